@@ -1,0 +1,52 @@
+# Helpers that keep the per-folder build files short: a library is every
+# .cpp/.h below its folder; a test is every test_*.cpp below a tests folder.
+
+set(HALVERN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# halvern_add_library(<target> [EXCLUDE <file>...] [DEPS <target>...])
+function(halvern_add_library target)
+  cmake_parse_arguments(A "" "" "EXCLUDE;DEPS;RESOURCES" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(x IN LISTS A_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
+  add_library(${target} STATIC ${srcs} ${A_RESOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${HALVERN_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${A_DEPS})
+  target_compile_definitions(${target} PUBLIC
+    HALVERN_VERSION="${PROJECT_VERSION}")
+endfunction()
+
+# halvern_add_tests(LIBS <target>...): one executable and one CTest test per
+# test_*.cpp in the calling folder. Screens run on the offscreen platform.
+function(halvern_add_tests)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.h)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${rel}")
+  foreach(t IN LISTS tests)
+    get_filename_component(name ${t} NAME_WE)
+    set(exe "${prefix}_${name}")
+    add_executable(${exe} ${t} ${helpers})
+    target_link_libraries(${exe} PRIVATE ${A_LIBS} halvern_testsupport Qt6::Test)
+    target_compile_options(${exe} PRIVATE ${HALVERN_WARNINGS})
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVERN_SOURCE_DIR=${PROJECT_SOURCE_DIR};HALVERN_BINARY_DIR=${PROJECT_BINARY_DIR}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()
+
+# Adds every subfolder that has a CMakeLists.txt.
+function(halvern_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(c IN LISTS children)
+    if(IS_DIRECTORY ${c} AND EXISTS ${c}/CMakeLists.txt)
+      add_subdirectory(${c})
+    endif()
+  endforeach()
+endfunction()

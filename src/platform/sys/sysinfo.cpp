@@ -1,0 +1,83 @@
+#include "platform/sys/sysinfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace hv::sys {
+
+QString computerName() { return QHostInfo::localHostName(); }
+
+QString userName() {
+  if (const passwd *pw = getpwuid(geteuid())) return QString::fromLocal8Bit(pw->pw_name);
+  return qEnvironmentVariable("USER");
+}
+
+QString programFilePath() {
+  QString p = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+  if (p.isEmpty()) p = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  return p;
+}
+
+QString programFileName() { return QFileInfo(programFilePath()).fileName(); }
+
+qint64 processId() { return static_cast<qint64>(getpid()); }
+
+bool isProcessAlive(qint64 pid) {
+  if (pid <= 0) return false;
+  if (::kill(static_cast<pid_t>(pid), 0) == 0) return true;
+  return errno == EPERM;
+}
+
+QStringList fileSystemRoots() {
+  static const QStringList pseudo = {"proc", "sysfs", "tmpfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "overlay",
+                                     "squashfs", "iso9660", "udf", "autofs", "mqueue", "debugfs", "tracefs",
+                                     "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "binfmt_misc",
+                                     "nsfs", "ramfs", "efivarfs", "rpc_pipefs"};
+  QStringList roots;
+  for (const QStorageInfo &s : QStorageInfo::mountedVolumes()) {
+    const QString type = QString::fromLatin1(s.fileSystemType());
+    const QString root = s.rootPath();
+    if (root == QLatin1String("/")) continue;
+    if (pseudo.contains(type) || !s.isValid() || !s.isReady()) continue;
+    if (root.startsWith(QLatin1String("/proc")) || root.startsWith(QLatin1String("/sys")) ||
+        root.startsWith(QLatin1String("/dev")) || root.startsWith(QLatin1String("/run")))
+      continue;
+    roots << root;
+  }
+  roots.sort();
+  roots.removeDuplicates();
+  roots.prepend(QStringLiteral("/"));
+  return roots;
+}
+
+QString findEntryNoCase(const QString &dir, const QString &name) {
+  QDir d(dir);
+  if (!d.exists()) return {};
+  if (QFileInfo::exists(d.filePath(name))) return d.filePath(name);
+  const auto entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString &e : entries)
+    if (e.compare(name, Qt::CaseInsensitive) == 0) return d.filePath(e);
+  return {};
+}
+
+QString resolvePathNoCase(const QString &base, const QString &relative) {
+  QString cur = base.isEmpty() ? QStringLiteral(".") : base;
+  const auto parts = QDir::fromNativeSeparators(relative).split(u'/', Qt::SkipEmptyParts);
+  for (const QString &p : parts) {
+    cur = findEntryNoCase(cur, p);
+    if (cur.isEmpty()) return {};
+  }
+  return cur;
+}
+
+}  // namespace hv::sys
