@@ -1,0 +1,287 @@
+#include "platform/report/format.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+#include "platform/db/field.h"
+
+namespace hv::report {
+
+namespace {
+
+bool isNumberType(const QVariant &v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
+  }
+}
+
+bool isTimeOnlyDate(const QDate &d) { return d == QDate(1900, 1, 1) || d == QDate(1899, 12, 30); }
+
+QString quotedLiteral(const QString &text) {
+  QString t = text;
+  t.replace(u'\'', QStringLiteral("''"));
+  return u'\'' + t + u'\'';
+}
+
+// Converts a date pattern (see format.h) to a Qt date-time format.
+QString qtDatePattern(const QString &p) {
+  const auto &fs = hv::db::formatSettings();
+  QString out;
+  bool afterHour = false;
+  int i = 0;
+  const int n = int(p.size());
+  auto startsWith = [&](const char *token) { return p.mid(i).startsWith(QLatin1String(token), Qt::CaseInsensitive); };
+  while (i < n) {
+    const QChar c = p[i];
+    if (c == u'"' || c == u'\'') {
+      const int end = p.indexOf(c, i + 1);
+      const QString lit = p.mid(i + 1, (end < 0 ? n : end) - i - 1);
+      out += quotedLiteral(lit);
+      i = end < 0 ? n : end + 1;
+      continue;
+    }
+    if (startsWith("AM/PM")) {
+      out += p[i].isLower() ? QStringLiteral("ap") : QStringLiteral("AP");
+      i += 5;
+      continue;
+    }
+    if (startsWith("A/P")) {
+      out += p[i].isLower() ? QStringLiteral("ap") : QStringLiteral("AP");
+      i += 3;
+      continue;
+    }
+    if (startsWith("AMPM")) {
+      out += QStringLiteral("AP");
+      i += 4;
+      continue;
+    }
+    if (startsWith("AP")) {
+      out += p.mid(i, 2);
+      i += 2;
+      continue;
+    }
+    if (!c.isLetter()) {
+      out += c;
+      ++i;
+      continue;
+    }
+    const QChar lower = c.toLower();
+    int k = 1;
+    while (i + k < n && p[i + k].toLower() == lower) ++k;
+    switch (lower.unicode()) {
+      case 'd':
+        if (k == 5) out += fs.shortDate;
+        else if (k >= 6) out += fs.longDate;
+        else out += QString(k, u'd');
+        afterHour = false;
+        break;
+      case 'm':
+        if (afterHour && k <= 2) {
+          out += QString(k, u'm');
+        } else {
+          out += QString(qMin(k, 4), u'M');
+          afterHour = false;
+        }
+        break;
+      case 'n': out += QString(qMin(k, 2), u'm'); break;
+      case 'y':
+        out += k <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+        afterHour = false;
+        break;
+      case 'h':
+        out += QString(qMin(k, 2), u'h');
+        afterHour = true;
+        break;
+      case 's': out += QString(qMin(k, 2), u's'); break;
+      case 'z': out += QStringLiteral("zzz"); break;
+      case 't': out += k == 1 ? fs.shortTime : fs.longTime; break;
+      case 'c': out += fs.shortDate + u' ' + fs.longTime; break;
+      default: out += quotedLiteral(p.mid(i, k)); break;
+    }
+    i += k;
+  }
+  return out;
+}
+
+struct NumberSection {
+  QString prefix, suffix;
+  int minInt = 0, minDec = 0, maxDec = 0;
+  bool thousands = false;
+};
+
+NumberSection parseSection(const QString &s) {
+  NumberSection sec;
+  // Strip quotes into literal text while finding the digit pattern.
+  int first = -1, last = -1;
+  bool inQuote = false;
+  QChar quote;
+  for (int i = 0; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (inQuote) {
+      if (c == quote) inQuote = false;
+      continue;
+    }
+    if (c == u'"' || c == u'\'') {
+      inQuote = true;
+      quote = c;
+      continue;
+    }
+    if (c == u'0' || c == u'#' || ((c == u',' || c == u'.') && first >= 0)) {
+      if (first < 0) first = i;
+      last = i;
+    } else if (c == u'.' && first < 0) {
+      first = last = i;
+    }
+  }
+  auto literal = [](const QString &t) {
+    QString r;
+    bool q = false;
+    QChar qc;
+    for (QChar c : t) {
+      if (q) {
+        if (c == qc) q = false;
+        else r += c;
+      } else if (c == u'"' || c == u'\'') {
+        q = true;
+        qc = c;
+      } else {
+        r += c;
+      }
+    }
+    return r;
+  };
+  if (first < 0) {
+    sec.prefix = literal(s);
+    return sec;
+  }
+  sec.prefix = literal(s.left(first));
+  sec.suffix = literal(s.mid(last + 1));
+  const QString core = s.mid(first, last - first + 1);
+  const int dot = int(core.indexOf(u'.'));
+  const QString intPart = dot < 0 ? core : core.left(dot);
+  const QString decPart = dot < 0 ? QString() : core.mid(dot + 1);
+  sec.thousands = intPart.contains(u',');
+  sec.minInt = int(intPart.count(u'0'));
+  sec.minDec = int(decPart.count(u'0'));
+  sec.maxDec = int(decPart.count(u'0') + decPart.count(u'#'));
+  return sec;
+}
+
+QString formatSection(double value, const NumberSection &sec) {
+  const double rounded = std::round(value * std::pow(10.0, sec.maxDec)) / std::pow(10.0, sec.maxDec);
+  QString digits = QString::number(std::fabs(rounded), 'f', sec.maxDec);
+  QString intText = digits.section(u'.', 0, 0);
+  QString decText = sec.maxDec > 0 ? digits.section(u'.', 1, 1) : QString();
+  while (decText.size() > sec.minDec && decText.endsWith(u'0')) decText.chop(1);
+  if (intText == QLatin1String("0") && sec.minInt == 0) intText.clear();
+  while (intText.size() < sec.minInt) intText.prepend(u'0');
+  if (sec.thousands) {
+    for (int pos = int(intText.size()) - 3; pos > 0; pos -= 3) intText.insert(pos, u',');
+  }
+  QString body = intText;
+  if (!decText.isEmpty()) body += u'.' + decText;
+  if (body.isEmpty()) body = QStringLiteral("0");
+  return sec.prefix + body + sec.suffix;
+}
+
+}  // namespace
+
+QString formatNumber(double value, const QString &pattern) {
+  QStringList sections;
+  {
+    QString cur;
+    bool inQuote = false;
+    QChar quote;
+    for (QChar c : pattern) {
+      if (inQuote) {
+        if (c == quote) inQuote = false;
+      } else if (c == u'"' || c == u'\'') {
+        inQuote = true;
+        quote = c;
+      } else if (c == u';') {
+        sections << cur;
+        cur.clear();
+        continue;
+      }
+      cur += c;
+    }
+    sections << cur;
+  }
+  if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(-value, parseSection(sections[1]));
+  if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(0, parseSection(sections[2]));
+  const NumberSection sec = parseSection(sections[0]);
+  const QString text = formatSection(std::fabs(value), sec);
+  // A negative value rounded to zero prints without the sign.
+  const double shown = std::round(std::fabs(value) * std::pow(10.0, sec.maxDec));
+  return value < 0 && shown > 0 ? u'-' + text : text;
+}
+
+QString formatDateTime(const QDateTime &value, const QString &pattern) {
+  if (!value.isValid()) return {};
+  return QLocale::c().toString(value, qtDatePattern(pattern));
+}
+
+bool isNullValue(const QVariant &value) { return !value.isValid() || value.isNull(); }
+
+QString formatValue(const QVariant &value, const QString &format) {
+  if (isNullValue(value)) return {};
+  const auto &fs = hv::db::formatSettings();
+  switch (value.typeId()) {
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime: {
+      QDateTime dt;
+      if (value.typeId() == QMetaType::QDate) dt = QDateTime(value.toDate(), QTime(0, 0));
+      else if (value.typeId() == QMetaType::QTime) dt = QDateTime(QDate(1900, 1, 1), value.toTime());
+      else dt = value.toDateTime();
+      if (!format.isEmpty()) return formatDateTime(dt, format);
+      if (isTimeOnlyDate(dt.date())) return QLocale::c().toString(dt.time(), fs.longTime);
+      if (dt.time() == QTime(0, 0)) return QLocale::c().toString(dt.date(), fs.shortDate);
+      return QLocale::c().toString(dt.date(), fs.shortDate) + u' ' + QLocale::c().toString(dt.time(), fs.longTime);
+    }
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray: return {};
+    default: break;
+  }
+  if (isNumberType(value)) {
+    if (!format.isEmpty()) return formatNumber(value.toDouble(), format);
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+      return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+  }
+  return value.toString();
+}
+
+bool isTrueValue(const QVariant &value) {
+  if (isNullValue(value)) return false;
+  if (value.typeId() == QMetaType::Bool) return value.toBool();
+  if (isNumberType(value)) return value.toDouble() != 0;
+  const QString s = value.toString().trimmed().toUpper();
+  return s == QLatin1String("1") || s == QLatin1String("T") || s == QLatin1String("TRUE") || s == QLatin1String("Y") ||
+         s == QLatin1String("YES");
+}
+
+bool sameValue(const QVariant &a, const QVariant &b) {
+  const bool an = isNullValue(a), bn = isNullValue(b);
+  if (an && bn) return true;
+  if (!an && !bn && isNumberType(a) && isNumberType(b)) return a.toDouble() == b.toDouble();
+  if (!an && !bn && a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
+    return a.toDateTime() == b.toDateTime();
+  const QString sa = an ? QString() : a.toString().trimmed();
+  const QString sb = bn ? QString() : b.toString().trimmed();
+  return sa.compare(sb, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace hv::report
