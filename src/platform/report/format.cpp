@@ -119,6 +119,7 @@ struct NumberSection {
   QString prefix, suffix;
   int minInt = 0, minDec = 0, maxDec = 0;
   bool thousands = false;
+  bool digits = false;
 };
 
 NumberSection parseSection(const QString &s) {
@@ -166,6 +167,7 @@ NumberSection parseSection(const QString &s) {
     sec.prefix = literal(s);
     return sec;
   }
+  sec.digits = true;
   sec.prefix = literal(s.left(first));
   sec.suffix = literal(s.mid(last + 1));
   const QString core = s.mid(first, last - first + 1);
@@ -180,6 +182,7 @@ NumberSection parseSection(const QString &s) {
 }
 
 QString formatSection(double value, const NumberSection &sec) {
+  if (!sec.digits) return sec.prefix;
   const double rounded = std::round(value * std::pow(10.0, sec.maxDec)) / std::pow(10.0, sec.maxDec);
   QString digits = QString::number(std::fabs(rounded), 'f', sec.maxDec);
   QString intText = digits.section(u'.', 0, 0);
