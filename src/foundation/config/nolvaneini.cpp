@@ -184,49 +184,30 @@ void TNolvaneIni::setNolvaneIni(const QString &value) {
   if (!loading_) ReadIniFile();
 }
 
-void TNolvaneIni::requireOverrideSettings(const char *property) const {
+template <typename T>
+void TNolvaneIni::setOverridden(const char *property, T &field, const T &value) {
   if (!overrideSettings_)
     throw std::runtime_error(std::string("Cannot set ") + property + " when OverrideSettings is False");
+  field = value;
 }
 
-void TNolvaneIni::setPagingEnabled(bool value) {
-  requireOverrideSettings("PagingEnabled");
-  pagingEnabled_ = value;
-}
+void TNolvaneIni::setPagingEnabled(bool value) { setOverridden("PagingEnabled", pagingEnabled_, value); }
 
-void TNolvaneIni::setIsMobile(bool value) {
-  requireOverrideSettings("IsMobile");
-  isMobile_ = value;
-}
+void TNolvaneIni::setIsMobile(bool value) { setOverridden("IsMobile", isMobile_, value); }
 
 QString TNolvaneIni::ConnectionString() const {
   return ApplyConnectionStringOverlay(baseConnectionString_, connectionStringOverlay_);
 }
 
-void TNolvaneIni::setConnectionString(const QString &value) {
-  requireOverrideSettings("ConnectionString");
-  baseConnectionString_ = value;
-}
+void TNolvaneIni::setConnectionString(const QString &value) { setOverridden("ConnectionString", baseConnectionString_, value); }
 
-void TNolvaneIni::setHelpFilePath(const QString &value) {
-  requireOverrideSettings("HelpFilePath");
-  helpFilePath_ = value;
-}
+void TNolvaneIni::setHelpFilePath(const QString &value) { setOverridden("HelpFilePath", helpFilePath_, value); }
 
-void TNolvaneIni::setLogFilePath(const QString &value) {
-  requireOverrideSettings("LogFilePath");
-  logFilePath_ = value;
-}
+void TNolvaneIni::setLogFilePath(const QString &value) { setOverridden("LogFilePath", logFilePath_, value); }
 
-void TNolvaneIni::setServerKey(const QString &value) {
-  requireOverrideSettings("ServerKey");
-  serverKey_ = value;
-}
+void TNolvaneIni::setServerKey(const QString &value) { setOverridden("ServerKey", serverKey_, value); }
 
-void TNolvaneIni::setLibPathUnexpanded(const QString &value) {
-  requireOverrideSettings("LibPathUnexpanded");
-  libPathUnexpanded_ = value;
-}
+void TNolvaneIni::setLibPathUnexpanded(const QString &value) { setOverridden("LibPathUnexpanded", libPathUnexpanded_, value); }
 
 QString TNolvaneIni::LibPath() const {
   const QString &l = libPathUnexpanded_;

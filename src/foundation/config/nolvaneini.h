@@ -27,7 +27,9 @@
 class EIniFileException : public std::runtime_error {
  public:
   explicit EIniFileException(const QString &message);
-  QString message() const { return message_; }
+  const QString &message() const { return message_; }
+  // Name of the error class, as the exception reporter lists it.
+  virtual const char *className() const { return "EIniFileException"; }
 
  private:
   QString message_;
@@ -129,7 +131,9 @@ class TNolvaneIni : public QObject {
 
  private:
   void detectMobile();
-  void requireOverrideSettings(const char *property) const;
+  // Sets an overridden value; only while OverrideSettings is on.
+  template <typename T>
+  void setOverridden(const char *property, T &field, const T &value);
 
   bool loading_ = false;
   bool overrideIniFileName_ = false;

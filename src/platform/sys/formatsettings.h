@@ -42,7 +42,9 @@ FormatSettings &formatSettings();
 class ConvertError : public std::runtime_error {
  public:
   explicit ConvertError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-  QString message() const { return message_; }
+  const QString &message() const { return message_; }
+  // Name of the error class, as the exception reporter lists it.
+  virtual const char *className() const { return "EConvertError"; }
 
  private:
   QString message_;
