@@ -11,7 +11,8 @@
 
 namespace {
 
-// A dialog that only its buttons close (no close box, Escape does nothing).
+// A dialog that only its buttons close (no close box, Escape does nothing);
+// one without buttons closes as any window does, with the result 0.
 class ChoiceForm : public QDialog {
  public:
   explicit ChoiceForm(const QString &caption) : QDialog(nullptr) {
@@ -20,10 +21,16 @@ class ChoiceForm : public QDialog {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
   }
-  void reject() override {}
+  void reject() override {
+    if (closable) QDialog::reject();
+  }
+  bool closable = false;
 
  protected:
-  void closeEvent(QCloseEvent *e) override { e->ignore(); }
+  void closeEvent(QCloseEvent *e) override {
+    if (closable) QDialog::closeEvent(e);
+    else e->ignore();
+  }
 };
 
 void centreOnScreen(QWidget *w) {
@@ -61,6 +68,7 @@ int runChoice(ChoiceForm &form, const QList<QPushButton *> &buttons) {
     buttons[k]->setAutoDefault(true);
     QObject::connect(buttons[k], &QPushButton::clicked, &form, [&form, k] { form.done(k + 1); });
   }
+  form.closable = buttons.isEmpty();
   form.setFixedSize(form.size());
   centreOnScreen(&form);
   if (!buttons.isEmpty()) buttons.first()->setFocus();

@@ -2,7 +2,8 @@
 // Questions and messages built at run time: a question with a row of
 // buttons, a question with a column of buttons, and a message that shows
 // itself for a few seconds. Each is a stay-on-top window of the
-// application, centred on the screen, that only its buttons close.
+// application, centred on the screen, that only its buttons close (one
+// without any buttons closes as any window does and gives 0).
 #include <QStringList>
 
 // Asks Text with one button per caption, laid from right to left: the first

@@ -167,6 +167,12 @@ class TestChoiceDialogs : public QObject {
     QVERIFY(stillOpen);
   }
 
+  void withoutButtonsTheWindowCloses() {
+    QObject guard;
+    whenShown(&guard, [](QDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    QCOMPARE(ShowButtonChoiceDialog(QStringLiteral("Q"), QStringLiteral("Nothing to choose."), 0, {}), 0);
+  }
+
   void buttonColumn_data() {
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<int>("result");
