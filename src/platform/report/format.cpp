@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/db/field.h"
+#include "platform/sys/formatsettings.h"
 
 namespace hv::report {
 
@@ -25,94 +25,6 @@ bool isNumberType(const QVariant &v) {
     case QMetaType::ULong: return true;
     default: return false;
   }
-}
-
-bool isTimeOnlyDate(const QDate &d) { return d == QDate(1900, 1, 1) || d == QDate(1899, 12, 30); }
-
-QString quotedLiteral(const QString &text) {
-  QString t = text;
-  t.replace(u'\'', QStringLiteral("''"));
-  return u'\'' + t + u'\'';
-}
-
-// Converts a date pattern (see format.h) to a Qt date-time format.
-QString qtDatePattern(const QString &p) {
-  const auto &fs = hv::db::formatSettings();
-  QString out;
-  bool afterHour = false;
-  int i = 0;
-  const int n = int(p.size());
-  auto startsWith = [&](const char *token) { return p.mid(i).startsWith(QLatin1String(token), Qt::CaseInsensitive); };
-  while (i < n) {
-    const QChar c = p[i];
-    if (c == u'"' || c == u'\'') {
-      const int end = p.indexOf(c, i + 1);
-      const QString lit = p.mid(i + 1, (end < 0 ? n : end) - i - 1);
-      out += quotedLiteral(lit);
-      i = end < 0 ? n : end + 1;
-      continue;
-    }
-    if (startsWith("AM/PM")) {
-      out += p[i].isLower() ? QStringLiteral("ap") : QStringLiteral("AP");
-      i += 5;
-      continue;
-    }
-    if (startsWith("A/P")) {
-      out += p[i].isLower() ? QStringLiteral("ap") : QStringLiteral("AP");
-      i += 3;
-      continue;
-    }
-    if (startsWith("AMPM")) {
-      out += QStringLiteral("AP");
-      i += 4;
-      continue;
-    }
-    if (startsWith("AP")) {
-      out += p.mid(i, 2);
-      i += 2;
-      continue;
-    }
-    if (!c.isLetter()) {
-      out += c;
-      ++i;
-      continue;
-    }
-    const QChar lower = c.toLower();
-    int k = 1;
-    while (i + k < n && p[i + k].toLower() == lower) ++k;
-    switch (lower.unicode()) {
-      case 'd':
-        if (k == 5) out += fs.shortDate;
-        else if (k >= 6) out += fs.longDate;
-        else out += QString(k, u'd');
-        afterHour = false;
-        break;
-      case 'm':
-        if (afterHour && k <= 2) {
-          out += QString(k, u'm');
-        } else {
-          out += QString(qMin(k, 4), u'M');
-          afterHour = false;
-        }
-        break;
-      case 'n': out += QString(qMin(k, 2), u'm'); break;
-      case 'y':
-        out += k <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-        afterHour = false;
-        break;
-      case 'h':
-        out += QString(qMin(k, 2), u'h');
-        afterHour = true;
-        break;
-      case 's': out += QString(qMin(k, 2), u's'); break;
-      case 'z': out += QStringLiteral("zzz"); break;
-      case 't': out += k == 1 ? fs.shortTime : fs.longTime; break;
-      case 'c': out += fs.shortDate + u' ' + fs.longTime; break;
-      default: out += quotedLiteral(p.mid(i, k)); break;
-    }
-    i += k;
-  }
-  return out;
 }
 
 struct NumberSection {
@@ -233,14 +145,13 @@ QString formatNumber(double value, const QString &pattern) {
 
 QString formatDateTime(const QDateTime &value, const QString &pattern) {
   if (!value.isValid()) return {};
-  return QLocale::c().toString(value, qtDatePattern(pattern));
+  return hv::sys::formatDateTime(pattern, value);
 }
 
 bool isNullValue(const QVariant &value) { return !value.isValid() || value.isNull(); }
 
 QString formatValue(const QVariant &value, const QString &format) {
   if (isNullValue(value)) return {};
-  const auto &fs = hv::db::formatSettings();
   switch (value.typeId()) {
     case QMetaType::QDateTime:
     case QMetaType::QDate:
@@ -250,9 +161,11 @@ QString formatValue(const QVariant &value, const QString &format) {
       else if (value.typeId() == QMetaType::QTime) dt = QDateTime(QDate(1900, 1, 1), value.toTime());
       else dt = value.toDateTime();
       if (!format.isEmpty()) return formatDateTime(dt, format);
-      if (isTimeOnlyDate(dt.date())) return QLocale::c().toString(dt.time(), fs.longTime);
-      if (dt.time() == QTime(0, 0)) return QLocale::c().toString(dt.date(), fs.shortDate);
-      return QLocale::c().toString(dt.date(), fs.shortDate) + u' ' + QLocale::c().toString(dt.time(), fs.longTime);
+      // A time alone (on the base date) prints as its time; otherwise the
+      // short date and the long time unless it is midnight.
+      const bool timeOnly = dt.date() == QDate(1900, 1, 1) || dt.date() == QDate(1899, 12, 30);
+      if (timeOnly && dt.time() != QTime(0, 0)) return formatDateTime(dt, QStringLiteral("tt"));
+      return formatDateTime(dt, QStringLiteral("c"));
     }
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QByteArray: return {};

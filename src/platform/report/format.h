@@ -1,12 +1,9 @@
 #pragma once
 // Display formats of report items.
 //
-// Dates and times: "ddddd" short date, "dddddd" long date, "t" short time,
-// "tt" long time (the program-wide formats of hv::db::formatSettings()),
-// "c" short date and long time; these may be combined with blanks
-// ("ddddd t"). Any other date pattern uses the letters d, m (month, or
-// minutes right after an hour), n (minutes), y, h, s, z and "AM/PM",
-// "am/pm" or Qt's "AP"/"ap", so Qt's own patterns ("M/d/yyyy") work too.
+// Dates and times: the suite's pattern letters of hv::sys::formatDateTime
+// ("ddddd" short date, "t" short time, "ddddd t", "hh:nn AM/PM", ...), with
+// the program-wide formats of hv::sys::formatSettings().
 //
 // Numbers: "#,0.00"-style patterns: '0' a digit always shown, '#' a digit
 // shown when significant, ',' thousands separators, '.' the decimal point,

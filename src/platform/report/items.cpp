@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
-#include "platform/db/field.h"
 #include "platform/report/barcode.h"
 #include "platform/report/engine_p.h"
 #include "platform/report/format.h"
@@ -185,14 +184,12 @@ QVariant SystemVar::rawValue(GenContext &) {
 }
 
 QString SystemVar::text(GenContext &, const QVariant &) {
-  const auto &fs = hv::db::formatSettings();
   const QDateTime now = report().printDateTime();
   if (!displayFormat().isEmpty()) return formatDateTime(now, displayFormat());
   switch (var_) {
-    case PrintDate: return QLocale::c().toString(now.date(), fs.shortDate);
-    case PrintTime: return QLocale::c().toString(now.time(), fs.shortTime);
-    case PrintDateTime:
-      return QLocale::c().toString(now.date(), fs.shortDate) + u' ' + QLocale::c().toString(now.time(), fs.shortTime);
+    case PrintDate: return formatDateTime(now, QStringLiteral("ddddd"));
+    case PrintTime: return formatDateTime(now, QStringLiteral("t"));
+    case PrintDateTime: return formatDateTime(now, QStringLiteral("ddddd t"));
     default: return {};
   }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/sqlitebackend.h"
 #include "platform/report/datasetpipeline.h"
 #include "platform/report/report.h"
 
@@ -18,11 +19,10 @@ class TestDataSetPipeline : public QObject {
 
  private slots:
   void init() {
-    QFile file(dir_.filePath("jail.db"));
-    QVERIFY(file.open(QIODevice::ReadWrite));  // an empty file is a new database
-    file.close();
+    QFile::remove(dir_.filePath("JAIL.db"));
+    hv::db::createSqliteDatabase(dir_.filePath("JAIL.db"));
     db_ = std::make_unique<hv::db::Connection>();
-    db_->setConnectionString("Provider=SQLite;Data Source=" + dir_.filePath("jail.db"));
+    db_->setConnectionString("Provider=SQLite;Data Source=" + dir_.filePath("JAIL.db"));
     db_->open();
     db_->execute("DROP TABLE IF EXISTS KARROW");
     db_->execute("DROP TABLE IF EXISTS KRMOVE");

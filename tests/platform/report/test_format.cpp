@@ -1,7 +1,7 @@
 // Display formats of report items and Code 128 symbols.
 #include <QtTest>
 
-#include "platform/db/field.h"
+#include "platform/sys/formatsettings.h"
 #include "platform/report/barcode.h"
 #include "platform/report/format.h"
 
@@ -56,9 +56,9 @@ class TestFormat : public QObject {
   }
 
   void programFormatsApply() {
-    auto &fs = hv::db::formatSettings();
+    auto &fs = hv::sys::formatSettings();
     const auto saved = fs;
-    fs.shortDate = "dd.MM.yyyy";
+    fs.shortDateFormat = "dd.mm.yyyy";
     QCOMPARE(formatValue(QDateTime(QDate(2024, 1, 5), QTime(0, 0)), "ddddd"), QStringLiteral("05.01.2024"));
     fs = saved;
   }
