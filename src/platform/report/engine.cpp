@@ -18,6 +18,16 @@ void collectVariables(Band &band, std::vector<Variable *> &out) {
   }
 }
 
+// The variables of the main section's and the page and column bands.
+std::vector<Variable *> reportVariables(Report &report) {
+  std::vector<Band *> all = report.body().bands();
+  for (Band *b : {&report.pageHeader(), &report.pageFooter(), &report.columnHeader(), &report.columnFooter()})
+    all.push_back(b);
+  std::vector<Variable *> vars;
+  for (Band *b : all) collectVariables(*b, vars);
+  return vars;
+}
+
 bool isPlacementVar(const Variable *v) { return v->resetScope() == Reset::Page || v->resetScope() == Reset::Column; }
 
 void translate(std::vector<Primitive> &prims, double dx, double dy) {
@@ -65,14 +75,7 @@ void Node::shift(double dx) {
 // ---------------------------------------------------------------- Generator
 
 Generator::Generator(Report &report, GenContext &ctx) : report_(report), ctx_(ctx) {
-  std::vector<Band *> all = report.body().bands();
-  all.push_back(&report.pageHeader());
-  all.push_back(&report.pageFooter());
-  all.push_back(&report.columnHeader());
-  all.push_back(&report.columnFooter());
-  std::vector<Variable *> vars;
-  for (Band *b : all) collectVariables(*b, vars);
-  for (Variable *v : vars) {
+  for (Variable *v : reportVariables(report)) {
     if (isPlacementVar(v)) placementVars_.push_back(v);
   }
 }
@@ -377,14 +380,7 @@ Leaf Generator::layoutItems(Band &band, const std::vector<Item *> &itemsIn, doub
 // ---------------------------------------------------------------- Paginator
 
 Paginator::Paginator(Report &report, Generator &gen, Document &doc) : report_(report), gen_(gen), doc_(doc) {
-  std::vector<Band *> all = report.body().bands();
-  all.push_back(&report.pageHeader());
-  all.push_back(&report.pageFooter());
-  all.push_back(&report.columnHeader());
-  all.push_back(&report.columnFooter());
-  std::vector<Variable *> vars;
-  for (Band *b : all) collectVariables(*b, vars);
-  for (Variable *v : vars) {
+  for (Variable *v : reportVariables(report)) {
     if (v->resetScope() == Reset::Page) pageVars_.push_back(v);
     if (v->resetScope() == Reset::Column) columnVars_.push_back(v);
   }

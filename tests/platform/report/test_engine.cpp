@@ -3,6 +3,7 @@
 // page prints and the positions of what it prints.
 #include <QtTest>
 
+#include "platform/report/format.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
 #include "report_fixture.h"
@@ -14,7 +15,20 @@ using hv::test::pageTexts;
 namespace {
 
 // Letter portrait with 6.35 mm margins: 266.7 mm of body.
-void letter(Report &r) { r.page().setPaper(Paper::Letter).setMargins(6.35, 6.35, 6.35, 6.35); }
+void letter(Report &r, Pipeline *data) {
+  r.page().setPaper(Paper::Letter).setMargins(6.35, 6.35, 6.35, 6.35);
+  r.setPipeline(data);
+}
+
+// A Letter report over the pipeline with a group on BOOKNO whose 8 mm
+// header prints the booking number.
+Group &bookingGroup(Report &r, Pipeline *data) {
+  letter(r, data);
+  Group &g = r.addGroup("BOOKNO");
+  g.header().setHeight(8);
+  g.header().dbText("BOOKNO").at(0, 1, 30, 5);
+  return g;
+}
 
 // The first primitive on a page whose text is `text`.
 const Primitive *findText(const Document &doc, int page, const QString &text) {
@@ -39,8 +53,7 @@ class TestEngine : public QObject {
   void detailsFlowOverPages() {
     auto data = movements(1, 60);
     Report r;
-    letter(r);
-    r.setPipeline(data.get());
+    letter(r, data.get());
     r.detail().setHeight(10);
     r.detail().dbText("MOVENO").at(0, 2, 20, 5).format("'Move '0");
     const Document doc = r.generate();
@@ -63,8 +76,7 @@ class TestEngine : public QObject {
   void pageHeaderFooterAndPageNOfM() {
     auto data = movements(1, 60);
     Report r;
-    letter(r);
-    r.setPipeline(data.get());
+    letter(r, data.get());
     r.title().setHeight(10);
     r.title().label("Movement Report").at(0, 0, 100, 6);
     r.pageHeader().setHeight(10).setPrintOnFirstPage(false);
@@ -82,11 +94,25 @@ class TestEngine : public QObject {
       QVERIFY(pages[i].endsWith(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())));
   }
 
+  void printDateAndTime() {
+    Report r;
+    r.detail().setHeight(20);
+    r.detail().systemVar(SystemVar::PrintDate).at(0, 0, 50, 5);
+    r.detail().systemVar(SystemVar::PrintTime).at(0, 6, 50, 5);
+    r.detail().systemVar(SystemVar::PrintDateTime).at(0, 12, 80, 5);
+    r.detail().systemVar(SystemVar::PrintDate).format("yyyy").at(100, 0, 50, 5);
+    const QStringList lines = pageTexts(r).join("\n").split('\n');
+    const QDateTime at = r.printDateTime();
+    QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTime())) < 60);
+    QCOMPARE(lines, (QStringList{formatDateTime(at, "ddddd") + " " + QString::number(at.date().year()),
+                                 formatDateTime(at, "t"), formatDateTime(at, "ddddd t")}));
+    QVERIFY(lines[2].contains(QRegularExpression("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d{2} (AM|PM)$")));
+  }
+
   void twoPassHandlersSeeThePageCount() {
     auto data = movements(1, 60);
     Report r;
-    letter(r);
-    r.setPipeline(data.get());
+    letter(r, data.get());
     r.setTwoPass(true);
     r.detail().setHeight(10);
     r.detail().dbText("MOVENO").at(0, 2, 20, 5);
@@ -113,11 +139,7 @@ class TestEngine : public QObject {
     // 266.7 mm, the fourth does not.
     auto data = movements(5, 7);
     Report r;
-    letter(r);
-    r.setPipeline(data.get());
-    Group &g = r.addGroup("BOOKNO").setKeepTogether(keep);
-    g.header().setHeight(8);
-    g.header().dbText("BOOKNO").at(0, 1, 30, 5);
+    bookingGroup(r, data.get()).setKeepTogether(keep);
     r.detail().setHeight(10);
     r.detail().dbText("BOOKNO").at(10, 2, 20, 5).onGetText([](const TextEvent &e, QString &t) {
       t += QStringLiteral("-%1").arg(e.report.pipeline()->value("MOVENO").toInt());
@@ -138,11 +160,7 @@ class TestEngine : public QObject {
     // fit on page 1, its first detail would not.
     auto data = movements(4, 3);
     Report r;
-    letter(r);
-    r.setPipeline(data.get());
-    Group &g = r.addGroup("BOOKNO");
-    g.header().setHeight(8);
-    g.header().dbText("BOOKNO").at(0, 1, 30, 5);
+    bookingGroup(r, data.get());
     r.detail().setHeight(40);
     r.detail().dbText("MOVENO").at(10, 2, 20, 5);
     const Document doc = r.generate();
@@ -154,28 +172,20 @@ class TestEngine : public QObject {
   void groupHeaderReprintsOnNextPage() {
     auto data = movements(1, 40);
     Report r;
-    letter(r);
-    r.setPipeline(data.get());
-    Group &g = r.addGroup("BOOKNO").setReprintHeader();
-    g.header().setHeight(8);
-    g.header().label("Booking").at(0, 1, 30, 5);
+    bookingGroup(r, data.get()).setReprintHeader();
     r.detail().setHeight(10);
     r.detail().dbText("MOVENO").at(10, 2, 20, 5);
     const QStringList pages = pageTexts(r);
     QCOMPARE(pages.size(), 2);
-    QVERIFY(pages[0].startsWith("Booking\n1\n"));
-    QVERIFY(pages[1].startsWith("Booking\n"));
-    QCOMPARE(pages.join("\n").count("Booking"), 2);
+    QVERIFY(pages[0].startsWith("B001\n1\n"));
+    QVERIFY(pages[1].startsWith("B001\n"));
+    QCOMPARE(pages.join("\n").count("B001"), 2);
   }
 
   void groupStartsOnNewPage() {
     auto data = movements(3, 2);
     Report r;
-    letter(r);
-    r.setPipeline(data.get());
-    Group &g = r.addGroup("BOOKNO").setNewPage();
-    g.header().setHeight(8);
-    g.header().dbText("BOOKNO").at(0, 1, 30, 5);
+    bookingGroup(r, data.get()).setNewPage();
     r.detail().setHeight(10);
     const QStringList pages = pageTexts(r);
     QCOMPARE(pages, (QStringList{"B001", "B002", "B003"}));
@@ -188,8 +198,7 @@ class TestEngine : public QObject {
              {"EAST", "F", 5}, {"EAST", "F", 7}, {"EAST", "M", 1}, {"WEST", "M", 2}, {"WEST", "M", 3}})
       data.addRow({fac, sex, amount});
     Report r;
-    letter(r);
-    r.setPipeline(&data);
+    letter(r, &data);
     Group &fac = r.addGroup("FAC");
     Group &sex = r.addGroup("SEX");
     fac.header().setHeight(6);
@@ -219,8 +228,7 @@ class TestEngine : public QObject {
   void runningCountAndPageTotals() {
     auto data = movements(1, 30);
     Report r;
-    letter(r);
-    r.setPipeline(data.get());
+    letter(r, data.get());
     r.detail().setHeight(10);
     r.detail().variable().onCalc([](QVariant &v) { v = v.toInt() + 1; }).at(0, 2, 20, 5).format("'row '0");
     r.pageFooter().setHeight(10);
@@ -243,8 +251,7 @@ class TestEngine : public QObject {
       moves.addRow({book, move});
     moves.setMaster(&bookings, "BOOKNO", "BOOKNO");
     Report r;
-    letter(r);
-    r.setPipeline(&bookings);
+    letter(r, &bookings);
     r.detail().setHeight(20);
     r.detail().dbText("NAME").at(0, 0, 40, 5);
     r.detail().label("end of booking").at(0, 15, 40, 5);
@@ -276,8 +283,7 @@ class TestEngine : public QObject {
     data.addRow({longText});
     data.addRow({QVariant()});
     Report r;
-    letter(r);
-    r.setPipeline(&data);
+    letter(r, &data);
     r.detail().setHeight(20);
     r.detail().label("Comments:").at(0, 0, 30, 5);
     r.detail().dbMemo("COMMENTS").at(0, 5, 60, 5);
@@ -313,8 +319,7 @@ class TestEngine : public QObject {
     for (int i = 1; i <= 120; ++i) lines << QStringLiteral("line %1").arg(i);
     data.addRow({lines.join('\n')});
     Report r;
-    letter(r);
-    r.setPipeline(&data);
+    letter(r, &data);
     r.detail().setHeight(5);
     r.detail().dbMemo("COMMENTS").at(0, 0, 100, 5);
     const Document doc = r.generate();
@@ -329,8 +334,7 @@ class TestEngine : public QObject {
   void failingHandlersDoNotStopPrinting() {
     auto data = movements(1, 3);
     Report r;
-    letter(r);
-    r.setPipeline(data.get());
+    letter(r, data.get());
     QStringList errors;
     r.setErrorHandler([&](const QString &source, const QString &message) { errors << source + ": " + message; });
     r.detail().setHeight(6);
