@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <QVector>
 
+// The backend opens its connections with both: registerSuiteFunctions lives there.
+#include "platform/db/sqlitefunctions.h"
+
 namespace hv::db {
 
 struct TranslateContext {
