@@ -121,6 +121,7 @@ class TestSqliteFunctions : public QObject {
     row("SELECT LEN('')", "0");
     row("SELECT SUBSTRING('abcdef', 2, 3)", "bcd");
     row("SELECT SUBSTRING('abc', 0, 2)", "a");
+    row("SELECT SUBSTRING('abcdef', -1, 4)", "ab");
     row("SELECT CONCAT('a', NULL, 1, 'b')", "a1b");
     row("SELECT ISNULL(NULL, 'x')", "x");
     row("SELECT N'José'", "José");
