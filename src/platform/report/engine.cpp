@@ -266,7 +266,7 @@ std::vector<Node> Generator::bandNodes(Band &band, bool fullWidth) {
 
 void Generator::emitBand(Band &band, std::vector<Node> &out, bool fullWidth) {
   if (!band.isVisible()) return;
-  if (band.beforePrintHandler()) ctx_.guard(QStringLiteral("Band"), [&] { band.beforePrintHandler()(band); });
+  if (band.beforePrintHandler()) ctx_.guard(QStringLiteral("BeforePrint"), [&] { band.beforePrintHandler()(band); });
   if (!band.isVisible()) return;
 
   std::vector<Item *> items;

@@ -91,6 +91,10 @@ void TextItem::setFont(const QFont &f) {
   underline_ = f.underline() ? 1 : 0;
 }
 
+double TextItem::textWidth(const QString &text) const {
+  return QFontMetricsF(unitFont(font())).horizontalAdvance(text) / kUnitsPerMm;
+}
+
 QString TextItem::finalText(GenContext &ctx, QVariant *value) {
   QVariant v;
   QString t;

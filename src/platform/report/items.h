@@ -132,6 +132,10 @@ class TextItem : public Item {
   const TextHandler &textHandler() const { return onGetText_; }
   void setTextHandler(TextHandler h) { onGetText_ = std::move(h); }
 
+  // Width in millimetres of a text in the item's font (to place an item
+  // right after a caption whose text is set at run time).
+  double textWidth(const QString &text) const;
+
   void generate(GenContext &ctx, ItemOutput &out) override;
 
  protected:

@@ -443,6 +443,31 @@ class TestEngine : public QObject {
     QCOMPARE(pageTexts(r).join("\n"), QStringLiteral("odd 1\n2\nodd 3"));
   }
 
+  void valuePlacedAfterACaptionSetAtRunTime() {
+    Report r;
+    r.detail().setHeight(6);
+    Label &caption = r.detail().label("MNI No:").at(0, 0, 15, 5);
+    Label &value = r.detail().label("12345").at(20, 0, 30, 5);
+    r.beforePrint = [&](Report &) {
+      caption.setCaption("Phone PIN:");
+      const double w = caption.textWidth(caption.caption());
+      value.setGeometry(QRectF(caption.geometry().left() + w * 1.1, 0, 30, 5));
+    };
+    // Printed through the text device, which runs beforePrint.
+    QTemporaryDir dir;
+    r.printOptions().deviceType = "Text";
+    r.printOptions().fileName = dir.filePath("out.txt");
+    QVERIFY(r.print());
+    QFile out(dir.filePath("out.txt"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(out.readAll()), QStringLiteral("Phone PIN: 12345"));
+    const double w = caption.textWidth("Phone PIN:");
+    QVERIFY(w > caption.textWidth("MNI No:"));
+    QVERIFY(w > 10 && w < 25);
+    const Document doc = r.generate();
+    QCOMPARE(findText(doc, 0, "12345")->rect.left(), 6.35 + w * 1.1);
+  }
+
   void emptyPipelinePrintsTheFrame() {
     MemoryPipeline data("rows", {"A"});
     Report r;
