@@ -201,6 +201,7 @@ QString safeFileName(const QString &name) {
   while (out.startsWith(QLatin1Char('.'))) out[0] = QLatin1Char('_');
   out = out.left(64);
   if (out != lower || out.isEmpty()) {
+    if (out.isEmpty()) out = QStringLiteral("_");
     const QByteArray h = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
     out += QLatin1Char('-') + QString::fromLatin1(h.left(8));
   }
