@@ -497,7 +497,9 @@ ReportOutcome ExceptionReporter::report(ExceptionInfo info) {
   l.lock();
   auto existing = std::find_if(d->log.begin(), d->log.end(), [&id](const LogEntry &e) { return e.id == id; });
   if (opts.noDuplicateErrors && existing != d->log.end()) {
+    // One entry per error: its count grows and it shows the latest occurrence.
     ++existing->count;
+    existing->text = text;
     outcome.duplicate = true;
   } else {
     d->log.append({id, text, 1});

@@ -73,6 +73,7 @@ void LiveSpell::attach(QWidget *control) {
   control_ = control;
   doc_ = doc;
   highlighter_ = new SpellHighlighter(engine_, doc);
+  highlighter_->rehighlight();  // at once, not on the next turn of the event loop
   connect(doc, &QTextDocument::contentsChange, this, &LiveSpell::onContentsChange);
   connect(control, &QObject::destroyed, this, [this] { detach(); });
   if (QWidget *vp = viewportOf(control)) vp->installEventFilter(this);
