@@ -245,6 +245,7 @@ void ApplyErrorReportingIni(const QString &AIniFile, hv::sys::ReportOptions &AOp
     case 2:
       s.mail = MailSendMode::SmtpServer;
       readMail();
+      s.smtpPort = 25;  // mail servers take mail from other servers on this port
       s.smtpFrom = ini.readString("SMTPFrom", defaults.SMTPFrom);
       break;
     case 3:

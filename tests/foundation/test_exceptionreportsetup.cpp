@@ -64,6 +64,7 @@ QString sendingOf(const ReportOptions &o) {
   if (s.mail != MailSendMode::None)
     out += QStringLiteral(" to=%1 subject=%2 message=%3").arg(s.emailAddress, s.emailSubject, s.emailMessage);
   if (s.mail == MailSendMode::SmtpServer || s.mail == MailSendMode::SmtpClient) out += QStringLiteral(" from=%1").arg(s.smtpFrom);
+  if (s.mail == MailSendMode::SmtpServer) out += QStringLiteral(" port=%1").arg(s.smtpPort);
   if (s.mail == MailSendMode::SmtpClient)
     out += QStringLiteral(" host=%1 port=%2 user=%3 password=%4").arg(s.smtpHost).arg(s.smtpPort).arg(s.smtpUser, s.smtpPassword);
   if (s.web != WebSendMode::None)
@@ -284,7 +285,7 @@ class TestExceptionReportSetup : public QObject {
         << QStringLiteral("mail=MailProgram web=None to=help@county.example subject=%1 message=%2 zip=%3").arg(subject, message, kGuid);
     QTest::newRow("2 recipient's server")
         << QStringLiteral("[errorreporting]\nmethod=2\nemaildestaddress=help@county.example\nSMTPFrom=jail@county.example\nSubject=Crash\n")
-        << QStringLiteral("mail=SmtpServer web=None to=help@county.example subject=Crash message=%1 from=jail@county.example zip=%2")
+        << QStringLiteral("mail=SmtpServer web=None to=help@county.example subject=Crash message=%1 from=jail@county.example port=25 zip=%2")
                .arg(message, kGuid);
     QTest::newRow("3 SMTP server")
         << QStringLiteral("[ErrorReporting]\nMethod=3\nEmailDestAddress=a@b.example\nSMTPHost=mail.county.example\nSMTPPort=587\n"
@@ -330,7 +331,10 @@ class TestExceptionReportSetup : public QObject {
 
   void otherMethodLeavesTheSendingAsItWas() {
     ReportOptions o;
+    ApplyErrorReportingIni(writeIni(configDir_.path(), QStringLiteral("[ErrorReporting]\nMethod=3\nSMTPPort=587\n")), o);
+    QCOMPARE(o.sending.smtpPort, 587);
     ApplyErrorReportingIni(writeIni(configDir_.path(), QStringLiteral("[ErrorReporting]\nMethod=2\nEmailDestAddress=x@y.example\n")), o);
+    QCOMPARE(o.sending.smtpPort, 25);  // direct delivery always uses the mail port
     const QString before = sendingOf(o);
     ApplyErrorReportingIni(writeIni(configDir_.path(), QStringLiteral("[ErrorReporting]\nMethod=7\nEmailDestAddress=other@y.example\n")), o);
     QCOMPARE(sendingOf(o), before);

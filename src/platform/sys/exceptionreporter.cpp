@@ -122,7 +122,8 @@ struct ExceptionReporter::Private {
   }
   QString logFolderPath() const {
     if (!logFolder.isEmpty()) return logFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/ErrorReports");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + programBaseName() +
+           QStringLiteral("/ErrorReports");
   }
   QString format(const ExceptionInfo &info, const ReportOptions &o, const QString &id, const QStringList &custom,
                  const ActiveControls &ac) const;

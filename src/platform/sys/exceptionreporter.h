@@ -151,7 +151,8 @@ class ExceptionReporter {
   // Ends the program after the user chose to (default: immediate exit).
   void setTerminateHandler(TerminateHandler h);
 
-  // Where reports that are not sent are kept (default: the user's data folder).
+  // Where reports that are not sent are kept (default: "<program>/ErrorReports"
+  // in the user's data folder, ~/.local/share).
   void setLogFolder(const QString &folder);
   QString logFolder() const;
   // The options in force; the notification may change them for good.

@@ -223,7 +223,8 @@ bool hasMailDestination(const SendSettings &s) {
 }
 
 bool hasWebDestination(const SendSettings &s) {
-  return s.web != WebSendMode::None && !QUrl::fromUserInput(s.url.trimmed()).host().isEmpty() && !s.url.trimmed().isEmpty();
+  const QString url = s.url.trimmed();
+  return s.web != WebSendMode::None && !url.isEmpty() && !QUrl::fromUserInput(url).host().isEmpty();
 }
 
 QByteArray composeReportMail(const SendSettings &s, const QString &zipPath, const QByteArray &zipData) {
