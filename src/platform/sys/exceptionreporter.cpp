@@ -298,11 +298,34 @@ void ExceptionReporter::Private::watch(ExceptionReporter *owner) {
 
 // --- reports ----------------------------------------------------------------
 
+namespace {
+std::mutex gNamerMutex;
+ExceptionClassNamer gNamer;
+}  // namespace
+
+void setExceptionClassNamer(ExceptionClassNamer namer) {
+  std::lock_guard<std::mutex> l(gNamerMutex);
+  gNamer = std::move(namer);
+}
+
 ExceptionInfo describeCurrentException() {
   ExceptionInfo info;
   info.time = QDateTime::currentDateTime();
   info.type = currentExceptionType();
-  info.className = info.type ? demangledName(*info.type) : QStringLiteral("unknown");
+  info.typeName = info.type ? demangledName(*info.type) : QString();
+  info.className = info.type ? info.typeName : QStringLiteral("unknown");
+  ExceptionClassNamer namer;
+  {
+    std::lock_guard<std::mutex> l(gNamerMutex);
+    namer = gNamer;
+  }
+  if (namer) {
+    try {
+      const QString name = namer();
+      if (!name.isEmpty()) info.className = name;
+    } catch (...) {
+    }
+  }
   try {
     throw;
   } catch (const std::exception &e) {

@@ -76,7 +76,8 @@ enum class ExceptionKind { Exception, Freeze, FatalSignal };
 
 struct ExceptionInfo {
   ExceptionKind kind = ExceptionKind::Exception;
-  QString className;  // demangled class of the error ("hv::db::DbError"), the signal's name, ...
+  QString className;  // the error's class as reports name it ("EDatabaseError"), the signal's name, ...
+  QString typeName;   // the C++ type of an exception ("hv::db::DbError"), else empty
   QString message;
   const std::type_info *type = nullptr;  // the C++ type, when the error is an exception
   QDateTime time;
@@ -187,5 +188,9 @@ class ExceptionReporter {
 
 // Describes the exception being handled (inside a catch block).
 ExceptionInfo describeCurrentException();
+// Names the exception being handled the program's way (called inside a
+// catch block); an empty answer keeps the C++ type's name.
+using ExceptionClassNamer = std::function<QString()>;
+void setExceptionClassNamer(ExceptionClassNamer namer);
 
 }  // namespace hv::sys

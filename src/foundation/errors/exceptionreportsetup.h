@@ -82,12 +82,13 @@ TErrorReportingDefaults ErrorReportingDefaults();
 // ConfigureExceptionReport and AddCustomErrorFields. AConfigFolder answers
 // the folder of Nolvane.ini (it may throw when the file cannot be found);
 // ErrorReporting.ini is looked for there at every report.
-void InitializeExceptionReportSetup(std::function<QString()> AConfigFolder);
+QString SuiteConfigurationFolder();  // the folder of GetNolvaneIniFileName()
+void InitializeExceptionReportSetup(std::function<QString()> AConfigFolder = SuiteConfigurationFolder);
 void FinalizeExceptionReportSetup();
 
 // Exception classes that are not reported: by type (exact class, not its
-// descendants) or by class name ("ENvDBLockError" matches that class in
-// any namespace; a name with "::" must match in full).
+// descendants) or by the C++ class name ("EDBEditError" matches that class
+// in any namespace; a name with "::" must match in full).
 void IgnoreExceptionClass(const std::type_info &AClass);
 template <class E>
 void IgnoreExceptionClass() {

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "foundation/spellcheck.h"
+#include "foundation/spelling/spellcheck.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

@@ -1,6 +1,7 @@
 #include <QtTest>
 
-#include "foundation/exceptionreportsetup.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/errors/exceptionreportsetup.h"
 #include "platform/sys/localservers_fixture.h"
 #include "platform/sys/reportarchive.h"
 
@@ -10,13 +11,11 @@ using namespace hv::sys;
 
 // Stand-ins of the suite's exception classes: the set-up matches them by name.
 namespace hvtest {
-class ENvDBLockError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 class ELockErrorDescendant : public ENvDBLockError {
  public:
-  using ENvDBLockError::ENvDBLockError;
+  explicit ELockErrorDescendant(const char *text)
+      : ENvDBLockError(QString::fromUtf8(text), QStringLiteral("JAIL"), QStringLiteral("KRMOVE"), QStringLiteral("K1"),
+                       QStringLiteral("WS12"), QStringLiteral("jdoe"), QStringLiteral("Halvern"), QDateTime::currentDateTime()) {}
 };
 class EDBEditError : public std::runtime_error {
  public:
@@ -43,6 +42,15 @@ template <class E>
 ExceptionInfo infoOf() {
   try {
     throw E("test");
+  } catch (...) {
+    return describeCurrentException();
+  }
+}
+
+// A record-lock error as the datasets raise it.
+ExceptionInfo lockErrorInfo() {
+  try {
+    throw ENvDBLockError(hvtest::ELockErrorDescendant("Record locked by another user."));
   } catch (...) {
     return describeCurrentException();
   }
@@ -224,7 +232,7 @@ class TestExceptionReportSetup : public QObject {
   void ignoreList_data() {
     QTest::addColumn<ExceptionInfo>("info");
     QTest::addColumn<bool>("reported");
-    QTest::newRow("record-lock error") << infoOf<hvtest::ENvDBLockError>() << false;
+    QTest::newRow("record-lock error") << lockErrorInfo() << false;
     QTest::newRow("descendant of the record-lock error") << infoOf<hvtest::ELockErrorDescendant>() << true;
     QTest::newRow("input-mask error") << infoOf<hvtest::EDBEditError>() << false;
     QTest::newRow("class ignored by type") << infoOf<hvtest::EIgnoredByType>() << false;
@@ -240,6 +248,13 @@ class TestExceptionReportSetup : public QObject {
     bool handle = !reported;
     ConfigureExceptionReport(info, o, handle);
     QCOMPARE(handle, reported);
+  }
+
+  void databaseErrorsHaveTheSuiteClassNames() {
+    QCOMPARE(infoOf<hv::db::DbError>().className, QStringLiteral("EDatabaseError"));
+    QCOMPARE(infoOf<hv::db::DbError>().typeName, QStringLiteral("hv::db::DbError"));
+    QCOMPARE(lockErrorInfo().className, QStringLiteral("ENvDBLockError"));
+    QCOMPARE(infoOf<std::logic_error>().className, QStringLiteral("std::logic_error"));
   }
 
   void qualifiedNamesMatchInFull() {
@@ -396,9 +411,9 @@ class TestExceptionReportSetup : public QObject {
                                     .arg(smtp.port()));
     ReportOutcome out;
     try {
-      throw hvtest::ENvDBLockError("Record locked by another user.");
+      throw ENvDBLockError(hvtest::ELockErrorDescendant("Record locked by another user."));
     } catch (...) {
-      QTest::ignoreMessage(QtWarningMsg, "hvtest::ENvDBLockError: Record locked by another user.");
+      QTest::ignoreMessage(QtWarningMsg, "ENvDBLockError: Record locked by another user.");
       out = ExceptionReporter::instance().reportCurrentException();
     }
     QVERIFY(!out.handled);

@@ -1,4 +1,4 @@
-#include "foundation/spellcheck.h"
+#include "foundation/spelling/spellcheck.h"
 
 #include "platform/sys/sysinfo.h"
 

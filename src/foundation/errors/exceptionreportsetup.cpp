@@ -1,5 +1,9 @@
-#include "foundation/exceptionreportsetup.h"
+#include "foundation/errors/exceptionreportsetup.h"
 
+#include "foundation/config/inifile.h"
+#include "foundation/config/nolvaneini.h"
+#include "foundation/db/nvdatasets.h"
+#include "platform/db/dberror.h"
 #include "platform/sys/sysinfo.h"
 
 #include <QDir>
@@ -47,48 +51,6 @@ qsizetype indexOfName(const QStringList &names, const QString &name) {
     if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
-
-// --- ErrorReporting.ini ---------------------------------------------------------
-
-// The keys of one section; sections and keys compare without regard to case.
-class IniSection {
- public:
-  IniSection(const QString &file, const QString &section) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    bool inSection = false;
-    for (QString line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-      line = line.trimmed();
-      if (line.startsWith(QLatin1Char('['))) {
-        inSection = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-        continue;
-      }
-      const qsizetype eq = line.indexOf(QLatin1Char('='));
-      if (!inSection || eq <= 0 || line.startsWith(QLatin1Char(';'))) continue;
-      const QString key = line.left(eq).trimmed().toLower();
-      if (!values_.contains(key)) values_.insert(key, line.mid(eq + 1).trimmed());
-    }
-  }
-  QString readString(const char *key, const QString &def) const {
-    const auto it = values_.constFind(QString::fromLatin1(key).toLower());
-    return it == values_.constEnd() ? def : *it;
-  }
-  int readInteger(const char *key, int def) const {
-    const QString text = readString(key, QString()).trimmed();
-    bool ok = false;
-    int v = 0;
-    if (text.startsWith(QLatin1Char('$')))
-      v = text.mid(1).toInt(&ok, 16);
-    else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-      v = text.mid(2).toInt(&ok, 16);
-    else
-      v = text.toInt(&ok, 10);
-    return ok ? v : def;
-  }
-
- private:
-  QHash<QString, QString> values_;
-};
 
 }  // namespace
 
@@ -169,9 +131,11 @@ bool IsIgnoredException(const hv::sys::ExceptionInfo &AInfo) {
     const auto &types = state().ignoredTypes;
     if (std::find(types.begin(), types.end(), std::type_index(*AInfo.type)) != types.end()) return true;
   }
-  const QString shortName = AInfo.className.section(QStringLiteral("::"), -1);
+  // Names are compared with the C++ type, so a descendant never passes for its parent.
+  const QString fullName = AInfo.typeName.isEmpty() ? AInfo.className : AInfo.typeName;
+  const QString shortName = fullName.section(QStringLiteral("::"), -1);
   for (const QString &n : state().ignoredNames) {
-    if (n.contains(QLatin1String("::")) ? n == AInfo.className : n == shortName) return true;
+    if (n.contains(QLatin1String("::")) ? n == fullName : n == shortName) return true;
   }
   return false;
 }
@@ -215,23 +179,30 @@ void ApplyErrorReportingIni(const QString &AIniFile, hv::sys::ReportOptions &AOp
     AOptions.zipPassword = QString::fromLatin1(DefaultErrorReportZipPassword);
     return;
   }
-  const IniSection ini(AIniFile, QStringLiteral("ErrorReporting"));
-  AOptions.zipPassword = ini.readString("ZipPassword", QString::fromLatin1(DefaultErrorReportZipPassword));
-  const int method = ini.readInteger("Method", kDefaultMethod);
+  const hv::config::IniFile file(AIniFile);
+  const QString section = QStringLiteral("ErrorReporting");
+  const auto readString = [&file, &section](const char *key, const QString &def) {
+    return file.readString(section, QString::fromLatin1(key), def);
+  };
+  const auto readInteger = [&file, &section](const char *key, int def) {
+    return file.readInteger(section, QString::fromLatin1(key), def);
+  };
+  AOptions.zipPassword = readString("ZipPassword", QString::fromLatin1(DefaultErrorReportZipPassword));
+  const int method = readInteger("Method", kDefaultMethod);
   const auto readMail = [&] {
     s.web = WebSendMode::None;
-    s.emailAddress = ini.readString("EmailDestAddress", defaults.EmailDestAddress);
-    s.emailSubject = ini.readString("Subject", QStringLiteral("Technical support from: ") + ExceptionReportProgramBaseName());
-    s.emailMessage = ini.readString(
+    s.emailAddress = readString("EmailDestAddress", defaults.EmailDestAddress);
+    s.emailSubject = readString("Subject", QStringLiteral("Technical support from: ") + ExceptionReportProgramBaseName());
+    s.emailMessage = readString(
         "Message", QStringLiteral("An untrapped exception occured, see attached log and screenshot for more details."));
   };
   const auto readWeb = [&](WebSendMode mode, int defaultPort) {
     s.mail = MailSendMode::None;
     s.web = mode;
-    s.url = ini.readString("URL", defaults.ReportURL);
-    s.webUser = ini.readString("WebUser", QString());
-    s.webPassword = ini.readString("WebPassword", QString());
-    s.webPort = ini.readInteger("WebPort", defaultPort);
+    s.url = readString("URL", defaults.ReportURL);
+    s.webUser = readString("WebUser", QString());
+    s.webPassword = readString("WebPassword", QString());
+    s.webPort = readInteger("WebPort", defaultPort);
   };
   switch (method) {
     case 0:
@@ -246,16 +217,16 @@ void ApplyErrorReportingIni(const QString &AIniFile, hv::sys::ReportOptions &AOp
       s.mail = MailSendMode::SmtpServer;
       readMail();
       s.smtpPort = 25;  // mail servers take mail from other servers on this port
-      s.smtpFrom = ini.readString("SMTPFrom", defaults.SMTPFrom);
+      s.smtpFrom = readString("SMTPFrom", defaults.SMTPFrom);
       break;
     case 3:
       s.mail = MailSendMode::SmtpClient;
       readMail();
-      s.smtpFrom = ini.readString("SMTPFrom", defaults.SMTPFrom);
-      s.smtpHost = ini.readString("SMTPHost", defaults.SMTPHost);
-      s.smtpPort = ini.readInteger("SMTPPort", 25);
-      s.smtpUser = ini.readString("SMTPUserID", QString());
-      s.smtpPassword = ini.readString("SMTPPassword", QString());
+      s.smtpFrom = readString("SMTPFrom", defaults.SMTPFrom);
+      s.smtpHost = readString("SMTPHost", defaults.SMTPHost);
+      s.smtpPort = readInteger("SMTPPort", 25);
+      s.smtpUser = readString("SMTPUserID", QString());
+      s.smtpPassword = readString("SMTPPassword", QString());
       break;
     case 4:
       readWeb(WebSendMode::Http, 80);
@@ -353,6 +324,8 @@ QString ExceptionReportProgramBaseName() {
 
 // --- initialization -----------------------------------------------------------------
 
+QString SuiteConfigurationFolder() { return QFileInfo(GetNolvaneIniFileName()).absolutePath(); }
+
 void InitializeExceptionReportSetup(std::function<QString()> AConfigFolder) {
   {
     std::lock_guard<std::mutex> l(state().mutex);
@@ -368,9 +341,19 @@ void InitializeExceptionReportSetup(std::function<QString()> AConfigFolder) {
     s.ignoredNames.clear();
   }
   // Input-mask errors and refused record locks are the user's to see, not
-  // reports: the classes are matched by name wherever they are defined.
+  // reports. The input-mask error class is matched by its name.
   IgnoreExceptionClassName(QStringLiteral("EDBEditError"));
-  IgnoreExceptionClassName(QStringLiteral("ENvDBLockError"));
+  IgnoreExceptionClass<ENvDBLockError>();
+  // Database errors are listed under the class names the suite uses.
+  hv::sys::setExceptionClassNamer([]() -> QString {
+    try {
+      throw;
+    } catch (const hv::db::DbError &e) {
+      return QString::fromLatin1(e.className());
+    } catch (...) {
+      return {};
+    }
+  });
 
   auto &reporter = hv::sys::ExceptionReporter::instance();
   hv::sys::ReportOptions o = reporter.options();
@@ -385,6 +368,7 @@ void FinalizeExceptionReportSetup() {
   auto &reporter = hv::sys::ExceptionReporter::instance();
   reporter.setNotifyHandler(nullptr);
   reporter.setCustomDataHandler(nullptr);
+  hv::sys::setExceptionClassNamer(nullptr);
   std::lock_guard<std::mutex> l(state().mutex);
   SetupState &s = state();
   s.info.reset();
