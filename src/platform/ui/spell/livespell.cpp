@@ -2,14 +2,13 @@
 
 #include "platform/ui/spell/spellcheckdialog.h"
 #include "platform/ui/spell/spellhighlighter.h"
+#include "platform/ui/spell/texteditors.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace hv::ui {
@@ -17,30 +16,6 @@ namespace hv::ui {
 namespace {
 
 constexpr int kMenuSuggestions = 7;
-
-QWidget *viewportOf(QWidget *control) {
-  if (auto *t = qobject_cast<QTextEdit *>(control)) return t->viewport();
-  if (auto *p = qobject_cast<QPlainTextEdit *>(control)) return p->viewport();
-  return nullptr;
-}
-
-QTextCursor cursorAt(QWidget *control, const QPoint &viewportPos) {
-  if (auto *t = qobject_cast<QTextEdit *>(control)) return t->cursorForPosition(viewportPos);
-  if (auto *p = qobject_cast<QPlainTextEdit *>(control)) return p->cursorForPosition(viewportPos);
-  return {};
-}
-
-QMenu *standardMenu(QWidget *control, const QPoint &viewportPos) {
-  if (auto *t = qobject_cast<QTextEdit *>(control)) return t->createStandardContextMenu(viewportPos);
-  if (auto *p = qobject_cast<QPlainTextEdit *>(control)) return p->createStandardContextMenu(viewportPos);
-  return new QMenu;
-}
-
-bool isReadOnly(QWidget *control) {
-  if (auto *t = qobject_cast<QTextEdit *>(control)) return t->isReadOnly();
-  if (auto *p = qobject_cast<QPlainTextEdit *>(control)) return p->isReadOnly();
-  return true;
-}
 
 }  // namespace
 
@@ -57,7 +32,7 @@ void LiveSpell::setEngine(std::shared_ptr<hv::sys::SpellEngine> engine) {
 void LiveSpell::detach() {
   if (control_) {
     control_->removeEventFilter(this);
-    if (QWidget *vp = viewportOf(control_)) vp->removeEventFilter(this);
+    if (QWidget *vp = editorViewport(control_)) vp->removeEventFilter(this);
   }
   if (doc_) disconnect(doc_, nullptr, this, nullptr);
   delete highlighter_;
@@ -76,7 +51,7 @@ void LiveSpell::attach(QWidget *control) {
   highlighter_->rehighlight();  // at once, not on the next turn of the event loop
   connect(doc, &QTextDocument::contentsChange, this, &LiveSpell::onContentsChange);
   connect(control, &QObject::destroyed, this, [this] { detach(); });
-  if (QWidget *vp = viewportOf(control)) vp->installEventFilter(this);
+  if (QWidget *vp = editorViewport(control)) vp->installEventFilter(this);
   control->setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
@@ -108,19 +83,14 @@ void LiveSpell::onContentsChange(int position, int removed, int added) {
 }
 
 QMenu *LiveSpell::createContextMenu(int pos, QWidget *parent) {
-  QWidget *vp = viewportOf(control_);
-  QMenu *menu = nullptr;
+  QWidget *vp = editorViewport(control_);
   QPoint viewportPos;
-  if (auto *t = qobject_cast<QTextEdit *>(control_.data())) {
+  if (doc_) {
     QTextCursor c(doc_);
     c.setPosition(pos);
-    viewportPos = t->cursorRect(c).center();
-  } else if (auto *p = qobject_cast<QPlainTextEdit *>(control_.data())) {
-    QTextCursor c(doc_);
-    c.setPosition(pos);
-    viewportPos = p->cursorRect(c).center();
+    viewportPos = editorCursorRect(control_, c).center();
   }
-  menu = control_ ? standardMenu(control_, viewportPos) : new QMenu;
+  QMenu *menu = editorStandardMenu(control_, viewportPos);
   menu->setParent(parent, menu->windowFlags());
   menu->setFont(QFont(QStringLiteral("Tahoma"), 8));
   if (!doc_ || !engine_ || !vp) return menu;
@@ -132,7 +102,7 @@ QMenu *LiveSpell::createContextMenu(int pos, QWidget *parent) {
     const QString word = text.mid(w.start, w.length);
     const int start = block.position() + w.start;
     QAction *first = menu->actions().value(0);
-    const bool readOnly = isReadOnly(control_);
+    const bool readOnly = isEditorReadOnly(control_);
     const QStringList suggestions = engine_->suggestions(word);
     for (const QString &s : suggestions.mid(0, kMenuSuggestions)) {
       QAction *a = new QAction(s, menu);
@@ -183,9 +153,9 @@ QMenu *LiveSpell::createContextMenu(int pos, QWidget *parent) {
 }
 
 bool LiveSpell::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::ContextMenu && control_ && watched == viewportOf(control_)) {
+  if (event->type() == QEvent::ContextMenu && control_ && watched == editorViewport(control_)) {
     auto *e = static_cast<QContextMenuEvent *>(event);
-    const QTextCursor c = cursorAt(control_, e->pos());
+    const QTextCursor c = editorCursorAt(control_, e->pos());
     QMenu *menu = createContextMenu(c.position(), control_);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());

@@ -1,27 +1,21 @@
 #include "platform/ui/spell/spellcheckdialog.h"
 
+#include "platform/ui/spell/texteditors.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 namespace hv::ui {
 
 namespace {
 constexpr int kContextChars = 40;
-}
-
-QTextDocument *editorDocument(QWidget *control) {
-  if (auto *t = qobject_cast<QTextEdit *>(control)) return t->document();
-  if (auto *p = qobject_cast<QPlainTextEdit *>(control)) return p->document();
-  return nullptr;
 }
 
 SpellCheckDialog::SpellCheckDialog(std::shared_ptr<hv::sys::SpellEngine> engine, QWidget *control, QWidget *parent)
@@ -75,8 +69,7 @@ SpellCheckDialog::SpellCheckDialog(std::shared_ptr<hv::sys::SpellEngine> engine,
   grid->addWidget(changeAll_, 6, 1);
   grid->addWidget(close_, 7, 1, Qt::AlignBottom);
 
-  const bool readOnly = (qobject_cast<QTextEdit *>(control) && qobject_cast<QTextEdit *>(control)->isReadOnly()) ||
-                        (qobject_cast<QPlainTextEdit *>(control) && qobject_cast<QPlainTextEdit *>(control)->isReadOnly());
+  const bool readOnly = isEditorReadOnly(control);
   change_->setEnabled(!readOnly);
   changeAll_->setEnabled(!readOnly);
   findNext(0);
@@ -101,17 +94,10 @@ void SpellCheckDialog::findNext(int from) {
           suggestions_->setCurrentRow(0);
         else
           changeTo_->setText(word_);
-        if (auto *t = qobject_cast<QTextEdit *>(control_.data())) {
-          QTextCursor c(doc_);
-          c.setPosition(start_);
-          c.setPosition(start_ + w.length, QTextCursor::KeepAnchor);
-          t->setTextCursor(c);
-        } else if (auto *p = qobject_cast<QPlainTextEdit *>(control_.data())) {
-          QTextCursor c(doc_);
-          c.setPosition(start_);
-          c.setPosition(start_ + w.length, QTextCursor::KeepAnchor);
-          p->setTextCursor(c);
-        }
+        QTextCursor c(doc_);
+        c.setPosition(start_);
+        c.setPosition(start_ + w.length, QTextCursor::KeepAnchor);
+        setEditorCursor(control_, c);
         return;
       }
     }

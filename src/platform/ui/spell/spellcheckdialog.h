@@ -63,7 +63,4 @@ class SpellCheckDialog : public QDialog {
 // the end.
 bool checkSpelling(std::shared_ptr<hv::sys::SpellEngine> engine, QWidget *control, bool announce = true);
 
-// The text document of a QTextEdit or QPlainTextEdit, else null.
-QTextDocument *editorDocument(QWidget *control);
-
 }  // namespace hv::ui
