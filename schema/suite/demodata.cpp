@@ -137,6 +137,7 @@ struct Booking {
 struct Destination {
   std::string movement;
   bool court = false;
+  bool juvenile = false;
 };
 struct Court {
   std::string court, city, state;
@@ -167,8 +168,10 @@ class Generator {
   void readConfiguration() {
     for (const QStringList &row : dbs_.jail->select(QStringLiteral("SELECT MOVEMENT FROM CFGMOVE WHERE IsMovement = 1 ORDER BY MOVEMENT"))) {
       const QString m = row[0].toUpper();
-      destinations_.push_back({row[0].toStdString(), m.contains(QLatin1String("COURT")) || m.contains(QLatin1String("ARRAIGN")) ||
-                                                         m.contains(QLatin1String("HEARING")) || m.contains(QLatin1String("APPEARANCE"))});
+      destinations_.push_back({row[0].toStdString(),
+                               m.contains(QLatin1String("COURT")) || m.contains(QLatin1String("ARRAIGN")) ||
+                                   m.contains(QLatin1String("HEARING")) || m.contains(QLatin1String("APPEARANCE")),
+                               m.contains(QLatin1String("JUVENILE"))});
     }
     for (const QStringList &row : dbs_.jail->select(QStringLiteral("SELECT COURT, CITY, STATE FROM CFGCOURT ORDER BY COURT")))
       courts_.push_back({row[0].toStdString(), row[1].toStdString(), row[2].toStdString(),
@@ -589,14 +592,17 @@ class Generator {
     switch (m.type) {
       case 'O':
       case 'U': {
-        const Destination &d = r_.pick(destinations_);
+        const Destination *pd = &r_.pick(destinations_);
+        for (int tries = 0; tries < 8 && pd->juvenile && !juvenile; ++tries) pd = &r_.pick(destinations_);
+        const Destination &d = *pd;
         dest = d.movement;
         update = 0;
         vehicle = dest == "VIDEO COURT" ? "NONE" : r_.pick(vehicles_);
         transreq = dest == "VIDEO COURT" ? 0 : int(r_.chance(0.95));
         if (d.court) {
           const Court *c = &r_.pick(courts_);
-          for (int tries = 0; tries < 8 && c->juvenile != juvenile; ++tries) c = &r_.pick(courts_);
+          const bool juvenileCourt = juvenile || d.juvenile;
+          for (int tries = 0; tries < 8 && c->juvenile != juvenileCourt; ++tries) c = &r_.pick(courts_);
           court = c->court;
           city = c->city;
           state = c->state;
