@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/uniquekey.h"
 #include "schema/suite/demonames.h"
 #include "schema/suite/sqlitefile.h"
 #include "schema/suite/suiteerror.h"
@@ -713,23 +714,9 @@ void generateDemoData(const DemoDatabases &dbs, const DemoSize &size) {
 }
 
 QString uniqueKeyFromBits(quint64 high, quint64 low) {
-  // The 32 hexadecimal digits in groups of three from the right (the
-  // leftmost group holds two), each group as two base-64 digits.
-  static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz{|";
-  char out[22];
-  for (int g = 10; g >= 0; --g) {
-    const int shift = 12 * (10 - g);
-    unsigned value;
-    if (shift >= 64)
-      value = unsigned((high >> (shift - 64)) & 0xFFF);
-    else if (shift + 12 > 64)
-      value = unsigned(((low >> shift) | (high << (64 - shift))) & 0xFFF);
-    else
-      value = unsigned((low >> shift) & 0xFFF);
-    out[2 * g] = alphabet[value / 64];
-    out[2 * g + 1] = alphabet[value % 64];
-  }
-  return QString::fromLatin1(out, 22);
+  char hex[33];
+  std::snprintf(hex, sizeof hex, "%016llX%016llX", (unsigned long long)high, (unsigned long long)low);
+  return hv::db::uniqueKeyFromGuidText(QString::fromLatin1(hex, 32));
 }
 
 }  // namespace hv::schema

@@ -41,7 +41,8 @@ struct DemoDatabases {
 
 void generateDemoData(const DemoDatabases &dbs, const DemoSize &size);
 
-// A 22-character unique key in the suite's form, from 128 bits.
+// A 22-character unique key in the suite's form, from 128 bits (the
+// digits of a GUID).
 QString uniqueKeyFromBits(quint64 high, quint64 low);
 
 }  // namespace hv::schema

@@ -4,18 +4,20 @@
 
 #include <sqlite3.h>
 
-#include "platform/db/tsqltranslator.h"
+#include "platform/db/sqlitefunctions.h"
 #include "schema/suite/suiteerror.h"
 
 namespace hv::schema {
 
-SqliteFile::SqliteFile(const QString &path) : path_(path) {
-  if (QFileInfo::exists(path)) throw SuiteError(QStringLiteral("The database file %1 already exists.").arg(path));
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+SqliteFile::SqliteFile(const QString &path, Mode mode) : path_(path) {
+  if (mode == Create && QFileInfo::exists(path))
+    throw SuiteError(QStringLiteral("The database file %1 already exists.").arg(path));
+  const int flags = mode == Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    throw SuiteError(QStringLiteral("Cannot create the database file %1: %2").arg(path, msg));
+    throw SuiteError(QStringLiteral("Cannot open the database file %1: %2").arg(path, msg));
   }
   sqlite3_extended_result_codes(db_, 1);
   try {

@@ -17,8 +17,10 @@ namespace hv::schema {
 
 class SqliteFile {
  public:
-  // Creates the file (it must not exist) with the suite's SQL functions.
-  explicit SqliteFile(const QString &path);
+  enum Mode { Create, ReadOnly };
+  // Create: makes the file, which must not exist yet. ReadOnly: opens an
+  // existing one. Either way with the suite's SQL functions.
+  explicit SqliteFile(const QString &path, Mode mode = Create);
   ~SqliteFile();
   SqliteFile(const SqliteFile &) = delete;
   SqliteFile &operator=(const SqliteFile &) = delete;

@@ -183,6 +183,7 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
                      *demo);
     report(QStringLiteral("indexes"));
     for (const auto &[database, statement] : deferred) file(database).exec(statement, database);
+    report(QStringLiteral("statistics"));
     for (const QString &name : names) file(name).exec(QStringLiteral("ANALYZE"), name);
   }
 

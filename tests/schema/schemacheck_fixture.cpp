@@ -1,10 +1,7 @@
 #include "schemacheck_fixture.h"
 
-#include <sqlite3.h>
-
-#include <stdexcept>
-
-#include "platform/db/tsqltranslator.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqltokens.h"
 
 namespace hv::test {
 
@@ -20,40 +17,19 @@ QVariant platformScalar(const QString &connStr, const QString &sql) {
   return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
 }
 
-RawDatabase::RawDatabase(const QString &file) {
-  if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-    throw std::runtime_error("cannot open " + file.toStdString());
-  hv::db::registerSuiteFunctions(db_);
-}
-
-RawDatabase::~RawDatabase() { sqlite3_close_v2(db_); }
-
-QVector<QStringList> RawDatabase::rows(const QString &sql) {
-  sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db_));
-  QVector<QStringList> result;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    QStringList row;
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-      const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-      row << (t ? QString::fromUtf8(t) : QString());
-    }
-    result << row;
-  }
-  sqlite3_finalize(st);
-  return result;
+void RawDatabase::attach(const QString &database, const QString &file) {
+  exec(QStringLiteral("ATTACH DATABASE %1 AS \"%2\"").arg(hv::db::quotedSqlString(file), database));
 }
 
 QStringList RawDatabase::column(const QString &sql) {
   QStringList result;
-  for (const QStringList &row : rows(sql)) result << row.value(0);
+  for (const QStringList &row : select(sql)) result << row.value(0);
   return result;
 }
 
 QString RawDatabase::queryPlan(const QString &sql) {
   QStringList lines;
-  for (const QStringList &row : rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) lines << row.value(3);
+  for (const QStringList &row : select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) lines << row.value(3);
   return lines.join(u'\n');
 }
 

@@ -7,9 +7,7 @@
 #include <QVariant>
 #include <QVector>
 
-#include "platform/db/connection.h"
-
-struct sqlite3;
+#include "schema/suite/sqlitefile.h"
 
 namespace hv::test {
 
@@ -19,19 +17,13 @@ QVariant platformScalar(const QString &connStr, const QString &sql);
 
 // A database file opened directly, read-only, with the suite's SQL
 // functions registered as the platform registers them.
-class RawDatabase {
+class RawDatabase : public hv::schema::SqliteFile {
  public:
-  explicit RawDatabase(const QString &file);
-  ~RawDatabase();
-  RawDatabase(const RawDatabase &) = delete;
-  RawDatabase &operator=(const RawDatabase &) = delete;
-  QVector<QStringList> rows(const QString &sql);
+  explicit RawDatabase(const QString &file) : SqliteFile(file, ReadOnly) {}
+  void attach(const QString &database, const QString &file);
   QStringList column(const QString &sql);  // first column of every row
   QString queryPlan(const QString &sql);   // EXPLAIN QUERY PLAN details, one per line
   QStringList tablesAndViews();            // user tables and views, by name
-
- private:
-  sqlite3 *db_ = nullptr;
 };
 
 }  // namespace hv::test

@@ -4,6 +4,7 @@
 
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
+#include "platform/db/tsqltranslator.h"
 #include "schema/suite/demodata.h"
 #include "schemacheck_fixture.h"
 #include "support/suite_fixture.h"
@@ -255,18 +256,51 @@ class TestDemoData : public QObject {
     QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
   }
 
+  // The movement list as the program sends it, after translation: one
+  // facility newest first, in full or from a date on.
+  void movementListPlans_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("all") << "" << "IX_KRMOVE_FACI_JUSTSCHEDULE";
+    QTest::newRow("last 24 hours") << "AND M.SCHMOVDATE >= DATEADD(day, -1, GETDATE())" << "IX_KRMOVE_FACI_";
+  }
+  void movementListPlans() {
+    QFETCH(QString, window);
+    QFETCH(QString, index);
+    const QString tsql = QStringLiteral(
+        "SELECT TOP 1000 RTrim(LTrim(IsNull(b.LName, ''))) AS FULLNAME, M.MOVENO, M.BOOKNO, B.JUVENILE, "
+        "dbo.JustTheDate(M.SCHMOVDATE) AS SCHMOVDATE, dbo.JustTheTime(M.SCHMOVTIME) AS SCHMOVTIME, Emp.[Name] CreatedBy\n"
+        "FROM krmove M (READUNCOMMITTED)\n"
+        "LEFT JOIN Karrow_KRHisto_View B (READUNCOMMITTED) ON M.BOOKNO = B.BOOKNO\n"
+        "LEFT JOIN [EMPMAST].dbo.[EMPMAST] Emp ON M.[CreatedByFKey] = emp.UniqueKey\n"
+        "WHERE 1 = 1 AND M.FaciCode = 'MAIN' %1\n"
+        "ORDER BY dbo.JustTheDate(M.SCHMOVDATE) DESC, dbo.JustTheTime(M.SCHMOVTIME) DESC")
+                             .arg(window);
+    RawDatabase raw(suite_->databaseFile(QStringLiteral("JAIL")));
+    raw.attach(QStringLiteral("EMPMAST"), suite_->databaseFile(QStringLiteral("EMPMAST")));
+    const QString plan = raw.queryPlan(hv::db::translateTSql(tsql, {QStringLiteral("JAIL")}).sql);
+    QVERIFY2(plan.contains(QLatin1String("SEARCH M USING INDEX ") + index), qPrintable(plan));
+    QVERIFY2(plan.contains(QLatin1String("SEARCH Emp USING INDEX")), qPrintable(plan));
+    if (window.isEmpty()) QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+    // 1000 rows of the facility come back, newest first.
+    const auto rows = platformRows(jail_, tsql);
+    QCOMPARE(rows.size(), window.isEmpty() ? 1000 : rows.size());
+    for (int i = 1; i < rows.size(); ++i)
+      QVERIFY(rows[i - 1][4].toString() + rows[i - 1][5].toString() >= rows[i][4].toString() + rows[i][5].toString());
+  }
+
   // The index on the scheduled date and time as the date functions give
   // them is there exactly when the functions are.
   void scheduleFunctionIndex() {
     RawDatabase raw(suite_->databaseFile(QStringLiteral("JAIL")));
     bool functions = true;
     try {
-      raw.rows(QStringLiteral("SELECT JustTheDate(NULL), JustTheTime(NULL)"));
+      raw.select(QStringLiteral("SELECT JustTheDate(NULL), JustTheTime(NULL)"));
     } catch (const std::exception &) {
       functions = false;
     }
     const bool index =
-        !raw.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'IX_KRMOVE_FACI_JUSTSCHEDULE'")).isEmpty();
+        !raw.select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'IX_KRMOVE_FACI_JUSTSCHEDULE'")).isEmpty();
     QCOMPARE(index, functions);
     if (functions) {
       const QString plan = raw.queryPlan(QStringLiteral(

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "foundation/config/nvconfiginfo.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
@@ -241,6 +242,24 @@ class TestSuiteBuilder : public QObject {
     hv::db::Connection c;
     c.setConnectionString(connStr);
     QCOMPARE(c.databaseName(), database);
+  }
+
+  // The configuration components find every program's connection through
+  // the suite's ini file and ConnectLib.
+  void configurationComponentReadsTheSuite() {
+    TempSuite suite(TempSuite::Empty);
+    TNvConfigInfo info(nullptr, TNolvaneIni::Loading::Deferred);
+    info.setOverrideIniFileName(true);
+    info.setNolvaneIni(suite.iniFile());
+    info.Loaded();
+    QCOMPARE(info.ConnectionString(), suite.cfgConnectionString());
+    QVERIFY(!info.PagingEnabled());
+    QCOMPARE(info.LibPath(), suite.layout().libDir());
+    for (const auto &p : SuiteBuilder::programs()) {
+      QCOMPARE(info.GetConnectString(p.programId), suite.connectionString(p.database));
+      QCOMPARE(info.GetHelpPath(p.programId), suite.layout().helpDir());
+      QCOMPARE(info.GetLogPath(p.programId), suite.layout().logDir());
+    }
   }
 
   void allProgramIdsAreListed() {

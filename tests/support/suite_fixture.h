@@ -17,8 +17,9 @@ class TempSuite {
  public:
   enum Kind { Empty, Demo };
   // A demo suite of the default size (a few thousand movements in four
-  // facilities) at the fixed reference time demoNow(), unless `size` says
-  // otherwise.
+  // facilities) around the fixed reference time demoNow(), unless `size`
+  // says otherwise; a DemoSize with an invalid `now` puts the data around
+  // the current time (for conditions on GETDATE()).
   explicit TempSuite(Kind kind = Demo, const hv::schema::DemoSize &size = defaultDemoSize());
 
   // The reference time of the default demo suite, so that tests can count
