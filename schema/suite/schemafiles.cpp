@@ -8,7 +8,12 @@
 
 #include "schema/suite/suiteerror.h"
 
-static void initSchemaResources() { Q_INIT_RESOURCE(halvern_schema); }
+// The files live in this static library's resources, which the linker
+// keeps only when they are registered from code.
+static bool initSchemaResources() {
+  Q_INIT_RESOURCE(halvern_schema);
+  return true;
+}
 
 namespace hv::schema {
 
@@ -34,7 +39,8 @@ QStringList requiredFunctionsOf(const QString &sql) {
 }  // namespace
 
 QVector<SchemaFile> schemaFiles() {
-  initSchemaResources();
+  static const bool registered = initSchemaResources();
+  Q_UNUSED(registered);
   QVector<SchemaFile> files;
   QDirIterator it(kRoot, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
