@@ -13,19 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/connection.h"
 #include "platform/db/field.h"
+#include "platform/db/params.h"
 
 namespace hv::db {
 
-class Connection;
-
 enum class DataSetState { Inactive, Browse, Edit, Insert };
-
-struct Param {
-  QString name;
-  QVariant value;  // null QVariant = NULL
-  bool output = false;
-};
 
 struct Macro {
   QString name;
@@ -138,6 +132,8 @@ class DataSet : public QObject {
   // The steps behind the public operations; derived datasets add record
   // locks around them.
   virtual void internalOpen();
+  // Runs the statement (stored procedures run their call instead).
+  virtual ResultSet fetch();
   virtual void internalClose();
   virtual void internalEdit();
   virtual void internalDelete();
@@ -152,11 +148,11 @@ class DataSet : public QObject {
 
  private:
   void rebuildParams();
-  void buildFields(const QVector<struct ResultColumn> &cols);
+  void buildFields(const QVector<ResultColumn> &cols);
   void analyseUpdateTarget();
   void scrolled();
-  QVariantList paramValues() const;
-  QString generatedInsert(QVariantMap &values) const;
+  void ensureKeyColumns();
+  ParamValues boundParams() const;
 
   QPointer<Connection> connection_;
   QStringList sql_;
