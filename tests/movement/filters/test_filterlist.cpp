@@ -1,0 +1,261 @@
+// Joining conditions, writing them into the movement list query, and
+// running a search on the embedded suite.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "filters_fixture.h"
+#include "movement/filters/booleanfilter.h"
+#include "movement/filters/daterangefilter.h"
+#include "movement/filters/filterlist.h"
+#include "movement/filters/stringfilter.h"
+#include "movement/filters/timerangefilter.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+using namespace hv::movement;
+using hv::test::day;
+
+namespace {
+// The movement list query, line by line.
+QStringList qryMoveSql() {
+  return {
+      "SELECT RTrim(LTrim(IsNull(b.LName, '') + ' ' + RTrim(LTrim(IsNull(b.FName, ''))) + ' ' + "
+      "RTrim(LTrim(IsNull(b.MName, ''))))) AS FULLNAME,",
+      "M.MOVENO, M.MOVEINT, M.BOOKNO, M.ECSOID, M.SSN,",
+      "b.LNAME, b.FNAME, b.MNAME, b.TITLE, b.RACE, b.SEX,",
+      "b.DOB, m.APPROX_AGE, M.COMPLETE, M.TRANSREQ, dbo.JustTheDate(M.DATE) AS DATE, dbo.JustTheTime(M.TIME) AS TIME,",
+      "dbo.JustTheDate(M.SCHMOVDATE) AS SCHMOVDATE, dbo.JustTheTime(M.SCHMOVTIME) AS SCHMOVTIME, M.DEST, M.JUDGE, "
+      "M.VEHICLE, M.COMMENTS,  ",
+      "M.CANCELED, M.COURT, M.FIRSTAPPEAR, M.FACICODE, M.FACILITY, M.CITY, M.STATE, M.MOVETYPE, M.MOVELINK, "
+      "M.UNIQUEKEY,",
+      "B.ESCAPERISK,B.SUICIDEW AS SUICIDERISK, B.MEDICATION, B.JUVENILE, B.NAMERELEAS, Emp.[Name] CreatedBy,",
+      " ",
+      "'InJail' =",
+      "      CASE  ",
+      "        WHEN (B.NAMERELEAS = 1) THEN 0",
+      "        WHEN (B.NAMERELEAS = 0) THEN 1",
+      "      END",
+      "",
+      "FROM krmove M (READUNCOMMITTED) ",
+      "LEFT JOIN Karrow_KRHisto_View B (READUNCOMMITTED)",
+      " ON M.BOOKNO = B.BOOKNO",
+      "LEFT JOIN [EMPMAST].dbo.[EMPMAST] Emp ",
+      " ON M.[CreatedByFKey] = emp.UniqueKey",
+      "WHERE",
+      "  1 = 1",
+      "  &UserFilter",
+      "ORDER BY dbo.JustTHeDate(M.SCHMOVDATE)+dbo.JustTheTime(M.SCHMOVTIME) DESC",
+  };
+}
+
+// Filters named A, B, C ... each saying "(X = 1)", described as
+// "A0", "B1|" (group 1, joined with OR) or "-C0" (disabled).
+void addDescribed(TBaseFilterList &list, const QString &description) {
+  for (const QString &d : description.split(u' ', Qt::SkipEmptyParts)) {
+    const bool disabled = d.startsWith(u'-');
+    const QString s = disabled ? d.mid(1) : d;
+    auto *f = list.addNew<TBooleanFilter>(s.left(1), true);
+    f->setGroupIndex(s.mid(1, 1).toInt());
+    f->setConjunction(s.endsWith(u'|') ? fcOr : fcAnd);
+    f->setEnabled(!disabled);
+  }
+}
+}  // namespace
+
+class TestFilterList : public QObject {
+  Q_OBJECT
+ private slots:
+  void joining_data() {
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("groups") << "A0 B0 C1" << "((A = 1) AND (B = 1)) AND ((C = 1))";
+    QTest::newRow("or") << "A0 B0| C0|" << "((A = 1) OR (B = 1) OR (C = 1))";
+    QTest::newRow("first says or") << "A0| B0 C0" << "((A = 1) OR (B = 1) AND (C = 1))";
+    QTest::newRow("first disabled says or") << "-A0| B0 C0" << "((B = 1) AND (C = 1))";
+    QTest::newRow("first or, second disabled") << "A0| -B0 C0" << "((A = 1) AND (C = 1))";
+    QTest::newRow("groups are runs") << "A0 B1 C0" << "((A = 1)) AND ((B = 1)) AND ((C = 1))";
+    QTest::newRow("or between groups") << "A3 B4|" << "((A = 1)) OR ((B = 1))";
+    QTest::newRow("one") << "-A0 B2" << "((B = 1))";
+    QTest::newRow("none") << "-A0 -B1" << "";
+  }
+  void joining() {
+    QFETCH(QString, filters);
+    QFETCH(QString, expected);
+    TSubQueryFilterList base;
+    addDescribed(base, filters);
+    QCOMPARE(base.filterStr(), expected);
+    TFilterList list;
+    addDescribed(list, filters);
+    QCOMPARE(list.filterStr(), expected.isEmpty() ? QStringLiteral("1 = 1") : expected);
+  }
+
+  void whereLine() {
+    const QStringList sql = withWhereCondition(qryMoveSql(), QStringLiteral("((Court = 'A'))"));
+    QCOMPARE(sql.size(), 23);
+    QCOMPARE(sql[19], QStringLiteral("WHERE"));
+    QCOMPARE(sql[20], QStringLiteral("((Court = 'A'))"));
+    QCOMPARE(sql[21], QStringLiteral("  &UserFilter"));
+    QCOMPARE(withWhereCondition({"Select K.BOOKNO", "From KRKpFrom K", "Where ", "  K.ECSOID = :ECSOID"}, "1 = 2")[3],
+             QStringLiteral("1 = 2"));
+    QCOMPARE(withWhereCondition({"SELECT a FROM t", "where"}, "1 = 2"), (QStringList{"SELECT a FROM t", "where", "1 = 2"}));
+    QVERIFY_THROWS_EXCEPTION(FilterError, withWhereCondition({"SELECT a FROM t WHERE a = 1"}, "1 = 2"));
+  }
+
+  void topClause_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("expected");
+    const QString move = qryMoveSql().first();
+    const QString rest = move.mid(6);  // " RTrim(..."
+    QTest::newRow("inserted") << move << 1000 << "SELECT TOP 1000 " + rest;
+    QTest::newRow("inserted once") << "SELECT TOP 1000 " + rest << 1000 << "SELECT TOP 1000 " + rest;
+    QTest::newRow("own top kept") << "SELECT top 5 [KEY1], [KEY2]," << 1000 << "SELECT top 5 [KEY1], [KEY2],";
+    QTest::newRow("removed") << "SELECT TOP 1000 " + rest << 0 << "SELECT " + rest;
+    QTest::newRow("own top removed") << "SELECT top 5 [KEY1]," << -1 << "SELECT [KEY1],";
+    QTest::newRow("nothing to remove") << move << 0 << move;
+    QTest::newRow("keyword alone") << "SELECT" << 50 << "SELECT TOP 50 ";
+    QTest::newRow("indented") << "  select *" << 10 << "SELECT TOP 10  *";
+    QTest::newRow("column named like top") << "SELECT TOPIC FROM t" << 10 << "SELECT TOP 10  TOPIC FROM t";
+    QTest::newRow("not a select") << "EXEC spnv_x" << 10 << "EXEC spnv_x";
+  }
+  void topClause() {
+    QFETCH(QString, first);
+    QFETCH(int, limit);
+    QFETCH(QString, expected);
+    const QStringList sql = withResultsLimit({first, "FROM t"}, limit);
+    QCOMPARE(sql[0], expected);
+    QCOMPARE(sql[1], QStringLiteral("FROM t"));
+  }
+
+  void listOperations() {
+    hv::test::FakeCheckBox box;
+    TFilterList list;
+    auto *a = list.addNew<TStringFilter>(QStringLiteral("B.LName"));
+    auto *b = list.addNew<TBooleanFilter>(QStringLiteral("Canceled"), true);
+    b->setGroupIndex(4);
+    b->setFilterType(ftSearch);
+    QCOMPARE(list.findByFieldName(QStringLiteral("b.lname")), a);
+    QCOMPARE(list.findByFieldName(QStringLiteral("x")), nullptr);
+    QVERIFY(!list.isFiltered({ftFilter, ftSearch}));
+    b->setEnabled(true);
+    QVERIFY(list.isFiltered({ftSearch}) && !list.isFiltered({ftFilter}));
+    QVERIFY(list.getGroupsEnabled({4}) && !list.getGroupsEnabled({0, 1}));
+    list.setGroupsEnabled({0}, true);
+    QVERIFY(a->enabled());
+    b->setDefaultEnabled(false);
+    list.setGroupsEnabledToDefault({4});
+    QVERIFY(!b->enabled() && a->enabled());
+    b->setFieldBoolean(false);
+    list.resetAllValues({ftFilter});  // b is ftSearch
+    QVERIFY(!b->fieldBoolean());
+    list.resetGroupsValues({4});
+    QVERIFY(b->fieldBoolean());
+    list.setModified(false);
+    QVERIFY(!list.modified());
+    a->setFieldString(QStringLiteral("X"));
+    QVERIFY(list.modified());
+    list.undoAllChanges();
+    QCOMPARE(a->fieldString(), QString());
+
+    // A click handler that calls back into the list while it writes the
+    // controls is ignored.
+    int reentered = 0;
+    a->setEnabledCheckBox(&box);
+    a->setFilterInUse(true);
+    a->onUpdateControls = [&](TFilter &) {
+      list.updateAllControls();
+      list.updateAllFromControls();
+      ++reentered;
+    };
+    list.updateAllControls();
+    QCOMPARE(reentered, 1);
+    QVERIFY(!list.updatingControls());
+
+    QCOMPARE(list.remove(a), 0);
+    QCOMPARE(list.count(), 1);
+    QCOMPARE(list.indexOf(b), 0);
+    QCOMPARE(list.remove(a), -1);
+    list.insert(0, std::make_unique<TStringFilter>(QStringLiteral("Court")));
+    QCOMPARE(list.getItem(0)->fieldName(), QStringLiteral("Court"));
+    QCOMPARE(list.getItem(0)->ownerList(), &list);
+    QVERIFY_THROWS_EXCEPTION(FilterError, list.add(nullptr));
+  }
+
+  // A search on the embedded suite: conditions in its dialect, the
+  // placeholder line replaced, the facility macro kept.
+  void searchOnEmbeddedSuite() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("JAIL.db"));
+    for (const QString &name : {file, dir.filePath(QStringLiteral("tempdb.db"))}) {
+      QFile f(name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    hv::db::Connection db;
+    db.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file);
+    db.execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO TEXT, COURT TEXT, SCHMOVDATE TEXT, SCHMOVTIME TEXT, "
+                              "COMPLETE INTEGER, FACICODE TEXT, UNIQUEKEY TEXT PRIMARY KEY)"));
+    const char *rows[][6] = {
+        {"MOV0001", "KING'S BENCH", "2024-03-01 00:00:00", "1900-01-01 08:15:10", "0", "A"},
+        {"MOV0002", "KING'S BENCH", "2024-03-10 00:00:00", "1900-01-01 09:00:00", "1", "A"},
+        {"MOV0003", "KING'S BENCH", "2024-03-11 00:00:00", "1900-01-01 08:15:59", "0", "A"},
+        {"MOV0004", "DISTRICT", "2024-03-05 00:00:00", "1900-01-01 08:15:30", "0", "A"},
+        {"MOV0005", "KING'S BENCH", "2024-03-05 00:00:00", "1900-01-01 08:15:30", "0", "B"},
+    };
+    for (const auto &r : rows)
+      db.execute(QStringLiteral("INSERT INTO KRMOVE VALUES (:m, :c, :d, :t, :x, :f, :m)"),
+                 {{"m", r[0]}, {"c", r[1]}, {"d", r[2]}, {"t", r[3]}, {"x", QString(r[4]).toInt()}, {"f", r[5]}});
+
+    hv::db::DataSet qry;
+    qry.setConnection(&db);
+    qry.setSql({"SELECT M.MOVENO, M.COURT, M.SCHMOVDATE", "FROM KRMOVE M", "WHERE", "  1 = 1", "  &UserFilter",
+                "ORDER BY M.MOVENO"});
+    qry.macroByName(QStringLiteral("UserFilter")).value = QStringLiteral(" AND M.FACICODE = 'A'");
+    TFilterList list;
+    list.setDataSet(&qry);
+    list.setResultsLimit(0);
+    QCOMPARE(list.dialect(), hv::db::Dialect::Sqlite);
+    auto moves = [&] {
+      QStringList r;
+      for (qry.first(); !qry.eof(); qry.next()) r << qry.fieldByName(QStringLiteral("MOVENO")).asString();
+      return r;
+    };
+
+    list.applyFilter();  // nothing set: everything of the facility
+    QCOMPARE(moves(), (QStringList{"MOV0001", "MOV0002", "MOV0003", "MOV0004"}));
+
+    auto *court = list.addNew<TStringFilter>(QStringLiteral("Court"));
+    court->setFieldString(QStringLiteral("KING'S BENCH"));
+    court->setEnabled(true);
+    auto *date = list.addNew<TDateRangeFilter>(QStringLiteral("SchMovDate"), TDateRange{});
+    date->setFieldDateRange({day(2024, 3, 1), day(2024, 3, 10)});
+    date->setEnabled(true);
+    list.applyFilter();
+    QCOMPARE(moves(), (QStringList{"MOV0001", "MOV0002"}));
+    QCOMPARE(qry.sql()[3], QStringLiteral("((Court = 'KING''S BENCH') AND (SchMovDate BETWEEN '2024-03-01 00:00:00' "
+                                          "AND '2024-03-10 00:00:00'))"));
+
+    auto *time = list.addNew<TTimeRangeFilter>(QStringLiteral("SchMovTime"), TTimeRange{});
+    time->setFieldTimeRange({QTime(8, 15, 42), QTime()});
+    time->setEnabled(true);
+    auto *pending = list.addNew<TBooleanFilter>(QStringLiteral("/*Pending*/Complete"), false);
+    pending->setEnabled(true);
+    date->setEnabled(false);
+    list.applyFilter();
+    QCOMPARE(moves(), (QStringList{"MOV0001", "MOV0003"}));
+
+    list.openEmptyDataSet();
+    QVERIFY(qry.active());
+    QCOMPARE(qry.recordCount(), 0);
+    QCOMPARE(qry.fieldCount(), 3);
+    QCOMPARE(qry.sql()[3], QStringLiteral("1 = 2"));
+
+    hv::db::DataSet noWhere;
+    noWhere.setConnection(&db);
+    noWhere.setSql({"SELECT MOVENO FROM KRMOVE"});
+    list.setDataSet(&noWhere);
+    QVERIFY_THROWS_EXCEPTION(FilterError, list.applyFilter());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestFilterList)
+#include "test_filterlist.moc"
