@@ -69,6 +69,7 @@ void attach(Handle &h, const QString &name) {
     if (upper != QLatin1String("TEMPDB"))
       throw DbError(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name), 911);
     file = QDir(h.folder).filePath(QStringLiteral("tempdb.db"));
+    createSqliteDatabase(file);
   }
   if (h.txDepth > 0)
     throw DbError(QStringLiteral("Database '%1' cannot be opened inside a transaction that began without it.").arg(name));
