@@ -5,41 +5,41 @@ namespace hv::movement {
 TBooleanFilter::TBooleanFilter(const QString &fieldName, bool defaultBoolean)
     : TFilter(fieldName), fieldBoolean_(defaultBoolean), defaultBoolean_(defaultBoolean), oldBoolean_(defaultBoolean) {}
 
-void TBooleanFilter::setFieldBoolean(bool b) {
+void TBooleanFilter::SetFieldBoolean(bool b) {
   fieldBoolean_ = b;
-  setModified(true);
+  SetModified(true);
 }
 
-void TBooleanFilter::setModified(bool modified) {
-  TFilter::setModified(modified);
+void TBooleanFilter::SetModified(bool modified) {
+  TFilter::SetModified(modified);
   if (!modified) oldBoolean_ = fieldBoolean_;
 }
 
-QString TBooleanFilter::filterStr() {
-  return withNullOption(wrapped(fieldName() + QStringLiteral(" = ") + stateBoolean(fieldBoolean_)));
+QString TBooleanFilter::FilterStr() {
+  return withNullOption(wrapped(FieldName() + QStringLiteral(" = ") + stateBoolean(fieldBoolean_)));
 }
 
-QString TBooleanFilter::stateStr() {
-  return TFilter::stateStr() + QChar(kStateItemSeparator) + QStringLiteral("FieldBoolean=") + stateBoolean(fieldBoolean_);
+QString TBooleanFilter::StateStr() {
+  return TFilter::StateStr() + QChar(kStateItemSeparator) + QStringLiteral("FieldBoolean=") + stateBoolean(fieldBoolean_);
 }
 
-QString TBooleanFilter::summary() const { return summaryLine(displayText()); }
+QString TBooleanFilter::Summary() const { return summaryLine(DisplayText()); }
 
-bool TBooleanFilter::applyStateItem(const QString &name, const QString &value) {
-  if (name.toUpper() != QLatin1String("FIELDBOOLEAN")) return TFilter::applyStateItem(name, value);
+bool TBooleanFilter::ApplyStateItem(const QString &name, const QString &value) {
+  if (name.toUpper() != QLatin1String("FIELDBOOLEAN")) return TFilter::ApplyStateItem(name, value);
   bool ok = false;
   const bool b = readStateBoolean(value, &ok);
-  if (ok) setFieldBoolean(b);
+  if (ok) SetFieldBoolean(b);
   return true;
 }
 
-QString TBooleanFilter::displayText() const { return fieldBoolean_ ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString TBooleanFilter::DisplayText() const { return fieldBoolean_ ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
-void TBooleanFilter::undoChanges() {
-  setFieldBoolean(oldBoolean_);
-  TFilter::undoChanges();
+void TBooleanFilter::UndoChanges() {
+  SetFieldBoolean(oldBoolean_);
+  TFilter::UndoChanges();
 }
 
-void TBooleanFilter::resetValue() { setFieldBoolean(defaultBoolean_); }
+void TBooleanFilter::ResetValue() { SetFieldBoolean(defaultBoolean_); }
 
 }  // namespace hv::movement

@@ -8,19 +8,19 @@ class TBooleanFilter : public TFilter {
  public:
   TBooleanFilter(const QString &fieldName, bool defaultBoolean);
 
-  bool fieldBoolean() const { return fieldBoolean_; }
-  void setFieldBoolean(bool b);
-  bool defaultBoolean() const { return defaultBoolean_; }
-  void setDefaultBoolean(bool b) { defaultBoolean_ = b; }
+  bool FieldBoolean() const { return fieldBoolean_; }
+  void SetFieldBoolean(bool b);
+  bool DefaultBoolean() const { return defaultBoolean_; }
+  void SetDefaultBoolean(bool b) { defaultBoolean_ = b; }
 
-  void setModified(bool modified) override;
-  QString filterStr() override;
-  QString stateStr() override;
-  QString summary() const override;
-  bool applyStateItem(const QString &name, const QString &value) override;
-  QString displayText() const override;
-  void undoChanges() override;
-  void resetValue() override;
+  void SetModified(bool modified) override;
+  QString FilterStr() override;
+  QString StateStr() override;
+  QString Summary() const override;
+  bool ApplyStateItem(const QString &name, const QString &value) override;
+  QString DisplayText() const override;
+  void UndoChanges() override;
+  void ResetValue() override;
 
  private:
   bool fieldBoolean_, defaultBoolean_, oldBoolean_;

@@ -28,13 +28,13 @@ TBaseDateRangeFilter::TBaseDateRangeFilter(const QString &fieldName, const TDate
 
 TBaseDateRangeFilter::TBaseDateRangeFilter(const QString &fieldName) : TBaseDateRangeFilter(fieldName, currentYear()) {}
 
-TDateRange TBaseDateRangeFilter::defaultDateRange() const { return defaultDateRange_; }
+TDateRange TBaseDateRangeFilter::DefaultDateRange() const { return defaultDateRange_; }
 
-void TBaseDateRangeFilter::setDefaultDateRange(const TDateRange &range) { defaultDateRange_ = normalRange(range); }
+void TBaseDateRangeFilter::SetDefaultDateRange(const TDateRange &range) { defaultDateRange_ = normalRange(range); }
 
-TDateRange TBaseDateRangeFilter::fieldDateRange() const { return fieldDateRange_; }
+TDateRange TBaseDateRangeFilter::FieldDateRange() const { return fieldDateRange_; }
 
-void TBaseDateRangeFilter::setFieldDateRange(const TDateRange &range) {
+void TBaseDateRangeFilter::SetFieldDateRange(const TDateRange &range) {
   TDateRange r = normalRange(range);
   if (r.FromDate > r.ToDate) {
     if (r.ToDate == fieldDateRange_.ToDate || r.FromDate != fieldDateRange_.FromDate)
@@ -43,49 +43,49 @@ void TBaseDateRangeFilter::setFieldDateRange(const TDateRange &range) {
       r.FromDate = r.ToDate;
   }
   fieldDateRange_ = r;
-  setModified(true);
+  SetModified(true);
 }
 
-void TBaseDateRangeFilter::setModified(bool modified) {
-  TFilter::setModified(modified);
+void TBaseDateRangeFilter::SetModified(bool modified) {
+  TFilter::SetModified(modified);
   if (!modified) oldDateRange_ = fieldDateRange_;
 }
 
-QString TBaseDateRangeFilter::filterStr() {
-  const TDateRange r = fieldDateRange();
+QString TBaseDateRangeFilter::FilterStr() {
+  const TDateRange r = FieldDateRange();
   QString c;
   if (!isZero(r.FromDate) || !isZero(r.ToDate)) {
     const hv::db::Dialect d = dialect();
-    c = wrapped(fieldName() + QStringLiteral(" BETWEEN ") + hv::db::dateLiteral(d, r.FromDate.date()) +
+    c = wrapped(FieldName() + QStringLiteral(" BETWEEN ") + hv::db::dateLiteral(d, r.FromDate.date()) +
                 QStringLiteral(" AND ") + hv::db::dateLiteral(d, r.ToDate.date()));
   }
   return withNullOption(c);
 }
 
-QString TBaseDateRangeFilter::stateStr() {
-  const TDateRange r = fieldDateRange();
-  return TFilter::stateStr() + QChar(kStateItemSeparator) + QStringLiteral("FieldDateRange=") + dateText(r.FromDate) +
+QString TBaseDateRangeFilter::StateStr() {
+  const TDateRange r = FieldDateRange();
+  return TFilter::StateStr() + QChar(kStateItemSeparator) + QStringLiteral("FieldDateRange=") + dateText(r.FromDate) +
          u',' + dateText(r.ToDate);
 }
 
-QString TBaseDateRangeFilter::summary() const {
-  const TDateRange r = fieldDateRange();
+QString TBaseDateRangeFilter::Summary() const {
+  const TDateRange r = FieldDateRange();
   if (isZero(r.FromDate) && isZero(r.ToDate)) return {};
-  return summaryLine(displayText());
+  return summaryLine(DisplayText());
 }
 
-bool TBaseDateRangeFilter::applyStateItem(const QString &name, const QString &value) {
-  if (name.toUpper() != QLatin1String("FIELDDATERANGE")) return TFilter::applyStateItem(name, value);
+bool TBaseDateRangeFilter::ApplyStateItem(const QString &name, const QString &value) {
+  if (name.toUpper() != QLatin1String("FIELDDATERANGE")) return TFilter::ApplyStateItem(name, value);
   TDateRange r;
   if (splitRangeText(value, [&](const QString &from, const QString &to) {
         return readDateText(from, &r.FromDate) && readDateText(to, &r.ToDate);
       }))
-    setFieldDateRange(r);
+    SetFieldDateRange(r);
   return true;
 }
 
-QString TBaseDateRangeFilter::displayText() const {
-  const TDateRange r = fieldDateRange();
+QString TBaseDateRangeFilter::DisplayText() const {
+  const TDateRange r = FieldDateRange();
   if (isZero(r.FromDate) && isZero(r.ToDate)) return {};
   if (isZero(r.FromDate)) return QStringLiteral("Before ") + dateText(r.ToDate);
   if (isEndOfTime(r.ToDate)) return QStringLiteral("After ") + dateText(r.FromDate);
@@ -93,46 +93,46 @@ QString TBaseDateRangeFilter::displayText() const {
   return dateText(r.FromDate) + QStringLiteral(" to ") + dateText(r.ToDate);
 }
 
-void TBaseDateRangeFilter::undoChanges() {
-  setFieldDateRange(oldDateRange_);
-  TFilter::undoChanges();
+void TBaseDateRangeFilter::UndoChanges() {
+  SetFieldDateRange(oldDateRange_);
+  TFilter::UndoChanges();
 }
 
-void TBaseDateRangeFilter::resetValue() { setFieldDateRange(defaultDateRange()); }
+void TBaseDateRangeFilter::ResetValue() { SetFieldDateRange(DefaultDateRange()); }
 
-void TDateRangeFilter::setFromDatePicker(FilterDateTimePicker *picker) {
+void TDateRangeFilter::SetFromDatePicker(FilterDateTimePicker *picker) {
   fromPicker_ = picker;
-  if (picker) picker->setEnabled(enabled());
+  if (picker) picker->setEnabled(Enabled());
 }
 
-void TDateRangeFilter::setToDatePicker(FilterDateTimePicker *picker) {
+void TDateRangeFilter::SetToDatePicker(FilterDateTimePicker *picker) {
   toPicker_ = picker;
-  if (picker) picker->setEnabled(enabled());
+  if (picker) picker->setEnabled(Enabled());
 }
 
-void TDateRangeFilter::setEnabled(bool enabled) {
-  TBaseDateRangeFilter::setEnabled(enabled);
+void TDateRangeFilter::SetEnabled(bool enabled) {
+  TBaseDateRangeFilter::SetEnabled(enabled);
   if (fromPicker_) fromPicker_->setEnabled(enabled);
   if (toPicker_) toPicker_->setEnabled(enabled);
 }
 
-void TDateRangeFilter::updateFromControls() {
-  TBaseDateRangeFilter::updateFromControls();
+void TDateRangeFilter::UpdateFromControls() {
+  TBaseDateRangeFilter::UpdateFromControls();
   if (!fromPicker_ || !toPicker_) return;
-  const TDateRange before = fieldDateRange();
+  const TDateRange before = FieldDateRange();
   auto read = [](const FilterDateTimePicker *p) { return p->isEmpty() ? zeroDateTime() : p->value(); };
   try {
-    setFieldDateRange({read(fromPicker_), read(toPicker_)});
+    SetFieldDateRange({read(fromPicker_), read(toPicker_)});
   } catch (const std::exception &) {
     restoreDateRange(before);
-    updateControls();
+    UpdateControls();
   }
 }
 
-void TDateRangeFilter::updateControls() {
-  TBaseDateRangeFilter::updateControls();
+void TDateRangeFilter::UpdateControls() {
+  TBaseDateRangeFilter::UpdateControls();
   if (!fromPicker_ || !toPicker_) return;
-  const TDateRange r = fieldDateRange();
+  const TDateRange r = FieldDateRange();
   auto show = [](FilterDateTimePicker *p, const QDateTime &d) { isZero(d) ? p->clear() : p->setValue(d); };
   show(fromPicker_, r.FromDate);
   show(toPicker_, r.ToDate);

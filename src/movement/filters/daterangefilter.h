@@ -13,21 +13,21 @@ class TBaseDateRangeFilter : public TFilter {
   // The current calendar year as default range.
   explicit TBaseDateRangeFilter(const QString &fieldName);
 
-  virtual TDateRange defaultDateRange() const;
-  virtual void setDefaultDateRange(const TDateRange &range);
-  virtual TDateRange fieldDateRange() const;
+  virtual TDateRange DefaultDateRange() const;
+  virtual void SetDefaultDateRange(const TDateRange &range);
+  virtual TDateRange FieldDateRange() const;
   // When From is after To one end follows the other: To := From when To is
   // unchanged or From changed, else From := To.
-  virtual void setFieldDateRange(const TDateRange &range);
+  virtual void SetFieldDateRange(const TDateRange &range);
 
-  void setModified(bool modified) override;
-  QString filterStr() override;
-  QString stateStr() override;
-  QString summary() const override;
-  bool applyStateItem(const QString &name, const QString &value) override;
-  QString displayText() const override;
-  void undoChanges() override;
-  void resetValue() override;
+  void SetModified(bool modified) override;
+  QString FilterStr() override;
+  QString StateStr() override;
+  QString Summary() const override;
+  bool ApplyStateItem(const QString &name, const QString &value) override;
+  QString DisplayText() const override;
+  void UndoChanges() override;
+  void ResetValue() override;
 
  protected:
   // Stores a range as it is (no adjustment, not marked modified).
@@ -41,14 +41,14 @@ class TDateRangeFilter : public TBaseDateRangeFilter {
  public:
   using TBaseDateRangeFilter::TBaseDateRangeFilter;
 
-  FilterDateTimePicker *fromDatePicker() const { return fromPicker_; }
-  void setFromDatePicker(FilterDateTimePicker *picker);
-  FilterDateTimePicker *toDatePicker() const { return toPicker_; }
-  void setToDatePicker(FilterDateTimePicker *picker);
+  FilterDateTimePicker *FromDatePicker() const { return fromPicker_; }
+  void SetFromDatePicker(FilterDateTimePicker *picker);
+  FilterDateTimePicker *ToDatePicker() const { return toPicker_; }
+  void SetToDatePicker(FilterDateTimePicker *picker);
 
-  void setEnabled(bool enabled) override;
-  void updateFromControls() override;
-  void updateControls() override;
+  void SetEnabled(bool enabled) override;
+  void UpdateFromControls() override;
+  void UpdateControls() override;
 
  private:
   FilterDateTimePicker *fromPicker_ = nullptr, *toPicker_ = nullptr;

@@ -47,35 +47,35 @@ TFilter::TFilter(const QString &fieldName) : fieldName_(fieldName), fieldTitle_(
 
 TFilter::~TFilter() = default;
 
-void TFilter::setFieldName(const QString &name) {
+void TFilter::SetFieldName(const QString &name) {
   fieldName_ = name;
   if (fieldTitle_.isEmpty()) fieldTitle_ = name;
 }
 
-void TFilter::setFieldTitle(const QString &title) {
+void TFilter::SetFieldTitle(const QString &title) {
   fieldTitle_ = title;
   longestTitle = qMax(longestTitle, int(title.size()));
 }
 
 int TFilter::longestFieldTitleLength() { return longestTitle; }
 
-bool TFilter::enabled() const { return enabled_; }
+bool TFilter::Enabled() const { return enabled_; }
 
-void TFilter::setEnabled(bool enabled) {
+void TFilter::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  setModified(true);
+  SetModified(true);
 }
 
-bool TFilter::modified() const { return modified_; }
+bool TFilter::Modified() const { return modified_; }
 
-void TFilter::setModified(bool modified) {
+void TFilter::SetModified(bool modified) {
   modified_ = modified;
-  if (!modified) oldEnabled_ = enabled();
+  if (!modified) oldEnabled_ = Enabled();
 }
 
-QString TFilter::stateStr() { return QStringLiteral("Enabled=") + stateBoolean(enabled()); }
+QString TFilter::StateStr() { return QStringLiteral("Enabled=") + stateBoolean(Enabled()); }
 
-void TFilter::setStateStr(const QString &state) {
+void TFilter::SetStateStr(const QString &state) {
   struct Loading {
     bool &flag;
     explicit Loading(bool &f) : flag(f) { flag = true; }
@@ -85,45 +85,45 @@ void TFilter::setStateStr(const QString &state) {
     if (item.isEmpty()) continue;
     const int eq = item.indexOf(u'=');
     if (eq < 0) continue;  // no value: nothing to apply
-    applyStateItem(item.left(eq), item.mid(eq + 1));
+    ApplyStateItem(item.left(eq), item.mid(eq + 1));
   }
 }
 
-QString TFilter::displayText() const { return {}; }
+QString TFilter::DisplayText() const { return {}; }
 
-bool TFilter::applyStateItem(const QString &name, const QString &value) {
+bool TFilter::ApplyStateItem(const QString &name, const QString &value) {
   if (name.toUpper() != QLatin1String("ENABLED")) return false;
   bool ok = false;
   const bool b = readStateBoolean(value, &ok);
-  if (ok) setEnabled(b);
+  if (ok) SetEnabled(b);
   return true;
 }
 
-void TFilter::undoChanges() {
-  setEnabled(oldEnabled_);
-  setModified(false);
+void TFilter::UndoChanges() {
+  SetEnabled(oldEnabled_);
+  SetModified(false);
 }
 
-void TFilter::updateFromControls() {
-  if (onUpdateFromControls) onUpdateFromControls(*this);
+void TFilter::UpdateFromControls() {
+  if (OnUpdateFromControls) OnUpdateFromControls(*this);
   if (enabledCheckBox_) {
-    setEnabled(enabledCheckBox_->isChecked());
-    filterInUse_ = enabled();
+    SetEnabled(enabledCheckBox_->isChecked());
+    filterInUse_ = Enabled();
   }
 }
 
-void TFilter::updateControls() {
-  if (onUpdateControls) onUpdateControls(*this);
-  if (enabledCheckBox_ && filterInUse_) enabledCheckBox_->setChecked(enabled());
+void TFilter::UpdateControls() {
+  if (OnUpdateControls) OnUpdateControls(*this);
+  if (enabledCheckBox_ && filterInUse_) enabledCheckBox_->setChecked(Enabled());
 }
 
-void TFilter::setEnabledToDefault() { setEnabled(defaultEnabled_); }
+void TFilter::SetEnabledToDefault() { SetEnabled(defaultEnabled_); }
 
-void TFilter::setGroupsEnabledToDefault(const QList<int> &groupIndexes) {
-  if (groupIndexes.contains(groupIndex_)) setEnabledToDefault();
+void TFilter::SetGroupsEnabledToDefault(const QList<int> &groupIndexes) {
+  if (groupIndexes.contains(groupIndex_)) SetEnabledToDefault();
 }
 
-void TFilter::setEnabledCheckBoxToDefault(bool useDefault) {
+void TFilter::SetEnabledCheckBoxToDefault(bool useDefault) {
   if (enabledCheckBox_) enabledCheckBox_->setCheckedSilently(useDefault && defaultEnabled_);
 }
 

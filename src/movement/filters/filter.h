@@ -71,65 +71,65 @@ class TFilter {
   TFilter(const TFilter &) = delete;
   TFilter &operator=(const TFilter &) = delete;
 
-  const QString &fieldName() const { return fieldName_; }
-  void setFieldName(const QString &name);
-  const QString &fieldTitle() const { return fieldTitle_; }
+  const QString &FieldName() const { return fieldName_; }
+  void SetFieldName(const QString &name);
+  const QString &FieldTitle() const { return fieldTitle_; }
   // Also raises the longest title length that summary lines align to.
-  void setFieldTitle(const QString &title);
-  // The longest title ever set through setFieldTitle in this process.
+  void SetFieldTitle(const QString &title);
+  // The longest title ever set through SetFieldTitle in this process.
   static int longestFieldTitleLength();
 
-  virtual bool enabled() const;
-  virtual void setEnabled(bool enabled);
-  bool defaultEnabled() const { return defaultEnabled_; }
-  void setDefaultEnabled(bool e) { defaultEnabled_ = e; }
-  TNvFilterNullOptions nullOption() const { return nullOption_; }
-  void setNullOption(TNvFilterNullOptions o) { nullOption_ = o; }
-  TNvFilterConjuction conjunction() const { return conjunction_; }
-  void setConjunction(TNvFilterConjuction c) { conjunction_ = c; }
-  int groupIndex() const { return groupIndex_; }
-  void setGroupIndex(int g) { groupIndex_ = g; }
+  virtual bool Enabled() const;
+  virtual void SetEnabled(bool enabled);
+  bool DefaultEnabled() const { return defaultEnabled_; }
+  void SetDefaultEnabled(bool e) { defaultEnabled_ = e; }
+  TNvFilterNullOptions NullOption() const { return nullOption_; }
+  void SetNullOption(TNvFilterNullOptions o) { nullOption_ = o; }
+  TNvFilterConjuction Conjunction() const { return conjunction_; }
+  void SetConjunction(TNvFilterConjuction c) { conjunction_ = c; }
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int g) { groupIndex_ = g; }
   // A masked filter keeps its value when the list resets all values.
-  bool mask() const { return mask_; }
-  void setMask(bool m) { mask_ = m; }
-  const QString &filterStrPrefix() const { return prefix_; }
-  void setFilterStrPrefix(const QString &p) { prefix_ = p; }
-  const QString &filterStrSuffix() const { return suffix_; }
-  void setFilterStrSuffix(const QString &s) { suffix_ = s; }
-  TNvFilterType filterType() const { return filterType_; }
-  void setFilterType(TNvFilterType t) { filterType_ = t; }
-  FilterCheckBox *enabledCheckBox() const { return enabledCheckBox_; }
-  void setEnabledCheckBox(FilterCheckBox *box) { enabledCheckBox_ = box; }
-  bool filterInUse() const { return filterInUse_; }
-  void setFilterInUse(bool u) { filterInUse_ = u; }
-  bool loadingState() const { return loadingState_; }
+  bool Mask() const { return mask_; }
+  void SetMask(bool m) { mask_ = m; }
+  const QString &FilterStrPrefix() const { return prefix_; }
+  void SetFilterStrPrefix(const QString &p) { prefix_ = p; }
+  const QString &FilterStrSuffix() const { return suffix_; }
+  void SetFilterStrSuffix(const QString &s) { suffix_ = s; }
+  TNvFilterType FilterType() const { return filterType_; }
+  void SetFilterType(TNvFilterType t) { filterType_ = t; }
+  FilterCheckBox *EnabledCheckBox() const { return enabledCheckBox_; }
+  void SetEnabledCheckBox(FilterCheckBox *box) { enabledCheckBox_ = box; }
+  bool FilterInUse() const { return filterInUse_; }
+  void SetFilterInUse(bool u) { filterInUse_ = u; }
+  bool LoadingState() const { return loadingState_; }
 
-  virtual bool modified() const;
+  virtual bool Modified() const;
   // False also takes the current values as the ones undo goes back to.
-  virtual void setModified(bool modified);
+  virtual void SetModified(bool modified);
 
   // The SQL condition; empty when the filter has nothing to say. Throws
   // FilterError for a value that cannot go into SQL.
-  virtual QString filterStr() = 0;
+  virtual QString FilterStr() = 0;
   // The state text: Name=Value items separated by character 31.
-  virtual QString stateStr();
+  virtual QString StateStr();
   // Applies a state text; unknown or malformed items are ignored.
-  void setStateStr(const QString &state);
+  void SetStateStr(const QString &state);
   // One summary line for the officer; empty when nothing is set.
-  virtual QString summary() const = 0;
-  virtual QString displayText() const;
+  virtual QString Summary() const = 0;
+  virtual QString DisplayText() const;
 
   // Applies one state item; false when the name is not one of the filter's.
-  virtual bool applyStateItem(const QString &name, const QString &value);
-  virtual void undoChanges();
-  virtual void resetValue() = 0;
-  virtual void updateFromControls();
-  virtual void updateControls();
-  virtual void setEnabledToDefault();
-  virtual void setGroupsEnabledToDefault(const QList<int> &groupIndexes);
-  virtual void setEnabledCheckBoxToDefault(bool useDefault);
+  virtual bool ApplyStateItem(const QString &name, const QString &value);
+  virtual void UndoChanges();
+  virtual void ResetValue() = 0;
+  virtual void UpdateFromControls();
+  virtual void UpdateControls();
+  virtual void SetEnabledToDefault();
+  virtual void SetGroupsEnabledToDefault(const QList<int> &groupIndexes);
+  virtual void SetEnabledCheckBoxToDefault(bool useDefault);
 
-  std::function<void(TFilter &)> onUpdateControls, onUpdateFromControls;
+  std::function<void(TFilter &)> OnUpdateControls, OnUpdateFromControls;
 
   // The list that holds the filter, and the SQL dialect of its conditions
   // (that of the list's query; SQL Server for a filter in no list).

@@ -9,7 +9,7 @@
 namespace hv::movement {
 
 namespace {
-bool inGroups(const TFilter &f, const QList<int> &groupIndexes) { return groupIndexes.contains(f.groupIndex()); }
+bool inGroups(const TFilter &f, const QList<int> &groupIndexes) { return groupIndexes.contains(f.GroupIndex()); }
 }  // namespace
 
 // ---- TBaseFilterList ----
@@ -17,9 +17,9 @@ bool inGroups(const TFilter &f, const QList<int> &groupIndexes) { return groupIn
 TBaseFilterList::TBaseFilterList() = default;
 TBaseFilterList::~TBaseFilterList() = default;
 
-TFilter *TBaseFilterList::getItem(int index) const { return filters_.at(size_t(index)).get(); }
+TFilter *TBaseFilterList::GetItem(int index) const { return filters_.at(size_t(index)).get(); }
 
-void TBaseFilterList::setItem(int index, std::unique_ptr<TFilter> filter) {
+void TBaseFilterList::SetItem(int index, std::unique_ptr<TFilter> filter) {
   adopt(filter.get());
   filters_.at(size_t(index)) = std::move(filter);
 }
@@ -29,42 +29,42 @@ void TBaseFilterList::adopt(TFilter *filter) {
   filter->ownerList_ = this;
 }
 
-QString TBaseFilterList::filterStr() {
+QString TBaseFilterList::FilterStr() {
   QString r;
   int lastGroup = 0;
   bool emitted = false;
-  for (int i = 0; i < count(); ++i) {
+  for (int i = 0; i < Count(); ++i) {
     TFilter &f = *filters_[size_t(i)];
-    if (!f.enabled()) continue;
-    const QString c = f.filterStr();
+    if (!f.Enabled()) continue;
+    const QString c = f.FilterStr();
     if (c.isEmpty()) continue;
     QString open, close, conjunction;
-    if (!emitted || f.groupIndex() != lastGroup) {
+    if (!emitted || f.GroupIndex() != lastGroup) {
       open = QStringLiteral("(");
       if (emitted) close = QStringLiteral(")");
     }
     if (emitted) {
-      const bool orJoin = f.conjunction() == fcOr || (i == 1 && filters_[0]->conjunction() == fcOr);
+      const bool orJoin = f.Conjunction() == fcOr || (i == 1 && filters_[0]->Conjunction() == fcOr);
       conjunction = orJoin ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
     }
     r += close + conjunction + open + c;
-    lastGroup = f.groupIndex();
+    lastGroup = f.GroupIndex();
     emitted = true;
   }
   if (!r.isEmpty()) r += u')';
   return r;
 }
 
-QString TBaseFilterList::stateStr() {
+QString TBaseFilterList::StateStr() {
   QString r;
   for (const auto &f : filters_) {
-    if (!f->enabled() || f->filterStr().isEmpty()) continue;
-    r += QChar(kStateLevelOpen) + f->fieldName() + QChar(kStateItemSeparator) + f->stateStr() + QChar(kStateLevelClose);
+    if (!f->Enabled() || f->FilterStr().isEmpty()) continue;
+    r += QChar(kStateLevelOpen) + f->FieldName() + QChar(kStateItemSeparator) + f->StateStr() + QChar(kStateLevelClose);
   }
   return r;
 }
 
-void TBaseFilterList::setStateStr(const QString &state) {
+void TBaseFilterList::SetStateStr(const QString &state) {
   // The outermost #2 ... #3 pairs are the items; text outside them is not.
   QStringList items;
   QString current;
@@ -86,105 +86,105 @@ void TBaseFilterList::setStateStr(const QString &state) {
       current += c;
     }
   }
-  resetAllValues({ftFilter});
+  ResetAllValues({ftFilter});
   for (const QString &item : items) {
     const int sep = item.indexOf(QChar(kStateItemSeparator));
-    TFilter *f = findByFieldName(sep < 0 ? item : item.left(sep));
+    TFilter *f = FindByFieldName(sep < 0 ? item : item.left(sep));
     if (!f) continue;
-    f->setFilterInUse(true);
-    f->setStateStr(sep < 0 ? QString() : item.mid(sep + 1));
+    f->SetFilterInUse(true);
+    f->SetStateStr(sep < 0 ? QString() : item.mid(sep + 1));
   }
 }
 
-QString TBaseFilterList::summary() const {
+QString TBaseFilterList::Summary() const {
   QStringList lines;
   for (const auto &f : filters_) {
-    if (!f->enabled()) continue;
-    const QString line = f->summary();
+    if (!f->Enabled()) continue;
+    const QString line = f->Summary();
     if (!line.isEmpty()) lines << line;
   }
   return lines.join(QStringLiteral("\r\n"));
 }
 
-bool TBaseFilterList::modified() const {
+bool TBaseFilterList::Modified() const {
   for (const auto &f : filters_)
-    if (f->modified()) return true;
+    if (f->Modified()) return true;
   return false;
 }
 
-void TBaseFilterList::setModified(bool modified) {
-  for (const auto &f : filters_) f->setModified(modified);
+void TBaseFilterList::SetModified(bool modified) {
+  for (const auto &f : filters_) f->SetModified(modified);
 }
 
-bool TBaseFilterList::enabled() const {
+bool TBaseFilterList::Enabled() const {
   for (const auto &f : filters_)
-    if (f->enabled()) return true;
+    if (f->Enabled()) return true;
   return false;
 }
 
-void TBaseFilterList::setEnabled(bool enabled) {
-  for (const auto &f : filters_) f->setEnabled(enabled);
+void TBaseFilterList::SetEnabled(bool enabled) {
+  for (const auto &f : filters_) f->SetEnabled(enabled);
 }
 
-int TBaseFilterList::maxFieldTitleWidth() const {
+int TBaseFilterList::MaxFieldTitleWidth() const {
   int w = 0;
   for (const auto &f : filters_)
-    if (f->enabled()) w = qMax(w, int(f->fieldTitle().size()));
+    if (f->Enabled()) w = qMax(w, int(f->FieldTitle().size()));
   return w;
 }
 
-int TBaseFilterList::add(std::unique_ptr<TFilter> filter) {
+int TBaseFilterList::Add(std::unique_ptr<TFilter> filter) {
   adopt(filter.get());
   filters_.push_back(std::move(filter));
-  return count() - 1;
+  return Count() - 1;
 }
 
-int TBaseFilterList::indexOf(const TFilter *filter) const {
-  for (int i = 0; i < count(); ++i)
+int TBaseFilterList::IndexOf(const TFilter *filter) const {
+  for (int i = 0; i < Count(); ++i)
     if (filters_[size_t(i)].get() == filter) return i;
   return -1;
 }
 
-void TBaseFilterList::insert(int index, std::unique_ptr<TFilter> filter) {
+void TBaseFilterList::Insert(int index, std::unique_ptr<TFilter> filter) {
   adopt(filter.get());
-  filters_.insert(filters_.begin() + qBound(0, index, count()), std::move(filter));
+  filters_.insert(filters_.begin() + qBound(0, index, Count()), std::move(filter));
 }
 
-int TBaseFilterList::remove(TFilter *filter) {
-  const int i = indexOf(filter);
+int TBaseFilterList::Remove(TFilter *filter) {
+  const int i = IndexOf(filter);
   if (i >= 0) filters_.erase(filters_.begin() + i);
   return i;
 }
 
-TFilter *TBaseFilterList::findByFieldName(const QString &fieldName) const {
+TFilter *TBaseFilterList::FindByFieldName(const QString &fieldName) const {
   for (const auto &f : filters_)
-    if (f->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return f.get();
+    if (f->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return f.get();
   return nullptr;
 }
 
-bool TBaseFilterList::isFiltered(const TSetofFilterType &types) const {
+bool TBaseFilterList::IsFiltered(const TSetofFilterType &types) const {
   for (const auto &f : filters_)
-    if (f->enabled() && types.contains(f->filterType())) return true;
+    if (f->Enabled() && types.contains(f->FilterType())) return true;
   return false;
 }
 
-void TBaseFilterList::resetAllValues(const TSetofFilterType &types) {
+void TBaseFilterList::ResetAllValues(const TSetofFilterType &types) {
   for (const auto &f : filters_) {
-    if (!types.contains(f->filterType()) || f->mask()) continue;
-    f->resetValue();
-    f->setFilterInUse(false);
+    if (!types.contains(f->FilterType()) || f->Mask()) continue;
+    f->ResetValue();
+    f->SetFilterInUse(false);
   }
 }
 
-void TBaseFilterList::undoAllChanges() {
-  for (const auto &f : filters_) f->undoChanges();
+void TBaseFilterList::UndoAllChanges() {
+  for (const auto &f : filters_) f->UndoChanges();
 }
 
-void TBaseFilterList::updateAllFromControls() {
+void TBaseFilterList::UpdateAllFromControls() {
   if (updatingControls_ || updatingFromControls_) return;
   updatingFromControls_ = true;
   try {
-    for (const auto &f : filters_) f->updateFromControls();
+    for (const auto &f : filters_) f->UpdateFromControls();
   } catch (...) {
     updatingFromControls_ = false;
     throw;
@@ -192,11 +192,11 @@ void TBaseFilterList::updateAllFromControls() {
   updatingFromControls_ = false;
 }
 
-void TBaseFilterList::updateAllControls() {
+void TBaseFilterList::UpdateAllControls() {
   if (updatingControls_ || updatingFromControls_) return;
   updatingControls_ = true;
   try {
-    for (const auto &f : filters_) f->updateControls();
+    for (const auto &f : filters_) f->UpdateControls();
   } catch (...) {
     updatingControls_ = false;
     throw;
@@ -204,32 +204,32 @@ void TBaseFilterList::updateAllControls() {
   updatingControls_ = false;
 }
 
-bool TBaseFilterList::getGroupsEnabled(const QList<int> &groupIndexes) const {
+bool TBaseFilterList::GetGroupsEnabled(const QList<int> &groupIndexes) const {
   for (const auto &f : filters_)
-    if (inGroups(*f, groupIndexes) && f->enabled()) return true;
+    if (inGroups(*f, groupIndexes) && f->Enabled()) return true;
   return false;
 }
 
-void TBaseFilterList::setGroupsEnabled(const QList<int> &groupIndexes, bool enabled) {
+void TBaseFilterList::SetGroupsEnabled(const QList<int> &groupIndexes, bool enabled) {
   for (const auto &f : filters_)
-    if (inGroups(*f, groupIndexes)) f->setEnabled(enabled);
+    if (inGroups(*f, groupIndexes)) f->SetEnabled(enabled);
 }
 
-void TBaseFilterList::setGroupsEnabledToDefault(const QList<int> &groupIndexes) {
-  for (const auto &f : filters_) f->setGroupsEnabledToDefault(groupIndexes);
+void TBaseFilterList::SetGroupsEnabledToDefault(const QList<int> &groupIndexes) {
+  for (const auto &f : filters_) f->SetGroupsEnabledToDefault(groupIndexes);
 }
 
-void TBaseFilterList::resetGroupsValues(const QList<int> &groupIndexes) {
+void TBaseFilterList::ResetGroupsValues(const QList<int> &groupIndexes) {
   for (const auto &f : filters_)
-    if (inGroups(*f, groupIndexes)) f->resetValue();
+    if (inGroups(*f, groupIndexes)) f->ResetValue();
 }
 
-void TBaseFilterList::setAllEnabledCheckBoxToDefault(bool useDefault) {
-  for (const auto &f : filters_) f->setEnabledCheckBoxToDefault(useDefault);
+void TBaseFilterList::SetAllEnabledCheckBoxToDefault(bool useDefault) {
+  for (const auto &f : filters_) f->SetEnabledCheckBoxToDefault(useDefault);
 }
 
-void TBaseFilterList::setAllEnabledToDefault() {
-  for (const auto &f : filters_) f->setEnabledToDefault();
+void TBaseFilterList::SetAllEnabledToDefault() {
+  for (const auto &f : filters_) f->SetEnabledToDefault();
 }
 
 // ---- TFilterList ----
@@ -237,11 +237,11 @@ void TBaseFilterList::setAllEnabledToDefault() {
 TFilterList::TFilterList() = default;
 TFilterList::~TFilterList() = default;
 
-hv::db::DataSet *TFilterList::dataSet() const { return dataSet_; }
-void TFilterList::setDataSet(hv::db::DataSet *dataSet) { dataSet_ = dataSet; }
+hv::db::DataSet *TFilterList::DataSet() const { return dataSet_; }
+void TFilterList::SetDataSet(hv::db::DataSet *dataSet) { dataSet_ = dataSet; }
 
-QString TFilterList::filterStr() {
-  const QString r = TBaseFilterList::filterStr();
+QString TFilterList::FilterStr() {
+  const QString r = TBaseFilterList::FilterStr();
   return r.isEmpty() ? entireCondition_ : r;
 }
 
@@ -256,13 +256,13 @@ void TFilterList::openWith(const QStringList &sql) {
   dataSet_->open();
 }
 
-void TFilterList::applyFilter() {
+void TFilterList::ApplyFilter() {
   if (!dataSet_) throw FilterError(QStringLiteral("The search has no query to filter."));
-  const QString condition = filterStr();
+  const QString condition = FilterStr();
   openWith(withResultsLimit(withWhereCondition(dataSet_->sql(), condition), resultsLimit_));
 }
 
-void TFilterList::openEmptyDataSet() {
+void TFilterList::OpenEmptyDataSet() {
   if (!dataSet_) throw FilterError(QStringLiteral("The search has no query to filter."));
   openWith(withWhereCondition(dataSet_->sql(), emptyCondition_));
 }
@@ -271,8 +271,8 @@ void TFilterList::openEmptyDataSet() {
 
 TSubQueryFilterList::TSubQueryFilterList(TSubQueryFilter *owner) : owner_(owner) {}
 
-QString TSubQueryFilterList::finalSql() {
-  const QString condition = filterStr();
+QString TSubQueryFilterList::FinalSQL() {
+  const QString condition = FilterStr();
   if (condition.isEmpty()) return {};
   QString text = sql_.join(u'\n');
   text.replace(QStringLiteral("&Where"), condition, Qt::CaseInsensitive);

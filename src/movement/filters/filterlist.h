@@ -27,60 +27,60 @@ class TBaseFilterList {
   TBaseFilterList(const TBaseFilterList &) = delete;
   TBaseFilterList &operator=(const TBaseFilterList &) = delete;
 
-  int count() const { return int(filters_.size()); }
-  virtual TFilter *getItem(int index) const;
+  int Count() const { return int(filters_.size()); }
+  virtual TFilter *GetItem(int index) const;
   // Replaces (and frees) the filter at index.
-  virtual void setItem(int index, std::unique_ptr<TFilter> filter);
+  virtual void SetItem(int index, std::unique_ptr<TFilter> filter);
   const std::vector<std::unique_ptr<TFilter>> &filters() const { return filters_; }
 
   // The conditions of the enabled filters, in list order, consecutive
   // filters of one group parenthesised together.
-  virtual QString filterStr();
+  virtual QString FilterStr();
   // #2 field name #31 filter state #3 for each enabled filter that has a
   // condition.
-  virtual QString stateStr();
+  virtual QString StateStr();
   // Resets the values of the ftFilter filters, then applies the items that
   // name a filter of the list; other text is ignored.
-  virtual void setStateStr(const QString &state);
+  virtual void SetStateStr(const QString &state);
   // The summary lines of the enabled filters, joined with CR LF.
-  virtual QString summary() const;
-  virtual bool modified() const;
-  virtual void setModified(bool modified);
-  virtual bool enabled() const;
-  virtual void setEnabled(bool enabled);
+  virtual QString Summary() const;
+  virtual bool Modified() const;
+  virtual void SetModified(bool modified);
+  virtual bool Enabled() const;
+  virtual void SetEnabled(bool enabled);
   // The longest title among the enabled filters.
-  int maxFieldTitleWidth() const;
-  bool updatingControls() const { return updatingControls_; }
-  bool updatingFromControls() const { return updatingFromControls_; }
+  int MaxFieldTitleWidth() const;
+  bool UpdatingControls() const { return updatingControls_; }
+  bool UpdatingFromControls() const { return updatingFromControls_; }
 
   // The list owns its filters; add returns the index.
-  virtual int add(std::unique_ptr<TFilter> filter);
+  virtual int Add(std::unique_ptr<TFilter> filter);
   // Adds a new filter and returns it.
   template <class T, class... Args>
   T *addNew(Args &&...args) {
     auto f = std::make_unique<T>(std::forward<Args>(args)...);
     T *p = f.get();
-    add(std::move(f));
+    Add(std::move(f));
     return p;
   }
-  virtual int indexOf(const TFilter *filter) const;
-  virtual void insert(int index, std::unique_ptr<TFilter> filter);
+  virtual int IndexOf(const TFilter *filter) const;
+  virtual void Insert(int index, std::unique_ptr<TFilter> filter);
   // Removes and frees the filter; returns its former index (-1 when absent).
-  virtual int remove(TFilter *filter);
-  virtual TFilter *findByFieldName(const QString &fieldName) const;
-  virtual bool isFiltered(const TSetofFilterType &types) const;
+  virtual int Remove(TFilter *filter);
+  virtual TFilter *FindByFieldName(const QString &fieldName) const;
+  virtual bool IsFiltered(const TSetofFilterType &types) const;
   // Values of the unmasked filters of those types back to their defaults
   // (their Enabled flags stay).
-  virtual void resetAllValues(const TSetofFilterType &types);
-  virtual void undoAllChanges();
-  virtual void updateAllFromControls();
-  virtual void updateAllControls();
-  virtual bool getGroupsEnabled(const QList<int> &groupIndexes) const;
-  virtual void setGroupsEnabled(const QList<int> &groupIndexes, bool enabled);
-  virtual void setGroupsEnabledToDefault(const QList<int> &groupIndexes);
-  virtual void resetGroupsValues(const QList<int> &groupIndexes);
-  void setAllEnabledCheckBoxToDefault(bool useDefault);
-  void setAllEnabledToDefault();
+  virtual void ResetAllValues(const TSetofFilterType &types);
+  virtual void UndoAllChanges();
+  virtual void UpdateAllFromControls();
+  virtual void UpdateAllControls();
+  virtual bool GetGroupsEnabled(const QList<int> &groupIndexes) const;
+  virtual void SetGroupsEnabled(const QList<int> &groupIndexes, bool enabled);
+  virtual void SetGroupsEnabledToDefault(const QList<int> &groupIndexes);
+  virtual void ResetGroupsValues(const QList<int> &groupIndexes);
+  void SetAllEnabledCheckBoxToDefault(bool useDefault);
+  void SetAllEnabledToDefault();
 
   // The SQL dialect the conditions are written in.
   virtual hv::db::Dialect dialect() const { return hv::db::Dialect::SqlServer; }
@@ -99,22 +99,22 @@ class TFilterList : public TBaseFilterList {
   TFilterList();
   ~TFilterList() override;
 
-  hv::db::DataSet *dataSet() const;
-  void setDataSet(hv::db::DataSet *dataSet);
-  const QString &entireDataSetCondition() const { return entireCondition_; }
-  void setEntireDataSetCondition(const QString &c) { entireCondition_ = c; }
-  const QString &emptyDataSetCondition() const { return emptyCondition_; }
-  void setEmptyDataSetCondition(const QString &c) { emptyCondition_ = c; }
-  int resultsLimit() const { return resultsLimit_; }
-  void setResultsLimit(int limit) { resultsLimit_ = limit; }
+  hv::db::DataSet *DataSet() const;
+  void SetDataSet(hv::db::DataSet *dataSet);
+  const QString &EntireDataSetCondition() const { return entireCondition_; }
+  void SetEntireDataSetCondition(const QString &c) { entireCondition_ = c; }
+  const QString &EmptyDataSetCondition() const { return emptyCondition_; }
+  void SetEmptyDataSetCondition(const QString &c) { emptyCondition_ = c; }
+  int ResultsLimit() const { return resultsLimit_; }
+  void SetResultsLimit(int limit) { resultsLimit_ = limit; }
 
   // The joined condition, or the entire-dataset condition when no filter
   // speaks.
-  QString filterStr() override;
+  QString FilterStr() override;
   // Writes the condition and the row limit into the query and opens it.
-  void applyFilter();
+  void ApplyFilter();
   // Opens the query with the empty-dataset condition: no rows, all columns.
-  void openEmptyDataSet();
+  void OpenEmptyDataSet();
 
   // The dialect of the query's connection; without one, the one set here.
   hv::db::Dialect dialect() const override;
@@ -136,11 +136,11 @@ class TSubQueryFilterList : public TBaseFilterList {
  public:
   explicit TSubQueryFilterList(TSubQueryFilter *owner = nullptr);
 
-  const QStringList &sql() const { return sql_; }
-  void setSql(const QStringList &lines) { sql_ = lines; }
+  const QStringList &SQL() const { return sql_; }
+  void SetSQL(const QStringList &lines) { sql_ = lines; }
   // The template with every "&Where" (any case) replaced by the condition,
   // trimmed; empty when no filter speaks.
-  QString finalSql();
+  QString FinalSQL();
 
   hv::db::Dialect dialect() const override;
 

@@ -12,34 +12,34 @@ using hv::db::quotedSqlString;
 TStringFilter::TStringFilter(const QString &fieldName, const QString &defaultString)
     : TFilter(fieldName), fieldString_(defaultString), defaultString_(defaultString), oldString_(defaultString) {}
 
-void TStringFilter::setFieldString(const QString &v) {
+void TStringFilter::SetFieldString(const QString &v) {
   fieldString_ = v;
-  setModified(true);
+  SetModified(true);
 }
 
-bool TStringFilter::useSoundex() const { return soundexCheckBox_ ? soundexCheckBox_->isChecked() : useSoundex_; }
+bool TStringFilter::UseSoundex() const { return soundexCheckBox_ ? soundexCheckBox_->isChecked() : useSoundex_; }
 
-void TStringFilter::setUseSoundex(bool s) {
+void TStringFilter::SetUseSoundex(bool s) {
   if (soundexCheckBox_) {
     soundexCheckBox_->setCheckedSilently(s);
   } else {
     useSoundex_ = s;
-    setModified(true);
+    SetModified(true);
   }
 }
 
-void TStringFilter::setCustomEdit(FilterEdit *edit) {
+void TStringFilter::SetCustomEdit(FilterEdit *edit) {
   customEdit_ = edit;
-  if (customEdit_ && canSetControlProperties_) customEdit_->setEnabled(enabled());
+  if (customEdit_ && canSetControlProperties_) customEdit_->setEnabled(Enabled());
 }
 
-void TStringFilter::setModified(bool modified) {
-  TFilter::setModified(modified);
+void TStringFilter::SetModified(bool modified) {
+  TFilter::SetModified(modified);
   if (!modified) oldString_ = fieldString_;
 }
 
-void TStringFilter::setEnabled(bool enabled) {
-  TFilter::setEnabled(enabled);
+void TStringFilter::SetEnabled(bool enabled) {
+  TFilter::SetEnabled(enabled);
   if (customEdit_ && canSetControlProperties_) customEdit_->setEnabled(enabled);
 }
 
@@ -48,7 +48,7 @@ QString TStringFilter::literal(const QString &text) const {
   // Unquoted, the text becomes part of the statement: only a number may.
   static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d+)?$"));
   if (!number.match(text).hasMatch())
-    throw FilterError(QStringLiteral("\"%1\" is not a valid value for %2.").arg(text, fieldTitle()));
+    throw FilterError(QStringLiteral("\"%1\" is not a valid value for %2.").arg(text, FieldTitle()));
   return text;
 }
 
@@ -65,15 +65,15 @@ void TStringFilter::checkValueList(const QString &list) const {
     } else if (!expectValue && t.isSymbol(",")) {
       expectValue = true;
     } else {
-      throw FilterError(QStringLiteral("\"%1\" is not a valid list of values for %2.").arg(list, fieldTitle()));
+      throw FilterError(QStringLiteral("\"%1\" is not a valid list of values for %2.").arg(list, FieldTitle()));
     }
   }
   if (!any || expectValue)
-    throw FilterError(QStringLiteral("\"%1\" is not a valid list of values for %2.").arg(list, fieldTitle()));
+    throw FilterError(QStringLiteral("\"%1\" is not a valid list of values for %2.").arg(list, FieldTitle()));
 }
 
-QString TStringFilter::filterStr() {
-  const QString &f = fieldName();
+QString TStringFilter::FilterStr() {
+  const QString &f = FieldName();
   const QString &v = fieldString_;
   if (v.isEmpty() && (excludeIfEmpty_ || !exactMatch_)) return {};
   QString r;
@@ -85,7 +85,7 @@ QString TStringFilter::filterStr() {
     checkValueList(v);
     r = f + QStringLiteral(" IN (") + v + u')';
   } else {
-    const bool soundex = useSoundex();
+    const bool soundex = UseSoundex();
     const bool like = !(soundex || exactMatch_);
     if (v.isEmpty() && soundex) {
       r = u'(' + f + QStringLiteral(" LIKE '%') OR (") + f + QStringLiteral(" IS NULL)");
@@ -106,53 +106,53 @@ QString TStringFilter::filterStr() {
   return r.isEmpty() ? r : wrapped(r);
 }
 
-QString TStringFilter::stateStr() {
+QString TStringFilter::StateStr() {
   // The structuring characters cannot be typed; keep them out of the text.
   QString v = fieldString_;
   v.remove(QChar(kStateItemSeparator)).remove(QChar(kStateLevelOpen)).remove(QChar(kStateLevelClose));
-  return TFilter::stateStr() + QChar(kStateItemSeparator) + QStringLiteral("FieldString=") + v +
-         QChar(kStateItemSeparator) + QStringLiteral("UseSoundex=") + stateBoolean(useSoundex());
+  return TFilter::StateStr() + QChar(kStateItemSeparator) + QStringLiteral("FieldString=") + v +
+         QChar(kStateItemSeparator) + QStringLiteral("UseSoundex=") + stateBoolean(UseSoundex());
 }
 
-QString TStringFilter::summary() const {
+QString TStringFilter::Summary() const {
   if (fieldString_.isEmpty() && (excludeIfEmpty_ || !exactMatch_)) return {};
-  return summaryLine(displayText() + (useSoundex() ? QStringLiteral(" (soundex)") : QString()));
+  return summaryLine(DisplayText() + (UseSoundex() ? QStringLiteral(" (soundex)") : QString()));
 }
 
-bool TStringFilter::applyStateItem(const QString &name, const QString &value) {
+bool TStringFilter::ApplyStateItem(const QString &name, const QString &value) {
   const QString n = name.toUpper();
   if (n == QLatin1String("FIELDSTRING")) {
-    setFieldString(value);
+    SetFieldString(value);
     return true;
   }
   if (n == QLatin1String("USESOUNDEX")) {
     bool ok = false;
     const bool b = readStateBoolean(value, &ok);
-    if (ok) setUseSoundex(b);
+    if (ok) SetUseSoundex(b);
     return true;
   }
-  return TFilter::applyStateItem(name, value);
+  return TFilter::ApplyStateItem(name, value);
 }
 
-QString TStringFilter::displayText() const { return customEdit_ ? customEdit_->text() : displayValue_; }
+QString TStringFilter::DisplayText() const { return customEdit_ ? customEdit_->text() : displayValue_; }
 
-void TStringFilter::undoChanges() {
-  setFieldString(oldString_);
-  TFilter::undoChanges();
+void TStringFilter::UndoChanges() {
+  SetFieldString(oldString_);
+  TFilter::UndoChanges();
 }
 
-void TStringFilter::resetValue() {
-  setFieldString(defaultString_);
-  setUseSoundex(defaultUseSoundex_);
+void TStringFilter::ResetValue() {
+  SetFieldString(defaultString_);
+  SetUseSoundex(defaultUseSoundex_);
 }
 
-void TStringFilter::updateFromControls() {
-  TFilter::updateFromControls();
-  if (customEdit_) setFieldString(useLookupValue_ ? customEdit_->lookupValue() : customEdit_->text());
+void TStringFilter::UpdateFromControls() {
+  TFilter::UpdateFromControls();
+  if (customEdit_) SetFieldString(useLookupValue_ ? customEdit_->lookupValue() : customEdit_->text());
 }
 
-void TStringFilter::updateControls() {
-  TFilter::updateControls();
+void TStringFilter::UpdateControls() {
+  TFilter::UpdateControls();
   if (!canSetControlProperties_ || !customEdit_) return;
   if (useLookupValue_)
     customEdit_->setLookupValue(fieldString_);

@@ -11,55 +11,55 @@ class TStringFilter : public TFilter {
  public:
   TStringFilter(const QString &fieldName, const QString &defaultString = QString());
 
-  const QString &fieldString() const { return fieldString_; }
-  void setFieldString(const QString &v);
-  const QString &defaultString() const { return defaultString_; }
-  void setDefaultString(const QString &v) { defaultString_ = v; }
+  const QString &FieldString() const { return fieldString_; }
+  void SetFieldString(const QString &v);
+  const QString &DefaultString() const { return defaultString_; }
+  void SetDefaultString(const QString &v) { defaultString_ = v; }
   // Exact match compares with "="; otherwise LIKE with a trailing "%".
-  bool exactMatch() const { return exactMatch_; }
-  void setExactMatch(bool e) { exactMatch_ = e; }
+  bool ExactMatch() const { return exactMatch_; }
+  void SetExactMatch(bool e) { exactMatch_ = e; }
   // The value is a ready list for "IN (...)": numbers and quoted texts
   // separated by commas; anything else is refused.
-  bool multipleValues() const { return multipleValues_; }
-  void setMultipleValues(bool m) { multipleValues_ = m; }
+  bool MultipleValues() const { return multipleValues_; }
+  void SetMultipleValues(bool m) { multipleValues_ = m; }
   // Without quotes the value goes into SQL as a number; anything but a
   // number is refused.
-  bool useQuotes() const { return useQuotes_; }
-  void setUseQuotes(bool q) { useQuotes_ = q; }
+  bool UseQuotes() const { return useQuotes_; }
+  void SetUseQuotes(bool q) { useQuotes_ = q; }
   // Read the lookup value of the control rather than its text.
-  bool useLookupValue() const { return useLookupValue_; }
-  void setUseLookupValue(bool u) { useLookupValue_ = u; }
-  const QString &displayValue() const { return displayValue_; }
-  void setDisplayValue(const QString &v) { displayValue_ = v; }
+  bool UseLookupValue() const { return useLookupValue_; }
+  void SetUseLookupValue(bool u) { useLookupValue_ = u; }
+  const QString &DisplayValue() const { return displayValue_; }
+  void SetDisplayValue(const QString &v) { displayValue_ = v; }
   // Reads (and writes, silently) the soundex box when there is one.
-  bool useSoundex() const;
-  void setUseSoundex(bool s);
-  bool defaultUseSoundex() const { return defaultUseSoundex_; }
-  void setDefaultUseSoundex(bool s) { defaultUseSoundex_ = s; }
-  FilterCheckBox *soundexCheckBox() const { return soundexCheckBox_; }
-  void setSoundexCheckBox(FilterCheckBox *box) { soundexCheckBox_ = box; }
+  bool UseSoundex() const;
+  void SetUseSoundex(bool s);
+  bool DefaultUseSoundex() const { return defaultUseSoundex_; }
+  void SetDefaultUseSoundex(bool s) { defaultUseSoundex_ = s; }
+  FilterCheckBox *SoundexCheckBox() const { return soundexCheckBox_; }
+  void SetSoundexCheckBox(FilterCheckBox *box) { soundexCheckBox_ = box; }
   // A LIKE pattern in which "[VALUE]" stands for the value.
-  const QString &formatMask() const { return formatMask_; }
-  void setFormatMask(const QString &m) { formatMask_ = m; }
-  FilterEdit *customEdit() const { return customEdit_; }
-  void setCustomEdit(FilterEdit *edit);
+  const QString &FormatMask() const { return formatMask_; }
+  void SetFormatMask(const QString &m) { formatMask_ = m; }
+  FilterEdit *CustomEdit() const { return customEdit_; }
+  void SetCustomEdit(FilterEdit *edit);
   // Off for a filter that reads an edit another filter drives.
-  bool canSetControlProperties() const { return canSetControlProperties_; }
-  void setCanSetControlProperties(bool c) { canSetControlProperties_ = c; }
-  bool excludeIfEmpty() const { return excludeIfEmpty_; }
-  void setExcludeIfEmpty(bool e) { excludeIfEmpty_ = e; }
+  bool CanSetControlProperties() const { return canSetControlProperties_; }
+  void SetCanSetControlProperties(bool c) { canSetControlProperties_ = c; }
+  bool ExcludeIfEmpty() const { return excludeIfEmpty_; }
+  void SetExcludeIfEmpty(bool e) { excludeIfEmpty_ = e; }
 
-  void setModified(bool modified) override;
-  void setEnabled(bool enabled) override;
-  QString filterStr() override;
-  QString stateStr() override;
-  QString summary() const override;
-  bool applyStateItem(const QString &name, const QString &value) override;
-  QString displayText() const override;
-  void undoChanges() override;
-  void resetValue() override;
-  void updateFromControls() override;
-  void updateControls() override;
+  void SetModified(bool modified) override;
+  void SetEnabled(bool enabled) override;
+  QString FilterStr() override;
+  QString StateStr() override;
+  QString Summary() const override;
+  bool ApplyStateItem(const QString &name, const QString &value) override;
+  QString DisplayText() const override;
+  void UndoChanges() override;
+  void ResetValue() override;
+  void UpdateFromControls() override;
+  void UpdateControls() override;
 
  private:
   QString literal(const QString &text) const;

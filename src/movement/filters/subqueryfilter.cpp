@@ -7,66 +7,66 @@ TSubQueryFilter::TSubQueryFilter(const QString &fieldName)
 
 TSubQueryFilter::~TSubQueryFilter() = default;
 
-bool TSubQueryFilter::modified() const { return subList_->modified(); }
+bool TSubQueryFilter::Modified() const { return subList_->Modified(); }
 
-void TSubQueryFilter::setModified(bool modified) {
-  TFilter::setModified(modified);
-  subList_->setModified(modified);
+void TSubQueryFilter::SetModified(bool modified) {
+  TFilter::SetModified(modified);
+  subList_->SetModified(modified);
 }
 
-bool TSubQueryFilter::enabled() const { return subList_->enabled(); }
+bool TSubQueryFilter::Enabled() const { return subList_->Enabled(); }
 
-void TSubQueryFilter::setEnabled(bool enabled) {
-  TFilter::setEnabled(enabled);
+void TSubQueryFilter::SetEnabled(bool enabled) {
+  TFilter::SetEnabled(enabled);
   if (enabled)
-    subList_->setAllEnabledToDefault();
+    subList_->SetAllEnabledToDefault();
   else
-    subList_->setEnabled(false);
+    subList_->SetEnabled(false);
 }
 
-QString TSubQueryFilter::filterStr() {
-  const QString s = subList_->finalSql();
+QString TSubQueryFilter::FilterStr() {
+  const QString s = subList_->FinalSQL();
   if (s.isEmpty()) return {};
-  return wrapped(fieldName() + QStringLiteral(" = ANY (") + s + u')');
+  return wrapped(FieldName() + QStringLiteral(" = ANY (") + s + u')');
 }
 
-QString TSubQueryFilter::stateStr() {
-  return TFilter::stateStr() + QChar(kStateItemSeparator) + QStringLiteral("SubQueryFilterList=") +
-         subList_->stateStr();
+QString TSubQueryFilter::StateStr() {
+  return TFilter::StateStr() + QChar(kStateItemSeparator) + QStringLiteral("SubQueryFilterList=") +
+         subList_->StateStr();
 }
 
-QString TSubQueryFilter::summary() const { return subList_->summary(); }
+QString TSubQueryFilter::Summary() const { return subList_->Summary(); }
 
-bool TSubQueryFilter::applyStateItem(const QString &name, const QString &value) {
-  if (name.toUpper() != QLatin1String("SUBQUERYFILTERLIST")) return TFilter::applyStateItem(name, value);
-  subList_->setStateStr(value);
+bool TSubQueryFilter::ApplyStateItem(const QString &name, const QString &value) {
+  if (name.toUpper() != QLatin1String("SUBQUERYFILTERLIST")) return TFilter::ApplyStateItem(name, value);
+  subList_->SetStateStr(value);
   return true;
 }
 
-void TSubQueryFilter::undoChanges() {
-  TFilter::undoChanges();
-  subList_->undoAllChanges();
+void TSubQueryFilter::UndoChanges() {
+  TFilter::UndoChanges();
+  subList_->UndoAllChanges();
 }
 
-void TSubQueryFilter::resetValue() { subList_->resetAllValues({ftFilter}); }
+void TSubQueryFilter::ResetValue() { subList_->ResetAllValues({ftFilter}); }
 
-void TSubQueryFilter::updateFromControls() {
-  TFilter::updateFromControls();
-  subList_->updateAllFromControls();
+void TSubQueryFilter::UpdateFromControls() {
+  TFilter::UpdateFromControls();
+  subList_->UpdateAllFromControls();
 }
 
-void TSubQueryFilter::updateControls() {
-  TFilter::updateControls();
-  subList_->updateAllControls();
+void TSubQueryFilter::UpdateControls() {
+  TFilter::UpdateControls();
+  subList_->UpdateAllControls();
 }
 
-void TSubQueryFilter::setGroupsEnabledToDefault(const QList<int> &groupIndexes) {
-  TFilter::setGroupsEnabledToDefault(groupIndexes);
-  for (const auto &f : subList_->filters()) f->setGroupsEnabledToDefault(groupIndexes);
+void TSubQueryFilter::SetGroupsEnabledToDefault(const QList<int> &groupIndexes) {
+  TFilter::SetGroupsEnabledToDefault(groupIndexes);
+  for (const auto &f : subList_->filters()) f->SetGroupsEnabledToDefault(groupIndexes);
 }
 
-void TSubQueryFilter::setEnabledCheckBoxToDefault(bool useDefault) {
-  subList_->setAllEnabledCheckBoxToDefault(useDefault);
+void TSubQueryFilter::SetEnabledCheckBoxToDefault(bool useDefault) {
+  subList_->SetAllEnabledCheckBoxToDefault(useDefault);
 }
 
 }  // namespace hv::movement

@@ -13,26 +13,26 @@ class TSubQueryFilter : public TFilter {
   explicit TSubQueryFilter(const QString &fieldName);
   ~TSubQueryFilter() override;
 
-  TSubQueryFilterList &subQueryFilterList() const { return *subList_; }
+  TSubQueryFilterList &SubQueryFilterList() const { return *subList_; }
 
   // Modified and enabled when any filter of the sub-query is.
-  bool modified() const override;
-  void setModified(bool modified) override;
-  bool enabled() const override;
+  bool Modified() const override;
+  void SetModified(bool modified) override;
+  bool Enabled() const override;
   // Enabling sets the sub-query's filters enabled to their defaults;
   // disabling disables them all.
-  void setEnabled(bool enabled) override;
-  QString filterStr() override;
-  QString stateStr() override;
-  QString summary() const override;
-  bool applyStateItem(const QString &name, const QString &value) override;
-  void undoChanges() override;
-  void resetValue() override;
-  void updateFromControls() override;
-  void updateControls() override;
-  void setGroupsEnabledToDefault(const QList<int> &groupIndexes) override;
+  void SetEnabled(bool enabled) override;
+  QString FilterStr() override;
+  QString StateStr() override;
+  QString Summary() const override;
+  bool ApplyStateItem(const QString &name, const QString &value) override;
+  void UndoChanges() override;
+  void ResetValue() override;
+  void UpdateFromControls() override;
+  void UpdateControls() override;
+  void SetGroupsEnabledToDefault(const QList<int> &groupIndexes) override;
   // Only the check boxes of the sub-query's filters.
-  void setEnabledCheckBoxToDefault(bool useDefault) override;
+  void SetEnabledCheckBoxToDefault(bool useDefault) override;
 
  private:
   std::unique_ptr<TSubQueryFilterList> subList_;

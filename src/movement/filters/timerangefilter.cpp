@@ -20,7 +20,7 @@ TTimeRangeFilter::TTimeRangeFilter(const QString &fieldName, const TTimeRange &d
 TTimeRangeFilter::TTimeRangeFilter(const QString &fieldName)
     : TTimeRangeFilter(fieldName, {QTime(0, 0, 0, 1), QTime(23, 59, 59, 999)}) {}
 
-void TTimeRangeFilter::setFieldTimeRange(const TTimeRange &range) {
+void TTimeRangeFilter::SetFieldTimeRange(const TTimeRange &range) {
   TTimeRange r = range;
   if (msOfDay(r.FromTime) > msOfDay(r.ToTime) || (showsTime(fromPicker_) && !showsTime(toPicker_))) {
     if (msOfDay(r.ToTime) == msOfDay(fieldTimeRange_.ToTime) || msOfDay(r.FromTime) != msOfDay(fieldTimeRange_.FromTime))
@@ -33,41 +33,41 @@ void TTimeRangeFilter::setFieldTimeRange(const TTimeRange &range) {
 
 void TTimeRangeFilter::storeRange(const TTimeRange &range) {
   fieldTimeRange_ = range;
-  setModified(true);
+  SetModified(true);
 }
 
-void TTimeRangeFilter::setFromTimePicker(FilterDateTimePicker *picker) {
+void TTimeRangeFilter::SetFromTimePicker(FilterDateTimePicker *picker) {
   fromPicker_ = picker;
-  if (picker) picker->setEnabled(enabled());
+  if (picker) picker->setEnabled(Enabled());
 }
 
-void TTimeRangeFilter::setToTimePicker(FilterDateTimePicker *picker) {
+void TTimeRangeFilter::SetToTimePicker(FilterDateTimePicker *picker) {
   toPicker_ = picker;
-  if (picker) picker->setEnabled(enabled());
+  if (picker) picker->setEnabled(Enabled());
 }
 
-void TTimeRangeFilter::resetFromValue() {
+void TTimeRangeFilter::ResetFromValue() {
   storeRange({defaultTimeRange_.FromTime, fieldTimeRange_.ToTime});
-  updateControls();
+  UpdateControls();
 }
 
-void TTimeRangeFilter::resetToValue() {
+void TTimeRangeFilter::ResetToValue() {
   storeRange({fieldTimeRange_.FromTime, defaultTimeRange_.ToTime});
-  updateControls();
+  UpdateControls();
 }
 
-void TTimeRangeFilter::setModified(bool modified) {
-  TFilter::setModified(modified);
+void TTimeRangeFilter::SetModified(bool modified) {
+  TFilter::SetModified(modified);
   if (!modified) oldTimeRange_ = fieldTimeRange_;
 }
 
-void TTimeRangeFilter::setEnabled(bool enabled) {
-  TFilter::setEnabled(enabled);
+void TTimeRangeFilter::SetEnabled(bool enabled) {
+  TFilter::SetEnabled(enabled);
   if (fromPicker_) fromPicker_->setEnabled(enabled);
   if (toPicker_) toPicker_->setEnabled(enabled);
 }
 
-QString TTimeRangeFilter::filterStr() {
+QString TTimeRangeFilter::FilterStr() {
   TTimeRange &r = fieldTimeRange_;
   QString c;
   if (r.FromTime.isValid() || r.ToTime.isValid()) {
@@ -77,68 +77,68 @@ QString TTimeRangeFilter::filterStr() {
     const bool anyShown = (fromPicker_ || toPicker_) ? showsTime(fromPicker_) || showsTime(toPicker_) : true;
     if (anyShown) {
       const hv::db::Dialect d = dialect();
-      c = wrapped(fieldName() + QStringLiteral(" BETWEEN ") + hv::db::timeLiteral(d, r.FromTime) +
+      c = wrapped(FieldName() + QStringLiteral(" BETWEEN ") + hv::db::timeLiteral(d, r.FromTime) +
                   QStringLiteral(" AND ") + hv::db::timeLiteral(d, r.ToTime));
     }
   }
   return withNullOption(c);
 }
 
-QString TTimeRangeFilter::stateStr() {
-  QString s = TFilter::stateStr() + QChar(kStateItemSeparator) + QStringLiteral("FieldTimeRange=");
+QString TTimeRangeFilter::StateStr() {
+  QString s = TFilter::StateStr() + QChar(kStateItemSeparator) + QStringLiteral("FieldTimeRange=");
   if (fieldTimeRange_.FromTime.isValid() || fieldTimeRange_.ToTime.isValid())
     s += timeText(fieldTimeRange_.FromTime) + u',' + timeText(fieldTimeRange_.ToTime);
   return s;
 }
 
-QString TTimeRangeFilter::summary() const {
+QString TTimeRangeFilter::Summary() const {
   if (!fieldTimeRange_.FromTime.isValid() || !fieldTimeRange_.ToTime.isValid()) return {};
-  return summaryLine(displayText());
+  return summaryLine(DisplayText());
 }
 
-bool TTimeRangeFilter::applyStateItem(const QString &name, const QString &value) {
-  if (name.toUpper() != QLatin1String("FIELDTIMERANGE")) return TFilter::applyStateItem(name, value);
+bool TTimeRangeFilter::ApplyStateItem(const QString &name, const QString &value) {
+  if (name.toUpper() != QLatin1String("FIELDTIMERANGE")) return TFilter::ApplyStateItem(name, value);
   TTimeRange r;
   if (splitRangeText(value, [&](const QString &from, const QString &to) {
         return readTimeText(from, &r.FromTime) && readTimeText(to, &r.ToTime);
       }))
-    setFieldTimeRange(r);
+    SetFieldTimeRange(r);
   return true;
 }
 
-QString TTimeRangeFilter::displayText() const {
+QString TTimeRangeFilter::DisplayText() const {
   return timeText(fieldTimeRange_.FromTime) + QStringLiteral(" to ") + timeText(fieldTimeRange_.ToTime);
 }
 
-void TTimeRangeFilter::undoChanges() {
+void TTimeRangeFilter::UndoChanges() {
   storeRange(oldTimeRange_);
-  TFilter::undoChanges();
+  TFilter::UndoChanges();
 }
 
-void TTimeRangeFilter::resetValue() {
+void TTimeRangeFilter::ResetValue() {
   storeRange(defaultTimeRange_);
-  updateControls();
+  UpdateControls();
 }
 
-void TTimeRangeFilter::updateFromControls() {
-  TFilter::updateFromControls();
+void TTimeRangeFilter::UpdateFromControls() {
+  TFilter::UpdateFromControls();
   const TTimeRange before = fieldTimeRange_;
   try {
     const bool from = showsTime(fromPicker_), to = showsTime(toPicker_);
     if (from && to)
-      setFieldTimeRange({fromPicker_->value().time(), toPicker_->value().time()});
+      SetFieldTimeRange({fromPicker_->value().time(), toPicker_->value().time()});
     else if (from)
-      setFieldTimeRange({fromPicker_->value().time(), fieldTimeRange_.ToTime});
+      SetFieldTimeRange({fromPicker_->value().time(), fieldTimeRange_.ToTime});
     else if (to)
-      setFieldTimeRange({fieldTimeRange_.FromTime, toPicker_->value().time()});
+      SetFieldTimeRange({fieldTimeRange_.FromTime, toPicker_->value().time()});
   } catch (const std::exception &) {
     fieldTimeRange_ = before;
-    updateControls();
+    UpdateControls();
   }
 }
 
-void TTimeRangeFilter::updateControls() {
-  TFilter::updateControls();
+void TTimeRangeFilter::UpdateControls() {
+  TFilter::UpdateControls();
   auto show = [](FilterDateTimePicker *p, const QTime &t) {
     if (!p) return;
     if (t.isValid())

@@ -13,35 +13,35 @@ class TTimeRangeFilter : public TFilter {
   // 00:00:00.001 to 23:59:59.999 as default range.
   explicit TTimeRangeFilter(const QString &fieldName);
 
-  TTimeRange fieldTimeRange() const { return fieldTimeRange_; }
+  TTimeRange FieldTimeRange() const { return fieldTimeRange_; }
   // One end follows the other when From is after To, or when the from
   // picker shows a time and the to picker none: a from time alone selects
   // its minute.
-  void setFieldTimeRange(const TTimeRange &range);
-  TTimeRange defaultTimeRange() const { return defaultTimeRange_; }
-  void setDefaultTimeRange(const TTimeRange &range) { defaultTimeRange_ = range; }
-  FilterDateTimePicker *fromTimePicker() const { return fromPicker_; }
-  void setFromTimePicker(FilterDateTimePicker *picker);
-  FilterDateTimePicker *toTimePicker() const { return toPicker_; }
-  void setToTimePicker(FilterDateTimePicker *picker);
+  void SetFieldTimeRange(const TTimeRange &range);
+  TTimeRange DefaultTimeRange() const { return defaultTimeRange_; }
+  void SetDefaultTimeRange(const TTimeRange &range) { defaultTimeRange_ = range; }
+  FilterDateTimePicker *FromTimePicker() const { return fromPicker_; }
+  void SetFromTimePicker(FilterDateTimePicker *picker);
+  FilterDateTimePicker *ToTimePicker() const { return toPicker_; }
+  void SetToTimePicker(FilterDateTimePicker *picker);
 
   // One bound back to its default, and the pickers refreshed.
-  void resetFromValue();
-  void resetToValue();
+  void ResetFromValue();
+  void ResetToValue();
 
-  void setModified(bool modified) override;
-  void setEnabled(bool enabled) override;
+  void SetModified(bool modified) override;
+  void SetEnabled(bool enabled) override;
   // Also trims the stored range to whole minutes (from hh:mm:00.000 to
   // hh:mm:59.999).
-  QString filterStr() override;
-  QString stateStr() override;
-  QString summary() const override;
-  bool applyStateItem(const QString &name, const QString &value) override;
-  QString displayText() const override;
-  void undoChanges() override;
-  void resetValue() override;
-  void updateFromControls() override;
-  void updateControls() override;
+  QString FilterStr() override;
+  QString StateStr() override;
+  QString Summary() const override;
+  bool ApplyStateItem(const QString &name, const QString &value) override;
+  QString DisplayText() const override;
+  void UndoChanges() override;
+  void ResetValue() override;
+  void UpdateFromControls() override;
+  void UpdateControls() override;
 
  private:
   void storeRange(const TTimeRange &range);

@@ -21,11 +21,11 @@ namespace {
 // R raw (no quotes), K keep when empty (ExcludeIfEmpty off), M multiple
 // values.
 void applyOptions(TStringFilter &f, const QString &options) {
-  f.setExactMatch(options.contains(u'E'));
-  f.setUseSoundex(options.contains(u'S'));
-  f.setUseQuotes(!options.contains(u'R'));
-  f.setExcludeIfEmpty(!options.contains(u'K'));
-  f.setMultipleValues(options.contains(u'M'));
+  f.SetExactMatch(options.contains(u'E'));
+  f.SetUseSoundex(options.contains(u'S'));
+  f.SetUseQuotes(!options.contains(u'R'));
+  f.SetExcludeIfEmpty(!options.contains(u'K'));
+  f.SetMultipleValues(options.contains(u'M'));
 }
 }  // namespace
 
@@ -77,19 +77,19 @@ class TestConditions : public QObject {
     QFETCH(QString, expected);
     TStringFilter f(field);
     applyOptions(f, options);
-    f.setFormatMask(mask);
-    f.setNullOption(nulls);
-    f.setFieldString(value);
-    QCOMPARE(f.filterStr(), expected);
+    f.SetFormatMask(mask);
+    f.SetNullOption(nulls);
+    f.SetFieldString(value);
+    QCOMPARE(f.FilterStr(), expected);
   }
 
   void prefixAndSuffix() {
     TStringFilter f(QStringLiteral("B.LName"));
-    f.setExactMatch(false);
-    f.setFieldString(QStringLiteral("DOE"));
-    f.setFilterStrPrefix(QStringLiteral("B.JUVENILE = 0 AND "));
-    f.setFilterStrSuffix(QStringLiteral(" AND 1 = 1"));
-    QCOMPARE(f.filterStr(), QStringLiteral("(B.JUVENILE = 0 AND B.LName LIKE 'DOE%' AND 1 = 1)"));
+    f.SetExactMatch(false);
+    f.SetFieldString(QStringLiteral("DOE"));
+    f.SetFilterStrPrefix(QStringLiteral("B.JUVENILE = 0 AND "));
+    f.SetFilterStrSuffix(QStringLiteral(" AND 1 = 1"));
+    QCOMPARE(f.FilterStr(), QStringLiteral("(B.JUVENILE = 0 AND B.LName LIKE 'DOE%' AND 1 = 1)"));
   }
 
   // Values that would go into the statement unquoted are refused unless
@@ -111,11 +111,11 @@ class TestConditions : public QObject {
     QFETCH(QString, options);
     QFETCH(QString, value);
     TStringFilter f(QStringLiteral("MOVEINT"));
-    f.setFieldTitle(QStringLiteral("Move Number"));
+    f.SetFieldTitle(QStringLiteral("Move Number"));
     applyOptions(f, options);
-    f.setFieldString(value);
+    f.SetFieldString(value);
     try {
-      f.filterStr();
+      f.FilterStr();
       QFAIL("value accepted");
     } catch (const FilterError &e) {
       QVERIFY(e.message().contains(QStringLiteral("Move Number")));
@@ -141,9 +141,9 @@ class TestConditions : public QObject {
     QFETCH(TNvFilterNullOptions, nulls);
     QFETCH(QString, expected);
     TBooleanFilter f(field, !value);
-    f.setFieldBoolean(value);
-    f.setNullOption(nulls);
-    QCOMPARE(f.filterStr(), expected);
+    f.SetFieldBoolean(value);
+    f.SetNullOption(nulls);
+    QCOMPARE(f.FilterStr(), expected);
   }
 
   void dateRange_data() {
@@ -178,9 +178,9 @@ class TestConditions : public QObject {
     TFilterList list;
     list.setDialect(dialect);
     auto *f = list.addNew<TDateRangeFilter>(QStringLiteral("SchMovDate"), TDateRange{});
-    f->setFieldDateRange({from, to});
-    f->setNullOption(nulls);
-    QCOMPARE(f->filterStr(), expected);
+    f->SetFieldDateRange({from, to});
+    f->SetNullOption(nulls);
+    QCOMPARE(f->FilterStr(), expected);
   }
 
   void timeRange_data() {
@@ -211,22 +211,22 @@ class TestConditions : public QObject {
     TFilterList list;
     list.setDialect(dialect);
     auto *f = list.addNew<TTimeRangeFilter>(QStringLiteral("Time"), TTimeRange{});
-    f->setFieldTimeRange({from, to});
-    QCOMPARE(f->filterStr(), expected);
-    QCOMPARE(f->fieldTimeRange().FromTime, storedFrom);
-    QCOMPARE(f->fieldTimeRange().ToTime, storedTo);
+    f->SetFieldTimeRange({from, to});
+    QCOMPARE(f->FilterStr(), expected);
+    QCOMPARE(f->FieldTimeRange().FromTime, storedFrom);
+    QCOMPARE(f->FieldTimeRange().ToTime, storedTo);
   }
 
   // With pickers, only a picker that shows a time makes a condition.
   void timeRangeNeedsAShownTime() {
     hv::test::FakePicker from, to;
     TTimeRangeFilter f(QStringLiteral("SchMovTime"));
-    f.setFromTimePicker(&from);
-    f.setToTimePicker(&to);
-    QCOMPARE(f.filterStr(), QString());
-    QCOMPARE(f.fieldTimeRange().FromTime, QTime(0, 0));  // still trimmed to the minute
+    f.SetFromTimePicker(&from);
+    f.SetToTimePicker(&to);
+    QCOMPARE(f.FilterStr(), QString());
+    QCOMPARE(f.FieldTimeRange().FromTime, QTime(0, 0));  // still trimmed to the minute
     to.showTime(23, 59);
-    QCOMPARE(f.filterStr(), QStringLiteral("(SchMovTime BETWEEN '19000101 00:00:00' AND '19000101 23:59:59')"));
+    QCOMPARE(f.FilterStr(), QStringLiteral("(SchMovTime BETWEEN '19000101 00:00:00' AND '19000101 23:59:59')"));
   }
 
   void subQuery_data() {
@@ -251,14 +251,14 @@ class TestConditions : public QObject {
     QFETCH(QString, finalSql);
     QFETCH(QString, expected);
     TSubQueryFilter f(QStringLiteral("/*MNI_AKA*/B.ECSOID"));
-    f.subQueryFilterList().setSql(sql);
-    auto *name = f.subQueryFilterList().addNew<TStringFilter>(QStringLiteral("/*MNI_AKA*/LName"));
-    name->setExactMatch(false);
-    name->setFieldString(QStringLiteral("DOE"));
-    name->setEnabled(subFilterEnabled);
-    QCOMPARE(f.subQueryFilterList().finalSql(), finalSql);
-    QCOMPARE(f.filterStr(), expected);
-    QCOMPARE(f.enabled(), subFilterEnabled);
+    f.SubQueryFilterList().SetSQL(sql);
+    auto *name = f.SubQueryFilterList().addNew<TStringFilter>(QStringLiteral("/*MNI_AKA*/LName"));
+    name->SetExactMatch(false);
+    name->SetFieldString(QStringLiteral("DOE"));
+    name->SetEnabled(subFilterEnabled);
+    QCOMPARE(f.SubQueryFilterList().FinalSQL(), finalSql);
+    QCOMPARE(f.FilterStr(), expected);
+    QCOMPARE(f.Enabled(), subFilterEnabled);
   }
 
   // Dates inside a sub-query follow the dialect of the outer list's query.
@@ -266,11 +266,11 @@ class TestConditions : public QObject {
     TFilterList list;
     list.setDialect(Dialect::Sqlite);
     auto *sub = list.addNew<TSubQueryFilter>(QStringLiteral("M.BOOKNO"));
-    sub->subQueryFilterList().setSql({QStringLiteral("SELECT BOOKNO FROM KRHISTO WHERE &Where")});
-    auto *d = sub->subQueryFilterList().addNew<TDateRangeFilter>(QStringLiteral("RELDATE"));
-    d->setFieldDateRange({day(2024, 1, 2), day(2024, 1, 3)});
-    d->setEnabled(true);
-    QCOMPARE(sub->filterStr(),
+    sub->SubQueryFilterList().SetSQL({QStringLiteral("SELECT BOOKNO FROM KRHISTO WHERE &Where")});
+    auto *d = sub->SubQueryFilterList().addNew<TDateRangeFilter>(QStringLiteral("RELDATE"));
+    d->SetFieldDateRange({day(2024, 1, 2), day(2024, 1, 3)});
+    d->SetEnabled(true);
+    QCOMPARE(sub->FilterStr(),
              QStringLiteral("(M.BOOKNO = ANY (SELECT BOOKNO FROM KRHISTO WHERE "
                             "((RELDATE BETWEEN '2024-01-02 00:00:00' AND '2024-01-03 00:00:00'))))"));
   }

@@ -40,11 +40,11 @@ class TestControls : public QObject {
     QFETCH(QDateTime, from);
     QFETCH(QDateTime, to);
     TDateRangeFilter f(QStringLiteral("Date"), TDateRange{curFrom, curTo});
-    f.setModified(false);
-    f.setFieldDateRange({newFrom, newTo});
-    QCOMPARE(f.fieldDateRange().FromDate, from);
-    QCOMPARE(f.fieldDateRange().ToDate, to);
-    QVERIFY(f.modified());
+    f.SetModified(false);
+    f.SetFieldDateRange({newFrom, newTo});
+    QCOMPARE(f.FieldDateRange().FromDate, from);
+    QCOMPARE(f.FieldDateRange().ToDate, to);
+    QVERIFY(f.Modified());
   }
 
   void timeAdjustment_data() {
@@ -82,11 +82,11 @@ class TestControls : public QObject {
     if (fromShown) fromPicker.showTime(1, 0);
     if (toShown) toPicker.showTime(2, 0);
     TTimeRangeFilter f(QStringLiteral("Time"), TTimeRange{curFrom, curTo});
-    f.setFromTimePicker(&fromPicker);
-    f.setToTimePicker(&toPicker);
-    f.setFieldTimeRange({newFrom, newTo});
-    QCOMPARE(f.fieldTimeRange().FromTime, from);
-    QCOMPARE(f.fieldTimeRange().ToTime, to);
+    f.SetFromTimePicker(&fromPicker);
+    f.SetToTimePicker(&toPicker);
+    f.SetFieldTimeRange({newFrom, newTo});
+    QCOMPARE(f.FieldTimeRange().FromTime, from);
+    QCOMPARE(f.FieldTimeRange().ToTime, to);
   }
 
   void timePickers_data() {
@@ -107,35 +107,35 @@ class TestControls : public QObject {
     QFETCH(QTime, to);
     FakePicker fp, tp;
     TTimeRangeFilter f(QStringLiteral("Time"), TTimeRange{QTime(6, 0), QTime(7, 0)});
-    f.setFromTimePicker(&fp);
-    f.setToTimePicker(&tp);
+    f.SetFromTimePicker(&fp);
+    f.SetToTimePicker(&tp);
     if (fromShown.isValid()) fp.shown = QDateTime(QDate(1900, 1, 1), fromShown);
     if (toShown.isValid()) tp.shown = QDateTime(QDate(1900, 1, 1), toShown);
-    f.updateFromControls();
-    QCOMPARE(f.fieldTimeRange().FromTime, from);
-    QCOMPARE(f.fieldTimeRange().ToTime, to);
+    f.UpdateFromControls();
+    QCOMPARE(f.FieldTimeRange().FromTime, from);
+    QCOMPARE(f.FieldTimeRange().ToTime, to);
   }
 
   void badPickerTextPutsTheRangeBack() {
     FakePicker fp, tp;
     TTimeRangeFilter t(QStringLiteral("Time"), TTimeRange{QTime(6, 0), QTime(7, 0)});
-    t.setFromTimePicker(&fp);
-    t.setToTimePicker(&tp);
+    t.SetFromTimePicker(&fp);
+    t.SetToTimePicker(&tp);
     fp.badText = true;
     tp.showTime(8, 0);
-    t.updateFromControls();
-    QCOMPARE(t.fieldTimeRange(), (TTimeRange{QTime(6, 0), QTime(7, 0)}));
+    t.UpdateFromControls();
+    QCOMPARE(t.FieldTimeRange(), (TTimeRange{QTime(6, 0), QTime(7, 0)}));
     QCOMPARE(fp.shown.time(), QTime(6, 0));  // pickers refreshed
     QCOMPARE(tp.shown.time(), QTime(7, 0));
 
     FakePicker df, dt;
     TDateRangeFilter d(QStringLiteral("Date"), TDateRange{day(2024, 1, 1), day(2024, 1, 31)});
-    d.setFromDatePicker(&df);
-    d.setToDatePicker(&dt);
+    d.SetFromDatePicker(&df);
+    d.SetToDatePicker(&dt);
     df.shown = day(2024, 2, 1);
     dt.badText = true;
-    d.updateFromControls();
-    QCOMPARE(d.fieldDateRange(), (TDateRange{day(2024, 1, 1), day(2024, 1, 31)}));
+    d.UpdateFromControls();
+    QCOMPARE(d.FieldDateRange(), (TDateRange{day(2024, 1, 1), day(2024, 1, 31)}));
     QCOMPARE(df.shown, day(2024, 1, 1));
     QCOMPARE(dt.shown, day(2024, 1, 31));
   }
@@ -143,33 +143,33 @@ class TestControls : public QObject {
   void datePickers() {
     FakePicker df, dt;
     TDateRangeFilter d(QStringLiteral("Date"), TDateRange{});
-    d.setFromDatePicker(&df);
-    d.setToDatePicker(&dt);
+    d.SetFromDatePicker(&df);
+    d.SetToDatePicker(&dt);
     df.shown = day(2024, 3, 1);
-    d.updateFromControls();  // to picker empty: the zero date, and the to date follows the from date
-    QCOMPARE(d.fieldDateRange(), (TDateRange{day(2024, 3, 1), day(2024, 3, 1)}));
-    d.resetValue();
-    d.updateControls();
+    d.UpdateFromControls();  // to picker empty: the zero date, and the to date follows the from date
+    QCOMPARE(d.FieldDateRange(), (TDateRange{day(2024, 3, 1), day(2024, 3, 1)}));
+    d.ResetValue();
+    d.UpdateControls();
     QVERIFY(df.isEmpty() && dt.isEmpty());
-    d.setEnabled(true);
+    d.SetEnabled(true);
     QVERIFY(df.enabled && dt.enabled);
-    d.setEnabled(false);
+    d.SetEnabled(false);
     QVERIFY(!df.enabled && !dt.enabled);
   }
 
   void timeResets() {
     FakePicker fp, tp;
     TTimeRangeFilter f(QStringLiteral("Time"), TTimeRange{});
-    f.setFromTimePicker(&fp);
-    f.setToTimePicker(&tp);
-    f.setFieldTimeRange({QTime(8, 0), QTime(9, 0)});
-    f.resetToValue();
-    QCOMPARE(f.fieldTimeRange(), (TTimeRange{QTime(8, 0), QTime()}));
+    f.SetFromTimePicker(&fp);
+    f.SetToTimePicker(&tp);
+    f.SetFieldTimeRange({QTime(8, 0), QTime(9, 0)});
+    f.ResetToValue();
+    QCOMPARE(f.FieldTimeRange(), (TTimeRange{QTime(8, 0), QTime()}));
     QCOMPARE(fp.shown.time(), QTime(8, 0));
     QVERIFY(tp.isEmpty());
-    f.resetFromValue();
+    f.ResetFromValue();
     QVERIFY(fp.isEmpty());
-    QCOMPARE(f.filterStr(), QString());  // nothing shown, nothing searched
+    QCOMPARE(f.FilterStr(), QString());  // nothing shown, nothing searched
   }
 
   void textControls() {
@@ -177,141 +177,141 @@ class TestControls : public QObject {
     FakeCheckBox soundex;
     combo.isLookup = true;
     TStringFilter name(QStringLiteral("B.LName"));
-    name.setCustomEdit(&edit);
-    name.setSoundexCheckBox(&soundex);
+    name.SetCustomEdit(&edit);
+    name.SetSoundexCheckBox(&soundex);
     QVERIFY(!edit.enabled);  // follows Enabled
-    name.setEnabled(true);
+    name.SetEnabled(true);
     QVERIFY(edit.enabled);
     edit.shown = QStringLiteral("DOE");
     soundex.checked = true;
-    name.updateFromControls();
-    QCOMPARE(name.fieldString(), QStringLiteral("DOE"));
-    QVERIFY(name.useSoundex());
-    name.resetValue();  // default value and soundex off, box set silently
+    name.UpdateFromControls();
+    QCOMPARE(name.FieldString(), QStringLiteral("DOE"));
+    QVERIFY(name.UseSoundex());
+    name.ResetValue();  // default value and soundex off, box set silently
     QVERIFY(!soundex.checked);
     QCOMPARE(soundex.clicks, 0);
-    name.updateControls();
+    name.UpdateControls();
     QCOMPARE(edit.shown, QString());
 
     TStringFilter sex(QStringLiteral("B.Sex"));
-    sex.setCustomEdit(&combo);
-    sex.setUseLookupValue(true);
+    sex.SetCustomEdit(&combo);
+    sex.SetUseLookupValue(true);
     combo.shown = QStringLiteral("Female");
     combo.value = QStringLiteral("F");
-    sex.updateFromControls();
-    QCOMPARE(sex.fieldString(), QStringLiteral("F"));
-    QCOMPARE(sex.displayText(), QStringLiteral("Female"));
-    sex.setFieldString(QStringLiteral("M"));
-    sex.updateControls();
+    sex.UpdateFromControls();
+    QCOMPARE(sex.FieldString(), QStringLiteral("F"));
+    QCOMPARE(sex.DisplayText(), QStringLiteral("Female"));
+    sex.SetFieldString(QStringLiteral("M"));
+    sex.UpdateControls();
     QCOMPARE(combo.value, QStringLiteral("M"));
 
     // A filter that reads an edit another filter drives never writes it.
     TStringFilter alias(QStringLiteral("/*MNI_AKA*/LName"));
-    alias.setCanSetControlProperties(false);
-    alias.setCustomEdit(&edit);
+    alias.SetCanSetControlProperties(false);
+    alias.SetCustomEdit(&edit);
     edit.enabled = true;
-    alias.setEnabled(false);
-    alias.setFieldString(QStringLiteral("X"));
-    alias.updateControls();
+    alias.SetEnabled(false);
+    alias.SetFieldString(QStringLiteral("X"));
+    alias.UpdateControls();
     QVERIFY(edit.enabled);
     QCOMPARE(edit.shown, QString());
   }
 
-  void enabledCheckBox() {
+  void EnabledCheckBox() {
     FakeCheckBox box;
     TBooleanFilter f(QStringLiteral("B.EscapeRisk"), true);
-    f.setEnabledCheckBox(&box);
+    f.SetEnabledCheckBox(&box);
     box.checked = true;
-    f.updateFromControls();
-    QVERIFY(f.enabled() && f.filterInUse());
-    f.setEnabled(false);
-    f.updateControls();  // in use: the box follows, as a click
+    f.UpdateFromControls();
+    QVERIFY(f.Enabled() && f.FilterInUse());
+    f.SetEnabled(false);
+    f.UpdateControls();  // in use: the box follows, as a click
     QVERIFY(!box.checked);
     QCOMPARE(box.clicks, 1);
-    f.setFilterInUse(false);
-    f.setEnabled(true);
-    f.updateControls();
+    f.SetFilterInUse(false);
+    f.SetEnabled(true);
+    f.UpdateControls();
     QVERIFY(!box.checked);
-    f.setDefaultEnabled(false);
+    f.SetDefaultEnabled(false);
     box.checked = true;
-    f.setEnabledCheckBoxToDefault(true);
+    f.SetEnabledCheckBoxToDefault(true);
     QVERIFY(!box.checked);
-    f.setDefaultEnabled(true);
-    f.setEnabledCheckBoxToDefault(true);
+    f.SetDefaultEnabled(true);
+    f.SetEnabledCheckBoxToDefault(true);
     QVERIFY(box.checked);
-    f.setEnabledCheckBoxToDefault(false);
+    f.SetEnabledCheckBoxToDefault(false);
     QVERIFY(!box.checked);
     QCOMPARE(box.clicks, 1);
     int fired = 0;
-    f.onUpdateControls = [&](TFilter &) { ++fired; };
-    f.onUpdateFromControls = [&](TFilter &) { fired += 10; };
-    f.updateControls();
-    f.updateFromControls();
+    f.OnUpdateControls = [&](TFilter &) { ++fired; };
+    f.OnUpdateFromControls = [&](TFilter &) { fired += 10; };
+    f.UpdateControls();
+    f.UpdateFromControls();
     QCOMPARE(fired, 11);
   }
 
   void undo() {
     TStringFilter s(QStringLiteral("Court"));
-    s.setFieldString(QStringLiteral("A"));
-    s.setEnabled(true);
-    s.setModified(false);
-    s.setFieldString(QStringLiteral("B"));
-    s.setEnabled(false);
-    QVERIFY(s.modified());
-    s.undoChanges();
-    QCOMPARE(s.fieldString(), QStringLiteral("A"));
-    QVERIFY(s.enabled());
-    QVERIFY(!s.modified());
+    s.SetFieldString(QStringLiteral("A"));
+    s.SetEnabled(true);
+    s.SetModified(false);
+    s.SetFieldString(QStringLiteral("B"));
+    s.SetEnabled(false);
+    QVERIFY(s.Modified());
+    s.UndoChanges();
+    QCOMPARE(s.FieldString(), QStringLiteral("A"));
+    QVERIFY(s.Enabled());
+    QVERIFY(!s.Modified());
 
     TBooleanFilter b(QStringLiteral("Canceled"), true);
-    b.setModified(false);
-    b.setFieldBoolean(false);
-    b.undoChanges();
-    QVERIFY(b.fieldBoolean());
+    b.SetModified(false);
+    b.SetFieldBoolean(false);
+    b.UndoChanges();
+    QVERIFY(b.FieldBoolean());
 
     TDateRangeFilter d(QStringLiteral("Date"), TDateRange{day(2024, 1, 1), day(2024, 1, 2)});
-    d.setModified(false);
-    d.setFieldDateRange({day(2025, 1, 1), day(2025, 1, 2)});
-    d.undoChanges();
-    QCOMPARE(d.fieldDateRange(), (TDateRange{day(2024, 1, 1), day(2024, 1, 2)}));
+    d.SetModified(false);
+    d.SetFieldDateRange({day(2025, 1, 1), day(2025, 1, 2)});
+    d.UndoChanges();
+    QCOMPARE(d.FieldDateRange(), (TDateRange{day(2024, 1, 1), day(2024, 1, 2)}));
 
     TTimeRangeFilter t(QStringLiteral("Time"), TTimeRange{});
-    t.setModified(false);
-    t.setFieldTimeRange({QTime(1, 0), QTime(2, 0)});
-    t.undoChanges();
-    QCOMPARE(t.fieldTimeRange(), TTimeRange{});
+    t.SetModified(false);
+    t.SetFieldTimeRange({QTime(1, 0), QTime(2, 0)});
+    t.UndoChanges();
+    QCOMPARE(t.FieldTimeRange(), TTimeRange{});
   }
 
   void defaultRanges() {
     TDateRangeFilter d(QStringLiteral("Date"));
     const int year = QDate::currentDate().year();
-    QCOMPARE(d.fieldDateRange(), (TDateRange{day(year, 1, 1), day(year, 12, 31)}));
+    QCOMPARE(d.FieldDateRange(), (TDateRange{day(year, 1, 1), day(year, 12, 31)}));
     TTimeRangeFilter t(QStringLiteral("Time"));
-    QCOMPARE(t.fieldTimeRange(), (TTimeRange{QTime(0, 0, 0, 1), QTime(23, 59, 59, 999)}));
+    QCOMPARE(t.FieldTimeRange(), (TTimeRange{QTime(0, 0, 0, 1), QTime(23, 59, 59, 999)}));
   }
 
   void subQueryEnabled() {
     FakeCheckBox akas;
     TSubQueryFilter f(QStringLiteral("/*MNI_AKA*/B.ECSOID"));
-    auto *last = f.subQueryFilterList().addNew<TStringFilter>(QStringLiteral("/*MNI_AKA*/LName"));
-    auto *first = f.subQueryFilterList().addNew<TStringFilter>(QStringLiteral("/*MNI_AKA*/FName"));
-    first->setDefaultEnabled(false);
-    last->setEnabledCheckBox(&akas);
-    QVERIFY(!f.enabled());
-    f.setEnabled(true);  // the sub-filters to their defaults
-    QVERIFY(f.enabled() && last->enabled() && !first->enabled());
-    f.setEnabled(false);
-    QVERIFY(!f.enabled() && !last->enabled());
-    f.setModified(false);
-    QVERIFY(!f.modified());
-    first->setFieldString(QStringLiteral("JO"));
-    QVERIFY(f.modified());
-    f.resetValue();
-    QCOMPARE(first->fieldString(), QString());
+    auto *last = f.SubQueryFilterList().addNew<TStringFilter>(QStringLiteral("/*MNI_AKA*/LName"));
+    auto *first = f.SubQueryFilterList().addNew<TStringFilter>(QStringLiteral("/*MNI_AKA*/FName"));
+    first->SetDefaultEnabled(false);
+    last->SetEnabledCheckBox(&akas);
+    QVERIFY(!f.Enabled());
+    f.SetEnabled(true);  // the sub-filters to their defaults
+    QVERIFY(f.Enabled() && last->Enabled() && !first->Enabled());
+    f.SetEnabled(false);
+    QVERIFY(!f.Enabled() && !last->Enabled());
+    f.SetModified(false);
+    QVERIFY(!f.Modified());
+    first->SetFieldString(QStringLiteral("JO"));
+    QVERIFY(f.Modified());
+    f.ResetValue();
+    QCOMPARE(first->FieldString(), QString());
     akas.checked = true;
-    f.updateFromControls();  // the sub-filters read their boxes
-    QVERIFY(last->enabled());
-    f.setEnabledCheckBoxToDefault(false);
+    f.UpdateFromControls();  // the sub-filters read their boxes
+    QVERIFY(last->Enabled());
+    f.SetEnabledCheckBoxToDefault(false);
     QVERIFY(!akas.checked);
   }
 };

@@ -55,9 +55,9 @@ void addDescribed(TBaseFilterList &list, const QString &description) {
     const bool disabled = d.startsWith(u'-');
     const QString s = disabled ? d.mid(1) : d;
     auto *f = list.addNew<TBooleanFilter>(s.left(1), true);
-    f->setGroupIndex(s.mid(1, 1).toInt());
-    f->setConjunction(s.endsWith(u'|') ? fcOr : fcAnd);
-    f->setEnabled(!disabled);
+    f->SetGroupIndex(s.mid(1, 1).toInt());
+    f->SetConjunction(s.endsWith(u'|') ? fcOr : fcAnd);
+    f->SetEnabled(!disabled);
   }
 }
 }  // namespace
@@ -83,10 +83,10 @@ class TestFilterList : public QObject {
     QFETCH(QString, expected);
     TSubQueryFilterList base;
     addDescribed(base, filters);
-    QCOMPARE(base.filterStr(), expected);
+    QCOMPARE(base.FilterStr(), expected);
     TFilterList list;
     addDescribed(list, filters);
-    QCOMPARE(list.filterStr(), expected.isEmpty() ? QStringLiteral("1 = 1") : expected);
+    QCOMPARE(list.FilterStr(), expected.isEmpty() ? QStringLiteral("1 = 1") : expected);
   }
 
   void whereLine() {
@@ -132,53 +132,53 @@ class TestFilterList : public QObject {
     TFilterList list;
     auto *a = list.addNew<TStringFilter>(QStringLiteral("B.LName"));
     auto *b = list.addNew<TBooleanFilter>(QStringLiteral("Canceled"), true);
-    b->setGroupIndex(4);
-    b->setFilterType(ftSearch);
-    QCOMPARE(list.findByFieldName(QStringLiteral("b.lname")), a);
-    QCOMPARE(list.findByFieldName(QStringLiteral("x")), nullptr);
-    QVERIFY(!list.isFiltered({ftFilter, ftSearch}));
-    b->setEnabled(true);
-    QVERIFY(list.isFiltered({ftSearch}) && !list.isFiltered({ftFilter}));
-    QVERIFY(list.getGroupsEnabled({4}) && !list.getGroupsEnabled({0, 1}));
-    list.setGroupsEnabled({0}, true);
-    QVERIFY(a->enabled());
-    b->setDefaultEnabled(false);
-    list.setGroupsEnabledToDefault({4});
-    QVERIFY(!b->enabled() && a->enabled());
-    b->setFieldBoolean(false);
-    list.resetAllValues({ftFilter});  // b is ftSearch
-    QVERIFY(!b->fieldBoolean());
-    list.resetGroupsValues({4});
-    QVERIFY(b->fieldBoolean());
-    list.setModified(false);
-    QVERIFY(!list.modified());
-    a->setFieldString(QStringLiteral("X"));
-    QVERIFY(list.modified());
-    list.undoAllChanges();
-    QCOMPARE(a->fieldString(), QString());
+    b->SetGroupIndex(4);
+    b->SetFilterType(ftSearch);
+    QCOMPARE(list.FindByFieldName(QStringLiteral("b.lname")), a);
+    QCOMPARE(list.FindByFieldName(QStringLiteral("x")), nullptr);
+    QVERIFY(!list.IsFiltered({ftFilter, ftSearch}));
+    b->SetEnabled(true);
+    QVERIFY(list.IsFiltered({ftSearch}) && !list.IsFiltered({ftFilter}));
+    QVERIFY(list.GetGroupsEnabled({4}) && !list.GetGroupsEnabled({0, 1}));
+    list.SetGroupsEnabled({0}, true);
+    QVERIFY(a->Enabled());
+    b->SetDefaultEnabled(false);
+    list.SetGroupsEnabledToDefault({4});
+    QVERIFY(!b->Enabled() && a->Enabled());
+    b->SetFieldBoolean(false);
+    list.ResetAllValues({ftFilter});  // b is ftSearch
+    QVERIFY(!b->FieldBoolean());
+    list.ResetGroupsValues({4});
+    QVERIFY(b->FieldBoolean());
+    list.SetModified(false);
+    QVERIFY(!list.Modified());
+    a->SetFieldString(QStringLiteral("X"));
+    QVERIFY(list.Modified());
+    list.UndoAllChanges();
+    QCOMPARE(a->FieldString(), QString());
 
     // A click handler that calls back into the list while it writes the
     // controls is ignored.
     int reentered = 0;
-    a->setEnabledCheckBox(&box);
-    a->setFilterInUse(true);
-    a->onUpdateControls = [&](TFilter &) {
-      list.updateAllControls();
-      list.updateAllFromControls();
+    a->SetEnabledCheckBox(&box);
+    a->SetFilterInUse(true);
+    a->OnUpdateControls = [&](TFilter &) {
+      list.UpdateAllControls();
+      list.UpdateAllFromControls();
       ++reentered;
     };
-    list.updateAllControls();
+    list.UpdateAllControls();
     QCOMPARE(reentered, 1);
-    QVERIFY(!list.updatingControls());
+    QVERIFY(!list.UpdatingControls());
 
-    QCOMPARE(list.remove(a), 0);
-    QCOMPARE(list.count(), 1);
-    QCOMPARE(list.indexOf(b), 0);
-    QCOMPARE(list.remove(a), -1);
-    list.insert(0, std::make_unique<TStringFilter>(QStringLiteral("Court")));
-    QCOMPARE(list.getItem(0)->fieldName(), QStringLiteral("Court"));
-    QCOMPARE(list.getItem(0)->ownerList(), &list);
-    QVERIFY_THROWS_EXCEPTION(FilterError, list.add(nullptr));
+    QCOMPARE(list.Remove(a), 0);
+    QCOMPARE(list.Count(), 1);
+    QCOMPARE(list.IndexOf(b), 0);
+    QCOMPARE(list.Remove(a), -1);
+    list.Insert(0, std::make_unique<TStringFilter>(QStringLiteral("Court")));
+    QCOMPARE(list.GetItem(0)->FieldName(), QStringLiteral("Court"));
+    QCOMPARE(list.GetItem(0)->ownerList(), &list);
+    QVERIFY_THROWS_EXCEPTION(FilterError, list.Add(nullptr));
   }
 
   // A search on the embedded suite: conditions in its dialect, the
@@ -211,8 +211,8 @@ class TestFilterList : public QObject {
                 "ORDER BY M.MOVENO"});
     qry.macroByName(QStringLiteral("UserFilter")).value = QStringLiteral(" AND M.FACICODE = 'A'");
     TFilterList list;
-    list.setDataSet(&qry);
-    list.setResultsLimit(0);
+    list.SetDataSet(&qry);
+    list.SetResultsLimit(0);
     QCOMPARE(list.dialect(), hv::db::Dialect::Sqlite);
     auto moves = [&] {
       QStringList r;
@@ -220,30 +220,30 @@ class TestFilterList : public QObject {
       return r;
     };
 
-    list.applyFilter();  // nothing set: everything of the facility
+    list.ApplyFilter();  // nothing set: everything of the facility
     QCOMPARE(moves(), (QStringList{"MOV0001", "MOV0002", "MOV0003", "MOV0004"}));
 
     auto *court = list.addNew<TStringFilter>(QStringLiteral("Court"));
-    court->setFieldString(QStringLiteral("KING'S BENCH"));
-    court->setEnabled(true);
+    court->SetFieldString(QStringLiteral("KING'S BENCH"));
+    court->SetEnabled(true);
     auto *date = list.addNew<TDateRangeFilter>(QStringLiteral("SchMovDate"), TDateRange{});
-    date->setFieldDateRange({day(2024, 3, 1), day(2024, 3, 10)});
-    date->setEnabled(true);
-    list.applyFilter();
+    date->SetFieldDateRange({day(2024, 3, 1), day(2024, 3, 10)});
+    date->SetEnabled(true);
+    list.ApplyFilter();
     QCOMPARE(moves(), (QStringList{"MOV0001", "MOV0002"}));
     QCOMPARE(qry.sql()[3], QStringLiteral("((Court = 'KING''S BENCH') AND (SchMovDate BETWEEN '2024-03-01 00:00:00' "
                                           "AND '2024-03-10 00:00:00'))"));
 
     auto *time = list.addNew<TTimeRangeFilter>(QStringLiteral("SchMovTime"), TTimeRange{});
-    time->setFieldTimeRange({QTime(8, 15, 42), QTime()});
-    time->setEnabled(true);
+    time->SetFieldTimeRange({QTime(8, 15, 42), QTime()});
+    time->SetEnabled(true);
     auto *pending = list.addNew<TBooleanFilter>(QStringLiteral("/*Pending*/Complete"), false);
-    pending->setEnabled(true);
-    date->setEnabled(false);
-    list.applyFilter();
+    pending->SetEnabled(true);
+    date->SetEnabled(false);
+    list.ApplyFilter();
     QCOMPARE(moves(), (QStringList{"MOV0001", "MOV0003"}));
 
-    list.openEmptyDataSet();
+    list.OpenEmptyDataSet();
     QVERIFY(qry.active());
     QCOMPARE(qry.recordCount(), 0);
     QCOMPARE(qry.fieldCount(), 3);
@@ -252,8 +252,8 @@ class TestFilterList : public QObject {
     hv::db::DataSet noWhere;
     noWhere.setConnection(&db);
     noWhere.setSql({"SELECT MOVENO FROM KRMOVE"});
-    list.setDataSet(&noWhere);
-    QVERIFY_THROWS_EXCEPTION(FilterError, list.applyFilter());
+    list.SetDataSet(&noWhere);
+    QVERIFY_THROWS_EXCEPTION(FilterError, list.ApplyFilter());
   }
 };
 

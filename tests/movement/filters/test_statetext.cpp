@@ -9,6 +9,7 @@
 #include "movement/filters/stringfilter.h"
 #include "movement/filters/subqueryfilter.h"
 #include "movement/filters/timerangefilter.h"
+#include "platform/db/field.h"
 
 using namespace hv::movement;
 using hv::test::close3;
@@ -32,20 +33,20 @@ std::unique_ptr<TFilter> makeFilter(const QString &kind) {
 // The movement search's name filters: last name, and the alias sub-query.
 void addNameFilters(TBaseFilterList &list) {
   auto *last = list.addNew<TStringFilter>(QStringLiteral("B.LName"));
-  last->setExactMatch(false);
-  last->setFieldTitle(QStringLiteral("Last Name"));
+  last->SetExactMatch(false);
+  last->SetFieldTitle(QStringLiteral("Last Name"));
   auto *aka = list.addNew<TSubQueryFilter>(QStringLiteral("/*MNI_AKA*/B.ECSOID"));
-  aka->setConjunction(fcOr);
-  aka->subQueryFilterList().setSql({QStringLiteral("SELECT ECSOID FROM MNI.DBO.MNI_AKA WHERE &Where")});
+  aka->SetConjunction(fcOr);
+  aka->SubQueryFilterList().SetSQL({QStringLiteral("SELECT ECSOID FROM MNI.DBO.MNI_AKA WHERE &Where")});
   for (const char *n : {"/*MNI_AKA*/LName", "/*MNI_AKA*/FName"}) {
-    auto *s = aka->subQueryFilterList().addNew<TStringFilter>(QString::fromLatin1(n));
-    s->setExactMatch(false);
-    s->setDefaultEnabled(false);
+    auto *s = aka->SubQueryFilterList().addNew<TStringFilter>(QString::fromLatin1(n));
+    s->SetExactMatch(false);
+    s->SetDefaultEnabled(false);
   }
   auto *pending = list.addNew<TBooleanFilter>(QStringLiteral("/*Pending*/Complete"), false);
-  pending->setGroupIndex(4);
+  pending->SetGroupIndex(4);
   auto *date = list.addNew<TDateRangeFilter>(QStringLiteral("SchMovDate"), TDateRange{});
-  date->setGroupIndex(2);
+  date->SetGroupIndex(2);
 }
 }  // namespace
 
@@ -70,26 +71,26 @@ class TestStateText : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, state);
     auto f = makeFilter(kind);
-    f->setStateStr(state);
-    QVERIFY(!f->loadingState());
-    QCOMPARE(f->stateStr(), state);
+    f->SetStateStr(state);
+    QVERIFY(!f->LoadingState());
+    QCOMPARE(f->StateStr(), state);
   }
 
   void valuesReadBack() {
     TStringFilter s(QStringLiteral("Court"));
-    s.setStateStr("Enabled=1" + us() + "FieldString=KING'S BENCH" + us() + "UseSoundex=0");
-    QCOMPARE(s.fieldString(), QStringLiteral("KING'S BENCH"));
-    QVERIFY(s.enabled());
-    QCOMPARE(s.filterStr(), QStringLiteral("(Court = 'KING''S BENCH')"));
+    s.SetStateStr("Enabled=1" + us() + "FieldString=KING'S BENCH" + us() + "UseSoundex=0");
+    QCOMPARE(s.FieldString(), QStringLiteral("KING'S BENCH"));
+    QVERIFY(s.Enabled());
+    QCOMPARE(s.FilterStr(), QStringLiteral("(Court = 'KING''S BENCH')"));
 
     TDateRangeFilter d(QStringLiteral("Date"), TDateRange{});
-    d.setStateStr("ENABLED=true" + us() + "fielddaterange=3/10/2024,3/1/2024");  // names in any case
-    QVERIFY(d.enabled());
-    QCOMPARE(d.fieldDateRange(), (TDateRange{day(2024, 3, 10), day(2024, 3, 10)}));
+    d.SetStateStr("ENABLED=true" + us() + "fielddaterange=3/10/2024,3/1/2024");  // names in any case
+    QVERIFY(d.Enabled());
+    QCOMPARE(d.FieldDateRange(), (TDateRange{day(2024, 3, 10), day(2024, 3, 10)}));
 
     TTimeRangeFilter t(QStringLiteral("Time"), TTimeRange{});
-    t.setStateStr("Enabled=1" + us() + "FieldTimeRange=8:15:00 AM,8:15:59 AM");
-    QCOMPARE(t.fieldTimeRange(), (TTimeRange{QTime(8, 15), QTime(8, 15, 59)}));
+    t.SetStateStr("Enabled=1" + us() + "FieldTimeRange=8:15:00 AM,8:15:59 AM");
+    QCOMPARE(t.FieldTimeRange(), (TTimeRange{QTime(8, 15), QTime(8, 15, 59)}));
   }
 
   // Unknown or malformed items change nothing and break nothing.
@@ -110,50 +111,71 @@ class TestStateText : public QObject {
     QFETCH(QString, state);
     auto fresh = makeFilter(kind);
     auto f = makeFilter(kind);
-    f->setStateStr(state);
-    QCOMPARE(f->stateStr(), fresh->stateStr());
+    f->SetStateStr(state);
+    QCOMPARE(f->StateStr(), fresh->StateStr());
+  }
+
+  // The jail's own date and time formats shape the state text and the
+  // summary, never the SQL.
+  void jailFormats() {
+    auto &fs = hv::db::formatSettings();
+    const hv::db::FormatSettings saved = fs;
+    fs.shortDate = QStringLiteral("yyyy-MM-dd");
+    fs.longTime = QStringLiteral("HH:mm:ss");
+    TDateRangeFilter d(QStringLiteral("Date"), TDateRange{day(2024, 3, 1), day(2024, 3, 10)});
+    TTimeRangeFilter t(QStringLiteral("Time"), TTimeRange{QTime(17, 5), QTime(18, 0)});
+    QCOMPARE(d.StateStr(), "Enabled=0" + us() + "FieldDateRange=2024-03-01,2024-03-10");
+    QCOMPARE(t.StateStr(), "Enabled=0" + us() + "FieldTimeRange=17:05:00,18:00:00");
+    QCOMPARE(d.DisplayText(), QStringLiteral("2024-03-01 to 2024-03-10"));
+    QCOMPARE(d.FilterStr(), QStringLiteral("(Date BETWEEN '20240301 00:00:00' AND '20240310 00:00:00')"));
+    // A search saved under the default formats still loads.
+    d.SetStateStr("FieldDateRange=3/2/2024,3/3/2024");
+    QCOMPARE(d.FieldDateRange(), (TDateRange{day(2024, 3, 2), day(2024, 3, 3)}));
+    t.SetStateStr("FieldTimeRange=8:15:00 AM,5:30:00 PM");
+    QCOMPARE(t.FieldTimeRange(), (TTimeRange{QTime(8, 15), QTime(17, 30)}));
+    fs = saved;
   }
 
   // A value cannot smuggle the structuring characters into a state text.
   void structuringCharactersLeftOut() {
     TStringFilter s(QStringLiteral("Court"));
-    s.setFieldString("A" + open2() + "B" + us() + "C" + close3());
-    QCOMPARE(s.stateStr(), "Enabled=0" + us() + "FieldString=ABC" + us() + "UseSoundex=0");
+    s.SetFieldString("A" + open2() + "B" + us() + "C" + close3());
+    QCOMPARE(s.StateStr(), "Enabled=0" + us() + "FieldString=ABC" + us() + "UseSoundex=0");
   }
 
   void listState() {
     TFilterList list;
     addNameFilters(list);
-    auto *last = static_cast<TStringFilter *>(list.getItem(0));
-    auto *aka = static_cast<TSubQueryFilter *>(list.getItem(1));
-    auto *akaLast = static_cast<TStringFilter *>(aka->subQueryFilterList().getItem(0));
-    last->setEnabled(true);
-    last->setFieldString(QStringLiteral("DOE"));
-    akaLast->setFieldString(QStringLiteral("DOE"));
-    akaLast->setEnabled(true);
-    list.getItem(2)->setEnabled(false);  // disabled: not written
-    list.getItem(3)->setEnabled(true);   // no condition: not written
+    auto *last = static_cast<TStringFilter *>(list.GetItem(0));
+    auto *aka = static_cast<TSubQueryFilter *>(list.GetItem(1));
+    auto *akaLast = static_cast<TStringFilter *>(aka->SubQueryFilterList().GetItem(0));
+    last->SetEnabled(true);
+    last->SetFieldString(QStringLiteral("DOE"));
+    akaLast->SetFieldString(QStringLiteral("DOE"));
+    akaLast->SetEnabled(true);
+    list.GetItem(2)->SetEnabled(false);  // disabled: not written
+    list.GetItem(3)->SetEnabled(true);   // no condition: not written
     const QString lastState = "Enabled=1" + us() + "FieldString=DOE" + us() + "UseSoundex=0";
     const QString expected = open2() + "B.LName" + us() + lastState + close3() + open2() + "/*MNI_AKA*/B.ECSOID" +
                              us() + "Enabled=1" + us() + "SubQueryFilterList=" + open2() + "/*MNI_AKA*/LName" + us() +
                              lastState + close3() + close3();
-    QCOMPARE(list.stateStr(), expected);
+    QCOMPARE(list.StateStr(), expected);
 
     // Read back into a new search: the inner filters come back too.
     TFilterList other;
     addNameFilters(other);
-    other.setStateStr(hv::movement::searchStateText(0, true, expected));
-    auto *otherAka = static_cast<TSubQueryFilter *>(other.getItem(1));
-    auto *otherAkaLast = static_cast<TStringFilter *>(otherAka->subQueryFilterList().getItem(0));
-    auto *otherAkaFirst = static_cast<TStringFilter *>(otherAka->subQueryFilterList().getItem(1));
-    QCOMPARE(static_cast<TStringFilter *>(other.getItem(0))->fieldString(), QStringLiteral("DOE"));
-    QVERIFY(other.getItem(0)->filterInUse());
-    QCOMPARE(otherAkaLast->fieldString(), QStringLiteral("DOE"));
-    QVERIFY(otherAkaLast->enabled());
-    QVERIFY(!otherAkaFirst->enabled());
-    QCOMPARE(other.stateStr(), expected);
-    QCOMPARE(other.filterStr(), list.filterStr());
-    QCOMPARE(other.filterStr(),
+    other.SetStateStr(hv::movement::searchStateText(0, true, expected));
+    auto *otherAka = static_cast<TSubQueryFilter *>(other.GetItem(1));
+    auto *otherAkaLast = static_cast<TStringFilter *>(otherAka->SubQueryFilterList().GetItem(0));
+    auto *otherAkaFirst = static_cast<TStringFilter *>(otherAka->SubQueryFilterList().GetItem(1));
+    QCOMPARE(static_cast<TStringFilter *>(other.GetItem(0))->FieldString(), QStringLiteral("DOE"));
+    QVERIFY(other.GetItem(0)->FilterInUse());
+    QCOMPARE(otherAkaLast->FieldString(), QStringLiteral("DOE"));
+    QVERIFY(otherAkaLast->Enabled());
+    QVERIFY(!otherAkaFirst->Enabled());
+    QCOMPARE(other.StateStr(), expected);
+    QCOMPARE(other.FilterStr(), list.FilterStr());
+    QCOMPARE(other.FilterStr(),
              QStringLiteral("((B.LName LIKE 'DOE%') OR (/*MNI_AKA*/B.ECSOID = ANY (SELECT ECSOID FROM MNI.DBO.MNI_AKA "
                             "WHERE ((/*MNI_AKA*/LName LIKE 'DOE%')))))"));
   }
@@ -163,20 +185,20 @@ class TestStateText : public QObject {
     auto *court = list.addNew<TStringFilter>(QStringLiteral("Court"));
     auto *vehicle = list.addNew<TStringFilter>(QStringLiteral("Vehicle"), QStringLiteral("VAN"));
     auto *dest = list.addNew<TStringFilter>(QStringLiteral("Dest"));
-    dest->setMask(true);
-    court->setFieldString(QStringLiteral("OLD"));
-    vehicle->setFieldString(QStringLiteral("BUS"));
-    vehicle->setEnabled(true);
-    vehicle->setFilterInUse(true);
-    dest->setFieldString(QStringLiteral("KEPT"));
-    list.setStateStr("01" + open2() + "court" + us() + "FieldString=NEW" + close3() + "ignored" + open2() +
+    dest->SetMask(true);
+    court->SetFieldString(QStringLiteral("OLD"));
+    vehicle->SetFieldString(QStringLiteral("BUS"));
+    vehicle->SetEnabled(true);
+    vehicle->SetFilterInUse(true);
+    dest->SetFieldString(QStringLiteral("KEPT"));
+    list.SetStateStr("01" + open2() + "court" + us() + "FieldString=NEW" + close3() + "ignored" + open2() +
                      "NoSuchField" + us() + "Enabled=1" + close3() + open2() + "unclosed");
-    QCOMPARE(court->fieldString(), QStringLiteral("NEW"));
-    QVERIFY(court->filterInUse());
-    QCOMPARE(vehicle->fieldString(), QStringLiteral("VAN"));  // absent: back to its default
-    QVERIFY(vehicle->enabled());                             // Enabled left as it was
-    QVERIFY(!vehicle->filterInUse());
-    QCOMPARE(dest->fieldString(), QStringLiteral("KEPT"));  // masked
+    QCOMPARE(court->FieldString(), QStringLiteral("NEW"));
+    QVERIFY(court->FilterInUse());
+    QCOMPARE(vehicle->FieldString(), QStringLiteral("VAN"));  // absent: back to its default
+    QVERIFY(vehicle->Enabled());                             // Enabled left as it was
+    QVERIFY(!vehicle->FilterInUse());
+    QCOMPARE(dest->FieldString(), QStringLiteral("KEPT"));  // masked
   }
 
   void searchHeader_data() {
@@ -219,42 +241,42 @@ class TestStateText : public QObject {
     QFETCH(QDateTime, to);
     QFETCH(QString, display);
     TDateRangeFilter f(QStringLiteral("Date"), TDateRange{});
-    f.setFieldDateRange({from, to});
-    QCOMPARE(f.displayText(), display);
-    QCOMPARE(f.summary().isEmpty(), display.isEmpty());
+    f.SetFieldDateRange({from, to});
+    QCOMPARE(f.DisplayText(), display);
+    QCOMPARE(f.Summary().isEmpty(), display.isEmpty());
   }
 
   void summaries() {
     TFilterList list;
     auto *last = list.addNew<TStringFilter>(QStringLiteral("B.LName"));
-    last->setFieldTitle(QStringLiteral("Last Name"));
-    last->setDisplayValue(QStringLiteral("DOE"));
-    last->setFieldString(QStringLiteral("DOE"));
-    last->setUseSoundex(true);
+    last->SetFieldTitle(QStringLiteral("Last Name"));
+    last->SetDisplayValue(QStringLiteral("DOE"));
+    last->SetFieldString(QStringLiteral("DOE"));
+    last->SetUseSoundex(true);
     auto *risk = list.addNew<TBooleanFilter>(QStringLiteral("B.EscapeRisk"), true);
-    risk->setFieldTitle(QStringLiteral("Escape Risk"));
+    risk->SetFieldTitle(QStringLiteral("Escape Risk"));
     auto *time = list.addNew<TTimeRangeFilter>(QStringLiteral("SchMovTime"), TTimeRange{QTime(8, 0), QTime(9, 30)});
-    time->setFieldTitle(QStringLiteral("Scheduled Time"));
+    time->SetFieldTitle(QStringLiteral("Scheduled Time"));
     auto *court = list.addNew<TStringFilter>(QStringLiteral("Court"));
-    court->setFieldTitle(QStringLiteral("Court"));
+    court->SetFieldTitle(QStringLiteral("Court"));
     auto *aka = list.addNew<TSubQueryFilter>(QStringLiteral("/*MNI_SNAM*/B.ECSOID"));
-    auto *nick = aka->subQueryFilterList().addNew<TStringFilter>(QStringLiteral("STREETNAME"));
-    nick->setFieldTitle(QStringLiteral("Nickname"));
-    nick->setDisplayValue(QStringLiteral("ACE"));
-    nick->setFieldString(QStringLiteral("ACE"));
-    list.setEnabled(true);
+    auto *nick = aka->SubQueryFilterList().addNew<TStringFilter>(QStringLiteral("STREETNAME"));
+    nick->SetFieldTitle(QStringLiteral("Nickname"));
+    nick->SetDisplayValue(QStringLiteral("ACE"));
+    nick->SetFieldString(QStringLiteral("ACE"));
+    list.SetEnabled(true);
     const int w = TFilter::longestFieldTitleLength();
     QCOMPARE(w, 14);
     auto line = [&](const QString &title, const QString &text) {
       return title + QString(w - title.size() + 2, u' ') + ": " + text;
     };
-    const QString summary = list.summary();
+    const QString summary = list.Summary();
     QCOMPARE(summary, QStringList({line("Last Name", "DOE (soundex)"), line("Escape Risk", "Yes"),
                                    line("Scheduled Time", "8:00:00 AM to 9:30:00 AM"), line("Nickname", "ACE")})
                           .join("\r\n"));
-    QCOMPARE(list.maxFieldTitleWidth(), 20);  // the sub-query filter's title is its field name
-    risk->setEnabled(false);
-    QVERIFY(!list.summary().contains(QStringLiteral("Escape")));
+    QCOMPARE(list.MaxFieldTitleWidth(), 20);  // the sub-query filter's title is its field name
+    risk->SetEnabled(false);
+    QVERIFY(!list.Summary().contains(QStringLiteral("Escape")));
 
     QCOMPARE(searchSummaryText(QStringLiteral("Name (&1)"), summary),
              "NAME SEARCH\r\n" + QString(line("Scheduled Time", "8:00:00 AM to 9:30:00 AM").size(), u'=') + "\r\n" +
