@@ -5,13 +5,9 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"
+#include "platform/sys/formatsettings.h"
 
 namespace hv::db {
-
-FormatSettings &formatSettings() {
-  static FormatSettings s;
-  return s;
-}
 
 Field::Field(DataSet *ds, int index, FieldDef def) : ds_(ds), index_(index), def_(std::move(def)) {}
 
@@ -68,10 +64,13 @@ QString Field::asString() const {
   switch (def_.type) {
     case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::DateTime: {
+      // As the platform shows a date-time: the short date, then the long
+      // time unless it is midnight; a time-only value as its time.
       const QDateTime dt = v.toDateTime();
-      if (dt.time() == QTime(0, 0)) return dt.date().toString(formatSettings().shortDate);
-      if (dt.date() == sqlServerBaseDate()) return dt.time().toString(formatSettings().longTime);
-      return dt.date().toString(formatSettings().shortDate) + u' ' + dt.time().toString(formatSettings().longTime);
+      const auto &fs = hv::sys::formatSettings();
+      if (dt.date() == sqlServerBaseDate() && dt.time() != QTime(0, 0))
+        return hv::sys::formatDateTime(fs.longTimeFormat, dt);
+      return hv::sys::formatDateTime(QStringLiteral("c"), dt);
     }
     case FieldType::Blob: return QString::fromLatin1(v.toByteArray());
     default: return v.toString();
@@ -97,13 +96,7 @@ QString Field::displayText() const {
   const QVariant v = value();
   if (!v.isValid() || v.isNull()) return {};
   if (def_.type == FieldType::DateTime && !def_.displayFormat.isEmpty()) {
-    const QDateTime dt = v.toDateTime();
-    const QString &f = def_.displayFormat;
-    if (f == QLatin1String("ddddd")) return dt.date().toString(formatSettings().shortDate);
-    if (f == QLatin1String("dddddd")) return dt.date().toString(formatSettings().longDate);
-    if (f == QLatin1String("t")) return dt.time().toString(formatSettings().shortTime);
-    if (f == QLatin1String("tt")) return dt.time().toString(formatSettings().longTime);
-    return dt.toString(f);
+    return hv::sys::formatDateTime(def_.displayFormat, v.toDateTime());
   }
   if (def_.type == FieldType::Float && !def_.displayFormat.isEmpty()) {
     bool ok = false;

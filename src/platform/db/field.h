@@ -20,7 +20,7 @@ struct FieldDef {
   FieldType type = FieldType::Unknown;
   int size = 0;
   bool readOnly = false;
-  QString displayFormat;  // "ddddd" short date, "t" short time, or a Qt date/number format
+  QString displayFormat;  // date-time: the suite's pattern letters ("ddddd" short date, "t" short time); numbers: "0.00"
   QString displayLabel;
 };
 
@@ -82,15 +82,5 @@ class Field {
   bool visible_ = true;
   QString originColumn_;
 };
-
-// The program-wide date and time formats used for display (the jail ini
-// file may change them at start-up). Qt format strings.
-struct FormatSettings {
-  QString shortDate = QStringLiteral("M/d/yyyy");
-  QString longDate = QStringLiteral("dddd, MMMM d, yyyy");
-  QString shortTime = QStringLiteral("h:mm AP");
-  QString longTime = QStringLiteral("h:mm:ss AP");
-};
-FormatSettings &formatSettings();
 
 }  // namespace hv::db
