@@ -1,27 +1,30 @@
 #include "movement/filters/rangetext.h"
 
-#include <QStringList>
-
-#include "platform/db/field.h"
+#include "platform/db/sqldialect.h"
+#include "platform/sys/formatsettings.h"
 
 namespace hv::movement {
 
-QString dateText(const QDateTime &date) { return date.date().toString(hv::db::formatSettings().shortDate); }
+using hv::sys::formatSettings;
+
+QString dateText(const QDateTime &date) {
+  return hv::sys::formatDateTime(formatSettings().shortDateFormat, QDateTime(date.date(), QTime(0, 0)));
+}
 
 bool readDateText(const QString &text, QDateTime *date) {
-  const QString t = text.trimmed();
-  for (const QString &format : {hv::db::formatSettings().shortDate, QStringLiteral("M/d/yyyy")}) {
-    const QDate d = QDate::fromString(t, format);
-    if (d.isValid()) {
-      *date = QDateTime(d, QTime(0, 0));
-      return true;
-    }
+  try {
+    const QDateTime d = hv::sys::strToDateTime(text.trimmed());
+    if (d.time() != QTime(0, 0)) return false;  // a date, not a time
+    *date = d;
+    return true;
+  } catch (const hv::sys::ConvertError &) {
+    return false;
   }
-  return false;
 }
 
 QString timeText(const QTime &time) {
-  return time.isValid() ? time.toString(hv::db::formatSettings().longTime) : QString();
+  if (!time.isValid()) return {};
+  return hv::sys::formatDateTime(formatSettings().longTimeFormat, QDateTime(hv::db::sqlServerBaseDate(), time));
 }
 
 bool readTimeText(const QString &text, QTime *time) {
@@ -30,16 +33,12 @@ bool readTimeText(const QString &text, QTime *time) {
     *time = QTime();
     return true;
   }
-  const auto &fs = hv::db::formatSettings();
-  for (const QString &format : {fs.longTime, fs.shortTime, QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP"),
-                                QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
-    const QTime r = QTime::fromString(t, format);
-    if (r.isValid()) {
-      *time = r;
-      return true;
-    }
+  try {
+    *time = hv::sys::strToDateTime(t).time();
+    return true;
+  } catch (const hv::sys::ConvertError &) {
+    return false;
   }
-  return false;
 }
 
 bool splitRangeText(const QString &value, const std::function<bool(const QString &, const QString &)> &read) {

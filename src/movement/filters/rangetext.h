@@ -9,10 +9,11 @@
 namespace hv::movement {
 
 QString dateText(const QDateTime &date);
-// Reads a date in the short date format (the default format as a
-// fallback); false when the text is no date.
+// Reads a date as the program reads typed dates (the parts in the order
+// of the short date format); false when the text is no date.
 bool readDateText(const QString &text, QDateTime *date);
-// An invalid time (no time) gives an empty text, and is read back from one.
+// An invalid time (no time) gives an empty text, and is read back from one;
+// false when the text is no time.
 QString timeText(const QTime &time);
 bool readTimeText(const QString &text, QTime *time);
 

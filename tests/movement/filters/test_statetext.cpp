@@ -9,7 +9,7 @@
 #include "movement/filters/stringfilter.h"
 #include "movement/filters/subqueryfilter.h"
 #include "movement/filters/timerangefilter.h"
-#include "platform/db/field.h"
+#include "platform/sys/formatsettings.h"
 
 using namespace hv::movement;
 using hv::test::close3;
@@ -118,20 +118,20 @@ class TestStateText : public QObject {
   // The jail's own date and time formats shape the state text and the
   // summary, never the SQL.
   void jailFormats() {
-    auto &fs = hv::db::formatSettings();
-    const hv::db::FormatSettings saved = fs;
-    fs.shortDate = QStringLiteral("yyyy-MM-dd");
-    fs.longTime = QStringLiteral("HH:mm:ss");
+    auto &fs = hv::sys::formatSettings();
+    const hv::sys::FormatSettings saved = fs;
+    fs.shortDateFormat = QStringLiteral("yyyy-mm-dd");
+    fs.dateSeparator = u'-';
+    fs.longTimeFormat = QStringLiteral("hh:nn:ss");
     TDateRangeFilter d(QStringLiteral("Date"), TDateRange{day(2024, 3, 1), day(2024, 3, 10)});
     TTimeRangeFilter t(QStringLiteral("Time"), TTimeRange{QTime(17, 5), QTime(18, 0)});
     QCOMPARE(d.StateStr(), "Enabled=0" + us() + "FieldDateRange=2024-03-01,2024-03-10");
     QCOMPARE(t.StateStr(), "Enabled=0" + us() + "FieldTimeRange=17:05:00,18:00:00");
     QCOMPARE(d.DisplayText(), QStringLiteral("2024-03-01 to 2024-03-10"));
     QCOMPARE(d.FilterStr(), QStringLiteral("(Date BETWEEN '20240301 00:00:00' AND '20240310 00:00:00')"));
-    // A search saved under the default formats still loads.
-    d.SetStateStr("FieldDateRange=3/2/2024,3/3/2024");
+    d.SetStateStr("FieldDateRange=2024-03-02,2024-03-03");
     QCOMPARE(d.FieldDateRange(), (TDateRange{day(2024, 3, 2), day(2024, 3, 3)}));
-    t.SetStateStr("FieldTimeRange=8:15:00 AM,5:30:00 PM");
+    t.SetStateStr("FieldTimeRange=8:15:00 AM,17:30");  // any time the program reads
     QCOMPARE(t.FieldTimeRange(), (TTimeRange{QTime(8, 15), QTime(17, 30)}));
     fs = saved;
   }
