@@ -180,28 +180,21 @@ void TBaseFilterList::UndoAllChanges() {
   for (const auto &f : filters_) f->UndoChanges();
 }
 
-void TBaseFilterList::UpdateAllFromControls() {
-  if (updatingControls_ || updatingFromControls_) return;
-  updatingFromControls_ = true;
-  try {
-    for (const auto &f : filters_) f->UpdateFromControls();
-  } catch (...) {
-    updatingFromControls_ = false;
-    throw;
-  }
-  updatingFromControls_ = false;
-}
+void TBaseFilterList::UpdateAllFromControls() { runGuarded(updatingFromControls_, &TFilter::UpdateFromControls); }
 
-void TBaseFilterList::UpdateAllControls() {
+void TBaseFilterList::UpdateAllControls() { runGuarded(updatingControls_, &TFilter::UpdateControls); }
+
+void TBaseFilterList::runGuarded(bool &flag, void (TFilter::*operation)()) {
+  // Control handlers that call back into the list meanwhile are ignored.
   if (updatingControls_ || updatingFromControls_) return;
-  updatingControls_ = true;
+  flag = true;
   try {
-    for (const auto &f : filters_) f->UpdateControls();
+    for (const auto &f : filters_) (f.get()->*operation)();
   } catch (...) {
-    updatingControls_ = false;
+    flag = false;
     throw;
   }
-  updatingControls_ = false;
+  flag = false;
 }
 
 bool TBaseFilterList::GetGroupsEnabled(const QList<int> &groupIndexes) const {

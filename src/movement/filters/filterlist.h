@@ -87,6 +87,7 @@ class TBaseFilterList {
 
  private:
   void adopt(TFilter *filter);
+  void runGuarded(bool &flag, void (TFilter::*operation)());
 
   std::vector<std::unique_ptr<TFilter>> filters_;
   bool updatingControls_ = false, updatingFromControls_ = false;
