@@ -92,7 +92,8 @@ void DataSet::setSqlText(const QString &text) { setSql(text.split(u'\n')); }
 void DataSet::rebuildParams() {
   QVector<Param> old = params_;
   params_.clear();
-  for (const QString &n : parameterNames(sqlText())) {
+  // Parameters of the statement as sent: a macro may bring its own.
+  for (const QString &n : parameterNames(finalSql())) {
     Param p{n, {}, false};
     for (const Param &o : old)
       if (o.name.compare(n, Qt::CaseInsensitive) == 0) p.value = o.value;
@@ -180,6 +181,7 @@ ResultSet DataSet::fetch() {
 }
 
 void DataSet::internalOpen() {
+  if (!macros_.isEmpty()) rebuildParams();
   ResultSet rs = fetch();
   buildFields(rs.columns);
   rows_ = std::move(rs.rows);

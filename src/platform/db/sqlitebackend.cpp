@@ -151,10 +151,14 @@ void bindValue(sqlite3_stmt *st, int i, const QVariant &v) {
 
 class Statement {
  public:
-  Statement(Handle &h, const QString &sql) : h_(h) {
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(h.db, utf8.constData(), int(utf8.size()), &st_, nullptr) != SQLITE_OK) fail(h.db);
+  // Prepares the first statement of `sql` at `offset`; `next` receives
+  // the offset of the rest (the text's end when there is none).
+  Statement(Handle &h, const QByteArray &sql, int offset = 0, int *next = nullptr) : h_(h) {
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(h.db, sql.constData() + offset, int(sql.size()) - offset, &st_, &tail) != SQLITE_OK) fail(h.db);
+    if (next) *next = tail ? int(tail - sql.constData()) : int(sql.size());
   }
+  bool empty() const { return st_ == nullptr; }
   ~Statement() { sqlite3_finalize(st_); }
   void bind(const ParamValues &params) {
     const int n = sqlite3_bind_parameter_count(st_);
@@ -176,6 +180,7 @@ class Statement {
     }
   }
   bool step() {
+    if (!st_) return false;
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -218,8 +223,27 @@ class SqliteBackend : public Backend {
   ResultSet select(const QString &sql, const ParamValues &params) override {
     const Translation t = prepare(sql);
     if (t.isProcedureCall) return runCall(t, params);
-    Statement st(*h_, t.sql);
-    st.bind(params);
+    // Several statements run in order; the rows are the last result's.
+    const QByteArray text = t.sql.toUtf8();
+    int offset = 0;
+    ResultSet rs;
+    while (offset < text.size()) {
+      int next = 0;
+      Statement st(*h_, text, offset, &next);
+      offset = next;
+      if (st.empty()) continue;
+      st.bind(params);
+      if (sqlite3_column_count(st.get()) == 0) {
+        while (st.step()) {
+        }
+        continue;
+      }
+      rs = readRows(st);
+    }
+    return rs;
+  }
+
+  ResultSet readRows(Statement &st) {
     ResultSet rs;
     const int n = sqlite3_column_count(st.get());
     rs.columns.reserve(n);
@@ -242,11 +266,19 @@ class SqliteBackend : public Backend {
       runCall(t, params);
       return 0;
     }
-    Statement st(*h_, t.sql);
-    st.bind(params);
-    while (st.step()) {
+    const QByteArray text = t.sql.toUtf8();
+    int offset = 0, changes = 0;
+    while (offset < text.size()) {
+      int next = 0;
+      Statement st(*h_, text, offset, &next);
+      offset = next;
+      if (st.empty()) continue;
+      st.bind(params);
+      while (st.step()) {
+      }
+      changes = sqlite3_changes(h_->db);
     }
-    return sqlite3_changes(h_->db);
+    return changes;
   }
 
   void startTransaction() override {
@@ -274,7 +306,7 @@ class SqliteBackend : public Backend {
     const Translation t = prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
     // The translated table reference: schema-qualified or plain.
     QString ref = t.sql.mid(14);
-    ref.chop(10);
+    ref.chop(12);  // " WHERE 1 = 0"
     QString schema, name = ref.trimmed();
     const int dot = name.indexOf(QStringLiteral("\"."));
     if (dot > 0) {
@@ -283,7 +315,7 @@ class SqliteBackend : public Backend {
     }
     const QString pragma = schema.isEmpty() ? QStringLiteral("PRAGMA table_info(%1)").arg(name)
                                             : QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, name);
-    Statement st(*h_, pragma);
+    Statement st(*h_, pragma.toUtf8());
     QMap<int, QString> keys;
     while (st.step()) {
       const int pk = sqlite3_column_int(st.get(), 5);

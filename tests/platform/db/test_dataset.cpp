@@ -72,13 +72,16 @@ class TestDataSet : public QObject {
     DataSet q;
     q.setConnection(conn.get());
     q.setSql({QStringLiteral("SELECT M.MOVENO, Emp.Name CreatedBy FROM KRMOVE M"),
-              QStringLiteral("LEFT JOIN EMPMAST.EMPMAST Emp ON M.CreatedByFKey = Emp.UniqueKey"), QStringLiteral("WHERE"),
+              QStringLiteral("LEFT JOIN EMPMAST.dbo.EMPMAST Emp ON M.CreatedByFKey = Emp.UniqueKey"), QStringLiteral("WHERE"),
               QStringLiteral("  1 = 1"), QStringLiteral("  &UserFilter"), QStringLiteral("ORDER BY M.MOVENO")});
     QCOMPARE(q.params().size(), 0);
     q.macroByName(QStringLiteral("UserFilter")).value = QStringLiteral("AND M.MOVEINT >= :FROMINT");
-    q.setSql(q.sql());  // parameters come from the text as written
+    q.open();  // a parameter the macro brings is a parameter of the statement
+    QCOMPARE(q.recordCount(), 0);
+    q.close();
+    q.paramByName(QStringLiteral("FROMINT")).value = 3;
     q.open();
-    QCOMPARE(q.recordCount(), 3);  // an unset parameter in a macro is not a parameter of the text
+    QCOMPARE(q.recordCount(), 1);
     q.close();
     q.macroByName(QStringLiteral("UserFilter")).value = QStringLiteral("AND M.MOVEINT >= 2");
     q.open();
