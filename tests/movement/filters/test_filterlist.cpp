@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "filters_fixture.h"
+#include "movement/dmMove.h"
 #include "movement/filters/booleanfilter.h"
 #include "movement/filters/daterangefilter.h"
 #include "movement/filters/filterlist.h"
@@ -16,38 +17,6 @@ using namespace hv::movement;
 using hv::test::day;
 
 namespace {
-// The movement list query, line by line.
-QStringList qryMoveSql() {
-  return {
-      "SELECT RTrim(LTrim(IsNull(b.LName, '') + ' ' + RTrim(LTrim(IsNull(b.FName, ''))) + ' ' + "
-      "RTrim(LTrim(IsNull(b.MName, ''))))) AS FULLNAME,",
-      "M.MOVENO, M.MOVEINT, M.BOOKNO, M.ECSOID, M.SSN,",
-      "b.LNAME, b.FNAME, b.MNAME, b.TITLE, b.RACE, b.SEX,",
-      "b.DOB, m.APPROX_AGE, M.COMPLETE, M.TRANSREQ, dbo.JustTheDate(M.DATE) AS DATE, dbo.JustTheTime(M.TIME) AS TIME,",
-      "dbo.JustTheDate(M.SCHMOVDATE) AS SCHMOVDATE, dbo.JustTheTime(M.SCHMOVTIME) AS SCHMOVTIME, M.DEST, M.JUDGE, "
-      "M.VEHICLE, M.COMMENTS,  ",
-      "M.CANCELED, M.COURT, M.FIRSTAPPEAR, M.FACICODE, M.FACILITY, M.CITY, M.STATE, M.MOVETYPE, M.MOVELINK, "
-      "M.UNIQUEKEY,",
-      "B.ESCAPERISK,B.SUICIDEW AS SUICIDERISK, B.MEDICATION, B.JUVENILE, B.NAMERELEAS, Emp.[Name] CreatedBy,",
-      " ",
-      "'InJail' =",
-      "      CASE  ",
-      "        WHEN (B.NAMERELEAS = 1) THEN 0",
-      "        WHEN (B.NAMERELEAS = 0) THEN 1",
-      "      END",
-      "",
-      "FROM krmove M (READUNCOMMITTED) ",
-      "LEFT JOIN Karrow_KRHisto_View B (READUNCOMMITTED)",
-      " ON M.BOOKNO = B.BOOKNO",
-      "LEFT JOIN [EMPMAST].dbo.[EMPMAST] Emp ",
-      " ON M.[CreatedByFKey] = emp.UniqueKey",
-      "WHERE",
-      "  1 = 1",
-      "  &UserFilter",
-      "ORDER BY dbo.JustTHeDate(M.SCHMOVDATE)+dbo.JustTheTime(M.SCHMOVTIME) DESC",
-  };
-}
-
 // Filters named A, B, C ... each saying "(X = 1)", described as
 // "A0", "B1|" (group 1, joined with OR) or "-C0" (disabled).
 void addDescribed(TBaseFilterList &list, const QString &description) {
@@ -90,7 +59,7 @@ class TestFilterList : public QObject {
   }
 
   void whereLine() {
-    const QStringList sql = withWhereCondition(qryMoveSql(), QStringLiteral("((Court = 'A'))"));
+    const QStringList sql = withWhereCondition(TdtmMove::MoveListSql(), QStringLiteral("((Court = 'A'))"));
     QCOMPARE(sql.size(), 23);
     QCOMPARE(sql[19], QStringLiteral("WHERE"));
     QCOMPARE(sql[20], QStringLiteral("((Court = 'A'))"));
@@ -105,7 +74,7 @@ class TestFilterList : public QObject {
     QTest::addColumn<QString>("first");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("expected");
-    const QString move = qryMoveSql().first();
+    const QString move = TdtmMove::MoveListSql().first();
     const QString rest = move.mid(6);  // " RTrim(..."
     QTest::newRow("inserted") << move << 1000 << "SELECT TOP 1000 " + rest;
     QTest::newRow("inserted once") << "SELECT TOP 1000 " + rest << 1000 << "SELECT TOP 1000 " + rest;
