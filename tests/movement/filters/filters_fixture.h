@@ -56,4 +56,11 @@ inline QString us() { return QString(QChar(hv::movement::kStateItemSeparator)); 
 inline QString open2() { return QString(QChar(hv::movement::kStateLevelOpen)); }
 inline QString close3() { return QString(QChar(hv::movement::kStateLevelClose)); }
 
+// A state text written readably: "|" for character 31, "{" and "}" for
+// characters 2 and 3.
+inline QString stateText(QString s) {
+  s.replace(u'|', us()).replace(u'{', open2()).replace(u'}', close3());
+  return s;
+}
+
 }  // namespace hv::test

@@ -2,6 +2,7 @@
 // exactly the movements the same condition counts, up to the results limit.
 #include <QtTest>
 
+#include "filters_fixture.h"
 #include "movement/dmMove.h"
 #include "movement/filters/booleanfilter.h"
 #include "movement/filters/daterangefilter.h"
@@ -16,11 +17,6 @@
 using namespace hv::movement;
 
 namespace {
-QString stateText(QString s) {
-  s.replace(u'|', QChar(kStateItemSeparator)).replace(u'{', QChar(kStateLevelOpen)).replace(u'}', QChar(kStateLevelClose));
-  return s;
-}
-
 void addMovementFilters(TFilterList &list) {
   auto *last = list.addNew<TStringFilter>(QStringLiteral("B.LName"));
   last->SetExactMatch(false);
@@ -80,7 +76,7 @@ class TestDemoSearch : public QObject {
     list.SetDataSet(&qry);
     list.SetResultsLimit(limit);
     addMovementFilters(list);
-    list.SetStateStr(stateText(state.arg(court_)));
+    list.SetStateStr(hv::test::stateText(state.arg(court_)));
     list.ApplyFilter();
 
     const int expected =

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include "filters_fixture.h"
 #include "movement/dmMove.h"
 #include "movement/filters/booleanfilter.h"
 #include "movement/filters/daterangefilter.h"
@@ -28,13 +29,6 @@ void run(const QString &file, const char *sql) {
   sqlite3_free(err);
   sqlite3_close(db);
   QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-}
-
-// A state text written readably: "|" for character 31, "{" and "}" for
-// characters 2 and 3.
-QString stateText(QString s) {
-  s.replace(u'|', QChar(kStateItemSeparator)).replace(u'{', QChar(kStateLevelOpen)).replace(u'}', QChar(kStateLevelClose));
-  return s;
 }
 
 // The movement search's name, date, time, court and pending filters.
@@ -149,7 +143,7 @@ class TestMoveSearch : public QObject {
     list.SetDataSet(&qry);
     list.SetResultsLimit(limit);
     addMovementFilters(list);
-    list.SetStateStr(stateText(state));
+    list.SetStateStr(hv::test::stateText(state));
     list.ApplyFilter();
     QStringList found;
     for (qry.first(); !qry.eof(); qry.next()) found << qry.fieldByName(QStringLiteral("MOVENO")).asString();
@@ -158,7 +152,7 @@ class TestMoveSearch : public QObject {
     QCOMPARE(qry.sql()[21], QStringLiteral("  &UserFilter"));
     // The state text written back: the one loaded without its header, the
     // times trimmed to whole minutes.
-    QCOMPARE(list.StateStr(), stateText(written.isEmpty() ? state.mid(2) : written));
+    QCOMPARE(list.StateStr(), hv::test::stateText(written.isEmpty() ? state.mid(2) : written));
   }
 
   void emptyList() {
