@@ -33,8 +33,8 @@ const char *kRightsNotice =
     "This program and the records it shows are the property of the agency. Use is limited to "
     "authorised personnel for official purposes; every sign-in and change is recorded.";
 const char *kLegalNotice =
-    "WARNING: Unauthorized access to this system or disclosure of the \r\n"
-    "criminal justice information it holds is prohibited by law.";
+    "WARNING: Unauthorized use or disclosure of \r\n"
+    "criminal justice information is prohibited.";
 
 // Module list rows compare their texts without regard to case.
 class ModuleItem : public QTreeWidgetItem {
@@ -62,12 +62,6 @@ QLabel *value(QWidget *parent) {
   l->setTextFormat(Qt::PlainText);
   l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return l;
-}
-
-QString expandedPath(const QString &path) {
-  const QFileInfo fi(path);
-  const QString c = fi.canonicalFilePath();
-  return c.isEmpty() ? fi.absoluteFilePath() : c;
 }
 
 }  // namespace
@@ -174,8 +168,10 @@ TfrmAbout::TfrmAbout(QWidget *parent) : TOrnThemeForm(parent) {
   MemoWARN = new QTextEdit(this);
   MemoWARN->setReadOnly(true);
   MemoWARN->setFixedHeight(50);
-  MemoWARN->setLineWrapMode(QTextEdit::NoWrap);
+  // Centred over the full width; the text option keeps it on one line.
+  MemoWARN->setLineWrapMode(QTextEdit::WidgetWidth);
   MemoWARN->setPlainText(QString::fromLatin1(kLegalNotice));
+  MemoWARN->document()->setDocumentMargin(12);
   MemoWARN->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   MemoWARN->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QPalette grey = MemoWARN->palette();
@@ -189,13 +185,13 @@ TfrmAbout::TfrmAbout(QWidget *parent) : TOrnThemeForm(parent) {
   connect(btnFileVersions, &QPushButton::clicked, this, &TfrmAbout::ShowFileVersions);
   connect(btnOk2, &QPushButton::clicked, this, &TfrmAbout::ShowAboutPage);
 
-  FFilename = expandedPath(GetApplicationFileName());
+  FFilename = hv::ui::expandedFilePath(GetApplicationFileName());
   pcAbout->setCurrentWidget(tsAbout);
   iSortColumn = 0;
   bSortDescending = false;
 }
 
-void TfrmAbout::setModuleFileName(const QString &fileName) { FFilename = expandedPath(fileName); }
+void TfrmAbout::setModuleFileName(const QString &fileName) { FFilename = hv::ui::expandedFilePath(fileName); }
 
 void TfrmAbout::showEvent(QShowEvent *e) {
   FillAboutPage();
@@ -203,14 +199,8 @@ void TfrmAbout::showEvent(QShowEvent *e) {
 }
 
 void TfrmAbout::FillAboutPage() {
-  hv::ui::VersionInfo vi(FFilename);
-  auto item = [&vi](hv::ui::VersionItem i) {
-    try {
-      return vi.item(i);
-    } catch (const hv::ui::VersionInfoError &) {
-      return QString::fromLatin1(hv::ui::VersionInfo::kNotAvailable);
-    }
-  };
+  const hv::ui::VersionInfo vi(FFilename);
+  auto item = [&vi](hv::ui::VersionItem i) { return vi.itemOrNotAvailable(i); };
   const TNvApplicationInfo &app = NvApplicationInfo();
   const QString group = app.LongGroupName().isEmpty() ? item(hv::ui::VersionItem::ProductName) : app.LongGroupName();
   const QString name = app.LongName().isEmpty() ? item(hv::ui::VersionItem::FileDescription) : app.LongName();
@@ -220,25 +210,22 @@ void TfrmAbout::FillAboutPage() {
   lblVERSION_NO->setText(QFileInfo(FFilename).fileName() + u' ' + item(hv::ui::VersionItem::FileVersion));
   lblConfigFile->setText(configSource() ? configSource()() : QString());
 
-  QString access;
-  try {
-    access = vi.value(QStringLiteral("DataAccessMethod"));
-  } catch (const hv::ui::VersionInfoError &) {
-    access = QString::fromLatin1(hv::ui::VersionInfo::kNotAvailable);
-  }
+  const QString access = vi.valueOrNotAvailable(QStringLiteral("DataAccessMethod"));
   lblDBAccessTypes->setText(access == QLatin1String(hv::ui::VersionInfo::kNotAvailable) ? QStringLiteral("SQL Server")
                                                                                       : access);
   MemoRights->setPlainText(MemoRights->toPlainText().trimmed());
   QString warn = MemoWARN->toPlainText();
   warn.remove(u'\r').remove(u'\n');
-  MemoWARN->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+  QTextOption centred(Qt::AlignHCenter);
+  centred.setWrapMode(QTextOption::NoWrap);
+  MemoWARN->document()->setDefaultTextOption(centred);
   MemoWARN->setPlainText(warn.trimmed());
 
   // The parent application: the process's own program file, when this
   // module is not it.
   try {
     const QStringList args = QCoreApplication::arguments();
-    const QString exe = expandedPath(args.isEmpty() ? GetApplicationFileName() : args.first());
+    const QString exe = hv::ui::expandedFilePath(args.isEmpty() ? GetApplicationFileName() : args.first());
     const QString exeName = QFileInfo(exe).fileName();
     if (exeName.toUpper() == QFileInfo(FFilename).fileName().toUpper()) {
       pnlParentAppInfo->hide();

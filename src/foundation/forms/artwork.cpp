@@ -55,8 +55,8 @@ QPixmap ProductArtwork(const QSize &size) {
   }
 
   // The badge: a seven-pointed star in a ring.
-  const qreal badge = qMin(r.height() * 0.62, r.width() * 0.34);
-  const QPointF centre(r.width() - badge * 0.75, r.height() * 0.42);
+  const qreal badge = qMin(r.height() * 0.52, r.width() * 0.25);
+  const QPointF centre(r.width() - badge * 0.72, r.height() * 0.42);
   QRadialGradient glow(centre, badge);
   glow.setColorAt(0.0, QColor(255, 255, 255, 0));
   glow.setColorAt(0.7, QColor(0x2F, 0x60, 0xBB, 28));

@@ -7,6 +7,7 @@
 #include "platform/ui/versioninfo.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 
@@ -35,6 +36,15 @@ QLabel *splashLabel(QWidget *parent, const QRect &geometry, int pixelSize, bool 
   return l;
 }
 
+// Names longer than their line get a smaller font instead of being cut.
+void fitText(QLabel *label, const QString &text, int pixelSize) {
+  QFont f = label->font();
+  f.setPixelSize(pixelSize);
+  while (f.pixelSize() > 12 && QFontMetrics(f).horizontalAdvance(text) > label->width()) f.setPixelSize(f.pixelSize() - 1);
+  label->setFont(f);
+  label->setText(text);
+}
+
 }  // namespace
 
 TfrmSplash::TfrmSplash(QWidget *parent) : TOrnStartupForm(parent) {
@@ -54,9 +64,9 @@ TfrmSplash::TfrmSplash(QWidget *parent) : TOrnStartupForm(parent) {
   picture->setGeometry(16, 16, 497, 237);
   picture->setPixmap(ProductArtwork(QSize(497, 237)));
 
-  lblPROGRAM_GROUP = splashLabel(panel, QRect(24, 20, 330, 30), 24, true);
-  lblMODULE_NAME = splashLabel(panel, QRect(24, 52, 330, 24), 19, true);
-  lblVERSION_NO = splashLabel(panel, QRect(24, 78, 330, 18), 13, false);
+  lblPROGRAM_GROUP = splashLabel(panel, QRect(24, 20, 340, 30), 24, true);
+  lblMODULE_NAME = splashLabel(panel, QRect(24, 52, 340, 24), 19, true);
+  lblVERSION_NO = splashLabel(panel, QRect(24, 78, 340, 18), 13, false);
   lblPrimaryCaption = splashLabel(panel, QRect(8, 256, 513, 25), 13, false);
   lblPrimaryCaption->setAlignment(Qt::AlignCenter);
   lblPrimaryCaption->setText(QStringLiteral("..."));
@@ -79,14 +89,8 @@ TfrmSplash::TfrmSplash(QWidget *parent) : TOrnStartupForm(parent) {
 
 void TfrmSplash::setFileName(const QString &fileName) {
   FFileName = fileName;
-  hv::ui::VersionInfo vi(fileName);
-  auto item = [&vi](hv::ui::VersionItem i) {
-    try {
-      return vi.item(i);
-    } catch (const hv::ui::VersionInfoError &) {
-      return QString::fromLatin1(hv::ui::VersionInfo::kNotAvailable);
-    }
-  };
+  const hv::ui::VersionInfo vi(fileName);
+  auto item = [&vi](hv::ui::VersionItem i) { return vi.itemOrNotAvailable(i); };
   const TNvApplicationInfo &info = NvApplicationInfo();
   setModuleName(info.LongGroupName().isEmpty() ? item(hv::ui::VersionItem::ProductName) : info.LongGroupName());
   setProgramGroup(info.LongName().isEmpty() ? item(hv::ui::VersionItem::FileDescription) : info.LongName());
@@ -95,12 +99,12 @@ void TfrmSplash::setFileName(const QString &fileName) {
 
 void TfrmSplash::setModuleName(const QString &name) {
   FModuleName = name;
-  lblMODULE_NAME->setText(name);
+  fitText(lblMODULE_NAME, name, 19);
 }
 
 void TfrmSplash::setProgramGroup(const QString &name) {
   FProgramGroup = name;
-  lblPROGRAM_GROUP->setText(name);
+  fitText(lblPROGRAM_GROUP, name, 24);
 }
 
 void TfrmSplash::PrimaryStepIt(int iMax, const QString &sCaption) {

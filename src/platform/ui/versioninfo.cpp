@@ -17,13 +17,13 @@ QMap<QString, QMap<QString, QString>> &registry() {
   return r;
 }
 
-QString canonical(const QString &path) {
+}  // namespace
+
+QString expandedFilePath(const QString &path) {
   const QFileInfo fi(path);
   const QString c = fi.canonicalFilePath();
   return c.isEmpty() ? fi.absoluteFilePath() : c;
 }
-
-}  // namespace
 
 QString versionItemKey(VersionItem item) {
   switch (item) {
@@ -42,11 +42,11 @@ QString versionItemKey(VersionItem item) {
 }
 
 void VersionInfo::registerBlock(const QString &filePath, const QMap<QString, QString> &block) {
-  registry()[canonical(filePath)] = block;
+  registry()[expandedFilePath(filePath)] = block;
 }
 
 QMap<QString, QString> VersionInfo::programBlock() {
-  const QString path = canonical(hv::sys::programFilePath());
+  const QString path = expandedFilePath(hv::sys::programFilePath());
   QMap<QString, QString> b;
   b[QStringLiteral("FileVersion")] = QStringLiteral(HALVERN_VERSION);
   b[QStringLiteral("ProductVersion")] = QStringLiteral(HALVERN_VERSION);
@@ -68,8 +68,8 @@ void VersionInfo::setFilePath(const QString &filePath) {
   block_.clear();
   hasBlock_ = false;
   if (filePath.isEmpty()) return;
-  const QString c = canonical(filePath);
-  if (c == canonical(hv::sys::programFilePath())) {
+  const QString c = expandedFilePath(filePath);
+  if (c == expandedFilePath(hv::sys::programFilePath())) {
     block_ = programBlock();
     hasBlock_ = true;
     return;
@@ -97,6 +97,12 @@ QString VersionInfo::value(const QString &key) const {
 
 QString VersionInfo::item(VersionItem item) const { return value(versionItemKey(item)); }
 
+QString VersionInfo::valueOrNotAvailable(const QString &key) const {
+  return hasBlock_ ? value(key) : QString::fromLatin1(kNotAvailable);
+}
+
+QString VersionInfo::itemOrNotAvailable(VersionItem item) const { return valueOrNotAvailable(versionItemKey(item)); }
+
 QString versionFromSoname(const QString &fileName) {
   static const QRegularExpression re(QStringLiteral("\\.so\\.(\\d+(?:\\.\\d+)*)$"));
   const auto m = re.match(fileName);
@@ -111,7 +117,7 @@ QVector<LoadedModule> loadedModules(const QString &mapsFile) {
   QVector<LoadedModule> modules;
   QSet<QString> seen;
   // Lines: address perms offset dev inode [path]
-  const QString program = canonical(hv::sys::programFilePath());
+  const QString program = expandedFilePath(hv::sys::programFilePath());
   // The map reports no size: read it to its end, line by line.
   const QList<QByteArray> lines = f.readAll().split('\n');
   for (const QByteArray &raw : lines) {

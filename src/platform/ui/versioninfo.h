@@ -49,6 +49,9 @@ class VersionInfo {
   // lacks it. Throws VersionInfoError when the file has no block.
   QString item(VersionItem item) const;
   QString value(const QString &key) const;
+  // The same, "Value Not Available" also when the file has no block.
+  QString itemOrNotAvailable(VersionItem item) const;
+  QString valueOrNotAvailable(const QString &key) const;
 
   // Registers the block of a file (the running program's, or a file the
   // program knows more about). Keys as versionItemKey() gives them, plus
@@ -62,6 +65,10 @@ class VersionInfo {
   bool hasBlock_ = false;
   QMap<QString, QString> block_;
 };
+
+// A file's full path with links resolved (the absolute path when the
+// file does not exist).
+QString expandedFilePath(const QString &path);
 
 // The version a shared library's file name carries ("" when none).
 QString versionFromSoname(const QString &fileName);
