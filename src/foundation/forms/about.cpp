@@ -1,7 +1,9 @@
 #include "foundation/forms/about.h"
 
 #include "foundation/appinfo/applicationinfo.h"
+#include "foundation/config/nolvaneini.h"
 #include "foundation/forms/artwork.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/versioninfo.h"
 
@@ -23,11 +25,6 @@
 QPointer<TfrmAbout> frmAbout;
 
 namespace {
-
-std::function<QString()> &configSource() {
-  static std::function<QString()> s;
-  return s;
-}
 
 const char *kRightsNotice =
     "This program and the records it shows are the property of the agency. Use is limited to "
@@ -65,10 +62,6 @@ QLabel *value(QWidget *parent) {
 }
 
 }  // namespace
-
-void TfrmAbout::setConfigurationFileNameSource(std::function<QString()> source) {
-  configSource() = std::move(source);
-}
 
 TfrmAbout::TfrmAbout(QWidget *parent) : TOrnThemeForm(parent) {
   setWindowTitle(QStringLiteral("About"));
@@ -208,7 +201,11 @@ void TfrmAbout::FillAboutPage() {
   lblPROGRAM_GROUP->setText(group);
   lblMODULE_NAME->setText(name);
   lblVERSION_NO->setText(QFileInfo(FFilename).fileName() + u' ' + item(hv::ui::VersionItem::FileVersion));
-  lblConfigFile->setText(configSource() ? configSource()() : QString());
+  try {
+    lblConfigFile->setText(GetNolvaneIniFileName());
+  } catch (const std::exception &e) {
+    lblConfigFile->setText(hv::ui::exceptionText(e));
+  }
 
   const QString access = vi.valueOrNotAvailable(QStringLiteral("DataAccessMethod"));
   lblDBAccessTypes->setText(access == QLatin1String(hv::ui::VersionInfo::kNotAvailable) ? QStringLiteral("SQL Server")

@@ -6,8 +6,6 @@
 
 #include <QPointer>
 
-#include <functional>
-
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,10 +31,6 @@ class TfrmAbout : public TOrnThemeForm {
   void SortByColumn(int column);
   int SortColumn() const { return iSortColumn; }
   bool SortDescending() const { return bSortDescending; }
-
-  // Where the configuration file's name comes from (the suite
-  // configuration reader installs it).
-  static void setConfigurationFileNameSource(std::function<QString()> source);
 
   QStackedWidget *pcAbout = nullptr;
   QWidget *tsAbout = nullptr;

@@ -1,6 +1,6 @@
 #include "foundation/jail/durations.h"
 
-#include "platform/ui/formatsettings.h"
+#include "platform/sys/formatsettings.h"
 
 #include <QTime>
 
@@ -57,5 +57,5 @@ QString DayTimeToText(double value) {
   const QString day = DayOfWeekName(value, false, fraction);
   qint64 ms = std::llround(std::fabs(fraction) * double(kMsPerDay)) % kMsPerDay;
   const QTime t = QTime::fromMSecsSinceStartOfDay(int(ms));
-  return day + u' ' + t.toString(hv::ui::formatSettings().shortTimeFormat);
+  return day + u' ' + hv::sys::formatDateTime(QStringLiteral("t"), QDateTime(QDate(1899, 12, 30), t));
 }

@@ -1,5 +1,6 @@
 #include "foundation/jail/krlib.h"
 
+#include "foundation/config/inifile.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/apphelp.h"
 #include "platform/ui/exceptions.h"
@@ -7,12 +8,9 @@
 #include "platform/ui/statuspanels.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
-#include <QStringDecoder>
 
-#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -20,54 +18,19 @@ namespace {
 // Status-bar texts; "$" stands for the value.
 const char *const kStatusTexts[] = {"User Name: [$]", "User Access Level: [$]", "Agency: [$]", "Version: [$]"};
 
-// Reads one key of an ini file as the suite's ini files are written:
-// sections and keys without regard to case, the first occurrence counts,
-// values trimmed and stripped of one pair of enclosing quotes, lines
-// beginning with ';' are comments. Throws when the file cannot be read.
-std::optional<QString> readIniValue(const QString &path, const QString &section, const QString &key) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    throw std::runtime_error(
-        QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()).toStdString());
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError)
-    throw std::runtime_error(
-        QStringLiteral("Cannot read file \"%1\". %2").arg(path, f.errorString()).toStdString());
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError()) text = QString::fromLatin1(bytes);
-  bool inSection = false;
-  const auto lines = text.split(u'\n');
-  for (QString line : lines) {
-    line = line.trimmed();
-    if (line.isEmpty() || line.startsWith(u';')) continue;
-    if (line.startsWith(u'[')) {
-      const int close = int(line.indexOf(u']'));
-      const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-      inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-      continue;
-    }
-    if (!inSection) continue;
-    const int eq = int(line.indexOf(u'='));
-    if (eq < 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0) continue;
-    QString value = line.mid(eq + 1).trimmed();
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
-      value = value.mid(1, value.size() - 2);
-    return value;
-  }
-  return std::nullopt;
-}
-
 // The ini reading shared by the three readers: the default when the file
-// or key is missing; an unreadable file reported with `place`.
-template <class T, class Convert>
-T readJailIni(const QString &folder, const QString &fileName, const QString &section, const QString &key,
-              const T &def, const char *place, Convert convert) {
+// is missing; an unreadable file reported with `place`.
+template <class T, class Read>
+T readJailIni(const QString &folder, const QString &fileName, const T &def, const char *place, Read read) {
   T result = def;
   try {
     const QString path = folder + fileName;
-    if (!QFileInfo(path).isFile()) return result;
-    if (const auto v = readIniValue(path, section, key)) result = convert(*v, def);
+    const QFileInfo fi(path);
+    if (!fi.exists() || fi.isDir()) return result;
+    hv::config::IniFile ini;
+    QString error;
+    if (!ini.load(path, &error)) throw std::runtime_error(error.toStdString());
+    result = read(ini);
   } catch (...) {
     hv::ui::errorBox(hv::ui::exceptionText(std::current_exception()) + QString::fromLatin1(place));
     result = def;
@@ -75,14 +38,11 @@ T readJailIni(const QString &folder, const QString &fileName, const QString &sec
   return result;
 }
 
-int iniInteger(const QString &text, int def) {
-  QString t = text.trimmed();
-  bool ok = false;
-  int v = 0;
-  if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && t.size() > 2) v = t.mid(2).toInt(&ok, 16);
-  else if (t.startsWith(u'$') && t.size() > 1) v = t.mid(1).toInt(&ok, 16);
-  else v = t.toInt(&ok, 10);
-  return ok ? v : def;
+// Values in quotes are read without them, as the workstations' own ini
+// reading does.
+QString unquoted(const QString &v) {
+  if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) return v.mid(1, v.size() - 2);
+  return v;
 }
 
 }  // namespace
@@ -160,23 +120,23 @@ void SetControlsColorByStatus(const QList<QAbstractButton *> &boxes, const QColo
 
 QString ReadJailIniFileStr(const QString &folder, const QString &fileName, const QString &section,
                            const QString &key, const QString &defaultValue) {
-  return readJailIni<QString>(folder, fileName, section, key, defaultValue,
-                              " On: TfrmKRInmRecView.ReadJailIniFileStr()",
-                              [](const QString &v, const QString &) { return v; });
+  return readJailIni<QString>(folder, fileName, defaultValue, " On: TfrmKRInmRecView.ReadJailIniFileStr()",
+                              [&](const hv::config::IniFile &ini) {
+                                if (!ini.valueExists(section, key)) return defaultValue;
+                                return unquoted(ini.readString(section, key));
+                              });
 }
 
 bool ReadJailIniFileBol(const QString &folder, const QString &fileName, const QString &section, const QString &key,
                         bool defaultValue) {
-  return readJailIni<bool>(folder, fileName, section, key, defaultValue,
-                           " On: TfrmKRInmRecView.ReadJailIniFileBol()",
-                           [](const QString &v, bool def) { return iniInteger(v, def ? 1 : 0) != 0; });
+  return readJailIni<bool>(folder, fileName, defaultValue, " On: TfrmKRInmRecView.ReadJailIniFileBol()",
+                           [&](const hv::config::IniFile &ini) { return ini.readBool(section, key, defaultValue); });
 }
 
 int ReadJailIniFileInt(const QString &folder, const QString &fileName, const QString &section, const QString &key,
                        int defaultValue) {
-  return readJailIni<int>(folder, fileName, section, key, defaultValue,
-                          " On: TfrmKRInmRecView.ReadJailIniFileInt()",
-                          [](const QString &v, int def) { return iniInteger(v, def); });
+  return readJailIni<int>(folder, fileName, defaultValue, " On: TfrmKRInmRecView.ReadJailIniFileInt()",
+                          [&](const hv::config::IniFile &ini) { return ini.readInteger(section, key, defaultValue); });
 }
 
 QChar CharAt(const QString &text, int position) {

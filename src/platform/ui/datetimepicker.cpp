@@ -1,6 +1,6 @@
 #include "platform/ui/datetimepicker.h"
 
-#include "platform/ui/formatsettings.h"
+#include "platform/sys/formatsettings.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -52,11 +52,32 @@ Pieces splitPieces(const QString &text) {
   return p;
 }
 
+// A display format with its short and long date and time formats
+// ("ddddd", "dddddd", "t", "tt") written out.
+QString expandedFormat(const QString &format) {
+  const hv::sys::FormatSettings &fs = hv::sys::formatSettings();
+  QString out;
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar lc = format[i].toLower();
+    qsizetype n = 1;
+    while (i + n < format.size() && format[i + n].toLower() == lc) ++n;
+    if (lc == u'd' && n == 5) out += fs.shortDateFormat;
+    else if (lc == u'd' && n == 6) out += fs.longDateFormat;
+    else if (lc == u't' && n == 1) out += fs.shortTimeFormat;
+    else if (lc == u't' && n == 2) out += fs.longTimeFormat;
+    else out += format.mid(i, n);
+    i += n;
+  }
+  return out;
+}
+
 // Order of day, month and year in a format: a permutation of "dMy".
 QString fieldOrder(const QString &format) {
   QString order;
-  for (QChar c : format) {
-    const QChar k = c == u'd' ? u'd' : c == u'M' ? u'M' : c == u'y' ? u'y' : QChar();
+  for (QChar c : expandedFormat(format)) {
+    const QChar lc = c.toLower();
+    if (lc == u'h') break;  // from here on "m" is minutes
+    const QChar k = lc == u'd' ? u'd' : lc == u'm' ? u'M' : lc == u'y' ? u'y' : QChar();
     if (!k.isNull() && !order.contains(k)) order += k;
   }
   for (QChar k : {u'M', u'd', u'y'})
@@ -180,13 +201,12 @@ DateTimePicker::DateTimePicker(PickerKind kind, QWidget *parent) : QWidget(paren
 }
 
 QString DateTimePicker::defaultFormat() const {
-  const FormatSettings &f = formatSettings();
   switch (kind_) {
-    case PickerKind::Date: return f.shortDateFormat;
-    case PickerKind::Time: return f.shortTimeFormat;
+    case PickerKind::Date: return QStringLiteral("ddddd");
+    case PickerKind::Time: return QStringLiteral("t");
     case PickerKind::DateTime: break;
   }
-  return f.shortDateFormat + u' ' + f.shortTimeFormat;
+  return QStringLiteral("ddddd t");
 }
 
 bool DateTimePicker::isEmpty() const { return kind_ == PickerKind::Time ? !time_.isValid() : !date_.isValid(); }
@@ -222,7 +242,7 @@ void DateTimePicker::setValue(const QDate &d, const QTime &t, bool normalise) {
   QTime nt = kind_ == PickerKind::Date ? QTime() : t;
   if (normalise && nt.isValid()) {
     // A typed value has the resolution of what is shown.
-    const int sec = format_.contains(u's') ? nt.second() : 0;
+    const int sec = expandedFormat(format_).contains(u's', Qt::CaseInsensitive) ? nt.second() : 0;
     nt = QTime(nt.hour(), nt.minute(), sec);
   }
   if (kind_ == PickerKind::DateTime && !nd.isValid()) nt = QTime();
@@ -235,12 +255,7 @@ void DateTimePicker::setValue(const QDate &d, const QTime &t, bool normalise) {
 
 QString DateTimePicker::text() const {
   if (isEmpty()) return {};
-  switch (kind_) {
-    case PickerKind::Date: return date_.toString(format_);
-    case PickerKind::Time: return time_.toString(format_);
-    case PickerKind::DateTime: break;
-  }
-  return dateTime().toString(format_);
+  return hv::sys::formatDateTime(format_, dateTime());
 }
 
 void DateTimePicker::showValue() {

@@ -26,7 +26,7 @@ struct PickerReading {
   QDate date;
   QTime time;
 };
-// `format` gives the order of day, month and year (Qt format string).
+// `format` (a display format) gives the order of day, month and year.
 PickerReading readPickerText(const QString &text, PickerKind kind, const QString &format, int centuryStart);
 
 class DateTimePicker : public QWidget {
@@ -50,7 +50,8 @@ class DateTimePicker : public QWidget {
   // The text shown for the value (empty when the picker is empty).
   QString text() const;
 
-  // Qt format string; defaults: short date, short time, or both.
+  // In the suite's pattern letters (platform/sys/formatsettings.h);
+  // defaults "ddddd" (short date), "t" (short time), "ddddd t".
   void setDisplayFormat(const QString &format);
   QString displayFormat() const { return format_; }
   void setCenturyStart(int year) { centuryStart_ = year; }

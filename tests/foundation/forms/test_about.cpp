@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "foundation/appinfo/applicationinfo.h"
+#include "foundation/config/nolvaneini.h"
 #include "foundation/forms/about.h"
 #include "platform/ui/versioninfo.h"
 #include "support/uitest.h"
@@ -29,12 +30,25 @@ bool sortedNoCase(const QStringList &texts, bool descending) {
 
 class TestAbout : public QObject {
   Q_OBJECT
+  QTemporaryDir suite;
+
  private slots:
   void initTestCase() {
     QCoreApplication::setApplicationName(QStringLiteral("Halvern Inmate Movement"));
     QCoreApplication::setOrganizationName(QStringLiteral("Nolvane Jail Management"));
-    TfrmAbout::setConfigurationFileNameSource([] { return QStringLiteral("/srv/nolvane/Nolvane.Cfg/Nolvane.ini"); });
+    // A suite laid out as a site lays it out: the program below
+    // NOLVANE.APP, the configuration folder beside it.
+    QVERIFY(suite.isValid());
+    QDir(suite.path()).mkpath(QStringLiteral("NOLVANE.APP/Halvern"));
+    QDir(suite.path()).mkpath(QStringLiteral("Nolvane.Cfg"));
+    QFile ini(suite.filePath(QStringLiteral("Nolvane.Cfg/Nolvane.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Paths]\r\n");
+    ini.close();
+    hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
+        suite.filePath(QStringLiteral("NOLVANE.APP/Halvern/Halvern")), suite.path(), {}});
   }
+  void cleanupTestCase() { hv::config::setSuiteSearchPlaces(std::nullopt); }
 
   // Started directly: names, version, configuration file, access type
   // "SQL Server" (no DataAccessMethod in the block), no parent panel.
@@ -46,12 +60,23 @@ class TestAbout : public QObject {
     QCOMPARE(a.lblPROGRAM_GROUP->text(), QStringLiteral("Nolvane Jail Management"));
     QCOMPARE(a.lblMODULE_NAME->text(), QStringLiteral("Halvern Inmate Movement"));
     QCOMPARE(a.lblVERSION_NO->text(), program + QStringLiteral(" " HALVERN_VERSION));
-    QCOMPARE(a.lblConfigFile->text(), QStringLiteral("/srv/nolvane/Nolvane.Cfg/Nolvane.ini"));
+    QCOMPARE(a.lblConfigFile->text(), suite.filePath(QStringLiteral("Nolvane.Cfg/Nolvane.ini")));
     QCOMPARE(a.lblDBAccessTypes->text(), QStringLiteral("SQL Server"));
     QVERIFY(a.pnlParentAppInfo->isHidden());
     QVERIFY(!a.MemoWARN->toPlainText().contains(u'\n'));
     QCOMPARE(a.pcAbout->currentWidget(), a.tsAbout);
     hv::test::saveScreenshot(&a, QStringLiteral("about"));
+  }
+
+  // Without a configuration file the box says so.
+  void noConfigurationFile() {
+    hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{QStringLiteral("/nonexistent/NOLVANE.APP/x/Halvern"),
+                                                                    QStringLiteral("/nonexistent"), {}});
+    TfrmAbout a;
+    a.show();
+    QCOMPARE(a.lblConfigFile->text(), QStringLiteral("Nolvane.ini not found."));
+    hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
+        suite.filePath(QStringLiteral("NOLVANE.APP/Halvern/Halvern")), suite.path(), {}});
   }
 
   // A block with DataAccessMethod shows it.

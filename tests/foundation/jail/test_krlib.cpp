@@ -5,6 +5,12 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "foundation/jail/durations.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/jail/krlib.h"
@@ -98,10 +104,22 @@ class TestKrLib : public QObject {
     QCOMPARE(ReadJailIniFileInt(folder, file, "OTHER", "Hex", 7), 7);
   }
 
-  // A file that cannot be read: an error box naming the reader, and the default.
+  // A file that cannot be read (here a socket, which cannot be opened
+  // whatever the rights): an error box naming the reader, and the default.
   void iniUnreadable() {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("JAILCONFIG.ini")));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    QVERIFY(size_t(path.size()) < sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
     ScopedMessageResponder boxes;
-    QCOMPARE(ReadJailIniFileInt(QStringLiteral("/proc/self/"), QStringLiteral("clear_refs"), "A", "B", 5), 5);
+    const int value = ReadJailIniFileInt(dir.path() + u'/', QStringLiteral("JAILCONFIG.ini"), "A", "B", 5);
+    ::close(fd);
+    QCOMPARE(value, 5);
     QCOMPARE(boxes.requests().size(), 1);
     QCOMPARE(boxes.requests()[0].kind, MsgKind::Error);
     QVERIFY(boxes.texts()[0].endsWith(QLatin1String(" On: TfrmKRInmRecView.ReadJailIniFileInt()")));

@@ -1,0 +1,47 @@
+#pragma once
+// Database helper routines shared by every data module and form: reopen
+// with parameters, change the sort order only when it changes, refresh
+// without losing the current row, read one value, and hold record locks on
+// rows by key for as long as a multi-step operation needs them.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/table.h"
+
+using hv::db::Connection;
+using hv::db::DataSet;
+
+// Parameters and reopening. ParamNames holds one name, or several separated
+// by "," or ";" whose values are the elements of Values (a QVariantList).
+void SetParamsAndOpen(DataSet *dataSet, const QString &paramNames, const QVariant &values);
+void SetParamsAndOpenMany(const QList<DataSet *> &dataSets, const QString &paramNames, const QVariant &values);
+
+// Sort order.
+QString NormalizeOrderBy(const QString &orderBy);
+QString GetOrderByTrimmed(const DataSet *query);
+void SetOrderByIfChanged(DataSet *dataSet, const QString &orderBy);
+void SetOrderByMany(const QList<DataSet *> &dataSets, const QString &orderBy);
+void SetTableOrderFields(hv::db::Table *table, const QString &orderFields);
+QString ToggleSortDirection(const QString &item);
+QString ToggleOrderByDirections(const QString &orderBy);
+QString StripSortDirection(const QString &item);
+QString MergeOrderBy(const QString &orderBy, const QString &extra);
+
+// Refreshing: reopen and return to the row with the same UniqueKey.
+void RefreshAndRelocate(DataSet *dataSet, const QString &sql = QString());
+void RefreshQueryAndRelocate(DataSet *query, bool openAlways, const QString &sql = QString());
+
+// The first column of the first row (null without a row or a column).
+QVariant ExecuteScalar(Connection *connection, const QString &sql, const QVariantList &params = {});
+
+// Record locks held by key until released, kept in a registry for the run.
+bool LockRowByKey(Connection *connection, const QString &tableName, const QString &uniqueKey);
+bool UnlockRowByKey(Connection *connection, const QString &tableName, const QString &uniqueKey);
+void LockRowsWhere(Connection *connection, const QString &tableName, const QString &where, QStringList *lockedKeys = nullptr);
+void UnlockRowsWhere(Connection *connection, const QString &tableName, const QString &where);
+// Frees every held lock (at shutdown).
+void ReleaseAllRowLocks();

@@ -1,0 +1,130 @@
+#pragma once
+// The suite's dataset classes. Over the platform's datasets they add two
+// decisions: a row is re-read from the server before it is edited, and
+// editing or deleting a row takes a pessimistic record lock that other
+// workstations see: a global temporary table in tempdb named after the
+// database, the table and the row's unique key, whose single row names the
+// holder.
+#include <QDateTime>
+
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/table.h"
+
+class ENvDBLockError : public hv::db::DbError {
+ public:
+  ENvDBLockError(const QString &message, const QString &databaseName, const QString &tableName,
+                 const QString &uniqueKey, const QString &computerName, const QString &userName,
+                 const QString &programName, const QDateTime &timeLocked)
+      : DbError(message), DatabaseName(databaseName), TableName(tableName), UniqueKey(uniqueKey),
+        ComputerName(computerName), UserName(userName), ProgramName(programName), TimeLocked(timeLocked) {}
+  const char *className() const override { return "ENvDBLockError"; }
+  QString DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName;
+  QDateTime TimeLocked;
+};
+
+// The record lock of one dataset: at most one held lock table at a time.
+class TNvRecordLock {
+ public:
+  explicit TNvRecordLock(hv::db::DataSet &ds) : ds_(ds) {}
+  bool recordLocksMake = true;
+  // Takes the lock of the current row (nothing without a UniqueKey field
+  // or a connection); ENvDBLockError when another holder has it.
+  void LockRecord();
+  // Drops a held lock; errors are ignored.
+  void UnlockRecord();
+  QString heldLockName() const { return held_; }
+  // The lock table's name for a row.
+  static QString LockTableName(const QString &database, const QString &table, const QString &uniqueKey);
+
+ private:
+  ENvDBLockError BuildLockError(const QString &name);
+  hv::db::DataSet &ds_;
+  QString held_;
+};
+
+// The suite's locking behaviour over any platform dataset.
+template <class Base>
+class TNvLockingDataSet : public Base {
+ public:
+  explicit TNvLockingDataSet(QObject *owner = nullptr) : Base(owner), lock_(*this) {}
+  static constexpr const char *NvVersion = "2.1";
+
+  bool RecordLocksMake() const { return lock_.recordLocksMake; }
+  void SetRecordLocksMake(bool on) { lock_.recordLocksMake = on; }
+  bool RecordLocksCheck() const { return RecordLocksMake(); }
+  void SetRecordLocksCheck(bool on) { SetRecordLocksMake(on); }
+  // Refresh options: only "before edit" exists.
+  bool RefreshBeforeEdit() const { return this->refreshBeforeEdit_; }
+  void SetRefreshBeforeEdit(bool on) { this->refreshBeforeEdit_ = on; }
+  QString HeldLockName() const { return lock_.heldLockName(); }
+
+  // True when the current row is being edited here or cannot be locked.
+  bool IsLocked() {
+    using hv::db::DataSetState;
+    if (!RecordLocksMake() || !this->active() || this->isEmpty()) return false;
+    if (this->state() == DataSetState::Edit || this->state() == DataSetState::Insert) return true;
+    try {
+      this->edit();
+    } catch (...) {
+      return true;
+    }
+    this->cancel();
+    return false;
+  }
+
+ protected:
+  void internalEdit() override {
+    lock_.LockRecord();
+    try {
+      Base::internalEdit();
+    } catch (...) {
+      lock_.UnlockRecord();
+      throw;
+    }
+  }
+  void internalDelete() override {
+    lock_.LockRecord();
+    try {
+      Base::internalDelete();
+    } catch (...) {
+      lock_.UnlockRecord();
+      throw;
+    }
+    lock_.UnlockRecord();
+  }
+  void internalPost() override {
+    const bool editing = this->state() == hv::db::DataSetState::Edit;
+    Base::internalPost();
+    if (editing) lock_.UnlockRecord();
+  }
+  void internalCancel() override {
+    const bool editing = this->state() == hv::db::DataSetState::Edit;
+    Base::internalCancel();
+    if (editing) lock_.UnlockRecord();
+  }
+  void internalClose() override {
+    Base::internalClose();
+    lock_.UnlockRecord();
+  }
+
+ private:
+  TNvRecordLock lock_;
+};
+
+using TNvCustomMSQuery = TNvLockingDataSet<hv::db::DataSet>;
+using TNvMSTable = TNvLockingDataSet<hv::db::Table>;
+using TNvMSStoredProc = TNvLockingDataSet<hv::db::StoredProc>;
+
+// Queries. Index settings belong to the index-aware query class; a query
+// that still carries them is refused when it finishes loading.
+class TNvMSQuery : public TNvCustomMSQuery {
+ public:
+  using TNvCustomMSQuery::TNvCustomMSQuery;
+  QString IndexName, TableName;
+  QStringList IndexDefs;
+  bool AutoLoadIndexDefs = true;
+  // Called when the query's settings are complete (as after loading from
+  // a form definition).
+  virtual void Loaded();
+};

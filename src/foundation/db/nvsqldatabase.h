@@ -1,0 +1,41 @@
+#pragma once
+// The suite's database connection: it knows only its program id and its
+// configuration component, and fetches its connection string from them at
+// every connect.
+#include <QPointer>
+
+#include "foundation/config/nvconfiginfo.h"
+#include "platform/db/connection.h"
+
+struct TNvSQLDatabaseOptions {
+  int DefaultLockTimeout = -1;      // the server waits for locks without limit
+  bool KeepDesignConnected = false; // stored "connected" states are not restored
+  QString Provider;                 // as stored: "SQLOLEDB.1", "SQLNCLI.1" or a provider kind
+};
+
+class TNvSQLDatabase : public hv::db::Connection {
+  Q_OBJECT
+ public:
+  explicit TNvSQLDatabase(QObject *owner = nullptr);
+  static constexpr const char *NvVersion = "2.1";
+
+  QString ProgramName() const { return programName_; }
+  void SetProgramName(const QString &name);
+  TNvCustomConfigInfo *NvConfigInfo() const { return config_; }
+  void SetNvConfigInfo(TNvCustomConfigInfo *config);
+  TNvSQLDatabaseOptions Options;
+
+  QString HelpFilePath() const { return config_ ? config_->GetHelpPath(programName_) : QString(); }
+  QString LogFilePath() const { return config_ ? config_->GetLogPath(programName_) : QString(); }
+
+  // Datasets made by the suite's connection take record locks.
+  hv::db::DataSet *createDataSet(QObject *owner) override;
+
+ protected:
+  void doConnect() override;
+
+ private:
+  void applyConnectString();
+  QString programName_;
+  QPointer<TNvCustomConfigInfo> config_;
+};

@@ -1,0 +1,106 @@
+#include "foundation/db/translog.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "platform/db/dberror.h"
+#include "platform/db/sqltokens.h"
+#include "platform/db/table.h"
+#include "platform/db/uniquekey.h"
+
+using hv::db::DataSet;
+
+std::function<void(const QString &)> TransLogErrorHandler = [](const QString &text) {
+  if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text, QMessageBox::Ok);
+  else
+    qWarning("%s", qPrintable(text));
+};
+
+QString GenerateUniqueKey() { return hv::db::uniqueKeyFromGuidText(hv::db::newGuidText()); }
+
+namespace {
+
+void appendRow(DataSet *ds, const TnvTransEvent &e) {
+  const QDateTime now = QDateTime::currentDateTime();
+  ds->append();
+  try {
+    auto set = [&](const char *f, const QVariant &v) { ds->fieldByName(QLatin1String(f)).setValue(v); };
+    set("KEY1", e.sKEY1);
+    set("KEY2", e.sKEY2);
+    set("KEY3", e.sKEY3);
+    set("EVENT_DATE", now);
+    set("EVENT_TIME", now);
+    set("EVENT_STAMP", now);
+    set("EVENT", int(e.nvEVENT));
+    set("EVENT_TABLE", e.sEVENT_TABLE);
+    set("USER_ID", e.sUSER_ID);
+    set("USER_KEY", e.sUSER_KEY);
+    set("NOTE1", e.sNOTE1);
+    set("NOTE2", e.sNOTE2);
+    set("NOTE3", e.sNOTE3);
+    set("UNIQUEKEY", GenerateUniqueKey());
+    ds->post();
+  } catch (...) {
+    ds->cancel();
+    throw;
+  }
+}
+
+// A plain dataset like the closed log dataset, returning no rows.
+std::unique_ptr<DataSet> emptyCopy(DataSet *log) {
+  std::unique_ptr<DataSet> copy;
+  if (auto *table = qobject_cast<hv::db::Table *>(log)) {
+    copy = std::make_unique<DataSet>();
+    copy->setSqlText(QStringLiteral("SELECT * FROM %1 WHERE 1 = 2").arg(table->tableName()));
+  } else if (qobject_cast<hv::db::StoredProc *>(log)) {
+    return nullptr;
+  } else {
+    copy = std::make_unique<DataSet>();
+    copy->setSqlText(hv::db::addWhereCondition(log->finalSql(), QStringLiteral("1 = 2")));
+    for (const auto &p : log->params())
+      if (auto *np = copy->findParam(p.name)) np->value = p.value;
+  }
+  copy->setConnection(log->connection());
+  copy->open();
+  return copy;
+}
+
+}  // namespace
+
+bool WriteTransLog(DataSet *logDataSet, const TnvTransEvent &event) {
+  try {
+    std::unique_ptr<DataSet> copy;
+    DataSet *target = logDataSet;
+    if (!logDataSet->active()) {
+      copy = emptyCopy(logDataSet);
+      if (!copy) {
+        TransLogErrorHandler(QStringLiteral("Fatal error.  WriteTransLog() called with an unexpected data set type."));
+        throw hv::db::DbError(QStringLiteral("unexpected data set type"));
+      }
+      target = copy.get();
+    }
+    appendRow(target, event);
+    return true;
+  } catch (...) {
+    TransLogErrorHandler(QStringLiteral("Error updating transaction log, please contact your system administrator."));
+    return false;
+  }
+}
+
+bool WriteTransLogToOpenDataSet(DataSet *logDataSet, const TnvTransEvent &event, QString *error) {
+  try {
+    if (!logDataSet->active()) logDataSet->open();
+    appendRow(logDataSet, event);
+    return true;
+  } catch (const std::exception &e) {
+    if (error) *error = QString::fromUtf8(e.what());
+    return false;
+  } catch (...) {
+    if (error) *error = QStringLiteral("Unknown error");
+    return false;
+  }
+}

@@ -1,0 +1,138 @@
+#include "foundation/dialogs/choicedialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+
+namespace {
+
+// A dialog that only its buttons close (no close box, Escape does nothing);
+// one without buttons closes as any window does, with the result 0.
+class ChoiceForm : public QDialog {
+ public:
+  explicit ChoiceForm(const QString &caption) : QDialog(nullptr) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+  void reject() override {
+    if (closable) QDialog::reject();
+  }
+  bool closable = false;
+
+ protected:
+  void closeEvent(QCloseEvent *e) override {
+    if (closable) QDialog::closeEvent(e);
+    else e->ignore();
+  }
+};
+
+void centreOnScreen(QWidget *w) {
+  QScreen *screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+int widestText(const QFontMetrics &fm, const QStringList &texts) {
+  int widest = 0;
+  for (const QString &t : texts) widest = qMax(widest, fm.horizontalAdvance(t));
+  return widest;
+}
+
+// Height of the text label on a form `clientWidth` wide: three lines, or
+// enough lines for a text wider than the form.
+int labelHeight(const QFontMetrics &fm, const QString &text, int clientWidth) {
+  const int h = fm.height();
+  const int textWidth = fm.horizontalAdvance(text);
+  if (clientWidth > 0 && textWidth > clientWidth) return h * (textWidth / clientWidth + 3);
+  return 3 * h;
+}
+
+QLabel *textLabel(QWidget *form, const QString &text, int left, int top, int height) {
+  auto *label = new QLabel(text, form);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setGeometry(left, top, form->width() - 20, height);
+  return label;
+}
+
+int runChoice(ChoiceForm &form, const QList<QPushButton *> &buttons) {
+  for (int k = 0; k < buttons.size(); ++k) {
+    buttons[k]->setAutoDefault(true);
+    QObject::connect(buttons[k], &QPushButton::clicked, &form, [&form, k] { form.done(k + 1); });
+  }
+  form.closable = buttons.isEmpty();
+  form.setFixedSize(form.size());
+  centreOnScreen(&form);
+  if (!buttons.isEmpty()) buttons.first()->setFocus();
+  return form.exec();
+}
+
+}  // namespace
+
+int ShowButtonChoiceDialog(const QString &Caption, const QString &Text, int, const QStringList &Buttons) {
+  ChoiceForm form(Caption);
+  const QFontMetrics fm(form.font());
+  const int h = fm.height();
+  const int n = static_cast<int>(Buttons.size());
+  const int b = widestText(fm, Buttons);
+  const int row = n * (b + 10) + (n + 1) * 10;
+  int width = 450;
+  if (width < row || fm.horizontalAdvance(Text) < row) width = row;
+  const int lh = labelHeight(fm, Text, width);
+  form.resize(width, lh + 4 * h + 22);
+  textLabel(&form, Text, 10, 10, lh);
+  QList<QPushButton *> buttons;
+  for (int k = 1; k <= n; ++k) {
+    auto *button = new QPushButton(Buttons[k - 1], &form);
+    button->setGeometry(form.width() - k * (b + 20), form.height() - 35, b + 10, 25);
+    buttons << button;
+  }
+  return runChoice(form, buttons);
+}
+
+int ShowVerticalChoiceDialog(const QString &Caption, const QString &Text, const QStringList &Buttons) {
+  ChoiceForm form(Caption);
+  QFont measure(QStringLiteral("Courier New"));
+  measure.setPointSizeF(form.font().pointSizeF());
+  const QFontMetrics fm(measure);
+  const int h = fm.height();
+  const int b = widestText(fm, Buttons);
+  int width = 500;
+  if (width < b || fm.horizontalAdvance(Text) < b) width = b + 100;
+  const int lh = labelHeight(fm, Text, width);
+  form.resize(width, lh + 4 * h + 35 * static_cast<int>(Buttons.size()));
+  textLabel(&form, Text, 10, 22, lh);
+  QList<QPushButton *> buttons;
+  for (int k = 1; k <= Buttons.size(); ++k) {
+    auto *button = new QPushButton(Buttons[k - 1], &form);
+    button->setGeometry((form.width() - b) / 2, lh + 22 + (k - 1) * 35, b, 25);
+    buttons << button;
+  }
+  return runChoice(form, buttons);
+}
+
+void ShowTimedMessage(const QString &Caption, const QString &Text, int, int Seconds) {
+  auto *form = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+  form->setWindowTitle(Caption);
+  const QFontMetrics fm(form->font());
+  const int lh = labelHeight(fm, Text, 450);
+  form->resize(450, lh + 4 * fm.height() + 22);
+  textLabel(form, Text, 10, 10, lh);
+  form->setFixedSize(form->size());
+  centreOnScreen(form);
+  form->show();
+  form->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (Seconds > 0) QThread::sleep(static_cast<unsigned long>(Seconds));
+  form->close();
+  delete form;
+}

@@ -1,0 +1,183 @@
+#include "platform/db/connection.h"
+
+#include <QHash>
+#include <QMutex>
+
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/odbcbackend.h"
+#include "platform/db/sqlitebackend.h"
+
+namespace hv::db {
+
+namespace {
+QStringList items(const QString &connStr) { return connStr.split(u';'); }
+}  // namespace
+
+QString connectionStringValue(const QString &connStr, const QString &name) {
+  for (const QString &item : items(connStr)) {
+    const int eq = item.indexOf(u'=');
+    if (eq < 0) continue;
+    if (item.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0) return item.mid(eq + 1).trimmed();
+  }
+  return {};
+}
+
+bool isSqliteConnectionString(const QString &connStr) {
+  return connectionStringValue(connStr, QStringLiteral("Provider")).compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0;
+}
+
+QString odbcConnectionString(const QString &connStr) {
+  if (!connectionStringValue(connStr, QStringLiteral("Driver")).isEmpty() ||
+      !connectionStringValue(connStr, QStringLiteral("DSN")).isEmpty())
+    return connStr;
+  // The suite's OLE DB form: Provider=SQLOLEDB.1;Data Source=S;Initial Catalog=JAIL;User ID=u;Password=p
+  // or Integrated Security=SSPI.
+  QStringList out{QStringLiteral("DRIVER={FreeTDS}")};
+  auto take = [&](const char *from, const char *to) {
+    const QString v = connectionStringValue(connStr, QLatin1String(from));
+    if (!v.isEmpty()) out << QLatin1String(to) + u'=' + v;
+  };
+  QString server = connectionStringValue(connStr, QStringLiteral("Data Source"));
+  if (server.isEmpty()) server = connectionStringValue(connStr, QStringLiteral("Server"));
+  if (!server.isEmpty()) {
+    // "host,port" and "host\instance" are FreeTDS's own forms too.
+    out << QStringLiteral("SERVER=") + server;
+  }
+  take("Initial Catalog", "DATABASE");
+  take("Database", "DATABASE");
+  take("User ID", "UID");
+  take("Password", "PWD");
+  take("Application Name", "APP");
+  take("Connect Timeout", "Timeout");
+  out << QStringLiteral("TDS_Version=7.4") << QStringLiteral("ClientCharset=UTF-8");
+  return out.join(u';');
+}
+
+Connection::Connection(QObject *owner) : QObject(owner) {}
+
+Connection::~Connection() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+void Connection::setConnectionString(const QString &s) {
+  if (s == connStr_) return;
+  connStr_ = s;
+}
+
+void Connection::open() {
+  if (backend_) return;
+  doConnect();
+  emit afterConnect();
+}
+
+void Connection::doConnect() {
+  if (connStr_.trimmed().isEmpty()) throw DbError(QStringLiteral("Connection string is empty"));
+  if (isSqliteConnectionString(connStr_)) {
+    const QString file = connectionStringValue(connStr_, QStringLiteral("Data Source"));
+    backend_ = createSqliteBackend(file, lockTimeout_ < 0 ? 60000 : lockTimeout_, this);
+  } else {
+    backend_ = createOdbcBackend(odbcConnectionString(connStr_), lockTimeout_);
+  }
+}
+
+void Connection::close() {
+  if (!backend_) return;
+  emit beforeDisconnect();
+  if (backend_->inTransaction()) backend_->rollback();
+  backend_.reset();
+}
+
+Dialect Connection::dialect() {
+  if (!backend_) {
+    if (isSqliteConnectionString(connStr_)) return Dialect::Sqlite;
+    if (!connStr_.isEmpty()) return Dialect::SqlServer;
+    open();
+  }
+  return backend_->dialect();
+}
+
+QString Connection::databaseName() {
+  open();
+  return backend_->databaseName();
+}
+
+ResultSet Connection::select(const QString &sql, const ParamValues &params) {
+  open();
+  return backend_->select(sql, params);
+}
+
+int Connection::execute(const QString &sql, const ParamValues &params) {
+  open();
+  return backend_->execute(sql, params);
+}
+
+void Connection::startTransaction() {
+  open();
+  backend_->startTransaction();
+}
+void Connection::commit() {
+  if (!backend_) throw DbError(QStringLiteral("Connection is not open"));
+  backend_->commit();
+}
+void Connection::rollback() {
+  if (backend_) backend_->rollback();
+}
+bool Connection::inTransaction() const { return backend_ && backend_->inTransaction(); }
+
+QStringList Connection::primaryKey(const QString &table) {
+  open();
+  return backend_->primaryKey(table);
+}
+
+ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
+  open();
+  return backend_->callProcedure(name, params, returnValue);
+}
+
+DataSet *Connection::createDataSet(QObject *owner) {
+  auto *ds = new DataSet(owner);
+  ds->setConnection(this);
+  return ds;
+}
+
+// Stored procedures of the embedded suite.
+namespace {
+QMutex procMutex;
+QHash<QString, ProcedureFn> &procedures() {
+  static QHash<QString, ProcedureFn> p;
+  return p;
+}
+}  // namespace
+
+void registerProcedure(const QString &name, ProcedureFn fn) {
+  QMutexLocker l(&procMutex);
+  procedures().insert(name.toLower(), std::move(fn));
+}
+
+ProcedureFn findProcedure(const QString &name) {
+  QMutexLocker l(&procMutex);
+  return procedures().value(name.toLower());
+}
+
+QVariant ProcedureCall::param(const QString &n) const {
+  if (params)
+    for (const Param &p : *params)
+      if (p.name.compare(n, Qt::CaseInsensitive) == 0) return p.value;
+  return {};
+}
+
+void ProcedureCall::setParam(const QString &n, const QVariant &value) {
+  if (!params) return;
+  for (Param &p : *params)
+    if (p.name.compare(n, Qt::CaseInsensitive) == 0) {
+      p.value = value;
+      return;
+    }
+  params->push_back(Param{n, value, true});
+}
+
+}  // namespace hv::db

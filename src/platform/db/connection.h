@@ -1,0 +1,125 @@
+#pragma once
+// A database connection of the suite. Two backends stand behind it:
+//  - the embedded SQLite suite ("Provider=SQLite;Data Source=<file>"),
+//    which translates the T-SQL the program speaks and runs the suite's
+//    stored procedures as C++ routines;
+//  - SQL Server over ODBC (FreeTDS), for every other connection string;
+//    T-SQL passes unchanged.
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+#include "platform/db/params.h"
+#include "platform/db/sqldialect.h"
+
+namespace hv::db {
+
+class DataSet;
+
+struct ResultColumn {
+  QString name;
+  QString declType;  // declared type of the source column ("varchar(15)", "bit", ...), empty for expressions
+  QString table;     // source table, empty for expressions
+  QString origin;    // source column, empty for expressions
+};
+
+struct ResultSet {
+  QVector<ResultColumn> columns;
+  std::vector<QVector<QVariant>> rows;  // raw backend values
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual Dialect dialect() const = 0;
+  virtual QString databaseName() const = 0;
+  virtual ResultSet select(const QString &sql, const ParamValues &params) = 0;
+  virtual int execute(const QString &sql, const ParamValues &params) = 0;  // rows affected
+  virtual void startTransaction() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  virtual bool inTransaction() const = 0;
+  virtual QStringList primaryKey(const QString &table) = 0;
+  // Runs a stored procedure; output parameters are written back.
+  virtual ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) = 0;
+};
+
+// Parses "a=b;c=d" connection strings (names compared without case).
+QString connectionStringValue(const QString &connStr, const QString &name);
+bool isSqliteConnectionString(const QString &connStr);
+// The ODBC form of a SQL Server connection string (an ODBC string is kept;
+// the OLE DB form is mapped to the FreeTDS driver).
+QString odbcConnectionString(const QString &connStr);
+
+class Connection : public QObject {
+  Q_OBJECT
+ public:
+  explicit Connection(QObject *owner = nullptr);
+  ~Connection() override;
+
+  QString connectionString() const { return connStr_; }
+  void setConnectionString(const QString &s);
+  bool loginPrompt() const { return loginPrompt_; }
+  void setLoginPrompt(bool p) { loginPrompt_ = p; }
+  int lockTimeout() const { return lockTimeout_; }
+  void setLockTimeout(int ms) { lockTimeout_ = ms; }
+
+  void open();   // connects (DbError on failure)
+  void close();
+  bool connected() const { return backend_ != nullptr; }
+  void setConnected(bool c) { c ? open() : close(); }
+
+  Dialect dialect();
+  QString databaseName();  // "JAIL", "CFG", ... (connects)
+
+  // Statements with ":name" parameters; both connect when needed.
+  ResultSet select(const QString &sql, const ParamValues &params = {});
+  int execute(const QString &sql, const ParamValues &params = {});
+
+  void startTransaction();
+  void commit();
+  void rollback();
+  bool inTransaction() const;
+
+  QStringList primaryKey(const QString &table);
+  ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue = nullptr);
+
+  // A new dataset bound to this connection, owned by `owner`.
+  virtual DataSet *createDataSet(QObject *owner);
+
+ signals:
+  void afterConnect();
+  void beforeDisconnect();
+
+ protected:
+  // Connects the backend; derived connections first fetch their
+  // connection string.
+  virtual void doConnect();
+
+ private:
+  QString connStr_;
+  bool loginPrompt_ = false;
+  int lockTimeout_ = -1;
+  std::unique_ptr<Backend> backend_;
+};
+
+// Stored procedures of the embedded suite: C++ routines registered by name
+// (without schema and ";1"), called for EXEC and ODBC call escapes.
+struct ProcedureCall {
+  Connection *connection = nullptr;
+  QString name;
+  QVector<Param> *params = nullptr;  // named "@x" inputs and outputs, as the caller passed them
+  QVariant returnValue;
+  ResultSet result;  // when the procedure returns rows
+  QVariant param(const QString &name) const;
+  void setParam(const QString &name, const QVariant &value);
+};
+using ProcedureFn = std::function<void(ProcedureCall &)>;
+void registerProcedure(const QString &name, ProcedureFn fn);
+ProcedureFn findProcedure(const QString &name);
+
+}  // namespace hv::db

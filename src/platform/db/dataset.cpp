@@ -1,0 +1,701 @@
+#include "platform/db/dataset.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqltokens.h"
+
+namespace hv::db {
+
+namespace {
+
+FieldType typeFromDecl(const QString &declType, int *size) {
+  const QString d = declType.toLower();
+  *size = 0;
+  const int open = d.indexOf(u'(');
+  if (open > 0) *size = d.mid(open + 1, d.indexOf(u')') - open - 1).section(u',', 0, 0).trimmed().toInt();
+  if (d.isEmpty()) return FieldType::Unknown;
+  if (d.startsWith(QLatin1String("bit"))) return FieldType::Boolean;
+  if (d.startsWith(QLatin1String("bigint"))) return FieldType::LargeInt;
+  if (d.contains(QLatin1String("int"))) return FieldType::Integer;
+  if (d.contains(QLatin1String("date")) || d.startsWith(QLatin1String("time"))) return FieldType::DateTime;
+  if (d.startsWith(QLatin1String("float")) || d.startsWith(QLatin1String("real")) || d.startsWith(QLatin1String("decimal")) ||
+      d.startsWith(QLatin1String("numeric")) || d.contains(QLatin1String("money")) || d.startsWith(QLatin1String("double")))
+    return FieldType::Float;
+  if (d.startsWith(QLatin1String("image")) || d.contains(QLatin1String("binary")) || d.startsWith(QLatin1String("blob")))
+    return FieldType::Blob;
+  if (d == QLatin1String("text") || d == QLatin1String("ntext") || d.contains(QLatin1String("max")) ||
+      d.startsWith(QLatin1String("memo")))
+    return FieldType::Memo;
+  if (d.contains(QLatin1String("char")) || d.startsWith(QLatin1String("uniqueidentifier"))) return FieldType::String;
+  return FieldType::Unknown;
+}
+
+FieldType typeFromValue(const QVariant &v) {
+  switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: {
+      const qint64 i = v.toLongLong();
+      return (i > INT32_MAX || i < INT32_MIN) ? FieldType::LargeInt : FieldType::Integer;
+    }
+    case QMetaType::Double: return FieldType::Float;
+    case QMetaType::Bool: return FieldType::Boolean;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime: return FieldType::DateTime;
+    case QMetaType::QByteArray: return FieldType::Blob;
+    default: return looksLikeStorageDateTime(v.toString()) ? FieldType::DateTime : FieldType::String;
+  }
+}
+
+bool isKeyword(const Token &t) {
+  static const char *kw[] = {"LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "JOIN", "WHERE", "ON",
+                             "ORDER", "GROUP", "HAVING", "UNION", "WITH", "AS"};
+  if (t.kind != TokenKind::Word) return false;
+  for (const char *k : kw)
+    if (t.isWord(k)) return true;
+  return false;
+}
+
+QVector<Token> significant(const QVector<Token> &t, int from, int to) {
+  QVector<Token> out;
+  for (int i = from; i < to && i < t.size(); ++i)
+    if (!t[i].isTrivia()) out << t[i];
+  return out;
+}
+
+// "a.b" in tokens: the last name of a dotted chain.
+QString lastName(const QVector<Token> &chain) {
+  for (int i = chain.size() - 1; i >= 0; --i)
+    if (chain[i].kind == TokenKind::Word || chain[i].kind == TokenKind::QuotedName) return chain[i].name();
+  return {};
+}
+
+}  // namespace
+
+DataSet::DataSet(QObject *owner) : QObject(owner) {}
+
+DataSet::~DataSet() = default;
+
+void DataSet::setConnection(Connection *c) {
+  if (active()) close();
+  connection_ = c;
+}
+
+void DataSet::setSql(const QStringList &lines) {
+  if (active()) close();
+  sql_ = lines;
+  rebuildParams();
+}
+
+void DataSet::setSqlText(const QString &text) { setSql(text.split(u'\n')); }
+
+void DataSet::rebuildParams() {
+  QVector<Param> old = params_;
+  params_.clear();
+  // Parameters of the statement as sent: a macro may bring its own.
+  for (const QString &n : parameterNames(finalSql())) {
+    Param p{n, {}, false};
+    for (const Param &o : old)
+      if (o.name.compare(n, Qt::CaseInsensitive) == 0) p.value = o.value;
+    params_ << p;
+  }
+}
+
+Param *DataSet::findParam(const QString &name) {
+  for (Param &p : params_)
+    if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+  return nullptr;
+}
+
+Param &DataSet::paramByName(const QString &name) {
+  if (Param *p = findParam(name)) return *p;
+  throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+Macro &DataSet::macroByName(const QString &name) {
+  for (Macro &m : macros_)
+    if (m.name.compare(name, Qt::CaseInsensitive) == 0) return m;
+  macros_.push_back(Macro{name, {}});
+  return macros_.back();
+}
+
+QString DataSet::finalSql() const {
+  const QString text = sqlText();
+  if (!text.contains(u'&')) return text;
+  QString out;
+  for (const Token &t : tokenize(text)) {
+    if (t.kind == TokenKind::Macro) {
+      for (const Macro &m : macros_)
+        if (m.name.compare(t.name(), Qt::CaseInsensitive) == 0) out += m.value;
+    } else {
+      out += t.text;
+    }
+  }
+  return out;
+}
+
+void DataSet::addFieldDef(const FieldDef &def) {
+  for (FieldDef &d : fieldDefs_)
+    if (d.name.compare(def.name, Qt::CaseInsensitive) == 0) {
+      d = def;
+      return;
+    }
+  fieldDefs_ << def;
+}
+
+ParamValues DataSet::boundParams() const {
+  ParamValues pv;
+  for (const Param &p : params_) pv << qMakePair(p.name, p.value);
+  return pv;
+}
+
+void DataSet::ensureKeyColumns() {
+  if (!keyColumns_.isEmpty() || updatingTable_.isEmpty() || !connection_) return;
+  const QStringList keys = connection_->primaryKey(updatingTable_);
+  for (const QString &k : keys) {
+    bool present = false;
+    for (const auto &f : fields_)
+      if (f->originColumn().compare(k, Qt::CaseInsensitive) == 0) present = true;
+    if (!present) return;
+  }
+  keyColumns_ = keys;
+}
+
+void DataSet::open() {
+  if (active()) return;
+  if (beforeOpen) beforeOpen(*this);
+  internalOpen();
+  setState(DataSetState::Browse);
+  cur_ = rows_.empty() ? -1 : 0;
+  bof_ = true;
+  eof_ = rows_.empty();
+  emit rowsReset();
+  emit opened();
+  if (afterOpen) afterOpen(*this);
+  scrolled();
+}
+
+ResultSet DataSet::fetch() {
+  if (!connection_) throw DbError(QStringLiteral("%1: Connection is not defined").arg(name()));
+  return connection_->select(finalSql(), boundParams());
+}
+
+void DataSet::internalOpen() {
+  if (!macros_.isEmpty()) rebuildParams();
+  ResultSet rs = fetch();
+  buildFields(rs.columns);
+  rows_ = std::move(rs.rows);
+  // Columns whose type was only known from their values.
+  for (auto &f : fields_) {
+    if (f->dataType() != FieldType::Unknown) continue;
+    FieldType t = FieldType::String;
+    for (const auto &r : rows_)
+      if (r[f->index()].isValid() && !r[f->index()].isNull()) {
+        t = typeFromValue(r[f->index()]);
+        break;
+      }
+    FieldDef d{f->fieldName(), t, 0, f->readOnly(), f->displayFormat(), {}};
+    const QString origin = f->originColumn();
+    *f = Field(this, f->index(), d);
+    f->setOriginColumn(origin);
+  }
+  for (auto &r : rows_)
+    for (auto &f : fields_) {
+      QVariant &v = r[f->index()];
+      if (f->dataType() != FieldType::String || v.typeId() != QMetaType::QString) v = Field::convert(v, f->dataType());
+    }
+  analyseUpdateTarget();
+}
+
+void DataSet::buildFields(const QVector<ResultColumn> &cols) {
+  fields_.clear();
+  for (int i = 0; i < cols.size(); ++i) {
+    FieldDef def;
+    def.name = cols[i].name;
+    def.type = typeFromDecl(cols[i].declType, &def.size);
+    for (const FieldDef &d : fieldDefs_)
+      if (d.name.compare(def.name, Qt::CaseInsensitive) == 0) {
+        const int size = def.size;
+        def = d;
+        def.name = cols[i].name;
+        if (def.type == FieldType::Unknown) def.type = typeFromDecl(cols[i].declType, &def.size);
+        if (def.size == 0) def.size = size;
+      }
+    fields_.push_back(std::make_unique<Field>(this, i, def));
+  }
+}
+
+void DataSet::analyseUpdateTarget() {
+  updatingTable_.clear();
+  updatingAlias_.clear();
+  keyColumns_.clear();
+  const auto t = tokenize(finalSql());
+  const auto c = findClauses(t);
+  if (c.select < 0 || c.from < 0) return;
+  // The first table of the FROM clause, and its alias.
+  int end = t.size();
+  for (int i = c.from + 1; i < t.size(); ++i)
+    if (t[i].isSymbol(",") || t[i].isSymbol("(") || (isKeyword(t[i]) && !t[i].isWord("AS"))) {
+      end = i;
+      break;
+    }
+  const auto from = significant(t, c.from + 1, end);
+  QVector<Token> nameChain;
+  int i = 0;
+  while (i < from.size()) {
+    nameChain << from[i];
+    if (i + 1 < from.size() && from[i + 1].isSymbol(".")) {
+      nameChain << from[i + 1];
+      i += 2;
+      // "DB..Table"
+      while (i < from.size() && from[i].isSymbol(".")) nameChain << from[i++];
+      continue;
+    }
+    ++i;
+    break;
+  }
+  if (nameChain.isEmpty()) return;
+  if (from.mid(i).size() > 0 && from[i].isWord("AS")) ++i;
+  QString alias = (i < from.size() && (from[i].kind == TokenKind::Word || from[i].kind == TokenKind::QuotedName))
+                      ? from[i].name()
+                      : QString();
+  updatingTable_ = joinTokens(nameChain);
+  const QString bareTable = lastName(nameChain);
+  updatingAlias_ = alias.isEmpty() ? bareTable : alias;
+
+  // Select-list items that are plain columns of that table.
+  QVector<QVector<Token>> itemsList;
+  QVector<Token> cur;
+  int depth = 0;
+  for (int k = c.select + 1; k < c.from; ++k) {
+    const Token &tk = t[k];
+    if (tk.isTrivia()) continue;
+    if (tk.isSymbol("(")) ++depth;
+    if (tk.isSymbol(")")) --depth;
+    if (depth == 0 && tk.isSymbol(",")) {
+      itemsList << cur;
+      cur.clear();
+      continue;
+    }
+    cur << tk;
+  }
+  if (!cur.isEmpty()) itemsList << cur;
+  const bool singleTable = !joinTokens(t.mid(c.from)).contains(QLatin1String("JOIN"), Qt::CaseInsensitive) &&
+                           !joinTokens(t.mid(c.from, end - c.from)).contains(u',');
+  QHash<QString, QString> origins;  // output name (upper) -> column
+  for (auto item : itemsList) {
+    if (!item.isEmpty() && (item[0].isWord("DISTINCT") || item[0].isWord("ALL"))) item.removeFirst();
+    if (!item.isEmpty() && item[0].isWord("TOP")) {
+      item.removeFirst();
+      if (!item.isEmpty()) item.removeFirst();
+    }
+    if (item.size() == 1 && item[0].isSymbol("*")) {
+      if (singleTable)
+        for (const auto &f : fields_) origins.insert(f->fieldName().toUpper(), f->fieldName());
+      continue;
+    }
+    // [alias .] column [[AS] name]
+    int p = 0;
+    QString qual, column;
+    if (item.size() >= 3 && item[1].isSymbol(".")) {
+      qual = item[0].name();
+      if (item[2].isSymbol("*")) {
+        if (qual.compare(updatingAlias_, Qt::CaseInsensitive) == 0)
+          for (const auto &f : fields_) origins.insert(f->fieldName().toUpper(), f->fieldName());
+        continue;
+      }
+      column = item[2].name();
+      p = 3;
+    } else if (!item.isEmpty() && (item[0].kind == TokenKind::Word || item[0].kind == TokenKind::QuotedName)) {
+      column = item[0].name();
+      p = 1;
+    } else {
+      continue;
+    }
+    if (!qual.isEmpty() && qual.compare(updatingAlias_, Qt::CaseInsensitive) != 0) continue;
+    if (qual.isEmpty() && !singleTable) continue;
+    QString out = column;
+    if (p < item.size() && item[p].isWord("AS")) ++p;
+    if (p < item.size()) {
+      if (p + 1 != item.size() || !(item[p].kind == TokenKind::Word || item[p].kind == TokenKind::QuotedName ||
+                                    item[p].kind == TokenKind::String))
+        continue;  // an expression
+      out = item[p].kind == TokenKind::String ? item[p].text.mid(1, item[p].text.size() - 2) : item[p].name();
+    }
+    origins.insert(out.toUpper(), column);
+  }
+  for (auto &f : fields_) {
+    const auto it = origins.constFind(f->fieldName().toUpper());
+    f->setOriginColumn(it == origins.constEnd() ? QString() : it.value());
+  }
+  for (const auto &f : fields_)
+    if (f->originColumn().compare(QLatin1String("UniqueKey"), Qt::CaseInsensitive) == 0) {
+      keyColumns_ << f->originColumn();
+      return;
+    }
+}
+
+void DataSet::close() {
+  if (!active()) return;
+  if (beforeClose) beforeClose(*this);
+  internalClose();
+  rows_.clear();
+  fields_.clear();
+  buffer_.clear();
+  changed_.clear();
+  cur_ = -1;
+  eof_ = bof_ = true;
+  setState(DataSetState::Inactive);
+  emit rowsReset();
+  emit closed();
+  if (afterClose) afterClose(*this);
+}
+
+void DataSet::internalClose() {}
+
+void DataSet::refresh() {
+  if (!active()) return;
+  checkBrowseMode();
+  const int row = cur_;
+  rows_.clear();
+  internalOpen();
+  cur_ = rows_.empty() ? -1 : qBound(0, row, int(rows_.size()) - 1);
+  bof_ = cur_ <= 0;
+  eof_ = rows_.empty();
+  emit rowsReset();
+  scrolled();
+}
+
+void DataSet::setState(DataSetState s) {
+  if (state_ == s) return;
+  state_ = s;
+  emit stateChanged();
+}
+
+void DataSet::scrolled() {
+  emit currentChanged(cur_);
+  if (afterScroll) afterScroll(*this);
+}
+
+void DataSet::setRecNo(int row) {
+  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+  checkBrowseMode();
+  if (rows_.empty()) return;
+  row = qBound(0, row, int(rows_.size()) - 1);
+  bof_ = eof_ = false;
+  if (row == cur_) return;
+  cur_ = row;
+  scrolled();
+}
+
+void DataSet::first() {
+  setRecNo(0);
+  bof_ = true;
+  eof_ = rows_.empty();
+}
+
+void DataSet::last() {
+  setRecNo(int(rows_.size()) - 1);
+  eof_ = true;
+  bof_ = rows_.empty();
+}
+
+void DataSet::next() {
+  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+  checkBrowseMode();
+  if (rows_.empty() || cur_ >= int(rows_.size()) - 1) {
+    eof_ = true;
+    return;
+  }
+  ++cur_;
+  bof_ = eof_ = false;
+  scrolled();
+}
+
+void DataSet::prior() {
+  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+  checkBrowseMode();
+  if (rows_.empty() || cur_ <= 0) {
+    bof_ = true;
+    return;
+  }
+  --cur_;
+  bof_ = eof_ = false;
+  scrolled();
+}
+
+bool DataSet::locate(const QString &fieldNames, const QVariant &values, int options) {
+  checkBrowseMode();
+  const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
+  QVariantList vals = names.size() == 1 ? QVariantList{values} : values.toList();
+  QVector<Field *> fs;
+  for (const QString &n : names) fs << &fieldByName(n.trimmed());
+  for (int r = 0; r < int(rows_.size()); ++r) {
+    bool match = true;
+    for (int k = 0; k < fs.size() && match; ++k) {
+      const QVariant a = rows_[size_t(r)][fs[k]->index()];
+      const QVariant b = Field::convert(vals.value(k), fs[k]->dataType());
+      if (a.isNull() || !a.isValid() || b.isNull() || !b.isValid()) {
+        match = (a.isNull() || !a.isValid()) && (b.isNull() || !b.isValid());
+      } else if (fs[k]->dataType() == FieldType::String || fs[k]->dataType() == FieldType::Memo) {
+        const Qt::CaseSensitivity cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        match = (options & LocatePartialKey) ? a.toString().startsWith(b.toString(), cs)
+                                             : a.toString().compare(b.toString(), cs) == 0;
+      } else {
+        match = a == b;
+      }
+    }
+    if (match) {
+      setRecNo(r);
+      return true;
+    }
+  }
+  return false;
+}
+
+Field *DataSet::findField(const QString &name) const {
+  for (const auto &f : fields_)
+    if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+  return nullptr;
+}
+
+Field &DataSet::fieldByName(const QString &n) const {
+  if (Field *f = findField(n)) return *f;
+  throw DbError(QStringLiteral("%1: Field '%2' not found").arg(name(), n));
+}
+
+QVariant DataSet::valueAt(int row, int field) const {
+  if ((state_ == DataSetState::Edit || state_ == DataSetState::Insert) && row == cur_) return buffer_.value(field);
+  if (row < 0 || row >= int(rows_.size())) return {};
+  return rows_[size_t(row)].value(field);
+}
+
+QVariant DataSet::currentValue(int field) const { return valueAt(cur_, field); }
+
+void DataSet::setCurrentValue(int field, const QVariant &v) {
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name()));
+  Field &f = *fields_[size_t(field)];
+  if (f.readOnly() && state_ == DataSetState::Edit)
+    throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(f.fieldName()));
+  buffer_[field] = v;
+  changed_[field] = true;
+  emit rowChanged(cur_);
+}
+
+bool DataSet::modified() const {
+  for (bool c : changed_)
+    if (c) return true;
+  return false;
+}
+
+void DataSet::checkBrowseMode() {
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) post();
+}
+
+void DataSet::edit() {
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  if (rows_.empty()) {
+    insert();
+    return;
+  }
+  if (beforeEdit) beforeEdit(*this);
+  internalEdit();
+  buffer_ = rows_[size_t(cur_)];
+  changed_.fill(false, buffer_.size());
+  setState(DataSetState::Edit);
+  if (afterEdit) afterEdit(*this);
+}
+
+void DataSet::internalEdit() {
+  if (refreshBeforeEdit_) refreshCurrentRecord();
+}
+
+void DataSet::refreshCurrentRecord() {
+  if (!connection_ || keyColumns_.isEmpty() || cur_ < 0) return;
+  Field *key = nullptr;
+  for (const auto &f : fields_)
+    if (f->originColumn().compare(keyColumns_.first(), Qt::CaseInsensitive) == 0) key = f.get();
+  if (!key) return;
+  // The same statement, narrowed to the current row: no TOP, no ORDER BY.
+  auto t = tokenize(finalSql());
+  const auto c = findClauses(t);
+  if (c.select >= 0) {
+    int j = c.select + 1;
+    while (j < t.size() && t[j].isTrivia()) ++j;
+    if (j < t.size() && t[j].isWord("TOP")) {
+      int k = j + 1;
+      while (k < t.size() && t[k].isTrivia()) ++k;
+      if (k < t.size() && t[k].isSymbol("(")) {
+        while (k < t.size() && !t[k].isSymbol(")")) ++k;
+      }
+      for (int x = j; x <= k && x < t.size(); ++x) t[x].text.clear();
+    }
+  }
+  QString sql = replaceOrderBy(joinTokens(t), QString());
+  sql = addWhereCondition(sql, QStringLiteral("%1.[%2] = :HV_KEY").arg(updatingAlias_, keyColumns_.first()));
+  ParamValues pv = boundParams();
+  pv << qMakePair(QStringLiteral("HV_KEY"), rows_[size_t(cur_)][key->index()]);
+  const ResultSet rs = connection_->select(sql, pv);
+  if (rs.rows.empty()) throw DbError(QStringLiteral("Refresh failed. Found 0 records."));
+  QVector<QVariant> row = rs.rows.front();
+  for (auto &f : fields_)
+    if (f->index() < row.size()) row[f->index()] = Field::convert(row[f->index()], f->dataType());
+  rows_[size_t(cur_)] = row;
+  emit rowChanged(cur_);
+}
+
+void DataSet::insert() {
+  checkBrowseMode();
+  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  if (beforeInsert) beforeInsert(*this);
+  const int at = cur_ < 0 ? 0 : cur_;
+  internalInsert();
+  rows_.insert(rows_.begin() + at, QVector<QVariant>(int(fields_.size())));
+  insertedRow_ = at;
+  cur_ = at;
+  buffer_ = QVector<QVariant>(int(fields_.size()));
+  changed_.fill(false, buffer_.size());
+  setState(DataSetState::Insert);
+  emit rowInserted(at);
+  if (onNewRecord) onNewRecord(*this);
+  if (afterInsert) afterInsert(*this);
+}
+
+void DataSet::append() {
+  checkBrowseMode();
+  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  if (beforeInsert) beforeInsert(*this);
+  internalInsert();
+  const int at = int(rows_.size());
+  rows_.push_back(QVector<QVariant>(int(fields_.size())));
+  insertedRow_ = at;
+  cur_ = at;
+  buffer_ = QVector<QVariant>(int(fields_.size()));
+  changed_.fill(false, buffer_.size());
+  setState(DataSetState::Insert);
+  emit rowInserted(at);
+  if (onNewRecord) onNewRecord(*this);
+  if (afterInsert) afterInsert(*this);
+}
+
+void DataSet::internalInsert() {}
+
+void DataSet::post() {
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  if (beforePost) beforePost(*this);
+  internalPost();
+  rows_[size_t(cur_)] = buffer_;
+  insertedRow_ = -1;
+  setState(DataSetState::Browse);
+  eof_ = bof_ = false;
+  emit rowChanged(cur_);
+  if (afterPost) afterPost(*this);
+}
+
+void DataSet::internalPost() {
+  if (!connection_) throw DbError(QStringLiteral("%1: Connection is not defined").arg(name()));
+  if (updatingTable_.isEmpty()) throw DbError(QStringLiteral("%1: Table to update is not known").arg(name()));
+  ParamValues pv;
+  QStringList cols, marks;
+  if (state_ == DataSetState::Insert) {
+    for (const auto &f : fields_) {
+      if (f->originColumn().isEmpty() || !changed_[f->index()]) continue;
+      cols << u'[' + f->originColumn() + u']';
+      marks << QStringLiteral(":P%1").arg(f->index());
+      pv << qMakePair(QStringLiteral("P%1").arg(f->index()), buffer_[f->index()]);
+    }
+    if (cols.isEmpty()) return;
+    connection_->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(updatingTable_, cols.join(QStringLiteral(", ")),
+                                                                             marks.join(QStringLiteral(", "))),
+                         pv);
+    return;
+  }
+  QStringList sets;
+  for (const auto &f : fields_) {
+    if (f->originColumn().isEmpty() || !changed_[f->index()]) continue;
+    sets << QStringLiteral("[%1] = :P%2").arg(f->originColumn()).arg(f->index());
+    pv << qMakePair(QStringLiteral("P%1").arg(f->index()), buffer_[f->index()]);
+  }
+  if (sets.isEmpty()) return;
+  QStringList where;
+  ensureKeyColumns();
+  if (keyColumns_.isEmpty()) throw DbError(QStringLiteral("%1: Key fields of %2 are not known").arg(name(), updatingTable_));
+  for (const QString &k : keyColumns_) {
+    Field *kf = nullptr;
+    for (const auto &f : fields_)
+      if (f->originColumn().compare(k, Qt::CaseInsensitive) == 0) kf = f.get();
+    where << QStringLiteral("[%1] = :K%2").arg(k).arg(kf->index());
+    pv << qMakePair(QStringLiteral("K%1").arg(kf->index()), rows_[size_t(cur_)][kf->index()]);
+  }
+  const int n = connection_->execute(
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(updatingTable_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+      pv);
+  if (n == 0) throw DbError(QStringLiteral("Update failed. Found 0 records."));
+}
+
+void DataSet::cancel() {
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  if (beforeCancel) beforeCancel(*this);
+  internalCancel();
+  if (state_ == DataSetState::Insert && insertedRow_ >= 0) {
+    const int row = insertedRow_;
+    rows_.erase(rows_.begin() + row);
+    insertedRow_ = -1;
+    setState(DataSetState::Browse);
+    emit rowRemoved(row);
+    cur_ = rows_.empty() ? -1 : qMin(row, int(rows_.size()) - 1);
+    eof_ = rows_.empty();
+    scrolled();
+  } else {
+    setState(DataSetState::Browse);
+    emit rowChanged(cur_);
+  }
+  buffer_.clear();
+  changed_.clear();
+  if (afterCancel) afterCancel(*this);
+}
+
+void DataSet::internalCancel() {}
+
+void DataSet::deleteRecord() {
+  if (state_ == DataSetState::Insert) {
+    cancel();
+    return;
+  }
+  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  if (rows_.empty()) throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
+  if (state_ == DataSetState::Edit) cancel();
+  if (beforeDelete) beforeDelete(*this);
+  internalDelete();
+  const int row = cur_;
+  rows_.erase(rows_.begin() + row);
+  emit rowRemoved(row);
+  cur_ = rows_.empty() ? -1 : qMin(row, int(rows_.size()) - 1);
+  eof_ = rows_.empty();
+  scrolled();
+  if (afterDelete) afterDelete(*this);
+}
+
+void DataSet::internalDelete() {
+  if (!connection_) throw DbError(QStringLiteral("%1: Connection is not defined").arg(name()));
+  ensureKeyColumns();
+  if (keyColumns_.isEmpty()) throw DbError(QStringLiteral("%1: Key fields of %2 are not known").arg(name(), updatingTable_));
+  ParamValues pv;
+  QStringList where;
+  for (const QString &k : keyColumns_) {
+    for (const auto &f : fields_)
+      if (f->originColumn().compare(k, Qt::CaseInsensitive) == 0) {
+        where << QStringLiteral("[%1] = :K%2").arg(k).arg(f->index());
+        pv << qMakePair(QStringLiteral("K%1").arg(f->index()), rows_[size_t(cur_)][f->index()]);
+      }
+  }
+  connection_->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))), pv);
+}
+
+}  // namespace hv::db

@@ -1,0 +1,175 @@
+#pragma once
+// The dataset: a query whose rows are fetched into memory, with a current
+// record, fields, parameters (":name"), text macros ("&name"), the
+// browse / edit / insert states and generated INSERT, UPDATE and DELETE
+// statements for the first table of the FROM clause.
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/field.h"
+#include "platform/db/params.h"
+
+namespace hv::db {
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+struct Macro {
+  QString name;
+  QString value;  // text put in place of "&name"
+};
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+class DataSet : public QObject {
+  Q_OBJECT
+ public:
+  using Handler = std::function<void(DataSet &)>;
+
+  explicit DataSet(QObject *owner = nullptr);
+  ~DataSet() override;
+
+  QString name() const { return objectName(); }
+  Connection *connection() const { return connection_; }
+  void setConnection(Connection *c);
+
+  // SQL as a list of lines (the line structure is kept).
+  const QStringList &sql() const { return sql_; }
+  void setSql(const QStringList &lines);
+  void setSqlText(const QString &text);
+  QString sqlText() const { return sql_.join(u'\n'); }
+  // The statement as sent: macros replaced.
+  QString finalSql() const;
+
+  QVector<Param> &params() { return params_; }
+  Param &paramByName(const QString &name);   // DbError when there is none
+  Param *findParam(const QString &name);
+  Macro &macroByName(const QString &name);   // created on first use
+  const QVector<Macro> &macros() const { return macros_; }
+
+  bool readOnly() const { return readOnly_; }
+  void setReadOnly(bool r) { readOnly_ = r; }
+
+  // Declared fields (before open): fix type, size and display by name.
+  void addFieldDef(const FieldDef &def);
+  void clearFieldDefs() { fieldDefs_.clear(); }
+
+  // Opening and closing.
+  void open();
+  void close();
+  void refresh();  // re-runs the query, keeps the position by row number
+  bool active() const { return state_ != DataSetState::Inactive; }
+  void setActive(bool a) { a ? open() : close(); }
+  DataSetState state() const { return state_; }
+
+  // Navigation.
+  int recordCount() const { return int(rows_.size()); }
+  bool isEmpty() const { return rows_.empty(); }
+  int recNo() const { return cur_; }  // 0-based row, -1 when empty
+  void setRecNo(int row);
+  void first();
+  void last();
+  void next();
+  void prior();
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  // Moves to the first row whose fields (names separated by ";") equal the
+  // values (one value, or a QVariantList); true when found.
+  bool locate(const QString &fieldNames, const QVariant &values, int options = 0);
+
+  // Fields.
+  const std::vector<std::unique_ptr<Field>> &fields() const { return fields_; }
+  int fieldCount() const { return int(fields_.size()); }
+  Field *findField(const QString &name) const;
+  Field &fieldByName(const QString &name) const;  // DbError "Field 'X' not found"
+  Field &fieldAt(int i) const { return *fields_[size_t(i)]; }
+
+  // Raw value of any row (for models and reports), in the field's type.
+  QVariant valueAt(int row, int field) const;
+
+  // Editing.
+  void edit();
+  void insert();
+  void append();
+  void post();
+  void cancel();
+  void deleteRecord();
+  bool modified() const;
+  void checkBrowseMode();  // posts a pending edit or insert
+
+  // The table generated statements write to (first table of the FROM
+  // clause), and the columns that identify a row of it.
+  QString updatingTable() const { return updatingTable_; }
+  QString updatingAlias() const { return updatingAlias_; }
+  QStringList keyColumns() const { return keyColumns_; }
+
+  // Events, as the suite's data modules use them.
+  Handler beforeOpen, afterOpen, beforeClose, afterClose, beforeEdit, afterEdit, beforeInsert, afterInsert,
+      beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete, afterScroll, onNewRecord;
+
+  // Used by fields.
+  QVariant currentValue(int field) const;
+  void setCurrentValue(int field, const QVariant &v);
+
+ signals:
+  void opened();
+  void closed();
+  void rowsReset();           // the whole row set changed (open, refresh)
+  void rowChanged(int row);   // one row's values changed (post, cancel)
+  void rowInserted(int row);
+  void rowRemoved(int row);
+  void currentChanged(int row);
+  void stateChanged();
+
+ protected:
+  // The steps behind the public operations; derived datasets add record
+  // locks around them.
+  virtual void internalOpen();
+  // Runs the statement (stored procedures run their call instead).
+  virtual ResultSet fetch();
+  virtual void internalClose();
+  virtual void internalEdit();
+  virtual void internalDelete();
+  virtual void internalPost();
+  virtual void internalCancel();
+  virtual void internalInsert();
+  // Re-reads the current row from the server (before an edit).
+  void refreshCurrentRecord();
+  void setState(DataSetState s);
+
+  bool refreshBeforeEdit_ = true;
+
+ private:
+  void rebuildParams();
+  void buildFields(const QVector<ResultColumn> &cols);
+  void analyseUpdateTarget();
+  void scrolled();
+  void ensureKeyColumns();
+  ParamValues boundParams() const;
+
+  QPointer<Connection> connection_;
+  QStringList sql_;
+  QVector<Param> params_;
+  QVector<Macro> macros_;
+  QVector<FieldDef> fieldDefs_;
+  bool readOnly_ = false;
+  DataSetState state_ = DataSetState::Inactive;
+  std::vector<std::unique_ptr<Field>> fields_;
+  std::vector<QVector<QVariant>> rows_;  // values converted to field types
+  QVector<QVariant> buffer_;             // edit / insert buffer
+  QVector<bool> changed_;
+  int cur_ = -1;
+  bool eof_ = true, bof_ = true;
+  int insertedRow_ = -1;
+  QString updatingTable_, updatingAlias_;
+  QStringList keyColumns_;
+};
+
+}  // namespace hv::db

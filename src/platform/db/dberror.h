@@ -1,0 +1,25 @@
+#pragma once
+// Errors of the data platform. Every failure of a connection, a statement
+// or a dataset operation is a DbError carrying the server's (or the
+// embedded suite's) message.
+#include <QString>
+
+#include <stdexcept>
+
+namespace hv::db {
+
+class DbError : public std::runtime_error {
+ public:
+  explicit DbError(const QString &message, int nativeCode = 0)
+      : std::runtime_error(message.toStdString()), message_(message), nativeCode_(nativeCode) {}
+  const QString &message() const { return message_; }
+  int nativeCode() const { return nativeCode_; }
+  // Name of the error class, as the exception reporter lists it.
+  virtual const char *className() const { return "EDatabaseError"; }
+
+ private:
+  QString message_;
+  int nativeCode_;
+};
+
+}  // namespace hv::db

@@ -1,0 +1,181 @@
+#include "platform/db/odbcbackend.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "platform/db/dberror.h"
+#include "platform/db/sqltokens.h"
+
+namespace hv::db {
+
+namespace {
+
+QAtomicInt counter;
+
+[[noreturn]] void fail(const QSqlError &e) {
+  QString msg = e.databaseText();
+  if (msg.isEmpty()) msg = e.text();
+  bool ok = false;
+  const int code = e.nativeErrorCode().toInt(&ok);
+  throw DbError(msg, ok ? code : 0);
+}
+
+// ":name" parameters become ODBC's "?" markers, in order of appearance.
+QString toPositional(const QString &sql, const ParamValues &params, QVariantList &ordered) {
+  QString out;
+  int positional = 0;
+  for (const Token &t : tokenize(sql)) {
+    if (t.kind == TokenKind::Param) {
+      bool found = false;
+      for (const auto &p : params)
+        if (p.first.compare(t.name(), Qt::CaseInsensitive) == 0) { ordered << p.second; found = true; break; }
+      if (!found) throw DbError(QStringLiteral("Parameter '%1' not found").arg(t.name()));
+      out += u'?';
+    } else if (t.kind == TokenKind::Placeholder) {
+      ordered << (positional < params.size() ? params[positional].second : QVariant());
+      ++positional;
+      out += u'?';
+    } else {
+      out += t.text;
+    }
+  }
+  return out;
+}
+
+QString declTypeOf(const QSqlField &f) {
+  switch (f.metaType().id()) {
+    case QMetaType::Bool: return QStringLiteral("bit");
+    case QMetaType::Int:
+    case QMetaType::Short: return QStringLiteral("int");
+    case QMetaType::LongLong: return QStringLiteral("bigint");
+    case QMetaType::Double: return QStringLiteral("float");
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime: return QStringLiteral("datetime");
+    case QMetaType::QByteArray: return QStringLiteral("image");
+    default: return f.length() > 0 && f.length() < 8000 ? QStringLiteral("varchar(%1)").arg(f.length()) : QStringLiteral("text");
+  }
+}
+
+class OdbcBackend : public Backend {
+ public:
+  OdbcBackend(const QString &connStr, int lockTimeoutMs) {
+    name_ = QStringLiteral("halvern-odbc-%1").arg(counter.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
+    db.setDatabaseName(connStr);
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+    if (!db.open()) {
+      const QSqlError e = db.lastError();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name_);
+      fail(e);
+    }
+    if (lockTimeoutMs >= 0) execute(QStringLiteral("SET LOCK_TIMEOUT %1").arg(lockTimeoutMs), {});
+    const ResultSet rs = select(QStringLiteral("SELECT DB_NAME()"), {});
+    if (!rs.rows.empty()) dbName_ = rs.rows.front().value(0).toString();
+  }
+  ~OdbcBackend() override {
+    {
+      QSqlDatabase db = QSqlDatabase::database(name_, false);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+  }
+  Dialect dialect() const override { return Dialect::SqlServer; }
+  QString databaseName() const override { return dbName_; }
+
+  QSqlQuery run(const QString &sql, const ParamValues &params) {
+    QVariantList values;
+    const QString text = toPositional(sql, params, values);
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(text)) fail(q.lastError());
+    for (const QVariant &v : values) q.addBindValue(v);
+    if (!q.exec()) fail(q.lastError());
+    return q;
+  }
+
+  ResultSet select(const QString &sql, const ParamValues &params) override {
+    QSqlQuery q = run(sql, params);
+    ResultSet rs;
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < rec.count(); ++c)
+      rs.columns.push_back(ResultColumn{rec.fieldName(c), declTypeOf(rec.field(c)), {}, {}});
+    while (q.next()) {
+      QVector<QVariant> row(rec.count());
+      for (int c = 0; c < rec.count(); ++c) row[c] = q.isNull(c) ? QVariant() : q.value(c);
+      rs.rows.push_back(std::move(row));
+    }
+    return rs;
+  }
+  int execute(const QString &sql, const ParamValues &params) override { return run(sql, params).numRowsAffected(); }
+
+  void startTransaction() override {
+    execute(QStringLiteral("BEGIN TRANSACTION"), {});
+    ++depth_;
+  }
+  void commit() override {
+    execute(QStringLiteral("COMMIT TRANSACTION"), {});
+    if (depth_ > 0) --depth_;
+  }
+  void rollback() override {
+    if (depth_ == 0) return;
+    execute(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"), {});
+    depth_ = 0;
+  }
+  bool inTransaction() const override { return depth_ > 0; }
+
+  QStringList primaryKey(const QString &table) override {
+    const ResultSet rs = select(QStringLiteral("SELECT c.name FROM sys.indexes i "
+                                               "JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id "
+                                               "JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
+                                               "WHERE i.is_primary_key = 1 AND i.object_id = OBJECT_ID(:t) ORDER BY ic.key_ordinal"),
+                                ParamValues{{QStringLiteral("t"), table}});
+    QStringList keys;
+    for (const auto &r : rs.rows) keys << r.value(0).toString();
+    return keys;
+  }
+
+  ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) override {
+    // {? = call name(?, ?, ...)} with every parameter bound in order.
+    QString marks;
+    for (int i = 0; i < params.size(); ++i) marks += (i ? QStringLiteral(", ?") : QStringLiteral("?"));
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    if (!q.prepare(QStringLiteral("{? = call %1(%2)}").arg(name, marks))) fail(q.lastError());
+    q.bindValue(0, 0, QSql::Out);
+    for (int i = 0; i < params.size(); ++i)
+      q.bindValue(i + 1, params[i].value, params[i].output ? QSql::InOut : QSql::In);
+    if (!q.exec()) fail(q.lastError());
+    ResultSet rs;
+    if (q.isSelect()) {
+      const QSqlRecord rec = q.record();
+      for (int c = 0; c < rec.count(); ++c) rs.columns.push_back(ResultColumn{rec.fieldName(c), declTypeOf(rec.field(c)), {}, {}});
+      while (q.next()) {
+        QVector<QVariant> row(rec.count());
+        for (int c = 0; c < rec.count(); ++c) row[c] = q.isNull(c) ? QVariant() : q.value(c);
+        rs.rows.push_back(std::move(row));
+      }
+    }
+    if (returnValue) *returnValue = q.boundValue(0);
+    for (int i = 0; i < params.size(); ++i)
+      if (params[i].output) params[i].value = q.boundValue(i + 1);
+    return rs;
+  }
+
+ private:
+  QString name_;
+  QString dbName_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> createOdbcBackend(const QString &odbcConnStr, int lockTimeoutMs) {
+  return std::make_unique<OdbcBackend>(odbcConnStr, lockTimeoutMs);
+}
+
+}  // namespace hv::db

@@ -1,0 +1,401 @@
+#include "platform/db/sqlitebackend.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+#include <sqlite3.h>
+
+#include <map>
+
+#include "platform/db/dberror.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/sqltokens.h"
+#include "platform/db/tsqltranslator.h"
+#include "platform/sys/sysinfo.h"
+
+namespace hv::db {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3 *db, const QString &context = {}) {
+  QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+  const int code = sqlite3_extended_errcode(db);
+  if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
+  throw DbError(msg, code);
+}
+
+void exec(sqlite3 *db, const QString &sql) {
+  char *err = nullptr;
+  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(err ? err : "SQLite error");
+    sqlite3_free(err);
+    throw DbError(msg, sqlite3_extended_errcode(db));
+  }
+}
+
+// One open file with the databases attached to it.
+struct Handle {
+  sqlite3 *db = nullptr;
+  QString folder;
+  QString mainName;
+  QStringList attached;  // upper-case names
+  int txDepth = 0;
+  ~Handle() {
+    if (db) sqlite3_close_v2(db);
+  }
+};
+
+QMutex registryMutex;
+std::map<QString, std::weak_ptr<Handle>> &registry() {
+  static std::map<QString, std::weak_ptr<Handle>> r;
+  return r;
+}
+
+QString quoteIdent(const QString &s) {
+  QString r = s;
+  r.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + r + u'"';
+}
+
+void attach(Handle &h, const QString &name) {
+  const QString upper = name.toUpper();
+  if (upper == h.mainName.toUpper() || upper == QLatin1String("MAIN") || upper == QLatin1String("TEMP") ||
+      h.attached.contains(upper))
+    return;
+  QString file = hv::sys::findEntryNoCase(h.folder, name + QStringLiteral(".db"));
+  if (file.isEmpty()) {
+    if (upper != QLatin1String("TEMPDB"))
+      throw DbError(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name), 911);
+    file = QDir(h.folder).filePath(QStringLiteral("tempdb.db"));
+    createSqliteDatabase(file);
+  }
+  if (h.txDepth > 0)
+    throw DbError(QStringLiteral("Database '%1' cannot be opened inside a transaction that began without it.").arg(name));
+  exec(h.db, QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quotedSqlString(file), quoteIdent(name)));
+  exec(h.db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteIdent(name)));
+  h.attached << upper;
+}
+
+std::shared_ptr<Handle> openHandle(const QString &file, int busyTimeoutMs) {
+  QFileInfo fi(file);
+  if (!fi.exists())
+    throw DbError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(file), 4060);
+  const QString key = fi.canonicalFilePath();
+  QMutexLocker lock(&registryMutex);
+  if (auto h = registry()[key].lock()) return h;
+  auto h = std::make_shared<Handle>();
+  if (sqlite3_open_v2(key.toUtf8().constData(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+      SQLITE_OK) {
+    const QString msg = h->db ? QString::fromUtf8(sqlite3_errmsg(h->db)) : QStringLiteral("out of memory");
+    throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(file, msg));
+  }
+  sqlite3_busy_timeout(h->db, busyTimeoutMs);
+  sqlite3_extended_result_codes(h->db, 1);
+  h->folder = fi.absolutePath();
+  h->mainName = fi.completeBaseName();
+  exec(h->db, QStringLiteral("PRAGMA journal_mode=WAL"));
+  try {
+    registerSuiteFunctions(h->db);
+  } catch (const std::exception &e) {
+    throw DbError(QString::fromUtf8(e.what()));
+  }
+  attach(*h, QStringLiteral("tempdb"));
+  registry()[key] = h;
+  return h;
+}
+
+void bindValue(sqlite3_stmt *st, int i, const QVariant &v) {
+  if (!v.isValid() || v.isNull()) {
+    sqlite3_bind_null(st, i);
+    return;
+  }
+  switch (v.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int(st, i, v.toBool() ? 1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long: sqlite3_bind_int64(st, i, v.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); break;
+    case QMetaType::QDateTime: {
+      const QByteArray t = toStorageText(v.toDateTime()).toUtf8();
+      sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case QMetaType::QDate: {
+      const QByteArray t = toStorageText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+      sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case QMetaType::QTime: {
+      const QByteArray t = toStorageText(QDateTime(sqlServerBaseDate(), v.toTime())).toUtf8();
+      sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    default: {
+      const QByteArray t = v.toString().toUtf8();
+      sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+class Statement {
+ public:
+  // Prepares the first statement of `sql` at `offset`; `next` receives
+  // the offset of the rest (the text's end when there is none).
+  Statement(Handle &h, const QByteArray &sql, int offset = 0, int *next = nullptr) : h_(h) {
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(h.db, sql.constData() + offset, int(sql.size()) - offset, &st_, &tail) != SQLITE_OK) fail(h.db);
+    if (next) *next = tail ? int(tail - sql.constData()) : int(sql.size());
+  }
+  bool empty() const { return st_ == nullptr; }
+  ~Statement() { sqlite3_finalize(st_); }
+  void bind(const ParamValues &params) {
+    const int n = sqlite3_bind_parameter_count(st_);
+    int positional = 0;
+    for (int i = 1; i <= n; ++i) {
+      const char *nm = sqlite3_bind_parameter_name(st_, i);
+      QVariant v;
+      bool found = false;
+      if (nm && (nm[0] == ':' || nm[0] == '@' || nm[0] == '$')) {
+        const QString name = QString::fromUtf8(nm + 1);
+        for (const auto &p : params)
+          if (p.first.compare(name, Qt::CaseInsensitive) == 0) { v = p.second; found = true; break; }
+        if (!found) throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+      } else {
+        if (positional >= params.size()) throw DbError(QStringLiteral("Not enough parameter values"));
+        v = params[positional++].second;
+      }
+      bindValue(st_, i, v);
+    }
+  }
+  bool step() {
+    if (!st_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(h_.db);
+  }
+  sqlite3_stmt *get() const { return st_; }
+
+ private:
+  Handle &h_;
+  sqlite3_stmt *st_ = nullptr;
+};
+
+QVariant columnValue(sqlite3_stmt *st, int c) {
+  switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+      return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                        sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default: return QVariant();
+  }
+}
+
+QString text(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
+
+class SqliteBackend : public Backend {
+ public:
+  SqliteBackend(std::shared_ptr<Handle> h, Connection *owner) : h_(std::move(h)), owner_(owner) {}
+  Dialect dialect() const override { return Dialect::Sqlite; }
+  QString databaseName() const override { return h_->mainName; }
+
+  Translation prepare(const QString &sql) {
+    Translation t = translateTSql(sql, TranslateContext{h_->mainName});
+    for (const QString &d : t.databases) attach(*h_, d);
+    return t;
+  }
+
+  ResultSet select(const QString &sql, const ParamValues &params) override {
+    const Translation t = prepare(sql);
+    if (t.isProcedureCall) return runCall(t, params);
+    // Several statements run in order; the rows are the last result's.
+    const QByteArray text = t.sql.toUtf8();
+    int offset = 0;
+    ResultSet rs;
+    while (offset < text.size()) {
+      int next = 0;
+      Statement st(*h_, text, offset, &next);
+      offset = next;
+      if (st.empty()) continue;
+      st.bind(params);
+      if (sqlite3_column_count(st.get()) == 0) {
+        while (st.step()) {
+        }
+        continue;
+      }
+      rs = readRows(st);
+    }
+    return rs;
+  }
+
+  ResultSet readRows(Statement &st) {
+    ResultSet rs;
+    const int n = sqlite3_column_count(st.get());
+    rs.columns.reserve(n);
+    for (int c = 0; c < n; ++c) {
+      rs.columns.push_back(ResultColumn{text(sqlite3_column_name(st.get(), c)), text(sqlite3_column_decltype(st.get(), c)),
+                                        text(sqlite3_column_table_name(st.get(), c)),
+                                        text(sqlite3_column_origin_name(st.get(), c))});
+    }
+    while (st.step()) {
+      QVector<QVariant> row(n);
+      for (int c = 0; c < n; ++c) row[c] = columnValue(st.get(), c);
+      rs.rows.push_back(std::move(row));
+    }
+    return rs;
+  }
+
+  int execute(const QString &sql, const ParamValues &params) override {
+    const Translation t = prepare(sql);
+    if (t.isProcedureCall) {
+      runCall(t, params);
+      return 0;
+    }
+    const QByteArray text = t.sql.toUtf8();
+    int offset = 0, changes = 0;
+    while (offset < text.size()) {
+      int next = 0;
+      Statement st(*h_, text, offset, &next);
+      offset = next;
+      if (st.empty()) continue;
+      st.bind(params);
+      while (st.step()) {
+      }
+      changes = sqlite3_changes(h_->db);
+    }
+    return changes;
+  }
+
+  void startTransaction() override {
+    exec(h_->db, h_->txDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(h_->txDepth));
+    ++h_->txDepth;
+  }
+  void commit() override {
+    if (h_->txDepth == 0) throw DbError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+    --h_->txDepth;
+    exec(h_->db, h_->txDepth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(h_->txDepth));
+  }
+  void rollback() override {
+    if (h_->txDepth == 0) return;
+    --h_->txDepth;
+    if (h_->txDepth == 0) {
+      exec(h_->db, QStringLiteral("ROLLBACK"));
+    } else {
+      exec(h_->db, QStringLiteral("ROLLBACK TO sp%1").arg(h_->txDepth));
+      exec(h_->db, QStringLiteral("RELEASE sp%1").arg(h_->txDepth));
+    }
+  }
+  bool inTransaction() const override { return h_->txDepth > 0; }
+
+  QStringList primaryKey(const QString &table) override {
+    const Translation t = prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+    // The translated table reference: schema-qualified or plain.
+    QString ref = t.sql.mid(14);
+    ref.chop(12);  // " WHERE 1 = 0"
+    QString schema, name = ref.trimmed();
+    const int dot = name.indexOf(QStringLiteral("\"."));
+    if (dot > 0) {
+      schema = name.left(dot + 1);
+      name = name.mid(dot + 2);
+    }
+    const QString pragma = schema.isEmpty() ? QStringLiteral("PRAGMA table_info(%1)").arg(name)
+                                            : QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, name);
+    Statement st(*h_, pragma.toUtf8());
+    QMap<int, QString> keys;
+    while (st.step()) {
+      const int pk = sqlite3_column_int(st.get(), 5);
+      if (pk > 0) keys.insert(pk, text(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1))));
+    }
+    return keys.values();
+  }
+
+  ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) override {
+    QString n = name;
+    const int semi = n.indexOf(u';');
+    if (semi >= 0) n = n.left(semi);
+    n.remove(u'[').remove(u']');
+    if (n.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) n = n.mid(4);
+    ProcedureFn fn = findProcedure(n);
+    if (!fn) throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(n), 2812);
+    ProcedureCall call;
+    call.connection = owner_;
+    call.name = n;
+    call.params = &params;
+    fn(call);
+    if (returnValue) *returnValue = call.returnValue;
+    return call.result;
+  }
+
+  ResultSet runCall(const Translation &t, const ParamValues &values) {
+    QVector<Param> params;
+    auto valueOf = [&](const QString &sqlText, int index) -> QVariant {
+      const QString s = sqlText.trimmed();
+      if (s.startsWith(u':')) {
+        for (const auto &v : values)
+          if (v.first.compare(s.mid(1), Qt::CaseInsensitive) == 0) return v.second;
+        return {};
+      }
+      if (s == QLatin1String("?")) return index < values.size() ? values[index].second : QVariant();
+      if (s.startsWith(u'\'')) return s.mid(1, s.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+      if (s.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return {};
+      bool ok = false;
+      const qlonglong i = s.toLongLong(&ok);
+      if (ok) return i;
+      return s;
+    };
+    for (int i = 0; i < t.args.size(); ++i) {
+      const ProcedureArg &a = t.args[i];
+      Param p;
+      p.name = a.name.isEmpty() ? QStringLiteral("@%1").arg(i + 1) : a.name;
+      p.value = valueOf(a.valueSql, i);
+      p.output = a.output;
+      params << p;
+    }
+    QVariant ret;
+    return callProcedure(t.procedure, params, &ret);
+  }
+
+ private:
+  std::shared_ptr<Handle> h_;
+  Connection *owner_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> createSqliteBackend(const QString &file, int busyTimeoutMs, Connection *owner) {
+  return std::make_unique<SqliteBackend>(openHandle(file, busyTimeoutMs), owner);
+}
+
+void createSqliteDatabase(const QString &file) {
+  sqlite3 *db = nullptr;
+  const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close_v2(db);
+    throw DbError(QStringLiteral("Cannot create database \"%1\": %2").arg(file, msg));
+  }
+  try {
+    exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+  } catch (...) {
+    sqlite3_close_v2(db);
+    throw;
+  }
+  sqlite3_close_v2(db);
+}
+
+}  // namespace hv::db

@@ -1,0 +1,412 @@
+#include "platform/db/sqlitefunctions.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/db/tsqlvalues.h"
+#include "platform/db/uniquekey.h"
+
+namespace hv::db {
+
+namespace {
+
+using tsql::DateTime;
+
+// ---- argument and result helpers ----------------------------------------
+
+bool isNull(sqlite3_value *v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+bool anyNull(int argc, sqlite3_value **argv) {
+  for (int i = 0; i < argc; ++i)
+    if (isNull(argv[i])) return true;
+  return false;
+}
+
+QString textOf(sqlite3_value *v) {
+  const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+  return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context *ctx, const QString &s) {
+  const QByteArray b = s.toUtf8();
+  sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context *ctx, const QString &message) {
+  const QByteArray b = message.toUtf8();
+  sqlite3_result_error(ctx, b.constData(), int(b.size()));
+}
+
+const QString kDateConversionError =
+    QStringLiteral("Conversion failed when converting date and/or time from character string.");
+
+// A datetime argument: a text in one of the readable forms, or a number of
+// days since 1900-01-01. Sets the error and gives nothing when unreadable.
+std::optional<DateTime> dateArg(sqlite3_context *ctx, sqlite3_value *v,
+                                tsql::DateOrder order = tsql::DateOrder::MonthDayYear) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return tsql::dateTimeFromDays(sqlite3_value_double(v));
+    default: {
+      auto d = tsql::parseDateTime(textOf(v), order);
+      if (!d) resultError(ctx, kDateConversionError);
+      return d;
+    }
+  }
+}
+
+// A whole-number argument (a decimal is cut towards zero, as SQL Server does).
+std::optional<qint64> intArg(sqlite3_context *ctx, sqlite3_value *v) {
+  switch (sqlite3_value_numeric_type(v)) {
+    case SQLITE_INTEGER: return sqlite3_value_int64(v);
+    case SQLITE_FLOAT: return qint64(std::trunc(sqlite3_value_double(v)));
+    default:
+      resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.")
+                           .arg(textOf(v)));
+      return std::nullopt;
+  }
+}
+
+std::optional<tsql::DatePart> datePartArg(sqlite3_context *ctx, sqlite3_value *v, const char *function) {
+  const QString name = textOf(v);
+  auto part = tsql::datePartFromName(name);
+  if (!part) resultError(ctx, QStringLiteral("'%1' is not a recognized %2 option.").arg(name, QLatin1String(function)));
+  return part;
+}
+
+// ---- dates -----------------------------------------------------------------
+
+void fnJustTheDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  if (auto d = dateArg(ctx, argv[0])) resultText(ctx, tsql::storageText({d->date, QTime(0, 0)}));
+}
+
+void fnJustTheTime(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  if (auto d = dateArg(ctx, argv[0])) resultText(ctx, tsql::storageText({tsql::baseDate(), d->time}));
+}
+
+void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **) {
+  const QDateTime now = QDateTime::currentDateTime();
+  resultText(ctx, tsql::storageText({now.date(), now.time()}));
+}
+
+void fnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  const auto part = datePartArg(ctx, argv[0], "dateadd");
+  if (!part) return;
+  if (isNull(argv[1]) || isNull(argv[2])) return sqlite3_result_null(ctx);
+  const auto n = intArg(ctx, argv[1]);
+  if (!n) return;
+  const auto d = dateArg(ctx, argv[2]);
+  if (!d) return;
+  const auto r = tsql::dateAdd(*part, *n, *d);
+  if (!r) return resultError(ctx, QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
+  resultText(ctx, tsql::storageText(*r));
+}
+
+void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  const auto part = datePartArg(ctx, argv[0], "datediff");
+  if (!part) return;
+  if (isNull(argv[1]) || isNull(argv[2])) return sqlite3_result_null(ctx);
+  const auto a = dateArg(ctx, argv[1]);
+  if (!a) return;
+  const auto b = dateArg(ctx, argv[2]);
+  if (!b) return;
+  sqlite3_result_int64(ctx, tsql::dateDiff(*part, *a, *b));
+}
+
+void datePartOf(sqlite3_context *ctx, sqlite3_value *v, int (QDate::*part)() const) {
+  if (isNull(v)) return sqlite3_result_null(ctx);
+  if (auto d = dateArg(ctx, v)) sqlite3_result_int(ctx, (d->date.*part)());
+}
+void fnYear(sqlite3_context *ctx, int, sqlite3_value **argv) { datePartOf(ctx, argv[0], &QDate::year); }
+void fnMonth(sqlite3_context *ctx, int, sqlite3_value **argv) { datePartOf(ctx, argv[0], &QDate::month); }
+void fnDay(sqlite3_context *ctx, int, sqlite3_value **argv) { datePartOf(ctx, argv[0], &QDate::day); }
+
+// ---- CONVERT ---------------------------------------------------------------
+
+bool isOneOf(const QString &s, std::initializer_list<const char *> names) {
+  for (const char *n : names)
+    if (s == QLatin1String(n)) return true;
+  return false;
+}
+
+QString plainText(sqlite3_value *v) {
+  if (sqlite3_value_type(v) == SQLITE_FLOAT) return QString::number(sqlite3_value_double(v), 'g', 15);
+  return textOf(v);
+}
+
+void convertToText(sqlite3_context *ctx, const tsql::TypeName &type, sqlite3_value *v, int style) {
+  QString s;
+  if (style >= 0 && sqlite3_value_type(v) == SQLITE_TEXT) {
+    // A date-time text takes the style; any other text stays as it is.
+    const QString text = textOf(v);
+    const auto d = tsql::parseDateTime(text, tsql::dateOrderOfStyle(style));
+    const auto formatted = d ? tsql::formatDateTime(*d, style) : std::nullopt;
+    s = formatted ? *formatted : text;
+  } else {
+    s = plainText(v);
+  }
+  const bool unlimited = type.length == -2 || isOneOf(type.base, {"text", "ntext"});
+  const int length = type.length > 0 ? type.length : 30;
+  if (!unlimited) {
+    s.truncate(length);
+    if (isOneOf(type.base, {"char", "nchar"})) s = s.leftJustified(length, u' ');
+  }
+  resultText(ctx, s);
+}
+
+void convertToDateTime(sqlite3_context *ctx, const tsql::TypeName &type, sqlite3_value *v, int style) {
+  auto d = dateArg(ctx, v, tsql::dateOrderOfStyle(style < 0 ? 0 : style));
+  if (!d) return;
+  if (type.base == QLatin1String("date")) d->time = QTime(0, 0);
+  if (type.base == QLatin1String("time")) d->date = tsql::baseDate();
+  if (type.base == QLatin1String("smalldatetime")) {
+    const int minutes = (d->time.msecsSinceStartOfDay() + 29999) / 60000;  // to the nearest minute
+    if (minutes >= 24 * 60) d->date = d->date.addDays(1);
+    d->time = QTime::fromMSecsSinceStartOfDay((minutes % (24 * 60)) * 60000);
+  }
+  resultText(ctx, tsql::storageText(*d));
+}
+
+void convertToInteger(sqlite3_context *ctx, const tsql::TypeName &type, sqlite3_value *v) {
+  const bool bit = type.base == QLatin1String("bit");
+  qint64 n = 0;
+  if (sqlite3_value_type(v) == SQLITE_TEXT) {
+    const QString t = textOf(v).trimmed();
+    bool ok = true;
+    if (bit && t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) n = 1;
+    else if (bit && t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) n = 0;
+    else if (!t.isEmpty()) n = t.toLongLong(&ok);
+    if (!ok)
+      return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                                  .arg(textOf(v), type.base));
+  } else if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+    const double x = sqlite3_value_double(v);
+    n = bit ? (x != 0) : qint64(std::trunc(x));
+  } else {
+    n = sqlite3_value_int64(v);
+  }
+  sqlite3_result_int64(ctx, bit ? (n != 0) : n);
+}
+
+void convertToNumber(sqlite3_context *ctx, const tsql::TypeName &type, sqlite3_value *v) {
+  double x = 0;
+  if (sqlite3_value_type(v) == SQLITE_TEXT) {
+    bool ok = true;
+    const QString t = textOf(v).trimmed();
+    if (!t.isEmpty()) x = t.toDouble(&ok);
+    if (!ok) return resultError(ctx, QStringLiteral("Error converting data type varchar to %1.").arg(type.base));
+  } else {
+    x = sqlite3_value_double(v);
+  }
+  int scale = -1;
+  if (isOneOf(type.base, {"decimal", "numeric"})) scale = type.scale >= 0 ? type.scale : 0;
+  if (isOneOf(type.base, {"money", "smallmoney"})) scale = 4;
+  if (scale == 0) return sqlite3_result_int64(ctx, qint64(std::round(x)));
+  if (scale > 0) {
+    const double f = std::pow(10.0, scale);
+    x = std::round(x * f) / f;
+  }
+  sqlite3_result_double(ctx, x);
+}
+
+void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  const QString typeText = textOf(argv[0]);
+  const auto type = tsql::parseTypeName(typeText);
+  if (!type) return resultError(ctx, QStringLiteral("Type %1 is not a defined system type.").arg(typeText));
+  if (isNull(argv[1])) return sqlite3_result_null(ctx);
+  int style = -1;
+  if (argc > 2 && !isNull(argv[2])) {
+    const auto s = intArg(ctx, argv[2]);
+    if (!s) return;
+    style = int(*s);
+  }
+  const QString &b = type->base;
+  if (isOneOf(b, {"varchar", "nvarchar", "char", "nchar", "text", "ntext", "sysname", "uniqueidentifier"}))
+    return convertToText(ctx, *type, argv[1], style);
+  if (isOneOf(b, {"datetime", "smalldatetime", "datetime2", "date", "time"}))
+    return convertToDateTime(ctx, *type, argv[1], style);
+  if (isOneOf(b, {"int", "bigint", "smallint", "tinyint", "bit"})) return convertToInteger(ctx, *type, argv[1]);
+  if (isOneOf(b, {"decimal", "numeric", "money", "smallmoney", "float", "real"}))
+    return convertToNumber(ctx, *type, argv[1]);
+  resultError(ctx, QStringLiteral("Type %1 is not a defined system type.").arg(typeText));
+}
+
+// ---- text ------------------------------------------------------------------
+
+void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  QString r;
+  for (int i = 0; i < argc; ++i)
+    if (!isNull(argv[i])) r += plainText(argv[i]);
+  resultText(ctx, r);
+}
+
+void fnCharIndex(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const QString find = textOf(argv[0]), in = textOf(argv[1]);
+  qint64 start = 1;
+  if (argc > 2) {
+    const auto s = intArg(ctx, argv[2]);
+    if (!s) return;
+    start = qMax<qint64>(1, *s);
+  }
+  if (find.isEmpty() || start > in.size()) return sqlite3_result_int(ctx, 0);
+  sqlite3_result_int64(ctx, in.indexOf(find, int(start - 1), Qt::CaseInsensitive) + 1);
+}
+
+void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const QString s = plainText(argv[0]);
+  int n = int(s.size());
+  while (n > 0 && s[n - 1] == u' ') --n;
+  sqlite3_result_int(ctx, n);
+}
+
+void fnSubstring(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const QString s = plainText(argv[0]);
+  const auto start = intArg(ctx, argv[1]);
+  if (!start) return;
+  const auto length = intArg(ctx, argv[2]);
+  if (!length) return;
+  if (*length < 0) return resultError(ctx, QStringLiteral("Invalid length parameter passed to the substring function."));
+  // Positions before the first character count but return nothing.
+  const qint64 from = qMax<qint64>(1, *start), to = qMin<qint64>(s.size(), *start + *length - 1);
+  resultText(ctx, to < from ? QString() : s.mid(int(from - 1), int(to - from + 1)));
+}
+
+void fnSoundex(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  resultText(ctx, tsql::soundex(textOf(argv[0])));
+}
+
+void fnDifference(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  sqlite3_result_int(ctx, tsql::difference(textOf(argv[0]), textOf(argv[1])));
+}
+
+// ---- keys ------------------------------------------------------------------
+
+void fnNewId(sqlite3_context *ctx, int, sqlite3_value **) { resultText(ctx, newGuidText()); }
+
+void fnGetUniqueId(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  const QString key = uniqueKeyFromGuidText(textOf(argv[0]));
+  if (key.isEmpty())
+    return resultError(ctx, QStringLiteral("Conversion failed when converting from a character string to uniqueidentifier."));
+  resultText(ctx, key);
+}
+
+// ---- catalogue -------------------------------------------------------------
+
+// Runs a one-row query with two text parameters on the function's own
+// connection; false when there is no row.
+bool catalogueRow(sqlite3_context *ctx, const char *sql, const QString &a, const QString &b,
+                  QString *first, int *second = nullptr) {
+  sqlite3_stmt *stmt = nullptr;
+  if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return false;
+  }
+  const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+  sqlite3_bind_text(stmt, 1, ua.constData(), int(ua.size()), SQLITE_STATIC);
+  if (sqlite3_bind_parameter_count(stmt) > 1) sqlite3_bind_text(stmt, 2, ub.constData(), int(ub.size()), SQLITE_STATIC);
+  const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+  if (found) {
+    *first = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    if (second) *second = sqlite3_column_int(stmt, 1);
+  }
+  sqlite3_finalize(stmt);
+  return found;
+}
+
+// OBJECT_ID: the table's or view's own name (standing for SQL Server's
+// object number; COLUMNPROPERTY takes it back), NULL when there is none.
+void fnObjectId(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  QString name = textOf(argv[0]).section(u'.', -1);
+  if (name.startsWith(u'[') && name.endsWith(u']')) name = name.mid(1, name.size() - 2);
+  QString found;
+  if (!catalogueRow(ctx, "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+                    name, QString(), &found))
+    return sqlite3_result_null(ctx);
+  resultText(ctx, found);
+}
+
+// COLUMNPROPERTY: 'PRECISION' (the declared length of a text column, the
+// digits of a number) and 'AllowsNull'; NULL for anything else.
+void fnColumnProperty(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  QString declared;
+  int notNull = 0;
+  if (!catalogueRow(ctx, "SELECT type, \"notnull\" FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE",
+                    textOf(argv[0]), textOf(argv[1]), &declared, &notNull))
+    return sqlite3_result_null(ctx);
+  const QString property = textOf(argv[2]);
+  if (property.compare(QLatin1String("AllowsNull"), Qt::CaseInsensitive) == 0)
+    return sqlite3_result_int(ctx, notNull ? 0 : 1);
+  if (property.compare(QLatin1String("PRECISION"), Qt::CaseInsensitive) != 0) return sqlite3_result_null(ctx);
+  const auto type = tsql::parseTypeName(declared);
+  if (!type) return sqlite3_result_null(ctx);
+  const QString &b = type->base;
+  if (isOneOf(b, {"varchar", "nvarchar", "char", "nchar"}))
+    return sqlite3_result_int(ctx, type->length == -2 ? -1 : type->length > 0 ? type->length : 1);
+  static const struct {
+    const char *type;
+    int precision;
+  } fixed[] = {{"text", 2147483647}, {"ntext", 1073741823}, {"int", 10},    {"integer", 10}, {"bigint", 19},
+               {"smallint", 5},      {"tinyint", 3},        {"bit", 1},     {"datetime", 23}, {"smalldatetime", 16},
+               {"date", 10},         {"float", 53},         {"real", 24},   {"money", 19},   {"smallmoney", 10}};
+  for (const auto &f : fixed)
+    if (b == QLatin1String(f.type)) return sqlite3_result_int(ctx, f.precision);
+  if (isOneOf(b, {"decimal", "numeric"})) return sqlite3_result_int(ctx, type->length > 0 ? type->length : 18);
+  sqlite3_result_null(ctx);
+}
+
+// ---- registration ----------------------------------------------------------
+
+using Fn = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+void define(sqlite3 *db, const char *name, int argc, Fn fn, bool deterministic) {
+  const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+  if (sqlite3_create_function_v2(db, name, argc, flags, nullptr, fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("Could not register the SQL function ") + name + ": " + sqlite3_errmsg(db));
+}
+
+}  // namespace
+
+void registerSuiteFunctions(sqlite3 *db) {
+  if (!db) throw std::runtime_error("Could not register the SQL functions: no connection.");
+  constexpr bool pure = true, varying = false;
+  define(db, "JustTheDate", 1, fnJustTheDate, pure);
+  define(db, "JustTheTime", 1, fnJustTheTime, pure);
+  define(db, "fnnv_GetUniqueID", 1, fnGetUniqueId, pure);
+  define(db, "NEWID", 0, fnNewId, varying);
+  define(db, "SOUNDEX", 1, fnSoundex, pure);
+  define(db, "DIFFERENCE", 2, fnDifference, pure);
+  define(db, "CONCAT", -1, fnConcat, pure);
+  define(db, "GETDATE", 0, fnGetDate, varying);
+  define(db, "DATEADD", 3, fnDateAdd, pure);
+  define(db, "DATEDIFF", 3, fnDateDiff, pure);
+  define(db, "CONVERT", 2, fnConvert, pure);
+  define(db, "CONVERT", 3, fnConvert, pure);
+  define(db, "CHARINDEX", 2, fnCharIndex, pure);
+  define(db, "CHARINDEX", 3, fnCharIndex, pure);
+  define(db, "YEAR", 1, fnYear, pure);
+  define(db, "MONTH", 1, fnMonth, pure);
+  define(db, "DAY", 1, fnDay, pure);
+  define(db, "LEN", 1, fnLen, pure);
+  define(db, "SUBSTRING", 3, fnSubstring, pure);
+  define(db, "OBJECT_ID", 1, fnObjectId, varying);
+  define(db, "COLUMNPROPERTY", 3, fnColumnProperty, varying);
+}
+
+}  // namespace hv::db

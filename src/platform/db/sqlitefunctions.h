@@ -1,0 +1,17 @@
+#pragma once
+// The SQL Server functions the suite's SQL calls, registered on an SQLite
+// connection of the embedded suite: JustTheDate, JustTheTime,
+// fnnv_GetUniqueID, NEWID, SOUNDEX, DIFFERENCE, CONCAT, GETDATE, DATEADD,
+// DATEDIFF, CONVERT, CHARINDEX, YEAR, MONTH, DAY, LEN, SUBSTRING, OBJECT_ID
+// and COLUMNPROPERTY. Dates are texts 'YYYY-MM-DD HH:MM:SS'; DATEADD,
+// DATEDIFF and CONVERT take their datepart or type as a text argument
+// (the translator of tsqltranslator.h writes them so).
+struct sqlite3;
+
+namespace hv::db {
+
+// Registers every function on the connection; std::runtime_error when
+// SQLite refuses one.
+void registerSuiteFunctions(sqlite3 *db);
+
+}  // namespace hv::db

@@ -1,0 +1,108 @@
+// Program configuration from ConnectLib and the suite's connection.
+#include <QtTest>
+
+#include "foundation/config/nvconfiginfo.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/db/nvsqldatabase.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqlitebackend.h"
+
+using namespace hv::db;
+
+class TestNvConnection : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir;
+  QString ini;
+  QString cfg() const { return QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("CFG.db")); }
+  QString jail() const { return QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("JAIL.db")); }
+
+  std::unique_ptr<TNvConfigInfo> config(const QString &overlay = {}) {
+    auto c = std::make_unique<TNvConfigInfo>(nullptr, TNolvaneIni::Loading::Deferred);
+    c->setOverrideIniFileName(true);
+    c->setNolvaneIni(ini);
+    c->Loaded();
+    c->setConnectionStringOverlay(overlay);
+    return c;
+  }
+  void setRow(const QString &program, const QString &connStr, int useInitial) {
+    Connection c;
+    c.setConnectionString(cfg());
+    c.execute(QStringLiteral("DELETE FROM ConnectLib WHERE ProgramID = :p"), {{QStringLiteral("p"), program}});
+    c.execute(QStringLiteral("INSERT INTO ConnectLib VALUES (:p, :c, '/help/' || :p, '/log/' || :p, :u)"),
+              {{QStringLiteral("p"), program}, {QStringLiteral("c"), connStr}, {QStringLiteral("u"), useInitial}});
+  }
+
+ private slots:
+  void initTestCase() {
+    createSqliteDatabase(dir.filePath(QStringLiteral("CFG.db")));
+    createSqliteDatabase(dir.filePath(QStringLiteral("JAIL.db")));
+    Connection c;
+    c.setConnectionString(cfg());
+    c.execute(QStringLiteral("CREATE TABLE ConnectLib (ProgramID varchar(20) PRIMARY KEY COLLATE NOCASE, ConnString varchar(255),"
+                             " HelpFile varchar(255), LogFile varchar(255), UseInitial bit)"));
+    Connection j;
+    j.setConnectionString(jail());
+    j.execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    j.execute(QStringLiteral("INSERT INTO KRMOVE VALUES ('MOV0001', 'K1')"));
+    ini = dir.filePath(QStringLiteral("Nolvane.ini"));
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[DataProvider]\nConnStr=%1\n[Paths]\nHelpPath=/suite/help\nLogPath=/suite/log\n").arg(cfg()).toUtf8());
+  }
+
+  void lookups() {
+    setRow(QStringLiteral("JAIL"), jail() + QStringLiteral(";Application Name=x"), 0);
+    auto c = config(QStringLiteral("Application Name=Movements"));
+    QCOMPARE(c->GetConnectString(QStringLiteral("JAIL")), jail() + QStringLiteral(";Application Name=Movements"));
+    QCOMPARE(c->GetHelpPath(QStringLiteral("JAIL")), QStringLiteral("/help/JAIL"));
+    QCOMPARE(c->GetLogPath(QStringLiteral("jail")), QStringLiteral("/log/JAIL"));
+    // No row: empty, not the default.
+    QCOMPARE(c->GetConnectString(QStringLiteral("CAD")), QString());
+    QCOMPARE(c->GetConnectString(QString()), QString());
+    // UseInitial: the file's values; the overlay laid on twice is the same.
+    setRow(QStringLiteral("JAIL"), QStringLiteral("ignored"), 1);
+    QCOMPARE(c->GetConnectString(QStringLiteral("JAIL")), cfg() + QStringLiteral(";Application Name=Movements"));
+    QCOMPARE(c->GetHelpPath(QStringLiteral("JAIL")), QStringLiteral("/suite/help"));
+    QStringList programs;
+    c->GetProgramList(programs);
+    QCOMPARE(programs, QStringList{QStringLiteral("JAIL")});
+    QCOMPARE(QString::fromLatin1(TNvConfigInfo::NvVersion), QStringLiteral("2.1"));
+  }
+
+  void connectionFetchesItsStringAtEveryConnect() {
+    setRow(QStringLiteral("JAIL"), jail(), 0);
+    setRow(QStringLiteral("CFG"), cfg(), 0);
+    auto c = config();
+    TNvSQLDatabase db;
+    db.SetNvConfigInfo(c.get());
+    db.SetProgramName(QStringLiteral("JAIL"));
+    QCOMPARE(db.connectionString(), jail());
+    QCOMPARE(db.HelpFilePath(), QStringLiteral("/help/JAIL"));
+    db.SetProgramName(QString());
+    QCOMPARE(db.connectionString(), QString());
+    db.SetProgramName(QStringLiteral("CFG"));
+    QCOMPARE(db.connectionString(), cfg());
+    db.SetProgramName(QStringLiteral("JAIL"));
+    setRow(QStringLiteral("JAIL"), jail() + QStringLiteral(";Application Name=later"), 0);
+    db.open();
+    QCOMPARE(db.connectionString(), jail() + QStringLiteral(";Application Name=later"));
+    QCOMPARE(db.databaseName(), QStringLiteral("JAIL"));
+    std::unique_ptr<DataSet> q(db.createDataSet(nullptr));
+    QVERIFY(dynamic_cast<TNvMSQuery *>(q.get()));
+    db.close();
+
+    TNvSQLDatabase bare;
+    bare.setConnectionString(jail());
+    bare.SetProgramName(QStringLiteral("JAIL"));  // no configuration: kept
+    QCOMPARE(bare.connectionString(), jail());
+    bare.open();
+
+    TNvSQLDatabase missing;
+    missing.SetNvConfigInfo(c.get());
+    missing.SetProgramName(QStringLiteral("CAD"));
+    QVERIFY_THROWS_EXCEPTION(DbError, missing.open());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestNvConnection)
+#include "test_nvconnection.moc"

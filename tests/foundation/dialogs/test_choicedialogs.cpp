@@ -1,0 +1,233 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+#include <functional>
+
+#include "foundation/dialogs/choicedialogs.h"
+
+namespace {
+
+QList<QPushButton *> buttonsOf(QWidget *w) {
+  QList<QPushButton *> r = w->findChildren<QPushButton *>();
+  return r;
+}
+
+// Runs `inspect` on the dialog once it is shown, with a fallback that
+// presses its last button so that a failing check never hangs the test.
+void whenShown(QObject *guard, std::function<void(QDialog *)> inspect) {
+  QTimer::singleShot(0, guard, [guard, inspect] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog) {
+      whenShown(guard, inspect);
+      return;
+    }
+    inspect(dialog);
+    if (dialog->isVisible() && !buttonsOf(dialog).isEmpty()) buttonsOf(dialog).last()->click();
+  });
+}
+
+QStringList captionsSortedBy(QDialog *d, bool byTop) {
+  QList<QPushButton *> b = buttonsOf(d);
+  std::sort(b.begin(), b.end(), [byTop](QPushButton *x, QPushButton *y) {
+    return byTop ? x->y() < y->y() : x->x() < y->x();
+  });
+  QStringList r;
+  for (QPushButton *p : b) r << p->text();
+  return r;
+}
+
+QPushButton *buttonNamed(QDialog *d, const QString &caption) {
+  for (QPushButton *b : buttonsOf(d))
+    if (b->text() == caption) return b;
+  return nullptr;
+}
+
+// Records what top-level windows show while a routine runs.
+class ShowWatcher : public QObject {
+ public:
+  QPointer<QWidget> window;
+  QString title;
+  QString text;
+  int width = 0;
+  bool stayOnTop = false;
+
+ protected:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    auto *w = qobject_cast<QWidget *>(o);
+    if (e->type() == QEvent::Show && w && w->isWindow()) {
+      window = w;
+      title = w->windowTitle();
+      if (auto *label = w->findChild<QLabel *>()) text = label->text();
+      width = w->width();
+      stayOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+class TestChoiceDialogs : public QObject {
+  Q_OBJECT
+ private slots:
+  void buttonRowFromRightToLeft_data() {
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Yes") << "Yes" << 1;
+    QTest::newRow("No") << "No" << 2;
+    QTest::newRow("Cancel") << "Cancel" << 3;
+  }
+  void buttonRowFromRightToLeft() {
+    QFETCH(QString, pressed);
+    QFETCH(int, result);
+    QObject guard;
+    QStringList leftToRight;
+    whenShown(&guard, [&](QDialog *d) {
+      leftToRight = captionsSortedBy(d, false);
+      buttonNamed(d, pressed)->click();
+    });
+    QCOMPARE(ShowButtonChoiceDialog(QStringLiteral("Save"), QStringLiteral("Save the changes?"), 0,
+                                    {"Yes", "No", "Cancel"}),
+             result);
+    QCOMPARE(leftToRight, QStringList({"Cancel", "No", "Yes"}));
+  }
+
+  void buttonRowLayout() {
+    QObject guard;
+    whenShown(&guard, [](QDialog *d) {
+      QCOMPARE(d->windowTitle(), QStringLiteral("Transfer"));
+      QVERIFY(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+      QVERIFY(!d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+      const QList<QPushButton *> b = buttonsOf(d);
+      const int bw = b.first()->width();
+      for (int k = 1; k <= b.size(); ++k) {
+        QPushButton *button = buttonNamed(d, QStringList({"Move", "Keep", "Ask later"})[k - 1]);
+        QCOMPARE(button->width(), bw);
+        QCOMPARE(button->height(), 25);
+        QCOMPARE(button->x(), d->width() - k * (bw + 10));
+        QCOMPARE(button->y(), d->height() - 35);
+      }
+      auto *label = d->findChild<QLabel *>();
+      QCOMPARE(label->text(), QStringLiteral("Move the inmate?"));
+      QVERIFY(label->wordWrap());
+      QCOMPARE(label->pos(), QPoint(10, 10));
+      const int h = d->fontMetrics().height();
+      QCOMPARE(label->height(), 3 * h);
+      QCOMPARE(d->height(), 3 * h + 4 * h + 22);
+      // A short text shrinks the form to the button row.
+      QCOMPARE(d->width(), 3 * bw + 4 * 10);
+    });
+    ShowButtonChoiceDialog(QStringLiteral("Transfer"), QStringLiteral("Move the inmate?"), 0,
+                           {"Move", "Keep", "Ask later"});
+  }
+
+  void longTextWraps() {
+    const QString text = QString(QStringLiteral("The inmate has an open keep-from with another inmate of this cell. ")).repeated(8);
+    QObject guard;
+    whenShown(&guard, [&](QDialog *d) {
+      QCOMPARE(d->width(), 450);
+      const QFontMetrics fm = d->fontMetrics();
+      const int h = fm.height();
+      auto *label = d->findChild<QLabel *>();
+      QCOMPARE(label->height(), h * (fm.horizontalAdvance(text) / 450 + 3));
+      QCOMPARE(d->height(), label->height() + 4 * h + 22);
+    });
+    ShowButtonChoiceDialog(QStringLiteral("Cell"), text, 0, {"OK"});
+  }
+
+  void enterPressesTheFirstButtonAndEscapeDoesNothing() {
+    QObject guard;
+    bool stillOpen = false;
+    whenShown(&guard, [&](QDialog *d) {
+      QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+      stillOpen = d->isVisible();
+      QCOMPARE(d->focusWidget(), buttonNamed(d, QStringLiteral("Yes")));
+      QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    });
+    QCOMPARE(ShowButtonChoiceDialog(QStringLiteral("Q"), QStringLiteral("Sure?"), 0, {"Yes", "No"}), 1);
+    QVERIFY(stillOpen);
+  }
+
+  void closingTheWindowIsRefused() {
+    QObject guard;
+    bool stillOpen = false;
+    whenShown(&guard, [&](QDialog *d) {
+      d->close();
+      stillOpen = d->isVisible();
+      buttonNamed(d, QStringLiteral("No"))->click();
+    });
+    QCOMPARE(ShowButtonChoiceDialog(QStringLiteral("Q"), QStringLiteral("Sure?"), 0, {"Yes", "No"}), 2);
+    QVERIFY(stillOpen);
+  }
+
+  void withoutButtonsTheWindowCloses() {
+    QObject guard;
+    whenShown(&guard, [](QDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    QCOMPARE(ShowButtonChoiceDialog(QStringLiteral("Q"), QStringLiteral("Nothing to choose."), 0, {}), 0);
+  }
+
+  void buttonColumn_data() {
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<int>("result");
+    QTest::newRow("first") << "Next larger window" << 1;
+    QTest::newRow("second") << "All movements" << 2;
+    QTest::newRow("third") << "Nothing" << 3;
+  }
+  void buttonColumn() {
+    QFETCH(QString, pressed);
+    QFETCH(int, result);
+    QObject guard;
+    QStringList topToBottom;
+    whenShown(&guard, [&](QDialog *d) {
+      topToBottom = captionsSortedBy(d, true);
+      const QList<QPushButton *> b = buttonsOf(d);
+      const int bw = b.first()->width();
+      auto *label = d->findChild<QLabel *>();
+      QCOMPARE(label->pos(), QPoint(10, 22));
+      for (int k = 1; k <= b.size(); ++k) {
+        QPushButton *button = buttonNamed(d, topToBottom[k - 1]);
+        QCOMPARE(button->width(), bw);
+        QCOMPARE(button->x(), (d->width() - bw) / 2);
+        QCOMPARE(button->y(), label->height() + 22 + (k - 1) * 35);
+      }
+      QCOMPARE(d->focusWidget(), buttonNamed(d, topToBottom.first()));
+      buttonNamed(d, pressed)->click();
+    });
+    QCOMPARE(ShowVerticalChoiceDialog(QStringLiteral("Search"), QStringLiteral("Nothing found in the last day."),
+                                      {"Next larger window", "All movements", "Nothing"}),
+             result);
+    QCOMPARE(topToBottom, QStringList({"Next larger window", "All movements", "Nothing"}));
+  }
+
+  void buttonColumnEnter() {
+    QObject guard;
+    whenShown(&guard, [](QDialog *d) { QTest::keyClick(d->focusWidget(), Qt::Key_Enter); });
+    QCOMPARE(ShowVerticalChoiceDialog(QStringLiteral("Q"), QStringLiteral("Which?"), {"One", "Two"}), 1);
+  }
+
+  void timedMessageClosesItself() {
+    ShowWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    QElapsedTimer clock;
+    clock.start();
+    ShowTimedMessage(QStringLiteral("Login"), QStringLiteral("Invalid user name or password."), 0, 1);
+    const qint64 elapsed = clock.elapsed();
+    qApp->removeEventFilter(&watcher);
+    QCOMPARE(watcher.title, QStringLiteral("Login"));
+    QCOMPARE(watcher.text, QStringLiteral("Invalid user name or password."));
+    QCOMPARE(watcher.width, 450);
+    QVERIFY(watcher.stayOnTop);
+    QVERIFY(elapsed >= 1000);
+    QVERIFY(watcher.window.isNull());
+  }
+};
+
+QTEST_MAIN(TestChoiceDialogs)
+#include "test_choicedialogs.moc"

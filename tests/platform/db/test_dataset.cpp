@@ -1,0 +1,186 @@
+// Datasets over the embedded suite: fetching, navigation, fields, macros,
+// parameters and the generated INSERT, UPDATE and DELETE.
+#include <QtTest>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqlitebackend.h"
+#include "platform/db/table.h"
+
+using namespace hv::db;
+
+class TestDataSet : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir;
+  std::unique_ptr<Connection> conn;
+
+  QString file(const char *n) { return dir.filePath(QLatin1String(n)); }
+  int count(const QString &where) {
+    return conn->select(QStringLiteral("SELECT count(*) FROM KRMOVE WHERE ") + where).rows.front().value(0).toInt();
+  }
+
+ private slots:
+  void init() {
+    conn.reset();
+    for (const QString &f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
+    createSqliteDatabase(file("JAIL.db"));
+    createSqliteDatabase(file("EMPMAST.db"));
+    conn = std::make_unique<Connection>();
+    conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file("JAIL.db"));
+    conn->execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), MOVEINT int, SCHMOVDATE datetime, COMPLETE bit,"
+                                 " COMMENTS text, \"UPDATE\" bit, CreatedByFKey varchar(22), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    conn->execute(QStringLiteral("INSERT INTO KRMOVE VALUES ('MOV0001', 1, '2026-12-01 00:00:00', 1, 'first', 0, 'E1', 'K1'),"
+                                 " ('MOV0002', 2, NULL, NULL, NULL, 0, 'E9', 'K2'), ('MOV0003', 3, '2026-12-03 00:00:00', 0, 'x', 0, NULL, 'K3')"));
+    Connection emp;
+    emp.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file("EMPMAST.db"));
+    emp.execute(QStringLiteral("CREATE TABLE EMPMAST (Name varchar(72), UniqueKey varchar(22))"));
+    emp.execute(QStringLiteral("INSERT INTO EMPMAST VALUES ('Officer One', 'E1')"));
+  }
+
+  void fetchTypesAndNavigation() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT M.MOVENO, M.MOVEINT, M.SCHMOVDATE, M.COMPLETE, M.COMMENTS, M.UNIQUEKEY FROM KRMOVE M ORDER BY M.MOVENO"));
+    q.open();
+    QCOMPARE(q.recordCount(), 3);
+    QVERIFY(q.bof());
+    QVERIFY(!q.eof());
+    QCOMPARE(q.fieldByName(QStringLiteral("moveint")).dataType(), FieldType::Integer);
+    QCOMPARE(q.fieldByName(QStringLiteral("SCHMOVDATE")).dataType(), FieldType::DateTime);
+    QCOMPARE(q.fieldByName(QStringLiteral("COMPLETE")).dataType(), FieldType::Boolean);
+    QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).dataType(), FieldType::Memo);
+    QCOMPARE(q.fieldByName(QStringLiteral("MOVENO")).size(), 15);
+    QCOMPARE(q.fieldByName(QStringLiteral("SCHMOVDATE")).asDateTime(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    QCOMPARE(q.fieldByName(QStringLiteral("COMPLETE")).asBoolean(), true);
+    int seen = 0;
+    for (q.first(); !q.eof(); q.next()) ++seen;
+    QCOMPARE(seen, 3);
+    QCOMPARE(q.recNo(), 2);
+    QVERIFY(q.fieldByName(QStringLiteral("COMPLETE")).asBoolean() == false);
+    q.prior();
+    QVERIFY(q.fieldByName(QStringLiteral("COMPLETE")).isNull());
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("k3"), LocateCaseInsensitive));
+    QCOMPARE(q.recNo(), 2);
+    QVERIFY(!q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("k3")));
+    QVERIFY(q.locate(QStringLiteral("MOVENO;MOVEINT"), QVariantList{QStringLiteral("MOV0001"), 1}));
+    QCOMPARE(q.recNo(), 0);
+    QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("NOPE")));
+  }
+
+  void macrosParamsAndThreePartNames() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSql({QStringLiteral("SELECT M.MOVENO, Emp.Name CreatedBy FROM KRMOVE M"),
+              QStringLiteral("LEFT JOIN EMPMAST.dbo.EMPMAST Emp ON M.CreatedByFKey = Emp.UniqueKey"), QStringLiteral("WHERE"),
+              QStringLiteral("  1 = 1"), QStringLiteral("  &UserFilter"), QStringLiteral("ORDER BY M.MOVENO")});
+    QCOMPARE(q.params().size(), 0);
+    q.macroByName(QStringLiteral("UserFilter")).value = QStringLiteral("AND M.MOVEINT >= :FROMINT");
+    q.open();  // a parameter the macro brings is a parameter of the statement
+    QCOMPARE(q.recordCount(), 0);
+    q.close();
+    q.paramByName(QStringLiteral("FROMINT")).value = 3;
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    q.close();
+    q.macroByName(QStringLiteral("UserFilter")).value = QStringLiteral("AND M.MOVEINT >= 2");
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    q.close();
+    q.macroByName(QStringLiteral("UserFilter")).value.clear();
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("CreatedBy")).asString(), QStringLiteral("Officer One"));
+    q.next();
+    QVERIFY(q.fieldByName(QStringLiteral("CreatedBy")).isNull());
+  }
+
+  void generatedUpdateWritesChangedColumnsOnly() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT M.MOVENO, M.COMPLETE, M.[UPDATE], M.COMMENTS AS NOTE, M.MOVEINT + 1 AS NEXTINT, M.UNIQUEKEY "
+                                "FROM KRMOVE M ORDER BY M.MOVENO"));
+    q.open();
+    QCOMPARE(q.updatingTable(), QStringLiteral("KRMOVE"));
+    QCOMPARE(q.keyColumns(), QStringList{QStringLiteral("UNIQUEKEY")});
+    QCOMPARE(q.fieldByName(QStringLiteral("NOTE")).originColumn(), QStringLiteral("COMMENTS"));
+    QVERIFY(q.fieldByName(QStringLiteral("NEXTINT")).originColumn().isEmpty());
+    // Another writer changes the comments meanwhile: only COMPLETE is written.
+    q.setRecNo(1);
+    conn->execute(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'theirs' WHERE UNIQUEKEY = 'K2'"));
+    q.edit();
+    q.fieldByName(QStringLiteral("COMPLETE")).setAsBoolean(true);
+    q.fieldByName(QStringLiteral("UPDATE")).setAsBoolean(true);
+    q.post();
+    QCOMPARE(count(QStringLiteral("UNIQUEKEY = 'K2' AND COMPLETE = 1 AND \"UPDATE\" = 1 AND COMMENTS = 'theirs'")), 1);
+    QCOMPARE(q.fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("theirs"));
+    QCOMPARE(q.state(), DataSetState::Browse);
+  }
+
+  void insertAppendCancelDelete() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO"));
+    int inserted = 0;
+    q.afterInsert = [&](DataSet &ds) {
+      ++inserted;
+      ds.fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(QStringLiteral("NEW%1").arg(inserted));
+    };
+    q.open();
+    q.append();
+    QCOMPARE(q.state(), DataSetState::Insert);
+    QCOMPARE(q.recordCount(), 4);
+    q.fieldByName(QStringLiteral("MOVENO")).setAsString(QStringLiteral("MOV0004"));
+    q.post();
+    QCOMPARE(count(QStringLiteral("UNIQUEKEY = 'NEW1' AND MOVENO = 'MOV0004'")), 1);
+    q.insert();
+    q.cancel();
+    QCOMPARE(q.recordCount(), 4);
+    QCOMPARE(count(QStringLiteral("UNIQUEKEY = 'NEW2'")), 0);
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K1")));
+    q.deleteRecord();
+    QCOMPARE(q.recordCount(), 3);
+    QCOMPARE(count(QStringLiteral("UNIQUEKEY = 'K1'")), 0);
+  }
+
+  void failedPostKeepsTheEdit() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(QStringLiteral("K2"));  // duplicate key
+    QVERIFY_THROWS_EXCEPTION(DbError, q.post());
+    QCOMPARE(q.state(), DataSetState::Edit);
+    q.cancel();
+    QCOMPARE(q.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("K1"));
+  }
+
+  void readOnlyAndBrowseWritesAreRefused() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO FROM KRMOVE"));
+    q.open();
+    QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("MOVENO")).setAsString(QStringLiteral("x")));
+    q.setReadOnly(true);
+    QVERIFY_THROWS_EXCEPTION(DbError, q.edit());
+  }
+
+  void tablesAndDeadDatabases() {
+    Table t;
+    t.setConnection(conn.get());
+    t.setTableName(QStringLiteral("KRMOVE"));
+    t.setOrderFields(QStringLiteral("MOVEINT DESC"));
+    t.open();
+    QCOMPARE(t.fieldByName(QStringLiteral("MOVENO")).asString(), QStringLiteral("MOV0003"));
+    Connection dead;
+    dead.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file("NOPE.db"));
+    DataSet q;
+    q.setConnection(&dead);
+    q.setSqlText(QStringLiteral("SELECT 1"));
+    QVERIFY_THROWS_EXCEPTION(DbError, q.open());
+    QVERIFY(!q.active());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "test_dataset.moc"
