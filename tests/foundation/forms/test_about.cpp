@@ -149,6 +149,15 @@ class TestAbout : public QObject {
     QCOMPARE(a.pcAbout->currentWidget(), a.tsAbout);
   }
 
+  // The system facts shown by the program's windows.
+  void systemInformation() {
+    QVERIFY(!GetComputerNameStr().isEmpty());
+    QCOMPARE(GetApplicationFileName(), QCoreApplication::applicationFilePath());
+    const QString core = GetModuleFileNameStr(reinterpret_cast<const void *>(&qVersion));
+    QVERIFY2(QFileInfo(core).fileName().startsWith(QLatin1String("libQt6Core.so")), qPrintable(core));
+    QCOMPARE(GetModuleFileNameStr(nullptr), QString());
+  }
+
   // ShowAbout runs the box modally and frees it; OK closes it.
   void showAbout() {
     bool seen = false;
