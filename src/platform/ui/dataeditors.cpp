@@ -139,15 +139,10 @@ bool readTyped(const Field &f, const QString &text, QVariant *out, QString *mess
 
 }  // namespace
 
-DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent), link_(this) {
+DBEdit::DBEdit(QWidget *parent) : DataAware(parent) {
   connect(&link_, &FieldLink::changed, this, &DBEdit::showValue);
   connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
   connect(this, &QLineEdit::editingFinished, this, &DBEdit::finished);
-  showValue();
-}
-
-void DBEdit::setEditorReadOnly(bool on) {
-  ownReadOnly_ = on;
   showValue();
 }
 
@@ -158,7 +153,7 @@ void DBEdit::showValue() {
   QString t;
   if (f) t = hasFocus() ? f->asString() : f->displayText();
   if (text() != t) setText(t);
-  setReadOnly(ownReadOnly_ || !link_.canModify());
+  setReadOnly(!editable());
   setMaxLength(f && f->dataType() == FieldType::String && f->size() > 0 ? f->size() : 32767);
   loading_ = false;
 }
@@ -202,7 +197,7 @@ void DBEdit::focusOutEvent(QFocusEvent *e) {
 // ---------------------------------------------------------------------------
 // DBMemo
 
-DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), link_(this) {
+DBMemo::DBMemo(QWidget *parent) : DataAware(parent) {
   connect(&link_, &FieldLink::changed, this, &DBMemo::showValue);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (loading_) return;
@@ -211,17 +206,12 @@ DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent), link_(this) {
   showValue();
 }
 
-void DBMemo::setEditorReadOnly(bool on) {
-  ownReadOnly_ = on;
-  showValue();
-}
-
 void DBMemo::showValue() {
   const Field *f = link_.field();
   loading_ = true;
   const QString t = f ? f->asString() : QString();
   if (toPlainText() != t) setPlainText(t);
-  setReadOnly(ownReadOnly_ || !link_.canModify());
+  setReadOnly(!editable());
   loading_ = false;
 }
 
@@ -230,7 +220,7 @@ void DBMemo::showValue() {
 
 DBCheckBox::DBCheckBox(QWidget *parent) : DBCheckBox(QString(), parent) {}
 
-DBCheckBox::DBCheckBox(const QString &caption, QWidget *parent) : QCheckBox(caption, parent), link_(this) {
+DBCheckBox::DBCheckBox(const QString &caption, QWidget *parent) : DataAware(caption, parent) {
   connect(&link_, &FieldLink::changed, this, &DBCheckBox::showValue);
   showValue();
 }
@@ -242,11 +232,6 @@ void DBCheckBox::setValueChecked(const QString &v) {
 
 void DBCheckBox::setValueUnchecked(const QString &v) {
   valueUnchecked_ = v;
-  showValue();
-}
-
-void DBCheckBox::setEditorReadOnly(bool on) {
-  ownReadOnly_ = on;
   showValue();
 }
 
@@ -262,11 +247,11 @@ void DBCheckBox::showValue() {
 }
 
 void DBCheckBox::nextCheckState() {
-  if (!link_.dataSet() || link_.fieldName().isEmpty()) {
+  if (!bound()) {
     QCheckBox::nextCheckState();
     return;
   }
-  if (ownReadOnly_) return;
+  if (!editable()) return;
   const QString value = (isChecked() ? valueUnchecked_ : valueChecked_).section(u';', 0, 0);
   link_.write(value);
   showValue();
@@ -275,14 +260,9 @@ void DBCheckBox::nextCheckState() {
 // ---------------------------------------------------------------------------
 // DBDateTimePicker
 
-DBDateTimePicker::DBDateTimePicker(PickerKind kind, QWidget *parent) : DateTimePicker(kind, parent), link_(this) {
+DBDateTimePicker::DBDateTimePicker(PickerKind kind, QWidget *parent) : DataAware(kind, parent) {
   connect(&link_, &FieldLink::changed, this, &DBDateTimePicker::showValue);
   connect(this, &DateTimePicker::valueChanged, this, &DBDateTimePicker::picked);
-  showValue();
-}
-
-void DBDateTimePicker::setEditorReadOnly(bool on) {
-  ownReadOnly_ = on;
   showValue();
 }
 
@@ -294,7 +274,7 @@ void DBDateTimePicker::showValue() {
     clear();
   else
     setDateTime(v);
-  setReadOnly(ownReadOnly_ || !link_.canModify());
+  setReadOnly(!editable());
   loading_ = false;
 }
 

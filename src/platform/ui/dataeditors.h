@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <utility>
+
 #include "platform/db/dataset.h"
 #include "platform/ui/datetimepicker.h"
 
@@ -51,19 +53,43 @@ class FieldLink : public QObject {
   QList<QMetaObject::Connection> links_;
 };
 
+// What every data-aware editor has: its link to the field and a read-only
+// setting of its own (beside the dataset's and the field's). The editor
+// shows the field again whenever the link says so.
+template <class Base>
+class DataAware : public Base {
+ public:
+  template <class... Args>
+  explicit DataAware(Args &&...args) : Base(std::forward<Args>(args)...), link_(this) {}
+  Q_DISABLE_COPY_MOVE(DataAware)
+  FieldLink &link() { return link_; }
+  void setDataSet(hv::db::DataSet *ds) { link_.setDataSet(ds); }
+  void setDataField(const QString &name) { link_.setFieldName(name); }
+  void setEditorReadOnly(bool on) {
+    ownReadOnly_ = on;
+    emit link_.changed();
+  }
+  bool editorReadOnly() const { return ownReadOnly_; }
+
+ protected:
+  // Bound to a field (else the editor is a plain one).
+  bool bound() const { return link_.dataSet() && !link_.fieldName().isEmpty(); }
+  // The officer may change the value now.
+  bool editable() const { return !ownReadOnly_ && link_.canModify(); }
+
+  FieldLink link_;
+  bool ownReadOnly_ = false;
+  bool loading_ = false;  // the editor is being given the field's value
+};
+
 // One-line editor. String fields take what is typed; number and date
 // fields take a text that reads as their type (checked when the editor is
 // left: a text that does not read is refused with a message and the
 // field's value comes back).
-class DBEdit : public QLineEdit {
+class DBEdit : public DataAware<QLineEdit> {
   Q_OBJECT
  public:
   explicit DBEdit(QWidget *parent = nullptr);
-  FieldLink &link() { return link_; }
-  void setDataSet(hv::db::DataSet *ds) { link_.setDataSet(ds); }
-  void setDataField(const QString &name) { link_.setFieldName(name); }
-  // The editor's own read-only setting (beside the dataset's).
-  void setEditorReadOnly(bool on);
 
  protected:
   void focusInEvent(QFocusEvent *e) override;
@@ -73,76 +99,53 @@ class DBEdit : public QLineEdit {
   void showValue();
   void typed(const QString &text);
   void finished();
-  FieldLink link_;
-  bool ownReadOnly_ = false;
-  bool loading_ = false;
   bool pending_ = false;  // a typed text that does not read as the field's type
 };
 
 // Multi-line plain-text editor.
-class DBMemo : public QPlainTextEdit {
+class DBMemo : public DataAware<QPlainTextEdit> {
   Q_OBJECT
  public:
   explicit DBMemo(QWidget *parent = nullptr);
-  FieldLink &link() { return link_; }
-  void setDataSet(hv::db::DataSet *ds) { link_.setDataSet(ds); }
-  void setDataField(const QString &name) { link_.setFieldName(name); }
-  void setEditorReadOnly(bool on);
 
  private:
   void showValue();
-  FieldLink link_;
-  bool ownReadOnly_ = false;
-  bool loading_ = false;
 };
 
 // Check box: checked when the field's text is one of the checked values
 // ("True" unless set; several separated by ";"), written as the first
 // checked or unchecked value ("False" unless set).
-class DBCheckBox : public QCheckBox {
+class DBCheckBox : public DataAware<QCheckBox> {
   Q_OBJECT
  public:
   explicit DBCheckBox(QWidget *parent = nullptr);
   explicit DBCheckBox(const QString &caption, QWidget *parent = nullptr);
-  FieldLink &link() { return link_; }
-  void setDataSet(hv::db::DataSet *ds) { link_.setDataSet(ds); }
-  void setDataField(const QString &name) { link_.setFieldName(name); }
   void setValueChecked(const QString &v);
   void setValueUnchecked(const QString &v);
   QString valueChecked() const { return valueChecked_; }
   QString valueUnchecked() const { return valueUnchecked_; }
-  void setEditorReadOnly(bool on);
 
  protected:
   void nextCheckState() override;
 
  private:
   void showValue();
-  FieldLink link_;
   QString valueChecked_ = QStringLiteral("True");
   QString valueUnchecked_ = QStringLiteral("False");
-  bool ownReadOnly_ = false;
 };
 
 // Date, time or date-and-time picker over a date-time field; an empty
 // picker (Backspace) clears the field. A date picker keeps the time the
 // field holds and a time picker its date (time-only values lie on the
 // suite's base day 1 January 1900).
-class DBDateTimePicker : public DateTimePicker {
+class DBDateTimePicker : public DataAware<DateTimePicker> {
   Q_OBJECT
  public:
   explicit DBDateTimePicker(PickerKind kind = PickerKind::Date, QWidget *parent = nullptr);
-  FieldLink &link() { return link_; }
-  void setDataSet(hv::db::DataSet *ds) { link_.setDataSet(ds); }
-  void setDataField(const QString &name) { link_.setFieldName(name); }
-  void setEditorReadOnly(bool on);
 
  private:
   void showValue();
   void picked();
-  FieldLink link_;
-  bool ownReadOnly_ = false;
-  bool loading_ = false;
 };
 
 }  // namespace hv::ui

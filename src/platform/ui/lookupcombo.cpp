@@ -11,7 +11,7 @@ namespace hv::ui {
 using hv::db::DataSet;
 
 DBLookupCombo::DBLookupCombo(QWidget *parent)
-    : QComboBox(parent), model_(new DataSetModel(this)), view_(new QTableView(this)), link_(this) {
+    : DataAware(parent), model_(new DataSetModel(this)), view_(new QTableView(this)) {
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -28,6 +28,9 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
     view_->horizontalHeader()->setVisible(model_->columnCount() > 1);
     syncFromValue();
   });
+  // Rows coming or going must not change the value shown.
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &DBLookupCombo::syncFromValue);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, &DBLookupCombo::syncFromValue);
   connect(this, qOverload<int>(&QComboBox::activated), this, &DBLookupCombo::pick);
   connect(&link_, &FieldLink::changed, this, &DBLookupCombo::showField);
 }
@@ -81,7 +84,7 @@ void DBLookupCombo::setLookupValue(const QVariant &v) {
 }
 
 void DBLookupCombo::showField() {
-  if (!link_.dataSet()) return;
+  if (!bound()) return;
   const hv::db::Field *f = link_.field();
   setLookupValue(f ? f->value() : QVariant());
 }
@@ -90,14 +93,13 @@ void DBLookupCombo::pick(int row) {
   DataSet *ds = lookupTable();
   const hv::db::Field *f = ds && ds->active() ? ds->findField(lookupField_) : nullptr;
   if (!f || row < 0 || row >= ds->recordCount()) return;
-  const bool bound = link_.dataSet() && !link_.fieldName().isEmpty();
-  if (bound && !link_.canModify()) {
+  if (bound() && !editable()) {
     showField();
     return;
   }
   const QVariant v = ds->valueAt(row, f->index());
   runGuarded([&] { ds->setRecNo(row); });
-  if (bound && !link_.write(v)) {
+  if (bound() && !link_.write(v)) {
     showField();
     return;
   }
@@ -120,7 +122,7 @@ void DBLookupCombo::typed() {
     }
   const QVariant v = text.isEmpty() ? QVariant() : QVariant(text);
   if (v.toString() == value_.toString()) return;
-  if (link_.dataSet() && !link_.fieldName().isEmpty() && !link_.write(v)) {
+  if (bound() && (!editable() || !link_.write(v))) {
     showField();
     return;
   }

@@ -19,7 +19,7 @@ class QTableView;
 
 namespace hv::ui {
 
-class DBLookupCombo : public QComboBox {
+class DBLookupCombo : public DataAware<QComboBox> {
   Q_OBJECT
  public:
   enum class Style { DropDownList, DropDown };
@@ -41,9 +41,6 @@ class DBLookupCombo : public QComboBox {
   // The row of the lookup dataset showing the value (-1 when none).
   int lookupRow() const;
 
-  FieldLink &link() { return link_; }
-  void setDataSet(hv::db::DataSet *ds) { link_.setDataSet(ds); }
-  void setDataField(const QString &name) { link_.setFieldName(name); }
   QTableView *listView() const { return view_; }
   DataSetModel *listModel() const { return model_; }
 
@@ -66,7 +63,6 @@ class DBLookupCombo : public QComboBox {
 
   DataSetModel *model_;
   QTableView *view_;
-  FieldLink link_;
   QString lookupField_;
   QList<DataColumn> columns_;
   Style style_ = Style::DropDownList;

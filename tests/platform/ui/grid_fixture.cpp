@@ -46,6 +46,22 @@ std::unique_ptr<hv::db::DataSet> GridFixture::movements() {
   return query(QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO"), QStringLiteral("qryMove"));
 }
 
+QList<hv::ui::DataColumn> GridFixture::movementColumns() {
+  using hv::ui::DataColumn;
+  DataColumn inJail(QStringLiteral("INJAIL"), 8, QStringLiteral("In Jail ?"));
+  inJail.checkBox = hv::ui::CheckBoxMode::On;
+  inJail.checkedValue = 1;
+  return {inJail,
+          DataColumn(QStringLiteral("SCHMOVDATE"), 10, QStringLiteral("Date"), QStringLiteral("Schedule")),
+          DataColumn(QStringLiteral("SCHMOVTIME"), 9, QStringLiteral("Time"), QStringLiteral("Schedule")),
+          DataColumn(QStringLiteral("LNAME"), 10, QStringLiteral("Last"), QStringLiteral("Name")),
+          DataColumn(QStringLiteral("FNAME"), 8, QStringLiteral("First"), QStringLiteral("Name")),
+          DataColumn(QStringLiteral("COMPLETE"), 6, QStringLiteral("Done"), QStringLiteral("Flags")),
+          DataColumn(QStringLiteral("CANCELED"), 8, QStringLiteral("Cancelled"), QStringLiteral("Flags")),
+          DataColumn(QStringLiteral("DEST"), 12, QStringLiteral("Destination")),
+          DataColumn(QStringLiteral("SEX"), 6, QStringLiteral("Gender"))};
+}
+
 QVariant GridFixture::scalar(const QString &sql) {
   const auto rs = conn_->select(sql);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);

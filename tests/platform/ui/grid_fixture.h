@@ -7,6 +7,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/datasetmodel.h"
 
 namespace hv::test {
 
@@ -26,6 +27,10 @@ class GridFixture {
   //   3 MOV0004 DAVIS   juvenile
   //   4 MOV0005 EVANS   no flags (NULL)
   std::unique_ptr<hv::db::DataSet> movements();
+  // The movement list's columns: INJAIL (check box for 1), SCHMOVDATE and
+  // SCHMOVTIME under "Schedule", LNAME and FNAME under "Name", COMPLETE
+  // and CANCELED under "Flags", DEST, SEX.
+  static QList<hv::ui::DataColumn> movementColumns();
   // One value of the database ("SELECT <expr> FROM ...").
   QVariant scalar(const QString &sql);
 

@@ -18,21 +18,6 @@ namespace {
 const QColor kAqua(0, 255, 255);
 const QColor kSilver(192, 192, 192);
 
-QList<DataColumn> movementColumns() {
-  DataColumn inJail(QStringLiteral("INJAIL"), 8, QStringLiteral("In Jail ?"));
-  inJail.checkBox = CheckBoxMode::On;
-  inJail.checkedValue = 1;
-  return {inJail,
-          DataColumn(QStringLiteral("SCHMOVDATE"), 10, QStringLiteral("Date"), QStringLiteral("Schedule")),
-          DataColumn(QStringLiteral("SCHMOVTIME"), 9, QStringLiteral("Time"), QStringLiteral("Schedule")),
-          DataColumn(QStringLiteral("LNAME"), 10, QStringLiteral("Last"), QStringLiteral("Name")),
-          DataColumn(QStringLiteral("FNAME"), 8, QStringLiteral("First"), QStringLiteral("Name")),
-          DataColumn(QStringLiteral("COMPLETE"), 6, QStringLiteral("Done"), QStringLiteral("Flags")),
-          DataColumn(QStringLiteral("CANCELED"), 8, QStringLiteral("Cancelled"), QStringLiteral("Flags")),
-          DataColumn(QStringLiteral("DEST"), 12, QStringLiteral("Destination")),
-          DataColumn(QStringLiteral("SEX"), 6, QStringLiteral("Gender"))};
-}
-
 // The movement list's colours: "Done" aqua for a completed movement that
 // is not cancelled, "Cancelled" silver and struck out for a cancelled one,
 // the font by gender.
@@ -82,7 +67,7 @@ class TestDataGrid : public QObject {
     ds = fx->movements();
     grid = std::make_unique<DataGrid>();
     grid->setDataSet(ds.get());
-    grid->setColumns(movementColumns());
+    grid->setColumns(hv::test::GridFixture::movementColumns());
     grid->setTitleLines(2);
     grid->resize(900, 260);
     grid->show();

@@ -16,17 +16,7 @@ class TestDataSetModel : public QObject {
   Q_OBJECT
   hv::test::GridFixture fx;
 
-  static QList<DataColumn> movementColumns() {
-    DataColumn inJail(QStringLiteral("INJAIL"), 10, QStringLiteral("In Jail ?"));
-    inJail.checkBox = CheckBoxMode::On;
-    inJail.checkedValue = 1;
-    return {inJail,
-            DataColumn(QStringLiteral("SCHMOVDATE"), 11, QStringLiteral("Date"), QStringLiteral("Schedule")),
-            DataColumn(QStringLiteral("SCHMOVTIME"), 11, QStringLiteral("Time"), QStringLiteral("Schedule")),
-            DataColumn(QStringLiteral("LNAME"), 16, QStringLiteral("Last"), QStringLiteral("Name")),
-            DataColumn(QStringLiteral("COMPLETE"), 10, QStringLiteral("Done"), QStringLiteral("Flags")),
-            DataColumn(QStringLiteral("SEX"), 10, QStringLiteral("Gender"))};
-  }
+  static QList<DataColumn> movementColumns() { return hv::test::GridFixture::movementColumns(); }
 
  private slots:
   void textsOfEveryRowAreFormattedByTheFields() {
@@ -42,7 +32,7 @@ class TestDataSetModel : public QObject {
     m.setDataSet(ds.get());
     m.setColumns(movementColumns());
     QCOMPARE(m.rowCount(), 5);
-    QCOMPARE(m.columnCount(), 6);
+    QCOMPARE(m.columnCount(), 9);
     QCOMPARE(m.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Last"));
     QCOMPARE(m.headerData(1, Qt::Horizontal, DataSetModel::GroupTitleRole).toString(), QStringLiteral("Schedule"));
     QCOMPARE(m.data(m.index(2, 3)).toString(), QStringLiteral("CLARK/MOV0003"));
@@ -50,13 +40,13 @@ class TestDataSetModel : public QObject {
     QCOMPARE(m.data(m.index(4, 1)).toString(), QString());
     QCOMPARE(ds->recNo(), 0);  // formatting never moved the dataset
     // Check boxes: Boolean fields, and INJAIL checked for 1.
-    QCOMPARE(m.data(m.index(0, 4), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
-    QCOMPARE(m.data(m.index(1, 4), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
-    QCOMPARE(m.data(m.index(4, 4), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    QCOMPARE(m.data(m.index(0, 5), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    QCOMPARE(m.data(m.index(1, 5), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    QCOMPARE(m.data(m.index(4, 5), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
     QCOMPARE(m.data(m.index(0, 0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     QCOMPARE(m.data(m.index(1, 0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
-    QCOMPARE(m.data(m.index(0, 4)).toString(), QString());
-    QVERIFY(!m.data(m.index(0, 5), Qt::CheckStateRole).isValid());
+    QCOMPARE(m.data(m.index(0, 5)).toString(), QString());
+    QVERIFY(!m.data(m.index(0, 8), Qt::CheckStateRole).isValid());
     QCOMPARE(m.data(m.index(3, 2), DataSetModel::RawValueRole), QVariant());
   }
 
@@ -84,7 +74,7 @@ class TestDataSetModel : public QObject {
     });
     for (int c = 0; c < m.columnCount(); ++c) {
       const QModelIndex i = m.index(3, c);
-      const QString expected = (c == 4 || c == 5) ? QString() : QStringLiteral("[JUVENILE]");
+      const QString expected = (c == 5 || c == 8) ? QString() : QStringLiteral("[JUVENILE]");
       QCOMPARE(m.data(i).toString(), expected);
       QCOMPARE(m.data(i, Qt::EditRole).toString(), expected);
       QCOMPARE(m.data(i, Qt::ToolTipRole).toString(), expected);
@@ -124,7 +114,7 @@ class TestDataSetModel : public QObject {
     QCOMPARE(fx.scalar(QStringLiteral("SELECT count(*) FROM KRMOVE")).toInt(), 4);
     ds->close();
     QCOMPARE(m.rowCount(), 0);
-    QCOMPARE(m.columnCount(), 6);  // the columns stay; their fields come back on opening
+    QCOMPARE(m.columnCount(), 9);  // the columns stay; their fields come back on opening
     QVERIFY(!m.field(3));
   }
 };
