@@ -2,6 +2,7 @@
 // two lines with group titles, the current row in step both ways, cell
 // colours from the colour handler, masked cells, title clicks and images.
 #include <QHeaderView>
+#include <QPainter>
 #include <QtTest>
 
 #include "grid_fixture.h"
@@ -231,6 +232,18 @@ class TestDataGrid : public QObject {
     DataSet *d = ds.get();
     grid->setMaskHandler([d](const Field &f) { return juvenileMask(*d, f); });
     grid->setTitleButtons(true);
+    // Sorted by last name: an arrow in its title.
+    QPixmap arrow(9, 9);
+    arrow.fill(Qt::transparent);
+    {
+      QPainter p(&arrow);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0x40, 0x40, 0x40));
+      p.drawPolygon(QPolygonF{QPointF(0.5, 7.5), QPointF(8.5, 7.5), QPointF(4.5, 1.5)});
+    }
+    grid->setTitleImages({arrow});
+    grid->onCalcTitleImage = [](DataGrid &, const QString &f) { return f == QLatin1String("LNAME") ? 0 : -1; };
     grid->resize(grid->horizontalHeader()->length() + 4, grid->horizontalHeader()->height() + 5 * grid->rowHeight(0) + 4);
     hv::test::saveScreenshot(grid.get(), QStringLiteral("grid"));
   }
