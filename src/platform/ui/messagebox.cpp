@@ -135,6 +135,12 @@ int resultOfMessageBox(const QMessageBox &box, const MessageRequest &request) {
 
 int messageDlg(const MessageRequest &request, QWidget *parent) {
   if (const MessageResponder &r = responder()) return r(request);
+  // Without a window system (a command-line tool) the text goes to the
+  // log and the default button answers.
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    qWarning("%s: %s", qPrintable(request.effectiveCaption()), qPrintable(request.text));
+    return modalResultOf(request.effectiveDefault());
+  }
   auto box = createMessageBox(request, parent ? parent : QApplication::activeWindow());
   // The user must see the normal pointer while the box waits for an answer.
   ScreenCursorOverride normal(Qt::ArrowCursor);
