@@ -1,0 +1,886 @@
+#include "movement/fmMoveMainMenu.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/access/nvuseraccesslib.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/forms/about.h"
+#include "foundation/forms/jailwindows.h"
+#include "foundation/grid/nvgridsorter.h"
+#include "foundation/jail/krlib.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "movement/dmMove.h"
+#include "movement/faHalvernSearch.h"
+#include "movement/faSavedSearches.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqltokens.h"
+#include "platform/ui/action.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/versioninfo.h"
+
+QPointer<TfrmHalvernMainMenu> frmHalvernMainMenu;
+
+using hv::ui::BusyCursor;
+
+namespace {
+
+// Windows colour values as the list paints them.
+const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kLime(0x00, 0xFF, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kYellow(0xFF, 0xFF, 0x00);
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kNavy(0x00, 0x00, 0x80);
+
+const QString kInsufficientRights =
+    QStringLiteral("You have insufficient rights to access this module. Contact your System Administrator.");
+
+// The sort menu: caption, ORDER BY text, sort name. The schedule and entry
+// orders sort by the date, then the time (the same order as their sum).
+struct SortItem {
+  const char *caption;
+  const char *orderBy;
+  const char *name;
+};
+const SortItem kSortItems[] = {
+    {"1) By Scheduled Date/Time", "dbo.JustTheDate(M.SCHMOVDATE) DESC, dbo.JustTheTime(M.SCHMOVTIME) DESC", "SCHEDULE"},
+    {"2) By Last Name", "B.LNAME", "LNAME"},
+    {"3) By First Name", "B.FNAME", "FNAME"},
+    {"4) By Middle Name", "B.MNAME", "MNAME"},
+    {"5) By Full Name", "FULLNAME", "FULLNAME"},
+    {"6) By Destination", "DEST", "DEST"},
+    {"7) By Court", "COURT", "COURT"},
+    {"8) By Vehicle", "VEHICLE", "VEHICLE"},
+    {"9) By Entry Date/Time", "dbo.JustTHeDate(DATE) DESC, dbo.JustTheTime(TIME) DESC", "ENTRY"},
+    {"A) By Booking No", "M.BOOKNO", "BOOKNO"},
+};
+// The menu item the sorter's field name checks (index into the items).
+int sortItemOfSorterName(const QString &name) {
+  static const char *names[] = {"SCHEDULE", "LNAME", "FNAME", "MNAME", "NAME", "DEST", "COURT", "VEHICLE", "ENTRY", "BOOKNO"};
+  for (int i = 0; i < 10; ++i)
+    if (name == QLatin1String(names[i])) return i;
+  return -1;
+}
+
+int levelRank(const QString &level) {
+  switch (AccessLevelFromText(level)) {
+    case salFull: return 2;
+    case salLimited: return 1;
+    default: return 0;
+  }
+}
+
+bool isSortedColumn(const QString &F, const QString &O) {
+  if (F == O) return true;
+  if (O == QLatin1String("SCHEDULE") && (F == QLatin1String("SCHMOVDATE") || F == QLatin1String("SCHMOVTIME"))) return true;
+  if (O == QLatin1String("ENTRY") && (F == QLatin1String("DATE") || F == QLatin1String("TIME"))) return true;
+  if (O == QLatin1String("FULLNAME") && (F == QLatin1String("LNAME") || F == QLatin1String("FNAME") || F == QLatin1String("MNAME")))
+    return true;
+  return false;
+}
+
+}  // namespace
+
+QStringList TfrmHalvernMainMenu::TimeWindowCaptions() {
+  return {QStringLiteral("24 Hrs ( Defaul&t )"), QStringLiteral("48 Hrs"), QStringLiteral("7 days"), QStringLiteral("14 days"),
+          QStringLiteral("or &All ( Limited to 1000 )")};
+}
+
+TfrmHalvernMainMenu::TfrmHalvernMainMenu(const QStringList &arguments, QWidget *parent) : TOrnMainThemeForm(parent) {
+  frmHalvernMainMenu = this;
+  setWindowTitle(QStringLiteral("Halvern Module (INMATE MOVEMENT)"));
+  MoveRefresh.setInterval(60000);
+  connect(&MoveRefresh, &QTimer::timeout, this, &TfrmHalvernMainMenu::MoveRefreshTimer);
+  buildActions();
+  buildLayout();
+  buildMenus();
+  buildGrid();
+  FormCreate(arguments);
+}
+
+TfrmHalvernMainMenu::~TfrmHalvernMainMenu() = default;
+
+// ---------------------------------------------------------------- layout
+
+void TfrmHalvernMainMenu::buildActions() {
+  auto make = [this](hv::ui::Action *&a, const QString &caption, const char *name) {
+    a = new hv::ui::Action(caption, this);
+    a->setObjectName(QLatin1String(name));
+    addAction(a);
+  };
+  make(actViewRecord, QStringLiteral("&View Record"), "actViewRecord");
+  make(actMarkCompleted, QStringLiteral("Mark Com&pleted"), "actMarkCompleted");
+  make(actMarkCanceled, QStringLiteral("Mark Ca&nceled"), "actMarkCanceled");
+  make(actFind, QStringLiteral("&Find"), "actFind");
+  make(actClose, QStringLiteral("&Close"), "actClose");
+  make(actExit, QStringLiteral("Exit"), "actExit");
+  make(actChangeFacility, QStringLiteral("Change Facility"), "actChangeFacility");
+  make(actReports, QStringLiteral("Reports"), "actReports");
+  actFind->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
+  actExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+
+  // Opening a movement's record belongs to the move record window, which
+  // this program does not have yet.
+  actViewRecord->setEnabled(false);
+
+  actMarkCompleted->setOnUpdate([this] {
+    actMarkCompleted->setEnabled(xsKRMoveAccessLevel == QLatin1String("FA") && dtmKarrow &&
+                                 dtmKarrow->xsCompleteMoveAccess == QLatin1String("FA"));
+  });
+  actMarkCompleted->setOnExecute([this] { MarkCompleted(); });
+  actMarkCanceled->setOnUpdate([this] {
+    actMarkCanceled->setEnabled(xsKRMoveAccessLevel == QLatin1String("FA") && dtmKarrow &&
+                                dtmKarrow->xsCancelMoveAccess == QLatin1String("FA"));
+  });
+  actMarkCanceled->setOnExecute([this] { MarkCanceled(); });
+  actFind->setOnExecute([this] {
+    setSearchBarVisible(true);
+    if (fraHalvernSearch) fraHalvernSearch->FocusFirstSearchField();
+  });
+  actClose->setOnExecute([this] { CloseExecute(); });
+  actExit->setOnExecute([this] { CloseExecute(); });
+  actChangeFacility->setOnUpdate([this] {
+    int rows = 0;
+    if (dtmJAILCFG && dtmJAILCFG->tblCFGFACI.active()) rows = dtmJAILCFG->tblCFGFACI.recordCount();
+    actChangeFacility->setEnabled(rows >= 2);
+  });
+  actChangeFacility->setOnExecute([this] { ChangeFacility(); });
+  actReports->setOnUpdate([this] {
+    const bool on = !dtmMove || dtmMove->xsKRViewJuvenileInfoAccessLevel != QLatin1String("XX");
+    actReports->setEnabled(on);
+    if (mnuReports) mnuReports->setEnabled(on);
+  });
+  actReports->setOnExecute([] {});
+}
+
+void TfrmHalvernMainMenu::buildLayout() {
+  auto *central = new QWidget(this);
+  auto *outer = new QVBoxLayout(central);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  SplitSearchBar = new QSplitter(Qt::Vertical, central);
+  SplitSearchBar->setObjectName(QStringLiteral("SplitSearchBar"));
+  SplitSearchBar->setHandleWidth(10);
+  gbSearch = new QGroupBox(QStringLiteral("Search"), SplitSearchBar);
+  gbSearch->setObjectName(QStringLiteral("gbSearch"));
+  auto *searchLayout = new QVBoxLayout(gbSearch);
+  searchLayout->setContentsMargins(4, 4, 4, 4);
+  fraHalvernSearch = new TfraHalvernSearch(gbSearch);
+  fraHalvernSearch->setObjectName(QStringLiteral("fraHalvernSearch"));
+  searchLayout->addWidget(fraHalvernSearch);
+  gbSearch->installEventFilter(this);
+  for (QWidget *w : gbSearch->findChildren<QWidget *>()) w->installEventFilter(this);
+
+  SplitSavedSearches = new QSplitter(Qt::Horizontal, SplitSearchBar);
+  SplitSavedSearches->setObjectName(QStringLiteral("SplitSavedSearches"));
+  dbgHALVERN = new hv::ui::DataGrid(SplitSavedSearches);
+  dbgHALVERN->setObjectName(QStringLiteral("dbgHALVERN"));
+  fraSavedSearches = new TfraSavedSearches(SplitSavedSearches);
+  fraSavedSearches->setObjectName(QStringLiteral("fraSavedSearches"));
+  SplitSavedSearches->setStretchFactor(0, 85);
+  SplitSavedSearches->setStretchFactor(1, 15);
+  SplitSearchBar->setStretchFactor(0, 20);
+  SplitSearchBar->setStretchFactor(1, 80);
+  connect(SplitSearchBar, &QSplitter::splitterMoved, this, [this] {
+    const QList<int> s = SplitSearchBar->sizes();
+    searchBarVisible_ = s.value(0) != 0;
+    miShowHideSearchBar->setText(searchBarVisible_ ? QStringLiteral("Hide &Search Bar") : QStringLiteral("Show &Search Bar"));
+  });
+  connect(SplitSavedSearches, &QSplitter::splitterMoved, this, [this] {
+    const QList<int> s = SplitSavedSearches->sizes();
+    savedSearchesVisible_ = s.value(1) != 0;
+    miShowHideSavedSearches->setText(savedSearchesVisible_ ? QStringLiteral("Hide Saved Sea&rches")
+                                                           : QStringLiteral("Show Saved Sea&rches"));
+  });
+  outer->addWidget(SplitSearchBar, 1);
+
+  // "Display the last:" and the sort button.
+  auto *pnlDisplayLastX = new QWidget(central);
+  pnlDisplayLastX->setObjectName(QStringLiteral("pnlDisplayLastX"));
+  auto *lastLayout = new QHBoxLayout(pnlDisplayLastX);
+  lastLayout->setContentsMargins(4, 2, 4, 2);
+  rgLastXTime = new QGroupBox(QStringLiteral("Display the last:"), pnlDisplayLastX);
+  rgLastXTime->setObjectName(QStringLiteral("rgLastXTime"));
+  auto *radios = new QHBoxLayout(rgLastXTime);
+  rgLastXTimeItems = new QButtonGroup(this);
+  const QStringList captions = TimeWindowCaptions();
+  for (int i = 0; i < captions.size(); ++i) {
+    auto *r = new QRadioButton(captions[i], rgLastXTime);
+    rgLastXTimeItems->addButton(r, i);
+    radios->addWidget(r);
+  }
+  rgLastXTimeItems->button(0)->setChecked(true);
+  connect(rgLastXTimeItems, &QButtonGroup::idClicked, this, [this](int) { ShowLast24hrOrAll(); });
+  lastLayout->addWidget(rgLastXTime, 1);
+  EsMoveSort = new QPushButton(QStringLiteral("Sort"), pnlDisplayLastX);
+  EsMoveSort->setObjectName(QStringLiteral("EsMoveSort"));
+  EsMoveSort->setCursor(Qt::PointingHandCursor);
+  lastLayout->addWidget(EsMoveSort, 0, Qt::AlignRight | Qt::AlignVCenter);
+  outer->addWidget(pnlDisplayLastX);
+
+  // The bottom tool bar.
+  pnlToolBar = new QWidget(central);
+  pnlToolBar->setObjectName(QStringLiteral("pnlToolBar"));
+  pnlToolBar->setFixedHeight(35);
+  auto *tools = new QHBoxLayout(pnlToolBar);
+  tools->setContentsMargins(4, 4, 4, 4);
+  for (hv::ui::Action *a : {actViewRecord, actMarkCompleted, actMarkCanceled, actFind}) {
+    auto *b = new hv::ui::ActionButton(a, pnlToolBar);
+    b->setFixedSize(125, 25);
+    if (a == actFind) b->setCursor(Qt::PointingHandCursor);
+    tools->addWidget(b);
+  }
+  tools->addStretch(1);
+  auto *exit = new hv::ui::ActionButton(actClose, pnlToolBar);
+  exit->setText(QStringLiteral("E&xit"));
+  exit->setFixedSize(125, 25);
+  tools->addWidget(exit);
+  outer->addWidget(pnlToolBar);
+  setCentralWidget(central);
+
+  barHVRecord = statusBar();
+  barHVRecord->setObjectName(QStringLiteral("barHVRecord"));
+  SetStatusBarInfo(barHVRecord, QStringLiteral("<Login As>"), QStringLiteral("<AccessLevel>"), QStringLiteral("<PrimaryAgency>"),
+                   QStringLiteral("<Version>"));
+}
+
+void TfrmHalvernMainMenu::buildMenus() {
+  QMenuBar *mm = menuBar();
+  mm->setObjectName(QStringLiteral("mmHALVERN"));
+  QMenu *file = mm->addMenu(QStringLiteral("&File"));
+  file->addAction(actExit);
+  QMenu *view = mm->addMenu(QStringLiteral("View"));
+  miShowHideSearchBar = view->addAction(QStringLiteral("Hide &Search Bar"), this, [this] { setSearchBarVisible(!searchBarVisible_); });
+  miShowHideSavedSearches =
+      view->addAction(QStringLiteral("Hide Saved Sea&rches"), this, [this] { setSavedSearchesVisible(!savedSearchesVisible_); });
+  miShowHideToolbar = view->addAction(QStringLiteral("Hide &Toolbar"), this, [this] { setToolbarVisible(!toolbarVisible_); });
+  QMenu *options = mm->addMenu(QStringLiteral("Options"));
+  options->addAction(actChangeFacility);
+  options->addSeparator();
+  miChangeSortOrder = options->addAction(QStringLiteral("Change Sort Order"), this, [this] { pmSort->popup(QCursor::pos()); });
+  miChangeSortOrder->setShortcut(QKeySequence(Qt::Key_F4));
+  miFind = options->addAction(actFind->text(), this, [this] { actFind->execute(); });
+  miFind->setShortcut(QKeySequence(Qt::Key_Space));
+  mnuReports = mm->addMenu(QStringLiteral("Reports"));
+  mnuReports->menuAction()->setObjectName(QStringLiteral("actReports"));
+  QMenu *help = mm->addMenu(QStringLiteral("&Help"));
+  miHelp = help->addAction(QStringLiteral("&Help"), this, [] {
+    if (dtmMove) ShowHelpContents(dtmMove->NvConfigInfo.HelpFilePath(), QStringLiteral("Bastrel_Move.chm"));
+  });
+  miHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  miLegend = help->addAction(QStringLiteral("Legend"), this, [this] {
+    TfrmJailLegend legend(this);
+    legend.exec();
+  });
+  miAbout = help->addAction(QStringLiteral("About"), this, [] { ShowAbout(); });
+
+  pmSort = new QMenu(this);
+  pmSort->setObjectName(QStringLiteral("pmSort"));
+  auto *group = new QActionGroup(pmSort);
+  for (int i = 0; i < 10; ++i) {
+    QAction *a = pmSort->addAction(QLatin1String(kSortItems[i].caption), this, [this, i] { sortBy(i); });
+    a->setCheckable(true);
+    group->addAction(a);
+    sortItems << a;
+  }
+  QAction *cancelSort = pmSort->addAction(QStringLiteral("X) Cancel Sort"));
+  cancelSort->setCheckable(true);
+  cancelSort->setChecked(true);
+  group->addAction(cancelSort);
+  sortItems << cancelSort;
+  EsMoveSort->setMenu(pmSort);
+
+  ppmMoveOptions = new QMenu(this);
+  ppmMoveOptions->setObjectName(QStringLiteral("ppmMoveOptions"));
+  ppmMoveOptions->addAction(actMarkCompleted);
+  QAction *cancelItem = ppmMoveOptions->addAction(QStringLiteral("Mark Ca&ncel"), this, [this] { actMarkCanceled->execute(); });
+  connect(actMarkCanceled, &QAction::changed, cancelItem, [this, cancelItem] { cancelItem->setEnabled(actMarkCanceled->isEnabled()); });
+}
+
+void TfrmHalvernMainMenu::buildGrid() {
+  using hv::ui::DataColumn;
+  QList<DataColumn> cols = {
+      DataColumn(QStringLiteral("InJail"), 10, QStringLiteral("In Jail ?")),
+      DataColumn(QStringLiteral("SCHMOVDATE"), 11, QStringLiteral("Date"), QStringLiteral("Schedule")),
+      DataColumn(QStringLiteral("SCHMOVTIME"), 11, QStringLiteral("Time"), QStringLiteral("Schedule")),
+      DataColumn(QStringLiteral("LNAME"), 16, QStringLiteral("Last"), QStringLiteral("Name")),
+      DataColumn(QStringLiteral("FNAME"), 13, QStringLiteral("First"), QStringLiteral("Name")),
+      DataColumn(QStringLiteral("MNAME"), 12, QStringLiteral("Middle"), QStringLiteral("Name")),
+      DataColumn(QStringLiteral("ESCAPERISK"), 10, QStringLiteral("Escape"), QStringLiteral("Risk")),
+      DataColumn(QStringLiteral("SUICIDERISK"), 10, QStringLiteral("Suicide"), QStringLiteral("Risk")),
+      DataColumn(QStringLiteral("MEDICATION"), 10, QStringLiteral("Med"), QStringLiteral("Need")),
+      DataColumn(QStringLiteral("COMPLETE"), 10, QStringLiteral("Done"), QStringLiteral("Flags")),
+      DataColumn(QStringLiteral("CANCELED"), 12, QStringLiteral("Cancelled"), QStringLiteral("Flags")),
+      DataColumn(QStringLiteral("FIRSTAPPEAR"), 6, QStringLiteral("FA"), QStringLiteral("Flags")),
+      DataColumn(QStringLiteral("DEST"), 40, QStringLiteral("Destination")),
+      DataColumn(QStringLiteral("SEX"), 10, QStringLiteral("Gender")),
+      DataColumn(QStringLiteral("COURT"), 30, QStringLiteral("Court")),
+      DataColumn(QStringLiteral("VEHICLE"), 19, QStringLiteral("Vehicle")),
+      DataColumn(QStringLiteral("DATE"), 10, QStringLiteral("Date"), QStringLiteral("Entry")),
+      DataColumn(QStringLiteral("TIME"), 11, QStringLiteral("Time"), QStringLiteral("Entry")),
+      DataColumn(QStringLiteral("BOOKNO"), 17, QStringLiteral("Booking No")),
+      DataColumn(QStringLiteral("CreatedBy"), 72, QStringLiteral("Created By")),
+  };
+  cols[0].checkBox = hv::ui::CheckBoxMode::CheckBox;
+  cols[0].checkedValue = 1;
+  cols.last().readOnly = true;
+  dbgHALVERN->setColumns(cols);
+  dbgHALVERN->setTitleLines(2);
+  dbgHALVERN->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(dbgHALVERN, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &p) { ppmMoveOptions->popup(dbgHALVERN->viewport()->mapToGlobal(p)); });
+  dbgHALVERN->installEventFilter(this);
+
+  // Colours and fonts of the list's cells.
+  dbgHALVERN->onCalcCellColors = [this](hv::ui::DataGrid &grid, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
+    if (!cell.field) return;
+    hv::db::DataSet *ds = grid.dataSet();
+    const QString F = cell.fieldName.toUpper();
+    const QString O = xsCurrentOrderBy.toUpper();
+    auto flag = [ds](const char *name) {
+      hv::db::Field *f = ds->findField(QLatin1String(name));
+      return f && f->asBoolean();
+    };
+    if (isSortedColumn(F, O)) {
+      style.font.setBold(true);
+      style.background = kSkyBlue;
+    }
+    if (F == QLatin1String("CANCELED") && flag("CANCELED")) {
+      style.background = kSilver;
+      style.font.setBold(false);
+      style.font.setStrikeOut(true);
+    }
+    if (F == QLatin1String("COMPLETE") && flag("COMPLETE") && !flag("CANCELED")) style.background = kAqua;
+    if (F == QLatin1String("INJAIL")) {
+      hv::db::Field *f = ds->findField(QStringLiteral("InJail"));
+      if (f && !f->isNull() && f->asInteger() == 1) style.background = kLime;
+    }
+    if ((F == QLatin1String("SUICIDERISK") || F == QLatin1String("ESCAPERISK")) && cell.field->asBoolean()) style.background = kRed;
+    if (F == QLatin1String("MEDICATION") && cell.field->asBoolean()) style.background = kAqua;
+    if (F == QLatin1String("FIRSTAPPEAR") && cell.field->asBoolean()) style.background = kYellow;
+    if (cell.highlight) {
+      style.foreground = kAqua;
+      style.font.setBold(true);
+    } else if (hv::db::Field *sex = ds->findField(QStringLiteral("SEX"))) {
+      const QString s = sex->isNull() ? QStringLiteral("U") : sex->asString();
+      if (s == QLatin1String("F"))
+        style.foreground = kGreen;
+      else if (s == QLatin1String("M"))
+        style.foreground = kNavy;
+      else if (s == QLatin1String("U"))
+        style.foreground = Qt::black;
+    }
+  };
+
+  // Juvenile rows: what the officer may not see is not in the list's data
+  // either.
+  dbgHALVERN->setMaskHandler([](const hv::db::Field &field) -> std::optional<QString> {
+    if (!dtmMove || dtmMove->xsKRViewJuvenileInfoAccessLevel != QLatin1String("XX")) return std::nullopt;
+    hv::db::Field *juvenile = field.dataSet()->findField(QStringLiteral("JUVENILE"));
+    if (!juvenile || !juvenile->asBoolean()) return std::nullopt;
+    const QString F = field.fieldName().toUpper();
+    if (F == QLatin1String("COMPLETE") || F == QLatin1String("CANCELED") || F == QLatin1String("FIRSTAPPEAR") ||
+        F == QLatin1String("SEX"))
+      return QString();
+    return QStringLiteral("[JUVENILE]");
+  });
+}
+
+// ------------------------------------------------------------- creation
+
+void TfrmHalvernMainMenu::requestTerminate() {
+  terminate_ = true;
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void TfrmHalvernMainMenu::startProgress(const QString &caption, int maximum, int step) {
+  frmJail_Progress = new TfrmJail_Progress(this);
+  frmJail_Progress->setWindowTitle(caption);
+  frmJail_Progress->lblProcess->setText(caption);
+  frmJail_Progress->show();
+  frmJail_Progress->prgJAIL->setPosition(0);
+  frmJail_Progress->prgJAIL->setMaximum(maximum);
+  frmJail_Progress->prgJAIL->setStep(step);
+  frmJail_Progress->prgJAIL->stepIt();
+}
+
+void TfrmHalvernMainMenu::FormCreate(const QStringList &arguments) {
+  hv::ui::setScreenCursor(Qt::WaitCursor);
+  resize(1024, 768);
+  try {
+    dtmJAILCFG->TurnKRCFGTalesOn();
+    dtmJAILCFG->tblCFGMOVE.close();
+    dtmJAILCFG->tblCFGMOVE.macroByName(QStringLiteral("Where")).value = QStringLiteral(" AND IsMovement = 1");
+    dtmJAILCFG->tblCFGMOVE.open();
+    InmateIsRelease = false;
+    if (frmSplash) {
+      frmSplash->deleteLater();
+      frmSplash = nullptr;
+    }
+    if (!signIn(arguments)) return;
+    setCursor(Qt::WaitCursor);
+    if (xsKRMoveAccessLevel == QLatin1String("XX")) {
+      unsetCursor();
+      hv::ui::setScreenCursor(Qt::ArrowCursor);
+      hv::ui::errorBox(kInsufficientRights);
+      requestTerminate();
+      return;
+    }
+    if (!chooseFacility()) return;
+    readRights();
+    wireSearch();
+  } catch (const std::exception &e) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormCreate"));
+  }
+}
+
+bool TfrmHalvernMainMenu::signIn(const QStringList &arguments) {
+  if (arguments.isEmpty()) {
+    unsetCursor();
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    xsHVUsername = dtmAccess->Login(QStringLiteral("Jail Movement Module"), true);
+    if (xsHVUsername.trimmed().isEmpty()) {
+      requestTerminate();
+      return false;
+    }
+    xsKRMoveAccessLevel = dtmAccess->GetAccessLevel(xsHVUsername, QStringLiteral("JAIL"), QStringLiteral("JAILTRANS"), QStringLiteral("RUN"));
+    return true;
+  }
+  xsHVUsername = arguments.value(0).trimmed();
+  const QString given = arguments.value(1).trimmed();
+  if (xsHVUsername.isEmpty()) {
+    requestTerminate();
+    return false;
+  }
+  // A name given by the launching module signs in only when the user
+  // exists, and the level it passes never exceeds what the user holds.
+  try {
+    dtmAccess->SetUserName(xsHVUsername, true);
+    const QString held =
+        dtmAccess->GetAccessLevel(xsHVUsername, QStringLiteral("JAIL"), QStringLiteral("JAILTRANS"), QStringLiteral("RUN"));
+    if (given.isEmpty()) {
+      xsKRMoveAccessLevel = held;
+    } else {
+      AccessLevelFromText(given);  // refuses a text that is no access level
+      xsKRMoveAccessLevel = levelRank(given) <= levelRank(held) ? given : held;
+    }
+  } catch (const std::exception &e) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::errorBox(QString::fromUtf8(e.what()));
+    requestTerminate();
+    return false;
+  }
+  return true;
+}
+
+bool TfrmHalvernMainMenu::chooseFacility() {
+  hv::db::DataSet &faci = dtmJAILCFG->tblCFGFACI;
+  faci.close();
+  faci.open();
+  if (faci.isEmpty())
+    hv::ui::messageDlg(QStringLiteral("No Facilities had been configure. Please contact you administrator"), hv::ui::MsgKind::Warning,
+                       hv::ui::mbOK);
+  if (faci.recordCount() < 2) {
+    startProgress(QStringLiteral("Please wait while Jail Movements settings are loading."), 50, 10);
+    dtmKarrow->xsFacilityID = faci.isEmpty() ? QString() : faci.fieldByName(QStringLiteral("FACILITYID")).asString();
+    dtmKarrow->xsFacilityDesc = faci.isEmpty() ? QString() : faci.fieldByName(QStringLiteral("FACILITYDESC")).asString();
+    frmJail_Progress->prgJAIL->stepIt();
+    fillStatusBarAndLogIn();
+    frmJail_Progress->prgJAIL->stepIt();
+    return true;
+  }
+  for (;;) {
+    if (!dtmKarrow->dlstSelectFaci.Execute(this)) {
+      requestTerminate();
+      return false;
+    }
+    hv::ui::setScreenCursor(Qt::WaitCursor);
+    dtmKarrow->xsFacilityID = faci.fieldByName(QStringLiteral("FACILITYID")).asString();
+    dtmKarrow->xsFacilityDesc = faci.fieldByName(QStringLiteral("FACILITYDESC")).asString();
+    if (dtmKarrow->xsFacilityID.trimmed().isEmpty() && dtmKarrow->xsFacilityDesc.trimmed().isEmpty()) {
+      hv::ui::informationBox(QStringLiteral("You need to select a facility."));
+      hv::ui::setScreenCursor(Qt::ArrowCursor);
+      continue;
+    }
+    startProgress(QStringLiteral("Please wait while Jail Movements settings are loading."), 50, 10);
+    frmJail_Progress->prgJAIL->stepIt();
+    fillStatusBarAndLogIn();
+    frmJail_Progress->prgJAIL->stepIt();
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    return true;
+  }
+}
+
+void TfrmHalvernMainMenu::fillStatusBarAndLogIn() {
+  const QString version = hv::ui::VersionInfo::programBlock().value(QStringLiteral("FileVersion"));
+  SetStatusBarInfo(barHVRecord, xsHVUsername.trimmed(), xsKRMoveAccessLevel.trimmed(), GetAgencyInfo(QStringLiteral("NAME")).trimmed(),
+                   version);
+  WriteHalvernTransLog(QString(), QString(), QString(), QStringLiteral("Log In Halvern"), QStringLiteral("KRMOVE"), etLogIn);
+}
+
+void TfrmHalvernMainMenu::readRights() {
+  auto level = [this](const char *module, const char *section) {
+    return dtmAccess->GetAccessLevel(xsHVUsername, QStringLiteral("JAIL"), QLatin1String(module), QLatin1String(section));
+  };
+  dtmKarrow->xsCancelMoveAccess = level("JAILTRANS", "MARK_CANCEL");
+  dtmKarrow->xsCompleteMoveAccess = level("JAILTRANS", "MARK_COMPLETE");
+  dtmKarrow->xsEditMoveAccess = level("JAILTRANS", "EDIT");
+  dtmMove->xsKRViewJuvenileInfoAccessLevel = level("ALL_APPS", "VIEWJUV");
+}
+
+void TfrmHalvernMainMenu::wireSearch() {
+  dbgHALVERN->setDataSet(&dtmMove->qryMove);
+  fraHalvernSearch->setDataSet(&dtmMove->qryMove);
+  fraHalvernSearch->OnSaveSearch = [this](const QString &state) { fraSavedSearches->SaveSearch(state); };
+  fraHalvernSearch->OnSearchComplete = [this] { fraHalvernSearchSearchComplete(); };
+  fraSavedSearches->setOwnerInfo(xsHVUsername, QStringLiteral("Halvern"));
+  fraSavedSearches->OnOpenSearch = [this](const QString &state) { fraSavedSearchesOpenSearch(state); };
+  fraSavedSearches->UseWindowsFontsAndColors = true;
+  setSearchBarVisible(true);
+  setSavedSearchesVisible(true);
+  setToolbarVisible(true);
+
+  GridSorter = new TNvGridSorter(this, dbgHALVERN);
+  GridSorter->AfterSort = [this](TNvGridSorter &s) { GridAfterSort(s); };
+  GridSorter->AltSortDefs << QStringLiteral("Name=FullName")
+                          << QStringLiteral("Schedule=dbo.JustTHeDate(M.SCHMOVDATE) DESC, dbo.JustTheTime(M.SCHMOVTIME) DESC")
+                          << QStringLiteral("Event=dbo.JustTHeDate(DATE) DESC, dbo.JustTheTime(TIME) DESC");
+  GridSorter->SetSortOrder(QStringLiteral("Schedule"), false);
+}
+
+void TfrmHalvernMainMenu::showEvent(QShowEvent *e) {
+  TOrnMainThemeForm::showEvent(e);
+  if (shown_ || terminate_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmHalvernMainMenu::FormShow() {
+  try {
+    ShowLast24hrOrAll();
+    dbgHALVERN->setFocus();
+    setWindowTitle(QStringLiteral("Halvern (Inmate Movements) For Facility [ ") + dtmKarrow->xsFacilityID + QStringLiteral(" - ") +
+                   dtmKarrow->xsFacilityDesc + QStringLiteral(" ]"));
+    MoveRefresh.start();
+    if (frmJail_Progress) {
+      frmJail_Progress->close();
+      delete frmJail_Progress;
+    }
+    unsetCursor();
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+  } catch (const std::exception &e) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormShow"));
+  }
+}
+
+// ------------------------------------------------------------- the list
+
+int TfrmHalvernMainMenu::checkedTimeWindow() const { return rgLastXTimeItems->checkedId(); }
+
+void TfrmHalvernMainMenu::selectTimeWindow(int item) {
+  rgLastXTimeItems->button(item)->setChecked(true);
+  ShowLast24hrOrAll();
+}
+
+void TfrmHalvernMainMenu::ShowLast24hrOrAll() {
+  try {
+    hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
+    hv::db::DataSet &q = dtmMove->qryMove;
+    xsCurrentOrderBy = GetOrderByTrimmed(&q);
+    static const int days[] = {1, 2, 7, 14};
+    const int item = checkedTimeWindow();
+    const QString timeCondition = item >= 0 && item < 4 ? TdtmMove::ScheduleWindowCondition(days[item]) : QString();
+    fraHalvernSearch->FilterList().ResultsLimit = 1000;
+    QString key;
+    if (q.active() && !q.isEmpty()) key = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    q.macroByName(QStringLiteral("UserFilter")).value =
+        QStringLiteral(" AND M.FaciCode = ") + hv::db::quotedSqlString(dtmKarrow->xsFacilityID) + timeCondition;
+    fraHalvernSearch->actApplyExecute();
+    if (!q.isEmpty() && !key.isEmpty()) q.locate(QStringLiteral("UNIQUEKEY"), key);
+  } catch (const std::exception &e) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfrmHalvernMainMenu.ShowLast24hrOrAll"));
+  }
+}
+
+void TfrmHalvernMainMenu::fraHalvernSearchSearchComplete() {
+  try {
+    const int item = checkedTimeWindow();
+    if (dtmMove->qryMove.isEmpty() && item != 4) {
+      const QString caption = TimeWindowCaptions().value(item).remove(u'&');
+      const int answer = hv::ui::messageDlg(
+          QStringLiteral("Match not found for the search criteria.\r\n\r\nNOTE: You are currently looking at the last ") + caption +
+              QStringLiteral(" of the Inmate Movement Records. \r\n\r\nSelect Yes to search against the next highest group, All to "
+                             "search all records or No to cancel."),
+          hv::ui::MsgKind::Information, hv::ui::MsgButtons(hv::ui::mbYes) | hv::ui::mbNo | hv::ui::mbAll);
+      if (answer == hv::ui::mrYes)
+        QTimer::singleShot(0, this, [this, item] { selectTimeWindow(item + 1); });
+      else if (answer == hv::ui::mrAll)
+        QTimer::singleShot(0, this, [this] { selectTimeWindow(4); });
+    }
+    dbgHALVERN->setFocus();
+  } catch (const std::exception &e) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfrmHalvernMainMenu.fraHalvernSearchSearchComplete"));
+  }
+}
+
+void TfrmHalvernMainMenu::fraSavedSearchesOpenSearch(const QString &searchString) {
+  setSearchBarVisible(true);
+  fraHalvernSearch->setSearchString(searchString);
+}
+
+void TfrmHalvernMainMenu::MoveRefreshTimer() {
+  hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
+  RefreshAndRelocate(&dtmMove->qryMove);
+  dbgHALVERN->viewport()->update();
+}
+
+void TfrmHalvernMainMenu::sortBy(int item) {
+  hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
+  SetOrderByIfChanged(&dtmMove->qryMove, QLatin1String(kSortItems[item].orderBy));
+  xsCurrentOrderBy = QLatin1String(kSortItems[item].name);
+  sortItems[item]->setChecked(true);
+  dbgHALVERN->viewport()->update();
+}
+
+void TfrmHalvernMainMenu::GridAfterSort(TNvGridSorter &sorter) {
+  const int item = sortItemOfSorterName(sorter.SortFieldName().toUpper());
+  for (QAction *a : sortItems) a->setChecked(false);
+  if (item >= 0) sortItems[item]->setChecked(true);
+}
+
+// ---------------------------------------------------------- show / hide
+
+void TfrmHalvernMainMenu::setSearchBarVisible(bool value) {
+  if (value == searchBarVisible_) return;
+  searchBarVisible_ = value;
+  miShowHideSearchBar->setText(value ? QStringLiteral("Hide &Search Bar") : QStringLiteral("Show &Search Bar"));
+  QList<int> sizes = SplitSearchBar->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (value) {
+    SplitSearchBar->setSizes(searchSplitSizes_.isEmpty() ? QList<int>{total / 5, total - total / 5} : searchSplitSizes_);
+  } else {
+    searchSplitSizes_ = sizes;
+    SplitSearchBar->setSizes({0, total});
+  }
+}
+
+void TfrmHalvernMainMenu::setSavedSearchesVisible(bool value) {
+  if (value == savedSearchesVisible_) return;
+  savedSearchesVisible_ = value;
+  miShowHideSavedSearches->setText(value ? QStringLiteral("Hide Saved Sea&rches") : QStringLiteral("Show Saved Sea&rches"));
+  QList<int> sizes = SplitSavedSearches->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (value) {
+    SplitSavedSearches->setSizes(savedSplitSizes_.isEmpty() ? QList<int>{total * 85 / 100, total - total * 85 / 100} : savedSplitSizes_);
+  } else {
+    savedSplitSizes_ = sizes;
+    SplitSavedSearches->setSizes({total, 0});
+  }
+}
+
+void TfrmHalvernMainMenu::setToolbarVisible(bool value) {
+  toolbarVisible_ = value;
+  pnlToolBar->setVisible(value);
+  miShowHideToolbar->setText(value ? QStringLiteral("Hide &Toolbar") : QStringLiteral("Show &Toolbar"));
+}
+
+// --------------------------------------------------------------- events
+
+bool TfrmHalvernMainMenu::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == dbgHALVERN) {
+    if (e->type() == QEvent::FocusIn) MoveRefresh.stop();
+    if (e->type() == QEvent::FocusOut && shown_) MoveRefresh.start();
+    if (e->type() == QEvent::KeyPress) {
+      auto *k = static_cast<QKeyEvent *>(e);
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        actViewRecord->execute();
+        return true;
+      }
+    }
+  } else if (e->type() == QEvent::FocusIn && miFind && !miFind->shortcut().isEmpty()) {
+    // Space types into the search fields while they have the focus.
+    OldSearchShortCut = miFind->shortcut();
+    miFind->setShortcut(QKeySequence());
+  } else if (e->type() == QEvent::FocusOut && miFind && miFind->shortcut().isEmpty() && !OldSearchShortCut.isEmpty()) {
+    QWidget *f = QApplication::focusWidget();
+    if (!f || !gbSearch->isAncestorOf(f)) miFind->setShortcut(OldSearchShortCut);
+  }
+  return TOrnMainThemeForm::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- audit
+
+void TfrmHalvernMainMenu::WriteHalvernTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
+                                               const QString &Event_Table, TnvTransEventType Event) {
+  TnvTransEvent ev;
+  ev.sKEY1 = Key1;
+  ev.sKEY2 = Key2;
+  ev.sKEY3 = Key3;
+  ev.sEVENT_TABLE = Event_Table;
+  ev.sUSER_ID = xsHVUsername;
+  ev.sUSER_KEY = dtmAccess->GetLoginPERNO(xsHVUsername);
+  ev.sNOTE1 = QStringLiteral("Halvern Module");
+  ev.sNOTE2 = Note2;
+  ev.nvEVENT = Event;
+  if (!WriteTransLog(&dtmMove->qryJailTransLog, ev))
+    throw hv::db::DbError(QStringLiteral("Error updating transaction log, please contact your system administrator."));
+}
+
+// -------------------------------------------------------------- marking
+
+namespace {
+// One mark: the flags and their audit row are written together or not at
+// all; the row's lock is gone afterwards in every case.
+void markCurrentMovement(TfrmHalvernMainMenu &w, bool complete) {
+  hv::db::DataSet &q = dtmMove->qryMove;
+  TNvMSQuery &query = dtmMove->qryMove;
+  q.edit();  // takes the row's record lock
+  const QString lockName = query.HeldLockName();
+  TNvSQLDatabase &db = dtmMove->dbJail;
+  try {
+    db.startTransaction();
+    q.fieldByName(QStringLiteral("COMPLETE")).setAsBoolean(complete);
+    q.fieldByName(QStringLiteral("CANCELED")).setAsBoolean(!complete);
+    q.post();
+    w.WriteHalvernTransLog(q.fieldByName(QStringLiteral("BOOKNO")).asString(), q.fieldByName(QStringLiteral("ECSOID")).asString(),
+                           q.fieldByName(QStringLiteral("MOVENO")).asString(),
+                           complete ? QStringLiteral("Mark Completed Move Record") : QStringLiteral("Mark Move Record Cancelled"),
+                           QStringLiteral("KRMOVE"), complete ? etFinish : etUnfinish);
+    db.commit();
+  } catch (...) {
+    if (q.state() == hv::db::DataSetState::Edit) q.cancel();
+    try {
+      db.rollback();
+    } catch (...) {
+    }
+    // A rolled-back post leaves the lock table and the row as they were
+    // before: drop the lock and show the row as stored.
+    if (!lockName.isEmpty()) {
+      try {
+        db.execute(QStringLiteral("DROP TABLE ") + lockName);
+      } catch (...) {
+      }
+    }
+    try {
+      RefreshAndRelocate(&q);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+}  // namespace
+
+void TfrmHalvernMainMenu::MarkCompleted() {
+  MoveRefresh.stop();
+  hv::db::DataSet &q = dtmMove->qryMove;
+  if (!q.active() || q.isEmpty()) {
+    MoveRefresh.start();
+    return;
+  }
+  if (q.fieldByName(QStringLiteral("COMPLETE")).asBoolean()) {
+    hv::ui::warningBox(QStringLiteral("The status of a completed move cannot be changed."));
+    MoveRefresh.start();
+    return;
+  }
+  try {
+    hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
+    markCurrentMovement(*this, true);
+  } catch (const ENvDBLockError &) {
+    hv::ui::warningBox(QStringLiteral("Record locked by another user. Please try again later."));
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(QString::fromUtf8(e.what()));
+  }
+  MoveRefresh.start();
+  dbgHALVERN->viewport()->update();
+}
+
+void TfrmHalvernMainMenu::MarkCanceled() {
+  MoveRefresh.stop();
+  hv::db::DataSet &q = dtmMove->qryMove;
+  if (!q.active() || q.isEmpty()) {
+    MoveRefresh.start();
+    return;
+  }
+  try {
+    hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
+    markCurrentMovement(*this, false);
+  } catch (const ENvDBLockError &) {
+    hv::ui::warningBox(QStringLiteral("Record locked by another user. Please try again later."));
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(QString::fromUtf8(e.what()));
+  }
+  MoveRefresh.start();
+  dbgHALVERN->viewport()->update();
+}
+
+// ------------------------------------------------------ change facility
+
+void TfrmHalvernMainMenu::ChangeFacility() {
+  MoveRefresh.stop();
+  try {
+    if (dtmKarrow->dlstSelectFaci.Execute(this)) {
+      hv::db::DataSet &faci = dtmJAILCFG->tblCFGFACI;
+      const QString code = faci.fieldByName(QStringLiteral("FACILITYID")).asString();
+      const QString desc = faci.fieldByName(QStringLiteral("FACILITYDESC")).asString();
+      // A blank choice is refused here as at start-up.
+      if (code.trimmed().isEmpty() && desc.trimmed().isEmpty()) {
+        hv::ui::informationBox(QStringLiteral("You need to select a facility."));
+      } else {
+        startProgress(QStringLiteral("Please wait while facility settings are loading."), 100, 45);
+        dtmKarrow->xsFacilityID = code;
+        dtmKarrow->xsFacilityDesc = desc;
+        frmJail_Progress->prgJAIL->stepIt();
+        frmJail_Progress->prgJAIL->stepIt();
+        ShowLast24hrOrAll();
+        frmJail_Progress->prgJAIL->stepIt();
+        setWindowTitle(QStringLiteral("Jail Movements List For Facility [ ") + code + QStringLiteral(" - ") + desc + QStringLiteral(" ]"));
+        frmJail_Progress->close();
+        delete frmJail_Progress;
+      }
+    }
+  } catch (const std::exception &e) {
+    delete frmJail_Progress;
+    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" On: TfrmHalvernMainMenu.Changefacility1Click"));
+  }
+  MoveRefresh.start();
+}
+
+// ----------------------------------------------------------------- exit
+
+void TfrmHalvernMainMenu::CloseExecute() {
+  if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to exit Halvern?"), hv::ui::MsgKind::Confirmation,
+                         hv::ui::mbYesNo) != hv::ui::mrYes)
+    return;
+  try {
+    WriteHalvernTransLog(QString(), QString(), QString(), QStringLiteral("Exit Halvern"), QStringLiteral("KRMOVE"), etLogOut);
+  } catch (const std::exception &) {
+    // WriteTransLog has shown the failure; leaving goes on.
+  }
+  close();
+}
