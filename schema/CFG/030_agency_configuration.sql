@@ -1,30 +1,6 @@
--- Agencies of the suite (one marked PRIMARY), their logos, the numbers the
--- agencies hand out, the servers and applications.
-CREATE TABLE CFGAGNCY (
-  ORG varchar(60) COLLATE NOCASE,
-  ORG_ABBREV varchar(10) COLLATE NOCASE NOT NULL,
-  ORG_COUNTY varchar(30) COLLATE NOCASE,
-  ORG_STATE varchar(30) COLLATE NOCASE,
-  ORG_STATEA varchar(2) COLLATE NOCASE,
-  ORG_HEAD varchar(50) COLLATE NOCASE,
-  ORG_TITLE varchar(50) COLLATE NOCASE,
-  ORG_ADD varchar(60) COLLATE NOCASE,
-  ORG_CITY varchar(30) COLLATE NOCASE,
-  ORG_ZIP varchar(10) COLLATE NOCASE,
-  ORG_MADD varchar(60) COLLATE NOCASE,
-  ORG_MCITY varchar(30) COLLATE NOCASE,
-  ORG_MSTATE varchar(2) COLLATE NOCASE,
-  ORG_MZIP varchar(10) COLLATE NOCASE,
-  ORG_PHONE varchar(13) COLLATE NOCASE,
-  ORI varchar(10) COLLATE NOCASE,
-  Pop_Served int,
-  "PRIMARY" bit DEFAULT 0,
-  ServerKey varchar(10) COLLATE NOCASE,
-  UseNIBRS bit DEFAULT 0,
-  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
-);
-CREATE UNIQUE INDEX IX_CFGAGNCY_ABBREV ON CFGAGNCY (ORG_ABBREV);
-
+-- What belongs to the agencies of the suite (CFGAGNCY): their logos, the
+-- numbers they hand out, their servers, applications, divisions, units,
+-- ranks and positions.
 CREATE TABLE CFGLOGO (
   AGENCY varchar(22) NOT NULL,
   AGENCYLOGO image,
