@@ -77,6 +77,7 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner) : QObject(owner), NvConfigInfo(this), d
     if (Field *f = ds.findField(QStringLiteral("UNIQUEKEY"))) f->setAsString(GenerateUniqueKey());
   };
   auto table = [&](TNvMSTable &t, const char *name, const char *tableName, TNvSQLDatabase &db) {
+    t.setParent(this);
     t.setObjectName(QLatin1String(name));
     t.setConnection(&db);
     t.setTableName(QLatin1String(tableName));
@@ -84,6 +85,7 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner) : QObject(owner), NvConfigInfo(this), d
   };
   // Queries without a unique key of their own on insert pass keyed = false.
   auto query = [&](TNvMSQuery &q, const char *name, const QStringList &sql, TNvSQLDatabase &db, bool keyed = true) {
+    q.setParent(this);
     q.setObjectName(QLatin1String(name));
     q.setConnection(&db);
     q.setSql(sql);

@@ -25,15 +25,21 @@ TMastCfgAreaNames &areaNames() {
 
 const TMastCfgAreaNames &MastCfgAreaNames() { return areaNames(); }
 
-TdtmMastCfg::TdtmMastCfg(QObject *owner) : QObject(owner), NvConfigInfo(this) {
-  Setup();
-  DataModuleCreate();
-}
+TdtmMastCfg::TdtmMastCfg(QObject *owner) : QObject(owner), NvConfigInfo(this) { Create(); }
 
 TdtmMastCfg::TdtmMastCfg(QObject *owner, const QString &AFilename)
     : QObject(owner), NvConfigInfo(this), FOverride(true), FConfigFilename(AFilename) {
+  Create();
+}
+
+void TdtmMastCfg::Create() {
   Setup();
-  DataModuleCreate();
+  try {
+    DataModuleCreate();
+  } catch (...) {
+    if (dtmMastCfg == this) dtmMastCfg = nullptr;
+    throw;
+  }
 }
 
 TdtmMastCfg::~TdtmMastCfg() {
@@ -66,12 +72,14 @@ void TdtmMastCfg::Setup() {
     if (hv::db::Field *f = ds.findField(QStringLiteral("UniqueKey"))) f->setAsString(GenerateUniqueKey());
   };
   auto table = [&](TNvMSTable &t, const char *name, TNvSQLDatabase &db, const char *tableName) {
+    t.setParent(this);
     t.setObjectName(QLatin1String(name));
     t.setConnection(&db);
     t.setTableName(QLatin1String(tableName));
     t.afterInsert = newKey;
   };
   auto query = [&](TNvMSQuery &q, const char *name, TNvSQLDatabase &db, const QStringList &sql) {
+    q.setParent(this);
     q.setObjectName(QLatin1String(name));
     q.setConnection(&db);
     q.setSql(sql);
@@ -95,6 +103,7 @@ void TdtmMastCfg::Setup() {
   query(qryInsertSharedIni, "qryInsertSharedIni", dbCFG,
         {QStringLiteral("INSERT INTO SharedIni (VariableGroup, VariableId, VariableValue,UniqueKey) VALUES (:VariableGroup, "
                         ":VariableId, :VariableValue, zadavov.dbo.fnnv_GetUniqueID(NEWID()))")});
+  scsp_GetNextNum.setParent(this);
   scsp_GetNextNum.setObjectName(QStringLiteral("scsp_GetNextNum"));
   scsp_GetNextNum.setConnection(&dbCFG);
   scsp_GetNextNum.setStoredProcName(QStringLiteral("nvsp_GetNextNumber;1"));
@@ -198,6 +207,7 @@ void TdtmMastCfg::Setup() {
          QStringLiteral("  CASE WHEN EXISTS (SELECT 1 FROM EMPMAST.dbo.EMPMAST E (READUNCOMMITTED) WHERE E.UNIT = U.ORG_UNIT)"),
          QStringLiteral("    THEN 1 ELSE 0 END AS InUse"), QStringLiteral("FROM CFGUNIT U (READUNCOMMITTED)"),
          QStringLiteral("ORDER BY U.ORG_ABBREV, U.ORG_UNIT")});
+  spGetPropertyItemUCRConfiguration.setParent(this);
   spGetPropertyItemUCRConfiguration.setObjectName(QStringLiteral("spGetPropertyItemUCRConfiguration"));
   spGetPropertyItemUCRConfiguration.setConnection(&dbCFG);
   spGetPropertyItemUCRConfiguration.setStoredProcName(QStringLiteral("nvsp_GetPropertyItemUCRConfiguration;1"));

@@ -129,6 +129,7 @@ class TdtmMastCfg : public QObject, public IPrimaryAgencyInfoProvider {
   QString GetAgencyName() override;
 
  private:
+  void Create();
   void Setup();
   void DataModuleCreate();
   void ReadAreaNames();

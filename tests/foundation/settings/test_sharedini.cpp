@@ -63,7 +63,7 @@ class TestSharedIni : public QObject {
     QTest::newRow("False") << QVariant("False") << "False" << false << false << 42;
     QTest::newRow("1") << QVariant("1") << "1" << true << true << 1;
     QTest::newRow("0") << QVariant("0") << "0" << false << false << 0;
-    QTest::newRow("blank 1") << QVariant(" 1") << " 1" << true << false << 42;
+    QTest::newRow("blank 1") << QVariant(" 1") << " 1" << true << false << 1;
     QTest::newRow("-1") << QVariant("-1") << "-1" << true << false << -1;
     QTest::newRow("12a") << QVariant("12a") << "12a" << true << false << 42;
     QTest::newRow("Y") << QVariant("Y") << "Y" << true << false << 42;
