@@ -354,18 +354,25 @@ class TestMastCfg : public QObject {
     QVERIFY(q.fieldByName(QStringLiteral("LastModified")).asDateTime().secsTo(QDateTime::currentDateTime()) < 60);
   }
 
-  // Every dataset of the module opens on the demo suite.
+  // Every dataset of the module opens on the demo suite (the statements
+  // that write and the number service are run by the tests above).
   void everyDatasetOpens_data() {
     QTest::addColumn<QString>("name");
+    static const QRegularExpression writes(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"), QRegularExpression::CaseInsensitiveOption);
     for (hv::db::DataSet *ds : module_->findChildren<hv::db::DataSet *>())
-      if (ds->objectName() != QLatin1String("scsp_GetNextNum")) QTest::newRow(qPrintable(ds->objectName())) << ds->objectName();
+      if (ds->objectName() != QLatin1String("scsp_GetNextNum") && !writes.match(ds->sqlText()).hasMatch())
+        QTest::newRow(qPrintable(ds->objectName())) << ds->objectName();
   }
   void everyDatasetOpens() {
     QFETCH(QString, name);
     auto *ds = module_->findChild<hv::db::DataSet *>(name);
     QVERIFY(ds);
     ds->close();
-    ds->open();
+    try {
+      ds->open();
+    } catch (const hv::db::DbError &e) {
+      QFAIL(qPrintable(e.message()));
+    }
     QVERIFY(ds->active());
     QVERIFY(ds->fieldCount() > 0);
     ds->close();
