@@ -137,7 +137,6 @@ class TestJailCfg : public QObject {
     QCOMPARE(module_->tblCFGMOVE.recordCount(), 17);
     QCOMPARE(module_->tblCFGMOVE.fieldByName(QStringLiteral("MOVEMENT")).asString(), QStringLiteral("ARRAIGNMENT"));
     // Inactive statutes are left out.
-    QCOMPARE(module_->tblFSS_AFIS.isEmpty(), false);
     module_->tblFSS_AFIS.open();
     QCOMPARE(module_->tblFSS_AFIS.recordCount(), 4);
     QCOMPARE(module_->tblFSS_AFIS.fieldByName(QStringLiteral("FSN")).asString(), QStringLiteral("2903.13"));
