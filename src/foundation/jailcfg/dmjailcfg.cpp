@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
@@ -339,7 +338,7 @@ void TdtmJAILCFG::DataModuleCreate() {
     if (!file.isEmpty()) {
       xfJailCFGini = std::make_unique<hv::config::IniFile>();
       QString error;
-      if (!xfJailCFGini->load(folder + file, &error)) throw std::runtime_error(error.toStdString());
+      if (!xfJailCFGini->load(file, &error)) throw std::runtime_error(error.toStdString());
       const QString section = QStringLiteral("SYSTEM");
       xsNVShortDateFormat = xfJailCFGini->readString(section, QStringLiteral("NVShortDateFormat"));
       xsNVLongDateFormat = xfJailCFGini->readString(section, QStringLiteral("NVLongDateFormat"));
@@ -444,12 +443,10 @@ QString TdtmJAILCFG::GetPrimaryVendor() {
 
 double TdtmJAILCFG::GetFees(const QString &sFieldName) {
   try {
-    // The column name goes into the statement: only a plain name is taken.
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plainName.match(sFieldName).hasMatch())
-      throw DbError(QStringLiteral("Invalid fee column name '%1'.").arg(sFieldName));
-    openScratch(QryGeneric, QStringLiteral("SELECT [") + sFieldName + QStringLiteral("] FROM CFGGlobalFees"), {});
-    const double fee = QryGeneric.isEmpty() || QryGeneric.fieldCount() == 0 ? 0.0 : QryGeneric.fieldAt(0).asFloat();
+    // The fee is picked from the row by its column name; the name never
+    // becomes part of a statement.
+    openScratch(QryGeneric, QStringLiteral("SELECT * FROM CFGGlobalFees"), {});
+    const double fee = QryGeneric.isEmpty() ? 0.0 : QryGeneric.fieldByName(sFieldName).asFloat();
     QryGeneric.close();
     return fee;
   } catch (const std::exception &e) {
