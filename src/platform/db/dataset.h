@@ -94,6 +94,22 @@ class DataSet : public QObject {
   // Raw value of any row (for models and reports), in the field's type.
   QVariant valueAt(int row, int field) const;
 
+  // While it lives, the fields read `row` in place of the current record,
+  // without moving it and without events: views format any row through
+  // the fields' display settings and text handlers this way. Writing
+  // still goes to the current record.
+  class DisplayRow {
+   public:
+    DisplayRow(DataSet &ds, int row) : ds_(ds), previous_(ds.displayRow_) { ds.displayRow_ = row; }
+    ~DisplayRow() { ds_.displayRow_ = previous_; }
+    DisplayRow(const DisplayRow &) = delete;
+    DisplayRow &operator=(const DisplayRow &) = delete;
+
+   private:
+    DataSet &ds_;
+    int previous_;
+  };
+
   // Editing.
   void edit();
   void insert();
@@ -150,6 +166,7 @@ class DataSet : public QObject {
   void rebuildParams();
   void buildFields(const QVector<ResultColumn> &cols);
   void analyseUpdateTarget();
+  void analyseStatement(const QString &text);
   void scrolled();
   void ensureKeyColumns();
   ParamValues boundParams() const;
@@ -166,10 +183,13 @@ class DataSet : public QObject {
   QVector<QVariant> buffer_;             // edit / insert buffer
   QVector<bool> changed_;
   int cur_ = -1;
+  int displayRow_ = -1;  // see DisplayRow
   bool eof_ = true, bof_ = true;
   int insertedRow_ = -1;
   QString updatingTable_, updatingAlias_;
   QStringList keyColumns_;
+  QString analysedSql_;
+  QStringList analysedColumns_, analysedOrigins_;
 };
 
 }  // namespace hv::db
