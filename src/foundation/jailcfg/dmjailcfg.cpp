@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
@@ -12,6 +13,8 @@
 #include "platform/sys/formatsettings.h"
 #include "platform/sys/processes.h"
 #include "platform/sys/sysinfo.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 
 using hv::db::DataSet;
@@ -425,6 +428,71 @@ QString TdtmJAILCFG::FacilityCondition(const QStringList &facilityIds) {
     condition += (i == 0 ? QStringLiteral(" FaciCode = ") : QStringLiteral(" OR FaciCode = ")) +
                  hv::db::quotedSqlString(facilityIds[i]);
   return condition + u')';
+}
+
+hv::ui::LookupDialog &TdtmJAILCFG::dlstSelectFaci() {
+  if (!FSelectFaci) {
+    FSelectFaci = std::make_unique<hv::ui::LookupDialog>();
+    FSelectFaci->setObjectName(QStringLiteral("dlstSelectFaci"));
+    FSelectFaci->setWindowTitle(QStringLiteral("Select Your Facility"));
+    FSelectFaci->setDataSet(&tblCFGFACI);
+    FSelectFaci->setColumns({hv::ui::DataColumn(QStringLiteral("FACILITYID"), 10, QStringLiteral("Facility")),
+                             hv::ui::DataColumn(QStringLiteral("FACILITYDESC"), 45, QStringLiteral("Description"))});
+  }
+  return *FSelectFaci;
+}
+
+hv::ui::LookupDialog &TdtmJAILCFG::dlstSelectMultiFaci() {
+  if (!FSelectMultiFaci) {
+    FSelectMultiFaci = std::make_unique<hv::ui::LookupDialog>();
+    FSelectMultiFaci->setObjectName(QStringLiteral("dlstSelectMultiFaci"));
+    FSelectMultiFaci->setWindowTitle(QStringLiteral("Select Your Facility"));
+    FSelectMultiFaci->setMultiSelect(true);
+    FSelectMultiFaci->setDataSet(&tblCFGFACI);
+    FSelectMultiFaci->setColumns({hv::ui::DataColumn(QStringLiteral("FACILITYID"), 10, QStringLiteral("Facility")),
+                                  hv::ui::DataColumn(QStringLiteral("FACILITYDESC"), 45, QStringLiteral("Description"))});
+  }
+  return *FSelectMultiFaci;
+}
+
+hv::ui::LookupDialog &TdtmJAILCFG::dlgInmateIDTemplates() {
+  if (!FInmateIDTemplates) {
+    FInmateIDTemplates = std::make_unique<hv::ui::LookupDialog>();
+    FInmateIDTemplates->setObjectName(QStringLiteral("dlgInmateIDTemplates"));
+    FInmateIDTemplates->setWindowTitle(QStringLiteral("Select an ID template layout"));
+    FInmateIDTemplates->setDataSet(&tblCFGInmatesIDTemplates);
+    FInmateIDTemplates->setColumns({hv::ui::DataColumn(QStringLiteral("TITLE"), 50, QStringLiteral("Title")),
+                                    hv::ui::DataColumn(QStringLiteral("IDLAYOUT"), 12, QStringLiteral("Layout"))});
+    // The search text is shown in capitals.
+    QLineEdit *search = FInmateIDTemplates->searchEdit();
+    QObject::connect(search, &QLineEdit::textEdited, search, [search](const QString &text) {
+      const int at = search->cursorPosition();
+      search->setText(text.toUpper());
+      search->setCursorPosition(at);
+    });
+  }
+  return *FInmateIDTemplates;
+}
+
+QString TdtmJAILCFG::CreateFacilityString() {
+  try {
+    if (!tblCFGFACI.active()) tblCFGFACI.open();
+    xsFacilityString = QStringLiteral("AND (");
+    hv::ui::LookupDialog &dialog = dlstSelectMultiFaci();
+    dialog.grid()->clearSelection();  // no marks of an earlier choice
+    if (!dialog.execute()) return {};
+    QList<int> rows = dialog.selectedRows();
+    if (rows.isEmpty() && !tblCFGFACI.isEmpty()) rows << 0;
+    const int id = tblCFGFACI.fieldByName(QStringLiteral("FACILITYID")).index();
+    QStringList ids;
+    for (int row : rows) ids << tblCFGFACI.valueAt(row, id).toString();
+    const QString condition = FacilityCondition(ids);
+    xsFacilityString = condition.left(condition.size() - 1);
+    return condition;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" Error On Procedure: TdtmJAILCFG.CreateFacilityString"));
+    return {};
+  }
 }
 
 // Commissary, fees and property locations

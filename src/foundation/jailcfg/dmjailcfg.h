@@ -17,6 +17,10 @@
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
 
+namespace hv::ui {
+class LookupDialog;
+}
+
 class TdtmJAILCFG : public QObject {
   Q_OBJECT
  public:
@@ -72,8 +76,18 @@ class TdtmJAILCFG : public QObject {
   // Errors pass.
   QString GetCustomReportText(const QString &UniqueKey);
 
-  // The condition on FaciCode of these facilities:
-  // "AND ( FaciCode = 'A' OR FaciCode = 'B')".
+  // Look-up dialogs: "Select Your Facility" over tblCFGFACI (one row, or
+  // several), "Select an ID template layout" over the ID card templates.
+  // Made on first use.
+  hv::ui::LookupDialog &dlstSelectFaci();
+  hv::ui::LookupDialog &dlstSelectMultiFaci();
+  hv::ui::LookupDialog &dlgInmateIDTemplates();
+
+  // The condition on FaciCode of the facilities the officer marks in the
+  // multiple facility chooser ("AND ( FaciCode = 'A' OR FaciCode = 'B')";
+  // the first facility when none is marked); empty when it is cancelled.
+  QString CreateFacilityString();
+  // The condition on FaciCode of these facilities.
   static QString FacilityCondition(const QStringList &facilityIds);
 
   // Commissary, fees and property locations.
@@ -110,6 +124,7 @@ class TdtmJAILCFG : public QObject {
  private:
   void DataModuleCreate();
   QString JailConfigFolder() const;
+  std::unique_ptr<hv::ui::LookupDialog> FSelectFaci, FSelectMultiFaci, FInmateIDTemplates;
 };
 
 extern TdtmJAILCFG *dtmJAILCFG;

@@ -5,12 +5,16 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/connection.h"
 #include "platform/sys/abort.h"
 #include "platform/sys/formatsettings.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
+#include "support/uitest.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
 
@@ -248,6 +252,69 @@ class TestJailCfg : public QObject {
     QFETCH(QStringList, ids);
     QFETCH(QString, condition);
     QCOMPARE(TdtmJAILCFG::FacilityCondition(ids), condition);
+  }
+
+  // The facility chooser with several rows: the marked facilities, the
+  // first one when none is marked, nothing when cancelled.
+  void facilityStringFromTheChooser_data() {
+    QTest::addColumn<QList<int>>("marks");  // rows clicked; empty list and cancel below
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("two marked") << QList<int>{2, 0} << true << "AND ( FaciCode = 'ANNEX' OR FaciCode = 'MAIN')";
+    QTest::newRow("none marked") << QList<int>{} << true << "AND ( FaciCode = 'ANNEX')";
+    QTest::newRow("cancelled") << QList<int>{1} << false << "";
+  }
+  void facilityStringFromTheChooser() {
+    QFETCH(QList<int>, marks);
+    QFETCH(bool, confirm);
+    QFETCH(QString, condition);
+    QString caption;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<hv::ui::LookupDialog *>(w);
+      caption = dlg->windowTitle();
+      hv::ui::DataGrid *g = dlg->grid();
+      for (int r : marks)
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, 1)).center());
+      QTest::mouseClick(confirm ? dlg->okButton() : dlg->cancelButton(), Qt::LeftButton);
+    });
+    QCOMPARE(module_->CreateFacilityString(), condition);
+    QCOMPARE(caption, QStringLiteral("Select Your Facility"));
+    if (confirm) QCOMPARE(module_->xsFacilityString + u')', condition);
+  }
+
+  void singleFacilityChooser() {
+    hv::ui::LookupDialog &d = module_->dlstSelectFaci();
+    QCOMPARE(d.windowTitle(), QStringLiteral("Select Your Facility"));
+    QCOMPARE(d.grid()->columns().size(), 2);
+    QCOMPARE(d.grid()->columns().at(0).title, QStringLiteral("Facility"));
+    QCOMPARE(d.grid()->columns().at(1).width, 45);
+    bool searchHadFocus = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<hv::ui::LookupDialog *>(w);
+      searchHadFocus = dlg->searchEdit()->hasFocus();
+      QTest::keyClicks(dlg->searchEdit(), QStringLiteral("wr"));
+      QTest::keyClick(dlg->searchEdit(), Qt::Key_Return);
+    });
+    QVERIFY(d.execute().has_value());
+    QVERIFY(searchHadFocus);
+    QCOMPARE(module_->tblCFGFACI.fieldByName(QStringLiteral("FACILITYID")).asString(), QStringLiteral("WRC"));
+  }
+
+  void idTemplateChooser() {
+    hv::ui::LookupDialog &d = module_->dlgInmateIDTemplates();
+    QCOMPARE(d.windowTitle(), QStringLiteral("Select an ID template layout"));
+    QCOMPARE(d.grid()->columns().at(0).fieldName, QStringLiteral("TITLE"));
+    QCOMPARE(d.grid()->columns().at(1).title, QStringLiteral("Layout"));
+    QString typed;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<hv::ui::LookupDialog *>(w);
+      QTest::keyClicks(dlg->searchEdit(), QStringLiteral("halvern county jail -"));
+      typed = dlg->searchEdit()->text();
+      QTest::keyClick(dlg->searchEdit(), Qt::Key_Return);
+    });
+    QVERIFY(d.execute().has_value());
+    QCOMPARE(typed, QStringLiteral("HALVERN COUNTY JAIL -"));
+    QCOMPARE(module_->tblCFGInmatesIDTemplates.fieldByName(QStringLiteral("IDLAYOUT")).asString(), QStringLiteral("LANDSCAPE"));
   }
 
   void vendorAndFees() {
