@@ -8,6 +8,7 @@
 #include "foundation/db/translog.h"
 #include "foundation/settings/sharedinitable.h"
 #include "platform/sys/abort.h"
+#include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
 #include "schema/suite/procedures.h"
 
@@ -420,7 +421,7 @@ bool TdtmMastCfg::SharedIniReadBool(const QString &ASection, const QString &AIde
   if (ok) return number != 0;
   if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
   if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  throw ESharedIniConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+  throw hv::sys::ConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
 }
 
 bool TdtmMastCfg::SharedIniCheckIfExist(const QString &VariableGroup, const QString &VariableId) {

@@ -7,8 +7,6 @@
 #include <QImage>
 #include <QObject>
 
-#include <stdexcept>
-
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
@@ -32,18 +30,6 @@ class ENextNumberError : public hv::db::DbError {
  public:
   using DbError::DbError;
   const char *className() const override { return "ENextNumberError"; }
-};
-
-// A shared setting whose stored text is not of the type asked for.
-class ESharedIniConvertError : public std::runtime_error {
- public:
-  explicit ESharedIniConvertError(const QString &message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
-  const QString &message() const { return message_; }
-  virtual const char *className() const { return "EConvertError"; }
-
- private:
-  QString message_;
 };
 
 // The area code and the names of the dispatch system's area levels, read
@@ -117,7 +103,7 @@ class TdtmMastCfg : public QObject, public IPrimaryAgencyInfoProvider {
   QString SharedIniReadString(const QString &ASection, const QString &AIdent, const QString &ADefault);
   int SharedIniReadInteger(const QString &ASection, const QString &AIdent, int ADefault);
   // A number (non-zero true) or "True"/"False" in any case;
-  // ESharedIniConvertError for any other text.
+  // hv::sys::ConvertError for any other text.
   bool SharedIniReadBool(const QString &ASection, const QString &AIdent, bool ADefault);
   bool SharedIniCheckIfExist(const QString &VariableGroup, const QString &VariableId);
   void SharedIniWriteString(const QString &VariableGroup, const QString &VariableId, const QString &VariableValue);

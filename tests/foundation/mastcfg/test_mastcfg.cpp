@@ -9,6 +9,7 @@
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "platform/db/connection.h"
 #include "platform/sys/abort.h"
+#include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
 #include "schema/suite/procedures.h"
 #include "support/programinsuite.h"
@@ -197,7 +198,7 @@ class TestMastCfg : public QObject {
     QCOMPARE(module_->SharedIniReadInteger(group, key, 5), asInteger);
     QCOMPARE(module_->SharedIniCheckIfExist(group, key), stored.isValid());
     if (asBool == QLatin1String("raises"))
-      QVERIFY_THROWS_EXCEPTION(ESharedIniConvertError, module_->SharedIniReadBool(group, key, true));
+      QVERIFY_THROWS_EXCEPTION(hv::sys::ConvertError, module_->SharedIniReadBool(group, key, true));
     else
       QCOMPARE(module_->SharedIniReadBool(group, key, true), asBool == QLatin1String("true"));
   }
