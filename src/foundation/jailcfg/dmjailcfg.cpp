@@ -430,48 +430,57 @@ QString TdtmJAILCFG::FacilityCondition(const QStringList &facilityIds) {
   return condition + u')';
 }
 
-hv::ui::LookupDialog &TdtmJAILCFG::dlstSelectFaci() {
-  if (!FSelectFaci) {
-    FSelectFaci = std::make_unique<hv::ui::LookupDialog>();
-    FSelectFaci->setObjectName(QStringLiteral("dlstSelectFaci"));
-    FSelectFaci->setWindowTitle(QStringLiteral("Select Your Facility"));
-    FSelectFaci->setDataSet(&tblCFGFACI);
-    FSelectFaci->setColumns({hv::ui::DataColumn(QStringLiteral("FACILITYID"), 10, QStringLiteral("Facility")),
-                             hv::ui::DataColumn(QStringLiteral("FACILITYDESC"), 45, QStringLiteral("Description"))});
+namespace {
+// A look-up dialog over a dataset, made once.
+hv::ui::LookupDialog &lookupDialog(std::unique_ptr<hv::ui::LookupDialog> &dialog, const char *name, const QString &caption,
+                                   DataSet &dataSet, const QList<hv::ui::DataColumn> &columns, bool multiSelect,
+                                   bool *made = nullptr) {
+  if (made) *made = !dialog;
+  if (!dialog) {
+    dialog = std::make_unique<hv::ui::LookupDialog>();
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setWindowTitle(caption);
+    dialog->setMultiSelect(multiSelect);
+    dialog->setDataSet(&dataSet);
+    dialog->setColumns(columns);
   }
-  return *FSelectFaci;
+  return *dialog;
+}
+
+QList<hv::ui::DataColumn> facilityColumns() {
+  return {hv::ui::DataColumn(QStringLiteral("FACILITYID"), 10, QStringLiteral("Facility")),
+          hv::ui::DataColumn(QStringLiteral("FACILITYDESC"), 45, QStringLiteral("Description"))};
+}
+}  // namespace
+
+hv::ui::LookupDialog &TdtmJAILCFG::dlstSelectFaci() {
+  return lookupDialog(FSelectFaci, "dlstSelectFaci", QStringLiteral("Select Your Facility"), tblCFGFACI, facilityColumns(),
+                      false);
 }
 
 hv::ui::LookupDialog &TdtmJAILCFG::dlstSelectMultiFaci() {
-  if (!FSelectMultiFaci) {
-    FSelectMultiFaci = std::make_unique<hv::ui::LookupDialog>();
-    FSelectMultiFaci->setObjectName(QStringLiteral("dlstSelectMultiFaci"));
-    FSelectMultiFaci->setWindowTitle(QStringLiteral("Select Your Facility"));
-    FSelectMultiFaci->setMultiSelect(true);
-    FSelectMultiFaci->setDataSet(&tblCFGFACI);
-    FSelectMultiFaci->setColumns({hv::ui::DataColumn(QStringLiteral("FACILITYID"), 10, QStringLiteral("Facility")),
-                                  hv::ui::DataColumn(QStringLiteral("FACILITYDESC"), 45, QStringLiteral("Description"))});
-  }
-  return *FSelectMultiFaci;
+  return lookupDialog(FSelectMultiFaci, "dlstSelectMultiFaci", QStringLiteral("Select Your Facility"), tblCFGFACI,
+                      facilityColumns(), true);
 }
 
 hv::ui::LookupDialog &TdtmJAILCFG::dlgInmateIDTemplates() {
-  if (!FInmateIDTemplates) {
-    FInmateIDTemplates = std::make_unique<hv::ui::LookupDialog>();
-    FInmateIDTemplates->setObjectName(QStringLiteral("dlgInmateIDTemplates"));
-    FInmateIDTemplates->setWindowTitle(QStringLiteral("Select an ID template layout"));
-    FInmateIDTemplates->setDataSet(&tblCFGInmatesIDTemplates);
-    FInmateIDTemplates->setColumns({hv::ui::DataColumn(QStringLiteral("TITLE"), 50, QStringLiteral("Title")),
-                                    hv::ui::DataColumn(QStringLiteral("IDLAYOUT"), 12, QStringLiteral("Layout"))});
+  bool made = false;
+  hv::ui::LookupDialog &dialog =
+      lookupDialog(FInmateIDTemplates, "dlgInmateIDTemplates", QStringLiteral("Select an ID template layout"),
+                   tblCFGInmatesIDTemplates,
+                   {hv::ui::DataColumn(QStringLiteral("TITLE"), 50, QStringLiteral("Title")),
+                    hv::ui::DataColumn(QStringLiteral("IDLAYOUT"), 12, QStringLiteral("Layout"))},
+                   false, &made);
+  if (made) {
     // The search text is shown in capitals.
-    QLineEdit *search = FInmateIDTemplates->searchEdit();
+    QLineEdit *search = dialog.searchEdit();
     QObject::connect(search, &QLineEdit::textEdited, search, [search](const QString &text) {
       const int at = search->cursorPosition();
       search->setText(text.toUpper());
       search->setCursorPosition(at);
     });
   }
-  return *FInmateIDTemplates;
+  return dialog;
 }
 
 QString TdtmJAILCFG::CreateFacilityString() {
@@ -593,37 +602,33 @@ bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iL
   }
 }
 
-bool TdtmJAILCFG::InmateIsUsingContainersOnThisLocation(const QString &sBookNo, int iLocKey) {
+bool TdtmJAILCFG::CountsUnreleasedItems(const QString &sql, const hv::db::ParamValues &params, const char *procedure) {
   try {
-    openScratch(QryGeneric,
-                QStringLiteral("Select Count(LocKey) From KRPItems (ReadUncommitted) where BookNo = :BookNo and LocKey = "
-                               ":LocKey and ContainerID <> 0 and Release = 0"),
-                {{QStringLiteral("BookNo"), sBookNo}, {QStringLiteral("LocKey"), iLocKey}});
-    const bool using_ = QryGeneric.fieldAt(0).asInteger() > 0;
+    openScratch(QryGeneric, sql, params);
+    const bool found = QryGeneric.fieldAt(0).asInteger() > 0;
     QryGeneric.close();
-    return using_;
+    return found;
   } catch (const std::exception &e) {
     QryGeneric.close();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / procedure: TdtmJAILCFG.InmateIsUsingContainersOnThisLocation"));
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / procedure: TdtmJAILCFG.") + QLatin1String(procedure));
     return false;
   }
 }
 
+bool TdtmJAILCFG::InmateIsUsingContainersOnThisLocation(const QString &sBookNo, int iLocKey) {
+  return CountsUnreleasedItems(QStringLiteral("Select Count(LocKey) From KRPItems (ReadUncommitted) where BookNo = :BookNo and "
+                                              "LocKey = :LocKey and ContainerID <> 0 and Release = 0"),
+                               {{QStringLiteral("BookNo"), sBookNo}, {QStringLiteral("LocKey"), iLocKey}},
+                               "InmateIsUsingContainersOnThisLocation");
+}
+
 bool TdtmJAILCFG::InmateIsUsingThisContainer(const QString &sBookNo, int iLocKey, int iContainerID) {
-  try {
-    openScratch(QryGeneric,
-                QStringLiteral("Select Count(LocKey) From KRPItems (ReadUncommitted) where BookNo = :BookNo and LocKey = "
-                               ":LocKey and ContainerID = :ContainerID and Release = 0"),
-                {{QStringLiteral("BookNo"), sBookNo}, {QStringLiteral("LocKey"), iLocKey},
-                 {QStringLiteral("ContainerID"), iContainerID}});
-    const bool using_ = QryGeneric.fieldAt(0).asInteger() > 0;
-    QryGeneric.close();
-    return using_;
-  } catch (const std::exception &e) {
-    QryGeneric.close();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / procedure: TdtmJAILCFG.InmateIsAlreadyUsingThisContainer"));
-    return false;
-  }
+  return CountsUnreleasedItems(QStringLiteral("Select Count(LocKey) From KRPItems (ReadUncommitted) where BookNo = :BookNo and "
+                                              "LocKey = :LocKey and ContainerID = :ContainerID and Release = 0"),
+                               {{QStringLiteral("BookNo"), sBookNo},
+                                {QStringLiteral("LocKey"), iLocKey},
+                                {QStringLiteral("ContainerID"), iContainerID}},
+                               "InmateIsAlreadyUsingThisContainer");
 }
 
 // Keyboard and processes

@@ -124,6 +124,9 @@ class TdtmJAILCFG : public QObject {
  private:
   void DataModuleCreate();
   QString JailConfigFolder() const;
+  // Whether a count of the booking's unreleased items is above 0; errors
+  // are shown with the procedure's name and answer false.
+  bool CountsUnreleasedItems(const QString &sql, const hv::db::ParamValues &params, const char *procedure);
   std::unique_ptr<hv::ui::LookupDialog> FSelectFaci, FSelectMultiFaci, FInmateIDTemplates;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "support/uitest.h"
+#include "support/datasetcheck.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
 
@@ -86,16 +87,7 @@ class TestJailCfg : public QObject {
   }
   void everyDatasetOpens() {
     QFETCH(QString, name);
-    auto *ds = module_->findChild<hv::db::DataSet *>(name);
-    QVERIFY(ds);
-    ds->close();
-    try {
-      ds->open();
-    } catch (const hv::db::DbError &e) {
-      QFAIL(qPrintable(e.message()));
-    }
-    QVERIFY(ds->fieldCount() > 0);
-    ds->close();
+    QVERIFY(hv::test::dataSetOpens(module_.get(), name));
   }
 
   void datasetsWithParameters_data() {

@@ -12,6 +12,7 @@
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
 #include "schema/suite/procedures.h"
+#include "support/datasetcheck.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
 
@@ -366,17 +367,7 @@ class TestMastCfg : public QObject {
   }
   void everyDatasetOpens() {
     QFETCH(QString, name);
-    auto *ds = module_->findChild<hv::db::DataSet *>(name);
-    QVERIFY(ds);
-    ds->close();
-    try {
-      ds->open();
-    } catch (const hv::db::DbError &e) {
-      QFAIL(qPrintable(e.message()));
-    }
-    QVERIFY(ds->active());
-    QVERIFY(ds->fieldCount() > 0);
-    ds->close();
+    QVERIFY(hv::test::dataSetOpens(module_.get(), name));
   }
   void catalogueHasRows() {
     QVERIFY(module_->findChildren<hv::db::DataSet *>().size() >= 60);
