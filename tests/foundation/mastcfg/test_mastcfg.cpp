@@ -289,6 +289,24 @@ class TestMastCfg : public QObject {
     exec(QStringLiteral("CAD"), QStringLiteral("CREATE VIEW vwnv_CfgGeoAreaNames AS SELECT * FROM CfgGeoAreaNames"));
   }
 
+  // A configuration file given to the constructor signs the connections in
+  // with its SQL Server account.
+  void configurationFileAccount() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Reports.ini"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[SQL]\r\nUsername=jailreports\r\nPassword=s3cret;x\r\n");
+    f.close();
+    {
+      TdtmMastCfg other(nullptr, file);
+      QCOMPARE(other.NvConfigInfo.ConnectionStringOverlay(),
+               QStringLiteral("Integrated Security=;User ID=jailreports;Password=s3cret"));
+      QCOMPARE(GetAgencyInfo(QStringLiteral("ABBREV")), QStringLiteral("HCSO"));
+    }
+    dtmMastCfg = module_.get();
+  }
+
   // A mobile terminal reads the agency of its own configuration file.
   void mobileTerminalAgency() {
     const QString folder = suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern");
