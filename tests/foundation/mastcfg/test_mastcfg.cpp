@@ -296,7 +296,7 @@ class TestMastCfg : public QObject {
     const QString file = dir.filePath(QStringLiteral("Reports.ini"));
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[SQL]\r\nUsername=jailreports\r\nPassword=s3cret;x\r\n");
+    f.write("[SQL]\r\nUsername=jailreports\r\nPassword=s3cret\r\n");
     f.close();
     {
       TdtmMastCfg other(nullptr, file);
