@@ -1,0 +1,62 @@
+#include "foundation/access/accessforms.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+
+QValidator::State TUpperCaseValidator::validate(QString &input, int &) const {
+  input = input.toUpper();
+  return Acceptable;
+}
+
+void SetupPasswordEdit(QLineEdit *edit, int maxLength) {
+  edit->setValidator(new TUpperCaseValidator(edit));
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setMaxLength(maxLength);
+}
+
+void AccessWarning(QWidget *parent, const QString &text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+QPixmap NolvaneLogo(int size) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::black);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  // A seven-pointed star, the suite's badge, in gold with a dark centre.
+  const QPointF c(size / 2.0, size / 2.0);
+  const double outer = size * 0.46, inner = size * 0.22;
+  QPainterPath star;
+  for (int i = 0; i < 14; ++i) {
+    const double r = (i % 2 == 0) ? outer : inner;
+    const double a = -M_PI / 2 + i * M_PI / 7;
+    const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+    i == 0 ? star.moveTo(pt) : star.lineTo(pt);
+  }
+  star.closeSubpath();
+  p.setPen(QPen(QColor(120, 90, 20), 1));
+  p.setBrush(QColor(212, 175, 55));
+  p.drawPath(star);
+  p.setBrush(QColor(20, 24, 40));
+  p.setPen(QPen(QColor(240, 220, 150), 1));
+  p.drawEllipse(c, size * 0.17, size * 0.17);
+  QFont f = p.font();
+  f.setBold(true);
+  f.setPixelSize(std::max(6, int(size * 0.2)));
+  p.setFont(f);
+  p.setPen(QColor(240, 220, 150));
+  p.drawText(QRectF(c.x() - size * 0.17, c.y() - size * 0.17, size * 0.34, size * 0.34), Qt::AlignCenter,
+             QStringLiteral("N"));
+  return pm;
+}
+
+QWidget *ApplicationMainWindow() {
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow *>(w) && w->isVisible()) return w;
+  return nullptr;
+}
