@@ -1,0 +1,87 @@
+#include "foundation/spelling/spellcheck.h"
+
+#include "platform/sys/sysinfo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+TdtmSpellCheck *dtmSpellCheck = nullptr;
+
+namespace {
+
+const char kSystemDictionaryFolder[] = "/usr/share/hunspell";
+const char kDictionaryName[] = "en_US";
+
+// The pair "<name>.aff"/"<name>.dic" in `folder`, or in the system's
+// dictionary folder when the configuration folder has none.
+QString dictionaryFile(const QString &configFolder, const char *suffix) {
+  const QString name = QString::fromLatin1(kDictionaryName);
+  const QString aff = hv::sys::findEntryNoCase(configFolder, name + QStringLiteral(".aff"));
+  const QString dic = hv::sys::findEntryNoCase(configFolder, name + QStringLiteral(".dic"));
+  if (!aff.isEmpty() && !dic.isEmpty()) return qstrcmp(suffix, "aff") == 0 ? aff : dic;
+  const QString system = QStringLiteral("%1/%2.%3").arg(QLatin1String(kSystemDictionaryFolder), name, QLatin1String(suffix));
+  const QString other = QStringLiteral("%1/%2.%3")
+                            .arg(QLatin1String(kSystemDictionaryFolder), name,
+                                 qstrcmp(suffix, "aff") == 0 ? QStringLiteral("dic") : QStringLiteral("aff"));
+  return QFileInfo::exists(system) && QFileInfo::exists(other) ? system : QString();
+}
+
+hv::sys::SpellOptions readOptions(const QString &configFile) {
+  QSettings cfg(configFile, QSettings::IniFormat);
+  hv::sys::SpellOptions o;
+  cfg.beginGroup(QStringLiteral("Options"));
+  const auto get = [&cfg](const char *key, bool def) {
+    const QString k = QString::fromLatin1(key);
+    if (!cfg.contains(k)) cfg.setValue(k, def);  // written once, for the user to see and change
+    return cfg.value(k, def).toBool();
+  };
+  o.ignoreUpperCase = get("IgnoreUpperCase", o.ignoreUpperCase);
+  o.ignoreWordsWithNumbers = get("IgnoreWordsWithNumbers", o.ignoreWordsWithNumbers);
+  o.ignoreInternetAddresses = get("IgnoreInternetAddresses", o.ignoreInternetAddresses);
+  cfg.endGroup();
+  return o;
+}
+
+}  // namespace
+
+TdtmSpellCheck::TdtmSpellCheck(const QString &AConfigFolder, QObject *AOwner)
+    : QObject(AOwner), FConfigFolder(AConfigFolder), FLiveSpell(new hv::ui::LiveSpell(this)) {
+  setObjectName(QStringLiteral("dtmSpellCheck"));
+  FLiveSpell->setObjectName(QStringLiteral("AddictAutoLiveSpell"));
+}
+
+QString TdtmSpellCheck::UserFolder(const QString &UserName) const {
+  return QDir(FConfigFolder).filePath(QStringLiteral("Spelling/") + hv::sys::safeFileName(UserName));
+}
+QString TdtmSpellCheck::ConfigFile(const QString &UserName) const {
+  return QDir(UserFolder(UserName)).filePath(QStringLiteral("spell.cfg"));
+}
+QString TdtmSpellCheck::CustomDictionaryFile(const QString &UserName) const {
+  return QDir(UserFolder(UserName)).filePath(QStringLiteral("custom.dic"));
+}
+QString TdtmSpellCheck::LearningDictionaryFile(const QString &UserName) const {
+  return QDir(UserFolder(UserName)).filePath(QStringLiteral("learning.dic"));
+}
+QString TdtmSpellCheck::MainAffixFile() const { return dictionaryFile(FConfigFolder, "aff"); }
+QString TdtmSpellCheck::MainWordFile() const { return dictionaryFile(FConfigFolder, "dic"); }
+
+void TdtmSpellCheck::InitializeSpellChecker(const QString &UserName, QWidget *Control) {
+  const QString aff = MainAffixFile(), dic = MainWordFile();
+  if (aff.isEmpty() || dic.isEmpty()) return;  // no spell checking on this workstation
+  const QString key = hv::sys::safeFileName(UserName);
+  if (!FEngine || key != FUserKey) {
+    auto engine = std::make_shared<hv::sys::SpellEngine>(aff, dic);
+    if (!engine->isValid()) return;
+    if (!QDir().mkpath(UserFolder(UserName)))
+      qWarning("Spelling: the folder %s cannot be created; words added are kept until the program ends.",
+               qPrintable(QDir::toNativeSeparators(UserFolder(UserName))));
+    engine->setOptions(readOptions(ConfigFile(UserName)));
+    engine->setUserDictionaries(CustomDictionaryFile(UserName), LearningDictionaryFile(UserName));
+    engine->loadAutoCorrections(hv::sys::findEntryNoCase(FConfigFolder, QStringLiteral("Autocorrect.txt")));
+    FEngine = engine;
+    FUserKey = key;
+    FLiveSpell->setEngine(FEngine);
+  }
+  FLiveSpell->attach(Control);
+}

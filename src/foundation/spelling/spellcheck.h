@@ -1,0 +1,45 @@
+#pragma once
+// The spell-checking data module: live spell checking of one free-text
+// control at a time, with each user's own configuration, custom dictionary
+// and learning dictionary kept in a folder of that user under the suite
+// configuration folder ("Spelling/<user>/").
+#include "platform/sys/spellengine.h"
+#include "platform/ui/spell/livespell.h"
+
+#include <QObject>
+
+#include <memory>
+
+class TdtmSpellCheck : public QObject {
+  Q_OBJECT
+ public:
+  // AConfigFolder: the folder of Nolvane.ini.
+  explicit TdtmSpellCheck(const QString &AConfigFolder, QObject *AOwner = nullptr);
+
+  // Puts live spell checking on Control for UserName (a later call moves it
+  // to another control). Without a main dictionary it does nothing.
+  void InitializeSpellChecker(const QString &UserName, QWidget *Control);
+
+  hv::ui::LiveSpell *AddictAutoLiveSpell() const { return FLiveSpell; }
+  std::shared_ptr<hv::sys::SpellEngine> Engine() const { return FEngine; }
+  QString ConfigFolder() const { return FConfigFolder; }
+
+  // The user's folder and files.
+  QString UserFolder(const QString &UserName) const;
+  QString ConfigFile(const QString &UserName) const;
+  QString CustomDictionaryFile(const QString &UserName) const;
+  QString LearningDictionaryFile(const QString &UserName) const;
+  // The main dictionary: "en_US.aff"/"en_US.dic" of the configuration
+  // folder, else the system's; empty when neither exists.
+  QString MainAffixFile() const;
+  QString MainWordFile() const;
+
+ private:
+  QString FConfigFolder;
+  QString FUserKey;
+  std::shared_ptr<hv::sys::SpellEngine> FEngine;
+  hv::ui::LiveSpell *FLiveSpell;
+};
+
+// Created at start-up, after the shared settings.
+extern TdtmSpellCheck *dtmSpellCheck;

@@ -1,0 +1,190 @@
+#include "platform/report/devices.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "platform/report/report.h"
+#include "platform/report/reporterror.h"
+
+namespace hv::report {
+
+namespace {
+QRectF units(const QRectF &mm) {
+  return QRectF(mm.left() * kUnitsPerMm, mm.top() * kUnitsPerMm, mm.width() * kUnitsPerMm, mm.height() * kUnitsPerMm);
+}
+
+QPen penOf(const Primitive &p) {
+  if (p.penWidth <= 0 || p.penStyle == Qt::NoPen) return QPen(Qt::NoPen);
+  QPen pen(p.penColor, p.penWidth * kUnitsPerMm, p.penStyle);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+void paintDocument(QPaintDevice &device, QPagedPaintDevice *paged, const Document &doc, double pixelsPerMm,
+                   int fromPage, int toPage) {
+  QPainter painter;
+  if (!painter.begin(&device)) throw ReportError(QStringLiteral("The output could not be started."));
+  bool firstPage = true;
+  for (int i = fromPage; i <= toPage; ++i) {
+    if (!firstPage && paged && !paged->newPage()) throw ReportError(QStringLiteral("The output could not be completed."));
+    firstPage = false;
+    paintPage(painter, doc.pages[size_t(i)], pixelsPerMm);
+  }
+  painter.end();
+}
+
+QMap<QString, DeviceFactory> &registry() {
+  static QMap<QString, DeviceFactory> r = [] {
+    QMap<QString, DeviceFactory> m;
+    m.insert(QStringLiteral("PDF"), [](const PrintOptions &o) { return std::make_unique<PdfDevice>(o.fileName); });
+    m.insert(QStringLiteral("Text"), [](const PrintOptions &o) -> std::unique_ptr<OutputDevice> {
+      class TextFile : public TextDevice {
+       public:
+        explicit TextFile(QString f) : file_(std::move(f)) {}
+        void output(const Document &doc) override {
+          TextDevice::output(doc);
+          QFile f(file_);
+          if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw ReportError(QStringLiteral("Cannot write the file %1: %2").arg(file_, f.errorString()));
+          f.write(text().toUtf8());
+        }
+
+       private:
+        QString file_;
+      };
+      return std::make_unique<TextFile>(o.fileName);
+    });
+    return m;
+  }();
+  return r;
+}
+}  // namespace
+
+void paintPage(QPainter &painter, const Page &page, double pixelsPerMm) {
+  painter.save();
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+  painter.scale(pixelsPerMm / kUnitsPerMm, pixelsPerMm / kUnitsPerMm);
+  for (const Primitive &p : page.items) {
+    const QRectF r = units(p.rect);
+    switch (p.kind) {
+      case Primitive::Kind::Text: {
+        if (p.text.isEmpty()) break;
+        const QFont f = unitFont(p.font);
+        const QFontMetricsF fm(f);
+        painter.setFont(f);
+        painter.setPen(p.color);
+        const double w = fm.horizontalAdvance(p.text);
+        double x = r.left();
+        if (p.align & Qt::AlignRight) x = r.right() - w;
+        else if (p.align & Qt::AlignHCenter) x = r.left() + (r.width() - w) / 2;
+        painter.drawText(QPointF(x, r.top() + fm.ascent()), p.text);
+        break;
+      }
+      case Primitive::Kind::Line:
+        painter.setPen(penOf(p));
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        break;
+      case Primitive::Kind::Rect:
+        painter.setPen(penOf(p));
+        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor) : QBrush(Qt::NoBrush));
+        if (p.radius > 0) painter.drawRoundedRect(r, p.radius * kUnitsPerMm, p.radius * kUnitsPerMm);
+        else painter.drawRect(r);
+        break;
+      case Primitive::Kind::Ellipse:
+        painter.setPen(penOf(p));
+        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(r);
+        break;
+      case Primitive::Kind::Image: painter.drawImage(r, p.image); break;
+      case Primitive::Kind::CheckBox: {
+        painter.setPen(penOf(p));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+        if (p.checked) {
+          const double in = r.width() * 0.2;
+          const QRectF m = r.adjusted(in, in, -in, -in);
+          QPen tick = penOf(p);
+          tick.setWidthF(qMax(tick.widthF(), r.width() * 0.12));
+          painter.setPen(tick);
+          painter.drawLine(m.topLeft(), m.bottomRight());
+          painter.drawLine(m.topRight(), m.bottomLeft());
+        }
+        break;
+      }
+    }
+  }
+  painter.restore();
+}
+
+OutputDevice::~OutputDevice() = default;
+
+void TextDevice::output(const Document &doc) {
+  pages_.clear();
+  for (int i = 0; i < doc.pageCount(); ++i) pages_ << doc.pageText(i);
+}
+
+QImage ImageDevice::renderPage(const Document &doc, int page, double dpi) {
+  const double pxPerMm = dpi / 25.4;
+  const QSizeF mm = doc.pageSize();
+  QImage img(qMax(1, qRound(mm.width() * pxPerMm)), qMax(1, qRound(mm.height() * pxPerMm)), QImage::Format_RGB32);
+  img.setDotsPerMeterX(qRound(pxPerMm * 1000));
+  img.setDotsPerMeterY(qRound(pxPerMm * 1000));
+  img.fill(Qt::white);
+  if (page >= 0 && page < doc.pageCount()) {
+    QPainter painter(&img);
+    paintPage(painter, doc.pages[size_t(page)], pxPerMm);
+  }
+  return img;
+}
+
+void ImageDevice::output(const Document &doc) {
+  images_.clear();
+  for (int i = 0; i < doc.pageCount(); ++i) images_ << renderPage(doc, i, dpi_);
+}
+
+void PdfDevice::output(const Document &doc) {
+  QFile probe(fileName_);
+  if (fileName_.isEmpty() || !probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw ReportError(QStringLiteral("Cannot write the file %1: %2").arg(fileName_, probe.errorString()));
+  probe.close();
+  QPdfWriter writer(fileName_);
+  writer.setResolution(600);
+  writer.setTitle(doc.title);
+  writer.setCreator(QStringLiteral("Halvern"));
+  writer.setPageLayout(doc.pageSetup.pageLayout());
+  if (doc.pageCount() == 0) return;
+  paintDocument(writer, &writer, doc, writer.resolution() / 25.4, 0, doc.pageCount() - 1);
+}
+
+void PrinterDevice::applyPageSetup(QPrinter &printer, const Document &doc) {
+  printer.setFullPage(true);
+  printer.setPageLayout(doc.pageSetup.pageLayout());
+  printer.setDocName(doc.title);
+}
+
+void PrinterDevice::output(const Document &doc) {
+  if (doc.pageCount() == 0) return;
+  int from = 0, to = doc.pageCount() - 1;
+  if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0) {
+    from = qBound(0, printer_->fromPage() - 1, to);
+    to = qBound(from, (printer_->toPage() > 0 ? printer_->toPage() : doc.pageCount()) - 1, to);
+  }
+  paintDocument(*printer_, printer_, doc, printer_->resolution() / 25.4, from, to);
+}
+
+void registerDevice(const QString &type, DeviceFactory factory) { registry().insert(type, std::move(factory)); }
+
+std::unique_ptr<OutputDevice> createDevice(const QString &type, const PrintOptions &options) {
+  auto it = registry().constFind(type);
+  if (it == registry().constEnd()) return nullptr;
+  return it.value()(options);
+}
+
+QStringList deviceTypes() { return registry().keys(); }
+
+}  // namespace hv::report

@@ -1,0 +1,315 @@
+#include <QtTest>
+
+#include <memory>
+
+#include "platform/db/sqldialect.h"
+#include "platform/db/sqltokens.h"
+#include "platform/db/tsqltranslator.h"
+#include "schema/suite/demodata.h"
+#include "schemacheck_fixture.h"
+#include "support/suite_fixture.h"
+
+using hv::test::platformRows;
+using hv::test::platformScalar;
+using hv::test::RawDatabase;
+using hv::test::TempSuite;
+
+namespace {
+
+bool isUniqueKey(const QString &key) {
+  static const QRegularExpression re(QStringLiteral("^[0-3][0-9A-Za-z{|]{21}$"));
+  return re.match(key).hasMatch();
+}
+
+}  // namespace
+
+class TestDemoData : public QObject {
+  Q_OBJECT
+ private:
+  std::unique_ptr<TempSuite> suite_;
+  QString jail_;
+
+  int count(const QString &sql) { return platformScalar(jail_, sql).toInt(); }
+  QString nowDate() const { return hv::db::dateLiteral(hv::db::Dialect::Sqlite, TempSuite::demoNow().date()); }
+
+ private slots:
+  void initTestCase() {
+    suite_ = std::make_unique<TempSuite>();
+    jail_ = suite_->jailConnectionString();
+  }
+
+  void sizes() {
+    const hv::schema::DemoCounts expected = hv::schema::demoCounts(TempSuite::defaultDemoSize());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CFGFACI")), 4);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMOVE")), 4000);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KARROW")), expected.currentBookings);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRHISTO")), expected.releasedBookings);
+    QVERIFY(expected.currentBookings >= 200 && expected.currentBookings < 1000);
+    QVERIFY(expected.releasedBookings >= 200 && expected.releasedBookings < 1000);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM CFGMOVE WHERE IsMovement = 1")) >= 10);
+    QCOMPARE(platformScalar(suite_->empmastConnectionString(), QStringLiteral("SELECT COUNT(*) FROM EMPMAST")).toInt(),
+             expected.officers);
+  }
+
+  void everyFacilityHasMovementsPastAndFuture() {
+    const QString today = nowDate();
+    for (const auto &row : platformRows(jail_, QStringLiteral("SELECT FACILITYID, FACILITYDESC FROM CFGFACI"))) {
+      const QString code = hv::db::quotedSqlString(row[0].toString());
+      QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE FACICODE = %1 AND SCHMOVDATE < %2").arg(code, today)) > 0);
+      QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE FACICODE = %1 AND SCHMOVDATE > %2").arg(code, today)) > 0);
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE FACICODE = %1 AND FACILITY <> %2")
+                         .arg(code, hv::db::quotedSqlString(row[1].toString()))),
+               0);
+    }
+  }
+
+  // The cases the movement list must cope with are all in the demo.
+  void promisedCases_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("missing booking")
+        << "SELECT COUNT(*) FROM KRMOVE M WHERE NOT EXISTS (SELECT 1 FROM Karrow_KRHisto_View B WHERE B.BOOKNO = M.BOOKNO)";
+    QTest::newRow("no creator") << "SELECT COUNT(*) FROM KRMOVE WHERE CreatedByFKey IS NULL";
+    QTest::newRow("both flags NULL") << "SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE IS NULL AND CANCELED IS NULL";
+    QTest::newRow("one flag NULL") << "SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE = 0 AND CANCELED IS NULL";
+    QTest::newRow("completed") << "SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE = 1 AND CANCELED = 0";
+    QTest::newRow("cancelled") << "SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE = 0 AND CANCELED = 1";
+    QTest::newRow("pending") << "SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE = 0 AND CANCELED = 0";
+    QTest::newRow("unscheduled") << "SELECT COUNT(*) FROM KRMOVE WHERE SCHMOVDATE IS NULL";
+    QTest::newRow("juvenile with movements")
+        << "SELECT COUNT(*) FROM KRMOVE M JOIN KARROW B ON B.BOOKNO = M.BOOKNO WHERE B.JUVENILE = 1 AND B.ADULT = 0";
+    QTest::newRow("released juvenile") << "SELECT COUNT(*) FROM KRHISTO WHERE JUVENILE = 1";
+    QTest::newRow("juvenile flag unknown") << "SELECT COUNT(*) FROM Karrow_KRHisto_View WHERE JUVENILE IS NULL";
+    QTest::newRow("last name only, with movements")
+        << "SELECT COUNT(*) FROM KRMOVE M JOIN KARROW B ON B.BOOKNO = M.BOOKNO WHERE B.FNAME IS NULL AND B.MNAME IS NULL";
+    QTest::newRow("escape risk") << "SELECT COUNT(*) FROM KARROW WHERE ESCAPERISK = 1";
+    QTest::newRow("suicide watch") << "SELECT COUNT(*) FROM KARROW WHERE SUICIDEW = 1";
+    QTest::newRow("medication") << "SELECT COUNT(*) FROM KARROW WHERE MEDICATION = 1";
+    QTest::newRow("risk flags NULL") << "SELECT COUNT(*) FROM KARROW WHERE ESCAPERISK IS NULL";
+    QTest::newRow("released booking movements") << "SELECT COUNT(*) FROM KRMOVE M JOIN KRHISTO B ON B.BOOKNO = M.BOOKNO";
+    QTest::newRow("disposition moves") << "SELECT COUNT(*) FROM KRMOVE WHERE MOVETYPE = 'D' AND MOVELINK = FK_DISPO";
+    QTest::newRow("cell moves") << "SELECT COUNT(*) FROM KRMOVE WHERE MOVETYPE = 'C' AND CELLKEY IS NOT NULL";
+    QTest::newRow("first appearances") << "SELECT COUNT(*) FROM KRMOVE WHERE MOVETYPE = 'F' AND FIRSTAPPEAR = 1";
+    QTest::newRow("transport frame moves")
+        << "SELECT COUNT(*) FROM KRMOVE M JOIN CFGMOVE C ON C.MOVEMENT = M.DEST WHERE M.MOVETYPE = 'O'";
+    QTest::newRow("name with a quote") << "SELECT COUNT(*) FROM Karrow_KRHisto_View WHERE LNAME LIKE '%''%'";
+    QTest::newRow("keep-from rows") << "SELECT COUNT(*) FROM KRKPFROM";
+    QTest::newRow("person booked again")
+        << "SELECT COUNT(*) FROM KARROW A JOIN KRHISTO H ON H.ECSOID = A.ECSOID WHERE H.RELDATE <= A.BOOKDATE";
+  }
+  void promisedCases() {
+    QFETCH(QString, sql);
+    QVERIFY2(count(sql) > 0, qPrintable(sql));
+  }
+
+  // What the data must never hold.
+  void brokenCasesAreAbsent_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("booking current and released")
+        << "SELECT COUNT(*) FROM KARROW A JOIN KRHISTO H ON H.BOOKNO = A.BOOKNO";
+    QTest::newRow("booking number twice") << "SELECT COUNT(*) FROM (SELECT BOOKNO FROM Karrow_KRHisto_View GROUP BY BOOKNO HAVING COUNT(*) > 1) X";
+    QTest::newRow("movement number twice")
+        << "SELECT COUNT(*) FROM (SELECT BOOKNO, MOVENO FROM KRMOVE GROUP BY BOOKNO, MOVENO HAVING COUNT(*) > 1) X";
+    QTest::newRow("released before booked") << "SELECT COUNT(*) FROM KRHISTO WHERE RELDATE < BOOKDATE";
+    QTest::newRow("current booking released") << "SELECT COUNT(*) FROM KARROW WHERE NAMERELEAS <> 0 OR RELDATE IS NOT NULL";
+    QTest::newRow("released booking not released") << "SELECT COUNT(*) FROM KRHISTO WHERE NAMERELEAS <> 1";
+    QTest::newRow("cell move not completed") << "SELECT COUNT(*) FROM KRMOVE WHERE MOVETYPE = 'C' AND SCHMOVDATE IS NOT NULL AND COMPLETE <> 1";
+    QTest::newRow("movement of a released booking not marked")
+        << "SELECT COUNT(*) FROM KRMOVE M JOIN KRHISTO B ON B.BOOKNO = M.BOOKNO WHERE M.RELEASED <> 1";
+    QTest::newRow("juvenile and adult") << "SELECT COUNT(*) FROM Karrow_KRHisto_View WHERE JUVENILE = 1 AND ADULT = 1";
+  }
+  void brokenCasesAreAbsent() {
+    QFETCH(QString, sql);
+    QCOMPARE(count(sql), 0);
+  }
+
+  void futureMovementsAreNotCompleted() {
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE SCHMOVDATE > %1 AND COMPLETE = 1").arg(nowDate())), 0);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE SCHMOVDATE > %1 AND COMPLETE = 0 AND CANCELED = 0").arg(nowDate())) > 0);
+  }
+
+  // Movements whose creator has no employee row any more.
+  void missingCreator() {
+    QSet<QString> employees;
+    for (const auto &row : platformRows(suite_->empmastConnectionString(), QStringLiteral("SELECT UniqueKey, Name FROM EMPMAST"))) {
+      QVERIFY(isUniqueKey(row[0].toString()));
+      QVERIFY(!row[1].toString().trimmed().isEmpty());
+      employees.insert(row[0].toString());
+    }
+    int known = 0, missing = 0;
+    for (const auto &row : platformRows(jail_, QStringLiteral("SELECT CreatedByFKey FROM KRMOVE WHERE CreatedByFKey IS NOT NULL")))
+      employees.contains(row[0].toString()) ? ++known : ++missing;
+    QVERIFY(missing > 0);
+    QVERIFY(known > missing * 10);
+  }
+
+  void officersCanSignIn() {
+    const QString emp = suite_->empmastConnectionString();
+    QCOMPARE(platformScalar(emp, QStringLiteral("SELECT COUNT(*) FROM Users U LEFT JOIN EMPMAST E ON E.PERNO = U.PerNo WHERE E.PERNO IS NULL")).toInt(), 0);
+    const QString access = suite_->connectionString(QStringLiteral("UserAccess"));
+    QVERIFY(platformScalar(access, QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Suite = 'JAIL' AND Module = 'JAILTRANS' "
+                                                  "AND Section = 'MARK_CANCEL' AND Level = 'FA'")).toInt() > 0);
+    QVERIFY(platformScalar(access, QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Suite = 'JAIL' AND Module = 'JAILTRANS' "
+                                                  "AND Section = 'MARK_CANCEL' AND Level = 'LA'")).toInt() > 0);
+    // One officer has no right to run the module.
+    const int officers = platformScalar(emp, QStringLiteral("SELECT COUNT(*) FROM EMPMAST")).toInt();
+    const int runners = platformScalar(access, QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Section = 'RUN'")).toInt();
+    QCOMPARE(runners, officers - 1);
+  }
+
+  // Dates as the embedded suite stores them; keys and numbers in the
+  // suite's forms.
+  void storedForms() {
+    const auto rows = platformRows(
+        jail_, QStringLiteral("SELECT MOVENO, MOVEINT, BOOKNO, ECSOID, DATE, TIME, SCHMOVDATE, SCHMOVTIME, UNIQUEKEY FROM KRMOVE"));
+    static const QRegularExpression bookno(QStringLiteral("^HCSO\\d\\dKRN\\d{6}$")), ecsoid(QStringLiteral("^HCSO\\d\\dMNI\\d{6}$"));
+    QSet<QString> keys;
+    for (const auto &r : rows) {
+      QCOMPARE(r[0].toString(), QStringLiteral("MOV%1").arg(r[1].toInt(), 4, 10, QLatin1Char('0')));
+      QVERIFY2(bookno.match(r[2].toString()).hasMatch(), qPrintable(r[2].toString()));
+      QVERIFY2(ecsoid.match(r[3].toString()).hasMatch(), qPrintable(r[3].toString()));
+      for (int c : {4, 6}) {
+        if (r[c].isNull()) continue;
+        const QDateTime dt = hv::db::fromStorageText(r[c].toString());
+        QVERIFY(dt.isValid());
+        QCOMPARE(dt.time(), QTime(0, 0));
+        QCOMPARE(r[c].toString().size(), 19);
+      }
+      for (int c : {5, 7}) {
+        if (r[c].isNull()) continue;
+        const QDateTime dt = hv::db::fromStorageText(r[c].toString());
+        QVERIFY(dt.isValid());
+        QCOMPARE(dt.date(), hv::db::sqlServerBaseDate());
+      }
+      QVERIFY(r[6].isNull() == r[7].isNull());
+      QVERIFY(isUniqueKey(r[8].toString()));
+      keys.insert(r[8].toString());
+    }
+    QCOMPARE(keys.size(), rows.size());
+    for (const auto &r : platformRows(jail_, QStringLiteral("SELECT BOOKDATE, BOOKTIME, BOOKTIMESTAMP, DOB FROM Karrow_KRHisto_View"))) {
+      QCOMPARE(hv::db::fromStorageText(r[0].toString()).date(), hv::db::fromStorageText(r[2].toString()).date());
+      QCOMPARE(hv::db::fromStorageText(r[1].toString()).time(), hv::db::fromStorageText(r[2].toString()).time());
+      QVERIFY(hv::db::fromStorageText(r[2].toString()) <= TempSuite::demoNow());
+      if (!r[3].isNull()) QCOMPARE(hv::db::fromStorageText(r[3].toString()).time(), QTime(0, 0));
+    }
+  }
+
+  // A separation is two mirrored rows.
+  void keepFromPairsAreMirrored() {
+    const auto rows = platformRows(jail_, QStringLiteral("SELECT ECSOID, KPF_MNINO FROM KRKPFROM"));
+    QVERIFY(!rows.isEmpty());
+    for (const auto &r : rows)
+      QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE ECSOID = %1 AND KPF_MNINO = %2")
+                        .arg(hv::db::quotedSqlString(r[1].toString()), hv::db::quotedSqlString(r[0].toString()))) > 0);
+  }
+
+  void sameSeedSameData() {
+    hv::schema::DemoSize size = TempSuite::defaultDemoSize();
+    size.movements = 500;
+    size.seed = 7;
+    TempSuite a(TempSuite::Demo, size), b(TempSuite::Demo, size);
+    const QString sql = QStringLiteral(
+        "SELECT UNIQUEKEY, BOOKNO, SCHMOVDATE, SCHMOVTIME, DEST, COMPLETE, CANCELED, CreatedByFKey FROM KRMOVE ORDER BY UNIQUEKEY");
+    const auto rowsA = platformRows(a.jailConnectionString(), sql);
+    QCOMPARE(rowsA.size(), 500);
+    QCOMPARE(platformRows(b.jailConnectionString(), sql), rowsA);
+    size.seed = 8;
+    TempSuite c(TempSuite::Demo, size);
+    QVERIFY(platformRows(c.jailConnectionString(), sql) != rowsA);
+  }
+
+  void largerSuite() {
+    hv::schema::DemoSize size = TempSuite::defaultDemoSize();
+    size.facilities = 10;
+    size.movements = 20000;
+    TempSuite big(TempSuite::Demo, size);
+    const QString jail = big.jailConnectionString();
+    QCOMPARE(platformScalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE")).toInt(), 20000);
+    QCOMPARE(platformScalar(jail, QStringLiteral("SELECT COUNT(DISTINCT FACICODE) FROM KRMOVE")).toInt(), 10);
+    QCOMPARE(platformScalar(jail, QStringLiteral("SELECT COUNT(*) FROM CFGFACI WHERE FACILITYDESC LIKE '%''%'")).toInt(), 1);
+  }
+
+  // The movement list, the booking look-ups and the name search run on
+  // indexes.
+  void queryPlans_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("indexes");
+    QTest::newRow("list with a window")
+        << "SELECT * FROM KRMOVE M WHERE 1 = 1 AND M.FACICODE = 'MAIN' AND M.SCHMOVDATE >= '2024-03-13 00:00:00' "
+           "ORDER BY M.SCHMOVDATE DESC, M.SCHMOVTIME DESC LIMIT 1000"
+        << QStringList{"IX_KRMOVE_FACI_SCHEDULE"};
+    QTest::newRow("movements of a booking")
+        << "SELECT * FROM KRMOVE M WHERE M.BOOKNO = 'HCSO24KRN000001' ORDER BY M.MOVENO" << QStringList{"IX_KRMOVE_BOOKNO"};
+    QTest::newRow("rows of a case") << "SELECT * FROM KRMOVE WHERE MOVELINK = 'x'" << QStringList{"IX_KRMOVE_MOVELINK"};
+    QTest::newRow("booking by number")
+        << "SELECT * FROM Karrow_KRHisto_View WHERE BOOKNO = 'HCSO24KRN000001'"
+        << QStringList{"IX_KARROW_BOOKNO", "IX_KRHISTO_BOOKNO"};
+    QTest::newRow("last-name search")
+        << "SELECT * FROM Karrow_KRHisto_View B WHERE B.LNAME LIKE 'SMI%'" << QStringList{"IX_KARROW_NAME", "IX_KRHISTO_NAME"};
+    QTest::newRow("keep-from list") << "SELECT * FROM KRKPFROM K WHERE K.ECSOID = 'x'" << QStringList{"IX_KRKPFROM_ECSOID"};
+  }
+  void queryPlans() {
+    QFETCH(QString, sql);
+    QFETCH(QStringList, indexes);
+    RawDatabase raw(suite_->databaseFile(QStringLiteral("JAIL")));
+    const QString plan = raw.queryPlan(sql);
+    for (const QString &index : indexes) QVERIFY2(plan.contains(index), qPrintable(plan));
+    QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+  }
+
+  // The movement list as the program sends it, after translation: one
+  // facility newest first, in full or from a date on.
+  void movementListPlans_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("all") << "" << "IX_KRMOVE_FACI_JUSTSCHEDULE";
+    QTest::newRow("last 24 hours") << "AND M.SCHMOVDATE >= DATEADD(day, -1, GETDATE())" << "IX_KRMOVE_FACI_";
+  }
+  void movementListPlans() {
+    QFETCH(QString, window);
+    QFETCH(QString, index);
+    const QString tsql = QStringLiteral(
+        "SELECT TOP 1000 RTrim(LTrim(IsNull(b.LName, ''))) AS FULLNAME, M.MOVENO, M.BOOKNO, B.JUVENILE, "
+        "dbo.JustTheDate(M.SCHMOVDATE) AS SCHMOVDATE, dbo.JustTheTime(M.SCHMOVTIME) AS SCHMOVTIME, Emp.[Name] CreatedBy\n"
+        "FROM krmove M (READUNCOMMITTED)\n"
+        "LEFT JOIN Karrow_KRHisto_View B (READUNCOMMITTED) ON M.BOOKNO = B.BOOKNO\n"
+        "LEFT JOIN [EMPMAST].dbo.[EMPMAST] Emp ON M.[CreatedByFKey] = emp.UniqueKey\n"
+        "WHERE 1 = 1 AND M.FaciCode = 'MAIN' %1\n"
+        "ORDER BY dbo.JustTheDate(M.SCHMOVDATE) DESC, dbo.JustTheTime(M.SCHMOVTIME) DESC")
+                             .arg(window);
+    RawDatabase raw(suite_->databaseFile(QStringLiteral("JAIL")));
+    raw.attach(QStringLiteral("EMPMAST"), suite_->databaseFile(QStringLiteral("EMPMAST")));
+    const QString plan = raw.queryPlan(hv::db::translateTSql(tsql, {QStringLiteral("JAIL")}).sql);
+    QVERIFY2(plan.contains(QLatin1String("SEARCH M USING INDEX ") + index), qPrintable(plan));
+    QVERIFY2(plan.contains(QLatin1String("SEARCH Emp USING INDEX")), qPrintable(plan));
+    if (window.isEmpty()) QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
+    // 1000 rows of the facility come back, newest first.
+    const auto rows = platformRows(jail_, tsql);
+    QCOMPARE(rows.size(), window.isEmpty() ? 1000 : rows.size());
+    for (int i = 1; i < rows.size(); ++i)
+      QVERIFY(rows[i - 1][4].toString() + rows[i - 1][5].toString() >= rows[i][4].toString() + rows[i][5].toString());
+  }
+
+  // The index on the scheduled date and time as the date functions give
+  // them is there exactly when the functions are.
+  void scheduleFunctionIndex() {
+    RawDatabase raw(suite_->databaseFile(QStringLiteral("JAIL")));
+    bool functions = true;
+    try {
+      raw.select(QStringLiteral("SELECT JustTheDate(NULL), JustTheTime(NULL)"));
+    } catch (const std::exception &) {
+      functions = false;
+    }
+    const bool index =
+        !raw.select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'IX_KRMOVE_FACI_JUSTSCHEDULE'")).isEmpty();
+    QCOMPARE(index, functions);
+    if (functions) {
+      const QString plan = raw.queryPlan(QStringLiteral(
+          "SELECT * FROM KRMOVE M WHERE M.FACICODE = 'MAIN' ORDER BY JustTheDate(M.SCHMOVDATE) DESC, JustTheTime(M.SCHMOVTIME) DESC LIMIT 1000"));
+      QVERIFY2(plan.contains(QLatin1String("IX_KRMOVE_FACI_JUSTSCHEDULE")) && !plan.contains(QLatin1String("TEMP B-TREE")),
+               qPrintable(plan));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDemoData)
+#include "test_demodata.moc"
