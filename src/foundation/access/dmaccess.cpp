@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "foundation/access/accessreporting.h"
 #include "foundation/access/fmchangepassworddlg.h"
 #include "foundation/access/fmlogindialog.h"
 #include "foundation/access/signinroutines.h"
@@ -10,6 +9,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/dialogs/choicedialogs.h"
+#include "foundation/errors/exceptionreportsetup.h"
 #include "foundation/text/reportnumber.h"
 #include "platform/db/sqltokens.h"
 #include "platform/sys/sysinfo.h"
@@ -18,6 +18,14 @@ TdtmAccess *dtmAccess = nullptr;
 
 std::function<void(const QString &, const QString &, int)> InvalidLoginMessageHandler =
     [](const QString &caption, const QString &text, int seconds) { ShowTimedMessage(caption, text, 0, seconds); };
+
+std::function<void(const std::exception_ptr &)> AccessExceptionHandler = [](const std::exception_ptr &error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (...) {
+    hv::sys::ExceptionReporter::instance().reportCurrentException();
+  }
+};
 
 namespace {
 
@@ -195,7 +203,7 @@ TdtmAccess::~TdtmAccess() {
   try {
     Logout();
   } catch (...) {
-    AccessReportException(std::current_exception());
+    AccessExceptionHandler(std::current_exception());
   }
   FAfterLoginEvents.clear();
   FUserAccessHelper.reset();
@@ -304,16 +312,16 @@ QString TdtmAccess::Login(const QString &ADialogCaption, bool APrimaryLogin) {
       } catch (...) {
       }
     }
-    AccessReportException(std::current_exception());
+    AccessExceptionHandler(std::current_exception());
   }
   return result;
 }
 
 void TdtmAccess::AfterSignIn() {
-  AccessReportUserName(FUserName);
+  SetExceptionReportUserName(FUserName);
   xsAgencyAbbrev = GetUserPrimaryAgency(FUserName).trimmed();
   if (xsAgencyAbbrev.isEmpty()) xsAgencyAbbrev = GetPrimaryAgency();
-  AccessReportAgencyName(GetAgencyNameFromAbrev(xsAgencyAbbrev));
+  SetExceptionReportAgencyName(GetAgencyNameFromAbrev(xsAgencyAbbrev));
   GetCustomFieldValuePairs();
   ReadJuvenileRight();
   RunAfterLoginEvents();
@@ -691,15 +699,15 @@ QString TdtmAccess::GetPrimaryAgencyState(const QString &sAgencyAbbrev) {
 }
 
 void TdtmAccess::GetCustomFieldValuePairs() {
-  const QStringList names{QStringLiteral("NVPerNo"),      QStringLiteral("NVUserName"),     QStringLiteral("NVFullName"),
-                          QStringLiteral("NVAgencyName"), QStringLiteral("NVAgencyAbbrev"), QStringLiteral("NVState")};
+  QStringList names;
+  for (const TNvCustomErrorField &f : NvCustomErrorFields) names << QString::fromLatin1(f.Name);
   const QStringList values{GetLoginPERNO(FUserName),
                            FUserName,
                            GetUserLongName(FUserName, false),
-                           AccessReportedAgencyName(),
+                           ExceptionReportAgencyName(),
                            xsAgencyAbbrev,
                            GetPrimaryAgencyState(xsAgencyAbbrev)};
-  AccessReportCustomFields(names, values);
+  SetExceptionReportCustomFields(names, values);
 }
 
 // ---- routines over the global module ----------------------------------------------

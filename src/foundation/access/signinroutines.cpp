@@ -7,7 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "foundation/access/passwordhash.h"
+#include "platform/sys/passwordhash.h"
 #include "foundation/db/translog.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlitefunctions.h"
@@ -140,7 +140,7 @@ void nvspLogin(ProcedureCall &call) {
     h.message = notExistMessage(userName);
   else if (u.hash.trimmed().isEmpty())
     h.message = QStringLiteral("User '%1' has no password. Contact your System Administrator.").arg(userName.toUpper());
-  else if (!verifyPassword(password.toUpper(), u.hash))
+  else if (!hv::sys::verifyPassword(password.toUpper(), u.hash))
     h.message = QStringLiteral("The password is incorrect.");
   else
     h.success = true;
@@ -204,7 +204,7 @@ void nvspCheckPasswordStrength(ProcedureCall &call) {
     const StoredUser u = readUser(call.connection, userName);
     if (!u.exists)
       problem = notExistMessage(userName);
-    else if (!u.hash.isEmpty() && verifyPassword(password.toUpper(), u.hash))
+    else if (!u.hash.isEmpty() && hv::sys::verifyPassword(password.toUpper(), u.hash))
       problem = QStringLiteral("The new password must be different from the current password.");
   }
   setOutput(call, QStringLiteral("@ErrorMessage"), 2, problem);
@@ -239,7 +239,7 @@ void fnCheckPassword(sqlite3_context *ctx, int, sqlite3_value **argv) {
   }
   sqlite3_finalize(st);
   try {
-    sqlite3_result_int(ctx, !hash.isEmpty() && verifyPassword(textOf(argv[1]).toUpper(), hash) ? 1 : 0);
+    sqlite3_result_int(ctx, !hash.isEmpty() && hv::sys::verifyPassword(textOf(argv[1]).toUpper(), hash) ? 1 : 0);
   } catch (const std::exception &e) {
     sqlite3_result_error(ctx, e.what(), -1);
   }
@@ -251,7 +251,7 @@ void fnEncryptPassword(sqlite3_context *ctx, int, sqlite3_value **argv) {
     return;
   }
   try {
-    const QByteArray h = hashPassword(textOf(argv[0]).toUpper()).toUtf8();
+    const QByteArray h = hv::sys::hashPassword(textOf(argv[0]).toUpper()).toUtf8();
     sqlite3_result_text(ctx, h.constData(), int(h.size()), SQLITE_TRANSIENT);
   } catch (const std::exception &e) {
     sqlite3_result_error(ctx, e.what(), -1);

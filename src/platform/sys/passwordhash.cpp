@@ -1,4 +1,4 @@
-#include "foundation/access/passwordhash.h"
+#include "platform/sys/passwordhash.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -11,7 +11,7 @@
 #include <atomic>
 #include <stdexcept>
 
-namespace hv::access {
+namespace hv::sys {
 
 namespace {
 
@@ -63,4 +63,4 @@ void setPasswordHashIterations(int iterations) {
 
 int passwordHashIterations() { return iterationsInUse.load(); }
 
-}  // namespace hv::access
+}  // namespace hv::sys

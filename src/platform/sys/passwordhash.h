@@ -6,7 +6,7 @@
 // hashes readable.
 #include <QString>
 
-namespace hv::access {
+namespace hv::sys {
 
 // The iterations new hashes get.
 inline constexpr int kDefaultPasswordHashIterations = 600000;
@@ -24,4 +24,4 @@ bool verifyPassword(const QString &password, const QString &storedHash);
 void setPasswordHashIterations(int iterations);
 int passwordHashIterations();
 
-}  // namespace hv::access
+}  // namespace hv::sys
