@@ -38,7 +38,7 @@ TfrmLoginDialog::TfrmLoginDialog(QWidget *AOwner)
 
   pnlLogin = panel(this, "pnlLogin");
   auto *loginLayout = new QVBoxLayout(pnlLogin);
-  loginLayout->setContentsMargins(kBevelWidth, kBevelWidth, kBevelWidth, kBevelWidth);
+  loginLayout->setContentsMargins(0, 0, 0, 0);  // inside the panel's bevel
   loginLayout->setSpacing(0);
 
   pnlNameAndPassword = panel(pnlLogin, "pnlNameAndPassword");
