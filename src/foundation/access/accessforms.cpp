@@ -1,11 +1,14 @@
 #include "foundation/access/accessforms.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 
 QValidator::State TUpperCaseValidator::validate(QString &input, int &) const {
   input = input.toUpper();
@@ -16,6 +19,24 @@ void SetupPasswordEdit(QLineEdit *edit, int maxLength) {
   edit->setValidator(new TUpperCaseValidator(edit));
   edit->setEchoMode(QLineEdit::Password);
   edit->setMaxLength(maxLength);
+}
+
+QFrame *MakeButtonPanel(QWidget *parent, const QString &actionCaption, const char *actionName, QPushButton **action,
+                        QPushButton **cancel) {
+  auto *panel = new QFrame(parent);
+  panel->setObjectName(QStringLiteral("pnlButtons"));
+  auto *layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(0, 6, 0, 0);
+  layout->addStretch();
+  *action = new QPushButton(actionCaption, panel);
+  (*action)->setObjectName(QString::fromLatin1(actionName));
+  *cancel = new QPushButton(QStringLiteral("Cancel"), panel);
+  (*cancel)->setObjectName(QStringLiteral("btnCancel"));
+  for (QPushButton *b : {*action, *cancel}) {
+    b->setAutoDefault(false);
+    layout->addWidget(b);
+  }
+  return panel;
 }
 
 void AccessWarning(QWidget *parent, const QString &text) {

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QValidator>
 
+class QFrame;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // Turns every character typed or pasted into a capital.
@@ -18,6 +20,11 @@ class TUpperCaseValidator : public QValidator {
 
 // A password edit: capitals, hidden characters, at most `maxLength` characters.
 void SetupPasswordEdit(QLineEdit *edit, int maxLength);
+// The row of a window's two buttons, right-aligned: the action button and
+// Cancel. Enter is handled by the window's own controls, so neither button
+// takes it as a default button.
+QFrame *MakeButtonPanel(QWidget *parent, const QString &actionCaption, const char *actionName, QPushButton **action,
+                        QPushButton **cancel);
 // A warning box with one OK button.
 void AccessWarning(QWidget *parent, const QString &text);
 // The suite's logo for the login window.

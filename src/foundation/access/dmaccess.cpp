@@ -413,38 +413,57 @@ QString TdtmAccess::GetAccessLevelByReportNumber(const QString &sLoginName, cons
   return GetAccessLevelByAgency(sLoginName, sSuite, sModule, sSection, GetReportNumberPrefix(sReportNumber));
 }
 
+namespace {
+
+// Opens `ds` with a statement of its own for the time of `body`; the
+// dataset's text is restored and it is closed afterwards, also after an
+// error (a pending change is cancelled first).
+void WithTemporarySql(hv::db::DataSet *ds, const QString &sql, const std::function<void()> &body) {
+  const QStringList remembered = ds->sql();
+  auto restore = [&] {
+    if (ds->active() && ds->state() != hv::db::DataSetState::Browse) ds->cancel();
+    ds->close();
+    ds->setSql(remembered);
+  };
+  try {
+    ds->close();
+    ds->setSqlText(sql);
+    ds->open();
+    body();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+void SetStrings(hv::db::DataSet *ds, std::initializer_list<std::pair<const char *, QString>> values) {
+  for (const auto &[name, value] : values) ds->fieldByName(QString::fromLatin1(name)).setAsString(value);
+}
+
+}  // namespace
+
 void TdtmAccess::AddAccessLevel(const QString &sSuite, const QString &sModule, const QString &sSection,
                                 const QString &sLevel, const QString &sModuleDesc, const QString &sSectionDesc,
                                 const QString &sLevelDesc) {
-  const QStringList remembered = qryModules->sql();
-  try {
-    qryModules->close();
-    qryModules->setSqlText(
-        QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, LEVELDESC, AVAILABLE, UNIQUEKEY "
-                       "FROM UAMODULES WHERE SUITE = %1 AND MODULE = %2 AND SECTION = %3 AND LEVEL = %4")
-            .arg(q(sSuite), q(sModule), q(sSection), q(sLevel)));
-    qryModules->open();
-    if (qryModules->isEmpty()) {
-      qryModules->append();
-      qryModules->fieldByName(QStringLiteral("SUITE")).setAsString(sSuite);
-      qryModules->fieldByName(QStringLiteral("MODULE")).setAsString(sModule);
-      qryModules->fieldByName(QStringLiteral("SECTION")).setAsString(sSection);
-      qryModules->fieldByName(QStringLiteral("LEVEL")).setAsString(sLevel);
-      qryModules->fieldByName(QStringLiteral("MODULEDESC")).setAsString(sModuleDesc);
-      qryModules->fieldByName(QStringLiteral("SECTIONDESC")).setAsString(sSectionDesc);
-      qryModules->fieldByName(QStringLiteral("LEVELDESC")).setAsString(sLevelDesc);
-      qryModules->fieldByName(QStringLiteral("AVAILABLE")).setAsBoolean(true);
-      qryModules->fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(GenerateUniqueKey());
-      qryModules->post();
-    }
-  } catch (...) {
-    if (qryModules->state() != hv::db::DataSetState::Browse && qryModules->active()) qryModules->cancel();
-    qryModules->close();
-    qryModules->setSql(remembered);
-    throw;
-  }
-  qryModules->close();
-  qryModules->setSql(remembered);
+  const QString sql =
+      QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, LEVELDESC, AVAILABLE, UNIQUEKEY "
+                     "FROM UAMODULES WHERE SUITE = %1 AND MODULE = %2 AND SECTION = %3 AND LEVEL = %4")
+          .arg(q(sSuite), q(sModule), q(sSection), q(sLevel));
+  WithTemporarySql(qryModules, sql, [&] {
+    if (!qryModules->isEmpty()) return;
+    qryModules->append();
+    SetStrings(qryModules, {{"SUITE", sSuite},
+                            {"MODULE", sModule},
+                            {"SECTION", sSection},
+                            {"LEVEL", sLevel},
+                            {"MODULEDESC", sModuleDesc},
+                            {"SECTIONDESC", sSectionDesc},
+                            {"LEVELDESC", sLevelDesc},
+                            {"UNIQUEKEY", GenerateUniqueKey()}});
+    qryModules->fieldByName(QStringLiteral("AVAILABLE")).setAsBoolean(true);
+    qryModules->post();
+  });
 }
 
 void TdtmAccess::DeleteAccessLevel(const QString &sSuite, const QString &sModule, const QString &sSection,
@@ -457,35 +476,26 @@ void TdtmAccess::DeleteAccessLevel(const QString &sSuite, const QString &sModule
 
 void TdtmAccess::AddUserAccess(const QString &sSuite, const QString &sModule, const QString &sSection,
                                const QString &sLevel, const QString &sPerno) {
-  const QStringList remembered = qryAccessV4_SelectAll->sql();
+  const QString sql = QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY FROM ACCESSv4 WHERE SUITE = %1 "
+                                     "AND MODULE = %2 AND SECTION = %3 AND PERNO = %4")
+                          .arg(q(sSuite), q(sModule), q(sSection), q(sPerno));
   auto *ds = qryAccessV4_SelectAll;
-  try {
-    ds->close();
-    ds->setSqlText(QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY FROM ACCESSv4 WHERE SUITE = %1 "
-                                  "AND MODULE = %2 AND SECTION = %3 AND PERNO = %4")
-                       .arg(q(sSuite), q(sModule), q(sSection), q(sPerno)));
-    ds->open();
+  WithTemporarySql(ds, sql, [&] {
+    // An existing right gets the level asked for.
     if (!ds->isEmpty()) {
       ds->edit();
-      ds->fieldByName(QStringLiteral("LEVEL")).setAsString(sLevel);
+      SetStrings(ds, {{"LEVEL", sLevel}});
     } else {
       ds->append();
-      ds->fieldByName(QStringLiteral("SUITE")).setAsString(sSuite);
-      ds->fieldByName(QStringLiteral("MODULE")).setAsString(sModule);
-      ds->fieldByName(QStringLiteral("SECTION")).setAsString(sSection);
-      ds->fieldByName(QStringLiteral("LEVEL")).setAsString(sLevel);
-      ds->fieldByName(QStringLiteral("PERNO")).setAsString(sPerno);
-      ds->fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(GenerateUniqueKey());
+      SetStrings(ds, {{"SUITE", sSuite},
+                      {"MODULE", sModule},
+                      {"SECTION", sSection},
+                      {"LEVEL", sLevel},
+                      {"PERNO", sPerno},
+                      {"UNIQUEKEY", GenerateUniqueKey()}});
     }
     ds->post();
-  } catch (...) {
-    if (ds->active() && ds->state() != hv::db::DataSetState::Browse) ds->cancel();
-    ds->close();
-    ds->setSql(remembered);
-    throw;
-  }
-  ds->close();
-  ds->setSql(remembered);
+  });
 }
 
 // ---- users and employees -------------------------------------------------------

@@ -88,18 +88,7 @@ TfrmChangePasswordDlg::TfrmChangePasswordDlg(QWidget *AOwner) : QDialog(AOwner) 
     e->installEventFilter(this);
   }
 
-  pnlButtons = panel(this, "pnlButtons");
-  auto *buttons = new QHBoxLayout(pnlButtons);
-  buttons->setContentsMargins(0, 6, 0, 0);
-  buttons->addStretch();
-  btnOK = new QPushButton(QStringLiteral("OK"), pnlButtons);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), pnlButtons);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnOK->setAutoDefault(false);
-  btnCancel->setAutoDefault(false);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  pnlButtons = MakeButtonPanel(this, QStringLiteral("OK"), "btnOK", &btnOK, &btnCancel);
   outer->addWidget(pnlButtons);
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });

@@ -86,20 +86,8 @@ TfrmLoginDialog::TfrmLoginDialog(QWidget *AOwner)
   loginLayout->addWidget(pnlRequestChangePassword);
   outer->addWidget(pnlLogin);
 
-  pnlButtons = new QFrame(this);
-  pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
-  auto *buttons = new QHBoxLayout(pnlButtons);
-  buttons->setContentsMargins(0, 6, 0, 0);
-  buttons->addStretch();
-  btnLogin = new QPushButton(QStringLiteral("&Login"), pnlButtons);
-  btnLogin->setObjectName(QStringLiteral("btnLogin"));
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), pnlButtons);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
   // Enter is handled per control (see eventFilter), not by a default button.
-  btnLogin->setAutoDefault(false);
-  btnCancel->setAutoDefault(false);
-  buttons->addWidget(btnLogin);
-  buttons->addWidget(btnCancel);
+  pnlButtons = MakeButtonPanel(this, QStringLiteral("&Login"), "btnLogin", &btnLogin, &btnCancel);
   outer->addWidget(pnlButtons);
 
   connect(btnLogin, &QPushButton::clicked, this, [this] { btnLoginClick(); });

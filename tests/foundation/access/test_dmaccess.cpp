@@ -14,7 +14,6 @@
 
 using access_test::AccessSuite;
 
-Q_DECLARE_METATYPE(TNvAccessLevel)
 
 class TestDmAccess : public QObject {
   Q_OBJECT
