@@ -1,11 +1,8 @@
 #include "foundation/access/accessforms.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -39,11 +36,6 @@ QFrame *MakeButtonPanel(QWidget *parent, const QString &actionCaption, const cha
   return panel;
 }
 
-void AccessWarning(QWidget *parent, const QString &text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent);
-  box.exec();
-}
-
 QPixmap NolvaneLogo(int size) {
   QPixmap pm(size, size);
   pm.fill(Qt::black);
@@ -74,10 +66,4 @@ QPixmap NolvaneLogo(int size) {
   p.drawText(QRectF(c.x() - size * 0.17, c.y() - size * 0.17, size * 0.34, size * 0.34), Qt::AlignCenter,
              QStringLiteral("N"));
   return pm;
-}
-
-QWidget *ApplicationMainWindow() {
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (qobject_cast<QMainWindow *>(w) && w->isVisible()) return w;
-  return nullptr;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Small pieces the sign-in windows share: edits that take capitals only,
-// the warning box of the change-password window, the suite logo and the
-// application's main window.
+// the button row and the suite logo.
 #include <QPixmap>
 #include <QString>
 #include <QValidator>
@@ -25,9 +24,5 @@ void SetupPasswordEdit(QLineEdit *edit, int maxLength);
 // takes it as a default button.
 QFrame *MakeButtonPanel(QWidget *parent, const QString &actionCaption, const char *actionName, QPushButton **action,
                         QPushButton **cancel);
-// A warning box with one OK button.
-void AccessWarning(QWidget *parent, const QString &text);
 // The suite's logo for the login window.
 QPixmap NolvaneLogo(int size);
-// The application's main window, when one exists.
-QWidget *ApplicationMainWindow();

@@ -1,6 +1,6 @@
 #include "foundation/access/dmaccess.h"
 
-#include <QCoreApplication>
+#include <QFileInfo>
 
 #include "foundation/access/fmchangepassworddlg.h"
 #include "foundation/access/fmlogindialog.h"
@@ -148,7 +148,8 @@ void TdtmAccess::Create() {
   dbCFG->SetProgramName(QStringLiteral("Cfg"));
   dbEmpMast->SetProgramName(QStringLiteral("EmpMast"));
   dbUserAccess->SetProgramName(QStringLiteral("UserAccess"));
-  // 4.
+  // 4. The program's own version block names the module at sign-in.
+  FVersionInfo.setFilePath(hv::sys::programFilePath());
   FAfterLoginEvents.clear();
   FCanViewJuvenileInfo = false;
 
@@ -210,12 +211,9 @@ TdtmAccess::~TdtmAccess() {
   if (dtmAccess == this) dtmAccess = nullptr;
 }
 
-QString TdtmAccess::ModuleName() const { return hv::sys::programFileName(); }
+QString TdtmAccess::ModuleName() const { return QFileInfo(FVersionInfo.filePath()).fileName(); }
 
-QString TdtmAccess::ModuleVersion() const {
-  const QString v = QCoreApplication::applicationVersion();
-  return v.isEmpty() ? QStringLiteral(HALVERN_VERSION) : v;
-}
+QString TdtmAccess::ModuleVersion() const { return FVersionInfo.itemOrNotAvailable(hv::ui::VersionItem::FileVersion); }
 
 // ---- sign-in ---------------------------------------------------------------
 

@@ -26,6 +26,7 @@
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
+#include "platform/ui/versioninfo.h"
 
 // A refused sign-in or a misconfigured access data module.
 class ENvAccessError : public std::runtime_error {
@@ -89,7 +90,8 @@ class TdtmAccess : public QObject {
   void SetUseWindowsAuthentication(bool AValue) { FUseWindowsAuthentication = AValue; }
   bool CanViewJuvenileInfo() const { return FCanViewJuvenileInfo; }
   QString LibPath() const { return GetLibPath(); }
-  // The program file's name and version the sign-in routines record.
+  // The program file's name and file version (its version block) that the
+  // sign-in routines record.
   QString ModuleName() const;
   QString ModuleVersion() const;
   bool PermissionCaching() const { return FPermissionCaching; }
@@ -189,6 +191,7 @@ class TdtmAccess : public QObject {
   bool FRaiseProgramNameSetException = false;
   std::vector<AfterLoginEvent> FAfterLoginEvents;
   std::unique_ptr<TUserAccessHelper> FUserAccessHelper;
+  hv::ui::VersionInfo FVersionInfo;
 };
 
 extern TdtmAccess *dtmAccess;

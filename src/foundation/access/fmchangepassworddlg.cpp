@@ -14,6 +14,8 @@
 #include "foundation/access/accessforms.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/access/signinroutines.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalform.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ QGridLayout *rowsLayout(QFrame *panel) {
 
 }  // namespace
 
-TfrmChangePasswordDlg::TfrmChangePasswordDlg(QWidget *AOwner) : QDialog(AOwner) {
+TfrmChangePasswordDlg::TfrmChangePasswordDlg(QWidget *AOwner) : TOrnThemeForm(AOwner) {
   setObjectName(QStringLiteral("frmChangePasswordDlg"));
   setWindowTitle(QStringLiteral("Change Password"));
   auto *outer = new QVBoxLayout(this);
@@ -91,7 +93,8 @@ TfrmChangePasswordDlg::TfrmChangePasswordDlg(QWidget *AOwner) : QDialog(AOwner) 
   pnlButtons = MakeButtonPanel(this, QStringLiteral("OK"), "btnOK", &btnOK, &btnCancel);
   outer->addWidget(pnlButtons);
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  hv::ui::setButtonModalResult(btnCancel, hv::ui::mrCancel);
+  setCancelButton(btnCancel);
 
   FUserName.clear();
   SetPasswordMessage(QString());
@@ -130,7 +133,7 @@ void TfrmChangePasswordDlg::ClearNewPasswords() {
 }
 
 void TfrmChangePasswordDlg::showEvent(QShowEvent *e) {
-  QDialog::showEvent(e);
+  TOrnThemeForm::showEvent(e);
   ClearAndFocus();
   activateWindow();
 }
@@ -153,27 +156,27 @@ bool TfrmChangePasswordDlg::eventFilter(QObject *watched, QEvent *e) {
       }
     }
   }
-  return QDialog::eventFilter(watched, e);
+  return TOrnThemeForm::eventFilter(watched, e);
 }
 
 void TfrmChangePasswordDlg::btnOKClick() {
   // Without the old-password panel the old password does not matter.
   if (FRequireOldPassword && !dtmAccess->CheckUserPassWord(FUserName, edtOldPassword->text())) {
-    AccessWarning(this, QStringLiteral("The old password is incorrect."));
+    hv::ui::warningBox(QStringLiteral("The old password is incorrect."));
     ClearAndFocus();
     return;
   }
   if (edtNewPassword->text() != edtConfirmNewPassword->text()) {
-    AccessWarning(this, QStringLiteral("The passwords you typed do not match. Type the same \r\npassword in both text boxes."));
+    hv::ui::warningBox(QStringLiteral("The passwords you typed do not match. Type the same \r\npassword in both text boxes."));
     ClearNewPasswords();
     return;
   }
   QString errorMessage;
   if (dtmAccess->UpdateUserPassword(FUserName, edtNewPassword->text(), errorMessage)) {
-    accept();
+    setModalResult(hv::ui::mrOk);
     return;
   }
-  AccessWarning(this, errorMessage);
+  hv::ui::warningBox(errorMessage);
   ClearNewPasswords();
 }
 
@@ -192,5 +195,5 @@ bool ShowChangePasswordDialog(const QString &AUserName, bool ARequireOldPassword
   dialog->SetPasswordMessage(AMessage);
   dialog->SetRequireOldPassword(ARequireOldPassword);
   dialog->SetUserName(AUserName);
-  return dialog->exec() == QDialog::Accepted;
+  return dialog->exec() == hv::ui::mrOk;
 }

@@ -2,14 +2,14 @@
 // The change-password window: checks the old password (when asked to),
 // compares the new password with its confirmation and stores it through
 // the access data module, which applies the suite's strength rules.
-#include <QDialog>
+#include "foundation/forms/themeforms.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmChangePasswordDlg : public QDialog {
+class TfrmChangePasswordDlg : public TOrnThemeForm {
   Q_OBJECT
  public:
   explicit TfrmChangePasswordDlg(QWidget *AOwner = nullptr);

@@ -14,6 +14,7 @@
 
 #include "foundation/access/accessforms.h"
 #include "foundation/access/signinroutines.h"
+#include "platform/ui/formposition.h"
 
 namespace {
 constexpr int kBevelWidth = 1;
@@ -28,7 +29,7 @@ QFrame *panel(QWidget *parent, const char *name) {
 }  // namespace
 
 TfrmLoginDialog::TfrmLoginDialog(QWidget *AOwner)
-    : QDialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : TOrnStartupForm(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("frmLoginDialog"));
   setWindowTitle(QStringLiteral("Ornwick Login"));
   auto *outer = new QVBoxLayout(this);
@@ -92,6 +93,7 @@ TfrmLoginDialog::TfrmLoginDialog(QWidget *AOwner)
 
   connect(btnLogin, &QPushButton::clicked, this, [this] { btnLoginClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  setCancelButton(btnCancel);
   edtUserName->installEventFilter(this);
   edtPassword->installEventFilter(this);
   ckRequestChangePassword->installEventFilter(this);
@@ -115,8 +117,8 @@ void TfrmLoginDialog::btnLoginClick() {
 }
 
 void TfrmLoginDialog::showEvent(QShowEvent *e) {
-  QDialog::showEvent(e);
-  if (QWidget *main = ApplicationMainWindow(); main && main != this && main->isEnabled()) {
+  TOrnStartupForm::showEvent(e);
+  if (QWidget *main = hv::ui::mainForm(); main && main != this && main->isEnabled()) {
     FDisabledMainWindow = main;
     main->setEnabled(false);
   }
@@ -128,7 +130,7 @@ void TfrmLoginDialog::showEvent(QShowEvent *e) {
 void TfrmLoginDialog::hideEvent(QHideEvent *e) {
   if (FDisabledMainWindow) FDisabledMainWindow->setEnabled(true);
   FDisabledMainWindow.clear();
-  QDialog::hideEvent(e);
+  TOrnStartupForm::hideEvent(e);
 }
 
 bool TfrmLoginDialog::eventFilter(QObject *watched, QEvent *e) {
@@ -148,7 +150,7 @@ bool TfrmLoginDialog::eventFilter(QObject *watched, QEvent *e) {
       return true;
     }
   }
-  return QDialog::eventFilter(watched, e);
+  return TOrnStartupForm::eventFilter(watched, e);
 }
 
 bool ShowLoginDialog(const QString &ACaption, bool AAllowChangePassword, QString &AUserName,

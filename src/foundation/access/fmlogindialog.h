@@ -1,8 +1,9 @@
 #pragma once
 // The login window: user name, password and, when offered, a request to
 // change the password after the login.
-#include <QDialog>
 #include <QPointer>
+
+#include "foundation/forms/themeforms.h"
 
 class QCheckBox;
 class QFrame;
@@ -10,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmLoginDialog : public QDialog {
+class TfrmLoginDialog : public TOrnStartupForm {
   Q_OBJECT
  public:
   explicit TfrmLoginDialog(QWidget *AOwner = nullptr);

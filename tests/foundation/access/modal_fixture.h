@@ -2,7 +2,6 @@
 // Driving modal windows from a test: each step waits for the next modal
 // window of its kind and acts on it, from the event loop that window runs.
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
@@ -38,16 +37,18 @@ class ModalScript {
         timer->deleteLater();
         return;
       }
+      if (state->busy) return;
       QWidget *w = QApplication::activeModalWidget();
-      if (!w || !w->isVisible() || w == state->last.data() || !w->inherits(state->steps.front().className)) return;
-      state->last = w;
+      if (!w || !w->isVisible() || !w->inherits(state->steps.front().className)) return;
       Step act = std::move(state->steps.front().act);
       state->steps.erase(state->steps.begin());
-      // Acted on from a timer of its own, so that a window the step opens
-      // (a message box) does not hold up the watching.
+      // Acted on from a timer of its own (the watching timer does not run
+      // again while it is busy); the next step waits until this one is done.
+      state->busy = true;
       QPointer<QWidget> target(w);
-      QTimer::singleShot(0, w, [act, target] {
+      QTimer::singleShot(0, w, [state, act, target] {
         if (target) act(target);
+        state->busy = false;
       });
     });
     timer->start();
@@ -62,21 +63,11 @@ class ModalScript {
   };
   struct State {
     std::vector<Entry> steps;
-    QPointer<QWidget> last;
+    bool busy = false;
     QElapsedTimer clock;
     QStringList errors;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
-
-// Saves a picture of the window as <HALVERN_SCREENSHOT_DIR>/<name>.png when
-// that variable is set (docs/screenshots are made this way).
-inline void saveScreenshot(QWidget *w, const QString &name) {
-  const QString dir = qEnvironmentVariable("HALVERN_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  QApplication::processEvents();
-  w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 }  // namespace access_test

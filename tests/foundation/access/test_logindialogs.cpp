@@ -6,8 +6,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "access_fixture.h"
@@ -16,6 +14,9 @@
 #include "foundation/access/fmlogindialog.h"
 #include "foundation/errors/exceptionreportsetup.h"
 #include "modal_fixture.h"
+#include "platform/ui/formposition.h"
+#include "platform/ui/messagebox.h"
+#include "support/uitest.h"
 
 using access_test::AccessSuite;
 using access_test::ModalScript;
@@ -54,14 +55,6 @@ ModalScript::Step typeNewPassword(const QString &oldPassword, const QString &new
     QTest::keyClicks(d->edtNewPassword, newPassword);
     QTest::keyClicks(d->edtConfirmNewPassword, confirm);
     d->btnOK->click();
-  };
-}
-
-ModalScript::Step answerMessage(QStringList *texts) {
-  return [texts](QWidget *w) {
-    auto *box = qobject_cast<QMessageBox *>(w);
-    *texts << box->text();
-    box->button(QMessageBox::Ok)->click();
   };
 }
 
@@ -144,7 +137,7 @@ class TestLoginDialogs : public QObject {
     QCOMPARE(d.edtPassword->text(), QStringLiteral("ABCDEFGHIJ12345"));
     QCOMPARE(d.edtPassword->echoMode(), QLineEdit::Password);
     d.setWindowTitle(QStringLiteral("Ornwick Login: Jail Movement Module"));
-    access_test::saveScreenshot(&d, QStringLiteral("login"));
+    hv::test::saveScreenshot(&d, QStringLiteral("login"));
   }
 
   void loginWindowOutcomes_data() {
@@ -159,7 +152,8 @@ class TestLoginDialogs : public QObject {
   void loginWindowOutcomes() {
     QFETCH(QString, how);
     QFETCH(bool, result);
-    QMainWindow main;
+    TOrnMainThemeForm main;
+    hv::ui::setMainForm(&main);
     main.show();
     bool mainEnabledMeanwhile = true;
     QString title;
@@ -185,6 +179,7 @@ class TestLoginDialogs : public QObject {
     QCOMPARE(title, QStringLiteral("Ornwick Login: Jail Movement Module"));
     QVERIFY(!mainEnabledMeanwhile);
     QVERIFY(main.isEnabled());
+    hv::ui::setMainForm(nullptr);
     QCOMPARE(user, QStringLiteral("DEMO_LA"));
     QCOMPARE(password, QStringLiteral("SECRET1"));
     QVERIFY(request);
@@ -253,18 +248,19 @@ class TestLoginDialogs : public QObject {
 
   void expiredPasswordMustBeChanged() {
     setPassword(QStringLiteral("DEMO_LA"), access_test::kPasswordLA, true);
-    QStringList seen, messages;
+    QStringList seen;
+    hv::ui::ScopedMessageResponder boxes;
     ModalScript script;
     script.then("TfrmLoginDialog", typeAndLogin(QStringLiteral("DEMO_LA"), access_test::kPasswordLA))
         .then("TfrmChangePasswordDlg", typeNewPassword(QString(), QStringLiteral("short"), QStringLiteral("short"), &seen))
-        .then("QMessageBox", answerMessage(&messages))
         .then("TfrmChangePasswordDlg", typeNewPassword(QString(), QStringLiteral("newpass77"), QStringLiteral("newpass77")));
     script.start();
     QCOMPARE(m->Login(QStringLiteral("Jail Movement Module"), true), QStringLiteral("DEMO_LA"));
     run(script);
     QCOMPARE(seen, (QStringList{QStringLiteral("Change Password"), QStringLiteral("Your password has expired and must be changed."),
                                 QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("DEMO_LA")}));
-    QCOMPARE(messages, QStringList{QStringLiteral("The password must be at least 8 characters long.")});
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The password must be at least 8 characters long.")});
+    QCOMPARE(boxes.requests().front().kind, hv::ui::MsgKind::Warning);
     QCOMPARE(m->UserName(), QStringLiteral("DEMO_LA"));
     QVERIFY(m->CheckUserPassWord(QStringLiteral("DEMO_LA"), QStringLiteral("NEWPASS77")));
     QVERIFY(!m->CheckUserPassWord(QStringLiteral("DEMO_LA"), access_test::kPasswordLA));
@@ -319,13 +315,12 @@ class TestLoginDialogs : public QObject {
   }
 
   void changePasswordRules() {
-    QStringList messages;
+    hv::ui::ScopedMessageResponder boxes;
     QString focusAfterWrongOld, oldAfterMismatch;
     ModalScript script;
     script
         .then("TfrmChangePasswordDlg",
               typeNewPassword(QStringLiteral("WRONG"), QStringLiteral("GOODPASS1"), QStringLiteral("GOODPASS1")))
-        .then("QMessageBox", answerMessage(&messages))
         .then("TfrmChangePasswordDlg",
               [&](QWidget *w) {
                 auto *d = asChange(w);
@@ -334,7 +329,6 @@ class TestLoginDialogs : public QObject {
                         d->edtConfirmNewPassword->text().isEmpty());
                 typeNewPassword(access_test::kPasswordNoJuv, QStringLiteral("GOODPASS1"), QStringLiteral("GOODPASS2"))(w);
               })
-        .then("QMessageBox", answerMessage(&messages))
         .then("TfrmChangePasswordDlg",
               [&](QWidget *w) {
                 auto *d = asChange(w);
@@ -353,7 +347,7 @@ class TestLoginDialogs : public QObject {
     script.start();
     QVERIFY(ShowChangePasswordDialog(QStringLiteral("demo_nojuv"), true, QString()));
     run(script);
-    QCOMPARE(messages, (QStringList{QStringLiteral("The old password is incorrect."),
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("The old password is incorrect."),
                                     QStringLiteral("The passwords you typed do not match. Type the same \r\npassword in both "
                                                    "text boxes.")}));
     QCOMPARE(focusAfterWrongOld, QStringLiteral("edtOldPassword"));
