@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include "foundation/access/dmaccess.h"
 #include "foundation/config/inifile.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
@@ -222,6 +223,7 @@ void TdtmMastCfg::Setup() {
   };
   qryProperty.beforePost = [](DataSet &ds) {
     ds.fieldByName(QStringLiteral("LastModified")).setAsDateTime(QDateTime::currentDateTime());
+    if (dtmAccess) ds.fieldByName(QStringLiteral("ModifiedBy")).setAsString(dtmAccess->GetLoginPERNO(dtmAccess->UserName()));
   };
   qryCfgCourt.beforePost = [](DataSet &ds) {
     const bool noCode = ds.fieldByName(QStringLiteral("CourtCode")).asString().trimmed().isEmpty();
@@ -324,12 +326,14 @@ QString GetAgencyInfo(const QString &AItem) {
     else
       t.open();
     // The agency: the workstation's own on a mobile terminal, else the
-    // primary one.
+    // signed-in officer's primary agency, else the primary one.
     QString abbrev;
     if (dtmMastCfg->NvConfigInfo.IsMobile())
       abbrev = hv::config::IniFile(dtmMastCfg->NvConfigInfo.NolvaneIni())
                    .readString(QStringLiteral("USER_DATA"), QStringLiteral("Agency"))
                    .trimmed();
+    if (abbrev.isEmpty() && dtmAccess && !dtmAccess->UserName().isEmpty())
+      abbrev = dtmAccess->GetUserPrimaryAgency(dtmAccess->UserName()).trimmed();
     const hv::db::Field *key = abbrev.isEmpty() ? t.findField(QStringLiteral("PRIMARY")) : t.findField(QStringLiteral("ORG_ABBREV"));
     if (!key) return unknown;
     int row = -1;

@@ -1,8 +1,15 @@
 #include "foundation/validation/jailpermissions.h"
 
+#include "foundation/access/dmaccess.h"
 #include "platform/sys/formatsettings.h"
 
 namespace {
+
+bool signedInOfficerHasFullAccess(const QString &section) {
+  if (!dtmAccess || dtmAccess->UserName().isEmpty()) return false;
+  return dtmAccess->GetAccessLevel(dtmAccess->UserName(), QStringLiteral("JAIL"), QStringLiteral("KARROW"), section) ==
+         QLatin1String("FA");
+}
 
 const QString &invalidText() {
   static const QString text = QStringLiteral("The date/time selected is not a valid date/time.");
@@ -34,6 +41,10 @@ QTime readTime(const QString &text) {
 }
 
 }  // namespace
+
+bool JailPermissionsReader::HasViewSealedFullAccess() { return signedInOfficerHasFullAccess(QStringLiteral("VIEW_SEALED")); }
+
+bool JailPermissionsReader::HasSetSealedFullAccess() { return signedInOfficerHasFullAccess(QStringLiteral("SEAL")); }
 
 QString GetSQLTimeStamp(const QString &ADate, const QString &ATime, bool AEndOfMinute, hv::db::Dialect ADialect) {
   const QDate date = readDate(ADate);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include "foundation/access/dmaccess.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "platform/db/connection.h"
 #include "platform/sys/abort.h"
@@ -81,6 +82,27 @@ class TestMastCfg : public QObject {
     QFETCH(QString, item);
     QFETCH(QString, expected);
     QCOMPARE(GetAgencyInfo(item), expected);
+  }
+
+  // A signed-in officer gets the facts of the officer's own primary agency.
+  void signedInOfficersAgency_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("officersAgency");  // EMPMAST.PrimaryAgency of the officer
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nobody signed in") << "" << "" << "Halvern County Sheriff's Office";
+    QTest::newRow("officer of another agency") << "DEMO_LA" << "APD" << "Ashby Police Department";
+    QTest::newRow("officer of the primary agency") << "DEMO_LA" << "HCSO" << "Halvern County Sheriff's Office";
+    QTest::newRow("officer without an agency") << "DEMO_LA" << "" << "Halvern County Sheriff's Office";
+  }
+  void signedInOfficersAgency() {
+    QFETCH(QString, user);
+    QFETCH(QString, officersAgency);
+    QFETCH(QString, name);
+    exec(QStringLiteral("EMPMAST"), QStringLiteral("UPDATE EMPMAST SET PrimaryAgency = '%1' WHERE PERNO = '9002'").arg(officersAgency));
+    TdtmAccess access;
+    if (!user.isEmpty()) access.SetUserName(user, true);
+    QCOMPARE(GetAgencyInfo(QStringLiteral("NAME")), name);
+    QCOMPARE(module_->GetAgencyName(), name);
   }
 
   // The primary agency changes: the facts follow (the table is refreshed);
@@ -365,6 +387,8 @@ class TestMastCfg : public QObject {
   }
 
   void propertyTypeStampsItsChange() {
+    TdtmAccess access;
+    access.SetUserName(QStringLiteral("DEMO_FA"), true);
     TNvMSQuery &q = module_->qryProperty;
     q.close();
     q.open();
@@ -372,6 +396,7 @@ class TestMastCfg : public QObject {
     q.fieldByName(QStringLiteral("Description")).setAsString(QStringLiteral("Cash money"));
     q.post();
     QVERIFY(q.fieldByName(QStringLiteral("LastModified")).asDateTime().secsTo(QDateTime::currentDateTime()) < 60);
+    QCOMPARE(q.fieldByName(QStringLiteral("ModifiedBy")).asString(), QStringLiteral("9001"));
   }
 
   // Every dataset of the module opens on the demo suite (the statements
