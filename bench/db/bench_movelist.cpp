@@ -1,7 +1,7 @@
 // The movement list of one facility read through the program's dataset,
 // beside the same translated statement run through the raw SQLite C API.
 //
-//   bench_movelist [--suite DIR] [--movements N] [--facilities N] [--runs N]
+//   bench_movelist [--suite DIR] [--movements N] [--facilities N] [--runs N] [--plan]
 //
 // Without --suite a suite of the given size is generated once into
 // build/bench-suite-<N> and reused.
@@ -18,6 +18,7 @@
 #include "foundation/db/nvdatasets.h"
 #include "movement/dmMove.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlitebackend.h"
 #include "platform/db/tsqltranslator.h"
 #include "schema/suite/suitebuilder.h"
 
@@ -46,16 +47,36 @@ QString statementFor(const QString &userFilter, const QString &top) {
   return text;
 }
 
-int rawRun(const QString &jailFile, const QString &folder, const QString &tsql) {
+sqlite3 *rawHandle(const QString &jailFile, const QString &folder) {
   static sqlite3 *db = nullptr;
   if (!db) {
     sqlite3_open_v2(jailFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     hv::db::registerSuiteFunctions(db);
+    for (const QString &p : hv::db::sqlitePerformancePragmas()) sqlite3_exec(db, p.toUtf8().constData(), nullptr, nullptr, nullptr);
     for (const char *name : {"EMPMAST", "tempdb"}) {
       const QString attach = QStringLiteral("ATTACH DATABASE '%1/%2.db' AS \"%2\"").arg(folder, QLatin1String(name));
       sqlite3_exec(db, attach.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
   }
+  return db;
+}
+
+// The query plan SQLite chooses, one line per step.
+QString rawPlan(const QString &jailFile, const QString &folder, const QString &tsql) {
+  sqlite3 *db = rawHandle(jailFile, folder);
+  const QByteArray sql = "EXPLAIN QUERY PLAN " +
+                         hv::db::translateTSql(tsql, hv::db::TranslateContext{QStringLiteral("JAIL")}).sql.toUtf8();
+  sqlite3_stmt *st = nullptr;
+  QString plan;
+  if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) return QString::fromUtf8(sqlite3_errmsg(db));
+  while (sqlite3_step(st) == SQLITE_ROW)
+    plan += QStringLiteral("    ") + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + u'\n';
+  sqlite3_finalize(st);
+  return plan;
+}
+
+int rawRun(const QString &jailFile, const QString &folder, const QString &tsql) {
+  sqlite3 *db = rawHandle(jailFile, folder);
   const QByteArray sql = hv::db::translateTSql(tsql, hv::db::TranslateContext{QStringLiteral("JAIL")}).sql.toUtf8();
   sqlite3_stmt *st = nullptr;
   if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
@@ -88,8 +109,9 @@ int main(int argc, char **argv) {
   size.movements = 1000000;
   size.facilities = 10;
   int runs = 15;
+  const bool showPlans = app.arguments().contains(QStringLiteral("--plan"));
   const QStringList args = app.arguments();
-  for (int i = 1; i + 1 < args.size(); i += 2) {
+  for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--suite")) suiteDir = args[i + 1];
     if (args[i] == QLatin1String("--movements")) size.movements = args[i + 1].toInt();
     if (args[i] == QLatin1String("--facilities")) size.facilities = args[i + 1].toInt();
@@ -147,6 +169,7 @@ int main(int argc, char **argv) {
                .arg(raw, 10, 'f', 2)
                .arg(raw > 0 ? ds / raw : 0.0, 7, 'f', 2)
         << (rowsDs == rowsRaw ? "" : "  (row counts differ!)") << Qt::endl;
+    if (showPlans) out << rawPlan(jailFile, folder, sql);
   }
   return 0;
 }

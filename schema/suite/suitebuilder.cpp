@@ -1,4 +1,5 @@
 #include "schema/suite/suitebuilder.h"
+#include "schema/suite/unionrows.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,6 +165,10 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
         db.exec(st, sf.name);
     }
   }
+
+  // Bookings: current and released ones through one view.
+  keepUnionViewAsRows(file(QStringLiteral("JAIL")), QStringLiteral("Karrow_KRHisto_View"), QStringLiteral("KARROW"),
+                      QStringLiteral("KRHISTO"));
 
   // The connection of every program.
   {

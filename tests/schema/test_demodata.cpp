@@ -229,7 +229,7 @@ class TestDemoData : public QObject {
   }
 
   // The movement list, the booking look-ups and the name search run on
-  // indexes.
+  // indexes (bookings through the rows behind the booking view).
   void queryPlans_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("indexes");
@@ -242,9 +242,9 @@ class TestDemoData : public QObject {
     QTest::newRow("rows of a case") << "SELECT * FROM KRMOVE WHERE MOVELINK = 'x'" << QStringList{"IX_KRMOVE_MOVELINK"};
     QTest::newRow("booking by number")
         << "SELECT * FROM Karrow_KRHisto_View WHERE BOOKNO = 'HCSO24KRN000001'"
-        << QStringList{"IX_KARROW_BOOKNO", "IX_KRHISTO_BOOKNO"};
+        << QStringList{"IX_Karrow_KRHisto_View_Rows_BOOKNO"};
     QTest::newRow("last-name search")
-        << "SELECT * FROM Karrow_KRHisto_View B WHERE B.LNAME LIKE 'SMI%'" << QStringList{"IX_KARROW_NAME", "IX_KRHISTO_NAME"};
+        << "SELECT * FROM Karrow_KRHisto_View B WHERE B.LNAME LIKE 'SMI%'" << QStringList{"IX_Karrow_KRHisto_View_Rows_LNAME"};
     QTest::newRow("keep-from list") << "SELECT * FROM KRKPFROM K WHERE K.ECSOID = 'x'" << QStringList{"IX_KRKPFROM_ECSOID"};
   }
   void queryPlans() {

@@ -1,7 +1,5 @@
 #include "foundation/db/dbhelpers.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 
 #include <memory>
 #include <vector>
@@ -9,25 +7,11 @@
 #include "foundation/db/nvdatasets.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
+#include "platform/ui/cursor.h"
 
 using hv::db::DbError;
 
 namespace {
-
-// Shows the hourglass while a routine runs and restores the cursor after,
-// also on failure.
-class BusyCursor {
- public:
-  BusyCursor() : active_(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
-    if (active_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyCursor() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool active_;
-};
 
 QStringList splitNames(const QString &paramNames) {
   QString s = paramNames;
@@ -72,7 +56,7 @@ void SetParamsAndOpen(DataSet *dataSet, const QString &paramNames, const QVarian
 }
 
 void SetParamsAndOpenMany(const QList<DataSet *> &dataSets, const QString &paramNames, const QVariant &values) {
-  BusyCursor busy;
+  hv::ui::BusyCursor busy;
   for (DataSet *ds : dataSets) {
     try {
       ds->close();
@@ -147,7 +131,7 @@ QString MergeOrderBy(const QString &orderBy, const QString &extra) {
 }
 
 void RefreshQueryAndRelocate(DataSet *query, bool openAlways, const QString &sql) {
-  BusyCursor busy;
+  hv::ui::BusyCursor busy;
   QVariant key;
   bool hasKey = false;
   const bool wasOpen = query->active();

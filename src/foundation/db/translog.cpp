@@ -1,8 +1,6 @@
 #include "foundation/db/translog.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QMessageBox>
 
 #include <memory>
 
@@ -10,15 +8,11 @@
 #include "platform/db/sqltokens.h"
 #include "platform/db/table.h"
 #include "platform/db/uniquekey.h"
+#include "platform/ui/messagebox.h"
 
 using hv::db::DataSet;
 
-std::function<void(const QString &)> TransLogErrorHandler = [](const QString &text) {
-  if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text, QMessageBox::Ok);
-  else
-    qWarning("%s", qPrintable(text));
-};
+std::function<void(const QString &)> TransLogErrorHandler = [](const QString &text) { hv::ui::errorBox(text); };
 
 QString GenerateUniqueKey() { return hv::db::uniqueKeyFromGuidText(hv::db::newGuidText()); }
 

@@ -1,9 +1,10 @@
 #include "foundation/text/textroutines.h"
 
+#include "platform/ui/messagebox.h"
+
 #include "platform/sys/formatsettings.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace {
 
@@ -67,8 +68,7 @@ bool FileNameHasInvalidChars(const QString &Name) {
   if (!found) return false;
   QString message = QStringLiteral("A filename cannot contain any of the following characters: \n\r\t");
   for (QChar c : invalid) message += c + QStringLiteral(" ");
-  if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Error"), message, QMessageBox::Ok);
+  hv::ui::errorBox(message);
   return true;
 }
 

@@ -181,7 +181,7 @@ ResultSet DataSet::fetch() {
 }
 
 void DataSet::internalOpen() {
-  if (!macros_.isEmpty()) rebuildParams();
+  if (!macros_.isEmpty() && finalSql() != analysedSql_) rebuildParams();
   ResultSet rs = fetch();
   buildFields(rs.columns);
   rows_ = std::move(rs.rows);
@@ -199,11 +199,7 @@ void DataSet::internalOpen() {
     *f = Field(this, f->index(), d);
     f->setOriginColumn(origin);
   }
-  for (auto &r : rows_)
-    for (auto &f : fields_) {
-      QVariant &v = r[f->index()];
-      if (f->dataType() != FieldType::String || v.typeId() != QMetaType::QString) v = Field::convert(v, f->dataType());
-    }
+  // Values stay as the backend gave them; fields convert them when read.
   analyseUpdateTarget();
 }
 
@@ -226,10 +222,26 @@ void DataSet::buildFields(const QVector<ResultColumn> &cols) {
 }
 
 void DataSet::analyseUpdateTarget() {
+  // The field origins depend on the statement and the columns it returns.
+  const QString text = finalSql();
+  QStringList columnNames;
+  for (const auto &f : fields_) columnNames << f->fieldName();
+  if (text == analysedSql_ && columnNames == analysedColumns_) {
+    for (auto &f : fields_) f->setOriginColumn(analysedOrigins_.value(f->index()));
+    return;
+  }
+  analyseStatement(text);
+  analysedSql_ = text;
+  analysedColumns_ = columnNames;
+  analysedOrigins_.clear();
+  for (const auto &f : fields_) analysedOrigins_ << f->originColumn();
+}
+
+void DataSet::analyseStatement(const QString &text) {
   updatingTable_.clear();
   updatingAlias_.clear();
   keyColumns_.clear();
-  const auto t = tokenize(finalSql());
+  const auto t = tokenize(text);
   const auto c = findClauses(t);
   if (c.select < 0 || c.from < 0) return;
   // The first table of the FROM clause, and its alias.
@@ -433,7 +445,7 @@ bool DataSet::locate(const QString &fieldNames, const QVariant &values, int opti
   for (int r = 0; r < int(rows_.size()); ++r) {
     bool match = true;
     for (int k = 0; k < fs.size() && match; ++k) {
-      const QVariant a = rows_[size_t(r)][fs[k]->index()];
+      const QVariant a = valueAt(r, fs[k]->index());
       const QVariant b = Field::convert(vals.value(k), fs[k]->dataType());
       if (a.isNull() || !a.isValid() || b.isNull() || !b.isValid()) {
         match = (a.isNull() || !a.isValid()) && (b.isNull() || !b.isValid());
@@ -466,8 +478,8 @@ Field &DataSet::fieldByName(const QString &n) const {
 
 QVariant DataSet::valueAt(int row, int field) const {
   if ((state_ == DataSetState::Edit || state_ == DataSetState::Insert) && row == cur_) return buffer_.value(field);
-  if (row < 0 || row >= int(rows_.size())) return {};
-  return rows_[size_t(row)].value(field);
+  if (row < 0 || row >= int(rows_.size()) || field < 0 || field >= int(fields_.size())) return {};
+  return Field::convert(rows_[size_t(row)][field], fields_[size_t(field)]->dataType());
 }
 
 QVariant DataSet::currentValue(int field) const { return valueAt(cur_, field); }
@@ -504,6 +516,7 @@ void DataSet::edit() {
   if (beforeEdit) beforeEdit(*this);
   internalEdit();
   buffer_ = rows_[size_t(cur_)];
+  for (auto &f : fields_) buffer_[f->index()] = Field::convert(buffer_[f->index()], f->dataType());
   changed_.fill(false, buffer_.size());
   setState(DataSetState::Edit);
   if (afterEdit) afterEdit(*this);
@@ -540,10 +553,7 @@ void DataSet::refreshCurrentRecord() {
   pv << qMakePair(QStringLiteral("HV_KEY"), rows_[size_t(cur_)][key->index()]);
   const ResultSet rs = connection_->select(sql, pv);
   if (rs.rows.empty()) throw DbError(QStringLiteral("Refresh failed. Found 0 records."));
-  QVector<QVariant> row = rs.rows.front();
-  for (auto &f : fields_)
-    if (f->index() < row.size()) row[f->index()] = Field::convert(row[f->index()], f->dataType());
-  rows_[size_t(cur_)] = row;
+  rows_[size_t(cur_)] = rs.rows.front();
   emit rowChanged(cur_);
 }
 

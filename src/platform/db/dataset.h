@@ -150,6 +150,7 @@ class DataSet : public QObject {
   void rebuildParams();
   void buildFields(const QVector<ResultColumn> &cols);
   void analyseUpdateTarget();
+  void analyseStatement(const QString &text);
   void scrolled();
   void ensureKeyColumns();
   ParamValues boundParams() const;
@@ -170,6 +171,8 @@ class DataSet : public QObject {
   int insertedRow_ = -1;
   QString updatingTable_, updatingAlias_;
   QStringList keyColumns_;
+  QString analysedSql_;
+  QStringList analysedColumns_, analysedOrigins_;
 };
 
 }  // namespace hv::db

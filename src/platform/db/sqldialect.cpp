@@ -30,12 +30,25 @@ bool looksLikeStorageDateTime(const QString &t) {
 
 QDateTime fromStorageText(const QString &text) {
   if (!looksLikeStorageDateTime(text)) return {};
-  QString t = text;
-  if (t.size() > 10) t[10] = u'T';
-  if (t.size() == 10) return QDateTime(QDate::fromString(t, Qt::ISODate), QTime(0, 0));
-  QDateTime r = QDateTime::fromString(t, Qt::ISODateWithMs);
-  if (!r.isValid()) r = QDateTime::fromString(t, Qt::ISODate);
-  return r;
+  // The stored form has fixed positions: read the digits directly.
+  auto num = [&](int pos, int len) {
+    int v = 0;
+    for (int i = pos; i < pos + len; ++i) v = v * 10 + (text[i].unicode() - '0');
+    return v;
+  };
+  const QDate date(num(0, 4), num(5, 2), num(8, 2));
+  if (!date.isValid()) return {};
+  if (text.size() == 10) return QDateTime(date, QTime(0, 0));
+  int sec = 0, ms = 0;
+  if (text.size() >= 19 && text[16] == u':' && text[17].isDigit() && text[18].isDigit()) sec = num(17, 2);
+  if (text.size() >= 21 && text[19] == u'.') {
+    int digits = 0;
+    for (int i = 20; i < text.size() && text[i].isDigit() && digits < 3; ++i, ++digits) ms = ms * 10 + (text[i].unicode() - '0');
+    while (digits++ < 3) ms *= 10;
+  }
+  const QTime time(num(11, 2), num(14, 2), sec, ms);
+  if (!time.isValid()) return {};
+  return QDateTime(date, time);
 }
 
 }  // namespace hv::db

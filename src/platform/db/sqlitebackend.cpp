@@ -59,6 +59,17 @@ QString quoteIdent(const QString &s) {
   return u'"' + r + u'"';
 }
 
+}  // namespace
+
+QStringList sqlitePerformancePragmas() {
+  // A page cache and a memory map large enough for the working set of the
+  // movement list, and temporary tables in memory.
+  return {QStringLiteral("PRAGMA cache_size = -65536"), QStringLiteral("PRAGMA mmap_size = 1073741824"),
+          QStringLiteral("PRAGMA temp_store = MEMORY")};
+}
+
+namespace {
+
 void attach(Handle &h, const QString &name) {
   const QString upper = name.toUpper();
   if (upper == h.mainName.toUpper() || upper == QLatin1String("MAIN") || upper == QLatin1String("TEMP") ||
@@ -75,6 +86,7 @@ void attach(Handle &h, const QString &name) {
     throw DbError(QStringLiteral("Database '%1' cannot be opened inside a transaction that began without it.").arg(name));
   exec(h.db, QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quotedSqlString(file), quoteIdent(name)));
   exec(h.db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteIdent(name)));
+  exec(h.db, QStringLiteral("PRAGMA %1.cache_size = -16384").arg(quoteIdent(name)));
   h.attached << upper;
 }
 
@@ -96,6 +108,7 @@ std::shared_ptr<Handle> openHandle(const QString &file, int busyTimeoutMs) {
   h->folder = fi.absolutePath();
   h->mainName = fi.completeBaseName();
   exec(h->db, QStringLiteral("PRAGMA journal_mode=WAL"));
+  for (const QString &p : sqlitePerformancePragmas()) exec(h->db, p);
   try {
     registerSuiteFunctions(h->db);
   } catch (const std::exception &e) {

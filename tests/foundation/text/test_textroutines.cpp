@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "platform/ui/messagebox.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,25 +125,18 @@ class TestTextRoutines : public QObject {
   void fileNameCheck() {
     QFETCH(QString, name);
     QFETCH(bool, invalid);
-    QString shown;
-    QString button;
-    QObject guard;
-    QTimer::singleShot(0, &guard, [&] {
-      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-        shown = box->text();
-        button = box->buttons().value(0)->text();
-        box->button(QMessageBox::Ok)->click();
-      }
-    });
+    hv::ui::ScopedMessageResponder boxes;
     QCOMPARE(FileNameHasInvalidChars(name), invalid);
-    QTest::qWait(0);
     if (!invalid) {
-      QVERIFY(shown.isEmpty());
+      QVERIFY(boxes.requests().isEmpty());
       return;
     }
-    QCOMPARE(shown, QStringLiteral("A filename cannot contain any of the following characters: \n\r\t"
-                                   "\\ / : * ? \" < > | "));
-    QCOMPARE(button.remove(u'&'), QStringLiteral("OK"));
+    QCOMPARE(boxes.requests().size(), 1);
+    const hv::ui::MessageRequest &box = boxes.requests().front();
+    QCOMPARE(box.text, QStringLiteral("A filename cannot contain any of the following characters: \n\r\t"
+                                      "\\ / : * ? \" < > | "));
+    QCOMPARE(box.kind, hv::ui::MsgKind::Error);
+    QCOMPARE(box.buttons, hv::ui::MsgButtons(hv::ui::mbOK));
   }
 };
 

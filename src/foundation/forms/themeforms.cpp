@@ -1,0 +1,99 @@
+#include "foundation/forms/themeforms.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+// Controls below `parent` (not below child windows) that carry their own
+// font, in tree order.
+void collectOwnFonts(QWidget *parent, QList<QPair<QPointer<QWidget>, QFont>> &out) {
+  const auto children = parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+  for (QWidget *c : children) {
+    if (c->isWindow()) continue;
+    if (c->testAttribute(Qt::WA_SetFont)) out.append({c, c->font()});
+    collectOwnFonts(c, out);
+  }
+}
+
+bool sameFace(const QFont &a, const QFont &b) { return a.family().compare(b.family(), Qt::CaseInsensitive) == 0; }
+
+// The font with face and size stated (not inherited).
+QFont pinned(QFont f, const QString &family, qreal points) {
+  f.setFamily(family);
+  f.setPointSizeF(points);
+  return f;
+}
+
+}  // namespace
+
+QFont OrnSystemFont() {
+  QFont f = QApplication::font();
+  const qreal pt = OrnFontPoints(f);
+  f.setPointSizeF(qBound<qreal>(8.0, pt, 9.0));
+  return f;
+}
+
+qreal OrnFontPoints(const QFont &font) {
+  if (font.pointSizeF() > 0) return font.pointSizeF();
+  return QFontInfo(font).pointSizeF();
+}
+
+void OrnPropagateFontChange(QWidget *parent, const QFont &oldFont, const QFont &newFont) {
+  const qreal delta = OrnFontPoints(newFont) - OrnFontPoints(oldFont);
+  QList<QPair<QPointer<QWidget>, QFont>> own;
+  collectOwnFonts(parent, own);
+  for (const auto &[w, f] : own) {
+    if (!w || !sameFace(f, oldFont)) continue;
+    w->setFont(pinned(f, newFont.family(), qMax<qreal>(1.0, OrnFontPoints(f) + delta)));
+  }
+}
+
+void OrnChangeFormFont(QWidget *form, const QFont &newFont) {
+  const QFont oldFont = form->font();
+  // Controls with their own font keep it while the form's font changes;
+  // then the ones of the form's face move with it.
+  QList<QPair<QPointer<QWidget>, QFont>> own;
+  collectOwnFonts(form, own);
+  form->setFont(newFont);
+  for (const auto &[w, f] : own)
+    if (w) w->setFont(pinned(f, f.family(), OrnFontPoints(f)));
+  OrnPropagateFontChange(form, oldFont, newFont);
+}
+
+TOrnThemeForm::TOrnThemeForm(QWidget *parent, Qt::WindowFlags f) : TOrnThemeBase<QDialog>(parent, f) {
+  setSizeGripEnabled(false);
+}
+
+void TOrnThemeForm::setModalResult(int mr) {
+  setResult(mr);
+  if (mr != hv::ui::mrNone && isModal()) done(mr);
+}
+
+void TOrnThemeForm::setDefaultButton(QPushButton *b) {
+  const auto buttons = findChildren<QPushButton *>();
+  for (QPushButton *p : buttons) p->setDefault(p == b);
+}
+
+void TOrnThemeForm::reject() { done(hv::ui::mrCancel); }
+
+void TOrnThemeForm::keyPressEvent(QKeyEvent *e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible()) cancelButton_->click();
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+TOrnMainThemeForm::TOrnMainThemeForm(QWidget *parent, Qt::WindowFlags f) : TOrnThemeBase<QMainWindow>(parent, f) {
+  if (!hv::ui::mainForm()) hv::ui::setMainForm(this);
+}
+
+TOrnStartupForm::TOrnStartupForm(QWidget *parent, Qt::WindowFlags f) : TOrnThemeForm(parent, f) {
+  const QWidget *main = hv::ui::mainForm();
+  if (!main || !main->isActiveWindow()) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+}

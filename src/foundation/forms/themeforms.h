@@ -1,0 +1,106 @@
+#pragma once
+// Base classes of the program's windows. Every window takes the desktop's
+// font (the application font) at 8 or 9 points and follows it when the
+// desktop changes it: the window font changes, controls that inherit it
+// follow, and controls that carry their own font of the same face move by
+// the same number of points (a 12-point caption on an 8-point window stays
+// 4 points larger); controls with another face keep face and size.
+//
+// TOrnThemeForm is a dialog with the program's modal-result convention
+// (exec() returns the ModalResult; closing the window gives mrCancel;
+// Escape presses the cancel button, when there is one).
+// TOrnMainThemeForm is the base of main windows, TOrnStartupForm of the
+// windows shown before the main window (login, splash).
+#include "platform/ui/formposition.h"
+#include "platform/ui/modalresult.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QEvent>
+#include <QFont>
+#include <QMainWindow>
+#include <QPointer>
+
+class QPushButton;
+
+// The desktop's font for forms: the application font, its size held to
+// 8..9 points.
+QFont OrnSystemFont();
+// Points of a font also when it is given in pixels.
+qreal OrnFontPoints(const QFont &font);
+// Hands a window-font change on to the controls below `parent` that carry
+// their own font (see above). Child windows are left alone.
+void OrnPropagateFontChange(QWidget *parent, const QFont &oldFont, const QFont &newFont);
+// Sets `form`'s font to `newFont` and hands the change on.
+void OrnChangeFormFont(QWidget *form, const QFont &newFont);
+
+template <class Base>
+class TOrnThemeBase : public Base {
+ public:
+  explicit TOrnThemeBase(QWidget *parent = nullptr, Qt::WindowFlags f = {}) : Base(parent, f) { ApplySystemFont(); }
+
+  // Sets the form font to the desktop's font and hands the change on.
+  void ApplySystemFont() { OrnChangeFormFont(this, OrnSystemFont()); }
+  void PropagateFontChange(QWidget *parent, const QFont &oldFont, const QFont &newFont) {
+    OrnPropagateFontChange(parent, oldFont, newFont);
+  }
+
+  void setFormPosition(hv::ui::FormPosition p) { position_ = p; }
+  hv::ui::FormPosition formPosition() const { return position_; }
+
+ protected:
+  bool event(QEvent *e) override {
+    if (e->type() == QEvent::ApplicationFontChange) ApplySystemFont();
+    return Base::event(e);
+  }
+  void showEvent(QShowEvent *e) override {
+    if (!placed_ && this->isWindow()) {
+      placed_ = true;
+      hv::ui::placeWindow(this, position_);
+    }
+    Base::showEvent(e);
+  }
+
+ private:
+  hv::ui::FormPosition position_ = hv::ui::FormPosition::ScreenCenter;
+  bool placed_ = false;
+};
+
+class TOrnThemeForm : public TOrnThemeBase<QDialog> {
+  Q_OBJECT
+ public:
+  explicit TOrnThemeForm(QWidget *parent = nullptr, Qt::WindowFlags f = {});
+
+  int ModalResult() const { return result(); }
+  // Non-zero closes the form when it runs modally, with that result.
+  void setModalResult(int mr);
+
+  // The button Escape presses; its modal result is what Escape gives.
+  void setCancelButton(QAbstractButton *b) { cancelButton_ = b; }
+  QAbstractButton *cancelButton() const { return cancelButton_; }
+  // The button Enter presses when the focus is on no other button.
+  void setDefaultButton(QPushButton *b);
+
+  void reject() override;  // closing the window: mrCancel
+
+ protected:
+  void keyPressEvent(QKeyEvent *e) override;
+
+ private:
+  QPointer<QAbstractButton> cancelButton_;
+};
+
+class TOrnMainThemeForm : public TOrnThemeBase<QMainWindow> {
+  Q_OBJECT
+ public:
+  // The first main window made becomes the application's main form.
+  explicit TOrnMainThemeForm(QWidget *parent = nullptr, Qt::WindowFlags f = {});
+};
+
+class TOrnStartupForm : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  // Shown before the main window is active, the form is a window of its
+  // own (with its own task-bar entry), not a tool window of another.
+  explicit TOrnStartupForm(QWidget *parent = nullptr, Qt::WindowFlags f = {});
+};

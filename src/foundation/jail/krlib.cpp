@@ -1,0 +1,152 @@
+#include "foundation/jail/krlib.h"
+
+#include "foundation/config/inifile.h"
+#include "platform/db/sqltokens.h"
+#include "platform/ui/apphelp.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/statuspanels.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QStatusBar>
+
+#include <stdexcept>
+
+namespace {
+
+// Status-bar texts; "$" stands for the value.
+const char *const kStatusTexts[] = {"User Name: [$]", "User Access Level: [$]", "Agency: [$]", "Version: [$]"};
+
+// The ini reading shared by the three readers: the default when the file
+// is missing; an unreadable file reported with `place`.
+template <class T, class Read>
+T readJailIni(const QString &folder, const QString &fileName, const T &def, const char *place, Read read) {
+  T result = def;
+  try {
+    const QString path = folder + fileName;
+    const QFileInfo fi(path);
+    if (!fi.exists() || fi.isDir()) return result;
+    hv::config::IniFile ini;
+    QString error;
+    if (!ini.load(path, &error)) throw std::runtime_error(error.toStdString());
+    result = read(ini);
+  } catch (...) {
+    hv::ui::errorBox(hv::ui::exceptionText(std::current_exception()) + QString::fromLatin1(place));
+    result = def;
+  }
+  return result;
+}
+
+// Values in quotes are read without them, as the workstations' own ini
+// reading does.
+QString unquoted(const QString &v) {
+  if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) return v.mid(1, v.size() - 2);
+  return v;
+}
+
+}  // namespace
+
+void SetStatusBarInfo(QStatusBar *bar, const QString &userName, const QString &accessLevel, const QString &agency,
+                      const QString &version) {
+  const QString values[] = {userName.trimmed(), accessLevel.trimmed(), agency.trimmed(), version.trimmed()};
+  for (int i = 0; i < 4; ++i) {
+    QString text = QString::fromLatin1(kStatusTexts[i]);
+    text.replace(u'$', values[i]);
+    hv::ui::setStatusPanelText(bar, i, text);
+  }
+}
+
+void ShowHelpContents(const QString &folder, const QString &fileName) {
+  if (folder.isEmpty()) return;
+  hv::ui::setApplicationHelpFile(folder + fileName);
+  hv::ui::helpCommand(hv::ui::HelpContents, 0);
+}
+
+QString AddWhereToSQL(const QString &sql, const QString &condition) {
+  using hv::db::TokenKind;
+  const auto tokens = hv::db::tokenize(sql);
+  auto nextWord = [&](int i) {
+    for (int j = i + 1; j < tokens.size(); ++j)
+      if (!tokens[j].isTrivia()) return j;
+    return -1;
+  };
+  // Offsets in the outermost statement: its WHERE, and where its WHERE
+  // part ends (the first GROUP BY, HAVING, UNION, ORDER BY or ";").
+  int where = -1, limit = -1, depth = 0;
+  for (int i = 0; i < tokens.size() && limit < 0; ++i) {
+    const auto &t = tokens[i];
+    if (t.isSymbol("(")) ++depth;
+    else if (t.isSymbol(")")) --depth;
+    if (depth != 0) continue;
+    if (t.isSymbol(";")) limit = t.pos;
+    if (t.kind != TokenKind::Word) continue;
+    const int n = nextWord(i);
+    const bool by = n >= 0 && tokens[n].isWord("BY");
+    if (t.isWord("WHERE") && where < 0) where = t.pos;
+    else if (((t.isWord("GROUP") || t.isWord("ORDER")) && by) || t.isWord("HAVING") || t.isWord("UNION"))
+      limit = t.pos;
+  }
+  const int stop = limit < 0 ? int(sql.size()) : limit;
+  const int start = where >= 0 && where < stop ? where : stop;
+
+  QString cond = condition;
+  if (!cond.isEmpty()) {
+    const auto ct = hv::db::tokenize(cond);
+    bool hasWhere = false;
+    for (const auto &t : ct) {
+      if (t.isTrivia()) continue;
+      hasWhere = t.isWord("WHERE");
+      break;
+    }
+    if (!hasWhere) cond = QStringLiteral(" WHERE ") + cond;
+  }
+  return sql.left(start) + cond + u' ' + sql.mid(stop);
+}
+
+void SetControlsColorByStatus(const QList<QAbstractButton *> &boxes, const QColor &checkedColor,
+                              const QColor &uncheckedColor, const QString &status) {
+  const bool normal = status == QLatin1String("NORMAL");
+  for (QAbstractButton *b : boxes) {
+    if (!b) continue;
+    const QColor c = b->isChecked() == normal ? checkedColor : uncheckedColor;
+    QPalette p = b->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+    b->setPalette(p);
+    b->setAutoFillBackground(true);
+  }
+}
+
+QString ReadJailIniFileStr(const QString &folder, const QString &fileName, const QString &section,
+                           const QString &key, const QString &defaultValue) {
+  return readJailIni<QString>(folder, fileName, defaultValue, " On: TfrmKRInmRecView.ReadJailIniFileStr()",
+                              [&](const hv::config::IniFile &ini) {
+                                if (!ini.valueExists(section, key)) return defaultValue;
+                                return unquoted(ini.readString(section, key));
+                              });
+}
+
+bool ReadJailIniFileBol(const QString &folder, const QString &fileName, const QString &section, const QString &key,
+                        bool defaultValue) {
+  return readJailIni<bool>(folder, fileName, defaultValue, " On: TfrmKRInmRecView.ReadJailIniFileBol()",
+                           [&](const hv::config::IniFile &ini) { return ini.readBool(section, key, defaultValue); });
+}
+
+int ReadJailIniFileInt(const QString &folder, const QString &fileName, const QString &section, const QString &key,
+                       int defaultValue) {
+  return readJailIni<int>(folder, fileName, defaultValue, " On: TfrmKRInmRecView.ReadJailIniFileInt()",
+                          [&](const hv::config::IniFile &ini) { return ini.readInteger(section, key, defaultValue); });
+}
+
+QChar CharAt(const QString &text, int position) {
+  return position >= 1 && position <= text.size() ? text.at(position - 1) : QChar();
+}
+
+bool IsAllDigits(const QString &text) {
+  for (QChar c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+QString BoolToYesNo(bool value) { return value ? QStringLiteral("YES") : QStringLiteral("NO"); }

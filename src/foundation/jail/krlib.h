@@ -1,0 +1,50 @@
+#pragma once
+// Small shared routines of the jail modules: status-bar texts, help
+// contents, replacing the WHERE part of a statement, reading the jail ini
+// files, colouring check boxes by a status and character tests.
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QAbstractButton;
+class QStatusBar;
+
+// Panels 0-3: "User Name: [name]", "User Access Level: [level]",
+// "Agency: [agency]", "Version: [version]" (each value trimmed).
+void SetStatusBarInfo(QStatusBar *bar, const QString &userName, const QString &accessLevel, const QString &agency,
+                      const QString &version);
+
+// Opens the contents of folder + fileName (the folder carries its own
+// trailing delimiter); nothing when the folder is empty.
+void ShowHelpContents(const QString &folder, const QString &fileName);
+
+// Replaces the WHERE part of the outermost statement with
+// " WHERE " + condition (a condition that starts with WHERE is taken as
+// it is; an empty one removes the WHERE part). The WHERE part runs to the
+// statement's GROUP BY, HAVING, UNION, ORDER BY or ";"; without WHERE the
+// condition goes before the first of them or at the end. Keywords inside
+// string literals, comments, sub-queries or other words do not count.
+QString AddWhereToSQL(const QString &sql, const QString &condition);
+
+// Colours each box: with status "NORMAL" a checked box gets
+// `checkedColor` and an unchecked one `uncheckedColor`; with any other
+// status the other way round.
+void SetControlsColorByStatus(const QList<QAbstractButton *> &boxes, const QColor &checkedColor,
+                              const QColor &uncheckedColor, const QString &status);
+
+// A key of an ini file folder + fileName; the default when the file or
+// the key is missing (a Boolean reads as an integer, 0 false; a malformed
+// integer gives the default). A file that cannot be read is reported in
+// an error box and gives the default.
+QString ReadJailIniFileStr(const QString &folder, const QString &fileName, const QString &section,
+                           const QString &key, const QString &defaultValue);
+bool ReadJailIniFileBol(const QString &folder, const QString &fileName, const QString &section, const QString &key,
+                        bool defaultValue);
+int ReadJailIniFileInt(const QString &folder, const QString &fileName, const QString &section, const QString &key,
+                       int defaultValue);
+
+// The character at a 1-based position (a null character outside the text).
+QChar CharAt(const QString &text, int position);
+// True when every character is 0-9 (also for an empty text).
+bool IsAllDigits(const QString &text);
+QString BoolToYesNo(bool value);  // "YES" / "NO"

@@ -1,0 +1,128 @@
+#include "platform/ui/action.h"
+
+#include "platform/ui/exceptions.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QList>
+#include <QThread>
+
+namespace hv::ui {
+
+namespace {
+
+QList<Action *> &liveActions() {
+  static QList<Action *> list;
+  return list;
+}
+
+// Watches the main thread's event loop: an update pass each time the loop
+// is about to wait for new events, and one before a key press is matched
+// against the shortcuts.
+class IdleUpdater : public QObject {
+ public:
+  static void ensure() {
+    static IdleUpdater *instance = nullptr;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (instance || !app) return;
+    QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(app->thread());
+    if (!d) return;
+    instance = new IdleUpdater(app);
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, instance, &IdleUpdater::onIdle);
+    app->installEventFilter(instance);
+  }
+
+ protected:
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::ShortcutOverride) Action::updateAll();
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  void onIdle() { Action::updateAll(); }
+};
+
+}  // namespace
+
+Action::Action(QObject *parent) : QAction(parent) { init(); }
+
+Action::Action(const QString &text, QObject *parent) : QAction(text, parent) { init(); }
+
+Action::~Action() { liveActions().removeAll(this); }
+
+void Action::init() {
+  liveActions().append(this);
+  IdleUpdater::ensure();
+  // The widgets showing the action trigger it only while it is enabled;
+  // execute() checks again after a fresh update.
+  connect(this, &QAction::triggered, this, [this] { execute(); });
+}
+
+void Action::update() {
+  if (!onUpdate_) return;
+  runGuarded(onUpdate_);
+}
+
+bool Action::execute() {
+  if (executing_) return false;
+  update();
+  if (!isEnabled() || !onExecute_) return false;
+  executing_ = true;
+  runGuarded(onExecute_);
+  executing_ = false;
+  return true;
+}
+
+void Action::updateAll() {
+  static bool running = false;
+  if (running) return;
+  running = true;
+  // Handlers may create or delete actions: walk a guarded copy.
+  QList<QPointer<Action>> snapshot;
+  for (Action *a : liveActions())
+    if (a->hasUpdateHandler()) snapshot << a;
+  for (const auto &a : snapshot)
+    if (a) a->update();
+  running = false;
+}
+
+ActionButton::ActionButton(QWidget *parent) : QPushButton(parent) {
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    if (action_) action_->trigger();
+  });
+}
+
+ActionButton::ActionButton(QAction *action, QWidget *parent) : ActionButton(parent) { setAction(action); }
+
+void ActionButton::setAction(QAction *action) {
+  if (action_) {
+    disconnect(changed_);
+    removeAction(action_);
+  }
+  action_ = action;
+  if (!action) return;
+  // Added to the button, the action's shortcut works in the button's window.
+  addAction(action);
+  changed_ = connect(action, &QAction::changed, this, &ActionButton::syncFromAction);
+  syncFromAction();
+}
+
+void ActionButton::syncFromAction() {
+  if (!action_) return;
+  setText(action_->text());
+  setEnabled(action_->isEnabled());
+  // Showing a button that was never hidden would turn a button without a
+  // parent into a window of its own: only undo our own hiding.
+  if (!action_->isVisible())
+    hide();
+  else if (testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden))
+    show();
+  setToolTip(action_->toolTip());
+  setCheckable(action_->isCheckable());
+  setChecked(action_->isChecked());
+  if (!action_->icon().isNull()) setIcon(action_->icon());
+}
+
+}  // namespace hv::ui

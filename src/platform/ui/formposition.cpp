@@ -1,0 +1,40 @@
+#include "platform/ui/formposition.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace hv::ui {
+
+namespace {
+QPointer<QWidget> &mainFormRef() {
+  static QPointer<QWidget> w;
+  return w;
+}
+}  // namespace
+
+void setMainForm(QWidget *w) { mainFormRef() = w; }
+QWidget *mainForm() { return mainFormRef().data(); }
+
+void placeWindow(QWidget *w, FormPosition position) {
+  if (position == FormPosition::Designed) return;
+  const QSize size = w->frameGeometry().size().expandedTo(w->size());
+  QWidget *host = mainForm();
+  QRect area;
+  if (position == FormPosition::MainFormCenter && host && host != w && host->isVisible()) {
+    area = host->frameGeometry();
+  } else {
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    area = s->availableGeometry();
+  }
+  QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
+  if (const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+    const QRect avail = s->availableGeometry();
+    topLeft.setX(qBound(avail.left(), topLeft.x(), qMax(avail.left(), avail.right() - size.width())));
+    topLeft.setY(qBound(avail.top(), topLeft.y(), qMax(avail.top(), avail.bottom() - size.height())));
+  }
+  w->move(topLeft);
+}
+
+}  // namespace hv::ui

@@ -1,0 +1,187 @@
+#include "platform/ui/messagebox.h"
+
+#include "platform/ui/cursor.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace hv::ui {
+
+namespace {
+
+MessageResponder &responder() {
+  static MessageResponder r;
+  return r;
+}
+
+constexpr MsgButton kOrder[] = {mbYes,   mbNo,     mbOK,       mbCancel, mbAbort, mbRetry,
+                                mbIgnore, mbAll,   mbNoToAll, mbYesToAll, mbHelp, mbClose};
+
+QMessageBox::Icon iconOf(MsgKind k) {
+  switch (k) {
+    case MsgKind::Warning: return QMessageBox::Warning;
+    case MsgKind::Error: return QMessageBox::Critical;
+    case MsgKind::Information: return QMessageBox::Information;
+    case MsgKind::Confirmation: return QMessageBox::Question;
+    case MsgKind::Custom: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QList<MsgButton> MessageRequest::orderedButtons() const {
+  QList<MsgButton> list;
+  for (MsgButton b : kOrder)
+    if (buttons.testFlag(b)) list << b;
+  if (list.isEmpty()) list << mbOK;
+  return list;
+}
+
+MsgButton MessageRequest::effectiveDefault() const {
+  const auto list = orderedButtons();
+  if (defaultButton != mbNone && list.contains(defaultButton)) return defaultButton;
+  if (list.contains(mbOK)) return mbOK;
+  if (list.contains(mbYes)) return mbYes;
+  return list.first();
+}
+
+MsgButton MessageRequest::escapeButton() const {
+  const auto list = orderedButtons();
+  for (MsgButton b : {mbCancel, mbNo, mbOK})
+    if (list.contains(b)) return b;
+  return mbNone;
+}
+
+QString MessageRequest::effectiveCaption() const {
+  if (!caption.isEmpty()) return caption;
+  switch (kind) {
+    case MsgKind::Warning: return QStringLiteral("Warning");
+    case MsgKind::Error: return QStringLiteral("Error");
+    case MsgKind::Information: return QStringLiteral("Information");
+    case MsgKind::Confirmation: return QStringLiteral("Confirm");
+    case MsgKind::Custom: break;
+  }
+  const QString app = QApplication::applicationDisplayName();
+  return app.isEmpty() ? QApplication::applicationName() : app;
+}
+
+int modalResultOf(MsgButton b) {
+  switch (b) {
+    case mbYes: return mrYes;
+    case mbNo: return mrNo;
+    case mbOK: return mrOk;
+    case mbCancel: return mrCancel;
+    case mbAbort: return mrAbort;
+    case mbRetry: return mrRetry;
+    case mbIgnore: return mrIgnore;
+    case mbAll: return mrAll;
+    case mbNoToAll: return mrNoToAll;
+    case mbYesToAll: return mrYesToAll;
+    case mbHelp: return mrHelp;
+    case mbClose: return mrClose;
+    case mbNone: break;
+  }
+  return mrNone;
+}
+
+QString buttonCaption(MsgButton b) {
+  switch (b) {
+    case mbYes: return QStringLiteral("&Yes");
+    case mbNo: return QStringLiteral("&No");
+    case mbOK: return QStringLiteral("OK");
+    case mbCancel: return QStringLiteral("Cancel");
+    case mbAbort: return QStringLiteral("&Abort");
+    case mbRetry: return QStringLiteral("&Retry");
+    case mbIgnore: return QStringLiteral("&Ignore");
+    case mbAll: return QStringLiteral("&All");
+    case mbNoToAll: return QStringLiteral("N&o to All");
+    case mbYesToAll: return QStringLiteral("Yes to &All");
+    case mbHelp: return QStringLiteral("&Help");
+    case mbClose: return QStringLiteral("&Close");
+    case mbNone: break;
+  }
+  return {};
+}
+
+std::unique_ptr<QMessageBox> createMessageBox(const MessageRequest &request, QWidget *parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setIcon(iconOf(request.kind));
+  box->setWindowTitle(request.effectiveCaption());
+  box->setText(request.text);
+  box->setTextFormat(Qt::PlainText);
+  const MsgButton def = request.effectiveDefault();
+  const MsgButton esc = request.escapeButton();
+  for (MsgButton b : request.orderedButtons()) {
+    // Action role for all keeps the buttons in the order above on every desktop.
+    QPushButton *pb = box->addButton(buttonCaption(b), QMessageBox::ActionRole);
+    pb->setProperty("hvMessageResult", modalResultOf(b));
+    if (b == def) box->setDefaultButton(pb);
+    if (b == esc) box->setEscapeButton(pb);
+  }
+  return box;
+}
+
+int resultOfMessageBox(const QMessageBox &box, const MessageRequest &request) {
+  if (QAbstractButton *b = box.clickedButton()) {
+    const QVariant v = b->property("hvMessageResult");
+    if (v.isValid()) return v.toInt();
+  }
+  const MsgButton esc = request.escapeButton();
+  return esc == mbNone ? mrCancel : modalResultOf(esc);
+}
+
+int messageDlg(const MessageRequest &request, QWidget *parent) {
+  if (const MessageResponder &r = responder()) return r(request);
+  // Without a window system (a command-line tool) the text goes to the
+  // log and the default button answers.
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    qWarning("%s: %s", qPrintable(request.effectiveCaption()), qPrintable(request.text));
+    return modalResultOf(request.effectiveDefault());
+  }
+  auto box = createMessageBox(request, parent ? parent : QApplication::activeWindow());
+  // The user must see the normal pointer while the box waits for an answer.
+  ScreenCursorOverride normal(Qt::ArrowCursor);
+  box->exec();
+  return resultOfMessageBox(*box, request);
+}
+
+int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton, QWidget *parent) {
+  MessageRequest r;
+  r.kind = kind;
+  r.text = text;
+  r.buttons = buttons;
+  r.defaultButton = defaultButton;
+  return messageDlg(r, parent);
+}
+
+void showMessage(const QString &text) { messageDlg(text, MsgKind::Custom, mbOK); }
+void warningBox(const QString &text) { messageDlg(text, MsgKind::Warning, mbOK); }
+void errorBox(const QString &text) { messageDlg(text, MsgKind::Error, mbOK); }
+void informationBox(const QString &text) { messageDlg(text, MsgKind::Information, mbOK); }
+
+MessageResponder setMessageResponder(MessageResponder r) {
+  MessageResponder old = std::move(responder());
+  responder() = std::move(r);
+  return old;
+}
+
+ScopedMessageResponder::ScopedMessageResponder(QList<int> answers) : answers_(std::move(answers)) {
+  previous_ = setMessageResponder([this](const MessageRequest &req) {
+    requests_ << req;
+    if (!answers_.isEmpty()) return answers_.takeFirst();
+    return modalResultOf(req.effectiveDefault());
+  });
+}
+
+ScopedMessageResponder::~ScopedMessageResponder() { setMessageResponder(std::move(previous_)); }
+
+QStringList ScopedMessageResponder::texts() const {
+  QStringList t;
+  for (const auto &r : requests_) t << r.text;
+  return t;
+}
+
+}  // namespace hv::ui

@@ -1,0 +1,107 @@
+#pragma once
+// Message boxes of the program: a kind (icon and default caption), a set of
+// buttons in a fixed order, a default button and the modal result of the
+// button pressed. Tests install a responder that answers instead of the
+// user; the responder also sees every box that would have been shown.
+#include "platform/ui/modalresult.h"
+
+#include <QFlags>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+namespace hv::ui {
+
+enum class MsgKind { Warning, Error, Information, Confirmation, Custom };
+
+enum MsgButton : unsigned {
+  mbNone = 0,
+  mbYes = 1u << 0,
+  mbNo = 1u << 1,
+  mbOK = 1u << 2,
+  mbCancel = 1u << 3,
+  mbAbort = 1u << 4,
+  mbRetry = 1u << 5,
+  mbIgnore = 1u << 6,
+  mbAll = 1u << 7,
+  mbNoToAll = 1u << 8,
+  mbYesToAll = 1u << 9,
+  mbHelp = 1u << 10,
+  mbClose = 1u << 11
+};
+Q_DECLARE_FLAGS(MsgButtons, MsgButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(MsgButtons)
+
+inline constexpr MsgButtons mbOKCancel = MsgButtons(mbOK) | mbCancel;
+inline constexpr MsgButtons mbYesNo = MsgButtons(mbYes) | mbNo;
+inline constexpr MsgButtons mbYesNoCancel = MsgButtons(mbYes) | mbNo | mbCancel;
+inline constexpr MsgButtons mbAbortRetryIgnore = MsgButtons(mbAbort) | mbRetry | mbIgnore;
+
+// One box as it is asked for.
+struct MessageRequest {
+  MsgKind kind = MsgKind::Information;
+  QString caption;  // empty: the kind's caption ("Warning", "Error", ...)
+  QString text;
+  MsgButtons buttons = mbOK;
+  MsgButton defaultButton = mbNone;  // mbNone: OK, else Yes, else the first button
+
+  // The buttons in the order they are shown.
+  QList<MsgButton> orderedButtons() const;
+  MsgButton effectiveDefault() const;
+  // The button Escape and closing the box stand for: Cancel, else No,
+  // else OK, else none.
+  MsgButton escapeButton() const;
+  QString effectiveCaption() const;
+};
+
+int modalResultOf(MsgButton b);
+QString buttonCaption(MsgButton b);  // "&Yes", "OK", "N&o to All", ...
+
+// Shows the box modally and returns the modal result of the button
+// pressed (the escape button's result when the box is closed otherwise).
+int messageDlg(const MessageRequest &request, QWidget *parent = nullptr);
+int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton = mbNone,
+               QWidget *parent = nullptr);
+
+// Boxes with one OK button.
+void showMessage(const QString &text);  // no icon, the application's name as caption
+void warningBox(const QString &text);
+void errorBox(const QString &text);
+void informationBox(const QString &text);
+
+// The real box for a request: what messageDlg shows. Exposed so that its
+// look (buttons, default, escape) can be checked.
+std::unique_ptr<QMessageBox> createMessageBox(const MessageRequest &request, QWidget *parent = nullptr);
+// The modal result of a box made by createMessageBox after it has run.
+int resultOfMessageBox(const QMessageBox &box, const MessageRequest &request);
+
+// The responder answers in place of the user; empty shows real boxes.
+using MessageResponder = std::function<int(const MessageRequest &)>;
+MessageResponder setMessageResponder(MessageResponder responder);
+
+// For tests: while it lives, boxes are recorded and answered from a queue
+// of results (an empty queue answers with the default button's result).
+class ScopedMessageResponder {
+ public:
+  explicit ScopedMessageResponder(QList<int> answers = {});
+  ~ScopedMessageResponder();
+  ScopedMessageResponder(const ScopedMessageResponder &) = delete;
+  ScopedMessageResponder &operator=(const ScopedMessageResponder &) = delete;
+
+  void addAnswer(int result) { answers_ << result; }
+  const QList<MessageRequest> &requests() const { return requests_; }
+  QStringList texts() const;
+  void clear() { requests_.clear(); }
+
+ private:
+  QList<int> answers_;
+  QList<MessageRequest> requests_;
+  MessageResponder previous_;
+};
+
+}  // namespace hv::ui

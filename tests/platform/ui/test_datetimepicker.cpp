@@ -1,0 +1,209 @@
+#include <QtTest>
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "platform/ui/datetimepicker.h"
+
+using namespace hv::ui;
+
+Q_DECLARE_METATYPE(hv::ui::PickerKind)
+
+class TestDateTimePicker : public QObject {
+  Q_OBJECT
+ private slots:
+  void reading_data() {
+    QTest::addColumn<PickerKind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("centuryStart");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
+    const auto D = PickerKind::Date, T = PickerKind::Time, DT = PickerKind::DateTime;
+    QTest::newRow("four-digit year") << D << "12/31/1999" << 1950 << true << QDate(1999, 12, 31) << QTime();
+    QTest::newRow("49 is 2049") << D << "1/2/49" << 1950 << true << QDate(2049, 1, 2) << QTime();
+    QTest::newRow("50 is 1950") << D << "1/2/50" << 1950 << true << QDate(1950, 1, 2) << QTime();
+    QTest::newRow("from 1930: 29 is 2029") << D << "6/7/29" << 1930 << true << QDate(2029, 6, 7) << QTime();
+    QTest::newRow("from 1930: 30 is 1930") << D << "6/7/30" << 1930 << true << QDate(1930, 6, 7) << QTime();
+    QTest::newRow("dashes") << D << "3-4-2021" << 1950 << true << QDate(2021, 3, 4) << QTime();
+    QTest::newRow("no year") << D << "3/4" << 1950 << true << QDate(QDate::currentDate().year(), 3, 4) << QTime();
+    QTest::newRow("30 February") << D << "2/30/2020" << 1950 << false << QDate() << QTime();
+    QTest::newRow("month 13") << D << "13/1/2020" << 1950 << false << QDate() << QTime();
+    QTest::newRow("three-digit year") << D << "1/2/202" << 1950 << false << QDate() << QTime();
+    QTest::newRow("letters") << D << "next week" << 1950 << false << QDate() << QTime();
+    QTest::newRow("a time is no date") << D << "10:30 PM" << 1950 << false << QDate() << QTime();
+    QTest::newRow("pm") << T << "10:30 PM" << 1950 << true << QDate() << QTime(22, 30);
+    QTest::newRow("midnight") << T << "12:00 AM" << 1950 << true << QDate() << QTime(0, 0);
+    QTest::newRow("noon") << T << "12:05 pm" << 1950 << true << QDate() << QTime(12, 5);
+    QTest::newRow("24-hour") << T << "17:45" << 1950 << true << QDate() << QTime(17, 45);
+    QTest::newRow("seconds") << T << "7:05:09" << 1950 << true << QDate() << QTime(7, 5, 9);
+    QTest::newRow("hour 25") << T << "25:00" << 1950 << false << QDate() << QTime();
+    QTest::newRow("13 PM") << T << "13:00 PM" << 1950 << false << QDate() << QTime();
+    QTest::newRow("minute 60") << T << "10:60" << 1950 << false << QDate() << QTime();
+    QTest::newRow("date and time") << DT << "3/4/21 10:15 AM" << 1950 << true << QDate(2021, 3, 4) << QTime(10, 15);
+    QTest::newRow("date alone") << DT << "3/4/2021" << 1950 << true << QDate(2021, 3, 4) << QTime();
+    QTest::newRow("time alone") << DT << "10:15 PM" << 1950 << true << QDate() << QTime(22, 15);
+    QTest::newRow("bad time") << DT << "3/4/2021 10:75" << 1950 << false << QDate() << QTime();
+    QTest::newRow("empty") << DT << "  " << 1950 << true << QDate() << QTime();
+  }
+  void reading() {
+    QFETCH(PickerKind, kind);
+    QFETCH(QString, text);
+    QFETCH(int, centuryStart);
+    QFETCH(bool, ok);
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+    const QString format = kind == PickerKind::Time ? QStringLiteral("h:mm AP") : QStringLiteral("M/d/yyyy");
+    const PickerReading r = readPickerText(text, kind, format, centuryStart);
+    QCOMPARE(r.ok, ok);
+    if (!ok) return;
+    QCOMPARE(r.date, date);
+    QCOMPARE(r.time, time);
+  }
+
+  // Day-month-year formats read the numbers in their order.
+  void fieldOrderFromFormat() {
+    const PickerReading r = readPickerText(QStringLiteral("3/4/2021"), PickerKind::Date, QStringLiteral("dd/MM/yyyy"), 1950);
+    QVERIFY(r.ok);
+    QCOMPARE(r.date, QDate(2021, 4, 3));
+  }
+
+  // Typing a value and pressing Enter takes it; the picker shows it in
+  // its display format.
+  void typing_data() {
+    QTest::addColumn<PickerKind>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("date") << PickerKind::Date << "1/2/49" << "1/2/2049";
+    QTest::newRow("time") << PickerKind::Time << "22:30" << "10:30 PM";
+    QTest::newRow("date and time") << PickerKind::DateTime << "7/4/2024 9:05 am" << "7/4/2024 9:05 AM";
+  }
+  void typing() {
+    QFETCH(PickerKind, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    DateTimePicker p(kind);
+    QSignalSpy changed(&p, &DateTimePicker::valueChanged);
+    QTest::keyClicks(p.lineEdit(), typed);
+    QTest::keyClick(p.lineEdit(), Qt::Key_Return);
+    QCOMPARE(p.text(), shown);
+    QCOMPARE(p.lineEdit()->text(), shown);
+    QVERIFY(!p.isEmpty());
+    QCOMPARE(changed.count(), 1);
+  }
+
+  // A text that is no valid value is refused: the previous value stays.
+  void refusing_data() {
+    QTest::addColumn<PickerKind>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("30 February") << PickerKind::Date << "2/30/2020";
+    QTest::newRow("incomplete") << PickerKind::Date << "7/";
+    QTest::newRow("hour 25") << PickerKind::Time << "25:10";
+  }
+  void refusing() {
+    QFETCH(PickerKind, kind);
+    QFETCH(QString, typed);
+    DateTimePicker p(kind);
+    p.setDateTime(QDateTime(QDate(2024, 5, 6), QTime(8, 15)));
+    const QString before = p.text();
+    QSignalSpy refused(&p, &DateTimePicker::inputRefused);
+    p.lineEdit()->selectAll();
+    QTest::keyClicks(p.lineEdit(), typed);
+    QVERIFY(!p.commit());
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().first().toString(), typed);
+    QCOMPARE(p.text(), before);
+    QCOMPARE(p.lineEdit()->text(), before);
+  }
+
+  // A time without a date is refused only on an empty date-and-time
+  // picker; with a date there it takes the new time.
+  void timeOnAShownDate() {
+    DateTimePicker p(PickerKind::DateTime);
+    p.setDateTime(QDateTime(QDate(2024, 5, 6), QTime(8, 15)));
+    p.lineEdit()->setText(QStringLiteral("9:30 PM"));
+    QVERIFY(p.commit());
+    QCOMPARE(p.dateTime(), QDateTime(QDate(2024, 5, 6), QTime(21, 30)));
+    // On an empty picker a time alone has no date to go with.
+    p.clear();
+    p.lineEdit()->setText(QStringLiteral("9:30 PM"));
+    QVERIFY(!p.commit());
+    QVERIFY(p.isEmpty());
+    // Unless the picker fills in today.
+    p.setAutoFillDateAndTime(true);
+    p.lineEdit()->setText(QStringLiteral("9:30 PM"));
+    QVERIFY(p.commit());
+    QCOMPARE(p.date(), QDate::currentDate());
+  }
+
+  // Characters that no date or time has are not taken at all.
+  void lettersAreNotTyped() {
+    DateTimePicker p(PickerKind::Date);
+    QTest::keyClicks(p.lineEdit(), QStringLiteral("1x/2q/2020"));
+    QCOMPARE(p.lineEdit()->text(), QStringLiteral("1/2/2020"));
+  }
+
+  // Backspace on a shown value empties the picker; while typing it
+  // removes one character.
+  void backspaceClears_data() {
+    QTest::addColumn<PickerKind>("kind");
+    QTest::newRow("date") << PickerKind::Date;
+    QTest::newRow("time") << PickerKind::Time;
+    QTest::newRow("date and time") << PickerKind::DateTime;
+  }
+  void backspaceClears() {
+    QFETCH(PickerKind, kind);
+    DateTimePicker p(kind);
+    p.setDateTime(QDateTime(QDate(2024, 5, 6), QTime(8, 15)));
+    QVERIFY(!p.isEmpty());
+    QSignalSpy changed(&p, &DateTimePicker::valueChanged);
+    p.lineEdit()->end(false);
+    QTest::keyClick(p.lineEdit(), Qt::Key_Backspace);
+    QVERIFY(p.isEmpty());
+    QVERIFY(!p.dateTime().isValid());
+    QCOMPARE(p.lineEdit()->text(), QString());
+    QCOMPARE(changed.count(), 1);
+    // Typing, then correcting a character.
+    QTest::keyClicks(p.lineEdit(), QStringLiteral("12"));
+    QTest::keyClick(p.lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(p.lineEdit()->text(), QStringLiteral("1"));
+  }
+
+  // Empty text taken on Enter empties the picker.
+  void emptyIsAValue() {
+    DateTimePicker p(PickerKind::Date);
+    p.setDate(QDate(2020, 1, 1));
+    p.lineEdit()->clear();
+    QVERIFY(p.commit());
+    QVERIFY(p.isEmpty());
+    QCOMPARE(p.date(), QDate());
+  }
+
+  // Time pickers carry their time on the suite's day zero.
+  void timeValue() {
+    DateTimePicker p(PickerKind::Time);
+    QVERIFY(!p.calendarButton()->isVisibleTo(&p));
+    p.setTime(QTime(18, 0));
+    QCOMPARE(p.dateTime(), QDateTime(QDate(1899, 12, 30), QTime(18, 0)));
+    QCOMPARE(p.text(), QStringLiteral("6:00 PM"));
+  }
+
+  // The calendar pop-up sets the date (a date-and-time picker keeps its time).
+  void calendar() {
+    DateTimePicker p(PickerKind::DateTime);
+    p.setDateTime(QDateTime(QDate(2024, 5, 6), QTime(8, 15)));
+    p.show();
+    QTest::mouseClick(p.calendarButton(), Qt::LeftButton);
+    QCalendarWidget *cal = p.calendarPopup();
+    QVERIFY(cal);
+    QCOMPARE(cal->selectedDate(), QDate(2024, 5, 6));
+    emit cal->activated(QDate(2024, 5, 20));
+    QTRY_VERIFY(!p.calendarPopup());
+    QCOMPARE(p.dateTime(), QDateTime(QDate(2024, 5, 20), QTime(8, 15)));
+  }
+};
+
+QTEST_MAIN(TestDateTimePicker)
+#include "test_datetimepicker.moc"

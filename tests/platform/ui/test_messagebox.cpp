@@ -1,0 +1,133 @@
+#include <QtTest>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ui/cursor.h"
+#include "platform/ui/messagebox.h"
+#include "support/uitest.h"
+
+using namespace hv::ui;
+
+Q_DECLARE_METATYPE(hv::ui::MsgButtons)
+Q_DECLARE_METATYPE(hv::ui::MsgButton)
+
+class TestMessageBox : public QObject {
+  Q_OBJECT
+ private slots:
+  // The real box: buttons in order, default and escape buttons, and the
+  // result of the button the user presses.
+  void realBox_data() {
+    QTest::addColumn<MsgButtons>("buttons");
+    QTest::addColumn<MsgButton>("defaultButton");
+    QTest::addColumn<QString>("press");  // a caption, "Enter" or "Escape"
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<int>("result");
+    QTest::newRow("ok enter") << MsgButtons(mbOK) << mbNone << "Enter" << QStringList{"OK"} << int(mrOk);
+    QTest::newRow("ok escape") << MsgButtons(mbOK) << mbNone << "Escape" << QStringList{"OK"} << int(mrOk);
+    QTest::newRow("yes/no click no") << mbYesNo << mbNone << "&No" << QStringList{"&Yes", "&No"} << int(mrNo);
+    QTest::newRow("yes/no enter") << mbYesNo << mbNone << "Enter" << QStringList{"&Yes", "&No"} << int(mrYes);
+    QTest::newRow("yes/no escape") << mbYesNo << mbNone << "Escape" << QStringList{"&Yes", "&No"} << int(mrNo);
+    QTest::newRow("yes/no/cancel default no")
+        << mbYesNoCancel << mbNo << "Enter" << QStringList{"&Yes", "&No", "Cancel"} << int(mrNo);
+    QTest::newRow("yes/no/cancel escape")
+        << mbYesNoCancel << mbNone << "Escape" << QStringList{"&Yes", "&No", "Cancel"} << int(mrCancel);
+    QTest::newRow("ok/cancel escape") << mbOKCancel << mbNone << "Escape" << QStringList{"OK", "Cancel"}
+                                      << int(mrCancel);
+    QTest::newRow("yes/no/all click all") << (MsgButtons(mbYes) | mbNo | mbAll) << mbNone << "&All"
+                                          << QStringList{"&Yes", "&No", "&All"} << int(mrAll);
+    QTest::newRow("abort/retry/ignore retry") << mbAbortRetryIgnore << mbNone << "&Retry"
+                                              << QStringList{"&Abort", "&Retry", "&Ignore"} << int(mrRetry);
+    QTest::newRow("abort/retry/ignore abort") << mbAbortRetryIgnore << mbNone << "&Abort"
+                                              << QStringList{"&Abort", "&Retry", "&Ignore"} << int(mrAbort);
+  }
+  void realBox() {
+    QFETCH(MsgButtons, buttons);
+    QFETCH(MsgButton, defaultButton);
+    QFETCH(QString, press);
+    QFETCH(QStringList, captions);
+    QFETCH(int, result);
+
+    MessageRequest req;
+    req.kind = MsgKind::Confirmation;
+    req.text = QStringLiteral("Are you sure you want to exit Halvern?");
+    req.buttons = buttons;
+    req.defaultButton = defaultButton;
+    auto box = createMessageBox(req);
+    QStringList shown;
+    for (QAbstractButton *b : box->buttons()) shown << b->text();
+    QCOMPARE(shown, captions);
+    QCOMPARE(box->text(), req.text);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Confirm"));
+    QCOMPARE(box->icon(), QMessageBox::Question);
+
+    hv::test::whenModal([press](QWidget *w) {
+      if (press == QLatin1String("Enter"))
+        QTest::keyClick(w, Qt::Key_Return);
+      else if (press == QLatin1String("Escape"))
+        QTest::keyClick(w, Qt::Key_Escape);
+      else if (QAbstractButton *b = hv::test::findButton(w, press))
+        b->click();
+    });
+    box->exec();
+    QCOMPARE(resultOfMessageBox(*box, req), result);
+  }
+
+  void kinds_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("warning") << int(MsgKind::Warning) << "Warning" << int(QMessageBox::Warning);
+    QTest::newRow("error") << int(MsgKind::Error) << "Error" << int(QMessageBox::Critical);
+    QTest::newRow("information") << int(MsgKind::Information) << "Information" << int(QMessageBox::Information);
+    QTest::newRow("confirmation") << int(MsgKind::Confirmation) << "Confirm" << int(QMessageBox::Question);
+    QTest::newRow("plain") << int(MsgKind::Custom) << "Halvern" << int(QMessageBox::NoIcon);
+  }
+  void kinds() {
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(int, icon);
+    QCoreApplication::setApplicationName(QStringLiteral("Halvern"));
+    MessageRequest req;
+    req.kind = MsgKind(kind);
+    req.text = QStringLiteral("x");
+    auto box = createMessageBox(req);
+    QCOMPARE(box->windowTitle(), caption);
+    QCOMPARE(int(box->icon()), icon);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+  }
+
+  // The responder answers in place of the user and sees every box.
+  void responderAnswers() {
+    ScopedMessageResponder answers({mrAll});
+    const int r = messageDlg(QStringLiteral("Match not found for the search criteria."), MsgKind::Information,
+                             MsgButtons(mbYes) | mbNo | mbAll);
+    QCOMPARE(r, int(mrAll));
+    warningBox(QStringLiteral("The status of a completed move cannot be changed."));
+    QCOMPARE(answers.requests().size(), 2);
+    QCOMPARE(answers.requests()[0].kind, MsgKind::Information);
+    QCOMPARE(answers.requests()[0].orderedButtons(), (QList<MsgButton>{mbYes, mbNo, mbAll}));
+    QCOMPARE(answers.requests()[1].kind, MsgKind::Warning);
+    QCOMPARE(answers.texts()[1], QStringLiteral("The status of a completed move cannot be changed."));
+    // Without queued answers the default button answers.
+    QCOMPARE(messageDlg(QStringLiteral("?"), MsgKind::Confirmation, mbYesNo, mbNo), int(mrNo));
+  }
+
+  // The pointer is the normal one while a box waits, and the hourglass
+  // comes back afterwards.
+  void boxShowsNormalCursor() {
+    BusyCursor busy;
+    Qt::CursorShape during = Qt::WaitCursor;
+    hv::test::whenModal([&during](QWidget *w) {
+      during = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+      QTest::keyClick(w, Qt::Key_Return);
+    });
+    informationBox(QStringLiteral("You need to select a facility."));
+    QCOMPARE(during, Qt::ArrowCursor);
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "test_messagebox.moc"

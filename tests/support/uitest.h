@@ -1,0 +1,67 @@
+#pragma once
+// Helpers for tests that drive real windows on the offscreen platform:
+// answering a modal window once it is up, letting the event loop idle,
+// finding buttons by caption, and saving screenshots for the docs.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace hv::test {
+
+// Runs `act` on the first modal window that is not `except`, as soon as
+// it is up (polled from the event loop the modal window runs).
+inline void whenModal(std::function<void(QWidget *)> act, QWidget *except = nullptr, int timeoutMs = 5000) {
+  auto timer = new QTimer(QCoreApplication::instance());
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  QPointer<QWidget> skip(except);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, act, skip, timeoutMs] {
+    QWidget *w = QApplication::activeModalWidget();
+    if (w && w != skip.data() && w->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      act(w);
+    } else if (clock->elapsed() > timeoutMs) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start();
+}
+
+// Runs the event loop for `ms` milliseconds, letting it wait for events
+// (so that it goes idle in between).
+inline void runEventLoop(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The button below `parent` whose caption, without '&', is `caption`.
+inline QAbstractButton *findButton(QWidget *parent, const QString &caption) {
+  const auto buttons = parent->findChildren<QAbstractButton *>();
+  for (QAbstractButton *b : buttons)
+    if (b->text().remove(u'&') == QString(caption).remove(u'&')) return b;
+  return nullptr;
+}
+
+// Saves a picture of the window as <HALVERN_SCREENSHOT_DIR>/<name>.png
+// when that variable is set (used to refresh docs/screenshots).
+inline void saveScreenshot(QWidget *w, const QString &name) {
+  const QString dir = qEnvironmentVariable("HALVERN_SCREENSHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  QApplication::processEvents();
+  w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+}  // namespace hv::test
