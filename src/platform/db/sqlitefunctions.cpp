@@ -270,6 +270,14 @@ void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv) {
   sqlite3_result_int(ctx, n);
 }
 
+// The stored size in bytes: a picture's length, a text's bytes (trailing
+// blanks included, unlike LEN).
+void fnDataLength(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (isNull(argv[0])) return sqlite3_result_null(ctx);
+  if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) return sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
+  sqlite3_result_int(ctx, int(plainText(argv[0]).toLocal8Bit().size()));
+}
+
 void fnSubstring(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
   const QString s = plainText(argv[0]);
@@ -404,6 +412,7 @@ void registerSuiteFunctions(sqlite3 *db) {
   define(db, "MONTH", 1, fnMonth, pure);
   define(db, "DAY", 1, fnDay, pure);
   define(db, "LEN", 1, fnLen, pure);
+  define(db, "DATALENGTH", 1, fnDataLength, pure);
   define(db, "SUBSTRING", 3, fnSubstring, pure);
   define(db, "OBJECT_ID", 1, fnObjectId, varying);
   define(db, "COLUMNPROPERTY", 3, fnColumnProperty, varying);

@@ -206,4 +206,46 @@ QDateTime strToDateTime(const QString &text, const FormatSettings &fs) {
   return QDateTime(date, time);
 }
 
+QString formatCurrency(double value, const FormatSettings &fs) {
+  const int decimals = qMax(0, fs.currencyDecimals);
+  const QString digits = QString::number(qAbs(value), 'f', decimals);
+  // An amount that rounds to zero has no sign.
+  const bool negative = value < 0 && digits.toDouble() != 0.0;
+  QString whole = digits, fraction;
+  if (decimals > 0) {
+    whole = digits.left(digits.size() - decimals - 1);
+    fraction = digits.right(decimals);
+  }
+  if (!fs.thousandSeparator.isNull())
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, fs.thousandSeparator);
+  const QString n = decimals > 0 ? whole + fs.decimalSeparator + fraction : whole;
+  const QString c = fs.currencyString;
+  if (!negative) {
+    switch (fs.currencyFormat) {
+      case 1: return n + c;
+      case 2: return c + u' ' + n;
+      case 3: return n + u' ' + c;
+      default: return c + n;
+    }
+  }
+  switch (fs.negCurrFormat) {
+    case 1: return u'-' + c + n;
+    case 2: return c + u'-' + n;
+    case 3: return c + n + u'-';
+    case 4: return u'(' + n + c + u')';
+    case 5: return u'-' + n + c;
+    case 6: return n + u'-' + c;
+    case 7: return n + c + u'-';
+    case 8: return u'-' + n + u' ' + c;
+    case 9: return u'-' + c + u' ' + n;
+    case 10: return n + u' ' + c + u'-';
+    case 11: return c + u' ' + n + u'-';
+    case 12: return c + u' ' + u'-' + n;
+    case 13: return n + u'-' + u' ' + c;
+    case 14: return u'(' + c + u' ' + n + u')';
+    case 15: return u'(' + n + u' ' + c + u')';
+    default: return u'(' + c + n + u')';
+  }
+}
+
 }  // namespace hv::sys

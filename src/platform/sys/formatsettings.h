@@ -33,6 +33,17 @@ struct FormatSettings {
   // A two-digit year is taken within this many years before now and the
   // years after.
   int twoDigitYearCenturyWindow = 50;
+  // Amounts of money: the symbol, the decimals, the separators and where
+  // the symbol and the sign go (the Windows codes: currencyFormat 0 "$1",
+  // 1 "1$", 2 "$ 1", 3 "1 $"; negCurrFormat 0 "($1)", 1 "-$1", 2 "$-1",
+  // 3 "$1-", 4 "(1$)", 5 "-1$", 6 "1-$", 7 "1$-", 8 "-1 $", 9 "-$ 1",
+  // 10 "1 $-", 11 "$ 1-", 12 "$ -1", 13 "1- $", 14 "($ 1)", 15 "(1 $)").
+  QString currencyString = QStringLiteral("$");
+  int currencyDecimals = 2;
+  QChar decimalSeparator = u'.';
+  QChar thousandSeparator = u',';
+  int currencyFormat = 0;
+  int negCurrFormat = 0;
 };
 
 // The formats the whole program uses (start-up may change them).
@@ -51,6 +62,9 @@ class ConvertError : public std::runtime_error {
 };
 
 QString formatDateTime(const QString &format, const QDateTime &value, const FormatSettings &fs = formatSettings());
+// An amount of money with thousand separators, in the currency formats.
+QString formatCurrency(double value, const FormatSettings &fs = formatSettings());
+
 // A date, optionally followed by a time ("3/4/2015 2:05 PM"), or a time
 // alone (on 30 December 1899); the parts of the date in the order of the
 // short date format, a four-digit first part read as year-month-day.

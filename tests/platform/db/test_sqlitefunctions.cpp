@@ -119,6 +119,9 @@ class TestSqliteFunctions : public QObject {
     row("SELECT CHARINDEX('a', 'banana', 3)", "4");
     row("SELECT LEN('ab  ')", "2");
     row("SELECT LEN('')", "0");
+    row("SELECT DATALENGTH('ab  ')", "4");
+    row("SELECT DATALENGTH(x'FFD8FF')", "3");
+    row("SELECT DATALENGTH(NULL)", "<NULL>");
     row("SELECT SUBSTRING('abcdef', 2, 3)", "bcd");
     row("SELECT SUBSTRING('abc', 0, 2)", "a");
     row("SELECT SUBSTRING('abcdef', -1, 4)", "ab");

@@ -32,6 +32,29 @@ class TestFormatSettings : public QObject {
     QCOMPARE(formatDateTime(format, v, FormatSettings()), expected);
   }
 
+  void currency_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("currencyFormat");
+    QTest::addColumn<int>("negCurrFormat");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("symbol first") << 1234.5 << 0 << 0 << "$1,234.50";
+    QTest::newRow("symbol after, blank") << 12.0 << 3 << 0 << "12.00 $";
+    QTest::newRow("negative in brackets") << -1234567.891 << 0 << 0 << "($1,234,567.89)";
+    QTest::newRow("leading minus") << -5.0 << 0 << 1 << "-$5.00";
+    QTest::newRow("trailing minus") << -5.0 << 0 << 3 << "$5.00-";
+    QTest::newRow("rounds to zero") << -0.001 << 0 << 1 << "$0.00";
+  }
+  void currency() {
+    QFETCH(double, value);
+    QFETCH(int, currencyFormat);
+    QFETCH(int, negCurrFormat);
+    QFETCH(QString, expected);
+    FormatSettings fs;
+    fs.currencyFormat = currencyFormat;
+    fs.negCurrFormat = negCurrFormat;
+    QCOMPARE(formatCurrency(value, fs), expected);
+  }
+
   void separators() {
     FormatSettings fs;
     fs.dateSeparator = u'-';

@@ -1,0 +1,244 @@
+#pragma once
+// The booking data module: the jail database connection, the queries over
+// the current and released bookings (KARROW, KRHISTO) and every detail
+// table of a booking, the fields that say who is working, in which facility
+// and with which rights, the facility chooser and the audit rows of the
+// booking screens. Created once at start-up into dtmKarrow and kept for the
+// whole run; detail screens reach the current user, the audit log and the
+// database through the three small interfaces it implements.
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "booking_data/karrowlookupdialog.h"
+#include "booking_data/reportmasterinterface.h"
+#include "booking_data/transactionloginterface.h"
+#include "booking_data/userinformationinterface.h"
+#include "devices/cic/cicserviceinterface.h"
+#include "foundation/config/nvconfiginfo.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/db/nvsqldatabase.h"
+#include "foundation/db/translog.h"
+#include "platform/db/datasource.h"
+
+namespace hv::ui {
+class LiveSpell;
+}
+
+class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData, public IReportMaster {
+  Q_OBJECT
+ public:
+  explicit TdtmKarrow(QObject *owner = nullptr);
+  ~TdtmKarrow() override;
+
+  // ---- Who is working, where, on which booking -------------------------
+  QString xsKRUserName;     // login name of the officer on the booking side
+  QString xsKRAccessLevel;  // the officer's level of the booking module
+  QString xsFacilityID, xsFacilityDesc;
+  QString xsKRNO, xsKRMNINO;  // booking (BOOKNO) and person (ECSOID) in view
+  QString xsInmateRecordUniqueKey, xsInmateFullName;
+  // Numbers of the record last added or selected.
+  QString xsKRCASENO, xsKRCHARGENO, xsKRMEDNO, xsKREVNNO, xsPROPERTYNO, xsPROPITEMNO, xsVICMNINO, xsEVNT_UNIQUEKEY;
+  // The booking dataset whose current row is the inmate in view, and the
+  // data source of the booking list the detail refresh follows.
+  hv::db::DataSet *xsJailTableInUse = nullptr;
+  hv::db::DataSource *xsJailDataSourceInUse = nullptr;
+  // Record modes: a released booking (KRHISTO row), a new booking being
+  // added, a record opened read-only.
+  bool xbIsRelease = false, xbInsertMode = false, xbViewMode = false;
+
+  // ---- Rights (access levels "FA", "LA", "XX"; empty until filled) ------
+  // Movement rights (JAIL, JAILTRANS, MARK_COMPLETE / MARK_CANCEL / EDIT).
+  QString xsCompleteMoveAccess, xsCancelMoveAccess, xsEditMoveAccess;
+  // Rights of the booking actions, filled by the record view per tab.
+  QString xsAdd_EditCasesAccess, xsDeleteCasesAccess, xsCloseCasesAccess, xsOpenCasesAccess, xsCancelCasesAccess,
+      xsImportArrestChargesAccess, xsImportOffenseCharges, xsAdd_EditChargesAccess, xsDeleteChargesAccess,
+      xsAddVisitorsAccess, xsDeleteVisitorsAccess, xsAllowOrDisallowAccess, xsAddVisitorAsVictim, xsAddProperty,
+      xsDeleteProperty, xsReleaseProperty, xsViewProperty, xsAddKeepFromAccess, xsDeleteKeepFromAccess,
+      xsEditKeepFromAccess, xsEnableKeepFromAccess, xsAddMedicalScreening, xsDeleteMedicalScreening,
+      xsViewMedicalScreening, xsKRViewJuvenileInfoAccessLevel, xsEditReleasedInmate, xsInmateHoldAccessLevel,
+      xsViewAssessmentAccess, xsAddEditAssessmentAccess, xsDeleteAssessmentAccess, xsPrintAssessmentAccess,
+      xsTransferInmateAccess, xsSuicideTestAccess, xsCellAssignmentsAccess, xsReserveCellAccess, xsUnReserveCellAccess,
+      xsOverwriteReservedCellAccess, xsOverrideCellCustodyAssignmentsAccess, xsAddEditCustodyAssess,
+      xsDeleteCustodyAssess, xsViewCustodyAssess, xsOverrideRecommendedCustodyLevel, xsApproveDisapproveOverride,
+      xsViewVictimAccessLevel, xsAddVictimAccessLevel, xsDeleteVictimAccessLevel, xsAddSpecialRequirementsAccess,
+      xsDeleteSpecialRequirementsAccess, xsMakeRecordPublic, xsFingerPrint, xsCanEditBookDate,
+      xsEditJurisdictionHistoryAccess, xsKRRELAccessLevel;
+  // The work-log right, filled by the work-log window.
+  QString xsEditWorkLogAccess;
+  // Overall levels of the booking module's areas and rights of its main
+  // window's actions (FillBookingSideAccessLevels).
+  QString xsKRINSIDAccessLevel, xsKRINFIRMAccessLevel, xsKRTRANSAccessLevel, xsKRCLASSIAccessLevel,
+      xsJailCFGAccessLevel, xsKRVISITAccessLevel, xsKRSENTEAccessLevel, xsBookInmateAccess, xsExpungementAccess,
+      xsHeadCountDiscrepAccess, xKRsArchiveInmatesAccess, xsKRUnArchiveInmatesAccess, xsPrepareForDiscrepAccess,
+      xsEditSpecialRequirementsAccess;
+
+  // ---- State of the open booking's screens ------------------------------
+  // Running judge, officer and total bond amounts of the cases in view.
+  double xdBONJUDAMOUNTTOTAL = 0, xdBONLEOAMOUNTTOTAL = 0, xdBONDAMOUNTSTOTAL = 0;
+  // Bond side of the case being edited.
+  bool xbCaseBond = false, xbLeoBond = false, xbJudgeBond = false;
+  // The assessment hub is in custody mode; the kind of custody
+  // classification being opened; the housing unit chosen in the picker.
+  bool xbCustodyAssessment = false, xbNewAssessment = false, xbNewAssessmentModify = false, xbCustodyReClass = false;
+  QString xsHousingUnit;
+  // Property location and container chosen for new property items.
+  int xiActualLocationKey = 0, xiActualContainerKey = 0;
+  QString xsActualContainerDesc, xsActualLocDesc, xsActualLocCode;
+  int xiInmatesOnJail = 0;  // checked-in, unreleased bookings of the facility
+  QString xsActualIndex;    // last sort expression given to SetSort
+  // Fields of the booking reports that no operation of this program sets.
+  QString xsBankAccountNo, xsCellNORangeStart, xsCellNORangeEnd;
+  int xiLabelsAmount = 0;
+  bool xbAllCells = false;
+
+  // The jail connection was already open when the module was created (a
+  // module must be built with its connection closed).
+  bool xbBuiltWithDBConnected = false;
+  // The crime-information-center service in use (set by the record view).
+  std::shared_ptr<ICicService> cicService;
+  // The tables an expungement walks, in order.
+  static constexpr int ExpungementTableCount = 30;
+  std::array<QString, ExpungementTableCount> aTablesToBeExpungment;
+
+  // Shared setting Booking/KeepFromAtCellLevel, read at creation.
+  bool KeepFromAtCellLevel() const { return FKeepFromAtCellLevel; }
+  // Whether the inmate-details reports print their witness signatures.
+  bool ShowWitnessSignatures() const { return FShowWitnessSignatures; }
+
+  // ---- Components --------------------------------------------------------
+  TNvConfigInfo NvConfigInfo;
+  TNvSQLDatabase dbJAIL;
+
+  // Bookings.
+  TNvMSQuery qryKarrow_MainGrid, tblKarrow, qryKRHisto, QryKarrow_SelectOne;
+  // Cases, charges, dispositions, victims, movements.
+  TNvMSQuery qryCases, qryCharges, qryKRDispo, qryVictims, qryKRMove;
+  // Events and their persons, tickets and disciplinary reports.
+  TNvMSQuery qryEvent, qryEvnPer, qryKRTickets, qryKRDispln;
+  // Medical screenings, property, visitors, keep-from.
+  TNvMSQuery qryMedical, qryProperty, qryPropItems, qryVisit, qryVstLog, qryKpFrom, qryDeletedKeepFrom;
+  TNvMSQuery qryInmatesCharges, qryPrevBookings, qryJailTransLog, qryInmateTracking_Select, qryGetInmateFullName,
+      qryCellHistory;
+  TNvMSQuery qryDeleteDispo_Movement_Link, qryDeleteCaseVictims, qryDeleteCaseCharges, qryCicReplies;
+  // Scratch queries: callers put a statement of their own in them.
+  TNvMSQuery qryGeneric, qryGeneric2, qryGeneric3, qryGeneric4;
+  // Plain selections used by the record-view screens.
+  TNvMSQuery qryAnswer, qryAsses, qrySuiSummary, qrySuicidalTest, qryHeadCount, qryHighestCase, qryInmateCountRefresh,
+      qryGetTimesInJail, qrySentenceAdjCaseList, qrySentenceAdjustments, qryOfficerLog, qryJL_KR_XRef,
+      qryInmateTracking, qryErrorLog, qryLookupWorkReleaseColor, qryReleasedCases, qryReleasedKR,
+      qryHeadCountDescrepancy, qryCalculateBonds, qryGetPropertyType, qryDOCTemp, qryDOCTotals, qryKarrowInm,
+      qryEvntPersonSelect, qryCheckInOut, qryCheckInOutLog, qryKRIssuedProp, qryGetBookNoFromKRAndKRHisto,
+      qryInsertEvent, qryAddEventPer, qryAddEvent, qryGetOrigialFromKREvent, qryGetTotalFinesAndBonds,
+      qryCalculateFines, qryCalcTotalFines, qryKRCUSTODYASSESS, qryAllCurrentCharges, qryPriorConvictions,
+      qryKRImages, qryBedStatus, qryKeepFromTypes, qryTrackingHist, qrySpecialRequirements, qryHasNoBondCases,
+      qryHasIncompleteBondInfo, qryKRWatchLog, qryKRVisitRestrictionLog, qryReservedCells, qryGroupCheckInOut,
+      qryScheduledVisits, qryGroupScheduleVisitInmates, qryGroupScheduleVisitVisitors, qryInmateSkills,
+      qryInmateAvailibleSkills, qrySelectedCharges;
+  // Stored procedures of the jail database.
+  TNvMSStoredProc spnvProgramUnassignJMS, spnvDeleteCheckInOutRecord;
+  hv::db::StoredProc spnvCopyToKeepFromHistory;
+
+  // Data sources.
+  hv::db::DataSource dtsKarrow_MainGrid, dtsKarrow, dtsJailHistory, dtsKarrow_SelectOne, dtsCases, dtsCharges,
+      dtsKRDispo, dtsVictims, dtsMove, dtsEvent, dtsEVNPer, dtsKRTickets, dtsKRDispln, dtsMedical, dtsProperty,
+      dtsPropItems, dtsVisit, dtsVstLog, dtsKpFrom, dtsDeletedKeepFrom, dtsInmatesCharges, dtsPrevBookings,
+      dtsInmateTracking_Select, dtsCellHistory, dtsCicReplies, dtsGeneric, dtsGeneric2, dtsGeneric3, dtsGeneric4,
+      dtsAnswer, dsAsses, dsSuiSummary, dsHeadCount, dtsSentenceAdjCaseList, dtsSentenceAdjustments, dtsOfficerLog,
+      dtsJL_KR_XRef, dtsInmateTracking, dtsDOCTotals, dtsqryEvntPersonSelect, dtsKRIssuedProp, dtsKRCUSTODYASSESS,
+      dtsAllCurrentCharges, dtsPriorConvictions, dtsKRImages, dtsKeepFromTypes, dtsSpecialRequirements,
+      dtsKRWatchLog, dtsKRVisitRestrictionLog, dtsScheduledVisits, dtsGroupScheduleVisitInmates,
+      dtsGroupScheduleVisitVisitors, dtsInmateSkills, dtsInmateAvailibleSkills, dtsSelectedCharges,
+      dtsCheckInOut, dtsCheckInOutLog;
+
+  // Look-up dialogs.
+  TKarrowLookupDialog dlstSelectFaci, dlstKpFromInm, dlstCellHistory, lkpdlgRelationship;
+
+  // Waits for a pause of the booking list's scrolling before the detail
+  // queries follow it.
+  QTimer tmrMasterDetailRefresh;
+  static constexpr int MasterDetailRefreshInterval = 400;
+
+  // Live spelling of the record-view editors.
+  hv::ui::LiveSpell *AddictAutoLiveSpell = nullptr;
+
+  // Every dataset of the module, in declaration order.
+  QList<hv::db::DataSet *> DataSets() const;
+
+  // ---- Operations --------------------------------------------------------
+  // One audit row (JAILTRANSLOG) of a booking action: NOTE1 "Karrow Module",
+  // the officer's login name and person number. Errors reach the caller.
+  void WriteKarrowTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
+                           const QString &Event_Table, TnvTransEventType Event);
+
+  void TurnOnKRTables();
+  // Opens the booking's charges and earlier bookings with their current
+  // parameters.
+  void TurnOnKRQueries();
+  void SetSort(hv::db::DataSet *tTableToSort, const QString &sExpression);
+  // Order, master fields and master source of a detail query, each set only
+  // where it differs.
+  void SetupMasterDetail(hv::db::DataSet *dDataSet, const QString &sIndex, const QString &sField,
+                         hv::db::DataSource *dsDataSource);
+  void SetJailMasterFields2();
+  // Reopens the charges and earlier bookings of the booking list's current
+  // row (when a booking-list source is in use).
+  void RefreshDetailTablesInUse();
+
+  // Fills the officer's login name and the overall access levels of the
+  // booking side (the module's areas and its main window's actions) from
+  // the officer's rights, as the host that opens the booking side does.
+  using TAccessLevelReader =
+      std::function<QString(const QString &login, const QString &suite, const QString &module, const QString &section)>;
+  void FillBookingSideAccessLevels(const QString &loginName, const TAccessLevelReader &accessLevel);
+  // The same with the access data module's levels.
+  void FillBookingSideAccessLevels(const QString &loginName);
+
+  // ---- Interfaces --------------------------------------------------------
+  TUserInformation GetCurrentUser() override;
+  QString GetLogModuleName() override;
+  hv::db::DataSet *GetLogTable() override;
+  TNvSQLDatabase *GetDatabaseConnection() override;
+  TFacilityInformation GetFacility() override;
+
+  // ---- Handlers -----------------------------------------------------------
+  static void AllDataSetsAfterInsert(hv::db::DataSet &dataSet);
+  static void qryKRDispoAfterInsert(hv::db::DataSet &dataSet);
+  void qryKarrow_MainGridAfterScroll(hv::db::DataSet &dataSet);
+  void tblKarrowAfterScroll(hv::db::DataSet &dataSet);
+  void QryKarrow_SelectOneAfterScroll(hv::db::DataSet &dataSet);
+  void qryKRHistoAfterScroll(hv::db::DataSet &dataSet);
+  void qryEventAfterPost(hv::db::DataSet &dataSet);
+  void qryPropertyAfterScroll(hv::db::DataSet &dataSet);
+  void qryVisitAfterScroll(hv::db::DataSet &dataSet);
+  void tmrMasterDetailRefreshTimer();
+
+  // The booking list's statement, and the value creation gives its macro
+  // AdditionalFields.
+  static QStringList KarrowMainGridSql();
+  static QString KarrowMainGridAdditionalFields();
+
+ signals:
+  // A detail refresh ran (the 400 ms wait after the booking list scrolled
+  // ended).
+  void detailTablesRefreshed();
+
+ private:
+  void DataModuleCreate();
+  void DefineQueries();
+  void DefineDialogs();
+  // The guard of the booking datasets' after-scroll handlers: true (after
+  // the warning and the request to end) when the module was built with an
+  // open connection.
+  bool BuiltWithOpenConnection(const QString &warning);
+  void tblKarrowDetailRefresh();
+  void qryKRHistoDetailRefresh();
+
+  bool FKeepFromAtCellLevel = true;
+  bool FShowWitnessSignatures = false;
+};
+
+extern TdtmKarrow *dtmKarrow;

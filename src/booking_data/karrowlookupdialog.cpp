@@ -1,0 +1,30 @@
+#include "booking_data/karrowlookupdialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/db/dberror.h"
+#include "platform/ui/lookupdialog.h"
+
+bool TKarrowLookupDialog::Execute(QWidget *parent) {
+  if (!LookupTable) throw hv::db::DbError(QStringLiteral("%1: the look-up table is not set").arg(objectName()));
+  hv::ui::LookupDialog dialog(parent);
+  dialog.setObjectName(objectName());
+  dialog.setWindowTitle(Caption);
+  dialog.setDataSet(LookupTable);
+  dialog.setColumns(Selected);
+  if (MaxHeight > 0) dialog.setMaximumHeight(MaxHeight);
+  if (UpperCaseSearch) {
+    QLineEdit *edit = dialog.searchEdit();
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+      const QString upper = text.toUpper();
+      if (upper == text) return;
+      const int pos = edit->cursorPosition();
+      edit->setText(upper);
+      edit->setCursorPosition(pos);
+    });
+  }
+  dialog.cancelButton()->setVisible(ShowCancel);
+  if (OnInitDialog) OnInitDialog(dialog);
+  return dialog.execute().has_value();
+}
