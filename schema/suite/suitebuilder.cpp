@@ -184,7 +184,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
       file(sf.database).exec(sf.sql, sf.name);
     }
     report(QStringLiteral("demo data"));
-    generateDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("UserAccess"))},
+    generateDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("UserAccess")),
+                      &file(QStringLiteral("MNI"))},
                      *demo);
     report(QStringLiteral("indexes"));
     for (const auto &[database, statement] : deferred) file(database).exec(statement, database);
