@@ -48,6 +48,8 @@ using TNvSaveSearchEvent = std::function<void(const QString &state, const QStrin
 class TfraRMSSearch : public QWidget {
   Q_OBJECT
  public:
+  // Focuses the first control of the page that takes the focus.
+  void FocusFirstControl(int pageIndex);
   explicit TfraRMSSearch(QWidget *owner = nullptr);
   ~TfraRMSSearch() override;
 
@@ -114,8 +116,6 @@ class TfraRMSSearch : public QWidget {
   void SetActivePage(int index);
   // The summary of the active filters into the Advanced page's memo.
   void RefreshSummary();
-  // Focuses the first control of the page that takes the focus.
-  void FocusFirstControl(int pageIndex);
 
   // The controls the filters are bound to, kept by the frame.
   FilterCheckBox *CheckBoxControlOf(QCheckBox *box);

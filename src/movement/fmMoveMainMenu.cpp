@@ -1,6 +1,8 @@
 #include "movement/fmMoveMainMenu.h"
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QLabel>
 #include <QButtonGroup>
 #include <QCursor>
 #include <QFocusEvent>
@@ -22,6 +24,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/about.h"
 #include "foundation/forms/jailwindows.h"
+#include "foundation/forms/splash.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -35,6 +38,8 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/progressbar.h"
+#include "platform/ui/statuspanels.h"
 #include "platform/ui/versioninfo.h"
 
 QPointer<TfrmHalvernMainMenu> frmHalvernMainMenu;
@@ -156,7 +161,7 @@ void TfrmHalvernMainMenu::buildActions() {
   actMarkCanceled->setOnExecute([this] { MarkCanceled(); });
   actFind->setOnExecute([this] {
     setSearchBarVisible(true);
-    if (fraHalvernSearch) fraHalvernSearch->FocusFirstSearchField();
+    if (fraHalvernSearch) fraHalvernSearch->FocusFirstControl(0);
   });
   actClose->setOnExecute([this] { CloseExecute(); });
   actExit->setOnExecute([this] { CloseExecute(); });
@@ -262,8 +267,10 @@ void TfrmHalvernMainMenu::buildLayout() {
 
   barHVRecord = statusBar();
   barHVRecord->setObjectName(QStringLiteral("barHVRecord"));
-  SetStatusBarInfo(barHVRecord, QStringLiteral("<Login As>"), QStringLiteral("<AccessLevel>"), QStringLiteral("<PrimaryAgency>"),
-                   QStringLiteral("<Version>"));
+  hv::ui::addStatusPanel(barHVRecord, 150, QStringLiteral("<Login As>"));
+  hv::ui::addStatusPanel(barHVRecord, 150, QStringLiteral("<AccessLevel>"));
+  hv::ui::addStatusPanel(barHVRecord, 340, QStringLiteral("<PrimaryAgency>"));
+  hv::ui::addStatusPanel(barHVRecord, 120, QStringLiteral("<Version>"));
 }
 
 void TfrmHalvernMainMenu::buildMenus() {
@@ -343,7 +350,7 @@ void TfrmHalvernMainMenu::buildGrid() {
       DataColumn(QStringLiteral("BOOKNO"), 17, QStringLiteral("Booking No")),
       DataColumn(QStringLiteral("CreatedBy"), 72, QStringLiteral("Created By")),
   };
-  cols[0].checkBox = hv::ui::CheckBoxMode::CheckBox;
+  cols[0].checkBox = hv::ui::CheckBoxMode::On;
   cols[0].checkedValue = 1;
   cols.last().readOnly = true;
   dbgHALVERN->setColumns(cols);
@@ -553,12 +560,11 @@ void TfrmHalvernMainMenu::readRights() {
 
 void TfrmHalvernMainMenu::wireSearch() {
   dbgHALVERN->setDataSet(&dtmMove->qryMove);
-  fraHalvernSearch->setDataSet(&dtmMove->qryMove);
-  fraHalvernSearch->OnSaveSearch = [this](const QString &state) { fraSavedSearches->SaveSearch(state); };
+  fraHalvernSearch->SetDataSet(&dtmMove->qryMove);
+  fraHalvernSearch->OnSaveSearch = [this](const QString &state, const QString &summary) { fraSavedSearches->SaveSearch(state, summary); };
   fraHalvernSearch->OnSearchComplete = [this] { fraHalvernSearchSearchComplete(); };
-  fraSavedSearches->setOwnerInfo(xsHVUsername, QStringLiteral("Halvern"));
   fraSavedSearches->OnOpenSearch = [this](const QString &state) { fraSavedSearchesOpenSearch(state); };
-  fraSavedSearches->UseWindowsFontsAndColors = true;
+  fraSavedSearches->SetUseWindowsFontsAndColors(true);
   setSearchBarVisible(true);
   setSavedSearchesVisible(true);
   setToolbarVisible(true);
@@ -614,7 +620,7 @@ void TfrmHalvernMainMenu::ShowLast24hrOrAll() {
     static const int days[] = {1, 2, 7, 14};
     const int item = checkedTimeWindow();
     const QString timeCondition = item >= 0 && item < 4 ? TdtmMove::ScheduleWindowCondition(days[item]) : QString();
-    fraHalvernSearch->FilterList().ResultsLimit = 1000;
+    fraHalvernSearch->FilterList().SetResultsLimit(1000);
     QString key;
     if (q.active() && !q.isEmpty()) key = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     q.macroByName(QStringLiteral("UserFilter")).value =
@@ -651,7 +657,7 @@ void TfrmHalvernMainMenu::fraHalvernSearchSearchComplete() {
 
 void TfrmHalvernMainMenu::fraSavedSearchesOpenSearch(const QString &searchString) {
   setSearchBarVisible(true);
-  fraHalvernSearch->setSearchString(searchString);
+  fraHalvernSearch->SetSearchString(searchString);
 }
 
 void TfrmHalvernMainMenu::MoveRefreshTimer() {
@@ -714,8 +720,18 @@ void TfrmHalvernMainMenu::setToolbarVisible(bool value) {
 
 bool TfrmHalvernMainMenu::eventFilter(QObject *watched, QEvent *e) {
   if (watched == dbgHALVERN) {
-    if (e->type() == QEvent::FocusIn) MoveRefresh.stop();
-    if (e->type() == QEvent::FocusOut && shown_) MoveRefresh.start();
+    // Entering the list from another control stops the refresh, leaving it
+    // for another control starts it again; the window's own activation
+    // does neither.
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (e->type() == QEvent::FocusIn)
+          MoveRefresh.stop();
+        else if (shown_)
+          MoveRefresh.start();
+      }
+    }
     if (e->type() == QEvent::KeyPress) {
       auto *k = static_cast<QKeyEvent *>(e);
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -19,8 +19,12 @@ class QRadioButton;
 class QSplitter;
 class QStatusBar;
 class TNvGridSorter;
+namespace hv::movement {
 class TfraHalvernSearch;
 class TfraSavedSearches;
+}  // namespace hv::movement
+using hv::movement::TfraHalvernSearch;
+using hv::movement::TfraSavedSearches;
 namespace hv::ui {
 class Action;
 class DataGrid;

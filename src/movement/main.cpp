@@ -2,26 +2,18 @@
 // modules are created in their fixed order, the main window last, then the
 // message loop. Every error that escapes goes to the exception reporter.
 #include <QCoreApplication>
-#include <QFileInfo>
 
-#include "booking_data/dmKarrow.h"
-#include "foundation/access/dmaccess.h"
-#include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/errors/exceptionreportsetup.h"
 #include "foundation/forms/splash.h"
 #include "foundation/help/htmlhelp.h"
-#include "foundation/jailcfg/dmjailcfg.h"
-#include "foundation/mastcfg/dmmastcfg.h"
-#include "foundation/settings/dmsharedini.h"
-#include "foundation/spelling/spellcheck.h"
-#include "movement/dmMove.h"
 #include "movement/fmMoveMainMenu.h"
+#include "movement/startup.h"
 #include "platform/sys/exceptionreporter.h"
+#include "platform/sys/sysinfo.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/reportingapplication.h"
 #include "platform/ui/versioninfo.h"
-#include "record_details/dmJailArrest.h"
 
 int main(int argc, char **argv) {
   hv::ui::ReportingApplication app(argc, argv);
@@ -40,23 +32,7 @@ int main(int argc, char **argv) {
     frmSplash->setCursor(Qt::WaitCursor);
     frmSplash->setFileName(hv::sys::programFilePath());
     frmSplash->show();
-    frmSplash->PrimaryStepIt(10, QStringLiteral("Server Connection Connected"));
-    frmSplash->PrimaryStepIt(10, QStringLiteral("Server Access Granted"));
-    auto *access = new TdtmAccess(&app);
-    Q_UNUSED(access);
-    frmSplash->PrimaryStepIt(10, QStringLiteral("Shared Initialization"));
-    new TdtmSharedINI(&app);
-    new TdtmSpellCheck(QFileInfo(GetNolvaneIniFileName()).absolutePath(), &app);
-    frmSplash->PrimaryStepIt(10, QStringLiteral("Connected To Configuration Tables"));
-    new TdtmMastCfg(&app);
-    frmSplash->PrimaryStepIt(10, QStringLiteral("Connected To Jail Cfg. Tables"));
-    new TdtmJAILCFG(&app);
-    frmSplash->PrimaryStepIt(10, QStringLiteral("Connected To Inmate Tables"));
-    new TdtmJailArrest(&app);
-    new TdtmKarrow(&app);
-    frmSplash->PrimaryStepIt(10, QStringLiteral("Move Tables"));
-    new TdtmMove(&app);
-    frmSplash->PrimaryStepIt(10, QStringLiteral("Creating GUI"));
+    CreateMovementDataModules(&app, [](const QString &text) { frmSplash->PrimaryStepIt(10, text); });
     QStringList args = app.arguments();
     args.removeFirst();
     auto *window = new TfrmHalvernMainMenu(args);

@@ -1,0 +1,394 @@
+// The movement program's main window on the demo suite, through its real
+// widgets: sign-in, the facility choice, the list with its time windows,
+// colours and masking, marking, refresh and exit.
+#include <QtTest>
+
+#include <QButtonGroup>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <csignal>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "movement/dmMove.h"
+#include "movement/fmMoveMainMenu.h"
+#include "movement/startup.h"
+#include "platform/db/connection.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/lookupdialog.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/statuspanels.h"
+#include "support/programinsuite.h"
+#include "support/suite_fixture.h"
+#include "support/uitest.h"
+
+using hv::ui::ScopedMessageResponder;
+
+namespace {
+const QString kRights = QStringLiteral("You have insufficient rights to access this module. Contact your System Administrator.");
+
+// Child process: holds the record lock of one movement until killed.
+int holdLock(const QString &connStr, const QString &key) {
+  hv::db::Connection c;
+  c.setConnectionString(connStr);
+  TNvMSQuery q;
+  q.setConnection(&c);
+  q.setSqlText(QStringLiteral("SELECT M.COMPLETE, M.UNIQUEKEY FROM KRMOVE M WHERE M.UNIQUEKEY = '%1'").arg(key));
+  q.open();
+  q.edit();
+  QTextStream(stdout) << "locked" << Qt::endl;
+  QThread::sleep(120);
+  return 0;
+}
+
+QVariant scalar(hv::db::Connection &c, const QString &sql) {
+  const auto rs = c.select(sql);
+  return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
+}
+
+// Picks facility row `row` in the chooser when it comes up while `run`
+// runs (-1: cancel).
+void withFacilityChoice(int row, const std::function<void()> &run) {
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&poll, row] {
+    auto *dialog = qobject_cast<hv::ui::LookupDialog *>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    poll.stop();
+    if (row < 0) {
+      dialog->reject();
+      return;
+    }
+    dtmJAILCFG->tblCFGFACI.setRecNo(row);
+    dialog->accept();
+  });
+  poll.start();
+  run();
+}
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::TempSuite> suite;
+  std::unique_ptr<hv::test::ProgramInSuite> program;
+  std::unique_ptr<QObject> modules;
+  hv::db::Connection jail;
+
+  std::unique_ptr<TfrmHalvernMainMenu> open(const QStringList &args, int facilityRow = 0) {
+    if (dtmJAILCFG->tblCFGFACI.active()) dtmJAILCFG->tblCFGFACI.close();
+    std::unique_ptr<TfrmHalvernMainMenu> w;
+    withFacilityChoice(facilityRow, [&] { w = std::make_unique<TfrmHalvernMainMenu>(args); });
+    if (!w->TerminateRequested()) {
+      w->show();
+      if (!QTest::qWaitForWindowExposed(w.get())) qWarning("the main window was not shown");
+    }
+    return w;
+  }
+  int logRows(const QString &where) {
+    return scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE ") + where).toInt();
+  }
+
+ private slots:
+  void initTestCase() {
+    hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
+    size.now = QDateTime();  // the present, so that the time windows hold movements
+    suite = std::make_unique<hv::test::TempSuite>(hv::test::TempSuite::Demo, size);
+    program = std::make_unique<hv::test::ProgramInSuite>(*suite);
+    modules = std::make_unique<QObject>();
+    CreateMovementDataModules(modules.get());
+    jail.setConnectionString(suite->jailConnectionString());
+  }
+  void cleanupTestCase() {
+    modules.reset();
+    program.reset();
+  }
+
+  void signInByArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("full access") << QStringList{"DEMO_FA", "FA"} << true << "FA" << "";
+    QTest::newRow("no run right") << QStringList{"DEMO_XX", "XX"} << false << "" << kRights;
+    QTest::newRow("level above what is held") << QStringList{"DEMO_LA", "FA"} << true << "LA" << "";
+    QTest::newRow("held level given too high for XX") << QStringList{"DEMO_XX", "FA"} << false << "" << kRights;
+    QTest::newRow("unknown user") << QStringList{"BOB", "FA"} << false << "" << "User 'BOB' does not exist.";
+    QTest::newRow("blank name") << QStringList{"  "} << false << "" << "";
+  }
+  void signInByArguments() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, runs);
+    QFETCH(QString, level);
+    QFETCH(QString, message);
+    ScopedMessageResponder boxes;
+    auto w = open(args);
+    QCOMPARE(!w->TerminateRequested(), runs);
+    if (message.isEmpty())
+      QVERIFY(boxes.texts().isEmpty());
+    else
+      QVERIFY2(boxes.texts().contains(message), qPrintable(boxes.texts().join(u'|')));
+    if (!runs) return;
+    QCOMPARE(w->xsKRMoveAccessLevel, level);
+    QCOMPARE(hv::ui::statusPanelText(w->barHVRecord, 0), QStringLiteral("User Name: [%1]").arg(args[0]));
+    QCOMPARE(hv::ui::statusPanelText(w->barHVRecord, 1), QStringLiteral("User Access Level: [%1]").arg(level));
+    QVERIFY(hv::ui::statusPanelText(w->barHVRecord, 2).startsWith(QStringLiteral("Agency: [")));
+    QCOMPARE(hv::ui::statusPanelText(w->barHVRecord, 3), QStringLiteral("Version: [%1]").arg(QStringLiteral(HALVERN_VERSION)));
+    QVERIFY(w->MoveRefresh.isActive());
+    QVERIFY(w->windowTitle().startsWith(QStringLiteral("Halvern (Inmate Movements) For Facility [ ") + dtmKarrow->xsFacilityID));
+  }
+
+  void logInRowHasItsColumns() {
+    jail.execute(QStringLiteral("DELETE FROM JAILTRANSLOG"));
+    auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    const auto rs = jail.select(QStringLiteral("SELECT KEY1, KEY2, KEY3, NOTE1, NOTE2, NOTE3, USER_ID, USER_KEY, EVENT, EVENT_TABLE FROM JAILTRANSLOG"));
+    QCOMPARE(rs.rows.size(), size_t(1));
+    const auto &r = rs.rows.front();
+    for (int i : {0, 1, 2}) QVERIFY(r[i].toString().isEmpty());
+    QCOMPARE(r[3].toString(), QStringLiteral("Halvern Module"));
+    QCOMPARE(r[4].toString(), QStringLiteral("Log In Halvern"));
+    QVERIFY(r[5].toString().isEmpty());
+    QCOMPARE(r[6].toString(), QStringLiteral("DEMO_FA"));
+    QCOMPARE(r[7].toString(), dtmAccess->GetLoginPERNO(QStringLiteral("DEMO_FA")));
+    QVERIFY(!r[7].toString().isEmpty());
+    QCOMPARE(r[8].toInt(), 24);
+    QCOMPARE(r[9].toString(), QStringLiteral("KRMOVE"));
+  }
+
+  void facilityChoice() {
+    // Cancelling the chooser ends the program.
+    {
+      auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")}, -1);
+      QVERIFY(w->TerminateRequested());
+    }
+    // The second facility is taken.
+    {
+      auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")}, 1);
+      dtmJAILCFG->tblCFGFACI.setRecNo(1);
+      QCOMPARE(dtmKarrow->xsFacilityID, dtmJAILCFG->tblCFGFACI.fieldByName(QStringLiteral("FACILITYID")).asString());
+      for (dtmMove->qryMove.first(); !dtmMove->qryMove.eof(); dtmMove->qryMove.next())
+        QCOMPARE(dtmMove->qryMove.fieldByName(QStringLiteral("FACICODE")).asString(), dtmKarrow->xsFacilityID);
+    }
+  }
+
+  void oneAndNoFacility() {
+    hv::db::Connection cfgJail;
+    cfgJail.setConnectionString(suite->jailConnectionString());
+    cfgJail.startTransaction();
+    const QString keep = scalar(cfgJail, QStringLiteral("SELECT TOP 1 FACILITYID FROM CFGFACI ORDER BY FACILITYID")).toString();
+    cfgJail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> :f"), {{QStringLiteral("f"), keep}});
+    {
+      ScopedMessageResponder boxes;
+      auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")}, 5);  // no chooser comes
+      QVERIFY(!w->TerminateRequested());
+      QCOMPARE(dtmKarrow->xsFacilityID, keep);
+      QVERIFY(boxes.texts().isEmpty());
+      QVERIFY(!w->actChangeFacility->isEnabled() || (w->actChangeFacility->update(), !w->actChangeFacility->isEnabled()));
+    }
+    cfgJail.execute(QStringLiteral("DELETE FROM CFGFACI"));
+    {
+      ScopedMessageResponder boxes;
+      auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")}, 5);
+      QVERIFY(!w->TerminateRequested());
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("No Facilities had been configure. Please contact you administrator")});
+      QVERIFY(dtmKarrow->xsFacilityID.isEmpty());
+    }
+    cfgJail.rollback();
+  }
+
+  void timeWindowsAndTheNotFoundQuestion() {
+    auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    const QString faci = dtmKarrow->xsFacilityID;
+    static const int days[] = {1, 2, 7, 14};
+    for (int item = 0; item < 4; ++item) {
+      w->rgLastXTimeItems->button(item)->click();
+      const int expected = scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE M WHERE M.FACICODE = '%1'%2")
+                                            .arg(faci, TdtmMove::ScheduleWindowCondition(days[item])))
+                               .toInt();
+      QVERIFY(qAbs(dtmMove->qryMove.recordCount() - qMin(expected, 1000)) <= 1);
+    }
+    w->rgLastXTimeItems->button(4)->click();
+    QCOMPARE(dtmMove->qryMove.recordCount(),
+             qMin(1000, scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE FACICODE = '%1'").arg(faci)).toInt()));
+
+    // Nothing in the last day: the next larger window is offered.
+    jail.startTransaction();
+    jail.execute(QStringLiteral("UPDATE KRMOVE SET SCHMOVDATE = DATEADD(day, -5, SCHMOVDATE) WHERE FACICODE = :f AND "
+                                "SCHMOVDATE >= dbo.JustTheDate(DATEADD(day, -2, GETDATE()))"),
+                 {{QStringLiteral("f"), faci}});
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    w->rgLastXTimeItems->button(0)->click();
+    QCOMPARE(boxes.requests().size(), 1);
+    QVERIFY(boxes.texts().front().startsWith(
+        QStringLiteral("Match not found for the search criteria.\r\n\r\nNOTE: You are currently looking at the last 24 Hrs ( Default )")));
+    QTRY_COMPARE(w->rgLastXTimeItems->checkedId(), 1);
+    jail.rollback();
+  }
+
+  void coloursAndJuvenileMasking() {
+    auto w = open({QStringLiteral("DEMO_NOJUV"), QStringLiteral("FA")});
+    w->rgLastXTimeItems->button(4)->click();
+    hv::db::DataSet &q = dtmMove->qryMove;
+    hv::ui::DataGrid *g = w->dbgHALVERN;
+    const int done = g->columnOfField(QStringLiteral("COMPLETE"));
+    const int cancelled = g->columnOfField(QStringLiteral("CANCELED"));
+    const int last = g->columnOfField(QStringLiteral("LNAME"));
+    bool sawDone = false, sawCancelled = false, sawJuvenile = false;
+    for (int r = 0; r < q.recordCount(); ++r) {
+      hv::db::DataSet::DisplayRow show(q, r);
+      const bool juvenile = q.fieldByName(QStringLiteral("JUVENILE")).asBoolean();
+      const bool isDone = q.fieldByName(QStringLiteral("COMPLETE")).asBoolean();
+      const bool isCancelled = q.fieldByName(QStringLiteral("CANCELED")).asBoolean();
+      const QString shown = g->model()->index(r, last).data().toString();
+      if (juvenile) {
+        sawJuvenile = true;
+        QCOMPARE(shown, QStringLiteral("[JUVENILE]"));
+        QCOMPARE(g->model()->index(r, done).data().toString(), QString());
+        continue;
+      }
+      QCOMPARE(shown, q.fieldByName(QStringLiteral("LNAME")).asString());
+      if (isCancelled) {
+        sawCancelled = true;
+        const auto style = g->cellStyle(r, cancelled, false);
+        QCOMPARE(style.background, QColor(0xC0, 0xC0, 0xC0));
+        QVERIFY(style.font.strikeOut());
+        QVERIFY(g->cellStyle(r, done, false).background != QColor(0x00, 0xFF, 0xFF));
+      } else if (isDone) {
+        sawDone = true;
+        QCOMPARE(g->cellStyle(r, done, false).background, QColor(0x00, 0xFF, 0xFF));
+      }
+    }
+    QVERIFY(sawDone && sawCancelled && sawJuvenile);
+    w->actReports->update();
+    QVERIFY(!w->actReports->isEnabled());
+  }
+
+  void markingCompletedAndCancelled() {
+    auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    w->rgLastXTimeItems->button(4)->click();
+    hv::db::DataSet &q = dtmMove->qryMove;
+    QVERIFY(q.locate(QStringLiteral("COMPLETE"), false));
+    const QString key = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    w->actMarkCompleted->update();
+    QVERIFY(w->actMarkCompleted->isEnabled());
+    ScopedMessageResponder boxes;
+    w->actMarkCompleted->execute();
+    QVERIFY(boxes.texts().isEmpty());
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = '%1'").arg(key)).toInt(), 1);
+    QCOMPARE(logRows(QStringLiteral("EVENT = 13 AND NOTE2 = 'Mark Completed Move Record' AND KEY3 = '%1'")
+                         .arg(q.fieldByName(QStringLiteral("MOVENO")).asString())),
+             1);
+    QVERIFY(w->MoveRefresh.isActive());
+    // A second mark is refused.
+    w->actMarkCompleted->execute();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The status of a completed move cannot be changed.")});
+    QCOMPARE(logRows(QStringLiteral("EVENT = 13")), 1);
+    // Cancelling the completed movement clears its completion.
+    boxes.clear();
+    w->actMarkCanceled->execute();
+    QVERIFY(boxes.texts().isEmpty());
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT CONCAT(COMPLETE, CANCELED) FROM KRMOVE WHERE UNIQUEKEY = '%1'").arg(key)).toString(),
+             QStringLiteral("01"));
+    QCOMPARE(logRows(QStringLiteral("EVENT = 14 AND NOTE2 = 'Mark Move Record Cancelled'")), 1);
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master")).toInt(), 0);
+  }
+
+  void marksAreRefusedWithoutTheRights() {
+    auto w = open({QStringLiteral("DEMO_LA"), QStringLiteral("LA")});
+    w->actMarkCompleted->update();
+    w->actMarkCanceled->update();
+    QVERIFY(!w->actMarkCompleted->isEnabled());
+    QVERIFY(!w->actMarkCanceled->isEnabled());
+  }
+
+  void aRowLockedByAnotherProgram() {
+    auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    w->rgLastXTimeItems->button(4)->click();
+    hv::db::DataSet &q = dtmMove->qryMove;
+    QVERIFY(q.locate(QStringLiteral("COMPLETE"), false));
+    const QString key = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-lock"), suite->jailConnectionString(), key});
+    QVERIFY(child.waitForReadyRead(20000));
+    const int before = logRows(QStringLiteral("1 = 1"));
+    for (hv::ui::Action *a : {w->actMarkCompleted, w->actMarkCanceled}) {
+      ScopedMessageResponder boxes;
+      a->execute();
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Record locked by another user. Please try again later.")});
+      QVERIFY(w->MoveRefresh.isActive());
+    }
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT CONCAT(IFNULL(COMPLETE, 0), IFNULL(CANCELED, 0)) FROM KRMOVE WHERE UNIQUEKEY = '%1'").arg(key)).toString(),
+             QStringLiteral("00"));
+    QCOMPARE(logRows(QStringLiteral("1 = 1")), before);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished();
+  }
+
+  void aDatabaseThatRefusesWritesLosesNothing() {
+    auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    w->rgLastXTimeItems->button(4)->click();
+    hv::db::DataSet &q = dtmMove->qryMove;
+    QVERIFY(q.locate(QStringLiteral("COMPLETE"), false));
+    const QString key = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const int rows = q.recordCount();
+    const int before = logRows(QStringLiteral("1 = 1"));
+    dtmMove->dbJail.execute(QStringLiteral("PRAGMA query_only = 1"));
+    ScopedMessageResponder boxes;
+    w->actMarkCompleted->execute();
+    dtmMove->dbJail.execute(QStringLiteral("PRAGMA query_only = 0"));
+    QCOMPARE(boxes.requests().size(), 1);
+    QVERIFY(boxes.texts().front().contains(QStringLiteral("readonly")));
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT IFNULL(COMPLETE, 0) FROM KRMOVE WHERE UNIQUEKEY = '%1'").arg(key)).toInt(), 0);
+    QCOMPARE(logRows(QStringLiteral("1 = 1")), before);
+    QCOMPARE(q.recordCount(), rows);
+    QCOMPARE(q.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), key);
+    QVERIFY(!q.fieldByName(QStringLiteral("COMPLETE")).asBoolean());
+    QVERIFY(w->MoveRefresh.isActive());
+  }
+
+  void refreshKeepsTheSelectedMovement() {
+    auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    w->rgLastXTimeItems->button(4)->click();
+    hv::db::DataSet &q = dtmMove->qryMove;
+    q.setRecNo(5);
+    const QString key = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    jail.execute(QStringLiteral("INSERT INTO KRMOVE (MOVENO, BOOKNO, FACICODE, SCHMOVDATE, SCHMOVTIME, DEST, UNIQUEKEY) "
+                                "VALUES ('MOV9999', 'X', :f, dbo.JustTheDate(GETDATE()), dbo.JustTheTime(DATEADD(minute, 1, GETDATE())), 'NEW', 'ZZZNEWROW')"),
+                 {{QStringLiteral("f"), dtmKarrow->xsFacilityID}});
+    w->MoveRefreshTimer();
+    QCOMPARE(q.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), key);
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("ZZZNEWROW")));
+    QCOMPARE(q.recNo(), 0);
+    jail.execute(QStringLiteral("DELETE FROM KRMOVE WHERE UNIQUEKEY = 'ZZZNEWROW'"));
+  }
+
+  void exitAsksAndLogsOut() {
+    auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    const int before = logRows(QStringLiteral("EVENT = 25"));
+    {
+      ScopedMessageResponder no({hv::ui::mrNo});
+      w->actExit->execute();
+      QCOMPARE(no.texts(), QStringList{QStringLiteral("Are you sure you want to exit Halvern?")});
+      QVERIFY(w->isVisible());
+      QCOMPARE(logRows(QStringLiteral("EVENT = 25")), before);
+    }
+    ScopedMessageResponder yes({hv::ui::mrYes});
+    w->actClose->execute();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(logRows(QStringLiteral("EVENT = 25 AND NOTE2 = 'Exit Halvern' AND EVENT_TABLE = 'KRMOVE'")), before + 1);
+  }
+};
+
+int main(int argc, char **argv) {
+  if (argc >= 4 && QByteArray(argv[1]) == "--hold-lock") {
+    QCoreApplication app(argc, argv);
+    return holdLock(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+  }
+  QApplication app(argc, argv);
+  TestMainWindow t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_mainwindow.moc"
