@@ -1025,12 +1025,15 @@ void TdtmKarrow::AllDataSetsAfterInsert(DataSet &dataSet) {
 
 void TdtmKarrow::qryKRDispoAfterInsert(DataSet &dataSet) {
   AllDataSetsAfterInsert(dataSet);
+  // Today and now as the program writes them (short date, long time): a
+  // time keeps only what the long time format shows.
   const hv::sys::FormatSettings &fs = hv::sys::formatSettings();
   const QDateTime now = QDateTime::currentDateTime();
   if (hv::db::Field *f = dataSet.findField(QStringLiteral("ENTRYDATE")))
-    f->setAsString(hv::sys::formatDateTime(fs.shortDateFormat, QDateTime(now.date(), QTime(0, 0))));
+    f->setAsDateTime(QDateTime(hv::sys::strToDateTime(hv::sys::formatDateTime(fs.shortDateFormat, now)).date(), QTime(0, 0)));
   if (hv::db::Field *f = dataSet.findField(QStringLiteral("ENTRYTIME")))
-    f->setAsString(hv::sys::formatDateTime(fs.longTimeFormat, now));
+    f->setAsDateTime(
+        QDateTime(QDate(1900, 1, 1), hv::sys::strToDateTime(hv::sys::formatDateTime(fs.longTimeFormat, now)).time()));
 }
 
 bool TdtmKarrow::BuiltWithOpenConnection(const QString &warning) {
