@@ -69,7 +69,7 @@ constexpr const char *kLastNames[] = {"ABBOTT", "BARNES", "CALLOWAY", "DUNMORE",
                                       "ORTEGA", "PRUITT", "QUINLAN", "RADFORD", "SUTTER", "TREMBLAY"};
 constexpr const char *kFirstNames[] = {"ALICE", "BRENDA", "CARLOS", "DENISE", "EDGAR", "FIONA", "GLENN", "HAZEL",
                                        "IAN", "JOAN", "KEITH", "LORNA", "MARTIN", "NADINE", "OSCAR", "PEARL"};
-constexpr const char *kRelationships[] = {"MOTHER", "FATHER", "SPOUSE", "SIBLING", "FRIEND", "COUSIN", "NEIGHBOR"};
+constexpr const char *kRelationships[] = {"PARENT", "SPOUSE", "SIBLING", "FRIEND", "CHILD"};
 struct Statute {
   const char *fsn, *desc, *code, *level, *degree;
 };
@@ -250,7 +250,7 @@ class BookingDemo {
         const std::string caseKey = d_.key();
         const QDateTime arrested = b.booked.addSecs(-d_.between(1800, 7200));
         cases.text(caseNo).integer(c).text(b.bookno).text(b.ecsoid).text(caseKey).bit(b.released ? 0 : 1)
-            .bit(b.released && !sentenced ? int(d_.chance(0.5)) : 0).bit(0).text(d_.chance(0.5) ? "F" : "M")
+            .bit(b.released && !sentenced ? int(d_.chance(0.5)) : 0).bit(0).text(d_.pick(std::array{"FEL", "MIS", "TRF"}))
             .text(d_.pick(kCourts)).text(fmt("%02lld-CF-%06lld", b.booked.date().year() % 100, d_.between(1, 999999)))
             .textOrNull(arrestNo).textOrNull(hasArrest ? fmt("HCSO%06lld", d_.between(1, 999999)) : "")
             .text(o.name).text(o.perno).text("HCSO").text("HALVERN COUNTY SHERIFF'S OFFICE").text(dateOf(arrested))
@@ -273,7 +273,7 @@ class BookingDemo {
           const double bond = bondSide == 2 ? 0 : double(d_.between(1, 20) * 250);
           charges.text(fmt("CHRG%04lld", k)).integer(k).text(caseNo).text(b.bookno).text(b.ecsoid).text(s.fsn).text(s.desc)
               .integer(d_.between(1, 2)).text(s.level).text(s.level).text(s.degree).bit(d_.chance(0.05)).bit(d_.chance(0.02))
-              .text(s.code).text(sentenced ? "GUILTY" : "PENDING").real(sentenced ? double(d_.between(1, 10) * 100) : 0)
+              .text(s.code).text(sentenced ? "SENT" : "OPEN").real(sentenced ? double(d_.between(1, 10) * 100) : 0)
               .real(bond).bit(1).text(d_.key()).row();
           if (hasArrest)
             afss.text(arrestNo).text(fmt("%lld", k)).text(s.level).text(s.level).text(s.degree).text(s.fsn).integer(1)
@@ -282,7 +282,7 @@ class BookingDemo {
         if (!b.released && d_.chance(0.5)) {
           const QDateTime next(now_.date().addDays(d_.between(1, 30)), QTime(int(d_.between(8, 15)), 30));
           const Officer &e = officer();
-          dispos.text(caseNo).text(b.bookno).text(b.ecsoid).text("DISPO0001").text("CONT").text("CONTINUED TO NEXT HEARING")
+          dispos.text(caseNo).text(b.bookno).text(b.ecsoid).text("DISPO0001").null().text("CONTINUED TO NEXT HEARING")
               .text(dateOf(b.booked)).text(timeOf(b.booked)).text(e.perno).text(e.name).text("Reset by the court")
               .text(dateOf(next)).text(timeOf(next)).text(d_.key()).row();
         }

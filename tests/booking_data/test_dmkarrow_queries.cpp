@@ -153,6 +153,16 @@ class TestDmKarrowQueries : public QObject {
         dm().tblKarrow.fieldByName(QStringLiteral("LNAME")).asString() + u' '));
     QCOMPARE(openFor(dm().qryCheckInOut), 1);
     QCOMPARE(dm().qryCheckInOut.fieldByName(QStringLiteral("CheckInReasonCode")).asInteger(), -1);
+    // Sentenced charges of earlier bookings are prior convictions.
+    const QString convicted = text(QStringLiteral(
+        "SELECT TOP 1 H.ECSOID FROM KRHISTO H JOIN KRCHARGE CH ON CH.BOOKNO = H.BOOKNO WHERE CH.CHRGDISPO = 'SENT'"
+        " ORDER BY H.ECSOID"));
+    SetParamsAndOpen(&dm().qryPriorConvictions, QStringLiteral("ECSOID"), convicted);
+    QVERIFY(dm().qryPriorConvictions.recordCount() > 0);
+    QVERIFY(!dm().qryPriorConvictions.fieldByName(QStringLiteral("FSN")).asString().isEmpty());
+    // A choice's description, from the configuration database.
+    SetParamsAndOpen(&dm().qryGetPropertyType, QStringLiteral("CHOICEID"), 1);
+    QCOMPARE(dm().qryGetPropertyType.recordCount(), 1);
     // Released bookings of the person, newest release first.
     const QString person = text(QStringLiteral(
         "SELECT TOP 1 ECSOID FROM KRHISTO GROUP BY ECSOID HAVING COUNT(*) > 1 ORDER BY ECSOID"));
