@@ -11,7 +11,6 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/spell/livespell.h"
 
 using hv::db::DataSet;
 using hv::db::FieldDef;
@@ -64,7 +63,10 @@ QStringList TdtmKarrow::KarrowMainGridSql() {
       QStringLiteral("  CASE WHEN ADULT = 1 THEN '' WHEN ADULT = 0 AND (DOB IS NOT NULL OR JUVENILE = 1) THEN 'JUV' "
                      "ELSE '' END AS typeofinmate,"),
       QStringLiteral("  CASE WHEN CLOSEOBSERVATION = 1 THEN 'MEDIUM' WHEN HIGHOBSERVATION = 1 THEN 'MAXIMUM' "
-                     "WHEN LOWOBSERVATION = 1 THEN 'MINIMUM' ELSE '' END AS custodylevel"),
+                     "WHEN LOWOBSERVATION = 1 THEN 'MINIMUM' ELSE '' END AS custodylevel,"),
+      // The colour of the work-release type, looked up by its code.
+      QStringLiteral("  (SELECT MAX(W.COLOR) FROM CFGWORKREL W (READUNCOMMITTED) WHERE W.WORKRELTYPE = &TableName.WORKRELTYPE) "
+                     "AS workrelcolor"),
       QStringLiteral("From &TableName (READUNCOMMITTED) ) as KarrowMainGrid"),
       QStringLiteral("Where"),
       QStringLiteral("  1 = 1"),
@@ -101,9 +103,6 @@ TdtmKarrow::TdtmKarrow(QObject *owner)
   connect(&tmrMasterDetailRefresh, &QTimer::timeout, this, [this] {
     hv::ui::runGuarded([this] { tmrMasterDetailRefreshTimer(); });
   });
-
-  AddictAutoLiveSpell = new hv::ui::LiveSpell(this);
-  AddictAutoLiveSpell->setObjectName(QStringLiteral("AddictAutoLiveSpell"));
 
   DataModuleCreate();
 }

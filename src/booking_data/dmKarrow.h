@@ -24,10 +24,6 @@
 #include "foundation/db/translog.h"
 #include "platform/db/datasource.h"
 
-namespace hv::ui {
-class LiveSpell;
-}
-
 class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData, public IReportMaster {
   Q_OBJECT
  public:
@@ -161,9 +157,6 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // queries follow it.
   QTimer tmrMasterDetailRefresh;
   static constexpr int MasterDetailRefreshInterval = 400;
-
-  // Live spelling of the record-view editors.
-  hv::ui::LiveSpell *AddictAutoLiveSpell = nullptr;
 
   // Every dataset of the module, in declaration order.
   QList<hv::db::DataSet *> DataSets() const;

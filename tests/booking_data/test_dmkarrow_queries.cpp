@@ -199,12 +199,15 @@ class TestDmKarrowQueries : public QObject {
     QCOMPARE(row("NULL", "'2010-05-01 00:00:00'", "1", "0"), (QStringList{"", "MAXIMUM", "0"}));
     QCOMPARE(row("1", "NULL", "1", "NULL"), (QStringList{"", "MAXIMUM", "0"}));
     QCOMPARE(row("0", "NULL", "0", "0"), (QStringList{"", "MAXIMUM", "0"}));
-    s->jail().execute(QStringLiteral("UPDATE KARROW SET INMPICTURE = x'FFD8FFE0', HIGHOBSERVATION = 0 WHERE BOOKNO = :b"),
+    s->jail().execute(QStringLiteral("UPDATE KARROW SET INMPICTURE = x'FFD8FFE0', HIGHOBSERVATION = 0, WORKRELTYPE = 'DAY'"
+                                     " WHERE BOOKNO = :b"),
                       {{QStringLiteral("b"), bookNo}});
     dm().qryKarrow_MainGrid.close();
     dm().qryKarrow_MainGrid.open();
     QCOMPARE(dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("imgflag")).asInteger(), 1);
     QCOMPARE(dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("custodylevel")).asString(), QStringLiteral("MINIMUM"));
+    QCOMPARE(dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("workrelcolor")).asInteger(),
+             s->scalar(QStringLiteral("SELECT COLOR FROM CFGWORKREL WHERE WORKRELTYPE = 'DAY'")).toInt());
     QCOMPARE(dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("FullName")).asString(),
              text(QStringLiteral("SELECT CONCAT(LNAME, ' ', IFNULL(FNAME, ''), ' ', IFNULL(MNAME, '')) FROM KARROW WHERE BOOKNO = :b"),
                   {{QStringLiteral("b"), bookNo}})
