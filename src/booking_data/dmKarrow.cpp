@@ -20,12 +20,6 @@ TdtmKarrow *dtmKarrow = nullptr;
 
 namespace {
 
-QStringList lines(std::initializer_list<const char *> l) {
-  QStringList r;
-  for (const char *s : l) r << QString::fromUtf8(s);
-  return r;
-}
-
 // "Last First Middle" of a row, each part trimmed, as the suite's lists show
 // a name (written with CONCAT so that the embedded suite runs it too).
 QString fullNameSql(const QString &alias = {}) {
@@ -184,7 +178,7 @@ void TdtmKarrow::DefineQueries() {
 
   // ---- Cases, charges, dispositions, victims -------------------------------
   define(qryCases, "qryCases",
-         lines({"SELECT c.*,",
+         SqlLines({"SELECT c.*,",
                 "  CASE WHEN CHARINDEX('MBI', c.BondPaidByNo) > 0",
                 "         THEN (SELECT MAX(RTrim(LTrim(b.BUSINESSNAME))) FROM MBI..MBI b (READUNCOMMITTED) WHERE b.ECSOBID = c.BondPaidByNo)",
                 "       WHEN CHARINDEX('MNI', c.BondPaidByNo) > 0",
@@ -211,18 +205,18 @@ void TdtmKarrow::DefineQueries() {
   source(dtsCases, "dtsCases", qryCases);
 
   define(qryCharges, "qryCharges",
-         lines({"SELECT * FROM KRCHARGE", "WHERE BookNo = :BookNo And CaseNo = :CaseNo", "ORDER BY ChargeNo"}));
+         SqlLines({"SELECT * FROM KRCHARGE", "WHERE BookNo = :BookNo And CaseNo = :CaseNo", "ORDER BY ChargeNo"}));
   newKey(qryCharges);
   source(dtsCharges, "dtsCharges", qryCharges);
 
   define(qryKRDispo, "qryKRDispo",
-         lines({"SELECT * FROM KRDISPO", "WHERE BookNo = :BookNo And CaseNo = :CaseNo",
+         SqlLines({"SELECT * FROM KRDISPO", "WHERE BookNo = :BookNo And CaseNo = :CaseNo",
                 "ORDER BY dbo.JustTheDate(NEXTDISPODAY) DESC, dbo.JustTheTime(NEXTDISPOTIME) DESC"}));
   qryKRDispo.afterInsert = &TdtmKarrow::qryKRDispoAfterInsert;
   source(dtsKRDispo, "dtsKRDispo", qryKRDispo);
 
   define(qryVictims, "qryVictims",
-         lines({"SELECT v.UNIQUEKEY, v.VICTIMID, v.BOOKNO, v.ECSOID, v.CASENO, v.VICECSOID, v.RELATIONSHIP, v.NOTIFYOFREL,"
+         SqlLines({"SELECT v.UNIQUEKEY, v.VICTIMID, v.BOOKNO, v.ECSOID, v.CASENO, v.VICECSOID, v.RELATIONSHIP, v.NOTIFYOFREL,"
                 " v.MESSAGE, v.VICTIMPINCODE, v.EMAIL_ADDRESS, v.VICTIMLANGUAGE, v.VICTIMPHONETYPE, v.INFOTOTELL, v.ARRESTNO,"
                 " v.OTHERNAME, v.VIC_UPDATE, v.ENTRYDATE, v.ENTRYTIME,",
                 "  m.LNAME AS VICLNAME, m.FNAME AS VICFNAME, m.MNAME AS VICMNAME,",
@@ -257,7 +251,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsVictims, "dtsVictims", qryVictims);
 
   define(qryKRMove, "qryKRMove",
-         lines({"Select M.MOVENO, M.MOVEINT, M.BOOKNO, M.ECSOID, M.ADDITIONALKEY, J.SSN, J.LNAME, J.FNAME, J.MNAME, J.TITLE,"
+         SqlLines({"Select M.MOVENO, M.MOVEINT, M.BOOKNO, M.ECSOID, M.ADDITIONALKEY, J.SSN, J.LNAME, J.FNAME, J.MNAME, J.TITLE,"
                 " J.RACE, J.SEX, J.DOB, M.APPROX_AGE, M.COMPLETE, M.TRANSREQ, M.DATE, M.TIME, M.SCHMOVDATE, M.SCHMOVTIME,"
                 " M.DEST, M.JUDGE, M.VEHICLE, M.COMMENTS, M.CANCELED, M.COURT, J.MEDICATION, J.ESCAPERISK,"
                 " J.SUICIDEW AS SUICIDERISK, M.FIRSTAPPEAR, J.NAMERELEAS AS RELEASED, M.[UPDATE], M.FACICODE, M.CITY,"
@@ -272,7 +266,7 @@ void TdtmKarrow::DefineQueries() {
 
   // ---- Events ------------------------------------------------------------
   define(qryEvent, "qryEvent",
-         lines({"Select e.*,",
+         SqlLines({"Select e.*,",
                 "  CASE WHEN fk_CfgMove IS NULL OR fk_CfgMove = '' THEN e.Location ELSE cm.Descript END AS Location_Disp",
                 "From KREvent e", "LEFT OUTER JOIN CfgMove cm ON Fk_CfgMove = cm.UniqueKey", "Where BookNo = :BookNo",
                 "Order By EventNo"}));
@@ -281,7 +275,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsEvent, "dtsEvent", qryEvent);
 
   define(qryEvnPer, "qryEvnPer",
-         lines({"Select p.*,",
+         SqlLines({"Select p.*,",
                 "  CASE WHEN IsNull(p.EVNT_GENERATED, 0) <= 0 AND IsNull(p.INCDNT_GENERATED, 0) <= 0 THEN NULL",
                 "       WHEN IsNull(p.INCDNT_GENERATED, 0) <= 0 AND p.EVNT_GENERATED > 0 THEN 12",
                 "       WHEN p.INCDNT_GENERATED > 0 THEN 11 ELSE 0 END AS imgflag",
@@ -290,27 +284,27 @@ void TdtmKarrow::DefineQueries() {
   source(dtsEVNPer, "dtsEVNPer", qryEvnPer);
 
   define(qryKRTickets, "qryKRTickets",
-         lines({"Select * From KRTICKET", "Where BookNo = :BookNo And EventNo = :EventNo", "Order By TicketNo"}));
+         SqlLines({"Select * From KRTICKET", "Where BookNo = :BookNo And EventNo = :EventNo", "Order By TicketNo"}));
   newKey(qryKRTickets);
   source(dtsKRTickets, "dtsKRTickets", qryKRTickets);
 
   define(qryKRDispln, "qryKRDispln",
-         lines({"Select * From KRDISPLN", "Where BookNo = :BookNo And EventNo = :EventNo", "Order By DisplnNo"}));
+         SqlLines({"Select * From KRDISPLN", "Where BookNo = :BookNo And EventNo = :EventNo", "Order By DisplnNo"}));
   newKey(qryKRDispln);
   source(dtsKRDispln, "dtsKRDispln", qryKRDispln);
 
   // ---- Medical screenings, property, visitors ----------------------------
-  define(qryMedical, "qryMedical", lines({"Select * From KRMEDI", "Where BookNo = :BookNo", "Order By MedicalNo"}));
+  define(qryMedical, "qryMedical", SqlLines({"Select * From KRMEDI", "Where BookNo = :BookNo", "Order By MedicalNo"}));
   newKey(qryMedical);
   source(dtsMedical, "dtsMedical", qryMedical);
 
-  define(qryProperty, "qryProperty", lines({"Select * From KRIPROP", "Where BOOKNO = :BOOKNO", "Order By PROPERTYNO"}));
+  define(qryProperty, "qryProperty", SqlLines({"Select * From KRIPROP", "Where BOOKNO = :BOOKNO", "Order By PROPERTYNO"}));
   newKey(qryProperty);
   qryProperty.afterScroll = [this](DataSet &ds) { qryPropertyAfterScroll(ds); };
   source(dtsProperty, "dtsProperty", qryProperty);
 
   define(qryPropItems, "qryPropItems",
-         lines({"Select i.*,",
+         SqlLines({"Select i.*,",
                 "  (SELECT TOP 1 im.PIMAGE FROM KRIMAGES im (READUNCOMMITTED)",
                 "    WHERE im.FK_UNIQUEKEY = i.UNIQUEKEY AND im.IMAGE_TYPE = 'Property' ORDER BY im.AddedOn) AS PIMAGE",
                 "From KRPITEMS i", "Where i.BookNo = :BookNo And i.PropertyNo = :PropertyNo", "Order By i.PROPITEMNO"}));
@@ -318,7 +312,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsPropItems, "dtsPropItems", qryPropItems);
 
   define(qryVisit, "qryVisit",
-         lines({"Select V.*, M.WARACT AS WARRANT,",
+         SqlLines({"Select V.*, M.WARACT AS WARRANT,",
                 "  CASE WHEN V.STATUS = 1 THEN CAST(1 AS BIT) ELSE CAST(0 AS BIT) END AS CanVisit,",
                 "  CASE WHEN EXISTS (SELECT VI.UNIQUEKEY FROM KRVICTIM VI (READUNCOMMITTED)",
                 "    WHERE VI.BOOKNO = V.INM_BOOKNO AND VI.VICECSOID = V.VECSOID) THEN CAST(1 AS BIT) ELSE CAST(0 AS BIT) END AS ISVICTIM,",
@@ -339,18 +333,18 @@ void TdtmKarrow::DefineQueries() {
   source(dtsVisit, "dtsVisit", qryVisit);
 
   define(qryVstLog, "qryVstLog",
-         lines({"Select * From KRVSTLOG", "Where BookNo = :BookNo",
+         SqlLines({"Select * From KRVSTLOG", "Where BookNo = :BookNo",
                 "Order By dbo.JustTheDate(VISITDATE) DESC, dbo.JustTheTime(TIMEIN) DESC"}));
   newKey(qryVstLog);
   source(dtsVstLog, "dtsVstLog", qryVstLog);
 
   // ---- Keep-from -----------------------------------------------------------
-  const QStringList keepFromColumns = lines(
+  const QStringList keepFromColumns = SqlLines(
       {"Select K.[BOOKNO], K.[ECSOID], K.KPF_BOOKNO, K.[KPF_MNINO], K.[LNAME], K.[FNAME], K.[MNAME], K.[FACILITY],"
        " K.[CELLNO], K.[KPFROM_INM_PIC], K.[KPFROM_COMMENTS], K.[VIC_UPDATE], K.[UNIQUEKEY], J.JUVENILE,"
        " K.KeepFromType, K.AddedByPerno, E.NAME, K.AddedOn"});
   define(qryKpFrom, "qryKpFrom",
-         keepFromColumns + lines({"From KRKpFrom K",
+         keepFromColumns + SqlLines({"From KRKpFrom K",
                                   "LEFT OUTER JOIN Karrow_KRHisto_View J ON J.BOOKNO = K.BOOKNO",
                                   "LEFT OUTER JOIN EMPMAST.dbo.EMPMAST E ON K.AddedByPerno = E.Perno",
                                   "Where K.ECSOID = :ECSOID", "Order By K.LName, K.FName"}));
@@ -359,7 +353,7 @@ void TdtmKarrow::DefineQueries() {
 
   define(qryDeletedKeepFrom, "qryDeletedKeepFrom",
          QStringList{keepFromColumns.first() + QStringLiteral(", K.Comment, K.DeleteDate")} +
-             lines({"From [KeepFromHistory] as K",
+             SqlLines({"From [KeepFromHistory] as K",
                     "LEFT OUTER JOIN Karrow_KRHisto_View J ON J.BOOKNO = K.BOOKNO",
                     "LEFT OUTER JOIN EMPMAST.dbo.EMPMAST E ON K.AddedByPerno = E.Perno",
                     "Where K.ECSOID = :ECSOID", "Order By K.LName, K.FName"}));
@@ -368,7 +362,7 @@ void TdtmKarrow::DefineQueries() {
 
   // ---- Booking lists of the record view -----------------------------------
   define(qryInmatesCharges, "qryInmatesCharges",
-         lines({"SELECT CH.BOOKNO, CH.ECSOID, CH.CASENO, CH.CHARGENO, CH.FSN, CH.FSDESC, CH.FCICCODEV, C.ACTIVE, C.SEAL,",
+         SqlLines({"SELECT CH.BOOKNO, CH.ECSOID, CH.CASENO, CH.CHARGENO, CH.FSN, CH.FSDESC, CH.FCICCODEV, C.ACTIVE, C.SEAL,",
                 "  CASE WHEN CH.BondChargeAmount < 0 THEN '' ELSE CAST (CH.BondChargeAmount AS VarChar (15)) END AS BondAmount",
                 "FROM KRCHARGE CH (READUNCOMMITTED)",
                 "INNER join KRCASE C (READUNCOMMITTED) on CH.CASENO = C.CASENO and CH.BOOKNO = C.BOOKNO and CH.BOOKNO= :BOOKNO",
@@ -377,7 +371,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsInmatesCharges, "dtsInmatesCharges", qryInmatesCharges);
 
   define(qryPrevBookings, "qryPrevBookings",
-         lines({"SELECT BOOKNO, ECSOID, UNIQUEKEY, InmateTimeServed, dbo.JustTheDate(RELDATE) AS RELDATE,"
+         SqlLines({"SELECT BOOKNO, ECSOID, UNIQUEKEY, InmateTimeServed, dbo.JustTheDate(RELDATE) AS RELDATE,"
                 " dbo.JustTheTime(RELTIME) AS RELTIME, dbo.JustTheDate(BOOKDATE) AS BOOKDATE,",
                 "  (DATEDIFF(day,dbo.JustTheDate(BOOKDATE),dbo.JustTheDate(RELDATE)) + 1) as ConfinmentDays",
                 "FROM KRHisto (READUNCOMMITTED)", "WHERE ECSOID = :ECSOID",
@@ -387,12 +381,12 @@ void TdtmKarrow::DefineQueries() {
 
   // Opened only so that audit rows can be appended to it.
   define(qryJailTransLog, "qryJailTransLog",
-         lines({"Select top 5 [KEY1], [KEY2], [KEY3], [NOTE1], [NOTE2], [NOTE3], [USER_ID], [USER_KEY], [EVENT],"
+         SqlLines({"Select top 5 [KEY1], [KEY2], [KEY3], [NOTE1], [NOTE2], [NOTE3], [USER_ID], [USER_KEY], [EVENT],"
                 " [EVENT_TABLE], [EVENT_STAMP], [EVENT_DATE], [EVENT_TIME], [UNIQUEKEY]",
                 "From JailTransLog (READUNCOMMITTED)"}));
 
   define(qryInmateTracking_Select, "qryInmateTracking_Select",
-         lines({"SELECT * FROM INMATETRACKING WHERE BOOKNO = :BookingNumber AND ACTIVE = 1"}));
+         SqlLines({"SELECT * FROM INMATETRACKING WHERE BOOKNO = :BookingNumber AND ACTIVE = 1"}));
   qryInmateTracking_Select.setReadOnly(true);
   source(dtsInmateTracking_Select, "dtsInmateTracking_Select", qryInmateTracking_Select);
 
@@ -412,14 +406,14 @@ void TdtmKarrow::DefineQueries() {
   source(dtsCellHistory, "dtsCellHistory", qryCellHistory);
 
   define(qryDeleteDispo_Movement_Link, "qryDeleteDispo_Movement_Link",
-         lines({"DELETE KRMove WHERE MOVELINK = :MOVELINK"}));
+         SqlLines({"DELETE KRMove WHERE MOVELINK = :MOVELINK"}));
   define(qryDeleteCaseVictims, "qryDeleteCaseVictims",
-         lines({"DELETE KRVICTIM WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"}));
+         SqlLines({"DELETE KRVICTIM WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"}));
   define(qryDeleteCaseCharges, "qryDeleteCaseCharges",
-         lines({"DELETE KRCHARGE WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"}));
+         SqlLines({"DELETE KRCHARGE WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"}));
 
   define(qryCicReplies, "qryCicReplies",
-         lines({"SELECT jc.UniqueKey, jc.CICRequest_FKey, jc.EmpMast_FKey, jc.Inmate_FKey, jc.RequestDate,",
+         SqlLines({"SELECT jc.UniqueKey, jc.CICRequest_FKey, jc.EmpMast_FKey, jc.Inmate_FKey, jc.RequestDate,",
                 "  cr.[DATETIME] AS ReplyDate, cr.MessageType,",
                 "  IsNull(cr.MessageText, '<No Reply Received from CIC>') AS CicText",
                 "FROM CICRequest jc (READUNCOMMITTED)",
@@ -441,13 +435,13 @@ void TdtmKarrow::DefineQueries() {
 
   // ---- Assessments and suicide screening ------------------------------------
   define(qryAnswer, "qryAnswer",
-         lines({"Select [BOOKNO], [ECSOID], [OFFICERID], [SURVEYDATE], [SURVEYTIME], [QUESTION], [QUESTDESC], [ANSWER],"
+         SqlLines({"Select [BOOKNO], [ECSOID], [OFFICERID], [SURVEYDATE], [SURVEYTIME], [QUESTION], [QUESTDESC], [ANSWER],"
                 " [HIGHRISK], [CORRECT], [POINTS], [COMMENTS], [UNIQUEKEY]",
                 "From KRSuRRes", "Where BookNo = :BookNo", "order by question"}));
   newKey(qryAnswer);
   source(dtsAnswer, "dtsAnswer", qryAnswer);
 
-  define(qryAsses, "qryAsses", lines({"Select * From KRAsses", "Where BookNo = :BookNo", "Order By AssessDate"}));
+  define(qryAsses, "qryAsses", SqlLines({"Select * From KRAsses", "Where BookNo = :BookNo", "Order By AssessDate"}));
   newKey(qryAsses);
   source(dsAsses, "dsAsses", qryAsses);
 
@@ -464,17 +458,17 @@ void TdtmKarrow::DefineQueries() {
   define(qrySuicidalTest, "qrySuicidalTest", {});
 
   define(qryKRCUSTODYASSESS, "qryKRCUSTODYASSESS",
-         lines({"Select * From KRCUSTODYASSESS", "Where BOOKNO = :BookNo", "Order By CUSTASSESSDATETIME DESC"}));
+         SqlLines({"Select * From KRCUSTODYASSESS", "Where BOOKNO = :BookNo", "Order By CUSTASSESSDATETIME DESC"}));
   newKey(qryKRCUSTODYASSESS);
   source(dtsKRCUSTODYASSESS, "dtsKRCUSTODYASSESS", qryKRCUSTODYASSESS);
 
   define(qryAllCurrentCharges, "qryAllCurrentCharges",
-         lines({"Select * From KRCHARGE (READUNCOMMITTED)", "Where BookNo = :BookNo", "Order By CASENO, ChargeNo"}));
+         SqlLines({"Select * From KRCHARGE (READUNCOMMITTED)", "Where BookNo = :BookNo", "Order By CASENO, ChargeNo"}));
   qryAllCurrentCharges.setReadOnly(true);
   source(dtsAllCurrentCharges, "dtsAllCurrentCharges", qryAllCurrentCharges);
 
   define(qryPriorConvictions, "qryPriorConvictions",
-         lines({"Select H.BOOKDATE, H.RELDATE, C.CASENO, CH.CHARGENO, CH.FSN, CH.FSDESC, CH.FCICCODEV, H.JUVENILE",
+         SqlLines({"Select H.BOOKDATE, H.RELDATE, C.CASENO, CH.CHARGENO, CH.FSN, CH.FSDESC, CH.FCICCODEV, H.JUVENILE",
                 "From KRHISTO H (READUNCOMMITTED)",
                 "Inner Join KRCASE C (READUNCOMMITTED) On C.BOOKNO = H.BOOKNO",
                 "Inner Join KRCHARGE CH (READUNCOMMITTED) On CH.BOOKNO = C.BOOKNO And CH.CASENO = C.CASENO",
@@ -490,19 +484,19 @@ void TdtmKarrow::DefineQueries() {
   source(dsHeadCount, "dsHeadCount", qryHeadCount);
 
   define(qryHighestCase, "qryHighestCase",
-         lines({"Select TOP 1 CASENO, CASEINT From KRCASE (READUNCOMMITTED)", "Where BOOKNO = :BookNo",
+         SqlLines({"Select TOP 1 CASENO, CASEINT From KRCASE (READUNCOMMITTED)", "Where BOOKNO = :BookNo",
                 "Order By CASEINT DESC"}));
   qryHighestCase.setReadOnly(true);
 
   define(qryInmateCountRefresh, "qryInmateCountRefresh",
-         lines({"SELECT COUNT(BOOKNO) AS EXPR FROM KARROW (READUNCOMMITTED) WHERE NAMERELEAS =:NAMERELEAS AND CHECKEDIN ="
+         SqlLines({"SELECT COUNT(BOOKNO) AS EXPR FROM KARROW (READUNCOMMITTED) WHERE NAMERELEAS =:NAMERELEAS AND CHECKEDIN ="
                 " :CHECKEDIN AND FACICODE = :FACICODE"}));
   qryInmateCountRefresh.setReadOnly(true);
 
   define(qryGetTimesInJail, "qryGetTimesInJail", {});
 
   define(qryHeadCountDescrepancy, "qryHeadCountDescrepancy",
-         lines({"Select BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, CELLNO, DOB, BOOKDATE, FACILITY",
+         SqlLines({"Select BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, CELLNO, DOB, BOOKDATE, FACILITY",
                 "From KARROW (READUNCOMMITTED)",
                 "Where FACICODE = :FaciCode And NAMERELEAS = 0 And CHECKEDIN = 1 And IsNull(CELLKEY, 0) = 0",
                 "Order By LNAME, FNAME, MNAME"}));
@@ -510,14 +504,14 @@ void TdtmKarrow::DefineQueries() {
 
   // ---- Sentencing ----------------------------------------------------------------
   define(qrySentenceAdjustments, "qrySentenceAdjustments",
-         lines({"Select BookNo, AdjusterID, AdjusterName, AdjustmentAmount, AdjustmentComments, AdjustmentID,"
+         SqlLines({"Select BookNo, AdjusterID, AdjusterName, AdjustmentAmount, AdjustmentComments, AdjustmentID,"
                 " AdjustmentKind, AdjustmentScope, AdjustmentTime, UNIQUEKEY",
                 "From SentenceAdjustments", "Where BookNo = :BookNo", "Order By AdjustmentTime"}));
   newKey(qrySentenceAdjustments);
   source(dtsSentenceAdjustments, "dtsSentenceAdjustments", qrySentenceAdjustments);
 
   define(qrySentenceAdjCaseList, "qrySentenceAdjCaseList",
-         lines({"Select AdjustmentID, BookNo, CaseNo, UNIQUEKEY", "From SentenceAdjCaseList", "Where BookNo = :BookNo",
+         SqlLines({"Select AdjustmentID, BookNo, CaseNo, UNIQUEKEY", "From SentenceAdjCaseList", "Where BookNo = :BookNo",
                 "Order By CaseNo"}));
   newKey(qrySentenceAdjCaseList);
   source(dtsSentenceAdjCaseList, "dtsSentenceAdjCaseList", qrySentenceAdjCaseList);
@@ -525,59 +519,59 @@ void TdtmKarrow::DefineQueries() {
   define(qryCalculateBonds, "qryCalculateBonds", {});
 
   define(qryReleasedCases, "qryReleasedCases",
-         lines({"Select * From KRCASE (READUNCOMMITTED)", "Where BOOKNO = :BookNo", "Order By CASEINT"}));
+         SqlLines({"Select * From KRCASE (READUNCOMMITTED)", "Where BOOKNO = :BookNo", "Order By CASEINT"}));
   qryReleasedCases.setReadOnly(true);
 
-  define(qryReleasedKR, "qryReleasedKR", lines({"Select * From KRHISTO (READUNCOMMITTED)", "Where BOOKNO = :BookNo"}));
+  define(qryReleasedKR, "qryReleasedKR", SqlLines({"Select * From KRHISTO (READUNCOMMITTED)", "Where BOOKNO = :BookNo"}));
   qryReleasedKR.setReadOnly(true);
 
   define(qryDOCTemp, "qryDOCTemp",
-         lines({"Select BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, CELLNO, BOOKDATE, BOOKTIME, InmateReleaseTime,"
+         SqlLines({"Select BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, CELLNO, BOOKDATE, BOOKTIME, InmateReleaseTime,"
                 " DOCNumber, FACILITY",
                 "From KARROW (READUNCOMMITTED)", "Where FACICODE = :FaciCode And DOC = 1 And NAMERELEAS = 0",
                 "Order By LNAME, FNAME, MNAME"}));
   qryDOCTemp.setReadOnly(true);
 
   define(qryDOCTotals, "qryDOCTotals",
-         lines({"Select * From DOCTotals (READUNCOMMITTED)", "Where FACICODE = :FaciCode",
+         SqlLines({"Select * From DOCTotals (READUNCOMMITTED)", "Where FACICODE = :FaciCode",
                 "Order By REPORTDATE DESC, CATEGORY"}));
   qryDOCTotals.setReadOnly(true);
   source(dtsDOCTotals, "dtsDOCTotals", qryDOCTotals);
 
   define(qryCalculateFines, "qryCalculateFines",
-         lines({"Select CASENO, IsNull(SUM(FINE), 0) AS TotalFines", "From KRCHARGE (READUNCOMMITTED)",
+         SqlLines({"Select CASENO, IsNull(SUM(FINE), 0) AS TotalFines", "From KRCHARGE (READUNCOMMITTED)",
                 "Where BOOKNO = :BookNo", "Group By CASENO", "Order By CASENO"}));
   qryCalculateFines.setReadOnly(true);
 
   define(qryCalcTotalFines, "qryCalcTotalFines",
-         lines({"Select IsNull(SUM(FINE), 0) AS TotalFines", "From KRCHARGE (READUNCOMMITTED)", "Where BOOKNO = :BookNo"}));
+         SqlLines({"Select IsNull(SUM(FINE), 0) AS TotalFines", "From KRCHARGE (READUNCOMMITTED)", "Where BOOKNO = :BookNo"}));
   qryCalcTotalFines.setReadOnly(true);
 
   define(qryGetTotalFinesAndBonds, "qryGetTotalFinesAndBonds",
-         lines({"SELECT IsNull(SUM(FINE), 0) AS TotalFines, IsNull(SUM(BondChargeAmount), 0) AS TotalBonds",
+         SqlLines({"SELECT IsNull(SUM(FINE), 0) AS TotalFines, IsNull(SUM(BondChargeAmount), 0) AS TotalBonds",
                 "FROM KRCHARGE (READUNCOMMITTED)", "WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"}));
   qryGetTotalFinesAndBonds.setReadOnly(true);
 
   define(qryHasNoBondCases, "qryHasNoBondCases",
-         lines({"Select CASENO From KRCASE (READUNCOMMITTED)",
+         SqlLines({"Select CASENO From KRCASE (READUNCOMMITTED)",
                 "Where BOOKNO = :BookNo And ACTIVE = 1 And IsNull(CANCEL, 0) = 0 And BONDNONE = 1"}));
   qryHasNoBondCases.setReadOnly(true);
 
   define(qryHasIncompleteBondInfo, "qryHasIncompleteBondInfo",
-         lines({"Select CASENO From KRCASE (READUNCOMMITTED)",
+         SqlLines({"Select CASENO From KRCASE (READUNCOMMITTED)",
                 "Where BOOKNO = :BookNo And ACTIVE = 1 And IsNull(CANCEL, 0) = 0",
                 "  And IsNull(BONDNONE, 0) = 0 And IsNull(BONDLEO, 0) = 0 And IsNull(BONDJUD, 0) = 0"}));
   qryHasIncompleteBondInfo.setReadOnly(true);
 
   define(qrySelectedCharges, "qrySelectedCharges",
-         lines({"Select * From KRCHARGE (READUNCOMMITTED)", "Where BookNo = :BookNo And CaseNo = :CaseNo",
+         SqlLines({"Select * From KRCHARGE (READUNCOMMITTED)", "Where BookNo = :BookNo And CaseNo = :CaseNo",
                 "Order By ChargeNo"}));
   qrySelectedCharges.setReadOnly(true);
   source(dtsSelectedCharges, "dtsSelectedCharges", qrySelectedCharges);
 
   // ---- Officer log, tracking, check-in and check-out --------------------------
   define(qryOfficerLog, "qryOfficerLog",
-         lines({"Select JAILLOGNO, [DATE], [TIME], LOGENTRY, OFFICER, PERNO, USERNAME, PRIORITY, LOGCODE, CODEDESC,"
+         SqlLines({"Select JAILLOGNO, [DATE], [TIME], LOGENTRY, OFFICER, PERNO, USERNAME, PRIORITY, LOGCODE, CODEDESC,"
                 " FACICODE, FACILITY, DOORMSCODE, DOORMSDESC, VIC_UPDATE, UNIQUEKEY, OccurrenceDateTime, WatchLogFKey,"
                 " CellNo, runningcount",
                 "From KRLOG", "Where JailLogNo = :JailLogNo"}));
@@ -585,7 +579,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsOfficerLog, "dtsOfficerLog", qryOfficerLog);
 
   define(qryJL_KR_XRef, "qryJL_KR_XRef",
-         lines({"Select X.BOOKNO, X.MNINO, X.JAILOGNO, X.UNIQUEKEY, L.LOGCODE, L.CODEDESC, L.[DATE], L.[TIME], L.FACILITY,"
+         SqlLines({"Select X.BOOKNO, X.MNINO, X.JAILOGNO, X.UNIQUEKEY, L.LOGCODE, L.CODEDESC, L.[DATE], L.[TIME], L.FACILITY,"
                 " L.DOORMSCODE, L.DOORMSDESC, L.PERNO, L.OFFICER, L.FACICODE",
                 "From JL_KR_XREF X",
                 "Left Outer Join KRLOG L (READUNCOMMITTED) On L.JAILLOGNO = X.JAILOGNO",
@@ -594,93 +588,93 @@ void TdtmKarrow::DefineQueries() {
   source(dtsJL_KR_XRef, "dtsJL_KR_XRef", qryJL_KR_XRef);
 
   define(qryInmateTracking, "qryInmateTracking",
-         lines({"Select * From INMATETRACKING (READUNCOMMITTED)", "Where BOOKNO = :BookNo",
+         SqlLines({"Select * From INMATETRACKING (READUNCOMMITTED)", "Where BOOKNO = :BookNo",
                 "Order By dbo.JustTheDate(CHECKINDATE) DESC, dbo.JustTheTime(CHECKINTIME) DESC"}));
   qryInmateTracking.setReadOnly(true);
   source(dtsInmateTracking, "dtsInmateTracking", qryInmateTracking);
 
   define(qryTrackingHist, "qryTrackingHist",
-         lines({"Select * From INMATETRACKING (READUNCOMMITTED)", "Where MNINO = :MNINo",
+         SqlLines({"Select * From INMATETRACKING (READUNCOMMITTED)", "Where MNINO = :MNINo",
                 "Order By dbo.JustTheDate(CHECKINDATE) DESC, dbo.JustTheTime(CHECKINTIME) DESC"}));
   qryTrackingHist.setReadOnly(true);
 
   define(qryCheckInOut, "qryCheckInOut",
-         lines({"Select * From CheckInOut", "Where BookNo = :BookNo", "Order By CheckInTime DESC"}));
+         SqlLines({"Select * From CheckInOut", "Where BookNo = :BookNo", "Order By CheckInTime DESC"}));
   newKey(qryCheckInOut);
   source(dtsCheckInOut, "dtsCheckInOut", qryCheckInOut);
 
   define(qryCheckInOutLog, "qryCheckInOutLog",
-         lines({"Select C.*, CASE C.CheckInReasonCode WHEN -1 THEN 'Booked' ELSE '' END AS CheckInReason,",
+         SqlLines({"Select C.*, CASE C.CheckInReasonCode WHEN -1 THEN 'Booked' ELSE '' END AS CheckInReason,",
                 "  CASE C.CheckOutReasonCode WHEN -2 THEN 'Released' ELSE '' END AS CheckOutReason",
                 "From CheckInOut C (READUNCOMMITTED)", "Where C.BookNo = :BookNo", "Order By C.CheckInTime"}));
   qryCheckInOutLog.setReadOnly(true);
   source(dtsCheckInOutLog, "dtsCheckInOutLog", qryCheckInOutLog);
 
   define(qryGroupCheckInOut, "qryGroupCheckInOut",
-         lines({"Select BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, CELLNO, CHECKEDIN, UNIQUEKEY",
+         SqlLines({"Select BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, CELLNO, CHECKEDIN, UNIQUEKEY",
                 "From KARROW (READUNCOMMITTED)", "Where FACICODE = :FaciCode And NAMERELEAS = 0",
                 "Order By LNAME, FNAME, MNAME"}));
   qryGroupCheckInOut.setReadOnly(true);
 
   define(qryErrorLog, "qryErrorLog",
-         lines({"Select top 5 [DATE], [TIME], [DESCRIPTION], [MODULE], [ERRORPLACE], [UNIQUEKEY] From ErrorLog"
+         SqlLines({"Select top 5 [DATE], [TIME], [DESCRIPTION], [MODULE], [ERRORPLACE], [UNIQUEKEY] From ErrorLog"
                 " (READUNCOMMITTED)"}));
   newKey(qryErrorLog);
 
   // ---- Look-ups -------------------------------------------------------------------
   define(qryLookupWorkReleaseColor, "qryLookupWorkReleaseColor",
-         lines({"Select WORKRELTYPE, COLOR AS WORKRELCOLOR From CFGWORKREL (READUNCOMMITTED)", "Order By WORKRELTYPE"}));
+         SqlLines({"Select WORKRELTYPE, COLOR AS WORKRELCOLOR From CFGWORKREL (READUNCOMMITTED)", "Order By WORKRELTYPE"}));
   qryLookupWorkReleaseColor.setReadOnly(true);
 
-  define(qryKeepFromTypes, "qryKeepFromTypes", lines({"Select * from CfgKeepFromTypes (READUNCOMMITTED)"}));
+  define(qryKeepFromTypes, "qryKeepFromTypes", SqlLines({"Select * from CfgKeepFromTypes (READUNCOMMITTED)"}));
   qryKeepFromTypes.addFieldDef(FieldDef{QStringLiteral("Description"), FieldType::String, 20, false, {}, {}});
   qryKeepFromTypes.addFieldDef(FieldDef{QStringLiteral("UniqueKey"), FieldType::String, 25, false, {}, {}});
   qryKeepFromTypes.afterInsert = &TdtmKarrow::qryKRDispoAfterInsert;
   source(dtsKeepFromTypes, "dtsKeepFromTypes", qryKeepFromTypes);
 
   define(qryBedStatus, "qryBedStatus",
-         lines({"Select * From CFGBED (READUNCOMMITTED)", "Where CELLKEY = :CellKey", "Order By BEDNO"}));
+         SqlLines({"Select * From CFGBED (READUNCOMMITTED)", "Where CELLKEY = :CellKey", "Order By BEDNO"}));
   qryBedStatus.setReadOnly(true);
 
   define(qryReservedCells, "qryReservedCells",
-         lines({"Select * From CFGBED (READUNCOMMITTED)", "Where ReserveBookFKey = :BookUniqueKey", "Order By CELLNO, BEDNO"}));
+         SqlLines({"Select * From CFGBED (READUNCOMMITTED)", "Where ReserveBookFKey = :BookUniqueKey", "Order By CELLNO, BEDNO"}));
   qryReservedCells.setReadOnly(true);
 
   // Description of a property type: on the configuration database of the
   // jail configuration module (DataModuleCreate).
   define(qryGetPropertyType, "qryGetPropertyType",
-         lines({"SELECT LongDescr FROM CFGCHOICES (READUNCOMMITTED) WHERE CHOICEID = :CHOICEID"}));
+         SqlLines({"SELECT LongDescr FROM CFGCHOICES (READUNCOMMITTED) WHERE CHOICEID = :CHOICEID"}));
   qryGetPropertyType.setReadOnly(true);
 
   // ---- Events: scratch and append datasets ----------------------------------
   define(qryKarrowInm, "qryKarrowInm",
-         lines({"SELECT BOOKNO,ECSOID,LNAME,FNAME,MNAME,FACILITY,CELLNO,INMPICTURE,CELLKEY FROM KARROW (READUNCOMMITTED)"
+         SqlLines({"SELECT BOOKNO,ECSOID,LNAME,FNAME,MNAME,FACILITY,CELLNO,INMPICTURE,CELLKEY FROM KARROW (READUNCOMMITTED)"
                 " WHERE BOOKNO <> :BookNo"}));
   qryKarrowInm.setReadOnly(true);
   define(qryEvntPersonSelect, "qryEvntPersonSelect", {});
   source(dtsqryEvntPersonSelect, "dtsqryEvntPersonSelect", qryEvntPersonSelect);
-  define(qryInsertEvent, "qryInsertEvent", lines({"Select * From KREVENT", "Where UNIQUEKEY = :UNIQUEKEY"}));
+  define(qryInsertEvent, "qryInsertEvent", SqlLines({"Select * From KREVENT", "Where UNIQUEKEY = :UNIQUEKEY"}));
   newKey(qryInsertEvent);
-  define(qryAddEvent, "qryAddEvent", lines({"Select * From KREVENT", "Where 1 = 0"}));
+  define(qryAddEvent, "qryAddEvent", SqlLines({"Select * From KREVENT", "Where 1 = 0"}));
   newKey(qryAddEvent);
-  define(qryAddEventPer, "qryAddEventPer", lines({"Select * From KREVNPER", "Where 1 = 0"}));
+  define(qryAddEventPer, "qryAddEventPer", SqlLines({"Select * From KREVNPER", "Where 1 = 0"}));
   newKey(qryAddEventPer);
   define(qryGetOrigialFromKREvent, "qryGetOrigialFromKREvent",
-         lines({"Select ECSOID, BOOKNO, UNIQUEKEY From KREVENT (READUNCOMMITTED)", "Where UNIQUEKEY = :EVNT_UNIQUEKEY"}));
+         SqlLines({"Select ECSOID, BOOKNO, UNIQUEKEY From KREVENT (READUNCOMMITTED)", "Where UNIQUEKEY = :EVNT_UNIQUEKEY"}));
   qryGetOrigialFromKREvent.setReadOnly(true);
   define(qryGetBookNoFromKRAndKRHisto, "qryGetBookNoFromKRAndKRHisto",
-         lines({"Select BOOKNO, ECSOID From KARROW (READUNCOMMITTED) Where UNIQUEKEY = :UniqueKey", "UNION",
+         SqlLines({"Select BOOKNO, ECSOID From KARROW (READUNCOMMITTED) Where UNIQUEKEY = :UniqueKey", "UNION",
                 "Select BOOKNO, ECSOID From KRHISTO (READUNCOMMITTED) Where UNIQUEKEY = :UniqueKey"}));
   qryGetBookNoFromKRAndKRHisto.setReadOnly(true);
 
   // ---- Property pictures and issued property -----------------------------------
   define(qryKRImages, "qryKRImages",
-         lines({"Select * From KRIMAGES", "Where FK_UNIQUEKEY = :FK_UNIQUEKEY", "Order By AddedOn"}));
+         SqlLines({"Select * From KRIMAGES", "Where FK_UNIQUEKEY = :FK_UNIQUEKEY", "Order By AddedOn"}));
   newKey(qryKRImages);
   source(dtsKRImages, "dtsKRImages", qryKRImages);
 
   define(qryKRIssuedProp, "qryKRIssuedProp",
-         lines({"Select I.UniqueKey, I.BookNo, I.CfgIssuePropFKey, I.CfgIssuePropSizeFKey, I.Returned, I.Quantity,"
+         SqlLines({"Select I.UniqueKey, I.BookNo, I.CfgIssuePropFKey, I.CfgIssuePropSizeFKey, I.Returned, I.Quantity,"
                 " I.IssuedOn, I.IssuedByPerNo, I.ReceivedOn, I.ReceivedByPerNo,",
                 "  CASE WHEN I.IssuedOn IS NULL THEN 'Unknown' ELSE CONVERT(varchar(10), I.IssuedOn, 101) END AS IssuedOnDisp,",
                 "  CASE WHEN I.IssuedOn IS NULL THEN '' ELSE CONVERT(varchar(12), I.IssuedOn, 114) END AS IssuedOnTimeDisp,",
@@ -699,7 +693,7 @@ void TdtmKarrow::DefineQueries() {
 
   // ---- Special requirements, watches, visitation restrictions ------------------
   define(qrySpecialRequirements, "qrySpecialRequirements",
-         lines({"Select R.UniqueKey, R.FK_KRUniqueKey, R.FK_SRUniqueKey, R.StartDate, R.EndDate, R.Comments, R.AddedByPerno,"
+         SqlLines({"Select R.UniqueKey, R.FK_KRUniqueKey, R.FK_SRUniqueKey, R.StartDate, R.EndDate, R.Comments, R.AddedByPerno,"
                 " R.AddedOn, R.LastModifiedBy, R.LastModifiedOn, C.Description, C.MealService,",
                 "  EA.NAME AS AddedByName, EM.NAME AS ModifiedLastName",
                 "From KRSpecialRequirements R",
@@ -716,7 +710,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsSpecialRequirements, "dtsSpecialRequirements", qrySpecialRequirements);
 
   define(qryKRWatchLog, "qryKRWatchLog",
-         lines({"Select W.UniqueKey, W.BookNo, W.EcsoId, W.WatchTypeFKey, W.WatchStart, W.WatchStartPerNo, W.WatchEnd,"
+         SqlLines({"Select W.UniqueKey, W.BookNo, W.EcsoId, W.WatchTypeFKey, W.WatchStart, W.WatchStartPerNo, W.WatchEnd,"
                 " W.WatchEndPerNo, W.Suspend, W.Complete, T.Description AS WatchDesc,",
                 "  CASE WHEN W.Complete = 1 THEN 2 WHEN W.Suspend = 1 THEN 1 ELSE -1 END AS StatusFlag",
                 "From KRWatchLog W",
@@ -727,7 +721,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsKRWatchLog, "dtsKRWatchLog", qryKRWatchLog);
 
   define(qryKRVisitRestrictionLog, "qryKRVisitRestrictionLog",
-         lines({"Select R.UniqueKey, R.BookNo, R.Status, R.EnteredOn, R.EnteredByPerNo, R.ExpireDate, R.Comment, R.CancelOn,"
+         SqlLines({"Select R.UniqueKey, R.BookNo, R.Status, R.EnteredOn, R.EnteredByPerNo, R.ExpireDate, R.Comment, R.CancelOn,"
                 " R.CancelByPerNo,",
                 "  CASE WHEN R.ExpireDate IS NULL THEN 'Indefinite' ELSE CONVERT(varchar(10), R.ExpireDate, 101) END AS"
                 " ExpireDateDisp,",
@@ -742,7 +736,7 @@ void TdtmKarrow::DefineQueries() {
 
   // ---- Scheduled visits -------------------------------------------------------------
   define(qryScheduledVisits, "qryScheduledVisits",
-         lines({"SELECT UniqueKey, KRVisitFKey, KRVSTLogFKey, ScheduledDateTime, dbo.JustTheDate (ScheduledDateTime) AS"
+         SqlLines({"SELECT UniqueKey, KRVisitFKey, KRVSTLogFKey, ScheduledDateTime, dbo.JustTheDate (ScheduledDateTime) AS"
                 " ScheduledDate, CASE WHEN (KRVSTLogFKey IS NOT NULL) OR (KRVSTLogFKey <> '') THEN CAST (1 AS BIT) ELSE"
                 " CAST (0 AS BIT) END AS VisitComplete, ConfirmedNoShow",
                 "FROM KRVisitScheduled (READUNCOMMITTED)", "WHERE KRVisitFKey = :KRVisitFKey",
@@ -751,7 +745,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsScheduledVisits, "dtsScheduledVisits", qryScheduledVisits);
 
   define(qryGroupScheduleVisitInmates, "qryGroupScheduleVisitInmates",
-         lines({"Select K.BOOKNO, K.ECSOID, K.LNAME, K.FNAME, K.MNAME, K.TITLE, K.CELLNO, K.UNIQUEKEY,",
+         SqlLines({"Select K.BOOKNO, K.ECSOID, K.LNAME, K.FNAME, K.MNAME, K.TITLE, K.CELLNO, K.UNIQUEKEY,",
                 "  (SELECT COUNT(V.UNIQUEKEY) FROM KRVISIT V (READUNCOMMITTED) WHERE V.INM_BOOKNO = K.BOOKNO"
                 " AND V.STATUS = 1) AS AllowedVisitors",
                 "From KARROW K (READUNCOMMITTED)",
@@ -761,7 +755,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsGroupScheduleVisitInmates, "dtsGroupScheduleVisitInmates", qryGroupScheduleVisitInmates);
 
   define(qryGroupScheduleVisitVisitors, "qryGroupScheduleVisitVisitors",
-         lines({"Select S.UniqueKey, S.KRVisitFKey, S.KRVSTLogFKey, S.ScheduledDateTime, V.VECSOID, V.LNAME, V.FNAME,"
+         SqlLines({"Select S.UniqueKey, S.KRVisitFKey, S.KRVSTLogFKey, S.ScheduledDateTime, V.VECSOID, V.LNAME, V.FNAME,"
                 " V.MNAME, V.RELATIONSHIP, V.INM_BOOKNO",
                 "From KRVisitScheduled S",
                 "Inner Join KRVISIT V (READUNCOMMITTED) On V.UNIQUEKEY = S.KRVisitFKey",
@@ -772,7 +766,7 @@ void TdtmKarrow::DefineQueries() {
 
   // ---- Skills --------------------------------------------------------------------------
   define(qryInmateSkills, "qryInmateSkills",
-         lines({"Select X.UniqueKey, X.SkillFKey AS SkillKey, S.Description",
+         SqlLines({"Select X.UniqueKey, X.SkillFKey AS SkillKey, S.Description",
                 "From InmateSkillsXRef X (READUNCOMMITTED)",
                 "Inner Join CfgProgramSkills S (READUNCOMMITTED) On S.UniqueKey = X.SkillFKey",
                 "Where X.InmateFKey = :InmateID", "Order By S.Description"}));
@@ -780,7 +774,7 @@ void TdtmKarrow::DefineQueries() {
   source(dtsInmateSkills, "dtsInmateSkills", qryInmateSkills);
 
   define(qryInmateAvailibleSkills, "qryInmateAvailibleSkills",
-         lines({"Select S.UniqueKey AS SkillKey, S.Description",
+         SqlLines({"Select S.UniqueKey AS SkillKey, S.Description",
                 "From CfgProgramSkills S (READUNCOMMITTED)",
                 "Where S.Active = 1",
                 "  And S.UniqueKey NOT IN (Select X.SkillFKey From InmateSkillsXRef X (READUNCOMMITTED)"

@@ -13,16 +13,10 @@ TdtmJailArrest *dtmJailArrest = nullptr;
 
 namespace {
 
-QStringList lines(std::initializer_list<const char *> l) {
-  QStringList r;
-  for (const char *s : l) r << QString::fromUtf8(s);
-  return r;
-}
-
 // The persons of one report with the report's date and the juvenile test;
 // the victims add their condition after the WHERE line.
 QStringList personsSql(const char *extraCondition) {
-  QStringList sql = lines({
+  QStringList sql = SqlLines({
       "SELECT P.ARRESTNO, P.ARRESTNOB, P.ARRESTTYPE, P.WARSTATUS, P.CODE, P.SHOWCODE, P.ECSOID, P.LNAME, P.FNAME,",
       "  P.MNAME, P.TITLE, P.DOB, P.APPROX_AGE, P.RACE, P.SEX, P.HISPANIC, P.HEIGHT, P.WEIGHT, P.HAIR,",
       "  P.EYES, P.SSN, P.OCA, P.IDNO, P.IDSTATE, P.IDTYPE, P.BIRTHPLACE, P.NATION, P.HOUSENU, P.QUAD,",
@@ -83,7 +77,7 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner) : QObject(owner), NvConfigInfo(th
   // The report is the first table, so that the booking number an import
   // writes back (KARROWNO) goes to Arrest..Arrest.
   define(qryArrest, "qryArrest",
-         lines({"SELECT Arr.*,",
+         SqlLines({"SELECT Arr.*,",
                 "  CASE WHEN Arr.OTTIC = 1 THEN CA3.ShortDescription ELSE CA1.ShortDescription END AS ArrTypeShortLookup,",
                 "  CASE WHEN Arr.OTTIC = 1 THEN CA3.LongDescription ELSE CA1.LongDescription END AS ArrTypeLongLookup,",
                 "  CASE WHEN CA1.BasePaperType NOT IN ('A', 'N') THEN CA2.LongDescription ELSE '' END AS WarStatusLookup,",
@@ -115,7 +109,7 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner) : QObject(owner), NvConfigInfo(th
   source(dtsArrest, "dtsArrest", qryArrest);
 
   define(qryArr_Afss, "qryArr_Afss",
-         lines({"SELECT ARRESTNO, ARRESTNOB, CHARGENUM, GOC, ACL, ACD, AON, FSN, COUNTS, FCICCODEV, FSDESC, ADN, DV, HC, UCR,",
+         SqlLines({"SELECT ARRESTNO, ARRESTNOB, CHARGENUM, GOC, ACL, ACD, AON, FSN, COUNTS, FCICCODEV, FSDESC, ADN, DV, HC, UCR,",
                 "  NCIC, UCRTYPE, NIBRSTYPE, PRIORITY, BONDAMT, CriminalGangActivity1, CriminalGangActivity2,",
                 "  CriminalGangActivity3, LocationType, UNIQUEKEY",
                 "FROM Arrest..Arr_Afss (READUNCOMMITTED)", "WHERE ArrestNo = :ArrestNo", "ORDER BY FSN"}));
@@ -130,7 +124,7 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner) : QObject(owner), NvConfigInfo(th
   source(dtsArr_Per_Victims, "dtsArr_Per_Victims", qryArr_Per_Victims);
 
   define(qryBondInfo, "qryBondInfo",
-         lines({"SELECT ARRESTNO, KARROWNO, ECSOID, JUDBOND, JUDNONE, JUDCASH, JUDANY, JUDPRO, JUDPTRIQ, JUDPTR, JUDRORSIGN,",
+         SqlLines({"SELECT ARRESTNO, KARROWNO, ECSOID, JUDBOND, JUDNONE, JUDCASH, JUDANY, JUDPRO, JUDPTRIQ, JUDPTR, JUDRORSIGN,",
                 "  JUDOPTION8, JUDOPTION9, JUDOPTION10, LJBONDFLAG, LEOBOND, LEO_NONE, LEO_ROR, LEO_OPTION3, LEO_OPTION4,",
                 "  LEO_OPTION5, LEO_OPTION6, LEO_OPTION7, LEO_OPTION8, LEO_OPTION9, LEO_OPTION10",
                 "FROM ARREST..Arrest", "WHERE ARRESTNO = :ARRESTNO"}));
@@ -138,7 +132,7 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner) : QObject(owner), NvConfigInfo(th
   source(dtsBondInfo, "dtsBondInfo", qryBondInfo);
 
   define(tblCfgArrType, "tblCfgArrType",
-         lines({"SELECT GroupId, TypeID, ArrestType, WarStatus, LongDescription, ShortDescription, Comment, LinkToOffense,",
+         SqlLines({"SELECT GroupId, TypeID, ArrestType, WarStatus, LongDescription, ShortDescription, Comment, LinkToOffense,",
                 "  Include, BasePaperType",
                 "FROM Arrest..CfgArrType (READUNCOMMITTED)", "WHERE GroupID = 1 AND Include = 1",
                 "ORDER BY LongDescription"}));
