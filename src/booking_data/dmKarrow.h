@@ -222,6 +222,13 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
  private:
   void DataModuleCreate();
   void DefineQueries();
+  void DefineBookingQueries();
+  void DefineListQueries();
+  void DefineRecordViewQueries();
+  void DefineSchedulingQueries();
+  void Define(hv::db::DataSet &query, const char *name, const QStringList &sql);
+  static void Source(hv::db::DataSource &source, const char *name, hv::db::DataSet &query);
+  static void NewKey(hv::db::DataSet &query);
   void DefineDialogs();
   // The guard of the booking datasets' after-scroll handlers: true (after
   // the warning and the request to end) when the module was built with an
