@@ -366,7 +366,7 @@ void TdtmKarrow::DefineListQueries() {
               fullNameSql(QStringLiteral("E")) + QStringLiteral(" AS FullName"),
           QStringLiteral("From KRSuiSum S"),
           QStringLiteral("LEFT OUTER JOIN EmpMast.dbo.EMPMAST E ON S.CompletedByNo = E.Perno"),
-          QStringLiteral("Where BookNo = :BookNo"), QStringLiteral("Order By S.SurveyDate, S.SURVEYTIMESTART DESC")});
+          QStringLiteral("Where BookNo = :BookNo"), QStringLiteral("Order By S.SurveyDate DESC, S.SURVEYTIMESTART DESC")});
   NewKey(qrySuiSummary);
   Source(dsSuiSummary, "dsSuiSummary", qrySuiSummary);
 
@@ -656,7 +656,7 @@ void TdtmKarrow::DefineSchedulingQueries() {
   // ---- Scheduled visits -------------------------------------------------------------
   Define(qryScheduledVisits, "qryScheduledVisits",
          SqlLines({"SELECT UniqueKey, KRVisitFKey, KRVSTLogFKey, ScheduledDateTime, dbo.JustTheDate (ScheduledDateTime) AS"
-                " ScheduledDate, CASE WHEN (KRVSTLogFKey IS NOT NULL) OR (KRVSTLogFKey <> '') THEN CAST (1 AS BIT) ELSE"
+                " ScheduledDate, CASE WHEN (KRVSTLogFKey IS NOT NULL) AND (KRVSTLogFKey <> '') THEN CAST (1 AS BIT) ELSE"
                 " CAST (0 AS BIT) END AS VisitComplete, ConfirmedNoShow",
                 "FROM KRVisitScheduled (READUNCOMMITTED)", "WHERE KRVisitFKey = :KRVisitFKey",
                 "ORDER BY ScheduledDateTime DESC"}));

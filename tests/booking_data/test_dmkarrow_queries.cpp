@@ -316,6 +316,31 @@ class TestDmKarrowQueries : public QObject {
     QCOMPARE(dm().qryVisit.fieldByName(QStringLiteral("ScheduledTime")).asDateTime().time(), soon.time());
   }
 
+  void scheduledVisitsDoneOnlyWithAVisitLog() {
+    s->jail().execute(QStringLiteral("INSERT INTO KRVisitScheduled (KRVisitFKey, KRVSTLogFKey, ScheduledDateTime, UniqueKey)"
+                                     " VALUES ('visit-done-test', NULL, '2026-12-01 10:00:00', 'done-test-1'),"
+                                     " ('visit-done-test', '', '2026-12-02 10:00:00', 'done-test-2'),"
+                                     " ('visit-done-test', 'a-visit-log-row', '2026-12-03 10:00:00', 'done-test-3')"));
+    SetParamsAndOpen(&dm().qryScheduledVisits, QStringLiteral("KRVisitFKey"), QStringLiteral("visit-done-test"));
+    QStringList done;  // newest first
+    for (dm().qryScheduledVisits.first(); !dm().qryScheduledVisits.eof(); dm().qryScheduledVisits.next())
+      done << dm().qryScheduledVisits.fieldByName(QStringLiteral("VisitComplete")).asString();
+    QCOMPARE(done, (QStringList{"1", "0", "0"}));
+  }
+
+  void suicideTestsNewestFirst() {
+    s->jail().execute(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, SURVEYDATE, SURVEYTIMESTART, CompletedByNo, UNIQUEKEY) VALUES"
+                                     " ('SUICIDE-TEST', '2026-11-01 00:00:00', '1900-01-01 09:00:00', '9001', 'sui-test-1'),"
+                                     " ('SUICIDE-TEST', '2026-11-03 00:00:00', '1900-01-01 08:00:00', '9001', 'sui-test-2'),"
+                                     " ('SUICIDE-TEST', '2026-11-03 00:00:00', '1900-01-01 15:00:00', '9001', 'sui-test-3')"));
+    SetParamsAndOpen(&dm().qrySuiSummary, QStringLiteral("BookNo"), QStringLiteral("SUICIDE-TEST"));
+    QStringList keys;
+    for (dm().qrySuiSummary.first(); !dm().qrySuiSummary.eof(); dm().qrySuiSummary.next())
+      keys << dm().qrySuiSummary.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QCOMPARE(keys, (QStringList{"sui-test-3", "sui-test-2", "sui-test-1"}));
+    QCOMPARE(dm().qrySuiSummary.fieldByName(QStringLiteral("FullName")).asString(), QStringLiteral("Holbrook Avery J"));
+  }
+
   void specialRequirementsActiveOrNot() {
     const QString bookNo = demo.value(QStringLiteral("BOOKNO")).toString();
     const QString key = demo.value(QStringLiteral("UNIQUEKEY")).toString();
