@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-
 #include <array>
 #include <cstdio>
 #include <map>
@@ -64,11 +63,11 @@ struct Officer {
   std::string perno, name, key;
 };
 
-constexpr const char *kLastNames[] = {"ABBOTT", "BARNES", "CALLOWAY", "DUNMORE", "ELLISON", "FARRIS", "GRANGER",
-                                      "HOLLIS", "IVERSEN", "JASPER", "KENDRICK", "LOMAX", "MERCER", "NOLAND",
-                                      "ORTEGA", "PRUITT", "QUINLAN", "RADFORD", "SUTTER", "TREMBLAY"};
-constexpr const char *kFirstNames[] = {"ALICE", "BRENDA", "CARLOS", "DENISE", "EDGAR", "FIONA", "GLENN", "HAZEL",
-                                       "IAN", "JOAN", "KEITH", "LORNA", "MARTIN", "NADINE", "OSCAR", "PEARL"};
+constexpr const char *kLastNames[] = {"ABBOTT", "BARNES",  "CALLOWAY", "DUNMORE",  "ELLISON", "FARRIS",  "GRANGER",
+                                      "HOLLIS", "IVERSEN", "JASPER",   "KENDRICK", "LOMAX",   "MERCER",  "NOLAND",
+                                      "ORTEGA", "PRUITT",  "QUINLAN",  "RADFORD",  "SUTTER",  "TREMBLAY"};
+constexpr const char *kFirstNames[] = {"ALICE", "BRENDA", "CARLOS", "DENISE", "EDGAR",  "FIONA",  "GLENN", "HAZEL",
+                                       "IAN",   "JOAN",   "KEITH",  "LORNA",  "MARTIN", "NADINE", "OSCAR", "PEARL"};
 constexpr const char *kRelationships[] = {"PARENT", "SPOUSE", "SIBLING", "FRIEND", "CHILD"};
 struct Statute {
   const char *fsn, *desc, *code, *level, *degree;
@@ -115,12 +114,13 @@ class BookingDemo {
         "BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, DOB, SEX, RACE, HEIGHT, WEIGHT, HAIR, EYES, SSN, HOUSENO, STREET,"
         " CITY, STATE, ZIP, FACICODE, FACILITY, CELLNO, BOOKTIMESTAMP, UNIQUEKEY";
     for (const char *table : {"KARROW", "KRHISTO"})
-      for (const QStringList &r :
-           dbs_.jail->select(QStringLiteral("SELECT %1 FROM %2 ORDER BY BOOKNO").arg(QLatin1String(columns), QLatin1String(table)))) {
+      for (const QStringList &r : dbs_.jail->select(
+               QStringLiteral("SELECT %1 FROM %2 ORDER BY BOOKNO").arg(QLatin1String(columns), QLatin1String(table)))) {
         BookingRow b;
-        std::string *texts[] = {&b.bookno, &b.ecsoid, &b.lname, &b.fname, &b.mname, &b.title, &b.dob, &b.sex,
-                                &b.race,   &b.height, nullptr,  &b.hair,  &b.eyes,  &b.ssn,   &b.houseno, &b.street,
-                                &b.city,   &b.state,  &b.zip,   &b.facicode, &b.facility, &b.cellno};
+        std::string *texts[] = {&b.bookno, &b.ecsoid,   &b.lname,    &b.fname,  &b.mname, &b.title,
+                                &b.dob,    &b.sex,      &b.race,     &b.height, nullptr,  &b.hair,
+                                &b.eyes,   &b.ssn,      &b.houseno,  &b.street, &b.city,  &b.state,
+                                &b.zip,    &b.facicode, &b.facility, &b.cellno};
         for (int i = 0; i < int(std::size(texts)); ++i)
           if (texts[i]) *texts[i] = r.value(i).toStdString();
         b.weight = r.value(10).toInt();
@@ -129,7 +129,8 @@ class BookingDemo {
         b.released = QLatin1String(table) == QLatin1String("KRHISTO");
         bookings_.push_back(b);
       }
-    for (const QStringList &r : dbs_.empmast->select(QStringLiteral("SELECT PERNO, NAME, UniqueKey FROM EMPMAST ORDER BY PERNO")))
+    for (const QStringList &r :
+         dbs_.empmast->select(QStringLiteral("SELECT PERNO, NAME, UniqueKey FROM EMPMAST ORDER BY PERNO")))
       officers_.push_back({r.value(0).toStdString(), r.value(1).toStdString(), r.value(2).toStdString()});
     if (officers_.empty()) throw SuiteError(QStringLiteral("Demo bookings: the employee master has no officers."));
   }
@@ -141,10 +142,12 @@ class BookingDemo {
   // ---- Persons of the master name index ----------------------------------
   void writePersons() {
     Insert mni(*dbs_.mni, "MNI",
-               {"ECSOID", "LNAME", "FNAME", "MNAME", "TITLE", "DOB", "RACE", "SEX", "HEIGHT", "WEIGHT", "HAIR", "EYES",
-                "SSN", "B_COUNTY", "CITIZEN_OF", "SID", "HENRY_TOP", "HENRY_BOT", "I_SUICIDE", "I_CONSXOF", "I_REGSXPR",
-                "I_VIOLENT", "KARROW", "JAILHIST", "WARACT", "UNIQUEKEY"});
-    Insert add(*dbs_.mni, "MNI_ADD", {"ECSOID", "HOUSENU", "STREET", "CITY", "STATE", "ZIP", "CURRENTADD", "DATE", "UNIQUEKEY"});
+               {"ECSOID",     "LNAME",  "FNAME",     "MNAME",     "TITLE",     "DOB",       "RACE",
+                "SEX",        "HEIGHT", "WEIGHT",    "HAIR",      "EYES",      "SSN",       "B_COUNTY",
+                "CITIZEN_OF", "SID",    "HENRY_TOP", "HENRY_BOT", "I_SUICIDE", "I_CONSXOF", "I_REGSXPR",
+                "I_VIOLENT",  "KARROW", "JAILHIST",  "WARACT",    "UNIQUEKEY"});
+    Insert add(*dbs_.mni, "MNI_ADD",
+               {"ECSOID", "HOUSENU", "STREET", "CITY", "STATE", "ZIP", "CURRENTADD", "DATE", "UNIQUEKEY"});
     Insert phone(*dbs_.mni, "MNI_PHONE", {"ECSOID", "PHONE", "PHONETYPE", "PRIMARYNUMBER", "DATE", "UNIQUEKEY"});
     Insert occu(*dbs_.mni, "MNI_OCCU", {"ECSOID", "DATE", "TITLE", "BUSINESS", "UNIQUEKEY"});
     // The newest booking of each person describes the person.
@@ -156,19 +159,54 @@ class BookingDemo {
       (b.released ? bookedBefore : inCustody)[b.ecsoid] = true;
     }
     for (const auto &[ecsoid, b] : newest) {
-      mni.text(ecsoid).text(b->lname).textOrNull(b->fname).textOrNull(b->mname).textOrNull(b->title).textOrNull(b->dob)
-          .text(b->race).text(b->sex).text(b->height).integer(b->weight).text(b->hair).text(b->eyes).textOrNull(b->ssn)
-          .text("HALVERN").text("USA").text(fmt("OH%08lld", d_.between(1, 99999999)));
-      if (d_.chance(0.1)) mni.text("PI 17 W IOM").text("OI 16 U OMI"); else mni.null().null();
-      mni.bit(d_.chance(0.04)).bit(d_.chance(0.03)).bit(d_.chance(0.01)).bit(d_.chance(0.08))
-          .bit(inCustody.count(ecsoid) ? 1 : 0).bit(bookedBefore.count(ecsoid) ? 1 : 0).bit(d_.chance(0.03))
-          .text(d_.key()).row();
+      mni.text(ecsoid)
+          .text(b->lname)
+          .textOrNull(b->fname)
+          .textOrNull(b->mname)
+          .textOrNull(b->title)
+          .textOrNull(b->dob)
+          .text(b->race)
+          .text(b->sex)
+          .text(b->height)
+          .integer(b->weight)
+          .text(b->hair)
+          .text(b->eyes)
+          .textOrNull(b->ssn)
+          .text("HALVERN")
+          .text("USA")
+          .text(fmt("OH%08lld", d_.between(1, 99999999)));
+      if (d_.chance(0.1))
+        mni.text("PI 17 W IOM").text("OI 16 U OMI");
+      else
+        mni.null().null();
+      mni.bit(d_.chance(0.04))
+          .bit(d_.chance(0.03))
+          .bit(d_.chance(0.01))
+          .bit(d_.chance(0.08))
+          .bit(inCustody.count(ecsoid) ? 1 : 0)
+          .bit(bookedBefore.count(ecsoid) ? 1 : 0)
+          .bit(d_.chance(0.03))
+          .text(d_.key())
+          .row();
       if (!b->street.empty())
-        add.text(ecsoid).textOrNull(b->houseno).text(b->street).text(b->city).text(b->state).text(b->zip).bit(1)
-            .text(dateOf(b->booked)).text(d_.key()).row();
+        add.text(ecsoid)
+            .textOrNull(b->houseno)
+            .text(b->street)
+            .text(b->city)
+            .text(b->state)
+            .text(b->zip)
+            .bit(1)
+            .text(dateOf(b->booked))
+            .text(d_.key())
+            .row();
       if (d_.chance(0.7))
-        phone.text(ecsoid).text(fmt("555-%04lld", d_.between(100, 9999))).integer(d_.pick(std::array{104000, 104001, 104002}))
-            .bit(1).text(dateOf(b->booked)).text(d_.key()).row();
+        phone.text(ecsoid)
+            .text(fmt("555-%04lld", d_.between(100, 9999)))
+            .integer(d_.pick(std::array{104000, 104001, 104002}))
+            .bit(1)
+            .text(dateOf(b->booked))
+            .text(d_.key())
+            .row();
       if (d_.chance(0.4))
         occu.text(ecsoid).text(dateOf(b->booked)).text(d_.pick(kJobs)).text(d_.pick(kBusinesses)).text(d_.key()).row();
     }
@@ -183,11 +221,43 @@ class BookingDemo {
       p.race = d_.pick(std::array{"W", "B", "H", "A"});
       const int age = d_.chance(0.1) ? int(d_.between(8, 17)) : int(d_.between(18, 80));
       p.dob = dateOf(QDateTime(now_.date().addYears(-age).addDays(-d_.between(1, 360)), QTime(0, 0)));
-      mni.text(p.ecsoid).text(p.lname).text(p.fname).null().null().text(p.dob).text(p.race).text(p.sex).text("507")
-          .integer(d_.between(100, 250)).text("BRO").text("BRO").null().text("HALVERN").text("USA").null().null().null()
-          .bit(0).bit(0).bit(0).bit(0).bit(0).bit(0).bit(d_.chance(0.05)).text(d_.key()).row();
-      add.text(p.ecsoid).text(fmt("%lld", d_.between(1, 9000))).text("MAPLE AVE").text("HALVERN").text("OH").text("44100")
-          .bit(1).text(dateOf(now_)).text(d_.key()).row();
+      mni.text(p.ecsoid)
+          .text(p.lname)
+          .text(p.fname)
+          .null()
+          .null()
+          .text(p.dob)
+          .text(p.race)
+          .text(p.sex)
+          .text("507")
+          .integer(d_.between(100, 250))
+          .text("BRO")
+          .text("BRO")
+          .null()
+          .text("HALVERN")
+          .text("USA")
+          .null()
+          .null()
+          .null()
+          .bit(0)
+          .bit(0)
+          .bit(0)
+          .bit(0)
+          .bit(0)
+          .bit(0)
+          .bit(d_.chance(0.05))
+          .text(d_.key())
+          .row();
+      add.text(p.ecsoid)
+          .text(fmt("%lld", d_.between(1, 9000)))
+          .text("MAPLE AVE")
+          .text("HALVERN")
+          .text("OH")
+          .text("44100")
+          .bit(1)
+          .text(dateOf(now_))
+          .text(d_.key())
+          .row();
       others_.push_back(p);
     }
   }
@@ -196,8 +266,15 @@ class BookingDemo {
     Insert mbi(*dbs_.mbi, "MBI", {"ECSOBID", "BUSINESSNAME", "STREET", "CITY", "STATE", "ZIP", "PHONE", "UNIQUEKEY"});
     for (int i = 0; i < 3; ++i) {
       const std::string id = "HCSO" + yy(now_) + fmt("MBI%06lld", i + 1);
-      mbi.text(id).text(fmt("ACE BAIL BONDS %lld", i + 1)).text("COURT ST").text("HALVERN").text("OH").text("44100")
-          .text(fmt("555-02%02lld", i)).text(d_.key()).row();
+      mbi.text(id)
+          .text(fmt("ACE BAIL BONDS %lld", i + 1))
+          .text("COURT ST")
+          .text("HALVERN")
+          .text("OH")
+          .text("44100")
+          .text(fmt("555-02%02lld", i))
+          .text(d_.key())
+          .row();
       bondsmen_.push_back(id);
     }
   }
@@ -205,32 +282,69 @@ class BookingDemo {
   // ---- Cases, charges, dispositions, victims and arrest reports -------------
   void writeCasesAndArrests() {
     Insert cases(*dbs_.jail, "KRCASE",
-                 {"CASENO", "CASEINT", "BOOKNO", "ECSOID", "CaseID", "ACTIVE", "CANCEL", "Seal", "STATUS", "COURT",
-                  "COURTCASENUM", "ARRESTNO", "OFFENSENO", "ARROFFNAME", "ARROFFNO", "AGENCY", "AGENCYNAME", "ARR_DATE",
-                  "ARR_TIME", "OBTS", "ADDBY", "ADDBYNO", "TransmitStatusKey", "FIRSTAPPEARANCEDONE", "PROBABLECAUSE",
-                  "NOPROBABLECAUSE", "BONDNONE", "BONDLEO", "BONDLEOAMOUNT", "BONDJUD", "BONJUDNAME", "BONDJUDGEAMOUNT",
-                  "BONDCASH", "BONDAMOUNT", "BONDSATISFIED", "BondPaidByNo", "FINESATISFIED", "CaseGroup",
-                  "CaseStartTime", "CaseTimeRemaining", "UNIQUEKEY"});
-    Insert charges(*dbs_.jail, "KRCHARGE",
-                   {"CHARGENO", "CHARGEINT", "CASENO", "BOOKNO", "ECSOID", "FSN", "FSDESC", "COUNTS", "GOC", "ACL", "ACD",
-                    "DV", "HC", "FCICCODEV", "CHRGDISPO", "FINE", "BONDCHARGEAMOUNT", "PublicRecord", "UNIQUEKEY"});
+                 {"CASENO",
+                  "CASEINT",
+                  "BOOKNO",
+                  "ECSOID",
+                  "CaseID",
+                  "ACTIVE",
+                  "CANCEL",
+                  "Seal",
+                  "STATUS",
+                  "COURT",
+                  "COURTCASENUM",
+                  "ARRESTNO",
+                  "OFFENSENO",
+                  "ARROFFNAME",
+                  "ARROFFNO",
+                  "AGENCY",
+                  "AGENCYNAME",
+                  "ARR_DATE",
+                  "ARR_TIME",
+                  "OBTS",
+                  "ADDBY",
+                  "ADDBYNO",
+                  "TransmitStatusKey",
+                  "FIRSTAPPEARANCEDONE",
+                  "PROBABLECAUSE",
+                  "NOPROBABLECAUSE",
+                  "BONDNONE",
+                  "BONDLEO",
+                  "BONDLEOAMOUNT",
+                  "BONDJUD",
+                  "BONJUDNAME",
+                  "BONDJUDGEAMOUNT",
+                  "BONDCASH",
+                  "BONDAMOUNT",
+                  "BONDSATISFIED",
+                  "BondPaidByNo",
+                  "FINESATISFIED",
+                  "CaseGroup",
+                  "CaseStartTime",
+                  "CaseTimeRemaining",
+                  "UNIQUEKEY"});
+    Insert charges(
+        *dbs_.jail, "KRCHARGE",
+        {"CHARGENO", "CHARGEINT", "CASENO", "BOOKNO", "ECSOID", "FSN", "FSDESC", "COUNTS", "GOC", "ACL", "ACD", "DV",
+         "HC", "FCICCODEV", "CHRGDISPO", "FINE", "BONDCHARGEAMOUNT", "PublicRecord", "UNIQUEKEY"});
     Insert dispos(*dbs_.jail, "KRDISPO",
-                  {"CASENO", "BOOKNO", "MNINO", "DISPONO", "DISPOCODE", "DISPODESC", "ENTRYDATE", "ENTRYTIME", "OFFICERNO",
-                   "ENTRYBYOFF", "DISPOCOMMENTS", "NEXTDISPODAY", "NEXTDISPOTIME", "UNIQUEKEY"});
+                  {"CASENO", "BOOKNO", "MNINO", "DISPONO", "DISPOCODE", "DISPODESC", "ENTRYDATE", "ENTRYTIME",
+                   "OFFICERNO", "ENTRYBYOFF", "DISPOCOMMENTS", "NEXTDISPODAY", "NEXTDISPOTIME", "UNIQUEKEY"});
     Insert victims(*dbs_.jail, "KRVICTIM",
                    {"BOOKNO", "ECSOID", "CASENO", "VICECSOID", "RELATIONSHIP", "NOTIFYOFREL", "ARRESTNO", "ENTRYDATE",
                     "ENTRYTIME", "VIC_UPDATE", "UNIQUEKEY"});
-    Insert arrests(*dbs_.arrest, "Arrest",
-                   {"ARRESTTYPE", "WARSTATUS", "OTTIC", "OFFENSENO", "ARRESTNO", "KARROWNO", "OBTS", "REPORTDATE",
-                    "COURTCASE", "ECSOID", "OCCUR_DATE", "SENTJUDGE", "RCVDJUDGE", "JUDBOND", "JUDNONE", "JUDCASH", "JUDANY",
-                    "JUDPRO", "JUDPTR", "LEOBOND", "LEO_NONE", "LEO_ROR", "LEO_OPTION3", "ARR_DATE", "ARR_TIME",
-                    "ARROFFNO", "ARROFFNAME", "REPOFFAGENCY", "LJBONDFLAG", "UNIQUEKEY"});
+    Insert arrests(
+        *dbs_.arrest, "Arrest",
+        {"ARRESTTYPE", "WARSTATUS", "OTTIC",      "OFFENSENO",    "ARRESTNO",   "KARROWNO", "OBTS",        "REPORTDATE",
+         "COURTCASE",  "ECSOID",    "OCCUR_DATE", "SENTJUDGE",    "RCVDJUDGE",  "JUDBOND",  "JUDNONE",     "JUDCASH",
+         "JUDANY",     "JUDPRO",    "JUDPTR",     "LEOBOND",      "LEO_NONE",   "LEO_ROR",  "LEO_OPTION3", "ARR_DATE",
+         "ARR_TIME",   "ARROFFNO",  "ARROFFNAME", "REPOFFAGENCY", "LJBONDFLAG", "UNIQUEKEY"});
     Insert persons(*dbs_.arrest, "Arr_Per",
-                   {"ArrestReportUniqueFKey", "ARRESTNO", "ARRESTTYPE", "CODE", "ECSOID", "LNAME", "FNAME", "MNAME", "DOB",
-                    "RACE", "SEX", "UNIQUEKEY"});
+                   {"ArrestReportUniqueFKey", "ARRESTNO", "ARRESTTYPE", "CODE", "ECSOID", "LNAME", "FNAME", "MNAME",
+                    "DOB", "RACE", "SEX", "UNIQUEKEY"});
     Insert afss(*dbs_.arrest, "Arr_Afss",
-                {"ARRESTNO", "CHARGENUM", "GOC", "ACL", "ACD", "FSN", "COUNTS", "FCICCODEV", "FSDESC", "DV", "HC", "BONDAMT",
-                 "UNIQUEKEY"});
+                {"ARRESTNO", "CHARGENUM", "GOC", "ACL", "ACD", "FSN", "COUNTS", "FCICCODEV", "FSDESC", "DV", "HC",
+                 "BONDAMT", "UNIQUEKEY"});
     int arrestSeq = 0;
     for (const BookingRow &b : bookings_) {
       if (b.released && !d_.chance(0.35)) continue;
@@ -249,68 +363,191 @@ class BookingDemo {
         const bool sentenced = b.released && d_.chance(0.5);
         const std::string caseKey = d_.key();
         const QDateTime arrested = b.booked.addSecs(-d_.between(1800, 7200));
-        cases.text(caseNo).integer(c).text(b.bookno).text(b.ecsoid).text(caseKey).bit(b.released ? 0 : 1)
-            .bit(b.released && !sentenced ? int(d_.chance(0.5)) : 0).bit(0).text(d_.pick(std::array{"FEL", "MIS", "TRF"}))
-            .text(d_.pick(kCourts)).text(fmt("%02lld-CF-%06lld", b.booked.date().year() % 100, d_.between(1, 999999)))
-            .textOrNull(arrestNo).textOrNull(hasArrest ? fmt("HCSO%06lld", d_.between(1, 999999)) : "")
-            .text(o.name).text(o.perno).text("HCSO").text("HALVERN COUNTY SHERIFF'S OFFICE").text(dateOf(arrested))
-            .text(timeOf(arrested)).text(fmt("OBTS%08lld", d_.between(1, 99999999))).text(o.name).text(o.perno)
-            .integer(d_.between(1, 3)).bit(b.released ? 1 : int(d_.chance(0.5))).bit(int(d_.chance(0.6))).bit(0)
-            .bit(bondSide == 2).bit(bondSide == 0).real(leoBond).bit(bondSide == 1 || bondSide == 3)
-            .textOrNull(judgeBond > 0 ? "JUDGE ALDRIDGE" : "").real(judgeBond).bit(bondSide == 1).real(leoBond + judgeBond)
+        cases.text(caseNo)
+            .integer(c)
+            .text(b.bookno)
+            .text(b.ecsoid)
+            .text(caseKey)
+            .bit(b.released ? 0 : 1)
+            .bit(b.released && !sentenced ? int(d_.chance(0.5)) : 0)
+            .bit(0)
+            .text(d_.pick(std::array{"FEL", "MIS", "TRF"}))
+            .text(d_.pick(kCourts))
+            .text(fmt("%02lld-CF-%06lld", b.booked.date().year() % 100, d_.between(1, 999999)))
+            .textOrNull(arrestNo)
+            .textOrNull(hasArrest ? fmt("HCSO%06lld", d_.between(1, 999999)) : "")
+            .text(o.name)
+            .text(o.perno)
+            .text("HCSO")
+            .text("HALVERN COUNTY SHERIFF'S OFFICE")
+            .text(dateOf(arrested))
+            .text(timeOf(arrested))
+            .text(fmt("OBTS%08lld", d_.between(1, 99999999)))
+            .text(o.name)
+            .text(o.perno)
+            .integer(d_.between(1, 3))
+            .bit(b.released ? 1 : int(d_.chance(0.5)))
+            .bit(int(d_.chance(0.6)))
+            .bit(0)
+            .bit(bondSide == 2)
+            .bit(bondSide == 0)
+            .real(leoBond)
+            .bit(bondSide == 1 || bondSide == 3)
+            .textOrNull(judgeBond > 0 ? "JUDGE ALDRIDGE" : "")
+            .real(judgeBond)
+            .bit(bondSide == 1)
+            .real(leoBond + judgeBond)
             .bit(b.released ? 1 : 0);
         if (d_.chance(0.15))
           cases.text(d_.chance(0.6) ? bondsmen_[size_t(d_.below((long long)bondsmen_.size()))] : other().ecsoid);
         else
           cases.null();
         cases.bit(sentenced).integer(sentenced ? 1 : 0);
-        if (sentenced) cases.text(stamp(b.booked)).real(0); else cases.null().null();
+        if (sentenced)
+          cases.text(stamp(b.booked)).real(0);
+        else
+          cases.null().null();
         cases.text(caseKey).row();
 
         const int chargeCount = int(d_.between(1, 3));
         for (int k = 1; k <= chargeCount; ++k) {
           const Statute &s = d_.pick(kStatutes);
           const double bond = bondSide == 2 ? 0 : double(d_.between(1, 20) * 250);
-          charges.text(fmt("CHRG%04lld", k)).integer(k).text(caseNo).text(b.bookno).text(b.ecsoid).text(s.fsn).text(s.desc)
-              .integer(d_.between(1, 2)).text(s.level).text(s.level).text(s.degree).bit(d_.chance(0.05)).bit(d_.chance(0.02))
-              .text(s.code).text(sentenced ? "SENT" : "OPEN").real(sentenced ? double(d_.between(1, 10) * 100) : 0)
-              .real(bond).bit(1).text(d_.key()).row();
+          charges.text(fmt("CHRG%04lld", k))
+              .integer(k)
+              .text(caseNo)
+              .text(b.bookno)
+              .text(b.ecsoid)
+              .text(s.fsn)
+              .text(s.desc)
+              .integer(d_.between(1, 2))
+              .text(s.level)
+              .text(s.level)
+              .text(s.degree)
+              .bit(d_.chance(0.05))
+              .bit(d_.chance(0.02))
+              .text(s.code)
+              .text(sentenced ? "SENT" : "OPEN")
+              .real(sentenced ? double(d_.between(1, 10) * 100) : 0)
+              .real(bond)
+              .bit(1)
+              .text(d_.key())
+              .row();
           if (hasArrest)
-            afss.text(arrestNo).text(fmt("%lld", k)).text(s.level).text(s.level).text(s.degree).text(s.fsn).integer(1)
-                .text(s.code).text(s.desc).bit(0).bit(0).real(bond).text(d_.key()).row();
+            afss.text(arrestNo)
+                .text(fmt("%lld", k))
+                .text(s.level)
+                .text(s.level)
+                .text(s.degree)
+                .text(s.fsn)
+                .integer(1)
+                .text(s.code)
+                .text(s.desc)
+                .bit(0)
+                .bit(0)
+                .real(bond)
+                .text(d_.key())
+                .row();
         }
         if (!b.released && d_.chance(0.5)) {
           const QDateTime next(now_.date().addDays(d_.between(1, 30)), QTime(int(d_.between(8, 15)), 30));
           const Officer &e = officer();
-          dispos.text(caseNo).text(b.bookno).text(b.ecsoid).text("DISPO0001").null().text("CONTINUED TO NEXT HEARING")
-              .text(dateOf(b.booked)).text(timeOf(b.booked)).text(e.perno).text(e.name).text("Reset by the court")
-              .text(dateOf(next)).text(timeOf(next)).text(d_.key()).row();
+          dispos.text(caseNo)
+              .text(b.bookno)
+              .text(b.ecsoid)
+              .text("DISPO0001")
+              .null()
+              .text("CONTINUED TO NEXT HEARING")
+              .text(dateOf(b.booked))
+              .text(timeOf(b.booked))
+              .text(e.perno)
+              .text(e.name)
+              .text("Reset by the court")
+              .text(dateOf(next))
+              .text(timeOf(next))
+              .text(d_.key())
+              .row();
         }
         std::string victim;
         if (d_.chance(0.2)) {
           victim = other().ecsoid;
-          victims.text(b.bookno).text(b.ecsoid).text(caseNo).text(victim).text(d_.pick(kRelationships)).bit(d_.chance(0.5))
-              .textOrNull(arrestNo).text(dateOf(b.booked)).text(timeOf(b.booked)).bit(1).text(d_.key()).row();
+          victims.text(b.bookno)
+              .text(b.ecsoid)
+              .text(caseNo)
+              .text(victim)
+              .text(d_.pick(kRelationships))
+              .bit(d_.chance(0.5))
+              .textOrNull(arrestNo)
+              .text(dateOf(b.booked))
+              .text(timeOf(b.booked))
+              .bit(1)
+              .text(d_.key())
+              .row();
         }
         if (!hasArrest) continue;
         const std::string reportKey = d_.key();
         const Officer &ao = officer();
-        arrests.text("A").text("N").bit(0).text(fmt("HCSO%06lld", d_.between(1, 999999))).text(arrestNo)
-            .textOrNull(d_.chance(0.7) ? b.bookno : "").text(fmt("OBTS%08lld", d_.between(1, 99999999)))
-            .text(dateOf(arrested)).text(fmt("%02lld-CF-%06lld", b.booked.date().year() % 100, d_.between(1, 999999)))
-            .text(b.ecsoid).text(dateOf(arrested)).textOrNull(bondSide == 1 ? "ALDRIDGE" : "")
-            .textOrNull(bondSide == 3 ? "BEAUMONT" : "").real(judgeBond).bit(bondSide == 2).bit(bondSide == 1).bit(0)
-            .bit(0).bit(0).real(leoBond).bit(0).bit(bondSide == 0).bit(0).text(dateOf(arrested))
-            .text(arrested.time().toString(QStringLiteral("HH:mm")).toStdString()).text(fmt("%lld", d_.between(100, 999)))
-            .text(ao.name.substr(0, 25)).text("HCSO").bit(0).text(reportKey).row();
-        persons.text(reportKey).text(arrestNo).text("A").text("A").text(b.ecsoid).text(b.lname).textOrNull(b.fname)
-            .textOrNull(b.mname).textOrNull(b.dob).text(b.race).text(b.sex).text(d_.key()).row();
+        arrests.text("A")
+            .text("N")
+            .bit(0)
+            .text(fmt("HCSO%06lld", d_.between(1, 999999)))
+            .text(arrestNo)
+            .textOrNull(d_.chance(0.7) ? b.bookno : "")
+            .text(fmt("OBTS%08lld", d_.between(1, 99999999)))
+            .text(dateOf(arrested))
+            .text(fmt("%02lld-CF-%06lld", b.booked.date().year() % 100, d_.between(1, 999999)))
+            .text(b.ecsoid)
+            .text(dateOf(arrested))
+            .textOrNull(bondSide == 1 ? "ALDRIDGE" : "")
+            .textOrNull(bondSide == 3 ? "BEAUMONT" : "")
+            .real(judgeBond)
+            .bit(bondSide == 2)
+            .bit(bondSide == 1)
+            .bit(0)
+            .bit(0)
+            .bit(0)
+            .real(leoBond)
+            .bit(0)
+            .bit(bondSide == 0)
+            .bit(0)
+            .text(dateOf(arrested))
+            .text(arrested.time().toString(QStringLiteral("HH:mm")).toStdString())
+            .text(fmt("%lld", d_.between(100, 999)))
+            .text(ao.name.substr(0, 25))
+            .text("HCSO")
+            .bit(0)
+            .text(reportKey)
+            .row();
+        persons.text(reportKey)
+            .text(arrestNo)
+            .text("A")
+            .text("A")
+            .text(b.ecsoid)
+            .text(b.lname)
+            .textOrNull(b.fname)
+            .textOrNull(b.mname)
+            .textOrNull(b.dob)
+            .text(b.race)
+            .text(b.sex)
+            .text(d_.key())
+            .row();
         if (!victim.empty()) {
           const PersonRow *v = nullptr;
           for (const PersonRow &p : others_)
             if (p.ecsoid == victim) v = &p;
-          persons.text(reportKey).text(arrestNo).text("A").text("V").text(v->ecsoid).text(v->lname).text(v->fname).null()
-              .text(v->dob).text(v->race).text(v->sex).text(d_.key()).row();
+          persons.text(reportKey)
+              .text(arrestNo)
+              .text("A")
+              .text("V")
+              .text(v->ecsoid)
+              .text(v->lname)
+              .text(v->fname)
+              .null()
+              .text(v->dob)
+              .text(v->race)
+              .text(v->sex)
+              .text(d_.key())
+              .row();
         }
       }
     }
@@ -320,12 +557,12 @@ class BookingDemo {
   void writeEvents() {
     Insert events(*dbs_.jail, "KREVENT",
                   {"EVENTNO", "EVENTINT", "BOOKNO", "ECSOID", "INFO", "INCIDENT", "DISCIPLINE", "GAIN", "USEOFFORCE",
-                   "REPORTDATE", "REPORTTIME", "OCCURFROMD", "OCCURFROMT", "REPOFFNAME", "REPOFFNO", "LOCATION", "COMMENTS",
-                   "VIC_UPDATE", "UNIQUEKEY"});
-    Insert people(*dbs_.jail, "KREVNPER",
-                  {"EVNT_UNIQUEKEY", "LINKTOEVN", "LINKTOKR", "LINKINMNI", "PERSONTYPE", "PERECSOID", "INVOVLED_BOOKNO",
-                   "LNAME", "FNAME", "MNAME", "RACE", "SEX", "ST_DATE", "ST_TIME", "EVNT_GENERATED", "INCDNT_GENERATED",
-                   "UNIQUEKEY"});
+                   "REPORTDATE", "REPORTTIME", "OCCURFROMD", "OCCURFROMT", "REPOFFNAME", "REPOFFNO", "LOCATION",
+                   "COMMENTS", "VIC_UPDATE", "UNIQUEKEY"});
+    Insert people(
+        *dbs_.jail, "KREVNPER",
+        {"EVNT_UNIQUEKEY", "LINKTOEVN", "LINKTOKR", "LINKINMNI", "PERSONTYPE", "PERECSOID", "INVOVLED_BOOKNO", "LNAME",
+         "FNAME", "MNAME", "RACE", "SEX", "ST_DATE", "ST_TIME", "EVNT_GENERATED", "INCDNT_GENERATED", "UNIQUEKEY"});
     Insert tickets(*dbs_.jail, "KRTICKET",
                    {"TICKETNO", "TICKETINT", "BOOKNO", "ECSOID", "EVENTNO", "FACICODE", "FACILITY", "LNAME", "FNAME",
                     "MNAME", "CELLNO", "DATE", "TIME", "LOCATION", "COMMENTS", "UNIQUEKEY"});
@@ -335,63 +572,144 @@ class BookingDemo {
       const std::string key = d_.key();
       const Officer &o = officer();
       const bool discipline = d_.chance(0.4);
-      events.text("EVN0001").integer(1).text(b.bookno).text(b.ecsoid).bit(0).bit(int(d_.chance(0.5))).bit(discipline).bit(0)
-          .bit(d_.chance(0.1)).text(dateOf(at)).text(timeOf(at)).text(dateOf(at)).text(timeOf(at)).text(o.name).text(o.perno)
-          .text(d_.pick(kLocations)).text("Verbal altercation with another inmate").bit(0).text(key).row();
-      people.text(key).text("EVN0001").text(b.bookno).text(b.ecsoid).text("I").text(b.ecsoid).text(b.bookno).text(b.lname)
-          .textOrNull(b.fname).textOrNull(b.mname).text(b.race).text(b.sex).text(dateOf(at)).text(timeOf(at)).bit(1).bit(0)
-          .text(d_.key()).row();
+      events.text("EVN0001")
+          .integer(1)
+          .text(b.bookno)
+          .text(b.ecsoid)
+          .bit(0)
+          .bit(int(d_.chance(0.5)))
+          .bit(discipline)
+          .bit(0)
+          .bit(d_.chance(0.1))
+          .text(dateOf(at))
+          .text(timeOf(at))
+          .text(dateOf(at))
+          .text(timeOf(at))
+          .text(o.name)
+          .text(o.perno)
+          .text(d_.pick(kLocations))
+          .text("Verbal altercation with another inmate")
+          .bit(0)
+          .text(key)
+          .row();
+      people.text(key)
+          .text("EVN0001")
+          .text(b.bookno)
+          .text(b.ecsoid)
+          .text("I")
+          .text(b.ecsoid)
+          .text(b.bookno)
+          .text(b.lname)
+          .textOrNull(b.fname)
+          .textOrNull(b.mname)
+          .text(b.race)
+          .text(b.sex)
+          .text(dateOf(at))
+          .text(timeOf(at))
+          .bit(1)
+          .bit(0)
+          .text(d_.key())
+          .row();
       if (discipline)
-        tickets.text("TCK001").integer(1).text(b.bookno).text(b.ecsoid).text("EVN0001").text(b.facicode).text(b.facility)
-            .text(b.lname).textOrNull(b.fname).textOrNull(b.mname).textOrNull(b.cellno).text(dateOf(at)).text(timeOf(at))
-            .text(d_.pick(kLocations)).text("First warning").text(d_.key()).row();
+        tickets.text("TCK001")
+            .integer(1)
+            .text(b.bookno)
+            .text(b.ecsoid)
+            .text("EVN0001")
+            .text(b.facicode)
+            .text(b.facility)
+            .text(b.lname)
+            .textOrNull(b.fname)
+            .textOrNull(b.mname)
+            .textOrNull(b.cellno)
+            .text(dateOf(at))
+            .text(timeOf(at))
+            .text(d_.pick(kLocations))
+            .text("First warning")
+            .text(d_.key())
+            .row();
     }
   }
 
   void writeScreenings() {
-    Insert med(*dbs_.jail, "KRMEDI",
-               {"MEDICALNO", "MEDICALINT", "BOOKNO", "ECSOID", "RPTDATE", "RPTTIME", "MEDICALHISTBY", "MEDICALHISTBYNO",
-                "PULSE", "BLOODPRESSURE", "CONSCIOUS", "NORMALBEHAV", "SMOKE", "ASTHMA", "DIABETES", "GLASSES", "UNIQUEKEY"});
+    Insert med(
+        *dbs_.jail, "KRMEDI",
+        {"MEDICALNO", "MEDICALINT", "BOOKNO", "ECSOID", "RPTDATE", "RPTTIME", "MEDICALHISTBY", "MEDICALHISTBYNO",
+         "PULSE", "BLOODPRESSURE", "CONSCIOUS", "NORMALBEHAV", "SMOKE", "ASTHMA", "DIABETES", "GLASSES", "UNIQUEKEY"});
     for (const BookingRow &b : bookings_) {
       if (b.released || !d_.chance(0.5)) continue;
       const Officer &o = officer();
       const QDateTime at = b.booked.addSecs(d_.between(600, 7200));
-      med.text("MED0001").integer(1).text(b.bookno).text(b.ecsoid).text(dateOf(at)).text(timeOf(at)).text(o.name).text(o.perno)
-          .text(fmt("%lld", d_.between(55, 100))).text(fmt("%lld/%lld", d_.between(105, 150), d_.between(65, 95))).bit(1).bit(1)
-          .bit(d_.chance(0.4)).bit(d_.chance(0.1)).bit(d_.chance(0.08)).bit(d_.chance(0.3)).text(d_.key()).row();
+      med.text("MED0001")
+          .integer(1)
+          .text(b.bookno)
+          .text(b.ecsoid)
+          .text(dateOf(at))
+          .text(timeOf(at))
+          .text(o.name)
+          .text(o.perno)
+          .text(fmt("%lld", d_.between(55, 100)))
+          .text(fmt("%lld/%lld", d_.between(105, 150), d_.between(65, 95)))
+          .bit(1)
+          .bit(1)
+          .bit(d_.chance(0.4))
+          .bit(d_.chance(0.1))
+          .bit(d_.chance(0.08))
+          .bit(d_.chance(0.3))
+          .text(d_.key())
+          .row();
     }
   }
 
   void writeProperty() {
     Insert groups(*dbs_.jail, "KRIPROP",
-                  {"PROPERTYNO", "PROPERTYINT", "BOOKNO", "ECSOID", "COMMENTS", "RECDATE", "RECTIME", "RECOFFNO", "RECOFFNAME",
-                   "PROPRELEASE", "LOCATION", "LOCATIONCODE", "VIC_UPDATE", "UNIQUEKEY"});
+                  {"PROPERTYNO", "PROPERTYINT", "BOOKNO", "ECSOID", "COMMENTS", "RECDATE", "RECTIME", "RECOFFNO",
+                   "RECOFFNAME", "PROPRELEASE", "LOCATION", "LOCATIONCODE", "VIC_UPDATE", "UNIQUEKEY"});
     for (const BookingRow &b : bookings_) {
       if (!d_.chance(b.released ? 0.2 : 0.5)) continue;
       const Officer &o = officer();
-      groups.text("PROP0001").integer(1).text(b.bookno).text(b.ecsoid).text("Clothing and personal effects")
-          .text(dateOf(b.booked)).text(timeOf(b.booked)).text(o.perno).text(o.name).bit(b.released ? 1 : 0)
-          .text("PROPERTY ROOM").text("PROP").bit(0).text(d_.key()).row();
+      groups.text("PROP0001")
+          .integer(1)
+          .text(b.bookno)
+          .text(b.ecsoid)
+          .text("Clothing and personal effects")
+          .text(dateOf(b.booked))
+          .text(timeOf(b.booked))
+          .text(o.perno)
+          .text(o.name)
+          .bit(b.released ? 1 : 0)
+          .text("PROPERTY ROOM")
+          .text("PROP")
+          .bit(0)
+          .text(d_.key())
+          .row();
     }
   }
 
   // ---- Visitors ---------------------------------------------------------------------
   void writeVisitors() {
-    Insert visit(*dbs_.jail, "KRVISIT",
-                 {"VisitNo", "INM_BOOKNO", "INM_ECSOID", "VECSOID", "DATE", "TIME", "FNAME", "LNAME", "RACE", "SEX", "DOB",
-                  "ALLOWED", "STATUS", "ACTIVE", "COMPLETED", "PermanentBan", "EXPIRED", "FACILITY", "FACICODE",
-                  "RELATIONSHIP", "USERNAME", "VIC_UPDATE", "UNIQUEKEY"});
+    Insert visit(
+        *dbs_.jail, "KRVISIT",
+        {"VisitNo", "INM_BOOKNO", "INM_ECSOID", "VECSOID",      "DATE",     "TIME",       "FNAME",     "LNAME",
+         "RACE",    "SEX",        "DOB",        "ALLOWED",      "STATUS",   "ACTIVE",     "COMPLETED", "PermanentBan",
+         "EXPIRED", "FACILITY",   "FACICODE",   "RELATIONSHIP", "USERNAME", "VIC_UPDATE", "UNIQUEKEY"});
     Insert log(*dbs_.jail, "KRVSTLOG",
-               {"BOOKNO", "ECSOID", "VECSOID", "ILNAME", "IFNAME", "IMNAME", "VLNAME", "VFNAME", "RELATIONSHIP", "FACICODE",
-                "VISITDATE", "TIMEIN", "TIMEOUT", "TOTALTIME", "ACTIVE", "COMPLETED", "UNIQUEKEY"});
+               {"BOOKNO", "ECSOID", "VECSOID", "ILNAME", "IFNAME", "IMNAME", "VLNAME", "VFNAME", "RELATIONSHIP",
+                "FACICODE", "VISITDATE", "TIMEIN", "TIMEOUT", "TOTALTIME", "ACTIVE", "COMPLETED", "UNIQUEKEY"});
     Insert scheduled(*dbs_.jail, "KRVisitScheduled",
                      {"KRVisitFKey", "KRVSTLogFKey", "ScheduledDateTime", "ConfirmedNoShow", "UniqueKey"});
     Insert restriction(*dbs_.jail, "KRVisitRestrictionLog",
                        {"BookNo", "Status", "EnteredOn", "EnteredByPerNo", "ExpireDate", "Comment", "UniqueKey"});
     const auto blocked = dbs_.jail->select(QStringLiteral("SELECT BOOKNO FROM KARROW WHERE ALLOWVISIT = 0"));
     for (const QStringList &r : blocked)
-      restriction.text(r.value(0)).integer(0).text(stamp(now_.addDays(-1))).text(officers_.front().perno).null()
-          .text("Default record added for restricted visitation.").text(d_.key()).row();
+      restriction.text(r.value(0))
+          .integer(0)
+          .text(stamp(now_.addDays(-1)))
+          .text(officers_.front().perno)
+          .null()
+          .text("Default record added for restricted visitation.")
+          .text(d_.key())
+          .row();
     for (const BookingRow &b : bookings_) {
       if (b.released || !d_.chance(0.3)) continue;
       const int n = int(d_.between(1, 2));
@@ -399,17 +717,48 @@ class BookingDemo {
         const PersonRow &p = other();
         const int status = d_.chance(0.85) ? 1 : d_.chance(0.5) ? 0 : 2;
         const std::string key = d_.key();
-        visit.integer(i).text(b.bookno).text(b.ecsoid).text(p.ecsoid).text(dateOf(b.booked)).text(timeOf(b.booked))
-            .text(p.fname).text(p.lname).text(p.race).text(p.sex).text(p.dob).bit(status == 1).integer(status).bit(0).bit(0)
+        visit.integer(i)
+            .text(b.bookno)
+            .text(b.ecsoid)
+            .text(p.ecsoid)
+            .text(dateOf(b.booked))
+            .text(timeOf(b.booked))
+            .text(p.fname)
+            .text(p.lname)
+            .text(p.race)
+            .text(p.sex)
+            .text(p.dob)
+            .bit(status == 1)
+            .integer(status)
+            .bit(0)
+            .bit(0)
             .bit(status == 2 && d_.chance(0.5));
-        if (status == 2) visit.text(dateOf(now_.addDays(d_.between(-10, 60)))); else visit.null();
+        if (status == 2)
+          visit.text(dateOf(now_.addDays(d_.between(-10, 60))));
+        else
+          visit.null();
         visit.text(b.facility).text(b.facicode).text(d_.pick(kRelationships)).text("demo").bit(0).text(key).row();
         if (status != 1) continue;
         if (d_.chance(0.6)) {
           const QDateTime in(now_.date().addDays(-d_.between(1, 10)), QTime(int(d_.between(9, 16)), 0));
-          log.text(b.bookno).text(b.ecsoid).text(p.ecsoid).text(b.lname).textOrNull(b.fname).textOrNull(b.mname).text(p.lname)
-              .text(p.fname).text("FRIEND").text(b.facicode).text(dateOf(in)).text(timeOf(in)).text(timeOf(in.addSecs(1800)))
-              .text("00:30:00").bit(0).bit(1).text(d_.key()).row();
+          log.text(b.bookno)
+              .text(b.ecsoid)
+              .text(p.ecsoid)
+              .text(b.lname)
+              .textOrNull(b.fname)
+              .textOrNull(b.mname)
+              .text(p.lname)
+              .text(p.fname)
+              .text("FRIEND")
+              .text(b.facicode)
+              .text(dateOf(in))
+              .text(timeOf(in))
+              .text(timeOf(in.addSecs(1800)))
+              .text("00:30:00")
+              .bit(0)
+              .bit(1)
+              .text(d_.key())
+              .row();
         }
         if (d_.chance(0.5)) {
           const QDateTime at(now_.date().addDays(d_.between(1, 14)), QTime(int(d_.between(9, 16)), 0));
@@ -421,35 +770,69 @@ class BookingDemo {
 
   // ---- Check-ins, tracking, logs ------------------------------------------------------
   void writeCheckInsAndTracking() {
-    Insert checkIn(*dbs_.jail, "CheckInOut",
-                   {"BookNo", "CheckInOutId", "CheckInTime", "CheckInReasonCode", "CheckInOfficerName", "CheckInOfficerNumber",
-                    "CheckOutTime", "CheckOutReasonCode", "CheckOutOfficerName", "CheckOutOfficerNumber", "UniqueKey"});
+    Insert checkIn(
+        *dbs_.jail, "CheckInOut",
+        {"BookNo", "CheckInOutId", "CheckInTime", "CheckInReasonCode", "CheckInOfficerName", "CheckInOfficerNumber",
+         "CheckOutTime", "CheckOutReasonCode", "CheckOutOfficerName", "CheckOutOfficerNumber", "UniqueKey"});
     Insert tracking(*dbs_.jail, "INMATETRACKING",
-                    {"BOOKNO", "MNINO", "LNAME", "FNAME", "MNAME", "TITLE", "FACICODE", "LOCATION", "NEXTLOCATION", "STATUS",
-                     "ACTIVE", "CHECKINDATE", "CHECKINTIME", "CheckInOfficerName", "CHECKINOFFICERNO", "CHECKOUTDATE",
-                     "CHECKOUTTIME", "CheckOutOfficerName", "CHECKOUTOFFICERNO", "UNIQUEKEY"});
+                    {"BOOKNO",
+                     "MNINO",
+                     "LNAME",
+                     "FNAME",
+                     "MNAME",
+                     "TITLE",
+                     "FACICODE",
+                     "LOCATION",
+                     "NEXTLOCATION",
+                     "STATUS",
+                     "ACTIVE",
+                     "CHECKINDATE",
+                     "CHECKINTIME",
+                     "CheckInOfficerName",
+                     "CHECKINOFFICERNO",
+                     "CHECKOUTDATE",
+                     "CHECKOUTTIME",
+                     "CheckOutOfficerName",
+                     "CHECKOUTOFFICERNO",
+                     "UNIQUEKEY"});
     for (const BookingRow &b : bookings_) {
       const Officer &o = officer();
       checkIn.text(b.bookno).text(d_.key()).text(stamp(b.booked)).integer(-1).text(o.name).text(o.perno);
-      if (b.released) checkIn.text(stamp(b.booked.addDays(1))).integer(-2).text(o.name).text(o.perno);
-      else checkIn.null().null().null().null();
+      if (b.released)
+        checkIn.text(stamp(b.booked.addDays(1))).integer(-2).text(o.name).text(o.perno);
+      else
+        checkIn.null().null().null().null();
       checkIn.text(d_.key()).row();
       if (b.released || !d_.chance(0.4)) continue;
       const bool out = d_.chance(0.5);
       const QDateTime in = now_.addSecs(-d_.between(600, 6 * 3600));
-      tracking.text(b.bookno).text(b.ecsoid).text(b.lname).textOrNull(b.fname).textOrNull(b.mname).textOrNull(b.title)
-          .text(b.facicode).text(out ? "HOUSING" : d_.pick(kTrackingPlaces)).textOrNull(out ? d_.pick(kTrackingPlaces) : "")
-          .integer(out ? 2 : 1).bit(1).text(dateOf(in)).text(timeOf(in)).text(o.name).text(o.perno);
-      if (out) tracking.text(dateOf(in.addSecs(600))).text(timeOf(in.addSecs(600))).text(o.name).text(o.perno);
-      else tracking.null().null().null().null();
+      tracking.text(b.bookno)
+          .text(b.ecsoid)
+          .text(b.lname)
+          .textOrNull(b.fname)
+          .textOrNull(b.mname)
+          .textOrNull(b.title)
+          .text(b.facicode)
+          .text(out ? "HOUSING" : d_.pick(kTrackingPlaces))
+          .textOrNull(out ? d_.pick(kTrackingPlaces) : "")
+          .integer(out ? 2 : 1)
+          .bit(1)
+          .text(dateOf(in))
+          .text(timeOf(in))
+          .text(o.name)
+          .text(o.perno);
+      if (out)
+        tracking.text(dateOf(in.addSecs(600))).text(timeOf(in.addSecs(600))).text(o.name).text(o.perno);
+      else
+        tracking.null().null().null().null();
       tracking.text(d_.key()).row();
     }
   }
 
   void writeLogs() {
     Insert log(*dbs_.jail, "KRLOG",
-               {"JAILLOGNO", "DATE", "TIME", "LOGENTRY", "OFFICER", "PERNO", "PRIORITY", "LOGCODE", "CODEDESC", "FACICODE",
-                "FACILITY", "CellNo", "WatchLogFKey", "UNIQUEKEY"});
+               {"JAILLOGNO", "DATE", "TIME", "LOGENTRY", "OFFICER", "PERNO", "PRIORITY", "LOGCODE", "CODEDESC",
+                "FACICODE", "FACILITY", "CellNo", "WatchLogFKey", "UNIQUEKEY"});
     Insert xref(*dbs_.jail, "JL_KR_XREF", {"JAILOGNO", "MNINO", "BOOKNO", "UNIQUEKEY"});
     Insert watch(*dbs_.jail, "KRWatchLog",
                  {"BookNo", "EcsoId", "WatchStart", "WatchStartPerNo", "Suspend", "Complete", "UniqueKey"});
@@ -469,26 +852,55 @@ class BookingDemo {
         const std::string watchKey = watched ? d_.key() : std::string();
         if (watched)
           watch.text(b.bookno).text(b.ecsoid).text(stamp(at)).text(o.perno).bit(0).bit(0).text(watchKey).row();
-        log.text(no).text(dateOf(at)).text(timeOf(at)).text(watched ? "Watch started" : "Inmate moved to holding")
-            .text(o.name).text(o.perno).bit(0).text("GEN").text("GENERAL ENTRY").text(b.facicode).text(b.facility)
-            .textOrNull(b.cellno).textOrNull(watchKey).text(d_.key()).row();
+        log.text(no)
+            .text(dateOf(at))
+            .text(timeOf(at))
+            .text(watched ? "Watch started" : "Inmate moved to holding")
+            .text(o.name)
+            .text(o.perno)
+            .bit(0)
+            .text("GEN")
+            .text("GENERAL ENTRY")
+            .text(b.facicode)
+            .text(b.facility)
+            .textOrNull(b.cellno)
+            .textOrNull(watchKey)
+            .text(d_.key())
+            .row();
         xref.text(no).text(b.ecsoid).text(b.bookno).text(d_.key()).row();
       }
       if (!b.released && d_.chance(0.1))
-        req.text(b.key).text(dateOf(b.booked)).textOrNull(d_.chance(0.5) ? dateOf(now_.addDays(30)) : "")
-            .text("Medical diet").text(o.perno).text(stamp(b.booked)).text(d_.key()).row();
+        req.text(b.key)
+            .text(dateOf(b.booked))
+            .textOrNull(d_.chance(0.5) ? dateOf(now_.addDays(30)) : "")
+            .text("Medical diet")
+            .text(o.perno)
+            .text(stamp(b.booked))
+            .text(d_.key())
+            .row();
       if (b.released && d_.chance(0.1)) {
         ++adjustment;
-        adj.integer(adjustment).text(b.bookno).text(stamp(b.booked.addDays(2))).integer(1).integer(0)
-            .real(double(d_.between(1, 10))).text("Gain time").text(o.name).text(o.perno).text(d_.key()).row();
+        adj.integer(adjustment)
+            .text(b.bookno)
+            .text(stamp(b.booked.addDays(2)))
+            .integer(1)
+            .integer(0)
+            .real(double(d_.between(1, 10)))
+            .text("Gain time")
+            .text(o.name)
+            .text(o.perno)
+            .text(d_.key())
+            .row();
         adjCase.integer(adjustment).text(b.bookno).text("CASE0001").text(d_.key()).row();
       }
     }
   }
 
   void writeCicRequests() {
-    Insert request(*dbs_.jail, "CICRequest", {"CICRequest_FKey", "EmpMast_FKey", "Inmate_FKey", "RequestDate", "UniqueKey"});
-    Insert reply(*dbs_.quentar, "CicReplies", {"RequestUniqueFKey", "DATETIME", "MessageType", "MessageText", "UniqueKey"});
+    Insert request(*dbs_.jail, "CICRequest",
+                   {"CICRequest_FKey", "EmpMast_FKey", "Inmate_FKey", "RequestDate", "UniqueKey"});
+    Insert reply(*dbs_.quentar, "CicReplies",
+                 {"RequestUniqueFKey", "DATETIME", "MessageType", "MessageText", "UniqueKey"});
     for (const BookingRow &b : bookings_) {
       if (b.released || !d_.chance(0.05)) continue;
       const std::string requestId = d_.key();
@@ -506,10 +918,26 @@ class BookingDemo {
     for (const BookingRow &b : bookings_)
       if (!b.released) ++counts[b.facicode][b.sex == "F" ? 1 : 0];
     for (const auto &[faci, c] : counts) {
-      totals.text(faci).text(dateOf(now_)).text("POPULATION").text("ALL").text("M").text("ALL").bit(1).integer(c[0])
-          .text(d_.key()).row();
-      totals.text(faci).text(dateOf(now_)).text("POPULATION").text("ALL").text("F").text("ALL").bit(1).integer(c[1])
-          .text(d_.key()).row();
+      totals.text(faci)
+          .text(dateOf(now_))
+          .text("POPULATION")
+          .text("ALL")
+          .text("M")
+          .text("ALL")
+          .bit(1)
+          .integer(c[0])
+          .text(d_.key())
+          .row();
+      totals.text(faci)
+          .text(dateOf(now_))
+          .text("POPULATION")
+          .text("ALL")
+          .text("F")
+          .text("ALL")
+          .bit(1)
+          .integer(c[1])
+          .text(d_.key())
+          .row();
     }
   }
 

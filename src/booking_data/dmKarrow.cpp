@@ -43,9 +43,8 @@ TdtmKarrow::TdtmKarrow(QObject *owner)
   tmrMasterDetailRefresh.setObjectName(QStringLiteral("tmrMasterDetailRefresh"));
   tmrMasterDetailRefresh.setSingleShot(false);
   tmrMasterDetailRefresh.setInterval(MasterDetailRefreshInterval);
-  connect(&tmrMasterDetailRefresh, &QTimer::timeout, this, [this] {
-    hv::ui::runGuarded([this] { tmrMasterDetailRefreshTimer(); });
-  });
+  connect(&tmrMasterDetailRefresh, &QTimer::timeout, this,
+          [this] { hv::ui::runGuarded([this] { tmrMasterDetailRefreshTimer(); }); });
 
   DataModuleCreate();
 }
@@ -57,30 +56,98 @@ TdtmKarrow::~TdtmKarrow() {
 
 QList<DataSet *> TdtmKarrow::DataSets() const {
   auto *self = const_cast<TdtmKarrow *>(this);
-  return {&self->qryKarrow_MainGrid, &self->tblKarrow, &self->qryKRHisto, &self->QryKarrow_SelectOne,
-          &self->qryCases, &self->qryCharges, &self->qryKRDispo, &self->qryVictims, &self->qryKRMove,
-          &self->qryEvent, &self->qryEvnPer, &self->qryKRTickets, &self->qryKRDispln, &self->qryMedical,
-          &self->qryProperty, &self->qryPropItems, &self->qryVisit, &self->qryVstLog, &self->qryKpFrom,
-          &self->qryDeletedKeepFrom, &self->qryInmatesCharges, &self->qryPrevBookings, &self->qryJailTransLog,
-          &self->qryInmateTracking_Select, &self->qryGetInmateFullName, &self->qryCellHistory,
-          &self->qryDeleteDispo_Movement_Link, &self->qryDeleteCaseVictims, &self->qryDeleteCaseCharges,
-          &self->qryCicReplies, &self->qryGeneric, &self->qryGeneric2, &self->qryGeneric3, &self->qryGeneric4,
-          &self->qryAnswer, &self->qryAsses, &self->qrySuiSummary, &self->qrySuicidalTest, &self->qryHeadCount,
-          &self->qryHighestCase, &self->qryInmateCountRefresh, &self->qryGetTimesInJail,
-          &self->qrySentenceAdjCaseList, &self->qrySentenceAdjustments, &self->qryOfficerLog, &self->qryJL_KR_XRef,
-          &self->qryInmateTracking, &self->qryErrorLog, &self->qryLookupWorkReleaseColor, &self->qryReleasedCases,
-          &self->qryReleasedKR, &self->qryHeadCountDescrepancy, &self->qryCalculateBonds, &self->qryGetPropertyType,
-          &self->qryDOCTemp, &self->qryDOCTotals, &self->qryKarrowInm, &self->qryEvntPersonSelect,
-          &self->qryCheckInOut, &self->qryCheckInOutLog, &self->qryKRIssuedProp, &self->qryGetBookNoFromKRAndKRHisto,
-          &self->qryInsertEvent, &self->qryAddEventPer, &self->qryAddEvent, &self->qryGetOrigialFromKREvent,
-          &self->qryGetTotalFinesAndBonds, &self->qryCalculateFines, &self->qryCalcTotalFines,
-          &self->qryKRCUSTODYASSESS, &self->qryAllCurrentCharges, &self->qryPriorConvictions, &self->qryKRImages,
-          &self->qryBedStatus, &self->qryKeepFromTypes, &self->qryTrackingHist, &self->qrySpecialRequirements,
-          &self->qryHasNoBondCases, &self->qryHasIncompleteBondInfo, &self->qryKRWatchLog,
-          &self->qryKRVisitRestrictionLog, &self->qryReservedCells, &self->qryGroupCheckInOut,
-          &self->qryScheduledVisits, &self->qryGroupScheduleVisitInmates, &self->qryGroupScheduleVisitVisitors,
-          &self->qryInmateSkills, &self->qryInmateAvailibleSkills, &self->qrySelectedCharges,
-          &self->spnvProgramUnassignJMS, &self->spnvDeleteCheckInOutRecord, &self->spnvCopyToKeepFromHistory};
+  return {&self->qryKarrow_MainGrid,
+          &self->tblKarrow,
+          &self->qryKRHisto,
+          &self->QryKarrow_SelectOne,
+          &self->qryCases,
+          &self->qryCharges,
+          &self->qryKRDispo,
+          &self->qryVictims,
+          &self->qryKRMove,
+          &self->qryEvent,
+          &self->qryEvnPer,
+          &self->qryKRTickets,
+          &self->qryKRDispln,
+          &self->qryMedical,
+          &self->qryProperty,
+          &self->qryPropItems,
+          &self->qryVisit,
+          &self->qryVstLog,
+          &self->qryKpFrom,
+          &self->qryDeletedKeepFrom,
+          &self->qryInmatesCharges,
+          &self->qryPrevBookings,
+          &self->qryJailTransLog,
+          &self->qryInmateTracking_Select,
+          &self->qryGetInmateFullName,
+          &self->qryCellHistory,
+          &self->qryDeleteDispo_Movement_Link,
+          &self->qryDeleteCaseVictims,
+          &self->qryDeleteCaseCharges,
+          &self->qryCicReplies,
+          &self->qryGeneric,
+          &self->qryGeneric2,
+          &self->qryGeneric3,
+          &self->qryGeneric4,
+          &self->qryAnswer,
+          &self->qryAsses,
+          &self->qrySuiSummary,
+          &self->qrySuicidalTest,
+          &self->qryHeadCount,
+          &self->qryHighestCase,
+          &self->qryInmateCountRefresh,
+          &self->qryGetTimesInJail,
+          &self->qrySentenceAdjCaseList,
+          &self->qrySentenceAdjustments,
+          &self->qryOfficerLog,
+          &self->qryJL_KR_XRef,
+          &self->qryInmateTracking,
+          &self->qryErrorLog,
+          &self->qryLookupWorkReleaseColor,
+          &self->qryReleasedCases,
+          &self->qryReleasedKR,
+          &self->qryHeadCountDescrepancy,
+          &self->qryCalculateBonds,
+          &self->qryGetPropertyType,
+          &self->qryDOCTemp,
+          &self->qryDOCTotals,
+          &self->qryKarrowInm,
+          &self->qryEvntPersonSelect,
+          &self->qryCheckInOut,
+          &self->qryCheckInOutLog,
+          &self->qryKRIssuedProp,
+          &self->qryGetBookNoFromKRAndKRHisto,
+          &self->qryInsertEvent,
+          &self->qryAddEventPer,
+          &self->qryAddEvent,
+          &self->qryGetOrigialFromKREvent,
+          &self->qryGetTotalFinesAndBonds,
+          &self->qryCalculateFines,
+          &self->qryCalcTotalFines,
+          &self->qryKRCUSTODYASSESS,
+          &self->qryAllCurrentCharges,
+          &self->qryPriorConvictions,
+          &self->qryKRImages,
+          &self->qryBedStatus,
+          &self->qryKeepFromTypes,
+          &self->qryTrackingHist,
+          &self->qrySpecialRequirements,
+          &self->qryHasNoBondCases,
+          &self->qryHasIncompleteBondInfo,
+          &self->qryKRWatchLog,
+          &self->qryKRVisitRestrictionLog,
+          &self->qryReservedCells,
+          &self->qryGroupCheckInOut,
+          &self->qryScheduledVisits,
+          &self->qryGroupScheduleVisitInmates,
+          &self->qryGroupScheduleVisitVisitors,
+          &self->qryInmateSkills,
+          &self->qryInmateAvailibleSkills,
+          &self->qrySelectedCharges,
+          &self->spnvProgramUnassignJMS,
+          &self->spnvDeleteCheckInOutRecord,
+          &self->spnvCopyToKeepFromHistory};
 }
 
 void TdtmKarrow::DefineQueries() {
@@ -90,10 +157,14 @@ void TdtmKarrow::DefineQueries() {
   DefineSchedulingQueries();
 }
 
-void TdtmKarrow::Define(DataSet &query, const char *name, const QStringList &sql) {
+void TdtmKarrow::Define(DataSet &query, const char *name, const QStringList &sql, hv::db::DataSource *source,
+                        const char *sourceName, unsigned options) {
   query.setObjectName(QLatin1String(name));
   query.setConnection(&dbJAIL);
   if (!sql.isEmpty()) query.setSql(sql);
+  if (options & NewKeys) NewKey(query);
+  if (options & ReadOnly) query.setReadOnly(true);
+  if (source) Source(*source, sourceName, query);
 }
 
 void TdtmKarrow::Source(hv::db::DataSource &source, const char *name, DataSet &query) {
@@ -117,16 +188,18 @@ void TdtmKarrow::DefineDialogs() {
 
   dlstCellHistory.setObjectName(QStringLiteral("dlstCellHistory"));
   dlstCellHistory.LookupTable = &qryCellHistory;
-  dlstCellHistory.Selected = {hv::ui::DataColumn(QStringLiteral("DATE"), 10, QStringLiteral("Date")),
-                              hv::ui::DataColumn(QStringLiteral("TIME"), 10, QStringLiteral("Time")),
-                              hv::ui::DataColumn(QStringLiteral("DEST"), 30, QStringLiteral("Description")),
-                              hv::ui::DataColumn(QStringLiteral("Complete"), 0, QStringLiteral("Complete")),
-                              hv::ui::DataColumn(QStringLiteral("Canceled"), 0, QStringLiteral("Canceled")),
-                              hv::ui::DataColumn(QStringLiteral("CreatedByFullName"), 62, QStringLiteral("Created By"))};
+  dlstCellHistory.Selected = {
+      hv::ui::DataColumn(QStringLiteral("DATE"), 10, QStringLiteral("Date")),
+      hv::ui::DataColumn(QStringLiteral("TIME"), 10, QStringLiteral("Time")),
+      hv::ui::DataColumn(QStringLiteral("DEST"), 30, QStringLiteral("Description")),
+      hv::ui::DataColumn(QStringLiteral("Complete"), 0, QStringLiteral("Complete")),
+      hv::ui::DataColumn(QStringLiteral("Canceled"), 0, QStringLiteral("Canceled")),
+      hv::ui::DataColumn(QStringLiteral("CreatedByFullName"), 62, QStringLiteral("Created By"))};
 
   lkpdlgRelationship.setObjectName(QStringLiteral("lkpdlgRelationship"));
   lkpdlgRelationship.Caption = QStringLiteral("Select Relationship To Inmate");
-  lkpdlgRelationship.Selected = {hv::ui::DataColumn(QStringLiteral("RELATIONSHIP"), 20, QStringLiteral("RELATIONSHIP"))};
+  lkpdlgRelationship.Selected = {
+      hv::ui::DataColumn(QStringLiteral("RELATIONSHIP"), 20, QStringLiteral("RELATIONSHIP"))};
   lkpdlgRelationship.UpperCaseSearch = true;
   // A relationship must be chosen.
   lkpdlgRelationship.ShowCancel = false;
@@ -150,19 +223,23 @@ void TdtmKarrow::DataModuleCreate() {
 
   try {
     SetOrderByIfChanged(&qryKRHisto, QStringLiteral("BOOKNO"));
-    const char *tables[ExpungementTableCount] = {
-        "KRVISIT",  "KREVENT",  "KRVSTLOG", "KRVICTIM", "KRTICKET", "KRSURRES", "KRCASE",   "KRCHARGE",
-        "KRASSES",  "KRDISPO",  "KREVNPER", "KRPMITEM", "KRMOVE",   "KRIPROP",  "KRPITEMS", "KRMEDLAB",
-        "KRMEDI",   "KRMEDVIS", "KRMEDSVC", "KRMEDS",   "KRMEDREC", "KRMEDAPT", "KRKPFROM", "KRINCPER",
-        "KRINCIDE", "KRVICTIM", "KRADJLOG", "KRINCPER", "KARROW",   "KRHISTO"};
+    const char *tables[ExpungementTableCount] = {"KRVISIT",  "KREVENT",  "KRVSTLOG", "KRVICTIM", "KRTICKET", "KRSURRES",
+                                                 "KRCASE",   "KRCHARGE", "KRASSES",  "KRDISPO",  "KREVNPER", "KRPMITEM",
+                                                 "KRMOVE",   "KRIPROP",  "KRPITEMS", "KRMEDLAB", "KRMEDI",   "KRMEDVIS",
+                                                 "KRMEDSVC", "KRMEDS",   "KRMEDREC", "KRMEDAPT", "KRKPFROM", "KRINCPER",
+                                                 "KRINCIDE", "KRVICTIM", "KRADJLOG", "KRINCPER", "KARROW",   "KRHISTO"};
     for (int i = 0; i < ExpungementTableCount; ++i) aTablesToBeExpungment[size_t(i)] = QLatin1String(tables[i]);
-    FKeepFromAtCellLevel = dtmSharedINI
-                               ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromAtCellLevel"), true)
-                               : true;
+    FKeepFromAtCellLevel = dtmSharedINI ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"),
+                                                                        QStringLiteral("KeepFromAtCellLevel"), true)
+                                        : true;
     qryKarrow_MainGrid.macroByName(QStringLiteral("AdditionalFields")).value = KarrowMainGridAdditionalFields();
     qryKarrow_MainGrid.macroByName(QStringLiteral("TableName")).value = QStringLiteral("Karrow");
-    qryGroupScheduleVisitVisitors.addFieldDef(FieldDef{QStringLiteral("ScheduledDateTime"), FieldType::DateTime, 0, false,
-                                                       fs.shortDateFormat + u' ' + fs.shortTimeFormat, {}});
+    qryGroupScheduleVisitVisitors.addFieldDef(FieldDef{QStringLiteral("ScheduledDateTime"),
+                                                       FieldType::DateTime,
+                                                       0,
+                                                       false,
+                                                       fs.shortDateFormat + u' ' + fs.shortTimeFormat,
+                                                       {}});
   } catch (...) {
     hv::ui::messageDlg(hv::ui::exceptionText(std::current_exception()) +
                            QStringLiteral(" / Procedure: TdtmKarrow.DataModuleCreate (Application will terminate)"),
@@ -221,7 +298,8 @@ void TdtmKarrow::SetJailMasterFields2() {
   SetupMasterDetail(&tblKarrow, QStringLiteral("BOOKNO"), QStringLiteral("BOOKNO;UNIQUEKEY"), master);
   SetupMasterDetail(&qryCases, QStringLiteral("c.CaseInt"), QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryCharges, QStringLiteral("ChargeNo"), QStringLiteral("BookNo"), master);
-  SetupMasterDetail(&qryKRDispo, QStringLiteral("dbo.JustTheDate(NEXTDISPODAY) DESC, dbo.JustTheTime(NEXTDISPOTIME) DESC"),
+  SetupMasterDetail(&qryKRDispo,
+                    QStringLiteral("dbo.JustTheDate(NEXTDISPODAY) DESC, dbo.JustTheTime(NEXTDISPOTIME) DESC"),
                     QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryProperty, QStringLiteral("PROPERTYNO"), QStringLiteral("BOOKNO"), master);
   SetupMasterDetail(&qryPropItems, QStringLiteral("i.PROPITEMNO"), QStringLiteral("BookNo"), master);
@@ -237,8 +315,8 @@ void TdtmKarrow::SetJailMasterFields2() {
                     QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryKRMove, QStringLiteral("M.MoveNo"), QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryAsses, QStringLiteral("AssessDate"), QStringLiteral("BookNo"), master);
-  SetupMasterDetail(&qrySuiSummary, QStringLiteral("S.SurveyDate DESC, S.SURVEYTIMESTART DESC"), QStringLiteral("BookNo"),
-                    master);
+  SetupMasterDetail(&qrySuiSummary, QStringLiteral("S.SurveyDate DESC, S.SURVEYTIMESTART DESC"),
+                    QStringLiteral("BookNo"), master);
 }
 
 void TdtmKarrow::RefreshDetailTablesInUse() {
@@ -253,8 +331,9 @@ void TdtmKarrow::RefreshDetailTablesInUse() {
       SetParamsAndOpenMany({&qryInmatesCharges}, QStringLiteral("BookNo"), bookNo);
       SetParamsAndOpenMany({&qryPrevBookings}, QStringLiteral("ECSOID"), ecsoid);
     } else {
-      hv::ui::messageDlg(QStringLiteral("Warning.. RefreshDetailsTablesInUse() called and \r\nxsDatatSourceInUse = nil"),
-                         hv::ui::MsgKind::Warning, hv::ui::mbOK);
+      hv::ui::messageDlg(
+          QStringLiteral("Warning.. RefreshDetailsTablesInUse() called and \r\nxsDatatSourceInUse = nil"),
+          hv::ui::MsgKind::Warning, hv::ui::mbOK);
     }
   } catch (...) {
     // The lists keep what they showed; the next pause tries again.
@@ -295,10 +374,10 @@ void TdtmKarrow::FillBookingSideAccessLevels(const QString &loginName, const TAc
 }
 
 void TdtmKarrow::FillBookingSideAccessLevels(const QString &loginName) {
-  FillBookingSideAccessLevels(loginName, [](const QString &login, const QString &suite, const QString &module,
-                                            const QString &section) {
-    return dtmAccess ? dtmAccess->GetAccessLevel(login, suite, module, section) : QStringLiteral("XX");
-  });
+  FillBookingSideAccessLevels(
+      loginName, [](const QString &login, const QString &suite, const QString &module, const QString &section) {
+        return dtmAccess ? dtmAccess->GetAccessLevel(login, suite, module, section) : QStringLiteral("XX");
+      });
 }
 
 // ---- Interfaces -----------------------------------------------------------------------
@@ -326,7 +405,8 @@ void TdtmKarrow::qryKRDispoAfterInsert(DataSet &dataSet) {
   const hv::sys::FormatSettings &fs = hv::sys::formatSettings();
   const QDateTime now = QDateTime::currentDateTime();
   if (hv::db::Field *f = dataSet.findField(QStringLiteral("ENTRYDATE")))
-    f->setAsDateTime(QDateTime(hv::sys::strToDateTime(hv::sys::formatDateTime(fs.shortDateFormat, now)).date(), QTime(0, 0)));
+    f->setAsDateTime(
+        QDateTime(hv::sys::strToDateTime(hv::sys::formatDateTime(fs.shortDateFormat, now)).date(), QTime(0, 0)));
   if (hv::db::Field *f = dataSet.findField(QStringLiteral("ENTRYTIME")))
     f->setAsDateTime(
         QDateTime(QDate(1900, 1, 1), hv::sys::strToDateTime(hv::sys::formatDateTime(fs.longTimeFormat, now)).time()));
@@ -385,7 +465,8 @@ void TdtmKarrow::qryEventAfterPost(DataSet &dataSet) {
     const QVariant eventNo = dataSet.fieldByName(QStringLiteral("EventNo")).value();
     SetParamsAndOpenMany({&qryKRDispln, &qryKRTickets}, QStringLiteral("BookNo;EventNo"),
                          QVariantList{bookNo, eventNo});
-    SetParamsAndOpen(&qryEvnPer, QStringLiteral("EVNT_UNIQUEKEY"), dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).value());
+    SetParamsAndOpen(&qryEvnPer, QStringLiteral("EVNT_UNIQUEKEY"),
+                     dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).value());
   } catch (...) {
     // The event is saved; its lists are reloaded when it is shown again.
   }

@@ -8,7 +8,6 @@
 // database through the three small interfaces it implements.
 #include <QObject>
 #include <QTimer>
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -129,8 +128,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
       qryHeadCountDescrepancy, qryCalculateBonds, qryGetPropertyType, qryDOCTemp, qryDOCTotals, qryKarrowInm,
       qryEvntPersonSelect, qryCheckInOut, qryCheckInOutLog, qryKRIssuedProp, qryGetBookNoFromKRAndKRHisto,
       qryInsertEvent, qryAddEventPer, qryAddEvent, qryGetOrigialFromKREvent, qryGetTotalFinesAndBonds,
-      qryCalculateFines, qryCalcTotalFines, qryKRCUSTODYASSESS, qryAllCurrentCharges, qryPriorConvictions,
-      qryKRImages, qryBedStatus, qryKeepFromTypes, qryTrackingHist, qrySpecialRequirements, qryHasNoBondCases,
+      qryCalculateFines, qryCalcTotalFines, qryKRCUSTODYASSESS, qryAllCurrentCharges, qryPriorConvictions, qryKRImages,
+      qryBedStatus, qryKeepFromTypes, qryTrackingHist, qrySpecialRequirements, qryHasNoBondCases,
       qryHasIncompleteBondInfo, qryKRWatchLog, qryKRVisitRestrictionLog, qryReservedCells, qryGroupCheckInOut,
       qryScheduledVisits, qryGroupScheduleVisitInmates, qryGroupScheduleVisitVisitors, qryInmateSkills,
       qryInmateAvailibleSkills, qrySelectedCharges;
@@ -145,10 +144,9 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
       dtsInmateTracking_Select, dtsCellHistory, dtsCicReplies, dtsGeneric, dtsGeneric2, dtsGeneric3, dtsGeneric4,
       dtsAnswer, dsAsses, dsSuiSummary, dsHeadCount, dtsSentenceAdjCaseList, dtsSentenceAdjustments, dtsOfficerLog,
       dtsJL_KR_XRef, dtsInmateTracking, dtsDOCTotals, dtsqryEvntPersonSelect, dtsKRIssuedProp, dtsKRCUSTODYASSESS,
-      dtsAllCurrentCharges, dtsPriorConvictions, dtsKRImages, dtsKeepFromTypes, dtsSpecialRequirements,
-      dtsKRWatchLog, dtsKRVisitRestrictionLog, dtsScheduledVisits, dtsGroupScheduleVisitInmates,
-      dtsGroupScheduleVisitVisitors, dtsInmateSkills, dtsInmateAvailibleSkills, dtsSelectedCharges,
-      dtsCheckInOut, dtsCheckInOutLog;
+      dtsAllCurrentCharges, dtsPriorConvictions, dtsKRImages, dtsKeepFromTypes, dtsSpecialRequirements, dtsKRWatchLog,
+      dtsKRVisitRestrictionLog, dtsScheduledVisits, dtsGroupScheduleVisitInmates, dtsGroupScheduleVisitVisitors,
+      dtsInmateSkills, dtsInmateAvailibleSkills, dtsSelectedCharges, dtsCheckInOut, dtsCheckInOutLog;
 
   // Look-up dialogs.
   TKarrowLookupDialog dlstSelectFaci, dlstKpFromInm, dlstCellHistory, lkpdlgRelationship;
@@ -226,7 +224,11 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   void DefineListQueries();
   void DefineRecordViewQueries();
   void DefineSchedulingQueries();
-  void Define(hv::db::DataSet &query, const char *name, const QStringList &sql);
+  // A query of the jail connection; with a data source of its own; new
+  // rows keyed by AllDataSetsAfterInsert (NewKeys), or no editing (ReadOnly).
+  enum DefineOption : unsigned { NewKeys = 1, ReadOnly = 2 };
+  void Define(hv::db::DataSet &query, const char *name, const QStringList &sql, hv::db::DataSource *source = nullptr,
+              const char *sourceName = nullptr, unsigned options = 0);
   static void Source(hv::db::DataSource &source, const char *name, hv::db::DataSet &query);
   static void NewKey(hv::db::DataSet &query);
   void DefineDialogs();

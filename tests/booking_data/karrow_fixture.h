@@ -5,7 +5,6 @@
 // connection to the jail database to look at what the module wrote.
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 
 #include "platform/db/connection.h"

@@ -78,8 +78,9 @@ class TestDmKarrow : public QObject {
     QCOMPARE(tables.count(QString()), 0);
 
     QCOMPARE(dm().qryKarrow_MainGrid.macroByName(QStringLiteral("TableName")).value, QStringLiteral("Karrow"));
-    QCOMPARE(dm().qryKarrow_MainGrid.macroByName(QStringLiteral("AdditionalFields")).value,
-             QStringLiteral("(DATEDIFF(day,dbo.JustTheDate(BOOKDATE),dbo.JustTheDate(GETDATE())) + 1) as ConfinmentDays, "));
+    QCOMPARE(
+        dm().qryKarrow_MainGrid.macroByName(QStringLiteral("AdditionalFields")).value,
+        QStringLiteral("(DATEDIFF(day,dbo.JustTheDate(BOOKDATE),dbo.JustTheDate(GETDATE())) + 1) as ConfinmentDays, "));
     QVERIFY(dm().qryKarrow_MainGrid.sql().first().startsWith(QLatin1String("Select * from ( Select ")));
     QCOMPARE(dm().qryKarrow_MainGrid.sql().at(dm().qryKarrow_MainGrid.sql().indexOf(QStringLiteral("Where")) + 2),
              QStringLiteral("  &UserFilter"));
@@ -99,8 +100,9 @@ class TestDmKarrow : public QObject {
 
     // The scheduled visits of a group show date and time in the program's
     // short formats.
-    const QString bookNo = text(QStringLiteral("SELECT TOP 1 V.INM_BOOKNO FROM KRVisitScheduled S JOIN KRVISIT V"
-                                               " ON V.UNIQUEKEY = S.KRVisitFKey ORDER BY V.INM_BOOKNO"));
+    const QString bookNo =
+        text(QStringLiteral("SELECT TOP 1 V.INM_BOOKNO FROM KRVisitScheduled S JOIN KRVISIT V"
+                            " ON V.UNIQUEKEY = S.KRVisitFKey ORDER BY V.INM_BOOKNO"));
     SetParamsAndOpen(&dm().qryGroupScheduleVisitVisitors, QStringLiteral("BookNo"), bookNo);
     const auto &fs = hv::sys::formatSettings();
     QCOMPARE(dm().qryGroupScheduleVisitVisitors.fieldByName(QStringLiteral("ScheduledDateTime")).displayFormat(),
@@ -129,8 +131,9 @@ class TestDmKarrow : public QObject {
     dm().xsKRUserName = QStringLiteral("DEMO_FA");
     dm().qryJailTransLog.close();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    dm().WriteKarrowTransLog(QStringLiteral("HCSO26KRN000001"), QStringLiteral("HCSO26MNI000001"), QStringLiteral("CASE0001"),
-                             QStringLiteral("View Case Record"), QStringLiteral("KRCASE"), etView);
+    dm().WriteKarrowTransLog(QStringLiteral("HCSO26KRN000001"), QStringLiteral("HCSO26MNI000001"),
+                             QStringLiteral("CASE0001"), QStringLiteral("View Case Record"), QStringLiteral("KRCASE"),
+                             etView);
     QVERIFY(dm().qryJailTransLog.active());
     const auto rs = s->jail().select(QStringLiteral(
         "SELECT KEY1, KEY2, KEY3, NOTE1, NOTE2, NOTE3, USER_ID, USER_KEY, EVENT, EVENT_TABLE, EVENT_STAMP, UNIQUEKEY"
@@ -151,7 +154,8 @@ class TestDmKarrow : public QObject {
     // Another row on the open log dataset.
     dm().WriteKarrowTransLog(QStringLiteral("B"), QStringLiteral("M"), QString(), QStringLiteral("Add Event Record"),
                              QStringLiteral("KREVENT"), etAdd);
-    QCOMPARE(text(QStringLiteral("SELECT EVENT FROM JAILTRANSLOG WHERE NOTE2 = 'Add Event Record'")), QStringLiteral("0"));
+    QCOMPARE(text(QStringLiteral("SELECT EVENT FROM JAILTRANSLOG WHERE NOTE2 = 'Add Event Record'")),
+             QStringLiteral("0"));
   }
 
   void auditErrorReachesTheCaller() {
@@ -204,7 +208,9 @@ class TestDmKarrow : public QObject {
     dm().xsJailDataSourceInUse = nullptr;
     dm().qryInmatesCharges.close();
     dm().RefreshDetailTablesInUse();
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Warning.. RefreshDetailsTablesInUse() called and \r\nxsDatatSourceInUse = nil")});
+    QCOMPARE(
+        boxes.texts(),
+        QStringList{QStringLiteral("Warning.. RefreshDetailsTablesInUse() called and \r\nxsDatatSourceInUse = nil")});
     QCOMPARE(boxes.requests().front().kind, hv::ui::MsgKind::Warning);
     QVERIFY(!dm().qryInmatesCharges.active());
     dm().xsJailDataSourceInUse = &dm().dtsKarrow;
@@ -213,12 +219,14 @@ class TestDmKarrow : public QObject {
   void builtWithAnOpenConnection_data() {
     QTest::addColumn<QString>("dataset");
     QTest::addColumn<QString>("warning");
-    const QString built = QStringLiteral("You built the Application with the DB connected, please close \r\nand rebuild with DB disconnected.");
+    const QString built = QStringLiteral(
+        "You built the Application with the DB connected, please close \r\nand rebuild with DB disconnected.");
     QTest::newRow("booking list") << "qryKarrow_MainGrid" << built;
     QTest::newRow("booking row") << "tblKarrow" << built;
     QTest::newRow("one booking") << "QryKarrow_SelectOne" << built;
     QTest::newRow("released booking")
-        << "qryKRHisto" << "You build the Application with the DB connected, please close \r\nand rebuild with DB disconnected !!";
+        << "qryKRHisto"
+        << "You build the Application with the DB connected, please close \r\nand rebuild with DB disconnected !!";
   }
   void builtWithAnOpenConnection() {
     QFETCH(QString, dataset);
@@ -228,10 +236,11 @@ class TestDmKarrow : public QObject {
       if (d->objectName() == dataset) ds = d;
     QVERIFY(ds);
     const QString bookNo = text(QStringLiteral("SELECT TOP 1 BOOKNO FROM KRHISTO ORDER BY BOOKNO"));
-    for (auto &p : ds->params()) p.value = p.name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0
-                                               ? s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRHISTO WHERE BOOKNO = :b"),
-                                                           {{QStringLiteral("b"), bookNo}})
-                                               : QVariant(bookNo);
+    for (auto &p : ds->params())
+      p.value = p.name.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0
+                    ? s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRHISTO WHERE BOOKNO = :b"),
+                                {{QStringLiteral("b"), bookNo}})
+                    : QVariant(bookNo);
     ds->close();
     dm().tmrMasterDetailRefresh.stop();
     terminations = 0;
@@ -251,11 +260,12 @@ class TestDmKarrow : public QObject {
     const QString bookNo = bookingWith("KRDISPO");
     SetParamsAndOpen(&dm().qryKRDispo, QStringLiteral("BookNo;CaseNo"),
                      QVariantList{bookNo, text(QStringLiteral("SELECT TOP 1 CASENO FROM KRDISPO WHERE BOOKNO = :b"),
-                                              {{QStringLiteral("b"), bookNo}})});
+                                               {{QStringLiteral("b"), bookNo}})});
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     dm().qryKRDispo.append();
     QCOMPARE(dm().qryKRDispo.fieldByName(QStringLiteral("UNIQUEKEY")).asString().size(), 22);
-    QCOMPARE(dm().qryKRDispo.fieldByName(QStringLiteral("ENTRYDATE")).asDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    QCOMPARE(dm().qryKRDispo.fieldByName(QStringLiteral("ENTRYDATE")).asDateTime(),
+             QDateTime(QDate::currentDate(), QTime(0, 0)));
     const QDateTime entered = dm().qryKRDispo.fieldByName(QStringLiteral("ENTRYTIME")).asDateTime();
     QCOMPARE(entered.date(), QDate(1900, 1, 1));
     QVERIFY(entered.time() >= before.time() || before.date() != QDate::currentDate());
@@ -288,17 +298,20 @@ class TestDmKarrow : public QObject {
     QCOMPARE(dm().qryEvnPer.fieldByName(QStringLiteral("imgflag")).asInteger(), 12);  // the event's own inmate
     QCOMPARE(dm().qryKRTickets.paramByName(QStringLiteral("EventNo")).value.toString(), QStringLiteral("EVN0001"));
     QCOMPARE(dm().qryKRDispln.paramByName(QStringLiteral("BookNo")).value.toString(), bookNo);
-    QCOMPARE(text(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), eventKey}}),
-             QStringLiteral("Reviewed"));
+    QCOMPARE(
+        text(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), eventKey}}),
+        QStringLiteral("Reviewed"));
   }
 
   void propertyAndVisitorsBringTheirDetails() {
     const QString bookNo = bookingWith("KRIPROP");
-    s->jail().execute(QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, PROPERTYNO, BOOKNO, DESCRIPTION, UNIQUEKEY) VALUES"
-                                     " ('PROPITEM0001', 'PROP0001', :b, 'WALLET', 'prop-item-test-0001')"),
-                      {{QStringLiteral("b"), bookNo}});
-    s->jail().execute(QStringLiteral("INSERT INTO KRIMAGES (FK_UNIQUEKEY, PIMAGE, IMAGE_TYPE, AddedOn, UNIQUEKEY) VALUES"
-                                     " ('prop-item-test-0001', x'FFD8FF', 'Property', '2026-12-01 10:00:00', 'prop-image-test-1')"));
+    s->jail().execute(
+        QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, PROPERTYNO, BOOKNO, DESCRIPTION, UNIQUEKEY) VALUES"
+                       " ('PROPITEM0001', 'PROP0001', :b, 'WALLET', 'prop-item-test-0001')"),
+        {{QStringLiteral("b"), bookNo}});
+    s->jail().execute(
+        QStringLiteral("INSERT INTO KRIMAGES (FK_UNIQUEKEY, PIMAGE, IMAGE_TYPE, AddedOn, UNIQUEKEY) VALUES"
+                       " ('prop-item-test-0001', x'FFD8FF', 'Property', '2026-12-01 10:00:00', 'prop-image-test-1')"));
     dm().qryPropItems.close();
     SetParamsAndOpen(&dm().qryProperty, QStringLiteral("BOOKNO"), bookNo);
     QVERIFY(dm().qryPropItems.active());
@@ -310,8 +323,9 @@ class TestDmKarrow : public QObject {
     dm().qryVstLog.close();
     SetParamsAndOpen(&dm().qryVisit, QStringLiteral("BOOKNO"), visited);
     QVERIFY(dm().qryVstLog.active());
-    QCOMPARE(dm().qryVstLog.recordCount(),
-             s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRVSTLOG WHERE BOOKNO = :b"), {{QStringLiteral("b"), visited}}).toInt());
+    QCOMPARE(dm().qryVstLog.recordCount(), s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRVSTLOG WHERE BOOKNO = :b"),
+                                                     {{QStringLiteral("b"), visited}})
+                                               .toInt());
   }
 
   void sortAndMasterDetail() {
@@ -336,7 +350,8 @@ class TestDmKarrow : public QObject {
     const QString second = dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("BOOKNO")).asString();
     QCOMPARE(dm().qryCases.paramByName(QStringLiteral("BookNo")).value.toString(), second);
     QCOMPARE(dm().qryCases.recordCount(),
-             s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{QStringLiteral("b"), second}}).toInt());
+             s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{QStringLiteral("b"), second}})
+                 .toInt());
     for (DataSet *d : dm().DataSets())
       if (auto *l = hv::db::MasterDetailLink::of(d)) l->setMasterSource(nullptr);
     dm().tmrMasterDetailRefresh.stop();
@@ -348,7 +363,7 @@ class TestDmKarrow : public QObject {
                                          {QStringLiteral("KARROW/BOOK_INMATE"), QStringLiteral("FA")}};
     QStringList asked;
     dm().FillBookingSideAccessLevels(QStringLiteral("DEMO_LA"), [&](const QString &login, const QString &suite,
-                                                                  const QString &module, const QString &section) {
+                                                                    const QString &module, const QString &section) {
       asked << login + u'/' + suite;
       return granted.value(module + u'/' + section, QStringLiteral("XX"));
     });
@@ -359,19 +374,20 @@ class TestDmKarrow : public QObject {
     QCOMPARE(dm().xsKRAccessLevel, QStringLiteral("FA"));
     QCOMPARE(dm().xsKRCLASSIAccessLevel, QStringLiteral("LA"));
     QCOMPARE(dm().xsBookInmateAccess, QStringLiteral("FA"));
-    for (const QString *level : {&dm().xsKRINSIDAccessLevel, &dm().xsKRINFIRMAccessLevel, &dm().xsKRTRANSAccessLevel,
-                                 &dm().xsJailCFGAccessLevel, &dm().xsKRVISITAccessLevel, &dm().xsKRSENTEAccessLevel,
-                                 &dm().xsKRRELAccessLevel, &dm().xsExpungementAccess, &dm().xsHeadCountDiscrepAccess,
-                                 &dm().xKRsArchiveInmatesAccess, &dm().xsKRUnArchiveInmatesAccess,
-                                 &dm().xsPrepareForDiscrepAccess, &dm().xsEditSpecialRequirementsAccess})
+    for (const QString *level :
+         {&dm().xsKRINSIDAccessLevel, &dm().xsKRINFIRMAccessLevel, &dm().xsKRTRANSAccessLevel,
+          &dm().xsJailCFGAccessLevel, &dm().xsKRVISITAccessLevel, &dm().xsKRSENTEAccessLevel, &dm().xsKRRELAccessLevel,
+          &dm().xsExpungementAccess, &dm().xsHeadCountDiscrepAccess, &dm().xKRsArchiveInmatesAccess,
+          &dm().xsKRUnArchiveInmatesAccess, &dm().xsPrepareForDiscrepAccess, &dm().xsEditSpecialRequirementsAccess})
       QCOMPARE(*level, QStringLiteral("XX"));
 
     // Through the access data module: the officer's rows of the rights.
     hv::db::Connection rights;
     rights.setConnectionString(s->suite().connectionString(QStringLiteral("UserAccess")));
-    rights.execute(QStringLiteral("INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES"
-                                  " ('9004', 'JAIL', 'KARROW', 'RUN', 'FA', 'booking-run-test-00001'),"
-                                  " ('9004', 'JAIL', 'JAILSENTE', 'RUN', 'LA', 'booking-run-test-00002')"));
+    rights.execute(
+        QStringLiteral("INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES"
+                       " ('9004', 'JAIL', 'KARROW', 'RUN', 'FA', 'booking-run-test-00001'),"
+                       " ('9004', 'JAIL', 'JAILSENTE', 'RUN', 'LA', 'booking-run-test-00002')"));
     dm().FillBookingSideAccessLevels(QStringLiteral("DEMO_NOJUV"));
     QCOMPARE(dm().xsKRAccessLevel, QStringLiteral("FA"));
     QCOMPARE(dm().xsKRSENTEAccessLevel, QStringLiteral("LA"));

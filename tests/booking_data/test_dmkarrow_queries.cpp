@@ -55,7 +55,8 @@ class TestDmKarrowQueries : public QObject {
 
   void setParams(DataSet &q) {
     for (auto &p : q.params()) {
-      QVERIFY2(demo.contains(p.name.toUpper()), qPrintable(q.objectName() + QStringLiteral(": no demo value for ") + p.name));
+      QVERIFY2(demo.contains(p.name.toUpper()),
+               qPrintable(q.objectName() + QStringLiteral(": no demo value for ") + p.name));
       p.value = demo.value(p.name.toUpper());
     }
   }
@@ -86,7 +87,7 @@ class TestDmKarrowQueries : public QObject {
     int statements = 0;
     for (DataSet *q : dm().DataSets()) {
       if (qobject_cast<hv::db::StoredProc *>(q)) continue;
-      if (q->sqlText().trimmed().isEmpty()) continue;                           // scratch queries
+      if (q->sqlText().trimmed().isEmpty()) continue;  // scratch queries
       if (q->sqlText().trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)) continue;
       QTest::newRow(qPrintable(q->objectName())) << q->objectName();
       ++statements;
@@ -109,8 +110,9 @@ class TestDmKarrowQueries : public QObject {
   }
 
   void scratchQueriesHaveNoStatement() {
-    for (DataSet *q : {&dm().qryGeneric, &dm().qryGeneric2, &dm().qryGeneric3, &dm().qryGeneric4, &dm().qryHeadCount,
-                       &dm().qrySuicidalTest, &dm().qryGetTimesInJail, &dm().qryCalculateBonds, &dm().qryEvntPersonSelect}) {
+    for (DataSet *q :
+         {&dm().qryGeneric, &dm().qryGeneric2, &dm().qryGeneric3, &dm().qryGeneric4, &dm().qryHeadCount,
+          &dm().qrySuicidalTest, &dm().qryGetTimesInJail, &dm().qryCalculateBonds, &dm().qryEvntPersonSelect}) {
       QVERIFY2(q->sqlText().isEmpty(), qPrintable(q->objectName()));
       QCOMPARE(q->connection(), &dm().dbJAIL);
     }
@@ -128,7 +130,8 @@ class TestDmKarrowQueries : public QObject {
     }
     // A case's charges and victims go with the case.
     const QString bookNo = text(QStringLiteral("SELECT TOP 1 BOOKNO FROM KRVICTIM ORDER BY BOOKNO"));
-    const QString caseNo = text(QStringLiteral("SELECT TOP 1 CASENO FROM KRVICTIM WHERE BOOKNO = :b"), {{QStringLiteral("b"), bookNo}});
+    const QString caseNo =
+        text(QStringLiteral("SELECT TOP 1 CASENO FROM KRVICTIM WHERE BOOKNO = :b"), {{QStringLiteral("b"), bookNo}});
     dm().qryDeleteCaseVictims.paramByName(QStringLiteral("BOOKNO")).value = bookNo;
     dm().qryDeleteCaseVictims.paramByName(QStringLiteral("CASENO")).value = caseNo;
     QVERIFY(ExecSQL(&dm().qryDeleteCaseVictims) >= 1);
@@ -140,17 +143,20 @@ class TestDmKarrowQueries : public QObject {
 
   void queriesFindTheBookingsRows() {
     const hv::db::ParamValues b{{QStringLiteral("b"), demo.value(QStringLiteral("BOOKNO"))}};
-    QCOMPARE(openFor(dm().qryCases), s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), b).toInt());
+    QCOMPARE(openFor(dm().qryCases),
+             s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), b).toInt());
     QCOMPARE(openFor(dm().qryInmatesCharges),
              s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b"), b).toInt());
     QVERIFY(openFor(dm().qryCharges) > 0);
     QVERIFY(openFor(dm().qryKRDispo) > 0);
     QCOMPARE(openFor(dm().tblKarrow), 1);
-    QCOMPARE(dm().tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString(), demo.value(QStringLiteral("BOOKNO")).toString());
+    QCOMPARE(dm().tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString(),
+             demo.value(QStringLiteral("BOOKNO")).toString());
     QVERIFY(dm().tblKarrow.fieldByName(QStringLiteral("ConfinmentDays")).asInteger() >= 1);
     QCOMPARE(openFor(dm().qryGetInmateFullName), 1);
-    QVERIFY(dm().qryGetInmateFullName.fieldByName(QStringLiteral("FullName")).asString().startsWith(
-        dm().tblKarrow.fieldByName(QStringLiteral("LNAME")).asString() + u' '));
+    QVERIFY(dm().qryGetInmateFullName.fieldByName(QStringLiteral("FullName"))
+                .asString()
+                .startsWith(dm().tblKarrow.fieldByName(QStringLiteral("LNAME")).asString() + u' '));
     QCOMPARE(openFor(dm().qryCheckInOut), 1);
     QCOMPARE(dm().qryCheckInOut.fieldByName(QStringLiteral("CheckInReasonCode")).asInteger(), -1);
     // Sentenced charges of earlier bookings are prior convictions.
@@ -164,8 +170,8 @@ class TestDmKarrowQueries : public QObject {
     SetParamsAndOpen(&dm().qryGetPropertyType, QStringLiteral("CHOICEID"), 1);
     QCOMPARE(dm().qryGetPropertyType.recordCount(), 1);
     // Released bookings of the person, newest release first.
-    const QString person = text(QStringLiteral(
-        "SELECT TOP 1 ECSOID FROM KRHISTO GROUP BY ECSOID HAVING COUNT(*) > 1 ORDER BY ECSOID"));
+    const QString person =
+        text(QStringLiteral("SELECT TOP 1 ECSOID FROM KRHISTO GROUP BY ECSOID HAVING COUNT(*) > 1 ORDER BY ECSOID"));
     if (!person.isEmpty()) {
       dm().qryPrevBookings.close();
       dm().qryPrevBookings.paramByName(QStringLiteral("ECSOID")).value = person;
@@ -183,10 +189,11 @@ class TestDmKarrowQueries : public QObject {
   void bookingListComputedColumns() {
     const QString bookNo = demo.value(QStringLiteral("BOOKNO")).toString();
     auto row = [&](const char *adult, const char *dob, const char *juvenile, const char *custody) {
-      s->jail().execute(QStringLiteral("UPDATE KARROW SET ADULT = %1, DOB = %2, JUVENILE = %3, CLOSEOBSERVATION = %4,"
-                                       " HIGHOBSERVATION = 1, LOWOBSERVATION = 1, INMPICTURE = NULL WHERE BOOKNO = :b")
-                            .arg(QLatin1String(adult), QLatin1String(dob), QLatin1String(juvenile), QLatin1String(custody)),
-                        {{QStringLiteral("b"), bookNo}});
+      s->jail().execute(
+          QStringLiteral("UPDATE KARROW SET ADULT = %1, DOB = %2, JUVENILE = %3, CLOSEOBSERVATION = %4,"
+                         " HIGHOBSERVATION = 1, LOWOBSERVATION = 1, INMPICTURE = NULL WHERE BOOKNO = :b")
+              .arg(QLatin1String(adult), QLatin1String(dob), QLatin1String(juvenile), QLatin1String(custody)),
+          {{QStringLiteral("b"), bookNo}});
       dm().qryKarrow_MainGrid.close();
       dm().qryKarrow_MainGrid.macroByName(QStringLiteral("UserFilter")).value =
           QStringLiteral("AND BOOKNO = '%1'").arg(bookNo);
@@ -199,19 +206,22 @@ class TestDmKarrowQueries : public QObject {
     QCOMPARE(row("NULL", "'2010-05-01 00:00:00'", "1", "0"), (QStringList{"", "MAXIMUM", "0"}));
     QCOMPARE(row("1", "NULL", "1", "NULL"), (QStringList{"", "MAXIMUM", "0"}));
     QCOMPARE(row("0", "NULL", "0", "0"), (QStringList{"", "MAXIMUM", "0"}));
-    s->jail().execute(QStringLiteral("UPDATE KARROW SET INMPICTURE = x'FFD8FFE0', HIGHOBSERVATION = 0, WORKRELTYPE = 'DAY'"
-                                     " WHERE BOOKNO = :b"),
-                      {{QStringLiteral("b"), bookNo}});
+    s->jail().execute(
+        QStringLiteral("UPDATE KARROW SET INMPICTURE = x'FFD8FFE0', HIGHOBSERVATION = 0, WORKRELTYPE = 'DAY'"
+                       " WHERE BOOKNO = :b"),
+        {{QStringLiteral("b"), bookNo}});
     dm().qryKarrow_MainGrid.close();
     dm().qryKarrow_MainGrid.open();
     QCOMPARE(dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("imgflag")).asInteger(), 1);
     QCOMPARE(dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("custodylevel")).asString(), QStringLiteral("MINIMUM"));
     QCOMPARE(dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("workrelcolor")).asInteger(),
              s->scalar(QStringLiteral("SELECT COLOR FROM CFGWORKREL WHERE WORKRELTYPE = 'DAY'")).toInt());
-    QCOMPARE(dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("FullName")).asString(),
-             text(QStringLiteral("SELECT CONCAT(LNAME, ' ', IFNULL(FNAME, ''), ' ', IFNULL(MNAME, '')) FROM KARROW WHERE BOOKNO = :b"),
-                  {{QStringLiteral("b"), bookNo}})
-                 .trimmed());
+    QCOMPARE(
+        dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("FullName")).asString(),
+        text(QStringLiteral(
+                 "SELECT CONCAT(LNAME, ' ', IFNULL(FNAME, ''), ' ', IFNULL(MNAME, '')) FROM KARROW WHERE BOOKNO = :b"),
+             {{QStringLiteral("b"), bookNo}})
+            .trimmed());
     QVERIFY(dm().qryKarrow_MainGrid.findField(QStringLiteral("ConfinmentDays")));
     QVERIFY(dm().qryKarrow_MainGrid.findField(QStringLiteral("ScreeningDue")));
     QVERIFY(dm().qryKarrow_MainGrid.findField(QStringLiteral("TimesInJail")));
@@ -224,46 +234,68 @@ class TestDmKarrowQueries : public QObject {
     QCOMPARE(dm().qryKarrow_MainGrid.recordCount(), s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRHISTO")).toInt());
     dm().qryKarrow_MainGrid.close();
     dm().qryKarrow_MainGrid.macroByName(QStringLiteral("TableName")).value = QStringLiteral("Karrow");
-    dm().qryKarrow_MainGrid.macroByName(QStringLiteral("AdditionalFields")).value = TdtmKarrow::KarrowMainGridAdditionalFields();
+    dm().qryKarrow_MainGrid.macroByName(QStringLiteral("AdditionalFields")).value =
+        TdtmKarrow::KarrowMainGridAdditionalFields();
   }
 
   void caseStates_data() {
     QTest::addColumn<QString>("flags");  // ACTIVE, CANCEL, BONDSATISFIED, FINESATISFIED, CASEGROUP, CASETIMEREMAINING
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("sentence");
-    QTest::newRow("active") << "1, 0, 0, 0, 0, NULL" << "Active" << "Unsentenced";
-    QTest::newRow("active and cancelled") << "1, 1, 0, 1, NULL, NULL" << "Active" << "Unsentenced";
-    QTest::newRow("active, cancelled, all satisfied") << "1, 1, 1, 1, 0, 0" << "" << "Unsentenced";
-    QTest::newRow("closed") << "0, 0, 0, 0, 0, 0" << "Closed" << "Unsentenced";
-    QTest::newRow("flags unset") << "NULL, NULL, NULL, NULL, NULL, NULL" << "Closed" << "Unsentenced";
-    QTest::newRow("only the fine satisfied") << "0, 0, 0, 1, 0, 0" << "" << "Unsentenced";
-    QTest::newRow("dismissed") << "0, 1, 0, 0, 0, 0" << "Dismissed" << "Unsentenced";
-    QTest::newRow("served and fine paid") << "1, 0, 0, 1, 2, 0" << "Closed" << "Time Served";
-    QTest::newRow("sentenced") << "1, 0, 0, 0, 3, 12.5" << "Active" << "Sentenced";
+    QTest::newRow("active") << "1, 0, 0, 0, 0, NULL"
+                            << "Active"
+                            << "Unsentenced";
+    QTest::newRow("active and cancelled") << "1, 1, 0, 1, NULL, NULL"
+                                          << "Active"
+                                          << "Unsentenced";
+    QTest::newRow("active, cancelled, all satisfied") << "1, 1, 1, 1, 0, 0"
+                                                      << ""
+                                                      << "Unsentenced";
+    QTest::newRow("closed") << "0, 0, 0, 0, 0, 0"
+                            << "Closed"
+                            << "Unsentenced";
+    QTest::newRow("flags unset") << "NULL, NULL, NULL, NULL, NULL, NULL"
+                                 << "Closed"
+                                 << "Unsentenced";
+    QTest::newRow("only the fine satisfied") << "0, 0, 0, 1, 0, 0"
+                                             << ""
+                                             << "Unsentenced";
+    QTest::newRow("dismissed") << "0, 1, 0, 0, 0, 0"
+                               << "Dismissed"
+                               << "Unsentenced";
+    QTest::newRow("served and fine paid") << "1, 0, 0, 1, 2, 0"
+                                          << "Closed"
+                                          << "Time Served";
+    QTest::newRow("sentenced") << "1, 0, 0, 0, 3, 12.5"
+                               << "Active"
+                               << "Sentenced";
   }
   void caseStates() {
     QFETCH(QString, flags);
     QFETCH(QString, state);
     QFETCH(QString, sentence);
     s->jail().execute(QStringLiteral("DELETE FROM KRCASE WHERE BOOKNO = 'STATE-TEST'"));
-    s->jail().execute(QStringLiteral("INSERT INTO KRCASE (BOOKNO, CASENO, CASEINT, ACTIVE, CANCEL, BONDSATISFIED, FINESATISFIED,"
-                                     " CASEGROUP, CASETIMEREMAINING, TransmitStatusKey, PROBABLECAUSE, NOPROBABLECAUSE, Seal,"
-                                     " UNIQUEKEY) VALUES ('STATE-TEST', 'CASE0001', 1, %1, 2, 0, 1, 1, 'state-test-case-key00')")
-                          .arg(flags));
+    s->jail().execute(
+        QStringLiteral("INSERT INTO KRCASE (BOOKNO, CASENO, CASEINT, ACTIVE, CANCEL, BONDSATISFIED, FINESATISFIED,"
+                       " CASEGROUP, CASETIMEREMAINING, TransmitStatusKey, PROBABLECAUSE, NOPROBABLECAUSE, Seal,"
+                       " UNIQUEKEY) VALUES ('STATE-TEST', 'CASE0001', 1, %1, 2, 0, 1, 1, 'state-test-case-key00')")
+            .arg(flags));
     dm().qryCases.close();
     dm().qryCases.paramByName(QStringLiteral("BookNo")).value = QStringLiteral("STATE-TEST");
     dm().qryCases.open();
     QCOMPARE(dm().qryCases.recordCount(), 1);
     QCOMPARE(dm().qryCases.fieldByName(QStringLiteral("CASE_STATE")).asString(), state);
     QCOMPARE(dm().qryCases.fieldByName(QStringLiteral("SENTENCE_STATUS")).asString(), sentence);
-    QCOMPARE(dm().qryCases.fieldByName(QStringLiteral("TransmitStatusKeyDescription")).asString(), QStringLiteral("Pending"));
+    QCOMPARE(dm().qryCases.fieldByName(QStringLiteral("TransmitStatusKeyDescription")).asString(),
+             QStringLiteral("Pending"));
     QCOMPARE(dm().qryCases.fieldByName(QStringLiteral("Probable_Cause")).asString(), QStringLiteral("No"));
     QCOMPARE(dm().qryCases.fieldByName(QStringLiteral("IsSealed")).asString(), QStringLiteral("Sealed"));
   }
 
   void bondPaidBy() {
     const QString bondsman = text(QStringLiteral("SELECT TOP 1 ECSOBID FROM MBI..MBI ORDER BY ECSOBID"));
-    const QString person = text(QStringLiteral("SELECT TOP 1 ECSOID FROM MNI..MNI WHERE MNAME IS NOT NULL ORDER BY ECSOID"));
+    const QString person =
+        text(QStringLiteral("SELECT TOP 1 ECSOID FROM MNI..MNI WHERE MNAME IS NOT NULL ORDER BY ECSOID"));
     QVERIFY(!bondsman.isEmpty() && !person.isEmpty());
     for (const QString &payer : {bondsman, person, QStringLiteral("CASH")}) {
       s->jail().execute(QStringLiteral("UPDATE KRCASE SET BondPaidByNo = :p WHERE BOOKNO = 'STATE-TEST'"),
@@ -272,10 +304,12 @@ class TestDmKarrowQueries : public QObject {
       dm().qryCases.open();
       const QString paidBy = dm().qryCases.fieldByName(QStringLiteral("BondPaidBy")).asString();
       if (payer == bondsman)
-        QCOMPARE(paidBy, text(QStringLiteral("SELECT BUSINESSNAME FROM MBI..MBI WHERE ECSOBID = :k"), {{QStringLiteral("k"), payer}}));
-      else if (payer == person)
-        QCOMPARE(paidBy, text(QStringLiteral("SELECT CONCAT(LNAME, ' ', FNAME, ' ', MNAME) FROM MNI..MNI WHERE ECSOID = :k"),
+        QCOMPARE(paidBy, text(QStringLiteral("SELECT BUSINESSNAME FROM MBI..MBI WHERE ECSOBID = :k"),
                               {{QStringLiteral("k"), payer}}));
+      else if (payer == person)
+        QCOMPARE(paidBy,
+                 text(QStringLiteral("SELECT CONCAT(LNAME, ' ', FNAME, ' ', MNAME) FROM MNI..MNI WHERE ECSOID = :k"),
+                      {{QStringLiteral("k"), payer}}));
       else
         QCOMPARE(paidBy, QString());
     }
@@ -283,16 +317,21 @@ class TestDmKarrowQueries : public QObject {
     dm().qryCases.edit();
     dm().qryCases.fieldByName(QStringLiteral("COURT")).setAsString(QStringLiteral("CIRCUIT COURT"));
     dm().qryCases.post();
-    QCOMPARE(text(QStringLiteral("SELECT COURT FROM KRCASE WHERE BOOKNO = 'STATE-TEST'")), QStringLiteral("CIRCUIT COURT"));
+    QCOMPARE(text(QStringLiteral("SELECT COURT FROM KRCASE WHERE BOOKNO = 'STATE-TEST'")),
+             QStringLiteral("CIRCUIT COURT"));
   }
 
   void visitorStates() {
     const QString bookNo = text(QStringLiteral("SELECT TOP 1 INM_BOOKNO FROM KRVISIT ORDER BY INM_BOOKNO"));
-    const QString visitor = text(QStringLiteral("SELECT TOP 1 UNIQUEKEY FROM KRVISIT WHERE INM_BOOKNO = :b ORDER BY VisitNo"),
-                                 {{QStringLiteral("b"), bookNo}});
-    const QString vecsoid = text(QStringLiteral("SELECT VECSOID FROM KRVISIT WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), visitor}});
-    s->jail().execute(QStringLiteral("UPDATE KRVISIT SET STATUS = 1 WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), visitor}});
-    s->jail().execute(QStringLiteral("DELETE FROM KRVisitScheduled WHERE KRVisitFKey = :k"), {{QStringLiteral("k"), visitor}});
+    const QString visitor =
+        text(QStringLiteral("SELECT TOP 1 UNIQUEKEY FROM KRVISIT WHERE INM_BOOKNO = :b ORDER BY VisitNo"),
+             {{QStringLiteral("b"), bookNo}});
+    const QString vecsoid =
+        text(QStringLiteral("SELECT VECSOID FROM KRVISIT WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), visitor}});
+    s->jail().execute(QStringLiteral("UPDATE KRVISIT SET STATUS = 1 WHERE UNIQUEKEY = :k"),
+                      {{QStringLiteral("k"), visitor}});
+    s->jail().execute(QStringLiteral("DELETE FROM KRVisitScheduled WHERE KRVisitFKey = :k"),
+                      {{QStringLiteral("k"), visitor}});
     const QDateTime soon(QDate::currentDate().addDays(2), QTime(10, 30));
     s->jail().execute(QStringLiteral("INSERT INTO KRVisitScheduled (KRVisitFKey, ScheduledDateTime, UniqueKey) VALUES"
                                      " (:k, :a, 'sched-test-1'), (:k, :b, 'sched-test-2'), (:k, :c, 'sched-test-3')"),
@@ -302,9 +341,10 @@ class TestDmKarrowQueries : public QObject {
                        {QStringLiteral("c"), soon.addDays(-10).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
     s->jail().execute(QStringLiteral("INSERT INTO KRVisitWaiting (KRVisitFKey, UniqueKey) VALUES (:k, 'wait-test-1')"),
                       {{QStringLiteral("k"), visitor}});
-    s->jail().execute(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, CASENO, VICECSOID, UNIQUEKEY) VALUES (:b, 'CASE0001', :v,"
-                                     " 'victim-visitor-test')"),
-                      {{QStringLiteral("b"), bookNo}, {QStringLiteral("v"), vecsoid}});
+    s->jail().execute(
+        QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, CASENO, VICECSOID, UNIQUEKEY) VALUES (:b, 'CASE0001', :v,"
+                       " 'victim-visitor-test')"),
+        {{QStringLiteral("b"), bookNo}, {QStringLiteral("v"), vecsoid}});
     dm().qryVisit.close();
     dm().qryVisit.paramByName(QStringLiteral("BOOKNO")).value = bookNo;
     dm().qryVisit.open();
@@ -317,10 +357,11 @@ class TestDmKarrowQueries : public QObject {
   }
 
   void scheduledVisitsDoneOnlyWithAVisitLog() {
-    s->jail().execute(QStringLiteral("INSERT INTO KRVisitScheduled (KRVisitFKey, KRVSTLogFKey, ScheduledDateTime, UniqueKey)"
-                                     " VALUES ('visit-done-test', NULL, '2026-12-01 10:00:00', 'done-test-1'),"
-                                     " ('visit-done-test', '', '2026-12-02 10:00:00', 'done-test-2'),"
-                                     " ('visit-done-test', 'a-visit-log-row', '2026-12-03 10:00:00', 'done-test-3')"));
+    s->jail().execute(
+        QStringLiteral("INSERT INTO KRVisitScheduled (KRVisitFKey, KRVSTLogFKey, ScheduledDateTime, UniqueKey)"
+                       " VALUES ('visit-done-test', NULL, '2026-12-01 10:00:00', 'done-test-1'),"
+                       " ('visit-done-test', '', '2026-12-02 10:00:00', 'done-test-2'),"
+                       " ('visit-done-test', 'a-visit-log-row', '2026-12-03 10:00:00', 'done-test-3')"));
     SetParamsAndOpen(&dm().qryScheduledVisits, QStringLiteral("KRVisitFKey"), QStringLiteral("visit-done-test"));
     QStringList done;  // newest first
     for (dm().qryScheduledVisits.first(); !dm().qryScheduledVisits.eof(); dm().qryScheduledVisits.next())
@@ -329,10 +370,11 @@ class TestDmKarrowQueries : public QObject {
   }
 
   void suicideTestsNewestFirst() {
-    s->jail().execute(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, SURVEYDATE, SURVEYTIMESTART, CompletedByNo, UNIQUEKEY) VALUES"
-                                     " ('SUICIDE-TEST', '2026-11-01 00:00:00', '1900-01-01 09:00:00', '9001', 'sui-test-1'),"
-                                     " ('SUICIDE-TEST', '2026-11-03 00:00:00', '1900-01-01 08:00:00', '9001', 'sui-test-2'),"
-                                     " ('SUICIDE-TEST', '2026-11-03 00:00:00', '1900-01-01 15:00:00', '9001', 'sui-test-3')"));
+    s->jail().execute(
+        QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, SURVEYDATE, SURVEYTIMESTART, CompletedByNo, UNIQUEKEY) VALUES"
+                       " ('SUICIDE-TEST', '2026-11-01 00:00:00', '1900-01-01 09:00:00', '9001', 'sui-test-1'),"
+                       " ('SUICIDE-TEST', '2026-11-03 00:00:00', '1900-01-01 08:00:00', '9001', 'sui-test-2'),"
+                       " ('SUICIDE-TEST', '2026-11-03 00:00:00', '1900-01-01 15:00:00', '9001', 'sui-test-3')"));
     SetParamsAndOpen(&dm().qrySuiSummary, QStringLiteral("BookNo"), QStringLiteral("SUICIDE-TEST"));
     QStringList keys;
     for (dm().qrySuiSummary.first(); !dm().qrySuiSummary.eof(); dm().qrySuiSummary.next())
@@ -346,17 +388,21 @@ class TestDmKarrowQueries : public QObject {
     const QString key = demo.value(QStringLiteral("UNIQUEKEY")).toString();
     const QDate today = QDate::currentDate();
     auto d = [](const QDate &x) { return x.toString(QStringLiteral("yyyy-MM-dd 00:00:00")); };
-    s->jail().execute(QStringLiteral("DELETE FROM KRSpecialRequirements WHERE FK_KRUniqueKey = :k"), {{QStringLiteral("k"), key}});
-    s->jail().execute(QStringLiteral("INSERT INTO KRSpecialRequirements (FK_KRUniqueKey, StartDate, EndDate, Comments, UniqueKey) VALUES"
-                                     " (:k, NULL, NULL, 'open both ends', 'sr-1'), (:k, :past, :yesterday, 'ended', 'sr-2'),"
-                                     " (:k, :tomorrow, NULL, 'not yet', 'sr-3'), (:k, :past, :today, 'ends today', 'sr-4')"),
-                      {{QStringLiteral("k"), key},
-                       {QStringLiteral("past"), d(today.addDays(-20))},
-                       {QStringLiteral("yesterday"), d(today.addDays(-1))},
-                       {QStringLiteral("tomorrow"), d(today.addDays(1))},
-                       {QStringLiteral("today"), d(today)}});
+    s->jail().execute(QStringLiteral("DELETE FROM KRSpecialRequirements WHERE FK_KRUniqueKey = :k"),
+                      {{QStringLiteral("k"), key}});
+    s->jail().execute(
+        QStringLiteral(
+            "INSERT INTO KRSpecialRequirements (FK_KRUniqueKey, StartDate, EndDate, Comments, UniqueKey) VALUES"
+            " (:k, NULL, NULL, 'open both ends', 'sr-1'), (:k, :past, :yesterday, 'ended', 'sr-2'),"
+            " (:k, :tomorrow, NULL, 'not yet', 'sr-3'), (:k, :past, :today, 'ends today', 'sr-4')"),
+        {{QStringLiteral("k"), key},
+         {QStringLiteral("past"), d(today.addDays(-20))},
+         {QStringLiteral("yesterday"), d(today.addDays(-1))},
+         {QStringLiteral("tomorrow"), d(today.addDays(1))},
+         {QStringLiteral("today"), d(today)}});
     auto comments = [&](int activeIndex) {
-      SetParamsAndOpen(&dm().qrySpecialRequirements, QStringLiteral("BookNo;ActiveIndex"), QVariantList{bookNo, activeIndex});
+      SetParamsAndOpen(&dm().qrySpecialRequirements, QStringLiteral("BookNo;ActiveIndex"),
+                       QVariantList{bookNo, activeIndex});
       QStringList r;
       for (dm().qrySpecialRequirements.first(); !dm().qrySpecialRequirements.eof(); dm().qrySpecialRequirements.next())
         r << dm().qrySpecialRequirements.fieldByName(QStringLiteral("Comments")).asString();
@@ -374,10 +420,13 @@ class TestDmKarrowQueries : public QObject {
     dm().spnvCopyToKeepFromHistory.param(QStringLiteral("@Comment")).value = QStringLiteral("Released co-defendant");
     dm().spnvCopyToKeepFromHistory.param(QStringLiteral("@DeleteDate")).value = QStringLiteral("2026-12-01 10:00:00");
     dm().spnvCopyToKeepFromHistory.execProc();
-    QCOMPARE(text(QStringLiteral("SELECT Comment FROM KeepFromHistory WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), keepFrom}}),
+    QCOMPARE(text(QStringLiteral("SELECT Comment FROM KeepFromHistory WHERE UNIQUEKEY = :k"),
+                  {{QStringLiteral("k"), keepFrom}}),
              QStringLiteral("Released co-defendant"));
-    QCOMPARE(text(QStringLiteral("SELECT KPF_MNINO FROM KeepFromHistory WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), keepFrom}}),
-             text(QStringLiteral("SELECT KPF_MNINO FROM KRKPFROM WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), keepFrom}}));
+    QCOMPARE(
+        text(QStringLiteral("SELECT KPF_MNINO FROM KeepFromHistory WHERE UNIQUEKEY = :k"),
+             {{QStringLiteral("k"), keepFrom}}),
+        text(QStringLiteral("SELECT KPF_MNINO FROM KRKPFROM WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), keepFrom}}));
     dm().qryDeletedKeepFrom.close();
     dm().qryDeletedKeepFrom.paramByName(QStringLiteral("ECSOID")).value =
         text(QStringLiteral("SELECT ECSOID FROM KRKPFROM WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), keepFrom}});
@@ -388,43 +437,59 @@ class TestDmKarrowQueries : public QObject {
 
     // A check-in row of a booking deleted.
     const QString bookNo = demo.value(QStringLiteral("BOOKNO")).toString();
-    const QString checkIn = text(QStringLiteral("SELECT UniqueKey FROM CheckInOut WHERE BookNo = :b"), {{QStringLiteral("b"), bookNo}});
+    const QString checkIn =
+        text(QStringLiteral("SELECT UniqueKey FROM CheckInOut WHERE BookNo = :b"), {{QStringLiteral("b"), bookNo}});
     dm().spnvDeleteCheckInOutRecord.param(QStringLiteral("@CheckInOutUniqueKey")).value = checkIn;
     dm().spnvDeleteCheckInOutRecord.param(QStringLiteral("@BookNo")).value = QStringLiteral("another booking");
     dm().spnvDeleteCheckInOutRecord.execProc();
-    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM CheckInOut WHERE BookNo = :b"), {{QStringLiteral("b"), bookNo}}).toInt(), 1);
+    QCOMPARE(
+        s->scalar(QStringLiteral("SELECT COUNT(*) FROM CheckInOut WHERE BookNo = :b"), {{QStringLiteral("b"), bookNo}})
+            .toInt(),
+        1);
     dm().spnvDeleteCheckInOutRecord.param(QStringLiteral("@BookNo")).value = bookNo;
     dm().spnvDeleteCheckInOutRecord.execProc();
-    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM CheckInOut WHERE BookNo = :b"), {{QStringLiteral("b"), bookNo}}).toInt(), 0);
+    QCOMPARE(
+        s->scalar(QStringLiteral("SELECT COUNT(*) FROM CheckInOut WHERE BookNo = :b"), {{QStringLiteral("b"), bookNo}})
+            .toInt(),
+        0);
 
     // The inmate taken off his work programs, and the removal recorded.
     const QString inmate = demo.value(QStringLiteral("UNIQUEKEY")).toString();
-    s->jail().execute(QStringLiteral("INSERT INTO InmateProgramAssignments (InmateFKey, AssignedOn, UniqueKey) VALUES"
-                                     " (:i, '2026-11-01 08:00:00', 'program-a'), (:i, '2026-11-02 08:00:00', 'program-b')"),
-                      {{QStringLiteral("i"), inmate}});
+    s->jail().execute(
+        QStringLiteral("INSERT INTO InmateProgramAssignments (InmateFKey, AssignedOn, UniqueKey) VALUES"
+                       " (:i, '2026-11-01 08:00:00', 'program-a'), (:i, '2026-11-02 08:00:00', 'program-b')"),
+        {{QStringLiteral("i"), inmate}});
     dm().spnvProgramUnassignJMS.param(QStringLiteral("@Uniquekey")).value = QStringLiteral("unassign-test-key-0001");
     dm().spnvProgramUnassignJMS.param(QStringLiteral("@InmateFkey")).value = inmate;
     dm().spnvProgramUnassignJMS.param(QStringLiteral("@RemovedBy")).value = QStringLiteral("2pWv0d7mgIL4dUdI{|rEEI");
     dm().spnvProgramUnassignJMS.param(QStringLiteral("@RemovedDateTime")).value = QStringLiteral("2026-12-02 09:00:00");
     dm().spnvProgramUnassignJMS.param(QStringLiteral("@RemovalReason")).value = QStringLiteral("Inmate Released");
     dm().spnvProgramUnassignJMS.execProc();
-    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM InmateProgramAssignments WHERE InmateFKey = :i AND RemovedOn IS NULL"),
+    QCOMPARE(s->scalar(QStringLiteral(
+                           "SELECT COUNT(*) FROM InmateProgramAssignments WHERE InmateFKey = :i AND RemovedOn IS NULL"),
                        {{QStringLiteral("i"), inmate}})
                  .toInt(),
              0);
-    QCOMPARE(text(QStringLiteral("SELECT RemovalReason FROM ProgramUnassignLog WHERE UniqueKey = 'unassign-test-key-0001'")),
-             QStringLiteral("Inmate Released"));
+    QCOMPARE(
+        text(QStringLiteral("SELECT RemovalReason FROM ProgramUnassignLog WHERE UniqueKey = 'unassign-test-key-0001'")),
+        QStringLiteral("Inmate Released"));
   }
 
   void jailFunctions_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("juvenile on the day") << "fnnv_IsJuvenile2('2010-06-15 00:00:00', '2028-06-14 00:00:00', GETDATE(), 'V')" << "1";
-    QTest::newRow("adult from the birthday") << "fnnv_IsJuvenile2('2010-06-15 00:00:00', '2028-06-15 00:00:00', GETDATE(), 'V')"
-                                             << "0";
-    QTest::newRow("no date of birth") << "fnnv_IsJuvenile2(NULL, '2028-06-15 00:00:00', GETDATE(), 'V')" << "0";
-    QTest::newRow("no date: today") << "CFG.DBO.fnnv_IsJuvenile2(DATEADD(year, -5, GETDATE()), NULL, GETDATE(), 'V')" << "1";
-    QTest::newRow("never screened") << "jail.dbo.fnnv_MedScreeningDue('NO SUCH BOOKING', GETDATE())" << "1";
+    QTest::newRow("juvenile on the day")
+        << "fnnv_IsJuvenile2('2010-06-15 00:00:00', '2028-06-14 00:00:00', GETDATE(), 'V')"
+        << "1";
+    QTest::newRow("adult from the birthday")
+        << "fnnv_IsJuvenile2('2010-06-15 00:00:00', '2028-06-15 00:00:00', GETDATE(), 'V')"
+        << "0";
+    QTest::newRow("no date of birth") << "fnnv_IsJuvenile2(NULL, '2028-06-15 00:00:00', GETDATE(), 'V')"
+                                      << "0";
+    QTest::newRow("no date: today") << "CFG.DBO.fnnv_IsJuvenile2(DATEADD(year, -5, GETDATE()), NULL, GETDATE(), 'V')"
+                                    << "1";
+    QTest::newRow("never screened") << "jail.dbo.fnnv_MedScreeningDue('NO SUCH BOOKING', GETDATE())"
+                                    << "1";
   }
   void jailFunctions() {
     QFETCH(QString, sql);
@@ -434,11 +499,14 @@ class TestDmKarrowQueries : public QObject {
 
   void medicalScreeningDue() {
     const QString bookNo = text(QStringLiteral("SELECT TOP 1 BOOKNO FROM KRMEDI ORDER BY BOOKNO"));
-    const QString taken = text(QStringLiteral("SELECT MAX(RPTDATE) FROM KRMEDI WHERE BOOKNO = :b"), {{QStringLiteral("b"), bookNo}});
+    const QString taken =
+        text(QStringLiteral("SELECT MAX(RPTDATE) FROM KRMEDI WHERE BOOKNO = :b"), {{QStringLiteral("b"), bookNo}});
     const QDate day = QDateTime::fromString(taken, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date();
     auto due = [&](const QDate &asOf) {
-      return s->scalar(QStringLiteral("SELECT fnnv_MedScreeningDue(:b, :d)"),
-                       {{QStringLiteral("b"), bookNo}, {QStringLiteral("d"), asOf.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))}})
+      return s
+          ->scalar(QStringLiteral("SELECT fnnv_MedScreeningDue(:b, :d)"),
+                   {{QStringLiteral("b"), bookNo},
+                    {QStringLiteral("d"), asOf.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))}})
           .toInt();
     };
     QCOMPARE(due(day.addYears(1)), 0);

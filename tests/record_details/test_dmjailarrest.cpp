@@ -26,8 +26,9 @@ class TestDmJailArrest : public QObject {
   }
   // A person named in a report that has a victim.
   QString personWithVictim() {
-    return scalar(QStringLiteral("SELECT TOP 1 P.ECSOID FROM Arr_Per P WHERE P.CODE = 'A' AND EXISTS (SELECT 1 FROM Arr_Per V"
-                                 " WHERE V.ARRESTNO = P.ARRESTNO AND V.CODE = 'V') ORDER BY P.ECSOID"))
+    return scalar(QStringLiteral(
+                      "SELECT TOP 1 P.ECSOID FROM Arr_Per P WHERE P.CODE = 'A' AND EXISTS (SELECT 1 FROM Arr_Per V"
+                      " WHERE V.ARRESTNO = P.ARRESTNO AND V.CODE = 'V') ORDER BY P.ECSOID"))
         .toString();
   }
   void addReport(const QString &arrestNo, const QString &flags) {
@@ -89,8 +90,9 @@ class TestDmJailArrest : public QObject {
       QVERIFY2(d->active(), qPrintable(d->objectName()));
       QCOMPARE(d->paramByName(QStringLiteral("ArrestNo")).value.toString(), arrestNo);
     }
-    QCOMPARE(dm->qryArr_Afss.recordCount(),
-             scalar(QStringLiteral("SELECT COUNT(*) FROM Arr_Afss WHERE ARRESTNO = :a"), {{QStringLiteral("a"), arrestNo}}).toInt());
+    QCOMPARE(dm->qryArr_Afss.recordCount(), scalar(QStringLiteral("SELECT COUNT(*) FROM Arr_Afss WHERE ARRESTNO = :a"),
+                                                   {{QStringLiteral("a"), arrestNo}})
+                                                .toInt());
     QCOMPARE(dm->qryArr_Per.recordCount(), 2);
     QCOMPARE(dm->qryArr_Per_Victims.recordCount(), 1);
     QCOMPARE(dm->qryArr_Per_Victims.fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("V"));
@@ -98,11 +100,14 @@ class TestDmJailArrest : public QObject {
     QVERIFY(dm->qryArr_Per.findField(QStringLiteral("IsJuvenile")));
     QVERIFY(dm->qryArr_Per.findField(QStringLiteral("REPORTDATE")));
     // The display texts of the report.
-    QCOMPARE(dm->qryArrest.fieldByName(QStringLiteral("ArrTypeLongLookup")).asString(), QStringLiteral("ON-VIEW ARREST"));
+    QCOMPARE(dm->qryArrest.fieldByName(QStringLiteral("ArrTypeLongLookup")).asString(),
+             QStringLiteral("ON-VIEW ARREST"));
     QCOMPARE(dm->qryArrest.fieldByName(QStringLiteral("ArrTypeShortLookup")).asString(), QStringLiteral("ON-VIEW"));
     QCOMPARE(dm->qryArrest.fieldByName(QStringLiteral("BasePaperType")).asString(), QStringLiteral("A"));
     QCOMPARE(dm->qryArrest.fieldByName(QStringLiteral("WarStatusLookup")).asString(), QString());
-    const QString lname = scalar(QStringLiteral("SELECT LNAME FROM Arr_Per WHERE ECSOID = :p"), {{QStringLiteral("p"), person}}).toString();
+    const QString lname =
+        scalar(QStringLiteral("SELECT LNAME FROM Arr_Per WHERE ECSOID = :p"), {{QStringLiteral("p"), person}})
+            .toString();
     QVERIFY(dm->qryArrest.fieldByName(QStringLiteral("NameCalcReverse")).asString().startsWith(lname + u' '));
     QVERIFY(dm->qryArrest.fieldByName(QStringLiteral("NameCalcForward")).asString().contains(u' ' + lname + u' '));
 
@@ -117,7 +122,8 @@ class TestDmJailArrest : public QObject {
     dm->tblCfgArrType.open();
     QCOMPARE(dm->tblCfgArrType.recordCount(),
              scalar(QStringLiteral("SELECT COUNT(*) FROM CfgArrType WHERE GroupID = 1 AND Include = 1")).toInt());
-    QCOMPARE(dm->tblCfgArrType.fieldByName(QStringLiteral("LongDescription")).asString(), QStringLiteral("ARREST ON WARRANT"));
+    QCOMPARE(dm->tblCfgArrType.fieldByName(QStringLiteral("LongDescription")).asString(),
+             QStringLiteral("ARREST ON WARRANT"));
     dm->tblCfgArrType.close();
   }
 
@@ -128,8 +134,10 @@ class TestDmJailArrest : public QObject {
     dm->qryArrest.edit();
     dm->qryArrest.fieldByName(QStringLiteral("KARROWNO")).setAsString(QStringLiteral("HCSO26KRN999999"));
     dm->qryArrest.post();
-    QCOMPARE(scalar(QStringLiteral("SELECT KARROWNO FROM Arrest WHERE ARRESTNO = :a"), {{QStringLiteral("a"), arrestNo}}).toString(),
-             QStringLiteral("HCSO26KRN999999"));
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT KARROWNO FROM Arrest WHERE ARRESTNO = :a"), {{QStringLiteral("a"), arrestNo}})
+            .toString(),
+        QStringLiteral("HCSO26KRN999999"));
     dm->qryArrest.close();
   }
 
@@ -206,8 +214,8 @@ class TestDmJailArrest : public QObject {
     {
       hv::ui::ScopedMessageResponder boxes;
       SetParamsAndOpen(&dm->qryArrest, QStringLiteral("ECSOID"), person);
-      QCOMPARE(boxes.texts(),
-               QStringList{QStringLiteral("You build the Application with the DB connected, please close \r\nand rebuild with DB disconnected !!")});
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You build the Application with the DB connected, please "
+                                                         "close \r\nand rebuild with DB disconnected !!")});
     }
     dm->xbBuiltWithDBConnected = false;
     QCOMPARE(terminations, 1);
