@@ -19,6 +19,16 @@ QString fullNameSql(const QString &alias = {}) {
       .arg(a);
 }
 
+// One booking row with its full name and its days of confinement up to
+// `until` (today for a current booking, the release for a released one).
+QStringList bookingRowSql(const char *table, const char *until, const char *conjunction) {
+  return {QStringLiteral("SELECT *, ") + fullNameSql() + QStringLiteral(" AS FullName,"),
+          QStringLiteral("  (DATEDIFF(day, dbo.JustTheDate(BOOKDATE), dbo.JustTheDate(%1)) + 1) AS ConfinmentDays")
+              .arg(QLatin1String(until)),
+          QStringLiteral("FROM %1").arg(QLatin1String(table)),
+          QStringLiteral("WHERE [BOOKNO]= :BOOKNO %1 [UNIQUEKEY]= :UNIQUEKEY").arg(QLatin1String(conjunction))};
+}
+
 }  // namespace
 
 QString TdtmKarrow::KarrowMainGridAdditionalFields() {
@@ -71,20 +81,11 @@ void TdtmKarrow::DefineBookingQueries() {
   qryKarrow_MainGrid.afterScroll = [this](DataSet &ds) { qryKarrow_MainGridAfterScroll(ds); };
   Source(dtsKarrow_MainGrid, "dtsKarrow_MainGrid", qryKarrow_MainGrid);
 
-  Define(
-      tblKarrow, "tblKarrow",
-      {QStringLiteral("SELECT *, ") + fullNameSql() + QStringLiteral(" AS FullName,"),
-       QStringLiteral("  (DATEDIFF(day, dbo.JustTheDate(BOOKDATE), dbo.JustTheDate(GETDATE())) + 1) AS ConfinmentDays"),
-       QStringLiteral("FROM KARROW"), QStringLiteral("WHERE [BOOKNO]= :BOOKNO AND [UNIQUEKEY]= :UNIQUEKEY")},
-      nullptr, nullptr, NewKeys);
+  Define(tblKarrow, "tblKarrow", bookingRowSql("KARROW", "GETDATE()", "AND"), nullptr, nullptr, NewKeys);
   tblKarrow.afterScroll = [this](DataSet &ds) { tblKarrowAfterScroll(ds); };
   Source(dtsKarrow, "dtsKarrow", tblKarrow);
 
-  Define(
-      qryKRHisto, "qryKRHisto",
-      {QStringLiteral("SELECT *, ") + fullNameSql() + QStringLiteral(" AS FullName,"),
-       QStringLiteral("  (DATEDIFF(day, dbo.JustTheDate(BOOKDATE), dbo.JustTheDate(RELDATE)) + 1) AS ConfinmentDays"),
-       QStringLiteral("FROM KRHISTO"), QStringLiteral("WHERE [BOOKNO]= :BOOKNO and [UNIQUEKEY]= :UNIQUEKEY")});
+  Define(qryKRHisto, "qryKRHisto", bookingRowSql("KRHISTO", "RELDATE", "and"));
   qryKRHisto.afterScroll = [this](DataSet &ds) { qryKRHistoAfterScroll(ds); };
   Source(dtsJailHistory, "dtsJailHistory", qryKRHisto);
 
