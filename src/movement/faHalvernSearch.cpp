@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "foundation/access/dmaccess.h"
@@ -38,6 +39,10 @@ QString TPendingMoveFilter::FilterStr() {
   const QString pending = FieldBoolean() ? completed + QStringLiteral(" = 1 OR ") + cancelled + QStringLiteral(" = 1")
                                          : completed + QStringLiteral(" = 0 AND ") + cancelled + QStringLiteral(" = 0");
   return withNullOption(wrapped(pending));
+}
+
+QString TPendingMoveFilter::DisplayText() const {
+  return FieldBoolean() ? QStringLiteral("No") : QStringLiteral("Yes");
 }
 
 // ---- TfraHalvernSearch ----
@@ -93,7 +98,7 @@ TfraHalvernSearch::TfraHalvernSearch(QWidget *owner) : TfraRMSSearch(owner) {
   }
 }
 
-TfraHalvernSearch::~TfraHalvernSearch() = default;
+TfraHalvernSearch::~TfraHalvernSearch() { DetachControls(); }
 
 void TfraHalvernSearch::BuildNamePage() {
   tsName = AddSearchPage(QStringLiteral("Name (&1)"));
@@ -373,7 +378,11 @@ bool TfraHalvernSearch::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyRelease &&
       (watched == dtpEntryFromTime->lineEdit() || watched == dtpEntryToTime->lineEdit())) {
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) hv::ui::runGuarded([&] { fltEntryTime->ResetToValue(); });
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+      // The pickers show the range again; that is no new value to read.
+      const QSignalBlocker fromBlock(dtpEntryFromTime), toBlock(dtpEntryToTime);
+      hv::ui::runGuarded([&] { fltEntryTime->ResetToValue(); });
+    }
   }
   return TfraRMSSearch::eventFilter(watched, event);
 }

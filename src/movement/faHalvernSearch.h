@@ -25,6 +25,8 @@ class TPendingMoveFilter : public TBooleanFilter {
  public:
   TPendingMoveFilter(const QString &fieldName, const QString &cancelledFieldName);
   QString FilterStr() override;
+  // "Yes" when it asks for pending movements.
+  QString DisplayText() const override;
 
  private:
   QString cancelledFieldName_;

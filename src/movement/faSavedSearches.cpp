@@ -134,7 +134,11 @@ TfraSavedSearches::TfraSavedSearches(QWidget *owner) : QWidget(owner), NvConfigI
   }
 }
 
-TfraSavedSearches::~TfraSavedSearches() = default;
+TfraSavedSearches::~TfraSavedSearches() {
+  // A frame being destroyed must not hear its list lose the focus.
+  lvSavedSearches->removeEventFilter(this);
+  disconnect(lvSavedSearches, nullptr, this, nullptr);
+}
 
 void TfraSavedSearches::AfterLogin() {
   if (dtmAccess) SetPerNo(dtmAccess->GetLoginPERNO(dtmAccess->UserName()));

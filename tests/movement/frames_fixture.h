@@ -1,0 +1,42 @@
+#pragma once
+// The movement screens on a demo suite: the suite found as the running
+// program finds it, the movement data module, the configuration tables
+// behind the search's lookup combos, and a plain connection per database
+// to check what the screens show against hand-written queries.
+#include <QStringList>
+
+#include <memory>
+
+#include "foundation/db/nvdatasets.h"
+#include "movement/faHalvernSearch.h"
+#include "platform/db/connection.h"
+#include "support/suite_fixture.h"
+
+class TdtmMove;
+
+namespace frames_test {
+
+class MovementSuite {
+ public:
+  MovementSuite();
+  ~MovementSuite();
+
+  const hv::test::TempSuite &suite() const { return *suite_; }
+  hv::db::Connection &jail() { return jail_; }
+  hv::db::Connection &empmast() { return empmast_; }
+  hv::movement::THalvernSearchLookups lookups();
+
+  // The values of the first column of a query, sorted.
+  static QStringList column(hv::db::Connection &c, const QString &sql);
+  static QVariant scalar(hv::db::Connection &c, const QString &sql);
+  // The unique keys of the rows a dataset holds, sorted.
+  static QStringList uniqueKeys(hv::db::DataSet &ds);
+
+ private:
+  std::unique_ptr<hv::test::TempSuite> suite_;
+  std::unique_ptr<TdtmMove> move_;
+  hv::db::Connection jail_, empmast_;
+  TNvMSQuery gender_, race_, movement_, court_, vehicle_;
+};
+
+}  // namespace frames_test
