@@ -709,7 +709,7 @@ class TestSearchFrame : public QObject {
 
   void screenshot() {
     auto f = newFrame();
-    f->resize(760, 230);
+    f->resize(1000, 200);
     f->edtLastName->setText(picks_.lastName);
     f->ckIncludeAKAs->click();
     f->actApplyExecute();
