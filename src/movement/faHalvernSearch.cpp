@@ -9,7 +9,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include "foundation/access/dmaccess.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
 #include "movement/dmMove.h"
 #include "movement/filters/daterangefilter.h"
 #include "movement/filters/stringfilter.h"
@@ -76,13 +77,15 @@ QLabel *label(const QString &text, QWidget *buddy, QWidget *parent) {
 
 TfraHalvernSearch::TfraHalvernSearch(QWidget *owner) : TfraRMSSearch(owner) {
   setObjectName(QStringLiteral("fraHalvernSearch"));
-  AgencyAbbreviation = [] { return dtmAccess ? dtmAccess->xsAgencyAbbrev : QString(); };
   BuildNamePage();
   BuildIDNumbersPage();
   BuildDateTimePage();
   BuildLocationPage();
   BuildStatusPage();
 
+  if (dtmMastCfg && dtmJAILCFG)
+    SetLookupTables({&dtmMastCfg->tblCFGGEND, &dtmMastCfg->tblCFGRACE, &dtmJAILCFG->tblCFGMOVE, &dtmJAILCFG->tblCFGCOURT,
+                     &dtmJAILCFG->tblCFGVEH});
   if (dtmMove) SetDataSet(&dtmMove->qryMove);
   SearchFilters(FilterList());
   {
@@ -234,8 +237,8 @@ void TfraHalvernSearch::SetLookupTables(const THalvernSearchLookups &lookups) {
     combo->setLookupField(QLatin1String(field));
     combo->setSelected(columns);
   };
-  bind(wdlcSex, lookups.Gender, "GENDER", {DataColumn(QStringLiteral("DESCRIPT"))});
-  bind(wdlcRace, lookups.Race, "RACE", {DataColumn(QStringLiteral("DESCRIPT"))});
+  bind(wdlcSex, lookups.Gender, "CODE", {DataColumn(QStringLiteral("DESCRIPT"))});
+  bind(wdlcRace, lookups.Race, "CODE", {DataColumn(QStringLiteral("DESCRIPT"))});
   bind(wdlcDestination, lookups.Movement, "MOVEMENT",
        {DataColumn(QStringLiteral("MOVEMENT"), 30, QStringLiteral("Destination")),
         DataColumn(QStringLiteral("DESCRIPT"), 50, QStringLiteral("Description"))});
@@ -367,7 +370,7 @@ bool TfraHalvernSearch::eventFilter(QObject *watched, QEvent *event) {
       // After the edit's own handling, which selects all on a Tab.
       QTimer::singleShot(0, edit, [this, edit, type] {
         hv::ui::runGuarded([&] {
-          if (edit->hasFocus()) PrepareReportNumberEdit(edit, AgencyAbbreviation ? AgencyAbbreviation() : QString(), type);
+          if (edit->hasFocus()) PrepareReportNumberEdit(edit, GetAgencyInfo(QStringLiteral("ABBREV")), type);
         });
       });
     } else if (event->type() == QEvent::FocusOut) {

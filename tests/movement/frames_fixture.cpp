@@ -1,6 +1,8 @@
 #include "frames_fixture.h"
 
 #include "foundation/config/nolvaneini.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
 #include "movement/dmMove.h"
 
 namespace frames_test {
@@ -8,32 +10,19 @@ namespace frames_test {
 MovementSuite::MovementSuite() : suite_(std::make_unique<hv::test::TempSuite>()) {
   hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
       suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), suite_->root(), {}});
+  // In the order the program creates them.
+  mastCfg_ = std::make_unique<TdtmMastCfg>();
+  jailCfg_ = std::make_unique<TdtmJAILCFG>();
   move_ = std::make_unique<TdtmMove>();
   jail_.setConnectionString(suite_->jailConnectionString());
   empmast_.setConnectionString(suite_->empmastConnectionString());
-  auto lookup = [this](TNvMSQuery &q, const QString &sql) {
-    q.setConnection(&move_->dbJail);
-    q.setSqlText(sql);
-  };
-  // Gender and race codes as the master configuration lists them.
-  lookup(gender_, QStringLiteral("SELECT 'F' AS GENDER, 'FEMALE' AS DESCRIPT UNION ALL SELECT 'M', 'MALE' "
-                                 "UNION ALL SELECT 'U', 'UNKNOWN'"));
-  lookup(race_, QStringLiteral("SELECT 'A' AS RACE, 'ASIAN' AS DESCRIPT UNION ALL SELECT 'B', 'BLACK' "
-                               "UNION ALL SELECT 'H', 'HISPANIC' UNION ALL SELECT 'I', 'AMERICAN INDIAN' "
-                               "UNION ALL SELECT 'U', 'UNKNOWN' UNION ALL SELECT 'W', 'WHITE'"));
-  lookup(movement_, QStringLiteral("SELECT MOVEMENT, DESCRIPT FROM CFGMOVE ORDER BY MOVEMENT"));
-  lookup(court_, QStringLiteral("SELECT COURT, CITY, STATE FROM CFGCOURT ORDER BY COURT"));
-  lookup(vehicle_, QStringLiteral("SELECT VEHICLE, DESCRIPT FROM CFGVEH ORDER BY VEHICLE"));
 }
 
 MovementSuite::~MovementSuite() {
-  for (TNvMSQuery *q : {&gender_, &race_, &movement_, &court_, &vehicle_}) q->close();
   move_.reset();
+  jailCfg_.reset();
+  mastCfg_.reset();
   hv::config::setSuiteSearchPlaces(std::nullopt);
-}
-
-hv::movement::THalvernSearchLookups MovementSuite::lookups() {
-  return {&gender_, &race_, &movement_, &court_, &vehicle_};
 }
 
 QStringList MovementSuite::column(hv::db::Connection &c, const QString &sql) {

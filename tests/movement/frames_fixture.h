@@ -1,17 +1,18 @@
 #pragma once
 // The movement screens on a demo suite: the suite found as the running
-// program finds it, the movement data module, the configuration tables
-// behind the search's lookup combos, and a plain connection per database
-// to check what the screens show against hand-written queries.
+// program finds it, the data modules the screens use (master and jail
+// configuration, movements), and a plain connection per database to check
+// what the screens show against hand-written queries.
 #include <QStringList>
 
 #include <memory>
 
-#include "foundation/db/nvdatasets.h"
-#include "movement/faHalvernSearch.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "support/suite_fixture.h"
 
+class TdtmJAILCFG;
+class TdtmMastCfg;
 class TdtmMove;
 
 namespace frames_test {
@@ -24,7 +25,6 @@ class MovementSuite {
   const hv::test::TempSuite &suite() const { return *suite_; }
   hv::db::Connection &jail() { return jail_; }
   hv::db::Connection &empmast() { return empmast_; }
-  hv::movement::THalvernSearchLookups lookups();
 
   // The values of the first column of a query, sorted.
   static QStringList column(hv::db::Connection &c, const QString &sql);
@@ -34,9 +34,10 @@ class MovementSuite {
 
  private:
   std::unique_ptr<hv::test::TempSuite> suite_;
+  std::unique_ptr<TdtmMastCfg> mastCfg_;
+  std::unique_ptr<TdtmJAILCFG> jailCfg_;
   std::unique_ptr<TdtmMove> move_;
   hv::db::Connection jail_, empmast_;
-  TNvMSQuery gender_, race_, movement_, court_, vehicle_;
 };
 
 }  // namespace frames_test

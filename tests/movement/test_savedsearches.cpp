@@ -75,7 +75,6 @@ class TestSavedSearches : public QObject {
     f->saved = new TfraSavedSearches(&f->window);
     layout->addWidget(f->search, 3);
     layout->addWidget(f->saved, 1);
-    f->search->SetLookupTables(suite_->lookups());
     f->search->FilterList().SetResultsLimit(0);
     f->search->OnSaveSearch = [s = f->saved](const QString &state, const QString &summary) { s->SaveSearch(state, summary); };
     f->saved->OnOpenSearch = [s = f->search](const QString &state) { s->SetSearchString(state); };

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "frames_fixture.h"
+#include "foundation/mastcfg/dmmastcfg.h"
 #include "movement/dmMove.h"
 #include "movement/faHalvernSearch.h"
 #include "movement/filters/stringfilter.h"
@@ -318,9 +319,7 @@ class TestSearchFrame : public QObject {
 
   std::unique_ptr<TfraHalvernSearch> newFrame(int resultsLimit = 1000) {
     auto f = std::make_unique<TfraHalvernSearch>();
-    f->SetLookupTables(suite_->lookups());
     f->FilterList().SetResultsLimit(resultsLimit);
-    f->AgencyAbbreviation = [] { return QStringLiteral("HCSO"); };
     setUserFilter(QStringLiteral(" AND M.FaciCode = %1").arg(q(picks_.facility)));
     f->resize(900, 260);
     f->show();
@@ -670,8 +669,9 @@ class TestSearchFrame : public QObject {
     setPage(*f, f->tsIDNumbers);
     QLineEdit *edit = karrow ? f->edtKarrowNo : f->edtMNINo;
     edit->setFocus();
-    QTRY_COMPARE(edit->text(), DefaultReportNumberPrefix(QStringLiteral("HCSO"), karrow ? QStringLiteral("KRN")
-                                                                                        : QStringLiteral("MNI")));
+    const QString agency = GetAgencyInfo(QStringLiteral("ABBREV"));
+    QCOMPARE(agency, QStringLiteral("HCSO"));  // the demo's agency
+    QTRY_COMPARE(edit->text(), DefaultReportNumberPrefix(agency, karrow ? QStringLiteral("KRN") : QStringLiteral("MNI")));
     QCOMPARE(edit->cursorPosition(), edit->text().size());
     edit->clear();
     QTest::keyClicks(edit, typed);
