@@ -103,10 +103,14 @@ TfraHalvernSearch::TfraHalvernSearch(QWidget *owner) : TfraRMSSearch(owner) {
 
 TfraHalvernSearch::~TfraHalvernSearch() { DetachControls(); }
 
+QGridLayout *TfraHalvernSearch::NewPage(QWidget *&page, const char *name, const QString &caption) {
+  page = AddSearchPage(caption);
+  page->setObjectName(QLatin1String(name));
+  return new QGridLayout(page);
+}
+
 void TfraHalvernSearch::BuildNamePage() {
-  tsName = AddSearchPage(QStringLiteral("Name (&1)"));
-  tsName->setObjectName(QStringLiteral("tsName"));
-  auto *g = new QGridLayout(tsName);
+  QGridLayout *g = NewPage(tsName, "tsName", QStringLiteral("Name (&1)"));
   auto edit = [&](QLineEdit *&e, const char *name, const QString &caption, int row) {
     e = named(new QLineEdit(tsName), name);
     upperCaseEdit(e);
@@ -131,9 +135,7 @@ void TfraHalvernSearch::BuildNamePage() {
 }
 
 void TfraHalvernSearch::BuildIDNumbersPage() {
-  tsIDNumbers = AddSearchPage(QStringLiteral("ID Numbers && Demographics (&2)"));
-  tsIDNumbers->setObjectName(QStringLiteral("tsIDNumbers"));
-  auto *g = new QGridLayout(tsIDNumbers);
+  QGridLayout *g = NewPage(tsIDNumbers, "tsIDNumbers", QStringLiteral("ID Numbers && Demographics (&2)"));
   edtKarrowNo = named(new QLineEdit(tsIDNumbers), "edtKarrowNo");
   edtMNINo = named(new QLineEdit(tsIDNumbers), "edtMNINo");
   for (QLineEdit *e : {edtKarrowNo, edtMNINo}) {
@@ -163,9 +165,7 @@ void TfraHalvernSearch::BuildIDNumbersPage() {
 }
 
 void TfraHalvernSearch::BuildDateTimePage() {
-  tsDateTime = AddSearchPage(QStringLiteral("Date and Time (&3)"));
-  tsDateTime->setObjectName(QStringLiteral("tsDateTime"));
-  auto *g = new QGridLayout(tsDateTime);
+  QGridLayout *g = NewPage(tsDateTime, "tsDateTime", QStringLiteral("Date and Time (&3)"));
   g->addWidget(new QLabel(QStringLiteral("From"), tsDateTime), 0, 1);
   g->addWidget(new QLabel(QStringLiteral("To"), tsDateTime), 0, 2);
   auto row = [&](const QString &caption, PickerKind kind, DateTimePicker *&from, const char *fromName,
@@ -192,9 +192,7 @@ void TfraHalvernSearch::BuildDateTimePage() {
 }
 
 void TfraHalvernSearch::BuildLocationPage() {
-  tsLocation = AddSearchPage(QStringLiteral("Location && Transport (&4)"));
-  tsLocation->setObjectName(QStringLiteral("tsLocation"));
-  auto *g = new QGridLayout(tsLocation);
+  QGridLayout *g = NewPage(tsLocation, "tsLocation", QStringLiteral("Location && Transport (&4)"));
   auto combo = [&](DBLookupCombo *&c, const char *name, const QString &caption, DBLookupCombo::Style style, int r) {
     c = named(new DBLookupCombo(tsLocation), name);
     c->setComboStyle(style);
@@ -211,9 +209,7 @@ void TfraHalvernSearch::BuildLocationPage() {
 }
 
 void TfraHalvernSearch::BuildStatusPage() {
-  tsStatus = AddSearchPage(QStringLiteral("Status && Events Due (&5)"));
-  tsStatus->setObjectName(QStringLiteral("tsStatus"));
-  auto *g = new QGridLayout(tsStatus);
+  QGridLayout *g = NewPage(tsStatus, "tsStatus", QStringLiteral("Status && Events Due (&5)"));
   auto box = [&](QCheckBox *&b, const char *name, const QString &caption, int r, int c) {
     b = named(new QCheckBox(caption, tsStatus), name);
     g->addWidget(b, r, c);

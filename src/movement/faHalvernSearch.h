@@ -8,6 +8,7 @@
 #include "movement/filters/booleanfilter.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 
 namespace hv::movement {
@@ -86,6 +87,8 @@ class TfraHalvernSearch : public TfraRMSSearch {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  // A new search page and its grid.
+  QGridLayout *NewPage(QWidget *&page, const char *name, const QString &caption);
   void BuildNamePage();
   void BuildIDNumbersPage();
   void BuildDateTimePage();

@@ -10,8 +10,6 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include <sqlite3.h>
-
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/nvdatasets.h"
 #include "frames_fixture.h"
@@ -108,17 +106,6 @@ class TestSavedSearches : public QObject {
                                {QStringLiteral("st"), state},
                                {QStringLiteral("su"), QStringLiteral("NAME SEARCH")}});
   }
-  void rawExec(const char *sql) {
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(suite_->suite().databaseFile(QStringLiteral("EMPMAST")).toUtf8().constData(), &db), SQLITE_OK);
-    char *err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    const QString message = QString::fromUtf8(err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-  }
-
  private slots:
   void initTestCase() {
     suite_ = std::make_unique<MovementSuite>();
@@ -296,7 +283,8 @@ class TestSavedSearches : public QObject {
   void failedSaveLeavesNoItem() {
     insertRow(QStringLiteral("9001"), program_, QStringLiteral("Search 1"));
     auto f = newFrames();
-    rawExec("CREATE TRIGGER refuse_saves BEFORE INSERT ON SavedSearches BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    suite_->empmast().execute(QStringLiteral(
+        "CREATE TRIGGER refuse_saves BEFORE INSERT ON SavedSearches BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     bool failed = false;
     try {
       f->saved->SaveSearch(QStringLiteral("00"), QStringLiteral("NAME SEARCH"));
@@ -304,7 +292,7 @@ class TestSavedSearches : public QObject {
       failed = true;
       QVERIFY(e.message().contains(QStringLiteral("disk full")));
     }
-    rawExec("DROP TRIGGER refuse_saves;");
+    suite_->empmast().execute(QStringLiteral("DROP TRIGGER refuse_saves"));
     QVERIFY(failed);
     QCOMPARE(captions(f->saved->lvSavedSearches), QStringList{QStringLiteral("Search 1")});
     QCOMPARE(rows().size(), 1);

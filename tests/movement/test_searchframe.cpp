@@ -49,6 +49,14 @@ void pick(hv::ui::DBLookupCombo *combo, const QString &value) {
 
 void setPage(TfraHalvernSearch &f, QWidget *page) { f.pcSearch->setCurrentWidget(page); }
 
+// Ticks the boxes of the Status page.
+std::function<void(TfraHalvernSearch &, const Picks &)> onStatusPage(std::vector<QCheckBox *TfraHalvernSearch::*> boxes) {
+  return [boxes](TfraHalvernSearch &f, const Picks &) {
+    setPage(f, f.tsStatus);
+    for (QCheckBox *TfraHalvernSearch::*box : boxes) (f.*box)->click();
+  };
+}
+
 // One search as the officer makes it, and the same condition written by
 // hand (M: the movement, B: its booking).
 struct SearchCase {
@@ -218,57 +226,34 @@ const std::vector<SearchCase> &searchCases() {
        [](auto &p) { return QStringLiteral("M.COURT = %1 AND M.VEHICLE = %2").arg(q(p.court), q(p.vehicle)); }},
       {"escape risk",
        "40{B.EscapeRisk|Enabled=1|FieldBoolean=1}",
-       [](auto &f, auto &) {
-         setPage(f, f.tsStatus);
-         f.ckEscapeRisk->click();
-       },
+       onStatusPage({&TfraHalvernSearch::ckEscapeRisk}),
        [](auto &) { return QStringLiteral("B.ESCAPERISK = 1"); }},
       {"suicide watch and medicated",
        "40{SuicideW|Enabled=1|FieldBoolean=1}{B.Medication|Enabled=1|FieldBoolean=1}",
-       [](auto &f, auto &) {
-         setPage(f, f.tsStatus);
-         f.ckSuicideWatch->click();
-         f.ckMedicated->click();
-       },
+       onStatusPage({&TfraHalvernSearch::ckSuicideWatch, &TfraHalvernSearch::ckMedicated}),
        [](auto &) { return QStringLiteral("B.SUICIDEW = 1 AND B.MEDICATION = 1"); }},
       {"first appearance",
        "40{FirstAppear|Enabled=1|FieldBoolean=1}",
-       [](auto &f, auto &) {
-         setPage(f, f.tsStatus);
-         f.ckFirstAppearance->click();
-       },
+       onStatusPage({&TfraHalvernSearch::ckFirstAppearance}),
        [](auto &) { return QStringLiteral("M.FIRSTAPPEAR = 1"); }},
       // Pending: neither completed nor cancelled, an unset flag being false.
       {"pending",
        "40{/*Pending*/Complete|Enabled=1|FieldBoolean=0}",
-       [](auto &f, auto &) {
-         setPage(f, f.tsStatus);
-         f.ckPending->click();
-       },
+       onStatusPage({&TfraHalvernSearch::ckPending}),
        [](auto &) {
          return QStringLiteral("(M.COMPLETE = 0 OR M.COMPLETE IS NULL) AND (M.CANCELED = 0 OR M.CANCELED IS NULL)");
        }},
       {"completed",
        "40{/*Completed*/Complete|Enabled=1|FieldBoolean=1}",
-       [](auto &f, auto &) {
-         setPage(f, f.tsStatus);
-         f.ckCompleted->click();
-       },
+       onStatusPage({&TfraHalvernSearch::ckCompleted}),
        [](auto &) { return QStringLiteral("M.COMPLETE = 1"); }},
       {"cancelled",
        "40{Canceled|Enabled=1|FieldBoolean=1}",
-       [](auto &f, auto &) {
-         setPage(f, f.tsStatus);
-         f.ckCancelled->click();
-       },
+       onStatusPage({&TfraHalvernSearch::ckCancelled}),
        [](auto &) { return QStringLiteral("M.CANCELED = 1"); }},
       {"pending escape risks",
        "40{B.EscapeRisk|Enabled=1|FieldBoolean=1}{/*Pending*/Complete|Enabled=1|FieldBoolean=0}",
-       [](auto &f, auto &) {
-         setPage(f, f.tsStatus);
-         f.ckPending->click();
-         f.ckEscapeRisk->click();
-       },
+       onStatusPage({&TfraHalvernSearch::ckPending, &TfraHalvernSearch::ckEscapeRisk}),
        [](auto &) {
          return QStringLiteral("B.ESCAPERISK = 1 AND (M.COMPLETE = 0 OR M.COMPLETE IS NULL) AND "
                                "(M.CANCELED = 0 OR M.CANCELED IS NULL)");
