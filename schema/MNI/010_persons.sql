@@ -1,6 +1,6 @@
 -- The master name index: one row per person (MNI, by ECSOID) with the
--- person's other names (MNI_AKA), the names as they sound for searches
--- (MNI_SNAM), addresses (MNI_ADD; CURRENTADD marks the current ones),
+-- person's other names (MNI_AKA), the street names (nicknames) and the
+-- names as they sound for searches (MNI_SNAM), addresses (MNI_ADD; CURRENTADD marks the current ones),
 -- phones (MNI_PHONE; PHONETYPE 104000 home, 104001 work, 104002 cell),
 -- mug shots (MNI_MUG; IMAGE_TYPE "F" frontal) and occupations (MNI_OCCU).
 -- The jail keeps KARROW (in custody now) and JAILHIST (booked before) on
@@ -46,22 +46,26 @@ CREATE INDEX IX_MNI_NAME ON MNI (LNAME, FNAME, MNAME);
 
 CREATE TABLE MNI_AKA (
   ECSOID varchar(15) COLLATE NOCASE NOT NULL,
-  LNAME varchar(20) COLLATE NOCASE,
-  FNAME varchar(15) COLLATE NOCASE,
-  MNAME varchar(15) COLLATE NOCASE,
+  LNAME varchar(30) COLLATE NOCASE,
+  FNAME varchar(30) COLLATE NOCASE,
+  MNAME varchar(30) COLLATE NOCASE,
   TITLE varchar(5) COLLATE NOCASE,
   DOB datetime,
   UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
 );
 CREATE INDEX IX_MNI_AKA_ECSOID ON MNI_AKA (ECSOID);
+CREATE INDEX IX_MNI_AKA_NAME ON MNI_AKA (LNAME, FNAME, MNAME);
 
 CREATE TABLE MNI_SNAM (
   ECSOID varchar(15) COLLATE NOCASE NOT NULL,
+  STREETNAME varchar(20) COLLATE NOCASE,
   LNAME_SOUNDEX varchar(4) COLLATE NOCASE,
   FNAME_SOUNDEX varchar(4) COLLATE NOCASE,
   UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
 );
 CREATE INDEX IX_MNI_SNAM_SOUNDEX ON MNI_SNAM (LNAME_SOUNDEX, FNAME_SOUNDEX);
+CREATE INDEX IX_MNI_SNAM_ECSOID ON MNI_SNAM (ECSOID);
+CREATE INDEX IX_MNI_SNAM_STREETNAME ON MNI_SNAM (STREETNAME);
 
 CREATE TABLE MNI_ADD (
   ECSOID varchar(15) COLLATE NOCASE NOT NULL,

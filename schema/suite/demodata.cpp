@@ -163,6 +163,7 @@ class Generator {
     makeKeepFrom();
     writeBookings();
     writeMovements();
+    if (dbs_.mni) writeOtherNames();
   }
 
  private:
@@ -682,6 +683,31 @@ class Generator {
         .text(f.id).text(f.desc).text(std::string(1, m.type == 'R' ? 'C' : m.type == 'U' ? 'O' : m.type));
     if (cellKey) ins.integer(cellKey); else ins.null();
     ins.textOrNull(link).textOrNull(dispo).textOrNull(creator).text(keyText(r_)).row();
+  }
+
+  // Aliases and street names of a share of the persons. They draw from a
+  // generator of their own, so that the rest of the demo stays as it was.
+  void writeOtherNames() {
+    Random r(r_.next() ^ 0xA11A5ULL);
+    Insert aka(*dbs_.mni, "MNI_AKA", {"ECSOID", "LNAME", "FNAME", "MNAME", "UNIQUEKEY"});
+    Insert snam(*dbs_.mni, "MNI_SNAM", {"ECSOID", "STREETNAME", "UNIQUEKEY"});
+    for (const Person &p : persons_) {
+      const bool female = p.sex == "F";
+      if (r.chance(0.18)) {
+        const int n = r.chance(0.25) ? 2 : 1;
+        for (int i = 0; i < n; ++i) {
+          // Another last name (a former married name, a made-up one), often
+          // with the same first name; now and then a whole other name.
+          std::string lname = r.pick(kLastNames);
+          if (lname == p.lname) lname = r.pick(kLastNames);
+          const std::string fname =
+              p.fname.empty() || r.chance(0.3) ? std::string(female ? r.pick(kFemaleNames) : r.pick(kMaleNames)) : p.fname;
+          const std::string mname = r.chance(0.4) ? std::string(1, "ABCDEFGHJKLMNPRSTW"[r.below(18)]) : std::string();
+          aka.text(p.ecsoid).text(lname).text(fname).textOrNull(mname).text(keyText(r)).row();
+        }
+      }
+      if (r.chance(0.12)) snam.text(p.ecsoid).text(r.pick(kStreetNames)).text(keyText(r)).row();
+    }
   }
 
   DemoDatabases dbs_;

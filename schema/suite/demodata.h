@@ -37,6 +37,7 @@ struct DemoDatabases {
   SqliteFile *jail = nullptr;
   SqliteFile *empmast = nullptr;
   SqliteFile *userAccess = nullptr;
+  SqliteFile *mni = nullptr;  // aliases and street names; none without it
 };
 
 void generateDemoData(const DemoDatabases &dbs, const DemoSize &size);

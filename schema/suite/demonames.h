@@ -66,6 +66,13 @@ inline constexpr std::array kMoveComments = {
     "Return by 1600 for count",
 };
 
+// Street names (nicknames) of persons, at most 20 characters.
+inline constexpr std::array kStreetNames = {
+    "ACE",    "BIG MIKE", "BONES",  "CHUCKY", "DIESEL", "DUKE",  "FAST EDDIE", "GHOST",  "HOOK",    "ICEMAN",
+    "JOKER",  "KILO",     "LEFTY",  "LIL' MAN", "MOOSE", "NINE",  "PEANUT",     "RED",    "ROCK",    "SHORTY",
+    "SLIM",   "SMOKEY",   "SPIDER", "TANK",   "TINY",   "T-BONE", "WHISPER",   "ZIGGY",
+};
+
 inline constexpr std::array kOfficerUnits = {"CORRECTIONS", "TRANSPORT", "BOOKING", "COURT SECURITY", "CLASSIFICATION"};
 
 }  // namespace hv::schema::demo

@@ -190,7 +190,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
                                : QStringLiteral("demo user %1: password %2 (made at random; %3 chooses it)")
                                      .arg(p.userName, p.password, demoPasswordVariable(p.userName)));
     report(QStringLiteral("demo data"));
-    generateDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("UserAccess"))},
+    generateDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("UserAccess")),
+                      &file(QStringLiteral("MNI"))},
                      *demo);
     report(QStringLiteral("demo booking records"));
     generateBookingDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("MNI")),

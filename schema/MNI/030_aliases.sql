@@ -1,0 +1,21 @@
+-- Other names of the persons of the master name index: the aliases a
+-- person was known under (MNI_AKA) and the street names (nicknames) he
+-- goes by (MNI_SNAM). ECSOID is the person (MNI) number, as on bookings.
+
+CREATE TABLE MNI_AKA (
+  ECSOID varchar(15) COLLATE NOCASE NOT NULL,
+  LNAME varchar(30) COLLATE NOCASE,
+  FNAME varchar(30) COLLATE NOCASE,
+  MNAME varchar(30) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE INDEX IX_MNI_AKA_ECSOID ON MNI_AKA (ECSOID);
+CREATE INDEX IX_MNI_AKA_NAME ON MNI_AKA (LNAME, FNAME, MNAME);
+
+CREATE TABLE MNI_SNAM (
+  ECSOID varchar(15) COLLATE NOCASE NOT NULL,
+  STREETNAME varchar(20) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE INDEX IX_MNI_SNAM_ECSOID ON MNI_SNAM (ECSOID);
+CREATE INDEX IX_MNI_SNAM_STREETNAME ON MNI_SNAM (STREETNAME);
