@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
 #include "schema/suite/sqlitefile.h"
 
@@ -183,6 +184,10 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
       report(sf.name);
       file(sf.database).exec(sf.sql, sf.name);
     }
+    for (const DemoSignInPassword &p : setDemoSignInPasswords(file(QStringLiteral("EMPMAST"))))
+      report(p.fromEnvironment ? QStringLiteral("demo user %1: password from %2").arg(p.userName, demoPasswordVariable(p.userName))
+                               : QStringLiteral("demo user %1: password %2 (made at random; %3 chooses it)")
+                                     .arg(p.userName, p.password, demoPasswordVariable(p.userName)));
     report(QStringLiteral("demo data"));
     generateDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("UserAccess"))},
                      *demo);

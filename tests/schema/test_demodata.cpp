@@ -6,6 +6,7 @@
 #include "platform/db/sqltokens.h"
 #include "platform/db/tsqltranslator.h"
 #include "schema/suite/demodata.h"
+#include "schema/suite/demosignin.h"
 #include "schemacheck_fixture.h"
 #include "support/suite_fixture.h"
 
@@ -47,8 +48,9 @@ class TestDemoData : public QObject {
     QVERIFY(expected.currentBookings >= 200 && expected.currentBookings < 1000);
     QVERIFY(expected.releasedBookings >= 200 && expected.releasedBookings < 1000);
     QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM CFGMOVE WHERE IsMovement = 1")) >= 10);
+    // The generated officers and the fixed sign-in officers.
     QCOMPARE(platformScalar(suite_->empmastConnectionString(), QStringLiteral("SELECT COUNT(*) FROM EMPMAST")).toInt(),
-             expected.officers);
+             expected.officers + int(hv::schema::demoSignInUserNames().size()));
   }
 
   void everyFacilityHasMovementsPastAndFuture() {

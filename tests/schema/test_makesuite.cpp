@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "platform/sys/passwordhash.h"
+#include "schema/suite/demosignin.h"
 #include "schemacheck_fixture.h"
 #include "support/testsupport.h"
 
@@ -12,8 +14,9 @@ class TestMakeSuite : public QObject {
     int exitCode = -1;
     QString output;
   };
-  static Run run(const QStringList &args) {
+  static Run run(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(hv::test::binaryDir() + QStringLiteral("/bin/halvern-makesuite"), args);
     Run r;
     if (!p.waitForFinished(120000)) return r;
@@ -43,6 +46,36 @@ class TestMakeSuite : public QObject {
     r = run({QStringLiteral("--suite"), root, QStringLiteral("--force"), QStringLiteral("--empty")});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(platformScalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE")).toInt(), 0);
+  }
+
+  // The demo sign-in officers get the passwords the environment chooses,
+  // or random ones that are printed; only their hashes are stored.
+  void demoOfficersGetPasswords() {
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/suite");
+    const QString empmast = QStringLiteral("Provider=SQLite;Data Source=%1/Nolvane.Cfg/EMPMAST.db").arg(root);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &user : hv::schema::demoSignInUserNames()) env.remove(hv::schema::demoPasswordVariable(user));
+    env.insert(QStringLiteral("HALVERN_DEMO_PASSWORD_DEMO_FA"), QStringLiteral("chosen42"));
+    Run r = run({QStringLiteral("--suite"), root, QStringLiteral("--movements"), QStringLiteral("10")}, env);
+    QCOMPARE(r.exitCode, 0);
+    auto stored = [&](const QString &user) {
+      return platformScalar(empmast, QStringLiteral("SELECT EncryptedPassword FROM Users WHERE UserName = '%1'").arg(user)).toString();
+    };
+    QVERIFY2(r.output.contains(QLatin1String("demo user DEMO_FA: password from HALVERN_DEMO_PASSWORD_DEMO_FA")), qPrintable(r.output));
+    QVERIFY(!r.output.contains(QLatin1String("CHOSEN42")));
+    QVERIFY(hv::sys::verifyPassword(QStringLiteral("CHOSEN42"), stored(QStringLiteral("DEMO_FA"))));
+    const QRegularExpression line(QStringLiteral("demo user DEMO_LA: password ([A-Z0-9]{10}) \\(made at random; "
+                                                 "HALVERN_DEMO_PASSWORD_DEMO_LA chooses it\\)"));
+    const QRegularExpressionMatch m = line.match(r.output);
+    QVERIFY2(m.hasMatch(), qPrintable(r.output));
+    QVERIFY(hv::sys::verifyPassword(m.captured(1), stored(QStringLiteral("DEMO_LA"))));
+    QVERIFY(!stored(QStringLiteral("DEMO_LA")).contains(m.captured(1)));
+
+    env.insert(QStringLiteral("HALVERN_DEMO_PASSWORD_DEMO_XX"), QStringLiteral("SIXTEENCHARS1234"));
+    r = run({QStringLiteral("--suite"), dir.path() + QStringLiteral("/other"), QStringLiteral("--movements"), QStringLiteral("10")}, env);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.output.contains(QLatin1String("HALVERN_DEMO_PASSWORD_DEMO_XX must hold 1 to 15 characters.")), qPrintable(r.output));
   }
 
   void badArguments_data() {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/sys/passwordhash.h"
+
 namespace hv::test {
 
 namespace {
@@ -20,6 +22,8 @@ hv::schema::DemoSize TempSuite::defaultDemoSize() {
 }
 
 TempSuite::TempSuite(Kind kind, const hv::schema::DemoSize &size) : layout_(checkedPath(dir_)) {
+  // Password hashes of test suites take the least work, to keep tests quick.
+  hv::sys::setPasswordHashIterations(hv::sys::kMinimumPasswordHashIterations);
   if (kind == Empty)
     hv::schema::SuiteBuilder::createEmpty(layout_.root());
   else

@@ -482,7 +482,7 @@ QVariant DataSet::valueAt(int row, int field) const {
   return Field::convert(rows_[size_t(row)][field], fields_[size_t(field)]->dataType());
 }
 
-QVariant DataSet::currentValue(int field) const { return valueAt(cur_, field); }
+QVariant DataSet::currentValue(int field) const { return valueAt(displayRow_ >= 0 ? displayRow_ : cur_, field); }
 
 void DataSet::setCurrentValue(int field, const QVariant &v) {
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)

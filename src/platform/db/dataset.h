@@ -94,6 +94,22 @@ class DataSet : public QObject {
   // Raw value of any row (for models and reports), in the field's type.
   QVariant valueAt(int row, int field) const;
 
+  // While it lives, the fields read `row` in place of the current record,
+  // without moving it and without events: views format any row through
+  // the fields' display settings and text handlers this way. Writing
+  // still goes to the current record.
+  class DisplayRow {
+   public:
+    DisplayRow(DataSet &ds, int row) : ds_(ds), previous_(ds.displayRow_) { ds.displayRow_ = row; }
+    ~DisplayRow() { ds_.displayRow_ = previous_; }
+    DisplayRow(const DisplayRow &) = delete;
+    DisplayRow &operator=(const DisplayRow &) = delete;
+
+   private:
+    DataSet &ds_;
+    int previous_;
+  };
+
   // Editing.
   void edit();
   void insert();
@@ -167,6 +183,7 @@ class DataSet : public QObject {
   QVector<QVariant> buffer_;             // edit / insert buffer
   QVector<bool> changed_;
   int cur_ = -1;
+  int displayRow_ = -1;  // see DisplayRow
   bool eof_ = true, bof_ = true;
   int insertedRow_ = -1;
   QString updatingTable_, updatingAlias_;

@@ -99,17 +99,24 @@ class OdbcBackend : public Backend {
     return q;
   }
 
+  // Several statements in one text run in order; the rows are those of the
+  // last statement that returns rows (an UPDATE followed by
+  // "SELECT @@ROWCOUNT" gives the count).
   ResultSet select(const QString &sql, const ParamValues &params) override {
     QSqlQuery q = run(sql, params);
     ResultSet rs;
-    const QSqlRecord rec = q.record();
-    for (int c = 0; c < rec.count(); ++c)
-      rs.columns.push_back(ResultColumn{rec.fieldName(c), declTypeOf(rec.field(c)), {}, {}});
-    while (q.next()) {
-      QVector<QVariant> row(rec.count());
-      for (int c = 0; c < rec.count(); ++c) row[c] = q.isNull(c) ? QVariant() : q.value(c);
-      rs.rows.push_back(std::move(row));
-    }
+    do {
+      if (!q.isSelect()) continue;
+      rs = ResultSet();
+      const QSqlRecord rec = q.record();
+      for (int c = 0; c < rec.count(); ++c)
+        rs.columns.push_back(ResultColumn{rec.fieldName(c), declTypeOf(rec.field(c)), {}, {}});
+      while (q.next()) {
+        QVector<QVariant> row(rec.count());
+        for (int c = 0; c < rec.count(); ++c) row[c] = q.isNull(c) ? QVariant() : q.value(c);
+        rs.rows.push_back(std::move(row));
+      }
+    } while (q.nextResult());
     return rs;
   }
   int execute(const QString &sql, const ParamValues &params) override { return run(sql, params).numRowsAffected(); }

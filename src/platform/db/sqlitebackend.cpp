@@ -7,10 +7,13 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"
+#include "platform/db/sqlitefunctions.h"
 #include "platform/db/sqltokens.h"
 #include "platform/db/tsqltranslator.h"
 #include "platform/sys/sysinfo.h"
@@ -50,6 +53,12 @@ struct Handle {
 QMutex registryMutex;
 std::map<QString, std::weak_ptr<Handle>> &registry() {
   static std::map<QString, std::weak_ptr<Handle>> r;
+  return r;
+}
+
+// Registrars of functions from outside the platform (guarded by registryMutex).
+std::vector<std::function<void(sqlite3 *)>> &extraFunctions() {
+  static std::vector<std::function<void(sqlite3 *)>> r;
   return r;
 }
 
@@ -111,6 +120,7 @@ std::shared_ptr<Handle> openHandle(const QString &file, int busyTimeoutMs) {
   for (const QString &p : sqlitePerformancePragmas()) exec(h->db, p);
   try {
     registerSuiteFunctions(h->db);
+    for (const auto &registrar : extraFunctions()) registrar(h->db);
   } catch (const std::exception &e) {
     throw DbError(QString::fromUtf8(e.what()));
   }
@@ -389,6 +399,13 @@ class SqliteBackend : public Backend {
 };
 
 }  // namespace
+
+void registerExtraSqliteFunctions(std::function<void(sqlite3 *)> registrar) {
+  QMutexLocker lock(&registryMutex);
+  for (const auto &[key, weak] : registry())
+    if (auto h = weak.lock()) registrar(h->db);
+  extraFunctions().push_back(std::move(registrar));
+}
 
 std::unique_ptr<Backend> createSqliteBackend(const QString &file, int busyTimeoutMs, Connection *owner) {
   return std::make_unique<SqliteBackend>(openHandle(file, busyTimeoutMs), owner);

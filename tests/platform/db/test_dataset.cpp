@@ -180,6 +180,49 @@ class TestDataSet : public QObject {
     QVERIFY_THROWS_EXCEPTION(DbError, q.open());
     QVERIFY(!q.active());
   }
+
+  void displayRowShowsAnotherRowWithoutMoving() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, COMPLETE, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    Field &no = q.fieldByName(QStringLiteral("MOVENO"));
+    // A text handler that reads another field of "the current record".
+    no.onGetText = [&q](const Field &f) {
+      return f.asString() + (q.fieldByName(QStringLiteral("COMPLETE")).asBoolean() ? QStringLiteral(" done") : QString());
+    };
+    int scrolls = 0;
+    connect(&q, &DataSet::currentChanged, this, [&scrolls] { ++scrolls; });
+    q.setRecNo(1);
+    scrolls = 0;
+    {
+      DataSet::DisplayRow shown(q, 0);
+      QCOMPARE(no.displayText(), QStringLiteral("MOV0001 done"));
+      {
+        DataSet::DisplayRow inner(q, 2);
+        QCOMPARE(no.displayText(), QStringLiteral("MOV0003"));
+      }
+      QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("first"));
+    }
+    QCOMPARE(q.recNo(), 1);
+    QCOMPARE(scrolls, 0);
+    QCOMPARE(no.displayText(), QStringLiteral("MOV0002"));
+    // An edit in progress is what its own row shows; writes go to the
+    // current record whatever row is shown.
+    q.edit();
+    q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    {
+      DataSet::DisplayRow shown(q, 0);
+      q.fieldByName(QStringLiteral("MOVENO")).setAsString(QStringLiteral("MOV0002B"));
+      QCOMPARE(no.asString(), QStringLiteral("MOV0001"));
+    }
+    {
+      DataSet::DisplayRow shown(q, 1);
+      QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("typed"));
+      QCOMPARE(no.asString(), QStringLiteral("MOV0002B"));
+    }
+    q.cancel();
+  }
 };
 
 QTEST_GUILESS_MAIN(TestDataSet)

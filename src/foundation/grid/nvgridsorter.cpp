@@ -1,0 +1,111 @@
+#include "foundation/grid/nvgridsorter.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include "foundation/db/dbhelpers.h"
+#include "platform/ui/messagebox.h"
+
+namespace {
+
+// The sort arrows: a small triangle pointing up (ascending) or down.
+QPixmap sortArrow(bool descending) {
+  const qreal ratio = 2.0;
+  QPixmap pm(QSize(9, 9) * ratio);
+  pm.setDevicePixelRatio(ratio);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x40, 0x40, 0x40));
+  const QPolygonF up{QPointF(0.5, 7.5), QPointF(8.5, 7.5), QPointF(4.5, 1.5)};
+  const QPolygonF down{QPointF(0.5, 1.5), QPointF(8.5, 1.5), QPointF(4.5, 7.5)};
+  p.drawPolygon(descending ? down : up);
+  return pm;
+}
+
+}  // namespace
+
+TNvGridSorter::TNvGridSorter(QObject *owner, hv::ui::DataGrid *grid) : QObject(owner), grid_(grid) {
+  images_ << sortArrow(false) << sortArrow(true);
+  if (!grid) return;
+  dataSet_ = grid->dataSet();
+  grid->setTitleButtons(true);
+  grid->setTitleImages(images_);
+  grid->onCalcTitleImage = [this](hv::ui::DataGrid &, const QString &fieldName) { return CalcTitleImage(fieldName); };
+  grid->onTitleButtonClick = [this](hv::ui::DataGrid &, const QString &name) { TitleButtonClick(name); };
+}
+
+TNvGridSorter::~TNvGridSorter() {
+  // The grid outlives its sorter: it answers its titles alone again.
+  if (grid_) {
+    grid_->onCalcTitleImage = nullptr;
+    grid_->onTitleButtonClick = nullptr;
+    grid_->setTitleImages({});
+  }
+}
+
+bool TNvGridSorter::AltSortDef(const QString &name, QString *value) const {
+  for (const QString &entry : AltSortDefs) {
+    const int eq = int(entry.indexOf(u'='));
+    if (eq < 0) continue;
+    if (entry.left(eq).compare(name, Qt::CaseInsensitive) == 0) {
+      *value = entry.mid(eq + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TNvGridSorter::SetSortOrder(const QString &ASortFieldName, bool ASortDescending) {
+  QString alt;
+  const bool hasAlt = AltSortDef(ASortFieldName, &alt);
+  hv::db::Field *field = dataSet_ ? dataSet_->findField(ASortFieldName) : nullptr;
+  if (!hasAlt) {
+    if (!field) throw EGridSorterError(QStringLiteral("Field not found."));
+    if (field->dataType() == hv::db::FieldType::Memo || field->dataType() == hv::db::FieldType::Blob)
+      throw EGridSorterError(QStringLiteral("Field cannot be sorted."));
+  }
+  sortFieldName_ = ASortFieldName;
+  sortDescending_ = ASortDescending;
+
+  QString expression;
+  if (!hasAlt) {
+    sortFieldDisplayLabel_ = field->displayLabel();
+    expression = field->fieldName();
+  } else {
+    const int open = int(alt.indexOf(u'['));
+    const int close = open < 0 ? -1 : int(alt.indexOf(u']', open));
+    if (open >= 0 && close > open) {
+      sortFieldDisplayLabel_ = alt.mid(open + 1, close - open - 1);
+      expression = (alt.left(open) + alt.mid(close + 1)).trimmed();
+    } else {
+      sortFieldDisplayLabel_ = field ? field->displayLabel() : ASortFieldName;
+      expression = alt;
+    }
+  }
+  if (!SecondarySortFields.trimmed().isEmpty()) expression = MergeOrderBy(expression, SecondarySortFields);
+  if (sortDescending_) expression = ToggleOrderByDirections(expression);
+
+  if (dataSet_) SetOrderByIfChanged(dataSet_, expression);
+  sortExpression_ = expression;
+  if (grid_) grid_->titleHeader()->viewport()->update();
+  if (AfterSort) AfterSort(*this);
+}
+
+void TNvGridSorter::TitleButtonClick(const QString &name) {
+  if (BeforeSort) BeforeSort(*this);
+  try {
+    if (name.compare(sortFieldName_, Qt::CaseInsensitive) != 0)
+      SetSortOrder(name, false);
+    else
+      SetSortOrder(name, !sortDescending_);
+  } catch (const EGridSorterError &) {
+    hv::ui::messageDlg(QStringLiteral("This column cannot be sorted."), hv::ui::MsgKind::Information, hv::ui::mbOK);
+  }
+}
+
+int TNvGridSorter::CalcTitleImage(const QString &fieldName) const {
+  if (sortFieldName_.isEmpty() || fieldName.compare(sortFieldName_, Qt::CaseInsensitive) != 0) return -1;
+  return sortDescending_ ? SORT_DESCENDING : SORT_ASCENDING;
+}

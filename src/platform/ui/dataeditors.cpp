@@ -1,0 +1,301 @@
+#include "platform/ui/dataeditors.h"
+
+#include <QLocale>
+
+#include "platform/db/dberror.h"
+#include "platform/db/sqldialect.h"
+#include "platform/sys/formatsettings.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+
+namespace hv::ui {
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using hv::db::Field;
+using hv::db::FieldType;
+
+// ---------------------------------------------------------------------------
+// FieldLink
+
+FieldLink::FieldLink(QObject *owner) : QObject(owner) {}
+
+void FieldLink::setDataSet(DataSet *ds) {
+  for (const auto &c : links_) disconnect(c);
+  links_.clear();
+  ds_ = ds;
+  if (ds) {
+    links_ << connect(ds, &DataSet::rowsReset, this, &FieldLink::notify);
+    links_ << connect(ds, &DataSet::currentChanged, this, &FieldLink::notify);
+    links_ << connect(ds, &DataSet::stateChanged, this, &FieldLink::notify);
+    links_ << connect(ds, &DataSet::rowChanged, this, [this](int row) {
+      if (ds_ && row == ds_->recNo()) notify();
+    });
+    links_ << connect(ds, &QObject::destroyed, this, &FieldLink::notify);
+  }
+  notify();
+}
+
+void FieldLink::setFieldName(const QString &name) {
+  fieldName_ = name;
+  notify();
+}
+
+void FieldLink::notify() {
+  if (!writing_) emit changed();
+}
+
+Field *FieldLink::field() const {
+  if (!ds_ || !ds_->active() || fieldName_.isEmpty()) return nullptr;
+  return ds_->findField(fieldName_);
+}
+
+bool FieldLink::editing() const {
+  return ds_ && (ds_->state() == DataSetState::Edit || ds_->state() == DataSetState::Insert);
+}
+
+bool FieldLink::canModify() const {
+  const Field *f = field();
+  if (!f || ds_->readOnly()) return false;
+  return !f->readOnly() || ds_->state() == DataSetState::Insert;
+}
+
+bool FieldLink::edit() {
+  if (!canModify()) return false;
+  if (editing()) return true;
+  // The editor keeps what is being typed while the dataset goes into edit.
+  bool ok = false;
+  const bool wasWriting = writing_;
+  writing_ = true;
+  runGuarded([&] {
+    ds_->edit();
+    ok = true;
+  });
+  writing_ = wasWriting;
+  if (!ok) emit changed();
+  return ok && canModify();
+}
+
+bool FieldLink::write(const QVariant &value) {
+  if (!edit()) return false;
+  bool ok = false;
+  writing_ = true;
+  runGuarded([&] {
+    field()->setValue(value);
+    ok = true;
+  });
+  writing_ = false;
+  if (!ok) emit changed();
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// DBEdit
+
+namespace {
+
+// Reads a typed text as a value of the field's type; false when it does
+// not read, with the message to show.
+bool readTyped(const Field &f, const QString &text, QVariant *out, QString *message) {
+  const QString t = text.trimmed();
+  if (f.dataType() == FieldType::String || f.dataType() == FieldType::Memo || f.dataType() == FieldType::Unknown) {
+    *out = text;
+    return true;
+  }
+  if (t.isEmpty()) {
+    *out = QVariant();
+    return true;
+  }
+  bool ok = false;
+  switch (f.dataType()) {
+    case FieldType::Integer: *out = t.toInt(&ok); break;
+    case FieldType::LargeInt: *out = t.toLongLong(&ok); break;
+    case FieldType::Float: {
+      *out = QLocale::c().toDouble(QString(t).remove(u','), &ok);
+      break;
+    }
+    case FieldType::Boolean: {
+      const QString u = t.toUpper();
+      ok = u == QLatin1String("TRUE") || u == QLatin1String("FALSE") || u == QLatin1String("T") || u == QLatin1String("F");
+      *out = u.startsWith(u'T');
+      if (!ok) *message = QStringLiteral("'%1' is not a valid boolean value").arg(t);
+      return ok;
+    }
+    case FieldType::DateTime:
+      try {
+        *out = hv::sys::strToDateTime(t);
+        return true;
+      } catch (const hv::sys::ConvertError &e) {
+        *message = e.message();
+        return false;
+      }
+    default: *out = text; return true;
+  }
+  if (!ok)
+    *message = f.dataType() == FieldType::Float ? QStringLiteral("'%1' is not a valid floating point value").arg(t)
+                                                : QStringLiteral("'%1' is not a valid integer value").arg(t);
+  return ok;
+}
+
+}  // namespace
+
+DBEdit::DBEdit(QWidget *parent) : DataAware(parent) {
+  connect(&link_, &FieldLink::changed, this, &DBEdit::showValue);
+  connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
+  connect(this, &QLineEdit::editingFinished, this, &DBEdit::finished);
+  showValue();
+}
+
+void DBEdit::showValue() {
+  const Field *f = link_.field();
+  loading_ = true;
+  pending_ = false;
+  QString t;
+  if (f) t = hasFocus() ? f->asString() : f->displayText();
+  if (text() != t) setText(t);
+  setReadOnly(!editable());
+  setMaxLength(f && f->dataType() == FieldType::String && f->size() > 0 ? f->size() : 32767);
+  loading_ = false;
+}
+
+void DBEdit::typed(const QString &text) {
+  if (loading_) return;
+  const Field *f = link_.field();
+  if (!f) return;
+  QVariant v;
+  QString message;
+  pending_ = !readTyped(*f, text, &v, &message);
+  if (pending_) {
+    link_.edit();
+    return;
+  }
+  link_.write(v);
+}
+
+void DBEdit::finished() {
+  const Field *f = link_.field();
+  if (!pending_ || !f) return;
+  QVariant v;
+  QString message;
+  if (!readTyped(*f, text(), &v, &message)) {
+    pending_ = false;
+    errorBox(message);
+    showValue();
+  }
+}
+
+void DBEdit::focusInEvent(QFocusEvent *e) {
+  QLineEdit::focusInEvent(e);
+  if (!pending_) showValue();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *e) {
+  QLineEdit::focusOutEvent(e);
+  if (!pending_) showValue();
+}
+
+// ---------------------------------------------------------------------------
+// DBMemo
+
+DBMemo::DBMemo(QWidget *parent) : DataAware(parent) {
+  connect(&link_, &FieldLink::changed, this, &DBMemo::showValue);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (loading_) return;
+    if (!link_.write(toPlainText())) showValue();
+  });
+  showValue();
+}
+
+void DBMemo::showValue() {
+  const Field *f = link_.field();
+  loading_ = true;
+  const QString t = f ? f->asString() : QString();
+  if (toPlainText() != t) setPlainText(t);
+  setReadOnly(!editable());
+  loading_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// DBCheckBox
+
+DBCheckBox::DBCheckBox(QWidget *parent) : DBCheckBox(QString(), parent) {}
+
+DBCheckBox::DBCheckBox(const QString &caption, QWidget *parent) : DataAware(caption, parent) {
+  connect(&link_, &FieldLink::changed, this, &DBCheckBox::showValue);
+  showValue();
+}
+
+void DBCheckBox::setValueChecked(const QString &v) {
+  valueChecked_ = v;
+  showValue();
+}
+
+void DBCheckBox::setValueUnchecked(const QString &v) {
+  valueUnchecked_ = v;
+  showValue();
+}
+
+void DBCheckBox::showValue() {
+  const Field *f = link_.field();
+  bool on = false;
+  if (f && !f->isNull()) {
+    const QString v = f->asString();
+    for (const QString &c : valueChecked_.split(u';'))
+      if (v.compare(c, Qt::CaseInsensitive) == 0) on = true;
+  }
+  setChecked(on);
+}
+
+void DBCheckBox::nextCheckState() {
+  if (!bound()) {
+    QCheckBox::nextCheckState();
+    return;
+  }
+  if (!editable()) return;
+  const QString value = (isChecked() ? valueUnchecked_ : valueChecked_).section(u';', 0, 0);
+  link_.write(value);
+  showValue();
+}
+
+// ---------------------------------------------------------------------------
+// DBDateTimePicker
+
+DBDateTimePicker::DBDateTimePicker(PickerKind kind, QWidget *parent) : DataAware(kind, parent) {
+  connect(&link_, &FieldLink::changed, this, &DBDateTimePicker::showValue);
+  connect(this, &DateTimePicker::valueChanged, this, &DBDateTimePicker::picked);
+  showValue();
+}
+
+void DBDateTimePicker::showValue() {
+  const Field *f = link_.field();
+  loading_ = true;
+  const QDateTime v = f ? f->asDateTime() : QDateTime();
+  if (!v.isValid())
+    clear();
+  else
+    setDateTime(v);
+  setReadOnly(!editable());
+  loading_ = false;
+}
+
+void DBDateTimePicker::picked() {
+  if (loading_) return;
+  const Field *f = link_.field();
+  if (!f) return;
+  QVariant value;
+  if (!isEmpty()) {
+    const QDateTime held = f->asDateTime();
+    switch (kind()) {
+      case PickerKind::Date:
+        value = QDateTime(date(), held.isValid() ? held.time() : QTime(0, 0));
+        break;
+      case PickerKind::Time:
+        value = QDateTime(held.isValid() ? held.date() : hv::db::sqlServerBaseDate(), time());
+        break;
+      case PickerKind::DateTime: value = dateTime(); break;
+    }
+  }
+  if (!link_.write(value)) showValue();
+}
+
+}  // namespace hv::ui

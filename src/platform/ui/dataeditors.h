@@ -1,0 +1,151 @@
+#pragma once
+// Data-aware editors: each shows one field of a dataset's current record
+// and follows it as the record, its values or the dataset's state change.
+// Typing or clicking puts the dataset into edit (taking its record lock)
+// and writes the value to the field at once; an edit the dataset refuses
+// (a read-only dataset or field, a lock held elsewhere) is reported and
+// the editor shows the field's value again.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <utility>
+
+#include "platform/db/dataset.h"
+#include "platform/ui/datetimepicker.h"
+
+namespace hv::ui {
+
+// The binding of one editor to one field.
+class FieldLink : public QObject {
+  Q_OBJECT
+ public:
+  explicit FieldLink(QObject *owner = nullptr);
+
+  void setDataSet(hv::db::DataSet *ds);
+  hv::db::DataSet *dataSet() const { return ds_; }
+  void setFieldName(const QString &name);
+  QString fieldName() const { return fieldName_; }
+  // The field while the dataset is open and has it.
+  hv::db::Field *field() const;
+
+  // The editor may write: an open, writable dataset with the field, and
+  // a field that is not read-only (read-only fields take values only in
+  // a new record).
+  bool canModify() const;
+  bool editing() const;
+  // Puts the dataset into edit when it browses; false (reported) when
+  // that is refused.
+  bool edit();
+  // Writes a value to the field (editing first); false when refused.
+  bool write(const QVariant &value);
+
+ signals:
+  // The value to show may have changed (record, values or state).
+  void changed();
+
+ private:
+  void notify();
+  QPointer<hv::db::DataSet> ds_;
+  QString fieldName_;
+  bool writing_ = false;
+  QList<QMetaObject::Connection> links_;
+};
+
+// What every data-aware editor has: its link to the field and a read-only
+// setting of its own (beside the dataset's and the field's). The editor
+// shows the field again whenever the link says so.
+template <class Base>
+class DataAware : public Base {
+ public:
+  template <class... Args>
+  explicit DataAware(Args &&...args) : Base(std::forward<Args>(args)...), link_(this) {}
+  Q_DISABLE_COPY_MOVE(DataAware)
+  FieldLink &link() { return link_; }
+  void setDataSet(hv::db::DataSet *ds) { link_.setDataSet(ds); }
+  void setDataField(const QString &name) { link_.setFieldName(name); }
+  void setEditorReadOnly(bool on) {
+    ownReadOnly_ = on;
+    emit link_.changed();
+  }
+  bool editorReadOnly() const { return ownReadOnly_; }
+
+ protected:
+  // Bound to a field (else the editor is a plain one).
+  bool bound() const { return link_.dataSet() && !link_.fieldName().isEmpty(); }
+  // The officer may change the value now.
+  bool editable() const { return !ownReadOnly_ && link_.canModify(); }
+
+  FieldLink link_;
+  bool ownReadOnly_ = false;
+  bool loading_ = false;  // the editor is being given the field's value
+};
+
+// One-line editor. String fields take what is typed; number and date
+// fields take a text that reads as their type (checked when the editor is
+// left: a text that does not read is refused with a message and the
+// field's value comes back).
+class DBEdit : public DataAware<QLineEdit> {
+  Q_OBJECT
+ public:
+  explicit DBEdit(QWidget *parent = nullptr);
+
+ protected:
+  void focusInEvent(QFocusEvent *e) override;
+  void focusOutEvent(QFocusEvent *e) override;
+
+ private:
+  void showValue();
+  void typed(const QString &text);
+  void finished();
+  bool pending_ = false;  // a typed text that does not read as the field's type
+};
+
+// Multi-line plain-text editor.
+class DBMemo : public DataAware<QPlainTextEdit> {
+  Q_OBJECT
+ public:
+  explicit DBMemo(QWidget *parent = nullptr);
+
+ private:
+  void showValue();
+};
+
+// Check box: checked when the field's text is one of the checked values
+// ("True" unless set; several separated by ";"), written as the first
+// checked or unchecked value ("False" unless set).
+class DBCheckBox : public DataAware<QCheckBox> {
+  Q_OBJECT
+ public:
+  explicit DBCheckBox(QWidget *parent = nullptr);
+  explicit DBCheckBox(const QString &caption, QWidget *parent = nullptr);
+  void setValueChecked(const QString &v);
+  void setValueUnchecked(const QString &v);
+  QString valueChecked() const { return valueChecked_; }
+  QString valueUnchecked() const { return valueUnchecked_; }
+
+ protected:
+  void nextCheckState() override;
+
+ private:
+  void showValue();
+  QString valueChecked_ = QStringLiteral("True");
+  QString valueUnchecked_ = QStringLiteral("False");
+};
+
+// Date, time or date-and-time picker over a date-time field; an empty
+// picker (Backspace) clears the field. A date picker keeps the time the
+// field holds and a time picker its date (time-only values lie on the
+// suite's base day 1 January 1900).
+class DBDateTimePicker : public DataAware<DateTimePicker> {
+  Q_OBJECT
+ public:
+  explicit DBDateTimePicker(PickerKind kind = PickerKind::Date, QWidget *parent = nullptr);
+
+ private:
+  void showValue();
+  void picked();
+};
+
+}  // namespace hv::ui

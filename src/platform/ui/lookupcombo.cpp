@@ -1,0 +1,164 @@
+#include "platform/ui/lookupcombo.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "platform/ui/exceptions.h"
+
+namespace hv::ui {
+
+using hv::db::DataSet;
+
+DBLookupCombo::DBLookupCombo(QWidget *parent)
+    : DataAware(parent), model_(new DataSetModel(this)), view_(new QTableView(this)) {
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->verticalHeader()->setVisible(false);
+  view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  view_->setShowGrid(false);
+  view_->setWordWrap(false);
+  view_->horizontalHeader()->setStretchLastSection(true);
+  setModel(model_);
+  setView(view_);
+  setModelColumn(0);
+  setInsertPolicy(QComboBox::NoInsert);
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    view_->horizontalHeader()->setVisible(model_->columnCount() > 1);
+    syncFromValue();
+  });
+  // Rows coming or going must not change the value shown.
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &DBLookupCombo::syncFromValue);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, &DBLookupCombo::syncFromValue);
+  connect(this, qOverload<int>(&QComboBox::activated), this, &DBLookupCombo::pick);
+  connect(&link_, &FieldLink::changed, this, &DBLookupCombo::showField);
+}
+
+void DBLookupCombo::setLookupTable(DataSet *ds) { model_->setDataSet(ds); }
+
+void DBLookupCombo::setLookupField(const QString &name) {
+  lookupField_ = name;
+  setSelected(columns_);
+}
+
+void DBLookupCombo::setSelected(const QList<DataColumn> &columns) {
+  columns_ = columns;
+  model_->setColumns(columns.isEmpty() && !lookupField_.isEmpty() ? QList<DataColumn>{DataColumn(lookupField_)} : columns);
+}
+
+void DBLookupCombo::setComboStyle(Style s) {
+  style_ = s;
+  setEditable(s == Style::DropDown);
+  if (QLineEdit *e = lineEdit()) connect(e, &QLineEdit::editingFinished, this, &DBLookupCombo::typed, Qt::UniqueConnection);
+  syncFromValue();
+}
+
+int DBLookupCombo::rowOf(const QVariant &v) const {
+  const DataSet *ds = lookupTable();
+  if (!ds || !ds->active() || !v.isValid() || v.isNull()) return -1;
+  const hv::db::Field *f = ds->findField(lookupField_);
+  if (!f) return -1;
+  const QString wanted = v.toString().trimmed();
+  for (int r = 0; r < ds->recordCount(); ++r)
+    if (ds->valueAt(r, f->index()).toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return r;
+  return -1;
+}
+
+int DBLookupCombo::lookupRow() const { return rowOf(value_); }
+
+void DBLookupCombo::syncFromValue() {
+  if (syncing_) return;
+  syncing_ = true;
+  const int row = rowOf(value_);
+  setCurrentIndex(row);
+  if (row < 0 && isEditable()) setEditText(value_.isValid() ? value_.toString() : QString());
+  syncing_ = false;
+}
+
+void DBLookupCombo::setLookupValue(const QVariant &v) {
+  const bool changed = v != value_;
+  value_ = v;
+  syncFromValue();
+  if (changed) emit lookupValueChanged();
+}
+
+void DBLookupCombo::showField() {
+  if (!bound()) return;
+  const hv::db::Field *f = link_.field();
+  setLookupValue(f ? f->value() : QVariant());
+}
+
+void DBLookupCombo::pick(int row) {
+  DataSet *ds = lookupTable();
+  const hv::db::Field *f = ds && ds->active() ? ds->findField(lookupField_) : nullptr;
+  if (!f || row < 0 || row >= ds->recordCount()) return;
+  if (bound() && !editable()) {
+    showField();
+    return;
+  }
+  const QVariant v = ds->valueAt(row, f->index());
+  runGuarded([&] { ds->setRecNo(row); });
+  if (bound() && !link_.write(v)) {
+    showField();
+    return;
+  }
+  setLookupValue(v);
+  // Picked from the open list: the list's closing reports it.
+  if (closing_)
+    picked_ = true;
+  else
+    emit closeUp(true);
+}
+
+void DBLookupCombo::typed() {
+  if (style_ != Style::DropDown || syncing_) return;
+  const QString text = currentText();
+  // A text that a row shows picks that row; any other text is the value.
+  for (int r = 0; r < model_->rowCount(); ++r)
+    if (model_->displayText(r, 0).compare(text, Qt::CaseInsensitive) == 0) {
+      if (r != lookupRow()) pick(r);
+      return;
+    }
+  const QVariant v = text.isEmpty() ? QVariant() : QVariant(text);
+  if (v.toString() == value_.toString()) return;
+  if (bound() && (!editable() || !link_.write(v))) {
+    showField();
+    return;
+  }
+  setLookupValue(v);
+}
+
+void DBLookupCombo::showPopup() {
+  int width = 0;
+  const int digit = view_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  const auto cols = model_->columns();
+  for (int c = 0; c < cols.size(); ++c) {
+    const int w = cols[c].width * digit + 8;
+    view_->setColumnWidth(c, w);
+    width += w;
+  }
+  view_->setMinimumWidth(qMax(width + 4, this->width()));
+  const int row = rowOf(value_);
+  if (row >= 0) view_->selectRow(row);
+  QComboBox::showPopup();
+}
+
+void DBLookupCombo::hidePopup() {
+  const bool wasOpen = view_->isVisible();
+  QComboBox::hidePopup();
+  if (!wasOpen) return;
+  // A click on a row closes the list before the row is taken.
+  closing_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        closing_ = false;
+        const bool modified = picked_;
+        picked_ = false;
+        emit closeUp(modified);
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace hv::ui

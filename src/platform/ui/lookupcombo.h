@@ -1,0 +1,75 @@
+#pragma once
+// Lookup combo: a drop-down list of the rows of a lookup dataset, shown in
+// columns; the first column is the text in the box. It stands for a lookup
+// value: the lookup field's value of the chosen row. Bound to a field of
+// another dataset it shows that field's value and writes the chosen value
+// to it; unbound, the lookup value is read and set directly (search
+// fields). Picking a row also makes it the lookup dataset's current
+// record, so that handlers of closeUp can copy other columns of it.
+// A drop-down-list combo takes only values of the list; a drop-down combo
+// also takes typed text, which becomes the value when no row shows it.
+#include <QComboBox>
+#include <QPointer>
+
+#include "platform/db/dataset.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datasetmodel.h"
+
+class QTableView;
+
+namespace hv::ui {
+
+class DBLookupCombo : public DataAware<QComboBox> {
+  Q_OBJECT
+ public:
+  enum class Style { DropDownList, DropDown };
+
+  explicit DBLookupCombo(QWidget *parent = nullptr);
+
+  void setLookupTable(hv::db::DataSet *ds);
+  hv::db::DataSet *lookupTable() const { return model_->dataSet(); }
+  void setLookupField(const QString &name);
+  QString lookupField() const { return lookupField_; }
+  // The columns of the list; the first one is shown in the box. Empty:
+  // the lookup field alone.
+  void setSelected(const QList<DataColumn> &columns);
+  void setComboStyle(Style s);
+  Style comboStyle() const { return style_; }
+
+  QVariant lookupValue() const { return value_; }
+  void setLookupValue(const QVariant &v);
+  // The row of the lookup dataset showing the value (-1 when none).
+  int lookupRow() const;
+
+  QTableView *listView() const { return view_; }
+  DataSetModel *listModel() const { return model_; }
+
+  // Chooses a row of the list as the officer does.
+  void pick(int row);
+
+  void showPopup() override;
+  void hidePopup() override;
+
+ signals:
+  // The list closed; `modified` when a row was picked.
+  void closeUp(bool modified);
+  void lookupValueChanged();
+
+ private:
+  void syncFromValue();
+  void showField();
+  void typed();
+  int rowOf(const QVariant &v) const;
+
+  DataSetModel *model_;
+  QTableView *view_;
+  QString lookupField_;
+  QList<DataColumn> columns_;
+  Style style_ = Style::DropDownList;
+  QVariant value_;
+  bool syncing_ = false;
+  bool picked_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace hv::ui

@@ -1,0 +1,211 @@
+// Data-aware editors through the real widgets: they show the current
+// record, follow it, write what is typed or clicked to the dataset, and
+// refuse what the dataset or the field does not take.
+#include <QtTest>
+
+#include "grid_fixture.h"
+#include "platform/db/dberror.h"
+#include "platform/sys/formatsettings.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messagebox.h"
+
+using namespace hv::ui;
+using hv::db::DataSet;
+using hv::db::DataSetState;
+
+class TestDataEditors : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::GridFixture> fx;
+  std::unique_ptr<DataSet> ds;
+  std::unique_ptr<QWidget> form;
+
+  template <class W>
+  W *add(W *w, const QString &field) {
+    w->setParent(form.get());
+    w->setDataSet(ds.get());
+    w->setDataField(field);
+    w->show();
+    return w;
+  }
+  QVariant stored(const QString &column, const QString &key) {
+    return fx->scalar(QStringLiteral("SELECT %1 FROM KRMOVE WHERE UNIQUEKEY = '%2'").arg(column, key));
+  }
+
+ private slots:
+  void init() {
+    hv::sys::formatSettings() = hv::sys::FormatSettings();
+    fx = std::make_unique<hv::test::GridFixture>();
+    ds = fx->movements();
+    ds->open();
+    form = std::make_unique<QWidget>();
+    form->resize(400, 300);
+    form->show();
+  }
+  void cleanup() {
+    form.reset();
+    ds.reset();
+    fx.reset();
+  }
+
+  void editShowsFollowsAndWrites() {
+    auto *edit = add(new DBEdit, QStringLiteral("LNAME"));
+    QCOMPARE(edit->text(), QStringLiteral("ADAMS"));
+    QCOMPARE(edit->maxLength(), 30);
+    ds->setRecNo(1);
+    QCOMPARE(edit->text(), QStringLiteral("BAKER"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("BAKERS"));
+    QCOMPARE(ds->state(), DataSetState::Edit);
+    QCOMPARE(ds->fieldByName(QStringLiteral("LNAME")).asString(), QStringLiteral("BAKERS"));
+    QCOMPARE(edit->text(), QStringLiteral("BAKERS"));
+    ds->post();
+    QCOMPARE(stored(QStringLiteral("LNAME"), QStringLiteral("K2")).toString(), QStringLiteral("BAKERS"));
+    ds->setRecNo(2);
+    QCOMPARE(edit->text(), QStringLiteral("CLARK"));
+  }
+
+  void editRefusesTextThatIsNoNumber() {
+    auto *edit = add(new DBEdit, QStringLiteral("MOVEINT"));
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+    ScopedMessageResponder answers;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("MOVEINT")).asInteger(), 12);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("MOVEINT")).asInteger(), 12);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("'12x' is not a valid integer value")});
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+    ds->cancel();
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+  }
+
+  void readOnlyDataSetsAndFieldsAreNotEdited() {
+    auto *edit = add(new DBEdit, QStringLiteral("LNAME"));
+    QVERIFY(!edit->isReadOnly());
+    ds->setReadOnly(true);
+    ds->setRecNo(1);
+    QVERIFY(edit->isReadOnly());
+    ds->setReadOnly(false);
+    ds->fieldByName(QStringLiteral("LNAME")).setReadOnly(true);
+    ds->setRecNo(2);
+    QVERIFY(edit->isReadOnly());
+    ds->setRecNo(0);
+    auto *memo = add(new DBMemo, QStringLiteral("COMMENTS"));
+    memo->setEditorReadOnly(true);
+    QVERIFY(memo->isReadOnly());
+  }
+
+  void aRefusedEditIsReportedAndTheValueComesBack() {
+    auto *edit = add(new DBEdit, QStringLiteral("LNAME"));
+    ds->beforeEdit = [](DataSet &) {
+      throw hv::db::DbError(QStringLiteral("Record locked by another user. Please try again later."));
+    };
+    ScopedMessageResponder answers;
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_S);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Record locked by another user. Please try again later.")});
+    QCOMPARE(ds->state(), DataSetState::Browse);
+    QCOMPARE(edit->text(), QStringLiteral("ADAMS"));
+  }
+
+  void memoWritesEveryChange() {
+    auto *memo = add(new DBMemo, QStringLiteral("COMMENTS"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("to court"));
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("escort of two"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("to court\nescort of two"));
+    ds->post();
+    QCOMPARE(stored(QStringLiteral("COMMENTS"), QStringLiteral("K1")).toString(), QStringLiteral("to court\nescort of two"));
+  }
+
+  void checkBoxWritesTrueAndFalse() {
+    auto *done = add(new DBCheckBox(QStringLiteral("Completed")), QStringLiteral("COMPLETE"));
+    auto *cancelled = add(new DBCheckBox(QStringLiteral("Canceled")), QStringLiteral("CANCELED"));
+    QVERIFY(done->isChecked());
+    QVERIFY(!cancelled->isChecked());
+    ds->setRecNo(4);  // NULL flags
+    QVERIFY(!done->isChecked());
+    QTest::mouseClick(done, Qt::LeftButton);
+    QVERIFY(done->isChecked());
+    QCOMPARE(ds->fieldByName(QStringLiteral("COMPLETE")).value(), QVariant(true));
+    ds->post();
+    QCOMPARE(stored(QStringLiteral("COMPLETE"), QStringLiteral("K5")).toInt(), 1);
+    QTest::mouseClick(done, Qt::LeftButton);
+    QCOMPARE(ds->fieldByName(QStringLiteral("COMPLETE")).value(), QVariant(false));
+    ds->post();
+    QCOMPARE(stored(QStringLiteral("COMPLETE"), QStringLiteral("K5")).toInt(), 0);
+    // Other values on a text field.
+    auto *sex = add(new DBCheckBox(QStringLiteral("Female")), QStringLiteral("SEX"));
+    sex->setValueChecked(QStringLiteral("F"));
+    sex->setValueUnchecked(QStringLiteral("M"));
+    ds->setRecNo(1);
+    QVERIFY(sex->isChecked());
+    QTest::mouseClick(sex, Qt::LeftButton);
+    QCOMPARE(ds->fieldByName(QStringLiteral("SEX")).asString(), QStringLiteral("M"));
+    QVERIFY(!sex->isChecked());
+    ds->cancel();
+    // A read-only dataset keeps the box as it is.
+    ds->setReadOnly(true);
+    QTest::mouseClick(cancelled, Qt::LeftButton);
+    QVERIFY(cancelled->isChecked());  // BAKER is cancelled
+    QCOMPARE(ds->state(), DataSetState::Browse);
+    QCOMPARE(ds->fieldByName(QStringLiteral("CANCELED")).asBoolean(), true);
+  }
+
+  void pickersShowClearAndRefuse() {
+    auto *date = add(new DBDateTimePicker(PickerKind::Date), QStringLiteral("SCHMOVDATE"));
+    auto *time = add(new DBDateTimePicker(PickerKind::Time), QStringLiteral("SCHMOVTIME"));
+    QCOMPARE(date->date(), QDate(2026, 3, 1));
+    QCOMPARE(time->time(), QTime(9, 30));
+    ds->setRecNo(3);
+    QVERIFY(time->isEmpty());
+    ds->setRecNo(0);
+    // Backspace empties the picker and clears the field.
+    date->lineEdit()->setFocus();
+    QTest::keyClick(date->lineEdit(), Qt::Key_Backspace);
+    QVERIFY(date->isEmpty());
+    QCOMPARE(ds->state(), DataSetState::Edit);
+    QVERIFY(ds->fieldByName(QStringLiteral("SCHMOVDATE")).isNull());
+    ds->post();
+    QVERIFY(!stored(QStringLiteral("SCHMOVDATE"), QStringLiteral("K1")).isValid());
+    // A text that is no date is refused: the field keeps its value.
+    ds->setRecNo(1);
+    date->lineEdit()->setFocus();
+    date->lineEdit()->selectAll();
+    QTest::keyClicks(date->lineEdit(), QStringLiteral("13/45/2026"));
+    QTest::keyClick(date->lineEdit(), Qt::Key_Return);
+    QCOMPARE(date->date(), QDate(2026, 3, 2));
+    QCOMPARE(ds->fieldByName(QStringLiteral("SCHMOVDATE")).asDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    QCOMPARE(ds->state(), DataSetState::Browse);
+    // A good date is written; the time picker writes on the base day.
+    date->lineEdit()->selectAll();
+    QTest::keyClicks(date->lineEdit(), QStringLiteral("3/20/2026"));
+    QTest::keyClick(date->lineEdit(), Qt::Key_Return);
+    QCOMPARE(ds->fieldByName(QStringLiteral("SCHMOVDATE")).asDateTime(), QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
+    time->lineEdit()->setFocus();
+    time->lineEdit()->selectAll();
+    QTest::keyClicks(time->lineEdit(), QStringLiteral("2:45 PM"));
+    QTest::keyClick(time->lineEdit(), Qt::Key_Return);
+    QCOMPARE(ds->fieldByName(QStringLiteral("SCHMOVTIME")).asDateTime(), QDateTime(QDate(1900, 1, 1), QTime(14, 45)));
+    ds->post();
+    QCOMPARE(stored(QStringLiteral("SCHMOVTIME"), QStringLiteral("K2")).toString(), QStringLiteral("1900-01-01 14:45:00"));
+    QCOMPARE(stored(QStringLiteral("SCHMOVDATE"), QStringLiteral("K2")).toString(), QStringLiteral("2026-03-20 00:00:00"));
+  }
+
+  void aDatePickerKeepsTheTimeTheFieldHolds() {
+    fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET SCHMOVDATE = '2026-03-05 16:20:00' WHERE UNIQUEKEY = 'K3'"));
+    ds->refresh();
+    ds->setRecNo(2);
+    auto *date = add(new DBDateTimePicker(PickerKind::Date), QStringLiteral("SCHMOVDATE"));
+    date->setDate(QDate(2026, 3, 6));
+    QCOMPARE(ds->fieldByName(QStringLiteral("SCHMOVDATE")).asDateTime(), QDateTime(QDate(2026, 3, 6), QTime(16, 20)));
+  }
+};
+
+QTEST_MAIN(TestDataEditors)
+#include "test_dataeditors.moc"

@@ -1,0 +1,253 @@
+// The data grid through the real widget: the dataset's rows and titles on
+// two lines with group titles, the current row in step both ways, cell
+// colours from the colour handler, masked cells, title clicks and images.
+#include <QHeaderView>
+#include <QPainter>
+#include <QtTest>
+
+#include "grid_fixture.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "support/uitest.h"
+
+using namespace hv::ui;
+using hv::db::DataSet;
+using hv::db::Field;
+
+namespace {
+
+const QColor kAqua(0, 255, 255);
+const QColor kSilver(192, 192, 192);
+
+// The movement list's colours: "Done" aqua for a completed movement that
+// is not cancelled, "Cancelled" silver and struck out for a cancelled one,
+// the font by gender.
+void movementColours(DataGrid &grid, const CellInfo &cell, CellStyle &style) {
+  DataSet *ds = grid.dataSet();
+  const QString f = cell.fieldName.toUpper();
+  const bool cancelled = ds->fieldByName(QStringLiteral("CANCELED")).asBoolean();
+  if (f == QLatin1String("CANCELED") && cancelled) {
+    style.background = kSilver;
+    style.font.setStrikeOut(true);
+  }
+  if (f == QLatin1String("COMPLETE") && ds->fieldByName(QStringLiteral("COMPLETE")).asBoolean() && !cancelled)
+    style.background = kAqua;
+  if (!cell.highlight) {
+    const QString sex = ds->fieldByName(QStringLiteral("SEX")).asString();
+    if (sex == QLatin1String("F")) style.foreground = QColor(0, 128, 0);
+    if (sex == QLatin1String("M")) style.foreground = QColor(0, 0, 128);
+  }
+}
+
+std::optional<QString> juvenileMask(DataSet &ds, const Field &f) {
+  if (!ds.fieldByName(QStringLiteral("JUVENILE")).asBoolean()) return std::nullopt;
+  const QString n = f.fieldName().toUpper();
+  if (n == QLatin1String("COMPLETE") || n == QLatin1String("CANCELED") || n == QLatin1String("SEX")) return QString();
+  return QStringLiteral("[JUVENILE]");
+}
+
+}  // namespace
+
+class TestDataGrid : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::GridFixture> fx;
+  std::unique_ptr<DataSet> ds;
+  std::unique_ptr<DataGrid> grid;
+
+  QColor pixelIn(int row, int col, QPoint offset = QPoint(3, 3)) {
+    QApplication::processEvents();
+    const QImage img = grid->viewport()->grab().toImage();
+    const QRect r = grid->visualRect(grid->model()->index(row, col));
+    return img.pixelColor(r.topLeft() + offset);
+  }
+  QPoint centreOf(int row, int col) { return grid->visualRect(grid->model()->index(row, col)).center(); }
+
+ private slots:
+  void init() {
+    fx = std::make_unique<hv::test::GridFixture>();
+    ds = fx->movements();
+    grid = std::make_unique<DataGrid>();
+    grid->setDataSet(ds.get());
+    grid->setColumns(hv::test::GridFixture::movementColumns());
+    grid->setTitleLines(2);
+    grid->resize(900, 260);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+  }
+  void cleanup() {
+    grid.reset();
+    ds.reset();
+    fx.reset();
+  }
+
+  void showsTheDataSetWithGroupTitles() {
+    QCOMPARE(grid->model()->rowCount(), 0);
+    ds->open();
+    QCOMPARE(grid->model()->rowCount(), 5);
+    QCOMPARE(grid->model()->data(grid->model()->index(2, 3)).toString(), QStringLiteral("CLARK"));
+    // "Schedule" spans Date and Time above their own titles.
+    const QRect band = grid->groupTitleRect(1);
+    QCOMPARE(band, grid->groupTitleRect(2));
+    QCOMPARE(band.width(), grid->columnWidth(1) + grid->columnWidth(2));
+    QVERIFY(band.height() > 0);
+    QCOMPARE(grid->titleRect(1).top(), band.bottom() + 1);
+    QVERIFY(grid->groupTitleRect(7).isNull());
+    QCOMPARE(grid->titleRect(7).top(), 0);
+    QVERIFY(grid->horizontalHeader()->height() >= 2 * grid->fontMetrics().height());
+    // Widths in characters.
+    QVERIFY(grid->columnWidth(7) > grid->columnWidth(5));
+    grid->setTitleLines(1);
+    QVERIFY(grid->groupTitleRect(1).isNull());
+  }
+
+  void currentRowFollowsTheDataSet() {
+    ds->open();
+    QCOMPARE(grid->currentIndex().row(), 0);
+    ds->setRecNo(3);
+    QCOMPARE(grid->currentIndex().row(), 3);
+    QCOMPARE(grid->selectedRows(), QList<int>{3});
+    ds->refresh();
+    QCOMPARE(grid->currentIndex().row(), 3);
+    ds->close();
+    ds->open();
+    QCOMPARE(grid->currentIndex().row(), 0);
+  }
+
+  void theDataSetFollowsTheGrid() {
+    ds->open();
+    QSignalSpy chosen(grid.get(), &DataGrid::rowChosen);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(2, 3));
+    QCOMPARE(ds->recNo(), 2);
+    QCOMPARE(ds->fieldByName(QStringLiteral("LNAME")).asString(), QStringLiteral("CLARK"));
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    QCOMPARE(ds->recNo(), 3);
+    QCOMPARE(chosen.size(), 2);
+  }
+
+  void aMoveTheDataSetRefusesKeepsTheRow() {
+    ds->open();
+    ds->setRecNo(1);
+    ds->edit();
+    ds->fieldByName(QStringLiteral("MOVENO")).clear();  // NOT NULL: the post fails
+    ScopedMessageResponder answers;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(3, 3));
+    QTRY_COMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(ds->recNo(), 1);
+    QCOMPARE(ds->state(), hv::db::DataSetState::Edit);
+    QCOMPARE(answers.requests().size(), 1);
+    QVERIFY(answers.texts().first().contains(QStringLiteral("NOT NULL"), Qt::CaseInsensitive));
+    ds->cancel();
+  }
+
+  void paintsThroughTheColourHandler() {
+    ds->open();
+    ds->setRecNo(4);
+    const QColor base = grid->palette().color(QPalette::Base);
+    QCOMPARE(pixelIn(0, 5), base);  // no handler yet
+    grid->onCalcCellColors = movementColours;
+    grid->viewport()->update();
+    QCOMPARE(pixelIn(0, 5), kAqua);    // ADAMS completed
+    QCOMPARE(pixelIn(0, 6), base);     // not cancelled
+    QCOMPARE(pixelIn(1, 6), kSilver);  // BAKER cancelled
+    QCOMPARE(pixelIn(1, 5), base);
+    QCOMPARE(pixelIn(2, 6), kSilver);  // CLARK completed and cancelled: silver, no aqua
+    QCOMPARE(pixelIn(2, 5), base);
+    QVERIFY(grid->cellStyle(1, 6, false).font.strikeOut());
+    QVERIFY(!grid->cellStyle(0, 5, false).font.strikeOut());
+    QCOMPARE(grid->cellStyle(1, 3, false).foreground, QColor(0, 128, 0));
+    QCOMPARE(grid->cellStyle(0, 3, false).foreground, QColor(0, 0, 128));
+    // The selected row keeps the selection colour where no rule applies.
+    QCOMPARE(pixelIn(4, 3), grid->palette().color(QPalette::Active, QPalette::Highlight));
+    QCOMPARE(ds->recNo(), 4);
+    // A change of the row repaints it at once.
+    ds->setRecNo(1);
+    ds->edit();
+    ds->fieldByName(QStringLiteral("CANCELED")).setAsBoolean(false);
+    ds->fieldByName(QStringLiteral("COMPLETE")).setAsBoolean(true);
+    ds->post();
+    ds->setRecNo(4);
+    QCOMPARE(pixelIn(1, 5), kAqua);
+    QCOMPARE(pixelIn(1, 6), base);
+  }
+
+  void maskedCellsShowNothingOfTheRow() {
+    fx->connection().execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 1 WHERE MOVENO = 'MOV0004'"));
+    ds->open();
+    ds->setRecNo(4);
+    grid->onCalcCellColors = movementColours;
+    DataSet *d = ds.get();
+    grid->setMaskHandler([d](const Field &f) { return juvenileMask(*d, f); });
+    const QColor base = grid->palette().color(QPalette::Base);
+    // The completed juvenile's "Done" cell: no aqua, no check box.
+    QCOMPARE(pixelIn(3, 5), base);
+    const QRect done = grid->visualRect(grid->model()->index(3, 5));
+    QCOMPARE(pixelIn(3, 5, done.center() - done.topLeft()), base);
+    QCOMPARE(pixelIn(0, 5), kAqua);
+    QCOMPARE(grid->model()->data(grid->model()->index(3, 3)).toString(), QStringLiteral("[JUVENILE]"));
+    QCOMPARE(grid->model()->data(grid->model()->index(3, 0)).toString(), QStringLiteral("[JUVENILE]"));
+    QCOMPARE(grid->model()->data(grid->model()->index(3, 8)).toString(), QString());
+  }
+
+  void titleClicksGiveTheFieldOrTheGroup() {
+    ds->open();
+    QStringList clicks;
+    grid->onTitleButtonClick = [&clicks](DataGrid &, const QString &name) { clicks << name; };
+    QWidget *titles = grid->horizontalHeader()->viewport();
+    QTest::mouseClick(titles, Qt::LeftButton, {}, grid->titleRect(3).center());
+    QVERIFY(clicks.isEmpty());  // title buttons are off
+    grid->setTitleButtons(true);
+    QTest::mouseClick(titles, Qt::LeftButton, {}, grid->titleRect(3).center());
+    QTest::mouseClick(titles, Qt::LeftButton, {}, grid->groupTitleRect(1).center());
+    QTest::mouseClick(titles, Qt::LeftButton, {}, grid->titleRect(7).center());
+    QCOMPARE(clicks, (QStringList{QStringLiteral("LNAME"), QStringLiteral("Schedule"), QStringLiteral("DEST")}));
+  }
+
+  void titleImagesComeFromTheHandler() {
+    ds->open();
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    grid->setTitleImages({red});
+    grid->onCalcTitleImage = [](DataGrid &, const QString &f) { return f == QLatin1String("LNAME") ? 0 : -1; };
+    grid->horizontalHeader()->viewport()->update();
+    QApplication::processEvents();
+    auto hasRed = [&](int col) {
+      const QImage img = grid->horizontalHeader()->viewport()->grab().toImage();
+      const QRect r = grid->titleRect(col);
+      for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+          if (img.pixelColor(x, y) == QColor(Qt::red)) return true;
+      return false;
+    };
+    QCOMPARE(grid->titleImageOf(3), 0);
+    QCOMPARE(grid->titleImageOf(4), -1);
+    QVERIFY(hasRed(3));
+    QVERIFY(!hasRed(4));
+  }
+
+  void screenshot() {
+    ds->open();
+    ds->setRecNo(4);
+    grid->onCalcCellColors = movementColours;
+    DataSet *d = ds.get();
+    grid->setMaskHandler([d](const Field &f) { return juvenileMask(*d, f); });
+    grid->setTitleButtons(true);
+    // Sorted by last name: an arrow in its title.
+    QPixmap arrow(9, 9);
+    arrow.fill(Qt::transparent);
+    {
+      QPainter p(&arrow);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0x40, 0x40, 0x40));
+      p.drawPolygon(QPolygonF{QPointF(0.5, 7.5), QPointF(8.5, 7.5), QPointF(4.5, 1.5)});
+    }
+    grid->setTitleImages({arrow});
+    grid->onCalcTitleImage = [](DataGrid &, const QString &f) { return f == QLatin1String("LNAME") ? 0 : -1; };
+    grid->resize(grid->horizontalHeader()->length() + 4, grid->horizontalHeader()->height() + 5 * grid->rowHeight(0) + 4);
+    hv::test::saveScreenshot(grid.get(), QStringLiteral("grid"));
+  }
+};
+
+QTEST_MAIN(TestDataGrid)
+#include "test_datagrid.moc"

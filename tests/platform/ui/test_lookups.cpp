@@ -1,0 +1,213 @@
+// Lookup combos and the lookup dialog over datasets, through the real
+// widgets: the combo's lookup value, bound and unbound, picking from the
+// open list; the dialog's search box, OK with the chosen row, Cancel with
+// nothing.
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "grid_fixture.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/lookupdialog.h"
+#include "support/uitest.h"
+
+using namespace hv::ui;
+using hv::db::DataSet;
+
+class TestLookups : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::GridFixture> fx;
+  std::unique_ptr<DataSet> courts, facilities, moves;
+
+  std::unique_ptr<DBLookupCombo> courtCombo() {
+    auto c = std::make_unique<DBLookupCombo>();
+    c->setLookupTable(courts.get());
+    c->setLookupField(QStringLiteral("COURT"));
+    c->setSelected({DataColumn(QStringLiteral("COURT"), 20), DataColumn(QStringLiteral("CITY"), 20),
+                    DataColumn(QStringLiteral("STATE"), 4)});
+    c->resize(200, c->sizeHint().height());
+    c->show();
+    return c;
+  }
+
+  std::unique_ptr<LookupDialog> facilityChooser() {
+    auto d = std::make_unique<LookupDialog>();
+    d->setWindowTitle(QStringLiteral("Select Your Facility"));
+    d->setDataSet(facilities.get());
+    d->setColumns({DataColumn(QStringLiteral("FACILITYID"), 10, QStringLiteral("Facility")),
+                   DataColumn(QStringLiteral("FACILITYDESC"), 45, QStringLiteral("Description"))});
+    return d;
+  }
+
+ private slots:
+  void init() {
+    fx = std::make_unique<hv::test::GridFixture>();
+    courts = fx->query(QStringLiteral("SELECT * FROM CFGCOURT ORDER BY COURT"), QStringLiteral("tblCFGCOURT"));
+    facilities = fx->query(QStringLiteral("SELECT * FROM CFGFACI ORDER BY FACILITYID"), QStringLiteral("tblCFGFACI"));
+    moves = fx->movements();
+    courts->open();
+    moves->open();
+  }
+  void cleanup() {
+    moves.reset();
+    courts.reset();
+    facilities.reset();
+    fx.reset();
+  }
+
+  void unboundComboHasItsOwnLookupValue() {
+    auto c = courtCombo();
+    QVERIFY(c->currentText().isEmpty());
+    c->setLookupValue(QStringLiteral("district"));
+    QCOMPARE(c->currentText(), QStringLiteral("DISTRICT"));
+    QCOMPARE(c->lookupRow(), 1);
+    QSignalSpy closed(c.get(), &DBLookupCombo::closeUp);
+    c->pick(0);
+    QCOMPARE(c->lookupValue().toString(), QStringLiteral("CIRCUIT"));
+    QCOMPARE(courts->recNo(), 0);
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(closed.first().first().toBool(), true);
+    c->setLookupValue(QStringLiteral("NOSUCH"));
+    QVERIFY(c->currentText().isEmpty());
+    // The list's columns and titles.
+    QCOMPARE(c->listModel()->columnCount(), 3);
+    QVERIFY(!c->listView()->horizontalHeader()->isHidden());
+  }
+
+  void boundComboShowsAndWritesTheField() {
+    auto c = courtCombo();
+    c->setDataSet(moves.get());
+    c->setDataField(QStringLiteral("COURT"));
+    QCOMPARE(c->currentText(), QStringLiteral("CIRCUIT"));
+    moves->setRecNo(1);  // no court
+    QVERIFY(c->currentText().isEmpty());
+    moves->setRecNo(2);
+    QCOMPARE(c->currentText(), QStringLiteral("DISTRICT"));
+    // The move record's court close-up copies the court's city.
+    QString city;
+    connect(c.get(), &DBLookupCombo::closeUp, this, [&](bool modified) {
+      if (modified) city = courts->fieldByName(QStringLiteral("CITY")).asString();
+    });
+    // Pick from the open list with the mouse.
+    c->showPopup();
+    QTRY_VERIFY(c->listView()->isVisible());
+    const QRect row0 = c->listView()->visualRect(c->listModel()->index(0, 1));
+    QTest::mouseClick(c->listView()->viewport(), Qt::LeftButton, {}, row0.center());
+    QTRY_COMPARE(city, QStringLiteral("Halvern"));
+    QCOMPARE(moves->state(), hv::db::DataSetState::Edit);
+    QCOMPARE(moves->fieldByName(QStringLiteral("COURT")).asString(), QStringLiteral("CIRCUIT"));
+    QCOMPARE(c->currentText(), QStringLiteral("CIRCUIT"));
+    moves->post();
+    QCOMPARE(fx->scalar(QStringLiteral("SELECT COURT FROM KRMOVE WHERE UNIQUEKEY = 'K3'")).toString(), QStringLiteral("CIRCUIT"));
+    // Moving on shows the next record's court.
+    moves->setRecNo(3);
+    QCOMPARE(c->currentText(), QStringLiteral("CIRCUIT"));
+    moves->setRecNo(4);
+    QVERIFY(c->currentText().isEmpty());
+  }
+
+  void dropDownTakesTypedText() {
+    auto c = courtCombo();
+    c->setComboStyle(DBLookupCombo::Style::DropDown);
+    c->setDataSet(moves.get());
+    c->setDataField(QStringLiteral("DEST"));
+    QCOMPARE(c->currentText(), QStringLiteral("COURT"));  // no court row shows it: the value itself
+    c->lineEdit()->setFocus();
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c->lineEdit(), QStringLiteral("HOSPITAL"));
+    QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+    QCOMPARE(c->lookupValue().toString(), QStringLiteral("HOSPITAL"));
+    QCOMPARE(moves->fieldByName(QStringLiteral("DEST")).asString(), QStringLiteral("HOSPITAL"));
+    // A typed text that a row shows picks that row.
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c->lineEdit(), QStringLiteral("district"));
+    QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+    QCOMPARE(moves->fieldByName(QStringLiteral("DEST")).asString(), QStringLiteral("DISTRICT"));
+    QCOMPARE(courts->recNo(), 1);
+    moves->cancel();
+  }
+
+  void dialogReturnsTheChosenRow() {
+    auto d = facilityChooser();
+    QCOMPARE(facilities->active(), false);
+    bool searchHadFocus = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<LookupDialog *>(w);
+      searchHadFocus = dlg->searchEdit()->hasFocus();
+      QTest::keyClicks(dlg->searchEdit(), QStringLiteral("wo"));
+      QTest::keyClick(dlg->searchEdit(), Qt::Key_Return);
+    });
+    const std::optional<int> row = d->execute();
+    QVERIFY(searchHadFocus);
+    QCOMPARE(d->windowTitle(), QStringLiteral("Select Your Facility"));
+    QVERIFY(row.has_value());
+    QCOMPARE(*row, 2);
+    QCOMPARE(facilities->recNo(), 2);
+    QCOMPARE(facilities->fieldByName(QStringLiteral("FACILITYID")).asString(), QStringLiteral("WORK"));
+  }
+
+  void dialogSearchMovesAndArrowsBrowse() {
+    facilities->open();
+    auto d = facilityChooser();
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<LookupDialog *>(w);
+      QTest::keyClicks(dlg->searchEdit(), QStringLiteral("M"));
+      QCOMPARE(facilities->fieldByName(QStringLiteral("FACILITYID")).asString(), QStringLiteral("MAIN"));
+      QTest::keyClicks(dlg->searchEdit(), QStringLiteral("X"));  // "MX" matches nothing: stays
+      QCOMPARE(facilities->fieldByName(QStringLiteral("FACILITYID")).asString(), QStringLiteral("MAIN"));
+      QTest::keyClick(dlg->searchEdit(), Qt::Key_Up);
+      QCOMPARE(facilities->fieldByName(QStringLiteral("FACILITYID")).asString(), QStringLiteral("ANNEX"));
+      QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+    });
+    QCOMPARE(d->execute(), std::optional<int>(0));
+  }
+
+  void cancelReturnsNothingAndPutsTheRowBack() {
+    facilities->open();
+    facilities->setRecNo(1);
+    auto d = facilityChooser();
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<LookupDialog *>(w);
+      QTest::keyClicks(dlg->searchEdit(), QStringLiteral("W"));
+      QCOMPARE(facilities->recNo(), 2);
+      QTest::mouseClick(dlg->cancelButton(), Qt::LeftButton);
+    });
+    QVERIFY(!d->execute().has_value());
+    QCOMPARE(facilities->recNo(), 1);
+    hv::test::whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QVERIFY(!d->execute().has_value());
+  }
+
+  void severalRowsCanBeMarked() {
+    auto d = facilityChooser();
+    d->setMultiSelect(true);
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<LookupDialog *>(w);
+      DataGrid *g = dlg->grid();
+      for (int r : {2, 0})
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, 1)).center());
+      QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+    });
+    QVERIFY(d->execute().has_value());
+    QCOMPARE(d->selectedRows(), (QList<int>{0, 2}));
+  }
+
+  void anEmptyListCanOnlyBeCancelled() {
+    facilities->setSqlText(QStringLiteral("SELECT * FROM CFGFACI WHERE 1 = 0"));
+    auto d = facilityChooser();
+    bool okEnabled = true;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<LookupDialog *>(w);
+      okEnabled = dlg->okButton()->isEnabled();
+      QTest::keyClick(dlg->searchEdit(), Qt::Key_Return);
+      if (dlg->isVisible()) dlg->reject();
+    });
+    QVERIFY(!d->execute().has_value());
+    QVERIFY(!okEnabled);
+  }
+};
+
+QTEST_MAIN(TestLookups)
+#include "test_lookups.moc"
