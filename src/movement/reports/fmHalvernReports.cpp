@@ -71,9 +71,9 @@ void TfrmHalvernReports::HideRangeLabels(Report &report) {
 
 // ---------------------------------------------------------------- common parts
 
-void TfrmHalvernReports::setupPage(Report &r, const QString &name, double bottomMargin) {
+void TfrmHalvernReports::setupPage(Report &r, const QString &name, const QString &caption, double bottomMargin) {
   r.setName(name);
-  r.setDocumentTitle(QStringLiteral("Halvern Reports"));
+  r.setDocumentTitle(caption);
   r.page().setPaper(Paper::Letter).setOrientation(Orientation::Portrait).setMargins(6.35, 6.35, 6.35, bottomMargin);
   r.setTwoPass(true);
   r.setDefaultFont(QFont(QStringLiteral("Arial"), 9));
@@ -202,7 +202,9 @@ void TfrmHalvernReports::buildMoveDate(Report &r, bool byDestination) {
   const QString titleLabel = byDestination ? QStringLiteral("lblByDestDateTitle") : QStringLiteral("pplblMoveTitle");
   const QString headerLabel = byDestination ? QStringLiteral("lblByDestDateHeader") : QStringLiteral("pplblMoveHeader");
   const QString title = byDestination ? QString() : QStringLiteral("Active Inmate Movement Report");
-  setupPage(r, byDestination ? QStringLiteral("rptMoveDateDest") : QStringLiteral("rptMoveDate"), kTallBottom);
+  setupPage(r, byDestination ? QStringLiteral("rptMoveDateDest") : QStringLiteral("rptMoveDate"),
+            byDestination ? QStringLiteral("Inmate Movements by Destination") : QStringLiteral("Inmate Movements"),
+            kTallBottom);
   r.setPipeline(&dbpHalvern);
 
   Band &t = r.title();
@@ -267,6 +269,7 @@ void TfrmHalvernReports::buildFirstAppearance(Report &r, bool byCourt) {
   const QString titleLabel = byCourt ? QStringLiteral("lblFAByCourtTitle") : QStringLiteral("lblFAByDestTitle");
   const QString headerLabel = byCourt ? QStringLiteral("lblFAByCourtHeader") : QStringLiteral("lblFAByDestHeader");
   setupPage(r, byCourt ? QStringLiteral("rptFirstAppearanceCourt") : QStringLiteral("rptAllFirstAppearanceDest"),
+            byCourt ? QStringLiteral("First Appearances by Court") : QStringLiteral("First Appearances by Destination"),
             byCourt ? kTallBottom : kShortBottom);
   r.setPipeline(&dbpHalvern);
 
@@ -333,7 +336,7 @@ void TfrmHalvernReports::buildFirstAppearance(Report &r, bool byCourt) {
 
 void TfrmHalvernReports::buildUnscheduled() {
   Report &r = rptUnschMove;
-  setupPage(r, QStringLiteral("rptUnschMove"), kShortBottom);
+  setupPage(r, QStringLiteral("rptUnschMove"), QStringLiteral("Unscheduled Inmate Moves"), kShortBottom);
   r.setPipeline(&dbpHalvern);
   const QString title = QStringLiteral("Unscheduled Inmate Moves");
   Band &t = r.title();
@@ -344,31 +347,31 @@ void TfrmHalvernReports::buildUnscheduled() {
 
   Band &ch = r.columnHeader();
   ch.setHeight(11.5);
-  ch.label(QStringLiteral("Inmate's Name")).at(0, 1, 48, 5).bold();
-  ch.label(QStringLiteral("Booking No")).at(49, 1, 30, 5).bold();
-  ch.label(QStringLiteral("Move No")).at(80, 1, 17, 5).bold();
-  ch.label(QStringLiteral("Date/Time of Request")).at(98, 1, 36, 5).bold();
-  ch.label(QStringLiteral("Transportation Required")).at(135, 1, 22, 9.5).bold().wrap().align(Qt::AlignHCenter);
-  ch.label(QStringLiteral("Destination")).at(158, 1, kWidth - 158, 5).bold();
+  ch.label(QStringLiteral("Inmate's Name")).at(0, 1, 44, 5).bold();
+  ch.label(QStringLiteral("Booking No")).at(45, 1, 33, 5).bold();
+  ch.label(QStringLiteral("Move No")).at(79, 1, 15, 5).bold();
+  ch.label(QStringLiteral("Date/Time of Request")).at(95, 1, 34, 5).bold();
+  ch.label(QStringLiteral("Transportation Required")).at(129, 1, 27, 9.5).bold().wrap().align(Qt::AlignHCenter);
+  ch.label(QStringLiteral("Destination")).at(157, 1, kWidth - 157, 5).bold();
   ch.hLine(0, 11, kWidth, 0.3);
 
   Band &d = r.detail();
-  d.label(QString()).named(QStringLiteral("ppvarHalvernName")).at(0, 0.5, 48, 5).onGetText(PersonNameGetText);
-  d.dbText(QStringLiteral("BOOKNO")).named(QStringLiteral("dbtBookNo")).at(49, 0.5, 30, 5);
-  d.dbText(QStringLiteral("MOVENO")).named(QStringLiteral("dbtMoveNo")).at(80, 0.5, 17, 5);
-  d.dbText(QStringLiteral("DATE")).named(QStringLiteral("dbtEntryDate")).format(QStringLiteral("ddddd")).at(98, 0.5, 18, 5);
-  d.label(QString()).named(QStringLiteral("ppVariable5")).at(116, 0.5, 18, 5).onGetText(ppVariable5GetText);
-  d.checkBox(QStringLiteral("TRANSREQ")).named(QStringLiteral("chkTransportation")).at(143, 0.5, 5, 5);
-  d.dbMemo(QStringLiteral("DEST")).named(QStringLiteral("dbtMoveDestination")).at(158, 0.5, kWidth - 158, 5).onGetText(DestinationGetText);
-  caption(d, QStringLiteral("Comments:"), 49, 6, 18);
-  d.dbMemo(QStringLiteral("COMMENTS")).named(QStringLiteral("dbrtMoveComments")).at(68, 6, kWidth - 68, 5).onGetText(dbrtMoveCommentsGetRichText);
+  d.label(QString()).named(QStringLiteral("ppvarHalvernName")).at(0, 0.5, 44, 5).onGetText(PersonNameGetText);
+  d.dbText(QStringLiteral("BOOKNO")).named(QStringLiteral("dbtBookNo")).at(45, 0.5, 33, 5);
+  d.dbText(QStringLiteral("MOVENO")).named(QStringLiteral("dbtMoveNo")).at(79, 0.5, 15, 5);
+  d.dbText(QStringLiteral("DATE")).named(QStringLiteral("dbtEntryDate")).format(QStringLiteral("ddddd")).at(95, 0.5, 16, 5);
+  d.label(QString()).named(QStringLiteral("ppVariable5")).at(111, 0.5, 17, 5).onGetText(ppVariable5GetText);
+  d.checkBox(QStringLiteral("TRANSREQ")).named(QStringLiteral("chkTransportation")).at(140.5, 0.5, 4, 5);
+  d.dbMemo(QStringLiteral("DEST")).named(QStringLiteral("dbtMoveDestination")).at(157, 0.5, kWidth - 157, 5).onGetText(DestinationGetText);
+  caption(d, QStringLiteral("Comments:"), 45, 6, 18);
+  d.dbMemo(QStringLiteral("COMMENTS")).named(QStringLiteral("dbrtMoveComments")).at(64, 6, kWidth - 64, 5).onGetText(dbrtMoveCommentsGetRichText);
   d.hLine(0, 11.5, kWidth, 0.1).pen(Qt::gray, 0.1, Qt::DotLine);
   d.setHeight(12);
 }
 
 void TfrmHalvernReports::buildInmateMoves() {
   Report &r = rptMoveInm;
-  setupPage(r, QStringLiteral("rptMoveInm"), kTallBottom);
+  setupPage(r, QStringLiteral("rptMoveInm"), QStringLiteral("Movements of an Inmate"), kTallBottom);
   r.setPipeline(&dbpKarrow);
 
   Band &t = r.title();
@@ -414,7 +417,7 @@ void TfrmHalvernReports::buildInmateMoves() {
 
 void TfrmHalvernReports::buildGrouped() {
   Report &r = rptMoveGroup;
-  setupPage(r, QStringLiteral("rptMoveGroup"), kShortBottom);
+  setupPage(r, QStringLiteral("rptMoveGroup"), QStringLiteral("Inmate Movements by Movement"), kShortBottom);
   r.setPipeline(&dbpMoveGroup);
 
   Band &t = r.title();

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 
+#include "movement/reports/reportvalues.h"
 #include "platform/report/datasetpipeline.h"
 #include "platform/report/report.h"
 
@@ -25,10 +26,7 @@ class DataSet;
 }
 
 // What the layouts print beside their rows.
-struct TMoveReportTexts {
-  // The range and destination chosen in the date-range dialog, as entered;
-  // the destination as the commands stored it (with its "%" wild cards).
-  QString xsDateStart, xsDateEnd, xsTimeStart, xsTimeEnd, xsDestToPrint;
+struct TMoveReportTexts : TMoveReportRange {
   // Login name of the signed-in officer.
   QString xsHVUsername;
   // The agency's name and logo (master configuration).
@@ -113,7 +111,7 @@ class TfrmHalvernReports : public QObject {
   void buildGrouped();
 
   // Common parts of the layouts.
-  void setupPage(hv::report::Report &r, const QString &name, double bottomMargin);
+  void setupPage(hv::report::Report &r, const QString &name, const QString &caption, double bottomMargin);
   double titleBand(hv::report::Report &r, hv::report::Pipeline *facilityPipeline, const QString &titleLabel,
                    const QString &title);
   void pageHeader(hv::report::Report &r, const QString &headerLabel, const QString &title);

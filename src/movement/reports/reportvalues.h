@@ -1,7 +1,16 @@
 #pragma once
 // Reading the date and time values of the movement reports' queries.
 #include <QDateTime>
+#include <QString>
 #include <QVariant>
+
+// The range and destination a movement report prints, as the range dialog
+// hands them on: the texts as entered; the destination as the report
+// commands use it (with their "%" wild cards).
+struct TMoveReportRange {
+  QString xsDateStart, xsDateEnd, xsTimeStart, xsTimeEnd, xsDestToPrint;
+  void Clear() { *this = TMoveReportRange(); }
+};
 
 namespace hv::movement {
 
