@@ -75,7 +75,8 @@ void TfrmHalvernReports::setupPage(Report &r, const QString &name, const QString
   r.setName(name);
   r.setDocumentTitle(caption);
   r.page().setPaper(Paper::Letter).setOrientation(Orientation::Portrait).setMargins(6.35, 6.35, 6.35, bottomMargin);
-  r.setTwoPass(true);
+  // "Page x of y" is completed once the pages are known: one pass is enough.
+  r.setTwoPass(false);
   r.setDefaultFont(QFont(QStringLiteral("Arial"), 9));
   r.beforePrint = [this](Report &rep) {
     locations_.clear();

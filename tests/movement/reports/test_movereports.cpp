@@ -30,7 +30,10 @@ QStringList sorted(QStringList l) {
 
 // A movement written straight into KRMOVE; NULL flags as "NULL".
 struct Move {
-  QString bookNo, moveNo, date, time, dest = QStringLiteral("ARRAIGNMENT");
+  Move(QString booking, QString number, QString day, QString at, QString destination = QStringLiteral("ARRAIGNMENT"))
+      : bookNo(std::move(booking)), moveNo(std::move(number)), date(std::move(day)), time(std::move(at)),
+        dest(std::move(destination)) {}
+  QString bookNo, moveNo, date, time, dest;
   QString complete = QStringLiteral("0"), canceled = QStringLiteral("0"), firstAppear = QStringLiteral("0");
   QString court, judge, vehicle, city, state, comments;
   QString facility = kFacility;
@@ -170,7 +173,9 @@ class TestMoveReports : public QObject {
     QCOMPARE(occurrences(text, moveCaption), expected.size());
     QVERIFY(text.contains(QStringLiteral("User Name: JDOE")));
     QVERIFY(text.contains(QStringLiteral("Halvern County Sheriff's Office")));
-    QVERIFY(text.contains(QStringLiteral("Page 1 of %1").arg(p.doc->pageCount())));
+    const int pages = p.doc->pageCount();
+    QVERIFY(p.doc->pageText(0).contains(QStringLiteral("Page 1 of %1").arg(pages)));
+    QVERIFY(p.doc->pageText(pages - 1).contains(QStringLiteral("Page %1 of %1").arg(pages)));
     QCOMPARE(suite->auditCount(), audits + 1);
     QCOMPARE(suite->lastAudit(), auditRow(note2));
     // Each date (and movement) heads its rows once.
