@@ -1,5 +1,8 @@
 -- Employees (EMPMAST, one row per person number PERNO, referred to by
 -- UniqueKey from "created by" columns) and the users who sign in (Users).
+-- CALLNO is the radio call number, HIDE keeps a former employee out of the
+-- pickers, ISAPPARATUS marks a vehicle or unit listed with the employees,
+-- DIVISION is the UNIQUEKEY of the employee's CFG.CFGDIVISIONS row.
 
 CREATE TABLE EMPMAST (
   PERNO varchar(15) COLLATE NOCASE NOT NULL,
@@ -14,6 +17,12 @@ CREATE TABLE EMPMAST (
   BADGE_NUMBER varchar(15) COLLATE NOCASE,
   PrimaryAgency varchar(10) COLLATE NOCASE,
   Office_No varchar(15) COLLATE NOCASE,
+  CALLNO varchar(5) COLLATE NOCASE,
+  TITLE varchar(10) COLLATE NOCASE,
+  AGENCY varchar(4) COLLATE NOCASE,
+  HIDE bit DEFAULT 0,
+  ISAPPARATUS bit DEFAULT 0,
+  DIVISION varchar(22),
   UniqueKey varchar(22) NOT NULL PRIMARY KEY
 );
 CREATE UNIQUE INDEX IX_EMPMAST_PERNO ON EMPMAST (PERNO);

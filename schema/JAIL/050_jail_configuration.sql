@@ -35,8 +35,12 @@ CREATE TABLE CFGVEH (
 );
 CREATE INDEX IX_CFGVEH_VEHICLE ON CFGVEH (VEHICLE);
 
+-- Judges: the code shown in the movement, the judge's name and, for a
+-- judge who is also an employee, the person number.
 CREATE TABLE CFGJUDGE (
   JUDGE varchar(20) COLLATE NOCASE NOT NULL,
+  NAME varchar(50) COLLATE NOCASE,
+  PERNO varchar(15) COLLATE NOCASE,
   UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
 );
 CREATE INDEX IX_CFGJUDGE_JUDGE ON CFGJUDGE (JUDGE);

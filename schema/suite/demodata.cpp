@@ -98,6 +98,8 @@ constexpr FacilityDef kFacilities[] = {
     {"FARM", "Minimum Security Farm", 1},         {"COURT", "Courthouse Holding", 1},
 };
 constexpr int kJuvenileFacility = 3;
+// The CFGDIVISIONS row of the detention officers (CFG demo rows).
+constexpr const char *kDetentionDivisionKey = "0DivDetention000000001";
 constexpr int kWomenFacility = 5;
 
 struct Facility {
@@ -208,7 +210,7 @@ class Generator {
   void makeOfficers() {
     Insert emp(*dbs_.empmast, "EMPMAST",
                {"PERNO", "SSN", "FNAME", "MNAME", "LNAME", "UNIT", "RANK", "NAME", "EMPID", "BADGE_NUMBER", "PrimaryAgency",
-                "Office_No", "UniqueKey"});
+                "Office_No", "CALLNO", "AGENCY", "HIDE", "ISAPPARATUS", "DIVISION", "UniqueKey"});
     Insert users(*dbs_.empmast, "Users",
                  {"UserName", "PerNo", "WindowsUserName", "UseWindowsAuthentication", "EncryptedPassword", "PwdLastChanged",
                   "PwdChangeNow"});
@@ -244,6 +246,11 @@ class Generator {
           .textOrNull(r_.chance(0.9) ? format("%lld", 300 + i * 3) : std::string())
           .text("HCSO")
           .text(format("555-01%02lld", i % 100))
+          .text(format("%lld", 200 + i))
+          .text("HCSO")
+          .bit(0)
+          .bit(0)
+          .text(kDetentionDivisionKey)
           .text(o.key)
           .row();
       users.text(o.user).text(o.perno).text(o.user).bit(0).null().null().bit(0).row();

@@ -172,6 +172,13 @@ QVariant ExecuteScalar(Connection *connection, const QString &sql, const QVarian
   return ds->fieldAt(0).value();
 }
 
+int ExecSQL(DataSet *dataSet) {
+  if (!dataSet->connection()) throw DbError(QStringLiteral("%1: Connection is not defined").arg(dataSet->name()));
+  hv::db::ParamValues values;
+  for (const hv::db::Param &p : dataSet->params()) values << qMakePair(p.name, p.value);
+  return dataSet->connection()->execute(dataSet->finalSql(), values);
+}
+
 bool LockRowByKey(Connection *connection, const QString &tableName, const QString &uniqueKey) {
   auto ds = std::make_unique<TNvMSQuery>();
   ds->setConnection(connection);

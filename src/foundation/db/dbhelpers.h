@@ -38,6 +38,10 @@ void RefreshQueryAndRelocate(DataSet *query, bool openAlways, const QString &sql
 // The first column of the first row (null without a row or a column).
 QVariant ExecuteScalar(Connection *connection, const QString &sql, const QVariantList &params = {});
 
+// Runs the dataset's statement (INSERT, UPDATE, DELETE, ...) with its
+// macros and parameters, for its effect; returns the rows it changed.
+int ExecSQL(DataSet *dataSet);
+
 // Record locks held by key until released, kept in a registry for the run.
 bool LockRowByKey(Connection *connection, const QString &tableName, const QString &uniqueKey);
 bool UnlockRowByKey(Connection *connection, const QString &tableName, const QString &uniqueKey);

@@ -1,0 +1,433 @@
+-- Jail configuration tables behind the look-ups and configuration screens:
+-- dorms, cells and beds, property locations and containers, log codes,
+-- case and charge states, classification, fees, vendors, medical lists,
+-- report texts, label printers, ID card templates and questionnaires.
+
+-- Classification of prisoners.
+CREATE TABLE CFGCPR (
+  CLASS varchar(10) COLLATE NOCASE NOT NULL,
+  DESCRIPT varchar(50) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Officer-log codes; one of them may be the code of consulate
+-- notifications.
+CREATE TABLE CFGLOG (
+  LOGCODE varchar(10) COLLATE NOCASE NOT NULL,
+  CODEDESC varchar(40) COLLATE NOCASE,
+  ConsulateNotificationLogCode bit DEFAULT 0,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE INDEX IX_CFGLOG_LOGCODE ON CFGLOG (LOGCODE);
+
+CREATE TABLE CFGCASST (
+  CASE_STATUS_CODE varchar(5) COLLATE NOCASE NOT NULL,
+  CASE_STATUS_DESC varchar(50) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGCHRST (
+  CHARGE_STATUS_CODE varchar(5) COLLATE NOCASE NOT NULL,
+  CHARGE_STATUS_DESC varchar(50) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Dorms of a facility, their cells and the beds of a cell.
+CREATE TABLE CFGDORMS (
+  FACILITYID varchar(10) COLLATE NOCASE NOT NULL,
+  DORMCODE varchar(10) COLLATE NOCASE NOT NULL,
+  DORMDESC varchar(50) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE UNIQUE INDEX IX_CFGDORMS_CODE ON CFGDORMS (FACILITYID, DORMCODE);
+
+CREATE TABLE CFGCUSTODYLEVELS (
+  LevelName varchar(30) COLLATE NOCASE NOT NULL,
+  Description varchar(60) COLLATE NOCASE,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGCELL (
+  CELLKEY integer PRIMARY KEY,
+  FACILITYID varchar(10) COLLATE NOCASE,
+  FACILITY varchar(45) COLLATE NOCASE,
+  DORMCODE varchar(10) COLLATE NOCASE,
+  PHASE varchar(15) COLLATE NOCASE,
+  TOWER varchar(15) COLLATE NOCASE,
+  FLOOR varchar(15) COLLATE NOCASE,
+  POD varchar(15) COLLATE NOCASE,
+  CELLNO varchar(15) COLLATE NOCASE,
+  BED varchar(15) COLLATE NOCASE,
+  CELLTYPE varchar(20) COLLATE NOCASE,
+  ALLOW int DEFAULT 0,
+  ALLOWMANY bit DEFAULT 0,
+  ONCELL int DEFAULT 0,
+  MAXALLOW int,
+  AVAILABLE bit DEFAULT 1,
+  SUNDAYVIS varchar(20) COLLATE NOCASE,
+  MONDAYVIS varchar(20) COLLATE NOCASE,
+  TUESVIS varchar(20) COLLATE NOCASE,
+  WENDVIS varchar(20) COLLATE NOCASE,
+  THURSVIS varchar(20) COLLATE NOCASE,
+  FRIDVIS varchar(20) COLLATE NOCASE,
+  SATVIS varchar(20) COLLATE NOCASE,
+  SUN_FROM datetime, SUN_TO datetime,
+  MON_FROM datetime, MON_TO datetime,
+  TUE_FROM datetime, TUE_TO datetime,
+  WED_FROM datetime, WED_TO datetime,
+  THU_FROM datetime, THU_TO datetime,
+  FRI_FROM datetime, FRI_TO datetime,
+  SAT_FROM datetime, SAT_TO datetime,
+  MaintenanceHold bit DEFAULT 0,
+  MaintenanceHoldBy varchar(15) COLLATE NOCASE,
+  MaintenanceHoldComment text COLLATE NOCASE,
+  MaintenanceHoldDateTime datetime,
+  CfgCustodyLevelsFKey varchar(22),
+  UNIQUEKEY varchar(22) NOT NULL
+);
+CREATE UNIQUE INDEX IX_CFGCELL_UNIQUEKEY ON CFGCELL (UNIQUEKEY);
+CREATE INDEX IX_CFGCELL_DORM ON CFGCELL (FACILITYID, DORMCODE, CELLNO);
+
+CREATE TABLE CFGBED (
+  CELLKEY int NOT NULL,
+  CELLNO varchar(15) COLLATE NOCASE,
+  BEDNO bigint NOT NULL,
+  BEDDESC varchar(20) COLLATE NOCASE,
+  AVAILABLE bit DEFAULT 1,
+  ReserveBookFKey varchar(22),
+  ReserveMoveFKey varchar(22),
+  ReservedByFKey varchar(22),
+  ReserveDateTime datetime,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE UNIQUE INDEX IX_CFGBED_BEDNO ON CFGBED (BEDNO);
+CREATE INDEX IX_CFGBED_CELLKEY ON CFGBED (CELLKEY);
+
+-- Visiting booths of a facility.
+CREATE TABLE CFGBOOTHS (
+  FACILITYID varchar(10) COLLATE NOCASE NOT NULL,
+  BOOTH varchar(10) COLLATE NOCASE NOT NULL,
+  DESCRIPTION varchar(50) COLLATE NOCASE,
+  ACTIVE bit DEFAULT 1,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Property locations (ALLOW containers at most, ONLOC in use) and their
+-- containers.
+CREATE TABLE CFGPROPL (
+  LOCKEY integer PRIMARY KEY,
+  FACILITYID varchar(10) COLLATE NOCASE,
+  LOCATIONCODE varchar(10) COLLATE NOCASE NOT NULL,
+  LOCATION varchar(50) COLLATE NOCASE,
+  ALLOW int DEFAULT 0,
+  ONLOC int DEFAULT 0,
+  AVAILABLE bit DEFAULT 1,
+  DEFAULTLOCATION bit DEFAULT 0,
+  UNIQUEKEY varchar(22) NOT NULL
+);
+CREATE UNIQUE INDEX IX_CFGPROPL_UNIQUEKEY ON CFGPROPL (UNIQUEKEY);
+CREATE INDEX IX_CFGPROPL_CODE ON CFGPROPL (LOCATIONCODE);
+
+CREATE TABLE CFGPROPC (
+  CONTAINERID int NOT NULL,
+  LOCKEY int NOT NULL,
+  LOCATIONCODE varchar(10) COLLATE NOCASE,
+  CONTAINER varchar(30) COLLATE NOCASE,
+  AVAILABLE bit DEFAULT 1,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE UNIQUE INDEX IX_CFGPROPC_CONTAINER ON CFGPROPC (LOCKEY, CONTAINERID);
+
+-- Medical services, medications, interactions and lab tests.
+CREATE TABLE CFGMEDSVC (
+  MEDSVC varchar(10) COLLATE NOCASE NOT NULL,
+  DESCRIPTION varchar(50) COLLATE NOCASE,
+  COST decimal(10,2),
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGMEDICATION (
+  MEDICATIONNO varchar(10) COLLATE NOCASE NOT NULL,
+  MEDICATIONNAME varchar(50) COLLATE NOCASE,
+  DOSAGE varchar(30) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGMEDINTERACTION (
+  MEDICATION1 varchar(10) COLLATE NOCASE NOT NULL,
+  MEDICATION2 varchar(10) COLLATE NOCASE NOT NULL,
+  DESCRIPTION varchar(100) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGMEDLAB (
+  LABCODE varchar(10) COLLATE NOCASE NOT NULL,
+  DESCRIPTION varchar(50) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Work release types and their colours.
+CREATE TABLE CFGWORKREL (
+  WORKRELTYPE varchar(10) COLLATE NOCASE NOT NULL,
+  DESCRIPTION varchar(50) COLLATE NOCASE,
+  COLOR int,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Fees the jail charges (one row; a column per fee).
+CREATE TABLE CFGGlobalFees (
+  BookingFee decimal(10,2),
+  DailyFee decimal(10,2),
+  MedicalVisitFee decimal(10,2),
+  PrescriptionFee decimal(10,2),
+  IDCardFee decimal(10,2),
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Countries with their consulate contact.
+CREATE TABLE CFGINSCOUNTRYCODE (
+  COUNTRY varchar(60) COLLATE NOCASE,
+  COUNTRYCODE varchar(10) COLLATE NOCASE NOT NULL,
+  Notification bit DEFAULT 0,
+  FirstName varchar(15) COLLATE NOCASE,
+  MiddleName varchar(15) COLLATE NOCASE,
+  LastName varchar(20) COLLATE NOCASE,
+  Street varchar(30) COLLATE NOCASE,
+  City varchar(18) COLLATE NOCASE,
+  State varchar(2) COLLATE NOCASE,
+  Zipcode varchar(5) COLLATE NOCASE,
+  Email varchar(40) COLLATE NOCASE,
+  FaxNumber varchar(13) COLLATE NOCASE,
+  PhoneNumber varchar(13) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE INDEX IX_CFGINSCOUNTRYCODE_CODE ON CFGINSCOUNTRYCODE (COUNTRYCODE);
+
+CREATE TABLE CFGINMATESTATUS (
+  INMATESTATUS varchar(2) COLLATE NOCASE NOT NULL,
+  INMATESTATUSDESC varchar(40) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGDISPOcodes (
+  DISPOCODE varchar(10) COLLATE NOCASE NOT NULL,
+  DISPOCODEDESC varchar(50) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Fingerprint reasons and the FBI charge codes.
+CREATE TABLE CFGFINGERPRINT (
+  FINGERPRINTCODE varchar(10) COLLATE NOCASE NOT NULL,
+  DESCRIPTION varchar(50) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGCHARGECODES_FBI (
+  FBI_CHARGECODE varchar(10) COLLATE NOCASE NOT NULL,
+  FBI_CHARGEDESC varchar(60) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGRELATIONSHIP (
+  RELATIONSHIP varchar(30) COLLATE NOCASE NOT NULL,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Outside libraries the jail modules load.
+CREATE TABLE CFGDLL (
+  DLLNAME varchar(60) COLLATE NOCASE NOT NULL,
+  DESCRIPTION varchar(60) COLLATE NOCASE,
+  ACTIVE bit DEFAULT 1,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Commissary vendors.
+CREATE TABLE CFGVENDOR (
+  VENDORNO varchar(10) COLLATE NOCASE NOT NULL,
+  VENDORNAME varchar(50) COLLATE NOCASE,
+  STREET varchar(50) COLLATE NOCASE,
+  CITY varchar(30) COLLATE NOCASE,
+  STATE varchar(2) COLLATE NOCASE,
+  ZIP varchar(10) COLLATE NOCASE,
+  PHONENO varchar(13) COLLATE NOCASE,
+  EMAIL varchar(60) COLLATE NOCASE,
+  COMMISSION decimal(10,2),
+  VENDORTAX decimal(10,2),
+  PRIMARYVENDOR bit DEFAULT 0,
+  INTERFACETYPE varchar(10) COLLATE NOCASE,
+  INTERFACE_DLL varchar(60) COLLATE NOCASE,
+  ACTIVE bit DEFAULT 1,
+  FILEPATH varchar(255) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGCLASS (
+  CLASSCODE varchar(5) COLLATE NOCASE NOT NULL,
+  CLASSDESC varchar(40) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Institutional (disciplinary) charges.
+CREATE TABLE CFGINCHG (
+  CHARGECODE varchar(15) COLLATE NOCASE NOT NULL,
+  CHARGEDESC varchar(50) COLLATE NOCASE,
+  PENALTY varchar(10) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Layouts of inmate ID cards.
+CREATE TABLE CFGINMATEIDTEMPLATES (
+  TITLE varchar(50) COLLATE NOCASE,
+  IDLAYOUT varchar(12) COLLATE NOCASE,
+  ColorValue int,
+  MarginTop float,
+  MarginBottom float,
+  MarginLeft float,
+  MarginRight float,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGEDUCATIONLEVEL (
+  EducationLevel varchar(40) COLLATE NOCASE NOT NULL,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Custody assessment: the points of each answer of an item.
+CREATE TABLE CFGCUSTASSESSPOINTS (
+  QUESTION varchar(10) COLLATE NOCASE NOT NULL,
+  ANSWER varchar(100) COLLATE NOCASE,
+  POINTS int,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGPOPULATIONASSIGMENT (
+  POPULATION_ASSIGMENT_CODE varchar(10) COLLATE NOCASE NOT NULL,
+  POPULATION_ASSIGMENT_DESC varchar(50) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- User-defined forms (FORM_TYPE 1: classification interviews).
+CREATE TABLE cfg_userdef_forms (
+  FORM_TYPE int NOT NULL,
+  FORM_NAME varchar(50) COLLATE NOCASE,
+  FORM_DFM text,
+  FORM_RPT image,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGIncidentTypes (
+  Description varchar(50) COLLATE NOCASE NOT NULL,
+  UniqueKey varchar(25) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGSPECIALREQUIREMENTS (
+  Description varchar(50) COLLATE NOCASE NOT NULL,
+  MealService bit DEFAULT 0,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGKEEPFROMTYPES (
+  Description varchar(20) COLLATE NOCASE NOT NULL,
+  UniqueKey varchar(25) NOT NULL PRIMARY KEY
+);
+
+-- Label printers of the arm-band menu (sizes in inches).
+CREATE TABLE CFGLABELPRINTERS (
+  Description varchar(50) COLLATE NOCASE NOT NULL,
+  PageWidth float,
+  PageHeight float,
+  MarginTop float,
+  MarginBottom float,
+  MarginLeft float,
+  MarginRight float,
+  ColumnCount int DEFAULT 1,
+  RowSpacing float,
+  Portrait bit DEFAULT 1,
+  ColumnPositions varchar(100) COLLATE NOCASE,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGCONDITIONATTITUDE (
+  Description varchar(50) COLLATE NOCASE NOT NULL,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGWATCHTYPE (
+  Description varchar(50) COLLATE NOCASE NOT NULL,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Property issued to inmates, and its sizes.
+CREATE TABLE CFGISSUEPROP (
+  Description varchar(50) COLLATE NOCASE NOT NULL,
+  Defaulted bit DEFAULT 0,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGISSUEPROPSIZE (
+  Description varchar(50) COLLATE NOCASE NOT NULL,
+  CfgIssuePropFKey varchar(22) NOT NULL,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE INDEX IX_CFGISSUEPROPSIZE_ITEM ON CFGISSUEPROPSIZE (CfgIssuePropFKey);
+
+-- Reasons for checking an inmate out of and into the facility.
+CREATE TABLE CFGCHECKINOUTREASONS (
+  CheckInOutReasonString varchar(50) COLLATE NOCASE NOT NULL,
+  CheckOutReason bit DEFAULT 1,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Suicide screening templates and their questions.
+CREATE TABLE CFGSUICTEST (
+  SUIC_ID int NOT NULL,
+  SUIC_TEST_DESC varchar(50) COLLATE NOCASE,
+  HIGHRISK int,
+  POINTS int,
+  ACTIVE bit DEFAULT 1,
+  LOW_RANGE int,
+  HIGH_RANGE int,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE UNIQUE INDEX IX_CFGSUICTEST_ID ON CFGSUICTEST (SUIC_ID);
+
+CREATE TABLE CFGCTQ (
+  MODULE_NUM int NOT NULL,
+  QID int NOT NULL,
+  ACTIVE bit DEFAULT 1,
+  QUESTION varchar(255) COLLATE NOCASE,
+  ANSWER varchar(50) COLLATE NOCASE,
+  HIGHRISK bit DEFAULT 0,
+  LOWPOINTS int,
+  HIGHPOINTS int,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE INDEX IX_CFGCTQ_MODULE ON CFGCTQ (MODULE_NUM, QID);
+
+-- Inmate programs: their types, supervisors and the skills they teach.
+CREATE TABLE CFGPROGRAMTYPES (
+  ProgramType varchar(10) COLLATE NOCASE NOT NULL,
+  Description varchar(50) COLLATE NOCASE,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE CFGPROGRAMSUPERVISORS (
+  ProgramTypeFKey varchar(22) NOT NULL,
+  PerNo varchar(15) COLLATE NOCASE NOT NULL,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+CREATE INDEX IX_CFGPROGRAMSUPERVISORS_TYPE ON CFGPROGRAMSUPERVISORS (ProgramTypeFKey);
+
+CREATE TABLE CFGPROGRAMSKILLS (
+  Description varchar(50) COLLATE NOCASE NOT NULL,
+  Active bit DEFAULT 1,
+  UniqueKey varchar(22) NOT NULL PRIMARY KEY
+);
+
+-- Inmate-worker (trusty) categories.
+CREATE TABLE CFGTRUSTYSTATUS (
+  TRUSTY_STATUS varchar(5) COLLATE NOCASE NOT NULL,
+  TRUSTY_STATUS_DESC varchar(50) COLLATE NOCASE,
+  ACTIVE bit DEFAULT 1,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);

@@ -1,0 +1,16 @@
+-- Paging gateways and the queue of pages sent through them.
+CREATE TABLE PAGE_GTW (
+  GATEWAY varchar(30) COLLATE NOCASE NOT NULL,
+  DESCRIPTION varchar(60) COLLATE NOCASE,
+  ADDRESS varchar(100) COLLATE NOCASE,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE PAGE_TXQ (
+  GATEWAY varchar(30) COLLATE NOCASE,
+  RECIPIENT varchar(60) COLLATE NOCASE,
+  MESSAGE varchar(500) COLLATE NOCASE,
+  QUEUED datetime,
+  SENT datetime,
+  UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY
+);
