@@ -21,7 +21,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "foundation/config/nolvaneini.h"
 #include "foundation/db/nvdatasets.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "foundation/validation/jailpermissions.h"
 #include "movement/reports/fmHalvernReports.h"
 #include "movement/reports/movereportsql.h"
 #include "platform/db/connection.h"
@@ -156,14 +159,20 @@ int main(int argc, char **argv) {
     addBenchMovements(conn, movements);
   }
 
+  // The agency's name and logo come from the master configuration.
+  hv::config::setSuiteSearchPlaces(
+      hv::config::SuiteSearchPlaces{suiteDir + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), suiteDir, {}});
+  TdtmMastCfg masterConfiguration;
+
   TNvMSQuery q;
   q.setConnection(&conn);
   TNvMSQuery tracking;
   tracking.setConnection(&conn);
   tracking.setSql({QStringLiteral("SELECT * FROM INMATETRACKING WHERE BOOKNO = :BookingNumber AND ACTIVE = 1")});
-  const hv::movement::TScheduleRange range{QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
-                                           QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59))};
-  q.setSql({hv::movement::MovesInRangeSql(conn.dialect(), range, true, false)});
+  const hv::movement::TScheduleRange range{
+      GetSQLTimeStamp(QStringLiteral("3/1/2024"), QStringLiteral("12:00 AM"), false, conn.dialect()),
+      GetSQLTimeStamp(QStringLiteral("3/31/2024"), QStringLiteral("11:59 PM"), true, conn.dialect())};
+  q.setSql({hv::movement::MovesInRangeSql(range, true, false)});
   q.paramByName(QStringLiteral("FACICODE")).value = kFacility;
   q.paramByName(QStringLiteral("RELEASED")).value = false;
 
@@ -190,7 +199,6 @@ int main(int argc, char **argv) {
     reports.Texts.xsTimeStart = QStringLiteral("12:00 AM");
     reports.Texts.xsTimeEnd = QStringLiteral("11:59 PM");
     reports.Texts.xsHVUsername = QStringLiteral("BENCH");
-    reports.Texts.AgencyName = QStringLiteral("Halvern County Sheriff's Office");
     t.restart();
     const hv::report::Document doc = reports.rptMoveDate.generate();
     generateMs.push_back(t.nsecsElapsed() / 1e6);

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/text/textroutines.h"
 #include "movement/reports/reportvalues.h"
 #include "platform/db/dataset.h"
@@ -80,8 +81,9 @@ void TfrmHalvernReports::setupPage(Report &r, const QString &name, const QString
   r.setDefaultFont(QFont(QStringLiteral("Arial"), 9));
   r.beforePrint = [this](Report &rep) {
     locations_.clear();
+    const QImage logo = dtmMastCfg ? dtmMastCfg->GetLogoAsJpeg() : QImage();
     for (const char *name : {"imgLogoLeft", "imgLogoRight"})
-      if (auto *img = rep.find<Image>(QLatin1String(name))) img->picture(Texts.AgencyLogo);
+      if (auto *img = rep.find<Image>(QLatin1String(name))) img->picture(logo);
   };
 }
 
@@ -357,7 +359,7 @@ void TfrmHalvernReports::buildUnscheduled() {
   ch.hLine(0, 11, kWidth, 0.3);
 
   Band &d = r.detail();
-  d.label(QString()).named(QStringLiteral("ppvarHalvernName")).at(0, 0.5, 44, 5).onGetText(PersonNameGetText);
+  d.label(QString()).named(QStringLiteral("ppvarHalvernName")).at(0, 0.5, 44, 5).stretching().onGetText(PersonNameGetText);
   d.dbText(QStringLiteral("BOOKNO")).named(QStringLiteral("dbtBookNo")).at(45, 0.5, 33, 5);
   d.dbText(QStringLiteral("MOVENO")).named(QStringLiteral("dbtMoveNo")).at(79, 0.5, 15, 5);
   d.dbText(QStringLiteral("DATE")).named(QStringLiteral("dbtEntryDate")).format(QStringLiteral("ddddd")).at(95, 0.5, 16, 5);
@@ -474,7 +476,9 @@ void TfrmHalvernReports::buildGrouped() {
 
 // ---------------------------------------------------------------- text handlers
 
-void TfrmHalvernReports::ppAgencyNAmeGetText(const TextEvent &, QString &text) { text = Texts.AgencyName.trimmed(); }
+void TfrmHalvernReports::ppAgencyNAmeGetText(const TextEvent &, QString &text) {
+  text = GetAgencyInfo(QStringLiteral("NAME")).trimmed();
+}
 void TfrmHalvernReports::pplblDateFromGetText(const TextEvent &, QString &text) { text = Texts.xsDateStart; }
 void TfrmHalvernReports::pplblDateToGetText(const TextEvent &, QString &text) { text = Texts.xsDateEnd; }
 void TfrmHalvernReports::pplblTimeFromGetText(const TextEvent &, QString &text) { text = Texts.xsTimeStart; }

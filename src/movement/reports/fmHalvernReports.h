@@ -12,8 +12,11 @@
 //   rptUnschMove                dbpHalvern     none
 //   rptMoveInm                  dbpKarrow      BOOKNO; movements of dbpHalvern in a sub-report (MOVENO)
 //   rptMoveGroup                dbpMoveGroup   MOVEMENT, SCHMOVDATE, BOOKNO, MOVENO
+//
+// Every layout heads its first page with the agency's name and logo from
+// the master configuration (dtmMastCfg) and its title, and ends every page
+// with the print time, the officer and "Page x of y".
 #include <QHash>
-#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -29,9 +32,6 @@ class DataSet;
 struct TMoveReportTexts : TMoveReportRange {
   // Login name of the signed-in officer.
   QString xsHVUsername;
-  // The agency's name and logo (master configuration).
-  QString AgencyName;
-  QImage AgencyLogo;
 };
 
 class TfrmHalvernReports : public QObject {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datetimepicker.h"
 #include "platform/ui/exceptions.h"
@@ -42,6 +43,7 @@ TfrmMoveDestDateRange::TfrmMoveDestDateRange(QWidget *parent) : TOrnThemeForm(pa
   setCursor(Qt::PointingHandCursor);
   resize(kClientWidth, kClientHeight);
   frmMoveDestDateRange = this;
+  if (dtmJAILCFG) tblCFGMOVE = &dtmJAILCFG->tblCFGMOVE;
 
   lblFrom = boldLabel(QStringLiteral("From"), this);
   lblFrom->setGeometry(110, 10, 140, 18);

@@ -42,8 +42,9 @@ class TfrmMoveDestDateRange : public TOrnThemeForm {
   // Where OK puts the texts (the report fields of the caller); showing the
   // dialog empties them.
   TMoveReportRange *ReportFields = nullptr;
-  // The configured movements the "..." button looks up (MOVEMENT, DESCRIPT);
-  // opened when the dialog shows. Without it the button is disabled.
+  // The configured movements the "..." button looks up (MOVEMENT, DESCRIPT):
+  // the jail configuration's movement table, opened when the dialog shows.
+  // Without it the button is disabled.
   hv::db::DataSet *tblCFGMOVE = nullptr;
   // The close action: "none" after a refused OK.
   QString xaAction;

@@ -8,6 +8,7 @@
 
 #include "movement/reports/fmHalvernReports.h"
 #include "movement/reports/fmMoveDestDateRange.h"
+#include "foundation/validation/jailpermissions.h"
 #include "movement/reports/movereportsql.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -94,23 +95,23 @@ bool isActive(Cmd c) {
   }
 }
 
-QString statementOf(Cmd c, hv::db::Dialect d, const TScheduleRange &range) {
+QString statementOf(Cmd c, const TScheduleRange &range) {
   using namespace hv::movement;
   const bool active = isActive(c);
   switch (c) {
     case Cmd::ActiveDateTime:
-    case Cmd::InactiveDateTime: return MovesInRangeSql(d, range, active, false);
+    case Cmd::InactiveDateTime: return MovesInRangeSql(range, active, false);
     case Cmd::ActiveDestinationDateTime:
-    case Cmd::InactiveDestinationDateTime: return MovesInRangeSql(d, range, active, true);
+    case Cmd::InactiveDestinationDateTime: return MovesInRangeSql(range, active, true);
     case Cmd::ActiveAllDestinations:
-    case Cmd::InactiveAllDestinations: return GroupedMovesSql(d, range, active);
+    case Cmd::InactiveAllDestinations: return GroupedMovesSql(range, active);
     case Cmd::ActiveUnscheduled: return UnscheduledMovesSql();
     case Cmd::FirstAppearTodayByCourt: return FirstAppearancesOfDaySql(true);
     case Cmd::FirstAppearTodayByDestination: return FirstAppearancesOfDaySql(false);
     case Cmd::FirstAppearActiveByCourt:
-    case Cmd::FirstAppearInactiveByCourt: return FirstAppearancesInRangeSql(d, range, active, true);
+    case Cmd::FirstAppearInactiveByCourt: return FirstAppearancesInRangeSql(range, active, true);
     case Cmd::FirstAppearActiveByDestination:
-    case Cmd::FirstAppearInactiveByDestination: return FirstAppearancesInRangeSql(d, range, active, false);
+    case Cmd::FirstAppearInactiveByDestination: return FirstAppearancesInRangeSql(range, active, false);
   }
   return {};
 }
@@ -134,23 +135,6 @@ LayoutRef layoutOf(TfrmHalvernReports &f, Layout l) {
       return {&f.rptMoveGroup, QStringLiteral("lblDestAndDateTitle"), QStringLiteral("lblDestAndDateHeader")};
   }
   return {&f.rptMoveDate, {}, {}};
-}
-
-const QString &invalidDateTimeText() {
-  static const QString text = QStringLiteral("The date/time selected is not a valid date/time.");
-  return text;
-}
-
-// A date text and a time text of the range dialog as one moment, seconds
-// :00 (start) or :59 (end of the minute).
-QDateTime rangeMoment(const QString &date, const QString &time, bool endOfMinute) {
-  try {
-    const QDateTime d = hv::sys::strToDateTime(date);
-    const QDateTime t = hv::sys::strToDateTime(time);
-    return QDateTime(d.date(), QTime(t.time().hour(), t.time().minute(), endOfMinute ? 59 : 0));
-  } catch (const hv::sys::ConvertError &) {
-    throw hv::sys::ConvertError(invalidDateTimeText());
-  }
 }
 
 void showError(const std::exception &e) {
@@ -270,7 +254,6 @@ void TMoveReportCommands::Execute(TMoveReportCommand command) {
     if (spec.dialog != RangeDialog::None) {
       dialog = std::make_unique<TfrmMoveDestDateRange>();
       dialog->ReportFields = &Range;
-      dialog->tblCFGMOVE = Environment.tblCFGMOVE;
       if (spec.dialog == RangeDialog::Dates)
         dialog->SetDateOnlyMode(spec.dialogHeight);
       else
@@ -283,13 +266,14 @@ void TMoveReportCommands::Execute(TMoveReportCommand command) {
 
     TScheduleRange range;
     if (spec.dialog != RangeDialog::None) {
-      range.Start = rangeMoment(Range.xsDateStart, Range.xsTimeStart, false);
-      range.End = rangeMoment(Range.xsDateEnd, Range.xsTimeEnd, true);
+      const hv::db::Dialect dialect = query->connection()->dialect();
+      range.Start = GetSQLTimeStamp(Range.xsDateStart, Range.xsTimeStart, false, dialect);
+      range.End = GetSQLTimeStamp(Range.xsDateEnd, Range.xsTimeEnd, true, dialect);
     }
     if (spec.dialog == RangeDialog::Destination) Range.xsDestToPrint = DestinationPattern(Range.xsDestToPrint, contains);
 
     query->close();
-    query->setSql({statementOf(command, query->connection()->dialect(), range)});
+    query->setSql({statementOf(command, range)});
     query->paramByName(QStringLiteral("FACICODE")).value = Environment.FacilityID.trimmed();
     if (hv::db::Param *p = query->findParam(QStringLiteral("RELEASED"))) p->value = grouped ? !isActive(command) : false;
     if (hv::db::Param *p = query->findParam(QStringLiteral("DEST"))) p->value = Range.xsDestToPrint;
@@ -304,8 +288,6 @@ void TMoveReportCommands::Execute(TMoveReportCommand command) {
     reports->qryInmateTracking_Select = Environment.qryInmateTracking_Select;
     static_cast<TMoveReportRange &>(reports->Texts) = Range;
     reports->Texts.xsHVUsername = Environment.UserName;
-    reports->Texts.AgencyName = Environment.AgencyName;
-    reports->Texts.AgencyLogo = Environment.AgencyLogo;
     const LayoutRef layout = layoutOf(*reports, spec.layout);
     if (spec.title)
       TfrmHalvernReports::SetTitle(*layout.report, layout.titleLabel, layout.headerLabel, QString::fromUtf8(spec.title));
@@ -372,8 +354,6 @@ void TMoveReportCommands::PrintInmateMoves(const TSelectedMove &move, bool selec
     reports->dbpHalvern.setMaster(&reports->dbpKarrow, QStringLiteral("BOOKNO"), QStringLiteral("BOOKNO"));
     reports->qryInmateTracking_Select = Environment.qryInmateTracking_Select;
     reports->Texts.xsHVUsername = Environment.UserName;
-    reports->Texts.AgencyName = Environment.AgencyName;
-    reports->Texts.AgencyLogo = Environment.AgencyLogo;
     TfrmHalvernReports::SetTitle(reports->rptMoveInm, QStringLiteral("lblInmateMoveRptTitle"),
                                  QStringLiteral("lblInmateMoveRptHeader"),
                                  selectedOnly ? QStringLiteral("Selected Movement Report")

@@ -11,7 +11,6 @@
 // "KRMOVE") and prints to the screen preview. Nothing found: the command's
 // message and no audit row. A cancelled dialog prints and logs nothing;
 // an error shows its text in a warning box.
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,8 +36,6 @@ struct TMoveReportEnvironment {
   QWidget *Parent = nullptr;  // owner of the dialog and the preview
   QString FacilityID;         // the facility the officer works in
   QString UserName;           // login name of the signed-in officer
-  QString AgencyName;         // printed at the top of every report
-  QImage AgencyLogo;
   // Scratch queries, emptied and filled by each command: the inmate of the
   // print actions, the movements of every report but the grouped one, the
   // grouped report's movements; and the booking's active tracking rows
@@ -47,8 +44,6 @@ struct TMoveReportEnvironment {
   hv::db::DataSet *qryGeneric2 = nullptr;
   hv::db::DataSet *qryMoveGeneric = nullptr;
   hv::db::DataSet *qryInmateTracking_Select = nullptr;
-  // The configured movements the range dialog looks destinations up in.
-  hv::db::DataSet *tblCFGMOVE = nullptr;
   TMoveReportTransLog WriteTransLog;
 };
 

@@ -21,22 +21,21 @@ QString ScheduleExpression() {
   return QStringLiteral("DATEADD(second, DATEDIFF(second, 0, dbo.JustTheTime(m.SCHMOVTIME)), dbo.JustTheDate(m.SCHMOVDATE))");
 }
 
-QString ScheduleRangeCondition(hv::db::Dialect dialect, const TScheduleRange &range) {
+QString ScheduleRangeCondition(const TScheduleRange &range) {
   // The condition on the date alone lets the schedule index narrow the rows.
-  return QStringLiteral("(dbo.JustTheDate(m.SCHMOVDATE) BETWEEN %1 AND %2 AND %3 BETWEEN %4 AND %5)")
-      .arg(hv::db::dateLiteral(dialect, range.Start.date()), hv::db::dateLiteral(dialect, range.End.date()),
-           ScheduleExpression(), hv::db::dateTimeLiteral(dialect, range.Start),
-           hv::db::dateTimeLiteral(dialect, range.End));
+  const QString start = range.Start.trimmed(), end = range.End.trimmed();
+  return QStringLiteral("(dbo.JustTheDate(m.SCHMOVDATE) BETWEEN dbo.JustTheDate(%1) AND dbo.JustTheDate(%2) AND %3 BETWEEN %1 AND %2)")
+      .arg(start, end, ScheduleExpression());
 }
 
-QString MovesInRangeSql(hv::db::Dialect dialect, const TScheduleRange &range, bool active, bool byDestination) {
+QString MovesInRangeSql(const TScheduleRange &range, bool active, bool byDestination) {
   QString sql = QStringLiteral("SELECT ") + kMoveColumns + QStringLiteral(" FROM KRMOVE m (READUNCOMMITTED), ") +
                 bookings(active) + QStringLiteral(" j (READUNCOMMITTED) WHERE ");
   if (active) sql += QStringLiteral("j.NAMERELEAS = :RELEASED AND ");
   sql += QStringLiteral("m.FACICODE = :FACICODE AND ");
   if (byDestination) sql += QStringLiteral("m.DEST LIKE :DEST AND ");
   sql += QStringLiteral("m.BOOKNO = j.BOOKNO AND ") + PendingMoveCondition() + QStringLiteral(" AND ") +
-         ScheduleRangeCondition(dialect, range);
+         ScheduleRangeCondition(range);
   if (byDestination)
     sql += QStringLiteral(" ORDER BY dbo.JustTheDate(m.SCHMOVDATE),dbo.JustTheTime(m.SCHMOVTIME),") + kNameOrder +
            QStringLiteral(",m.MOVENO");
@@ -57,8 +56,8 @@ QString firstAppearances(bool active, const QString &when, bool byCourt) {
 }
 }  // namespace
 
-QString FirstAppearancesInRangeSql(hv::db::Dialect dialect, const TScheduleRange &range, bool active, bool byCourt) {
-  return firstAppearances(active, ScheduleRangeCondition(dialect, range), byCourt);
+QString FirstAppearancesInRangeSql(const TScheduleRange &range, bool active, bool byCourt) {
+  return firstAppearances(active, ScheduleRangeCondition(range), byCourt);
 }
 
 QString FirstAppearancesOfDaySql(bool byCourt) {
@@ -73,7 +72,7 @@ QString UnscheduledMovesSql() {
          PendingMoveCondition() + QStringLiteral(" ORDER BY ") + kNameOrder;
 }
 
-QString GroupedMovesSql(hv::db::Dialect dialect, const TScheduleRange &range, bool active) {
+QString GroupedMovesSql(const TScheduleRange &range, bool active) {
   // Each movement once, under its configured movement or, when its
   // destination is none, in a group of its own at the end.
   return QStringLiteral(
@@ -88,7 +87,7 @@ QString GroupedMovesSql(hv::db::Dialect dialect, const TScheduleRange &range, bo
              " ON ((cfg.MOVEMENT = m.DEST) OR (m.DEST LIKE 'MOVE TO CELL%') AND (cfg.MOVEMENT = 'MOVE TO CELL')"
              " OR (m.DEST LIKE 'REMOVE FROM CELL%') AND (cfg.MOVEMENT = 'REMOVE FROM CELL'))"
              " WHERE j.NAMERELEAS = :Released AND m.FACICODE = :FACICODE AND ") +
-         PendingMoveCondition() + QStringLiteral(" AND ") + ScheduleRangeCondition(dialect, range) +
+         PendingMoveCondition() + QStringLiteral(" AND ") + ScheduleRangeCondition(range) +
          QStringLiteral(" ORDER BY CASE WHEN cfg.MOVEMENT IS NULL THEN 1 ELSE 0 END, cfg.MOVEMENT, m.SCHMOVDATE, ") +
          kNameOrder + QStringLiteral(", m.BOOKNO, m.MOVENO");
 }

@@ -20,6 +20,10 @@ namespace hv::test {
 ReportSuite::ReportSuite(TempSuite::Kind kind, const hv::schema::DemoSize &size) : suite(kind, size) {
   hv::config::setSuiteSearchPlaces(
       hv::config::SuiteSearchPlaces{suite.root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), suite.root(), {}});
+  mastCfg = std::make_unique<TdtmMastCfg>();
+  jailCfg = std::make_unique<TdtmJAILCFG>();
+  // The movement destinations, as the program's start-up selects them.
+  jailCfg->tblCFGMOVE.macroByName(QStringLiteral("Where")).value = QStringLiteral(" AND IsMovement = 1");
   dm = std::make_unique<TdtmMove>();
   auto bind = [this](TNvMSQuery &q, const char *name) {
     q.setObjectName(QLatin1String(name));
@@ -29,15 +33,15 @@ ReportSuite::ReportSuite(TempSuite::Kind kind, const hv::schema::DemoSize &size)
   bind(qryGeneric2, "qryGeneric2");
   bind(qryInmateTracking_Select, "qryInmateTracking_Select");
   qryInmateTracking_Select.setSql({QStringLiteral("SELECT * FROM INMATETRACKING WHERE BOOKNO = :BookingNumber AND ACTIVE = 1")});
-  bind(tblCFGMOVE, "tblCFGMOVE");
-  tblCFGMOVE.setSql({QStringLiteral("SELECT MOVEMENT, DESCRIPT, UNIQUEKEY FROM CFGMOVE WHERE 1 = 1 AND IsMovement = 1 ORDER BY MOVEMENT")});
   raw_ = std::make_unique<hv::schema::SqliteFile>(suite.databaseFile(QStringLiteral("JAIL")), hv::schema::SqliteFile::ReadOnly);
 }
 
 ReportSuite::~ReportSuite() {
-  for (TNvMSQuery *q : {&qryGeneric, &qryGeneric2, &qryInmateTracking_Select, &tblCFGMOVE}) q->close();
+  for (TNvMSQuery *q : {&qryGeneric, &qryGeneric2, &qryInmateTracking_Select}) q->close();
   raw_.reset();
   dm.reset();
+  jailCfg.reset();
+  mastCfg.reset();
   hv::config::setSuiteSearchPlaces(std::nullopt);
 }
 
@@ -45,15 +49,10 @@ TMoveReportEnvironment ReportSuite::environment(const QString &facility) {
   TMoveReportEnvironment env;
   env.FacilityID = facility;
   env.UserName = officer();
-  env.AgencyName = QStringLiteral("  Halvern County Sheriff's Office ");
-  QImage logo(64, 48, QImage::Format_RGB32);
-  logo.fill(QColor(20, 60, 120));
-  env.AgencyLogo = logo;
   env.qryGeneric = &qryGeneric;
   env.qryGeneric2 = &qryGeneric2;
   env.qryMoveGeneric = &dm->qryGeneric;
   env.qryInmateTracking_Select = &qryInmateTracking_Select;
-  env.tblCFGMOVE = &tblCFGMOVE;
   TdtmMove *module = dm.get();
   env.WriteTransLog = [module](const QString &key1, const QString &key2, const QString &key3, const QString &note2,
                                const QString &table, TnvTransEventType event) {
@@ -148,5 +147,40 @@ void cancelRangeDialog() {
 }
 
 int occurrences(const QString &text, const QString &needle) { return int(text.count(needle)); }
+
+namespace {
+QString textOrNull(const QString &v) {
+  return v.isEmpty() ? QStringLiteral("NULL") : u'\'' + QString(v).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+int keySerial = 0;
+}  // namespace
+
+QString addMove(ReportSuite &s, Move m) {
+  if (m.key.isEmpty()) m.key = QStringLiteral("TESTMOVEKEY%1").arg(++keySerial, 11, 10, QLatin1Char('0'));
+  s.execute(QStringLiteral("INSERT INTO KRMOVE (MOVENO, BOOKNO, ECSOID, DATE, TIME, SCHMOVDATE, SCHMOVTIME, DEST, COURT, "
+                           "JUDGE, VEHICLE, CITY, STATE, COMMENTS, FIRSTAPPEAR, TRANSREQ, COMPLETE, CANCELED, FACICODE, "
+                           "FACILITY, UNIQUEKEY) VALUES (%1, %2, 'TESTMNI', '2024-03-01 00:00:00', %3, %4, %5, %6, %7, "
+                           "%8, %9, %10, %11, %12, %13, 1, %14, %15, %16, 'Halvern County Main Jail', %17)")
+                .arg(textOrNull(m.moveNo), textOrNull(m.bookNo), textOrNull(m.entryTime),
+                     m.date.isEmpty() ? QStringLiteral("NULL") : textOrNull(m.date + QStringLiteral(" 00:00:00")),
+                     m.time.isEmpty() ? QStringLiteral("NULL") : textOrNull(QStringLiteral("1900-01-01 ") + m.time),
+                     textOrNull(m.dest), textOrNull(m.court), textOrNull(m.judge), textOrNull(m.vehicle))
+                .arg(textOrNull(m.city), textOrNull(m.state), textOrNull(m.comments), m.firstAppear, m.complete,
+                     m.canceled, textOrNull(m.facility), textOrNull(m.key)));
+  return m.key;
+}
+
+void addBooking(ReportSuite &s, const QString &table, const QString &bookNo, const QString &last, const QString &first,
+                bool released) {
+  s.execute(QStringLiteral("INSERT INTO %1 (BOOKNO, ECSOID, LNAME, FNAME, MNAME, FACICODE, FACILITY, CELLNO, NAMERELEAS, "
+                           "UNIQUEKEY) VALUES ('%2', 'TESTMNI', '%3', '%4', NULL, 'MAIN', 'Halvern County Main Jail', NULL, "
+                           "%5, 'BOOKKEY%2')")
+                .arg(table, bookNo, last, first, released ? QStringLiteral("1") : QStringLiteral("0")));
+}
+
+QStringList auditRow(const QString &note2, const QString &key1, const QString &key2, const QString &key3) {
+  return {key1, key2, key3, QStringLiteral("Halvern Module"), note2, ReportSuite::officer(), QStringLiteral("17"),
+          QStringLiteral("KRMOVE")};
+}
 
 }  // namespace hv::test

@@ -1,7 +1,7 @@
 #pragma once
-// A suite with the movement data module and the scratch queries the report
-// commands use, the audit routine of the main window, and the catching of
-// the previews the commands print to.
+// A suite with the data modules the report commands use (master and jail
+// configuration, movements) and their scratch queries, the audit routine of
+// the main window, and the catching of the previews the commands print to.
 #include <QDate>
 #include <QStringList>
 #include <QTime>
@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "foundation/db/nvdatasets.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
 #include "movement/dmMove.h"
 #include "movement/reports/movereports.h"
 #include "platform/report/document.h"
@@ -24,8 +26,10 @@ class ReportSuite {
   ~ReportSuite();
 
   TempSuite suite;
+  std::unique_ptr<TdtmMastCfg> mastCfg;
+  std::unique_ptr<TdtmJAILCFG> jailCfg;
   std::unique_ptr<TdtmMove> dm;
-  TNvMSQuery qryGeneric, qryGeneric2, qryInmateTracking_Select, tblCFGMOVE;
+  TNvMSQuery qryGeneric, qryGeneric2, qryInmateTracking_Select;
 
   // What the main window hands the commands, for a facility.
   TMoveReportEnvironment environment(const QString &facility);
@@ -75,5 +79,26 @@ void cancelRangeDialog();
 
 // The number of times `needle` occurs in `text`.
 int occurrences(const QString &text, const QString &needle);
+
+// A movement written straight into KRMOVE (dates "YYYY-MM-DD", times
+// "HH:MM:SS"; flags "0", "1" or "NULL"; empty texts as NULL).
+struct Move {
+  Move(QString booking, QString number, QString day, QString at, QString destination = QStringLiteral("ARRAIGNMENT"))
+      : bookNo(std::move(booking)), moveNo(std::move(number)), date(std::move(day)), time(std::move(at)),
+        dest(std::move(destination)) {}
+  QString bookNo, moveNo, date, time, dest;
+  QString complete = QStringLiteral("0"), canceled = QStringLiteral("0"), firstAppear = QStringLiteral("0");
+  QString court, judge, vehicle, city, state, comments;
+  QString facility = QStringLiteral("MAIN");
+  QString key;  // empty: a new one
+  QString entryTime = QStringLiteral("1900-01-01 09:30:00");
+};
+// Returns the movement's unique key.
+QString addMove(ReportSuite &suite, Move move);
+// A booking at MAIN in KARROW or KRHISTO.
+void addBooking(ReportSuite &suite, const QString &table, const QString &bookNo, const QString &last,
+                const QString &first, bool released);
+// The audit row of a printed report, as lastAudit() reads it.
+QStringList auditRow(const QString &note2, const QString &key1 = {}, const QString &key2 = {}, const QString &key3 = {});
 
 }  // namespace hv::test

@@ -12,6 +12,10 @@
 #include "platform/ui/messagebox.h"
 #include "reports_fixture.h"
 
+using hv::test::addBooking;
+using hv::test::addMove;
+using hv::test::auditRow;
+using hv::test::Move;
 using hv::test::occurrences;
 using Cmd = TMoveReportCommand;
 
@@ -26,46 +30,6 @@ const QTime kFromTime(8, 0), kToTime(17, 0);
 QStringList sorted(QStringList l) {
   l.sort();
   return l;
-}
-
-// A movement written straight into KRMOVE; NULL flags as "NULL".
-struct Move {
-  Move(QString booking, QString number, QString day, QString at, QString destination = QStringLiteral("ARRAIGNMENT"))
-      : bookNo(std::move(booking)), moveNo(std::move(number)), date(std::move(day)), time(std::move(at)),
-        dest(std::move(destination)) {}
-  QString bookNo, moveNo, date, time, dest;
-  QString complete = QStringLiteral("0"), canceled = QStringLiteral("0"), firstAppear = QStringLiteral("0");
-  QString court, judge, vehicle, city, state, comments;
-  QString facility = kFacility;
-  QString key;
-  QString entryTime = QStringLiteral("1900-01-01 09:30:00");
-};
-
-QString textOrNull(const QString &v) { return v.isNull() ? QStringLiteral("NULL") : u'\'' + QString(v).replace(u'\'', QStringLiteral("''")) + u'\''; }
-
-int keySerial = 0;
-
-QString addMove(hv::test::ReportSuite &s, Move m) {
-  if (m.key.isEmpty()) m.key = QStringLiteral("TESTMOVEKEY%1").arg(++keySerial, 11, 10, QLatin1Char('0'));
-  s.execute(QStringLiteral("INSERT INTO KRMOVE (MOVENO, BOOKNO, ECSOID, DATE, TIME, SCHMOVDATE, SCHMOVTIME, DEST, COURT, "
-                           "JUDGE, VEHICLE, CITY, STATE, COMMENTS, FIRSTAPPEAR, TRANSREQ, COMPLETE, CANCELED, FACICODE, "
-                           "FACILITY, UNIQUEKEY) VALUES (%1, %2, 'TESTMNI', '2024-03-01 00:00:00', %3, %4, %5, %6, %7, "
-                           "%8, %9, %10, %11, %12, %13, 1, %14, %15, %16, 'Halvern County Main Jail', %17)")
-                .arg(textOrNull(m.moveNo), textOrNull(m.bookNo), textOrNull(m.entryTime),
-                     m.date.isEmpty() ? QStringLiteral("NULL") : textOrNull(m.date + QStringLiteral(" 00:00:00")),
-                     m.time.isEmpty() ? QStringLiteral("NULL") : textOrNull(QStringLiteral("1900-01-01 ") + m.time),
-                     textOrNull(m.dest), textOrNull(m.court), textOrNull(m.judge), textOrNull(m.vehicle))
-                .arg(textOrNull(m.city), textOrNull(m.state), textOrNull(m.comments), m.firstAppear, m.complete,
-                     m.canceled, textOrNull(m.facility), textOrNull(m.key)));
-  return m.key;
-}
-
-void addBooking(hv::test::ReportSuite &s, const QString &table, const QString &bookNo, const QString &last,
-                const QString &first, bool released) {
-  s.execute(QStringLiteral("INSERT INTO %1 (BOOKNO, ECSOID, LNAME, FNAME, MNAME, FACICODE, FACILITY, CELLNO, NAMERELEAS, "
-                           "UNIQUEKEY) VALUES ('%2', 'TESTMNI', '%3', '%4', NULL, 'MAIN', 'Halvern County Main Jail', NULL, "
-                           "%5, 'BOOKKEY%2')")
-                .arg(table, bookNo, last, first, released ? QStringLiteral("1") : QStringLiteral("0")));
 }
 
 // The selection a range report must print, made directly: pending
@@ -84,11 +48,6 @@ QStringList expectedInRange(hv::test::ReportSuite &s, bool active, const QString
                     active ? QStringLiteral("AND j.NAMERELEAS = 0") : QString(), extra)))
     out << r.front();
   return out;
-}
-
-QStringList auditRow(const QString &note2, const QString &k1 = {}, const QString &k2 = {}, const QString &k3 = {}) {
-  return {k1, k2, k3, QStringLiteral("Halvern Module"), note2, hv::test::ReportSuite::officer(), QStringLiteral("17"),
-          QStringLiteral("KRMOVE")};
 }
 
 }  // namespace
@@ -172,7 +131,12 @@ class TestMoveReports : public QObject {
     for (const QString &t : texts) QVERIFY2(text.contains(t), qPrintable(t));
     QCOMPARE(occurrences(text, moveCaption), expected.size());
     QVERIFY(text.contains(QStringLiteral("User Name: JDOE")));
-    QVERIFY(text.contains(QStringLiteral("Halvern County Sheriff's Office")));
+    QVERIFY(text.startsWith(QStringLiteral("Halvern County Sheriff's Office\n")));
+    // The agency's logo, left and right of the title.
+    const auto &items = p.doc->pages.front().items;
+    QCOMPARE(std::count_if(items.begin(), items.end(),
+                           [](const hv::report::Primitive &i) { return i.kind == hv::report::Primitive::Kind::Image && !i.image.isNull(); }),
+             2);
     const int pages = p.doc->pageCount();
     QVERIFY(p.doc->pageText(0).contains(QStringLiteral("Page 1 of %1").arg(pages)));
     QVERIFY(p.doc->pageText(pages - 1).contains(QStringLiteral("Page %1 of %1").arg(pages)));
@@ -379,55 +343,6 @@ class TestMoveReports : public QObject {
                                    active ? QStringLiteral("ALICE") : QStringLiteral("BOB"), m.bookNo)));
     QCOMPARE(suite->lastAudit(), auditRow(note2));
     suite->execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVENO = 'MOV4001'"));
-  }
-
-  // Today's first appearances need movements around the present time.
-  void firstAppearancesToday() {
-    hv::schema::DemoSize size;
-    size.movements = 600;
-    size.facilities = 1;
-    hv::test::ReportSuite today(hv::test::TempSuite::Demo, size);
-    const QString facility = today.scalar(QStringLiteral("SELECT FACILITYID FROM CFGFACI"));
-    TMoveReportCommands todays(today.environment(facility));
-    const QString booking = today.scalar(
-        QStringLiteral("SELECT BOOKNO FROM KARROW WHERE NAMERELEAS = 0 AND FACICODE = '%1' LIMIT 1").arg(facility));
-    Move m{booking, QStringLiteral("MOV4101"), QDate::currentDate().toString(Qt::ISODate), QStringLiteral("13:15:00"),
-           QStringLiteral("FIRST APPEARANCE")};
-    m.firstAppear = QStringLiteral("1");
-    m.court = QStringLiteral("ASHBY MUNICIPAL COURT");
-    m.facility = facility;
-    addMove(today, m);
-    const QString expectedSql = QStringLiteral(
-        "SELECT COUNT(*) FROM KRMOVE m JOIN KARROW j ON j.BOOKNO = m.BOOKNO WHERE m.FACICODE = '%1' AND j.NAMERELEAS = 0 "
-        "AND m.FIRSTAPPEAR = 1 AND IFNULL(m.COMPLETE, 0) = 0 AND IFNULL(m.CANCELED, 0) = 0 AND substr(m.SCHMOVDATE, 1, 10) = '%2'")
-                                    .arg(facility, QDate::currentDate().toString(Qt::ISODate));
-    for (Cmd c : {Cmd::FirstAppearTodayByCourt, Cmd::FirstAppearTodayByDestination}) {
-      hv::ui::ScopedMessageResponder answers;
-      hv::test::PreviewCatcher catcher;
-      todays.Execute(c);
-      QCOMPARE(catcher.printed.size(), 1);
-      const hv::test::PrintedReport &p = catcher.printed.front();
-      QCOMPARE(p.rows.size(), today.scalar(expectedSql).toInt());
-      QVERIFY(p.rows.contains(booking + u'|' + m.date));
-      const QString text = p.text();
-      QVERIFY(text.contains(QStringLiteral("Today's First Appearance Movements")));
-      // No range on today's reports.
-      QVERIFY(!text.contains(QStringLiteral("From:")));
-      QVERIFY(!text.contains(QStringLiteral("By Specific Date/Time of Movement")));
-      QVERIFY(text.contains(c == Cmd::FirstAppearTodayByCourt ? QStringLiteral("Ordered By Court")
-                                                               : QStringLiteral("Ordered By Destination")));
-      QVERIFY(text.contains(QStringLiteral("01:15 PM")));
-      QCOMPARE(today.lastAudit(),
-               auditRow(c == Cmd::FirstAppearTodayByCourt ? QStringLiteral("Print First Appear Todays Order By Court Report")
-                                                          : QStringLiteral("Print First Appear Todays Order By Destination Report")));
-    }
-    // Nothing today at another facility.
-    TMoveReportCommands elsewhere(today.environment(QStringLiteral("NOWHERE")));
-    hv::ui::ScopedMessageResponder answers;
-    hv::test::PreviewCatcher catcher;
-    elsewhere.Execute(Cmd::FirstAppearTodayByCourt);
-    QCOMPARE(answers.texts(), QStringList{QStringLiteral("There are no first appearances scheduled today.")});
-    QVERIFY(catcher.printed.isEmpty());
   }
 
   // ------------------------------------------------------------ unscheduled

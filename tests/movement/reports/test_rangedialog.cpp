@@ -148,16 +148,17 @@ class TestRangeDialog : public QObject {
   void showingClearsTheFields() {
     TMoveReportRange fields{QStringLiteral("1/1/2024"), QStringLiteral("1/2/2024"), QStringLiteral("8:00 AM"),
                             QStringLiteral("9:00 AM"), QStringLiteral("%X%")};
-    suite->tblCFGMOVE.close();
+    suite->jailCfg->tblCFGMOVE.close();
     TfrmMoveDestDateRange d;
     d.ReportFields = &fields;
-    d.tblCFGMOVE = &suite->tblCFGMOVE;
+    QCOMPARE(d.tblCFGMOVE, &suite->jailCfg->tblCFGMOVE);
     d.show();
     QCOMPARE(fields.xsDateStart, QString());
     QCOMPARE(fields.xsDestToPrint, QString());
-    QVERIFY(suite->tblCFGMOVE.active());
+    QVERIFY(suite->jailCfg->tblCFGMOVE.active());
     QVERIFY(d.btnLookup->isEnabled());
     TfrmMoveDestDateRange without;
+    without.tblCFGMOVE = nullptr;
     without.show();
     QVERIFY(!without.btnLookup->isEnabled());
   }
@@ -165,7 +166,6 @@ class TestRangeDialog : public QObject {
   void destinationLookup() {
     hv::ui::ScopedMessageResponder answers;
     TfrmMoveDestDateRange d;
-    d.tblCFGMOVE = &suite->tblCFGMOVE;
     d.show();
     QString title;
     hv::test::whenModal(
