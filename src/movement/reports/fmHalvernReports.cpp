@@ -142,9 +142,20 @@ void TfrmHalvernReports::rangeLine(Band &band, double top) {
   band.label(QString()).named(QStringLiteral("pplblTimeTo")).at(144, top, 22, 5).onGetText(bind(&TfrmHalvernReports::pplblTimeToGetText));
 }
 
+void TfrmHalvernReports::rangeTitle(Report &r, double top, const QString &subtitle, const QString &headerLabel,
+                                    const QString &title) {
+  Band &t = r.title();
+  t.label(subtitle).named(QStringLiteral("lblBySpecificTitle")).at(0, top, kWidth, 5).bold().align(Qt::AlignHCenter);
+  rangeLine(t, top + 6);
+  t.hLine(0, top + 12, kWidth, 0.4);
+  t.setHeight(top + 13);
+  pageHeader(r, headerLabel, title);
+  pageFooter(r);
+}
+
 // The fields of one movement. `grouped` names the items after the grouped
-// report's; `dated` starts with the date (the inmate movement report,
-// whose movement number heads its group) instead of the movement number.
+// report's; without a movement number caption the block starts with the
+// date (the inmate movement report, whose movement number heads its group).
 void TfrmHalvernReports::moveDetail(Band &d, double top, bool grouped, const QString &moveNoCaption) {
   const QString p = grouped ? QStringLiteral("ppDB") : QStringLiteral("dbt");
   const bool dated = moveNoCaption.isEmpty();
@@ -222,16 +233,10 @@ void TfrmHalvernReports::buildMoveDate(Report &r, bool byDestination) {
         .onGetText(bind(&TfrmHalvernReports::lblDestinationGetText));
     y += 6;
   }
-  t.label(byDestination ? QStringLiteral("By Specific Movement and Date/Time") : QStringLiteral("By Specific Date/Time of Movement"))
-      .named(QStringLiteral("lblBySpecificTitle"))
-      .at(0, y, kWidth, 5)
-      .bold()
-      .align(Qt::AlignHCenter);
-  rangeLine(t, y + 6);
-  t.hLine(0, y + 12, kWidth, 0.4);
-  t.setHeight(y + 13);
-  pageHeader(r, headerLabel, title);
-  pageFooter(r);
+  rangeTitle(r, y,
+             byDestination ? QStringLiteral("By Specific Movement and Date/Time")
+                           : QStringLiteral("By Specific Date/Time of Movement"),
+             headerLabel, title);
 
   Group &date = r.addGroup(QStringLiteral("SCHMOVDATE")).setKeepTogether();
   Band &dh = date.header();
@@ -423,18 +428,8 @@ void TfrmHalvernReports::buildGrouped() {
   setupPage(r, QStringLiteral("rptMoveGroup"), QStringLiteral("Inmate Movements by Movement"), kShortBottom);
   r.setPipeline(&dbpMoveGroup);
 
-  Band &t = r.title();
   const double y = titleBand(r, &dbpMoveGroup, QStringLiteral("lblDestAndDateTitle"), QString());
-  t.label(QStringLiteral("By Specific Movement and Date/Time "))
-      .named(QStringLiteral("lblBySpecificTitle"))
-      .at(0, y, kWidth, 5)
-      .bold()
-      .align(Qt::AlignHCenter);
-  rangeLine(t, y + 6);
-  t.hLine(0, y + 12, kWidth, 0.4);
-  t.setHeight(y + 13);
-  pageHeader(r, QStringLiteral("lblDestAndDateHeader"), QString());
-  pageFooter(r);
+  rangeTitle(r, y, QStringLiteral("By Specific Movement and Date/Time "), QStringLiteral("lblDestAndDateHeader"), QString());
 
   Group &movement = r.addGroup(QStringLiteral("MOVEMENT")).setKeepTogether();
   Band &mh = movement.header();

@@ -117,6 +117,10 @@ class TfrmHalvernReports : public QObject {
   void pageHeader(hv::report::Report &r, const QString &headerLabel, const QString &title);
   void pageFooter(hv::report::Report &r);
   void rangeLine(hv::report::Band &band, double top);
+  // Under the title: a subtitle, the range and a rule; then the page header
+  // and footer.
+  void rangeTitle(hv::report::Report &r, double top, const QString &subtitle, const QString &headerLabel,
+                  const QString &title);
   void moveDetail(hv::report::Band &band, double top, bool grouped, const QString &moveNoCaption);
 
   QHash<QString, QString> locations_;
