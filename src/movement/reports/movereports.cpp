@@ -27,7 +27,7 @@ enum class RangeDialog { None, Dates, Destination };
 enum class Layout { MoveDate, MoveDateDest, FirstAppearanceCourt, FirstAppearanceDest, Unscheduled, Grouped };
 
 // What a menu command does.
-struct ReportSpec {
+struct ReportKind {
   Cmd command;
   RangeDialog dialog;
   int dialogHeight;
@@ -38,7 +38,7 @@ struct ReportSpec {
   const char *emptyMessage;
 };
 
-const ReportSpec kSpecs[] = {
+const ReportKind kReports[] = {
     {Cmd::ActiveDateTime, RangeDialog::Dates, 186, Layout::MoveDate, nullptr, false,
      "Print Active Specify Date/Time Report", "No moves were found for active inmates."},
     {Cmd::ActiveDestinationDateTime, RangeDialog::Destination, 0, Layout::MoveDateDest,
@@ -78,10 +78,10 @@ const ReportSpec kSpecs[] = {
      "There are no inactive inmates with first appearances."},
 };
 
-const ReportSpec &specOf(Cmd c) {
-  for (const ReportSpec &s : kSpecs)
+const ReportKind &kindOf(Cmd c) {
+  for (const ReportKind &s : kReports)
     if (s.command == c) return s;
-  return kSpecs[0];
+  return kReports[0];
 }
 
 bool isActive(Cmd c) {
@@ -235,8 +235,8 @@ void TMoveReportCommands::PrintAllDestinationsReport(bool active) {
 }
 
 void TMoveReportCommands::Execute(TMoveReportCommand command) {
-  const ReportSpec &spec = specOf(command);
-  const bool grouped = spec.layout == Layout::Grouped;
+  const ReportKind &kind = kindOf(command);
+  const bool grouped = kind.layout == Layout::Grouped;
   hv::db::DataSet *query = grouped ? Environment.qryMoveGeneric : Environment.qryGeneric2;
   std::unique_ptr<TfrmHalvernReports> reports;
   std::unique_ptr<TfrmMoveDestDateRange> dialog;
@@ -251,11 +251,11 @@ void TMoveReportCommands::Execute(TMoveReportCommand command) {
   try {
     reports = std::make_unique<TfrmHalvernReports>();
     bool contains = false;
-    if (spec.dialog != RangeDialog::None) {
+    if (kind.dialog != RangeDialog::None) {
       dialog = std::make_unique<TfrmMoveDestDateRange>();
       dialog->ReportFields = &Range;
-      if (spec.dialog == RangeDialog::Dates)
-        dialog->SetDateOnlyMode(spec.dialogHeight);
+      if (kind.dialog == RangeDialog::Dates)
+        dialog->SetDateOnlyMode(kind.dialogHeight);
       else
         hv::ui::setScreenCursor(Qt::ArrowCursor);
       if (dialog->exec() != hv::ui::mrOk) return;
@@ -265,12 +265,12 @@ void TMoveReportCommands::Execute(TMoveReportCommand command) {
     if (!query) throw hv::db::DbError(QStringLiteral("The report has no query to run."));
 
     TScheduleRange range;
-    if (spec.dialog != RangeDialog::None) {
+    if (kind.dialog != RangeDialog::None) {
       const hv::db::Dialect dialect = query->connection()->dialect();
       range.Start = GetSQLTimeStamp(Range.xsDateStart, Range.xsTimeStart, false, dialect);
       range.End = GetSQLTimeStamp(Range.xsDateEnd, Range.xsTimeEnd, true, dialect);
     }
-    if (spec.dialog == RangeDialog::Destination) Range.xsDestToPrint = DestinationPattern(Range.xsDestToPrint, contains);
+    if (kind.dialog == RangeDialog::Destination) Range.xsDestToPrint = DestinationPattern(Range.xsDestToPrint, contains);
 
     query->close();
     query->setSql({statementOf(command, range)});
@@ -280,7 +280,7 @@ void TMoveReportCommands::Execute(TMoveReportCommand command) {
     if (hv::db::Param *p = query->findParam(QStringLiteral("SCHMOVDATE"))) p->value = QDate::currentDate().startOfDay();
     query->open();
     if (query->isEmpty()) {
-      hv::ui::informationBox(QString::fromUtf8(spec.emptyMessage));
+      hv::ui::informationBox(QString::fromUtf8(kind.emptyMessage));
       return;
     }
 
@@ -288,13 +288,13 @@ void TMoveReportCommands::Execute(TMoveReportCommand command) {
     reports->qryInmateTracking_Select = Environment.qryInmateTracking_Select;
     static_cast<TMoveReportRange &>(reports->Texts) = Range;
     reports->Texts.xsHVUsername = Environment.UserName;
-    const LayoutRef layout = layoutOf(*reports, spec.layout);
-    if (spec.title)
-      TfrmHalvernReports::SetTitle(*layout.report, layout.titleLabel, layout.headerLabel, QString::fromUtf8(spec.title));
-    if (spec.hideRange) TfrmHalvernReports::HideRangeLabels(*layout.report);
+    const LayoutRef layout = layoutOf(*reports, kind.layout);
+    if (kind.title)
+      TfrmHalvernReports::SetTitle(*layout.report, layout.titleLabel, layout.headerLabel, QString::fromUtf8(kind.title));
+    if (kind.hideRange) TfrmHalvernReports::HideRangeLabels(*layout.report);
 
     if (Environment.WriteTransLog)
-      Environment.WriteTransLog({}, {}, {}, QString::fromUtf8(spec.note2), QStringLiteral("KRMOVE"), etPrint);
+      Environment.WriteTransLog({}, {}, {}, QString::fromUtf8(kind.note2), QStringLiteral("KRMOVE"), etPrint);
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     layout.report->print(Environment.Parent);
   } catch (const std::exception &e) {
