@@ -40,6 +40,7 @@ CREATE TABLE VEHSTYLE (BODYSTYLE varchar(3) COLLATE NOCASE NOT NULL, DESCRIPT va
 
 -- Choices of the suite's lists, by group, in Priority order.
 CREATE TABLE CfgChoices (
+  ChoiceID int,
   GroupID varchar(30) COLLATE NOCASE NOT NULL,
   ShortDescr varchar(10) COLLATE NOCASE,
   LongDescr varchar(60) COLLATE NOCASE,

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "schema/suite/demobookings.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
 #include "schema/suite/sqlitefile.h"
@@ -192,6 +193,10 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("UserAccess")),
                       &file(QStringLiteral("MNI"))},
                      *demo);
+    report(QStringLiteral("demo booking records"));
+    generateBookingDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("MNI")),
+                             &file(QStringLiteral("MBI")), &file(QStringLiteral("ARREST")), &file(QStringLiteral("Quentar"))},
+                            *demo);
     report(QStringLiteral("indexes"));
     for (const auto &[database, statement] : deferred) file(database).exec(statement, database);
     report(QStringLiteral("statistics"));

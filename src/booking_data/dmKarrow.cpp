@@ -11,67 +11,12 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/spell/livespell.h"
 
 using hv::db::DataSet;
 using hv::db::FieldDef;
 using hv::db::FieldType;
 
 TdtmKarrow *dtmKarrow = nullptr;
-
-namespace {
-
-QStringList lines(std::initializer_list<const char *> l) {
-  QStringList r;
-  for (const char *s : l) r << QString::fromUtf8(s);
-  return r;
-}
-
-// "Last First Middle" of a row, each part trimmed, as the suite's lists show
-// a name (written with CONCAT so that the embedded suite runs it too).
-QString fullNameSql(const QString &alias = {}) {
-  const QString a = alias.isEmpty() ? QString() : alias + u'.';
-  return QStringLiteral("CONCAT(RTrim(LTrim(IsNull(%1LName, ''))), ' ', RTrim(LTrim(IsNull(%1FName, ''))), ' ', "
-                        "RTrim(LTrim(IsNull(%1MName, ''))))")
-      .arg(a);
-}
-
-}  // namespace
-
-QString TdtmKarrow::KarrowMainGridAdditionalFields() {
-  return QStringLiteral("(DATEDIFF(day,dbo.JustTheDate(BOOKDATE),dbo.JustTheDate(GETDATE())) + 1) as ConfinmentDays, ");
-}
-
-QStringList TdtmKarrow::KarrowMainGridSql() {
-  // The search filters need the statement to begin with its SELECT and put
-  // their condition on the line after "Where": keep the line structure.
-  return {
-      QStringLiteral("Select * from ( Select ") + fullNameSql() +
-          QStringLiteral(" AS FullName,BOOKNO, BookNo as sBookNo, BookNo as caseBookNo, ECSOID, LNAME, FNAME, MNAME, "
-                         "TITLE, DOB, HEIGHT, WEIGHT, AGE, SSN, LOCATION, FACICODE, FACILITY, CELLNO, ESCAPERISK, HOLD, "
-                         "SUICIDEW, NAMERELEAS, TRUSTY,TRUSTYSTATUS, BOOKDATE, BOOKTIME, TOTALSENTDAYS, RELDATE, RELTIME, "
-                         "RELTIMESERVED, SUICCLASS, CELLLOCATION, JUVENILE, ADULT, SEXOFFENDER, VIOLENT, FEDERAL, "
-                         "OTHERCOUNTY, DAYSSERVED, CLASSCODE, CLASSCODEDESC, LASTUPDUSERNAME, LASTUPDDATE, "
-                         "LASTUPDFULLNAME, ACCOUNT, INSNUMBER, INMATESTATUS, INMATESTATUSDESC, ARCHIVED, "
-                         "JURISDICTIONCODE, JURISDICTION, InmateTimeServed, InmateTimeWorked, InmateReleaseTime, "
-                         "CHECKEDIN, BOOKTIMESTAMP, SexualPredator, SexualOffense, WARRANT, WEEKENER,WORKRELEASE,"
-                         "WORKRELTYPE,SEX,OCA_ID,UNIQUEKEY,CASESPEND,CELLKEY,PHASE,FLOOR,BED,TOWER,POD,DOCNumber,"),
-      QStringLiteral("  jail.dbo.fnnv_MedScreeningDue (bookno, GETDATE()) AS \"ScreeningDue\","),
-      QStringLiteral("  (SELECT COUNT(ECSOID) FROM KRHISTO (READUNCOMMITTED) WHERE ECSOID = &TableName.ECSOID) AS "
-                     "\"TimesInJail\","),
-      QStringLiteral("  Race, Ins, Doc, &AdditionalFields"),
-      QStringLiteral("  CASE WHEN DATALENGTH(inmpicture) > 0 THEN 1 ELSE 0 END AS imgflag,"),
-      QStringLiteral("  CASE WHEN ADULT = 1 THEN '' WHEN ADULT = 0 AND (DOB IS NOT NULL OR JUVENILE = 1) THEN 'JUV' "
-                     "ELSE '' END AS typeofinmate,"),
-      QStringLiteral("  CASE WHEN CLOSEOBSERVATION = 1 THEN 'MEDIUM' WHEN HIGHOBSERVATION = 1 THEN 'MAXIMUM' "
-                     "WHEN LOWOBSERVATION = 1 THEN 'MINIMUM' ELSE '' END AS custodylevel"),
-      QStringLiteral("From &TableName (READUNCOMMITTED) ) as KarrowMainGrid"),
-      QStringLiteral("Where"),
-      QStringLiteral("  1 = 1"),
-      QStringLiteral("  &UserFilter"),
-      QStringLiteral("Order By FullName, BookNo"),
-  };
-}
 
 TdtmKarrow::TdtmKarrow(QObject *owner)
     : QObject(owner),
@@ -98,12 +43,8 @@ TdtmKarrow::TdtmKarrow(QObject *owner)
   tmrMasterDetailRefresh.setObjectName(QStringLiteral("tmrMasterDetailRefresh"));
   tmrMasterDetailRefresh.setSingleShot(false);
   tmrMasterDetailRefresh.setInterval(MasterDetailRefreshInterval);
-  connect(&tmrMasterDetailRefresh, &QTimer::timeout, this, [this] {
-    hv::ui::runGuarded([this] { tmrMasterDetailRefreshTimer(); });
-  });
-
-  AddictAutoLiveSpell = new hv::ui::LiveSpell(this);
-  AddictAutoLiveSpell->setObjectName(QStringLiteral("AddictAutoLiveSpell"));
+  connect(&tmrMasterDetailRefresh, &QTimer::timeout, this,
+          [this] { hv::ui::runGuarded([this] { tmrMasterDetailRefreshTimer(); }); });
 
   DataModuleCreate();
 }
@@ -115,697 +56,123 @@ TdtmKarrow::~TdtmKarrow() {
 
 QList<DataSet *> TdtmKarrow::DataSets() const {
   auto *self = const_cast<TdtmKarrow *>(this);
-  return {&self->qryKarrow_MainGrid, &self->tblKarrow, &self->qryKRHisto, &self->QryKarrow_SelectOne,
-          &self->qryCases, &self->qryCharges, &self->qryKRDispo, &self->qryVictims, &self->qryKRMove,
-          &self->qryEvent, &self->qryEvnPer, &self->qryKRTickets, &self->qryKRDispln, &self->qryMedical,
-          &self->qryProperty, &self->qryPropItems, &self->qryVisit, &self->qryVstLog, &self->qryKpFrom,
-          &self->qryDeletedKeepFrom, &self->qryInmatesCharges, &self->qryPrevBookings, &self->qryJailTransLog,
-          &self->qryInmateTracking_Select, &self->qryGetInmateFullName, &self->qryCellHistory,
-          &self->qryDeleteDispo_Movement_Link, &self->qryDeleteCaseVictims, &self->qryDeleteCaseCharges,
-          &self->qryCicReplies, &self->qryGeneric, &self->qryGeneric2, &self->qryGeneric3, &self->qryGeneric4,
-          &self->qryAnswer, &self->qryAsses, &self->qrySuiSummary, &self->qrySuicidalTest, &self->qryHeadCount,
-          &self->qryHighestCase, &self->qryInmateCountRefresh, &self->qryGetTimesInJail,
-          &self->qrySentenceAdjCaseList, &self->qrySentenceAdjustments, &self->qryOfficerLog, &self->qryJL_KR_XRef,
-          &self->qryInmateTracking, &self->qryErrorLog, &self->qryLookupWorkReleaseColor, &self->qryReleasedCases,
-          &self->qryReleasedKR, &self->qryHeadCountDescrepancy, &self->qryCalculateBonds, &self->qryGetPropertyType,
-          &self->qryDOCTemp, &self->qryDOCTotals, &self->qryKarrowInm, &self->qryEvntPersonSelect,
-          &self->qryCheckInOut, &self->qryCheckInOutLog, &self->qryKRIssuedProp, &self->qryGetBookNoFromKRAndKRHisto,
-          &self->qryInsertEvent, &self->qryAddEventPer, &self->qryAddEvent, &self->qryGetOrigialFromKREvent,
-          &self->qryGetTotalFinesAndBonds, &self->qryCalculateFines, &self->qryCalcTotalFines,
-          &self->qryKRCUSTODYASSESS, &self->qryAllCurrentCharges, &self->qryPriorConvictions, &self->qryKRImages,
-          &self->qryBedStatus, &self->qryKeepFromTypes, &self->qryTrackingHist, &self->qrySpecialRequirements,
-          &self->qryHasNoBondCases, &self->qryHasIncompleteBondInfo, &self->qryKRWatchLog,
-          &self->qryKRVisitRestrictionLog, &self->qryReservedCells, &self->qryGroupCheckInOut,
-          &self->qryScheduledVisits, &self->qryGroupScheduleVisitInmates, &self->qryGroupScheduleVisitVisitors,
-          &self->qryInmateSkills, &self->qryInmateAvailibleSkills, &self->qrySelectedCharges,
-          &self->spnvProgramUnassignJMS, &self->spnvDeleteCheckInOutRecord, &self->spnvCopyToKeepFromHistory};
+  return {&self->qryKarrow_MainGrid,
+          &self->tblKarrow,
+          &self->qryKRHisto,
+          &self->QryKarrow_SelectOne,
+          &self->qryCases,
+          &self->qryCharges,
+          &self->qryKRDispo,
+          &self->qryVictims,
+          &self->qryKRMove,
+          &self->qryEvent,
+          &self->qryEvnPer,
+          &self->qryKRTickets,
+          &self->qryKRDispln,
+          &self->qryMedical,
+          &self->qryProperty,
+          &self->qryPropItems,
+          &self->qryVisit,
+          &self->qryVstLog,
+          &self->qryKpFrom,
+          &self->qryDeletedKeepFrom,
+          &self->qryInmatesCharges,
+          &self->qryPrevBookings,
+          &self->qryJailTransLog,
+          &self->qryInmateTracking_Select,
+          &self->qryGetInmateFullName,
+          &self->qryCellHistory,
+          &self->qryDeleteDispo_Movement_Link,
+          &self->qryDeleteCaseVictims,
+          &self->qryDeleteCaseCharges,
+          &self->qryCicReplies,
+          &self->qryGeneric,
+          &self->qryGeneric2,
+          &self->qryGeneric3,
+          &self->qryGeneric4,
+          &self->qryAnswer,
+          &self->qryAsses,
+          &self->qrySuiSummary,
+          &self->qrySuicidalTest,
+          &self->qryHeadCount,
+          &self->qryHighestCase,
+          &self->qryInmateCountRefresh,
+          &self->qryGetTimesInJail,
+          &self->qrySentenceAdjCaseList,
+          &self->qrySentenceAdjustments,
+          &self->qryOfficerLog,
+          &self->qryJL_KR_XRef,
+          &self->qryInmateTracking,
+          &self->qryErrorLog,
+          &self->qryLookupWorkReleaseColor,
+          &self->qryReleasedCases,
+          &self->qryReleasedKR,
+          &self->qryHeadCountDescrepancy,
+          &self->qryCalculateBonds,
+          &self->qryGetPropertyType,
+          &self->qryDOCTemp,
+          &self->qryDOCTotals,
+          &self->qryKarrowInm,
+          &self->qryEvntPersonSelect,
+          &self->qryCheckInOut,
+          &self->qryCheckInOutLog,
+          &self->qryKRIssuedProp,
+          &self->qryGetBookNoFromKRAndKRHisto,
+          &self->qryInsertEvent,
+          &self->qryAddEventPer,
+          &self->qryAddEvent,
+          &self->qryGetOrigialFromKREvent,
+          &self->qryGetTotalFinesAndBonds,
+          &self->qryCalculateFines,
+          &self->qryCalcTotalFines,
+          &self->qryKRCUSTODYASSESS,
+          &self->qryAllCurrentCharges,
+          &self->qryPriorConvictions,
+          &self->qryKRImages,
+          &self->qryBedStatus,
+          &self->qryKeepFromTypes,
+          &self->qryTrackingHist,
+          &self->qrySpecialRequirements,
+          &self->qryHasNoBondCases,
+          &self->qryHasIncompleteBondInfo,
+          &self->qryKRWatchLog,
+          &self->qryKRVisitRestrictionLog,
+          &self->qryReservedCells,
+          &self->qryGroupCheckInOut,
+          &self->qryScheduledVisits,
+          &self->qryGroupScheduleVisitInmates,
+          &self->qryGroupScheduleVisitVisitors,
+          &self->qryInmateSkills,
+          &self->qryInmateAvailibleSkills,
+          &self->qrySelectedCharges,
+          &self->spnvProgramUnassignJMS,
+          &self->spnvDeleteCheckInOutRecord,
+          &self->spnvCopyToKeepFromHistory};
 }
 
 void TdtmKarrow::DefineQueries() {
-  auto define = [this](DataSet &q, const char *name, const QStringList &sql) {
-    q.setObjectName(QLatin1String(name));
-    q.setConnection(&dbJAIL);
-    if (!sql.isEmpty()) q.setSql(sql);
-  };
-  auto source = [](hv::db::DataSource &s, const char *name, DataSet &q) {
-    s.setObjectName(QLatin1String(name));
-    s.setDataSet(&q);
-  };
-  auto newKey = [](DataSet &q) { q.afterInsert = &TdtmKarrow::AllDataSetsAfterInsert; };
-
-  // ---- Bookings ----------------------------------------------------------
-  define(qryKarrow_MainGrid, "qryKarrow_MainGrid", KarrowMainGridSql());
-  qryKarrow_MainGrid.macroByName(QStringLiteral("TableName"));
-  qryKarrow_MainGrid.macroByName(QStringLiteral("AdditionalFields"));
-  qryKarrow_MainGrid.macroByName(QStringLiteral("UserFilter"));
-  qryKarrow_MainGrid.setReadOnly(true);
-  qryKarrow_MainGrid.afterScroll = [this](DataSet &ds) { qryKarrow_MainGridAfterScroll(ds); };
-  source(dtsKarrow_MainGrid, "dtsKarrow_MainGrid", qryKarrow_MainGrid);
-
-  define(tblKarrow, "tblKarrow",
-         {QStringLiteral("SELECT *, ") + fullNameSql() + QStringLiteral(" AS FullName,"),
-          QStringLiteral("  (DATEDIFF(day, dbo.JustTheDate(BOOKDATE), dbo.JustTheDate(GETDATE())) + 1) AS ConfinmentDays"),
-          QStringLiteral("FROM KARROW"), QStringLiteral("WHERE [BOOKNO]= :BOOKNO AND [UNIQUEKEY]= :UNIQUEKEY")});
-  newKey(tblKarrow);
-  tblKarrow.afterScroll = [this](DataSet &ds) { tblKarrowAfterScroll(ds); };
-  source(dtsKarrow, "dtsKarrow", tblKarrow);
-
-  define(qryKRHisto, "qryKRHisto",
-         {QStringLiteral("SELECT *, ") + fullNameSql() + QStringLiteral(" AS FullName,"),
-          QStringLiteral("  (DATEDIFF(day, dbo.JustTheDate(BOOKDATE), dbo.JustTheDate(RELDATE)) + 1) AS ConfinmentDays"),
-          QStringLiteral("FROM KRHISTO"), QStringLiteral("WHERE [BOOKNO]= :BOOKNO and [UNIQUEKEY]= :UNIQUEKEY")});
-  qryKRHisto.afterScroll = [this](DataSet &ds) { qryKRHistoAfterScroll(ds); };
-  source(dtsJailHistory, "dtsJailHistory", qryKRHisto);
-
-  define(QryKarrow_SelectOne, "QryKarrow_SelectOne",
-         {QStringLiteral("SELECT *, ") + fullNameSql() + QStringLiteral(" AS FullName"), QStringLiteral("FROM KARROW"),
-          QStringLiteral("WHERE BOOKNO = :BookNo")});
-  QryKarrow_SelectOne.afterScroll = [this](DataSet &ds) { QryKarrow_SelectOneAfterScroll(ds); };
-  source(dtsKarrow_SelectOne, "dtsKarrow_SelectOne", QryKarrow_SelectOne);
-
-  // ---- Cases, charges, dispositions, victims -------------------------------
-  define(qryCases, "qryCases",
-         lines({"SELECT c.*,",
-                "  CASE WHEN CHARINDEX('MBI', c.BondPaidByNo) > 0",
-                "         THEN (SELECT MAX(RTrim(LTrim(b.BUSINESSNAME))) FROM MBI..MBI b (READUNCOMMITTED) WHERE b.ECSOBID = c.BondPaidByNo)",
-                "       WHEN CHARINDEX('MNI', c.BondPaidByNo) > 0",
-                "         THEN (SELECT MAX(CONCAT(RTrim(LTrim(IsNull(p.LNAME, ''))), ' ', RTrim(LTrim(IsNull(p.FNAME, ''))), ' ',"
-                " RTrim(LTrim(IsNull(p.MNAME, ''))))) FROM MNI..MNI p (READUNCOMMITTED) WHERE p.ECSOID = c.BondPaidByNo)",
-                "       ELSE '' END AS BondPaidBy,",
-                "  CASE c.TransmitStatusKey WHEN 2 THEN 'Pending' WHEN 3 THEN 'Sent' ELSE 'Unsent' END AS TransmitStatusKeyDescription,",
-                "  CASE WHEN IsNull(c.PROBABLECAUSE, 0) = 0 AND IsNull(c.NOPROBABLECAUSE, 0) = 0 THEN 'Unknown'",
-                "       WHEN c.PROBABLECAUSE = 1 THEN 'Yes' WHEN c.NOPROBABLECAUSE = 1 THEN 'No' ELSE 'Unknown' END AS Probable_Cause,",
-                "  CASE WHEN IsNull(c.CASEGROUP, 0) = 0 THEN 'Unsentenced'",
-                "       WHEN c.CASEGROUP > 0 AND c.CASETIMEREMAINING > 0 THEN 'Sentenced'",
-                "       WHEN c.CASEGROUP > 0 AND c.CASETIMEREMAINING = 0 THEN 'Time Served' END AS SENTENCE_STATUS,",
-                "  CASE WHEN c.FINESATISFIED = 1 AND c.CASEGROUP > 0 AND c.CASETIMEREMAINING = 0 THEN 'Closed'",
-                "       WHEN c.ACTIVE = 1 AND c.CANCEL = 1 AND c.BONDSATISFIED = 1 AND c.FINESATISFIED = 1 THEN NULL",
-                "       WHEN c.ACTIVE = 1 THEN 'Active'",
-                "       WHEN IsNull(c.CANCEL, 0) = 0 AND IsNull(c.BONDSATISFIED, 0) = 0 AND c.FINESATISFIED = 1 THEN NULL",
-                "       WHEN IsNull(c.CANCEL, 0) = 0 THEN 'Closed'",
-                "       ELSE 'Dismissed' END AS CASE_STATE,",
-                "  CASE WHEN c.Seal = 1 THEN 'Sealed' ELSE '' END AS IsSealed",
-                "FROM KRCASE c",
-                "WHERE c.BookNo = :BookNo",
-                "ORDER BY c.CaseInt"}));
-  newKey(qryCases);
-  source(dtsCases, "dtsCases", qryCases);
-
-  define(qryCharges, "qryCharges",
-         lines({"SELECT * FROM KRCHARGE", "WHERE BookNo = :BookNo And CaseNo = :CaseNo", "ORDER BY ChargeNo"}));
-  newKey(qryCharges);
-  source(dtsCharges, "dtsCharges", qryCharges);
-
-  define(qryKRDispo, "qryKRDispo",
-         lines({"SELECT * FROM KRDISPO", "WHERE BookNo = :BookNo And CaseNo = :CaseNo",
-                "ORDER BY dbo.JustTheDate(NEXTDISPODAY) DESC, dbo.JustTheTime(NEXTDISPOTIME) DESC"}));
-  qryKRDispo.afterInsert = &TdtmKarrow::qryKRDispoAfterInsert;
-  source(dtsKRDispo, "dtsKRDispo", qryKRDispo);
-
-  define(qryVictims, "qryVictims",
-         lines({"SELECT v.UNIQUEKEY, v.VICTIMID, v.BOOKNO, v.ECSOID, v.CASENO, v.VICECSOID, v.RELATIONSHIP, v.NOTIFYOFREL,"
-                " v.MESSAGE, v.VICTIMPINCODE, v.EMAIL_ADDRESS, v.VICTIMLANGUAGE, v.VICTIMPHONETYPE, v.INFOTOTELL, v.ARRESTNO,"
-                " v.OTHERNAME, v.VIC_UPDATE, v.ENTRYDATE, v.ENTRYTIME,",
-                "  m.LNAME AS VICLNAME, m.FNAME AS VICFNAME, m.MNAME AS VICMNAME,",
-                "  RTrim(LTrim(CONCAT(a.HOUSENU, ' ', a.QUAD, ' ', a.STREET))) AS ADDRESS, a.CITY, a.STATE, a.ZIP,",
-                "  (SELECT TOP 1 ph.PHONE FROM MNI..MNI_PHONE ph (READUNCOMMITTED)",
-                "    WHERE ph.ECSOID = v.VICECSOID AND ph.PHONETYPE IN (104000, 104002, 104001)",
-                "    ORDER BY ph.PRIMARYNUMBER DESC, CASE ph.PHONETYPE WHEN 104000 THEN 1 WHEN 104002 THEN 2 ELSE 3 END,"
-                " ph.[DATE] DESC) AS PHONE,",
-                "  m.HAIR, m.EYES, m.SEX, m.RACE, m.SSN, m.HEIGHT, m.WEIGHT, m.IDNO AS DRIVERLICENSENO, m.SID, m.FBI AS FBI_ID,"
-                " m.OCA AS OCA_ID, m.B_COUNTY AS PLACEOFBIRTH, m.CITIZEN_OF AS CITIZENSHIP, m.DOB, m.IDSTATE AS STATE_ID,"
-                " m.NCIC_FPC AS PRINTS,",
-                "  CASE WHEN m.DOB IS NULL OR m.DOB > GETDATE() THEN NULL",
-                "       ELSE DATEDIFF(year, m.DOB, GETDATE()) - CASE WHEN DATEADD(year, DATEDIFF(year, m.DOB, GETDATE()), m.DOB)"
-                " > GETDATE() THEN 1 ELSE 0 END END AS AGE,",
-                "  CFG.DBO.fnnv_IsJuvenile2(m.DOB, v.ENTRYDATE, GETDATE(), 'V') AS IsJuvenile,",
-                "  CASE WHEN IsNull(m.HENRY_TOP, '') = '' AND IsNull(m.HENRY_BOT, '') = '' THEN ''",
-                "       ELSE CONCAT(m.HENRY_TOP, '/', m.HENRY_BOT) END AS HENRY,",
-                "  (SELECT TOP 1 mg.IMAGE01 FROM MNI..MNI_MUG mg (READUNCOMMITTED)",
-                "    WHERE mg.ECSOID = v.VICECSOID AND mg.IMAGE_TYPE = 'F'",
-                "    ORDER BY dbo.JustTheDate(mg.[DATE]) DESC, dbo.JustTheTime(mg.[TIME]) DESC) AS VICIMAGE",
-                "FROM KRVICTIM v",
-                "  LEFT OUTER JOIN MNI..MNI m (READUNCOMMITTED) ON m.ECSOID = v.VICECSOID",
-                "  LEFT OUTER JOIN MNI..MNI_ADD a (READUNCOMMITTED) ON a.UNIQUEKEY =",
-                "    (SELECT TOP 1 a2.UNIQUEKEY FROM MNI..MNI_ADD a2 (READUNCOMMITTED)",
-                "      WHERE a2.ECSOID = v.VICECSOID AND a2.CURRENTADD = 1 ORDER BY a2.[DATE] DESC)",
-                "WHERE",
-                "  &Where",
-                "ORDER BY m.LNAME, m.FNAME"}));
-  // No victims until the case frame names its booking and case.
-  qryVictims.macroByName(QStringLiteral("Where")).value = QStringLiteral("1 = 0");
-  newKey(qryVictims);
-  source(dtsVictims, "dtsVictims", qryVictims);
-
-  define(qryKRMove, "qryKRMove",
-         lines({"Select M.MOVENO, M.MOVEINT, M.BOOKNO, M.ECSOID, M.ADDITIONALKEY, J.SSN, J.LNAME, J.FNAME, J.MNAME, J.TITLE,"
-                " J.RACE, J.SEX, J.DOB, M.APPROX_AGE, M.COMPLETE, M.TRANSREQ, M.DATE, M.TIME, M.SCHMOVDATE, M.SCHMOVTIME,"
-                " M.DEST, M.JUDGE, M.VEHICLE, M.COMMENTS, M.CANCELED, M.COURT, J.MEDICATION, J.ESCAPERISK,"
-                " J.SUICIDEW AS SUICIDERISK, M.FIRSTAPPEAR, J.NAMERELEAS AS RELEASED, M.[UPDATE], M.FACICODE, M.CITY,"
-                " M.FACILITY, M.STATE, M.MOVETYPE, M.CELLKEY, M.MOVELINK, M.UNIQUEKEY, M.FK_DISPO, Emp.[Name],"
-                " M.CreatedByFKey",
-                "From KRMove M",
-                "LEFT JOIN Karrow_KRHisto_View J ON j.Bookno = m.bookno",
-                "LEFT JOIN [EMPMAST].dbo.[EMPMAST] Emp on M.[CreatedByFKey] = emp.UniqueKey",
-                "Order By M.MoveNo"}));
-  newKey(qryKRMove);
-  source(dtsMove, "dtsMove", qryKRMove);
-
-  // ---- Events ------------------------------------------------------------
-  define(qryEvent, "qryEvent",
-         lines({"Select e.*,",
-                "  CASE WHEN fk_CfgMove IS NULL OR fk_CfgMove = '' THEN e.Location ELSE cm.Descript END AS Location_Disp",
-                "From KREvent e", "LEFT OUTER JOIN CfgMove cm ON Fk_CfgMove = cm.UniqueKey", "Where BookNo = :BookNo",
-                "Order By EventNo"}));
-  newKey(qryEvent);
-  qryEvent.afterPost = [this](DataSet &ds) { qryEventAfterPost(ds); };
-  source(dtsEvent, "dtsEvent", qryEvent);
-
-  define(qryEvnPer, "qryEvnPer",
-         lines({"Select p.*,",
-                "  CASE WHEN IsNull(p.EVNT_GENERATED, 0) <= 0 AND IsNull(p.INCDNT_GENERATED, 0) <= 0 THEN NULL",
-                "       WHEN IsNull(p.INCDNT_GENERATED, 0) <= 0 AND p.EVNT_GENERATED > 0 THEN 12",
-                "       WHEN p.INCDNT_GENERATED > 0 THEN 11 ELSE 0 END AS imgflag",
-                "From KREVNPER p", "Where p.EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY", "Order By p.IncidentNo"}));
-  newKey(qryEvnPer);
-  source(dtsEVNPer, "dtsEVNPer", qryEvnPer);
-
-  define(qryKRTickets, "qryKRTickets",
-         lines({"Select * From KRTICKET", "Where BookNo = :BookNo And EventNo = :EventNo", "Order By TicketNo"}));
-  newKey(qryKRTickets);
-  source(dtsKRTickets, "dtsKRTickets", qryKRTickets);
-
-  define(qryKRDispln, "qryKRDispln",
-         lines({"Select * From KRDISPLN", "Where BookNo = :BookNo And EventNo = :EventNo", "Order By DisplnNo"}));
-  newKey(qryKRDispln);
-  source(dtsKRDispln, "dtsKRDispln", qryKRDispln);
-
-  // ---- Medical screenings, property, visitors ----------------------------
-  define(qryMedical, "qryMedical", lines({"Select * From KRMEDI", "Where BookNo = :BookNo", "Order By MedicalNo"}));
-  newKey(qryMedical);
-  source(dtsMedical, "dtsMedical", qryMedical);
-
-  define(qryProperty, "qryProperty", lines({"Select * From KRIPROP", "Where BOOKNO = :BOOKNO", "Order By PROPERTYNO"}));
-  newKey(qryProperty);
-  qryProperty.afterScroll = [this](DataSet &ds) { qryPropertyAfterScroll(ds); };
-  source(dtsProperty, "dtsProperty", qryProperty);
-
-  define(qryPropItems, "qryPropItems",
-         lines({"Select i.*,",
-                "  (SELECT TOP 1 im.PIMAGE FROM KRIMAGES im (READUNCOMMITTED)",
-                "    WHERE im.FK_UNIQUEKEY = i.UNIQUEKEY AND im.IMAGE_TYPE = 'Property' ORDER BY im.AddedOn) AS PIMAGE",
-                "From KRPITEMS i", "Where i.BookNo = :BookNo And i.PropertyNo = :PropertyNo", "Order By i.PROPITEMNO"}));
-  newKey(qryPropItems);
-  source(dtsPropItems, "dtsPropItems", qryPropItems);
-
-  define(qryVisit, "qryVisit",
-         lines({"Select V.*, M.WARACT AS WARRANT,",
-                "  CASE WHEN V.STATUS = 1 THEN CAST(1 AS BIT) ELSE CAST(0 AS BIT) END AS CanVisit,",
-                "  CASE WHEN EXISTS (SELECT VI.UNIQUEKEY FROM KRVICTIM VI (READUNCOMMITTED)",
-                "    WHERE VI.BOOKNO = V.INM_BOOKNO AND VI.VICECSOID = V.VECSOID) THEN CAST(1 AS BIT) ELSE CAST(0 AS BIT) END AS ISVICTIM,",
-                "  CASE WHEN EXISTS (SELECT W.UNIQUEKEY FROM KRVisitWaiting W (READUNCOMMITTED)",
-                "    WHERE W.KRVisitFKey = V.UNIQUEKEY) THEN CAST(1 AS BIT) ELSE CAST(0 AS BIT) END AS WaitingList,",
-                "  dbo.JustTheDate((SELECT MIN(S.ScheduledDateTime) FROM KRVisitScheduled S (READUNCOMMITTED)",
-                "    WHERE S.KRVisitFKey = V.UNIQUEKEY AND S.ScheduledDateTime >= dbo.JustTheDate(GETDATE())",
-                "      AND IsNull(S.KRVSTLogFKey, '') = '')) AS ScheduledDate,",
-                "  dbo.JustTheTime((SELECT MIN(S.ScheduledDateTime) FROM KRVisitScheduled S (READUNCOMMITTED)",
-                "    WHERE S.KRVisitFKey = V.UNIQUEKEY AND S.ScheduledDateTime >= dbo.JustTheDate(GETDATE())",
-                "      AND IsNull(S.KRVSTLogFKey, '') = '')) AS ScheduledTime",
-                "From KRVISIT V",
-                "LEFT OUTER JOIN MNI..MNI M (READUNCOMMITTED) ON M.ECSOID = V.VECSOID",
-                "Where V.INM_BOOKNO = :BOOKNO",
-                "Order By V.VisitNo"}));
-  newKey(qryVisit);
-  qryVisit.afterScroll = [this](DataSet &ds) { qryVisitAfterScroll(ds); };
-  source(dtsVisit, "dtsVisit", qryVisit);
-
-  define(qryVstLog, "qryVstLog",
-         lines({"Select * From KRVSTLOG", "Where BookNo = :BookNo",
-                "Order By dbo.JustTheDate(VISITDATE) DESC, dbo.JustTheTime(TIMEIN) DESC"}));
-  newKey(qryVstLog);
-  source(dtsVstLog, "dtsVstLog", qryVstLog);
-
-  // ---- Keep-from -----------------------------------------------------------
-  const QStringList keepFromColumns = lines(
-      {"Select K.[BOOKNO], K.[ECSOID], K.KPF_BOOKNO, K.[KPF_MNINO], K.[LNAME], K.[FNAME], K.[MNAME], K.[FACILITY],"
-       " K.[CELLNO], K.[KPFROM_INM_PIC], K.[KPFROM_COMMENTS], K.[VIC_UPDATE], K.[UNIQUEKEY], J.JUVENILE,"
-       " K.KeepFromType, K.AddedByPerno, E.NAME, K.AddedOn"});
-  define(qryKpFrom, "qryKpFrom",
-         keepFromColumns + lines({"From KRKpFrom K",
-                                  "LEFT OUTER JOIN Karrow_KRHisto_View J ON J.BOOKNO = K.BOOKNO",
-                                  "LEFT OUTER JOIN EMPMAST.dbo.EMPMAST E ON K.AddedByPerno = E.Perno",
-                                  "Where K.ECSOID = :ECSOID", "Order By K.LName, K.FName"}));
-  newKey(qryKpFrom);
-  source(dtsKpFrom, "dtsKpFrom", qryKpFrom);
-
-  define(qryDeletedKeepFrom, "qryDeletedKeepFrom",
-         QStringList{keepFromColumns.first() + QStringLiteral(", K.Comment, K.DeleteDate")} +
-             lines({"From [KeepFromHistory] as K",
-                    "LEFT OUTER JOIN Karrow_KRHisto_View J ON J.BOOKNO = K.BOOKNO",
-                    "LEFT OUTER JOIN EMPMAST.dbo.EMPMAST E ON K.AddedByPerno = E.Perno",
-                    "Where K.ECSOID = :ECSOID", "Order By K.LName, K.FName"}));
-  qryDeletedKeepFrom.setReadOnly(true);
-  source(dtsDeletedKeepFrom, "dtsDeletedKeepFrom", qryDeletedKeepFrom);
-
-  // ---- Booking lists of the record view -----------------------------------
-  define(qryInmatesCharges, "qryInmatesCharges",
-         lines({"SELECT CH.BOOKNO, CH.ECSOID, CH.CASENO, CH.CHARGENO, CH.FSN, CH.FSDESC, CH.FCICCODEV, C.ACTIVE, C.SEAL,",
-                "  CASE WHEN CH.BondChargeAmount < 0 THEN '' ELSE CAST (CH.BondChargeAmount AS VarChar (15)) END AS BondAmount",
-                "FROM KRCHARGE CH (READUNCOMMITTED)",
-                "INNER join KRCASE C (READUNCOMMITTED) on CH.CASENO = C.CASENO and CH.BOOKNO = C.BOOKNO and CH.BOOKNO= :BOOKNO",
-                "order by C.CaseNo, CH.ChargeNo"}));
-  qryInmatesCharges.setReadOnly(true);
-  source(dtsInmatesCharges, "dtsInmatesCharges", qryInmatesCharges);
-
-  define(qryPrevBookings, "qryPrevBookings",
-         lines({"SELECT BOOKNO, ECSOID, UNIQUEKEY, InmateTimeServed, dbo.JustTheDate(RELDATE) AS RELDATE,"
-                " dbo.JustTheTime(RELTIME) AS RELTIME, dbo.JustTheDate(BOOKDATE) AS BOOKDATE,",
-                "  (DATEDIFF(day,dbo.JustTheDate(BOOKDATE),dbo.JustTheDate(RELDATE)) + 1) as ConfinmentDays",
-                "FROM KRHisto (READUNCOMMITTED)", "WHERE ECSOID = :ECSOID",
-                "ORDER BY dbo.JustTheDate(RELDATE) DESC, dbo.JustTheTime(RELTIME) DESC"}));
-  qryPrevBookings.setReadOnly(true);
-  source(dtsPrevBookings, "dtsPrevBookings", qryPrevBookings);
-
-  // Opened only so that audit rows can be appended to it.
-  define(qryJailTransLog, "qryJailTransLog",
-         lines({"Select top 5 [KEY1], [KEY2], [KEY3], [NOTE1], [NOTE2], [NOTE3], [USER_ID], [USER_KEY], [EVENT],"
-                " [EVENT_TABLE], [EVENT_STAMP], [EVENT_DATE], [EVENT_TIME], [UNIQUEKEY]",
-                "From JailTransLog (READUNCOMMITTED)"}));
-
-  define(qryInmateTracking_Select, "qryInmateTracking_Select",
-         lines({"SELECT * FROM INMATETRACKING WHERE BOOKNO = :BookingNumber AND ACTIVE = 1"}));
-  qryInmateTracking_Select.setReadOnly(true);
-  source(dtsInmateTracking_Select, "dtsInmateTracking_Select", qryInmateTracking_Select);
-
-  define(qryGetInmateFullName, "qryGetInmateFullName",
-         {QStringLiteral("Select ") + fullNameSql() + QStringLiteral(" AS FullName"),
-          QStringLiteral("From Karrow_KRHisto_View"), QStringLiteral("Where BookNo = :BookNo")});
-  qryGetInmateFullName.setReadOnly(true);
-
-  define(qryCellHistory, "qryCellHistory",
-         {QStringLiteral("Select dbo.JustTheDate(DATE) AS DATE, dbo.JustTheTime(TIME) AS TIME, DEST, Complete, Canceled,"),
-          QStringLiteral("  ") + fullNameSql(QStringLiteral("E")) + QStringLiteral(" AS CreatedByFullName"),
-          QStringLiteral("From KRMove (ReadUncommitted)"),
-          QStringLiteral("LEFT JOIN Empmast.dbo.Empmast E (ReadUncommitted) ON CreatedByFKey = E.UniqueKey"),
-          QStringLiteral("Where BookNo = :BookNo AND ECSOID = :ECSOID AND MOVETYPE = 'C'"),
-          QStringLiteral("Order By dbo.JustTheDate(DATE) DESC, dbo.JustTheTime(TIME) DESC")});
-  qryCellHistory.setReadOnly(true);
-  source(dtsCellHistory, "dtsCellHistory", qryCellHistory);
-
-  define(qryDeleteDispo_Movement_Link, "qryDeleteDispo_Movement_Link",
-         lines({"DELETE KRMove WHERE MOVELINK = :MOVELINK"}));
-  define(qryDeleteCaseVictims, "qryDeleteCaseVictims",
-         lines({"DELETE KRVICTIM WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"}));
-  define(qryDeleteCaseCharges, "qryDeleteCaseCharges",
-         lines({"DELETE KRCHARGE WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"}));
-
-  define(qryCicReplies, "qryCicReplies",
-         lines({"SELECT jc.UniqueKey, jc.CICRequest_FKey, jc.EmpMast_FKey, jc.Inmate_FKey, jc.RequestDate,",
-                "  cr.[DATETIME] AS ReplyDate, cr.MessageType,",
-                "  IsNull(cr.MessageText, '<No Reply Received from CIC>') AS CicText",
-                "FROM CICRequest jc (READUNCOMMITTED)",
-                "LEFT OUTER JOIN [Quentar].[dbo].CicReplies cr (READUNCOMMITTED) ON jc.CICRequest_FKey = cr.RequestUniqueFKey",
-                "WHERE jc.Inmate_FKey = :inmateUniqueKey",
-                "ORDER BY jc.RequestDate DESC"}));
-  qryCicReplies.setReadOnly(true);
-  source(dtsCicReplies, "dtsCicReplies", qryCicReplies);
-
-  // ---- Scratch queries -------------------------------------------------------
-  define(qryGeneric, "qryGeneric", {});
-  define(qryGeneric2, "qryGeneric2", {});
-  define(qryGeneric3, "qryGeneric3", {});
-  define(qryGeneric4, "qryGeneric4", {});
-  source(dtsGeneric, "dtsGeneric", qryGeneric);
-  source(dtsGeneric2, "dtsGeneric2", qryGeneric2);
-  source(dtsGeneric3, "dtsGeneric3", qryGeneric3);
-  source(dtsGeneric4, "dtsGeneric4", qryGeneric4);
-
-  // ---- Assessments and suicide screening ------------------------------------
-  define(qryAnswer, "qryAnswer",
-         lines({"Select [BOOKNO], [ECSOID], [OFFICERID], [SURVEYDATE], [SURVEYTIME], [QUESTION], [QUESTDESC], [ANSWER],"
-                " [HIGHRISK], [CORRECT], [POINTS], [COMMENTS], [UNIQUEKEY]",
-                "From KRSuRRes", "Where BookNo = :BookNo", "order by question"}));
-  newKey(qryAnswer);
-  source(dtsAnswer, "dtsAnswer", qryAnswer);
-
-  define(qryAsses, "qryAsses", lines({"Select * From KRAsses", "Where BookNo = :BookNo", "Order By AssessDate"}));
-  newKey(qryAsses);
-  source(dsAsses, "dsAsses", qryAsses);
-
-  define(qrySuiSummary, "qrySuiSummary",
-         {QStringLiteral("Select S.[UNIQUEKEY], S.[BOOKNO], S.[ECSOID], S.[SURVEYDATE], S.[SURVEYTIMESTART],"
-                         " S.[SURVEYTIMEEND], S.[HIGH_RISK], S.[CompletedByNo], ") +
-              fullNameSql(QStringLiteral("E")) + QStringLiteral(" AS FullName"),
-          QStringLiteral("From KRSuiSum S"),
-          QStringLiteral("LEFT OUTER JOIN EmpMast.dbo.EMPMAST E ON S.CompletedByNo = E.Perno"),
-          QStringLiteral("Where BookNo = :BookNo"), QStringLiteral("Order By S.SurveyDate, S.SURVEYTIMESTART DESC")});
-  newKey(qrySuiSummary);
-  source(dsSuiSummary, "dsSuiSummary", qrySuiSummary);
-
-  define(qrySuicidalTest, "qrySuicidalTest", {});
-
-  define(qryKRCUSTODYASSESS, "qryKRCUSTODYASSESS",
-         lines({"Select * From KRCUSTODYASSESS", "Where BOOKNO = :BookNo", "Order By CUSTASSESSDATETIME DESC"}));
-  newKey(qryKRCUSTODYASSESS);
-  source(dtsKRCUSTODYASSESS, "dtsKRCUSTODYASSESS", qryKRCUSTODYASSESS);
-
-  define(qryAllCurrentCharges, "qryAllCurrentCharges",
-         lines({"Select * From KRCHARGE (READUNCOMMITTED)", "Where BookNo = :BookNo", "Order By CASENO, ChargeNo"}));
-  qryAllCurrentCharges.setReadOnly(true);
-  source(dtsAllCurrentCharges, "dtsAllCurrentCharges", qryAllCurrentCharges);
-
-  define(qryPriorConvictions, "qryPriorConvictions",
-         lines({"Select H.BOOKDATE, H.RELDATE, C.CASENO, CH.CHARGENO, CH.FSN, CH.FSDESC, CH.FCICCODEV, H.JUVENILE",
-                "From KRHISTO H (READUNCOMMITTED)",
-                "Inner Join KRCASE C (READUNCOMMITTED) On C.BOOKNO = H.BOOKNO",
-                "Inner Join KRCHARGE CH (READUNCOMMITTED) On CH.BOOKNO = C.BOOKNO And CH.CASENO = C.CASENO",
-                "Inner Join CfgChrSt S (READUNCOMMITTED) On S.CHARGE_STATUS_CODE = CH.CHRGDISPO",
-                "Where H.ECSOID = :ECSOID And S.IncludeOnPriorCharges = 1",
-                "  And IsNull(C.CANCEL, 0) = 0 And C.CaseStartTime IS NOT NULL",
-                "Order By H.BOOKDATE DESC, C.CASENO, CH.CHARGENO"}));
-  qryPriorConvictions.setReadOnly(true);
-  source(dtsPriorConvictions, "dtsPriorConvictions", qryPriorConvictions);
-
-  // ---- Head counts and booking counts ----------------------------------------
-  define(qryHeadCount, "qryHeadCount", {});
-  source(dsHeadCount, "dsHeadCount", qryHeadCount);
-
-  define(qryHighestCase, "qryHighestCase",
-         lines({"Select TOP 1 CASENO, CASEINT From KRCASE (READUNCOMMITTED)", "Where BOOKNO = :BookNo",
-                "Order By CASEINT DESC"}));
-  qryHighestCase.setReadOnly(true);
-
-  define(qryInmateCountRefresh, "qryInmateCountRefresh",
-         lines({"SELECT COUNT(BOOKNO) AS EXPR FROM KARROW (READUNCOMMITTED) WHERE NAMERELEAS =:NAMERELEAS AND CHECKEDIN ="
-                " :CHECKEDIN AND FACICODE = :FACICODE"}));
-  qryInmateCountRefresh.setReadOnly(true);
-
-  define(qryGetTimesInJail, "qryGetTimesInJail", {});
-
-  define(qryHeadCountDescrepancy, "qryHeadCountDescrepancy",
-         lines({"Select BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, CELLNO, DOB, BOOKDATE, FACILITY",
-                "From KARROW (READUNCOMMITTED)",
-                "Where FACICODE = :FaciCode And NAMERELEAS = 0 And CHECKEDIN = 1 And IsNull(CELLKEY, 0) = 0",
-                "Order By LNAME, FNAME, MNAME"}));
-  qryHeadCountDescrepancy.setReadOnly(true);
-
-  // ---- Sentencing ----------------------------------------------------------------
-  define(qrySentenceAdjustments, "qrySentenceAdjustments",
-         lines({"Select BookNo, AdjusterID, AdjusterName, AdjustmentAmount, AdjustmentComments, AdjustmentID,"
-                " AdjustmentKind, AdjustmentScope, AdjustmentTime, UNIQUEKEY",
-                "From SentenceAdjustments", "Where BookNo = :BookNo", "Order By AdjustmentTime"}));
-  newKey(qrySentenceAdjustments);
-  source(dtsSentenceAdjustments, "dtsSentenceAdjustments", qrySentenceAdjustments);
-
-  define(qrySentenceAdjCaseList, "qrySentenceAdjCaseList",
-         lines({"Select AdjustmentID, BookNo, CaseNo, UNIQUEKEY", "From SentenceAdjCaseList", "Where BookNo = :BookNo",
-                "Order By CaseNo"}));
-  newKey(qrySentenceAdjCaseList);
-  source(dtsSentenceAdjCaseList, "dtsSentenceAdjCaseList", qrySentenceAdjCaseList);
-
-  define(qryCalculateBonds, "qryCalculateBonds", {});
-
-  define(qryReleasedCases, "qryReleasedCases",
-         lines({"Select * From KRCASE (READUNCOMMITTED)", "Where BOOKNO = :BookNo", "Order By CASEINT"}));
-  qryReleasedCases.setReadOnly(true);
-
-  define(qryReleasedKR, "qryReleasedKR", lines({"Select * From KRHISTO (READUNCOMMITTED)", "Where BOOKNO = :BookNo"}));
-  qryReleasedKR.setReadOnly(true);
-
-  define(qryDOCTemp, "qryDOCTemp",
-         lines({"Select BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, CELLNO, BOOKDATE, BOOKTIME, InmateReleaseTime,"
-                " DOCNumber, FACILITY",
-                "From KARROW (READUNCOMMITTED)", "Where FACICODE = :FaciCode And DOC = 1 And NAMERELEAS = 0",
-                "Order By LNAME, FNAME, MNAME"}));
-  qryDOCTemp.setReadOnly(true);
-
-  define(qryDOCTotals, "qryDOCTotals",
-         lines({"Select * From DOCTotals (READUNCOMMITTED)", "Where FACICODE = :FaciCode",
-                "Order By REPORTDATE DESC, CATEGORY"}));
-  qryDOCTotals.setReadOnly(true);
-  source(dtsDOCTotals, "dtsDOCTotals", qryDOCTotals);
-
-  define(qryCalculateFines, "qryCalculateFines",
-         lines({"Select CASENO, IsNull(SUM(FINE), 0) AS TotalFines", "From KRCHARGE (READUNCOMMITTED)",
-                "Where BOOKNO = :BookNo", "Group By CASENO", "Order By CASENO"}));
-  qryCalculateFines.setReadOnly(true);
-
-  define(qryCalcTotalFines, "qryCalcTotalFines",
-         lines({"Select IsNull(SUM(FINE), 0) AS TotalFines", "From KRCHARGE (READUNCOMMITTED)", "Where BOOKNO = :BookNo"}));
-  qryCalcTotalFines.setReadOnly(true);
-
-  define(qryGetTotalFinesAndBonds, "qryGetTotalFinesAndBonds",
-         lines({"SELECT IsNull(SUM(FINE), 0) AS TotalFines, IsNull(SUM(BondChargeAmount), 0) AS TotalBonds",
-                "FROM KRCHARGE (READUNCOMMITTED)", "WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"}));
-  qryGetTotalFinesAndBonds.setReadOnly(true);
-
-  define(qryHasNoBondCases, "qryHasNoBondCases",
-         lines({"Select CASENO From KRCASE (READUNCOMMITTED)",
-                "Where BOOKNO = :BookNo And ACTIVE = 1 And IsNull(CANCEL, 0) = 0 And BONDNONE = 1"}));
-  qryHasNoBondCases.setReadOnly(true);
-
-  define(qryHasIncompleteBondInfo, "qryHasIncompleteBondInfo",
-         lines({"Select CASENO From KRCASE (READUNCOMMITTED)",
-                "Where BOOKNO = :BookNo And ACTIVE = 1 And IsNull(CANCEL, 0) = 0",
-                "  And IsNull(BONDNONE, 0) = 0 And IsNull(BONDLEO, 0) = 0 And IsNull(BONDJUD, 0) = 0"}));
-  qryHasIncompleteBondInfo.setReadOnly(true);
-
-  define(qrySelectedCharges, "qrySelectedCharges",
-         lines({"Select * From KRCHARGE (READUNCOMMITTED)", "Where BookNo = :BookNo And CaseNo = :CaseNo",
-                "Order By ChargeNo"}));
-  qrySelectedCharges.setReadOnly(true);
-  source(dtsSelectedCharges, "dtsSelectedCharges", qrySelectedCharges);
-
-  // ---- Officer log, tracking, check-in and check-out --------------------------
-  define(qryOfficerLog, "qryOfficerLog",
-         lines({"Select JAILLOGNO, [DATE], [TIME], LOGENTRY, OFFICER, PERNO, USERNAME, PRIORITY, LOGCODE, CODEDESC,"
-                " FACICODE, FACILITY, DOORMSCODE, DOORMSDESC, VIC_UPDATE, UNIQUEKEY, OccurrenceDateTime, WatchLogFKey,"
-                " CellNo, runningcount",
-                "From KRLOG", "Where JailLogNo = :JailLogNo"}));
-  newKey(qryOfficerLog);
-  source(dtsOfficerLog, "dtsOfficerLog", qryOfficerLog);
-
-  define(qryJL_KR_XRef, "qryJL_KR_XRef",
-         lines({"Select X.BOOKNO, X.MNINO, X.JAILOGNO, X.UNIQUEKEY, L.LOGCODE, L.CODEDESC, L.[DATE], L.[TIME], L.FACILITY,"
-                " L.DOORMSCODE, L.DOORMSDESC, L.PERNO, L.OFFICER, L.FACICODE",
-                "From JL_KR_XREF X",
-                "Left Outer Join KRLOG L (READUNCOMMITTED) On L.JAILLOGNO = X.JAILOGNO",
-                "Where X.BOOKNO = :BookNo", "Order By X.JAILOGNO"}));
-  newKey(qryJL_KR_XRef);
-  source(dtsJL_KR_XRef, "dtsJL_KR_XRef", qryJL_KR_XRef);
-
-  define(qryInmateTracking, "qryInmateTracking",
-         lines({"Select * From INMATETRACKING (READUNCOMMITTED)", "Where BOOKNO = :BookNo",
-                "Order By dbo.JustTheDate(CHECKINDATE) DESC, dbo.JustTheTime(CHECKINTIME) DESC"}));
-  qryInmateTracking.setReadOnly(true);
-  source(dtsInmateTracking, "dtsInmateTracking", qryInmateTracking);
-
-  define(qryTrackingHist, "qryTrackingHist",
-         lines({"Select * From INMATETRACKING (READUNCOMMITTED)", "Where MNINO = :MNINo",
-                "Order By dbo.JustTheDate(CHECKINDATE) DESC, dbo.JustTheTime(CHECKINTIME) DESC"}));
-  qryTrackingHist.setReadOnly(true);
-
-  define(qryCheckInOut, "qryCheckInOut",
-         lines({"Select * From CheckInOut", "Where BookNo = :BookNo", "Order By CheckInTime DESC"}));
-  newKey(qryCheckInOut);
-  source(dtsCheckInOut, "dtsCheckInOut", qryCheckInOut);
-
-  define(qryCheckInOutLog, "qryCheckInOutLog",
-         lines({"Select C.*, CASE C.CheckInReasonCode WHEN -1 THEN 'Booked' ELSE '' END AS CheckInReason,",
-                "  CASE C.CheckOutReasonCode WHEN -2 THEN 'Released' ELSE '' END AS CheckOutReason",
-                "From CheckInOut C (READUNCOMMITTED)", "Where C.BookNo = :BookNo", "Order By C.CheckInTime"}));
-  qryCheckInOutLog.setReadOnly(true);
-  source(dtsCheckInOutLog, "dtsCheckInOutLog", qryCheckInOutLog);
-
-  define(qryGroupCheckInOut, "qryGroupCheckInOut",
-         lines({"Select BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, CELLNO, CHECKEDIN, UNIQUEKEY",
-                "From KARROW (READUNCOMMITTED)", "Where FACICODE = :FaciCode And NAMERELEAS = 0",
-                "Order By LNAME, FNAME, MNAME"}));
-  qryGroupCheckInOut.setReadOnly(true);
-
-  define(qryErrorLog, "qryErrorLog",
-         lines({"Select top 5 [DATE], [TIME], [DESCRIPTION], [MODULE], [ERRORPLACE], [UNIQUEKEY] From ErrorLog"
-                " (READUNCOMMITTED)"}));
-  newKey(qryErrorLog);
-
-  // ---- Look-ups -------------------------------------------------------------------
-  define(qryLookupWorkReleaseColor, "qryLookupWorkReleaseColor",
-         lines({"Select WORKRELTYPE, COLOR AS WORKRELCOLOR From CFGWORKREL (READUNCOMMITTED)", "Order By WORKRELTYPE"}));
-  qryLookupWorkReleaseColor.setReadOnly(true);
-
-  define(qryKeepFromTypes, "qryKeepFromTypes", lines({"Select * from CfgKeepFromTypes (READUNCOMMITTED)"}));
-  qryKeepFromTypes.addFieldDef(FieldDef{QStringLiteral("Description"), FieldType::String, 20, false, {}, {}});
-  qryKeepFromTypes.addFieldDef(FieldDef{QStringLiteral("UniqueKey"), FieldType::String, 25, false, {}, {}});
-  qryKeepFromTypes.afterInsert = &TdtmKarrow::qryKRDispoAfterInsert;
-  source(dtsKeepFromTypes, "dtsKeepFromTypes", qryKeepFromTypes);
-
-  define(qryBedStatus, "qryBedStatus",
-         lines({"Select * From CFGBED (READUNCOMMITTED)", "Where CELLKEY = :CellKey", "Order By BEDNO"}));
-  qryBedStatus.setReadOnly(true);
-
-  define(qryReservedCells, "qryReservedCells",
-         lines({"Select * From CFGBED (READUNCOMMITTED)", "Where ReserveBookFKey = :BookUniqueKey", "Order By CELLNO, BEDNO"}));
-  qryReservedCells.setReadOnly(true);
-
-  // Description of a property type: on the configuration database of the
-  // jail configuration module (DataModuleCreate).
-  define(qryGetPropertyType, "qryGetPropertyType",
-         lines({"SELECT LongDescr FROM CFGCHOICES (READUNCOMMITTED) WHERE CHOICEID = :CHOICEID"}));
-  qryGetPropertyType.setReadOnly(true);
-
-  // ---- Events: scratch and append datasets ----------------------------------
-  define(qryKarrowInm, "qryKarrowInm",
-         lines({"SELECT BOOKNO,ECSOID,LNAME,FNAME,MNAME,FACILITY,CELLNO,INMPICTURE,CELLKEY FROM KARROW (READUNCOMMITTED)"
-                " WHERE BOOKNO <> :BookNo"}));
-  qryKarrowInm.setReadOnly(true);
-  define(qryEvntPersonSelect, "qryEvntPersonSelect", {});
-  source(dtsqryEvntPersonSelect, "dtsqryEvntPersonSelect", qryEvntPersonSelect);
-  define(qryInsertEvent, "qryInsertEvent", lines({"Select * From KREVENT", "Where UNIQUEKEY = :UNIQUEKEY"}));
-  newKey(qryInsertEvent);
-  define(qryAddEvent, "qryAddEvent", lines({"Select * From KREVENT", "Where 1 = 0"}));
-  newKey(qryAddEvent);
-  define(qryAddEventPer, "qryAddEventPer", lines({"Select * From KREVNPER", "Where 1 = 0"}));
-  newKey(qryAddEventPer);
-  define(qryGetOrigialFromKREvent, "qryGetOrigialFromKREvent",
-         lines({"Select ECSOID, BOOKNO, UNIQUEKEY From KREVENT (READUNCOMMITTED)", "Where UNIQUEKEY = :EVNT_UNIQUEKEY"}));
-  qryGetOrigialFromKREvent.setReadOnly(true);
-  define(qryGetBookNoFromKRAndKRHisto, "qryGetBookNoFromKRAndKRHisto",
-         lines({"Select BOOKNO, ECSOID From KARROW (READUNCOMMITTED) Where UNIQUEKEY = :UniqueKey", "UNION",
-                "Select BOOKNO, ECSOID From KRHISTO (READUNCOMMITTED) Where UNIQUEKEY = :UniqueKey"}));
-  qryGetBookNoFromKRAndKRHisto.setReadOnly(true);
-
-  // ---- Property pictures and issued property -----------------------------------
-  define(qryKRImages, "qryKRImages",
-         lines({"Select * From KRIMAGES", "Where FK_UNIQUEKEY = :FK_UNIQUEKEY", "Order By AddedOn"}));
-  newKey(qryKRImages);
-  source(dtsKRImages, "dtsKRImages", qryKRImages);
-
-  define(qryKRIssuedProp, "qryKRIssuedProp",
-         lines({"Select I.UniqueKey, I.BookNo, I.CfgIssuePropFKey, I.CfgIssuePropSizeFKey, I.Returned, I.Quantity,"
-                " I.IssuedOn, I.IssuedByPerNo, I.ReceivedOn, I.ReceivedByPerNo,",
-                "  CASE WHEN I.IssuedOn IS NULL THEN 'Unknown' ELSE CONVERT(varchar(10), I.IssuedOn, 101) END AS IssuedOnDisp,",
-                "  CASE WHEN I.IssuedOn IS NULL THEN '' ELSE CONVERT(varchar(12), I.IssuedOn, 114) END AS IssuedOnTimeDisp,",
-                "  CASE WHEN I.ReceivedOn IS NULL AND I.Returned = 1 THEN 'Unknown' ELSE CONVERT(varchar(10), I.ReceivedOn, 101)"
-                " END AS ReceivedOnDisp,",
-                "  EI.NAME AS IssuedByName, ER.NAME AS ReceivedByName, P.Description AS Item, S.Description AS Size",
-                "From KRIssuedProp I",
-                "Left Outer Join CfgIssueProp P (READUNCOMMITTED) On P.UniqueKey = I.CfgIssuePropFKey",
-                "Left Outer Join CfgIssuePropSize S (READUNCOMMITTED) On S.UniqueKey = I.CfgIssuePropSizeFKey",
-                "Left Outer Join EMPMAST.dbo.EMPMAST EI (READUNCOMMITTED) On EI.PERNO = I.IssuedByPerNo",
-                "Left Outer Join EMPMAST.dbo.EMPMAST ER (READUNCOMMITTED) On ER.PERNO = I.ReceivedByPerNo",
-                "Where I.BookNo = :BookNo",
-                "Order By I.IssuedOn DESC, P.Description, S.Description"}));
-  newKey(qryKRIssuedProp);
-  source(dtsKRIssuedProp, "dtsKRIssuedProp", qryKRIssuedProp);
-
-  // ---- Special requirements, watches, visitation restrictions ------------------
-  define(qrySpecialRequirements, "qrySpecialRequirements",
-         lines({"Select R.UniqueKey, R.FK_KRUniqueKey, R.FK_SRUniqueKey, R.StartDate, R.EndDate, R.Comments, R.AddedByPerno,"
-                " R.AddedOn, R.LastModifiedBy, R.LastModifiedOn, C.Description, C.MealService,",
-                "  EA.NAME AS AddedByName, EM.NAME AS ModifiedLastName",
-                "From KRSpecialRequirements R",
-                "Left Outer Join CfgSpecialRequirements C (READUNCOMMITTED) On C.UniqueKey = R.FK_SRUniqueKey",
-                "Left Outer Join EMPMAST.dbo.EMPMAST EA (READUNCOMMITTED) On EA.PERNO = R.AddedByPerno",
-                "Left Outer Join EMPMAST.dbo.EMPMAST EM (READUNCOMMITTED) On EM.PERNO = R.LastModifiedBy",
-                "Where R.FK_KRUniqueKey IN (Select UNIQUEKEY From Karrow_KRHisto_View Where BOOKNO = :BookNo)",
-                "  And CASE WHEN IsNull(dbo.JustTheDate(R.StartDate), dbo.JustTheDate(GETDATE())) <= dbo.JustTheDate(GETDATE())",
-                "             And IsNull(dbo.JustTheDate(R.EndDate), dbo.JustTheDate(GETDATE())) >= dbo.JustTheDate(GETDATE())",
-                "           THEN 0 ELSE 1 END = :ActiveIndex",
-                "Order By IsNull(dbo.JustTheDate(R.EndDate), dbo.JustTheDate(GETDATE())),",
-                "  IsNull(dbo.JustTheDate(R.StartDate), dbo.JustTheDate(GETDATE()))"}));
-  newKey(qrySpecialRequirements);
-  source(dtsSpecialRequirements, "dtsSpecialRequirements", qrySpecialRequirements);
-
-  define(qryKRWatchLog, "qryKRWatchLog",
-         lines({"Select W.UniqueKey, W.BookNo, W.EcsoId, W.WatchTypeFKey, W.WatchStart, W.WatchStartPerNo, W.WatchEnd,"
-                " W.WatchEndPerNo, W.Suspend, W.Complete, T.Description AS WatchDesc,",
-                "  CASE WHEN W.Complete = 1 THEN 2 WHEN W.Suspend = 1 THEN 1 ELSE -1 END AS StatusFlag",
-                "From KRWatchLog W",
-                "Left Outer Join CfgWatchType T (READUNCOMMITTED) On T.UniqueKey = W.WatchTypeFKey",
-                "Where W.BookNo = :BookNo",
-                "Order By W.Complete, W.Suspend DESC, W.WatchStart DESC"}));
-  newKey(qryKRWatchLog);
-  source(dtsKRWatchLog, "dtsKRWatchLog", qryKRWatchLog);
-
-  define(qryKRVisitRestrictionLog, "qryKRVisitRestrictionLog",
-         lines({"Select R.UniqueKey, R.BookNo, R.Status, R.EnteredOn, R.EnteredByPerNo, R.ExpireDate, R.Comment, R.CancelOn,"
-                " R.CancelByPerNo,",
-                "  CASE WHEN R.ExpireDate IS NULL THEN 'Indefinite' ELSE CONVERT(varchar(10), R.ExpireDate, 101) END AS"
-                " ExpireDateDisp,",
-                "  EE.NAME AS EnteredByName, EC.NAME AS CancelByName",
-                "From KRVisitRestrictionLog R",
-                "Left Outer Join EMPMAST.dbo.EMPMAST EE (READUNCOMMITTED) On EE.PERNO = R.EnteredByPerNo",
-                "Left Outer Join EMPMAST.dbo.EMPMAST EC (READUNCOMMITTED) On EC.PERNO = R.CancelByPerNo",
-                "Where R.BookNo = :BookNo",
-                "Order By R.Status, ExpireDateDisp DESC"}));
-  newKey(qryKRVisitRestrictionLog);
-  source(dtsKRVisitRestrictionLog, "dtsKRVisitRestrictionLog", qryKRVisitRestrictionLog);
-
-  // ---- Scheduled visits -------------------------------------------------------------
-  define(qryScheduledVisits, "qryScheduledVisits",
-         lines({"SELECT UniqueKey, KRVisitFKey, KRVSTLogFKey, ScheduledDateTime, dbo.JustTheDate (ScheduledDateTime) AS"
-                " ScheduledDate, CASE WHEN (KRVSTLogFKey IS NOT NULL) OR (KRVSTLogFKey <> '') THEN CAST (1 AS BIT) ELSE"
-                " CAST (0 AS BIT) END AS VisitComplete, ConfirmedNoShow",
-                "FROM KRVisitScheduled (READUNCOMMITTED)", "WHERE KRVisitFKey = :KRVisitFKey",
-                "ORDER BY ScheduledDateTime DESC"}));
-  newKey(qryScheduledVisits);
-  source(dtsScheduledVisits, "dtsScheduledVisits", qryScheduledVisits);
-
-  define(qryGroupScheduleVisitInmates, "qryGroupScheduleVisitInmates",
-         lines({"Select K.BOOKNO, K.ECSOID, K.LNAME, K.FNAME, K.MNAME, K.TITLE, K.CELLNO, K.UNIQUEKEY,",
-                "  (SELECT COUNT(V.UNIQUEKEY) FROM KRVISIT V (READUNCOMMITTED) WHERE V.INM_BOOKNO = K.BOOKNO"
-                " AND V.STATUS = 1) AS AllowedVisitors",
-                "From KARROW K (READUNCOMMITTED)",
-                "Where K.FACICODE = :FaciCode And K.NAMERELEAS = 0 And K.ALLOWVISIT = 1",
-                "Order By K.LNAME, K.FNAME, K.MNAME"}));
-  qryGroupScheduleVisitInmates.setReadOnly(true);
-  source(dtsGroupScheduleVisitInmates, "dtsGroupScheduleVisitInmates", qryGroupScheduleVisitInmates);
-
-  define(qryGroupScheduleVisitVisitors, "qryGroupScheduleVisitVisitors",
-         lines({"Select S.UniqueKey, S.KRVisitFKey, S.KRVSTLogFKey, S.ScheduledDateTime, V.VECSOID, V.LNAME, V.FNAME,"
-                " V.MNAME, V.RELATIONSHIP, V.INM_BOOKNO",
-                "From KRVisitScheduled S",
-                "Inner Join KRVISIT V (READUNCOMMITTED) On V.UNIQUEKEY = S.KRVisitFKey",
-                "Where V.INM_BOOKNO = :BookNo",
-                "Order By S.ScheduledDateTime"}));
-  newKey(qryGroupScheduleVisitVisitors);
-  source(dtsGroupScheduleVisitVisitors, "dtsGroupScheduleVisitVisitors", qryGroupScheduleVisitVisitors);
-
-  // ---- Skills --------------------------------------------------------------------------
-  define(qryInmateSkills, "qryInmateSkills",
-         lines({"Select X.UniqueKey, X.SkillFKey AS SkillKey, S.Description",
-                "From InmateSkillsXRef X (READUNCOMMITTED)",
-                "Inner Join CfgProgramSkills S (READUNCOMMITTED) On S.UniqueKey = X.SkillFKey",
-                "Where X.InmateFKey = :InmateID", "Order By S.Description"}));
-  qryInmateSkills.setReadOnly(true);
-  source(dtsInmateSkills, "dtsInmateSkills", qryInmateSkills);
-
-  define(qryInmateAvailibleSkills, "qryInmateAvailibleSkills",
-         lines({"Select S.UniqueKey AS SkillKey, S.Description",
-                "From CfgProgramSkills S (READUNCOMMITTED)",
-                "Where S.Active = 1",
-                "  And S.UniqueKey NOT IN (Select X.SkillFKey From InmateSkillsXRef X (READUNCOMMITTED)"
-                " Where X.InmateFKey = :InmateID)",
-                "Order By S.Description"}));
-  qryInmateAvailibleSkills.setReadOnly(true);
-  source(dtsInmateAvailibleSkills, "dtsInmateAvailibleSkills", qryInmateAvailibleSkills);
-
-  // ---- Stored procedures --------------------------------------------------------------
-  define(spnvProgramUnassignJMS, "spnvProgramUnassignJMS", {});
-  spnvProgramUnassignJMS.setStoredProcName(QStringLiteral("JAIL.dbo.spnv_ProgramUnassignJMS;1"));
-  for (const char *p : {"@Uniquekey", "@InmateFkey", "@RemovedBy", "@RemovedDateTime", "@RemovalReason"})
-    spnvProgramUnassignJMS.param(QLatin1String(p));
-
-  define(spnvDeleteCheckInOutRecord, "spnvDeleteCheckInOutRecord", {});
-  spnvDeleteCheckInOutRecord.setStoredProcName(QStringLiteral("spnv_DeleteCheckInOutRecord"));
-  for (const char *p : {"@CheckInOutUniqueKey", "@BookNo", "@CheckOutTime"})
-    spnvDeleteCheckInOutRecord.param(QLatin1String(p));
-
-  define(spnvCopyToKeepFromHistory, "spnvCopyToKeepFromHistory", {});
-  spnvCopyToKeepFromHistory.setStoredProcName(QStringLiteral("spnv_DeleteKeepFromRecord"));
-  for (const char *p : {"@DeletedByPerno", "@KeepFromKey", "@Comment", "@DeleteDate"})
-    spnvCopyToKeepFromHistory.param(QLatin1String(p));
+  DefineBookingQueries();
+  DefineListQueries();
+  DefineRecordViewQueries();
+  DefineSchedulingQueries();
 }
+
+void TdtmKarrow::Define(DataSet &query, const char *name, const QStringList &sql, hv::db::DataSource *source,
+                        const char *sourceName, unsigned options) {
+  query.setObjectName(QLatin1String(name));
+  query.setConnection(&dbJAIL);
+  if (!sql.isEmpty()) query.setSql(sql);
+  if (options & NewKeys) NewKey(query);
+  if (options & ReadOnly) query.setReadOnly(true);
+  if (source) Source(*source, sourceName, query);
+}
+
+void TdtmKarrow::Source(hv::db::DataSource &source, const char *name, DataSet &query) {
+  source.setObjectName(QLatin1String(name));
+  source.setDataSet(&query);
+}
+
+void TdtmKarrow::NewKey(DataSet &query) { query.afterInsert = &TdtmKarrow::AllDataSetsAfterInsert; }
 
 void TdtmKarrow::DefineDialogs() {
   dlstSelectFaci.setObjectName(QStringLiteral("dlstSelectFaci"));
@@ -821,16 +188,18 @@ void TdtmKarrow::DefineDialogs() {
 
   dlstCellHistory.setObjectName(QStringLiteral("dlstCellHistory"));
   dlstCellHistory.LookupTable = &qryCellHistory;
-  dlstCellHistory.Selected = {hv::ui::DataColumn(QStringLiteral("DATE"), 10, QStringLiteral("Date")),
-                              hv::ui::DataColumn(QStringLiteral("TIME"), 10, QStringLiteral("Time")),
-                              hv::ui::DataColumn(QStringLiteral("DEST"), 30, QStringLiteral("Description")),
-                              hv::ui::DataColumn(QStringLiteral("Complete"), 0, QStringLiteral("Complete")),
-                              hv::ui::DataColumn(QStringLiteral("Canceled"), 0, QStringLiteral("Canceled")),
-                              hv::ui::DataColumn(QStringLiteral("CreatedByFullName"), 62, QStringLiteral("Created By"))};
+  dlstCellHistory.Selected = {
+      hv::ui::DataColumn(QStringLiteral("DATE"), 10, QStringLiteral("Date")),
+      hv::ui::DataColumn(QStringLiteral("TIME"), 10, QStringLiteral("Time")),
+      hv::ui::DataColumn(QStringLiteral("DEST"), 30, QStringLiteral("Description")),
+      hv::ui::DataColumn(QStringLiteral("Complete"), 0, QStringLiteral("Complete")),
+      hv::ui::DataColumn(QStringLiteral("Canceled"), 0, QStringLiteral("Canceled")),
+      hv::ui::DataColumn(QStringLiteral("CreatedByFullName"), 62, QStringLiteral("Created By"))};
 
   lkpdlgRelationship.setObjectName(QStringLiteral("lkpdlgRelationship"));
   lkpdlgRelationship.Caption = QStringLiteral("Select Relationship To Inmate");
-  lkpdlgRelationship.Selected = {hv::ui::DataColumn(QStringLiteral("RELATIONSHIP"), 20, QStringLiteral("RELATIONSHIP"))};
+  lkpdlgRelationship.Selected = {
+      hv::ui::DataColumn(QStringLiteral("RELATIONSHIP"), 20, QStringLiteral("RELATIONSHIP"))};
   lkpdlgRelationship.UpperCaseSearch = true;
   // A relationship must be chosen.
   lkpdlgRelationship.ShowCancel = false;
@@ -854,19 +223,23 @@ void TdtmKarrow::DataModuleCreate() {
 
   try {
     SetOrderByIfChanged(&qryKRHisto, QStringLiteral("BOOKNO"));
-    const char *tables[ExpungementTableCount] = {
-        "KRVISIT",  "KREVENT",  "KRVSTLOG", "KRVICTIM", "KRTICKET", "KRSURRES", "KRCASE",   "KRCHARGE",
-        "KRASSES",  "KRDISPO",  "KREVNPER", "KRPMITEM", "KRMOVE",   "KRIPROP",  "KRPITEMS", "KRMEDLAB",
-        "KRMEDI",   "KRMEDVIS", "KRMEDSVC", "KRMEDS",   "KRMEDREC", "KRMEDAPT", "KRKPFROM", "KRINCPER",
-        "KRINCIDE", "KRVICTIM", "KRADJLOG", "KRINCPER", "KARROW",   "KRHISTO"};
+    const char *tables[ExpungementTableCount] = {"KRVISIT",  "KREVENT",  "KRVSTLOG", "KRVICTIM", "KRTICKET", "KRSURRES",
+                                                 "KRCASE",   "KRCHARGE", "KRASSES",  "KRDISPO",  "KREVNPER", "KRPMITEM",
+                                                 "KRMOVE",   "KRIPROP",  "KRPITEMS", "KRMEDLAB", "KRMEDI",   "KRMEDVIS",
+                                                 "KRMEDSVC", "KRMEDS",   "KRMEDREC", "KRMEDAPT", "KRKPFROM", "KRINCPER",
+                                                 "KRINCIDE", "KRVICTIM", "KRADJLOG", "KRINCPER", "KARROW",   "KRHISTO"};
     for (int i = 0; i < ExpungementTableCount; ++i) aTablesToBeExpungment[size_t(i)] = QLatin1String(tables[i]);
-    FKeepFromAtCellLevel = dtmSharedINI
-                               ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromAtCellLevel"), true)
-                               : true;
+    FKeepFromAtCellLevel = dtmSharedINI ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"),
+                                                                        QStringLiteral("KeepFromAtCellLevel"), true)
+                                        : true;
     qryKarrow_MainGrid.macroByName(QStringLiteral("AdditionalFields")).value = KarrowMainGridAdditionalFields();
     qryKarrow_MainGrid.macroByName(QStringLiteral("TableName")).value = QStringLiteral("Karrow");
-    qryGroupScheduleVisitVisitors.addFieldDef(FieldDef{QStringLiteral("ScheduledDateTime"), FieldType::DateTime, 0, false,
-                                                       fs.shortDateFormat + u' ' + fs.shortTimeFormat, {}});
+    qryGroupScheduleVisitVisitors.addFieldDef(FieldDef{QStringLiteral("ScheduledDateTime"),
+                                                       FieldType::DateTime,
+                                                       0,
+                                                       false,
+                                                       fs.shortDateFormat + u' ' + fs.shortTimeFormat,
+                                                       {}});
   } catch (...) {
     hv::ui::messageDlg(hv::ui::exceptionText(std::current_exception()) +
                            QStringLiteral(" / Procedure: TdtmKarrow.DataModuleCreate (Application will terminate)"),
@@ -925,7 +298,8 @@ void TdtmKarrow::SetJailMasterFields2() {
   SetupMasterDetail(&tblKarrow, QStringLiteral("BOOKNO"), QStringLiteral("BOOKNO;UNIQUEKEY"), master);
   SetupMasterDetail(&qryCases, QStringLiteral("c.CaseInt"), QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryCharges, QStringLiteral("ChargeNo"), QStringLiteral("BookNo"), master);
-  SetupMasterDetail(&qryKRDispo, QStringLiteral("dbo.JustTheDate(NEXTDISPODAY) DESC, dbo.JustTheTime(NEXTDISPOTIME) DESC"),
+  SetupMasterDetail(&qryKRDispo,
+                    QStringLiteral("dbo.JustTheDate(NEXTDISPODAY) DESC, dbo.JustTheTime(NEXTDISPOTIME) DESC"),
                     QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryProperty, QStringLiteral("PROPERTYNO"), QStringLiteral("BOOKNO"), master);
   SetupMasterDetail(&qryPropItems, QStringLiteral("i.PROPITEMNO"), QStringLiteral("BookNo"), master);
@@ -941,8 +315,8 @@ void TdtmKarrow::SetJailMasterFields2() {
                     QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryKRMove, QStringLiteral("M.MoveNo"), QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryAsses, QStringLiteral("AssessDate"), QStringLiteral("BookNo"), master);
-  SetupMasterDetail(&qrySuiSummary, QStringLiteral("S.SurveyDate, S.SURVEYTIMESTART DESC"), QStringLiteral("BookNo"),
-                    master);
+  SetupMasterDetail(&qrySuiSummary, QStringLiteral("S.SurveyDate DESC, S.SURVEYTIMESTART DESC"),
+                    QStringLiteral("BookNo"), master);
 }
 
 void TdtmKarrow::RefreshDetailTablesInUse() {
@@ -957,8 +331,9 @@ void TdtmKarrow::RefreshDetailTablesInUse() {
       SetParamsAndOpenMany({&qryInmatesCharges}, QStringLiteral("BookNo"), bookNo);
       SetParamsAndOpenMany({&qryPrevBookings}, QStringLiteral("ECSOID"), ecsoid);
     } else {
-      hv::ui::messageDlg(QStringLiteral("Warning.. RefreshDetailsTablesInUse() called and \r\nxsDatatSourceInUse = nil"),
-                         hv::ui::MsgKind::Warning, hv::ui::mbOK);
+      hv::ui::messageDlg(
+          QStringLiteral("Warning.. RefreshDetailsTablesInUse() called and \r\nxsDatatSourceInUse = nil"),
+          hv::ui::MsgKind::Warning, hv::ui::mbOK);
     }
   } catch (...) {
     // The lists keep what they showed; the next pause tries again.
@@ -999,10 +374,10 @@ void TdtmKarrow::FillBookingSideAccessLevels(const QString &loginName, const TAc
 }
 
 void TdtmKarrow::FillBookingSideAccessLevels(const QString &loginName) {
-  FillBookingSideAccessLevels(loginName, [](const QString &login, const QString &suite, const QString &module,
-                                            const QString &section) {
-    return dtmAccess ? dtmAccess->GetAccessLevel(login, suite, module, section) : QStringLiteral("XX");
-  });
+  FillBookingSideAccessLevels(
+      loginName, [](const QString &login, const QString &suite, const QString &module, const QString &section) {
+        return dtmAccess ? dtmAccess->GetAccessLevel(login, suite, module, section) : QStringLiteral("XX");
+      });
 }
 
 // ---- Interfaces -----------------------------------------------------------------------
@@ -1025,12 +400,16 @@ void TdtmKarrow::AllDataSetsAfterInsert(DataSet &dataSet) {
 
 void TdtmKarrow::qryKRDispoAfterInsert(DataSet &dataSet) {
   AllDataSetsAfterInsert(dataSet);
+  // Today and now as the program writes them (short date, long time): a
+  // time keeps only what the long time format shows.
   const hv::sys::FormatSettings &fs = hv::sys::formatSettings();
   const QDateTime now = QDateTime::currentDateTime();
   if (hv::db::Field *f = dataSet.findField(QStringLiteral("ENTRYDATE")))
-    f->setAsString(hv::sys::formatDateTime(fs.shortDateFormat, QDateTime(now.date(), QTime(0, 0))));
+    f->setAsDateTime(
+        QDateTime(hv::sys::strToDateTime(hv::sys::formatDateTime(fs.shortDateFormat, now)).date(), QTime(0, 0)));
   if (hv::db::Field *f = dataSet.findField(QStringLiteral("ENTRYTIME")))
-    f->setAsString(hv::sys::formatDateTime(fs.longTimeFormat, now));
+    f->setAsDateTime(
+        QDateTime(QDate(1900, 1, 1), hv::sys::strToDateTime(hv::sys::formatDateTime(fs.longTimeFormat, now)).time()));
 }
 
 bool TdtmKarrow::BuiltWithOpenConnection(const QString &warning) {
@@ -1086,7 +465,8 @@ void TdtmKarrow::qryEventAfterPost(DataSet &dataSet) {
     const QVariant eventNo = dataSet.fieldByName(QStringLiteral("EventNo")).value();
     SetParamsAndOpenMany({&qryKRDispln, &qryKRTickets}, QStringLiteral("BookNo;EventNo"),
                          QVariantList{bookNo, eventNo});
-    SetParamsAndOpen(&qryEvnPer, QStringLiteral("EVNT_UNIQUEKEY"), dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).value());
+    SetParamsAndOpen(&qryEvnPer, QStringLiteral("EVNT_UNIQUEKEY"),
+                     dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).value());
   } catch (...) {
     // The event is saved; its lists are reloaded when it is shown again.
   }

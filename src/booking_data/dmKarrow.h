@@ -8,7 +8,6 @@
 // database through the three small interfaces it implements.
 #include <QObject>
 #include <QTimer>
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -23,10 +22,6 @@
 #include "foundation/db/nvsqldatabase.h"
 #include "foundation/db/translog.h"
 #include "platform/db/datasource.h"
-
-namespace hv::ui {
-class LiveSpell;
-}
 
 class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData, public IReportMaster {
   Q_OBJECT
@@ -133,8 +128,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
       qryHeadCountDescrepancy, qryCalculateBonds, qryGetPropertyType, qryDOCTemp, qryDOCTotals, qryKarrowInm,
       qryEvntPersonSelect, qryCheckInOut, qryCheckInOutLog, qryKRIssuedProp, qryGetBookNoFromKRAndKRHisto,
       qryInsertEvent, qryAddEventPer, qryAddEvent, qryGetOrigialFromKREvent, qryGetTotalFinesAndBonds,
-      qryCalculateFines, qryCalcTotalFines, qryKRCUSTODYASSESS, qryAllCurrentCharges, qryPriorConvictions,
-      qryKRImages, qryBedStatus, qryKeepFromTypes, qryTrackingHist, qrySpecialRequirements, qryHasNoBondCases,
+      qryCalculateFines, qryCalcTotalFines, qryKRCUSTODYASSESS, qryAllCurrentCharges, qryPriorConvictions, qryKRImages,
+      qryBedStatus, qryKeepFromTypes, qryTrackingHist, qrySpecialRequirements, qryHasNoBondCases,
       qryHasIncompleteBondInfo, qryKRWatchLog, qryKRVisitRestrictionLog, qryReservedCells, qryGroupCheckInOut,
       qryScheduledVisits, qryGroupScheduleVisitInmates, qryGroupScheduleVisitVisitors, qryInmateSkills,
       qryInmateAvailibleSkills, qrySelectedCharges;
@@ -149,10 +144,9 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
       dtsInmateTracking_Select, dtsCellHistory, dtsCicReplies, dtsGeneric, dtsGeneric2, dtsGeneric3, dtsGeneric4,
       dtsAnswer, dsAsses, dsSuiSummary, dsHeadCount, dtsSentenceAdjCaseList, dtsSentenceAdjustments, dtsOfficerLog,
       dtsJL_KR_XRef, dtsInmateTracking, dtsDOCTotals, dtsqryEvntPersonSelect, dtsKRIssuedProp, dtsKRCUSTODYASSESS,
-      dtsAllCurrentCharges, dtsPriorConvictions, dtsKRImages, dtsKeepFromTypes, dtsSpecialRequirements,
-      dtsKRWatchLog, dtsKRVisitRestrictionLog, dtsScheduledVisits, dtsGroupScheduleVisitInmates,
-      dtsGroupScheduleVisitVisitors, dtsInmateSkills, dtsInmateAvailibleSkills, dtsSelectedCharges,
-      dtsCheckInOut, dtsCheckInOutLog;
+      dtsAllCurrentCharges, dtsPriorConvictions, dtsKRImages, dtsKeepFromTypes, dtsSpecialRequirements, dtsKRWatchLog,
+      dtsKRVisitRestrictionLog, dtsScheduledVisits, dtsGroupScheduleVisitInmates, dtsGroupScheduleVisitVisitors,
+      dtsInmateSkills, dtsInmateAvailibleSkills, dtsSelectedCharges, dtsCheckInOut, dtsCheckInOutLog;
 
   // Look-up dialogs.
   TKarrowLookupDialog dlstSelectFaci, dlstKpFromInm, dlstCellHistory, lkpdlgRelationship;
@@ -161,9 +155,6 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // queries follow it.
   QTimer tmrMasterDetailRefresh;
   static constexpr int MasterDetailRefreshInterval = 400;
-
-  // Live spelling of the record-view editors.
-  hv::ui::LiveSpell *AddictAutoLiveSpell = nullptr;
 
   // Every dataset of the module, in declaration order.
   QList<hv::db::DataSet *> DataSets() const;
@@ -229,6 +220,17 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
  private:
   void DataModuleCreate();
   void DefineQueries();
+  void DefineBookingQueries();
+  void DefineListQueries();
+  void DefineRecordViewQueries();
+  void DefineSchedulingQueries();
+  // A query of the jail connection; with a data source of its own; new
+  // rows keyed by AllDataSetsAfterInsert (NewKeys), or no editing (ReadOnly).
+  enum DefineOption : unsigned { NewKeys = 1, ReadOnly = 2 };
+  void Define(hv::db::DataSet &query, const char *name, const QStringList &sql, hv::db::DataSource *source = nullptr,
+              const char *sourceName = nullptr, unsigned options = 0);
+  static void Source(hv::db::DataSource &source, const char *name, hv::db::DataSet &query);
+  static void NewKey(hv::db::DataSet &query);
   void DefineDialogs();
   // The guard of the booking datasets' after-scroll handlers: true (after
   // the warning and the request to end) when the module was built with an

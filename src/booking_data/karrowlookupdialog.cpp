@@ -1,6 +1,5 @@
 #include "booking_data/karrowlookupdialog.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/db/dberror.h"
@@ -14,16 +13,7 @@ bool TKarrowLookupDialog::Execute(QWidget *parent) {
   dialog.setDataSet(LookupTable);
   dialog.setColumns(Selected);
   if (MaxHeight > 0) dialog.setMaximumHeight(MaxHeight);
-  if (UpperCaseSearch) {
-    QLineEdit *edit = dialog.searchEdit();
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-      const QString upper = text.toUpper();
-      if (upper == text) return;
-      const int pos = edit->cursorPosition();
-      edit->setText(upper);
-      edit->setCursorPosition(pos);
-    });
-  }
+  dialog.setUpperCaseSearch(UpperCaseSearch);
   dialog.cancelButton()->setVisible(ShowCancel);
   if (OnInitDialog) OnInitDialog(dialog);
   return dialog.execute().has_value();

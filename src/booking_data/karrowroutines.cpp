@@ -1,11 +1,10 @@
 #include "booking_data/karrowroutines.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-
-#include <sqlite3.h>
-
 #include <mutex>
 #include <stdexcept>
 
@@ -22,12 +21,13 @@ QVariant arg(const ProcedureCall &call, const char *name) { return call.param(QL
 
 void spnvDeleteKeepFromRecord(ProcedureCall &call) {
   call.connection->execute(
-      QStringLiteral("INSERT INTO KeepFromHistory (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, MNAME, FACILITY,"
-                     " CELLNO, KPFROM_INM_PIC, KPFROM_COMMENTS, VIC_UPDATE, KeepFromType, AddedByPerno, AddedOn,"
-                     " DeletedByPerno, Comment, DeleteDate, UNIQUEKEY)"
-                     " SELECT BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, MNAME, FACILITY, CELLNO, KPFROM_INM_PIC,"
-                     " KPFROM_COMMENTS, VIC_UPDATE, KeepFromType, AddedByPerno, AddedOn, :DeletedByPerno, :Comment,"
-                     " :DeleteDate, UNIQUEKEY FROM KRKPFROM WHERE UNIQUEKEY = :KeepFromKey"),
+      QStringLiteral(
+          "INSERT INTO KeepFromHistory (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, MNAME, FACILITY,"
+          " CELLNO, KPFROM_INM_PIC, KPFROM_COMMENTS, VIC_UPDATE, KeepFromType, AddedByPerno, AddedOn,"
+          " DeletedByPerno, Comment, DeleteDate, UNIQUEKEY)"
+          " SELECT BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, MNAME, FACILITY, CELLNO, KPFROM_INM_PIC,"
+          " KPFROM_COMMENTS, VIC_UPDATE, KeepFromType, AddedByPerno, AddedOn, :DeletedByPerno, :Comment,"
+          " :DeleteDate, UNIQUEKEY FROM KRKPFROM WHERE UNIQUEKEY = :KeepFromKey"),
       {{QStringLiteral("DeletedByPerno"), arg(call, "@DeletedByPerno")},
        {QStringLiteral("Comment"), arg(call, "@Comment")},
        {QStringLiteral("DeleteDate"), arg(call, "@DeleteDate")},
@@ -36,9 +36,9 @@ void spnvDeleteKeepFromRecord(ProcedureCall &call) {
 }
 
 void spnvDeleteCheckInOutRecord(ProcedureCall &call) {
-  call.connection->execute(QStringLiteral("DELETE FROM CheckInOut WHERE UniqueKey = :Key AND BookNo = :BookNo"),
-                           {{QStringLiteral("Key"), arg(call, "@CheckInOutUniqueKey")},
-                            {QStringLiteral("BookNo"), arg(call, "@BookNo")}});
+  call.connection->execute(
+      QStringLiteral("DELETE FROM CheckInOut WHERE UniqueKey = :Key AND BookNo = :BookNo"),
+      {{QStringLiteral("Key"), arg(call, "@CheckInOutUniqueKey")}, {QStringLiteral("BookNo"), arg(call, "@BookNo")}});
   call.returnValue = 0;
 }
 

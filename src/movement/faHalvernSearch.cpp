@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 
-#include "foundation/access/dmaccess.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
 #include "movement/dmMove.h"
 #include "movement/filters/daterangefilter.h"
 #include "movement/filters/stringfilter.h"
@@ -38,6 +40,10 @@ QString TPendingMoveFilter::FilterStr() {
   const QString pending = FieldBoolean() ? completed + QStringLiteral(" = 1 OR ") + cancelled + QStringLiteral(" = 1")
                                          : completed + QStringLiteral(" = 0 AND ") + cancelled + QStringLiteral(" = 0");
   return withNullOption(wrapped(pending));
+}
+
+QString TPendingMoveFilter::DisplayText() const {
+  return FieldBoolean() ? QStringLiteral("No") : QStringLiteral("Yes");
 }
 
 // ---- TfraHalvernSearch ----
@@ -71,13 +77,15 @@ QLabel *label(const QString &text, QWidget *buddy, QWidget *parent) {
 
 TfraHalvernSearch::TfraHalvernSearch(QWidget *owner) : TfraRMSSearch(owner) {
   setObjectName(QStringLiteral("fraHalvernSearch"));
-  AgencyAbbreviation = [] { return dtmAccess ? dtmAccess->xsAgencyAbbrev : QString(); };
   BuildNamePage();
   BuildIDNumbersPage();
   BuildDateTimePage();
   BuildLocationPage();
   BuildStatusPage();
 
+  if (dtmMastCfg && dtmJAILCFG)
+    SetLookupTables({&dtmMastCfg->tblCFGGEND, &dtmMastCfg->tblCFGRACE, &dtmJAILCFG->tblCFGMOVE, &dtmJAILCFG->tblCFGCOURT,
+                     &dtmJAILCFG->tblCFGVEH});
   if (dtmMove) SetDataSet(&dtmMove->qryMove);
   SearchFilters(FilterList());
   {
@@ -93,12 +101,16 @@ TfraHalvernSearch::TfraHalvernSearch(QWidget *owner) : TfraRMSSearch(owner) {
   }
 }
 
-TfraHalvernSearch::~TfraHalvernSearch() = default;
+TfraHalvernSearch::~TfraHalvernSearch() { DetachControls(); }
+
+QGridLayout *TfraHalvernSearch::NewPage(QWidget *&page, const char *name, const QString &caption) {
+  page = AddSearchPage(caption);
+  page->setObjectName(QLatin1String(name));
+  return new QGridLayout(page);
+}
 
 void TfraHalvernSearch::BuildNamePage() {
-  tsName = AddSearchPage(QStringLiteral("Name (&1)"));
-  tsName->setObjectName(QStringLiteral("tsName"));
-  auto *g = new QGridLayout(tsName);
+  QGridLayout *g = NewPage(tsName, "tsName", QStringLiteral("Name (&1)"));
   auto edit = [&](QLineEdit *&e, const char *name, const QString &caption, int row) {
     e = named(new QLineEdit(tsName), name);
     upperCaseEdit(e);
@@ -123,9 +135,7 @@ void TfraHalvernSearch::BuildNamePage() {
 }
 
 void TfraHalvernSearch::BuildIDNumbersPage() {
-  tsIDNumbers = AddSearchPage(QStringLiteral("ID Numbers && Demographics (&2)"));
-  tsIDNumbers->setObjectName(QStringLiteral("tsIDNumbers"));
-  auto *g = new QGridLayout(tsIDNumbers);
+  QGridLayout *g = NewPage(tsIDNumbers, "tsIDNumbers", QStringLiteral("ID Numbers && Demographics (&2)"));
   edtKarrowNo = named(new QLineEdit(tsIDNumbers), "edtKarrowNo");
   edtMNINo = named(new QLineEdit(tsIDNumbers), "edtMNINo");
   for (QLineEdit *e : {edtKarrowNo, edtMNINo}) {
@@ -155,9 +165,7 @@ void TfraHalvernSearch::BuildIDNumbersPage() {
 }
 
 void TfraHalvernSearch::BuildDateTimePage() {
-  tsDateTime = AddSearchPage(QStringLiteral("Date and Time (&3)"));
-  tsDateTime->setObjectName(QStringLiteral("tsDateTime"));
-  auto *g = new QGridLayout(tsDateTime);
+  QGridLayout *g = NewPage(tsDateTime, "tsDateTime", QStringLiteral("Date and Time (&3)"));
   g->addWidget(new QLabel(QStringLiteral("From"), tsDateTime), 0, 1);
   g->addWidget(new QLabel(QStringLiteral("To"), tsDateTime), 0, 2);
   auto row = [&](const QString &caption, PickerKind kind, DateTimePicker *&from, const char *fromName,
@@ -184,9 +192,7 @@ void TfraHalvernSearch::BuildDateTimePage() {
 }
 
 void TfraHalvernSearch::BuildLocationPage() {
-  tsLocation = AddSearchPage(QStringLiteral("Location && Transport (&4)"));
-  tsLocation->setObjectName(QStringLiteral("tsLocation"));
-  auto *g = new QGridLayout(tsLocation);
+  QGridLayout *g = NewPage(tsLocation, "tsLocation", QStringLiteral("Location && Transport (&4)"));
   auto combo = [&](DBLookupCombo *&c, const char *name, const QString &caption, DBLookupCombo::Style style, int r) {
     c = named(new DBLookupCombo(tsLocation), name);
     c->setComboStyle(style);
@@ -203,9 +209,7 @@ void TfraHalvernSearch::BuildLocationPage() {
 }
 
 void TfraHalvernSearch::BuildStatusPage() {
-  tsStatus = AddSearchPage(QStringLiteral("Status && Events Due (&5)"));
-  tsStatus->setObjectName(QStringLiteral("tsStatus"));
-  auto *g = new QGridLayout(tsStatus);
+  QGridLayout *g = NewPage(tsStatus, "tsStatus", QStringLiteral("Status && Events Due (&5)"));
   auto box = [&](QCheckBox *&b, const char *name, const QString &caption, int r, int c) {
     b = named(new QCheckBox(caption, tsStatus), name);
     g->addWidget(b, r, c);
@@ -229,8 +233,8 @@ void TfraHalvernSearch::SetLookupTables(const THalvernSearchLookups &lookups) {
     combo->setLookupField(QLatin1String(field));
     combo->setSelected(columns);
   };
-  bind(wdlcSex, lookups.Gender, "GENDER", {DataColumn(QStringLiteral("DESCRIPT"))});
-  bind(wdlcRace, lookups.Race, "RACE", {DataColumn(QStringLiteral("DESCRIPT"))});
+  bind(wdlcSex, lookups.Gender, "CODE", {DataColumn(QStringLiteral("DESCRIPT"))});
+  bind(wdlcRace, lookups.Race, "CODE", {DataColumn(QStringLiteral("DESCRIPT"))});
   bind(wdlcDestination, lookups.Movement, "MOVEMENT",
        {DataColumn(QStringLiteral("MOVEMENT"), 30, QStringLiteral("Destination")),
         DataColumn(QStringLiteral("DESCRIPT"), 50, QStringLiteral("Description"))});
@@ -362,7 +366,7 @@ bool TfraHalvernSearch::eventFilter(QObject *watched, QEvent *event) {
       // After the edit's own handling, which selects all on a Tab.
       QTimer::singleShot(0, edit, [this, edit, type] {
         hv::ui::runGuarded([&] {
-          if (edit->hasFocus()) PrepareReportNumberEdit(edit, AgencyAbbreviation ? AgencyAbbreviation() : QString(), type);
+          if (edit->hasFocus()) PrepareReportNumberEdit(edit, GetAgencyInfo(QStringLiteral("ABBREV")), type);
         });
       });
     } else if (event->type() == QEvent::FocusOut) {
@@ -373,7 +377,11 @@ bool TfraHalvernSearch::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyRelease &&
       (watched == dtpEntryFromTime->lineEdit() || watched == dtpEntryToTime->lineEdit())) {
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) hv::ui::runGuarded([&] { fltEntryTime->ResetToValue(); });
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+      // The pickers show the range again; that is no new value to read.
+      const QSignalBlocker fromBlock(dtpEntryFromTime), toBlock(dtpEntryToTime);
+      hv::ui::runGuarded([&] { fltEntryTime->ResetToValue(); });
+    }
   }
   return TfraRMSSearch::eventFilter(watched, event);
 }

@@ -4,12 +4,11 @@
 // names from the master name index), booking and person numbers and
 // demographics, entry and scheduled dates and times, destination, court and
 // vehicle, and the risk and status flags.
-#include <functional>
-
 #include "movement/faRMSSearch.h"
 #include "movement/filters/booleanfilter.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 
 namespace hv::movement {
@@ -25,14 +24,16 @@ class TPendingMoveFilter : public TBooleanFilter {
  public:
   TPendingMoveFilter(const QString &fieldName, const QString &cancelledFieldName);
   QString FilterStr() override;
+  // "Yes" when it asks for pending movements.
+  QString DisplayText() const override;
 
  private:
   QString cancelledFieldName_;
 };
 
-// The configuration tables behind the lookup combos: gender (GENDER,
-// DESCRIPT), race (RACE, DESCRIPT), movements (CFGMOVE), courts (CFGCOURT)
-// and vehicles (CFGVEH).
+// The configuration tables behind the lookup combos: gender and race
+// (CFGGEND, CFGRACE: CODE, DESCRIPT), movements (CFGMOVE), courts
+// (CFGCOURT) and vehicles (CFGVEH).
 struct THalvernSearchLookups {
   hv::db::DataSet *Gender = nullptr;
   hv::db::DataSet *Race = nullptr;
@@ -44,15 +45,14 @@ struct THalvernSearchLookups {
 class TfraHalvernSearch : public TfraRMSSearch {
   Q_OBJECT
  public:
-  // Searches the movement data module's list query (the module must exist).
+  // Searches the movement data module's list query; the lookup combos list
+  // the tables of the master and jail configuration modules. The data
+  // modules must exist.
   explicit TfraHalvernSearch(QWidget *owner = nullptr);
   ~TfraHalvernSearch() override;
 
   // The lookup combos' tables; each is opened when it is closed.
   void SetLookupTables(const THalvernSearchLookups &lookups);
-  // The agency abbreviation that starts a booking or person number typed
-  // into an empty number edit; by default the signed-in officer's agency.
-  std::function<QString()> AgencyAbbreviation;
 
   // Pages.
   QWidget *tsName = nullptr, *tsIDNumbers = nullptr, *tsDateTime = nullptr, *tsLocation = nullptr, *tsStatus = nullptr;
@@ -87,6 +87,8 @@ class TfraHalvernSearch : public TfraRMSSearch {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  // A new search page and its grid.
+  QGridLayout *NewPage(QWidget *&page, const char *name, const QString &caption);
   void BuildNamePage();
   void BuildIDNumbersPage();
   void BuildDateTimePage();

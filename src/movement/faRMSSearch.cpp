@@ -97,7 +97,15 @@ TfraRMSSearch::TfraRMSSearch(QWidget *owner) : QWidget(owner) {
   SetAdvancedSearchEnabled(false);
 }
 
-TfraRMSSearch::~TfraRMSSearch() = default;
+TfraRMSSearch::~TfraRMSSearch() { DetachControls(); }
+
+void TfraRMSSearch::DetachControls() {
+  disconnect(qApp, nullptr, this, nullptr);
+  for (QObject *child : findChildren<QObject *>()) {
+    child->removeEventFilter(this);
+    disconnect(child, nullptr, this, nullptr);
+  }
+}
 
 hv::db::DataSet *TfraRMSSearch::DataSet() const { return filterList_.DataSet(); }
 void TfraRMSSearch::SetDataSet(hv::db::DataSet *dataSet) { filterList_.SetDataSet(dataSet); }

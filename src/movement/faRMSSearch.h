@@ -133,6 +133,9 @@ class TfraRMSSearch : public QWidget {
   void ReadAndWriteControls();
 
   void keyPressEvent(QKeyEvent *event) override;
+  // Cuts the controls' events off the frame: a frame being destroyed must
+  // not hear its controls lose the focus (each destructor calls it).
+  void DetachControls();
 
  private:
   void PageChanged(int index);

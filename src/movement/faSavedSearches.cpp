@@ -134,7 +134,11 @@ TfraSavedSearches::TfraSavedSearches(QWidget *owner) : QWidget(owner), NvConfigI
   }
 }
 
-TfraSavedSearches::~TfraSavedSearches() = default;
+TfraSavedSearches::~TfraSavedSearches() {
+  // A frame being destroyed must not hear its list lose the focus.
+  lvSavedSearches->removeEventFilter(this);
+  disconnect(lvSavedSearches, nullptr, this, nullptr);
+}
 
 void TfraSavedSearches::AfterLogin() {
   if (dtmAccess) SetPerNo(dtmAccess->GetLoginPERNO(dtmAccess->UserName()));
@@ -283,6 +287,15 @@ void TfraSavedSearches::RenameSearch(QListWidgetItem *item, const QString &name)
   const TNvSavedSearch *search = SavedSearchOf(item);
   const QString newName = name.trimmed();
   if (!search || newName.isEmpty() || newName == item->text()) return;
+  // The search by its key, in the list as the table has it now.
+  const QString key = search->UniqueKey, oldName = item->text();
+  RefreshSavedList();
+  item = ItemOfKey(key);
+  if (!item || !LocateRow(key)) {
+    hv::ui::warningBox(QStringLiteral("The saved search \"%1\" no longer exists.").arg(oldName));
+    return;
+  }
+  lvSavedSearches->setCurrentItem(item);
   for (int i = 0; i < lvSavedSearches->count(); ++i) {
     const QListWidgetItem *other = lvSavedSearches->item(i);
     if (other != item && other->text().compare(newName, Qt::CaseInsensitive) == 0) {
@@ -290,12 +303,6 @@ void TfraSavedSearches::RenameSearch(QListWidgetItem *item, const QString &name)
                        QStringLiteral("Specify a different search name."));
       return;
     }
-  }
-  const QString key = search->UniqueKey;
-  if (!LocateRow(key)) {
-    hv::ui::warningBox(QStringLiteral("The saved search \"%1\" no longer exists.").arg(item->text()));
-    RefreshSavedList();
-    return;
   }
   qrySavedSearches.edit();
   try {
@@ -306,7 +313,6 @@ void TfraSavedSearches::RenameSearch(QListWidgetItem *item, const QString &name)
     throw;
   }
   item->setText(newName);
-  lvSavedSearches->setCurrentItem(item);
   scrollTimer_->start();
 }
 
@@ -323,7 +329,8 @@ void TfraSavedSearches::DeleteSelected() {
 }
 
 bool TfraSavedSearches::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == lvSavedSearches && event->type() == QEvent::KeyPress) {
+  // Enter on the list opens (Enter in the name being edited ends the edit).
+  if (watched == lvSavedSearches && event->type() == QEvent::KeyPress && lvSavedSearches->hasFocus()) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       hv::ui::runGuarded([&] { OpenSelected(); });

@@ -13,16 +13,10 @@ TdtmJailArrest *dtmJailArrest = nullptr;
 
 namespace {
 
-QStringList lines(std::initializer_list<const char *> l) {
-  QStringList r;
-  for (const char *s : l) r << QString::fromUtf8(s);
-  return r;
-}
-
 // The persons of one report with the report's date and the juvenile test;
 // the victims add their condition after the WHERE line.
 QStringList personsSql(const char *extraCondition) {
-  QStringList sql = lines({
+  QStringList sql = SqlLines({
       "SELECT P.ARRESTNO, P.ARRESTNOB, P.ARRESTTYPE, P.WARSTATUS, P.CODE, P.SHOWCODE, P.ECSOID, P.LNAME, P.FNAME,",
       "  P.MNAME, P.TITLE, P.DOB, P.APPROX_AGE, P.RACE, P.SEX, P.HISPANIC, P.HEIGHT, P.WEIGHT, P.HAIR,",
       "  P.EYES, P.SSN, P.OCA, P.IDNO, P.IDSTATE, P.IDTYPE, P.BIRTHPLACE, P.NATION, P.HOUSENU, P.QUAD,",
@@ -47,9 +41,9 @@ QStringList personsSql(const char *extraCondition) {
 QStringList TdtmJailArrest::NoBondColumns() { return {QStringLiteral("JUDNONE"), QStringLiteral("LEO_NONE")}; }
 
 QStringList TdtmJailArrest::JudgeBondColumns() {
-  return {QStringLiteral("JUDNONE"),    QStringLiteral("JUDCASH"),    QStringLiteral("JUDANY"),
-          QStringLiteral("JUDPRO"),     QStringLiteral("JUDPTRIQ"),   QStringLiteral("JUDPTR"),
-          QStringLiteral("JUDRORSIGN"), QStringLiteral("JUDOPTION8"), QStringLiteral("JUDOPTION9"),
+  return {QStringLiteral("JUDNONE"),     QStringLiteral("JUDCASH"),    QStringLiteral("JUDANY"),
+          QStringLiteral("JUDPRO"),      QStringLiteral("JUDPTRIQ"),   QStringLiteral("JUDPTR"),
+          QStringLiteral("JUDRORSIGN"),  QStringLiteral("JUDOPTION8"), QStringLiteral("JUDOPTION9"),
           QStringLiteral("JUDOPTION10"), QStringLiteral("LJBONDFLAG")};
 }
 
@@ -82,43 +76,49 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner) : QObject(owner), NvConfigInfo(th
 
   // The report is the first table, so that the booking number an import
   // writes back (KARROWNO) goes to Arrest..Arrest.
-  define(qryArrest, "qryArrest",
-         lines({"SELECT Arr.*,",
-                "  CASE WHEN Arr.OTTIC = 1 THEN CA3.ShortDescription ELSE CA1.ShortDescription END AS ArrTypeShortLookup,",
-                "  CASE WHEN Arr.OTTIC = 1 THEN CA3.LongDescription ELSE CA1.LongDescription END AS ArrTypeLongLookup,",
-                "  CASE WHEN CA1.BasePaperType NOT IN ('A', 'N') THEN CA2.LongDescription ELSE '' END AS WarStatusLookup,",
-                "  CONCAT(vw.FNAME, ' ', vw.MNAME, ' ', vw.LNAME, ' ', vw.TITLE) AS NameCalcForward,",
-                "  CONCAT(vw.LNAME, ' ', vw.TITLE, ', ', vw.FNAME, ' ', vw.MNAME) AS NameCalcReverse,",
-                "  CA1.BasePaperType,",
-                "  CC1.LongDescr AS AlcoholTypeLookup, CC2.LongDescr AS DrugTypeLookup, CC3.LongDescr AS ResidencyLookup,",
-                "  CC4.LongDescr AS WeaponIDLookup, CC5.LongDescr AS InjuryLookup, CC6.LongDescr AS InjuryLExtentLookup,",
-                "  CC7.LongDescr AS ResistTypeLookup, CC8.LongDescr AS ArrestJurisdictionTypeLookup,",
-                "  CC9.LongDescr AS ArrestPriorLookup, CC10.LongDescr AS OffenseJurisdictionTypeLookup",
-                "FROM Arrest..Arrest Arr (READUNCOMMITTED)",
-                "INNER JOIN vwnv_Arr_Per vw (READUNCOMMITTED) ON vw.ArrestReportUniqueFKey = Arr.UniqueKey",
-                "LEFT OUTER JOIN Arrest..CfgArrType CA1 (READUNCOMMITTED) ON Arr.ARRESTTYPE = CA1.ArrestType AND CA1.GroupID = 1",
-                "LEFT OUTER JOIN Arrest..CfgArrType CA2 (READUNCOMMITTED) ON Arr.WARSTATUS = CA2.WarStatus AND CA2.GroupID = 2",
-                "LEFT OUTER JOIN Arrest..CfgArrType CA3 (READUNCOMMITTED) ON CA1.ArrestType = CA3.ArrestType AND CA3.GroupID = 3",
-                "LEFT OUTER JOIN CFG..CfgChoices CC1 (READUNCOMMITTED) ON CC1.CHOICEID = Arr.ALCOHOLTYPE",
-                "LEFT OUTER JOIN CFG..CfgChoices CC2 (READUNCOMMITTED) ON CC2.CHOICEID = Arr.DRUGTYPE",
-                "LEFT OUTER JOIN CFG..CfgChoices CC3 (READUNCOMMITTED) ON CC3.CHOICEID = Arr.Residency",
-                "LEFT OUTER JOIN CFG..CfgChoices CC4 (READUNCOMMITTED) ON CC4.CHOICEID = Arr.WeaponID",
-                "LEFT OUTER JOIN CFG..CfgChoices CC5 (READUNCOMMITTED) ON CC5.CHOICEID = Arr.Injury",
-                "LEFT OUTER JOIN CFG..CfgChoices CC6 (READUNCOMMITTED) ON CC6.CHOICEID = Arr.InjuryExtent",
-                "LEFT OUTER JOIN CFG..CfgChoices CC7 (READUNCOMMITTED) ON CC7.CHOICEID = Arr.ResistType",
-                "LEFT OUTER JOIN CFG..CfgChoices CC8 (READUNCOMMITTED) ON CC8.CHOICEID = Arr.ArrestJurisdiction",
-                "LEFT OUTER JOIN CFG..CfgChoices CC9 (READUNCOMMITTED) ON CC9.CHOICEID = Arr.ArrestedPrior",
-                "LEFT OUTER JOIN CFG..CfgChoices CC10 (READUNCOMMITTED) ON CC10.CHOICEID = Arr.OffenseJurisdiction",
-                "WHERE vw.ECSOID = :ECSOID",
-                "ORDER BY dbo.JustTheDate(Arr.ARR_DATE), dbo.JustTheTime(Arr.ARR_TIME)"}));
+  define(
+      qryArrest, "qryArrest",
+      SqlLines(
+          {"SELECT Arr.*,",
+           "  CASE WHEN Arr.OTTIC = 1 THEN CA3.ShortDescription ELSE CA1.ShortDescription END AS ArrTypeShortLookup,",
+           "  CASE WHEN Arr.OTTIC = 1 THEN CA3.LongDescription ELSE CA1.LongDescription END AS ArrTypeLongLookup,",
+           "  CASE WHEN CA1.BasePaperType NOT IN ('A', 'N') THEN CA2.LongDescription ELSE '' END AS WarStatusLookup,",
+           "  CONCAT(vw.FNAME, ' ', vw.MNAME, ' ', vw.LNAME, ' ', vw.TITLE) AS NameCalcForward,",
+           "  CONCAT(vw.LNAME, ' ', vw.TITLE, ', ', vw.FNAME, ' ', vw.MNAME) AS NameCalcReverse,",
+           "  CA1.BasePaperType,",
+           "  CC1.LongDescr AS AlcoholTypeLookup, CC2.LongDescr AS DrugTypeLookup, CC3.LongDescr AS ResidencyLookup,",
+           "  CC4.LongDescr AS WeaponIDLookup, CC5.LongDescr AS InjuryLookup, CC6.LongDescr AS InjuryLExtentLookup,",
+           "  CC7.LongDescr AS ResistTypeLookup, CC8.LongDescr AS ArrestJurisdictionTypeLookup,",
+           "  CC9.LongDescr AS ArrestPriorLookup, CC10.LongDescr AS OffenseJurisdictionTypeLookup",
+           "FROM Arrest..Arrest Arr (READUNCOMMITTED)",
+           "INNER JOIN vwnv_Arr_Per vw (READUNCOMMITTED) ON vw.ArrestReportUniqueFKey = Arr.UniqueKey",
+           "LEFT OUTER JOIN Arrest..CfgArrType CA1 (READUNCOMMITTED) ON Arr.ARRESTTYPE = CA1.ArrestType AND "
+           "CA1.GroupID = 1",
+           "LEFT OUTER JOIN Arrest..CfgArrType CA2 (READUNCOMMITTED) ON Arr.WARSTATUS = CA2.WarStatus AND CA2.GroupID "
+           "= 2",
+           "LEFT OUTER JOIN Arrest..CfgArrType CA3 (READUNCOMMITTED) ON CA1.ArrestType = CA3.ArrestType AND "
+           "CA3.GroupID = 3",
+           "LEFT OUTER JOIN CFG..CfgChoices CC1 (READUNCOMMITTED) ON CC1.CHOICEID = Arr.ALCOHOLTYPE",
+           "LEFT OUTER JOIN CFG..CfgChoices CC2 (READUNCOMMITTED) ON CC2.CHOICEID = Arr.DRUGTYPE",
+           "LEFT OUTER JOIN CFG..CfgChoices CC3 (READUNCOMMITTED) ON CC3.CHOICEID = Arr.Residency",
+           "LEFT OUTER JOIN CFG..CfgChoices CC4 (READUNCOMMITTED) ON CC4.CHOICEID = Arr.WeaponID",
+           "LEFT OUTER JOIN CFG..CfgChoices CC5 (READUNCOMMITTED) ON CC5.CHOICEID = Arr.Injury",
+           "LEFT OUTER JOIN CFG..CfgChoices CC6 (READUNCOMMITTED) ON CC6.CHOICEID = Arr.InjuryExtent",
+           "LEFT OUTER JOIN CFG..CfgChoices CC7 (READUNCOMMITTED) ON CC7.CHOICEID = Arr.ResistType",
+           "LEFT OUTER JOIN CFG..CfgChoices CC8 (READUNCOMMITTED) ON CC8.CHOICEID = Arr.ArrestJurisdiction",
+           "LEFT OUTER JOIN CFG..CfgChoices CC9 (READUNCOMMITTED) ON CC9.CHOICEID = Arr.ArrestedPrior",
+           "LEFT OUTER JOIN CFG..CfgChoices CC10 (READUNCOMMITTED) ON CC10.CHOICEID = Arr.OffenseJurisdiction",
+           "WHERE vw.ECSOID = :ECSOID",
+           "ORDER BY dbo.JustTheDate(Arr.ARR_DATE), dbo.JustTheTime(Arr.ARR_TIME)"}));
   qryArrest.afterScroll = [this](DataSet &ds) { qryArrestAfterScroll(ds); };
   source(dtsArrest, "dtsArrest", qryArrest);
 
   define(qryArr_Afss, "qryArr_Afss",
-         lines({"SELECT ARRESTNO, ARRESTNOB, CHARGENUM, GOC, ACL, ACD, AON, FSN, COUNTS, FCICCODEV, FSDESC, ADN, DV, HC, UCR,",
-                "  NCIC, UCRTYPE, NIBRSTYPE, PRIORITY, BONDAMT, CriminalGangActivity1, CriminalGangActivity2,",
-                "  CriminalGangActivity3, LocationType, UNIQUEKEY",
-                "FROM Arrest..Arr_Afss (READUNCOMMITTED)", "WHERE ArrestNo = :ArrestNo", "ORDER BY FSN"}));
+         SqlLines({"SELECT ARRESTNO, ARRESTNOB, CHARGENUM, GOC, ACL, ACD, AON, FSN, COUNTS, FCICCODEV, FSDESC, ADN, "
+                   "DV, HC, UCR,",
+                   "  NCIC, UCRTYPE, NIBRSTYPE, PRIORITY, BONDAMT, CriminalGangActivity1, CriminalGangActivity2,",
+                   "  CriminalGangActivity3, LocationType, UNIQUEKEY", "FROM Arrest..Arr_Afss (READUNCOMMITTED)",
+                   "WHERE ArrestNo = :ArrestNo", "ORDER BY FSN"}));
   qryArr_Afss.setReadOnly(true);
   source(dtsArr_Afss, "dtsArr_Afss", qryArr_Afss);
 
@@ -129,19 +129,23 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner) : QObject(owner), NvConfigInfo(th
   qryArr_Per_Victims.setReadOnly(true);
   source(dtsArr_Per_Victims, "dtsArr_Per_Victims", qryArr_Per_Victims);
 
-  define(qryBondInfo, "qryBondInfo",
-         lines({"SELECT ARRESTNO, KARROWNO, ECSOID, JUDBOND, JUDNONE, JUDCASH, JUDANY, JUDPRO, JUDPTRIQ, JUDPTR, JUDRORSIGN,",
-                "  JUDOPTION8, JUDOPTION9, JUDOPTION10, LJBONDFLAG, LEOBOND, LEO_NONE, LEO_ROR, LEO_OPTION3, LEO_OPTION4,",
-                "  LEO_OPTION5, LEO_OPTION6, LEO_OPTION7, LEO_OPTION8, LEO_OPTION9, LEO_OPTION10",
-                "FROM ARREST..Arrest", "WHERE ARRESTNO = :ARRESTNO"}));
+  define(
+      qryBondInfo, "qryBondInfo",
+      SqlLines(
+          {"SELECT ARRESTNO, KARROWNO, ECSOID, JUDBOND, JUDNONE, JUDCASH, JUDANY, JUDPRO, JUDPTRIQ, JUDPTR, "
+           "JUDRORSIGN,",
+           "  JUDOPTION8, JUDOPTION9, JUDOPTION10, LJBONDFLAG, LEOBOND, LEO_NONE, LEO_ROR, LEO_OPTION3, LEO_OPTION4,",
+           "  LEO_OPTION5, LEO_OPTION6, LEO_OPTION7, LEO_OPTION8, LEO_OPTION9, LEO_OPTION10", "FROM ARREST..Arrest",
+           "WHERE ARRESTNO = :ARRESTNO"}));
   qryBondInfo.setReadOnly(true);
   source(dtsBondInfo, "dtsBondInfo", qryBondInfo);
 
-  define(tblCfgArrType, "tblCfgArrType",
-         lines({"SELECT GroupId, TypeID, ArrestType, WarStatus, LongDescription, ShortDescription, Comment, LinkToOffense,",
-                "  Include, BasePaperType",
-                "FROM Arrest..CfgArrType (READUNCOMMITTED)", "WHERE GroupID = 1 AND Include = 1",
-                "ORDER BY LongDescription"}));
+  define(
+      tblCfgArrType, "tblCfgArrType",
+      SqlLines(
+          {"SELECT GroupId, TypeID, ArrestType, WarStatus, LongDescription, ShortDescription, Comment, LinkToOffense,",
+           "  Include, BasePaperType", "FROM Arrest..CfgArrType (READUNCOMMITTED)", "WHERE GroupID = 1 AND Include = 1",
+           "ORDER BY LongDescription"}));
   tblCfgArrType.setReadOnly(true);
 
   DataModuleCreate();
@@ -156,9 +160,10 @@ void TdtmJailArrest::DataModuleCreate() { xbBuiltWithDBConnected = dbArrest.conn
 void TdtmJailArrest::qryArrestAfterScroll(DataSet &dataSet) {
   try {
     if (xbBuiltWithDBConnected) {
-      hv::ui::messageDlg(QStringLiteral("You build the Application with the DB connected, please close \r\nand rebuild with "
-                                        "DB disconnected !!"),
-                         hv::ui::MsgKind::Warning, hv::ui::mbOK);
+      hv::ui::messageDlg(
+          QStringLiteral("You build the Application with the DB connected, please close \r\nand rebuild with "
+                         "DB disconnected !!"),
+          hv::ui::MsgKind::Warning, hv::ui::mbOK);
       TerminateApplication();
     }
     // A person without reports leaves the lists on the report they showed.

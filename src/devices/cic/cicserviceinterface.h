@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <memory>
 
@@ -27,9 +26,7 @@ struct TCICNewResponseEvent {
   QObject *Object = nullptr;
   QByteArray Method;
   std::function<void(const QString &AUniqueKey, const QString &AQueryID)> Handler;
-  bool operator==(const TCICNewResponseEvent &other) const {
-    return Object == other.Object && Method == other.Method;
-  }
+  bool operator==(const TCICNewResponseEvent &other) const { return Object == other.Object && Method == other.Method; }
 };
 
 // Called when a log-in has completed (its result: GetLoginResult).

@@ -162,6 +162,12 @@ void RefreshQueryAndRelocate(DataSet *query, bool openAlways, const QString &sql
 
 void RefreshAndRelocate(DataSet *dataSet, const QString &sql) { RefreshQueryAndRelocate(dataSet, false, sql); }
 
+QStringList SqlLines(std::initializer_list<const char *> lines) {
+  QStringList r;
+  for (const char *l : lines) r << QString::fromUtf8(l);
+  return r;
+}
+
 QVariant ExecuteScalar(Connection *connection, const QString &sql, const QVariantList &params) {
   std::unique_ptr<DataSet> ds(connection->createDataSet(nullptr));
   ds->setReadOnly(true);

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
+
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/table.h"
@@ -34,6 +36,9 @@ QString MergeOrderBy(const QString &orderBy, const QString &extra);
 // Refreshing: reopen and return to the row with the same UniqueKey.
 void RefreshAndRelocate(DataSet *dataSet, const QString &sql = QString());
 void RefreshQueryAndRelocate(DataSet *query, bool openAlways, const QString &sql = QString());
+
+// The lines of a statement as the source writes them, one string a line.
+QStringList SqlLines(std::initializer_list<const char *> lines);
 
 // The first column of the first row (null without a row or a column).
 QVariant ExecuteScalar(Connection *connection, const QString &sql, const QVariantList &params = {});

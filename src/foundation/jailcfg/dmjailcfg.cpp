@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
 
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
@@ -473,12 +472,7 @@ hv::ui::LookupDialog &TdtmJAILCFG::dlgInmateIDTemplates() {
                    false, &made);
   if (made) {
     // The search text is shown in capitals.
-    QLineEdit *search = dialog.searchEdit();
-    QObject::connect(search, &QLineEdit::textEdited, search, [search](const QString &text) {
-      const int at = search->cursorPosition();
-      search->setText(text.toUpper());
-      search->setCursorPosition(at);
-    });
+    dialog.setUpperCaseSearch(true);
   }
   return dialog;
 }

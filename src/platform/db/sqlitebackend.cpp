@@ -352,7 +352,8 @@ class SqliteBackend : public Backend {
     const int semi = n.indexOf(u';');
     if (semi >= 0) n = n.left(semi);
     n.remove(u'[').remove(u']');
-    if (n.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) n = n.mid(4);
+    // "JAIL.dbo.proc", "JAIL..proc" and "dbo.proc" all name "proc".
+    n = n.section(u'.', -1);
     ProcedureFn fn = findProcedure(n);
     if (!fn) throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(n), 2812);
     ProcedureCall call;

@@ -600,6 +600,19 @@ void Paginator::placeLeaf(const Leaf &leafIn) {
   put(rest);
 }
 
+namespace {
+// What must follow a group header on its page: the next block whole when
+// it is kept together and fits a page, else that block's own header with
+// what must follow it, else the first line.
+double leadingHeight(const Node &n, double fresh) {
+  if (!n.isBlock) return n.leaf.height;
+  if (n.keepTogether && n.height() <= fresh + kEps) return n.height();
+  if (n.kids.empty()) return 0;
+  if (n.header == 0 && n.kids.size() > 1) return n.kids[0].height() + leadingHeight(n.kids[1], fresh);
+  return leadingHeight(n.kids[0], fresh);
+}
+}  // namespace
+
 void Paginator::placeNode(const Node &node) {
   if (!node.isBlock) {
     placeLeaf(node.leaf);
@@ -616,7 +629,9 @@ void Paginator::placeNode(const Node &node) {
     if (int(i) == node.header && i + 1 < node.kids.size()) {
       // A group header does not stay alone at the bottom of a page.
       const Leaf *next = node.kids[i + 1].firstLeaf();
-      const double need = node.kids[i].height() + (next ? next->height : 0);
+      const double header = node.kids[i].height();
+      double need = header + leadingHeight(node.kids[i + 1], freshHeight());
+      if (need > freshHeight() + kEps) need = header + (next ? next->height : 0);
       setMode(*node.kids[i].firstLeaf());
       if (need > remaining() + kEps && !atTop() && need <= freshHeight() + kEps) advance(node.kids[i].firstLeaf());
     }

@@ -53,6 +53,11 @@ void LookupDialog::setColumns(const QList<DataColumn> &columns) {
 void LookupDialog::updateButtons() { ok_->setEnabled(grid_->dataModel()->rowCount() > 0); }
 
 void LookupDialog::search(const QString &text) {
+  if (upperCase_ && text != text.toUpper()) {
+    const int at = search_->cursorPosition();
+    search_->setText(text.toUpper());
+    search_->setCursorPosition(at);
+  }
   DataSet *ds = dataSet();
   DataSetModel *m = grid_->dataModel();
   if (!ds || !ds->active() || text.isEmpty()) return;

@@ -29,6 +29,9 @@ class LookupDialog : public QDialog {
   // The column searched (its field name); the first column unless set.
   void setSearchField(const QString &fieldName) { searchField_ = fieldName; }
   void setMultiSelect(bool on) { grid_->setMultiSelect(on); }
+  // Typed search text shown in capitals (the search itself ignores case).
+  void setUpperCaseSearch(bool on) { upperCase_ = on; }
+  bool upperCaseSearch() const { return upperCase_; }
 
   // Shows the dialog modally (opening the dataset when it is closed).
   std::optional<int> execute();
@@ -54,6 +57,7 @@ class LookupDialog : public QDialog {
   QPushButton *ok_;
   QPushButton *cancel_;
   QString searchField_;
+  bool upperCase_ = false;
 };
 
 }  // namespace hv::ui

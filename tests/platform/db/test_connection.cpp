@@ -55,6 +55,11 @@ class TestConnection : public QObject {
     c.callProcedure(QStringLiteral("dbo.nvsp_Echo;1"), params, &ret);
     QCOMPARE(params[1].value.toString(), QStringLiteral("hi!"));
     QCOMPARE(ret.toInt(), 7);
+    for (const char *qualified : {"JAIL.dbo.nvsp_Echo;1", "[JAIL]..[nvsp_Echo]"}) {
+      params[1].value.clear();
+      c.callProcedure(QLatin1String(qualified), params, &ret);
+      QCOMPARE(params[1].value.toString(), QStringLiteral("hi!"));
+    }
     QVERIFY_THROWS_EXCEPTION(DbError, c.callProcedure(QStringLiteral("nvsp_Missing"), params));
   }
 

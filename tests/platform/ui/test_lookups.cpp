@@ -164,6 +164,21 @@ class TestLookups : public QObject {
     QCOMPARE(d->execute(), std::optional<int>(0));
   }
 
+  void searchTextInCapitals() {
+    facilities->open();
+    auto d = facilityChooser();
+    d->setUpperCaseSearch(true);
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<LookupDialog *>(w);
+      QTest::keyClicks(dlg->searchEdit(), QStringLiteral("wo"));
+      QCOMPARE(dlg->searchEdit()->text(), QStringLiteral("WO"));
+      QCOMPARE(dlg->searchEdit()->cursorPosition(), 2);
+      QCOMPARE(facilities->fieldByName(QStringLiteral("FACILITYID")).asString(), QStringLiteral("WORK"));
+      QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+    });
+    QCOMPARE(d->execute(), std::optional<int>(2));
+  }
+
   void cancelReturnsNothingAndPutsTheRowBack() {
     facilities->open();
     facilities->setRecNo(1);

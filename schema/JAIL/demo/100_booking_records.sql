@@ -1,0 +1,3 @@
+-- Charge states whose charges count as prior convictions.
+
+UPDATE CFGCHRST SET IncludeOnPriorCharges = 1 WHERE CHARGE_STATUS_CODE = 'SENT';

@@ -1,0 +1,36 @@
+#include "karrow_fixture.h"
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/config/nolvaneini.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/settings/dmsharedini.h"
+
+namespace karrow_test {
+
+KarrowSuite::KarrowSuite() : suite_(std::make_unique<hv::test::TempSuite>()) {
+  // The program runs from the suite's application folder, so that the
+  // usual search finds its Nolvane.ini.
+  hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
+      suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), suite_->root(), {}});
+  access_ = std::make_unique<TdtmAccess>();
+  shared_ = std::make_unique<TdtmSharedINI>();
+  jailCfg_ = std::make_unique<TdtmJAILCFG>();
+  karrow_ = std::make_unique<TdtmKarrow>();
+  jail_.setConnectionString(suite_->jailConnectionString());
+}
+
+KarrowSuite::~KarrowSuite() {
+  karrow_.reset();
+  jailCfg_.reset();
+  shared_.reset();
+  access_.reset();
+  hv::config::setSuiteSearchPlaces(std::nullopt);
+}
+
+QVariant KarrowSuite::scalar(const QString &sql, const hv::db::ParamValues &params) {
+  const auto rs = jail_.select(sql, params);
+  return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
+}
+
+}  // namespace karrow_test

@@ -1,0 +1,41 @@
+#pragma once
+// A demo suite with the data modules the booking data module is created
+// after at start-up (access, shared settings, jail configuration), the
+// suite configuration file found through the usual search, and a plain
+// connection to the jail database to look at what the module wrote.
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "support/suite_fixture.h"
+
+class TdtmAccess;
+class TdtmSharedINI;
+class TdtmJAILCFG;
+class TdtmKarrow;
+
+namespace karrow_test {
+
+class KarrowSuite {
+ public:
+  KarrowSuite();
+  ~KarrowSuite();
+
+  const hv::test::TempSuite &suite() const { return *suite_; }
+  hv::db::Connection &jail() { return jail_; }
+  TdtmKarrow &karrow() { return *karrow_; }
+
+  // One value of a query on the jail database (null without a row).
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &params = {});
+
+ private:
+  std::unique_ptr<hv::test::TempSuite> suite_;
+  std::unique_ptr<TdtmAccess> access_;
+  std::unique_ptr<TdtmSharedINI> shared_;
+  std::unique_ptr<TdtmJAILCFG> jailCfg_;
+  std::unique_ptr<TdtmKarrow> karrow_;
+  hv::db::Connection jail_;
+};
+
+}  // namespace karrow_test
