@@ -32,6 +32,7 @@
 #include "movement/dmMove.h"
 #include "movement/faHalvernSearch.h"
 #include "movement/faSavedSearches.h"
+#include "movement/reports/movereports.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/action.h"
@@ -126,6 +127,52 @@ TfrmHalvernMainMenu::TfrmHalvernMainMenu(const QStringList &arguments, QWidget *
 
 TfrmHalvernMainMenu::~TfrmHalvernMainMenu() = default;
 
+TSelectedMove TfrmHalvernMainMenu::selectedMove() const {
+  TSelectedMove m;
+  hv::db::DataSet *q = dtmMove ? &dtmMove->qryMove : nullptr;
+  if (!q || !q->active() || q->isEmpty()) return m;
+  auto text = [q](const char *f) { return q->fieldByName(QLatin1String(f)).asString(); };
+  m.BOOKNO = text("BOOKNO");
+  m.ECSOID = text("ECSOID");
+  m.MOVENO = text("MOVENO");
+  m.UNIQUEKEY = text("UNIQUEKEY");
+  m.LNAME = text("LNAME");
+  m.FNAME = text("FNAME");
+  m.MNAME = text("MNAME");
+  return m;
+}
+
+void TfrmHalvernMainMenu::wireReports() {
+  TMoveReportEnvironment env;
+  env.Parent = this;
+  env.FacilityID = dtmKarrow->xsFacilityID;
+  env.UserName = xsHVUsername;
+  env.qryGeneric = &dtmKarrow->qryGeneric;
+  env.qryGeneric2 = &dtmKarrow->qryGeneric2;
+  env.qryMoveGeneric = &dtmMove->qryGeneric;
+  env.qryInmateTracking_Select = &dtmKarrow->qryInmateTracking_Select;
+  env.WriteTransLog = [this](const QString &k1, const QString &k2, const QString &k3, const QString &note2, const QString &table,
+                             TnvTransEventType event) { WriteHalvernTransLog(k1, k2, k3, note2, table, event); };
+  Reports = std::make_unique<TMoveReportCommands>(env);
+  // Each report runs with the refresh switched off.
+  auto guarded = [this](const std::function<void()> &run) {
+    MoveRefresh.stop();
+    Reports->Environment.FacilityID = dtmKarrow->xsFacilityID;
+    try {
+      run();
+    } catch (const std::exception &e) {
+      hv::ui::warningBox(QString::fromUtf8(e.what()));
+    }
+    MoveRefresh.start();
+  };
+  AddMoveReportMenuItems(mnuReports, [this, guarded](TMoveReportCommand c) { guarded([this, c] { Reports->Execute(c); }); });
+  mnuReports->addSeparator();
+  mnuReports->addAction(actPrintSelected);
+  mnuReports->addAction(actPrintAll);
+  actPrintSelected->setOnExecute([this, guarded] { guarded([this] { Reports->PrintSelected(selectedMove()); }); });
+  actPrintAll->setOnExecute([this, guarded] { guarded([this] { Reports->PrintAll(selectedMove()); }); });
+}
+
 // ---------------------------------------------------------------- layout
 
 void TfrmHalvernMainMenu::buildActions() {
@@ -142,6 +189,10 @@ void TfrmHalvernMainMenu::buildActions() {
   make(actExit, QStringLiteral("Exit"), "actExit");
   make(actChangeFacility, QStringLiteral("Change Facility"), "actChangeFacility");
   make(actReports, QStringLiteral("Reports"), "actReports");
+  make(actPrintSelected, QStringLiteral("Print [XX] Selected Movement"), "actPrintSelected");
+  make(actPrintAll, QStringLiteral("Print All [XX] Movements"), "actPrintAll");
+  actPrintSelected->setOnUpdate([this] { actPrintSelected->setText(PrintSelectedCaption(selectedMove())); });
+  actPrintAll->setOnUpdate([this] { actPrintAll->setText(PrintAllCaption(selectedMove())); });
   actFind->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
   actExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
 
@@ -172,7 +223,7 @@ void TfrmHalvernMainMenu::buildActions() {
   });
   actChangeFacility->setOnExecute([this] { ChangeFacility(); });
   actReports->setOnUpdate([this] {
-    const bool on = !dtmMove || dtmMove->xsKRViewJuvenileInfoAccessLevel != QLatin1String("XX");
+    const bool on = !dtmMove || MoveReportsMenuEnabled(dtmMove->xsKRViewJuvenileInfoAccessLevel);
     actReports->setEnabled(on);
     if (mnuReports) mnuReports->setEnabled(on);
   });
@@ -458,6 +509,7 @@ void TfrmHalvernMainMenu::FormCreate(const QStringList &arguments) {
     if (!chooseFacility()) return;
     readRights();
     wireSearch();
+    wireReports();
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormCreate"));

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 #include "foundation/db/translog.h"
 #include "foundation/forms/themeforms.h"
 
@@ -19,6 +21,8 @@ class QRadioButton;
 class QSplitter;
 class QStatusBar;
 class TNvGridSorter;
+class TMoveReportCommands;
+struct TSelectedMove;
 namespace hv::movement {
 class TfraHalvernSearch;
 class TfraSavedSearches;
@@ -85,6 +89,8 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
   TfraSavedSearches *fraSavedSearches = nullptr;
   hv::ui::DataGrid *dbgHALVERN = nullptr;
   QTimer MoveRefresh;
+  hv::ui::Action *actPrintSelected = nullptr, *actPrintAll = nullptr;
+  std::unique_ptr<TMoveReportCommands> Reports;
   hv::ui::Action *actViewRecord = nullptr, *actMarkCompleted = nullptr, *actMarkCanceled = nullptr, *actFind = nullptr,
                  *actClose = nullptr, *actExit = nullptr, *actChangeFacility = nullptr, *actReports = nullptr;
   QAction *miShowHideSearchBar = nullptr, *miShowHideSavedSearches = nullptr, *miShowHideToolbar = nullptr,
@@ -112,6 +118,8 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
   void fillStatusBarAndLogIn();
   void readRights();
   void wireSearch();
+  void wireReports();
+  TSelectedMove selectedMove() const;
   void sortBy(int item);
   int checkedTimeWindow() const;
   void selectTimeWindow(int item);
