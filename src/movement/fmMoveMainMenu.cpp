@@ -637,6 +637,11 @@ void TfrmHalvernMainMenu::showEvent(QShowEvent *e) {
 }
 
 void TfrmHalvernMainMenu::FormShow() {
+  // The panes as laid out: the search bar takes a fifth of the height, the
+  // saved searches the right sixth of the list's width.
+  const int h = SplitSearchBar->height(), wd = SplitSavedSearches->width();
+  SplitSearchBar->setSizes({searchBarVisible_ ? h / 5 : 0, searchBarVisible_ ? h - h / 5 : h});
+  SplitSavedSearches->setSizes({savedSearchesVisible_ ? wd * 85 / 100 : wd, savedSearchesVisible_ ? wd - wd * 85 / 100 : 0});
   try {
     ShowLast24hrOrAll();
     dbgHALVERN->setFocus();
