@@ -35,7 +35,7 @@ QString toPositional(const QString &sql, const ParamValues &params, QVariantList
         if (p.first.compare(t.name(), Qt::CaseInsensitive) == 0) { ordered << p.second; found = true; break; }
       if (!found) throw DbError(QStringLiteral("Parameter '%1' not found").arg(t.name()));
       out += u'?';
-    } else if (t.kind == TokenKind::Placeholder) {
+    } else if (t.kind == TokenKind::QuestionMark) {
       ordered << (positional < params.size() ? params[positional].second : QVariant());
       ++positional;
       out += u'?';

@@ -72,7 +72,7 @@ QVector<Token> tokenize(const QString &s) {
       push(TokenKind::Macro, start, i);
     } else if (c == u'?') {
       ++i;
-      push(TokenKind::Placeholder, start, i);
+      push(TokenKind::QuestionMark, start, i);
     } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
       if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
         i += 2;

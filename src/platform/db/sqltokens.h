@@ -17,7 +17,7 @@ enum class TokenKind {
   Number,       // 12, 1.5, 0x1F
   Param,        // :name   (text holds the whole token, name() the name)
   Macro,        // &name
-  Placeholder,  // ?
+  QuestionMark,  // ? (a positional parameter)
   Symbol        // any other character or operator (<=, <>, !=, >=, ||)
 };
 

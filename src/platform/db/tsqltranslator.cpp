@@ -168,7 +168,7 @@ std::optional<Translation> procedureCall(const Tokens &t, const TranslateContext
     if (!t[end].isSymbol("}")) throw DbError(QStringLiteral("The call escape has no closing brace: %1").arg(around(t, k)));
   }
   k = nextSig(t, k);
-  const bool returnTarget = k >= 0 && (t[k].kind == TokenKind::Param || t[k].kind == TokenKind::Placeholder ||
+  const bool returnTarget = k >= 0 && (t[k].kind == TokenKind::Param || t[k].kind == TokenKind::QuestionMark ||
                                        (t[k].kind == TokenKind::Word && t[k].text.startsWith(u'@')));
   if (returnTarget && nextSig(t, k) >= 0 && t[nextSig(t, k)].isSymbol("=")) {
     r.returnParam = t[k].text;
@@ -459,7 +459,7 @@ void rewriteTop(Tokens &t) {
     if (n < 0) continue;
     QString limit;
     int topEnd = n;
-    if (t[n].kind == TokenKind::Number || t[n].kind == TokenKind::Param || t[n].kind == TokenKind::Placeholder) {
+    if (t[n].kind == TokenKind::Number || t[n].kind == TokenKind::Param || t[n].kind == TokenKind::QuestionMark) {
       limit = t[n].text;
     } else if (t[n].isSymbol("(")) {
       topEnd = closingParen(t, n);
