@@ -181,8 +181,8 @@ void TdtmJailArrest::qryArrestAfterScroll(DataSet &dataSet) {
 }
 
 bool TdtmJailArrest::AnyBondColumnSet(const QString &sArrestNo, const QStringList &columns) {
-  // Whatever goes wrong, the test answers "not set" and leaves the query
-  // closed: the import then simply takes no bond from the report.
+  // A database that cannot answer is reported to the caller as the error it
+  // is, never taken for "no bond"; the query is left closed either way.
   try {
     qryBondInfo.close();
     qryBondInfo.paramByName(QStringLiteral("ARRESTNO")).value = sArrestNo;
@@ -202,7 +202,7 @@ bool TdtmJailArrest::AnyBondColumnSet(const QString &sArrestNo, const QStringLis
     } catch (...) {
       // already closed as far as it can be
     }
-    return false;
+    throw;
   }
 }
 

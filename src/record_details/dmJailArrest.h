@@ -35,7 +35,8 @@ class TdtmJailArrest : public QObject {
   // The connection was already open when the module was created.
   bool xbBuiltWithDBConnected = false;
 
-  // Whether the report records "no bond" on either side.
+  // Whether the report records "no bond" on either side. A database that
+  // cannot answer raises its error (the three tests alike).
   bool HasNoBond(const QString &sArrestNo);
   // Whether any judge-side bond option is set (the amount is not looked at).
   bool HasJudgeBondInfo(const QString &sArrestNo);

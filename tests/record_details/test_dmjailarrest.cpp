@@ -1,8 +1,10 @@
 // The arrest data module on the demo suite: its queries, the details that
 // follow the current report, the booking number written back to a report,
-// and the three bond tests, which answer "not set" when the arrest database
-// cannot answer.
+// and the three bond tests, which report the error when the arrest
+// database cannot answer.
 #include <QtTest>
+
+#include "platform/db/dberror.h"
 
 #include "foundation/app/applicationterminate.h"
 #include "foundation/config/nolvaneini.h"
@@ -175,15 +177,15 @@ class TestDmJailArrest : public QObject {
     QVERIFY(!dm->HasNoBond(QStringLiteral("NO SUCH REPORT")));
   }
 
-  void bondTestsAnswerFalseWhenTheDatabaseFails() {
+  void bondTestsReportTheDatabaseError() {
     addReport(QStringLiteral("BOND-DOWN"), QStringLiteral("JUDNONE = 1, LEO_NONE = 1"));
     dm->qryBondInfo.close();
     arrest.execute(QStringLiteral("ALTER TABLE Arrest RENAME TO Arrest_Away"));
     {
       hv::ui::ScopedMessageResponder boxes;
-      QVERIFY(!dm->HasNoBond(QStringLiteral("BOND-DOWN")));
-      QVERIFY(!dm->HasJudgeBondInfo(QStringLiteral("BOND-DOWN")));
-      QVERIFY(!dm->HasLEOBondInfo(QStringLiteral("BOND-DOWN")));
+      QVERIFY_THROWS_EXCEPTION(hv::db::DbError, dm->HasNoBond(QStringLiteral("BOND-DOWN")));
+      QVERIFY_THROWS_EXCEPTION(hv::db::DbError, dm->HasJudgeBondInfo(QStringLiteral("BOND-DOWN")));
+      QVERIFY_THROWS_EXCEPTION(hv::db::DbError, dm->HasLEOBondInfo(QStringLiteral("BOND-DOWN")));
       QVERIFY(boxes.requests().isEmpty());
     }
     QVERIFY(!dm->qryBondInfo.active());
