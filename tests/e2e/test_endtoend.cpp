@@ -1,6 +1,6 @@
 // The real program under a virtual X server, as an officer uses it: sign
 // in through the login dialog, mark a movement completed with the mouse,
-// leave through Exit and its question; then the database is checked. Keys
+// leave through File > Exit and its question; then the database is checked. Keys
 // and clicks go through the X server's test extension, as a keyboard's and
 // a mouse's would.
 #include <QtTest>
@@ -125,11 +125,15 @@ class TestEndToEnd : public QObject {
     const QString main = focusWindow(QStringLiteral("Inmate Movements"));
     QVERIFY2(!main.isEmpty(), "the main window did not come up");
     QTest::qWait(500);
-    // The tool bar at the window's foot (1024 x 768): "Mark Com&pleted"
-    // second from the left, "E&xit" at the right.
+    // "Mark Com&pleted" on the tool bar at the window's foot (1024 x 768),
+    // second from the left.
     click(main, 196, 728);
     QTest::qWait(1000);
-    click(main, 956, 728);
+    // File > Exit: the menu bar's first menu, its first item.
+    click(main, 20, 8);
+    QTest::qWait(300);
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Return"));
     QVERIFY2(!focusWindow(QStringLiteral("Confirm")).isEmpty(), "no exit question");
     key(QStringLiteral("Return"));  // Yes, the question's default
     QVERIFY2(app.waitForFinished(20000), "the program did not end");
