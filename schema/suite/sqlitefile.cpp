@@ -1,5 +1,7 @@
 #include "schema/suite/sqlitefile.h"
 
+#include <QRegularExpression>
+
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -46,6 +48,26 @@ void SqliteFile::exec(const QString &sql, const QString &context) {
     sqlite3_free(err);
     throw SuiteError(QStringLiteral("%1: %2").arg(context.isEmpty() ? QFileInfo(path_).fileName() : context, msg));
   }
+}
+
+void SqliteFile::execSchemaStatement(const QString &statement, const QString &context) {
+  static const QRegularExpression like(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s+LIKE\\s+(\\w+)\\s*;?$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  // The statement without the comment lines that lead it.
+  QStringList lines;
+  for (const QString &line : statement.split(u'\n'))
+    if (!line.trimmed().startsWith(QLatin1String("--"))) lines << line;
+  const auto m = like.match(lines.join(u' ').trimmed());
+  if (!m.hasMatch()) {
+    exec(statement, context);
+    return;
+  }
+  const auto ddl = select(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '%1' COLLATE NOCASE")
+                              .arg(m.captured(2)));
+  if (ddl.isEmpty())
+    throw SuiteError(QStringLiteral("%1: table %2 not found for %3").arg(context, m.captured(2), m.captured(1)));
+  const QString source = ddl.front().value(0);
+  exec(QStringLiteral("CREATE TABLE ") + m.captured(1) + u' ' + source.mid(source.indexOf(u'(')), context);
 }
 
 QStringList SqliteFile::statements(const QString &sql, const QString &context) {

@@ -30,6 +30,10 @@ class SqliteFile {
 
   // Runs every statement of `sql`; `context` names the source in errors.
   void exec(const QString &sql, const QString &context = {});
+  // Runs one statement of a schema file. Beside SQLite's own statements it
+  // takes "CREATE TABLE <name> LIKE <table>": a table with the columns,
+  // types, collations and keys of an existing one.
+  void execSchemaStatement(const QString &statement, const QString &context = {});
   // Splits `sql` into its statements (comments dropped), in order.
   QStringList statements(const QString &sql, const QString &context = {});
   // Rows of a query, every value as text (NULL as a null QString).

@@ -164,7 +164,7 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
       if (demo && isCreateIndex(st))
         deferred << qMakePair(sf.database, st);
       else
-        db.exec(st, sf.name);
+        db.execSchemaStatement(st, sf.name);
     }
   }
 

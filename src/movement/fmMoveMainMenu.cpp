@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -869,46 +870,28 @@ void markCurrentMovement(TfrmHalvernMainMenu &w, bool complete) {
 }
 }  // namespace
 
-void TfrmHalvernMainMenu::MarkCompleted() {
-  MoveRefresh.stop();
-  hv::db::DataSet &q = dtmMove->qryMove;
-  if (!q.active() || q.isEmpty()) {
-    MoveRefresh.start();
-    return;
-  }
-  if (q.fieldByName(QStringLiteral("COMPLETE")).asBoolean()) {
-    hv::ui::warningBox(QStringLiteral("The status of a completed move cannot be changed."));
-    MoveRefresh.start();
-    return;
-  }
-  try {
-    hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
-    markCurrentMovement(*this, true);
-  } catch (const ENvDBLockError &) {
-    hv::ui::warningBox(QStringLiteral("Record locked by another user. Please try again later."));
-  } catch (const std::exception &e) {
-    hv::ui::warningBox(QString::fromUtf8(e.what()));
-  }
-  MoveRefresh.start();
-  dbgHALVERN->viewport()->update();
-}
+void TfrmHalvernMainMenu::MarkCompleted() { markMovement(true); }
 
-void TfrmHalvernMainMenu::MarkCanceled() {
+void TfrmHalvernMainMenu::MarkCanceled() { markMovement(false); }
+
+void TfrmHalvernMainMenu::markMovement(bool complete) {
+  // The refresh is off while the action runs and on again whatever happens.
   MoveRefresh.stop();
+  auto restart = qScopeGuard([this] { MoveRefresh.start(); });
   hv::db::DataSet &q = dtmMove->qryMove;
-  if (!q.active() || q.isEmpty()) {
-    MoveRefresh.start();
+  if (!q.active() || q.isEmpty()) return;
+  if (complete && q.fieldByName(QStringLiteral("COMPLETE")).asBoolean()) {
+    hv::ui::warningBox(QStringLiteral("The status of a completed move cannot be changed."));
     return;
   }
   try {
     hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
-    markCurrentMovement(*this, false);
+    markCurrentMovement(*this, complete);
   } catch (const ENvDBLockError &) {
     hv::ui::warningBox(QStringLiteral("Record locked by another user. Please try again later."));
   } catch (const std::exception &e) {
     hv::ui::warningBox(QString::fromUtf8(e.what()));
   }
-  MoveRefresh.start();
   dbgHALVERN->viewport()->update();
 }
 

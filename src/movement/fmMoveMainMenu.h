@@ -124,6 +124,7 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
   int checkedTimeWindow() const;
   void selectTimeWindow(int item);
   void requestTerminate();
+  void markMovement(bool complete);
   void startProgress(const QString &caption, int maximum, int step);
 
   bool searchBarVisible_ = false, savedSearchesVisible_ = false, toolbarVisible_ = false;

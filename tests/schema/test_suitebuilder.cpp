@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "schema/suite/sqlitefile.h"
+
 #include <sqlite3.h>
 
 #include "foundation/config/nvconfiginfo.h"
@@ -36,19 +38,6 @@ QMap<QString, QString> readIni(const QString &file) {
   return values;
 }
 
-// Stand-ins of the suite's date functions: the date part at midnight, the
-// time part on 1900-01-01.
-void justTheDate(sqlite3_context *ctx, int, sqlite3_value **v) {
-  const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v[0]));
-  if (!t) return sqlite3_result_null(ctx);
-  sqlite3_result_text(ctx, (std::string(t).substr(0, 10) + " 00:00:00").c_str(), -1, SQLITE_TRANSIENT);
-}
-void justTheTime(sqlite3_context *ctx, int, sqlite3_value **v) {
-  const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v[0]));
-  if (!t) return sqlite3_result_null(ctx);
-  sqlite3_result_text(ctx, ("1900-01-01 " + std::string(t).substr(11)).c_str(), -1, SQLITE_TRANSIENT);
-}
-
 }  // namespace
 
 class TestSuiteBuilder : public QObject {
@@ -82,18 +71,15 @@ class TestSuiteBuilder : public QObject {
         QCOMPARE(f.requiredFunctions, (QStringList{"JustTheDate", "JustTheTime"}));
   }
 
-  // With the date functions registered (deterministic, as an index needs
-  // them) the movement list sorts on the index.
+  // With the suite's date functions registered (deterministic, as an index
+  // needs them) the movement list sorts on the index.
   void scheduleIndexWithTheDateFunctions() {
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "JustTheDate", 1, flags, nullptr, justTheDate, nullptr, nullptr);
-    sqlite3_create_function(db, "JustTheTime", 1, flags, nullptr, justTheTime, nullptr, nullptr);
+    QTemporaryDir dir;
+    hv::schema::SqliteFile jail(dir.filePath(QStringLiteral("JAIL.db")));
+    sqlite3 *db = jail.handle();
     for (const auto &f : hv::schema::schemaFiles()) {
       if (f.database != QLatin1String("JAIL") || f.demo) continue;
-      char *err = nullptr;
-      QVERIFY2(sqlite3_exec(db, f.sql.toUtf8().constData(), nullptr, nullptr, &err) == SQLITE_OK, err);
+      for (const QString &st : jail.statements(f.sql, f.name)) jail.execSchemaStatement(st, f.name);
     }
     sqlite3_stmt *st = nullptr;
     const char *sql =

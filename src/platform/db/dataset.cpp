@@ -557,32 +557,19 @@ void DataSet::refreshCurrentRecord() {
   emit rowChanged(cur_);
 }
 
-void DataSet::insert() {
-  checkBrowseMode();
-  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
-  if (beforeInsert) beforeInsert(*this);
-  const int at = cur_ < 0 ? 0 : cur_;
-  internalInsert();
-  rows_.insert(rows_.begin() + at, QVector<QVariant>(int(fields_.size())));
-  insertedRow_ = at;
-  cur_ = at;
-  buffer_ = QVector<QVariant>(int(fields_.size()));
-  changed_.fill(false, buffer_.size());
-  setState(DataSetState::Insert);
-  emit rowInserted(at);
-  if (onNewRecord) onNewRecord(*this);
-  if (afterInsert) afterInsert(*this);
-}
+void DataSet::insert() { beginInsert(false); }
 
-void DataSet::append() {
+void DataSet::append() { beginInsert(true); }
+
+void DataSet::beginInsert(bool atEnd) {
   checkBrowseMode();
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
   if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
   if (beforeInsert) beforeInsert(*this);
   internalInsert();
-  const int at = int(rows_.size());
-  rows_.push_back(QVector<QVariant>(int(fields_.size())));
+  // A new row stands before the current one, or after the last one.
+  const int at = atEnd ? int(rows_.size()) : (cur_ < 0 ? 0 : cur_);
+  rows_.insert(rows_.begin() + at, QVector<QVariant>(int(fields_.size())));
   insertedRow_ = at;
   cur_ = at;
   buffer_ = QVector<QVariant>(int(fields_.size()));

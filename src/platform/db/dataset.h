@@ -169,6 +169,7 @@ class DataSet : public QObject {
   void analyseStatement(const QString &text);
   void scrolled();
   void ensureKeyColumns();
+  void beginInsert(bool atEnd);
   ParamValues boundParams() const;
 
   QPointer<Connection> connection_;
