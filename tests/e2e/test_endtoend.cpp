@@ -5,6 +5,7 @@
 // a mouse's would.
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -45,6 +46,24 @@ class TestEndToEnd : public QObject {
     if (!ok || id.isEmpty()) return {};
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
     return id;
+  }
+  // A visible window whose title contains `title`, looked for until
+  // `timeoutMs` passes; its id, or empty. Gives it the keyboard.
+  QString waitWindow(const QString &title, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    do {
+      bool ok = false;
+      const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title}, &ok)
+                             .split(u'\n')
+                             .value(0);
+      if (ok && !id.isEmpty()) {
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        return id;
+      }
+      QTest::qWait(200);
+    } while (t.elapsed() < timeoutMs);
+    return {};
   }
   void type(const QString &text) { xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), text}); }
   void key(const QString &k) { xdotool({QStringLiteral("key"), k}); }
@@ -99,7 +118,6 @@ class TestEndToEnd : public QObject {
     jail.setConnectionString(builder.layout().connectionString(QStringLiteral("JAIL")));
     // Every movement pending, so that the list's first row can be marked.
     jail.execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 0, CANCELED = 0"));
-    jail.close();
 
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -126,20 +144,39 @@ class TestEndToEnd : public QObject {
     QVERIFY2(!main.isEmpty(), "the main window did not come up");
     QTest::qWait(500);
     // "Mark Com&pleted" on the tool bar at the window's foot (1024 x 768),
-    // second from the left.
-    click(main, 196, 728);
-    QTest::qWait(1000);
-    // File > Exit: the menu bar's first menu, its first item.
-    click(main, 20, 8);
-    QTest::qWait(300);
-    key(QStringLiteral("Down"));
-    key(QStringLiteral("Return"));
-    QVERIFY2(!focusWindow(QStringLiteral("Confirm")).isEmpty(), "no exit question");
+    // second from the left. The list loads after the window shows, and a
+    // busy machine may take a while: the click is repeated until the mark is
+    // stored (a completed movement cannot be marked again, so a second click
+    // changes nothing).
+    bool marked = false;
+    for (int attempt = 0; attempt < 6 && !marked; ++attempt) {
+      click(main, 196, 728);
+      for (int i = 0; i < 25 && !marked; ++i) {
+        QTest::qWait(200);
+        marked = scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE = 1")).toInt() > 0;
+      }
+    }
+    QVERIFY2(marked, "the movement was not marked completed");
+    // File > Exit: the menu bar's first menu, its first item; again until the
+    // question comes.
+    QString question;
+    for (int attempt = 0; attempt < 5 && question.isEmpty(); ++attempt) {
+      if (attempt > 0) {
+        key(QStringLiteral("Escape"));
+        QTest::qWait(300);
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+      }
+      click(main, 20, 8);
+      QTest::qWait(500);
+      key(QStringLiteral("Down"));
+      key(QStringLiteral("Return"));
+      question = waitWindow(QStringLiteral("Confirm"), 5000);
+    }
+    QVERIFY2(!question.isEmpty(), "no exit question");
     key(QStringLiteral("Return"));  // Yes, the question's default
     QVERIFY2(app.waitForFinished(20000), "the program did not end");
     QCOMPARE(app.exitCode(), 0);
 
-    jail.open();
     QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE = 1")).toInt(), 1);
     QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 24 AND USER_ID = 'DEMO_FA'")).toInt(), 1);
     QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 13 AND NOTE2 = 'Mark Completed Move Record' "
