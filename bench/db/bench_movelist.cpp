@@ -144,7 +144,7 @@ int main(int argc, char **argv) {
   const Case cases[] = {
       {"all, TOP 1000", faci},
       {"24-hour window", faci + TdtmMove::ScheduleWindowCondition(1)},
-      {"last-name search", faci + QStringLiteral(" AND B.LNAME LIKE '%1%'").arg(lastName)},
+      {"last-name search", faci + QStringLiteral(" AND ((B.LName LIKE '%1%'))").arg(lastName)},
   };
   out << "Movement list of facility " << facility << ", median of " << runs << " runs" << Qt::endl;
   out << QStringLiteral("%1 %2 %3 %4 %5").arg(QStringLiteral("case"), -20).arg(QStringLiteral("rows"), 6)

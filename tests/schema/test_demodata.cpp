@@ -259,16 +259,19 @@ class TestDemoData : public QObject {
   }
 
   // The movement list as the program sends it, after translation: one
-  // facility newest first, in full or from a date on.
+  // facility newest first, in full, from a date on, or by a last name (which
+  // starts from the name index, not from every movement of the facility).
   void movementListPlans_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("index");
-    QTest::newRow("all") << "" << "IX_KRMOVE_FACI_JUSTSCHEDULE";
-    QTest::newRow("last 24 hours") << "AND M.SCHMOVDATE >= DATEADD(day, -1, GETDATE())" << "IX_KRMOVE_FACI_";
+    QTest::addColumn<QString>("step");
+    QTest::newRow("all") << "" << "SEARCH M USING INDEX IX_KRMOVE_FACI_JUSTSCHEDULE";
+    QTest::newRow("last 24 hours") << "AND M.SCHMOVDATE >= DATEADD(day, -1, GETDATE())" << "SEARCH M USING INDEX IX_KRMOVE_FACI_";
+    QTest::newRow("last name") << "AND ((B.LName LIKE 'SMI%'))"
+                               << "SEARCH Karrow_KRHisto_View_Rows USING INDEX IX_Karrow_KRHisto_View_Rows_LNAME";
   }
   void movementListPlans() {
     QFETCH(QString, window);
-    QFETCH(QString, index);
+    QFETCH(QString, step);
     const QString tsql = QStringLiteral(
         "SELECT TOP 1000 RTrim(LTrim(IsNull(b.LName, ''))) AS FULLNAME, M.MOVENO, M.BOOKNO, B.JUVENILE, "
         "dbo.JustTheDate(M.SCHMOVDATE) AS SCHMOVDATE, dbo.JustTheTime(M.SCHMOVTIME) AS SCHMOVTIME, Emp.[Name] CreatedBy\n"
@@ -281,12 +284,20 @@ class TestDemoData : public QObject {
     RawDatabase raw(suite_->databaseFile(QStringLiteral("JAIL")));
     raw.attach(QStringLiteral("EMPMAST"), suite_->databaseFile(QStringLiteral("EMPMAST")));
     const QString plan = raw.queryPlan(hv::db::translateTSql(tsql, {QStringLiteral("JAIL")}).sql);
-    QVERIFY2(plan.contains(QLatin1String("SEARCH M USING INDEX ") + index), qPrintable(plan));
+    QVERIFY2(plan.contains(step), qPrintable(plan));
     QVERIFY2(plan.contains(QLatin1String("SEARCH Emp USING INDEX")), qPrintable(plan));
     if (window.isEmpty()) QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
     // 1000 rows of the facility come back, newest first.
     const auto rows = platformRows(jail_, tsql);
     QCOMPARE(rows.size(), window.isEmpty() ? 1000 : rows.size());
+    if (window.contains(QLatin1String("LName"))) {
+      // The same rows as the facility's movements filtered one by one.
+      const auto all = platformRows(jail_, QString(tsql).replace(window, QString()).replace(QLatin1String("TOP 1000"), QString()));
+      int expected = 0;
+      for (const auto &r : all) expected += r[0].toString().startsWith(QLatin1String("SMI"), Qt::CaseInsensitive) ? 1 : 0;
+      QVERIFY(expected > 0);
+      QCOMPARE(rows.size(), qMin(expected, 1000));
+    }
     for (int i = 1; i < rows.size(); ++i)
       QVERIFY(rows[i - 1][4].toString() + rows[i - 1][5].toString() >= rows[i][4].toString() + rows[i][5].toString());
   }

@@ -512,6 +512,53 @@ void rewriteTop(Tokens &t) {
   }
 }
 
+// "A.COL [NOT] LIKE 'text'" -> "(A.COL [NOT] LIKE 'text' AND A.COL = A.COL)".
+// Both are false for a missing row and the same for any other, but SQLite
+// reads only the comparison as excluding the rows that an outer join adds:
+// with it, a LEFT JOIN filtered by a column of its right table becomes an
+// inner join, and the planner may start from that table's index (a search
+// by last name starts from the name index, not from every movement of the
+// facility). Only plain conditions are rewritten: a qualified column, a
+// text pattern, nothing but AND, OR, NOT, a parenthesis or a clause keyword
+// around them.
+void rewriteLikeConditions(Tokens &t) {
+  for (int i = 0; i < t.size(); ++i) {
+    if (!t[i].isWord("LIKE")) continue;
+    int colEnd = prevSig(t, i);
+    if (colEnd >= 0 && t[colEnd].isWord("NOT")) colEnd = prevSig(t, colEnd);
+    if (colEnd < 0 || !isNamePart(t[colEnd])) continue;
+    int colStart = colEnd;
+    while (true) {
+      const int dot = prevSig(t, colStart);
+      if (dot < 0 || !t[dot].isSymbol(".")) break;
+      const int part = prevSig(t, dot);
+      if (part < 0 || !isNamePart(t[part])) break;
+      colStart = part;
+    }
+    if (colStart == colEnd) continue;  // not qualified
+    const int before = prevSig(t, colStart);
+    if (before >= 0 && !t[before].isSymbol("(") && !isWordIn(t[before], {"AND", "OR", "NOT", "WHERE", "ON", "HAVING", "WHEN"}))
+      continue;
+    const int pattern = nextSig(t, i);
+    if (pattern < 0 || t[pattern].kind != TokenKind::String) continue;
+    const int after = nextSig(t, pattern);
+    if (after >= 0 && !t[after].isSymbol(")") && !t[after].isSymbol(";") &&
+        !isWordIn(t[after], {"AND", "OR", "ORDER", "GROUP", "HAVING", "UNION", "EXCEPT", "INTERSECT", "THEN", "LIMIT"}))
+      continue;
+    Tokens column;
+    for (int k = colStart; k <= colEnd; ++k)
+      if (!t[k].isTrivia()) column << t[k];
+    Tokens tail{blank(), word(QStringLiteral("AND")), blank()};
+    tail += column;
+    tail << blank() << symbol(QStringLiteral("=")) << blank();
+    tail += column;
+    tail << symbol(QStringLiteral(")"));
+    insertTokens(t, pattern + 1, tail);
+    t.insert(colStart, symbol(QStringLiteral("(")));
+    i = pattern + 1 + int(tail.size());
+  }
+}
+
 // A select-list item "Alias = expr" or "'Alias' = expr" -> expr AS "Alias".
 void rewriteAliasItem(Tokens &t, int a, int b) {
   int f = a;
@@ -604,6 +651,7 @@ Translation translate(const QString &tsql, const TranslateContext &ctx) {
   rewriteFunctions(t);
   rewriteTop(t);
   rewriteAliases(t);
+  rewriteLikeConditions(t);
   refuseUntranslatableArithmetic(t);
   r.sql = joinTokens(t);
   return r;

@@ -238,6 +238,19 @@ class TestTSqlTranslator : public QObject {
         << "SELECT M.MOVENO FROM KRMOVE M WHERE 1 = 1 AND (M.ECSOID IN (SELECT ECSOID FROM \"MNI\".\"MNI_AKA\" WHERE "
            "((LNAME LIKE 'DOE%'))))"
         << QStringList{"MNI"};
+    QTest::newRow("like on a joined column")
+        << "SELECT M.MOVENO FROM KRMOVE M LEFT JOIN Karrow_KRHisto_View B ON M.BOOKNO = B.BOOKNO WHERE 1 = 1 AND "
+           "((B.LName LIKE 'DOE%') OR (B.[FName] NOT LIKE 'J%')) AND B.MName like 'A%'\nORDER BY M.MOVENO"
+        << "SELECT M.MOVENO FROM KRMOVE M LEFT JOIN Karrow_KRHisto_View B ON M.BOOKNO = B.BOOKNO WHERE 1 = 1 AND "
+           "(((B.LName LIKE 'DOE%' AND B.LName = B.LName)) OR ((B.\"FName\" NOT LIKE 'J%' AND B.\"FName\" = "
+           "B.\"FName\"))) AND (B.MName like 'A%' AND B.MName = B.MName)\nORDER BY M.MOVENO"
+        << none;
+    QTest::newRow("like left alone")
+        << "SELECT a FROM t B WHERE LName LIKE 'DOE%' AND CONCAT(B.a, B.b) LIKE 'x%' AND B.c LIKE :p AND "
+           "B.d LIKE 'x!%%' ESCAPE '!' AND B.e + 1 LIKE '1%' AND B.f LIKE 'a' COLLATE NOCASE"
+        << "SELECT a FROM t B WHERE LName LIKE 'DOE%' AND CONCAT(B.a, B.b) LIKE 'x%' AND B.c LIKE :p AND "
+           "B.d LIKE 'x!%%' ESCAPE '!' AND B.e + 1 LIKE '1%' AND B.f LIKE 'a' COLLATE NOCASE"
+        << none;
     QTest::newRow("soundex filter") << "SELECT B.LName FROM Karrow_KRHisto_View B WHERE (SOUNDEX(B.LName) = SOUNDEX('DOE'))"
                                     << "SELECT B.LName FROM Karrow_KRHisto_View B WHERE (SOUNDEX(B.LName) = SOUNDEX('DOE'))"
                                     << none;
