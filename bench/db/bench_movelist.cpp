@@ -1,7 +1,7 @@
 // The movement list of one facility read through the program's dataset,
 // beside the same translated statement run through the raw SQLite C API.
 //
-//   bench_movelist [--suite DIR] [--movements N] [--facilities N] [--runs N] [--plan]
+//   bench_movelist [--suite DIR] [--movements N] [--facilities N] [--runs N] [--case NAME] [--plan]
 //
 // Without --suite a suite of the given size is generated once into
 // build/bench-suite-<N> and reused.
@@ -109,6 +109,7 @@ int main(int argc, char **argv) {
   size.movements = 1000000;
   size.facilities = 10;
   int runs = 15;
+  QString onlyCase;
   const bool showPlans = app.arguments().contains(QStringLiteral("--plan"));
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); ++i) {
@@ -116,6 +117,7 @@ int main(int argc, char **argv) {
     if (args[i] == QLatin1String("--movements")) size.movements = args[i + 1].toInt();
     if (args[i] == QLatin1String("--facilities")) size.facilities = args[i + 1].toInt();
     if (args[i] == QLatin1String("--runs")) runs = args[i + 1].toInt();
+    if (args[i] == QLatin1String("--case")) onlyCase = args[i + 1];
   }
   if (suiteDir.isEmpty()) suiteDir = QDir::current().filePath(QStringLiteral("bench-suite-%1").arg(size.movements));
   hv::schema::SuiteBuilder builder(suiteDir);
@@ -151,6 +153,7 @@ int main(int argc, char **argv) {
              .arg(QStringLiteral("dataset ms"), 12).arg(QStringLiteral("raw ms"), 10).arg(QStringLiteral("ratio"), 7)
       << Qt::endl;
   for (const Case &c : cases) {
+    if (!onlyCase.isEmpty() && !QLatin1String(c.name).startsWith(onlyCase)) continue;
     const QString sql = statementFor(c.filter, QStringLiteral("1000"));
     TNvMSQuery q;
     q.setConnection(&conn);
