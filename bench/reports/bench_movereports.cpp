@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -29,6 +28,7 @@
 #include "movement/reports/movereportsql.h"
 #include "platform/db/connection.h"
 #include "platform/report/devices.h"
+#include "platform/report/pdffile.h"
 #include "platform/sys/formatsettings.h"
 #include "schema/suite/suitebuilder.h"
 
@@ -96,14 +96,12 @@ QString text(const hv::db::DataSet &q, const char *field) { return q.fieldByName
 // The movements' texts as plain lines, one line per line of the report's
 // movement block, on Letter pages in the report's margins.
 int writePlainPdf(hv::db::DataSet &q, const QString &fileName) {
-  QPdfWriter writer(fileName);
-  writer.setResolution(600);
+  hv::report::PdfFile writer(fileName, QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()), 600);
   writer.setTitle(QStringLiteral("Inmate Movements"));
   writer.setCreator(QStringLiteral("Halvern"));
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
   QPainter p(&writer);
   p.setFont(QFont(QStringLiteral("Arial"), 9));
-  const double dotsPerMm = writer.resolution() / 25.4;
+  const double dotsPerMm = 600 / 25.4;
   const double lineMm = 5.5, top = 6.35, bottom = 279.4 - 19.05;
   double y = top;
   int pages = 1;

@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include "platform/report/pdffile.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
 
@@ -25,13 +27,13 @@ QPen penOf(const Primitive &p) {
   return pen;
 }
 
-void paintDocument(QPaintDevice &device, QPagedPaintDevice *paged, const Document &doc, double pixelsPerMm,
+void paintDocument(QPaintDevice &device, const std::function<bool()> &newPage, const Document &doc, double pixelsPerMm,
                    int fromPage, int toPage) {
   QPainter painter;
   if (!painter.begin(&device)) throw ReportError(QStringLiteral("The output could not be started."));
   bool firstPage = true;
   for (int i = fromPage; i <= toPage; ++i) {
-    if (!firstPage && paged && !paged->newPage()) throw ReportError(QStringLiteral("The output could not be completed."));
+    if (!firstPage && !newPage()) throw ReportError(QStringLiteral("The output could not be completed."));
     firstPage = false;
     paintPage(painter, doc.pages[size_t(i)], pixelsPerMm);
   }
@@ -65,24 +67,54 @@ QMap<QString, DeviceFactory> &registry() {
 }
 }  // namespace
 
+namespace {
+// The fonts a page prints in, made for the painter's device once: a font
+// made anew for every text would be looked up, and its glyphs measured,
+// again each time.
+struct DeviceFont {
+  QFont font;
+  QFontMetricsF metrics;
+};
+const DeviceFont &deviceFont(const QFont &font, const QPaintDevice *device) {
+  thread_local QHash<int, QHash<QFont, DeviceFont>> cache;  // by the device's resolution
+  const int dpi = device ? device->logicalDpiY() : 0;
+  auto &fonts = cache[dpi];
+  auto it = fonts.constFind(font);
+  if (it == fonts.constEnd()) {
+    if (fonts.size() > 64) fonts.clear();
+    const QFont f = device ? QFont(unitFont(font), device) : unitFont(font);
+    it = fonts.insert(font, DeviceFont{f, device ? QFontMetricsF(f, device) : QFontMetricsF(f)});
+  }
+  return *it;
+}
+}  // namespace
+
 void paintPage(QPainter &painter, const Page &page, double pixelsPerMm) {
   painter.save();
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   painter.scale(pixelsPerMm / kUnitsPerMm, pixelsPerMm / kUnitsPerMm);
+  // A PDF file in the standard fonts takes texts as they are.
+  auto *pdf = dynamic_cast<PdfFile *>(painter.device());
   for (const Primitive &p : page.items) {
     const QRectF r = units(p.rect);
     switch (p.kind) {
       case Primitive::Kind::Text: {
         if (p.text.isEmpty()) break;
-        const QFont f = unitFont(p.font);
-        const QFontMetricsF fm(f);
-        painter.setFont(f);
+        const DeviceFont &df = deviceFont(p.font, painter.device());
+        double x = r.left(), w = 0;
+        if (p.align & (Qt::AlignRight | Qt::AlignHCenter) || df.font.underline() || df.font.strikeOut()) {
+          w = df.metrics.horizontalAdvance(p.text);
+          if (p.align & Qt::AlignRight) x = r.right() - w;
+          else if (p.align & Qt::AlignHCenter) x = r.left() + (r.width() - w) / 2;
+        }
+        const QPointF origin(x, r.top() + df.metrics.ascent());
+        if (pdf) {
+          pdf->drawText(painter.transform(), origin, p.text, df.font, p.color, w);
+          break;
+        }
+        painter.setFont(df.font);
         painter.setPen(p.color);
-        const double w = fm.horizontalAdvance(p.text);
-        double x = r.left();
-        if (p.align & Qt::AlignRight) x = r.right() - w;
-        else if (p.align & Qt::AlignHCenter) x = r.left() + (r.width() - w) / 2;
-        painter.drawText(QPointF(x, r.top() + fm.ascent()), p.text);
+        painter.drawText(origin, p.text);
         break;
       }
       case Primitive::Kind::Line:
@@ -152,13 +184,29 @@ void PdfDevice::output(const Document &doc) {
   if (fileName_.isEmpty() || !probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw ReportError(QStringLiteral("Cannot write the file %1: %2").arg(fileName_, probe.errorString()));
   probe.close();
+  constexpr int kDpi = 600;
+  // Texts in the standard fonts when they can print every character (the
+  // file is written many times faster); otherwise with embedded fonts.
+  bool standardFonts = true;
+  for (const Page &page : doc.pages)
+    for (const Primitive &p : page.items)
+      if (p.kind == Primitive::Kind::Text && !PdfFile::canPrint(p.text)) standardFonts = false;
+  if (standardFonts) {
+    PdfFile file(fileName_, doc.pageSetup.pageLayout(), kDpi);
+    file.setTitle(doc.title);
+    file.setCreator(QStringLiteral("Halvern"));
+    if (doc.pageCount() > 0) paintDocument(file, [&file] { return file.newPage(); }, doc, kDpi / 25.4, 0, doc.pageCount() - 1);
+    if (!file.finish())
+      throw ReportError(QStringLiteral("Cannot write the file %1: %2").arg(fileName_, file.errorString()));
+    return;
+  }
   QPdfWriter writer(fileName_);
-  writer.setResolution(600);
+  writer.setResolution(kDpi);
   writer.setTitle(doc.title);
   writer.setCreator(QStringLiteral("Halvern"));
   writer.setPageLayout(doc.pageSetup.pageLayout());
   if (doc.pageCount() == 0) return;
-  paintDocument(writer, &writer, doc, writer.resolution() / 25.4, 0, doc.pageCount() - 1);
+  paintDocument(writer, [&writer] { return writer.newPage(); }, doc, writer.resolution() / 25.4, 0, doc.pageCount() - 1);
 }
 
 void PrinterDevice::applyPageSetup(QPrinter &printer, const Document &doc) {
@@ -174,7 +222,7 @@ void PrinterDevice::output(const Document &doc) {
     from = qBound(0, printer_->fromPage() - 1, to);
     to = qBound(from, (printer_->toPage() > 0 ? printer_->toPage() : doc.pageCount()) - 1, to);
   }
-  paintDocument(*printer_, printer_, doc, printer_->resolution() / 25.4, from, to);
+  paintDocument(*printer_, [this] { return printer_->newPage(); }, doc, printer_->resolution() / 25.4, from, to);
 }
 
 void registerDevice(const QString &type, DeviceFactory factory) { registry().insert(type, std::move(factory)); }

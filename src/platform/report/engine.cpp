@@ -427,8 +427,11 @@ void Paginator::placeFixed(Band &band, double y, double x, bool fullWidth) {
 }
 
 void Paginator::startPage(const Leaf *next) {
+  // Pages of a report hold about as many items as the page before.
+  const size_t expected = doc_.pages.empty() ? 0 : doc_.pages.back().items.size();
   doc_.pages.emplace_back();
   page_ = &doc_.pages.back();
+  page_->items.reserve(expected);
   const int pageNo = doc_.pageCount();
   report_.setPageState(pageNo);
   const PageSetup &ps = report_.page();
