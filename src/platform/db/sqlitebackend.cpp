@@ -45,7 +45,11 @@ struct Handle {
   QString mainName;
   QStringList attached;  // upper-case names
   int txDepth = 0;
+  // Prepared statements of texts that run again and again (the list's
+  // refresh, the look-ups), by their text; a statement in use is not here.
+  QHash<QByteArray, sqlite3_stmt *> statements;
   ~Handle() {
+    for (sqlite3_stmt *st : std::as_const(statements)) sqlite3_finalize(st);
     if (db) sqlite3_close_v2(db);
   }
 };
@@ -177,12 +181,41 @@ class Statement {
   // Prepares the first statement of `sql` at `offset`; `next` receives
   // the offset of the rest (the text's end when there is none).
   Statement(Handle &h, const QByteArray &sql, int offset = 0, int *next = nullptr) : h_(h) {
+    if (offset == 0) {
+      if (sqlite3_stmt *kept = h.statements.take(sql)) {
+        st_ = kept;
+        key_ = sql;
+        if (next) *next = int(sql.size());
+        return;
+      }
+    }
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(h.db, sql.constData() + offset, int(sql.size()) - offset, &st_, &tail) != SQLITE_OK) fail(h.db);
-    if (next) *next = tail ? int(tail - sql.constData()) : int(sql.size());
+    const int end = tail ? int(tail - sql.constData()) : int(sql.size());
+    if (next) *next = end;
+    // A text that is one statement whole is kept for its next run.
+    if (offset == 0 && st_ && QByteArrayView(sql).sliced(end).trimmed().isEmpty()) key_ = sql;
   }
   bool empty() const { return st_ == nullptr; }
-  ~Statement() { sqlite3_finalize(st_); }
+  ~Statement() {
+    if (key_.isEmpty() || !st_) {
+      sqlite3_finalize(st_);
+      return;
+    }
+    // Reset, so that it holds no read transaction while it waits.
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    if (h_.statements.contains(key_)) {
+      sqlite3_finalize(st_);
+      return;
+    }
+    if (h_.statements.size() >= kKeptStatements) {
+      auto oldest = h_.statements.begin();
+      sqlite3_finalize(oldest.value());
+      h_.statements.erase(oldest);
+    }
+    h_.statements.insert(key_, st_);
+  }
   void bind(const ParamValues &params) {
     const int n = sqlite3_bind_parameter_count(st_);
     int positional = 0;
@@ -212,8 +245,10 @@ class Statement {
   sqlite3_stmt *get() const { return st_; }
 
  private:
+  static constexpr int kKeptStatements = 64;
   Handle &h_;
   sqlite3_stmt *st_ = nullptr;
+  QByteArray key_;
 };
 
 QVariant columnValue(sqlite3_stmt *st, int c) {
@@ -268,6 +303,9 @@ class SqliteBackend : public Backend {
 
   ResultSet readRows(Statement &st) {
     ResultSet rs;
+    // The first step comes before the columns are read: a statement kept
+    // from an earlier run is compiled again there when a table changed.
+    bool row = st.step();
     const int n = sqlite3_column_count(st.get());
     rs.columns.reserve(n);
     for (int c = 0; c < n; ++c) {
@@ -275,10 +313,11 @@ class SqliteBackend : public Backend {
                                         text(sqlite3_column_table_name(st.get(), c)),
                                         text(sqlite3_column_origin_name(st.get(), c))});
     }
-    while (st.step()) {
-      QVector<QVariant> row(n);
-      for (int c = 0; c < n; ++c) row[c] = columnValue(st.get(), c);
-      rs.rows.push_back(std::move(row));
+    for (; row; row = st.step()) {
+      QVector<QVariant> values;
+      values.reserve(n);
+      for (int c = 0; c < n; ++c) values.emplaceBack(columnValue(st.get(), c));
+      rs.rows.push_back(std::move(values));
     }
     return rs;
   }

@@ -6,6 +6,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sqlitebackend.h"
 
+#include <sqlite3.h>
+
 using namespace hv::db;
 
 class TestConnection : public QObject {
@@ -41,6 +43,47 @@ class TestConnection : public QObject {
     a.execute(QStringLiteral("INSERT INTO T VALUES (4)"));
     a.commit();
     QCOMPARE(b.select(QStringLiteral("SELECT group_concat(A) FROM T")).rows.front().value(0).toString(), QStringLiteral("4"));
+  }
+
+  // Texts that run again reuse their prepared statement: with new values,
+  // after the table changed shape, and without keeping the database busy
+  // for other programs while they wait.
+  void repeatedTexts() {
+    Connection c;
+    c.setConnectionString(cs);
+    c.execute(QStringLiteral("CREATE TABLE R (A int, B varchar(5))"));
+    c.execute(QStringLiteral("INSERT INTO R VALUES (1, 'one')"));
+    c.execute(QStringLiteral("INSERT INTO R VALUES (2, 'two')"));
+    const QString byA = QStringLiteral("SELECT B FROM R WHERE A = :A");
+    for (const auto &[a, b] : {std::pair{1, "one"}, std::pair{2, "two"}, std::pair{1, "one"}})
+      QCOMPARE(c.select(byA, {{QStringLiteral("A"), a}}).rows.front().value(0).toString(), QLatin1String(b));
+    const QString all = QStringLiteral("SELECT * FROM R ORDER BY A");
+    QCOMPARE(c.select(all).columns.size(), 2);
+    c.execute(QStringLiteral("DROP TABLE R"));
+    c.execute(QStringLiteral("CREATE TABLE R (A int, B varchar(5), C int)"));
+    c.execute(QStringLiteral("INSERT INTO R VALUES (3, 'three', 9)"));
+    const auto rows = c.select(all);
+    QCOMPARE(rows.columns.size(), 3);
+    QCOMPARE(rows.rows.size(), 1);
+    c.execute(QStringLiteral("DROP TABLE R"));
+    QVERIFY_THROWS_EXCEPTION(DbError, c.select(all));
+
+    // Another program can write and fold the journal back at once.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(dir.filePath(QStringLiteral("CFG.db")).toUtf8().constData(), &other, SQLITE_OPEN_READWRITE,
+                             nullptr),
+             SQLITE_OK);
+    auto closeOther = qScopeGuard([other] { sqlite3_close_v2(other); });
+    QCOMPARE(sqlite3_exec(other, "INSERT INTO T VALUES (5)", nullptr, nullptr, nullptr), SQLITE_OK);
+    int busy = -1;
+    sqlite3_wal_checkpoint_v2(other, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(other, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) busy = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    QCOMPARE(busy, 0);
+    QCOMPARE(c.select(QStringLiteral("SELECT count(*) FROM T WHERE A = 5")).rows.front().value(0).toInt(), 1);
+    c.execute(QStringLiteral("DELETE FROM T WHERE A = 5"));
   }
 
   void storedProcedures() {
