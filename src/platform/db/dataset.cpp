@@ -120,17 +120,27 @@ Macro &DataSet::macroByName(const QString &name) {
 }
 
 QString DataSet::finalSql() const {
+  // Made again only when the lines or the macros changed: datasets open
+  // the same text again and again.
+  if (finalValid_ && finalFromSql_ == sql_ && finalFromMacros_ == macros_) return final_;
   const QString text = sqlText();
-  if (!text.contains(u'&')) return text;
   QString out;
-  for (const Token &t : tokenize(text)) {
-    if (t.kind == TokenKind::Macro) {
-      for (const Macro &m : macros_)
-        if (m.name.compare(t.name(), Qt::CaseInsensitive) == 0) out += m.value;
-    } else {
-      out += t.text;
+  if (!text.contains(u'&')) {
+    out = text;
+  } else {
+    for (const Token &t : tokenize(text)) {
+      if (t.kind == TokenKind::Macro) {
+        for (const Macro &m : macros_)
+          if (m.name.compare(t.name(), Qt::CaseInsensitive) == 0) out += m.value;
+      } else {
+        out += t.text;
+      }
     }
   }
+  finalFromSql_ = sql_;
+  finalFromMacros_ = macros_;
+  final_ = out;
+  finalValid_ = true;
   return out;
 }
 

@@ -24,6 +24,7 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 struct Macro {
   QString name;
   QString value;  // text put in place of "&name"
+  bool operator==(const Macro &) const = default;
 };
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
@@ -191,6 +192,11 @@ class DataSet : public QObject {
   QStringList keyColumns_;
   QString analysedSql_;
   QStringList analysedColumns_, analysedOrigins_;
+  // The last text finalSql() made, and what it was made from.
+  mutable QStringList finalFromSql_;
+  mutable QVector<Macro> finalFromMacros_;
+  mutable QString final_;
+  mutable bool finalValid_ = false;
 };
 
 }  // namespace hv::db
