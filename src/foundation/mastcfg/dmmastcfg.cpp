@@ -209,6 +209,13 @@ void TdtmMastCfg::Setup() {
          QStringLiteral("  CASE WHEN EXISTS (SELECT 1 FROM EMPMAST.dbo.EMPMAST E (READUNCOMMITTED) WHERE E.UNIT = U.ORG_UNIT)"),
          QStringLiteral("    THEN 1 ELSE 0 END AS InUse"), QStringLiteral("FROM CFGUNIT U (READUNCOMMITTED)"),
          QStringLiteral("ORDER BY U.ORG_ABBREV, U.ORG_UNIT")});
+  // The employee record's columns, for the choice of the fields whose
+  // changes the employee history keeps.
+  query(qryEmpMastColumns, "qryEmpMastColumns", dbEmpMast,
+        {QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH"),
+         QStringLiteral("FROM INFORMATION_SCHEMA.COLUMNS"), QStringLiteral("WHERE TABLE_NAME = 'EMPMAST'"),
+         QStringLiteral("ORDER BY COLUMN_NAME")});
+  qryEmpMastColumns.setReadOnly(true);
   spGetPropertyItemUCRConfiguration.setParent(this);
   spGetPropertyItemUCRConfiguration.setObjectName(QStringLiteral("spGetPropertyItemUCRConfiguration"));
   spGetPropertyItemUCRConfiguration.setConnection(&dbCFG);

@@ -79,7 +79,7 @@ class TdtmMastCfg : public QObject, public IPrimaryAgencyInfoProvider {
   TNvMSQuery qryCfgChoices, qryCADGEO, qryCfgServer, qryCFGIBRSChoices, qryGenderIBRS, qryRaceIBRS, qryUseNIBRS,
       qryEmpMast, qryCfgCourt, qryCfgSubjectResistanceChoices, qryRMSSectionCfg, qryProperty, qryCfgCountry,
       qryCfgBusinessTypeStandard, qryCfgBusinessType, qryCfgCaseRoles, qryCfgCaseActivity,
-      qrySolvabilityRecommendations, qryUnitList;
+      qrySolvabilityRecommendations, qryUnitList, qryEmpMastColumns;
   TNvMSStoredProc spGetPropertyItemUCRConfiguration;
 
   // The table name of tblEmpMast, taken at creation.

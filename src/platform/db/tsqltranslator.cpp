@@ -335,6 +335,33 @@ void separateStatements(Tokens &t) {
   }
 }
 
+// INFORMATION_SCHEMA.COLUMNS (of the connection's database, or DB.INFORMATION_SCHEMA.COLUMNS
+// of another) as a derived table over SQLite's own catalogue, with the
+// columns SQL Server's view has that a caller reads. One token, so that no
+// later rewrite looks into it.
+Token informationSchemaColumns(const QString &schema, const QString &catalog, bool aliased) {
+  const QString s = quotedName(schema);
+  QString sql = QStringLiteral(
+                    "(SELECT %1 AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME, "
+                    "p.cid + 1 AS ORDINAL_POSITION, p.dflt_value AS COLUMN_DEFAULT, "
+                    "CASE WHEN p.\"notnull\" = 1 THEN 'NO' ELSE 'YES' END AS IS_NULLABLE, "
+                    "lower(trim(CASE WHEN instr(p.type, '(') > 0 THEN substr(p.type, 1, instr(p.type, '(') - 1) ELSE p.type END)) "
+                    "AS DATA_TYPE, "
+                    "CASE WHEN instr(p.type, '(') > 0 AND (p.type LIKE '%char%' OR p.type LIKE '%binary%') "
+                    "THEN CAST(substr(p.type, instr(p.type, '(') + 1) AS INTEGER) END AS CHARACTER_MAXIMUM_LENGTH "
+                    "FROM %2.sqlite_master m JOIN pragma_table_info(m.name, %3) p "
+                    "WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%')")
+                    .arg(quotedSqlString(catalog), s, quotedSqlString(schema));
+  if (!aliased) sql += QStringLiteral(" AS COLUMNS");
+  return word(sql);
+}
+
+bool isInformationSchemaColumns(const Tokens &t, const QVector<int> &parts, int from) {
+  if (parts.size() != from + 2 || parts[from] < 0 || parts[from + 1] < 0) return false;
+  return bareName(t[parts[from]]).compare(QLatin1String("INFORMATION_SCHEMA"), Qt::CaseInsensitive) == 0 &&
+         bareName(t[parts[from + 1]]).compare(QLatin1String("COLUMNS"), Qt::CaseInsensitive) == 0;
+}
+
 // Multi-part names: "dbo." dropped, other databases as schemas, brackets as
 // double quotes; a function's database and schema dropped.
 Tokens rewriteNames(const Tokens &in, const TranslateContext &ctx, QStringList &databases) {
@@ -353,6 +380,22 @@ Tokens rewriteNames(const Tokens &in, const TranslateContext &ctx, QStringList &
       return k.kind == TokenKind::QuotedName && k.text.startsWith(u'[') ? make(TokenKind::QuotedName, quotedName(bareName(k)))
                                                                       : k;
     };
+    // The catalogue view of columns, of this database or a named one.
+    const int catalogFrom = parts.size() == 3 ? 1 : 0;
+    if (isInformationSchemaColumns(in, parts, catalogFrom) && (catalogFrom == 0 || parts[0] >= 0)) {
+      const QString named = catalogFrom ? bareName(in[parts[0]]) : QString();
+      const bool other = !named.isEmpty() && named.compare(ctx.mainDatabase, Qt::CaseInsensitive) != 0;
+      const int next = nextSig(in, last);
+      const bool aliased =
+          next >= 0 && (in[next].kind == TokenKind::QuotedName ||
+                        (in[next].kind == TokenKind::Word &&
+                         !isWordIn(in[next], {"WHERE", "ORDER", "GROUP", "HAVING", "JOIN", "INNER", "LEFT", "RIGHT", "FULL",
+                                              "CROSS", "OUTER", "ON", "UNION", "EXCEPT", "INTERSECT", "LIMIT", "OPTION"})));
+      if (other) addDatabase(databases, named, ctx);
+      out << informationSchemaColumns(other ? named : QStringLiteral("main"), other ? named : ctx.mainDatabase, aliased);
+      i = last + 1;
+      continue;
+    }
     const QString db = databaseOf(parts, in);
     const bool dboFirst = parts.size() >= 2 && bareName(in[parts[0]]).compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0;
     const int first = !db.isEmpty() ? 2 : dboFirst ? 1 : 0;

@@ -427,6 +427,10 @@ class TestMastCfg : public QObject {
     QCOMPARE(module_->qryCFGLOGOList.recordCount(), 1);  // the logos of the agency moved to
     module_->tblCFGAGNCY.close();
     QCOMPARE(module_->tblEMPMAST_TableName, QStringLiteral("EMPMAST"));
+    module_->qryEmpMastColumns.open();
+    QVERIFY(module_->qryEmpMastColumns.locate(QStringLiteral("COLUMN_NAME"), QStringLiteral("CALLNO"), {}));
+    QCOMPARE(module_->qryEmpMastColumns.fieldByName(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).asInteger(), 5);
+    module_->qryEmpMastColumns.close();
   }
 };
 

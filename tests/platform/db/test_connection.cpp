@@ -86,6 +86,41 @@ class TestConnection : public QObject {
     c.execute(QStringLiteral("DELETE FROM T WHERE A = 5"));
   }
 
+  // The catalogue view of columns, of the connection's database and of
+  // another one named in front of it.
+  void informationSchemaColumns_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("this database")
+        << "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS "
+           "WHERE TABLE_NAME = 'Hist' ORDER BY ORDINAL_POSITION"
+        << QStringList{"PerNo|varchar|15|NO", "Changed|datetime||YES", "Amount|decimal||YES"};
+    QTest::newRow("another database, an alias")
+        << "SELECT C.TABLE_CATALOG, C.COLUMN_NAME FROM [Staff].INFORMATION_SCHEMA.COLUMNS C (READUNCOMMITTED) "
+           "WHERE C.TABLE_NAME = 'People' ORDER BY C.ORDINAL_POSITION"
+        << QStringList{"Staff|Name", "Staff|Rank"};
+  }
+  void informationSchemaColumns() {
+    QFETCH(QString, sql);
+    QFETCH(QStringList, rows);
+    Connection c;
+    c.setConnectionString(cs);
+    c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Hist (PerNo varchar(15) NOT NULL, Changed datetime, Amount decimal(10, 2))"));
+    if (!QFile::exists(dir.filePath(QStringLiteral("Staff.db")))) {
+      createSqliteDatabase(dir.filePath(QStringLiteral("Staff.db")));
+      Connection staff;
+      staff.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("Staff.db")));
+      staff.execute(QStringLiteral("CREATE TABLE People (Name varchar(30), Rank char(4))"));
+    }
+    QStringList got;
+    for (const auto &r : c.select(sql).rows) {
+      QStringList values;
+      for (const QVariant &v : r) values << v.toString();
+      got << values.join(u'|');
+    }
+    QCOMPARE(got, rows);
+  }
+
   void storedProcedures() {
     registerProcedure(QStringLiteral("nvsp_Echo"), [](ProcedureCall &call) {
       call.setParam(QStringLiteral("@Out"), call.param(QStringLiteral("@In")).toString() + QStringLiteral("!"));
