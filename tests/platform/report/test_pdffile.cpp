@@ -139,6 +139,22 @@ class TestPdfFile : public QObject {
     QCOMPARE(at(2500, 2500).lightness() > 240, true);                              // paper
   }
 
+  void landscapePages() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wide.pdf"));
+    {
+      PdfFile pdf(file, QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()), 300);
+      QCOMPARE(pdf.width(), 3300);
+      QCOMPARE(pdf.height(), 2550);
+      QPainter p(&pdf);
+      p.drawText(QPointF(3000, 2400), QStringLiteral("Bottom right"));
+      p.end();
+      QVERIFY(pdf.finish());
+    }
+    QVERIFY(run(QStringLiteral("pdfinfo"), {file}).contains(QLatin1String("792 x 612 pts")));
+    QCOMPARE(run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).trimmed(), QStringLiteral("Bottom right"));
+  }
+
   void unwritableFile() {
     PdfFile pdf(QStringLiteral("/nonexistent-folder/x.pdf"), letter(), 600);
     QPainter p(&pdf);
