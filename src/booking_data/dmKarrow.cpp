@@ -26,6 +26,7 @@ TdtmKarrow::TdtmKarrow(QObject *owner)
       dlstKpFromInm(this),
       dlstCellHistory(this),
       lkpdlgRelationship(this),
+      dlgViewKPFrom(this),
       tmrMasterDetailRefresh(this) {
   dtmKarrow = this;
   setObjectName(QStringLiteral("dtmKarrow"));
@@ -203,6 +204,12 @@ void TdtmKarrow::DefineDialogs() {
   lkpdlgRelationship.UpperCaseSearch = true;
   // A relationship must be chosen.
   lkpdlgRelationship.ShowCancel = false;
+
+  dlgViewKPFrom.setObjectName(QStringLiteral("dlgViewKPFrom"));
+  dlgViewKPFrom.Caption = QStringLiteral("Keep From");
+  dlgViewKPFrom.DataSet = &qryKpFrom;
+  dlgViewKPFrom.RichTextFields = {QStringLiteral("KPFROM_COMMENTS")};
+  dlgViewKPFrom.PictureFields = {QStringLiteral("KPFROM_INM_PIC")};
 }
 
 void TdtmKarrow::DataModuleCreate() {

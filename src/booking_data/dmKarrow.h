@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "booking_data/karrowlookupdialog.h"
+#include "booking_data/karrowrecordview.h"
 #include "booking_data/reportmasterinterface.h"
 #include "booking_data/transactionloginterface.h"
 #include "booking_data/userinformationinterface.h"
@@ -150,6 +151,7 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
 
   // Look-up dialogs.
   TKarrowLookupDialog dlstSelectFaci, dlstKpFromInm, dlstCellHistory, lkpdlgRelationship;
+  TKarrowRecordViewDialog dlgViewKPFrom;  // the current keep-from row
 
   // Waits for a pause of the booking list's scrolling before the detail
   // queries follow it.

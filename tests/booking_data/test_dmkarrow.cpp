@@ -4,7 +4,12 @@
 // queries follow it, the guard against a module built with an open
 // connection, the handlers of its datasets, the booking side's access
 // levels and the facility chooser.
+#include <QBuffer>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <QtTest>
 
@@ -393,6 +398,56 @@ class TestDmKarrow : public QObject {
     QCOMPARE(dm().xsKRSENTEAccessLevel, QStringLiteral("LA"));
     QCOMPARE(dm().xsKRTRANSAccessLevel, QStringLiteral("FA"));  // the movement module's run right
     QCOMPARE(dm().xsKRCLASSIAccessLevel, QStringLiteral("XX"));
+  }
+
+  // The keep-from row's record view: every field read-only, the comment as
+  // formatted text, the picture at its own size.
+  void keepFromRecordView() {
+    const QString key = text(QStringLiteral("SELECT TOP 1 UNIQUEKEY FROM KRKPFROM ORDER BY UNIQUEKEY"));
+    const QString ecsoid = text(QStringLiteral("SELECT ECSOID FROM KRKPFROM WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}});
+    QImage picture(37, 23, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    s->jail().execute(QStringLiteral("UPDATE KRKPFROM SET KPFROM_INM_PIC = :P, KPFROM_COMMENTS = :C WHERE UNIQUEKEY = :K"),
+                      {{QStringLiteral("P"), png},
+                       {QStringLiteral("C"), QStringLiteral("<p>Keep <b>apart</b> at all times</p>")},
+                       {QStringLiteral("K"), key}});
+    DataSet &q = dm().qryKpFrom;
+    q.close();
+    q.paramByName(QStringLiteral("ECSOID")).value = ecsoid;
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), key));
+    const QString lastName = q.fieldByName(QStringLiteral("LNAME")).asString();
+
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+      auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Keep From"));
+      auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("LNAME"));
+      QVERIFY(name && name->isReadOnly());
+      QCOMPARE(name->text(), lastName);
+      auto *comment = dialog->findChild<QTextBrowser *>(QStringLiteral("KPFROM_COMMENTS"));
+      QVERIFY(comment);
+      QCOMPARE(comment->toPlainText(), QStringLiteral("Keep apart at all times"));
+      auto *photo = dialog->findChild<QLabel *>(QStringLiteral("KPFROM_INM_PIC"));
+      QVERIFY(photo);
+      QCOMPARE(photo->pixmap().size(), QSize(37, 23));
+      seen = true;
+      dialog->reject();
+    });
+    QCOMPARE(dm().dlgViewKPFrom.Execute(), int(QDialog::Rejected));
+    QVERIFY(seen);
+
+    // Nothing to show is an error, not an empty window.
+    q.close();
+    q.paramByName(QStringLiteral("ECSOID")).value = QStringLiteral("NO SUCH PERSON");
+    q.open();
+    QVERIFY_THROWS_EXCEPTION(hv::db::DbError, dm().dlgViewKPFrom.Execute());
+    q.close();
   }
 
   void facilityChooser() {
