@@ -34,6 +34,9 @@ function(halvern_add_tests)
     add_executable(${exe} ${t} ${helpers})
     target_link_libraries(${exe} PRIVATE ${A_LIBS} halvern_testsupport Qt6::Test)
     target_compile_options(${exe} PRIVATE ${HALVERN_WARNINGS})
+    if(TARGET halvern_test_doubles)
+      add_dependencies(${exe} halvern_test_doubles)
+    endif()
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVERN_SOURCE_DIR=${PROJECT_SOURCE_DIR};HALVERN_BINARY_DIR=${PROJECT_BINARY_DIR}"
@@ -49,4 +52,27 @@ function(halvern_add_subfolders)
       add_subdirectory(${c})
     endif()
   endforeach()
+endfunction()
+
+# halvern_add_test_library(<target> OUTPUT_NAME <file name without .so>
+#                          [SUBDIR <folder>] SOURCES <file>... [DEPS ...]):
+# a test double of one of the suite's outside libraries, built as
+# <build>/testlibs[/<SUBDIR>]/<OUTPUT_NAME>.so. Tests point the suite's
+# library folder at that folder (or copy the file into one of their own).
+function(halvern_add_test_library target)
+  cmake_parse_arguments(A "" "OUTPUT_NAME;SUBDIR" "SOURCES;DEPS" ${ARGN})
+  set(dir ${PROJECT_BINARY_DIR}/testlibs)
+  if(A_SUBDIR)
+    set(dir ${dir}/${A_SUBDIR})
+  endif()
+  add_library(${target} SHARED ${A_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${A_OUTPUT_NAME} SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${dir}
+    C_VISIBILITY_PRESET default CXX_VISIBILITY_PRESET default)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  if(A_DEPS)
+    target_link_libraries(${target} PRIVATE ${A_DEPS})
+  endif()
+  add_dependencies(halvern_test_doubles ${target})
 endfunction()

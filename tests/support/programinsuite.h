@@ -17,7 +17,7 @@ class ProgramInSuite {
  public:
   explicit ProgramInSuite(const TempSuite &suite) {
     hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
-        suite.root() + QStringLiteral("/NOLVANE.APP/Halvern/Halvern"), suite.root() + QStringLiteral("/no-root"), {}});
+        suite.root() + QStringLiteral("/NOLVANE.APP/Halvern/Halvern"), QStringLiteral("/"), {}});
   }
   ~ProgramInSuite() { hv::config::setSuiteSearchPlaces(std::nullopt); }
   ProgramInSuite(const ProgramInSuite &) = delete;

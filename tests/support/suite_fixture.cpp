@@ -1,8 +1,12 @@
 #include "support/suite_fixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <stdexcept>
 
 #include "platform/sys/passwordhash.h"
+#include "support/testsupport.h"
 
 namespace hv::test {
 
@@ -30,4 +34,15 @@ TempSuite::TempSuite(Kind kind, const hv::schema::DemoSize &size) : layout_(chec
     hv::schema::SuiteBuilder::createDemo(layout_.root(), size);
 }
 
+}  // namespace hv::test
+
+namespace hv::test {
+QString TempSuite::installTestLibrary(const QString &fileName, const QString &subdir) const {
+  const QString from = binaryDir() + QStringLiteral("/testlibs/") + (subdir.isEmpty() ? QString() : subdir + u'/') + fileName;
+  const QString to = layout_.libDir() + u'/' + fileName;
+  QDir().mkpath(layout_.libDir());
+  QFile::remove(to);
+  if (!QFile::copy(from, to)) throw std::runtime_error(("Cannot copy the test library " + from).toStdString());
+  return to;
+}
 }  // namespace hv::test

@@ -36,6 +36,9 @@ class TempSuite {
   QString cfgConnectionString() const { return connectionString(QStringLiteral("CFG")); }
   QString jailConnectionString() const { return connectionString(QStringLiteral("JAIL")); }
   QString empmastConnectionString() const { return connectionString(QStringLiteral("EMPMAST")); }
+  // Copies the test double <build>/testlibs[/<subdir>]/<fileName> into the
+  // suite's library folder; returns its path there.
+  QString installTestLibrary(const QString &fileName, const QString &subdir = QString()) const;
 
  private:
   QTemporaryDir dir_;

@@ -240,3 +240,17 @@ QString TNolvaneIni::ApplyConnectionStringOverlay(const QString &Original, const
   }
   return items.join(u';');
 }
+
+namespace hv::config {
+QString GetLibraryFolder() {
+  try {
+    TNolvaneIni ini;
+    QString folder = ini.LibPath();
+    if (folder.isEmpty()) return QString();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
+  } catch (const std::exception &) {
+    return QString();
+  }
+}
+}  // namespace hv::config

@@ -148,3 +148,10 @@ class TNolvaneIni : public QObject {
   QString serverKey_;
   QString libPathUnexpanded_;
 };
+
+namespace hv::config {
+// The suite's library folder (the configuration file's LibPath) with a
+// trailing "/": the only folder outside libraries are loaded from. Empty
+// when no configuration file is found.
+QString GetLibraryFolder();
+}  // namespace hv::config

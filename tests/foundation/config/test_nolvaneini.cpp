@@ -297,6 +297,12 @@ class TestNolvaneIni : public QObject {
     QCOMPARE(config.LibPathUnexpanded(), unexpanded);
     QCOMPARE(config.LibPath(), expected.replace(QLatin1String("<tmp>"), tmp_->path()));
   }
+  // Outside libraries load from this folder only: it ends with one "/".
+  void libraryFolderForLoading() {
+    QCOMPARE(hv::config::GetLibraryFolder(), QString());  // no configuration file yet
+    write(QStringLiteral("Apps/Nolvane.Cfg/Nolvane.ini"), "[DataProvider]\nConnStr=x=1\n[Paths]\nLibPath=Lib\\\n");
+    QCOMPARE(hv::config::GetLibraryFolder(), path(QStringLiteral("Apps/Nolvane.Cfg/Lib/")));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestNolvaneIni)

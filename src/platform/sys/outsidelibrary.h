@@ -1,0 +1,60 @@
+#pragma once
+// Outside libraries of the suite: shared libraries that the suite's other
+// programs ship for this platform, loaded by file name from the suite's
+// library folder only.
+//
+// The suite names them as it always has ("Ravlin.dll"); on this platform the
+// file is the same name with ".so" in place of ".dll" ("Ravlin.so"). A name
+// that comes from the database or from settings must be a plain file name:
+// no folder part, no "..". A library is never looked for in the working
+// folder or along the loader's search path. Entry points are plain C
+// functions; single-byte texts are UTF-8, wide texts UTF-16.
+#include <QString>
+
+namespace hv::sys {
+
+// "Ravlin.dll" -> "Ravlin.so" (the extension compared without regard to
+// case); a name without ".dll" is left as it is.
+QString platformLibraryName(const QString &suiteName);
+
+// True for a plain file name: not empty, no '/', no '\\', not "." or "..",
+// no ".." part, no ':' (a drive letter).
+bool isPlainLibraryName(const QString &name);
+
+// One loaded outside library. Unloaded when destroyed.
+class OutsideLibrary {
+ public:
+  OutsideLibrary() = default;
+  ~OutsideLibrary();
+  OutsideLibrary(const OutsideLibrary &) = delete;
+  OutsideLibrary &operator=(const OutsideLibrary &) = delete;
+
+  // Loads `suiteName` (a plain file name, ".dll" mapped to ".so") from
+  // `folder`. Any library loaded before is unloaded first. False, with
+  // errorText(), when the name is not plain, the folder is empty or the
+  // library cannot be loaded; path() is the path tried (or the name).
+  bool load(const QString &folder, const QString &suiteName);
+  void unload();
+  bool isLoaded() const { return handle_ != nullptr; }
+
+  // The path tried by the last load ("<folder>/<name>.so").
+  QString path() const { return path_; }
+  // The loader's text for the last failure (dlerror() or our own).
+  QString errorText() const { return error_; }
+
+  // An exported symbol, or nullptr (errorText() then says why).
+  void *symbol(const char *name);
+  template <typename F>
+  F function(const char *name) { return reinterpret_cast<F>(symbol(name)); }
+
+ private:
+  void *handle_ = nullptr;
+  QString path_;
+  QString error_;
+};
+
+// `folder` + "/" + the platform form of `suiteName` (the folder's own
+// trailing delimiter kept once).
+QString libraryPathIn(const QString &folder, const QString &suiteName);
+
+}  // namespace hv::sys
