@@ -22,4 +22,13 @@ class DbError : public std::runtime_error {
   int nativeCode_;
 };
 
+// A write that could not get the database within the bounded wait (another
+// program holds it for writing). Nothing was changed; the action may be
+// tried again.
+class DbBusyError : public DbError {
+ public:
+  using DbError::DbError;
+  const char *className() const override { return "EDatabaseBusyError"; }
+};
+
 }  // namespace hv::db
