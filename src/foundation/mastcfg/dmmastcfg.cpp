@@ -376,6 +376,17 @@ QString TdtmMastCfg::GetAgencyName() { return GetAgencyInfo(QStringLiteral("NAME
 
 // The employee table
 
+TEmpMastTable::TEmpMastTable(QObject *owner) : TNvMSTable(owner) {
+  afterPost = [this](hv::db::DataSet &) {
+    // The row is written; a row that cannot be read again keeps the values
+    // it was posted with.
+    try {
+      refreshCurrentRecord();
+    } catch (const hv::db::DbError &) {
+    }
+  };
+}
+
 void TEmpMastTable::internalOpen() {
   // The table's statement with the calculated column after its own; the
   // row re-read before an edit gets it too.

@@ -51,10 +51,11 @@ struct TMastCfgAreaNames {
 const TMastCfgAreaNames &MastCfgAreaNames();
 
 // The employee table with its calculated field CALLNOTRIM, the trimmed
-// CALLNO of each row read (read-only; never written to the table).
+// CALLNO of each row read (read-only; never written to the table; a
+// posted row is read again, so that it follows a changed CALLNO).
 class TEmpMastTable : public TNvMSTable {
  public:
-  using TNvMSTable::TNvMSTable;
+  explicit TEmpMastTable(QObject *owner = nullptr);
 
  protected:
   void internalOpen() override;

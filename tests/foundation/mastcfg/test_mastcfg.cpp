@@ -306,6 +306,11 @@ class TestMastCfg : public QObject {
       t.edit();
       t.fieldByName(QStringLiteral("OFFICE_NO")).setAsString(QStringLiteral("B-12"));
       t.post();
+      // A changed call number: the calculated field follows it.
+      t.edit();
+      t.fieldByName(QStringLiteral("CALLNO")).setAsString(QStringLiteral(" 4C "));
+      t.post();
+      QCOMPARE(t.fieldByName(QStringLiteral("CALLNOTRIM")).asString(), QStringLiteral("4C"));
       break;
     }
     QVERIFY(found);
