@@ -84,7 +84,8 @@ int main(int argc, char *argv[]) {
   const QString officers = builder.layout().demoOfficersFile();
   if (p.isSet(QStringLiteral("show-officers"))) {
     if (!QFileInfo::exists(officers)) {
-      err << "halvern-makesuite: " << builder.layout().root() << " has no demo officers (" << officers << " is missing).\n";
+      err << "halvern-makesuite: " << builder.layout().root() << " has no demo officers kept (" << officers
+          << " is missing): make the suite again with --force for new passwords.\n";
       return 1;
     }
     return printOfficers(out, err, officers);

@@ -219,6 +219,7 @@ class TestLookups : public QObject {
       QHeaderView *h = dlg->grid()->horizontalHeader();
       titlesWidth = h->length();
       viewWidth = h->viewport()->width();
+      if (!withParent) hv::test::saveScreenshot(dlg, QStringLiteral("facility-chooser"));
       QTest::keyClick(dlg->searchEdit(), Qt::Key_Return);
     });
     QVERIFY(d.execute().has_value());
