@@ -36,7 +36,10 @@ void DropRecordLock(hv::db::Connection *connection, const QString &lockName);
 class TNvRecordLock {
  public:
   explicit TNvRecordLock(hv::db::DataSet &ds) : ds_(ds) {}
-  ~TNvRecordLock() { UnlockRecord(); }
+  ~TNvRecordLock() {
+    UnlockRecord();
+    QObject::disconnect(watch_);
+  }
   TNvRecordLock(const TNvRecordLock &) = delete;
   TNvRecordLock &operator=(const TNvRecordLock &) = delete;
   bool recordLocksMake = true;
