@@ -114,6 +114,9 @@ class Connection : public QObject {
   // Connects the backend; derived connections first fetch their
   // connection string.
   virtual void doConnect();
+  // For connections that bring a backend of their own (test doubles of a
+  // server).
+  void setBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
 
  private:
   QString connStr_;

@@ -77,6 +77,57 @@ void plantLock(Connection &c, const QString &computer, qint64 pid, const QString
                       : ParamValues{{QStringLiteral("computer"), computer}, {QStringLiteral("pid"), pid}});
 }
 
+// A SQL Server that already has the lock table of every row: a double of
+// the server's side, refusing the lock's CREATE TABLE with error 2714 in
+// the form a test row gives.
+class RefusingServer : public Backend {
+ public:
+  explicit RefusingServer(DbError refusal) : refusal_(std::move(refusal)) {}
+  Dialect dialect() const override { return Dialect::SqlServer; }
+  QString databaseName() const override { return QStringLiteral("JAIL"); }
+  ResultSet select(const QString &sql, const ParamValues &) override {
+    ResultSet rs;
+    if (sql.contains(QLatin1String("##LOCK-"))) {
+      for (const char *c : {"DatabaseName", "TableName", "UniqueKey", "ComputerName", "UserName", "ProgramName"})
+        rs.columns.push_back(ResultColumn{QLatin1String(c), QStringLiteral("varchar(30)"), {}, {}});
+      rs.columns.push_back(ResultColumn{QStringLiteral("TimeLocked"), QStringLiteral("datetime"), {}, {}});
+      rs.rows.push_back({QStringLiteral("JAIL"), QStringLiteral("KRMOVE"), QStringLiteral("0AB{|c"), QStringLiteral("BOOKING-2"),
+                         QStringLiteral("jdoe"), QStringLiteral("Bastrel.exe"), QDateTime(QDate(2026, 3, 1), QTime(9, 30))});
+      return rs;
+    }
+    for (const char *c : {"MOVENO", "COMPLETE", "CANCELED", "UNIQUEKEY"})
+      rs.columns.push_back(ResultColumn{QLatin1String(c), QStringLiteral("varchar(22)"), QStringLiteral("KRMOVE"), QLatin1String(c)});
+    rs.rows.push_back({QStringLiteral("MOV0001"), 0, 0, QStringLiteral("0AB{|c")});
+    return rs;
+  }
+  int execute(const QString &sql, const ParamValues &) override {
+    if (sql.startsWith(QLatin1String("CREATE TABLE [tempdb].[dbo].[##LOCK-"))) throw refusal_;
+    return 0;
+  }
+  void startTransaction() override {}
+  void commit() override {}
+  void rollback() override {}
+  bool inTransaction() const override { return false; }
+  QStringList primaryKey(const QString &) override { return {QStringLiteral("UNIQUEKEY")}; }
+  ResultSet callProcedure(const QString &, QVector<Param> &, QVariant *) override { return {}; }
+
+ private:
+  DbError refusal_;
+};
+
+class ServerConnection : public Connection {
+ public:
+  explicit ServerConnection(DbError refusal) : refusal_(std::move(refusal)) {
+    setConnectionString(QStringLiteral("Data Source=server;Initial Catalog=JAIL"));
+  }
+
+ protected:
+  void doConnect() override { setBackend(std::make_unique<RefusingServer>(refusal_)); }
+
+ private:
+  DbError refusal_;
+};
+
 // Child process: holds the lock of the first movement until killed.
 int holdLock(const QString &folder) {
   Connection c;
@@ -313,6 +364,47 @@ class TestRecordLocks : public QObject {
       QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
       conn->execute(QStringLiteral("DROP TABLE [tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]"));
     }
+  }
+
+  // On SQL Server another holder's lock table makes the CREATE TABLE fail
+  // with error 2714; the driver gives the number as an integer, as text
+  // (alone or among several) or only inside its message.
+  void lockRefusedBySqlServer_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("codeText");
+    QTest::addColumn<bool>("lockError");
+    const QString serverText = QStringLiteral(
+        "[FreeTDS][SQL Server]There is already an object named '##LOCK-JAIL.KRMOVE.0AB{|c' in the database.");
+    QTest::newRow("integer") << serverText << 2714 << QString() << true;
+    QTest::newRow("text") << serverText << 0 << QStringLiteral("2714") << true;
+    QTest::newRow("among several") << QStringLiteral("error") << 0 << QStringLiteral("2714;3701") << true;
+    QTest::newRow("message only") << serverText << 0 << QString() << true;
+    QTest::newRow("another failure") << QStringLiteral("CREATE TABLE permission denied in database 'tempdb'.") << 262
+                                     << QStringLiteral("262") << false;
+  }
+
+  void lockRefusedBySqlServer() {
+    QFETCH(QString, message);
+    QFETCH(int, code);
+    QFETCH(QString, codeText);
+    QFETCH(bool, lockError);
+    ServerConnection server(DbError(message, code, codeText));
+    auto q = moveQuery(server);
+    try {
+      q->edit();
+      QFAIL("edit allowed");
+    } catch (const ENvDBLockError &e) {
+      QVERIFY(lockError);
+      QCOMPARE(e.UserName, QStringLiteral("jdoe"));
+      QCOMPARE(e.ComputerName, QStringLiteral("BOOKING-2"));
+      QVERIFY(e.message().contains(QStringLiteral("The record is already being edited.\r\n     User Name: jdoe")));
+    } catch (const DbError &e) {
+      QVERIFY(!lockError);
+      QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(q->state(), DataSetState::Browse);
+    QVERIFY(q->HeldLockName().isEmpty());
   }
 
   void refreshBeforeEditSeesOtherWriters() {
