@@ -35,6 +35,12 @@ class TestSqliteFunctions : public QObject {
     row("SELECT dbo.JustTheDate(NULL)", "<NULL>");
     row("SELECT CONVERT(time, '1899-12-30 08:15:59')", "1900-01-01 08:15:59");
     row("SELECT CONVERT(time, '2026-03-04 08:15:59.997')", "1900-01-01 08:15:59");
+    row("SELECT CONVERT(time, '2026-03-04T23:59:59')", "1900-01-01 23:59:59");
+    row("SELECT CONVERT(time, '3/4/2026 5:06:07 PM')", "1900-01-01 17:06:07");
+    row("SELECT CONVERT(time, '2026-02-30 08:15:00')",
+        "<ERROR> Conversion failed when converting date and/or time from character string.");
+    row("SELECT CONVERT(time, '2026-03-04 24:15:00')",
+        "<ERROR> Conversion failed when converting date and/or time from character string.");
     row("SELECT DATEDIFF(second, 0, dbo.JustTheTime('1899-12-30 08:15:00'))", "29700");
     row("SELECT YEAR('2026-03-04 05:06:07') * 10000 + MONTH('2026-03-04 05:06:07') * 100 + DAY('2026-03-04')", "20260304");
     row("SELECT YEAR(0)", "1900");
