@@ -744,6 +744,15 @@ class TestSearchFrame : public QObject {
     f->ckIncludeAKAs->click();
     f->actApplyExecute();
     hv::test::saveScreenshot(f.get(), QStringLiteral("search-frame"));
+    // One minute of entry times: rows stored on the zero date and rows
+    // with the date of entry alike.
+    auto t = newFrame();
+    t->resize(1000, 200);
+    setPage(*t, t->tsDateTime);
+    t->dtpEntryFromTime->setTime(picks_.entryMinute);
+    t->actApplyExecute();
+    QVERIFY(t->lblResultCount->text().toInt() > 1);
+    hv::test::saveScreenshot(t.get(), QStringLiteral("search-frame-entry-time"));
   }
 };
 
