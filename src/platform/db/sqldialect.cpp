@@ -26,6 +26,11 @@ QString timeOfDayBetween(Dialect d, const QString &expression, const QTime &from
   return QStringLiteral("CONVERT(time, %1) BETWEEN %2 AND %3").arg(expression, bound(from), bound(to));
 }
 
+QVariant storedParameterValue(const QVariant &v) {
+  if (v.typeId() == QMetaType::QTime && !v.isNull()) return QVariant(QDateTime(timeOnlyDate(), v.toTime()));
+  return v;
+}
+
 QString toStorageText(const QDateTime &dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 bool looksLikeStorageDateTime(const QString &t) {

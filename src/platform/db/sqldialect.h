@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 
 namespace hv::db {
 
@@ -43,5 +44,9 @@ bool looksLikeStorageDateTime(const QString &text);
 inline QDate sqlServerBaseDate() { return QDate(1900, 1, 1); }
 // The zero date of the suite's programs: time-only values are stored on it.
 inline QDate timeOnlyDate() { return QDate(1899, 12, 30); }
+// A parameter value as a date-time column stores it: a time alone becomes
+// that time on the zero date (a server would put it on 1900-01-01); any
+// other value is returned as it is.
+QVariant storedParameterValue(const QVariant &v);
 
 }  // namespace hv::db
