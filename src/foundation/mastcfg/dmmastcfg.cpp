@@ -166,15 +166,15 @@ void TdtmMastCfg::Setup() {
         {QStringLiteral("SELECT * FROM CFGIBRSChoices (READUNCOMMITTED)"), QStringLiteral("WHERE GroupID = :GroupID"),
          QStringLiteral("ORDER BY Code")});
   query(qryGenderIBRS, "qryGenderIBRS", dbCFG,
-        {QStringLiteral("SELECT G.CODE, G.DESCRIPT, G.IBRSCODE, C.Description AS IBRSDescription, G.UNIQUEKEY"),
+        {QStringLiteral("SELECT G.GENDER, G.DESCRIPT, G.IBRSCODE, C.Description AS IBRSDescription, G.UNIQUEKEY"),
          QStringLiteral("FROM CFGGEND G (READUNCOMMITTED)"),
          QStringLiteral("LEFT JOIN CFGIBRSChoices C (READUNCOMMITTED) ON C.GroupID = 'Sex' AND C.Code = G.IBRSCODE"),
-         QStringLiteral("ORDER BY G.CODE")});
+         QStringLiteral("ORDER BY G.GENDER")});
   query(qryRaceIBRS, "qryRaceIBRS", dbCFG,
-        {QStringLiteral("SELECT R.CODE, R.DESCRIPT, R.IBRSCODE, C.Description AS IBRSDescription, R.UNIQUEKEY"),
+        {QStringLiteral("SELECT R.RACE, R.DESCRIPT, R.IBRSCODE, C.Description AS IBRSDescription, R.UNIQUEKEY"),
          QStringLiteral("FROM CFGRACE R (READUNCOMMITTED)"),
          QStringLiteral("LEFT JOIN CFGIBRSChoices C (READUNCOMMITTED) ON C.GroupID = 'Race' AND C.Code = R.IBRSCODE"),
-         QStringLiteral("ORDER BY R.CODE")});
+         QStringLiteral("ORDER BY R.RACE")});
   query(qryUseNIBRS, "qryUseNIBRS", dbCFG,
         {QStringLiteral("SELECT UseNIBRS FROM CFGAGNCY (READUNCOMMITTED) WHERE [PRIMARY] = 1")});
   qryUseNIBRS.setReadOnly(true);

@@ -212,6 +212,12 @@ class TestDateTimePicker : public QObject {
     p.setTime(QTime(18, 0));
     QCOMPARE(p.dateTime(), QDateTime(QDate(1899, 12, 30), QTime(18, 0)));
     QCOMPARE(p.text(), QStringLiteral("6:00 PM"));
+    // A stored time shows its time of day whatever date it carries.
+    for (const QDate &day : {QDate(1900, 1, 1), QDate(2026, 3, 4), QDate(1899, 12, 30)}) {
+      p.setDateTime(QDateTime(day, QTime(7, 45)));
+      QCOMPARE(p.text(), QStringLiteral("7:45 AM"));
+      QCOMPARE(p.dateTime(), QDateTime(QDate(1899, 12, 30), QTime(7, 45)));
+    }
   }
 
   // The calendar pop-up sets the date (a date-and-time picker keeps its time).
