@@ -110,14 +110,12 @@ class TestMarkMovement : public QObject {
     size.now = QDateTime();  // around the present, so that the first window holds movements
     suite = std::make_unique<hv::test::TempSuite>(hv::test::TempSuite::Demo, size);
     program = std::make_unique<hv::test::ProgramInSuite>(*suite);
-    // The first connection to a file opens the handle the program's
-    // connections share: a short wait for a busy database keeps the test
-    // quick.
-    jail.setLockTimeout(300);
     jail.setConnectionString(suite->jailConnectionString());
-    jail.open();
     modules = std::make_unique<QObject>();
     CreateMovementDataModules(modules.get());
+    // A short wait for a busy database keeps the test quick.
+    jail.setWriteWait(300);
+    dtmMove->dbJail.setWriteWait(300);
     hv::test::whenModal([](QWidget *dialog) {
       dtmJAILCFG->tblCFGFACI.first();
       static_cast<hv::ui::LookupDialog *>(dialog)->accept();
@@ -218,6 +216,29 @@ class TestMarkMovement : public QObject {
     QVERIFY(w->MoveRefresh.isActive());
   }
 
+  // The audit row cannot be written: the movement keeps its flags (the
+  // change and its audit row commit together), the cause is shown once.
+  void anAuditRowThatFailsUndoesTheMark_data() { aBusyDatabaseChangesNothing_data(); }
+  void anAuditRowThatFailsUndoesTheMark() {
+    QFETCH(bool, complete);
+    const QString key = pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const int before = allAuditRows();
+    jail.execute(QStringLiteral("CREATE TRIGGER HV_REFUSE_AUDIT BEFORE INSERT ON JAILTRANSLOG "
+                                "BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END"));
+    auto drop = qScopeGuard([this] { jail.execute(QStringLiteral("DROP TRIGGER HV_REFUSE_AUDIT")); });
+    ScopedMessageResponder boxes;
+    action(complete)->execute();
+    QCOMPARE(boxes.requests().size(), 1);
+    QVERIFY2(boxes.texts().front().contains(QStringLiteral("audit rows refused here")), qPrintable(boxes.texts().front()));
+    QCOMPARE(storedFlags(key), QStringLiteral("00"));
+    QCOMPARE(allAuditRows(), before);
+    QCOMPARE(field("UNIQUEKEY"), key);
+    QVERIFY(!list().fieldByName(complete ? QStringLiteral("COMPLETE") : QStringLiteral("CANCELED")).asBoolean());
+    QCOMPARE(lockTables(), QString());
+    QVERIFY(w->MoveRefresh.isActive());
+  }
+
   // The same with another program holding a write transaction on the
   // database file.
   void anotherProgramHoldsTheDatabase_data() { aBusyDatabaseChangesNothing_data(); }
@@ -229,31 +250,20 @@ class TestMarkMovement : public QObject {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-write"), suite->jailConnectionString()});
     QVERIFY(child.waitForReadyRead(20000));
-    bool told = false;
     {
       auto stop = qScopeGuard([&child] {
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
       });
-      // Whether the platform tells a busy database apart from other failures.
-      try {
-        jail.startTransaction();
-        jail.rollback();
-      } catch (const hv::db::DbBusyError &) {
-        told = true;
-      } catch (const hv::db::DbError &) {
-      }
       ScopedMessageResponder boxes;
       action(complete)->execute();
-      QCOMPARE(boxes.requests().size(), 1);
-      if (told) QCOMPARE(boxes.texts(), QStringList{kLocked});
+      QCOMPARE(boxes.texts(), QStringList{kLocked});
       QVERIFY(w->MoveRefresh.isActive());
     }
     QCOMPARE(storedFlags(key), QStringLiteral("00"));
     QCOMPARE(allAuditRows(), before);
     QCOMPARE(lockTables(), QString());
     QVERIFY(!list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
-    if (!told) QSKIP("the platform reports a busy database as a plain database error");
   }
 };
 

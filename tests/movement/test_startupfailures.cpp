@@ -66,6 +66,8 @@ class TestStartupFailures : public QObject {
     QTest::newRow("read-only database") << "read-only" << "" << true
                                         << QStringList{"Error updating transaction log", "readonly"};
     QTest::newRow("movement table missing") << "" << "DROP TABLE KRMOVE" << true << QStringList{"KRMOVE"};
+    QTest::newRow("database held by another program") << "held" << "" << true
+                                                       << QStringList{"Error updating transaction log", "JAIL.db", "being written by another program"};
     QTest::newRow("audit log refuses rows")
         << ""
         << "CREATE TRIGGER HV_REFUSE_AUDIT BEFORE INSERT ON JAILTRANSLOG BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END"
@@ -85,6 +87,14 @@ class TestStartupFailures : public QObject {
       // One facility: no chooser at start-up.
       jail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT MIN(FACILITYID) FROM CFGFACI)"));
       if (!sql.isEmpty()) jail.execute(sql);
+    }
+    // Another program holds the jail database for writing while this one
+    // starts.
+    hv::db::Connection other;
+    if (fault == QLatin1String("held")) {
+      other.setConnectionString(suite.jailConnectionString());
+      other.startTransaction();
+      other.execute(QStringLiteral("CREATE TABLE HV_ANOTHER_PROGRAM_WRITES (X int)"));
     }
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-up"), suite.root(), fault, suite.jailConnectionString()});
