@@ -512,9 +512,23 @@ void TfrmHalvernMainMenu::FormCreate(const QStringList &arguments) {
     wireSearch();
     wireReports();
   } catch (const std::exception &e) {
-    hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormCreate"));
+    // A window that could not be set up is never shown half built: the
+    // cause is shown once and the program ends.
+    failStartup(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormCreate"));
   }
+}
+
+void TfrmHalvernMainMenu::failStartup(const QString &message) {
+  MoveRefresh.stop();
+  if (frmJail_Progress) {
+    frmJail_Progress->close();
+    delete frmJail_Progress;
+  }
+  unsetCursor();
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::errorBox(message);
+  requestTerminate();
+  if (shown_) hide();
 }
 
 bool TfrmHalvernMainMenu::signIn(const QStringList &arguments) {
@@ -655,9 +669,9 @@ void TfrmHalvernMainMenu::FormShow() {
     }
     unsetCursor();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
+    ready_ = true;
   } catch (const std::exception &e) {
-    hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormShow"));
+    failStartup(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormShow"));
   }
 }
 
@@ -686,6 +700,7 @@ void TfrmHalvernMainMenu::ShowLast24hrOrAll() {
     fraHalvernSearch->actApplyExecute();
     if (!q.isEmpty() && !key.isEmpty()) q.locate(QStringLiteral("UNIQUEKEY"), key);
   } catch (const std::exception &e) {
+    if (!ready_) throw;  // the first load belongs to start-up, which fails as a whole
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfrmHalvernMainMenu.ShowLast24hrOrAll"));
   }
@@ -822,45 +837,62 @@ void TfrmHalvernMainMenu::WriteHalvernTransLog(const QString &Key1, const QStrin
   ev.sNOTE1 = QStringLiteral("Halvern Module");
   ev.sNOTE2 = Note2;
   ev.nvEVENT = Event;
-  if (!WriteTransLog(&dtmMove->qryJailTransLog, ev))
-    throw hv::db::DbError(QStringLiteral("Error updating transaction log, please contact your system administrator."));
+  // The failure, with its cause, goes to the calling handler, which shows
+  // it once.
+  WriteTransLogOrRaise(&dtmMove->qryJailTransLog, ev);
 }
 
 // -------------------------------------------------------------- marking
 
 namespace {
-// One mark: the flags and their audit row are written together or not at
-// all; the row's lock is gone afterwards in every case.
-void markCurrentMovement(TfrmHalvernMainMenu &w, bool complete) {
+enum class MarkOutcome { Marked, AlreadyCompleted, AlreadyCancelled };
+
+const QString kRecordLocked = QStringLiteral("Record locked by another user. Please try again later.");
+
+// One mark, in one transaction: the row's record lock is taken and the row
+// read again inside it, so that the test sees the row as stored now, not as
+// the list showed it. The flags, the audit row and the release of the lock
+// then commit together; a refusal or a failure rolls all of them back, the
+// lock included, and leaves the row in the list as stored.
+MarkOutcome markCurrentMovement(TfrmHalvernMainMenu &w, bool complete) {
   hv::db::DataSet &q = dtmMove->qryMove;
-  TNvMSQuery &query = dtmMove->qryMove;
-  q.edit();  // takes the row's record lock
-  const QString lockName = query.HeldLockName();
   TNvSQLDatabase &db = dtmMove->dbJail;
+  db.startTransaction();
   try {
-    db.startTransaction();
+    q.edit();  // takes the row's record lock and reads the row again
+    const bool storedComplete = q.fieldByName(QStringLiteral("COMPLETE")).asBoolean();
+    const bool storedCancelled = q.fieldByName(QStringLiteral("CANCELED")).asBoolean();
+    MarkOutcome outcome = MarkOutcome::Marked;
+    if (complete && storedComplete)
+      outcome = MarkOutcome::AlreadyCompleted;
+    else if (!complete && storedCancelled && !storedComplete)
+      outcome = MarkOutcome::AlreadyCancelled;  // another officer cancelled it: nothing to write
+    if (outcome != MarkOutcome::Marked) {
+      q.cancel();  // releases the lock; the row now shows as stored
+      db.rollback();
+      return outcome;
+    }
     q.fieldByName(QStringLiteral("COMPLETE")).setAsBoolean(complete);
     q.fieldByName(QStringLiteral("CANCELED")).setAsBoolean(!complete);
-    q.post();
+    q.post();  // the UPDATE of the row; releases the lock
     w.WriteHalvernTransLog(q.fieldByName(QStringLiteral("BOOKNO")).asString(), q.fieldByName(QStringLiteral("ECSOID")).asString(),
                            q.fieldByName(QStringLiteral("MOVENO")).asString(),
                            complete ? QStringLiteral("Mark Completed Move Record") : QStringLiteral("Mark Move Record Cancelled"),
                            QStringLiteral("KRMOVE"), complete ? etFinish : etUnfinish);
     db.commit();
+    return MarkOutcome::Marked;
   } catch (...) {
-    if (q.state() == hv::db::DataSetState::Edit) q.cancel();
+    if (q.state() == hv::db::DataSetState::Edit) {
+      try {
+        q.cancel();  // releases the lock
+      } catch (...) {
+      }
+    }
     try {
       db.rollback();
     } catch (...) {
     }
-    // A rolled-back post leaves the lock table and the row as they were
-    // before: drop the lock and show the row as stored.
-    if (!lockName.isEmpty()) {
-      try {
-        db.execute(QStringLiteral("DROP TABLE ") + lockName);
-      } catch (...) {
-      }
-    }
+    // A rolled-back post leaves the list's row as posted: show it as stored.
     try {
       RefreshAndRelocate(&q);
     } catch (...) {
@@ -884,15 +916,22 @@ void TfrmHalvernMainMenu::markMovement(bool complete) {
     hv::ui::warningBox(QStringLiteral("The status of a completed move cannot be changed."));
     return;
   }
+  MarkOutcome outcome = MarkOutcome::Marked;
   try {
     hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
-    markCurrentMovement(*this, complete);
+    outcome = markCurrentMovement(*this, complete);
   } catch (const ENvDBLockError &) {
-    hv::ui::warningBox(QStringLiteral("Record locked by another user. Please try again later."));
+    hv::ui::warningBox(kRecordLocked);
+  } catch (const hv::db::DbBusyError &) {
+    // Another program holds the database for writing beyond the bounded
+    // wait: nothing was changed, as with a locked row.
+    hv::ui::warningBox(kRecordLocked);
   } catch (const std::exception &e) {
     hv::ui::warningBox(QString::fromUtf8(e.what()));
   }
   dbgHALVERN->viewport()->update();
+  if (outcome == MarkOutcome::AlreadyCompleted)
+    hv::ui::warningBox(QStringLiteral("The status of a completed move cannot be changed."));
 }
 
 // ------------------------------------------------------ change facility
@@ -935,8 +974,9 @@ void TfrmHalvernMainMenu::CloseExecute() {
     return;
   try {
     WriteHalvernTransLog(QString(), QString(), QString(), QStringLiteral("Exit Halvern"), QStringLiteral("KRMOVE"), etLogOut);
-  } catch (const std::exception &) {
-    // WriteTransLog has shown the failure; leaving goes on.
+  } catch (const std::exception &e) {
+    // The failure is shown; leaving goes on.
+    hv::ui::warningBox(QString::fromUtf8(e.what()));
   }
   close();
 }

@@ -124,12 +124,15 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
   int checkedTimeWindow() const;
   void selectTimeWindow(int item);
   void requestTerminate();
+  // Start-up failed before the window was ready: the cause once, then the end.
+  void failStartup(const QString &message);
   void markMovement(bool complete);
   void startProgress(const QString &caption, int maximum, int step);
 
   bool searchBarVisible_ = false, savedSearchesVisible_ = false, toolbarVisible_ = false;
   bool terminate_ = false;
   bool shown_ = false;
+  bool ready_ = false;  // the first showing has loaded the list
   QKeySequence OldSearchShortCut;
   QList<int> searchSplitSizes_, savedSplitSizes_;
 };
