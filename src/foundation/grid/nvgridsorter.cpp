@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <QScopeGuard>
 
 #include "foundation/db/dbhelpers.h"
 #include "platform/ui/messagebox.h"
@@ -66,28 +67,37 @@ void TNvGridSorter::SetSortOrder(const QString &ASortFieldName, bool ASortDescen
     if (field->dataType() == hv::db::FieldType::Memo || field->dataType() == hv::db::FieldType::Blob)
       throw EGridSorterError(QStringLiteral("Field cannot be sorted."));
   }
-  sortFieldName_ = ASortFieldName;
-  sortDescending_ = ASortDescending;
-
+  QString label;
   QString expression;
   if (!hasAlt) {
-    sortFieldDisplayLabel_ = field->displayLabel();
+    label = field->displayLabel();
     expression = field->fieldName();
   } else {
     const int open = int(alt.indexOf(u'['));
     const int close = open < 0 ? -1 : int(alt.indexOf(u']', open));
     if (open >= 0 && close > open) {
-      sortFieldDisplayLabel_ = alt.mid(open + 1, close - open - 1);
+      label = alt.mid(open + 1, close - open - 1);
       expression = (alt.left(open) + alt.mid(close + 1)).trimmed();
     } else {
-      sortFieldDisplayLabel_ = field ? field->displayLabel() : ASortFieldName;
+      label = field ? field->displayLabel() : ASortFieldName;
       expression = alt;
     }
   }
   if (!SecondarySortFields.trimmed().isEmpty()) expression = MergeOrderBy(expression, SecondarySortFields);
-  if (sortDescending_) expression = ToggleOrderByDirections(expression);
+  if (ASortDescending) expression = ToggleOrderByDirections(expression);
 
-  if (dataSet_) SetOrderByIfChanged(dataSet_, expression);
+  // The grid hears of the new order once, when the rows are read again. An
+  // order the database refuses leaves the rows and the sorter as they were.
+  if (dataSet_) {
+    dataSet_->disableControls();
+    auto enable = qScopeGuard([this] {
+      if (dataSet_) dataSet_->enableControls();
+    });
+    SetOrderByIfChanged(dataSet_, expression);
+  }
+  sortFieldName_ = ASortFieldName;
+  sortDescending_ = ASortDescending;
+  sortFieldDisplayLabel_ = label;
   sortExpression_ = expression;
   if (grid_) grid_->titleHeader()->viewport()->update();
   if (AfterSort) AfterSort(*this);

@@ -9,6 +9,7 @@
 //  - onCalcTitleImage: which of the title images a column title shows;
 //  - onTitleButtonClick: a click on a title (with title buttons on) gives
 //    the column's field name, or the group's title for a click on a group.
+// Tab leaves the grid for the window's next control.
 // Masked cells (see DataSetModel) are drawn plainly, without the colour
 // handler, showing only the mask text at their top left.
 #include <QHeaderView>
