@@ -56,7 +56,8 @@ class TestMainWindowLayout : public QObject {
     QCOMPARE(panels[0]->text(), QStringLiteral("User Name: [DEMO_NOJUV]"));
     for (QLabel *p : panels) {
       const int room = p->contentsRect().width();
-      QVERIFY2(p->fontMetrics().horizontalAdvance(p->text()) < room,
+      // With the text's indent on both sides (half an "x" each) to spare.
+      QVERIFY2(p->fontMetrics().horizontalAdvance(p->text()) + 2 * (p->fontMetrics().horizontalAdvance(u'x') / 2) + 2 <= room,
                qPrintable(QStringLiteral("%1: %2 of %3").arg(p->text()).arg(p->fontMetrics().horizontalAdvance(p->text())).arg(room)));
       QVERIFY(p->toolTip().isEmpty() || p->toolTip() == p->text());
     }

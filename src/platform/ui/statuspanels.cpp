@@ -20,7 +20,9 @@ class StatusPanel : public QLabel {
   }
   int textWidth() const {
     const QMargins m = contentsMargins();
-    return fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * textIndent();
+    // Two pixels more than the text's advance: drawn text may take a
+    // fraction of a pixel more.
+    return fontMetrics().horizontalAdvance(text()) + 2 + m.left() + m.right() + 2 * textIndent();
   }
   QSize minimumSizeHint() const override {
     return QSize(qMin(textWidth(), fontMetrics().horizontalAdvance(QStringLiteral("Wxxx..."))), QLabel::minimumSizeHint().height());
