@@ -107,17 +107,11 @@ int levelRank(const QString &level) {
 // The title image of the columns a click sorts that the list is not sorted
 // by: a faint pair of arrows.
 QPixmap sortableImage() {
-  const qreal ratio = 2.0;
-  QPixmap pm(QSize(9, 11) * ratio);
-  pm.setDevicePixelRatio(ratio);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0xA0, 0xA0, 0xA0));
-  p.drawPolygon(QPolygonF{QPointF(1.5, 4.5), QPointF(7.5, 4.5), QPointF(4.5, 1)});
-  p.drawPolygon(QPolygonF{QPointF(1.5, 6.5), QPointF(7.5, 6.5), QPointF(4.5, 10)});
-  return pm;
+  return hv::ui::DataGrid::paintTitleImage(QSize(9, 11), [](QPainter &p) {
+    p.setBrush(QColor(0xA0, 0xA0, 0xA0));
+    p.drawPolygon(QPolygonF{QPointF(1.5, 4.5), QPointF(7.5, 4.5), QPointF(4.5, 1)});
+    p.drawPolygon(QPolygonF{QPointF(1.5, 6.5), QPointF(7.5, 6.5), QPointF(4.5, 10)});
+  });
 }
 
 bool isSortedColumn(const QString &F, const QString &O) {

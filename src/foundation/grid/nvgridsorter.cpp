@@ -11,18 +11,12 @@ namespace {
 
 // The sort arrows: a small triangle pointing up (ascending) or down.
 QPixmap sortArrow(bool descending) {
-  const qreal ratio = 2.0;
-  QPixmap pm(QSize(9, 9) * ratio);
-  pm.setDevicePixelRatio(ratio);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x40, 0x40, 0x40));
-  const QPolygonF up{QPointF(0.5, 7.5), QPointF(8.5, 7.5), QPointF(4.5, 1.5)};
-  const QPolygonF down{QPointF(0.5, 1.5), QPointF(8.5, 1.5), QPointF(4.5, 7.5)};
-  p.drawPolygon(descending ? down : up);
-  return pm;
+  return hv::ui::DataGrid::paintTitleImage(QSize(9, 9), [descending](QPainter &p) {
+    p.setBrush(QColor(0x40, 0x40, 0x40));
+    const QPolygonF up{QPointF(0.5, 7.5), QPointF(8.5, 7.5), QPointF(4.5, 1.5)};
+    const QPolygonF down{QPointF(0.5, 1.5), QPointF(8.5, 1.5), QPointF(4.5, 7.5)};
+    p.drawPolygon(descending ? down : up);
+  });
 }
 
 }  // namespace

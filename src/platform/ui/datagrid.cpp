@@ -227,6 +227,18 @@ void DataGrid::changeEvent(QEvent *e) {
   }
 }
 
+QPixmap DataGrid::paintTitleImage(const QSize &size, const std::function<void(QPainter &)> &paint) {
+  const qreal ratio = 2.0;
+  QPixmap pm(size * ratio);
+  pm.setDevicePixelRatio(ratio);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  paint(p);
+  return pm;
+}
+
 void DataGrid::titleClicked(const QString &name) {
   if (!titleButtons_ || !onTitleButtonClick || name.isEmpty()) return;
   runGuarded([&] { onTitleButtonClick(*this, name); });

@@ -87,6 +87,11 @@ class DataGrid : public QTableView {
   // The style a data cell is painted with.
   CellStyle cellStyle(int row, int column, bool highlight) const;
 
+  // A title image `size` pixels large (drawn at twice the resolution for
+  // sharp edges), transparent, drawn by `paint` with antialiasing and no
+  // pen, in the image's own pixel coordinates.
+  static QPixmap paintTitleImage(const QSize &size, const std::function<void(QPainter &)> &paint);
+
   CellColorHandler onCalcCellColors;
   TitleImageHandler onCalcTitleImage;
   TitleClickHandler onTitleButtonClick;

@@ -52,6 +52,7 @@ QLabel *addStatusPanel(QStatusBar *bar, int width, const QString &text) {
   label->setProperty(kPanelIndex, index);
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label->setTextFormat(Qt::PlainText);
+  label->resize(label->sizeHint());
   // Panels fill the bar from the left as the suite's status bars do.
   bar->insertWidget(index, label);
   return label;
