@@ -85,7 +85,7 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner) : QObject(owner), NvConfigInfo(this), d
     t.afterInsert = newKey;
   };
   // Queries without a unique key of their own on insert pass keyed = false.
-  auto query = [&](TNvMSQuery &q, const char *name, const QStringList &sql, TNvSQLDatabase &db, bool keyed = true) {
+  auto query = [&](TNvCustomMSQuery &q, const char *name, const QStringList &sql, TNvSQLDatabase &db, bool keyed = true) {
     q.setParent(this);
     q.setObjectName(QLatin1String(name));
     q.setConnection(&db);
