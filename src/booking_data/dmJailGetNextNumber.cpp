@@ -95,11 +95,7 @@ QString FormatRecordNumber(TRecordNumberKind kind, int value) {
 TdtmJailGetNextNumber::TdtmJailGetNextNumber(QObject *owner) : QObject(owner), NvConfigInfo(this), dbJAIL(this) {
   dtmJailGetNextNumber = this;
   setObjectName(QStringLiteral("dtmJailGetNextNumber"));
-  dbJAIL.setObjectName(QStringLiteral("dbJAIL"));
-  dbJAIL.Options.Provider = QStringLiteral("SQLOLEDB.1");
-  dbJAIL.setLoginPrompt(false);
-  dbJAIL.SetNvConfigInfo(&NvConfigInfo);
-  dbJAIL.SetProgramName(QStringLiteral("JAIL"));
+  SetupSuiteConnection(dbJAIL, QStringLiteral("dbJAIL"), &NvConfigInfo, QStringLiteral("JAIL"));
   xbBuiltWithDBConnected = dbJAIL.connected();
 
   for (const TRecordNumberKindInfo &k : kinds()) {
