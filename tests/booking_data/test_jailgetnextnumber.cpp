@@ -87,9 +87,12 @@ int addMovements(const QString &jailConnStr, const QString &book, int count) {
       try {
         PostMovementWithNumber(*q);
         break;
-      } catch (const hv::db::DbError &e) {
-        // The other process holds the database for longer than the wait.
+      } catch (const hv::db::DbBusyError &) {
+        // The other process held the database for longer than the wait:
+        // nothing was written, the row is tried again.
         if (attempt > 50) return 2;
+      } catch (const hv::db::DbError &) {
+        return 3;  // a number taken twice, or another failure
       }
     }
   }
