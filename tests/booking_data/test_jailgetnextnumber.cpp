@@ -273,6 +273,31 @@ class TestJailGetNextNumber : public QObject {
     QCOMPARE(&JailGetNextNumber(), numbers.get());
   }
 
+  // Made on first use, owned by the application; made again for the suite
+  // found now when the suite it was made for is gone.
+  void madeOnFirstUse() {
+    numbers.reset();
+    QVERIFY(!dtmJailGetNextNumber);
+    TdtmJailGetNextNumber &first = JailGetNextNumber();
+    QCOMPARE(first.parent(), QCoreApplication::instance());
+    QCOMPARE(&JailGetNextNumber(), &first);
+    QCOMPARE(first.NvConfigInfo.NolvaneIni(), suite->iniFile());
+    storeRow(jail, TRecordNumberKind::Move, {kBooking}, 4);
+    int n = 0;
+    QCOMPARE(first.KRGetNextMoveNo(kBooking, n), QStringLiteral("MOV0005"));
+
+    jail.close();
+    place.reset();
+    suite.reset();
+    suite = std::make_unique<hv::test::TempSuite>(hv::test::TempSuite::Empty);
+    place = std::make_unique<hv::test::ProgramInSuite>(*suite);
+    TdtmJailGetNextNumber &again = JailGetNextNumber();
+    QCOMPARE(again.NvConfigInfo.NolvaneIni(), suite->iniFile());
+    QCOMPARE(again.KRGetNextMoveNo(kBooking, n), QStringLiteral("MOV0001"));
+    delete dtmJailGetNextNumber;
+    QVERIFY(!dtmJailGetNextNumber);
+  }
+
   // A database that cannot answer: the warning, an empty text, the
   // integer unchanged.
   void failureWarns() {
