@@ -267,3 +267,10 @@ void ReleaseAllRowLocks() {
     held.dataSet->UnlockRecord();
   }
 }
+
+void OpenScratchQuery(DataSet &query, const QString &sql, const hv::db::ParamValues &params) {
+  query.close();
+  query.setSqlText(sql);
+  for (const auto &[name, value] : params) query.paramByName(name).value = value;
+  query.open();
+}
