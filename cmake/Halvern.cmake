@@ -69,6 +69,11 @@ function(halvern_add_tests)
     target_link_libraries(${exe} PRIVATE ${A_LIBS} halvern_testsupport halvern_testsupport_hooks halvern_qt Qt6::Test)
     target_compile_options(${exe} PRIVATE ${HALVERN_WARNINGS})
     halvern_use_precompiled_headers(${exe} tests)
+    # A test's moc output is its own .moc, included by the test: the
+    # generated collection is empty, and loading the header would cost more
+    # than compiling it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     if(TARGET halvern_test_doubles)
       add_dependencies(${exe} halvern_test_doubles)
     endif()

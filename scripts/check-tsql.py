@@ -101,13 +101,21 @@ PROCEDURE_CALL = re.compile(
 )
 
 
+# T-SQL runs statements one after another without ";". A statement starts
+# with one of these words at the start of a line, outside parentheses.
+STATEMENT_START = {"SELECT", "INSERT", "UPDATE", "DELETE", "DROP", "CREATE", "EXEC", "EXECUTE", "DECLARE", "SET", "IF"}
+CONTINUES = {"UNION", "ALL", "EXCEPT", "INTERSECT", "AS"}
+
+
 class Lexed:
     """A text split into what the parser gets and the words and symbols
     outside literals, comments and bracketed names."""
 
     def __init__(self):
         self.parse_text = []
-        self.code = []  # (kind, text): kind is "word", "symbol", "dquote"
+        self.code = []  # (kind, text): kind is "word", "symbol", "dquote", "param", "macro"
+        self.depth = 0  # parentheses open
+        self.statement_first = None  # the first word of the statement read
 
     def text(self):
         return "".join(self.parse_text)
@@ -172,8 +180,15 @@ def lex(sql):
             i += 1
         elif c.isalpha() or c in "_@#":
             m = re.compile(r"[\w@#$]+").match(sql, i)
-            out.parse_text.append(m.group(0))
-            out.code.append(("word", m.group(0)))
+            word = m.group(0)
+            if starts_statement(out, sql, i, word):
+                out.parse_text.append(";")
+                out.code.append(("symbol", ";"))
+                out.statement_first = word.upper()
+            elif out.statement_first is None:
+                out.statement_first = word.upper()
+            out.parse_text.append(word)
+            out.code.append(("word", word))
             i = m.end()
         elif c.isspace():
             out.parse_text.append(c)
@@ -181,10 +196,34 @@ def lex(sql):
         else:
             two = sql[i:i + 2]
             sym = two if two in ("||", "==", "<>", "!=", ">=", "<=") else c
+            if sym == "(":
+                out.depth += 1
+            elif sym == ")":
+                out.depth -= 1
+            elif sym == ";":
+                out.statement_first = None
             out.parse_text.append(sym)
             out.code.append(("symbol", sym))
             i += len(sym)
     return out
+
+
+def starts_statement(out, sql, i, word):
+    """Whether `word` at sql[i] begins a further statement."""
+    up = word.upper()
+    if up not in STATEMENT_START or out.depth != 0 or out.statement_first is None:
+        return False
+    if not sql[:i].rstrip(" \t").endswith("\n"):
+        return False
+    prev = next((c for c in reversed(out.code)), None)
+    if prev is None or prev == ("symbol", ";") or prev[1].upper() in CONTINUES:
+        return False
+    # INSERT INTO T ... SELECT; UPDATE T SET ...
+    if up == "SELECT" and out.statement_first == "INSERT":
+        return False
+    if up == "SET" and out.statement_first == "UPDATE":
+        return False
+    return True
 
 
 def string_end(sql, quote):
@@ -199,6 +238,41 @@ def string_end(sql, quote):
     return j
 
 
+# Words after which a value stands, not a name.
+VALUE_BEFORE = {"=", "<>", "!=", "<", ">", "<=", ">=", "+", "LIKE", "THEN", "ELSE", "WHEN", "BETWEEN", "AND"}
+
+
+def stands_for_value(code, k):
+    """Whether the double-quoted token code[k] stands where a value stands.
+    With QUOTED_IDENTIFIER on (the ODBC default) "name" is a name on SQL
+    Server, so only a double-quoted text in a value's place is a fault:
+    SQLite reads an unknown "name" as a text, SQL Server refuses it."""
+    if k + 1 < len(code) and code[k + 1] == ("symbol", "."):
+        return False
+    if k == 0:
+        return False
+    kind, text = code[k - 1]
+    if kind == "symbol" and text == ".":
+        return False
+    up = text.upper()
+    if up == "AND":
+        # "BETWEEN x AND "y"": a value; "... AND "COL" = 1": a name.
+        return any(c[1].upper() == "BETWEEN" for c in code[max(0, k - 4):k - 1])
+    if up in VALUE_BEFORE:
+        return True
+    if text in ("(", ","):
+        # Inside VALUES (...) or IN (...): a value.
+        depth = 0
+        for j in range(k - 1, -1, -1):
+            if code[j] == ("symbol", ")"):
+                depth += 1
+            elif code[j] == ("symbol", "("):
+                if depth == 0:
+                    return j > 0 and code[j - 1][1].upper() in ("VALUES", "IN")
+                depth -= 1
+    return False
+
+
 def refused_forms(lexed):
     """What SQL Server refuses though a lenient parser may take it."""
     found = []
@@ -206,8 +280,9 @@ def refused_forms(lexed):
     for k, (kind, text) in enumerate(code):
         nxt = code[k + 1] if k + 1 < len(code) else (None, None)
         prev = code[k - 1] if k > 0 else (None, None)
-        if kind == "dquote":
-            found.append(f'double-quoted {text}: write [name] for a name, \'text\' for a text')
+        if kind == "dquote" and stands_for_value(code, k):
+            found.append(f"double-quoted text {text} where a value stands: SQL Server reads it as a column name; "
+                         f"write '{text[1:-1]}'")
         elif kind == "symbol" and text == "||":
             found.append("'||' joins texts only in SQLite: write CONCAT(a, b)")
         elif kind == "symbol" and text == "==":
@@ -332,9 +407,18 @@ SELF_TEST = [
     ("SELECT datetime('now'), strftime('%H', D) FROM T", False),
     ("SELECT X FROM T WHERE NAME GLOB 'A*'", False),
     ('SELECT X FROM T WHERE NAME = "Smith"', False),
+    ("SELECT X FROM T WHERE NAME = 'O''Neill' AND [LEVEL] = 'LA'", True),
     ("SELECT X FROM T WHERE", False),
     ("SELECT [Key] FROM T WHERE Key = 1", False),
     ("EXEC nvsp_GetNextNumber @Name = :Name, ,", False),
+    # Statements one after the other without ";", as T-SQL runs them.
+    ("UPDATE Users SET Pwd = :P,\n  Changed = GETDATE()\nWHERE UserName = :U\nSELECT @@ROWCOUNT AS Successful", True),
+    ("DELETE FROM A WHERE X = 1\n DELETE FROM B WHERE X = 1", True),
+    ("INSERT INTO A (X)\nSELECT X FROM B\nUNION ALL\nSELECT X FROM C", True),
+    # A double-quoted name is a name (QUOTED_IDENTIFIER on); a double-quoted text is not a text.
+    ('SELECT (SELECT COUNT(*) FROM H WHERE H.K = T.K) AS "TimesInJail", A."PRIMARY" FROM T A ORDER BY "PRIMARY"', True),
+    ('UPDATE T SET X = 1 WHERE NAME IN ("Smith", \'Jones\')', False),
+    ("INSERT INTO T (A, B) VALUES (1, x'FFD8')", False),
 ]
 
 

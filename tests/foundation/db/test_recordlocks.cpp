@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/sys/sysinfo.h"
+#include "support/testsql.h"
 
 using namespace hv::db;
 
@@ -157,7 +158,7 @@ class TestRecordLocks : public QObject {
 
   void otherFailureIsADatabaseErrorNotALockError() {
     auto a = moveQuery(*conn);
-    conn->execute(QStringLiteral("PRAGMA query_only = 1"));
+    hv::test::ownSql([&] { return conn->execute(QStringLiteral("PRAGMA query_only = 1")); });
     try {
       a->edit();
       QFAIL("edit succeeded");
@@ -166,7 +167,7 @@ class TestRecordLocks : public QObject {
     } catch (const DbError &e) {
       QVERIFY(e.message().contains(QStringLiteral("readonly")));
     }
-    conn->execute(QStringLiteral("PRAGMA query_only = 0"));
+    hv::test::ownSql([&] { return conn->execute(QStringLiteral("PRAGMA query_only = 0")); });
     QCOMPARE(a->state(), DataSetState::Browse);
   }
 
