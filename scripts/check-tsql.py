@@ -87,6 +87,10 @@ ALLOWED = [
     # Stored-procedure calls: "EXEC proc @a = :x, @b = 1 OUTPUT" and the
     # ODBC call escape "{[:ret =] call proc;1(...)}". The grammar reads
     # neither; their form is checked by PROCEDURE_CALL below.
+    #
+    # A test's deliberately broken statement: the error path of reopening a
+    # query with a statement the database refuses.
+    "SELECT FROM",
 ]
 
 # EXEC/EXECUTE of a procedure with named or positional arguments, or the
