@@ -5,6 +5,7 @@
 #include "foundation/config/nolvaneini.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "support/testsql.h"
 
 namespace karrow_test {
 
@@ -31,6 +32,7 @@ KarrowSuite::~KarrowSuite() {
 }
 
 QVariant KarrowSuite::scalar(const QString &sql, const hv::db::ParamValues &params) {
+  const hv::test::TestOwnSql ownSql;
   const auto rs = jail_.select(sql, params);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }

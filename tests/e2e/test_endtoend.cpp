@@ -11,9 +11,11 @@
 
 #include "platform/db/connection.h"
 #include "schema/suite/suitebuilder.h"
+#include "support/testsql.h"
 
 namespace {
 QVariant scalar(hv::db::Connection &c, const QString &sql) {
+  const hv::test::TestOwnSql ownSql;
   const auto rs = c.select(sql);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }
