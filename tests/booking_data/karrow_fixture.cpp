@@ -12,7 +12,7 @@ KarrowSuite::KarrowSuite() : suite_(std::make_unique<hv::test::TempSuite>()) {
   // The program runs from the suite's application folder, so that the
   // usual search finds its Nolvane.ini.
   hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
-      suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), suite_->root(), {}});
+      suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), QStringLiteral("/"), {}});
   access_ = std::make_unique<TdtmAccess>();
   shared_ = std::make_unique<TdtmSharedINI>();
   jailCfg_ = std::make_unique<TdtmJAILCFG>();
