@@ -236,3 +236,10 @@ void UnlockRowsWhere(Connection *connection, const QString &tableName, const QSt
 }
 
 void ReleaseAllRowLocks() { registry().clear(); }
+
+void OpenScratchQuery(DataSet &query, const QString &sql, const hv::db::ParamValues &params) {
+  query.close();
+  query.setSqlText(sql);
+  for (const auto &[name, value] : params) query.paramByName(name).value = value;
+  query.open();
+}

@@ -29,32 +29,6 @@ QString errorText(const std::exception &e) {
   return QString::fromUtf8(e.what());
 }
 
-// Switches a dataset to another connection for one call and back after.
-class ConnectionSwitch {
- public:
-  ConnectionSwitch(DataSet &ds, hv::db::Connection *other) : ds_(ds), former_(ds.connection()) {
-    if (other) ds_.setConnection(other);
-  }
-  ~ConnectionSwitch() {
-    ds_.close();
-    ds_.setConnection(former_);
-  }
-  ConnectionSwitch(const ConnectionSwitch &) = delete;
-  ConnectionSwitch &operator=(const ConnectionSwitch &) = delete;
-
- private:
-  DataSet &ds_;
-  hv::db::Connection *former_;
-};
-
-// Runs `sql` on the scratch query with the given parameters and opens it.
-void openScratch(DataSet &q, const QString &sql, const hv::db::ParamValues &params) {
-  q.close();
-  q.setSqlText(sql);
-  for (const auto &[name, value] : params) q.paramByName(name).value = value;
-  q.open();
-}
-
 bool isBaseTime(const QVariant &v) {
   const QDateTime dt = v.toDateTime();
   if (!dt.isValid()) return false;
@@ -502,7 +476,7 @@ QString TdtmJAILCFG::CreateFacilityString() {
 
 QString TdtmJAILCFG::GetPrimaryVendor() {
   try {
-    openScratch(QryGeneric, QStringLiteral("SELECT VENDORNO FROM CFGVENDOR WHERE PRIMARYVENDOR = 1"), {});
+    OpenScratchQuery(QryGeneric, QStringLiteral("SELECT VENDORNO FROM CFGVENDOR WHERE PRIMARYVENDOR = 1"), {});
     const QString vendor = QryGeneric.isEmpty() ? QString() : QryGeneric.fieldByName(QStringLiteral("VENDORNO")).asString();
     QryGeneric.close();
     return vendor;
@@ -516,7 +490,7 @@ double TdtmJAILCFG::GetFees(const QString &sFieldName) {
   try {
     // The fee is picked from the row by its column name; the name never
     // becomes part of a statement.
-    openScratch(QryGeneric, QStringLiteral("SELECT * FROM CFGGlobalFees"), {});
+    OpenScratchQuery(QryGeneric, QStringLiteral("SELECT * FROM CFGGlobalFees"), {});
     const double fee = QryGeneric.isEmpty() ? 0.0 : QryGeneric.fieldByName(sFieldName).asFloat();
     QryGeneric.close();
     return fee;
@@ -529,7 +503,7 @@ double TdtmJAILCFG::GetFees(const QString &sFieldName) {
 
 int TdtmJAILCFG::GetCurrentPropertyLocation_Key(const QString &sLocationCode) {
   try {
-    openScratch(qryCFGGeneric, QStringLiteral("SELECT LOCKEY FROM CFGPROPL (READUNCOMMITTED) WHERE LOCATIONCODE = :LOCATIONCODE"),
+    OpenScratchQuery(qryCFGGeneric, QStringLiteral("SELECT LOCKEY FROM CFGPROPL (READUNCOMMITTED) WHERE LOCATIONCODE = :LOCATIONCODE"),
                 {{QStringLiteral("LOCATIONCODE"), sLocationCode}});
     const int key = qryCFGGeneric.isEmpty() ? 0 : qryCFGGeneric.fieldByName(QStringLiteral("LOCKEY")).asInteger();
     qryCFGGeneric.close();
@@ -579,7 +553,7 @@ bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iL
                                                   hv::db::Connection *aConnection) {
   try {
     ConnectionSwitch use(QryGeneric, aConnection);
-    openScratch(QryGeneric,
+    OpenScratchQuery(QryGeneric,
                 QStringLiteral("SELECT [PROPITEMNO], [PROPITEMINT], [PROPERTYNO], [BOOKNO], [ECSOID],[GROUPID], [QTY], "
                                "[DESCRIPTION], [LOCATION], [COMMENTS],[CASH], [CASHAMOUNT], [CHECK], [MONEYORDER], "
                                "[CHECKNUMBER],[MONEYORDERNUM], [RELEASE], [RELEASENAME], [RELEASETOMNI],[CONTAINERID], "
@@ -598,7 +572,7 @@ bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iL
 
 bool TdtmJAILCFG::CountsUnreleasedItems(const QString &sql, const hv::db::ParamValues &params, const char *procedure) {
   try {
-    openScratch(QryGeneric, sql, params);
+    OpenScratchQuery(QryGeneric, sql, params);
     const bool found = QryGeneric.fieldAt(0).asInteger() > 0;
     QryGeneric.close();
     return found;
@@ -645,7 +619,7 @@ void TdtmJAILCFG::tblCFGLOGCODEConsulateNotificationLogCodeChange(DataSet &dataS
   bool taken = false;
   try {
     // Another row already carries the flag.
-    openScratch(qryCFGGeneric,
+    OpenScratchQuery(qryCFGGeneric,
                 QStringLiteral("SELECT LogCode, ConsulateNotificationLogCode FROM CFGLog (READUNCOMMITTED)  WHERE "
                                "ConsulateNotificationLogCode = 1 AND UniqueKey <> :UniqueKey"),
                 {{QStringLiteral("UniqueKey"), dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).asString()}});
@@ -664,7 +638,7 @@ void TdtmJAILCFG::tblCFGLOGCODEConsulateNotificationLogCodeChange(DataSet &dataS
 }
 
 void TdtmJAILCFG::tblCFGINCHGBeforePost(DataSet &dataSet) {
-  openScratch(qryCFGGeneric,
+  OpenScratchQuery(qryCFGGeneric,
               QStringLiteral("SELECT ChargeCode, ChargeDesc, Penalty FROM CFGINCHG (READUNCOMMITTED)  WHERE ChargeCode = "
                              ":ChargeCode AND UniqueKey <> :UniqueKey"),
               {{QStringLiteral("ChargeCode"), dataSet.fieldByName(QStringLiteral("CHARGECODE")).asString()},
