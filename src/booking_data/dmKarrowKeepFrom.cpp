@@ -1,6 +1,8 @@
 // The booking data module's keep-from pairs and mug shots.
 #include "booking_data/dmKarrow.h"
 
+#include "booking_data/dmJailMNI.h"
+
 #include <QDateTime>
 
 #include "devices/links/linklibraries.h"
@@ -120,16 +122,19 @@ bool TdtmKarrow::Synch_MUG_W_MNI(const QString &sMNINO, const QString &sImageTyp
 
 bool TdtmKarrow::HasMugShotButNotFrontal(const QString &sMNINo) {
   try {
+    // Both statements run on the person index's connection.
+    ConnectionSwitch onMni2(qryGeneric2, &JailMNI().dbMNI);
+    ConnectionSwitch onMni3(qryGeneric3, &JailMNI().dbMNI);
     qryGeneric2.close();
     qryGeneric2.setSqlText(QStringLiteral(
-        "SELECT TOP 1 ECSOID FROM MNI.dbo.MNI_MUG (READUNCOMMITTED) WHERE ECSOID = :MNINO AND IMAGE_TYPE <> 'F'"));
+        "SELECT TOP 1 ECSOID FROM MNI_MUG (READUNCOMMITTED) WHERE ECSOID = :MNINO AND IMAGE_TYPE <> 'F'"));
     qryGeneric2.paramByName(QStringLiteral("MNINO")).value = sMNINo;
     qryGeneric2.open();
     const bool other = !qryGeneric2.isEmpty();
     qryGeneric2.close();
     qryGeneric3.close();
     qryGeneric3.setSqlText(QStringLiteral(
-        "SELECT TOP 1 ECSOID FROM MNI.dbo.MNI_MUG (READUNCOMMITTED) WHERE ECSOID = :MNINO AND IMAGE_TYPE = 'F'"));
+        "SELECT TOP 1 ECSOID FROM MNI_MUG (READUNCOMMITTED) WHERE ECSOID = :MNINO AND IMAGE_TYPE = 'F'"));
     qryGeneric3.paramByName(QStringLiteral("MNINO")).value = sMNINo;
     qryGeneric3.open();
     const bool frontal = !qryGeneric3.isEmpty();
@@ -143,8 +148,9 @@ bool TdtmKarrow::HasMugShotButNotFrontal(const QString &sMNINo) {
 
 void TdtmKarrow::SetLatestMugShotImageType(const QString &sMNINo) {
   try {
+    ConnectionSwitch onMni(qryGeneric2, &JailMNI().dbMNI);
     qryGeneric2.close();
-    qryGeneric2.setSql({QStringLiteral("SELECT IMAGE01, IMAGE_TYPE FROM MNI.dbo.MNI_MUG (READUNCOMMITTED)"),
+    qryGeneric2.setSql({QStringLiteral("SELECT IMAGE01, IMAGE_TYPE FROM MNI_MUG (READUNCOMMITTED)"),
                         QStringLiteral("WHERE ECSOID = :MNINO AND IMAGE_TYPE <> 'F'"),
                         QStringLiteral("ORDER BY dbo.JustTheDate([DATE]), dbo.JustTheTime([TIME])")});
     qryGeneric2.paramByName(QStringLiteral("MNINO")).value = sMNINo;
@@ -195,15 +201,11 @@ void TdtmKarrow::AddKpFromFromMNI() {
       return;
     }
     // The person's names and latest frontal picture from the person index.
-    const auto names = dbJAIL.select(
-        QStringLiteral("SELECT LNAME, FNAME, MNAME FROM MNI.dbo.MNI (READUNCOMMITTED) WHERE ECSOID = :ECSOID"),
-        {{QStringLiteral("ECSOID"), person}});
-    QString last, first, middle;
-    if (!names.rows.empty()) {
-      last = names.rows.front().value(0).toString();
-      first = names.rows.front().value(1).toString();
-      middle = names.rows.front().value(2).toString();
-    }
+    TNvMSQuery &personQuery = JailMNI().qryMNI_Select;
+    SetParamsAndOpen(&personQuery, QStringLiteral("ECSOID"), person);
+    const QString last = fieldText(personQuery, "LNAME"), first = fieldText(personQuery, "FNAME"),
+                  middle = fieldText(personQuery, "MNAME");
+    personQuery.close();
     const QString personText = personName(last, first, middle);
     const QByteArray picture = GoGetPersonMugShot(person, QStringLiteral("F"));
 

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "booking_data/dmJailEmpMast.h"
+#include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
@@ -18,7 +20,6 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/spelling/spellcheck.h"
 #include "movement/fmKPFROM.h"
-#include "movement/movenumbers.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
@@ -82,16 +83,10 @@ void defineMoveRecordFields(TNvMSQuery &q) {
   for (const F &f : fields) q.addFieldDef(FieldDef{QLatin1String(f.name), f.type, f.size, f.readOnly, {}, {}});
 }
 
-// The employee key of the officer (the booking side's signed-in user when
-// there is one).
-QString employeeKeyOf(TNvSQLDatabase &db, const QString &userName) {
-  const QString login = dtmKarrow && !dtmKarrow->xsKRUserName.isEmpty() ? dtmKarrow->xsKRUserName : userName;
-  const QString perno = dtmAccess ? dtmAccess->GetLoginPERNO(login) : QString();
-  if (perno.isEmpty()) return {};
-  const auto rs = db.select(
-      QStringLiteral("SELECT UniqueKey FROM [EMPMAST].dbo.[EMPMAST] (READUNCOMMITTED) WHERE PERNO = :PERNO"),
-      {{QStringLiteral("PERNO"), perno}});
-  return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+// The employee key of the booking side's signed-in officer.
+QString employeeKey() {
+  const QString login = dtmKarrow ? dtmKarrow->xsKRUserName : QString();
+  return JailEmpMast().GetEmployeeUniqueKey(dtmAccess ? dtmAccess->GetLoginPERNO(login) : QString());
 }
 
 QLabel *warningLabel(const QString &text, const char *name, QWidget *parent) {
@@ -118,7 +113,7 @@ TfraTrasportation::TfraTrasportation(QWidget *parent)
       qryKarrow_KRHisto_View_SelectOne(this),
       qryInmateKeepFromList(this) {
   setObjectName(QStringLiteral("fraTrasportation"));
-  dbJail.SetUp(QStringLiteral("dbJail"), QStringLiteral("SQLOLEDB.1"), &NvConfigInfo, QStringLiteral("JAIL"));
+  SetupSuiteConnection(dbJail, QStringLiteral("dbJail"), &NvConfigInfo, QStringLiteral("JAIL"));
   auto bind = [this](TNvMSQuery &q, const char *name) {
     q.setObjectName(QLatin1String(name));
     q.setConnection(&dbJail);
@@ -515,7 +510,8 @@ bool TfraTrasportation::AddTransportationRecord(const QString &sBookNo, const QS
     sNewUniqueKey = GenerateUniqueKey();
     int next = 0;
     // The number shown now; it is taken for good when the row is written.
-    sNewKRMOVENO = PeekNextMoveNo(dbJail, sBookNo, next);
+    sNewKRMOVENO = JailGetNextNumber().KRGetNextMoveNo(sBookNo, next);
+    if (sNewKRMOVENO.isEmpty()) return false;  // the number routine has warned
     SetParamsAndOpen(&qryKarrow_KRHisto_View_SelectOne, QStringLiteral("BookNo"), sBookNo);
     SetParamsAndOpen(&qrySelectedInmateMoveRecord, QStringLiteral("UniqueKey"), sNewUniqueKey);
     m.append();
@@ -535,7 +531,7 @@ bool TfraTrasportation::AddTransportationRecord(const QString &sBookNo, const QS
     set("COMPLETE", false);
     set("FACICODE", sFacicode);
     set("FACILITY", sFacility);
-    set("CreatedByFKey", employeeKeyOf(dbJail, FCallerUserName));
+    set("CreatedByFKey", employeeKey());
     SetParamsAndOpen(&qryInmateKeepFromList, QStringLiteral("ECSOID"), sInmateMNINo);
     SetWarningFlagsFromBooking();
     UpdateActions();
@@ -607,15 +603,7 @@ void TfraTrasportation::PostMovement() {
   if (m.state() == DataSetState::Insert) {
     // A new movement takes its number in the transaction that writes it;
     // the number shown changes only when another row took it meanwhile.
-    PostInTransaction(dbJail, m, {}, [this, &m] {
-      int next = m.fieldByName(QStringLiteral("MOVEINT")).asInteger();
-      const QString number = TakeNextMoveNo(dbJail, m.fieldByName(QStringLiteral("BOOKNO")).asString(), next);
-      if (number.isEmpty()) throw hv::db::DbError(QStringLiteral("No movement number could be taken."));
-      if (m.fieldByName(QStringLiteral("MOVEINT")).asInteger() != next) {
-        m.fieldByName(QStringLiteral("MOVENO")).setAsString(number);
-        m.fieldByName(QStringLiteral("MOVEINT")).setAsInteger(next);
-      }
-    });
+    PostMovementWithNumber(m);
     return;
   }
   if (m.state() == DataSetState::Edit) PostInTransaction(dbJail, m);

@@ -89,7 +89,7 @@ TfrmKPFROM::TfrmKPFROM(QWidget *parent)
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   resize(624, 610);
 
-  dbJail.SetUp(QStringLiteral("dbJail"), QStringLiteral("SQLOLEDB.1"), &NvConfigInfo, QStringLiteral("JAIL"));
+  SetupSuiteConnection(dbJail, QStringLiteral("dbJail"), &NvConfigInfo, QStringLiteral("JAIL"));
   auto bind = [this](TNvMSQuery &q, const char *name) {
     q.setObjectName(QLatin1String(name));
     q.setConnection(&dbJail);

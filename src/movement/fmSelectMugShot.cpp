@@ -29,7 +29,8 @@ TfrmSelectMugShot::TfrmSelectMugShot(QWidget *parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
   resize(628, 306);
 
-  dbMNI.SetUp(QStringLiteral("dbMNI"), QStringLiteral("SQLNCLI.1"), &NvConfigInfo, QStringLiteral("MNI"));
+  SetupSuiteConnection(dbMNI, QStringLiteral("dbMNI"), &NvConfigInfo, QStringLiteral("MNI"));
+  dbMNI.Options.Provider = QStringLiteral("SQLNCLI.1");
   TNvMSQuery &q = qryMNI_All_MUGS_Specific_Person;
   q.setObjectName(QStringLiteral("qryMNI_All_MUGS_Specific_Person"));
   q.setConnection(&dbMNI);

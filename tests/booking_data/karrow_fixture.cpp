@@ -1,5 +1,6 @@
 #include "karrow_fixture.h"
 
+#include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
@@ -21,6 +22,8 @@ KarrowSuite::KarrowSuite() : suite_(std::make_unique<hv::test::TempSuite>()) {
 }
 
 KarrowSuite::~KarrowSuite() {
+  // Modules made on first use belong to this suite.
+  delete dtmJailMNI;
   karrow_.reset();
   jailCfg_.reset();
   shared_.reset();

@@ -360,6 +360,7 @@ class TestMoveRecord : public QObject {
   }
 
   void addTransportationRecord() {
+    dtmKarrow->xsKRUserName = QStringLiteral("DEMO_FA");  // the booking side's officer
     auto w = recordWindow(adultMove1);
     TfraTrasportation &f = frame(*w);
     QString number, key;

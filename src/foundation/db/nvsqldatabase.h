@@ -25,15 +25,6 @@ class TNvSQLDatabase : public hv::db::Connection {
   void SetNvConfigInfo(TNvCustomConfigInfo *config);
   TNvSQLDatabaseOptions Options;
 
-  // A window's or module's own connection, as their definitions set it:
-  // its name, provider, configuration component and program id.
-  void SetUp(const QString &objectName, const QString &provider, TNvCustomConfigInfo *config, const QString &program) {
-    setObjectName(objectName);
-    Options.Provider = provider;
-    SetNvConfigInfo(config);
-    SetProgramName(program);
-  }
-
   QString HelpFilePath() const { return config_ ? config_->GetHelpPath(programName_) : QString(); }
   QString LogFilePath() const { return config_ ? config_->GetLogPath(programName_) : QString(); }
 

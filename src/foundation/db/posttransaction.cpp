@@ -44,15 +44,13 @@ void restore(TNvMSQuery &ds, const PendingRecord &r) {
 
 }  // namespace
 
-void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more,
-                       const std::function<void()> &before) {
+void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more) {
   const bool pending = dataSet.state() == DataSetState::Edit || dataSet.state() == DataSetState::Insert;
   const PendingRecord record = pending ? capture(dataSet) : PendingRecord{};
   const QString lockName = dataSet.HeldLockName();
   bool posted = false;
   db.startTransaction();
   try {
-    if (before) before();
     if (pending) {
       dataSet.post();
       posted = true;

@@ -12,7 +12,5 @@
 // rolls the whole of it back and passes on; the record is then shown as
 // stored and put back into edit (or insert) with the values the officer
 // had given, and the record lock the rolled-back post had dropped is not
-// left behind. `before` runs in the transaction before the post (numbers
-// a new record takes there).
-void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {},
-                       const std::function<void()> &before = {});
+// left behind.
+void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {});
