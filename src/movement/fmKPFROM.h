@@ -62,6 +62,9 @@ class TfrmKPFROM : public TOrnThemeForm {
   // may close.
   bool bbCloseClick();
 
+  // Opens the entry (FKeepFromRecordUniqueKey, current or deleted).
+  void Load();
+
   // Shows one keep-from entry; the dialog's modal result.
   static int ViewKPFromRec(const QString &uniqueKey, const QString &callerUserName, bool viewOnly, bool deleted);
 
@@ -69,7 +72,6 @@ class TfrmKPFROM : public TOrnThemeForm {
   void showEvent(QShowEvent *e) override;
 
  private:
-  void Load();
   void ShowPicture(bool hasPicture);
   QString TextOf(const char *field) const;
   QString FOriginalComments, FOriginalType;
