@@ -303,8 +303,9 @@ QWidget *TfraTrasportation::buildRecordPage() {
   auto *identity = new QGridLayout;
   int i = 0;
   for (const Ident &id : idents) {
-    identity->addWidget(new QLabel(QLatin1String(id.caption)), 0, i);
-    identity->addWidget(edit(id.field, id.name), 1, i);
+    const int row = i / 5 * 2, column = i % 5;
+    identity->addWidget(new QLabel(QLatin1String(id.caption)), row, column);
+    identity->addWidget(edit(id.field, id.name), row + 1, column);
     ++i;
   }
   g->addLayout(identity, 5, 0, 1, 6);
@@ -399,7 +400,10 @@ void TfraTrasportation::buildLayout() {
     b->setMinimumSize(130, 48);
     QPalette bp = b->palette();
     bp.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
-    bp.setColor(QPalette::ButtonText, Qt::white);
+    bp.setColor(QPalette::Active, QPalette::ButtonText, Qt::white);
+    bp.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::white);
+    bp.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x90, 0x90, 0x90));
+    bp.setColor(QPalette::Disabled, QPalette::Button, QColor(0x28, 0x28, 0x28));
     b->setPalette(bp);
     pv->addWidget(b);
   }
@@ -443,6 +447,18 @@ void TfraTrasportation::UpdateActions() {
 bool TfraTrasportation::InitializeMoveRecordForViewing(const QString &sSelectedInmateMoveRecordUniqueKey,
                                                        const QString &sBookNo, const QString &sInmateMNINo) {
   try {
+    // The look-up lists, when no host has opened them yet (the movement
+    // program opens them at sign-in).
+    if (dtmJAILCFG) {
+      if (!dtmJAILCFG->tblCFGMOVE.active()) {
+        dtmJAILCFG->tblCFGMOVE.macroByName(QStringLiteral("Where")).value = QStringLiteral(" AND IsMovement = 1");
+        dtmJAILCFG->tblCFGMOVE.open();
+      }
+      for (hv::db::DataSet *t : {static_cast<hv::db::DataSet *>(&dtmJAILCFG->tblCFGJUDGE),
+                                 static_cast<hv::db::DataSet *>(&dtmJAILCFG->tblCFGVEH),
+                                 static_cast<hv::db::DataSet *>(&dtmJAILCFG->tblCFGCOURT)})
+        if (!t->active()) t->open();
+    }
     SetParamsAndOpen(&qryKarrow_KRHisto_View_SelectOne, QStringLiteral("BookNo"), sBookNo);
     SetParamsAndOpen(&qrySelectedInmateMoveRecord, QStringLiteral("UniqueKey"), sSelectedInmateMoveRecordUniqueKey);
     if (qrySelectedInmateMoveRecord.isEmpty())

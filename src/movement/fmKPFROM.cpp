@@ -184,11 +184,17 @@ TfrmKPFROM::TfrmKPFROM(QWidget *parent)
   bottom->addWidget(redKeepFromComments, 1);
   pnlDeletedInfo = new QGroupBox(QStringLiteral("Deleted"), this);
   pnlDeletedInfo->setObjectName(QStringLiteral("pnlDeletedInfo"));
-  auto *deleted = new QFormLayout(pnlDeletedInfo);
-  edtDeleteReason = readOnlyEdit(pnlDeletedInfo, ds, "Comment", "edtDeleteReason");
+  auto *deleted = new QVBoxLayout(pnlDeletedInfo);
+  edtDeleteReason = new hv::ui::DBMemo(pnlDeletedInfo);
+  edtDeleteReason->setObjectName(QStringLiteral("edtDeleteReason"));
+  edtDeleteReason->setDataSet(ds);
+  edtDeleteReason->setDataField(QStringLiteral("Comment"));
+  edtDeleteReason->setEditorReadOnly(true);
   edtDeleteDate = readOnlyEdit(pnlDeletedInfo, ds, "DeleteDate", "edtDeleteDate");
-  deleted->addRow(QStringLiteral("Reason for Deletion"), edtDeleteReason);
-  deleted->addRow(QStringLiteral("Deletion Date"), edtDeleteDate);
+  deleted->addWidget(new QLabel(QStringLiteral("Reason for Deletion"), pnlDeletedInfo));
+  deleted->addWidget(edtDeleteReason, 1);
+  deleted->addWidget(new QLabel(QStringLiteral("Deletion Date"), pnlDeletedInfo));
+  deleted->addWidget(edtDeleteDate);
   pnlDeletedInfo->hide();
   bottom->addWidget(pnlDeletedInfo, 1);
   outer->addLayout(bottom, 1);
@@ -245,8 +251,9 @@ void TfrmKPFROM::Load() {
   dsKeepFromSelectedRecord = FDeleted ? &qryKeepFromHistory : &qryKeepFromSelectedRecord;
   other->close();
   for (hv::ui::DBEdit *e : {edtBookNo, edtMNINo, edtFirstName, edtMiddleName, edtLastName, edtFacility, edtCellNo,
-                            edtDeleteReason, edtDeleteDate})
+                            edtDeleteDate})
     e->setDataSet(dsKeepFromSelectedRecord);
+  edtDeleteReason->setDataSet(dsKeepFromSelectedRecord);
   cboKeepFromType->setDataSet(dsKeepFromSelectedRecord);
   imgPhoto->setDataSet(dsKeepFromSelectedRecord);
   redKeepFromComments->setDataSet(dsKeepFromSelectedRecord);

@@ -49,7 +49,8 @@ class TfrmKPFROM : public TOrnThemeForm {
   QLabel *lblNoPhoto = nullptr;
   hv::ui::DBMemo *redKeepFromComments = nullptr;
   QWidget *pnlDeletedInfo = nullptr;
-  hv::ui::DBEdit *edtDeleteReason = nullptr, *edtDeleteDate = nullptr;
+  hv::ui::DBMemo *edtDeleteReason = nullptr;
+  hv::ui::DBEdit *edtDeleteDate = nullptr;
   hv::ui::Action *actChangeKeepFromMNIPicture = nullptr, *actSpellCheck = nullptr;
   QPushButton *bbClose = nullptr;
 

@@ -7,6 +7,8 @@
 #include <QLabel>
 
 #include "foundation/access/dmaccess.h"
+#include "movement/faTrasportation.h"
+#include "movement/fmHalvernRecord.h"
 #include "movement/fmKPFROM.h"
 #include "movement/fmSelectMugShot.h"
 #include "movement/startup.h"
@@ -299,9 +301,103 @@ class TestKeepFromDialog : public QObject {
                                 "UNIQUEKEY) VALUES ('B1', 'KD1', 'B2', 'KD2', 'GONE', 'Case closed', '2024-02-28 15:45:00', 'DEL-1')"));
     auto d = dialog(QStringLiteral("DEL-1"), QStringLiteral("DEMO_FA"), false, true);
     QVERIFY(d->pnlDeletedInfo->isVisible());
-    QCOMPARE(d->edtDeleteReason->text(), QStringLiteral("Case closed"));
+    QCOMPARE(d->edtDeleteReason->toPlainText(), QStringLiteral("Case closed"));
     QVERIFY(d->edtDeleteDate->text().startsWith(QStringLiteral("2/28/2024")));
     QCOMPARE(d->edtLastName->text(), QStringLiteral("GONE"));
+  }
+
+  // The demo suite's records behind the record window: mug shots (frontal,
+  // profile only, none), an adult's keep-from entries with a juvenile, and
+  // a deleted entry; pictures of the windows for the documentation.
+  void demoSuiteRecords() {
+    const auto a = jail.select(QStringLiteral("SELECT BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, UNIQUEKEY FROM KRKPFROM "
+                                              "WHERE KPFROM_COMMENTS LIKE 'Threatened the juvenile%' AND "
+                                              "BOOKNO IN (SELECT BOOKNO FROM KARROW WHERE JUVENILE = 0)"));
+    QCOMPARE(int(a.rows.size()), 1);
+    const QString book = a.rows.front().value(0).toString(), person = a.rows.front().value(1).toString();
+    const QString juvenileBook = a.rows.front().value(2).toString(), juvenileEntry = a.rows.front().value(4).toString();
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT JUVENILE FROM KARROW WHERE BOOKNO = :B"), {{"B", juvenileBook}}).toInt(), 1);
+    // The mirror names the adult's booking.
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT KPF_BOOKNO FROM KRKPFROM WHERE BOOKNO = :J AND KPF_MNINO = :P"),
+                    {{"J", juvenileBook}, {"P", person}})
+                 .toString(),
+             book);
+    auto mugs = [this](const QString &p, const char *type) {
+      return scalar(mni, QStringLiteral("SELECT COUNT(*) FROM MNI_MUG WHERE ECSOID = :E AND IMAGE_TYPE = '%1'").arg(QLatin1String(type)),
+                    {{"E", p}})
+          .toInt();
+    };
+    QCOMPARE(mugs(person, "F"), 2);
+    QCOMPARE(mugs(person, "P"), 1);
+    const QString profileOnly =
+        scalar(jail, QStringLiteral("SELECT KPF_MNINO FROM KRKPFROM WHERE ECSOID = :P AND KeepFromType = 'Co-defendant'"), {{"P", person}})
+            .toString();
+    QCOMPARE(mugs(profileOnly, "F"), 0);
+    QCOMPARE(mugs(profileOnly, "P"), 1);
+    const QString deletedEntry =
+        scalar(jail, QStringLiteral("SELECT UNIQUEKEY FROM KeepFromHistory WHERE ECSOID = :P"), {{"P", person}}).toString();
+    QVERIFY(!deletedEntry.isEmpty());
+    const QString deletedPerson =
+        scalar(jail, QStringLiteral("SELECT KPF_MNINO FROM KeepFromHistory WHERE UNIQUEKEY = :K"), {{"K", deletedEntry}}).toString();
+    QCOMPARE(scalar(mni, QStringLiteral("SELECT COUNT(*) FROM MNI_MUG WHERE ECSOID = :E"), {{"E", deletedPerson}}).toInt(), 0);
+
+    // The windows, as an officer sees them.
+    const QString move =
+        scalar(jail, QStringLiteral("SELECT TOP 1 UNIQUEKEY FROM KRMOVE WHERE BOOKNO = :B ORDER BY CASE WHEN COURT IN (SELECT COURT FROM "
+                                    "CFGCOURT) THEN 0 ELSE 1 END, MOVEINT DESC"),
+               {{"B", book}})
+            .toString();
+    QVERIFY(!move.isEmpty());
+    {
+      TfrmHalvernRecord record;
+      TMoveRecordRequest r;
+      r.UniqueKey = move;
+      r.BookNo = book;
+      r.MNINo = person;
+      r.MoveNo = scalar(jail, QStringLiteral("SELECT MOVENO FROM KRMOVE WHERE UNIQUEKEY = :K"), {{"K", move}}).toString();
+      r.UserName = QStringLiteral("DEMO_FA");
+      r.EscapeRisk = true;
+      r.SuicideRisk = true;
+      QVERIFY(record.Initialize(r));
+      record.show();
+      QTest::qWaitForWindowExposed(&record);
+      QCOMPARE(record.fraTrasportation1->dgrdKeepFrom->dataModel()->rowCount(), 2);
+      hv::test::runEventLoop(200);
+      hv::test::saveScreenshot(&record, QStringLiteral("move-record"));
+      // The comments page while the officer edits.
+      record.fraTrasportation1->pgcMovement->setCurrentIndex(1);
+      record.fraTrasportation1->actEditMoveExecute();
+      QTest::keyClicks(record.fraTrasportation1->mmoComments,
+                       QStringLiteral("Court holding cell 3 until called. Keep away from PERRY (keep-from list)."));
+      hv::ui::Action::updateAll();
+      QVERIFY(record.fraTrasportation1->actSaveAndExit->isEnabled());
+      hv::test::runEventLoop(100);
+      hv::test::saveScreenshot(&record, QStringLiteral("move-record-comments"));
+      record.fraTrasportation1->qrySelectedInmateMoveRecord.cancel();
+    }
+    {
+      auto d = dialog(juvenileEntry);
+      QVERIFY(d->imgPhoto->hasPicture());
+      hv::test::runEventLoop(200);
+      hv::test::saveScreenshot(d.get(), QStringLiteral("keepfrom-details"));
+    }
+    {
+      auto d = dialog(deletedEntry, QStringLiteral("DEMO_FA"), false, true);
+      QVERIFY(d->lblNoPhoto->isVisible());
+      hv::test::runEventLoop(200);
+      hv::test::saveScreenshot(d.get(), QStringLiteral("keepfrom-deleted"));
+    }
+    {
+      TfrmSelectMugShot picker;
+      picker.FPersonMNINO = person;
+      picker.show();
+      QTest::qWaitForWindowExposed(&picker);
+      QCOMPARE(picker.DBGridMNI_MUG->dataModel()->rowCount(), 3);
+      QCOMPARE(picker.DBGridMNI_MUG->dataModel()->displayText(0, 2), QStringLiteral("Profile"));  // the newest first
+      QVERIFY(picker.imgPhoto->hasPicture());
+      hv::test::runEventLoop(200);
+      hv::test::saveScreenshot(&picker, QStringLiteral("mugshot-picker"));
+    }
   }
 };
 
