@@ -531,11 +531,18 @@ bool TdtmJAILCFG::PropertyLocationFull(int iLocationKey) {
 }
 
 void TdtmJAILCFG::UpdateContainerStatus(int iLocationKey, int iContainerKey, const QString &sStatus,
-                                        const QString &sBookNo, hv::db::Connection *aConnection) {
+                                        const QString &sBookNo, hv::db::Connection *aConnection, bool *ok) {
   try {
+    bool counted = true;
     const bool available =
-        sStatus == QLatin1String("INUSE") ? false
-                                          : !RemainingInmateItemsOnContainer(sBookNo, iLocationKey, iContainerKey, aConnection);
+        sStatus == QLatin1String("INUSE")
+            ? false
+            : !RemainingInmateItemsOnContainer(sBookNo, iLocationKey, iContainerKey, aConnection, &counted);
+    // A container whose items could not be counted stays as it is.
+    if (!counted) {
+      if (ok) *ok = false;
+      return;
+    }
     ConnectionSwitch use(qryCFGGeneric, aConnection);
     qryCFGGeneric.close();
     qryCFGGeneric.setSqlText(
@@ -545,12 +552,13 @@ void TdtmJAILCFG::UpdateContainerStatus(int iLocationKey, int iContainerKey, con
     qryCFGGeneric.paramByName(QStringLiteral("CONTAINERID")).value = iContainerKey;
     ExecSQL(&qryCFGGeneric);
   } catch (const std::exception &e) {
+    if (ok) *ok = false;
     hv::ui::warningBox(errorText(e) + QStringLiteral(" TdtmJAILCFG.UpdateContainerStatus"));
   }
 }
 
 bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iLocationKey, int iContainerKey,
-                                                  hv::db::Connection *aConnection) {
+                                                  hv::db::Connection *aConnection, bool *ok) {
   try {
     ConnectionSwitch use(QryGeneric, aConnection);
     OpenScratchQuery(QryGeneric,
@@ -565,6 +573,7 @@ bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iL
                  {QStringLiteral("CONTAINERID"), iContainerKey}});
     return !QryGeneric.isEmpty();
   } catch (const std::exception &e) {
+    if (ok) *ok = false;
     hv::ui::errorBox(errorText(e) + QStringLiteral(" On TdtmJailCFG.RemainingInmateItemsOnContainer"));
     return false;
   }

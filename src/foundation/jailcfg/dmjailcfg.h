@@ -101,10 +101,11 @@ class TdtmJAILCFG : public QObject {
   // Marks the container in use ("INUSE") or, for another status, free when
   // the booking has no unreleased item left in it. With a connection the
   // statements run on it (in the caller's transaction).
+  // With `ok` given, a failure (after its message) sets it to false.
   void UpdateContainerStatus(int iLocationKey, int iContainerKey, const QString &sStatus, const QString &sBookNo,
-                             hv::db::Connection *aConnection = nullptr);
+                             hv::db::Connection *aConnection = nullptr, bool *ok = nullptr);
   bool RemainingInmateItemsOnContainer(const QString &sBookNo, int iLocationKey, int iContainerKey,
-                                       hv::db::Connection *aConnection = nullptr);
+                                       hv::db::Connection *aConnection = nullptr, bool *ok = nullptr);
   bool InmateIsUsingContainersOnThisLocation(const QString &sBookNo, int iLocKey);
   bool InmateIsUsingThisContainer(const QString &sBookNo, int iLocKey, int iContainerID);
 
