@@ -691,6 +691,9 @@ void TfraTrasportation::actViewKeepFromDetailExecute() {
     const QString key = fieldText(qryInmateKeepFromList, "UNIQUEKEY");
     const bool viewOnly = FHalvernRunAccessLevel != kFA || FInmateIsRelease;
     TfrmKPFROM::ViewKPFromRec(key, FCallerUserName, viewOnly, false);
+    // Live spelling comes back to the movement's comments.
+    if (dtmSpellCheck && window() && window()->isVisible())
+      dtmSpellCheck->InitializeSpellChecker(FCallerUserName, mmoComments);
     RefreshAndRelocate(&qryInmateKeepFromList);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
