@@ -18,6 +18,7 @@
 #include "movement/dmMove.h"
 #include "movement/faTrasportation.h"
 #include "movement/fmHalvernRecord.h"
+#include "movement/fmKPFROM.h"
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
@@ -249,6 +250,37 @@ class TestMoveRecord : public QObject {
     auto j = recordWindow(juvenileMove, user, kJuvenileBook, kJuvenile);
     hv::ui::DataSetModel *jm = frame(*j).dgrdKeepFrom->dataModel();
     QCOMPARE(jm->data(jm->index(0, jm->columnOfField(QStringLiteral("LNAME")))).toString(), QStringLiteral("ADULTMAN"));
+  }
+
+  void keepFromDetailsOpenFromTheList_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("runs the module with full access") << "DEMO_FA" << true;
+    QTest::newRow("limited run level: view-only") << "DEMO_LA" << false;
+  }
+  void keepFromDetailsOpenFromTheList() {
+    QFETCH(QString, user);
+    QFETCH(bool, editable);
+    auto w = recordWindow(adultMove1, user);
+    TfraTrasportation &f = frame(*w);
+    QString shown;
+    bool readOnly = true, pictureEnabled = true;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *d = qobject_cast<TfrmKPFROM *>(m);
+      if (!d) return;
+      hv::ui::Action::updateAll();
+      shown = d->edtLastName->text();
+      readOnly = d->redKeepFromComments->isReadOnly();
+      pictureEnabled = d->actChangeKeepFromMNIPicture->isEnabled();
+      QTest::mouseClick(d->bbClose, Qt::LeftButton);
+    }, w.get());
+    // A double click on the entry, as the button does.
+    const QRect cell = f.dgrdKeepFrom->visualRect(f.dgrdKeepFrom->model()->index(0, 2));
+    QTest::mouseClick(f.dgrdKeepFrom->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(f.dgrdKeepFrom->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(shown, QStringLiteral("YOUNGSTER"));
+    QCOMPARE(readOnly, !editable);
+    QCOMPARE(pictureEnabled, editable);
   }
 
   void completedAndCanceledExcludeEachOther() {
