@@ -53,6 +53,9 @@ void getNextNumber(ProcedureCall &call) {
     call.setParam(QStringLiteral("@NextNumber"), text);
     call.returnValue = code;
   };
+  // A number once handed out is never handed out again, even when the
+  // caller's transaction rolls back: the number commits on its own.
+  hv::db::AutonomousWrites own(&c);
   c.startTransaction();
   try {
     // A row of the workstation's server wins over one for every server.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "schema/suite/demobookings.h"
+#include "schema/suite/demohousing.h"
 #include "schema/suite/demorecordview.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
@@ -198,6 +199,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateBookingDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("MNI")),
                              &file(QStringLiteral("MBI")), &file(QStringLiteral("ARREST")), &file(QStringLiteral("Quentar"))},
                             *demo);
+    report(QStringLiteral("demo housing"));
+    generateHousingDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("EMPMAST")), *demo);
     report(QStringLiteral("demo record view"));
     generateRecordViewDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("MNI")));
     report(QStringLiteral("indexes"));

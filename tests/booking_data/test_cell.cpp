@@ -505,6 +505,40 @@ class TestCell : public QObject {
     QVERIFY(cell->BedAvailable(QStringLiteral("9010101"), kCellA));  // the officer's facility only
   }
 
+  // The demo suite's housing agrees with itself through the module: the
+  // placed bookings' cells and beds, the beds in use, the head counts, the
+  // reserved bed with its pending movement, and the keep-from pair of dorm A.
+  void demoHousing() {
+    start(false);
+    const auto placed = jail().select(QStringLiteral(
+        "SELECT K.BOOKNO, K.CELLKEY, B.BEDNO, B.AVAILABLE, K.ECSOID FROM KARROW K JOIN CFGBED B "
+        "ON B.CELLKEY = K.CELLKEY AND CAST(B.BEDNO AS TEXT) = K.BED ORDER BY B.BEDNO"));
+    QCOMPARE(int(placed.rows.size()), 5);
+    for (const auto &r : placed.rows) {
+      QCOMPARE(cell->GetAssignedCell(r[0].toString()), r[1].toInt());
+      QCOMPARE(cell->GetAssignedBed(r[0].toString()), r[2].toInt());
+      QCOMPARE(r[3].toInt(), 0);
+      QCOMPARE(cell->InmatesInCellCount(r[1].toInt()), onCell(r[1].toInt()));
+      QVERIFY(!cell->BedAvailable(QString::number(r[2].toInt()), r[1].toInt()));
+    }
+    QCOMPARE(cell->GetAssignedCellAndBedLongDescription(placed.rows[0][0].toString()),
+             QStringLiteral("Halvern County Main Jail | Phase 1 | Tower EAST | Floor 1 | Pod A | Cell 101 | Bed 1"));
+    // Dorm A: the first placed inmate keeps away from the one in cell 10102.
+    QVERIFY(cell->InmateEnemyHouseOnDormCell(10101, placed.rows[0][4].toString(), placed.rows[0][0].toString(), QString()));
+    QVERIFY(!cell->InmateEnemyHouseOnDormCell(11101, placed.rows[0][4].toString(), placed.rows[0][0].toString(), QString()));
+
+    const QString reservedFor =
+        scalar(QStringLiteral("SELECT ReserveBookFKey FROM CFGBED WHERE ReserveBookFKey IS NOT NULL")).toString();
+    QVERIFY(!reservedFor.isEmpty());
+    QCOMPARE(cell->GetReservedCellAndBedShortDescription(reservedFor), QStringLiteral("A-102*Bed 2"));
+    const QString moveKey = scalar(QStringLiteral("SELECT ReserveMoveFKey FROM CFGBED WHERE ReserveBookFKey = :k"),
+                                   {{"k", reservedFor}}).toString();
+    QCOMPARE(scalar(QStringLiteral("SELECT DEST FROM KRMOVE WHERE UNIQUEKEY = :k"), {{"k", moveKey}}).toString(),
+             QStringLiteral("Reserve Cell - A-102*Bed 2"));
+    QVERIFY(cell->ReserveComplete(reservedFor));
+    QCOMPARE(scalar(QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = :k"), {{"k", moveKey}}).toInt(), 1);
+  }
+
   void globalInstance() {
     start();
     QCOMPARE(&Cell(), cell.get());

@@ -145,6 +145,9 @@ void nvspLogin(ProcedureCall &call) {
   else
     h.success = true;
 
+  // Every attempt, refused ones too, is kept: the history commits on its
+  // own even when a transaction open at the time rolls back.
+  hv::db::AutonomousWrites own(c);
   c->startTransaction();
   try {
     if (h.success && primary) h.sessionKey = openSession(c, u.userName, module, version);
@@ -162,6 +165,7 @@ void nvspLogin(ProcedureCall &call) {
 
 void nvspLogout(ProcedureCall &call) {
   const QString key = textArg(call, QStringLiteral("@LoginSessionKey"), 0, hv::db::kUniqueKeyLength);
+  hv::db::AutonomousWrites own(call.connection);
   call.connection->execute(
       QStringLiteral("UPDATE LoginSessions SET LogoutTime = GETDATE() WHERE LoginSessionKey = :Key AND LogoutTime IS NULL"),
       {{QStringLiteral("Key"), key}});
@@ -182,6 +186,7 @@ void nvspWriteLoginHistory(ProcedureCall &call) {
     h.success = false;
     h.message = notExistMessage(h.userName);
   }
+  hv::db::AutonomousWrites own(c);
   c->startTransaction();
   try {
     if (h.success && h.primaryLogin) h.sessionKey = openSession(c, u.userName, h.module, h.version);

@@ -235,7 +235,20 @@ void UnlockRowsWhere(Connection *connection, const QString &tableName, const QSt
   for (int r = 0; r < scan->recordCount(); ++r) UnlockRowByKey(connection, tableName, scan->valueAt(r, 0).toString());
 }
 
-void ReleaseAllRowLocks() { registry().clear(); }
+void ReleaseAllRowLocks() {
+  // Each row's lock is dropped (its edit cancelled) before the registry
+  // forgets it, newest first; a failing drop does not keep the others.
+  auto &r = registry();
+  while (!r.empty()) {
+    HeldRow held = std::move(r.back());
+    r.pop_back();
+    try {
+      held.dataSet->cancel();
+    } catch (...) {
+    }
+    held.dataSet->UnlockRecord();
+  }
+}
 
 void OpenScratchQuery(DataSet &query, const QString &sql, const hv::db::ParamValues &params) {
   query.close();

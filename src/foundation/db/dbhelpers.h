@@ -76,5 +76,6 @@ bool LockRowByKey(Connection *connection, const QString &tableName, const QStrin
 bool UnlockRowByKey(Connection *connection, const QString &tableName, const QString &uniqueKey);
 void LockRowsWhere(Connection *connection, const QString &tableName, const QString &where, QStringList *lockedKeys = nullptr);
 void UnlockRowsWhere(Connection *connection, const QString &tableName, const QString &where);
-// Frees every held lock (at shutdown).
+// Drops every held lock and frees its dataset (at shutdown, also after a
+// failed start-up).
 void ReleaseAllRowLocks();

@@ -10,10 +10,6 @@ using hv::db::quotedSqlString;
 namespace {
 const QString kLockRefused = QStringLiteral("The requested lock could not be granted.");
 
-bool isAlreadyExists(const DbError &e, hv::db::Dialect d) {
-  if (d == hv::db::Dialect::SqlServer) return e.nativeCode() == 2714;
-  return e.message().contains(QLatin1String("already exists"), Qt::CaseInsensitive);
-}
 }  // namespace
 
 QString TNvRecordLock::LockTableName(const QString &database, const QString &table, const QString &uniqueKey) {
@@ -42,8 +38,9 @@ void TNvRecordLock::LockRecord() {
     }
   const QString name = LockTableName(conn->databaseName(), table, key->asString());
   held_ = name;
-  // The embedded suite also records the holder's process, so that a lock
-  // left by a program that no longer runs can be taken over.
+  // The embedded suite also records the holder's process and when it
+  // started, so that a lock left by a program that no longer runs (or
+  // whose process id another program now has) can be taken over.
   const bool embedded = dialect == hv::db::Dialect::Sqlite;
   const QString create =
       QStringLiteral("CREATE TABLE ") + name +
@@ -51,32 +48,20 @@ void TNvRecordLock::LockRecord() {
                      "  ComputerName VARCHAR(%4),  UserName     VARCHAR(%5),  ProgramName  VARCHAR(%6),"
                      "  TimeLocked   DateTime%7)")
           .arg(30).arg(100).arg(22).arg(30).arg(30).arg(30)
-          .arg(embedded ? QStringLiteral(",  ProcessID    BIGINT") : QString());
+          .arg(embedded ? QStringLiteral(",  ProcessID    BIGINT,  ProcessStart VARCHAR(80)") : QString());
   for (int attempt = 0;; ++attempt) {
     try {
       conn->execute(create);
       break;
     } catch (const DbError &e) {
-      if (!isAlreadyExists(e, dialect)) {
+      if (!hv::db::isObjectAlreadyExistsError(e)) {
         held_.clear();
         throw;
       }
       ENvDBLockError err = BuildLockError(name);
-      if (embedded && attempt == 0 && err.ComputerName == hv::sys::computerName().left(30)) {
-        // Same computer: a holder process that is gone leaves its lock.
-        qint64 pid = 0;
-        try {
-          const auto rs = conn->select(QStringLiteral("SELECT ProcessID FROM ") + name);
-          if (!rs.rows.empty()) pid = rs.rows.front().value(0).toLongLong();
-        } catch (const DbError &) {
-        }
-        if (pid > 0 && pid != hv::sys::processId() && !hv::sys::isProcessAlive(pid)) {
-          try {
-            conn->execute(QStringLiteral("DROP TABLE ") + name);
-          } catch (const DbError &) {
-          }
-          continue;
-        }
+      if (embedded && attempt == 0 && HolderIsGone(conn, name, err)) {
+        DropRecordLock(conn, name);
+        continue;
       }
       held_.clear();
       throw err;
@@ -88,16 +73,58 @@ void TNvRecordLock::LockRecord() {
                   quotedSqlString(hv::sys::userName().left(30)), quotedSqlString(hv::sys::programFileName().left(30)),
                   hv::db::dateTimeLiteral(dialect, QDateTime::currentDateTime())}
           .join(QStringLiteral(", "));
+  const qint64 pid = hv::sys::processId();
   try {
     conn->execute(QStringLiteral("INSERT INTO ") + name +
                   QStringLiteral("  (DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, TimeLocked%1) ")
-                      .arg(embedded ? QStringLiteral(", ProcessID") : QString()) +
+                      .arg(embedded ? QStringLiteral(", ProcessID, ProcessStart") : QString()) +
                   QStringLiteral("VALUES   (") + values +
-                  (embedded ? QStringLiteral(", %1").arg(hv::sys::processId()) : QString()) + u')');
+                  (embedded ? QStringLiteral(", %1, %2").arg(pid).arg(quotedSqlString(hv::sys::processStartIdentity(pid)))
+                            : QString()) +
+                  u')');
   } catch (...) {
+    Hold(conn, name);
     UnlockRecord();
     throw;
   }
+  Hold(conn, name);
+}
+
+void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
+  held_ = name;
+  heldOn_ = conn;
+  QObject::disconnect(watch_);
+  // A connection that closes (or is freed) first drops the lock: the
+  // embedded suite keeps lock tables in a file, not per connection.
+  watch_ = QObject::connect(conn, &hv::db::Connection::beforeDisconnect, &ds_, [this] { UnlockRecord(); });
+}
+
+bool TNvRecordLock::HolderIsGone(hv::db::Connection *conn, const QString &name, const ENvDBLockError &holder) {
+  // Only a holder on this computer can be checked.
+  if (holder.ComputerName != hv::sys::computerName().left(30)) return false;
+  qint64 pid = 0;
+  QString started;
+  bool startKnown = false;
+  try {
+    const auto rs = conn->select(QStringLiteral("SELECT ProcessID, ProcessStart FROM ") + name);
+    if (!rs.rows.empty()) {
+      pid = rs.rows.front().value(0).toLongLong();
+      started = rs.rows.front().value(1).toString();
+      startKnown = !started.isEmpty();
+    }
+  } catch (const DbError &) {
+    // A lock table written before the start time was recorded.
+    try {
+      const auto rs = conn->select(QStringLiteral("SELECT ProcessID FROM ") + name);
+      if (!rs.rows.empty()) pid = rs.rows.front().value(0).toLongLong();
+    } catch (const DbError &) {
+    }
+  }
+  if (pid <= 0) return false;
+  const QString now = hv::sys::processStartIdentity(pid);
+  if (startKnown && !now.isEmpty()) return now != started;  // the id belongs to another process now
+  if (pid == hv::sys::processId()) return false;            // this program holds it
+  return !hv::sys::isProcessAlive(pid);
 }
 
 ENvDBLockError TNvRecordLock::BuildLockError(const QString &name) {
@@ -126,18 +153,24 @@ ENvDBLockError TNvRecordLock::BuildLockError(const QString &name) {
   return err;
 }
 
+void DropRecordLock(hv::db::Connection *connection, const QString &lockName) {
+  if (!connection || lockName.isEmpty()) return;
+  try {
+    connection->execute(QStringLiteral("DROP TABLE ") + lockName);
+  } catch (...) {
+  }
+}
+
 void TNvRecordLock::UnlockRecord() {
   // A held lock is dropped even when locking has been switched off since
   // it was taken, so that it never outlives its edit.
   if (held_.isEmpty()) return;
   const QString name = held_;
   held_.clear();
-  if (hv::db::Connection *conn = ds_.connection()) {
-    try {
-      conn->execute(QStringLiteral("DROP TABLE ") + name);
-    } catch (...) {
-    }
-  }
+  QObject::disconnect(watch_);
+  hv::db::Connection *conn = heldOn_ ? heldOn_.data() : ds_.connection();
+  heldOn_.clear();
+  DropRecordLock(conn, name);
 }
 
 void TNvMSQuery::Loaded() {

@@ -6,6 +6,7 @@
 // database, the table and the row's unique key, whose single row names the
 // holder.
 #include <QDateTime>
+#include <QPointer>
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -23,10 +24,24 @@ class ENvDBLockError : public hv::db::DbError {
   QDateTime TimeLocked;
 };
 
+// Drops the record-lock table `lockName` (as a dataset's HeldLockName()
+// gives it) on `connection`; errors are ignored. Callers use it for a lock
+// whose drop a rolled-back transaction undid: the post that dropped the
+// lock was part of the transaction, so the table is back.
+void DropRecordLock(hv::db::Connection *connection, const QString &lockName);
+
 // The record lock of one dataset: at most one held lock table at a time.
+// The lock is dropped on post, cancel, close, when the dataset is freed and
+// when its connection closes.
 class TNvRecordLock {
  public:
   explicit TNvRecordLock(hv::db::DataSet &ds) : ds_(ds) {}
+  ~TNvRecordLock() {
+    UnlockRecord();
+    QObject::disconnect(watch_);
+  }
+  TNvRecordLock(const TNvRecordLock &) = delete;
+  TNvRecordLock &operator=(const TNvRecordLock &) = delete;
   bool recordLocksMake = true;
   // Takes the lock of the current row (nothing without a UniqueKey field
   // or a connection); ENvDBLockError when another holder has it.
@@ -39,8 +54,12 @@ class TNvRecordLock {
 
  private:
   ENvDBLockError BuildLockError(const QString &name);
+  bool HolderIsGone(hv::db::Connection *conn, const QString &name, const ENvDBLockError &holder);
+  void Hold(hv::db::Connection *conn, const QString &name);
   hv::db::DataSet &ds_;
   QString held_;
+  QPointer<hv::db::Connection> heldOn_;
+  QMetaObject::Connection watch_;
 };
 
 // The suite's locking behaviour over any platform dataset.
@@ -48,6 +67,8 @@ template <class Base>
 class TNvLockingDataSet : public Base {
  public:
   explicit TNvLockingDataSet(QObject *owner = nullptr) : Base(owner), lock_(*this) {}
+  // A dataset freed while it holds a lock drops it (its lock member does).
+  ~TNvLockingDataSet() override = default;
   static constexpr const char *NvVersion = "2.1";
 
   bool RecordLocksMake() const { return lock_.recordLocksMake; }
@@ -58,6 +79,8 @@ class TNvLockingDataSet : public Base {
   bool RefreshBeforeEdit() const { return this->refreshBeforeEdit_; }
   void SetRefreshBeforeEdit(bool on) { this->refreshBeforeEdit_ = on; }
   QString HeldLockName() const { return lock_.heldLockName(); }
+  // Drops the lock this dataset holds, if any, without leaving its state.
+  void UnlockRecord() { lock_.UnlockRecord(); }
 
   // True when the current row is being edited here or cannot be locked.
   bool IsLocked() {

@@ -1,6 +1,7 @@
 #include "foundation/db/nvsqldatabase.h"
 
 #include "foundation/db/nvdatasets.h"
+#include "platform/db/dberror.h"
 
 TNvSQLDatabase::TNvSQLDatabase(QObject *owner) : Connection(owner) {
   setConnectionString(QString());
@@ -37,7 +38,19 @@ void TNvSQLDatabase::SetNvConfigInfo(TNvCustomConfigInfo *config) {
 void TNvSQLDatabase::doConnect() {
   applyConnectString();
   setLockTimeout(Options.DefaultLockTimeout);
-  Connection::doConnect();
+  if (connectionString().trimmed().isEmpty())
+    throw hv::db::DbError(QStringLiteral("Connection string is empty for program id \"%1\": the suite's ConnectLib table "
+                                         "gives it none (or the suite configuration file names no configuration database).")
+                              .arg(programName_));
+  try {
+    Connection::doConnect();
+  } catch (const hv::db::DbBusyError &) {
+    throw;
+  } catch (const hv::db::DbError &e) {
+    // Which program's connection failed, and to what.
+    throw hv::db::DbError(QStringLiteral("Program id \"%1\": %2").arg(programName_, e.message()), e.nativeCode(),
+                          e.nativeCodeText());
+  }
 }
 
 hv::db::DataSet *TNvSQLDatabase::createDataSet(QObject *owner) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
 #include "platform/db/table.h"
@@ -20,6 +21,11 @@ namespace {
 
 void appendRow(DataSet *ds, const TnvTransEvent &e) {
   const QDateTime now = QDateTime::currentDateTime();
+  // The audit row commits on its own unless the log's own connection has a
+  // transaction open (then the row belongs to that change): an action
+  // audited while another module's transaction is open keeps its row even
+  // when that transaction rolls back.
+  hv::db::AutonomousWrites own(ds->connection());
   ds->append();
   try {
     auto set = [&](const char *f, const QVariant &v) { ds->fieldByName(QLatin1String(f)).setValue(v); };

@@ -75,10 +75,12 @@ void Connection::open() {
 }
 
 void Connection::doConnect() {
-  if (connStr_.trimmed().isEmpty()) throw DbError(QStringLiteral("Connection string is empty"));
+  if (connStr_.trimmed().isEmpty())
+    throw DbError(objectName().isEmpty() ? QStringLiteral("Connection string is empty")
+                                         : QStringLiteral("Connection string of \"%1\" is empty").arg(objectName()));
   if (isSqliteConnectionString(connStr_)) {
     const QString file = connectionStringValue(connStr_, QStringLiteral("Data Source"));
-    backend_ = createSqliteBackend(file, lockTimeout_ < 0 ? 60000 : lockTimeout_, this);
+    backend_ = createSqliteBackend(file, writeWaitMs_, this);
   } else {
     backend_ = createOdbcBackend(odbcConnectionString(connStr_), lockTimeout_);
   }
@@ -136,6 +138,19 @@ QStringList Connection::primaryKey(const QString &table) {
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
   open();
   return backend_->callProcedure(name, params, returnValue);
+}
+
+AutonomousWrites::AutonomousWrites(Connection *connection) {
+  if (!connection) return;
+  connection->open();
+  connection_ = connection;
+  backend_ = connection->backend_.get();
+  backend_->beginAutonomous();
+}
+
+AutonomousWrites::~AutonomousWrites() {
+  // Nothing to end when the connection closed meanwhile.
+  if (backend_ && connection_ && connection_->backend_.get() == backend_) backend_->endAutonomous();
 }
 
 DataSet *Connection::createDataSet(QObject *owner) {

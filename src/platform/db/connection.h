@@ -6,6 +6,7 @@
 //  - SQL Server over ODBC (FreeTDS), for every other connection string;
 //    T-SQL passes unchanged.
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -19,6 +20,10 @@
 namespace hv::db {
 
 class DataSet;
+
+// The longest a write of the embedded suite waits for a database another
+// program is writing, before it gives up with DbBusyError (ms).
+constexpr int kDefaultWriteWaitMs = 5000;
 
 struct ResultColumn {
   QString name;
@@ -43,6 +48,11 @@ class Backend {
   virtual void commit() = 0;
   virtual void rollback() = 0;
   virtual bool inTransaction() const = 0;
+  // Writes between these two calls commit on their own (see
+  // AutonomousWrites); a backend whose connections are separate sessions
+  // has nothing to do.
+  virtual void beginAutonomous() {}
+  virtual void endAutonomous() {}
   virtual QStringList primaryKey(const QString &table) = 0;
   // Runs a stored procedure; output parameters are written back.
   virtual ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) = 0;
@@ -67,6 +77,11 @@ class Connection : public QObject {
   void setLoginPrompt(bool p) { loginPrompt_ = p; }
   int lockTimeout() const { return lockTimeout_; }
   void setLockTimeout(int ms) { lockTimeout_ = ms; }
+  // Embedded suite: how long a write waits for a database that another
+  // program is writing before it fails with DbBusyError, changing
+  // nothing (ms; the default is kDefaultWriteWaitMs). Reads do not wait.
+  int writeWait() const { return writeWaitMs_; }
+  void setWriteWait(int ms) { writeWaitMs_ = ms < 0 ? kDefaultWriteWaitMs : ms; }
 
   void open();   // connects (DbError on failure)
   void close();
@@ -99,13 +114,41 @@ class Connection : public QObject {
   // Connects the backend; derived connections first fetch their
   // connection string.
   virtual void doConnect();
+  // For connections that bring a backend of their own (test doubles of a
+  // server).
+  void setBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
 
  private:
   QString connStr_;
   bool loginPrompt_ = false;
   int lockTimeout_ = -1;
+  int writeWaitMs_ = kDefaultWriteWaitMs;
   std::unique_ptr<Backend> backend_;
+  friend class AutonomousWrites;
 };
+
+// While it lives, the writes of `connection` commit on their own, as on a
+// connection of their own: on SQL Server every connection is its own
+// session already; in the embedded suite, where connections to one file
+// share one handle and so one transaction, a write made while another
+// connection's transaction is open is kept and, should that transaction
+// roll back, written again and committed before the write lock is let go.
+// Writes inside the connection's own transaction join it, as on SQL Server.
+class AutonomousWrites {
+ public:
+  explicit AutonomousWrites(Connection *connection);
+  ~AutonomousWrites();
+  AutonomousWrites(const AutonomousWrites &) = delete;
+  AutonomousWrites &operator=(const AutonomousWrites &) = delete;
+
+ private:
+  QPointer<Connection> connection_;
+  Backend *backend_ = nullptr;
+};
+
+// Called with true when a write starts waiting for a database another
+// program is writing and with false when the wait ends (the busy cursor).
+void setBusyWaitHook(std::function<void(bool waiting)> hook);
 
 // Stored procedures of the embedded suite: C++ routines registered by name
 // (without schema and ";1"), called for EXEC and ODBC call escapes.

@@ -10,16 +10,21 @@ namespace hv::db {
 
 class DbError : public std::runtime_error {
  public:
-  explicit DbError(const QString &message, int nativeCode = 0)
-      : std::runtime_error(message.toStdString()), message_(message), nativeCode_(nativeCode) {}
+  explicit DbError(const QString &message, int nativeCode = 0, const QString &nativeCodeText = QString())
+      : std::runtime_error(message.toStdString()), message_(message), nativeCode_(nativeCode),
+        nativeCodeText_(nativeCodeText.isEmpty() && nativeCode != 0 ? QString::number(nativeCode) : nativeCodeText) {}
   const QString &message() const { return message_; }
   int nativeCode() const { return nativeCode_; }
+  // The native error number(s) as the driver gave them ("2714", or
+  // several joined by ";" when the server sent more than one message).
+  const QString &nativeCodeText() const { return nativeCodeText_; }
   // Name of the error class, as the exception reporter lists it.
   virtual const char *className() const { return "EDatabaseError"; }
 
  private:
   QString message_;
   int nativeCode_;
+  QString nativeCodeText_;
 };
 
 // A write that could not get the database within the bounded wait (another
@@ -30,5 +35,12 @@ class DbBusyError : public DbError {
   using DbError::DbError;
   const char *className() const override { return "EDatabaseBusyError"; }
 };
+
+// True when the error says that an object of that name already exists
+// (SQL Server error 2714, "There is already an object named ...", in
+// whatever form the driver passes the number; SQLite's "... already
+// exists"). Creating a record-lock table fails this way while another
+// connection holds the lock.
+bool isObjectAlreadyExistsError(const DbError &e);
 
 }  // namespace hv::db

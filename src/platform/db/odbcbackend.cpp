@@ -19,9 +19,21 @@ QAtomicInt counter;
 [[noreturn]] void fail(const QSqlError &e) {
   QString msg = e.databaseText();
   if (msg.isEmpty()) msg = e.text();
-  bool ok = false;
-  const int code = e.nativeErrorCode().toInt(&ok);
-  throw DbError(msg, ok ? code : 0);
+  // The driver joins the numbers of several messages with ";": the first
+  // one that reads as a number is the code, the text keeps them all.
+  const QString codes = e.nativeErrorCode();
+  int code = 0;
+  for (const QString &part : codes.split(u';', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int n = part.trimmed().toInt(&ok);
+    if (ok) {
+      code = n;
+      break;
+    }
+  }
+  // A lock that could not be had within the connection's lock time-out.
+  if (code == 1222) throw DbBusyError(msg, code, codes);
+  throw DbError(msg, code, codes);
 }
 
 // ":name" parameters become ODBC's "?" markers, in order of appearance.

@@ -1,6 +1,7 @@
 #include "platform/db/sqlitebackend.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -22,6 +23,8 @@ namespace hv::db {
 
 namespace {
 
+bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY; }
+
 [[noreturn]] void fail(sqlite3 *db, const QString &context = {}) {
   QString msg = QString::fromUtf8(sqlite3_errmsg(db));
   const int code = sqlite3_extended_errcode(db);
@@ -38,13 +41,33 @@ void exec(sqlite3 *db, const QString &sql) {
   }
 }
 
+// A write of an autonomous scope made inside a transaction: run again
+// after that transaction (or the savepoint it was made in) is rolled back.
+struct AutonomousWrite {
+  QByteArray sql;
+  ParamValues params;
+  int level;  // transaction depth it belongs to
+};
+
 // One open file with the databases attached to it.
 struct Handle {
   sqlite3 *db = nullptr;
   QString folder;
   QString mainName;
-  QStringList attached;  // upper-case names
+  QString mainFile;
+  QStringList attached;              // upper-case names
+  QHash<QString, QString> files;     // upper-case name -> file
+  QHash<QString, quint64> lastUse;   // upper-case name -> use counter
+  quint64 useCounter = 0;
   int txDepth = 0;
+  const Connection *txOwner = nullptr;  // the logical connection that began the transaction
+  // The bounded wait for the write lock (ms), set from the connection
+  // that runs the statement.
+  int writeWaitMs = kDefaultWriteWaitMs;
+  QElapsedTimer busySince;
+  bool busyShown = false;
+  int autonomousDepth = 0;
+  std::vector<AutonomousWrite> autonomous;
   // Prepared statements of texts that run again and again (the list's
   // refresh, the look-ups), by their text; a statement in use is not here.
   QHash<QByteArray, sqlite3_stmt *> statements;
@@ -83,11 +106,132 @@ QStringList sqlitePerformancePragmas() {
 
 namespace {
 
+std::function<void(bool)> &busyHook() {
+  static std::function<void(bool)> hook;
+  return hook;
+}
+
+// Waits for a write lock held by another program, at most the handle's
+// bound; the hook (the busy cursor) is told when the wait begins and ends.
+int busyHandler(void *arg, int count) {
+  Handle *h = static_cast<Handle *>(arg);
+  if (count == 0) {
+    h->busySince.start();
+    if (!h->busyShown && busyHook()) {
+      h->busyShown = true;
+      busyHook()(true);
+    }
+  }
+  if (h->busySince.elapsed() >= h->writeWaitMs) return 0;
+  sqlite3_sleep(count < 4 ? 5 : 20);
+  return 1;
+}
+
+// Ends the busy cursor of a wait when the statement is done.
+struct BusyScope {
+  explicit BusyScope(Handle &h, int waitMs) : h_(h) { h.writeWaitMs = waitMs; }
+  ~BusyScope() {
+    if (h_.busyShown) {
+      h_.busyShown = false;
+      if (busyHook()) busyHook()(false);
+    }
+  }
+  Handle &h_;
+};
+
+// The files of the handle that another program holds for writing now:
+// each is tried with a write transaction of its own that does not wait.
+// Files this process holds (the main file of a handle with an open
+// transaction) are left out.
+QStringList busyFiles(const Handle &h) {
+  QStringList ownHeld;
+  {
+    QMutexLocker lock(&registryMutex);
+    for (const auto &[key, weak] : registry())
+      if (auto other = weak.lock(); other && other->txDepth > 0) ownHeld << other->mainFile;
+  }
+  QStringList all{h.mainFile};
+  for (const QString &n : h.attached) all << h.files.value(n);
+  QStringList busy;
+  for (const QString &file : std::as_const(all)) {
+    if (file.isEmpty() || ownHeld.contains(file)) continue;
+    sqlite3 *probe = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(probe, 0);
+      if (isBusy(sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr))) busy << file;
+      else sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(probe);
+  }
+  return busy;
+}
+
+[[noreturn]] void failBusy(const Handle &h, int code) {
+  QStringList files = busyFiles(h);
+  if (files.isEmpty()) files << h.mainFile;
+  for (QString &f : files) f = QDir::toNativeSeparators(f);
+  throw DbBusyError(QStringLiteral("The database %1 is being written by another program and could not be written "
+                                   "within %2 seconds. Nothing was changed; please try again in a moment.")
+                        .arg(QStringLiteral("\"%1\"").arg(files.join(QStringLiteral("\", \""))))
+                        .arg(QString::number(h.writeWaitMs / 1000.0, 'g', 3)),
+                    code);
+}
+
+[[noreturn]] void fail(const Handle &h) {
+  const int code = sqlite3_extended_errcode(h.db);
+  if (isBusy(code)) failBusy(h, code);
+  fail(h.db);
+}
+
+void exec(const Handle &h, const QString &sql) {
+  char *err = nullptr;
+  if (sqlite3_exec(h.db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(err ? err : "SQLite error");
+    sqlite3_free(err);
+    const int code = sqlite3_extended_errcode(h.db);
+    if (isBusy(code)) failBusy(h, code);
+    throw DbError(msg, code);
+  }
+}
+
+void finalizeKeptStatements(Handle &h) {
+  for (sqlite3_stmt *st : std::as_const(h.statements)) sqlite3_finalize(st);
+  h.statements.clear();
+}
+
+// Makes room for one more attached database: SQLite allows only a few per
+// handle (10 in Debian's build) while the suite has more. Outside a
+// transaction the database used longest ago is detached (never tempdb,
+// which holds the record locks); it is attached again when a statement
+// names it.
+void makeRoomToAttach(Handle &h, const QString &name) {
+  const int limit = sqlite3_limit(h.db, SQLITE_LIMIT_ATTACHED, -1);
+  if (h.attached.size() < limit) return;
+  if (h.txDepth > 0)
+    throw DbError(QStringLiteral("Database '%1' cannot be opened inside a transaction: the connection to \"%2\" already "
+                                 "has %3 databases attached, the most it can hold.")
+                      .arg(name, QDir::toNativeSeparators(h.mainFile))
+                      .arg(limit));
+  QString oldest;
+  for (const QString &n : std::as_const(h.attached)) {
+    if (n == QLatin1String("TEMPDB")) continue;
+    if (oldest.isEmpty() || h.lastUse.value(n) < h.lastUse.value(oldest)) oldest = n;
+  }
+  // Statements kept for their next run may name it.
+  finalizeKeptStatements(h);
+  exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(oldest)));
+  h.attached.removeAll(oldest);
+  h.files.remove(oldest);
+  h.lastUse.remove(oldest);
+}
+
 void attach(Handle &h, const QString &name) {
   const QString upper = name.toUpper();
-  if (upper == h.mainName.toUpper() || upper == QLatin1String("MAIN") || upper == QLatin1String("TEMP") ||
-      h.attached.contains(upper))
+  if (upper == h.mainName.toUpper() || upper == QLatin1String("MAIN") || upper == QLatin1String("TEMP")) return;
+  if (h.attached.contains(upper)) {
+    h.lastUse[upper] = ++h.useCounter;
     return;
+  }
   QString file = hv::sys::findEntryNoCase(h.folder, name + QStringLiteral(".db"));
   if (file.isEmpty()) {
     if (upper != QLatin1String("TEMPDB"))
@@ -97,13 +241,23 @@ void attach(Handle &h, const QString &name) {
   }
   if (h.txDepth > 0)
     throw DbError(QStringLiteral("Database '%1' cannot be opened inside a transaction that began without it.").arg(name));
-  exec(h.db, QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quotedSqlString(file), quoteIdent(name)));
-  exec(h.db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteIdent(name)));
-  exec(h.db, QStringLiteral("PRAGMA %1.cache_size = -16384").arg(quoteIdent(name)));
-  h.attached << upper;
+  makeRoomToAttach(h, name);
+  try {
+    exec(h, QStringLiteral("ATTACH DATABASE %1 AS %2").arg(quotedSqlString(file), quoteIdent(name)));
+    h.attached << upper;
+    h.files.insert(upper, QFileInfo(file).canonicalFilePath());
+    h.lastUse[upper] = ++h.useCounter;
+    exec(h, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteIdent(name)));
+    exec(h, QStringLiteral("PRAGMA %1.cache_size = -16384").arg(quoteIdent(name)));
+  } catch (const DbBusyError &) {
+    throw;
+  } catch (const DbError &e) {
+    throw DbError(QStringLiteral("Database '%1' (\"%2\"): %3").arg(name, QDir::toNativeSeparators(file), e.message()),
+                  e.nativeCode());
+  }
 }
 
-std::shared_ptr<Handle> openHandle(const QString &file, int busyTimeoutMs) {
+std::shared_ptr<Handle> openHandle(const QString &file, int writeWaitMs) {
   QFileInfo fi(file);
   if (!fi.exists())
     throw DbError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(file), 4060);
@@ -116,19 +270,32 @@ std::shared_ptr<Handle> openHandle(const QString &file, int busyTimeoutMs) {
     const QString msg = h->db ? QString::fromUtf8(sqlite3_errmsg(h->db)) : QStringLiteral("out of memory");
     throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(file, msg));
   }
-  sqlite3_busy_timeout(h->db, busyTimeoutMs);
+  h->writeWaitMs = writeWaitMs;
+  sqlite3_busy_handler(h->db, busyHandler, h.get());
   sqlite3_extended_result_codes(h->db, 1);
   h->folder = fi.absolutePath();
   h->mainName = fi.completeBaseName();
-  exec(h->db, QStringLiteral("PRAGMA journal_mode=WAL"));
-  for (const QString &p : sqlitePerformancePragmas()) exec(h->db, p);
+  h->mainFile = key;
+  try {
+    exec(*h, QStringLiteral("PRAGMA journal_mode=WAL"));
+    for (const QString &p : sqlitePerformancePragmas()) exec(*h, p);
+  } catch (const DbBusyError &) {
+    throw;
+  } catch (const DbError &e) {
+    // "file is not a database" and the like: say which file.
+    throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(QDir::toNativeSeparators(file), e.message()),
+                  e.nativeCode());
+  }
   try {
     registerSuiteFunctions(h->db);
     for (const auto &registrar : extraFunctions()) registrar(h->db);
   } catch (const std::exception &e) {
     throw DbError(QString::fromUtf8(e.what()));
   }
+  lock.unlock();
   attach(*h, QStringLiteral("tempdb"));
+  lock.relock();
+  if (auto other = registry()[key].lock()) return other;
   registry()[key] = h;
   return h;
 }
@@ -190,7 +357,7 @@ class Statement {
       }
     }
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(h.db, sql.constData() + offset, int(sql.size()) - offset, &st_, &tail) != SQLITE_OK) fail(h.db);
+    if (sqlite3_prepare_v2(h.db, sql.constData() + offset, int(sql.size()) - offset, &st_, &tail) != SQLITE_OK) fail(h);
     const int end = tail ? int(tail - sql.constData()) : int(sql.size());
     if (next) *next = end;
     // A text that is one statement whole is kept for its next run.
@@ -240,7 +407,7 @@ class Statement {
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    fail(h_.db);
+    fail(h_);
   }
   sqlite3_stmt *get() const { return st_; }
 
@@ -272,13 +439,24 @@ class SqliteBackend : public Backend {
   Dialect dialect() const override { return Dialect::Sqlite; }
   QString databaseName() const override { return h_->mainName; }
 
+  int writeWait() const { return owner_ ? owner_->writeWait() : kDefaultWriteWaitMs; }
+
   Translation prepare(const QString &sql) {
     Translation t = translateTSql(sql, TranslateContext{h_->mainName});
     for (const QString &d : t.databases) attach(*h_, d);
     return t;
   }
 
+  // A write of an autonomous scope inside a transaction this connection
+  // did not begin is kept, to be run again if that transaction rolls back.
+  void remember(Statement &st, const ParamValues &params) {
+    if (h_->autonomousDepth == 0 || h_->txDepth == 0 || h_->txOwner == owner_) return;
+    if (sqlite3_stmt_readonly(st.get())) return;
+    h_->autonomous.push_back(AutonomousWrite{QByteArray(sqlite3_sql(st.get())), params, h_->txDepth});
+  }
+
   ResultSet select(const QString &sql, const ParamValues &params) override {
+    BusyScope busy(*h_, writeWait());
     const Translation t = prepare(sql);
     if (t.isProcedureCall) return runCall(t, params);
     // Several statements run in order; the rows are the last result's.
@@ -294,9 +472,11 @@ class SqliteBackend : public Backend {
       if (sqlite3_column_count(st.get()) == 0) {
         while (st.step()) {
         }
+        remember(st, params);
         continue;
       }
       rs = readRows(st);
+      remember(st, params);
     }
     return rs;
   }
@@ -323,6 +503,7 @@ class SqliteBackend : public Backend {
   }
 
   int execute(const QString &sql, const ParamValues &params) override {
+    BusyScope busy(*h_, writeWait());
     const Translation t = prepare(sql);
     if (t.isProcedureCall) {
       runCall(t, params);
@@ -339,30 +520,103 @@ class SqliteBackend : public Backend {
       while (st.step()) {
       }
       changes = sqlite3_changes(h_->db);
+      remember(st, params);
     }
     return changes;
   }
 
+  // Runs the kept autonomous writes of levels above `level` again (after
+  // their transaction part was rolled back); they now belong to `level`.
+  void replayAutonomous(int level) {
+    for (AutonomousWrite &w : h_->autonomous) {
+      if (w.level <= level) continue;
+      Statement st(*h_, w.sql);
+      st.bind(w.params);
+      while (st.step()) {
+      }
+      w.level = level;
+    }
+  }
+
   void startTransaction() override {
-    exec(h_->db, h_->txDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT sp%1").arg(h_->txDepth));
+    BusyScope busy(*h_, writeWait());
+    if (h_->txDepth == 0) {
+      // Only the main file is locked for writing here (BEGIN IMMEDIATE
+      // would lock every attached database, so that a transaction on JAIL
+      // kept other programs from taking record locks in tempdb or numbers
+      // in CFG); an attached database is locked when first written. A
+      // write of the main file's header to the value it has takes the
+      // lock at once, waiting at most the bounded wait.
+      int version = 0;
+      {
+        Statement read(*h_, QByteArrayLiteral("PRAGMA main.user_version"));
+        if (read.step()) version = sqlite3_column_int(read.get(), 0);
+      }
+      exec(*h_, QStringLiteral("BEGIN"));
+      try {
+        exec(*h_, QStringLiteral("PRAGMA main.user_version = %1").arg(version));
+        exec(*h_, QStringLiteral("SAVEPOINT hv_base"));
+      } catch (...) {
+        sqlite3_exec(h_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+      }
+      h_->txOwner = owner_;
+      h_->autonomous.clear();
+    } else {
+      exec(*h_, QStringLiteral("SAVEPOINT sp%1").arg(h_->txDepth));
+    }
     ++h_->txDepth;
   }
   void commit() override {
+    BusyScope busy(*h_, writeWait());
     if (h_->txDepth == 0) throw DbError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
     --h_->txDepth;
-    exec(h_->db, h_->txDepth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(h_->txDepth));
+    exec(*h_, h_->txDepth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(h_->txDepth));
+    if (h_->txDepth == 0) {
+      h_->txOwner = nullptr;
+      h_->autonomous.clear();
+    } else {
+      for (AutonomousWrite &w : h_->autonomous) w.level = std::min(w.level, h_->txDepth);
+    }
   }
   void rollback() override {
+    BusyScope busy(*h_, writeWait());
     if (h_->txDepth == 0) return;
     --h_->txDepth;
     if (h_->txDepth == 0) {
-      exec(h_->db, QStringLiteral("ROLLBACK"));
+      h_->txOwner = nullptr;
+      std::vector<AutonomousWrite> kept;
+      kept.swap(h_->autonomous);
+      if (kept.empty()) {
+        exec(*h_, QStringLiteral("ROLLBACK"));
+        return;
+      }
+      // The lock is still held: undo the transaction back to its start,
+      // write the autonomous rows again and commit them, so that no other
+      // program comes in between.
+      try {
+        exec(*h_, QStringLiteral("ROLLBACK TO hv_base"));
+        h_->autonomous.swap(kept);
+        replayAutonomous(0);
+        h_->autonomous.clear();
+        exec(*h_, QStringLiteral("COMMIT"));
+      } catch (...) {
+        h_->autonomous.clear();
+        sqlite3_exec(h_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+      }
     } else {
-      exec(h_->db, QStringLiteral("ROLLBACK TO sp%1").arg(h_->txDepth));
-      exec(h_->db, QStringLiteral("RELEASE sp%1").arg(h_->txDepth));
+      exec(*h_, QStringLiteral("ROLLBACK TO sp%1").arg(h_->txDepth));
+      exec(*h_, QStringLiteral("RELEASE sp%1").arg(h_->txDepth));
+      replayAutonomous(h_->txDepth);
     }
   }
   bool inTransaction() const override { return h_->txDepth > 0; }
+
+  void beginAutonomous() override { ++h_->autonomousDepth; }
+  void endAutonomous() override {
+    if (h_->autonomousDepth > 0) --h_->autonomousDepth;
+  }
 
   QStringList primaryKey(const QString &table) override {
     const Translation t = prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
@@ -447,9 +701,11 @@ void registerExtraSqliteFunctions(std::function<void(sqlite3 *)> registrar) {
   extraFunctions().push_back(std::move(registrar));
 }
 
-std::unique_ptr<Backend> createSqliteBackend(const QString &file, int busyTimeoutMs, Connection *owner) {
-  return std::make_unique<SqliteBackend>(openHandle(file, busyTimeoutMs), owner);
+std::unique_ptr<Backend> createSqliteBackend(const QString &file, int writeWaitMs, Connection *owner) {
+  return std::make_unique<SqliteBackend>(openHandle(file, writeWaitMs), owner);
 }
+
+void setBusyWaitHook(std::function<void(bool waiting)> hook) { busyHook() = std::move(hook); }
 
 void createSqliteDatabase(const QString &file) {
   sqlite3 *db = nullptr;

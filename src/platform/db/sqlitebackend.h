@@ -7,7 +7,7 @@
 
 namespace hv::db {
 
-std::unique_ptr<Backend> createSqliteBackend(const QString &file, int busyTimeoutMs, Connection *owner);
+std::unique_ptr<Backend> createSqliteBackend(const QString &file, int writeWaitMs, Connection *owner);
 // The settings every connection of the embedded suite runs with.
 QStringList sqlitePerformancePragmas();
 // Makes a new, empty database file (used by the suite generator).

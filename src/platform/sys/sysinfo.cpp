@@ -38,6 +38,26 @@ bool isProcessAlive(qint64 pid) {
   return errno == EPERM;
 }
 
+QString processStartIdentity(qint64 pid) {
+  if (pid <= 0) return {};
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return {};
+  const QByteArray line = stat.readAll();
+  // "pid (command) state ppid ...": the command may hold blanks and
+  // parentheses, so the fields are counted after its last ")".
+  const qsizetype close = line.lastIndexOf(')');
+  if (close < 0) return {};
+  const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+  // Field 22 of the line (start time in clock ticks since boot) is the
+  // 20th after the command.
+  if (fields.size() < 20) return {};
+  static const QString bootId = [] {
+    QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().trimmed()) : QString();
+  }();
+  return bootId + u'/' + QString::fromLatin1(fields.at(19));
+}
+
 QStringList fileSystemRoots() {
   static const QStringList pseudo = {"proc", "sysfs", "tmpfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "overlay",
                                      "squashfs", "iso9660", "udf", "autofs", "mqueue", "debugfs", "tracefs",

@@ -13,6 +13,11 @@ QString programFileName();   // its file name without folder
 qint64 processId();
 // True while a process with that id runs on this computer.
 bool isProcessAlive(qint64 pid);
+// Who a process id stands for: the boot the computer is in and the moment
+// the process started in it ("<boot id>/<start ticks>"). A process id used
+// again by a later process gives another identity; empty when the process
+// does not run (or the system does not tell).
+QString processStartIdentity(qint64 pid);
 // Roots of the mounted file systems that can hold the suite's files
 // (local disks and network shares, not pseudo or removable media), in a
 // fixed order: "/" first, then the others sorted by path.

@@ -2,6 +2,8 @@
 
 #include "platform/ui/exceptiondialog.h"
 
+#include "platform/db/connection.h"
+
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QComboBox>
@@ -42,6 +44,15 @@ ReportingApplication::ReportingApplication(int &argc, char **argv) : QApplicatio
   auto &reporter = hv::sys::ExceptionReporter::instance();
   installReporterUi(reporter);
   reporter.applicationStarted();
+  // A write waiting for a database another program is writing shows the
+  // hourglass for the (bounded) wait.
+  hv::db::setBusyWaitHook([](bool waiting) {
+    if (!qApp) return;
+    if (waiting)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  });
 }
 
 bool ReportingApplication::notify(QObject *receiver, QEvent *event) {

@@ -147,6 +147,31 @@ class TestDbHelpers : public QObject {
     UnlockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("BOOKNO = 'B1'"));
     QVERIFY(!UnlockRowByKey(conn.get(), QString(), keys.first()));
   }
+
+  // At the program's end (or after a failed start) the registry's release
+  // drops every lock it holds: no lock table is left for other programs.
+  void releaseAllRowLocksLeavesNoLockTable() {
+    auto lockTables = [&] {
+      return conn->select(QStringLiteral("SELECT count(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK-%'"))
+          .rows.front().value(0).toInt();
+    };
+    QCOMPARE(lockTables(), 0);
+    QVERIFY(LockRowByKey(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("K1")));
+    LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("UNIQUEKEY IN ('K3', 'K5')"));
+    QCOMPARE(lockTables(), 3);
+    ReleaseAllRowLocks();
+    QCOMPARE(lockTables(), 0);
+    QVERIFY(!UnlockRowByKey(conn.get(), QString(), QStringLiteral("K3")));
+    TNvMSQuery other;
+    other.setConnection(conn.get());
+    other.setSqlText(QStringLiteral("SELECT MOVENO, UNIQUEKEY FROM KRMOVE WHERE UNIQUEKEY IN ('K1', 'K3', 'K5')"));
+    other.open();
+    for (; !other.eof(); other.next()) {
+      other.edit();
+      other.cancel();
+    }
+    QCOMPARE(lockTables(), 0);
+  }
 };
 
 QTEST_GUILESS_MAIN(TestDbHelpers)

@@ -102,6 +102,39 @@ class TestNvConnection : public QObject {
     missing.SetProgramName(QStringLiteral("CAD"));
     QVERIFY_THROWS_EXCEPTION(DbError, missing.open());
   }
+
+  // A connection that cannot be made says for which program id, and which
+  // file it could not read.
+  void failedConnectNamesTheProgramIdAndTheFile() {
+    auto c = config();
+    TNvSQLDatabase missing;
+    missing.SetNvConfigInfo(c.get());
+    missing.SetProgramName(QStringLiteral("CAD"));
+    try {
+      missing.open();
+      QFAIL("connected without a connection string");
+    } catch (const DbError &e) {
+      QVERIFY2(e.message().startsWith(QStringLiteral("Connection string is empty for program id \"CAD\"")),
+               qPrintable(e.message()));
+    }
+    const QString broken = dir.filePath(QStringLiteral("BROKEN.db"));
+    QFile f(broken);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    setRow(QStringLiteral("MNI"), QStringLiteral("Provider=SQLite;Data Source=") + broken, 0);
+    TNvSQLDatabase notADatabase;
+    notADatabase.SetNvConfigInfo(c.get());
+    notADatabase.SetProgramName(QStringLiteral("MNI"));
+    try {
+      notADatabase.open();
+      QFAIL("opened a file that is no database");
+    } catch (const DbError &e) {
+      QVERIFY2(e.message().startsWith(QStringLiteral("Program id \"MNI\": ")), qPrintable(e.message()));
+      QVERIFY(e.message().contains(QDir::toNativeSeparators(broken)));
+      QVERIFY(e.message().contains(QStringLiteral("file is not a database")));
+    }
+  }
 };
 
 QTEST_GUILESS_MAIN(TestNvConnection)

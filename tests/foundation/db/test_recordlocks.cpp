@@ -40,6 +40,94 @@ bool lockExists(Connection &c, const QString &key) {
   return rs.rows.front().value(0).toInt() > 0;
 }
 
+// Child process: edits the first movement once and says how it went.
+int editOnce(const QString &folder) {
+  Connection c;
+  c.setConnectionString(connStr(folder));
+  auto q = moveQuery(c);
+  try {
+    q->edit();
+    q->cancel();
+    QTextStream(stdout) << "edited" << Qt::endl;
+  } catch (const DbError &e) {
+    QTextStream(stdout) << "refused: " << e.message() << Qt::endl;
+  }
+  return 0;
+}
+
+QString runEditOnce(const QString &folder) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--edit-once"), folder});
+  if (!child.waitForFinished(30000)) return QStringLiteral("no answer");
+  return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+}
+
+// Puts a lock table for the first movement in place as another holder
+// would have left it.
+void plantLock(Connection &c, const QString &computer, qint64 pid, const QString &start, bool withStart) {
+  const QString name = QStringLiteral("[tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]");
+  c.execute(QStringLiteral("CREATE TABLE ") + name +
+            QStringLiteral(" (DatabaseName VARCHAR(30), TableName VARCHAR(100), UniqueKey VARCHAR(22), ComputerName VARCHAR(30),"
+                           " UserName VARCHAR(30), ProgramName VARCHAR(30), TimeLocked DateTime, ProcessID BIGINT%1)")
+                .arg(withStart ? QStringLiteral(", ProcessStart VARCHAR(80)") : QString()));
+  c.execute(QStringLiteral("INSERT INTO ") + name +
+                QStringLiteral(" VALUES ('JAIL', 'KRMOVE', '0AB{|c', :computer, 'other', 'halvern', '2026-01-01 08:00:00', :pid%1)")
+                    .arg(withStart ? QStringLiteral(", :start") : QString()),
+            withStart ? ParamValues{{QStringLiteral("computer"), computer}, {QStringLiteral("pid"), pid}, {QStringLiteral("start"), start}}
+                      : ParamValues{{QStringLiteral("computer"), computer}, {QStringLiteral("pid"), pid}});
+}
+
+// A SQL Server that already has the lock table of every row: a double of
+// the server's side, refusing the lock's CREATE TABLE with error 2714 in
+// the form a test row gives.
+class RefusingServer : public Backend {
+ public:
+  explicit RefusingServer(DbError refusal) : refusal_(std::move(refusal)) {}
+  Dialect dialect() const override { return Dialect::SqlServer; }
+  QString databaseName() const override { return QStringLiteral("JAIL"); }
+  ResultSet select(const QString &sql, const ParamValues &) override {
+    ResultSet rs;
+    if (sql.contains(QLatin1String("##LOCK-"))) {
+      for (const char *c : {"DatabaseName", "TableName", "UniqueKey", "ComputerName", "UserName", "ProgramName"})
+        rs.columns.push_back(ResultColumn{QLatin1String(c), QStringLiteral("varchar(30)"), {}, {}});
+      rs.columns.push_back(ResultColumn{QStringLiteral("TimeLocked"), QStringLiteral("datetime"), {}, {}});
+      rs.rows.push_back({QStringLiteral("JAIL"), QStringLiteral("KRMOVE"), QStringLiteral("0AB{|c"), QStringLiteral("BOOKING-2"),
+                         QStringLiteral("jdoe"), QStringLiteral("Bastrel.exe"), QDateTime(QDate(2026, 3, 1), QTime(9, 30))});
+      return rs;
+    }
+    for (const char *c : {"MOVENO", "COMPLETE", "CANCELED", "UNIQUEKEY"})
+      rs.columns.push_back(ResultColumn{QLatin1String(c), QStringLiteral("varchar(22)"), QStringLiteral("KRMOVE"), QLatin1String(c)});
+    rs.rows.push_back({QStringLiteral("MOV0001"), 0, 0, QStringLiteral("0AB{|c")});
+    return rs;
+  }
+  int execute(const QString &sql, const ParamValues &) override {
+    if (sql.startsWith(QLatin1String("CREATE TABLE [tempdb].[dbo].[##LOCK-"))) throw refusal_;
+    return 0;
+  }
+  void startTransaction() override {}
+  void commit() override {}
+  void rollback() override {}
+  bool inTransaction() const override { return false; }
+  QStringList primaryKey(const QString &) override { return {QStringLiteral("UNIQUEKEY")}; }
+  ResultSet callProcedure(const QString &, QVector<Param> &, QVariant *) override { return {}; }
+
+ private:
+  DbError refusal_;
+};
+
+class ServerConnection : public Connection {
+ public:
+  explicit ServerConnection(DbError refusal) : refusal_(std::move(refusal)) {
+    setConnectionString(QStringLiteral("Data Source=server;Initial Catalog=JAIL"));
+  }
+
+ protected:
+  void doConnect() override { setBackend(std::make_unique<RefusingServer>(refusal_)); }
+
+ private:
+  DbError refusal_;
+};
+
 // Child process: holds the lock of the first movement until killed.
 int holdLock(const QString &folder) {
   Connection c;
@@ -192,6 +280,133 @@ class TestRecordLocks : public QObject {
     q->cancel();
   }
 
+  // A dataset freed while it edits drops its lock: another program edits
+  // the row at once.
+  void freedDatasetInEditDropsItsLock() {
+    auto q = moveQuery(*conn);
+    q->edit();
+    QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+    QVERIFY(runEditOnce(dir.path()).startsWith(QStringLiteral("refused: The requested lock could not be granted.")));
+    q.reset();
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+    QCOMPARE(runEditOnce(dir.path()), QStringLiteral("edited"));
+  }
+
+  // A connection closed (or freed) under a dataset in edit takes the lock
+  // with it, as the server does for its global temporary tables.
+  void closingTheConnectionDropsItsLocks() {
+    auto other = std::make_unique<Connection>();
+    other->setConnectionString(connStr(dir.path()));
+    auto q = moveQuery(*other);
+    q->edit();
+    QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+    other.reset();
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+    QVERIFY(q->HeldLockName().isEmpty());
+    q.reset();
+    QCOMPARE(runEditOnce(dir.path()), QStringLiteral("edited"));
+  }
+
+  // The holder's process is recorded with the moment it started, so a
+  // leftover lock whose process id another program has since been given
+  // is taken over, while a live holder keeps its lock.
+  void leftoverLocksAreTakenOverOnlyFromProcessesThatAreGone_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("withStart");
+    QTest::addColumn<bool>("takenOver");
+    QTest::newRow("live holder") << "child" << true << false;
+    QTest::newRow("live holder, start not recorded") << "child" << false << false;
+    QTest::newRow("id now of another program") << "child-other-start" << true << true;
+    QTest::newRow("id now of this program") << "self-other-start" << true << true;
+    QTest::newRow("holder gone") << "gone" << true << true;
+    QTest::newRow("holder gone, start not recorded") << "gone" << false << true;
+    QTest::newRow("holder on another computer") << "elsewhere" << true << false;
+  }
+
+  void leftoverLocksAreTakenOverOnlyFromProcessesThatAreGone() {
+    QFETCH(QString, holder);
+    QFETCH(bool, withStart);
+    QFETCH(bool, takenOver);
+    QProcess live;
+    live.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(live.waitForStarted());
+    auto stop = qScopeGuard([&] {
+      live.kill();
+      live.waitForFinished();
+    });
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForFinished());
+    const qint64 livePid = live.processId();
+    QString computer = hv::sys::computerName().left(30);
+    qint64 pid = livePid;
+    QString start = hv::sys::processStartIdentity(livePid);
+    QVERIFY(!start.isEmpty());
+    if (holder == QLatin1String("child-other-start")) start = QStringLiteral("earlier-boot/1");
+    if (holder == QLatin1String("self-other-start")) {
+      pid = hv::sys::processId();
+      start = QStringLiteral("earlier-boot/1");
+    }
+    if (holder == QLatin1String("gone")) pid = ended.processId() > 0 ? ended.processId() : 999999999;
+    if (holder == QLatin1String("elsewhere")) computer = QStringLiteral("OTHER-WORKSTATION");
+    plantLock(*conn, computer, pid, start, withStart);
+    auto q = moveQuery(*conn);
+    if (takenOver) {
+      q->edit();
+      const auto rs = conn->select(QStringLiteral("SELECT ProcessID, ProcessStart, UserName FROM [tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]"));
+      QCOMPARE(rs.rows.front().value(0).toLongLong(), hv::sys::processId());
+      QCOMPARE(rs.rows.front().value(1).toString(), hv::sys::processStartIdentity(hv::sys::processId()));
+      QCOMPARE(rs.rows.front().value(2).toString(), hv::sys::userName().left(30));
+      q->cancel();
+      QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+    } else {
+      QVERIFY_THROWS_EXCEPTION(ENvDBLockError, q->edit());
+      QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+      conn->execute(QStringLiteral("DROP TABLE [tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]"));
+    }
+  }
+
+  // On SQL Server another holder's lock table makes the CREATE TABLE fail
+  // with error 2714; the driver gives the number as an integer, as text
+  // (alone or among several) or only inside its message.
+  void lockRefusedBySqlServer_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("codeText");
+    QTest::addColumn<bool>("lockError");
+    const QString serverText = QStringLiteral(
+        "[FreeTDS][SQL Server]There is already an object named '##LOCK-JAIL.KRMOVE.0AB{|c' in the database.");
+    QTest::newRow("integer") << serverText << 2714 << QString() << true;
+    QTest::newRow("text") << serverText << 0 << QStringLiteral("2714") << true;
+    QTest::newRow("among several") << QStringLiteral("error") << 0 << QStringLiteral("2714;3701") << true;
+    QTest::newRow("message only") << serverText << 0 << QString() << true;
+    QTest::newRow("another failure") << QStringLiteral("CREATE TABLE permission denied in database 'tempdb'.") << 262
+                                     << QStringLiteral("262") << false;
+  }
+
+  void lockRefusedBySqlServer() {
+    QFETCH(QString, message);
+    QFETCH(int, code);
+    QFETCH(QString, codeText);
+    QFETCH(bool, lockError);
+    ServerConnection server(DbError(message, code, codeText));
+    auto q = moveQuery(server);
+    try {
+      q->edit();
+      QFAIL("edit allowed");
+    } catch (const ENvDBLockError &e) {
+      QVERIFY(lockError);
+      QCOMPARE(e.UserName, QStringLiteral("jdoe"));
+      QCOMPARE(e.ComputerName, QStringLiteral("BOOKING-2"));
+      QVERIFY(e.message().contains(QStringLiteral("The record is already being edited.\r\n     User Name: jdoe")));
+    } catch (const DbError &e) {
+      QVERIFY(!lockError);
+      QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(q->state(), DataSetState::Browse);
+    QVERIFY(q->HeldLockName().isEmpty());
+  }
+
   void refreshBeforeEditSeesOtherWriters() {
     auto q = moveQuery(*conn);
     conn->execute(QStringLiteral("UPDATE KRMOVE SET CANCELED = 1 WHERE UNIQUEKEY = '0AB{|c'"));
@@ -217,6 +432,7 @@ class TestRecordLocks : public QObject {
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 3 && QByteArray(argv[1]) == "--hold-lock") return holdLock(QString::fromLocal8Bit(argv[2]));
+  if (argc >= 3 && QByteArray(argv[1]) == "--edit-once") return editOnce(QString::fromLocal8Bit(argv[2]));
   TestRecordLocks t;
   return QTest::qExec(&t, argc, argv);
 }

@@ -109,6 +109,32 @@ class TestTransLog : public QObject {
     QCOMPARE(log.fieldByName(QStringLiteral("EVENT")).asInteger(), stored);
   }
 
+  // An audit row written on the log module's connection while another
+  // module's transaction is open commits on its own: it is found after
+  // that transaction rolls back. A row written in the log connection's own
+  // transaction goes with that transaction.
+  void auditRowOutlivesAnotherModulesRollback() {
+    conn->execute(QStringLiteral("DELETE FROM JAILTRANSLOG"));
+    Connection other;
+    other.setConnectionString(conn->connectionString());
+    other.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS WORK (A int)"));
+    TNvMSQuery log;
+    log.setConnection(conn.get());
+    log.setSql(kLogSql);
+    other.startTransaction();
+    other.execute(QStringLiteral("INSERT INTO WORK VALUES (1)"));
+    QVERIFY(WriteTransLog(&log, event(etView)));
+    other.rollback();
+    QCOMPARE(logRows(), 1);
+    QCOMPARE(conn->select(QStringLiteral("SELECT count(*) FROM WORK")).rows.front().value(0).toInt(), 0);
+    QCOMPARE(conn->select(QStringLiteral("SELECT EVENT FROM JAILTRANSLOG")).rows.front().value(0).toInt(), int(etView));
+
+    conn->startTransaction();
+    QVERIFY(WriteTransLog(&log, event(etFinish)));
+    conn->rollback();
+    QCOMPARE(logRows(), 1);
+  }
+
   void failuresAreShownOrReturned() {
     shown.clear();
     DataSet broken;

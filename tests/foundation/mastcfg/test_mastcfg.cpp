@@ -153,6 +153,32 @@ class TestMastCfg : public QObject {
     for (const QString &number : expected) QCOMPARE(module_->GetNextNumber(type, agency), number);
   }
 
+  // A number handed out is never handed out again: it commits on its own,
+  // also when a transaction that was open at the time (on the
+  // configuration database, or on the jail database that reads it) rolls
+  // back; nor does the jail's transaction keep the number service waiting.
+  void numberOutlivesTheRollbackOfAnOpenTransaction() {
+    const QString first = module_->GetNextNumber(QStringLiteral("JLG"), QStringLiteral("HCSO"));
+    const int n = first.right(7).toInt();
+    auto number = [&](int i) { return QStringLiteral("JLG%1%2").arg(yy()).arg(i, 7, 10, QChar(u'0')); };
+    hv::db::Connection cfg;
+    cfg.setConnectionString(suite_->cfgConnectionString());
+    cfg.startTransaction();
+    cfg.execute(QStringLiteral("UPDATE CfgNextNumber SET NUMBERFORMAT = NUMBERFORMAT WHERE TYPE = 'JIN'"));
+    QCOMPARE(module_->GetNextNumber(QStringLiteral("JLG"), QStringLiteral("HCSO")), number(n + 1));
+    cfg.rollback();
+    QCOMPARE(module_->GetNextNumber(QStringLiteral("JLG"), QStringLiteral("HCSO")), number(n + 2));
+
+    hv::db::Connection jail;
+    jail.setConnectionString(suite_->jailConnectionString());
+    jail.select(QStringLiteral("SELECT count(*) FROM CFG.dbo.CfgNextNumber"));
+    jail.startTransaction();
+    jail.execute(QStringLiteral("UPDATE KRMOVE SET COMMENTS = COMMENTS WHERE 1 = 0"));
+    QCOMPARE(module_->GetNextNumber(QStringLiteral("JLG"), QStringLiteral("HCSO")), number(n + 3));
+    jail.rollback();
+    QCOMPARE(module_->GetNextNumber(QStringLiteral("JLG"), QStringLiteral("HCSO")), number(n + 4));
+  }
+
   // A refusal of the number service never comes back as a number.
   void refusedNumberStopsTheCaller() {
     const QVariant before = scalar(QStringLiteral("CFG"), QStringLiteral("SELECT SUM(NEXTNUMBER) FROM CfgNextNumber"));
