@@ -832,7 +832,7 @@ class BookingDemo {
   void writeLogs() {
     Insert log(*dbs_.jail, "KRLOG",
                {"JAILLOGNO", "DATE", "TIME", "LOGENTRY", "OFFICER", "PERNO", "PRIORITY", "LOGCODE", "CODEDESC",
-                "FACICODE", "FACILITY", "CellNo", "WatchLogFKey", "UNIQUEKEY"});
+                "FACICODE", "FACILITY", "CellNo", "WatchLogFKey", "EntryDateTime", "UNIQUEKEY"});
     Insert xref(*dbs_.jail, "JL_KR_XREF", {"JAILOGNO", "MNINO", "BOOKNO", "UNIQUEKEY"});
     Insert watch(*dbs_.jail, "KRWatchLog",
                  {"BookNo", "EcsoId", "WatchStart", "WatchStartPerNo", "Suspend", "Complete", "UniqueKey"});
@@ -865,6 +865,7 @@ class BookingDemo {
             .text(b.facility)
             .textOrNull(b.cellno)
             .textOrNull(watchKey)
+            .text(stamp(at))
             .text(d_.key())
             .row();
         xref.text(no).text(b.ecsoid).text(b.bookno).text(d_.key()).row();

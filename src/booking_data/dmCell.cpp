@@ -1,4 +1,5 @@
 #include "booking_data/dmCell.h"
+#include "booking_data/ondemandmodule.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -184,10 +185,7 @@ TdtmCell::~TdtmCell() {
   if (dtmCell == this) dtmCell = nullptr;
 }
 
-TdtmCell &Cell() {
-  if (!dtmCell) new TdtmCell(QCoreApplication::instance());
-  return *dtmCell;
-}
+TdtmCell &Cell() { return OnDemandModule(dtmCell); }
 
 QString TdtmCell::FacilityID() const { return dtmKarrow ? dtmKarrow->xsFacilityID : QString(); }
 QString TdtmCell::FacilityDesc() const { return dtmKarrow ? dtmKarrow->xsFacilityDesc : QString(); }

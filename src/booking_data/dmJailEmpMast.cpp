@@ -1,4 +1,5 @@
 #include "booking_data/dmJailEmpMast.h"
+#include "booking_data/ondemandmodule.h"
 
 #include <QCoreApplication>
 
@@ -42,10 +43,7 @@ TdtmJailEmpMast::~TdtmJailEmpMast() {
   if (dtmJailEmpMast == this) dtmJailEmpMast = nullptr;
 }
 
-TdtmJailEmpMast &JailEmpMast() {
-  if (!dtmJailEmpMast) new TdtmJailEmpMast(QCoreApplication::instance());
-  return *dtmJailEmpMast;
-}
+TdtmJailEmpMast &JailEmpMast() { return OnDemandModule(dtmJailEmpMast); }
 
 QString TdtmJailEmpMast::GetEmployeeUniqueKey(const QString &) {
   QString result;

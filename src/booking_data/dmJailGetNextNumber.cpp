@@ -1,4 +1,5 @@
 #include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/ondemandmodule.h"
 
 #include <QCoreApplication>
 
@@ -112,10 +113,7 @@ TdtmJailGetNextNumber::~TdtmJailGetNextNumber() {
   if (dtmJailGetNextNumber == this) dtmJailGetNextNumber = nullptr;
 }
 
-TdtmJailGetNextNumber &JailGetNextNumber() {
-  if (!dtmJailGetNextNumber) new TdtmJailGetNextNumber(QCoreApplication::instance());
-  return *dtmJailGetNextNumber;
-}
+TdtmJailGetNextNumber &JailGetNextNumber() { return OnDemandModule(dtmJailGetNextNumber); }
 
 TNvMSQuery &TdtmJailGetNextNumber::Query(TRecordNumberKind kind) {
   TNvMSQuery *const queries[RecordNumberKindCount] = {

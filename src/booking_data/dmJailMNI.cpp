@@ -1,4 +1,5 @@
 #include "booking_data/dmJailMNI.h"
+#include "booking_data/ondemandmodule.h"
 
 #include <QCoreApplication>
 
@@ -63,10 +64,7 @@ TdtmJailMNI::~TdtmJailMNI() {
   if (dtmJailMNI == this) dtmJailMNI = nullptr;
 }
 
-TdtmJailMNI &JailMNI() {
-  if (!dtmJailMNI) new TdtmJailMNI(QCoreApplication::instance());
-  return *dtmJailMNI;
-}
+TdtmJailMNI &JailMNI() { return OnDemandModule(dtmJailMNI); }
 
 namespace {
 

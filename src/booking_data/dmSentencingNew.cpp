@@ -1,4 +1,5 @@
 #include "booking_data/dmSentencingNew.h"
+#include "booking_data/ondemandmodule.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -59,10 +60,7 @@ TdtmSentencingNew::~TdtmSentencingNew() {
   if (dtmSentencingNew == this) dtmSentencingNew = nullptr;
 }
 
-TdtmSentencingNew &SentencingNew() {
-  if (!dtmSentencingNew) new TdtmSentencingNew(QCoreApplication::instance());
-  return *dtmSentencingNew;
-}
+TdtmSentencingNew &SentencingNew() { return OnDemandModule(dtmSentencingNew); }
 
 QDateTime TdtmSentencingNew::DefaultTestTime() { return QDateTime(QDate(1973, 9, 26), QTime(7, 11)); }
 

@@ -87,9 +87,12 @@ int addMovements(const QString &jailConnStr, const QString &book, int count) {
       try {
         PostMovementWithNumber(*q);
         break;
-      } catch (const hv::db::DbError &e) {
-        // The other process holds the database for longer than the wait.
+      } catch (const hv::db::DbBusyError &) {
+        // The other process held the database for longer than the wait:
+        // nothing was written, the row is tried again.
         if (attempt > 50) return 2;
+      } catch (const hv::db::DbError &) {
+        return 3;  // a number taken twice, or another failure
       }
     }
   }
@@ -268,6 +271,31 @@ class TestJailGetNextNumber : public QObject {
   void globalInstance() {
     QCOMPARE(dtmJailGetNextNumber, numbers.get());
     QCOMPARE(&JailGetNextNumber(), numbers.get());
+  }
+
+  // Made on first use, owned by the application; made again for the suite
+  // found now when the suite it was made for is gone.
+  void madeOnFirstUse() {
+    numbers.reset();
+    QVERIFY(!dtmJailGetNextNumber);
+    TdtmJailGetNextNumber &first = JailGetNextNumber();
+    QCOMPARE(first.parent(), QCoreApplication::instance());
+    QCOMPARE(&JailGetNextNumber(), &first);
+    QCOMPARE(first.NvConfigInfo.NolvaneIni(), suite->iniFile());
+    storeRow(jail, TRecordNumberKind::Move, {kBooking}, 4);
+    int n = 0;
+    QCOMPARE(first.KRGetNextMoveNo(kBooking, n), QStringLiteral("MOV0005"));
+
+    jail.close();
+    place.reset();
+    suite.reset();
+    suite = std::make_unique<hv::test::TempSuite>(hv::test::TempSuite::Empty);
+    place = std::make_unique<hv::test::ProgramInSuite>(*suite);
+    TdtmJailGetNextNumber &again = JailGetNextNumber();
+    QCOMPARE(again.NvConfigInfo.NolvaneIni(), suite->iniFile());
+    QCOMPARE(again.KRGetNextMoveNo(kBooking, n), QStringLiteral("MOV0001"));
+    delete dtmJailGetNextNumber;
+    QVERIFY(!dtmJailGetNextNumber);
   }
 
   // A database that cannot answer: the warning, an empty text, the
