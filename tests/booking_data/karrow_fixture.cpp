@@ -1,5 +1,6 @@
 #include "karrow_fixture.h"
 
+#include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
@@ -15,7 +16,7 @@ KarrowSuite::KarrowSuite(const std::function<void(const hv::test::TempSuite &)> 
   // The program runs from the suite's application folder, so that the
   // usual search finds its Nolvane.ini.
   hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
-      suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), suite_->root(), {}});
+      suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), QStringLiteral("/"), {}});
   access_ = std::make_unique<TdtmAccess>();
   shared_ = std::make_unique<TdtmSharedINI>();
   jailCfg_ = std::make_unique<TdtmJAILCFG>();
@@ -24,6 +25,8 @@ KarrowSuite::KarrowSuite(const std::function<void(const hv::test::TempSuite &)> 
 }
 
 KarrowSuite::~KarrowSuite() {
+  // Modules made on first use belong to this suite.
+  delete dtmJailMNI;
   karrow_.reset();
   jailCfg_.reset();
   shared_.reset();
