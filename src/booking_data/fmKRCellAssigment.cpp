@@ -175,9 +175,11 @@ TfrmKRCellAssigment::TfrmKRCellAssigment(CellViewMode mode, QWidget *parent)
                           {QStringLiteral("MaintenanceHoldDateTime"), 18, QStringLiteral("DateTime"), hold}});
   dbgrdBedAssigment->setDataSet(&qryCfgBed);
   dbgrdBedAssigment->setTitleLines(2);
+  hv::ui::DataColumn bedStatus(QStringLiteral("AVAILABLE"), 9, QStringLiteral("Status"));
+  bedStatus.checkBox = hv::ui::CheckBoxMode::Off;  // "Available" or "In Use"
   const QString reservedFor = QStringLiteral("Cell Reserved For:");
   dbgrdBedAssigment->setColumns({{QStringLiteral("ReservedStatus"), 1, QStringLiteral("Reserved")},
-                                 {QStringLiteral("AVAILABLE"), 9, QStringLiteral("Status")},
+                                 bedStatus,
                                  {QStringLiteral("BEDNO"), 4, QStringLiteral("Bed No")},
                                  {QStringLiteral("BEDDESC"), 5, QStringLiteral("Bed Description")},
                                  {QStringLiteral("BookNo"), 20, QStringLiteral("Book No"), reservedFor},

@@ -563,6 +563,9 @@ class TestCellAssignment : public QObject {
 
   void gridsFollowAndKeysHaveOneOwner() {
     storeBooking(1);
+    storeBooking(2, k801, kBed801b);
+    storeBooking(3);
+    reserve(kBed801a, 3);
     view(1);
     for (auto mode : {CellViewMode::cvmAssigningCell, CellViewMode::cvmReservingCell}) {
       auto w = window(mode);
@@ -572,6 +575,10 @@ class TestCellAssignment : public QObject {
       QCOMPARE(w->lblBeds->text(), QStringLiteral("Beds On Cell [ 801 ]"));
       QCOMPARE(w->qryCfgBed.recordCount(), 2);
       QCOMPARE(w->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).displayText(), QStringLiteral("Available"));
+      QCOMPARE(w->qryCfgBed.fieldByName(QStringLiteral("ReservedStatus")).asString(), QStringLiteral("Yes"));
+      QCOMPARE(w->qryCfgBed.fieldByName(QStringLiteral("BookNo")).asString(), book(3));
+      w->qryCfgBed.next();
+      QCOMPARE(w->qryCfgBed.fieldByName(QStringLiteral("AVAILABLE")).displayText(), QStringLiteral("In Use"));
       QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
       w->show();
       hv::test::runEventLoop(50);
