@@ -9,4 +9,7 @@ suite="$build/suite"
 if [ ! -f "$suite/Nolvane.Cfg/Nolvane.ini" ]; then
   "$build/bin/halvern-makesuite" --suite "$suite"
 fi
+# The demo officers and their passwords, as the last lines before the
+# login dialog opens.
+"$build/bin/halvern-makesuite" --suite "$suite" --show-officers || true
 exec "$suite/NOLVANE.APP/Halvern/halvern" "$@"

@@ -18,6 +18,7 @@
 #include "foundation/db/nvdatasets.h"
 #include "movement/dmMove.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqldialect.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/tsqltranslator.h"
 #include "schema/suite/suitebuilder.h"
@@ -147,6 +148,8 @@ int main(int argc, char **argv) {
       {"all, TOP 1000", faci},
       {"24-hour window", faci + TdtmMove::ScheduleWindowCondition(1)},
       {"last-name search", faci + QStringLiteral(" AND ((B.LName LIKE '%1%'))").arg(lastName)},
+      {"entry-time search", faci + QStringLiteral(" AND ((%1))").arg(hv::db::timeOfDayBetween(
+                                        hv::db::Dialect::Sqlite, QStringLiteral("Time"), QTime(9, 0), QTime(9, 30, 59, 999)))},
   };
   out << "Movement list of facility " << facility << ", median of " << runs << " runs" << Qt::endl;
   out << QStringLiteral("%1 %2 %3 %4 %5").arg(QStringLiteral("case"), -20).arg(QStringLiteral("rows"), 6)

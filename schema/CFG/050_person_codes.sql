@@ -2,9 +2,9 @@
 -- (with their FBI and incident-based reporting equivalents), states,
 -- countries, NCIC codes, vehicle colours and styles, gangs, intelligence
 -- sources, and the grouped choices of the suite's screens.
-CREATE TABLE CFGRACE (CODE varchar(2) COLLATE NOCASE NOT NULL, DESCRIPT varchar(40) COLLATE NOCASE,
+CREATE TABLE CFGRACE (RACE varchar(2) COLLATE NOCASE NOT NULL, DESCRIPT varchar(40) COLLATE NOCASE,
   IBRSCODE varchar(2) COLLATE NOCASE, UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY);
-CREATE TABLE CFGGEND (CODE varchar(2) COLLATE NOCASE NOT NULL, DESCRIPT varchar(40) COLLATE NOCASE,
+CREATE TABLE CFGGEND (GENDER varchar(2) COLLATE NOCASE NOT NULL, DESCRIPT varchar(40) COLLATE NOCASE,
   IBRSCODE varchar(2) COLLATE NOCASE, UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY);
 CREATE TABLE CFGHAIR (CODE varchar(3) COLLATE NOCASE NOT NULL, DESCRIPT varchar(40) COLLATE NOCASE,
   UNIQUEKEY varchar(22) NOT NULL PRIMARY KEY);

@@ -7,7 +7,9 @@
 --   COMPLETE / CANCELED  pending when neither is true (NULL reads false).
 --   SCHMOVDATE NULL      unscheduled movement.
 -- Dates are stored as 'YYYY-MM-DD HH:MM:SS': SCHMOVDATE and DATE at
--- midnight, SCHMOVTIME and TIME on 1900-01-01.
+-- midnight, SCHMOVTIME and TIME as times of day on 1899-12-30; rows the
+-- move record window adds carry the moment of entry, date and all, in TIME.
+-- Code compares the time of day of these columns, never their date part.
 
 CREATE TABLE KRMOVE (
   MOVENO varchar(15) COLLATE NOCASE,

@@ -44,6 +44,8 @@ CREATE TABLE KRISSUEDPROP (
   BookNo varchar(15) COLLATE NOCASE,
   CfgIssuePropFKey varchar(22),
   CfgIssuePropSizeFKey varchar(22),
+  Item varchar(50) COLLATE NOCASE,
+  Size varchar(50) COLLATE NOCASE,
   Returned bit DEFAULT 0,
   Quantity int,
   IssuedOn datetime,

@@ -77,6 +77,7 @@ CREATE TABLE KRLOG (
   [DATE] datetime,
   [TIME] datetime,
   OccurrenceDateTime datetime,
+  EntryDateTime datetime,
   LOGENTRY text COLLATE NOCASE,
   OFFICER varchar(60) COLLATE NOCASE,
   PERNO varchar(15) COLLATE NOCASE,

@@ -41,10 +41,10 @@ std::string fmt(const char *f, long long a, long long b = 0) {
   return buf;
 }
 
-// Storage texts of the suite: dates at midnight, times of day on 1900-01-01.
+// Storage texts of the suite: dates at midnight, times of day on 1899-12-30.
 std::string stamp(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(); }
 std::string dateOf(const QDateTime &t) { return stamp(QDateTime(t.date(), QTime(0, 0))); }
-std::string timeOf(const QDateTime &t) { return stamp(QDateTime(QDate(1900, 1, 1), t.time())); }
+std::string timeOf(const QDateTime &t) { return stamp(QDateTime(QDate(1899, 12, 30), t.time())); }
 QDateTime parse(const QString &s) { return QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 struct BookingRow {
@@ -832,7 +832,7 @@ class BookingDemo {
   void writeLogs() {
     Insert log(*dbs_.jail, "KRLOG",
                {"JAILLOGNO", "DATE", "TIME", "LOGENTRY", "OFFICER", "PERNO", "PRIORITY", "LOGCODE", "CODEDESC",
-                "FACICODE", "FACILITY", "CellNo", "WatchLogFKey", "UNIQUEKEY"});
+                "FACICODE", "FACILITY", "CellNo", "WatchLogFKey", "EntryDateTime", "UNIQUEKEY"});
     Insert xref(*dbs_.jail, "JL_KR_XREF", {"JAILOGNO", "MNINO", "BOOKNO", "UNIQUEKEY"});
     Insert watch(*dbs_.jail, "KRWatchLog",
                  {"BookNo", "EcsoId", "WatchStart", "WatchStartPerNo", "Suspend", "Complete", "UniqueKey"});
@@ -865,6 +865,7 @@ class BookingDemo {
             .text(b.facility)
             .textOrNull(b.cellno)
             .textOrNull(watchKey)
+            .text(stamp(at))
             .text(d_.key())
             .row();
         xref.text(no).text(b.ecsoid).text(b.bookno).text(d_.key()).row();

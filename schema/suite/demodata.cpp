@@ -59,7 +59,7 @@ class Random {
 constexpr qint64 kDay = 86400;
 
 // Storage texts: 'YYYY-MM-DD HH:MM:SS'; dates at midnight, times of day on
-// 1900-01-01.
+// 1899-12-30 as the suite's programs store them.
 std::string stampText(qint64 stamp) {
   int y, m, d;
   QDate::fromJulianDay(stamp / kDay).getDate(&y, &m, &d);
@@ -72,7 +72,7 @@ std::string dateText(qint64 stamp) { return stampText(stamp / kDay * kDay); }
 std::string timeText(qint64 stamp) {
   const int s = int(stamp % kDay);
   char buf[24];
-  std::snprintf(buf, sizeof buf, "1900-01-01 %02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  std::snprintf(buf, sizeof buf, "1899-12-30 %02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
   return buf;
 }
 int yearOf(qint64 stamp) { return QDate::fromJulianDay(stamp / kDay).year(); }
@@ -675,7 +675,10 @@ class Generator {
     ins.text(moveNo).integer(moveInt).text(b.bookno).text(orphanId ? *orphanId : p->ecsoid).null();
     ins.textOrNull(m.type == 'F' && p ? p->ssn : "");
     if ((m.type == 'F' || m.type == 'D') && b.age >= 0) ins.integer(b.age); else ins.null();
-    ins.text(dateText(m.entered)).text(timeText(m.entered));
+    // The move record window writes the moment of entry into TIME, date
+    // and all: a share of its rows shows that form.
+    const bool fullEntryTime = (m.type == 'O' || m.type == 'U') && index % 4 == 1;
+    ins.text(dateText(m.entered)).text(fullEntryTime ? stampText(m.entered) : timeText(m.entered));
     if (m.scheduled >= 0) ins.text(dateText(m.scheduled)).text(timeText(m.scheduled)); else ins.null().null();
     ins.text(dest).textOrNull(judge).textOrNull(vehicle).textOrNull(court).textOrNull(city).textOrNull(state)
         .textOrNull(r_.chance(0.2) ? r_.pick(kMoveComments) : "")

@@ -1,9 +1,13 @@
 #include "schema/suite/demosignin.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QtGlobal>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/sys/passwordhash.h"
 #include "schema/suite/sqlitefile.h"
@@ -77,6 +81,34 @@ QVector<DemoSignInPassword> setDemoSignInPasswords(SqliteFile &empmast) {
     result << p;
   }
   return result;
+}
+
+}  // namespace hv::schema
+
+namespace hv::schema {
+
+void writeDemoOfficers(const QString &file, const QVector<DemoSignInPassword> &passwords) {
+  QString text;
+  for (const DemoSignInPassword &p : passwords)
+    text += p.userName.leftJustified(12) +
+            (p.fromEnvironment ? QStringLiteral("(the password %1 chose)").arg(demoPasswordVariable(p.userName)) : p.password) +
+            u'\n';
+  // Made for the owner alone before anything is written into it.
+  const QByteArray path = QFile::encodeName(file);
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throw SuiteError(QStringLiteral("Cannot write %1").arg(file));
+  const QByteArray bytes = text.toUtf8();
+  const bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+  ::close(fd);
+  if (!ok) throw SuiteError(QStringLiteral("Cannot write %1").arg(file));
+}
+
+QStringList readDemoOfficers(const QString &file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) throw SuiteError(QStringLiteral("Cannot read %1: %2").arg(file, f.errorString()));
+  QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+  lines.removeAll(QString());
+  return lines;
 }
 
 }  // namespace hv::schema

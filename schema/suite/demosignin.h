@@ -31,4 +31,13 @@ QString demoPasswordVariable(const QString &userName);
 // 15 characters the sign-in takes.
 QVector<DemoSignInPassword> setDemoSignInPasswords(SqliteFile &empmast);
 
+// The demo officers' sign-in, kept for the one who made the suite in a
+// file of the configuration folder that only its owner may read (0600):
+// a line per officer with the user name and the password made at random
+// (or the variable that chose it, which is not written down).
+void writeDemoOfficers(const QString &file, const QVector<DemoSignInPassword> &passwords);
+// The lines of that file ("DEMO_FA     K7Q2..."); SuiteError when it
+// cannot be read.
+QStringList readDemoOfficers(const QString &file);
+
 }  // namespace hv::schema

@@ -2,13 +2,18 @@
 //
 //   halvern-makesuite --suite <folder> [--movements N] [--facilities N]
 //                     [--seed N] [--empty] [--force]
+//   halvern-makesuite --suite <folder> --show-officers
 //
 // An existing suite (its Nolvane.Cfg/Nolvane.ini) is kept unless --force.
+// The demo officers and their passwords end the output, and
+// --show-officers prints them again from the suite's configuration folder.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTextStream>
 
+#include "schema/suite/demosignin.h"
 #include "schema/suite/suitebuilder.h"
 
 namespace {
@@ -23,6 +28,20 @@ bool readCount(const QCommandLineParser &p, const QString &name, int min, int ma
   }
   value = int(v);
   return true;
+}
+
+// The demo officers, as the last lines of the output; 1 when their file
+// cannot be read.
+int printOfficers(QTextStream &out, QTextStream &err, const QString &file) {
+  try {
+    const QStringList lines = hv::schema::readDemoOfficers(file);
+    out << "\nDemo officers (user name, password), kept in " << file << ":\n";
+    for (const QString &line : lines) out << "  " << line << "\n";
+    return 0;
+  } catch (const std::exception &e) {
+    err << "halvern-makesuite: " << QString::fromUtf8(e.what()) << "\n";
+    return 1;
+  }
 }
 
 }  // namespace
@@ -43,6 +62,7 @@ int main(int argc, char *argv[]) {
   p.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the demo data (default 1)."), QStringLiteral("N")});
   p.addOption({QStringLiteral("empty"), QStringLiteral("Tables and connections only, no demo data.")});
   p.addOption({QStringLiteral("force"), QStringLiteral("Replace an existing suite.")});
+  p.addOption({QStringLiteral("show-officers"), QStringLiteral("Print the demo officers and their passwords again.")});
   p.process(app);
 
   if (!p.isSet(QStringLiteral("suite")) || p.value(QStringLiteral("suite")).trimmed().isEmpty()) {
@@ -61,6 +81,15 @@ int main(int argc, char *argv[]) {
   size.seed = quint64(seed);
 
   hv::schema::SuiteBuilder builder(p.value(QStringLiteral("suite")));
+  const QString officers = builder.layout().demoOfficersFile();
+  if (p.isSet(QStringLiteral("show-officers"))) {
+    if (!QFileInfo::exists(officers)) {
+      err << "halvern-makesuite: " << builder.layout().root() << " has no demo officers kept (" << officers
+          << " is missing): make the suite again with --force for new passwords.\n";
+      return 1;
+    }
+    return printOfficers(out, err, officers);
+  }
   const bool force = p.isSet(QStringLiteral("force"));
   if (builder.exists() && !force) {
     out << "Suite kept: " << builder.layout().iniFile() << " exists (use --force to replace it).\n";
@@ -79,5 +108,5 @@ int main(int argc, char *argv[]) {
     return 1;
   }
   out << "Suite made in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s: " << builder.layout().iniFile() << "\n";
-  return 0;
+  return QFileInfo::exists(officers) ? printOfficers(out, err, officers) : 0;
 }

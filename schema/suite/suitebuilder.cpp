@@ -39,6 +39,7 @@ QString findDatabase(const QStringList &names, const QString &name) {
 SuiteLayout::SuiteLayout(const QString &root) : root_(QDir::cleanPath(QDir(root).absolutePath())) {}
 QString SuiteLayout::configDir() const { return root_ + QStringLiteral("/Nolvane.Cfg"); }
 QString SuiteLayout::iniFile() const { return configDir() + QStringLiteral("/Nolvane.ini"); }
+QString SuiteLayout::demoOfficersFile() const { return configDir() + QStringLiteral("/DemoOfficers.txt"); }
 QString SuiteLayout::helpDir() const { return root_ + QStringLiteral("/Help"); }
 QString SuiteLayout::logDir() const { return root_ + QStringLiteral("/Logs"); }
 QString SuiteLayout::libDir() const { return root_ + QStringLiteral("/Lib"); }
@@ -136,6 +137,9 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     if (!QDir().mkpath(dir)) throw SuiteError(QStringLiteral("Cannot create the folder %1").arg(dir));
   removeSuiteFiles();
 
+  if (QFileInfo::exists(layout_.demoOfficersFile()) && !QFile::remove(layout_.demoOfficersFile()))
+    throw SuiteError(QStringLiteral("Cannot remove %1").arg(layout_.demoOfficersFile()));
+  QVector<DemoSignInPassword> officers;
   const QStringList names = databases();
   std::map<QString, std::unique_ptr<SqliteFile>> files;  // by upper-case name
   for (const QString &name : names) {
@@ -185,7 +189,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
       report(sf.name);
       file(sf.database).exec(sf.sql, sf.name);
     }
-    for (const DemoSignInPassword &p : setDemoSignInPasswords(file(QStringLiteral("EMPMAST"))))
+    officers = setDemoSignInPasswords(file(QStringLiteral("EMPMAST")));
+    for (const DemoSignInPassword &p : officers)
       report(p.fromEnvironment ? QStringLiteral("demo user %1: password from %2").arg(p.userName, demoPasswordVariable(p.userName))
                                : QStringLiteral("demo user %1: password %2 (made at random; %3 chooses it)")
                                      .arg(p.userName, p.password, demoPasswordVariable(p.userName)));
@@ -205,6 +210,7 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
 
   for (auto &[name, f] : files) f->finish();
   files.clear();
+  if (!officers.isEmpty()) writeDemoOfficers(layout_.demoOfficersFile(), officers);
   writeIni();
   report(QStringLiteral("done"));
   return true;

@@ -25,6 +25,9 @@ class SuiteLayout {
   QString root() const { return root_; }
   QString configDir() const;  // <root>/Nolvane.Cfg
   QString iniFile() const;    // <root>/Nolvane.Cfg/Nolvane.ini
+  // The demo officers' user names and passwords, readable by the owner
+  // alone: <root>/Nolvane.Cfg/DemoOfficers.txt
+  QString demoOfficersFile() const;
   QString helpDir() const;
   QString logDir() const;
   QString libDir() const;

@@ -7,6 +7,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqldialect.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -416,7 +417,7 @@ void TdtmKarrow::qryKRDispoAfterInsert(DataSet &dataSet) {
         QDateTime(hv::sys::strToDateTime(hv::sys::formatDateTime(fs.shortDateFormat, now)).date(), QTime(0, 0)));
   if (hv::db::Field *f = dataSet.findField(QStringLiteral("ENTRYTIME")))
     f->setAsDateTime(
-        QDateTime(QDate(1900, 1, 1), hv::sys::strToDateTime(hv::sys::formatDateTime(fs.longTimeFormat, now)).time()));
+        QDateTime(hv::db::timeOnlyDate(), hv::sys::strToDateTime(hv::sys::formatDateTime(fs.longTimeFormat, now)).time()));
 }
 
 bool TdtmKarrow::BuiltWithOpenConnection(const QString &warning) {

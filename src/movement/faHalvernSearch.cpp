@@ -233,8 +233,8 @@ void TfraHalvernSearch::SetLookupTables(const THalvernSearchLookups &lookups) {
     combo->setLookupField(QLatin1String(field));
     combo->setSelected(columns);
   };
-  bind(wdlcSex, lookups.Gender, "CODE", {DataColumn(QStringLiteral("DESCRIPT"))});
-  bind(wdlcRace, lookups.Race, "CODE", {DataColumn(QStringLiteral("DESCRIPT"))});
+  bind(wdlcSex, lookups.Gender, "GENDER", {DataColumn(QStringLiteral("DESCRIPT"))});
+  bind(wdlcRace, lookups.Race, "RACE", {DataColumn(QStringLiteral("DESCRIPT"))});
   bind(wdlcDestination, lookups.Movement, "MOVEMENT",
        {DataColumn(QStringLiteral("MOVEMENT"), 30, QStringLiteral("Destination")),
         DataColumn(QStringLiteral("DESCRIPT"), 50, QStringLiteral("Description"))});

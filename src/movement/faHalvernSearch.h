@@ -32,7 +32,7 @@ class TPendingMoveFilter : public TBooleanFilter {
 };
 
 // The configuration tables behind the lookup combos: gender and race
-// (CFGGEND, CFGRACE: CODE, DESCRIPT), movements (CFGMOVE), courts
+// (CFGGEND: GENDER, DESCRIPT; CFGRACE: RACE, DESCRIPT), movements (CFGMOVE), courts
 // (CFGCOURT) and vehicles (CFGVEH).
 struct THalvernSearchLookups {
   hv::db::DataSet *Gender = nullptr;

@@ -272,7 +272,7 @@ class TestDmKarrow : public QObject {
     QCOMPARE(dm().qryKRDispo.fieldByName(QStringLiteral("ENTRYDATE")).asDateTime(),
              QDateTime(QDate::currentDate(), QTime(0, 0)));
     const QDateTime entered = dm().qryKRDispo.fieldByName(QStringLiteral("ENTRYTIME")).asDateTime();
-    QCOMPARE(entered.date(), QDate(1900, 1, 1));
+    QCOMPARE(entered.date(), QDate(1899, 12, 30));  // a time of day as the suite stores it
     QVERIFY(entered.time() >= before.time() || before.date() != QDate::currentDate());
     dm().qryKRDispo.cancel();
 

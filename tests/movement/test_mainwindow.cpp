@@ -18,6 +18,7 @@
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqldialect.h"
 #include "platform/report/preview.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
@@ -205,16 +206,37 @@ class TestMainWindow : public QObject {
     }
   }
 
+  // The movements of a facility scheduled at or after a moment, counted
+  // here from the stored values: the scheduled day and the time of day,
+  // whatever date the stored time carries.
+  int scheduledSince(const QString &faci, const QDateTime &since) {
+    int n = 0;
+    const auto rs = jail.select(QStringLiteral("SELECT SCHMOVDATE, SCHMOVTIME FROM KRMOVE WHERE FACICODE = :f"),
+                                {{QStringLiteral("f"), faci}});
+    for (const auto &r : rs.rows) {
+      const QDateTime day = hv::db::fromStorageText(r.value(0).toString());
+      const QDateTime time = hv::db::fromStorageText(r.value(1).toString());
+      if (day.isValid() && time.isValid() && QDateTime(day.date(), time.time()) >= since) ++n;
+    }
+    return n;
+  }
+
   void timeWindowsAndTheNotFoundQuestion() {
     auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
     const QString faci = dtmKarrow->xsFacilityID;
     static const int days[] = {1, 2, 7, 14};
     for (int item = 0; item < 4; ++item) {
+      const QDateTime since = QDateTime::currentDateTime().addDays(-days[item]);
       w->rgLastXTimeItems->button(item)->click();
-      const int expected = scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE M WHERE M.FACICODE = '%1'%2")
-                                            .arg(faci, TdtmMove::ScheduleWindowCondition(days[item])))
-                               .toInt();
+      const int expected = scheduledSince(faci, since);
+      QVERIFY(expected > 0);
       QVERIFY(qAbs(dtmMove->qryMove.recordCount() - qMin(expected, 1000)) <= 1);
+      // Every row listed lies in the window.
+      for (dtmMove->qryMove.first(); !dtmMove->qryMove.eof(); dtmMove->qryMove.next()) {
+        const QDateTime at(dtmMove->qryMove.fieldByName(QStringLiteral("SCHMOVDATE")).asDateTime().date(),
+                           dtmMove->qryMove.fieldByName(QStringLiteral("SCHMOVTIME")).asDateTime().time());
+        QVERIFY2(at >= since.addSecs(-5), qPrintable(at.toString(Qt::ISODate)));
+      }
     }
     w->rgLastXTimeItems->button(4)->click();
     QCOMPARE(dtmMove->qryMove.recordCount(),

@@ -36,7 +36,19 @@ namespace {
 struct Picks {
   QString facility, lastName, aliasName, nickname, bookNo, mniNo, court, vehicle;
   QDate entryFrom, entryTo, scheduledFrom, scheduledTo;
+  QTime entryMinute;  // a minute with entry times on 1899-12-30 and with a full date
 };
+
+// The seconds of the day of a date-time column, whatever its date part.
+QString secondsOfDay(const char *column) {
+  return QStringLiteral("DATEDIFF(second, DATEADD(day, DATEDIFF(day, 0, %1), 0), %1)").arg(QLatin1String(column));
+}
+QString timesBetween(const char *column, const QTime &from, const QTime &to) {
+  return QStringLiteral("%1 BETWEEN %2 AND %3")
+      .arg(secondsOfDay(column))
+      .arg(from.msecsSinceStartOfDay() / 1000)
+      .arg(to.msecsSinceStartOfDay() / 1000);
+}
 
 void pick(hv::ui::DBLookupCombo *combo, const QString &value) {
   hv::db::DataSet *ds = combo->lookupTable();
@@ -83,7 +95,9 @@ QString stateText(const char *readable, const Picks &p) {
       .replace(QStringLiteral("<entryTo>"), date(p.entryTo))
       .replace(QStringLiteral("<schFrom30>"), date(p.scheduledFrom.addDays(-30)))
       .replace(QStringLiteral("<schFrom>"), date(p.scheduledFrom))
-      .replace(QStringLiteral("<schTo>"), date(p.scheduledTo));
+      .replace(QStringLiteral("<schTo>"), date(p.scheduledTo))
+      .replace(QStringLiteral("<minute>"), timeText(p.entryMinute))
+      .replace(QStringLiteral("<minuteEnd>"), timeText(p.entryMinute.addSecs(59)));
   s.replace(u'|', QChar(kStateItemSeparator)).replace(u'{', QChar(kStateLevelOpen)).replace(u'}', QChar(kStateLevelClose));
   return s;
 }
@@ -187,7 +201,15 @@ const std::vector<SearchCase> &searchCases() {
          f.dtpEntryFromTime->setTime(QTime(9, 0));
          f.dtpEntryToTime->setTime(QTime(9, 30));
        },
-       [](auto &) { return QStringLiteral("M.TIME BETWEEN '1900-01-01 09:00:00' AND '1900-01-01 09:30:59'"); }},
+       [](auto &) { return timesBetween("M.TIME", QTime(9, 0), QTime(9, 30, 59)); }},
+      // A from time alone: that one minute, whatever date the stored time has.
+      {"one entry minute",
+       "20{Time|Enabled=1|FieldTimeRange=<minute>,<minuteEnd>}",
+       [](auto &f, auto &p) {
+         setPage(f, f.tsDateTime);
+         f.dtpEntryFromTime->setTime(p.entryMinute.addSecs(25));
+       },
+       [](auto &p) { return timesBetween("M.TIME", p.entryMinute, p.entryMinute.addSecs(59)); }},
       {"scheduled dates and times",
        "20{SchMovDate|Enabled=1|FieldDateRange=<schFrom>,<schTo>}{SchMovTime|Enabled=1|FieldTimeRange=8:00:00 AM,10:15:59 AM}",
        [](auto &f, auto &p) {
@@ -198,9 +220,8 @@ const std::vector<SearchCase> &searchCases() {
          f.dtpScheduledToTime->setTime(QTime(10, 15));
        },
        [](auto &p) {
-         return QStringLiteral("M.SCHMOVDATE BETWEEN %1 AND %2 AND "
-                               "M.SCHMOVTIME BETWEEN '1900-01-01 08:00:00' AND '1900-01-01 10:15:59'")
-             .arg(d(p.scheduledFrom), d(p.scheduledTo));
+         return QStringLiteral("M.SCHMOVDATE BETWEEN %1 AND %2 AND %3")
+             .arg(d(p.scheduledFrom), d(p.scheduledTo), timesBetween("M.SCHMOVTIME", QTime(8, 0), QTime(10, 15, 59)));
        }},
       {"destination typed",
        "30{Dest|Enabled=1|FieldString=HOSP|UseSoundex=0}",
@@ -349,6 +370,17 @@ class TestSearchFrame : public QObject {
                            of({}, QStringLiteral("AND M.COURT = %1 AND M.VEHICLE <> 'NONE' GROUP BY M.VEHICLE "
                                                  "ORDER BY COUNT(*) DESC")
                                       .arg(q(picks_.court))));
+    // A minute of the day at which movements of the facility were entered
+    // both ways: time-only entries (on 1899-12-30) and entries the move
+    // record window made (with the date of entry).
+    const QString minuteOfDay = QStringLiteral("DATEDIFF(minute, DATEADD(day, DATEDIFF(day, 0, M.TIME), 0), M.TIME)");
+    const QVariant minute = MovementSuite::scalar(
+        suite_->jail(), QStringLiteral("SELECT TOP 1 %1 FROM KRMOVE M WHERE M.FACICODE = %2 GROUP BY %1 "
+                                       "HAVING SUM(CASE WHEN YEAR(M.TIME) < 1900 THEN 1 ELSE 0 END) > 0 "
+                                       "AND SUM(CASE WHEN YEAR(M.TIME) > 1900 THEN 1 ELSE 0 END) > 0 ORDER BY %1")
+                            .arg(minuteOfDay, q(picks_.facility)));
+    QVERIFY2(minute.isValid() && !minute.isNull(), "the demo has entry times of both kinds in one minute");
+    picks_.entryMinute = QTime::fromMSecsSinceStartOfDay(minute.toInt() * 60000);
     const QDate today = hv::test::TempSuite::demoNow().date();
     picks_.entryFrom = today.addDays(-10);
     picks_.entryTo = today.addDays(-3);
@@ -389,6 +421,19 @@ class TestSearchFrame : public QObject {
     QVERIFY2(!expected.isEmpty(), "the demo has rows for the search");
     QCOMPARE(MovementSuite::uniqueKeys(dtmMove->qryMove), expected);
     QCOMPARE(f->lblResultCount->text(), QString::number(expected.size()));
+  }
+
+  // The sex and race lists show the descriptions of the gender and race
+  // tables and take their codes from GENDER and RACE.
+  void sexAndRaceListsTakeTheSitesCodes() {
+    auto f = newFrame();
+    QCOMPARE(f->wdlcSex->lookupField(), QStringLiteral("GENDER"));
+    QCOMPARE(f->wdlcRace->lookupField(), QStringLiteral("RACE"));
+    setPage(*f, f->tsIDNumbers);
+    pick(f->wdlcSex, QStringLiteral("M"));
+    QCOMPARE(f->wdlcSex->currentText(), QStringLiteral("Male"));
+    f->FilterList().UpdateAllFromControls();
+    QCOMPARE(f->fltSex->FieldString(), QStringLiteral("M"));
   }
 
   // "Pending" finds the movements neither completed nor cancelled, also
@@ -699,6 +744,15 @@ class TestSearchFrame : public QObject {
     f->ckIncludeAKAs->click();
     f->actApplyExecute();
     hv::test::saveScreenshot(f.get(), QStringLiteral("search-frame"));
+    // One minute of entry times: rows stored on the zero date and rows
+    // with the date of entry alike.
+    auto t = newFrame();
+    t->resize(1000, 200);
+    setPage(*t, t->tsDateTime);
+    t->dtpEntryFromTime->setTime(picks_.entryMinute);
+    t->actApplyExecute();
+    QVERIFY(t->lblResultCount->text().toInt() > 1);
+    hv::test::saveScreenshot(t.get(), QStringLiteral("search-frame-entry-time"));
   }
 };
 

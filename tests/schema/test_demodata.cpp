@@ -165,6 +165,7 @@ class TestDemoData : public QObject {
         jail_, QStringLiteral("SELECT MOVENO, MOVEINT, BOOKNO, ECSOID, DATE, TIME, SCHMOVDATE, SCHMOVTIME, UNIQUEKEY FROM KRMOVE"));
     static const QRegularExpression bookno(QStringLiteral("^HCSO\\d\\dKRN\\d{6}$")), ecsoid(QStringLiteral("^HCSO\\d\\dMNI\\d{6}$"));
     QSet<QString> keys;
+    int timeOnly = 0, withDate = 0;
     for (const auto &r : rows) {
       QCOMPARE(r[0].toString(), QStringLiteral("MOV%1").arg(r[1].toInt(), 4, 10, QLatin1Char('0')));
       QVERIFY2(bookno.match(r[2].toString()).hasMatch(), qPrintable(r[2].toString()));
@@ -176,17 +177,22 @@ class TestDemoData : public QObject {
         QCOMPARE(dt.time(), QTime(0, 0));
         QCOMPARE(r[c].toString().size(), 19);
       }
-      for (int c : {5, 7}) {
-        if (r[c].isNull()) continue;
-        const QDateTime dt = hv::db::fromStorageText(r[c].toString());
-        QVERIFY(dt.isValid());
-        QCOMPARE(dt.date(), hv::db::sqlServerBaseDate());
+      // Times of day on 1899-12-30, as the suite's programs store them;
+      // the entry time of some rows carries the moment of entry instead.
+      const QDateTime entered = hv::db::fromStorageText(r[5].toString());
+      QVERIFY(entered.isValid());
+      if (entered.date() == QDate(1899, 12, 30)) ++timeOnly;
+      else {
+        QCOMPARE(entered.date(), hv::db::fromStorageText(r[4].toString()).date());
+        ++withDate;
       }
+      if (!r[7].isNull()) QCOMPARE(hv::db::fromStorageText(r[7].toString()).date(), QDate(1899, 12, 30));
       QVERIFY(r[6].isNull() == r[7].isNull());
       QVERIFY(isUniqueKey(r[8].toString()));
       keys.insert(r[8].toString());
     }
     QCOMPARE(keys.size(), rows.size());
+    QVERIFY(timeOnly > withDate && withDate > 0);
     for (const auto &r : platformRows(jail_, QStringLiteral("SELECT BOOKDATE, BOOKTIME, BOOKTIMESTAMP, DOB FROM Karrow_KRHisto_View"))) {
       QCOMPARE(hv::db::fromStorageText(r[0].toString()).date(), hv::db::fromStorageText(r[2].toString()).date());
       QCOMPARE(hv::db::fromStorageText(r[1].toString()).time(), hv::db::fromStorageText(r[2].toString()).time());

@@ -72,6 +72,35 @@ class TestMakeSuite : public QObject {
     QVERIFY(hv::sys::verifyPassword(m.captured(1), stored(QStringLiteral("DEMO_LA"))));
     QVERIFY(!stored(QStringLiteral("DEMO_LA")).contains(m.captured(1)));
 
+    // The officers end the output; their file is the owner's alone and
+    // holds the random passwords, not the chosen one.
+    const QString officers = root + QStringLiteral("/Nolvane.Cfg/DemoOfficers.txt");
+    QVERIFY(QFileInfo::exists(officers));
+    QCOMPARE(QFileInfo(officers).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+    QFile file(officers);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString kept = QString::fromUtf8(file.readAll());
+    QVERIFY2(kept.contains(QRegularExpression(QStringLiteral("^DEMO_LA +%1$").arg(m.captured(1)),
+                                              QRegularExpression::MultilineOption)),
+             qPrintable(kept));
+    QVERIFY(!kept.contains(QLatin1String("CHOSEN42"), Qt::CaseInsensitive));
+    QVERIFY(kept.contains(QLatin1String("HALVERN_DEMO_PASSWORD_DEMO_FA")));
+    const QStringList outLines = r.output.trimmed().split(u'\n');
+    QCOMPARE(outLines.size() > 4, true);
+    for (int i = 0; i < 4; ++i)
+      QVERIFY2(outLines[outLines.size() - 4 + i].trimmed().startsWith(hv::schema::demoSignInUserNames().value(i)),
+               qPrintable(r.output));
+    // Printed again on request, as the last lines before the program starts.
+    Run shown = run({QStringLiteral("--suite"), root, QStringLiteral("--show-officers")}, env);
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY2(shown.output.contains(QStringLiteral("DEMO_LA")) && shown.output.contains(m.captured(1)), qPrintable(shown.output));
+    QVERIFY(shown.output.trimmed().endsWith(outLines.last().trimmed()));
+    // A suite without them says so.
+    shown = run({QStringLiteral("--suite"), dir.path() + QStringLiteral("/none"), QStringLiteral("--show-officers")}, env);
+    QCOMPARE(shown.exitCode, 1);
+    QVERIFY(shown.output.contains(QLatin1String("has no demo officers")));
+
     env.insert(QStringLiteral("HALVERN_DEMO_PASSWORD_DEMO_XX"), QStringLiteral("SIXTEENCHARS1234"));
     r = run({QStringLiteral("--suite"), dir.path() + QStringLiteral("/other"), QStringLiteral("--movements"), QStringLiteral("10")}, env);
     QCOMPARE(r.exitCode, 1);

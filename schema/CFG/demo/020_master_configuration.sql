@@ -64,9 +64,9 @@ INSERT INTO CFGCustomReportText (OwnerModule, ReportName, ReportSection, Pos, Re
   ('Jail', 'Property Receipt', 'Header', 1, 'Property taken from the inmate at booking.', '1Qo|zrs6MxF6OUQoULKVpA'),
   ('RMS', 'Offense Report', 'Header', 1, 'Not a jail text.', '1a0SEd|JhNtH53h{kM{9sl');
 
-INSERT INTO CFGRACE (CODE, DESCRIPT, IBRSCODE, UNIQUEKEY) VALUES ('W', 'White', 'W', '0E8XDaORb63SKSaqVsgqHN'), ('B', 'Black', 'B', '2EAj4BEmmd93yWmJKLISxx'),
+INSERT INTO CFGRACE (RACE, DESCRIPT, IBRSCODE, UNIQUEKEY) VALUES ('W', 'White', 'W', '0E8XDaORb63SKSaqVsgqHN'), ('B', 'Black', 'B', '2EAj4BEmmd93yWmJKLISxx'),
   ('A', 'Asian', 'A', '2nm4yCoAF5TUTnf6o0TygQ'), ('I', 'American Indian', 'I', '21iVMaT5ui{tjOoYnlCaLY'), ('U', 'Unknown', 'U', '1sI8VGYikk3LovHAIbtoff');
-INSERT INTO CFGGEND (CODE, DESCRIPT, IBRSCODE, UNIQUEKEY) VALUES ('M', 'Male', 'M', '06KjkeTRrOOc3VnCB5omXG'), ('F', 'Female', 'F', '2sEvKn{wTXFXMZw0PaID4H'),
+INSERT INTO CFGGEND (GENDER, DESCRIPT, IBRSCODE, UNIQUEKEY) VALUES ('M', 'Male', 'M', '06KjkeTRrOOc3VnCB5omXG'), ('F', 'Female', 'F', '2sEvKn{wTXFXMZw0PaID4H'),
   ('U', 'Unknown', 'U', '0kb3yRWLzvNk3S33X7U3Z4');
 INSERT INTO CFGHAIR (CODE, DESCRIPT, UNIQUEKEY) VALUES ('BLK', 'Black', '2EGAJzSszEy97SRRQ4mD{X'), ('BRO', 'Brown', '1mztDjnN0reiZVmfrT6iL7'), ('BLN', 'Blond', '2C2gFw2e|YwketaYwRaFEN'),
   ('GRY', 'Gray', '3uxWH2e0E8clrhdPE{JUNr'), ('RED', 'Red', '3qb9cO2TKL|Ac|AAe0BJIR');

@@ -37,7 +37,7 @@ INSERT INTO CFGCELL (CELLKEY, FACILITYID, FACILITY, DORMCODE, PHASE, TOWER, FLOO
   ALLOWMANY, ONCELL, MAXALLOW, AVAILABLE, SUN_FROM, SUN_TO, SAT_FROM, SAT_TO, MaintenanceHold, CfgCustodyLevelsFKey,
   UNIQUEKEY) VALUES
   (10101, 'MAIN', 'Halvern County Main Jail', 'A', '1', 'EAST', '1', 'A', '101', 'DOUBLE', 2, 0, 0, 2, 1,
-   '1900-01-01 13:00:00', '1900-01-01 15:00:00', '1900-01-01 09:00:00', '1900-01-01 11:00:00', 0, NULL, '002HWMYo1Ph5dmdtRrRzuk'),
+   '1899-12-30 13:00:00', '1899-12-30 15:00:00', '1899-12-30 09:00:00', '1899-12-30 11:00:00', 0, NULL, '002HWMYo1Ph5dmdtRrRzuk'),
   (10102, 'MAIN', 'Halvern County Main Jail', 'A', '1', 'EAST', '1', 'A', '102', 'DOUBLE', 2, 0, 0, 2, 1,
    NULL, NULL, NULL, NULL, 0, NULL, '3SWm6K{LPt2JQlK1b8Anop'),
   (10103, 'MAIN', 'Halvern County Main Jail', 'A', '1', 'EAST', '1', 'A', '103', 'QUAD', 4, 0, 0, 4, 1,

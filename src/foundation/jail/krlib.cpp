@@ -1,8 +1,12 @@
 #include "foundation/jail/krlib.h"
 
 #include "foundation/config/inifile.h"
+#include "foundation/config/nvconfiginfo.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/db/nvsqldatabase.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/apphelp.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/statuspanels.h"
@@ -59,7 +63,9 @@ void SetStatusBarInfo(QStatusBar *bar, const QString &userName, const QString &a
 
 void ShowHelpContents(const QString &folder, const QString &fileName) {
   if (folder.isEmpty()) return;
-  hv::ui::setApplicationHelpFile(folder + fileName);
+  // The configured help folder may come without its trailing separator.
+  const bool delimited = folder.endsWith(u'/') || folder.endsWith(u'\\');
+  hv::ui::setApplicationHelpFile(delimited ? folder + fileName : folder + u'/' + fileName);
   hv::ui::helpCommand(hv::ui::HelpContents, 0);
 }
 
@@ -102,6 +108,70 @@ QString AddWhereToSQL(const QString &sql, const QString &condition) {
     if (!hasWhere) cond = QStringLiteral(" WHERE ") + cond;
   }
   return sql.left(start) + cond + u' ' + sql.mid(stop);
+}
+
+void AddWhereToQuery(TNvMSQuery *query, const QString &condition) {
+  query->setSqlText(AddWhereToSQL(query->sqlText(), condition));
+  ReopenQuery(query);
+}
+
+void ReopenQuery(hv::db::DataSet *query, const QString &newSql) {
+  const hv::ui::BusyCursor busy;
+  query->close();
+  if (!newSql.isEmpty()) query->setSqlText(newSql);
+  query->open();
+}
+
+QString GetPropertyType(TNvMSQuery *query, const QString &choiceId) {
+  if (choiceId.isEmpty()) return {};
+  try {
+    query->close();
+    query->setSqlText(QStringLiteral("SELECT LongDescr FROM CFGCHOICES (READUNCOMMITTED) WHERE CHOICEID = :CHOICEID"));
+    query->paramByName(QStringLiteral("CHOICEID")).value = choiceId;
+    query->open();
+    const QString text = query->isEmpty() ? QString() : query->fields().at(0)->asString();
+    query->close();
+    return text;
+  } catch (...) {
+    const QString text = hv::ui::exceptionText(std::current_exception());
+    try {
+      query->close();
+    } catch (...) {
+    }
+    hv::ui::errorBox(text + QStringLiteral(" On utKR_Lib - Funtion: GetPropertyType"));
+    return {};
+  }
+}
+
+int GetLastJailLogRunningCountForSpecificFacilityDorm(const QString &facilityCode, const QString &dormCode) {
+  // Connection, configuration and query live for this call only.
+  std::unique_ptr<TNvConfigInfo> config;
+  std::unique_ptr<TNvSQLDatabase> database;
+  std::unique_ptr<TNvMSQuery> query;
+  int count = 0;
+  try {
+    config = std::make_unique<TNvConfigInfo>();
+    database = std::make_unique<TNvSQLDatabase>();
+    database->SetNvConfigInfo(config.get());
+    database->SetProgramName(QStringLiteral("JAIL"));
+    query = std::make_unique<TNvMSQuery>();
+    query->setConnection(database.get());
+    query->setSqlText(QStringLiteral("SELECT top 1 runningcount FROM KRLOG  (READUNCOMMITTED)  where FACICODE = :FACICODE "
+                                     "AND DOORMSCODE = :DORMCODE  order by EntryDateTime desc "));
+    query->paramByName(QStringLiteral("FACICODE")).value = facilityCode;
+    query->paramByName(QStringLiteral("DORMCODE")).value = dormCode;
+    query->open();
+    count = query->isEmpty() ? 0 : query->fields().at(0)->asInteger();
+    query->close();
+  } catch (...) {
+    const QString text = hv::ui::exceptionText(std::current_exception());
+    query.reset();
+    database.reset();
+    config.reset();
+    hv::ui::errorBox(text + QStringLiteral(" On utKR_Lib - Funtion: GetLastJailLogRunningCountForSpecificFacilityDorm"));
+    return 0;
+  }
+  return count;
 }
 
 void SetControlsColorByStatus(const QList<QAbstractButton *> &boxes, const QColor &checkedColor,

@@ -1,21 +1,27 @@
 #pragma once
 // Small shared routines of the jail modules: status-bar texts, help
-// contents, replacing the WHERE part of a statement, reading the jail ini
-// files, colouring check boxes by a status and character tests.
+// contents, replacing the WHERE part of a statement or query, reopening a
+// query, reading the jail ini files, colouring check boxes by a status, a
+// choice's description, the officer log's running count and character
+// tests.
 #include <QColor>
 #include <QList>
 #include <QString>
 
 class QAbstractButton;
 class QStatusBar;
+class TNvMSQuery;
+namespace hv::db {
+class DataSet;
+}
 
 // Panels 0-3: "User Name: [name]", "User Access Level: [level]",
 // "Agency: [agency]", "Version: [version]" (each value trimmed).
 void SetStatusBarInfo(QStatusBar *bar, const QString &userName, const QString &accessLevel, const QString &agency,
                       const QString &version);
 
-// Opens the contents of folder + fileName (the folder carries its own
-// trailing delimiter); nothing when the folder is empty.
+// Opens the contents of the help file `fileName` in `folder` (with or
+// without its trailing separator); nothing when the folder is empty.
 void ShowHelpContents(const QString &folder, const QString &fileName);
 
 // Replaces the WHERE part of the outermost statement with
@@ -25,6 +31,29 @@ void ShowHelpContents(const QString &folder, const QString &fileName);
 // condition goes before the first of them or at the end. Keywords inside
 // string literals, comments, sub-queries or other words do not count.
 QString AddWhereToSQL(const QString &sql, const QString &condition);
+
+// The query's statement with its WHERE part replaced (AddWhereToSQL),
+// then the query opened again (ReopenQuery). Errors pass to the caller.
+void AddWhereToQuery(TNvMSQuery *query, const QString &condition);
+
+// Closes the query, sets `newSql` when one is given (not empty) and opens
+// the query again, under the hourglass; the previous cursor comes back
+// also when opening fails, and the error passes to the caller. The
+// current row is not kept.
+void ReopenQuery(hv::db::DataSet *query, const QString &newSql = QString());
+
+// The long description of a configuration choice (CFGCHOICES) read
+// through `query`, whose statement it replaces: empty for an empty id
+// (the query is not touched) or a choice that does not exist. A failure
+// is shown in an error box and gives an empty text.
+QString GetPropertyType(TNvMSQuery *query, const QString &choiceId);
+
+// The running count of the newest officer-log entry (KRLOG, by
+// EntryDateTime) of a facility and dorm, read on a connection of its own
+// to the jail database: 0 when there is none or it has no count. A
+// failure (no configuration, no database) is shown in an error box and
+// gives 0.
+int GetLastJailLogRunningCountForSpecificFacilityDorm(const QString &facilityCode, const QString &dormCode);
 
 // Colours each box: with status "NORMAL" a checked box gets
 // `checkedColor` and an unchecked one `uncheckedColor`; with any other

@@ -166,15 +166,15 @@ void TdtmMastCfg::Setup() {
         {QStringLiteral("SELECT * FROM CFGIBRSChoices (READUNCOMMITTED)"), QStringLiteral("WHERE GroupID = :GroupID"),
          QStringLiteral("ORDER BY Code")});
   query(qryGenderIBRS, "qryGenderIBRS", dbCFG,
-        {QStringLiteral("SELECT G.CODE, G.DESCRIPT, G.IBRSCODE, C.Description AS IBRSDescription, G.UNIQUEKEY"),
+        {QStringLiteral("SELECT G.GENDER, G.DESCRIPT, G.IBRSCODE, C.Description AS IBRSDescription, G.UNIQUEKEY"),
          QStringLiteral("FROM CFGGEND G (READUNCOMMITTED)"),
          QStringLiteral("LEFT JOIN CFGIBRSChoices C (READUNCOMMITTED) ON C.GroupID = 'Sex' AND C.Code = G.IBRSCODE"),
-         QStringLiteral("ORDER BY G.CODE")});
+         QStringLiteral("ORDER BY G.GENDER")});
   query(qryRaceIBRS, "qryRaceIBRS", dbCFG,
-        {QStringLiteral("SELECT R.CODE, R.DESCRIPT, R.IBRSCODE, C.Description AS IBRSDescription, R.UNIQUEKEY"),
+        {QStringLiteral("SELECT R.RACE, R.DESCRIPT, R.IBRSCODE, C.Description AS IBRSDescription, R.UNIQUEKEY"),
          QStringLiteral("FROM CFGRACE R (READUNCOMMITTED)"),
          QStringLiteral("LEFT JOIN CFGIBRSChoices C (READUNCOMMITTED) ON C.GroupID = 'Race' AND C.Code = R.IBRSCODE"),
-         QStringLiteral("ORDER BY R.CODE")});
+         QStringLiteral("ORDER BY R.RACE")});
   query(qryUseNIBRS, "qryUseNIBRS", dbCFG,
         {QStringLiteral("SELECT UseNIBRS FROM CFGAGNCY (READUNCOMMITTED) WHERE [PRIMARY] = 1")});
   qryUseNIBRS.setReadOnly(true);
@@ -374,13 +374,50 @@ QString GetAgencyInfo(const QString &AItem) {
 
 QString TdtmMastCfg::GetAgencyName() { return GetAgencyInfo(QStringLiteral("NAME")); }
 
+// The employee table
+
+TEmpMastTable::TEmpMastTable(QObject *owner) : TNvMSTable(owner) {
+  afterPost = [this](hv::db::DataSet &) {
+    // The row is written; a row that cannot be read again keeps the values
+    // it was posted with.
+    try {
+      refreshCurrentRecord();
+    } catch (const hv::db::DbError &) {
+    }
+  };
+}
+
+void TEmpMastTable::internalOpen() {
+  // The table's statement with the calculated column after its own; the
+  // row re-read before an edit gets it too.
+  static const QString whole = QStringLiteral("SELECT * FROM ");
+  if (sqlText().startsWith(whole, Qt::CaseInsensitive) && !sqlText().contains(QLatin1String("CALLNOTRIM")))
+    setSqlText(QStringLiteral("SELECT *, RTRIM(LTRIM(CALLNO)) AS CALLNOTRIM FROM ") + sqlText().mid(whole.size()));
+  TNvMSTable::internalOpen();
+  // Calculated: never part of a generated update.
+  if (hv::db::Field *f = findField(QStringLiteral("CALLNOTRIM"))) {
+    f->setOriginColumn(QString());
+    f->setReadOnly(true);
+  }
+}
+
 // Next numbers
 
 QString TdtmMastCfg::GetNextNumber(const QString &sWhatType, const QString &sAgency) {
   const QString agency = sAgency.isEmpty() ? GetAgencyInfo(QStringLiteral("ABBREV")) : sAgency;
   const QString serverKey = NvConfigInfo.ServerKey();
-  const QString head = QStringLiteral("Could not obtain next number for ") + QCoreApplication::applicationName() +
-                       QStringLiteral(".  \r\n");
+  // The administrator's message, whatever went wrong: a refusal of the
+  // number service (its code and text) or a failure on the way to it (the
+  // error's code and text).
+  const auto failure = [&](int code, const QString &description) {
+    return ENextNumberError(
+        QStringLiteral("Could not obtain next number for ") + QCoreApplication::applicationName() +
+            QStringLiteral(".  \r\n") + QStringLiteral("Please contact your administrator with the following information:  \r\n") +
+            QStringLiteral("Error returned by nvsp_GetNextNumber.  \r\n") + QStringLiteral("Code: %1\r\n").arg(code) +
+            QStringLiteral("Description: ") + description + QStringLiteral("\r\nNumber Type: ") + sWhatType +
+            QStringLiteral("\r\nAgency: ") + agency + QStringLiteral("\r\nServer Key: ") + serverKey,
+        code);
+  };
   int code = 0;
   QString number;
   try {
@@ -392,14 +429,10 @@ QString TdtmMastCfg::GetNextNumber(const QString &sWhatType, const QString &sAge
     code = scsp_GetNextNum.returnValue().toInt();
     number = scsp_GetNextNum.param(QStringLiteral("@NextNumber"), true).value.toString();
   } catch (const DbError &e) {
-    throw ENextNumberError(head + e.message());
+    throw failure(e.nativeCode(), e.message());
   }
   if (code == 0 && !number.trimmed().isEmpty()) return number.trimmed();
-  throw ENextNumberError(head + QStringLiteral("Please contact your administrator with the following information:  \r\n") +
-                         QStringLiteral("Error returned by nvsp_GetNextNumber.  \r\n") +
-                         QStringLiteral("Code: %1\r\n").arg(code) + QStringLiteral("Description: ") + number +
-                         QStringLiteral("\r\nNumber Type: ") + sWhatType + QStringLiteral("\r\nAgency: ") + agency +
-                         QStringLiteral("\r\nServer Key: ") + serverKey);
+  throw failure(code, number);
 }
 
 QString TdtmMastCfg::GetServerKey(const QString &AAgencyAbbrev) {

@@ -23,9 +23,13 @@ class IPrimaryAgencyInfoProvider {
   virtual QString GetAgencyName() = 0;
 };
 
-// A number that the number service refused or could not give: the text
-// says why (for the officer and the administrator). No caller may go on
-// as if it had a number.
+// A number that the number service refused or could not give. Its text is
+// the message for the administrator ("Could not obtain next number for
+// <program>. Please contact your administrator with the following
+// information: ..." with the code, the description, the number type, the
+// agency and the server key): callers show it as it is, in an error box,
+// where they stop for want of a number. No caller may go on as if it had
+// a number.
 class ENextNumberError : public hv::db::DbError {
  public:
   using DbError::DbError;
@@ -46,6 +50,17 @@ struct TMastCfgAreaNames {
 };
 const TMastCfgAreaNames &MastCfgAreaNames();
 
+// The employee table with its calculated field CALLNOTRIM, the trimmed
+// CALLNO of each row read (read-only; never written to the table; a
+// posted row is read again, so that it follows a changed CALLNO).
+class TEmpMastTable : public TNvMSTable {
+ public:
+  explicit TEmpMastTable(QObject *owner = nullptr);
+
+ protected:
+  void internalOpen() override;
+};
+
 class TdtmMastCfg : public QObject, public IPrimaryAgencyInfoProvider {
   Q_OBJECT
  public:
@@ -60,7 +75,7 @@ class TdtmMastCfg : public QObject, public IPrimaryAgencyInfoProvider {
 
   // Datasets the program's code uses.
   TNvMSTable tblCFGAGNCY;
-  TNvMSTable tblEmpMast;
+  TEmpMastTable tblEmpMast;
   TNvMSQuery tblCFGLOGO;
   TNvMSQuery qryGetOrgFromOrg_Abbrev;
   TNvMSQuery qrySharedIni;

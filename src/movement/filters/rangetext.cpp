@@ -24,7 +24,7 @@ bool readDateText(const QString &text, QDateTime *date) {
 
 QString timeText(const QTime &time) {
   if (!time.isValid()) return {};
-  return hv::sys::formatDateTime(formatSettings().longTimeFormat, QDateTime(hv::db::sqlServerBaseDate(), time));
+  return hv::sys::formatDateTime(formatSettings().longTimeFormat, QDateTime(hv::db::timeOnlyDate(), time));
 }
 
 bool readTimeText(const QString &text, QTime *time) {

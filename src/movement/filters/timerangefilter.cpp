@@ -75,11 +75,9 @@ QString TTimeRangeFilter::FilterStr() {
     r.ToTime = r.ToTime.isValid() ? QTime(r.ToTime.hour(), r.ToTime.minute(), 59, 999) : QTime(0, 0, 59, 999);
     // Without pickers the range alone decides.
     const bool anyShown = (fromPicker_ || toPicker_) ? showsTime(fromPicker_) || showsTime(toPicker_) : true;
-    if (anyShown) {
-      const hv::db::Dialect d = dialect();
-      c = wrapped(FieldName() + QStringLiteral(" BETWEEN ") + hv::db::timeLiteral(d, r.FromTime) +
-                  QStringLiteral(" AND ") + hv::db::timeLiteral(d, r.ToTime));
-    }
+    // The time of day alone counts: stored times lie on 1899-12-30, on
+    // 1900-01-01 or on the day the row was entered.
+    if (anyShown) c = wrapped(hv::db::timeOfDayBetween(dialect(), FieldName(), r.FromTime, r.ToTime));
   }
   return withNullOption(c);
 }
@@ -142,7 +140,7 @@ void TTimeRangeFilter::UpdateControls() {
   auto show = [](FilterDateTimePicker *p, const QTime &t) {
     if (!p) return;
     if (t.isValid())
-      p->setValue(QDateTime(hv::db::sqlServerBaseDate(), t));
+      p->setValue(QDateTime(hv::db::timeOnlyDate(), t));
     else
       p->clear();
   };

@@ -180,16 +180,16 @@ void TfrmHalvernReports::moveDetail(Band &d, double top, bool grouped, const QSt
 
   const double r2 = top + 6, r3 = top + 12, r4 = top + 18;
   caption(d, QStringLiteral("Judge:"), 2, r2, 12);
-  d.dbText(QStringLiteral("JUDGE")).named(p + QStringLiteral("Judge")).at(15, r2, 38, 5).onGetText(NotAvailableGetText);
+  d.dbText(QStringLiteral("JUDGE")).named(p + QStringLiteral("Judge")).at(15, r2, 38, 5).stretching().onGetText(NotAvailableGetText);
   caption(d, QStringLiteral("Vehicle Used:"), 55, r2, 23);
-  d.dbText(QStringLiteral("VEHICLE")).named(p + QStringLiteral("Vehicle")).at(79, r2, 25, 5).onGetText(NotAvailableGetText);
+  d.dbText(QStringLiteral("VEHICLE")).named(p + QStringLiteral("Vehicle")).at(79, r2, 25, 5).stretching().onGetText(NotAvailableGetText);
   caption(d, QStringLiteral("Court:"), 106, r2, 12);
-  d.dbText(QStringLiteral("COURT")).named(p + QStringLiteral("Court")).at(119, r2, kWidth - 119, 5).onGetText(CourtGetText);
+  d.dbText(QStringLiteral("COURT")).named(p + QStringLiteral("Court")).at(119, r2, kWidth - 119, 5).stretching().onGetText(CourtGetText);
 
   caption(d, QStringLiteral("City:"), 2, r3, 10);
-  d.dbText(QStringLiteral("CITY")).named(p + QStringLiteral("City")).at(13, r3, 30, 5).onGetText(NotAvailableGetText);
+  d.dbText(QStringLiteral("CITY")).named(p + QStringLiteral("City")).at(13, r3, 30, 5).stretching().onGetText(NotAvailableGetText);
   caption(d, QStringLiteral("State:"), 45, r3, 11);
-  d.dbText(QStringLiteral("STATE")).named(p + QStringLiteral("State")).at(57, r3, 11, 5).onGetText(NotAvailableGetText);
+  d.dbText(QStringLiteral("STATE")).named(p + QStringLiteral("State")).at(57, r3, 11, 5).stretching().onGetText(NotAvailableGetText);
   d.checkBox(QStringLiteral("COMPLETE")).named(QStringLiteral("chkCompleted")).caption(QStringLiteral("Completed")).at(70, r3, 25, 5);
   d.checkBox(QStringLiteral("CANCELED")).named(QStringLiteral("chkCanceled")).caption(QStringLiteral("Canceled")).at(96, r3, 23, 5);
   d.checkBox(QStringLiteral("FIRSTAPPEAR"))
@@ -255,13 +255,13 @@ void TfrmHalvernReports::buildMoveDate(Report &r, bool byDestination) {
   Band &bh = booking.header();
   bh.setHeight(13);
   caption(bh, QStringLiteral("Name:"), 2, 1, 11);
-  bh.label(QString()).named(QStringLiteral("ppvarHalvernName")).at(14, 1, 70, 5).bold().onGetText(PersonNameGetText);
+  bh.label(QString()).named(QStringLiteral("ppvarHalvernName")).at(14, 1, 70, 5).bold().stretching().onGetText(PersonNameGetText);
   caption(bh, QStringLiteral("Booking No:"), 86, 1, 20);
   bh.dbText(QStringLiteral("BOOKNO")).named(QStringLiteral("dbtBookNo")).at(107, 1, 35, 5);
   caption(bh, QStringLiteral("MNI No:"), 144, 1, 14);
   bh.dbText(QStringLiteral("ECSOID")).named(QStringLiteral("dbtMNINo")).at(159, 1, kWidth - 159, 5);
   caption(bh, QStringLiteral("Cell No:"), 2, 7, 14);
-  bh.dbText(QStringLiteral("CELLNO")).named(QStringLiteral("ppdbtHVCellno")).at(17, 7, 45, 5).onGetText(CellNoGetText);
+  bh.dbText(QStringLiteral("CELLNO")).named(QStringLiteral("ppdbtHVCellno")).at(17, 7, 45, 5).stretching().onGetText(CellNoGetText);
   bh.label(QString())
       .named(QStringLiteral("pplblLocation"))
       .at(64, 7, kWidth - 64, 5)
@@ -334,7 +334,7 @@ void TfrmHalvernReports::buildFirstAppearance(Report &r, bool byCourt) {
   d.setHeight(5.5);
   d.dbText(QStringLiteral("SCHMOVDATE")).named(QStringLiteral("dbtMoveDate")).format(QStringLiteral("ddddd")).at(0, 0.5, 22, 5);
   d.label(QString()).named(QStringLiteral("ppVarSchMoveTime")).at(23, 0.5, 20, 5).onGetText(ppVarSchMoveTimeGetText);
-  d.label(QString()).named(QStringLiteral("ppvarHalvernName")).at(44, 0.5, 60, 5).onGetText(PersonNameGetText);
+  d.label(QString()).named(QStringLiteral("ppvarHalvernName")).at(44, 0.5, 60, 5).stretching().onGetText(PersonNameGetText);
   d.dbText(QStringLiteral("BOOKNO")).named(QStringLiteral("dbtBookNo")).at(105, 0.5, 32, 5);
   if (byCourt)
     d.dbMemo(QStringLiteral("DEST")).named(QStringLiteral("dbtMoveDestination")).at(138, 0.5, kWidth - 138, 5).onGetText(DestinationGetText);
@@ -406,7 +406,7 @@ void TfrmHalvernReports::buildInmateMoves() {
   caption(bh, QStringLiteral("MNI No:"), 70, 1, 14);
   bh.dbText(QStringLiteral("ECSOID")).named(QStringLiteral("dbtKRMNINo")).at(85, 1, 40, 5);
   caption(bh, QStringLiteral("Cell No:"), 130, 1, 14);
-  bh.dbText(QStringLiteral("CELLNO")).named(QStringLiteral("ppdbtKRCellNo")).at(145, 1, kWidth - 145, 5).onGetText(CellNoGetText);
+  bh.dbText(QStringLiteral("CELLNO")).named(QStringLiteral("ppdbtKRCellNo")).at(145, 1, kWidth - 145, 5).stretching().onGetText(CellNoGetText);
   bh.label(QString()).named(QStringLiteral("ppLabel88")).at(2, 7, kWidth - 2, 5).onGetText(bind(&TfrmHalvernReports::LocationGetText));
   bh.hLine(0, 12.5, kWidth, 0.2);
 
@@ -456,9 +456,9 @@ void TfrmHalvernReports::buildGrouped() {
   Band &bh = booking.header();
   bh.setHeight(12);
   caption(bh, QStringLiteral("Name:"), 6, 1, 11);
-  bh.label(QString()).named(QStringLiteral("ppVblName")).at(18, 1, 80, 5).bold().onGetText(PersonNameGetText);
+  bh.label(QString()).named(QStringLiteral("ppVblName")).at(18, 1, 80, 5).bold().stretching().onGetText(PersonNameGetText);
   caption(bh, QStringLiteral("Cell No:"), 110, 1, 14);
-  bh.dbText(QStringLiteral("CELLNO")).named(QStringLiteral("ppDBCellNo")).at(125, 1, kWidth - 125, 5).onGetText(CellNoGetText);
+  bh.dbText(QStringLiteral("CELLNO")).named(QStringLiteral("ppDBCellNo")).at(125, 1, kWidth - 125, 5).stretching().onGetText(CellNoGetText);
   caption(bh, QStringLiteral("Booking No:"), 6, 6.5, 20);
   bh.dbText(QStringLiteral("BOOKNO")).named(QStringLiteral("ppDBBookNo")).at(27, 6.5, 60, 5);
   caption(bh, QStringLiteral("MNI No:"), 110, 6.5, 14);

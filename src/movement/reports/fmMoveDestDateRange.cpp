@@ -158,6 +158,11 @@ void TfrmMoveDestDateRange::btnLookupClick() {
     edtDestination->clear();
 }
 
+QString TfrmMoveDestDateRange::RangeEndsBeforeItStartsText() {
+  return QStringLiteral("The range ends before it starts. The \"To\" date and time must not be earlier than the "
+                        "\"From\" date and time.");
+}
+
 void TfrmMoveDestDateRange::refuse(const QString &message) {
   hv::ui::warningBox(message);
   xaAction = QStringLiteral("none");
@@ -176,6 +181,12 @@ void TfrmMoveDestDateRange::btnOkClick() {
   }
   if (!dateOnly_ && edtDestination->text().trimmed().isEmpty()) {
     refuse(QStringLiteral("A destination must be entered."));
+    return;
+  }
+  // A range that ends before it starts holds no movement: it is a slip.
+  if (QDateTime(edtToDate->date(), dtToTime->time()) < QDateTime(edtFromDate->date(), dtFromTime->time())) {
+    refuse(RangeEndsBeforeItStartsText());
+    edtToDate->setFocus();
     return;
   }
   if (ReportFields) {

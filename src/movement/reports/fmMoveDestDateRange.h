@@ -48,6 +48,8 @@ class TfrmMoveDestDateRange : public TOrnThemeForm {
   hv::db::DataSet *tblCFGMOVE = nullptr;
   // The close action: "none" after a refused OK.
   QString xaAction;
+  // The warning for a range whose end lies before its start.
+  static QString RangeEndsBeforeItStartsText();
 
   // Handlers.
   void FormShow();

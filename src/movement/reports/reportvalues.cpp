@@ -9,15 +9,15 @@ QDateTime ReportDateTime(const QVariant &value) {
   switch (value.typeId()) {
     case QMetaType::QDateTime: return value.toDateTime();
     case QMetaType::QDate: return value.toDate().startOfDay();
-    case QMetaType::QTime: return QDateTime(hv::db::sqlServerBaseDate(), value.toTime());
+    case QMetaType::QTime: return QDateTime(hv::db::timeOnlyDate(), value.toTime());
     default: return hv::db::fromStorageText(value.toString().trimmed());
   }
 }
 
 bool IsEmptyTimeValue(const QVariant &value) {
   const QDateTime dt = ReportDateTime(value);
-  if (!dt.isValid()) return true;
-  return dt.time() == QTime(0, 0) && (dt.date() == QDate(1899, 12, 30) || dt.date() == hv::db::sqlServerBaseDate());
+  // The time of day decides, whatever date the value is stored on.
+  return !dt.isValid() || dt.time() == QTime(0, 0);
 }
 
 }  // namespace hv::movement

@@ -18,10 +18,11 @@ namespace hv::movement {
 // suite's stored text); invalid for NULL or a text that is no date.
 QDateTime ReportDateTime(const QVariant &value);
 
-// True for a time that is not set: NULL, no date-time, or the zero point
-// of time-only values (midnight of 30 December 1899 or of 1 January 1900,
-// the days time-only values lie on). The value decides, never its text in
-// the workstation's date format.
+// True for a time that is not set: NULL, no date-time, or midnight, the
+// zero point of time-only values. Only the time of day counts, whatever
+// the stored date part (30 December 1899 as the suite stores times,
+// 1 January 1900, or the full date of entry). The value decides, never
+// its text in the workstation's date format.
 bool IsEmptyTimeValue(const QVariant &value);
 
 }  // namespace hv::movement

@@ -37,7 +37,7 @@ QVariant Field::convert(const QVariant &raw, FieldType type) {
       switch (raw.typeId()) {
         case QMetaType::QDateTime: return raw;
         case QMetaType::QDate: return QVariant(QDateTime(raw.toDate(), QTime(0, 0)));
-        case QMetaType::QTime: return QVariant(QDateTime(sqlServerBaseDate(), raw.toTime()));
+        case QMetaType::QTime: return QVariant(QDateTime(timeOnlyDate(), raw.toTime()));
         default: {
           const QDateTime dt = fromStorageText(raw.toString());
           return dt.isValid() ? QVariant(dt) : QVariant();
@@ -68,7 +68,7 @@ QString Field::asString() const {
       // time unless it is midnight; a time-only value as its time.
       const QDateTime dt = v.toDateTime();
       const auto &fs = hv::sys::formatSettings();
-      if (dt.date() == sqlServerBaseDate() && dt.time() != QTime(0, 0))
+      if ((dt.date() == timeOnlyDate() || dt.date() == sqlServerBaseDate()) && dt.time() != QTime(0, 0))
         return hv::sys::formatDateTime(fs.longTimeFormat, dt);
       return hv::sys::formatDateTime(QStringLiteral("c"), dt);
     }

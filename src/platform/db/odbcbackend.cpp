@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include "platform/db/dberror.h"
+#include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
 
 namespace hv::db {
@@ -106,7 +107,7 @@ class OdbcBackend : public Backend {
     QSqlQuery q(QSqlDatabase::database(name_, false));
     q.setForwardOnly(true);
     if (!q.prepare(text)) fail(q.lastError());
-    for (const QVariant &v : values) q.addBindValue(v);
+    for (const QVariant &v : values) q.addBindValue(storedParameterValue(v));
     if (!q.exec()) fail(q.lastError());
     return q;
   }

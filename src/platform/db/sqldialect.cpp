@@ -13,7 +13,22 @@ QString dateTimeLiteral(Dialect d, const QDateTime &dt) {
 QString dateLiteral(Dialect d, const QDate &date) { return dateTimeLiteral(d, QDateTime(date, QTime(0, 0))); }
 
 QString timeLiteral(Dialect d, const QTime &time) {
-  return dateTimeLiteral(d, QDateTime(sqlServerBaseDate(), QTime(time.hour(), time.minute(), time.second())));
+  return dateTimeLiteral(d, QDateTime(timeOnlyDate(), QTime(time.hour(), time.minute(), time.second())));
+}
+
+QString timeOfDayBetween(Dialect d, const QString &expression, const QTime &from, const QTime &to) {
+  const auto bound = [d](const QTime &t) {
+    if (d == Dialect::SqlServer) return quotedSqlString(t.toString(QStringLiteral("HH:mm:ss.zzz")));
+    // The embedded suite keeps whole seconds: a bound within a second
+    // matches that second, as the server's comparison does for them.
+    return quotedSqlString(toStorageText(QDateTime(sqlServerBaseDate(), QTime(t.hour(), t.minute(), t.second()))));
+  };
+  return QStringLiteral("CONVERT(time, %1) BETWEEN %2 AND %3").arg(expression, bound(from), bound(to));
+}
+
+QVariant storedParameterValue(const QVariant &v) {
+  if (v.typeId() == QMetaType::QTime && !v.isNull()) return QVariant(QDateTime(timeOnlyDate(), v.toTime()));
+  return v;
 }
 
 QString toStorageText(const QDateTime &dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 
 namespace hv::db {
 
@@ -17,15 +18,35 @@ enum class Dialect { SqlServer, Sqlite };
 // form the embedded suite stores).
 QString dateTimeLiteral(Dialect d, const QDateTime &dt);
 QString dateLiteral(Dialect d, const QDate &date);                 // midnight of that day
-// A time of day, on the day SQL Server counts from (1900-01-01).
+// A time-only value as the suite's programs store it: the time of day on
+// 1899-12-30, the zero date (whole seconds).
 QString timeLiteral(Dialect d, const QTime &time);
+
+// "<time of day of expression> BETWEEN <from> AND <to>": compares the time
+// of day only, whatever the stored date part. Time-only columns hold their
+// times on 1899-12-30 as the suite's programs write them, on 1900-01-01
+// where SQL Server turned a time into a date-time, or with the full date
+// of entry (rows the move record window adds); all three match alike. Both
+// bounds are included, to the millisecond. SQL Server compares
+// CONVERT(time, ...) with time literals; the embedded suite's CONVERT(time,
+// ...) gives the time of day on 1900-01-01 in whole seconds, which its
+// bounds match.
+QString timeOfDayBetween(Dialect d, const QString &expression, const QTime &from, const QTime &to);
 
 // The text the embedded suite stores for a date-time, and its reading.
 QString toStorageText(const QDateTime &dt);
 QDateTime fromStorageText(const QString &text);  // invalid when the text is no date
 bool looksLikeStorageDateTime(const QString &text);
 
-// The base date of time-only values.
+// Day 0 of SQL Server's date-time numbers: DATEDIFF(day, 0, d) counts from
+// it, a time converted to a date-time lies on it, and so does what the
+// jail database's dbo.JustTheTime gives.
 inline QDate sqlServerBaseDate() { return QDate(1900, 1, 1); }
+// The zero date of the suite's programs: time-only values are stored on it.
+inline QDate timeOnlyDate() { return QDate(1899, 12, 30); }
+// A parameter value as a date-time column stores it: a time alone becomes
+// that time on the zero date (a server would put it on 1900-01-01); any
+// other value is returned as it is.
+QVariant storedParameterValue(const QVariant &v);
 
 }  // namespace hv::db

@@ -327,7 +327,7 @@ void bindValue(sqlite3_stmt *st, int i, const QVariant &v) {
       break;
     }
     case QMetaType::QTime: {
-      const QByteArray t = toStorageText(QDateTime(sqlServerBaseDate(), v.toTime())).toUtf8();
+      const QByteArray t = toStorageText(QDateTime(timeOnlyDate(), v.toTime())).toUtf8();
       sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
       break;
     }

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -218,7 +219,39 @@ void convertToNumber(sqlite3_context *ctx, const tsql::TypeName &type, sqlite3_v
   sqlite3_result_double(ctx, x);
 }
 
+// CONVERT(time, d) of a value in the stored form 'YYYY-MM-DD HH:MM:SS...':
+// its time of day on 1900-01-01, read at fixed places. The time conditions
+// of the searches run it on every row they pass, so it skips the general
+// reading; any other value takes the general way. False when not taken.
+bool convertStoredToTime(sqlite3_context *ctx, sqlite3_value *type, sqlite3_value *v) {
+  if (sqlite3_value_type(v) != SQLITE_TEXT || sqlite3_value_type(type) != SQLITE_TEXT) return false;
+  const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(type));
+  if (!t || sqlite3_stricmp(t, "time") != 0) return false;
+  const auto *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
+  const int n = sqlite3_value_bytes(v);
+  if (!s || n < 19) return false;
+  const auto digits = [s](int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i) {
+      if (s[i] < '0' || s[i] > '9') return -1;
+      value = value * 10 + (s[i] - '0');
+    }
+    return value;
+  };
+  const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+  const int hour = digits(11, 2), minute = digits(14, 2), second = digits(17, 2);
+  if (s[4] != '-' || s[7] != '-' || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' || s[16] != ':') return false;
+  if (year < 0 || !QDate::isValid(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 59)
+    return false;
+  char out[20] = "1900-01-01 00:00:00";
+  std::memcpy(out + 11, s + 11, 8);
+  sqlite3_result_text(ctx, out, 19, SQLITE_TRANSIENT);
+  return true;
+}
+
 void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (argc == 2 && convertStoredToTime(ctx, argv[0], argv[1])) return;
   const QString typeText = textOf(argv[0]);
   const auto type = tsql::parseTypeName(typeText);
   if (!type) return resultError(ctx, QStringLiteral("Type %1 is not a defined system type.").arg(typeText));

@@ -87,7 +87,39 @@ const DeviceFont &deviceFont(const QFont &font, const QPaintDevice *device) {
   }
   return *it;
 }
+
+// Where a text starts on its base line (in units): at the left of its
+// rectangle, or right-aligned or centred by its advance `w` (measured
+// only when `measure` or the alignment needs it).
+QPointF textOrigin(const Primitive &p, const QRectF &r, const DeviceFont &df, bool measure, double &w) {
+  double x = r.left();
+  w = 0;
+  if (measure || p.align & (Qt::AlignRight | Qt::AlignHCenter)) {
+    w = df.metrics.horizontalAdvance(p.text);
+    if (p.align & Qt::AlignRight) x = r.right() - w;
+    else if (p.align & Qt::AlignHCenter) x = r.left() + (r.width() - w) / 2;
+  }
+  return {x, r.top() + df.metrics.ascent()};
+}
 }  // namespace
+
+std::vector<PrintedText> printedTexts(const Page &page, const QPaintDevice *device) {
+  std::vector<PrintedText> out;
+  for (const Primitive &p : page.items) {
+    if (p.kind != Primitive::Kind::Text || p.text.trimmed().isEmpty()) continue;
+    const QRectF r = units(p.rect);
+    const DeviceFont &df = deviceFont(p.font, device);
+    double w = 0;
+    const QPointF origin = textOrigin(p, r, df, true, w);
+    // Blanks around the text print nothing.
+    const QString leading = p.text.left(p.text.indexOf(p.text.trimmed().front()));
+    const double start = origin.x() + df.metrics.horizontalAdvance(leading);
+    const double ink = df.metrics.horizontalAdvance(p.text.trimmed());
+    const QRectF box(start / kUnitsPerMm, r.top() / kUnitsPerMm, ink / kUnitsPerMm, df.metrics.height() / kUnitsPerMm);
+    out.push_back({p.text, box});
+  }
+  return out;
+}
 
 void paintPage(QPainter &painter, const Page &page, double pixelsPerMm) {
   painter.save();
@@ -101,13 +133,9 @@ void paintPage(QPainter &painter, const Page &page, double pixelsPerMm) {
       case Primitive::Kind::Text: {
         if (p.text.isEmpty()) break;
         const DeviceFont &df = deviceFont(p.font, painter.device());
-        double x = r.left(), w = 0;
-        if (p.align & (Qt::AlignRight | Qt::AlignHCenter) || df.font.underline() || df.font.strikeOut()) {
-          w = df.metrics.horizontalAdvance(p.text);
-          if (p.align & Qt::AlignRight) x = r.right() - w;
-          else if (p.align & Qt::AlignHCenter) x = r.left() + (r.width() - w) / 2;
-        }
-        const QPointF origin(x, r.top() + df.metrics.ascent());
+        const bool measured = p.align & (Qt::AlignRight | Qt::AlignHCenter) || df.font.underline() || df.font.strikeOut();
+        double w = 0;
+        const QPointF origin = textOrigin(p, r, df, measured, w);
         if (pdf) {
           pdf->drawText(painter.transform(), origin, p.text, df.font, p.color, w);
           break;

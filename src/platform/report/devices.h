@@ -13,6 +13,7 @@
 
 #include "platform/report/document.h"
 
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -23,6 +24,15 @@ struct PrintOptions;
 // Draws a page with its top left corner at the painter's origin, at the
 // given resolution in device pixels per millimetre.
 void paintPage(QPainter &painter, const Page &page, double pixelsPerMm);
+
+// Where the texts of a page print on a device, placed as paintPage places
+// them: each from its first to its last glyph (blanks around it print
+// nothing), one line high, in millimetres from the page's top left corner.
+struct PrintedText {
+  QString text;
+  QRectF box;
+};
+std::vector<PrintedText> printedTexts(const Page &page, const QPaintDevice *device);
 
 class OutputDevice {
  public:

@@ -108,7 +108,10 @@ void PreviewWidget::render() {
   }
   const QSizeF mm = doc_->pageSize();
   const double screenPxPerMm = logicalDpiX() / 25.4;
-  const QSize avail = scroll_->viewport()->size() - QSize(2 * kGap, 2 * kGap);
+  // The room of the scroll area itself, not of its viewport: the viewport
+  // shrinks and grows with the scroll bars the page needs (and has not
+  // got its size yet while the window is first shown).
+  const QSize avail = scroll_->contentsRect().size() - QSize(2 * kGap, 2 * kGap);
   double pxPerMm = screenPxPerMm * zoom_ / 100.0;
   if (mode_ == ZoomMode::WholePage) pxPerMm = qMin(avail.width() / mm.width(), avail.height() / mm.height());
   else if (mode_ == ZoomMode::PageWidth) pxPerMm = (avail.width() - scroll_->verticalScrollBar()->sizeHint().width()) / mm.width();
@@ -183,6 +186,8 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const Document> doc, QWidget *paren
   connect(zoomEdit_, &QSpinBox::valueChanged, this, [this](int v) {
     if (v != viewer_->zoomPercent()) viewer_->setZoomPercent(v);
   });
+  // The whole width of the page in view: its texts read at once.
+  viewer_->setZoomMode(PreviewWidget::ZoomMode::PageWidth);
   viewer_->setDocument(doc_);
   resize(900, 700);
   updateStatus();

@@ -6,6 +6,7 @@
 
 #include "platform/report/devices.h"
 #include "platform/report/engine_p.h"
+#include "platform/report/fonts.h"
 #include "platform/report/preview.h"
 #include "platform/report/reporterror.h"
 
@@ -18,7 +19,9 @@ Report::Report(QString name)
       pageHeader_(std::make_unique<Band>(BandKind::PageHeader, body_.get())),
       pageFooter_(std::make_unique<Band>(BandKind::PageFooter, body_.get())),
       columnHeader_(std::make_unique<Band>(BandKind::ColumnHeader, body_.get())),
-      columnFooter_(std::make_unique<Band>(BandKind::ColumnFooter, body_.get())) {}
+      columnFooter_(std::make_unique<Band>(BandKind::ColumnFooter, body_.get())) {
+  useMetricCompatibleFonts();
+}
 
 Report::~Report() = default;
 

@@ -58,20 +58,49 @@ QString processStartIdentity(qint64 pid) {
   return bootId + u'/' + QString::fromLatin1(fields.at(19));
 }
 
-QStringList fileSystemRoots() {
+QList<MountEntry> mountedFileSystems() {
+  QList<MountEntry> out;
+  for (const QStorageInfo &s : QStorageInfo::mountedVolumes()) {
+    if (!s.isValid() || !s.isReady()) continue;
+    out << MountEntry{s.rootPath(), QString::fromLocal8Bit(s.device()), QString::fromLatin1(s.fileSystemType())};
+  }
+  return out;
+}
+
+bool isRemovableDevice(const QString &device, const QString &sysfsRoot) {
+  if (!device.startsWith(QLatin1String("/dev/"))) return false;
+  // /dev/disk/by-label/X, /dev/mapper/Y: the kernel's own name.
+  const QString real = QFileInfo(device).canonicalFilePath();
+  const QString name = QFileInfo(real.isEmpty() ? device : real).fileName();
+  if (name.isEmpty()) return false;
+  if (name.startsWith(QLatin1String("sr"))) return true;  // optical drives
+  const QString blockDir = sysfsRoot + QStringLiteral("/class/block/") + name;
+  QString entry = QFileInfo(blockDir).canonicalFilePath();
+  if (entry.isEmpty()) entry = blockDir;
+  // A partition's disk is the folder above it.
+  if (QFileInfo::exists(entry + QStringLiteral("/partition"))) entry = QFileInfo(entry).path();
+  QFile f(entry + QStringLiteral("/removable"));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.readAll().trimmed() == "1";
+}
+
+QStringList fileSystemRoots(const QList<MountEntry> &mounts, const QString &sysfsRoot) {
   static const QStringList pseudo = {"proc", "sysfs", "tmpfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "overlay",
                                      "squashfs", "iso9660", "udf", "autofs", "mqueue", "debugfs", "tracefs",
                                      "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "binfmt_misc",
                                      "nsfs", "ramfs", "efivarfs", "rpc_pipefs"};
+  const auto below = [](const QString &root, const char *folder) {
+    const QLatin1String f(folder);
+    return root == f || root.startsWith(f + QLatin1Char('/'));
+  };
   QStringList roots;
-  for (const QStorageInfo &s : QStorageInfo::mountedVolumes()) {
-    const QString type = QString::fromLatin1(s.fileSystemType());
-    const QString root = s.rootPath();
-    if (root == QLatin1String("/")) continue;
-    if (pseudo.contains(type) || !s.isValid() || !s.isReady()) continue;
-    if (root.startsWith(QLatin1String("/proc")) || root.startsWith(QLatin1String("/sys")) ||
-        root.startsWith(QLatin1String("/dev")) || root.startsWith(QLatin1String("/run")))
-      continue;
+  for (const MountEntry &m : mounts) {
+    const QString root = m.rootPath;
+    if (root.isEmpty() || root == QLatin1String("/")) continue;
+    if (pseudo.contains(m.fileSystemType)) continue;
+    if (below(root, "/proc") || below(root, "/sys") || below(root, "/dev") || below(root, "/run")) continue;
+    if (below(root, "/media")) continue;  // removable media (also /run/media, above)
+    if (isRemovableDevice(m.device, sysfsRoot)) continue;
     roots << root;
   }
   roots.sort();
@@ -79,6 +108,8 @@ QStringList fileSystemRoots() {
   roots.prepend(QStringLiteral("/"));
   return roots;
 }
+
+QStringList fileSystemRoots() { return fileSystemRoots(mountedFileSystems()); }
 
 QString findEntryNoCase(const QString &dir, const QString &name) {
   QDir d(dir);

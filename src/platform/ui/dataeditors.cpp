@@ -290,7 +290,9 @@ void DBDateTimePicker::picked() {
         value = QDateTime(date(), held.isValid() ? held.time() : QTime(0, 0));
         break;
       case PickerKind::Time:
-        value = QDateTime(held.isValid() ? held.date() : hv::db::sqlServerBaseDate(), time());
+        // A new time lies on the zero date, as the suite stores time-only
+        // values; a stored one keeps its date part.
+        value = QDateTime(held.isValid() ? held.date() : hv::db::timeOnlyDate(), time());
         break;
       case PickerKind::DateTime: value = dateTime(); break;
     }

@@ -124,14 +124,40 @@ bool readTime(const Pieces &p, QTime *out) {
   return true;
 }
 
-// Accepts the characters a date or time can be typed with.
+// Takes only what a value of the picker's kind can be typed with: digits,
+// separators and, where the picker shows a time, one AM/PM marker (or the
+// start of one: "P" on the way to "PM"). Letters of no marker, a second
+// marker ("5:00 PMaam") and letters in a date picker are not taken. A
+// display format that writes words (month or day names) lets their
+// letters through too; the reading then decides.
 class PickerValidator : public QValidator {
  public:
-  using QValidator::QValidator;
+  PickerValidator(const DateTimePicker *picker, QObject *parent) : QValidator(parent), picker_(picker) {}
   State validate(QString &input, int &) const override {
-    static const QRegularExpression allowed(QStringLiteral("^[0-9/\\-.:,\\saApPmM]*$"));
-    return allowed.match(input).hasMatch() ? Intermediate : Invalid;
+    static const QRegularExpression allowed(QStringLiteral("^[0-9A-Za-z/\\-.:,\\s]*$"));
+    if (!allowed.match(input).hasMatch()) return Invalid;
+    static const QRegularExpression words(QStringLiteral("[A-Za-z]+"));
+    const QString format = expandedFormat(picker_->displayFormat()).toLower();
+    const bool wordsInFormat = format.contains(QLatin1String("mmm")) || format.contains(QLatin1String("ddd"));
+    const bool time = picker_->kind() != PickerKind::Date;
+    const hv::sys::FormatSettings &fs = hv::sys::formatSettings();
+    const QStringList markers{QStringLiteral("AM"), QStringLiteral("PM"), fs.timeAMString.toUpper(),
+                              fs.timePMString.toUpper()};
+    int markersTyped = 0;
+    auto it = words.globalMatch(input);
+    while (it.hasNext()) {
+      const QString w = it.next().captured(0).toUpper();
+      if (wordsInFormat) continue;
+      bool marker = false;
+      for (const QString &m : markers)
+        if (!m.isEmpty() && m.startsWith(w)) marker = true;
+      if (!time || !marker || ++markersTyped > 1) return Invalid;
+    }
+    return Intermediate;
   }
+
+ private:
+  const DateTimePicker *picker_;
 };
 
 }  // namespace
@@ -184,7 +210,7 @@ DateTimePicker::DateTimePicker(PickerKind kind, QWidget *parent) : QWidget(paren
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   edit_ = new QLineEdit(this);
-  edit_->setValidator(new PickerValidator(edit_));
+  edit_->setValidator(new PickerValidator(this, edit_));
   edit_->installEventFilter(this);
   lay->addWidget(edit_);
   button_ = new QToolButton(this);

@@ -1,6 +1,7 @@
 #include "platform/ui/lookupcombo.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -109,6 +110,26 @@ void DBLookupCombo::pick(int row) {
     picked_ = true;
   else
     emit closeUp(true);
+}
+
+void DBLookupCombo::clearValue() {
+  if (!value_.isValid() || value_.isNull()) return;
+  if (bound() && (!editable() || !link_.write(QVariant()))) {
+    showField();
+    return;
+  }
+  setLookupValue(QVariant());
+  emit closeUp(true);
+}
+
+void DBLookupCombo::keyPressEvent(QKeyEvent *e) {
+  const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+  if (!isEditable() && plain && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)) {
+    clearValue();
+    e->accept();
+    return;
+  }
+  DataAware::keyPressEvent(e);
 }
 
 void DBLookupCombo::typed() {

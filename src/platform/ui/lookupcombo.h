@@ -8,6 +8,8 @@
 // record, so that handlers of closeUp can copy other columns of it.
 // A drop-down-list combo takes only values of the list; a drop-down combo
 // also takes typed text, which becomes the value when no row shows it.
+// Backspace or Delete on a drop-down-list combo clears its value, as they
+// do in the date pickers (a drop-down combo edits its text with them).
 #include <QComboBox>
 #include <QPointer>
 
@@ -46,6 +48,8 @@ class DBLookupCombo : public DataAware<QComboBox> {
 
   // Chooses a row of the list as the officer does.
   void pick(int row);
+  // Empties the value as the officer does (Backspace or Delete).
+  void clearValue();
 
   void showPopup() override;
   void hidePopup() override;
@@ -54,6 +58,9 @@ class DBLookupCombo : public DataAware<QComboBox> {
   // The list closed; `modified` when a row was picked.
   void closeUp(bool modified);
   void lookupValueChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent *e) override;
 
  private:
   void syncFromValue();

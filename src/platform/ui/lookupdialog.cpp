@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 
 namespace hv::ui {
 
@@ -26,6 +27,8 @@ LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent) {
   top->addWidget(search_, 1);
   lay->addLayout(top);
   grid_ = new DataGrid(this);
+  // The last column takes the rest of the width: no empty title beside it.
+  grid_->horizontalHeader()->setStretchLastSection(true);
   lay->addWidget(grid_, 1);
   auto *buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -83,6 +86,12 @@ bool LookupDialog::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void LookupDialog::showEvent(QShowEvent *e) {
+  // Centred like every other dialog: on the window it was opened from, or
+  // on the main window (on the screen before there is one).
+  if (QWidget *host = parentWidget() ? parentWidget()->window() : nullptr; host && host->isVisible())
+    move(host->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  else
+    placeWindow(this, FormPosition::MainFormCenter);
   QDialog::showEvent(e);
   search_->setFocus();
   search_->selectAll();

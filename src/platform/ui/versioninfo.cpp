@@ -53,6 +53,7 @@ QMap<QString, QString> VersionInfo::programBlock() {
   b[QStringLiteral("OriginalFilename")] = QFileInfo(path).fileName();
   b[QStringLiteral("InternalName")] = QFileInfo(path).completeBaseName();
   b[QStringLiteral("FileDescription")] = QCoreApplication::applicationName();
+  b[QStringLiteral("DataAccessMethod")] = QLatin1String(kDataAccessMethods);
   if (!QCoreApplication::organizationName().isEmpty()) {
     b[QStringLiteral("ProductName")] = QCoreApplication::organizationName();
     b[QStringLiteral("CompanyName")] = QCoreApplication::organizationName();

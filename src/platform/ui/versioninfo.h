@@ -37,6 +37,9 @@ class VersionInfoError : public std::runtime_error {
 class VersionInfo {
  public:
   static constexpr const char *kNotAvailable = "Value Not Available";
+  // The program's "DataAccessMethod": the two ways this build reaches the
+  // suite's databases.
+  static constexpr const char *kDataAccessMethods = "SQL Server (ODBC), embedded suite (SQLite)";
 
   VersionInfo() = default;
   explicit VersionInfo(const QString &filePath) { setFilePath(filePath); }

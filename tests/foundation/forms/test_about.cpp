@@ -50,8 +50,8 @@ class TestAbout : public QObject {
   }
   void cleanupTestCase() { hv::config::setSuiteSearchPlaces(std::nullopt); }
 
-  // Started directly: names, version, configuration file, access type
-  // "SQL Server" (no DataAccessMethod in the block), no parent panel.
+  // Started directly: names, version, configuration file, the access
+  // methods of this build (the embedded suite among them), no parent panel.
   void aboutPage() {
     TfrmAbout a;
     a.show();
@@ -61,7 +61,7 @@ class TestAbout : public QObject {
     QCOMPARE(a.lblMODULE_NAME->text(), QStringLiteral("Halvern Inmate Movement"));
     QCOMPARE(a.lblVERSION_NO->text(), program + QStringLiteral(" " HALVERN_VERSION));
     QCOMPARE(a.lblConfigFile->text(), suite.filePath(QStringLiteral("Nolvane.Cfg/Nolvane.ini")));
-    QCOMPARE(a.lblDBAccessTypes->text(), QStringLiteral("SQL Server"));
+    QCOMPARE(a.lblDBAccessTypes->text(), QStringLiteral("SQL Server (ODBC), embedded suite (SQLite)"));
     QVERIFY(a.pnlParentAppInfo->isHidden());
     QVERIFY(!a.MemoWARN->toPlainText().contains(u'\n'));
     QCOMPARE(a.pcAbout->currentWidget(), a.tsAbout);

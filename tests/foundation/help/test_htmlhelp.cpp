@@ -72,6 +72,25 @@ class TestHtmlHelp : public QObject {
     QCOMPARE(applicationHelpFile(), share.path() + QStringLiteral("/Bastrel_Move.chm"));
   }
 
+  // The help file's path from the configured folder, with or without its
+  // trailing separator.
+  void helpFilePath_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("with its separator") << "/srv/suite/Help/" << "/srv/suite/Help/Bastrel_Move.chm";
+    QTest::newRow("without it") << "/srv/suite/Help" << "/srv/suite/Help/Bastrel_Move.chm";
+    QTest::newRow("a Windows-style separator") << "/srv/suite/Help\\" << "/srv/suite/Help\\Bastrel_Move.chm";
+  }
+  void helpFilePath() {
+    QFETCH(QString, folder);
+    QFETCH(QString, path);
+    ScopedMessageResponder boxes;  // the file is not there
+    ShowHelpContents(folder, QStringLiteral("Bastrel_Move.chm"));
+    QCOMPARE(applicationHelpFile(), path);
+    QVERIFY(boxes.texts().value(0).contains(QLatin1String("Bastrel_Move.chm' not found.")));
+    QVERIFY(!boxes.texts().value(0).contains(QLatin1String("HelpBastrel")));
+  }
+
   void missingFile() {
     ScopedMessageResponder boxes;
     ShowHelpContents(share.path() + QStringLiteral("/it's/"), QStringLiteral("Bastrel_Move.chm"));

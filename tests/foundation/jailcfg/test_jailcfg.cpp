@@ -351,12 +351,33 @@ class TestJailCfg : public QObject {
     QVERIFY(!containerAvailable(3, 1));  // an item is still in it
     QVERIFY(containerAvailable(3, 2));
 
-    // On the caller's connection, inside its transaction.
+    // On the caller's connection, inside its transaction: the caller here
+    // works on another jail database, so the rows show which connection
+    // read and wrote. There the booking still has an item in container
+    // 3/2, which stays in use; in the module's own database nothing moves.
+    TempSuite other(TempSuite::Empty);
     hv::db::Connection caller;
-    caller.setConnectionString(suite_->jailConnectionString());
+    caller.setConnectionString(other.jailConnectionString());
+    caller.execute(QStringLiteral("INSERT INTO CFGPROPC (CONTAINERID, LOCKEY, AVAILABLE, UNIQUEKEY) VALUES "
+                                  "(2, 3, 1, 'OTHERCONTAINER00000001')"));
+    caller.execute(QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, BOOKNO, LOCKEY, CONTAINERID, RELEASE, UNIQUEKEY) "
+                                  "VALUES ('1', :b, 3, 2, 0, 'OTHERITEM0000000000001')"),
+                   {{QStringLiteral("b"), book}});
+    const auto availableThere = [&] {
+      return caller.select(QStringLiteral("SELECT AVAILABLE FROM CFGPROPC WHERE LOCKEY = 3 AND CONTAINERID = 2"))
+                 .rows.front()
+                 .value(0)
+                 .toInt() != 0;
+    };
     caller.startTransaction();
     module_->UpdateContainerStatus(3, 2, QStringLiteral("INUSE"), book, &caller);
+    QVERIFY(!availableThere());
+    QVERIFY(containerAvailable(3, 2));
+    caller.execute(QStringLiteral("UPDATE CFGPROPC SET AVAILABLE = 1"));
+    module_->UpdateContainerStatus(3, 2, QStringLiteral("RELEASED"), book, &caller);  // the item there counts
+    QVERIFY(!availableThere());
     caller.rollback();
+    QVERIFY(availableThere());
     QVERIFY(containerAvailable(3, 2));
     QCOMPARE(module_->qryCFGGeneric.connection(), &module_->dbJail);
     QCOMPARE(module_->QryGeneric.connection(), &module_->dbJail);

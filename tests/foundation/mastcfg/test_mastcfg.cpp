@@ -204,6 +204,12 @@ class TestMastCfg : public QObject {
       QFAIL("a number without the number service");
     } catch (const ENextNumberError &e) {
       QVERIFY(e.message().contains(QLatin1String("nvsp_NoSuchProcedure")));
+      // The same message for the administrator as a refusal.
+      QVERIFY2(e.message().startsWith(QLatin1String("Could not obtain next number for ")), qPrintable(e.message()));
+      QVERIFY(e.message().contains(QLatin1String(
+          "Please contact your administrator with the following information:  \r\nError returned by nvsp_GetNextNumber.  \r\n")));
+      QVERIFY(e.message().contains(QLatin1String("\r\nDescription: ")));
+      QVERIFY(e.message().endsWith(QLatin1String("Number Type: KRN\r\nAgency: HCSO\r\nServer Key: EMBEDDED")));
     }
     module_->scsp_GetNextNum.setStoredProcName(QStringLiteral("nvsp_GetNextNumber;1"));
   }
@@ -291,6 +297,52 @@ class TestMastCfg : public QObject {
     QCOMPARE(other.JuvenileVictimAge(), ages[1]);
     QCOMPARE(other.JuvenileAge(), ages[2]);
     dtmMastCfg = module_.get();
+  }
+
+  // The employee table's CALLNOTRIM is the trimmed CALLNO of each row,
+  // and a change to the row is written without it.
+  void employeeCallNumberTrimmed_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("trimmed");
+    QTest::newRow("blanks around") << QVariant(QStringLiteral(" 12  ")) << QVariant(QStringLiteral("12"));
+    QTest::newRow("no blanks") << QVariant(QStringLiteral("A7")) << QVariant(QStringLiteral("A7"));
+    QTest::newRow("only blanks") << QVariant(QStringLiteral("   ")) << QVariant(QString());
+    QTest::newRow("no call number") << QVariant() << QVariant();
+  }
+  void employeeCallNumberTrimmed() {
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, trimmed);
+    hv::db::Connection c;
+    c.setConnectionString(suite_->empmastConnectionString());
+    c.execute(QStringLiteral("UPDATE EMPMAST SET CALLNO = :c WHERE PERNO = '1001'"), {{QStringLiteral("c"), stored}});
+    TEmpMastTable &t = module_->tblEmpMast;
+    t.close();
+    t.open();
+    QVERIFY(t.recordCount() > 1);
+    bool found = false;
+    for (t.first(); !t.eof(); t.next()) {
+      const QString callNo = t.fieldByName(QStringLiteral("CALLNO")).asString();
+      QCOMPARE(t.fieldByName(QStringLiteral("CALLNOTRIM")).asString(), callNo.trimmed());
+      if (t.fieldByName(QStringLiteral("PERNO")).asString() != QLatin1String("1001")) continue;
+      found = true;
+      QCOMPARE(t.fieldByName(QStringLiteral("CALLNOTRIM")).isNull(), trimmed.isNull());
+      QCOMPARE(t.fieldByName(QStringLiteral("CALLNOTRIM")).asString(), trimmed.toString());
+      QVERIFY(t.fieldByName(QStringLiteral("CALLNOTRIM")).readOnly());
+      // An edit of the row posts without the calculated field.
+      t.edit();
+      t.fieldByName(QStringLiteral("OFFICE_NO")).setAsString(QStringLiteral("B-12"));
+      t.post();
+      // A changed call number: the calculated field follows it.
+      t.edit();
+      t.fieldByName(QStringLiteral("CALLNO")).setAsString(QStringLiteral(" 4C "));
+      t.post();
+      QCOMPARE(t.fieldByName(QStringLiteral("CALLNOTRIM")).asString(), QStringLiteral("4C"));
+      break;
+    }
+    QVERIFY(found);
+    QCOMPARE(scalar(QStringLiteral("EMPMAST"), QStringLiteral("SELECT OFFICE_NO FROM EMPMAST WHERE PERNO = '1001'")).toString(),
+             QStringLiteral("B-12"));
+    t.close();
   }
 
   void employeeDivision() {
@@ -440,7 +492,7 @@ class TestMastCfg : public QObject {
   }
   void catalogueHasRows() {
     QVERIFY(module_->findChildren<hv::db::DataSet *>().size() >= 60);
-    for (TNvMSTable *t : {&module_->tblCFGAGNCY, &module_->tblEmpMast, &module_->tblCFGRACE, &module_->tblCADGEO,
+    for (TNvMSTable *t : {&module_->tblCFGAGNCY, static_cast<TNvMSTable *>(&module_->tblEmpMast), &module_->tblCFGRACE, &module_->tblCADGEO,
                           &module_->tblCfgChoices, &module_->tblCFGDIVISIONS,
                           &module_->tblCfgSolvabilityQuestions, &module_->tblCFG_EMPMAST_ID_TYPE}) {
       t->open();

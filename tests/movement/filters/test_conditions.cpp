@@ -191,13 +191,13 @@ class TestConditions : public QObject {
     QTest::addColumn<QTime>("storedFrom");
     QTest::addColumn<QTime>("storedTo");
     QTest::newRow("from alone") << QTime(8, 15, 42) << QTime() << Dialect::SqlServer
-                                << "(Time BETWEEN '19000101 08:15:00' AND '19000101 08:15:59')" << QTime(8, 15)
+                                << "(CONVERT(time, Time) BETWEEN '08:15:00.000' AND '08:15:59.999')" << QTime(8, 15)
                                 << QTime(8, 15, 59, 999);
     QTest::newRow("range") << QTime(8, 0) << QTime(17, 30, 20) << Dialect::Sqlite
-                           << "(Time BETWEEN '1900-01-01 08:00:00' AND '1900-01-01 17:30:59')" << QTime(8, 0)
+                           << "(CONVERT(time, Time) BETWEEN '1900-01-01 08:00:00' AND '1900-01-01 17:30:59')" << QTime(8, 0)
                            << QTime(17, 30, 59, 999);
     QTest::newRow("to alone") << QTime() << QTime(9, 10) << Dialect::Sqlite
-                              << "(Time BETWEEN '1900-01-01 00:00:00' AND '1900-01-01 09:10:59')" << QTime(0, 0)
+                              << "(CONVERT(time, Time) BETWEEN '1900-01-01 00:00:00' AND '1900-01-01 09:10:59')" << QTime(0, 0)
                               << QTime(9, 10, 59, 999);
     QTest::newRow("none") << QTime() << QTime() << Dialect::SqlServer << "" << QTime() << QTime();
   }
@@ -226,7 +226,7 @@ class TestConditions : public QObject {
     QCOMPARE(f.FilterStr(), QString());
     QCOMPARE(f.FieldTimeRange().FromTime, QTime(0, 0));  // still trimmed to the minute
     to.showTime(23, 59);
-    QCOMPARE(f.FilterStr(), QStringLiteral("(SchMovTime BETWEEN '19000101 00:00:00' AND '19000101 23:59:59')"));
+    QCOMPARE(f.FilterStr(), QStringLiteral("(CONVERT(time, SchMovTime) BETWEEN '00:00:00.000' AND '23:59:59.999')"));
   }
 
   void subQuery_data() {

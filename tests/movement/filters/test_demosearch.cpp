@@ -59,7 +59,9 @@ class TestDemoSearch : public QObject {
     QTest::newRow("two weeks") << "20{SchMovDate|Enabled=1|FieldDateRange=3/1/2024,3/14/2024}"
                                << "AND M.SCHMOVDATE BETWEEN '2024-03-01 00:00:00' AND '2024-03-14 00:00:00'" << 1000;
     QTest::newRow("eight o'clock") << "20{SchMovTime|Enabled=1|FieldTimeRange=8:00:00 AM,8:59:00 AM}"
-                                   << "AND M.SCHMOVTIME BETWEEN '1900-01-01 08:00:00' AND '1900-01-01 08:59:59'" << 0;
+                                   << "AND DATEDIFF(second, DATEADD(day, DATEDIFF(day, 0, M.SCHMOVTIME), 0), M.SCHMOVTIME) "
+                                      "BETWEEN 28800 AND 32399"
+                                   << 0;
     QTest::newRow("not completed and cancelled")
         << "40{/*Pending*/Complete|Enabled=1|FieldBoolean=0}{Canceled|Enabled=1|FieldBoolean=1}"
         << "AND M.COMPLETE = 0 AND M.CANCELED = 1" << 0;

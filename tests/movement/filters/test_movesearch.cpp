@@ -31,7 +31,8 @@ void run(const QString &file, const char *sql) {
   QVERIFY2(rc == SQLITE_OK, qPrintable(message));
 }
 
-// The movement search's name, date, time, court and pending filters.
+// The movement search's name, date, entry and scheduled time, court and
+// pending filters.
 void addMovementFilters(TFilterList &list) {
   auto text = [&](const char *field, bool exact, int group) {
     auto *f = list.addNew<TStringFilter>(QLatin1String(field));
@@ -51,6 +52,7 @@ void addMovementFilters(TFilterList &list) {
   subQuery("/*MNI_AKA*/B.ECSOID", "SELECT ECSOID FROM MNI.DBO.MNI_AKA WHERE &Where", "/*MNI_AKA*/LName");
   subQuery("/*MNI_SNAM*/B.ECSOID", "SELECT ECSOID FROM MNI.DBO.MNI_SNAM WHERE &Where", "STREETNAME");
   list.addNew<TDateRangeFilter>(QStringLiteral("SchMovDate"), TDateRange{})->SetGroupIndex(2);
+  list.addNew<TTimeRangeFilter>(QStringLiteral("Time"), TTimeRange{})->SetGroupIndex(2);
   list.addNew<TTimeRangeFilter>(QStringLiteral("SchMovTime"), TTimeRange{})->SetGroupIndex(2);
   text("Court", true, 3);
   list.addNew<TBooleanFilter>(QStringLiteral("/*Pending*/Complete"), false)->SetGroupIndex(4);
@@ -85,11 +87,14 @@ class TestMoveSearch : public QObject {
         " ('BK1', 'P1', 'DOE', 'JOHN', 0), ('BK2', 'P2', 'SMITH', 'ANNA', 0), ('BK3', 'P3', 'ROE', 'RICK', 1);"
         "INSERT INTO KRMOVE (MOVENO, BOOKNO, ECSOID, COMPLETE, DATE, TIME, SCHMOVDATE, SCHMOVTIME, COURT, FACICODE,"
         " CreatedByFKey, UNIQUEKEY) VALUES"
-        " ('MOV0001', 'BK1', 'P1', 0, '2024-02-20 00:00:00', '1900-01-01 10:00:00', '2024-03-01 00:00:00',"
-        "  '1900-01-01 08:15:10', 'KING''S BENCH', 'A', 'E1', 'K1'),"
-        " ('MOV0002', 'BK2', 'P2', 1, '2024-02-20 00:00:00', '1900-01-01 10:00:00', '2024-03-05 00:00:00',"
-        "  '1900-01-01 09:00:00', 'DISTRICT', 'A', 'E1', 'K2'),"
-        " ('MOV0003', 'BK3', 'P3', NULL, '2024-02-21 00:00:00', '1900-01-01 10:00:00', '2024-03-10 00:00:00',"
+        // Times in the three stored forms: on 1899-12-30 as the suite's
+        // programs write them, on 1900-01-01, and with the full date of
+        // entry as the move record window writes TIME.
+        " ('MOV0001', 'BK1', 'P1', 0, '2024-02-20 00:00:00', '2024-02-20 10:00:30', '2024-03-01 00:00:00',"
+        "  '1899-12-30 08:15:10', 'KING''S BENCH', 'A', 'E1', 'K1'),"
+        " ('MOV0002', 'BK2', 'P2', 1, '2024-02-20 00:00:00', '1899-12-30 10:00:00', '2024-03-05 00:00:00',"
+        "  '2024-03-05 09:00:00', 'DISTRICT', 'A', 'E1', 'K2'),"
+        " ('MOV0003', 'BK3', 'P3', NULL, '2024-02-21 00:00:00', '1900-01-01 10:01:00', '2024-03-10 00:00:00',"
         "  '1900-01-01 08:15:59', 'KING''S BENCH', 'A', NULL, 'K3'),"
         " ('MOV0004', 'BK1', 'P1', 0, '2024-02-20 00:00:00', '1900-01-01 10:00:00', '2024-03-01 00:00:00',"
         "  '1900-01-01 08:15:10', 'KING''S BENCH', 'B', 'E1', 'K4');");
@@ -121,6 +126,18 @@ class TestMoveSearch : public QObject {
     QTest::newRow("scheduled minute") << "20{SchMovTime|Enabled=1|FieldTimeRange=8:15:42 AM,}" << 1000
                                       << QStringList{"MOV0003", "MOV0001"}
                                       << "{SchMovTime|Enabled=1|FieldTimeRange=8:15:00 AM,8:15:59 AM}";
+    QTest::newRow("scheduled time with a full date")
+        << "20{SchMovTime|Enabled=1|FieldTimeRange=9:00:00 AM,9:00:00 AM}" << 1000 << QStringList{"MOV0002"}
+        << "{SchMovTime|Enabled=1|FieldTimeRange=9:00:00 AM,9:00:59 AM}";
+    QTest::newRow("entry minute") << "20{Time|Enabled=1|FieldTimeRange=10:00:00 AM,}" << 1000
+                                  << QStringList{"MOV0002", "MOV0001"}
+                                  << "{Time|Enabled=1|FieldTimeRange=10:00:00 AM,10:00:59 AM}";
+    QTest::newRow("entry times") << "20{Time|Enabled=1|FieldTimeRange=10:00:45 AM,10:01:00 AM}" << 1000
+                                 << QStringList{"MOV0003", "MOV0002", "MOV0001"}
+                                 << "{Time|Enabled=1|FieldTimeRange=10:00:00 AM,10:01:59 AM}";
+    QTest::newRow("entry time after")
+        << "20{Time|Enabled=1|FieldTimeRange=10:01:00 AM,11:00:00 AM}" << 1000 << QStringList{"MOV0003"}
+        << "{Time|Enabled=1|FieldTimeRange=10:01:00 AM,11:00:59 AM}";
     QTest::newRow("date and time") << "20{SchMovDate|Enabled=1|FieldDateRange=3/2/2024,3/31/2024}{SchMovTime|"
                                       "Enabled=1|FieldTimeRange=8:00:00 AM,8:30:00 AM}"
                                    << 1000 << QStringList{"MOV0003"}

@@ -163,7 +163,9 @@ QString addMove(ReportSuite &s, Move m) {
                            "%8, %9, %10, %11, %12, %13, 1, %14, %15, %16, 'Halvern County Main Jail', %17)")
                 .arg(textOrNull(m.moveNo), textOrNull(m.bookNo), textOrNull(m.entryTime),
                      m.date.isEmpty() ? QStringLiteral("NULL") : textOrNull(m.date + QStringLiteral(" 00:00:00")),
-                     m.time.isEmpty() ? QStringLiteral("NULL") : textOrNull(QStringLiteral("1900-01-01 ") + m.time),
+                     m.time.isEmpty()        ? QStringLiteral("NULL")
+                     : m.time.contains(u'-') ? textOrNull(m.time)
+                                             : textOrNull(QStringLiteral("1899-12-30 ") + m.time),
                      textOrNull(m.dest), textOrNull(m.court), textOrNull(m.judge), textOrNull(m.vehicle))
                 .arg(textOrNull(m.city), textOrNull(m.state), textOrNull(m.comments), m.firstAppear, m.complete,
                      m.canceled, textOrNull(m.facility), textOrNull(m.key)));

@@ -86,12 +86,14 @@ struct Move {
   Move(QString booking, QString number, QString day, QString at, QString destination = QStringLiteral("ARRAIGNMENT"))
       : bookNo(std::move(booking)), moveNo(std::move(number)), date(std::move(day)), time(std::move(at)),
         dest(std::move(destination)) {}
-  QString bookNo, moveNo, date, time, dest;
+  QString bookNo, moveNo, date;
+  QString time;  // "hh:mm:ss" on 1899-12-30 as the suite stores times, or a whole stored date-time
+  QString dest;
   QString complete = QStringLiteral("0"), canceled = QStringLiteral("0"), firstAppear = QStringLiteral("0");
   QString court, judge, vehicle, city, state, comments;
   QString facility = QStringLiteral("MAIN");
   QString key;  // empty: a new one
-  QString entryTime = QStringLiteral("1900-01-01 09:30:00");
+  QString entryTime = QStringLiteral("1899-12-30 09:30:00");
 };
 // Returns the movement's unique key.
 QString addMove(ReportSuite &suite, Move move);

@@ -172,7 +172,8 @@ class TestMoveReports : public QObject {
     QVERIFY(catcher.printed.front().text().contains(QStringLiteral("Name: TESTER, ALICE")));
   }
 
-  // The end of a range counts to the end of its minute.
+  // The end of a range counts to the end of its minute; the time of day
+  // counts, whatever date the stored time has.
   void rangeEndsAtTheEndOfItsMinute() {
     addMove(*suite, {QStringLiteral("TESTKRN0001"), QStringLiteral("MOV7001"), QStringLiteral("2024-01-05"),
                      QStringLiteral("17:00:00")});
@@ -180,6 +181,12 @@ class TestMoveReports : public QObject {
                      QStringLiteral("17:01:00")});
     addMove(*suite, {QStringLiteral("TESTKRN0001"), QStringLiteral("MOV7003"), QStringLiteral("2024-01-05"),
                      QStringLiteral("07:59:00")});
+    addMove(*suite, {QStringLiteral("TESTKRN0001"), QStringLiteral("MOV7004"), QStringLiteral("2024-01-05"),
+                     QStringLiteral("1900-01-01 16:59:00")});
+    addMove(*suite, {QStringLiteral("TESTKRN0001"), QStringLiteral("MOV7005"), QStringLiteral("2024-01-05"),
+                     QStringLiteral("2023-12-30 17:00:30")});
+    addMove(*suite, {QStringLiteral("TESTKRN0001"), QStringLiteral("MOV7006"), QStringLiteral("2024-01-05"),
+                     QStringLiteral("2024-01-05 17:01:00")});
     hv::ui::ScopedMessageResponder answers;
     hv::test::PreviewCatcher catcher;
     hv::test::answerRangeDialog(QDate(2024, 1, 5), QTime(8, 0), QDate(2024, 1, 5), QTime(17, 0));
@@ -189,6 +196,9 @@ class TestMoveReports : public QObject {
     QVERIFY(rows.contains(QStringLiteral("TESTKRN0001|MOV7001")));
     QVERIFY(!rows.contains(QStringLiteral("TESTKRN0001|MOV7002")));
     QVERIFY(!rows.contains(QStringLiteral("TESTKRN0001|MOV7003")));
+    QVERIFY(rows.contains(QStringLiteral("TESTKRN0001|MOV7004")));
+    QVERIFY(rows.contains(QStringLiteral("TESTKRN0001|MOV7005")));
+    QVERIFY(!rows.contains(QStringLiteral("TESTKRN0001|MOV7006")));
     QCOMPARE(rows, expectedInRange(*suite, true, {}, false, QStringLiteral("2024-01-05 08:00:00"),
                                    QStringLiteral("2024-01-05 17:00:59")));
   }
@@ -354,6 +364,13 @@ class TestMoveReports : public QObject {
     Move noTime{QStringLiteral("TESTKRN0001"), QStringLiteral("MOV3002"), {}, {}, QStringLiteral("DENTAL")};
     noTime.entryTime = QString();
     addMove(*suite, noTime);
+    // As the move record window writes it: the moment of entry, date and all.
+    Move entered{QStringLiteral("TESTKRN0001"), QStringLiteral("MOV3003"), {}, {}, QStringLiteral("DENTAL")};
+    entered.entryTime = QStringLiteral("2024-03-01 16:20:00");
+    addMove(*suite, entered);
+    Move zero{QStringLiteral("TESTKRN0001"), QStringLiteral("MOV3004"), {}, {}, QStringLiteral("DENTAL")};
+    zero.entryTime = QStringLiteral("1899-12-30 00:00:00");
+    addMove(*suite, zero);
     hv::ui::ScopedMessageResponder answers;
     hv::test::PreviewCatcher catcher;
     catcher.screenshot = QStringLiteral("rptUnschMove");
@@ -374,6 +391,8 @@ class TestMoveReports : public QObject {
     // Entry times print by their value; a missing one prints nothing.
     QVERIFY(text.contains(QStringLiteral("TESTER, ALICE TESTKRN0001 MOV3001 3/1/2024 02:05 PM [X] DENTAL")));
     QVERIFY(text.contains(QStringLiteral("TESTER, ALICE TESTKRN0001 MOV3002 3/1/2024 [X] DENTAL")));
+    QVERIFY(text.contains(QStringLiteral("TESTER, ALICE TESTKRN0001 MOV3003 3/1/2024 04:20 PM [X] DENTAL")));
+    QVERIFY(text.contains(QStringLiteral("TESTER, ALICE TESTKRN0001 MOV3004 3/1/2024 [X] DENTAL")));
     QCOMPARE(suite->auditCount(), audits + 1);
     QCOMPARE(suite->lastAudit(), auditRow(QStringLiteral("Print Active Unscheduled Moves Report")));
   }

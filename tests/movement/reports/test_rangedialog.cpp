@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 #include "movement/reports/fmMoveDestDateRange.h"
 #include "platform/ui/datetimepicker.h"
 #include "platform/ui/lookupdialog.h"
@@ -24,6 +26,24 @@ struct OkOutcome {
   QString action;
   int result = -1;
 };
+
+// Runs the dialog: `fill` enters the values once it is up, then OK is
+// pressed; a refused OK leaves it open, and Cancel then closes it.
+OkOutcome pressOk(TfrmMoveDestDateRange &d, const hv::ui::ScopedMessageResponder &answers,
+                  const std::function<void()> &fill, bool withKey = false) {
+  OkOutcome outcome;
+  hv::test::whenModal([&](QWidget *) {
+    fill();
+    if (withKey) QTest::keyClick(d.btnOk, Qt::Key_Space);
+    else d.btnOk->click();
+    outcome.messages = answers.texts();
+    outcome.stayedOpen = d.isVisible();
+    outcome.action = d.xaAction;
+    if (outcome.stayedOpen) d.btnCancel->click();
+  });
+  outcome.result = d.exec();
+  return outcome;
+}
 
 }  // namespace
 
@@ -110,21 +130,14 @@ class TestRangeDialog : public QObject {
     TfrmMoveDestDateRange d;
     d.ReportFields = &fields;
     if (dateOnly) d.SetDateOnlyMode(186);
-    OkOutcome outcome;
-    hv::test::whenModal([&](QWidget *w) {
-      QCOMPARE(w, &d);
+    const OkOutcome outcome = pressOk(d, answers, [&] {
+      QVERIFY(d.isVisible());
       if (fromDate) d.edtFromDate->setDate(QDate(2024, 3, 12));
       if (toDate) d.edtToDate->setDate(QDate(2024, 3, 14));
       if (fromTime) d.dtFromTime->setTime(QTime(8, 0));
       if (toTime) d.dtToTime->setTime(QTime(17, 30));
       d.edtDestination->setText(destination);
-      d.btnOk->click();
-      outcome.messages = answers.texts();
-      outcome.stayedOpen = d.isVisible();
-      outcome.action = d.xaAction;
-      if (outcome.stayedOpen) d.btnCancel->click();
     });
-    outcome.result = d.exec();
     if (message.isEmpty()) {
       QVERIFY(outcome.messages.isEmpty());
       QVERIFY(!outcome.stayedOpen);
@@ -141,6 +154,59 @@ class TestRangeDialog : public QObject {
       QCOMPARE(outcome.action, QStringLiteral("none"));
       QCOMPARE(outcome.result, int(hv::ui::mrCancel));
       QVERIFY(fields.xsDateStart.isEmpty() && fields.xsDestToPrint.isEmpty());
+    }
+  }
+
+  // A range must not end before it starts: such a range is refused as
+  // bad input, not run as a report that finds nothing.
+  void rangeOrder_data() {
+    QTest::addColumn<bool>("dateOnly");
+    QTest::addColumn<QDate>("fromDate");
+    QTest::addColumn<QTime>("fromTime");
+    QTest::addColumn<QDate>("toDate");
+    QTest::addColumn<QTime>("toTime");
+    QTest::addColumn<bool>("refused");
+    const QDate d12(2024, 3, 12), d14(2024, 3, 14);
+    QTest::newRow("end date before start") << true << d14 << QTime(8, 0) << d12 << QTime(17, 0) << true;
+    QTest::newRow("same day, end time before start") << true << d12 << QTime(17, 0) << d12 << QTime(8, 0) << true;
+    QTest::newRow("one minute back") << true << d12 << QTime(8, 1) << d12 << QTime(8, 0) << true;
+    QTest::newRow("with a destination") << false << d14 << QTime(8, 0) << d12 << QTime(8, 0) << true;
+    QTest::newRow("one minute") << true << d12 << QTime(8, 0) << d12 << QTime(8, 0) << false;
+    QTest::newRow("later day, earlier time") << true << d12 << QTime(17, 0) << d14 << QTime(8, 0) << false;
+  }
+  void rangeOrder() {
+    QFETCH(bool, dateOnly);
+    QFETCH(QDate, fromDate);
+    QFETCH(QTime, fromTime);
+    QFETCH(QDate, toDate);
+    QFETCH(QTime, toTime);
+    QFETCH(bool, refused);
+    hv::ui::ScopedMessageResponder answers;
+    TMoveReportRange fields;
+    TfrmMoveDestDateRange d;
+    d.ReportFields = &fields;
+    if (dateOnly) d.SetDateOnlyMode(186);
+    const OkOutcome outcome = pressOk(
+        d, answers,
+        [&] {
+          d.edtFromDate->setDate(fromDate);
+          d.dtFromTime->setTime(fromTime);
+          d.edtToDate->setDate(toDate);
+          d.dtToTime->setTime(toTime);
+          d.edtDestination->setText(QStringLiteral("COURT"));
+        },
+        true);
+    if (refused) {
+      QCOMPARE(outcome.messages, QStringList{TfrmMoveDestDateRange::RangeEndsBeforeItStartsText()});
+      QVERIFY(outcome.messages.front().contains(QLatin1String("ends before it starts")));
+      QCOMPARE(answers.requests().front().kind, hv::ui::MsgKind::Warning);
+      QVERIFY(outcome.stayedOpen);
+      QCOMPARE(outcome.action, QStringLiteral("none"));
+      QCOMPARE(outcome.result, int(hv::ui::mrCancel));
+      QVERIFY(fields.xsDateStart.isEmpty());
+    } else {
+      QVERIFY(outcome.messages.isEmpty());
+      QCOMPARE(outcome.result, int(hv::ui::mrOk));
     }
   }
 

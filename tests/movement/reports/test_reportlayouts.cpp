@@ -83,7 +83,8 @@ class TestReportLayouts : public QObject {
     }
   }
 
-  // An empty time is known by its value, whatever the date format.
+  // An empty time is known by its value, whatever the date format, and by
+  // its time of day alone, whatever date it is stored on.
   void emptyTimes_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<bool>("empty");
@@ -93,7 +94,10 @@ class TestReportLayouts : public QObject {
     QTest::newRow("not a date") << QVariant(QStringLiteral("soon")) << true;
     QTest::newRow("stored time") << QVariant(QStringLiteral("1900-01-01 14:30:00")) << false;
     QTest::newRow("time on the base day") << QVariant(QDateTime(QDate(1900, 1, 1), QTime(9, 5))) << false;
-    QTest::newRow("midnight of another day") << QVariant(QDateTime(QDate(2024, 3, 14), QTime(0, 0))) << false;
+    QTest::newRow("stored zero on the zero date") << QVariant(QStringLiteral("1899-12-30 00:00:00")) << true;
+    QTest::newRow("stored time on the zero date") << QVariant(QStringLiteral("1899-12-30 00:01:00")) << false;
+    QTest::newRow("midnight with a full date") << QVariant(QDateTime(QDate(2024, 3, 14), QTime(0, 0))) << true;
+    QTest::newRow("time with a full date") << QVariant(QStringLiteral("2024-03-14 16:20:00")) << false;
   }
   void emptyTimes() {
     QFETCH(QVariant, value);

@@ -30,7 +30,18 @@ class TestSqliteFunctions : public QObject {
     row("SELECT dbo.JustTheDate('2026-03-04')", "2026-03-04 00:00:00");
     row("SELECT dbo.JustTheTime('3/4/2026 5:06:07 PM')", "1900-01-01 17:06:07");
     row("SELECT dbo.JustTheTime('2026-03-04T05:06:07.250')", "1900-01-01 05:06:07");
+    row("SELECT dbo.JustTheTime('1899-12-30 05:06:07')", "1900-01-01 05:06:07");
+    row("SELECT dbo.JustTheTime('1900-01-01 05:06:07')", "1900-01-01 05:06:07");
     row("SELECT dbo.JustTheDate(NULL)", "<NULL>");
+    row("SELECT CONVERT(time, '1899-12-30 08:15:59')", "1900-01-01 08:15:59");
+    row("SELECT CONVERT(time, '2026-03-04 08:15:59.997')", "1900-01-01 08:15:59");
+    row("SELECT CONVERT(time, '2026-03-04T23:59:59')", "1900-01-01 23:59:59");
+    row("SELECT CONVERT(time, '3/4/2026 5:06:07 PM')", "1900-01-01 17:06:07");
+    row("SELECT CONVERT(time, '2026-02-30 08:15:00')",
+        "<ERROR> Conversion failed when converting date and/or time from character string.");
+    row("SELECT CONVERT(time, '2026-03-04 24:15:00')",
+        "<ERROR> Conversion failed when converting date and/or time from character string.");
+    row("SELECT DATEDIFF(second, 0, dbo.JustTheTime('1899-12-30 08:15:00'))", "29700");
     row("SELECT YEAR('2026-03-04 05:06:07') * 10000 + MONTH('2026-03-04 05:06:07') * 100 + DAY('2026-03-04')", "20260304");
     row("SELECT YEAR(0)", "1900");
     // SOUNDEX and DIFFERENCE
@@ -139,6 +150,30 @@ class TestSqliteFunctions : public QObject {
     hv::test::SqliteMemoryDb db;
     QCOMPARE(db.exec(QStringLiteral("CREATE TABLE Users (UserName VARCHAR(15) NOT NULL, PerNo VARCHAR(10))")), QString());
     QCOMPARE(eval(db, tsql), expected);
+  }
+
+  // The time-of-day condition finds a time whatever date it is stored on:
+  // 1899-12-30, 1900-01-01 or the full date of entry; both bounds count.
+  void timeOfDayBetweenMatchesEveryStoredForm() {
+    hv::test::SqliteMemoryDb db;
+    QCOMPARE(db.exec(QStringLiteral(
+                 "CREATE TABLE T (K TEXT, V TEXT);"
+                 "INSERT INTO T VALUES ('zero-date', '1899-12-30 08:15:00'), ('base-date', '1900-01-01 08:15:59'),"
+                 " ('full-date', '2026-03-04 08:15:30'), ('full-date-ms', '2026-03-04 08:15:59.997'),"
+                 " ('before', '1899-12-30 08:14:59'), ('after', '2026-03-04 08:16:00'),"
+                 " ('other-day-before', '2026-03-05 08:14:59.999'), ('none', NULL)")),
+             QString());
+    const QString condition = timeOfDayBetween(Dialect::Sqlite, QStringLiteral("V"), QTime(8, 15), QTime(8, 15, 59, 999));
+    const auto rows = db.query(translateTSql(QStringLiteral("SELECT K FROM T WHERE ") + condition + " ORDER BY K",
+                                             TranslateContext{QStringLiteral("JAIL")})
+                                   .sql);
+    QCOMPARE(rows.error, QString());
+    QStringList keys;
+    for (const auto &r : rows.rows) keys << r[0].toString();
+    QCOMPARE(keys, (QStringList{"base-date", "full-date", "full-date-ms", "zero-date"}));
+    // SQL Server compares the time of day with time literals to the millisecond.
+    QCOMPARE(timeOfDayBetween(Dialect::SqlServer, QStringLiteral("M.TIME"), QTime(8, 15), QTime(8, 15, 59, 999)),
+             QStringLiteral("CONVERT(time, M.TIME) BETWEEN '08:15:00.000' AND '08:15:59.999'"));
   }
 
   void getDateIsNow() {

@@ -58,7 +58,12 @@ class TestSqlTokens : public QObject {
     const QDateTime dt(QDate(2026, 3, 4), QTime(5, 6, 7));
     QCOMPARE(dateTimeLiteral(Dialect::SqlServer, dt), QStringLiteral("'20260304 05:06:07'"));
     QCOMPARE(dateTimeLiteral(Dialect::Sqlite, dt), QStringLiteral("'2026-03-04 05:06:07'"));
-    QCOMPARE(timeLiteral(Dialect::Sqlite, QTime(23, 59, 59)), QStringLiteral("'1900-01-01 23:59:59'"));
+    // Time-only values as the suite's programs store them: on 1899-12-30.
+    QCOMPARE(timeLiteral(Dialect::Sqlite, QTime(23, 59, 59)), QStringLiteral("'1899-12-30 23:59:59'"));
+    QCOMPARE(timeLiteral(Dialect::SqlServer, QTime(8, 5)), QStringLiteral("'18991230 08:05:00'"));
+    QCOMPARE(storedParameterValue(QVariant(QTime(8, 5))), QVariant(QDateTime(QDate(1899, 12, 30), QTime(8, 5))));
+    QCOMPARE(storedParameterValue(QVariant(QDate(2026, 3, 4))), QVariant(QDate(2026, 3, 4)));
+    QCOMPARE(storedParameterValue(QVariant(QStringLiteral("x"))), QVariant(QStringLiteral("x")));
     QCOMPARE(fromStorageText(QStringLiteral("2026-03-04 05:06:07")), dt);
     QCOMPARE(fromStorageText(QStringLiteral("2026-03-04")), QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
     QVERIFY(!fromStorageText(QStringLiteral("Smith")).isValid());

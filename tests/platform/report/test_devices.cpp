@@ -197,6 +197,7 @@ class TestDevices : public QObject {
     pageEdit->setValue(3);
     QCOMPARE(v.page(), 2);
     // Whole page fits the viewer; 100% is the page's real size.
+    v.setZoomMode(PreviewWidget::ZoomMode::WholePage);
     const QImage whole = v.pageImage();
     QVERIFY(whole.height() / whole.devicePixelRatio() <= 600);
     v.setZoomPercent(100);
@@ -213,6 +214,34 @@ class TestDevices : public QObject {
     QVERIFY(QFileInfo(dir.filePath("copy.pdf")).size() > 1000);
   }
 
+  // The preview opens maximized with the page's whole width in view, not
+  // at the size its viewer had before the window was shown.
+  void previewOpensWithThePageWidthInView() {
+    auto data = hv::test::movements(1, 60);
+    Report r;
+    movementLayout(r, data.get());
+    auto doc = std::make_shared<Document>(r.generate());
+    PreviewWindow w(doc);
+    w.setWindowState(w.windowState() | Qt::WindowMaximized);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.width() > 700);
+    PreviewWidget &v = w.viewer();
+    QCOMPARE(v.zoomMode(), PreviewWidget::ZoomMode::PageWidth);
+    const QImage page = v.pageImage();
+    const double shownWidth = page.width() / page.devicePixelRatio();
+    // The page fills the viewer's width (less the gaps and a scroll bar)
+    // without running past it.
+    QVERIFY2(shownWidth <= v.width(), qPrintable(QStringLiteral("%1 > %2").arg(shownWidth).arg(v.width())));
+    QVERIFY2(shownWidth >= v.width() - 80, qPrintable(QStringLiteral("%1 < %2").arg(shownWidth).arg(v.width() - 80)));
+    QVERIFY(v.zoomPercent() >= 50);
+    // Resizing the window keeps the width in view.
+    w.showNormal();
+    w.resize(640, 480);
+    QTRY_VERIFY(v.pageImage().width() / v.pageImage().devicePixelRatio() <= v.width());
+    QVERIFY(v.pageImage().width() / v.pageImage().devicePixelRatio() >= v.width() - 80);
+  }
+
   void printingToTheScreenOpensAMaximizedPreview() {
     auto data = hv::test::movements(1, 5);
     Report r;
@@ -221,6 +250,7 @@ class TestDevices : public QObject {
     PreviewWindow::setInterceptor([&](PreviewWindow &w) {
       ++shown;
       QVERIFY(w.windowState() & Qt::WindowMaximized);
+      QCOMPARE(w.viewer().zoomMode(), PreviewWidget::ZoomMode::PageWidth);
       QCOMPARE(w.windowTitle(), QStringLiteral("Active Inmate Movement Report"));
       QCOMPARE(w.viewer().document()->pageText(0).count("Move Number:"), 5);
     });

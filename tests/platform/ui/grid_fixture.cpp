@@ -15,11 +15,11 @@ GridFixture::GridFixture() {
       " DEST varchar(40), COURT varchar(30), MOVEINT int, COMMENTS text, UNIQUEKEY varchar(22) PRIMARY KEY)"));
   conn_->execute(QStringLiteral(
       "INSERT INTO KRMOVE VALUES"
-      " ('MOV0001', 'B1', 'ADAMS', 'JOHN', 'M', '2026-03-01 00:00:00', '1900-01-01 09:30:00', 1, 0, 1, 0, 'COURT',"
+      " ('MOV0001', 'B1', 'ADAMS', 'JOHN', 'M', '2026-03-01 00:00:00', '1899-12-30 09:30:00', 1, 0, 1, 0, 'COURT',"
       "  'CIRCUIT', 1, 'to court', 'K1'),"
-      " ('MOV0002', 'B2', 'BAKER', 'MARY', 'F', '2026-03-02 00:00:00', '1900-01-01 13:15:00', 0, 1, 0, 0, 'CLINIC',"
+      " ('MOV0002', 'B2', 'BAKER', 'MARY', 'F', '2026-03-02 00:00:00', '1899-12-30 13:15:00', 0, 1, 0, 0, 'CLINIC',"
       "  NULL, 2, NULL, 'K2'),"
-      " ('MOV0003', 'B3', 'CLARK', 'ALEX', 'M', '2026-03-03 00:00:00', '1900-01-01 08:00:00', 1, 1, 1, 0, 'TRANSFER',"
+      " ('MOV0003', 'B3', 'CLARK', 'ALEX', 'M', '2026-03-03 00:00:00', '1899-12-30 08:00:00', 1, 1, 1, 0, 'TRANSFER',"
       "  'DISTRICT', 3, 'both flags', 'K3'),"
       " ('MOV0004', 'B4', 'DAVIS', 'SAM', 'U', '2026-03-04 00:00:00', NULL, 0, 0, 1, 1, 'COURT', 'CIRCUIT', 4,"
       "  'juvenile', 'K4'),"

@@ -182,7 +182,8 @@ class TestDataEditors : public QObject {
     QCOMPARE(date->date(), QDate(2026, 3, 2));
     QCOMPARE(ds->fieldByName(QStringLiteral("SCHMOVDATE")).asDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
     QCOMPARE(ds->state(), DataSetState::Browse);
-    // A good date is written; the time picker writes on the base day.
+    // A good date is written; the time picker keeps the stored time on the
+    // zero date.
     date->lineEdit()->selectAll();
     QTest::keyClicks(date->lineEdit(), QStringLiteral("3/20/2026"));
     QTest::keyClick(date->lineEdit(), Qt::Key_Return);
@@ -191,9 +192,9 @@ class TestDataEditors : public QObject {
     time->lineEdit()->selectAll();
     QTest::keyClicks(time->lineEdit(), QStringLiteral("2:45 PM"));
     QTest::keyClick(time->lineEdit(), Qt::Key_Return);
-    QCOMPARE(ds->fieldByName(QStringLiteral("SCHMOVTIME")).asDateTime(), QDateTime(QDate(1900, 1, 1), QTime(14, 45)));
+    QCOMPARE(ds->fieldByName(QStringLiteral("SCHMOVTIME")).asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(14, 45)));
     ds->post();
-    QCOMPARE(stored(QStringLiteral("SCHMOVTIME"), QStringLiteral("K2")).toString(), QStringLiteral("1900-01-01 14:45:00"));
+    QCOMPARE(stored(QStringLiteral("SCHMOVTIME"), QStringLiteral("K2")).toString(), QStringLiteral("1899-12-30 14:45:00"));
     QCOMPARE(stored(QStringLiteral("SCHMOVDATE"), QStringLiteral("K2")).toString(), QStringLiteral("2026-03-20 00:00:00"));
   }
 

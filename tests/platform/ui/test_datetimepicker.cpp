@@ -145,6 +145,30 @@ class TestDateTimePicker : public QObject {
     QCOMPARE(p.lineEdit()->text(), QStringLiteral("1/2/2020"));
   }
 
+  // Typed with real keys: letters are taken only as far as an AM/PM
+  // marker of a picker that shows a time needs them.
+  void lettersOnlyForTheMarker_data() {
+    QTest::addColumn<PickerKind>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("time with a marker") << PickerKind::Time << "5:00 PM" << "5:00 PM";
+    QTest::newRow("lower-case marker") << PickerKind::Time << "5:00 pm" << "5:00 pm";
+    QTest::newRow("marker and more") << PickerKind::Time << "5:00 PMaam" << "5:00 PM";
+    QTest::newRow("second marker") << PickerKind::Time << "5:00 AM PM" << "5:00 AM ";
+    QTest::newRow("other letters") << PickerKind::Time << "5:x0 PqM" << "5:0 PM";
+    QTest::newRow("one-letter marker") << PickerKind::Time << "7 p" << "7 p";
+    QTest::newRow("date: no letters") << PickerKind::Date << "3/4a/2024 am" << "3/4/2024 ";
+    QTest::newRow("date and time") << PickerKind::DateTime << "3/4/2024 9:05 amx" << "3/4/2024 9:05 am";
+  }
+  void lettersOnlyForTheMarker() {
+    QFETCH(PickerKind, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    DateTimePicker p(kind);
+    QTest::keyClicks(p.lineEdit(), typed);
+    QCOMPARE(p.lineEdit()->text(), taken);
+  }
+
   // Backspace on a shown value empties the picker; while typing it
   // removes one character.
   void backspaceClears_data() {
@@ -188,6 +212,12 @@ class TestDateTimePicker : public QObject {
     p.setTime(QTime(18, 0));
     QCOMPARE(p.dateTime(), QDateTime(QDate(1899, 12, 30), QTime(18, 0)));
     QCOMPARE(p.text(), QStringLiteral("6:00 PM"));
+    // A stored time shows its time of day whatever date it carries.
+    for (const QDate &day : {QDate(1900, 1, 1), QDate(2026, 3, 4), QDate(1899, 12, 30)}) {
+      p.setDateTime(QDateTime(day, QTime(7, 45)));
+      QCOMPARE(p.text(), QStringLiteral("7:45 AM"));
+      QCOMPARE(p.dateTime(), QDateTime(QDate(1899, 12, 30), QTime(7, 45)));
+    }
   }
 
   // The calendar pop-up sets the date (a date-and-time picker keeps its time).

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QtTest>
 
@@ -108,6 +109,46 @@ class TestLookups : public QObject {
     QVERIFY(c->currentText().isEmpty());
   }
 
+  // Backspace and Delete clear a drop-down list's value, as they clear a
+  // date picker; bound, the field is emptied; the close-up reports it.
+  void backspaceOrDeleteClears_data() {
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<int>("key");
+    QTest::newRow("unbound, Backspace") << false << int(Qt::Key_Backspace);
+    QTest::newRow("unbound, Delete") << false << int(Qt::Key_Delete);
+    QTest::newRow("bound, Backspace") << true << int(Qt::Key_Backspace);
+    QTest::newRow("bound, Delete") << true << int(Qt::Key_Delete);
+  }
+  void backspaceOrDeleteClears() {
+    QFETCH(bool, bound);
+    QFETCH(int, key);
+    auto c = courtCombo();
+    if (bound) {
+      c->setDataSet(moves.get());
+      c->setDataField(QStringLiteral("COURT"));
+      QCOMPARE(c->currentText(), QStringLiteral("CIRCUIT"));
+    } else {
+      c->setLookupValue(QStringLiteral("DISTRICT"));
+    }
+    QSignalSpy closed(c.get(), &DBLookupCombo::closeUp);
+    c->setFocus();
+    QTest::keyClick(c.get(), Qt::Key(key));
+    QVERIFY(c->currentText().isEmpty());
+    QVERIFY(c->lookupValue().isNull());
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(closed.first().first().toBool(), true);
+    if (bound) {
+      QCOMPARE(moves->state(), hv::db::DataSetState::Edit);
+      QVERIFY(moves->fieldByName(QStringLiteral("COURT")).isNull());
+      moves->cancel();
+    }
+    // An empty combo stays empty and quiet.
+    if (!bound) {
+      QTest::keyClick(c.get(), Qt::Key(key));
+      QCOMPARE(closed.size(), 1);
+    }
+  }
+
   void dropDownTakesTypedText() {
     auto c = courtCombo();
     c->setComboStyle(DBLookupCombo::Style::DropDown);
@@ -146,6 +187,45 @@ class TestLookups : public QObject {
     QCOMPARE(*row, 2);
     QCOMPARE(facilities->recNo(), 2);
     QCOMPARE(facilities->fieldByName(QStringLiteral("FACILITYID")).asString(), QStringLiteral("WORK"));
+  }
+
+  // The chooser opens centred on the screen (before the main window is
+  // up) or on the window it was opened from, and its titles fill its width
+  // without an empty column beside the last.
+  void dialogIsCentredWithoutAnEmptyColumn_data() {
+    QTest::addColumn<bool>("withParent");
+    QTest::newRow("on the screen") << false;
+    QTest::newRow("on its window") << true;
+  }
+  void dialogIsCentredWithoutAnEmptyColumn() {
+    QFETCH(bool, withParent);
+    QWidget host;
+    host.setGeometry(40, 30, 500, 380);
+    if (withParent) {
+      host.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&host));
+    }
+    LookupDialog d(withParent ? &host : nullptr);
+    d.setWindowTitle(QStringLiteral("Select Your Facility"));
+    d.setDataSet(facilities.get());
+    d.setColumns({DataColumn(QStringLiteral("FACILITYID"), 10, QStringLiteral("Facility")),
+                  DataColumn(QStringLiteral("FACILITYDESC"), 45, QStringLiteral("Description"))});
+    QPoint centre, expected;
+    int titlesWidth = 0, viewWidth = 0;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dlg = qobject_cast<LookupDialog *>(w);
+      centre = dlg->frameGeometry().center();
+      expected = withParent ? host.frameGeometry().center() : dlg->screen()->availableGeometry().center();
+      QHeaderView *h = dlg->grid()->horizontalHeader();
+      titlesWidth = h->length();
+      viewWidth = h->viewport()->width();
+      if (!withParent) hv::test::saveScreenshot(dlg, QStringLiteral("facility-chooser"));
+      QTest::keyClick(dlg->searchEdit(), Qt::Key_Return);
+    });
+    QVERIFY(d.execute().has_value());
+    QVERIFY2((centre - expected).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("centre %1,%2, expected %3,%4").arg(centre.x()).arg(centre.y()).arg(expected.x()).arg(expected.y())));
+    QCOMPARE(titlesWidth, viewWidth);
   }
 
   void dialogSearchMovesAndArrowsBrowse() {

@@ -36,7 +36,10 @@ class TestVersionInfo : public QObject {
     QCOMPARE(vi.item(VersionItem::FileVersion), QStringLiteral(HALVERN_VERSION));
     QCOMPARE(vi.item(VersionItem::FileDescription), QStringLiteral("Halvern"));
     QCOMPARE(vi.item(VersionItem::ProductName), QStringLiteral("Nolvane"));
-    QCOMPARE(vi.value(QStringLiteral("DataAccessMethod")), QStringLiteral("Value Not Available"));
+    // Both ways this build reaches a database.
+    QCOMPARE(vi.value(QStringLiteral("DataAccessMethod")),
+             QStringLiteral("SQL Server (ODBC), embedded suite (SQLite)"));
+    QCOMPARE(vi.value(QStringLiteral("NoSuchKey")), QStringLiteral("Value Not Available"));
     VersionInfo::registerBlock(hv::sys::programFilePath(), {{"DataAccessMethod", "SQLite"}});
     QCOMPARE(VersionInfo(hv::sys::programFilePath()).value(QStringLiteral("DataAccessMethod")),
              QStringLiteral("SQLite"));
