@@ -107,8 +107,8 @@ class TestFingerPrintLibraries : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
     QTest::newRow("missing file") << QStringLiteral("NoSuchPrints.dll") << QStringLiteral("/NoSuchPrints.so");
-    QTest::newRow("path as a setting") << QStringLiteral("/tmp/FingerPrintInterface.dll")
-                                       << QStringLiteral("/tmp/FingerPrintInterface.dll");
+    QTest::newRow("path as a setting") << QStringLiteral("%OUTSIDE%/FingerPrintInterface.dll")
+                                       << QStringLiteral("%OUTSIDE%/FingerPrintInterface.dll");
     QTest::newRow("relative path") << QStringLiteral("../Lib/FingerPrintInterface.dll")
                                    << QStringLiteral("../Lib/FingerPrintInterface.dll");
   }
@@ -117,7 +117,11 @@ class TestFingerPrintLibraries : public QObject {
     QFETCH(QString, shown);
     const QString path = suite_.installTestLibrary(QStringLiteral("FingerPrintInterface.so"));
     // A copy outside the library folder is never loaded.
-    QFile::remove(QStringLiteral("/tmp/FingerPrintInterface.so"));
+    QTemporaryDir outside;
+    const QString copy = outside.filePath(QStringLiteral("FingerPrintInterface.dll"));
+    QVERIFY(QFile::copy(path, copy));
+    name.replace(QStringLiteral("%OUTSIDE%"), outside.path());
+    shown.replace(QStringLiteral("%OUTSIDE%"), outside.path());
     configure(name, QStringLiteral("OHBCI"));
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY(!CallFingerPrintInterface(QStringLiteral("B1"), QStringLiteral("M1")));
@@ -127,6 +131,7 @@ class TestFingerPrintLibraries : public QObject {
     if (name.startsWith(QStringLiteral("NoSuch")))  // the folder and the name are joined with a delimiter
       QCOMPARE(text, QStringLiteral("Dll ") + libPath(QStringLiteral("NoSuchPrints.so")) + kNotFound);
     QVERIFY(!LoadedDouble::loaded(path));
+    QVERIFY(!LoadedDouble::loaded(copy));
   }
 
   void missingInterfaceExport() {
@@ -185,12 +190,15 @@ class TestFingerPrintLibraries : public QObject {
   void missingCaptureLibraryGivesZero_data() {
     QTest::addColumn<QString>("dllPath");
     QTest::newRow("missing") << QStringLiteral("NoSuchCapture.dll");
-    QTest::newRow("path outside the library folder") << QStringLiteral("/tmp/Fenmoor.dll");
+    QTest::newRow("path outside the library folder") << QStringLiteral("%OUTSIDE%/Fenmoor.dll");
     QTest::newRow("relative path") << QStringLiteral("../Fenmoor.dll");
   }
   void missingCaptureLibraryGivesZero() {
     QFETCH(QString, dllPath);
-    suite_.installTestLibrary(QStringLiteral("Fenmoor.so"));
+    const QString path = suite_.installTestLibrary(QStringLiteral("Fenmoor.so"));
+    QTemporaryDir outside;
+    QVERIFY(QFile::copy(path, outside.filePath(QStringLiteral("Fenmoor.dll"))));
+    dllPath.replace(QStringLiteral("%OUTSIDE%"), outside.path());
     QFile::remove(ErrorLogFileName());
     hv::ui::ScopedMessageResponder boxes;
     QCOMPARE(DllCaptureAndMatchAllPrints(dllPath, QStringLiteral("M"), QStringLiteral("B"), QStringLiteral("P"), 10, 70,

@@ -130,13 +130,18 @@ class TestNvCrystalEx : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
     QTest::newRow("missing") << QStringLiteral("Lumbrae.dll") << QStringLiteral("%1/Lumbrae.so");
-    QTest::newRow("path outside the library folder") << QStringLiteral("/tmp/Lumbrae.dll")
-                                                     << QStringLiteral("/tmp/Lumbrae.dll");
+    QTest::newRow("path outside the library folder") << QStringLiteral("%OUTSIDE%/Lumbrae.dll")
+                                                     << QStringLiteral("%OUTSIDE%/Lumbrae.dll");
   }
   void afterAFailedLoadEveryCallRaises() {
     QFETCH(QString, name);
     QFETCH(QString, shown);
     if (shown.contains(QLatin1String("%1"))) shown = shown.arg(lib());
+    // An existing copy outside the library folder is never loaded.
+    QTemporaryDir outside;
+    QVERIFY(QFile::copy(suite_.installTestLibrary(QStringLiteral("Lumbrae.so")), outside.filePath(QStringLiteral("Lumbrae.dll"))));
+    name.replace(QStringLiteral("%OUTSIDE%"), outside.path());
+    shown.replace(QStringLiteral("%OUTSIDE%"), outside.path());
     QFile::remove(lib() + QStringLiteral("/Lumbrae.so"));
     hv::ui::ScopedMessageResponder boxes;
     TNvCrystalEx cr(name);
@@ -150,6 +155,7 @@ class TestNvCrystalEx : public QObject {
     QCOMPARE(expectError([&] { cr.CancelViewer(); }), error);
     QCOMPARE(expectError([&] { cr.DeleteReport(QStringLiteral("x")); }), error);
     QCOMPARE(boxes.requests().size(), 1);
+    QVERIFY(!LoadedDouble::loaded(outside.filePath(QStringLiteral("Lumbrae.dll"))));
   }
 };
 

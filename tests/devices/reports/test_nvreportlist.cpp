@@ -103,6 +103,16 @@ class TestNvReportList : public QObject {
     QCOMPARE(list.Report(0)->ParamValues.toString(), QStringLiteral("KEY9"));
     QCOMPARE(list.Report(2)->ParamValues.toString(), QStringLiteral("KEY9"));
     QCOMPARE(list.Report(1)->ParamValues.toString(), QStringLiteral("CASE-9"));
+    // A copy takes everything but the cancel check.
+    TNvReportInfo copy(QString(), QString(), QString(), false, nullptr);
+    copy.Assign(*list.Report(1));
+    QCOMPARE(copy.Title, QStringLiteral("State Bond - Surety"));
+    QCOMPARE(copy.FileName, QStringLiteral("REPORTS\\StateBondSurety.rpt"));
+    QCOMPARE(copy.ParamNames, QStringLiteral("CaseNo"));
+    QCOMPARE(copy.ParamValues.toString(), QStringLiteral("CASE-9"));
+    QVERIFY(copy.SingleRecordRpt);
+    QVERIFY(copy.BeforePrint && copy.AfterPrint);
+    QVERIFY(!copy.CancelPrint);
   }
 
   void menuClickPrintsTheReport() {

@@ -130,7 +130,7 @@ class TestReportOutput : public QObject {
     QVERIFY(logOf(path).endsWith(QStringLiteral("PreviewReport|B2||0|(null)\n")));
     QVERIFY(!out.ParamsEditable());
     const QString tried = lib() + QStringLiteral("/Tesmor.so");
-    QCOMPARE(expectError([&] { out.SaveToPDF(QStringLiteral("/tmp/x.pdf")); }),
+    QCOMPARE(expectError([&] { out.SaveToPDF(QStringLiteral("x.pdf")); }),
              QStringLiteral("Procedure SaveReportToPDF not found in ") + tried + u'.');
     QCOMPARE(expectError([&] { (void)out.ParamCount(); }),
              QStringLiteral("Procedure GetParamCount not found in ") + tried + u'.');
@@ -169,8 +169,15 @@ class TestReportOutput : public QObject {
     TnvReportOutput out;
     QCOMPARE(expectError([&] { out.SetEnabled(true); }), lib() + QStringLiteral("/Tesmor.so could not be loaded."));
     QVERIFY(!out.Enabled());
-    out.SetLibraryFileName(QStringLiteral("/tmp/Tesmor.dll"));  // outside the library folder
-    QCOMPARE(expectError([&] { out.SetEnabled(true); }), QStringLiteral("/tmp/Tesmor.dll could not be loaded."));
+    // An existing copy outside the library folder is never loaded.
+    QTemporaryDir outside;
+    const QString copy = outside.filePath(QStringLiteral("Tesmor.dll"));
+    QVERIFY(QFile::copy(install(), copy));
+    QFile::remove(lib() + QStringLiteral("/Tesmor.so"));
+    out.SetLibraryFileName(copy);
+    QCOMPARE(out.LibraryFileName(), copy);
+    QCOMPARE(expectError([&] { out.SetEnabled(true); }), copy + QStringLiteral(" could not be loaded."));
+    QVERIFY(!LoadedDouble::loaded(copy));
     const QString path = install(QStringLiteral("no-required-export"));
     out.SetLibraryFileName(lib() + QStringLiteral("/Tesmor.dll"));  // a path into the library folder
     QCOMPARE(expectError([&] { out.SetEnabled(true); }),

@@ -75,7 +75,7 @@ class TestSentencingLibrary : public QObject {
   void missingFileOrPathFailsSilently_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing file") << QStringLiteral("NoSuchSentencing.dll");
-    QTest::newRow("path") << QStringLiteral("/tmp/Corduff2.dll");
+    QTest::newRow("path outside the library folder") << QStringLiteral("%OUTSIDE%/Corduff2.dll");
     QTest::newRow("relative path") << QStringLiteral("../Lib/Corduff2.dll");
     QTest::newRow("windows path") << QStringLiteral("C:\\Nolvane\\Corduff2.dll");
     QTest::newRow("empty") << QString();
@@ -83,10 +83,16 @@ class TestSentencingLibrary : public QObject {
   void missingFileOrPathFailsSilently() {
     QFETCH(QString, name);
     hv::test::ProgramInSuite place(suite_);
-    suite_.installTestLibrary(QStringLiteral("Corduff2.so"));
+    const QString installed = suite_.installTestLibrary(QStringLiteral("Corduff2.so"));
+    // A copy of the library outside the library folder is never loaded.
+    QTemporaryDir outside;
+    QVERIFY(QFile::copy(installed, outside.filePath(QStringLiteral("Corduff2.dll"))));
+    name.replace(QStringLiteral("%OUTSIDE%"), outside.path());
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY(!LoadSentencingDll(name));
     QVERIFY(boxes.requests().isEmpty());
+    QVERIFY(!LoadedDouble::loaded(installed));
+    QVERIFY(!LoadedDouble::loaded(outside.filePath(QStringLiteral("Corduff2.dll"))));
   }
 
   void entryPointsTakeTheirArguments() {
