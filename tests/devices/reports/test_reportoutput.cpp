@@ -103,6 +103,30 @@ class TestReportOutput : public QObject {
     QVERIFY(!LoadedDouble::loaded(path));
   }
 
+  void disablingAndDestroyingUninitialize() {
+    const QString path = install();
+    LoadedDouble hold(path, true);  // keeps the log while the bridge unloads
+    hold.fn<void (*)()>("TestDouble_ClearLog")();
+    {
+      TnvReportOutput out;
+      out.SetEnabled(true);
+      out.SetEnabled(false);
+      QCOMPARE(hold.textOf("TestDouble_Log"), QStringLiteral("Initialize\nUninitialize\n"));
+      out.SetEnabled(true);
+    }  // destroyed while enabled
+    QCOMPARE(hold.textOf("TestDouble_Log"), QStringLiteral("Initialize\nUninitialize\nInitialize\nUninitialize\n"));
+  }
+
+  void missingInitializeIsNotUninitialized() {
+    const QString path = install(QStringLiteral("no-required-export"));
+    LoadedDouble hold(path, true);
+    TnvReportOutput out;
+    QCOMPARE(expectError([&] { out.SetEnabled(true); }),
+             QStringLiteral("Procedure Initialize not found in ") + lib() + QStringLiteral("/Tesmor.so."));
+    QCOMPARE(hold.textOf("TestDouble_Log"), QString());
+    QFile::remove(path);
+  }
+
   void saveToPdfWritesTheFile() {
     const QString path = install();
     QTemporaryDir dir;
