@@ -98,6 +98,7 @@ CREATE TABLE KRCASE (
   TOTALFINES money,
   -- Sentence: the case group once a sentence exists, and its time in days.
   CaseGroup int,
+  CaseOrder int,
   CaseStartTime datetime,
   CaseEndTime datetime,
   CaseTimeServed float,
@@ -108,6 +109,7 @@ CREATE TABLE KRCASE (
   CaseTimeCredited float,
   CaseTimeRemaining float,
   CasePartTimeFlag bit,
+  CaseCompleteFlag bit,
   CaseDOCFlag bit,
   CaseGCGainTimeFlag bit,
   CaseExtraGainTimeFlag bit,

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "schema/suite/demobookings.h"
+#include "schema/suite/demohousing.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
 #include "schema/suite/sqlitefile.h"
@@ -202,6 +203,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateBookingDemoData({&file(QStringLiteral("JAIL")), &file(QStringLiteral("EMPMAST")), &file(QStringLiteral("MNI")),
                              &file(QStringLiteral("MBI")), &file(QStringLiteral("ARREST")), &file(QStringLiteral("Quentar"))},
                             *demo);
+    report(QStringLiteral("demo housing"));
+    generateHousingDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("EMPMAST")), *demo);
     report(QStringLiteral("indexes"));
     for (const auto &[database, statement] : deferred) file(database).exec(statement, database);
     report(QStringLiteral("statistics"));

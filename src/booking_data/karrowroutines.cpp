@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <mutex>
 #include <stdexcept>
 
@@ -111,10 +112,84 @@ void fnMedScreeningDue(sqlite3_context *ctx, int, sqlite3_value **argv) {
   sqlite3_result_int(ctx, !newest.isValid() || newest.addYears(1) < asOf ? 1 : 0);
 }
 
+// One text column of the first row of `sql` (one integer parameter, or
+// two); NULL without a row.
+void lookupText(sqlite3_context *ctx, const char *sql, sqlite3_value **argv, int argc,
+                QString (*format)(sqlite3_stmt *)) {
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  sqlite3 *db = sqlite3_context_db_handle(ctx);
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+  }
+  for (int i = 0; i < argc; ++i) sqlite3_bind_int64(st, i + 1, sqlite3_value_int64(argv[i]));
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    const QByteArray text = format(st).toUtf8();
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+  } else {
+    sqlite3_result_null(ctx);
+  }
+  sqlite3_finalize(st);
+}
+
+QString columnText(sqlite3_stmt *st, int i) {
+  const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+  return p ? QString::fromUtf8(p).trimmed() : QString();
+}
+
+// "A-101": the pod (the dorm when the cell has no pod) and the cell number.
+QString cellShortText(sqlite3_stmt *st) {
+  QStringList parts;
+  const QString pod = columnText(st, 0).isEmpty() ? columnText(st, 1) : columnText(st, 0);
+  if (!pod.isEmpty()) parts << pod;
+  if (!columnText(st, 2).isEmpty()) parts << columnText(st, 2);
+  return parts.join(u'-');
+}
+
+// "Halvern County Main Jail | Phase 1 | Tower EAST | Floor 1 | Pod A | Cell
+// 101 ": the parts the cell has, ending in a blank so that a bed text
+// ("| Bed 1") or "| No Bed Assigned" follows.
+QString cellLongText(sqlite3_stmt *st) {
+  static const char *const labels[] = {nullptr, "Phase ", "Tower ", "Floor ", "Pod ", "Cell "};
+  QStringList parts;
+  for (int i = 0; i < 6; ++i) {
+    const QString v = columnText(st, i);
+    if (!v.isEmpty()) parts << (labels[i] ? QLatin1String(labels[i]) + v : v);
+  }
+  return parts.join(QStringLiteral(" | ")) + u' ';
+}
+
+// "| Bed 1": the bed's description, or its number.
+QString bedLongText(sqlite3_stmt *st) {
+  const QString desc = columnText(st, 0);
+  return QStringLiteral("| ") + (desc.isEmpty() ? QStringLiteral("Bed ") + columnText(st, 1) : desc);
+}
+
+void fnGetCellDescription(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  lookupText(ctx, "SELECT POD, DORMCODE, CELLNO FROM CFGCELL WHERE CELLKEY = ?1", argv, 1, cellShortText);
+}
+
+void fnGetCellLongDesc(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  lookupText(ctx, "SELECT FACILITY, PHASE, TOWER, FLOOR, POD, CELLNO FROM CFGCELL WHERE CELLKEY = ?1", argv, 1,
+             cellLongText);
+}
+
+void fnGetBedLongDesc(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  lookupText(ctx, "SELECT BEDDESC, BEDNO FROM CFGBED WHERE CELLKEY = ?1 AND BEDNO = ?2", argv, 2, bedLongText);
+}
+
 void registerFunctions(sqlite3 *db) {
   if (sqlite3_create_function_v2(db, "fnnv_IsJuvenile2", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnIsJuvenile2,
                                  nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_create_function_v2(db, "fnnv_MedScreeningDue", 2, SQLITE_UTF8, nullptr, fnMedScreeningDue, nullptr,
+                                 nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "fnnv_GetCellDescription", 1, SQLITE_UTF8, nullptr, fnGetCellDescription, nullptr,
+                                 nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "fnnv_GetCellLongDesc", 1, SQLITE_UTF8, nullptr, fnGetCellLongDesc, nullptr,
+                                 nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(db, "fnnv_GetBedLongDesc", 2, SQLITE_UTF8, nullptr, fnGetBedLongDesc, nullptr,
                                  nullptr, nullptr) != SQLITE_OK)
     throw std::runtime_error(std::string("Could not register the booking functions: ") + sqlite3_errmsg(db));
 }

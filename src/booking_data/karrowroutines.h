@@ -20,6 +20,14 @@
 //       when the person was younger than 18 on OnDate (on Now when OnDate is
 //       empty), 0 otherwise or without a date of birth; Kind names the
 //       caller's kind of person and does not change the answer.
+//   fnnv_GetCellDescription (CellKey): the cell's short text, its pod (the
+//       dorm when it has no pod) and number: "A-101".
+//   fnnv_GetCellLongDesc (CellKey): the cell's long text, the parts it has
+//       with their names, ending in a blank: "Halvern County Main Jail |
+//       Phase 1 | Tower EAST | Floor 1 | Pod A | Cell 101 ".
+//   fnnv_GetBedLongDesc (CellKey, BedNo): "| " and the bed's description
+//       (or "Bed " and its number): "| Bed 1".
+//   The three give NULL for a cell or bed that does not exist.
 
 // Registers them with the embedded suite once per process; the booking data
 // module does it when it is created.

@@ -119,7 +119,8 @@ void TfraHalvernSearch::BuildNamePage() {
     ReadControlsOnLeave(e);
   };
   edit(edtLastName, "edtLastName", QStringLiteral("&Last Name"), 0);
-  edit(edtFirstName, "edtFirstName", QStringLiteral("&First Name"), 1);
+  // Alt+F is the main window's Find.
+  edit(edtFirstName, "edtFirstName", QStringLiteral("Fi&rst Name"), 1);
   edit(edtMiddleName, "edtMiddleName", QStringLiteral("&Middle Name"), 2);
   edit(edtNickname, "edtNickname", QStringLiteral("Nic&kname"), 3);
   edtNickname->setMaxLength(20);

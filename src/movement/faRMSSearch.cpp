@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -162,8 +163,12 @@ void TfraRMSSearch::RefreshSummary() {
 void TfraRMSSearch::FocusFirstControl(int pageIndex) {
   QWidget *page = pcSearch->widget(pageIndex);
   if (!page) return;
-  for (QWidget *w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+  // The page's first control in the window's tab order (the window may
+  // have put the page's controls anywhere in its chain): the chain is
+  // walked once round from the page control's tab bar.
+  QWidget *start = pcSearch->tabBar();
+  for (QWidget *w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+    if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
       w->setFocus(Qt::OtherFocusReason);
       return;
     }

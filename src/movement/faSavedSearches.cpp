@@ -57,6 +57,13 @@ class SavedSearchItem : public QListWidgetItem {
 class RenameDelegate : public QStyledItemDelegate {
  public:
   explicit RenameDelegate(TfraSavedSearches *frame) : QStyledItemDelegate(frame), frame_(frame) {}
+  // The name cannot be typed longer than the column that stores it.
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && frame_->SearchNameMaxLength() > 0)
+      edit->setMaxLength(frame_->SearchNameMaxLength());
+    return editor;
+  }
   void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
     const auto *edit = qobject_cast<QLineEdit *>(editor);
     const TNvSavedSearch *search = TfraSavedSearches::SavedSearchOf(frame_->lvSavedSearches->item(index.row()));
@@ -283,9 +290,15 @@ void TfraSavedSearches::RenameSelected() {
   if (QListWidgetItem *item = SelectedItem()) lvSavedSearches->editItem(item);
 }
 
+int TfraSavedSearches::SearchNameMaxLength() const {
+  const hv::db::Field *f = qrySavedSearches.active() ? qrySavedSearches.findField(kSearchName) : nullptr;
+  return f ? f->size() : 0;
+}
+
 void TfraSavedSearches::RenameSearch(QListWidgetItem *item, const QString &name) {
   const TNvSavedSearch *search = SavedSearchOf(item);
-  const QString newName = name.trimmed();
+  const int maxLength = SearchNameMaxLength();
+  const QString newName = (maxLength > 0 ? name.left(maxLength) : name).trimmed();
   if (!search || newName.isEmpty() || newName == item->text()) return;
   // The search by its key, in the list as the table has it now.
   const QString key = search->UniqueKey, oldName = item->text();

@@ -94,6 +94,9 @@ class TfraSavedSearches : public QWidget {
   static TNvSavedSearch *SavedSearchOf(const QListWidgetItem *item);
   // The item of the search with that key (null when the list has none).
   QListWidgetItem *ItemOfKey(const QString &uniqueKey) const;
+  // How many characters a search name may have: the size of the table's
+  // SearchName column as the database declares it (0 while unknown).
+  int SearchNameMaxLength() const;
 
   TNvConfigInfo NvConfigInfo;
   QGroupBox *gbSavedSearches = nullptr;

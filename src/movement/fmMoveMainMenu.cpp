@@ -4,17 +4,23 @@
 #include <QApplication>
 #include <QLabel>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -79,7 +85,7 @@ const SortItem kSortItems[] = {
     {"6) By Destination", "DEST", "DEST"},
     {"7) By Court", "COURT", "COURT"},
     {"8) By Vehicle", "VEHICLE", "VEHICLE"},
-    {"9) By Entry Date/Time", "dbo.JustTHeDate(DATE) DESC, dbo.JustTheTime(TIME) DESC", "ENTRY"},
+    {"9) By Entry Date/Time", "dbo.JustTHeDate(M.DATE) DESC, dbo.JustTheTime(M.TIME) DESC", "ENTRY"},
     {"A) By Booking No", "M.BOOKNO", "BOOKNO"},
 };
 // The menu item the sorter's field name checks (index into the items).
@@ -98,6 +104,16 @@ int levelRank(const QString &level) {
   }
 }
 
+// The title image of the columns a click sorts that the list is not sorted
+// by: a faint pair of arrows.
+QPixmap sortableImage() {
+  return hv::ui::DataGrid::paintTitleImage(QSize(9, 11), [](QPainter &p) {
+    p.setBrush(QColor(0xA0, 0xA0, 0xA0));
+    p.drawPolygon(QPolygonF{QPointF(1.5, 4.5), QPointF(7.5, 4.5), QPointF(4.5, 1)});
+    p.drawPolygon(QPolygonF{QPointF(1.5, 6.5), QPointF(7.5, 6.5), QPointF(4.5, 10)});
+  });
+}
+
 bool isSortedColumn(const QString &F, const QString &O) {
   if (F == O) return true;
   if (O == QLatin1String("SCHEDULE") && (F == QLatin1String("SCHMOVDATE") || F == QLatin1String("SCHMOVTIME"))) return true;
@@ -108,6 +124,46 @@ bool isSortedColumn(const QString &F, const QString &O) {
 }
 
 }  // namespace
+
+QStringList TfrmHalvernMainMenu::MoveListSortDefinitions() {
+  // The list's columns named as the list shows them: the booking's names
+  // and flags (B), the movement's own columns (M). A bare name that both
+  // tables have would be refused as ambiguous.
+  return {QStringLiteral("Name=FullName"),
+          QStringLiteral("Schedule=dbo.JustTHeDate(M.SCHMOVDATE) DESC, dbo.JustTheTime(M.SCHMOVTIME) DESC"),
+          QStringLiteral("Event=dbo.JustTHeDate(M.DATE) DESC, dbo.JustTheTime(M.TIME) DESC"),
+          QStringLiteral("Entry=dbo.JustTHeDate(M.DATE) DESC, dbo.JustTheTime(M.TIME) DESC"),
+          QStringLiteral("LNAME=B.LNAME"),
+          QStringLiteral("FNAME=B.FNAME"),
+          QStringLiteral("MNAME=B.MNAME"),
+          QStringLiteral("ESCAPERISK=B.ESCAPERISK"),
+          QStringLiteral("MEDICATION=B.MEDICATION"),
+          QStringLiteral("SEX=B.SEX"),
+          QStringLiteral("COMPLETE=M.COMPLETE"),
+          QStringLiteral("CANCELED=M.CANCELED"),
+          QStringLiteral("FIRSTAPPEAR=M.FIRSTAPPEAR"),
+          QStringLiteral("DEST=M.DEST"),
+          QStringLiteral("COURT=M.COURT"),
+          QStringLiteral("VEHICLE=M.VEHICLE"),
+          QStringLiteral("BOOKNO=M.BOOKNO")};
+}
+
+QList<QPixmap> TfrmHalvernMainMenu::TitleImages() const {
+  // The sorted columns show the sorter's arrow.
+  return {GridSorter ? GridSorter->Images().value(TNvGridSorter::SORT_DESCENDING) : QPixmap(), sortableImage()};
+}
+
+int TfrmHalvernMainMenu::TitleImageOf(const QString &fieldName) const {
+  static const QStringList none = {QStringLiteral("FIRSTAPPEAR"), QStringLiteral("SUICIDEW"), QStringLiteral("MEDICATION"),
+                                   QStringLiteral("ESCAPERISK"),  QStringLiteral("COMPLETE"), QStringLiteral("CANCELED"),
+                                   QStringLiteral("SEX"),         QStringLiteral("ESCAPE"),   QStringLiteral("SUICIDE"),
+                                   QStringLiteral("MED"),         QStringLiteral("DONE"),     QStringLiteral("CANCELLED")};
+  const QString F = fieldName.toUpper();
+  const int column = dbgHALVERN->columnOfField(fieldName);
+  const QString title = column >= 0 ? dbgHALVERN->columns().at(column).title.toUpper() : QString();
+  if (none.contains(F) || none.contains(title)) return -1;
+  return isSortedColumn(F, xsCurrentOrderBy.toUpper()) ? 0 : 1;
+}
 
 QStringList TfrmHalvernMainMenu::TimeWindowCaptions() {
   return {QStringLiteral("24 Hrs ( Defaul&t )"), QStringLiteral("48 Hrs"), QStringLiteral("7 days"), QStringLiteral("14 days"),
@@ -240,15 +296,24 @@ void TfrmHalvernMainMenu::buildLayout() {
   SplitSearchBar = new QSplitter(Qt::Vertical, central);
   SplitSearchBar->setObjectName(QStringLiteral("SplitSearchBar"));
   SplitSearchBar->setHandleWidth(10);
-  gbSearch = new QGroupBox(QStringLiteral("Search"), SplitSearchBar);
+  // The search pane scrolls when the window is too low for it, so that
+  // the list keeps its room.
+  auto *searchScroll = new QScrollArea(SplitSearchBar);
+  searchScroll->setObjectName(QStringLiteral("searchScroll"));
+  searchScroll->setFrameShape(QFrame::NoFrame);
+  searchScroll->setFocusPolicy(Qt::NoFocus);
+  searchScroll->setWidgetResizable(true);
+  searchScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  gbSearch = new QGroupBox(QStringLiteral("Search"));
   gbSearch->setObjectName(QStringLiteral("gbSearch"));
   auto *searchLayout = new QVBoxLayout(gbSearch);
   searchLayout->setContentsMargins(4, 4, 4, 4);
   fraHalvernSearch = new TfraHalvernSearch(gbSearch);
   fraHalvernSearch->setObjectName(QStringLiteral("fraHalvernSearch"));
   searchLayout->addWidget(fraHalvernSearch);
-  gbSearch->installEventFilter(this);
-  for (QWidget *w : gbSearch->findChildren<QWidget *>()) w->installEventFilter(this);
+  searchScroll->setWidget(gbSearch);
+  SplitSearchBar->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 
   SplitSavedSearches = new QSplitter(Qt::Horizontal, SplitSearchBar);
   SplitSavedSearches->setObjectName(QStringLiteral("SplitSavedSearches"));
@@ -258,9 +323,11 @@ void TfrmHalvernMainMenu::buildLayout() {
   fraSavedSearches->setObjectName(QStringLiteral("fraSavedSearches"));
   SplitSavedSearches->setStretchFactor(0, 85);
   SplitSavedSearches->setStretchFactor(1, 15);
-  SplitSearchBar->setStretchFactor(0, 20);
-  SplitSearchBar->setStretchFactor(1, 80);
+  SplitSearchBar->setStretchFactor(0, 0);
+  SplitSearchBar->setStretchFactor(1, 1);
+  SplitSearchBar->setCollapsible(1, false);
   connect(SplitSearchBar, &QSplitter::splitterMoved, this, [this] {
+    searchPaneMoved_ = true;
     const QList<int> s = SplitSearchBar->sizes();
     searchBarVisible_ = s.value(0) != 0;
     miShowHideSearchBar->setText(searchBarVisible_ ? QStringLiteral("Hide &Search Bar") : QStringLiteral("Show &Search Bar"));
@@ -277,10 +344,11 @@ void TfrmHalvernMainMenu::buildLayout() {
   auto *pnlDisplayLastX = new QWidget(central);
   pnlDisplayLastX->setObjectName(QStringLiteral("pnlDisplayLastX"));
   auto *lastLayout = new QHBoxLayout(pnlDisplayLastX);
-  lastLayout->setContentsMargins(4, 2, 4, 2);
+  lastLayout->setContentsMargins(2, 2, 2, 2);
   rgLastXTime = new QGroupBox(QStringLiteral("Display the last:"), pnlDisplayLastX);
   rgLastXTime->setObjectName(QStringLiteral("rgLastXTime"));
   auto *radios = new QHBoxLayout(rgLastXTime);
+  radios->setContentsMargins(6, 2, 6, 2);
   rgLastXTimeItems = new QButtonGroup(this);
   const QStringList captions = TimeWindowCaptions();
   for (int i = 0; i < captions.size(); ++i) {
@@ -300,20 +368,27 @@ void TfrmHalvernMainMenu::buildLayout() {
   // The bottom tool bar.
   pnlToolBar = new QWidget(central);
   pnlToolBar->setObjectName(QStringLiteral("pnlToolBar"));
-  pnlToolBar->setFixedHeight(35);
+  pnlToolBar->setMinimumHeight(35);
   auto *tools = new QHBoxLayout(pnlToolBar);
   tools->setContentsMargins(4, 4, 4, 4);
-  for (hv::ui::Action *a : {actViewRecord, actMarkCompleted, actMarkCanceled, actFind}) {
+  // The buttons are 125 x 25, or as wide as their captions need; a narrow
+  // window shrinks them down to their captions.
+  auto button = [this, tools](hv::ui::Action *a, const char *caption, const char *name) {
     auto *b = new hv::ui::ActionButton(a, pnlToolBar);
-    b->setFixedSize(125, 25);
-    if (a == actFind) b->setCursor(Qt::PointingHandCursor);
+    b->setObjectName(QLatin1String(name));
+    b->setCaption(QString::fromUtf8(caption));
+    b->setPreferredSize(QSize(125, 25));
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     tools->addWidget(b);
-  }
+    return b;
+  };
+  button(actViewRecord, "&View Record", "btnViewRecord");
+  button(actMarkCompleted, "Mark Com&pleted", "btnMarkCompleted");
+  button(actMarkCanceled, "Mark Ca&ncelled", "btnMarkCanceled");
+  button(actFind, "&Find", "btnFind")->setCursor(Qt::PointingHandCursor);
   tools->addStretch(1);
-  auto *exit = new hv::ui::ActionButton(actClose, pnlToolBar);
-  exit->setText(QStringLiteral("E&xit"));
-  exit->setFixedSize(125, 25);
-  tools->addWidget(exit);
+  // Alt+X is Exit's key (File > Exit): the button runs the same command.
+  button(actClose, "E&xit", "btnExit")->setCaptionKeyOwnedElsewhere(true);
   outer->addWidget(pnlToolBar);
   setCentralWidget(central);
 
@@ -328,7 +403,9 @@ void TfrmHalvernMainMenu::buildLayout() {
 void TfrmHalvernMainMenu::buildMenus() {
   QMenuBar *mm = menuBar();
   mm->setObjectName(QStringLiteral("mmHALVERN"));
-  QMenu *file = mm->addMenu(QStringLiteral("&File"));
+  // Alt+F is Find's key (its action and its button): the File menu, whose
+  // one item Exit has its own key Alt+X, opens with the mouse.
+  QMenu *file = mm->addMenu(QStringLiteral("File"));
   file->addAction(actExit);
   QMenu *view = mm->addMenu(QStringLiteral("View"));
   miShowHideSearchBar = view->addAction(QStringLiteral("Hide &Search Bar"), this, [this] { setSearchBarVisible(!searchBarVisible_); });
@@ -411,6 +488,8 @@ void TfrmHalvernMainMenu::buildGrid() {
   connect(dbgHALVERN, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &p) { ppmMoveOptions->popup(dbgHALVERN->viewport()->mapToGlobal(p)); });
   dbgHALVERN->installEventFilter(this);
+  // A double click opens the movement, as View Record does.
+  connect(dbgHALVERN, &QAbstractItemView::doubleClicked, actViewRecord, &QAction::trigger);
 
   // Colours and fonts of the list's cells.
   dbgHALVERN->onCalcCellColors = [this](hv::ui::DataGrid &grid, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
@@ -512,9 +591,23 @@ void TfrmHalvernMainMenu::FormCreate(const QStringList &arguments) {
     wireSearch();
     wireReports();
   } catch (const std::exception &e) {
-    hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormCreate"));
+    // A window that could not be set up is never shown half built: the
+    // cause is shown once and the program ends.
+    failStartup(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormCreate"));
   }
+}
+
+void TfrmHalvernMainMenu::failStartup(const QString &message) {
+  MoveRefresh.stop();
+  if (frmJail_Progress) {
+    frmJail_Progress->close();
+    delete frmJail_Progress;
+  }
+  unsetCursor();
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::errorBox(message);
+  requestTerminate();
+  if (shown_) hide();
 }
 
 bool TfrmHalvernMainMenu::signIn(const QStringList &arguments) {
@@ -622,12 +715,21 @@ void TfrmHalvernMainMenu::wireSearch() {
   setSavedSearchesVisible(true);
   setToolbarVisible(true);
 
+  setTabChain();
+
+  // The search's commands take their keys anywhere in the window.
+  for (hv::ui::Action *a : {fraHalvernSearch->actApply, fraHalvernSearch->actSave, fraHalvernSearch->actClearAll}) {
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
+
   GridSorter = new TNvGridSorter(this, dbgHALVERN);
   GridSorter->AfterSort = [this](TNvGridSorter &s) { GridAfterSort(s); };
-  GridSorter->AltSortDefs << QStringLiteral("Name=FullName")
-                          << QStringLiteral("Schedule=dbo.JustTHeDate(M.SCHMOVDATE) DESC, dbo.JustTheTime(M.SCHMOVTIME) DESC")
-                          << QStringLiteral("Event=dbo.JustTHeDate(DATE) DESC, dbo.JustTheTime(TIME) DESC");
+  GridSorter->AltSortDefs << MoveListSortDefinitions();
   GridSorter->SetSortOrder(QStringLiteral("Schedule"), false);
+  // The titles show which columns the list is sorted by.
+  dbgHALVERN->setTitleImages(TitleImages());
+  dbgHALVERN->onCalcTitleImage = [this](hv::ui::DataGrid &, const QString &name) { return TitleImageOf(name); };
 }
 
 void TfrmHalvernMainMenu::showEvent(QShowEvent *e) {
@@ -638,10 +740,11 @@ void TfrmHalvernMainMenu::showEvent(QShowEvent *e) {
 }
 
 void TfrmHalvernMainMenu::FormShow() {
-  // The panes as laid out: the search bar takes a fifth of the height, the
-  // saved searches the right sixth of the list's width.
+  // The panes as laid out: the search bar its height as far as the list
+  // keeps its room, the saved searches the right sixth of the list's width.
   const int h = SplitSearchBar->height(), wd = SplitSavedSearches->width();
-  SplitSearchBar->setSizes({searchBarVisible_ ? h / 5 : 0, searchBarVisible_ ? h - h / 5 : h});
+  SplitSearchBar->setSizes({0, h});
+  fitSearchPane();
   SplitSavedSearches->setSizes({savedSearchesVisible_ ? wd * 85 / 100 : wd, savedSearchesVisible_ ? wd - wd * 85 / 100 : 0});
   try {
     ShowLast24hrOrAll();
@@ -655,9 +758,9 @@ void TfrmHalvernMainMenu::FormShow() {
     }
     unsetCursor();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
+    ready_ = true;
   } catch (const std::exception &e) {
-    hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormShow"));
+    failStartup(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure: TfrmHalvernMainMenu.FormShow"));
   }
 }
 
@@ -686,6 +789,7 @@ void TfrmHalvernMainMenu::ShowLast24hrOrAll() {
     fraHalvernSearch->actApplyExecute();
     if (!q.isEmpty() && !key.isEmpty()) q.locate(QStringLiteral("UNIQUEKEY"), key);
   } catch (const std::exception &e) {
+    if (!ready_) throw;  // the first load belongs to start-up, which fails as a whole
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(QString::fromUtf8(e.what()) + QStringLiteral(" / procedure: TfrmHalvernMainMenu.ShowLast24hrOrAll"));
   }
@@ -725,17 +829,35 @@ void TfrmHalvernMainMenu::MoveRefreshTimer() {
 }
 
 void TfrmHalvernMainMenu::sortBy(int item) {
-  hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
-  SetOrderByIfChanged(&dtmMove->qryMove, QLatin1String(kSortItems[item].orderBy));
+  hv::db::DataSet &q = dtmMove->qryMove;
+  try {
+    hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
+    q.disableControls();
+    auto enable = qScopeGuard([&q] { q.enableControls(); });
+    SetOrderByIfChanged(&q, QLatin1String(kSortItems[item].orderBy));
+  } catch (const std::exception &e) {
+    // The list keeps its rows and its order; the menu shows that order.
+    sortItems[item]->setChecked(false);
+    for (int i = 0; i < 10; ++i)
+      if (xsCurrentOrderBy == QLatin1String(kSortItems[i].name)) sortItems[i]->setChecked(true);
+    hv::ui::warningBox(QString::fromUtf8(e.what()));
+    return;
+  }
   xsCurrentOrderBy = QLatin1String(kSortItems[item].name);
   sortItems[item]->setChecked(true);
   dbgHALVERN->viewport()->update();
+  dbgHALVERN->titleHeader()->viewport()->update();
 }
 
 void TfrmHalvernMainMenu::GridAfterSort(TNvGridSorter &sorter) {
-  const int item = sortItemOfSorterName(sorter.SortFieldName().toUpper());
+  const QString name = sorter.SortFieldName().toUpper();
+  const int item = sortItemOfSorterName(name);
   for (QAction *a : sortItems) a->setChecked(false);
   if (item >= 0) sortItems[item]->setChecked(true);
+  // The columns shown as sorted are the ones the list is sorted by now:
+  // the menu item's sort name, or the clicked column.
+  xsCurrentOrderBy = item >= 0 ? QLatin1String(kSortItems[item].name) : name;
+  dbgHALVERN->viewport()->update();
 }
 
 // ---------------------------------------------------------- show / hide
@@ -747,7 +869,10 @@ void TfrmHalvernMainMenu::setSearchBarVisible(bool value) {
   QList<int> sizes = SplitSearchBar->sizes();
   const int total = sizes.value(0) + sizes.value(1);
   if (value) {
-    SplitSearchBar->setSizes(searchSplitSizes_.isEmpty() ? QList<int>{total / 5, total - total / 5} : searchSplitSizes_);
+    if (searchSplitSizes_.isEmpty() || !searchPaneMoved_)
+      fitSearchPane();
+    else
+      SplitSearchBar->setSizes(searchSplitSizes_);
   } else {
     searchSplitSizes_ = sizes;
     SplitSearchBar->setSizes({0, total});
@@ -797,15 +922,60 @@ bool TfrmHalvernMainMenu::eventFilter(QObject *watched, QEvent *e) {
         return true;
       }
     }
-  } else if (e->type() == QEvent::FocusIn && miFind && !miFind->shortcut().isEmpty()) {
-    // Space types into the search fields while they have the focus.
-    OldSearchShortCut = miFind->shortcut();
-    miFind->setShortcut(QKeySequence());
-  } else if (e->type() == QEvent::FocusOut && miFind && miFind->shortcut().isEmpty() && !OldSearchShortCut.isEmpty()) {
-    QWidget *f = QApplication::focusWidget();
-    if (!f || !gbSearch->isAncestorOf(f)) miFind->setShortcut(OldSearchShortCut);
+  } else if (watched == SplitSearchBar && e->type() == QEvent::Resize && shown_ && searchBarVisible_ && !searchPaneMoved_) {
+    QTimer::singleShot(0, this, [this] { fitSearchPane(); });
   }
   return TOrnMainThemeForm::eventFilter(watched, e);
+}
+
+void TfrmHalvernMainMenu::setTabChain() {
+  // Tab walks the window as it reads: the search page's fields, the
+  // search's own buttons, the list, the saved searches, the time window,
+  // the sort button and the tool bar, then round again.
+  QList<QWidget *> chain;
+  auto takes = [](QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) != 0; };
+  auto below = [&chain, &takes](QWidget *root) {
+    // Descendants in their present order, each once.
+    for (QWidget *w = root->nextInFocusChain(); w != root; w = w->nextInFocusChain()) {
+      if (root->isAncestorOf(w) && takes(w) && !chain.contains(w)) chain << w;
+      if (!w->nextInFocusChain() || chain.size() > 500) break;
+    }
+  };
+  below(fraHalvernSearch->pcSearch);
+  chain << fraHalvernSearch->ckAdvancedSearchEnabled << fraHalvernSearch->btnApply << fraHalvernSearch->btnSave
+        << fraHalvernSearch->btnClearAll << dbgHALVERN;
+  below(fraSavedSearches);
+  below(rgLastXTime);
+  chain << EsMoveSort;
+  below(pnlToolBar);
+  for (int i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TfrmHalvernMainMenu::focusMoved(QWidget *now) {
+  if (!miFind || !now || now->window() != this) return;
+  // Space is Find's key, except where the focused control takes Space
+  // itself: the search fields (typed) and the buttons and boxes (pressed).
+  const bool typed = gbSearch->isAncestorOf(now) || qobject_cast<QAbstractButton *>(now) ||
+                     fraSavedSearches->isAncestorOf(now);
+  if (typed && !miFind->shortcut().isEmpty()) {
+    OldSearchShortCut = miFind->shortcut();
+    miFind->setShortcut(QKeySequence());
+  } else if (!typed && miFind->shortcut().isEmpty() && !OldSearchShortCut.isEmpty()) {
+    miFind->setShortcut(OldSearchShortCut);
+  }
+}
+
+void TfrmHalvernMainMenu::fitSearchPane() {
+  if (!searchBarVisible_) return;
+  // The search pane takes its natural height, but never the list's room:
+  // the list keeps at least a dozen rows where the window allows it, and
+  // the search pane at least a fifth of the height (it scrolls then).
+  const int total = SplitSearchBar->height() - SplitSearchBar->handleWidth();
+  const int natural = gbSearch->sizeHint().height();
+  const int rowsHeight = dbgHALVERN->verticalHeader()->defaultSectionSize() * 12 + dbgHALVERN->horizontalHeader()->height() +
+                         dbgHALVERN->horizontalScrollBar()->sizeHint().height() + 2 * dbgHALVERN->frameWidth();
+  const int search = qMax(total / 5, qMin(natural, total - rowsHeight));
+  SplitSearchBar->setSizes({search, total - search});
 }
 
 // ---------------------------------------------------------------- audit
@@ -822,45 +992,62 @@ void TfrmHalvernMainMenu::WriteHalvernTransLog(const QString &Key1, const QStrin
   ev.sNOTE1 = QStringLiteral("Halvern Module");
   ev.sNOTE2 = Note2;
   ev.nvEVENT = Event;
-  if (!WriteTransLog(&dtmMove->qryJailTransLog, ev))
-    throw hv::db::DbError(QStringLiteral("Error updating transaction log, please contact your system administrator."));
+  // The failure, with its cause, goes to the calling handler, which shows
+  // it once.
+  WriteTransLogOrRaise(&dtmMove->qryJailTransLog, ev);
 }
 
 // -------------------------------------------------------------- marking
 
 namespace {
-// One mark: the flags and their audit row are written together or not at
-// all; the row's lock is gone afterwards in every case.
-void markCurrentMovement(TfrmHalvernMainMenu &w, bool complete) {
+enum class MarkOutcome { Marked, AlreadyCompleted, AlreadyCancelled };
+
+const QString kRecordLocked = QStringLiteral("Record locked by another user. Please try again later.");
+
+// One mark, in one transaction: the row's record lock is taken and the row
+// read again inside it, so that the test sees the row as stored now, not as
+// the list showed it. The flags, the audit row and the release of the lock
+// then commit together; a refusal or a failure rolls all of them back, the
+// lock included, and leaves the row in the list as stored.
+MarkOutcome markCurrentMovement(TfrmHalvernMainMenu &w, bool complete) {
   hv::db::DataSet &q = dtmMove->qryMove;
-  TNvMSQuery &query = dtmMove->qryMove;
-  q.edit();  // takes the row's record lock
-  const QString lockName = query.HeldLockName();
   TNvSQLDatabase &db = dtmMove->dbJail;
+  db.startTransaction();
   try {
-    db.startTransaction();
+    q.edit();  // takes the row's record lock and reads the row again
+    const bool storedComplete = q.fieldByName(QStringLiteral("COMPLETE")).asBoolean();
+    const bool storedCancelled = q.fieldByName(QStringLiteral("CANCELED")).asBoolean();
+    MarkOutcome outcome = MarkOutcome::Marked;
+    if (complete && storedComplete)
+      outcome = MarkOutcome::AlreadyCompleted;
+    else if (!complete && storedCancelled && !storedComplete)
+      outcome = MarkOutcome::AlreadyCancelled;  // another officer cancelled it: nothing to write
+    if (outcome != MarkOutcome::Marked) {
+      q.cancel();  // releases the lock; the row now shows as stored
+      db.rollback();
+      return outcome;
+    }
     q.fieldByName(QStringLiteral("COMPLETE")).setAsBoolean(complete);
     q.fieldByName(QStringLiteral("CANCELED")).setAsBoolean(!complete);
-    q.post();
+    q.post();  // the UPDATE of the row; releases the lock
     w.WriteHalvernTransLog(q.fieldByName(QStringLiteral("BOOKNO")).asString(), q.fieldByName(QStringLiteral("ECSOID")).asString(),
                            q.fieldByName(QStringLiteral("MOVENO")).asString(),
                            complete ? QStringLiteral("Mark Completed Move Record") : QStringLiteral("Mark Move Record Cancelled"),
                            QStringLiteral("KRMOVE"), complete ? etFinish : etUnfinish);
     db.commit();
+    return MarkOutcome::Marked;
   } catch (...) {
-    if (q.state() == hv::db::DataSetState::Edit) q.cancel();
+    if (q.state() == hv::db::DataSetState::Edit) {
+      try {
+        q.cancel();  // releases the lock
+      } catch (...) {
+      }
+    }
     try {
       db.rollback();
     } catch (...) {
     }
-    // A rolled-back post leaves the lock table and the row as they were
-    // before: drop the lock and show the row as stored.
-    if (!lockName.isEmpty()) {
-      try {
-        db.execute(QStringLiteral("DROP TABLE ") + lockName);
-      } catch (...) {
-      }
-    }
+    // A rolled-back post leaves the list's row as posted: show it as stored.
     try {
       RefreshAndRelocate(&q);
     } catch (...) {
@@ -884,15 +1071,22 @@ void TfrmHalvernMainMenu::markMovement(bool complete) {
     hv::ui::warningBox(QStringLiteral("The status of a completed move cannot be changed."));
     return;
   }
+  MarkOutcome outcome = MarkOutcome::Marked;
   try {
     hv::ui::ScreenCursorOverride busy(Qt::WaitCursor);
-    markCurrentMovement(*this, complete);
+    outcome = markCurrentMovement(*this, complete);
   } catch (const ENvDBLockError &) {
-    hv::ui::warningBox(QStringLiteral("Record locked by another user. Please try again later."));
+    hv::ui::warningBox(kRecordLocked);
+  } catch (const hv::db::DbBusyError &) {
+    // Another program holds the database for writing beyond the bounded
+    // wait: nothing was changed, as with a locked row.
+    hv::ui::warningBox(kRecordLocked);
   } catch (const std::exception &e) {
     hv::ui::warningBox(QString::fromUtf8(e.what()));
   }
   dbgHALVERN->viewport()->update();
+  if (outcome == MarkOutcome::AlreadyCompleted)
+    hv::ui::warningBox(QStringLiteral("The status of a completed move cannot be changed."));
 }
 
 // ------------------------------------------------------ change facility
@@ -935,8 +1129,9 @@ void TfrmHalvernMainMenu::CloseExecute() {
     return;
   try {
     WriteHalvernTransLog(QString(), QString(), QString(), QStringLiteral("Exit Halvern"), QStringLiteral("KRMOVE"), etLogOut);
-  } catch (const std::exception &) {
-    // WriteTransLog has shown the failure; leaving goes on.
+  } catch (const std::exception &e) {
+    // The failure is shown; leaving goes on.
+    hv::ui::warningBox(QString::fromUtf8(e.what()));
   }
   close();
 }

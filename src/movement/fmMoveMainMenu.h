@@ -2,6 +2,7 @@
 // The movement program's main window: the movement list of the chosen
 // facility with its time window, search bar, saved searches, sort, colours
 // and refresh; sign-in and the facility choice happen when it is created.
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -101,6 +102,14 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
 
   // The time-window captions, as the radio group shows them.
   static QStringList TimeWindowCaptions();
+  // The title-click sorter's named sort expressions.
+  static QStringList MoveListSortDefinitions();
+  // The title images (0: sorted column, 1: other column) and the one a
+  // column's title shows now (-1: none).
+  QList<QPixmap> TitleImages() const;
+  int TitleImageOf(const QString &fieldName) const;
+  // The search pane's height: its own, as far as the list keeps its room.
+  void fitSearchPane();
 
  protected:
   void showEvent(QShowEvent *e) override;
@@ -124,12 +133,18 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
   int checkedTimeWindow() const;
   void selectTimeWindow(int item);
   void requestTerminate();
+  // Start-up failed before the window was ready: the cause once, then the end.
+  void failStartup(const QString &message);
   void markMovement(bool complete);
   void startProgress(const QString &caption, int maximum, int step);
+  void focusMoved(QWidget *now);
+  void setTabChain();
 
   bool searchBarVisible_ = false, savedSearchesVisible_ = false, toolbarVisible_ = false;
   bool terminate_ = false;
   bool shown_ = false;
+  bool ready_ = false;  // the first showing has loaded the list
+  bool searchPaneMoved_ = false;
   QKeySequence OldSearchShortCut;
   QList<int> searchSplitSizes_, savedSplitSizes_;
 };

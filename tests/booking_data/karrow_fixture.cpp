@@ -8,7 +8,9 @@
 
 namespace karrow_test {
 
-KarrowSuite::KarrowSuite() : suite_(std::make_unique<hv::test::TempSuite>()) {
+KarrowSuite::KarrowSuite(const std::function<void(const hv::test::TempSuite &)> &prepare)
+    : suite_(std::make_unique<hv::test::TempSuite>()) {
+  if (prepare) prepare(*suite_);
   // The program runs from the suite's application folder, so that the
   // usual search finds its Nolvane.ini.
   hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{

@@ -5,6 +5,7 @@
 // connection to the jail database to look at what the module wrote.
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/db/connection.h"
@@ -19,7 +20,9 @@ namespace karrow_test {
 
 class KarrowSuite {
  public:
-  KarrowSuite();
+  // `prepare` runs on the new suite before the data modules are made (to
+  // store shared settings they read at creation).
+  explicit KarrowSuite(const std::function<void(const hv::test::TempSuite &)> &prepare = {});
   ~KarrowSuite();
 
   const hv::test::TempSuite &suite() const { return *suite_; }

@@ -219,6 +219,38 @@ class TestSavedSearches : public QObject {
     QVERIFY(rows().contains(QStringLiteral("9001/%1/Search 2").arg(program_)));
   }
 
+  // A name cannot be typed longer than the column that stores it, neither
+  // right after saving nor on a rename.
+  void nameFitsItsColumn_data() {
+    QTest::addColumn<bool>("rename");
+    QTest::newRow("after saving") << false;
+    QTest::newRow("rename") << true;
+  }
+  void nameFitsItsColumn() {
+    QFETCH(bool, rename);
+    const int width = suite_->empmast()
+                          .select(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                                                 "WHERE TABLE_NAME = 'SavedSearches' AND COLUMN_NAME = 'SearchName'"))
+                          .rows.front()
+                          .value(0)
+                          .toInt();
+    QVERIFY(width > 10);
+    if (rename) insertRow(QStringLiteral("9001"), program_, QStringLiteral("Search 1"));
+    auto f = newFrames();
+    if (rename) {
+      select(f->saved->lvSavedSearches, QStringLiteral("Search 1"));
+      f->saved->miRename->trigger();
+    } else {
+      f->search->actSave->execute();
+    }
+    hv::ui::ScopedMessageResponder boxes;
+    const QString typed = QString(width + 25, u'N');
+    typeName(*f->saved, typed);
+    QVERIFY(boxes.texts().isEmpty());
+    QCOMPARE(rows(), QStringList{QStringLiteral("9001/%1/%2").arg(program_, typed.left(width))});
+    QCOMPARE(captions(f->saved->lvSavedSearches), QStringList{typed.left(width)});
+  }
+
   // Only the signed-in officer's searches of the running program show.
   void oneOfficerOneProgram() {
     insertRow(QStringLiteral("9001"), program_, QStringLiteral("Mine"));

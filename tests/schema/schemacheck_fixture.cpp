@@ -33,6 +33,16 @@ QString RawDatabase::queryPlan(const QString &sql) {
   return lines.join(u'\n');
 }
 
+QString plainQueryPlan(sqlite3 *db, const QString &sql) {
+  const QByteArray text = "EXPLAIN QUERY PLAN " + sql.toUtf8();
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr) != SQLITE_OK) return QString::fromUtf8(sqlite3_errmsg(db));
+  QStringList lines;
+  while (sqlite3_step(st) == SQLITE_ROW) lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+  sqlite3_finalize(st);
+  return lines.join(u'\n');
+}
+
 QStringList RawDatabase::tablesAndViews() {
   return column(QStringLiteral(
       "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite%' ORDER BY name"));

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <sqlite3.h>
+
 #include "schema/suite/sqlitefile.h"
 
 namespace hv::test {
@@ -25,5 +27,9 @@ class RawDatabase : public hv::schema::SqliteFile {
   QString queryPlan(const QString &sql);   // EXPLAIN QUERY PLAN details, one per line
   QStringList tablesAndViews();            // user tables and views, by name
 };
+
+// EXPLAIN QUERY PLAN details of a statement on a handle opened without the
+// suite's functions (as a site's own tools open the files), one per line.
+QString plainQueryPlan(sqlite3 *db, const QString &sql);
 
 }  // namespace hv::test

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <memory>
 
 #include "platform/db/sqldialect.h"
@@ -270,7 +272,7 @@ class TestDemoData : public QObject {
   void movementListPlans_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("step");
-    QTest::newRow("all") << "" << "SEARCH M USING INDEX IX_KRMOVE_FACI_JUSTSCHEDULE";
+    QTest::newRow("all") << "" << "SEARCH M USING INDEX IX_KRMOVE_FACI_SCHEDULEDAY";
     QTest::newRow("last 24 hours") << "AND M.SCHMOVDATE >= DATEADD(day, -1, GETDATE())" << "SEARCH M USING INDEX IX_KRMOVE_FACI_";
     QTest::newRow("last name") << "AND ((B.LName LIKE 'SMI%'))"
                                << "SEARCH Karrow_KRHisto_View_Rows USING INDEX IX_Karrow_KRHisto_View_Rows_LNAME";
@@ -308,25 +310,19 @@ class TestDemoData : public QObject {
       QVERIFY(rows[i - 1][4].toString() + rows[i - 1][5].toString() >= rows[i][4].toString() + rows[i][5].toString());
   }
 
-  // The index on the scheduled date and time as the date functions give
-  // them is there exactly when the functions are.
-  void scheduleFunctionIndex() {
-    RawDatabase raw(suite_->databaseFile(QStringLiteral("JAIL")));
-    bool functions = true;
-    try {
-      raw.select(QStringLiteral("SELECT JustTheDate(NULL), JustTheTime(NULL)"));
-    } catch (const std::exception &) {
-      functions = false;
-    }
-    const bool index =
-        !raw.select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'IX_KRMOVE_FACI_JUSTSCHEDULE'")).isEmpty();
-    QCOMPARE(index, functions);
-    if (functions) {
-      const QString plan = raw.queryPlan(QStringLiteral(
-          "SELECT * FROM KRMOVE M WHERE M.FACICODE = 'MAIN' ORDER BY JustTheDate(M.SCHMOVDATE) DESC, JustTheTime(M.SCHMOVTIME) DESC LIMIT 1000"));
-      QVERIFY2(plan.contains(QLatin1String("IX_KRMOVE_FACI_JUSTSCHEDULE")) && !plan.contains(QLatin1String("TEMP B-TREE")),
-               qPrintable(plan));
-    }
+  // The index on the scheduled day and time of day stands on SQLite's own
+  // functions: a file opened without the suite's functions has it and
+  // sorts the facility's movements on it.
+  void scheduleIndexOnSqliteFunctions() {
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(suite_->databaseFile(QStringLiteral("JAIL")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+    const QString plan = hv::test::plainQueryPlan(
+        db, QStringLiteral("SELECT * FROM KRMOVE M WHERE M.FACICODE = 'MAIN' "
+                           "ORDER BY datetime(M.SCHMOVDATE, 'start of day') DESC, time(M.SCHMOVTIME) DESC LIMIT 1000"));
+    QVERIFY2(plan.contains(QLatin1String("IX_KRMOVE_FACI_SCHEDULEDAY")) && !plan.contains(QLatin1String("TEMP B-TREE")),
+             qPrintable(plan));
   }
 };
 

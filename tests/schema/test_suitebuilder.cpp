@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "platform/db/tsqltranslator.h"
+
 #include "schema/suite/sqlitefile.h"
 
 #include <sqlite3.h>
@@ -57,40 +59,39 @@ class TestSuiteBuilder : public QObject {
   }
 
   // Files apply per database in name order, demo rows after the tables;
-  // the index on the date functions waits for the functions.
+  // the movement list's index needs none of the suite's functions.
   void schemaFilesInOrder() {
     const QVector<hv::schema::SchemaFile> files = hv::schema::schemaFiles();
     QStringList jail;
     for (const auto &f : files)
       if (f.database == QLatin1String("JAIL")) jail << f.name + (f.requiredFunctions.isEmpty() ? QString() : QStringLiteral(" *"));
     QCOMPARE(jail.first(), QStringLiteral("JAIL/010_bookings.sql"));
-    QVERIFY(jail.contains(QStringLiteral("JAIL/080_krmove_schedule_index.sql *")));
+    QVERIFY(jail.contains(QStringLiteral("JAIL/080_krmove_schedule_index.sql")));
     QVERIFY(jail.last().startsWith(QLatin1String("JAIL/demo/")));
-    for (const auto &f : files)
-      if (f.name == QLatin1String("JAIL/080_krmove_schedule_index.sql"))
-        QCOMPARE(f.requiredFunctions, (QStringList{"JustTheDate", "JustTheTime"}));
   }
 
-  // With the suite's date functions registered (deterministic, as an index
-  // needs them) the movement list sorts on the index.
-  void scheduleIndexWithTheDateFunctions() {
+  // On a file without the suite's functions, the movement list as the
+  // program sends it (after translation) reads one facility newest first
+  // from the schedule index, without sorting.
+  void scheduleIndexWithoutTheSuiteFunctions() {
     QTemporaryDir dir;
-    hv::schema::SqliteFile jail(dir.filePath(QStringLiteral("JAIL.db")));
-    sqlite3 *db = jail.handle();
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(dir.filePath(QStringLiteral("JAIL.db")).toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
     for (const auto &f : hv::schema::schemaFiles()) {
-      if (f.database != QLatin1String("JAIL") || f.demo) continue;
-      for (const QString &st : jail.statements(f.sql, f.name)) jail.execSchemaStatement(st, f.name);
+      if (!f.name.contains(QLatin1String("krmove"))) continue;  // the movement table and its indexes
+      char *error = nullptr;
+      QVERIFY2(sqlite3_exec(db, f.sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK,
+               qPrintable(f.name + QStringLiteral(": ") + QString::fromUtf8(error ? error : "")));
     }
-    sqlite3_stmt *st = nullptr;
-    const char *sql =
-        "EXPLAIN QUERY PLAN SELECT * FROM KRMOVE M WHERE 1 = 1 AND M.FACICODE = 'MAIN' "
-        "ORDER BY JustTheDate(M.SCHMOVDATE) DESC, JustTheTime(M.SCHMOVTIME) DESC LIMIT 1000";
-    QCOMPARE(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK);
-    QString plan;
-    while (sqlite3_step(st) == SQLITE_ROW) plan += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + u'\n';
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    QVERIFY2(plan.contains(QLatin1String("IX_KRMOVE_FACI_JUSTSCHEDULE")) && !plan.contains(QLatin1String("TEMP B-TREE")),
+    const QString plan = hv::test::plainQueryPlan(
+        db, hv::db::translateTSql(QStringLiteral("SELECT TOP 1000 M.MOVENO FROM KRMOVE M WHERE 1 = 1 AND M.FACICODE = 'MAIN' "
+                                                 "ORDER BY dbo.JustTheDate(M.SCHMOVDATE) DESC, dbo.JustTheTime(M.SCHMOVTIME) DESC"),
+                                  {QStringLiteral("JAIL")})
+                .sql);
+    QVERIFY2(plan.contains(QLatin1String("IX_KRMOVE_FACI_SCHEDULEDAY")) && !plan.contains(QLatin1String("TEMP B-TREE")),
              qPrintable(plan));
   }
 

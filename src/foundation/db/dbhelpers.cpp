@@ -82,12 +82,30 @@ void SetOrderByMany(const QList<DataSet *> &dataSets, const QString &orderBy) {
   for (DataSet *ds : dataSets) {
     if (NormalizeOrderBy(GetOrderByTrimmed(ds)) == NormalizeOrderBy(orderBy)) continue;
     const bool wasOpen = ds->active();
-    const auto macros = ds->macros();
+    const QString oldSql = ds->sqlText();
+    const hv::db::Field *keyField = wasOpen && !ds->isEmpty() ? ds->findField(QStringLiteral("UNIQUEKEY")) : nullptr;
+    const QString key = keyField ? keyField->asString() : QString();
     const auto params = ds->params();
-    ds->setSqlText(hv::db::replaceOrderBy(ds->sqlText(), orderBy));
-    for (const auto &p : params)
-      if (auto *np = ds->findParam(p.name)) np->value = p.value;
-    if (wasOpen) ds->open();
+    const auto putBack = [ds, &params](const QString &sql) {
+      ds->setSqlText(sql);
+      for (const auto &p : params)
+        if (auto *np = ds->findParam(p.name)) np->value = p.value;
+    };
+    putBack(hv::db::replaceOrderBy(oldSql, orderBy));
+    if (!wasOpen) continue;
+    try {
+      ds->open();
+    } catch (...) {
+      // An order the database refuses leaves the dataset as it was: its
+      // statement, its rows read again and the same row current.
+      putBack(oldSql);
+      try {
+        ds->open();
+        if (!key.isEmpty()) ds->locate(QStringLiteral("UNIQUEKEY"), key);
+      } catch (...) {
+      }
+      throw;
+    }
   }
 }
 
@@ -248,4 +266,11 @@ void ReleaseAllRowLocks() {
     }
     held.dataSet->UnlockRecord();
   }
+}
+
+void OpenScratchQuery(DataSet &query, const QString &sql, const hv::db::ParamValues &params) {
+  query.close();
+  query.setSqlText(sql);
+  for (const auto &[name, value] : params) query.paramByName(name).value = value;
+  query.open();
 }

@@ -17,10 +17,34 @@
 using hv::db::Connection;
 using hv::db::DataSet;
 
+// Switches a dataset to another connection (when one is given) for one
+// call, so that its statements join that connection's open transaction;
+// closes it and gives it its own connection back when it ends.
+class ConnectionSwitch {
+ public:
+  ConnectionSwitch(DataSet &ds, Connection *other) : ds_(ds), former_(ds.connection()) {
+    if (other) ds_.setConnection(other);
+  }
+  ~ConnectionSwitch() {
+    ds_.close();
+    ds_.setConnection(former_);
+  }
+  ConnectionSwitch(const ConnectionSwitch &) = delete;
+  ConnectionSwitch &operator=(const ConnectionSwitch &) = delete;
+
+ private:
+  DataSet &ds_;
+  Connection *former_;
+};
+
 // Parameters and reopening. ParamNames holds one name, or several separated
 // by "," or ";" whose values are the elements of Values (a QVariantList).
 void SetParamsAndOpen(DataSet *dataSet, const QString &paramNames, const QVariant &values);
 void SetParamsAndOpenMany(const QList<DataSet *> &dataSets, const QString &paramNames, const QVariant &values);
+
+// A scratch query: closes it, puts `sql` in place of its statement, sets
+// the parameters and opens it.
+void OpenScratchQuery(DataSet &query, const QString &sql, const hv::db::ParamValues &params = {});
 
 // Sort order.
 QString NormalizeOrderBy(const QString &orderBy);

@@ -58,3 +58,12 @@ hv::db::DataSet *TNvSQLDatabase::createDataSet(QObject *owner) {
   q->setConnection(this);
   return q;
 }
+
+void SetupSuiteConnection(TNvSQLDatabase &db, const QString &objectName, TNvCustomConfigInfo *config,
+                          const QString &programName) {
+  db.setObjectName(objectName);
+  db.Options.Provider = QStringLiteral("SQLOLEDB.1");
+  db.setLoginPrompt(false);
+  db.SetNvConfigInfo(config);
+  db.SetProgramName(programName);
+}

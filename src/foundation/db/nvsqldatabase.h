@@ -39,3 +39,10 @@ class TNvSQLDatabase : public hv::db::Connection {
   QString programName_;
   QPointer<TNvCustomConfigInfo> config_;
 };
+
+// Sets up a data module's connection to one suite database as the suite's
+// modules do: object name, provider "SQLOLEDB.1", no login prompt, the
+// module's configuration component and the program id whose ConnectLib row
+// gives the connection string.
+void SetupSuiteConnection(TNvSQLDatabase &db, const QString &objectName, TNvCustomConfigInfo *config,
+                          const QString &programName);

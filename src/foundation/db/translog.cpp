@@ -91,6 +91,26 @@ bool WriteTransLog(DataSet *logDataSet, const TnvTransEvent &event) {
   }
 }
 
+void WriteTransLogOrRaise(DataSet *logDataSet, const TnvTransEvent &event) {
+  const QString text = QStringLiteral("Error updating transaction log, please contact your system administrator.");
+  try {
+    std::unique_ptr<DataSet> copy;
+    DataSet *target = logDataSet;
+    if (!logDataSet->active()) {
+      copy = emptyCopy(logDataSet);
+      if (!copy) throw hv::db::DbError(QStringLiteral("WriteTransLog() called with an unexpected data set type."));
+      target = copy.get();
+    }
+    appendRow(target, event);
+  } catch (const hv::db::DbBusyError &e) {
+    throw hv::db::DbBusyError(text + QStringLiteral("\r\n\r\n") + e.message(), e.nativeCode());
+  } catch (const hv::db::DbError &e) {
+    throw hv::db::DbError(text + QStringLiteral("\r\n\r\n") + e.message(), e.nativeCode());
+  } catch (const std::exception &e) {
+    throw hv::db::DbError(text + QStringLiteral("\r\n\r\n") + QString::fromUtf8(e.what()));
+  }
+}
+
 bool WriteTransLogToOpenDataSet(DataSet *logDataSet, const TnvTransEvent &event, QString *error) {
   try {
     if (!logDataSet->active()) logDataSet->open();

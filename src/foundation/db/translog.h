@@ -32,6 +32,12 @@ QString GenerateUniqueKey();
 // whether the row was written.
 bool WriteTransLog(hv::db::DataSet *logDataSet, const TnvTransEvent &event);
 
+// Appends one audit row as WriteTransLog does, but shows nothing: a failure
+// raises a database error whose text is the audit-log message followed by
+// the cause (a DbBusyError when the database was busy), for the caller to
+// show once.
+void WriteTransLogOrRaise(hv::db::DataSet *logDataSet, const TnvTransEvent &event);
+
 // Appends one audit row through LogDataSet itself, opening it when closed.
 // Shows nothing: a failure is returned to the caller (false, with the
 // error's text in *error).

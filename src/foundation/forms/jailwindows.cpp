@@ -148,7 +148,6 @@ TfrmJailLegend::TfrmJailLegend(QWidget *parent) : TOrnThemeForm(parent) {
   setWindowTitle(QStringLiteral("Jail Legend"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFormPosition(hv::ui::FormPosition::MainFormCenter);
-  setFixedSize(186, 274);
   auto *lay = new QVBoxLayout(this);
   auto *people = new QGroupBox(QStringLiteral("Booking / Medical / Movement"), this);
   auto *pl = new QVBoxLayout(people);
@@ -171,4 +170,6 @@ TfrmJailLegend::TfrmJailLegend(QWidget *parent) : TOrnThemeForm(parent) {
   hv::ui::setButtonModalResult(pbClose, hv::ui::mrOk);
   pbClose->setDefault(true);
   lay->addWidget(pbClose, 0, Qt::AlignHCenter);
+  // Its classic size, or larger where its titles and texts need it.
+  setFixedSize(sizeHint().expandedTo(QSize(186, 274)));
 }

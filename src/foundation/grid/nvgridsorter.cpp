@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <QScopeGuard>
 
 #include "foundation/db/dbhelpers.h"
 #include "platform/ui/messagebox.h"
@@ -10,18 +11,12 @@ namespace {
 
 // The sort arrows: a small triangle pointing up (ascending) or down.
 QPixmap sortArrow(bool descending) {
-  const qreal ratio = 2.0;
-  QPixmap pm(QSize(9, 9) * ratio);
-  pm.setDevicePixelRatio(ratio);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x40, 0x40, 0x40));
-  const QPolygonF up{QPointF(0.5, 7.5), QPointF(8.5, 7.5), QPointF(4.5, 1.5)};
-  const QPolygonF down{QPointF(0.5, 1.5), QPointF(8.5, 1.5), QPointF(4.5, 7.5)};
-  p.drawPolygon(descending ? down : up);
-  return pm;
+  return hv::ui::DataGrid::paintTitleImage(QSize(9, 9), [descending](QPainter &p) {
+    p.setBrush(QColor(0x40, 0x40, 0x40));
+    const QPolygonF up{QPointF(0.5, 7.5), QPointF(8.5, 7.5), QPointF(4.5, 1.5)};
+    const QPolygonF down{QPointF(0.5, 1.5), QPointF(8.5, 1.5), QPointF(4.5, 7.5)};
+    p.drawPolygon(descending ? down : up);
+  });
 }
 
 }  // namespace
@@ -66,28 +61,37 @@ void TNvGridSorter::SetSortOrder(const QString &ASortFieldName, bool ASortDescen
     if (field->dataType() == hv::db::FieldType::Memo || field->dataType() == hv::db::FieldType::Blob)
       throw EGridSorterError(QStringLiteral("Field cannot be sorted."));
   }
-  sortFieldName_ = ASortFieldName;
-  sortDescending_ = ASortDescending;
-
+  QString label;
   QString expression;
   if (!hasAlt) {
-    sortFieldDisplayLabel_ = field->displayLabel();
+    label = field->displayLabel();
     expression = field->fieldName();
   } else {
     const int open = int(alt.indexOf(u'['));
     const int close = open < 0 ? -1 : int(alt.indexOf(u']', open));
     if (open >= 0 && close > open) {
-      sortFieldDisplayLabel_ = alt.mid(open + 1, close - open - 1);
+      label = alt.mid(open + 1, close - open - 1);
       expression = (alt.left(open) + alt.mid(close + 1)).trimmed();
     } else {
-      sortFieldDisplayLabel_ = field ? field->displayLabel() : ASortFieldName;
+      label = field ? field->displayLabel() : ASortFieldName;
       expression = alt;
     }
   }
   if (!SecondarySortFields.trimmed().isEmpty()) expression = MergeOrderBy(expression, SecondarySortFields);
-  if (sortDescending_) expression = ToggleOrderByDirections(expression);
+  if (ASortDescending) expression = ToggleOrderByDirections(expression);
 
-  if (dataSet_) SetOrderByIfChanged(dataSet_, expression);
+  // The grid hears of the new order once, when the rows are read again. An
+  // order the database refuses leaves the rows and the sorter as they were.
+  if (dataSet_) {
+    dataSet_->disableControls();
+    auto enable = qScopeGuard([this] {
+      if (dataSet_) dataSet_->enableControls();
+    });
+    SetOrderByIfChanged(dataSet_, expression);
+  }
+  sortFieldName_ = ASortFieldName;
+  sortDescending_ = ASortDescending;
+  sortFieldDisplayLabel_ = label;
   sortExpression_ = expression;
   if (grid_) grid_->titleHeader()->viewport()->update();
   if (AfterSort) AfterSort(*this);

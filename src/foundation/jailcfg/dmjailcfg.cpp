@@ -29,32 +29,6 @@ QString errorText(const std::exception &e) {
   return QString::fromUtf8(e.what());
 }
 
-// Switches a dataset to another connection for one call and back after.
-class ConnectionSwitch {
- public:
-  ConnectionSwitch(DataSet &ds, hv::db::Connection *other) : ds_(ds), former_(ds.connection()) {
-    if (other) ds_.setConnection(other);
-  }
-  ~ConnectionSwitch() {
-    ds_.close();
-    ds_.setConnection(former_);
-  }
-  ConnectionSwitch(const ConnectionSwitch &) = delete;
-  ConnectionSwitch &operator=(const ConnectionSwitch &) = delete;
-
- private:
-  DataSet &ds_;
-  hv::db::Connection *former_;
-};
-
-// Runs `sql` on the scratch query with the given parameters and opens it.
-void openScratch(DataSet &q, const QString &sql, const hv::db::ParamValues &params) {
-  q.close();
-  q.setSqlText(sql);
-  for (const auto &[name, value] : params) q.paramByName(name).value = value;
-  q.open();
-}
-
 bool isBaseTime(const QVariant &v) {
   const QDateTime dt = v.toDateTime();
   if (!dt.isValid()) return false;
@@ -85,7 +59,7 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner) : QObject(owner), NvConfigInfo(this), d
     t.afterInsert = newKey;
   };
   // Queries without a unique key of their own on insert pass keyed = false.
-  auto query = [&](TNvMSQuery &q, const char *name, const QStringList &sql, TNvSQLDatabase &db, bool keyed = true) {
+  auto query = [&](TNvCustomMSQuery &q, const char *name, const QStringList &sql, TNvSQLDatabase &db, bool keyed = true) {
     q.setParent(this);
     q.setObjectName(QLatin1String(name));
     q.setConnection(&db);
@@ -502,7 +476,7 @@ QString TdtmJAILCFG::CreateFacilityString() {
 
 QString TdtmJAILCFG::GetPrimaryVendor() {
   try {
-    openScratch(QryGeneric, QStringLiteral("SELECT VENDORNO FROM CFGVENDOR WHERE PRIMARYVENDOR = 1"), {});
+    OpenScratchQuery(QryGeneric, QStringLiteral("SELECT VENDORNO FROM CFGVENDOR WHERE PRIMARYVENDOR = 1"), {});
     const QString vendor = QryGeneric.isEmpty() ? QString() : QryGeneric.fieldByName(QStringLiteral("VENDORNO")).asString();
     QryGeneric.close();
     return vendor;
@@ -516,7 +490,7 @@ double TdtmJAILCFG::GetFees(const QString &sFieldName) {
   try {
     // The fee is picked from the row by its column name; the name never
     // becomes part of a statement.
-    openScratch(QryGeneric, QStringLiteral("SELECT * FROM CFGGlobalFees"), {});
+    OpenScratchQuery(QryGeneric, QStringLiteral("SELECT * FROM CFGGlobalFees"), {});
     const double fee = QryGeneric.isEmpty() ? 0.0 : QryGeneric.fieldByName(sFieldName).asFloat();
     QryGeneric.close();
     return fee;
@@ -529,7 +503,7 @@ double TdtmJAILCFG::GetFees(const QString &sFieldName) {
 
 int TdtmJAILCFG::GetCurrentPropertyLocation_Key(const QString &sLocationCode) {
   try {
-    openScratch(qryCFGGeneric, QStringLiteral("SELECT LOCKEY FROM CFGPROPL (READUNCOMMITTED) WHERE LOCATIONCODE = :LOCATIONCODE"),
+    OpenScratchQuery(qryCFGGeneric, QStringLiteral("SELECT LOCKEY FROM CFGPROPL (READUNCOMMITTED) WHERE LOCATIONCODE = :LOCATIONCODE"),
                 {{QStringLiteral("LOCATIONCODE"), sLocationCode}});
     const int key = qryCFGGeneric.isEmpty() ? 0 : qryCFGGeneric.fieldByName(QStringLiteral("LOCKEY")).asInteger();
     qryCFGGeneric.close();
@@ -557,11 +531,18 @@ bool TdtmJAILCFG::PropertyLocationFull(int iLocationKey) {
 }
 
 void TdtmJAILCFG::UpdateContainerStatus(int iLocationKey, int iContainerKey, const QString &sStatus,
-                                        const QString &sBookNo, hv::db::Connection *aConnection) {
+                                        const QString &sBookNo, hv::db::Connection *aConnection, bool *ok) {
   try {
+    bool counted = true;
     const bool available =
-        sStatus == QLatin1String("INUSE") ? false
-                                          : !RemainingInmateItemsOnContainer(sBookNo, iLocationKey, iContainerKey, aConnection);
+        sStatus == QLatin1String("INUSE")
+            ? false
+            : !RemainingInmateItemsOnContainer(sBookNo, iLocationKey, iContainerKey, aConnection, &counted);
+    // A container whose items could not be counted stays as it is.
+    if (!counted) {
+      if (ok) *ok = false;
+      return;
+    }
     ConnectionSwitch use(qryCFGGeneric, aConnection);
     qryCFGGeneric.close();
     qryCFGGeneric.setSqlText(
@@ -571,15 +552,16 @@ void TdtmJAILCFG::UpdateContainerStatus(int iLocationKey, int iContainerKey, con
     qryCFGGeneric.paramByName(QStringLiteral("CONTAINERID")).value = iContainerKey;
     ExecSQL(&qryCFGGeneric);
   } catch (const std::exception &e) {
+    if (ok) *ok = false;
     hv::ui::warningBox(errorText(e) + QStringLiteral(" TdtmJAILCFG.UpdateContainerStatus"));
   }
 }
 
 bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iLocationKey, int iContainerKey,
-                                                  hv::db::Connection *aConnection) {
+                                                  hv::db::Connection *aConnection, bool *ok) {
   try {
     ConnectionSwitch use(QryGeneric, aConnection);
-    openScratch(QryGeneric,
+    OpenScratchQuery(QryGeneric,
                 QStringLiteral("SELECT [PROPITEMNO], [PROPITEMINT], [PROPERTYNO], [BOOKNO], [ECSOID],[GROUPID], [QTY], "
                                "[DESCRIPTION], [LOCATION], [COMMENTS],[CASH], [CASHAMOUNT], [CHECK], [MONEYORDER], "
                                "[CHECKNUMBER],[MONEYORDERNUM], [RELEASE], [RELEASENAME], [RELEASETOMNI],[CONTAINERID], "
@@ -591,6 +573,7 @@ bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iL
                  {QStringLiteral("CONTAINERID"), iContainerKey}});
     return !QryGeneric.isEmpty();
   } catch (const std::exception &e) {
+    if (ok) *ok = false;
     hv::ui::errorBox(errorText(e) + QStringLiteral(" On TdtmJailCFG.RemainingInmateItemsOnContainer"));
     return false;
   }
@@ -598,7 +581,7 @@ bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iL
 
 bool TdtmJAILCFG::CountsUnreleasedItems(const QString &sql, const hv::db::ParamValues &params, const char *procedure) {
   try {
-    openScratch(QryGeneric, sql, params);
+    OpenScratchQuery(QryGeneric, sql, params);
     const bool found = QryGeneric.fieldAt(0).asInteger() > 0;
     QryGeneric.close();
     return found;
@@ -645,7 +628,7 @@ void TdtmJAILCFG::tblCFGLOGCODEConsulateNotificationLogCodeChange(DataSet &dataS
   bool taken = false;
   try {
     // Another row already carries the flag.
-    openScratch(qryCFGGeneric,
+    OpenScratchQuery(qryCFGGeneric,
                 QStringLiteral("SELECT LogCode, ConsulateNotificationLogCode FROM CFGLog (READUNCOMMITTED)  WHERE "
                                "ConsulateNotificationLogCode = 1 AND UniqueKey <> :UniqueKey"),
                 {{QStringLiteral("UniqueKey"), dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).asString()}});
@@ -664,7 +647,7 @@ void TdtmJAILCFG::tblCFGLOGCODEConsulateNotificationLogCodeChange(DataSet &dataS
 }
 
 void TdtmJAILCFG::tblCFGINCHGBeforePost(DataSet &dataSet) {
-  openScratch(qryCFGGeneric,
+  OpenScratchQuery(qryCFGGeneric,
               QStringLiteral("SELECT ChargeCode, ChargeDesc, Penalty FROM CFGINCHG (READUNCOMMITTED)  WHERE ChargeCode = "
                              ":ChargeCode AND UniqueKey <> :UniqueKey"),
               {{QStringLiteral("ChargeCode"), dataSet.fieldByName(QStringLiteral("CHARGECODE")).asString()},

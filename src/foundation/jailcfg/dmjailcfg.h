@@ -15,6 +15,7 @@
 #include "foundation/config/inifile.h"
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/nvmssearchquery.h"
 #include "foundation/db/nvsqldatabase.h"
 
 namespace hv::ui {
@@ -39,8 +40,11 @@ class TdtmJAILCFG : public QObject {
       tblCfgSpecialRequirements, tblCfgKeepFromTypes, tblCfgLabelPrinters, tblCfgIssueProp, tblCfgIssuePropSize,
       tblCfgCustodyLevels;
   // Queries.
-  TNvMSQuery tblCFGVendor, tblCFGPROPL, tblCFGINCHG, tblCFGCLASS, tblCFGCHECKINOUTREASONS, tblCheckedOutReasons,
-      tblFSS_AFIS, tblCFGMOVE, tblCFGCELL, tblCFGSUICTEST, tblCFGCTQ, qryCFGCount, QryCell, qryBed, qryContainers,
+  // Queries over one configuration table, which can be ordered by one of
+  // the table's indexes.
+  TNvMSSearchQuery tblCFGVendor, tblCFGPROPL, tblCFGINCHG, tblCFGCLASS, tblCFGCHECKINOUTREASONS, tblCheckedOutReasons,
+      tblFSS_AFIS, tblCFGMOVE, tblCFGCELL, tblCFGSUICTEST, tblCFGCTQ;
+  TNvMSQuery qryCFGCount, QryCell, qryBed, qryContainers,
       qryCFGGeneric, QryGeneric, qryPropertyLocationFull, qryDorm, qryPropertyLocations, qryCustAssessPoints,
       qryCFGPopulationAssigment, qryCfg_UserDef_Forms, qryCfgIncidentTypes, qryCfgConditionAttitude, qryCfgWatchType,
       qryCFGCustomReportText, qryCfgBooths, qryGenericCellInfo, qrySelectedSuicideTest, qryAvailabileSupervisors,
@@ -101,10 +105,11 @@ class TdtmJAILCFG : public QObject {
   // Marks the container in use ("INUSE") or, for another status, free when
   // the booking has no unreleased item left in it. With a connection the
   // statements run on it (in the caller's transaction).
+  // With `ok` given, a failure (after its message) sets it to false.
   void UpdateContainerStatus(int iLocationKey, int iContainerKey, const QString &sStatus, const QString &sBookNo,
-                             hv::db::Connection *aConnection = nullptr);
+                             hv::db::Connection *aConnection = nullptr, bool *ok = nullptr);
   bool RemainingInmateItemsOnContainer(const QString &sBookNo, int iLocationKey, int iContainerKey,
-                                       hv::db::Connection *aConnection = nullptr);
+                                       hv::db::Connection *aConnection = nullptr, bool *ok = nullptr);
   bool InmateIsUsingContainersOnThisLocation(const QString &sBookNo, int iLocKey);
   bool InmateIsUsingThisContainer(const QString &sBookNo, int iLocKey, int iContainerID);
 

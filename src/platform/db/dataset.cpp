@@ -399,6 +399,18 @@ void DataSet::scrolled() {
   if (afterScroll) afterScroll(*this);
 }
 
+void DataSet::disableControls() {
+  if (controlsDisabled_++ == 0) signalsWereBlocked_ = blockSignals(true);
+}
+
+void DataSet::enableControls() {
+  if (controlsDisabled_ == 0 || --controlsDisabled_ > 0) return;
+  blockSignals(signalsWereBlocked_);
+  emit rowsReset();
+  emit currentChanged(cur_);
+  emit stateChanged();
+}
+
 void DataSet::setRecNo(int row) {
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
   checkBrowseMode();

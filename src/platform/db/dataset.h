@@ -70,6 +70,14 @@ class DataSet : public QObject {
   void setActive(bool a) { a ? open() : close(); }
   DataSetState state() const { return state_; }
 
+  // While disabled, the controls that show the dataset (grids, editors,
+  // data sources) hear nothing of it; enabling them again (as often as
+  // they were disabled) tells them the rows, the current row and the state
+  // at once. The dataset's own event handlers run as always.
+  void disableControls();
+  void enableControls();
+  bool controlsDisabled() const { return controlsDisabled_ > 0; }
+
   // Navigation.
   int recordCount() const { return int(rows_.size()); }
   bool isEmpty() const { return rows_.empty(); }
@@ -186,6 +194,8 @@ class DataSet : public QObject {
   QVector<bool> changed_;
   int cur_ = -1;
   int displayRow_ = -1;  // see DisplayRow
+  int controlsDisabled_ = 0;
+  bool signalsWereBlocked_ = false;
   bool eof_ = true, bof_ = true;
   int insertedRow_ = -1;
   QString updatingTable_, updatingAlias_;

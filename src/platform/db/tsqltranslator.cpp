@@ -655,13 +655,74 @@ void rewriteAliases(Tokens &t) {
   }
 }
 
+// The argument of the call whose "(" is at `open` is a column (name, or
+// alias "." name).
+bool isColumnArgument(const Tokens &t, int open, int close) {
+  QVector<int> parts;
+  for (int j = nextSig(t, open); j >= 0 && j < close; j = nextSig(t, j)) parts << j;
+  return (parts.size() == 1 && isNamePart(t[parts[0]])) ||
+         (parts.size() == 3 && isNamePart(t[parts[0]]) && t[parts[1]].isSymbol(".") && isNamePart(t[parts[2]]));
+}
+
+// Where the ORDER BY clause that begins at `order` ends (exclusive): a
+// closing parenthesis of an enclosing expression, ";", or the next clause.
+int orderByEnd(const Tokens &t, int order) {
+  int depth = 0;
+  for (int j = order; j < t.size(); ++j) {
+    if (t[j].isSymbol("(")) {
+      ++depth;
+    } else if (t[j].isSymbol(")")) {
+      if (depth-- == 0) return j;
+    } else if (depth == 0 && (t[j].isSymbol(";") || isWordIn(t[j], {"LIMIT", "OFFSET", "UNION", "EXCEPT", "INTERSECT", "FOR"}))) {
+      return j;
+    }
+  }
+  return int(t.size());
+}
+
+// dbo.JustTheDate of a stored column is written with SQLite's own date
+// function, which gives the same value for the stored form; in an ORDER BY,
+// dbo.JustTheTime of a column sorts as SQLite's time of day (the same order
+// whatever day the stored time lies on). An index on those expressions then
+// serves the movement list's window and order, and tools without the
+// suite's functions (the sqlite3 shell) can still write the table and check
+// the file.
+void rewriteDayAndTimeOfColumns(Tokens &t) {
+  QVector<QPair<int, int>> orderBys;
+  for (int i = 0; i < t.size(); ++i) {
+    if (t[i].isWord("ORDER") && nextSig(t, i) >= 0 && t[nextSig(t, i)].isWord("BY")) orderBys << qMakePair(i, orderByEnd(t, nextSig(t, i) + 1));
+  }
+  auto inOrderBy = [&orderBys](int i) {
+    for (const auto &r : orderBys)
+      if (i > r.first && i < r.second) return true;
+    return false;
+  };
+  // From the end, so that the ranges above stay valid while tokens are added.
+  for (int i = int(t.size()) - 1; i >= 0; --i) {
+    const bool date = t[i].isWord("JustTheDate");
+    if (!date && !t[i].isWord("JustTheTime")) continue;
+    const int open = nextSig(t, i);
+    if (open < 0 || !t[open].isSymbol("(")) continue;
+    const int prev = prevSig(t, i);
+    if (prev >= 0 && t[prev].isSymbol(".")) continue;
+    const int close = closingParen(t, open);
+    if (close < 0 || !isColumnArgument(t, open, close)) continue;
+    if (date) {
+      t[i].text = QStringLiteral("datetime");
+      insertTokens(t, close, {symbol(QStringLiteral(",")), blank(), make(TokenKind::String, QStringLiteral("'start of day'"))});
+    } else if (inOrderBy(i)) {
+      t[i].text = QStringLiteral("time");
+    }
+  }
+}
+
 // Calls whose value is a date-time: + and - next to them are date
 // arithmetic.
 bool isDateCall(const Tokens &t, int name) {
   if (name < 0 || t[name].kind != TokenKind::Word) return false;
   const int open = nextSig(t, name);
   if (open < 0 || !t[open].isSymbol("(")) return false;
-  if (isWordIn(t[name], {"GETDATE", "JustTheDate", "JustTheTime", "DATEADD"})) return true;
+  if (isWordIn(t[name], {"GETDATE", "JustTheDate", "JustTheTime", "DATEADD", "datetime", "time"})) return true;
   if (!t[name].isWord("CONVERT")) return false;
   const int type = nextSig(t, open);
   return type >= 0 && t[type].kind == TokenKind::String &&
@@ -692,6 +753,7 @@ Translation translate(const QString &tsql, const TranslateContext &ctx) {
   separateStatements(t);
   t = rewriteNames(t, ctx, r.databases);
   rewriteFunctions(t);
+  rewriteDayAndTimeOfColumns(t);
   rewriteTop(t);
   rewriteAliases(t);
   rewriteLikeConditions(t);

@@ -109,9 +109,29 @@ void ActionButton::setAction(QAction *action) {
   syncFromAction();
 }
 
+void ActionButton::setCaption(const QString &caption) {
+  caption_ = caption;
+  if (action_) syncFromAction();
+  else applyCaption(caption);
+}
+
+void ActionButton::setCaptionKeyOwnedElsewhere(bool elsewhere) {
+  keyElsewhere_ = elsewhere;
+  applyCaption(text());
+}
+
+void ActionButton::applyCaption(const QString &caption) {
+  setText(caption);
+  const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+  // Two owners of one key make Qt run neither: the key stays with the
+  // action's own shortcut, or with the command the window named.
+  const bool taken = keyElsewhere_ || (action_ && action_->shortcuts().contains(mnemonic));
+  setShortcut(taken ? QKeySequence() : mnemonic);
+}
+
 void ActionButton::syncFromAction() {
   if (!action_) return;
-  setText(action_->text());
+  applyCaption(caption_.isEmpty() ? action_->text() : caption_);
   setEnabled(action_->isEnabled());
   // Showing a button that was never hidden would turn a button without a
   // parent into a window of its own: only undo our own hiding.

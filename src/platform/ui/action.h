@@ -47,6 +47,9 @@ class Action : public QAction {
 
 // A push button that shows an action: caption, enabled and visible state,
 // tool tip and checked state follow the action; a click executes it.
+// The caption's underlined Alt key presses the button, unless that key is
+// already the action's own shortcut (the action answers it, once) or the
+// window gives it to another command (setCaptionKeyOwnedElsewhere).
 class ActionButton : public QPushButton {
   Q_OBJECT
  public:
@@ -56,9 +59,27 @@ class ActionButton : public QPushButton {
   void setAction(QAction *action);
   QAction *action() const { return action_; }
 
+  // A caption of the button's own in place of the action's.
+  void setCaption(const QString &caption);
+  // The caption's Alt key belongs to another command of the window (one
+  // that runs the same thing): the button shows it underlined but leaves
+  // the key to that command.
+  void setCaptionKeyOwnedElsewhere(bool elsewhere);
+  // The size the button takes where there is room (at least its caption's).
+  void setPreferredSize(const QSize &size) {
+    preferred_ = size;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return QPushButton::sizeHint().expandedTo(preferred_); }
+  QSize minimumSizeHint() const override { return QPushButton::sizeHint(); }
+
  private:
   void syncFromAction();
+  void applyCaption(const QString &caption);
   QPointer<QAction> action_;
+  QString caption_;
+  bool keyElsewhere_ = false;
+  QSize preferred_;
   QMetaObject::Connection changed_;
 };
 

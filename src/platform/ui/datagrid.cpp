@@ -76,6 +76,9 @@ DataGrid::DataGrid(QWidget *parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setWordWrap(false);
+  // Tab moves on to the window's next control, as in every other control;
+  // the arrow keys move within the grid.
+  setTabKeyNavigation(false);
   verticalHeader()->setVisible(false);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -222,6 +225,18 @@ void DataGrid::changeEvent(QEvent *e) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     applyColumnWidths();
   }
+}
+
+QPixmap DataGrid::paintTitleImage(const QSize &size, const std::function<void(QPainter &)> &paint) {
+  const qreal ratio = 2.0;
+  QPixmap pm(size * ratio);
+  pm.setDevicePixelRatio(ratio);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  paint(p);
+  return pm;
 }
 
 void DataGrid::titleClicked(const QString &name) {

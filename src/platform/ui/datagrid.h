@@ -9,6 +9,7 @@
 //  - onCalcTitleImage: which of the title images a column title shows;
 //  - onTitleButtonClick: a click on a title (with title buttons on) gives
 //    the column's field name, or the group's title for a click on a group.
+// Tab leaves the grid for the window's next control.
 // Masked cells (see DataSetModel) are drawn plainly, without the colour
 // handler, showing only the mask text at their top left.
 #include <QHeaderView>
@@ -85,6 +86,11 @@ class DataGrid : public QTableView {
 
   // The style a data cell is painted with.
   CellStyle cellStyle(int row, int column, bool highlight) const;
+
+  // A title image `size` pixels large (drawn at twice the resolution for
+  // sharp edges), transparent, drawn by `paint` with antialiasing and no
+  // pen, in the image's own pixel coordinates.
+  static QPixmap paintTitleImage(const QSize &size, const std::function<void(QPainter &)> &paint);
 
   CellColorHandler onCalcCellColors;
   TitleImageHandler onCalcTitleImage;

@@ -101,6 +101,44 @@ class TestDbHelpers : public QObject {
     QCOMPARE(GetOrderByTrimmed(q.get()), QStringLiteral("M.MOVENO"));
   }
 
+  // An order the database refuses leaves the query as it was: its text,
+  // its rows and its current row; the error goes to the caller.
+  void aRefusedOrderLeavesTheQuery() {
+    auto q = query(QStringLiteral("SELECT M.* FROM KRMOVE M JOIN KRMOVE N ON N.UNIQUEKEY = M.UNIQUEKEY ORDER BY M.MOVENO"));
+    q->open();
+    q->setRecNo(2);
+    const QString sql = q->sqlText();
+    QVERIFY_THROWS_EXCEPTION(DbError, SetOrderByIfChanged(q.get(), QStringLiteral("N.NO_SUCH_COLUMN")));
+    QCOMPARE(q->sqlText(), sql);
+    QVERIFY(q->active());
+    QCOMPARE(q->recordCount(), 5);
+    QCOMPARE(q->fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("K3"));
+    SetOrderByIfChanged(q.get(), QStringLiteral("M.BOOKNO, M.MOVENO"));
+    QCOMPARE(q->fieldByName(QStringLiteral("MOVENO")).asString(), QStringLiteral("MOV0002"));
+  }
+
+  // Controls hear nothing while disabled, and the whole state once enabled.
+  void disabledControlsHearOnceAtTheEnd() {
+    auto q = query(QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO"));
+    QSignalSpy resets(q.get(), &DataSet::rowsReset);
+    QSignalSpy moves(q.get(), &DataSet::currentChanged);
+    q->disableControls();
+    q->disableControls();
+    q->open();
+    q->setRecNo(2);
+    q->enableControls();
+    QVERIFY(q->controlsDisabled());
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(moves.size(), 0);
+    q->enableControls();
+    QVERIFY(!q->controlsDisabled());
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(moves.size(), 1);
+    QCOMPARE(moves.front().front().toInt(), 2);
+    q->next();
+    QCOMPARE(moves.size(), 2);
+  }
+
   void refreshAndRelocate() {
     auto q = query(QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO"));
     q->open();

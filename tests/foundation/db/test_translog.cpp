@@ -162,6 +162,43 @@ class TestTransLog : public QObject {
     QVERIFY(WriteTransLogToOpenDataSet(&open, event(etView), &error));
     QVERIFY(open.active());
   }
+
+  // The raising form shows nothing and gives the audit-log message with its
+  // cause; a busy database stays a busy-database error.
+  void failuresRaisedWithTheirCause() {
+    shown.clear();
+    DataSet broken;
+    broken.setConnection(conn.get());
+    broken.setSqlText(QStringLiteral("SELECT * FROM NOSUCHTABLE"));
+    try {
+      WriteTransLogOrRaise(&broken, event(etView));
+      QFAIL("no error");
+    } catch (const DbBusyError &) {
+      QFAIL("not a busy database");
+    } catch (const DbError &e) {
+      QVERIFY2(e.message().startsWith(QStringLiteral("Error updating transaction log, please contact your system administrator.")),
+               qPrintable(e.message()));
+      QVERIFY2(e.message().contains(QStringLiteral("NOSUCHTABLE")), qPrintable(e.message()));
+    }
+    DataSet busy;
+    busy.setConnection(conn.get());
+    busy.setSql(kLogSql);
+    busy.open();
+    busy.beforePost = [](DataSet &) { throw DbBusyError(QStringLiteral("the database is busy")); };
+    try {
+      WriteTransLogOrRaise(&busy, event(etView));
+      QFAIL("no error");
+    } catch (const DbBusyError &e) {
+      QVERIFY(e.message().endsWith(QStringLiteral("the database is busy")));
+    }
+    const int before = logRows();
+    DataSet log;
+    log.setConnection(conn.get());
+    log.setSql(kLogSql);
+    WriteTransLogOrRaise(&log, event(etView));
+    QCOMPARE(logRows(), before + 1);
+    QVERIFY(shown.isEmpty());
+  }
 };
 
 QTEST_GUILESS_MAIN(TestTransLog)

@@ -73,6 +73,10 @@ class TestKrLib : public QObject {
     QCOMPARE(statusPanelText(&bar, 1), QStringLiteral("User Access Level: [FA]"));
     QCOMPARE(statusPanelText(&bar, 2), QStringLiteral("Agency: [Harlow County SO]"));
     QCOMPARE(statusPanelText(&bar, 3), QStringLiteral("Version: [" HALVERN_VERSION "]"));
+    // In a bar with room for them the panels have their widths.
+    bar.resize(1000, bar.sizeHint().height());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
     QCOMPARE(statusPanels(&bar)[2]->width(), 340);
     // A bar without panels gets them.
     QStatusBar empty;

@@ -138,6 +138,39 @@ class TestJailCfg : public QObject {
     QCOMPARE(module_->tblFSS_AFIS.fieldByName(QStringLiteral("FSN")).asString(), QStringLiteral("2903.13"));
   }
 
+  // The queries over one configuration table can be ordered by one of the
+  // table's indexes.
+  void tableQueriesOrderByAnIndex() {
+    TNvMSSearchQuery &q = module_->tblCFGMOVE;
+    q.close();
+    const QString sql = q.sqlText();
+    q.macroByName(QStringLiteral("Where")).value = QStringLiteral(" AND IsMovement = 1");
+    q.SetTableName(QStringLiteral("CFGMOVE"));
+    // The statement stays (with its condition); the indexes are read.
+    QVERIFY(q.sqlText().contains(QStringLiteral("&Where")));
+    const QStringList names = [&q] {
+      QStringList r;
+      for (const TIndexDef &d : q.IndexDefs()) r << d.Name;
+      return r;
+    }();
+    const QString index = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CFGMOVE' "
+                                                "AND sql IS NOT NULL ORDER BY name")).toString();
+    QVERIFY2(!index.isEmpty(), "the demo suite indexes CFGMOVE");
+    QVERIFY2(names.contains(index), qPrintable(names.join(u',')));
+    q.open();
+    const int rows = q.recordCount();
+    q.SetIndexName(index);
+    QVERIFY(q.active());
+    QCOMPARE(q.recordCount(), rows);
+    for (TNvMSSearchQuery *other : {&module_->tblCFGVendor, &module_->tblCFGPROPL, &module_->tblCFGINCHG, &module_->tblCFGCLASS,
+                                    &module_->tblCFGCHECKINOUTREASONS, &module_->tblFSS_AFIS, &module_->tblCFGCELL})
+      QVERIFY(other->AutoLoadIndexDefs);
+    q.SetIndexName(QString());
+    QVERIFY(!q.sqlText().contains(QStringLiteral("ORDER BY"), Qt::CaseInsensitive));
+    q.close();
+    q.setSqlText(sql);
+  }
+
   void displayTexts() {
     hv::sys::formatSettings().longTimeFormat = QStringLiteral("h:nn:ss AMPM");
     module_->QryCell.close();
@@ -407,7 +440,7 @@ class TestJailCfg : public QObject {
 
   void noDuplicateChargeCodes() {
     hv::ui::ScopedMessageResponder boxes;
-    TNvMSQuery &q = module_->tblCFGINCHG;
+    TNvMSSearchQuery &q = module_->tblCFGINCHG;
     q.close();
     q.open();
     q.append();

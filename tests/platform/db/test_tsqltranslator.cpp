@@ -59,8 +59,8 @@ QString movementListSqlite() {
       "RTrim(LTrim(IFNULL(b.MName, '')))))) AS FULLNAME,",
       "M.MOVENO, M.MOVEINT, M.BOOKNO, M.ECSOID, M.SSN,",
       "b.LNAME, b.FNAME, b.MNAME, b.TITLE, b.RACE, b.SEX,",
-      "b.DOB, m.APPROX_AGE, M.COMPLETE, M.TRANSREQ, JustTheDate(M.DATE) AS DATE, JustTheTime(M.TIME) AS TIME,",
-      "JustTheDate(M.SCHMOVDATE) AS SCHMOVDATE, JustTheTime(M.SCHMOVTIME) AS SCHMOVTIME, M.DEST, M.JUDGE, "
+      "b.DOB, m.APPROX_AGE, M.COMPLETE, M.TRANSREQ, datetime(M.DATE, 'start of day') AS DATE, JustTheTime(M.TIME) AS TIME,",
+      "datetime(M.SCHMOVDATE, 'start of day') AS SCHMOVDATE, JustTheTime(M.SCHMOVTIME) AS SCHMOVTIME, M.DEST, M.JUDGE, "
       "M.VEHICLE, M.COMMENTS,  ",
       "M.CANCELED, M.COURT, M.FIRSTAPPEAR, M.FACICODE, M.FACILITY, M.CITY, M.STATE, M.MOVETYPE, M.MOVELINK, M.UNIQUEKEY,",
       "B.ESCAPERISK,B.SUICIDEW AS SUICIDERISK, B.MEDICATION, B.JUVENILE, B.NAMERELEAS, Emp.\"Name\" CreatedBy,",
@@ -78,8 +78,8 @@ QString movementListSqlite() {
       "WHERE",
       "  1 = 1",
       "   AND M.FaciCode = 'JAIL1' AND DATEADD('second', DATEDIFF('second', 0, JustTheTime(M.SCHMOVTIME)), "
-      "JustTheDate(M.SCHMOVDATE)) >= DATEADD('day', -1, GETDATE())",
-      "ORDER BY JustTheDate(M.SCHMOVDATE) DESC, JustTheTime(M.SCHMOVTIME) DESC LIMIT 1000",
+      "datetime(M.SCHMOVDATE, 'start of day')) >= DATEADD('day', -1, GETDATE())",
+      "ORDER BY datetime(M.SCHMOVDATE, 'start of day') DESC, time(M.SCHMOVTIME) DESC LIMIT 1000",
   });
 }
 
@@ -176,7 +176,7 @@ class TestTSqlTranslator : public QObject {
     QTest::newRow("confinement days")
         << "SELECT BOOKNO, (DATEDIFF(day,dbo.JustTheDate(BOOKDATE),dbo.JustTheDate(RELDATE)) + 1) as ConfinmentDays "
            "FROM KRHisto (READUNCOMMITTED) WHERE ECSOID = :ECSOID"
-        << "SELECT BOOKNO, (DATEDIFF('day',JustTheDate(BOOKDATE),JustTheDate(RELDATE)) + 1) as ConfinmentDays "
+        << "SELECT BOOKNO, (DATEDIFF('day',datetime(BOOKDATE, 'start of day'),datetime(RELDATE, 'start of day')) + 1) as ConfinmentDays "
            "FROM KRHisto WHERE ECSOID = :ECSOID"
         << none;
     QTest::newRow("issued property")
@@ -221,8 +221,8 @@ class TestTSqlTranslator : public QObject {
     QTest::newRow("functions with a database")
         << "Select top 1 ECSOID From MNI_Mug (READUNCOMMITTED) Where ECSOID = :ECSOID AND IMAGE_TYPE = 'F' Order By "
            "JAIL.dbo.JustTheDate(Date) Desc, JAIL.dbo.JustTheTime(Time) Desc"
-        << "Select ECSOID From MNI_Mug Where ECSOID = :ECSOID AND IMAGE_TYPE = 'F' Order By JustTheDate(Date) Desc, "
-           "JustTheTime(Time) Desc LIMIT 1"
+        << "Select ECSOID From MNI_Mug Where ECSOID = :ECSOID AND IMAGE_TYPE = 'F' Order By datetime(Date, 'start of day') Desc, "
+           "time(Time) Desc LIMIT 1"
         << none;
     QTest::newRow("databases once, EXISTS, CAST bit")
         << "SELECT CASE\tWHEN (EXISTS(SELECT 1 FROM Cfg..CfgState C1 LEFT JOIN cfg..CfgState C2 ON C1.CountryFKey = "
@@ -260,10 +260,18 @@ class TestTSqlTranslator : public QObject {
         << "SELECT w.UniqueKey, b.LName FROM KRWatchLog w JOIN (SELECT BookNo, LName FROM Karrow UNION ALL SELECT "
            "BookNo, LName FROM KRhisto) AS b ON w.BookNo = b.BookNo"
         << none;
+    QTest::newRow("day and time of a column")
+        << "SELECT dbo.JustTheDate(M.D), dbo.JustTheTime(M.T), dbo.JustTheDate(:p), dbo.JustTheDate(GETDATE()) FROM t M "
+           "WHERE dbo.JustTheTime([T]) > '1900-01-01 08:00:00' AND M.K IN (SELECT K FROM u ORDER BY dbo.JustTheTime(u.T)) "
+           "ORDER BY dbo.JustTheDate(M.D) DESC, dbo.JustTheTime(M.T), dbo.JustTheTime(DATEADD(hour, 1, M.T))"
+        << "SELECT datetime(M.D, 'start of day'), JustTheTime(M.T), JustTheDate(:p), JustTheDate(GETDATE()) FROM t M "
+           "WHERE JustTheTime(\"T\") > '1900-01-01 08:00:00' AND M.K IN (SELECT K FROM u ORDER BY time(u.T)) "
+           "ORDER BY datetime(M.D, 'start of day') DESC, time(M.T), JustTheTime(DATEADD('hour', 1, M.T))"
+        << none;
     QTest::newRow("NOLOCK, work log")
         << "SELECT COUNT(*) AS Counted FROM WorkLog (NOLOCK)  WHERE BookNo = 'B1' AND dbo.JustTheDate(WorkLogDate) "
            "BETWEEN '2026-03-01 00:00:00' AND '2026-03-04 00:00:00'"
-        << "SELECT COUNT(*) AS Counted FROM WorkLog  WHERE BookNo = 'B1' AND JustTheDate(WorkLogDate) "
+        << "SELECT COUNT(*) AS Counted FROM WorkLog  WHERE BookNo = 'B1' AND datetime(WorkLogDate, 'start of day') "
            "BETWEEN '2026-03-01 00:00:00' AND '2026-03-04 00:00:00'"
         << none;
     QTest::newRow("function of the name index")

@@ -1,0 +1,283 @@
+// Marking a movement completed or cancelled while other programs work on
+// the same rows: the mark tests the row as stored once its lock is taken,
+// a busy database changes nothing, and no lock outlives the mark.
+#include <QtTest>
+
+#include <QButtonGroup>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSet>
+#include <csignal>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "movement/dmMove.h"
+#include "movement/fmMoveMainMenu.h"
+#include "movement/startup.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/action.h"
+#include "platform/ui/lookupdialog.h"
+#include "platform/ui/messagebox.h"
+#include "support/programinsuite.h"
+#include "support/suite_fixture.h"
+#include "support/uitest.h"
+
+using hv::ui::ScopedMessageResponder;
+
+namespace {
+const QString kCompleted = QStringLiteral("The status of a completed move cannot be changed.");
+const QString kLocked = QStringLiteral("Record locked by another user. Please try again later.");
+
+// Child process: another officer's program marks one movement through the
+// suite's dataset (lock, re-read, post) and ends.
+int markElsewhere(const QString &connStr, const QString &key, bool complete) {
+  hv::db::Connection c;
+  c.setConnectionString(connStr);
+  TNvMSQuery q;
+  q.setConnection(&c);
+  q.setSqlText(QStringLiteral("SELECT M.COMPLETE, M.CANCELED, M.UNIQUEKEY FROM KRMOVE M WHERE M.UNIQUEKEY = :KEY"));
+  q.paramByName(QStringLiteral("KEY")).value = key;
+  q.open();
+  q.edit();
+  q.fieldByName(QStringLiteral("COMPLETE")).setAsBoolean(complete);
+  q.fieldByName(QStringLiteral("CANCELED")).setAsBoolean(!complete);
+  q.post();
+  return 0;
+}
+
+// Child process: holds a write transaction on the database until killed.
+int holdWrite(const QString &connStr) {
+  hv::db::Connection c;
+  c.setConnectionString(connStr);
+  c.startTransaction();
+  c.execute(QStringLiteral("UPDATE CFGFACI SET FACILITYDESC = FACILITYDESC WHERE 1 = 2"));
+  c.execute(QStringLiteral("CREATE TABLE HV_HOLDS_THE_WRITE_LOCK (X int)"));
+  QTextStream(stdout) << "held" << Qt::endl;
+  QThread::sleep(120);
+  return 0;
+}
+
+QVariant scalar(hv::db::Connection &c, const QString &sql) {
+  const auto rs = c.select(sql);
+  return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
+}
+}  // namespace
+
+class TestMarkMovement : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::TempSuite> suite;
+  std::unique_ptr<hv::test::ProgramInSuite> program;
+  std::unique_ptr<QObject> modules;
+  hv::db::Connection jail;
+  std::unique_ptr<TfrmHalvernMainMenu> w;
+  QSet<QString> used;
+
+  hv::db::DataSet &list() { return dtmMove->qryMove; }
+  QString field(const char *name) { return list().fieldByName(QLatin1String(name)).asString(); }
+  // Moves the list to a pending movement no test has used yet.
+  QString pickPendingMovement() {
+    hv::db::DataSet &q = list();
+    for (q.first(); !q.eof(); q.next()) {
+      const QString key = field("UNIQUEKEY");
+      if (!q.fieldByName(QStringLiteral("COMPLETE")).asBoolean() && !q.fieldByName(QStringLiteral("CANCELED")).asBoolean() &&
+          !used.contains(key)) {
+        used << key;
+        return key;
+      }
+    }
+    return QString();
+  }
+  QString storedFlags(const QString &key) {
+    return scalar(jail, QStringLiteral("SELECT CONCAT(IFNULL(COMPLETE, 0), IFNULL(CANCELED, 0)) FROM KRMOVE WHERE UNIQUEKEY = '%1'")
+                            .arg(key))
+        .toString();
+  }
+  int auditRows(int event, const QString &moveNo) {
+    return scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = %1 AND KEY3 = '%2'").arg(event).arg(moveNo))
+        .toInt();
+  }
+  int allAuditRows() { return scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(); }
+  QString lockTables() {
+    return scalar(jail, QStringLiteral("SELECT group_concat(name) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toString();
+  }
+  hv::ui::Action *action(bool complete) { return complete ? w->actMarkCompleted : w->actMarkCanceled; }
+
+ private slots:
+  void initTestCase() {
+    hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
+    size.now = QDateTime();  // around the present, so that the first window holds movements
+    suite = std::make_unique<hv::test::TempSuite>(hv::test::TempSuite::Demo, size);
+    program = std::make_unique<hv::test::ProgramInSuite>(*suite);
+    jail.setConnectionString(suite->jailConnectionString());
+    modules = std::make_unique<QObject>();
+    CreateMovementDataModules(modules.get());
+    // A short wait for a busy database keeps the test quick.
+    jail.setWriteWait(300);
+    dtmMove->dbJail.setWriteWait(300);
+    hv::test::whenModal([](QWidget *dialog) {
+      dtmJAILCFG->tblCFGFACI.first();
+      static_cast<hv::ui::LookupDialog *>(dialog)->accept();
+    });
+    w = std::make_unique<TfrmHalvernMainMenu>(QStringList{QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    QVERIFY(!w->TerminateRequested());
+    {
+      ScopedMessageResponder boxes;
+      w->show();
+      QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+      w->rgLastXTimeItems->button(4)->click();
+      QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    }
+    QVERIFY(list().recordCount() > 10);
+    w->actMarkCompleted->update();
+    w->actMarkCanceled->update();
+    QVERIFY(w->actMarkCompleted->isEnabled());
+    QVERIFY(w->actMarkCanceled->isEnabled());
+  }
+  void cleanupTestCase() {
+    w.reset();
+    modules.reset();
+    program.reset();
+  }
+
+  // Another officer marked the movement after this list was loaded; this
+  // officer's mark then works on the row as stored.
+  void markAfterAnotherOfficer_data() {
+    QTest::addColumn<bool>("elsewhereCompletes");
+    QTest::addColumn<bool>("hereCompletes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("flags");       // COMPLETE, CANCELED as stored afterwards
+    QTest::addColumn<int>("newAuditRows");    // rows this officer's mark wrote
+    QTest::newRow("completed there, completed here") << true << true << kCompleted << "10" << 0;
+    QTest::newRow("cancelled there, cancelled here") << false << false << QString() << "01" << 0;
+    QTest::newRow("completed there, cancelled here") << true << false << QString() << "01" << 1;
+    QTest::newRow("cancelled there, completed here") << false << true << QString() << "10" << 1;
+  }
+  void markAfterAnotherOfficer() {
+    QFETCH(bool, elsewhereCompletes);
+    QFETCH(bool, hereCompletes);
+    QFETCH(QString, message);
+    QFETCH(QString, flags);
+    QFETCH(int, newAuditRows);
+    const QString key = pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const QString moveNo = field("MOVENO");
+    QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(),
+                               {QStringLiteral("--mark-elsewhere"), suite->jailConnectionString(), key,
+                                elsewhereCompletes ? QStringLiteral("complete") : QStringLiteral("cancel")}),
+             0);
+    QCOMPARE(storedFlags(key), elsewhereCompletes ? QStringLiteral("10") : QStringLiteral("01"));
+    // The list still shows the movement pending.
+    QVERIFY(!list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
+    QVERIFY(!list().fieldByName(QStringLiteral("CANCELED")).asBoolean());
+    const int event = hereCompletes ? 13 : 14;
+    const int before = auditRows(event, moveNo);
+    ScopedMessageResponder boxes;
+    action(hereCompletes)->execute();
+    QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(storedFlags(key), flags);
+    QCOMPARE(auditRows(event, moveNo), before + newAuditRows);
+    // The list shows the row as stored, and nothing stays locked.
+    QCOMPARE(field("UNIQUEKEY"), key);
+    QCOMPARE(QStringLiteral("%1%2")
+                 .arg(int(list().fieldByName(QStringLiteral("COMPLETE")).asBoolean()))
+                 .arg(int(list().fieldByName(QStringLiteral("CANCELED")).asBoolean())),
+             flags);
+    QCOMPARE(lockTables(), QString());
+    QVERIFY(w->MoveRefresh.isActive());
+  }
+
+  // A write that cannot get the database: the mark says the record is
+  // locked, changes nothing, leaves no lock and the refresh runs again.
+  void aBusyDatabaseChangesNothing_data() {
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("mark completed") << true;
+    QTest::newRow("mark cancelled") << false;
+  }
+  void aBusyDatabaseChangesNothing() {
+    QFETCH(bool, complete);
+    const QString key = pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const int before = allAuditRows();
+    list().beforePost = [](hv::db::DataSet &) {
+      throw hv::db::DbBusyError(QStringLiteral("The database is busy: another program is writing to it."));
+    };
+    auto reset = qScopeGuard([this] { list().beforePost = nullptr; });
+    ScopedMessageResponder boxes;
+    action(complete)->execute();
+    QCOMPARE(boxes.texts(), QStringList{kLocked});
+    QCOMPARE(storedFlags(key), QStringLiteral("00"));
+    QCOMPARE(allAuditRows(), before);
+    QCOMPARE(field("UNIQUEKEY"), key);
+    QVERIFY(!list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
+    QVERIFY(!list().fieldByName(QStringLiteral("CANCELED")).asBoolean());
+    QCOMPARE(lockTables(), QString());
+    QVERIFY(w->MoveRefresh.isActive());
+  }
+
+  // The audit row cannot be written: the movement keeps its flags (the
+  // change and its audit row commit together), the cause is shown once.
+  void anAuditRowThatFailsUndoesTheMark_data() { aBusyDatabaseChangesNothing_data(); }
+  void anAuditRowThatFailsUndoesTheMark() {
+    QFETCH(bool, complete);
+    const QString key = pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const int before = allAuditRows();
+    jail.execute(QStringLiteral("CREATE TRIGGER HV_REFUSE_AUDIT BEFORE INSERT ON JAILTRANSLOG "
+                                "BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END"));
+    auto drop = qScopeGuard([this] { jail.execute(QStringLiteral("DROP TRIGGER HV_REFUSE_AUDIT")); });
+    ScopedMessageResponder boxes;
+    action(complete)->execute();
+    QCOMPARE(boxes.requests().size(), 1);
+    QVERIFY2(boxes.texts().front().contains(QStringLiteral("audit rows refused here")), qPrintable(boxes.texts().front()));
+    QCOMPARE(storedFlags(key), QStringLiteral("00"));
+    QCOMPARE(allAuditRows(), before);
+    QCOMPARE(field("UNIQUEKEY"), key);
+    QVERIFY(!list().fieldByName(complete ? QStringLiteral("COMPLETE") : QStringLiteral("CANCELED")).asBoolean());
+    QCOMPARE(lockTables(), QString());
+    QVERIFY(w->MoveRefresh.isActive());
+  }
+
+  // The same with another program holding a write transaction on the
+  // database file.
+  void anotherProgramHoldsTheDatabase_data() { aBusyDatabaseChangesNothing_data(); }
+  void anotherProgramHoldsTheDatabase() {
+    QFETCH(bool, complete);
+    const QString key = pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const int before = allAuditRows();
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-write"), suite->jailConnectionString()});
+    QVERIFY(child.waitForReadyRead(20000));
+    {
+      auto stop = qScopeGuard([&child] {
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+      });
+      ScopedMessageResponder boxes;
+      action(complete)->execute();
+      QCOMPARE(boxes.texts(), QStringList{kLocked});
+      QVERIFY(w->MoveRefresh.isActive());
+    }
+    QCOMPARE(storedFlags(key), QStringLiteral("00"));
+    QCOMPARE(allAuditRows(), before);
+    QCOMPARE(lockTables(), QString());
+    QVERIFY(!list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
+  }
+};
+
+int main(int argc, char **argv) {
+  if (argc >= 5 && QByteArray(argv[1]) == "--mark-elsewhere") {
+    QCoreApplication app(argc, argv);
+    return markElsewhere(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]) == "complete");
+  }
+  if (argc >= 3 && QByteArray(argv[1]) == "--hold-write") {
+    QCoreApplication app(argc, argv);
+    return holdWrite(QString::fromLocal8Bit(argv[2]));
+  }
+  QApplication app(argc, argv);
+  TestMarkMovement t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_markmovement.moc"

@@ -1,0 +1,128 @@
+// Start-up that cannot complete: the officer sees the cause once and the
+// program ends, never a half-built main window. Each case starts the
+// program's start-up afresh in a child process on its own demo suite.
+#include <QtTest>
+
+#include <QMainWindow>
+#include <QProcess>
+
+#include "foundation/config/nolvaneini.h"
+#include "movement/fmMoveMainMenu.h"
+#include "movement/startup.h"
+#include "platform/db/connection.h"
+#include "platform/sys/exceptionreporter.h"
+#include "platform/ui/messagebox.h"
+#include "support/suite_fixture.h"
+
+namespace {
+
+// Child process: the program's start-up (data modules, main window, first
+// showing) in the suite at `root`, with `fault` applied first. Prints one
+// line per message box ("box: ..."), then whether the program ends and
+// whether its window is visible.
+int startUp(int &argc, char **argv, const QString &root, const QString &fault, const QString &jailConnStr) {
+  QApplication app(argc, argv);
+  hv::config::setSuiteSearchPlaces(
+      hv::config::SuiteSearchPlaces{root + QStringLiteral("/NOLVANE.APP/Halvern/Halvern"), QStringLiteral("/"), {}});
+  QTextStream out(stdout);
+  hv::ui::ScopedMessageResponder boxes;
+  hv::db::Connection holder;
+  if (fault == QLatin1String("read-only")) {
+    // The program's connections share this handle: none of them can write.
+    holder.setConnectionString(jailConnStr);
+    holder.execute(QStringLiteral("PRAGMA query_only = 1"));
+  }
+  bool ends = true, visible = false;
+  auto modules = std::make_unique<QObject>();
+  try {
+    CreateMovementDataModules(modules.get());
+    auto *window = new TfrmHalvernMainMenu({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    if (!window->TerminateRequested()) window->show();
+    QCoreApplication::processEvents();
+    ends = window->TerminateRequested();
+    visible = window->isVisible();
+    delete window;
+  } catch (const std::exception &e) {
+    // What main() hands to the exception reporter.
+    out << "reported: " << QString::fromUtf8(e.what()).replace(u'\n', u' ') << Qt::endl;
+  }
+  for (const QString &t : boxes.texts()) out << "box: " << QString(t).replace(u'\r', u' ').replace(u'\n', u' ') << Qt::endl;
+  out << "ends: " << int(ends) << Qt::endl << "visible: " << int(visible) << Qt::endl;
+  return 0;
+}
+
+}  // namespace
+
+class TestStartupFailures : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startUpThatCannotComplete_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("sql");        // run on the jail database before the start
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<QStringList>("cause");  // texts the one message holds
+    QTest::newRow("sound suite") << "" << "" << false << QStringList();
+    QTest::newRow("read-only database") << "read-only" << "" << true
+                                        << QStringList{"Error updating transaction log", "readonly"};
+    QTest::newRow("movement table missing") << "" << "DROP TABLE KRMOVE" << true << QStringList{"KRMOVE"};
+    QTest::newRow("database held by another program") << "held" << "" << true
+                                                       << QStringList{"Error updating transaction log", "JAIL.db", "being written by another program"};
+    QTest::newRow("audit log refuses rows")
+        << ""
+        << "CREATE TRIGGER HV_REFUSE_AUDIT BEFORE INSERT ON JAILTRANSLOG BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END"
+        << true << QStringList{"Error updating transaction log", "audit rows refused here"};
+  }
+  void startUpThatCannotComplete() {
+    QFETCH(QString, fault);
+    QFETCH(QString, sql);
+    QFETCH(bool, ends);
+    QFETCH(QStringList, cause);
+    hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
+    size.now = QDateTime();  // around the present: the first window holds movements
+    hv::test::TempSuite suite(hv::test::TempSuite::Demo, size);
+    {
+      hv::db::Connection jail;
+      jail.setConnectionString(suite.jailConnectionString());
+      // One facility: no chooser at start-up.
+      jail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT MIN(FACILITYID) FROM CFGFACI)"));
+      if (!sql.isEmpty()) jail.execute(sql);
+    }
+    // Another program holds the jail database for writing while this one
+    // starts.
+    hv::db::Connection other;
+    if (fault == QLatin1String("held")) {
+      other.setConnectionString(suite.jailConnectionString());
+      other.startTransaction();
+      other.execute(QStringLiteral("CREATE TABLE HV_ANOTHER_PROGRAM_WRITES (X int)"));
+    }
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-up"), suite.root(), fault, suite.jailConnectionString()});
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList shown;
+    for (const QString &l : lines)
+      if (l.startsWith(QLatin1String("box: ")) || l.startsWith(QLatin1String("reported: "))) shown << l;
+    QVERIFY2(lines.contains(QStringLiteral("ends: %1").arg(int(ends))), qPrintable(lines.join(u'\n')));
+    if (!ends) {
+      QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'\n')));
+      QVERIFY(lines.contains(QStringLiteral("visible: 1")));
+      return;
+    }
+    // The cause, once; no window left behind.
+    qInfo("%s", qPrintable(shown.join(u'\n')));
+    QCOMPARE(shown.size(), 1);
+    for (const QString &c : cause) QVERIFY2(shown.front().contains(c, Qt::CaseInsensitive), qPrintable(shown.front()));
+    QVERIFY(lines.contains(QStringLiteral("visible: 0")));
+  }
+};
+
+int main(int argc, char **argv) {
+  if (argc >= 5 && QByteArray(argv[1]) == "--start-up")
+    return startUp(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+  QApplication app(argc, argv);
+  TestStartupFailures t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_startupfailures.moc"
