@@ -3,6 +3,39 @@
 
 set(HALVERN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Every library and test sees the same Qt modules, hence the same QT_*_LIB
+# macros, so that one precompiled header serves them all.
+add_library(halvern_qt INTERFACE)
+target_link_libraries(halvern_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network)
+# The tests find no data through Qt Test's source and build folder macros;
+# without them a test's compile line names no folder, so ccache shares it
+# between clones and the tests can share one precompiled header.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+
+# The precompiled headers: one built for the libraries (static, position
+# independent code) and one for the test programs (executables), each
+# reused by every target of its kind.
+if(HALVERN_PRECOMPILED_HEADERS)
+  add_library(halvern_pch_libraries STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/libraries.cpp)
+  add_executable(halvern_pch_tests ${PROJECT_SOURCE_DIR}/cmake/pch/tests.cpp)
+  target_link_libraries(halvern_pch_libraries PRIVATE halvern_qt)
+  target_link_libraries(halvern_pch_tests PRIVATE halvern_qt Qt6::Test)
+  foreach(t halvern_pch_libraries halvern_pch_tests)
+    target_compile_definitions(${t} PRIVATE HALVERN_VERSION="${PROJECT_VERSION}")
+    target_compile_options(${t} PRIVATE ${HALVERN_WARNINGS})
+    set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+  endforeach()
+  target_precompile_headers(halvern_pch_libraries PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/libraries.h)
+  target_precompile_headers(halvern_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/tests.h)
+endif()
+
+# halvern_use_precompiled_headers(<target> libraries|tests)
+function(halvern_use_precompiled_headers target kind)
+  if(HALVERN_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM halvern_pch_${kind})
+  endif()
+endfunction()
+
 # halvern_add_library(<target> [EXCLUDE <file>...] [DEPS <target>...])
 function(halvern_add_library target)
   cmake_parse_arguments(A "" "" "EXCLUDE;DEPS;RESOURCES" ${ARGN})
@@ -14,9 +47,10 @@ function(halvern_add_library target)
   add_library(${target} STATIC ${srcs} ${A_RESOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${HALVERN_WARNINGS})
-  target_link_libraries(${target} PUBLIC ${A_DEPS})
+  target_link_libraries(${target} PUBLIC ${A_DEPS} halvern_qt)
   target_compile_definitions(${target} PUBLIC
     HALVERN_VERSION="${PROJECT_VERSION}")
+  halvern_use_precompiled_headers(${target} libraries)
 endfunction()
 
 # halvern_add_tests(LIBS <target>...): one executable and one CTest test per
@@ -32,8 +66,14 @@ function(halvern_add_tests)
     get_filename_component(name ${t} NAME_WE)
     set(exe "${prefix}_${name}")
     add_executable(${exe} ${t} ${helpers})
-    target_link_libraries(${exe} PRIVATE ${A_LIBS} halvern_testsupport Qt6::Test)
+    target_link_libraries(${exe} PRIVATE ${A_LIBS} halvern_testsupport halvern_testsupport_hooks halvern_qt Qt6::Test)
     target_compile_options(${exe} PRIVATE ${HALVERN_WARNINGS})
+    halvern_use_precompiled_headers(${exe} tests)
+    # A test's moc output is its own .moc, included by the test: the
+    # generated collection is empty, and loading the header would cost more
+    # than compiling it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     if(TARGET halvern_test_doubles)
       add_dependencies(${exe} halvern_test_doubles)
     endif()

@@ -428,8 +428,8 @@ class Generator {
       ins.text(inmate.bookno).text(ip.ecsoid).textOrNull(ob ? ob->bookno : "").text(op.ecsoid).text(op.lname).textOrNull(op.fname)
           .textOrNull(op.mname).textOrNull(ob ? facilities_[size_t(ob->facility)].desc : "").textOrNull(ob ? ob->cellNo : "")
           .bit(-1).textOrNull(comment).text(addedBy).text(added).text(keyText(r_)).row();
-      // Its mirror on the other person's list.
-      ins.textOrNull(ob ? ob->bookno : "").text(op.ecsoid).null().text(ip.ecsoid).text(ip.lname).textOrNull(ip.fname)
+      // Its mirror on the other person's list, naming the inmate's booking.
+      ins.textOrNull(ob ? ob->bookno : "").text(op.ecsoid).text(inmate.bookno).text(ip.ecsoid).text(ip.lname).textOrNull(ip.fname)
           .textOrNull(ip.mname).text(facilities_[size_t(inmate.facility)].desc).textOrNull(inmate.cellNo).bit(-1)
           .textOrNull(comment).text(addedBy).text(added).text(keyText(r_)).row();
       if (ob) bookings_[size_t(op.current)].kpfrom = 1;

@@ -12,6 +12,7 @@
 
 #include "schema/suite/demobookings.h"
 #include "schema/suite/demohousing.h"
+#include "schema/suite/demorecordview.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
 #include "schema/suite/sqlitefile.h"
@@ -205,6 +206,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
                             *demo);
     report(QStringLiteral("demo housing"));
     generateHousingDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("EMPMAST")), *demo);
+    report(QStringLiteral("demo record view"));
+    generateRecordViewDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("MNI")));
     report(QStringLiteral("indexes"));
     for (const auto &[database, statement] : deferred) file(database).exec(statement, database);
     report(QStringLiteral("statistics"));

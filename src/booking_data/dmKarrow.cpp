@@ -40,6 +40,7 @@ TdtmKarrow::TdtmKarrow(QObject *owner)
   dbJAIL.SetProgramName(QStringLiteral("JAIL"));
 
   DefineQueries();
+  BindDisplayHandlers();
   DefineDialogs();
 
   tmrMasterDetailRefresh.setObjectName(QStringLiteral("tmrMasterDetailRefresh"));

@@ -190,6 +190,36 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // The same with the access data module's levels.
   void FillBookingSideAccessLevels(const QString &loginName);
 
+  // ---- Keep-from pairs and mug shots -------------------------------------
+  // Adds a keep-from pair with a person picked in the master name index
+  // for the inmate in view (xsKRNO, xsKRMNINO, the current tblKarrow row).
+  void AddKpFromFromMNI();
+  // The inmate already has a keep-from row against that person.
+  bool EnemyExistOnInmateKeepFromList(const QString &sInmateMNINo, const QString &sEnemyMNINo);
+  // The person has a current booking (BookNo is not used).
+  bool CurrentlyInJail(const QString &BookNo, const QString &MNINo);
+  // The newest mug shot of that type, byte for byte; empty when none.
+  QByteArray GoGetPersonMugShot(const QString &sMNINo, const QString &sMug_Type);
+  // Copies the newest mug shot of the type into the booking row.
+  bool Synch_MUG_W_MNI(const QString &sMNINO, const QString &sImageType, const QString &sMessage, bool bShowMessage);
+  void SetLatestMugShotImageType(const QString &sMNINo);
+  bool HasMugShotButNotFrontal(const QString &sMNINo);
+
+  // ---- Display texts of booking fields ------------------------------------
+  static QString PFieldTimeDisplay(const hv::db::Field &field);
+  static QString PFieldDateDisplay(const hv::db::Field &field);
+  // Whole days of a duration held in days: "12d".
+  static QString DaysText(double duration);
+  static QString DaysTextGetText(const hv::db::Field &field);
+  static QString DaysTextOrEmptyGetText(const hv::db::Field &field);
+  static QString qryKarrow_MainGridInmateReleaseTimeGetText(const hv::db::Field &field);
+  static QString ReleaseDateGetText(const hv::db::Field &field);
+  static QString CellNoGetText(const hv::db::Field &field);
+  static QString tblKarrowwarrantlkpGetText(const hv::db::Field &field);
+  static QString qryPropItemsLOCATIONGetText(const hv::db::Field &field);
+  static QString qryPropItemsCASHAMOUNTGetText(const hv::db::Field &field);
+  static QString ZeroAsEmptyGetText(const hv::db::Field &field);
+
   // ---- Interfaces --------------------------------------------------------
   TUserInformation GetCurrentUser() override;
   QString GetLogModuleName() override;
@@ -238,6 +268,7 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // the warning and the request to end) when the module was built with an
   // open connection.
   bool BuiltWithOpenConnection(const QString &warning);
+  void BindDisplayHandlers();
   void tblKarrowDetailRefresh();
   void qryKRHistoDetailRefresh();
 

@@ -266,7 +266,10 @@ void TdtmKarrow::DefineListQueries() {
   const QStringList keepFromColumns = SqlLines(
       {"Select K.[BOOKNO], K.[ECSOID], K.KPF_BOOKNO, K.[KPF_MNINO], K.[LNAME], K.[FNAME], K.[MNAME], K.[FACILITY],"
        " K.[CELLNO], K.[KPFROM_INM_PIC], K.[KPFROM_COMMENTS], K.[VIC_UPDATE], K.[UNIQUEKEY], J.JUVENILE,"
-       " K.KeepFromType, K.AddedByPerno, E.NAME, K.AddedOn"});
+       " K.KeepFromType, K.AddedByPerno, E.NAME, K.AddedOn,",
+       // Whether the other person has a current booking.
+       " CASE WHEN EXISTS (SELECT 1 FROM KARROW IJ (READUNCOMMITTED) WHERE IJ.ECSOID = K.KPF_MNINO) THEN 1 ELSE 0 END"
+       " AS calcInJail"});
   Define(qryKpFrom, "qryKpFrom",
          keepFromColumns + SqlLines({"From KRKpFrom K", "LEFT OUTER JOIN Karrow_KRHisto_View J ON J.BOOKNO = K.BOOKNO",
                                      "LEFT OUTER JOIN EMPMAST.dbo.EMPMAST E ON K.AddedByPerno = E.Perno",
@@ -274,11 +277,13 @@ void TdtmKarrow::DefineListQueries() {
          &dtsKpFrom, "dtsKpFrom", NewKeys);
 
   Define(qryDeletedKeepFrom, "qryDeletedKeepFrom",
-         QStringList{keepFromColumns.first() + QStringLiteral(", K.Comment, K.DeleteDate")} +
+         QStringList{keepFromColumns.first(), keepFromColumns.last() + QStringLiteral(", K.Comment, K.DeleteDate")} +
              SqlLines({"From [KeepFromHistory] as K", "LEFT OUTER JOIN Karrow_KRHisto_View J ON J.BOOKNO = K.BOOKNO",
                        "LEFT OUTER JOIN EMPMAST.dbo.EMPMAST E ON K.AddedByPerno = E.Perno", "Where K.ECSOID = :ECSOID",
                        "Order By K.LName, K.FName"}),
          &dtsDeletedKeepFrom, "dtsDeletedKeepFrom", ReadOnly);
+  for (DataSet *q : {&qryKpFrom, &qryDeletedKeepFrom})
+    q->addFieldDef(FieldDef{QStringLiteral("calcInJail"), FieldType::Boolean, 0, true, {}, {}});
 
   // ---- Booking lists of the record view -----------------------------------
   Define(qryInmatesCharges, "qryInmatesCharges",

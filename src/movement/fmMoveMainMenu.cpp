@@ -39,6 +39,7 @@
 #include "movement/dmMove.h"
 #include "movement/faHalvernSearch.h"
 #include "movement/faSavedSearches.h"
+#include "movement/fmHalvernRecord.h"
 #include "movement/reports/movereports.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
@@ -253,9 +254,14 @@ void TfrmHalvernMainMenu::buildActions() {
   actFind->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
   actExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
 
-  // Opening a movement's record belongs to the move record window, which
-  // this program does not have yet.
-  actViewRecord->setEnabled(false);
+  // A juvenile's movement stays closed to an officer without the right.
+  actViewRecord->setOnUpdate([this] {
+    bool juvenile = false;
+    if (dtmMove && dtmMove->qryMove.active() && !dtmMove->qryMove.isEmpty())
+      juvenile = dtmMove->qryMove.fieldByName(QStringLiteral("JUVENILE")).asBoolean();
+    actViewRecord->setEnabled(!(dtmMove && dtmMove->xsKRViewJuvenileInfoAccessLevel == QLatin1String("XX") && juvenile));
+  });
+  actViewRecord->setOnExecute([this] { ViewRecordExecute(); });
 
   actMarkCompleted->setOnUpdate([this] {
     actMarkCompleted->setEnabled(xsKRMoveAccessLevel == QLatin1String("FA") && dtmKarrow &&
@@ -1134,4 +1140,90 @@ void TfrmHalvernMainMenu::CloseExecute() {
     hv::ui::warningBox(QString::fromUtf8(e.what()));
   }
   close();
+}
+
+// ---------------------------------------------------------- view record
+
+int TfrmHalvernMainMenu::frmHalvernRecordCreate() {
+  hv::db::DataSet &q = dtmMove->qryMove;
+  TMoveRecordRequest r;
+  r.UniqueKey = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+  r.BookNo = xsSelectedMoveKRNO;
+  r.MNINo = xsSelectedMoveMNINO;
+  r.MoveNo = xsSelectedMoveNo;
+  r.UserName = xsHVUsername;
+  r.InmateIsRelease = InmateIsRelease;
+  r.EscapeRisk = q.fieldByName(QStringLiteral("ESCAPERISK")).asBoolean();
+  r.Medication = q.fieldByName(QStringLiteral("MEDICATION")).asBoolean();
+  r.SuicideRisk = q.fieldByName(QStringLiteral("SUICIDERISK")).asBoolean();
+  auto window = std::make_unique<TfrmHalvernRecord>();
+  frmHalvernRecord = window.get();
+  // A movement that cannot be shown (gone meanwhile, a database error) was
+  // reported by the window: it is not opened empty.
+  if (!window->Initialize(r)) return hv::ui::mrCancel;
+  return window->exec();
+}
+
+void TfrmHalvernMainMenu::ViewRecordExecute() {
+  MoveRefresh.stop();
+  hv::db::DataSet &q = dtmMove->qryMove;
+  if (!q.active() || q.isEmpty()) {
+    hv::ui::informationBox(QStringLiteral("There is no record to view."));
+    MoveRefresh.start();
+    return;
+  }
+  try {
+    hv::ui::setScreenCursor(Qt::WaitCursor);
+    xsSelectedMoveKRNO = q.fieldByName(QStringLiteral("BOOKNO")).asString();
+    xsSelectedMoveMNINO = q.fieldByName(QStringLiteral("ECSOID")).asString();
+    xsSelectedMoveNo = q.fieldByName(QStringLiteral("MOVENO")).asString();
+    if (dtmKarrow->tblKarrow.active()) dtmKarrow->tblKarrow.close();
+    InmateIsRelease = q.fieldByName(QStringLiteral("NAMERELEAS")).asBoolean();
+    if (!dtmMove->qryKpFrom.active()) {
+      dtmMove->qryKpFrom.paramByName(QStringLiteral("ECSOID")).value = xsSelectedMoveMNINO;
+      dtmMove->qryKpFrom.open();
+    }
+    WriteHalvernTransLog(xsSelectedMoveKRNO, xsSelectedMoveMNINO, xsSelectedMoveNo, QStringLiteral("View Move Record"),
+                         QStringLiteral("KRMOVE"), etView);
+    auto after = qScopeGuard([this] {
+      delete frmHalvernRecord.data();
+      dtmMove->qryKpFrom.close();
+      MoveRefreshTimer();
+    });
+    frmHalvernRecordCreate();
+  } catch (const std::exception &e) {
+    dtmMove->qryKpFrom.close();
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::errorBox(QString::fromUtf8(e.what()) + QStringLiteral(" / Procedure : TfrmHalvernMainMenu.actViewRecordExecute"));
+  }
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  MoveRefresh.start();
+}
+
+bool TfrmHalvernMainMenu::HalvernExecute(const QStringList &args) {
+  const QString userName = args.value(1), caller = args.value(2);
+  if (userName.isEmpty()) {
+    hv::ui::errorBox(QStringLiteral("Halvern: UserName has empty value..."));
+    return false;
+  }
+  if (caller.isEmpty()) {
+    hv::ui::warningBox(QStringLiteral("HALVERN MODULE: Unable to validate access. Caller \r\nprogram not sent."));
+    return false;
+  }
+  // The caller's level is kept only when the call is accepted.
+  const QString level = AccessGetLevelByLegacyColumn(userName.toUpper(), QStringLiteral("JAILTRANS"));
+  if (level == QLatin1String("XX")) {
+    hv::ui::errorBox(kInsufficientRights);
+    return false;
+  }
+  if (caller != QLatin1String("KARROW")) {
+    hv::ui::warningBox(QStringLiteral("Caller Module not authorized."));
+    return false;
+  }
+  xsKRMoveAccessLevel = level;
+  xsSelectedMoveKRNO = args.value(0);
+  xsHVUsername = userName;
+  frmHalvernRecordCreate();
+  delete frmHalvernRecord.data();
+  return true;
 }

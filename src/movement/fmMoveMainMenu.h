@@ -74,6 +74,15 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
   void ChangeFacility();
   // Close and Exit: asks, writes the log-out row and closes.
   void CloseExecute();
+  // View Record: the selected movement's record window, its audit row, and
+  // the list refreshed afterwards.
+  void ViewRecordExecute();
+  // Shows the move record window of the list's current movement; its
+  // modal result.
+  int frmHalvernRecordCreate();
+  // The entry for a calling module of this program: booking number, user
+  // name, calling module. False (with its message) when refused.
+  bool HalvernExecute(const QStringList &args);
 
   // Controls (named as the screens name them).
   QStatusBar *barHVRecord = nullptr;

@@ -1,10 +1,12 @@
 #include "karrow_fixture.h"
 
+#include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "support/testsql.h"
 
 namespace karrow_test {
 
@@ -14,7 +16,7 @@ KarrowSuite::KarrowSuite(const std::function<void(const hv::test::TempSuite &)> 
   // The program runs from the suite's application folder, so that the
   // usual search finds its Nolvane.ini.
   hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
-      suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), suite_->root(), {}});
+      suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), QStringLiteral("/"), {}});
   access_ = std::make_unique<TdtmAccess>();
   shared_ = std::make_unique<TdtmSharedINI>();
   jailCfg_ = std::make_unique<TdtmJAILCFG>();
@@ -23,6 +25,8 @@ KarrowSuite::KarrowSuite(const std::function<void(const hv::test::TempSuite &)> 
 }
 
 KarrowSuite::~KarrowSuite() {
+  // Modules made on first use belong to this suite.
+  delete dtmJailMNI;
   karrow_.reset();
   jailCfg_.reset();
   shared_.reset();
@@ -31,6 +35,7 @@ KarrowSuite::~KarrowSuite() {
 }
 
 QVariant KarrowSuite::scalar(const QString &sql, const hv::db::ParamValues &params) {
+  const hv::test::TestOwnSql ownSql;
   const auto rs = jail_.select(sql, params);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }

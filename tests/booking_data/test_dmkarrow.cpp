@@ -22,6 +22,7 @@
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
+#include "support/testsql.h"
 
 using hv::db::DataSet;
 using karrow_test::KarrowSuite;
@@ -314,9 +315,11 @@ class TestDmKarrow : public QObject {
         QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, PROPERTYNO, BOOKNO, DESCRIPTION, UNIQUEKEY) VALUES"
                        " ('PROPITEM0001', 'PROP0001', :b, 'WALLET', 'prop-item-test-0001')"),
         {{QStringLiteral("b"), bookNo}});
-    s->jail().execute(
-        QStringLiteral("INSERT INTO KRIMAGES (FK_UNIQUEKEY, PIMAGE, IMAGE_TYPE, AddedOn, UNIQUEKEY) VALUES"
-                       " ('prop-item-test-0001', x'FFD8FF', 'Property', '2026-12-01 10:00:00', 'prop-image-test-1')"));
+    hv::test::ownSql([&] {
+      return s->jail().execute(
+          QStringLiteral("INSERT INTO KRIMAGES (FK_UNIQUEKEY, PIMAGE, IMAGE_TYPE, AddedOn, UNIQUEKEY) VALUES"
+                         " ('prop-item-test-0001', x'FFD8FF', 'Property', '2026-12-01 10:00:00', 'prop-image-test-1')"));
+    });
     dm().qryPropItems.close();
     SetParamsAndOpen(&dm().qryProperty, QStringLiteral("BOOKNO"), bookNo);
     QVERIFY(dm().qryPropItems.active());

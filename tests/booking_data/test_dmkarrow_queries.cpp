@@ -10,6 +10,7 @@
 #include "karrow_fixture.h"
 #include "platform/db/dberror.h"
 #include "platform/sys/formatsettings.h"
+#include "support/testsql.h"
 
 using hv::db::DataSet;
 using karrow_test::KarrowSuite;
@@ -206,10 +207,12 @@ class TestDmKarrowQueries : public QObject {
     QCOMPARE(row("NULL", "'2010-05-01 00:00:00'", "1", "0"), (QStringList{"", "MAXIMUM", "0"}));
     QCOMPARE(row("1", "NULL", "1", "NULL"), (QStringList{"", "MAXIMUM", "0"}));
     QCOMPARE(row("0", "NULL", "0", "0"), (QStringList{"", "MAXIMUM", "0"}));
-    s->jail().execute(
-        QStringLiteral("UPDATE KARROW SET INMPICTURE = x'FFD8FFE0', HIGHOBSERVATION = 0, WORKRELTYPE = 'DAY'"
-                       " WHERE BOOKNO = :b"),
-        {{QStringLiteral("b"), bookNo}});
+    hv::test::ownSql([&] {
+      return s->jail().execute(
+          QStringLiteral("UPDATE KARROW SET INMPICTURE = x'FFD8FFE0', HIGHOBSERVATION = 0, WORKRELTYPE = 'DAY'"
+                         " WHERE BOOKNO = :b"),
+          {{QStringLiteral("b"), bookNo}});
+    });
     dm().qryKarrow_MainGrid.close();
     dm().qryKarrow_MainGrid.open();
     QCOMPARE(dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("imgflag")).asInteger(), 1);

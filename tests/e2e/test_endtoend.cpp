@@ -1,8 +1,9 @@
 // The real program under a virtual X server, as an officer uses it: sign
-// in through the login dialog, mark a movement completed with the mouse,
-// leave through File > Exit and its question; then the database is checked. Keys
-// and clicks go through the X server's test extension, as a keyboard's and
-// a mouse's would.
+// in through the login dialog, mark a movement completed with the mouse, or
+// open a movement's record, type its comments and save; leave through
+// File > Exit and its question; then the database is checked. Keys and
+// clicks go through the X server's test extension, as a keyboard's and a
+// mouse's would.
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -11,9 +12,11 @@
 
 #include "platform/db/connection.h"
 #include "schema/suite/suitebuilder.h"
+#include "support/testsql.h"
 
 namespace {
 QVariant scalar(hv::db::Connection &c, const QString &sql) {
+  const hv::test::TestOwnSql ownSql;
   const auto rs = c.select(sql);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }
@@ -80,6 +83,78 @@ class TestEndToEnd : public QObject {
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
   }
 
+  // A fresh demo suite laid out as a site installs it, the program copied
+  // under NOLVANE.APP so that it finds its configuration; the program is
+  // started and the officer signs in. The main window's id, or empty.
+  struct Run {
+    QTemporaryDir root;
+    std::unique_ptr<hv::schema::SuiteBuilder> builder;
+    hv::db::Connection jail;
+    QProcess app;
+    ~Run() {
+      if (app.state() != QProcess::NotRunning) {
+        app.kill();
+        app.waitForFinished();
+      }
+    }
+  };
+  QString startAndSignIn(Run &run) {
+    hv::schema::DemoSize size;
+    size.facilities = 1;
+    size.movements = 300;
+    qputenv("HALVERN_DEMO_PASSWORD_DEMO_FA", "SECRET1");
+    run.builder = std::make_unique<hv::schema::SuiteBuilder>(run.root.path());
+    run.builder->build(&size, true);
+    const QString appDir = run.root.filePath(QStringLiteral("NOLVANE.APP/Halvern"));
+    if (!QDir().mkpath(appDir)) return {};
+    const QString program = appDir + QStringLiteral("/halvern");
+    if (!QFile::copy(QStringLiteral(HALVERN_PROGRAM), program)) return {};
+    QFile(program).setPermissions(QFile(QStringLiteral(HALVERN_PROGRAM)).permissions());
+    run.jail.setConnectionString(run.builder->layout().connectionString(QStringLiteral("JAIL")));
+    // Every movement pending, so that the list's first row can be marked.
+    run.jail.execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 0, CANCELED = 0"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    run.app.setProcessEnvironment(env);
+    run.app.setProcessChannelMode(QProcess::MergedChannels);
+    run.app.start(program, {});
+    if (!run.app.waitForStarted()) return {};
+    if (focusWindow(QStringLiteral("Jail Movement Module")).isEmpty()) return {};
+    type(QStringLiteral("DEMO_FA"));
+    key(QStringLiteral("Tab"));
+    type(QStringLiteral("SECRET1"));
+    key(QStringLiteral("Return"));
+    return focusWindow(QStringLiteral("Inmate Movements"));
+  }
+  // File > Exit: the menu bar's first menu, its first item; again until the
+  // question comes; Yes; the program ends.
+  void exitThroughTheMenu(Run &run, const QString &main) {
+    QString question;
+    for (int attempt = 0; attempt < 5 && question.isEmpty(); ++attempt) {
+      if (attempt > 0) {
+        key(QStringLiteral("Escape"));
+        QTest::qWait(300);
+      }
+      xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+      click(main, 20, 8);
+      QTest::qWait(500);
+      key(QStringLiteral("Down"));
+      key(QStringLiteral("Return"));
+      question = waitWindow(QStringLiteral("Confirm"), 5000);
+    }
+    QVERIFY2(!question.isEmpty(), "no exit question");
+    key(QStringLiteral("Return"));  // Yes, the question's default
+    QVERIFY2(run.app.waitForFinished(20000), "the program did not end");
+    QCOMPARE(run.app.exitCode(), 0);
+  }
+  bool windowGone(const QString &title) {
+    bool ok = false;
+    const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title}, &ok);
+    return !ok || id.isEmpty();
+  }
+
  private slots:
   void initTestCase() {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
@@ -99,48 +174,9 @@ class TestEndToEnd : public QObject {
   }
 
   void signInMarkCompletedAndExit() {
-    // A fresh demo suite laid out as a site installs it, the program copied
-    // under NOLVANE.APP so that it finds its configuration.
-    QTemporaryDir root;
-    hv::schema::DemoSize size;
-    size.facilities = 1;
-    size.movements = 300;
-    qputenv("HALVERN_DEMO_PASSWORD_DEMO_FA", "SECRET1");
-    hv::schema::SuiteBuilder builder(root.path());
-    builder.build(&size, true);
-    const QString appDir = root.filePath(QStringLiteral("NOLVANE.APP/Halvern"));
-    QVERIFY(QDir().mkpath(appDir));
-    const QString program = appDir + QStringLiteral("/halvern");
-    QVERIFY(QFile::copy(QStringLiteral(HALVERN_PROGRAM), program));
-    QFile(program).setPermissions(QFile(QStringLiteral(HALVERN_PROGRAM)).permissions());
-
-    hv::db::Connection jail;
-    jail.setConnectionString(builder.layout().connectionString(QStringLiteral("JAIL")));
-    // Every movement pending, so that the list's first row can be marked.
-    jail.execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 0, CANCELED = 0"));
-
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(program, {});
-    QVERIFY(app.waitForStarted());
-    auto stop = qScopeGuard([&app] {
-      if (app.state() != QProcess::NotRunning) {
-        app.kill();
-        app.waitForFinished();
-      }
-    });
-
-    QVERIFY2(!focusWindow(QStringLiteral("Jail Movement Module")).isEmpty(), "the login dialog did not come up");
-    type(QStringLiteral("DEMO_FA"));
-    key(QStringLiteral("Tab"));
-    type(QStringLiteral("SECRET1"));
-    key(QStringLiteral("Return"));
-
-    const QString main = focusWindow(QStringLiteral("Inmate Movements"));
+    Run run;
+    hv::db::Connection &jail = run.jail;
+    const QString main = startAndSignIn(run);
     QVERIFY2(!main.isEmpty(), "the main window did not come up");
     QTest::qWait(500);
     // "Mark Com&pleted" on the tool bar at the window's foot (1024 x 768),
@@ -157,31 +193,69 @@ class TestEndToEnd : public QObject {
       }
     }
     QVERIFY2(marked, "the movement was not marked completed");
-    // File > Exit: the menu bar's first menu, its first item; again until the
-    // question comes.
-    QString question;
-    for (int attempt = 0; attempt < 5 && question.isEmpty(); ++attempt) {
-      if (attempt > 0) {
-        key(QStringLiteral("Escape"));
-        QTest::qWait(300);
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
-      }
-      click(main, 20, 8);
-      QTest::qWait(500);
-      key(QStringLiteral("Down"));
-      key(QStringLiteral("Return"));
-      question = waitWindow(QStringLiteral("Confirm"), 5000);
-    }
-    QVERIFY2(!question.isEmpty(), "no exit question");
-    key(QStringLiteral("Return"));  // Yes, the question's default
-    QVERIFY2(app.waitForFinished(20000), "the program did not end");
-    QCOMPARE(app.exitCode(), 0);
+    exitThroughTheMenu(run, main);
+    if (QTest::currentTestFailed()) return;
 
     QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE = 1")).toInt(), 1);
     QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 24 AND USER_ID = 'DEMO_FA'")).toInt(), 1);
     QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 13 AND NOTE2 = 'Mark Completed Move Record' "
                                          "AND KEY3 = (SELECT MOVENO FROM KRMOVE WHERE COMPLETE = 1)")).toInt(),
              1);
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 25 AND NOTE2 = 'Exit Halvern'")).toInt(), 1);
+  }
+
+  void viewRecordEditCommentsAndExit() {
+    Run run;
+    hv::db::Connection &jail = run.jail;
+    const QString main = startAndSignIn(run);
+    QVERIFY2(!main.isEmpty(), "the main window did not come up");
+    // View Record on the list's first movement: Enter in the list. The list
+    // loads after the window shows: until it has, Enter says there is no
+    // record to view, which is answered and Enter given again.
+    QString record;
+    for (int attempt = 0; attempt < 10 && record.isEmpty(); ++attempt) {
+      xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main});
+      key(QStringLiteral("Return"));
+      record = waitWindow(QStringLiteral("Transportation Record"), 3000);
+      if (record.isEmpty() && !waitWindow(QStringLiteral("Information"), 500).isEmpty()) key(QStringLiteral("Return"));
+    }
+    QVERIFY2(!record.isEmpty(), "the record window did not come up");
+    // Edit Transportation (Alt+E), the Comments page (Ctrl+Tab), Edit
+    // Transportation again to reach the comments, the comments typed.
+    key(QStringLiteral("alt+e"));
+    QTest::qWait(300);
+    key(QStringLiteral("ctrl+Tab"));
+    QTest::qWait(300);
+    key(QStringLiteral("alt+e"));
+    QTest::qWait(300);
+    key(QStringLiteral("ctrl+End"));
+    const QString words = QStringLiteral(" Escorted by two deputies");
+    type(words);
+    // Save And Exit (Alt+X); a movement scheduled in the past asks first.
+    key(QStringLiteral("alt+x"));
+    for (int i = 0; i < 50 && !windowGone(QStringLiteral("Transportation Record")); ++i) {
+      if (!waitWindow(QStringLiteral("Confirm"), 200).isEmpty()) key(QStringLiteral("Return"));  // Yes
+      QTest::qWait(200);
+    }
+    QVERIFY2(windowGone(QStringLiteral("Transportation Record")), "the record window did not close");
+    const QString mainAgain = waitWindow(QStringLiteral("Inmate Movements"), 10000);
+    QVERIFY(!mainAgain.isEmpty());
+    exitThroughTheMenu(run, mainAgain);
+    if (QTest::currentTestFailed()) return;
+
+    // One "View Move Record" row naming the movement, whose comments end
+    // with the words; no other movement has them; no lock is left.
+    const auto view = jail.select(QStringLiteral("SELECT KEY1, KEY2, KEY3 FROM JAILTRANSLOG WHERE EVENT = 19 AND NOTE2 = 'View Move Record'"));
+    QCOMPARE(int(view.rows.size()), 1);
+    const QString book = view.rows.front().value(0).toString(), move = view.rows.front().value(2).toString();
+    const auto rs = jail.select(QStringLiteral("SELECT COMMENTS FROM KRMOVE WHERE BOOKNO = :B AND MOVENO = :M"),
+                                {{QStringLiteral("B"), book}, {QStringLiteral("M"), move}});
+    QCOMPARE(int(rs.rows.size()), 1);
+    QVERIFY2(rs.rows.front().value(0).toString().endsWith(words), qPrintable(rs.rows.front().value(0).toString()));
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE COMMENTS LIKE '%Escorted by two deputies%'")).toInt(), 1);
+    hv::db::Connection temp;
+    temp.setConnectionString(run.builder->layout().connectionString(QStringLiteral("tempdb")));
+    QCOMPARE(scalar(temp, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE '##LOCK-%'")).toInt(), 0);
     QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 25 AND NOTE2 = 'Exit Halvern'")).toInt(), 1);
   }
 };

@@ -4,6 +4,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "movement/dmMove.h"
+#include "support/testsql.h"
 
 namespace frames_test {
 
@@ -33,6 +34,7 @@ QStringList MovementSuite::column(hv::db::Connection &c, const QString &sql) {
 }
 
 QVariant MovementSuite::scalar(hv::db::Connection &c, const QString &sql) {
+  const hv::test::TestOwnSql ownSql;
   const auto rs = c.select(sql);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }

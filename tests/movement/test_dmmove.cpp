@@ -8,11 +8,13 @@
 #include "platform/db/dberror.h"
 #include "platform/sys/formatsettings.h"
 #include "support/suite_fixture.h"
+#include "support/testsql.h"
 
 using namespace hv::db;
 
 namespace {
 QVariant scalar(Connection &c, const QString &sql) {
+  const hv::test::TestOwnSql ownSql;
   const auto rs = c.select(sql);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }

@@ -28,6 +28,7 @@
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
 #include "support/uitest.h"
+#include "support/testsql.h"
 
 using hv::ui::ScopedMessageResponder;
 
@@ -49,6 +50,7 @@ int holdLock(const QString &connStr, const QString &key) {
 }
 
 QVariant scalar(hv::db::Connection &c, const QString &sql) {
+  const hv::test::TestOwnSql ownSql;
   const auto rs = c.select(sql);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }
@@ -390,10 +392,10 @@ class TestMainWindow : public QObject {
     const QString key = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const int rows = q.recordCount();
     const int before = logRows(QStringLiteral("1 = 1"));
-    dtmMove->dbJail.execute(QStringLiteral("PRAGMA query_only = 1"));
+    hv::test::ownSql([&] { return dtmMove->dbJail.execute(QStringLiteral("PRAGMA query_only = 1")); });
     ScopedMessageResponder boxes;
     w->actMarkCompleted->execute();
-    dtmMove->dbJail.execute(QStringLiteral("PRAGMA query_only = 0"));
+    hv::test::ownSql([&] { return dtmMove->dbJail.execute(QStringLiteral("PRAGMA query_only = 0")); });
     QCOMPARE(boxes.requests().size(), 1);
     QVERIFY2(boxes.texts().front().contains(QStringLiteral("readonly")), qPrintable(boxes.texts().front()));
     QCOMPARE(scalar(jail, QStringLiteral("SELECT IFNULL(COMPLETE, 0) FROM KRMOVE WHERE UNIQUEKEY = '%1'").arg(key)).toInt(), 0);

@@ -218,7 +218,8 @@ class TestMainWindowKeys : public QObject {
     press(Qt::Key_F8);
     const int expected = suite->scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE M JOIN Karrow_KRHisto_View B ON B.BOOKNO = M.BOOKNO "
                                                       "WHERE B.LNAME LIKE '%1%' AND M.FACICODE = '%2'")
-                                           .arg(last, dtmMove->qryMove.fieldByName(QStringLiteral("FACICODE")).asString()))
+                                           .arg(QString(last).replace(u'\'', QLatin1String("''")),
+                                                     dtmMove->qryMove.fieldByName(QStringLiteral("FACICODE")).asString()))
                              .toInt();
     QTRY_COMPARE(dtmMove->qryMove.recordCount(), qMin(expected, 1000));
     for (dtmMove->qryMove.first(); !dtmMove->qryMove.eof(); dtmMove->qryMove.next())

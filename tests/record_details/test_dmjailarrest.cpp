@@ -12,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "record_details/dmJailArrest.h"
 #include "support/suite_fixture.h"
+#include "support/testsql.h"
 
 using hv::db::DataSet;
 
@@ -23,6 +24,7 @@ class TestDmJailArrest : public QObject {
   int terminations = 0;
 
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    const hv::test::TestOwnSql ownSql;
     const auto rs = arrest.select(sql, p);
     return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
   }

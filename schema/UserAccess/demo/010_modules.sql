@@ -18,4 +18,7 @@ INSERT INTO UAMODULES (SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, L
   ('JAIL', 'ALL_APPS', 'VIEWJUV', 'XX', 'All jail programs', 'View juvenile information', 'No access', 1, '3dizcuxtf1OwxCkgIcvNtb'),
   ('RMS', 'ALL_APPS', 'VIEWJUV', 'FA', 'All records programs', 'View juvenile information', 'Full access', 1, '1SkYyRAU5678np|nV1eozf'),
   ('RMS', 'ALL_APPS', 'VIEWJUV', 'LA', 'All records programs', 'View juvenile information', 'Limited access', 1, '19Fg{{cWPEleyYEneTy{5Y'),
-  ('RMS', 'ALL_APPS', 'VIEWJUV', 'XX', 'All records programs', 'View juvenile information', 'No access', 1, '1XvL2rXan25gge|RfjE8cE');
+  ('RMS', 'ALL_APPS', 'VIEWJUV', 'XX', 'All records programs', 'View juvenile information', 'No access', 1, '1XvL2rXan25gge|RfjE8cE'),
+  ('JAIL', 'KARROW', 'ADD_KEEP_FROM', 'FA', 'Booking', 'Add and edit keep-from entries', 'Full access', 1, 'jd92plhTA6bn53c{AnY0tL'),
+  ('JAIL', 'KARROW', 'ADD_KEEP_FROM', 'LA', 'Booking', 'Add and edit keep-from entries', 'Limited access', 1, 'PpcbUDYwcKQURGePKizlIm'),
+  ('JAIL', 'KARROW', 'ADD_KEEP_FROM', 'XX', 'Booking', 'Add and edit keep-from entries', 'No access', 1, '3{3uC9npDD9MfMzWfhj2Gm');

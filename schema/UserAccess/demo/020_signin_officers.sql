@@ -18,4 +18,10 @@ INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES
   ('9004', 'JAIL', 'JAILTRANS', 'MARK_COMPLETE', 'FA', '2UODAT|9VLtxaTXeK0uM9F'),
   ('9004', 'JAIL', 'JAILTRANS', 'MARK_CANCEL', 'FA', '02T32Dpvf{a7UvShDe5OYR'),
   ('9004', 'JAIL', 'JAILTRANS', 'EDIT', 'FA', '2n2zuOBN3uwwSidL7FfjA4'),
-  ('9004', 'JAIL', 'ALL_APPS', 'VIEWJUV', 'XX', '3FdzjyNwelASmYp890G3Mx');
+  ('9004', 'JAIL', 'ALL_APPS', 'VIEWJUV', 'XX', '3FdzjyNwelASmYp890G3Mx'),
+  ('9001', 'JAIL', 'KARROW', 'ADD_KEEP_FROM', 'FA', 'o9wsMTVflqwhJeMHUkcfUl'),
+  ('9002', 'JAIL', 'KARROW', 'ADD_KEEP_FROM', 'LA', 'ECbQPkaRq2YjLuOH9EfzBu'),
+  ('9004', 'JAIL', 'KARROW', 'ADD_KEEP_FROM', 'FA', 'zG9elYd7FphYVyjcYJtbkD');
+
+-- The legacy access column of the movement module, for a calling module.
+INSERT INTO Access_Map (Access_Column, Suite, Module, Section) VALUES ('JAILTRANS', 'JAIL', 'JAILTRANS', 'RUN');

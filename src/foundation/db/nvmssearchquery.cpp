@@ -3,6 +3,7 @@
 #include <QMap>
 
 #include "platform/db/dberror.h"
+#include "platform/db/sqlcapture.h"
 #include "platform/db/sqltokens.h"
 #include "platform/db/tsqltranslator.h"
 
@@ -109,6 +110,9 @@ QList<TIndexDef> TNvMSSearchQuery::ReadIndexDefs() {
   } else {
     // The embedded suite: the table as the translator places it (another
     // database is an attached schema, attached by the first statement).
+    // SQLite's own catalogue, asked in its own dialect: not the program's
+    // T-SQL, so kept out of the texts recorded for the T-SQL check.
+    const hv::db::SqlCapturePause sqliteOwnSql;
     conn->select(QStringLiteral("SELECT * FROM ") + tableName_ + QStringLiteral(" WHERE 1 = 0"));
     const hv::db::Translation tr = hv::db::translateTSql(QStringLiteral("SELECT * FROM ") + tableName_,
                                                          hv::db::TranslateContext{conn->databaseName()});

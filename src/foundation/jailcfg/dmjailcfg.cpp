@@ -198,7 +198,7 @@ TdtmJAILCFG::TdtmJAILCFG(QObject *owner) : QObject(owner), NvConfigInfo(this), d
          S("  CASE WHEN (SELECT COUNT(C.CONTAINERID) FROM CFGPROPC C (READUNCOMMITTED) WHERE C.LOCKEY = L.LOCKEY AND "
            "C.AVAILABLE = 0)"),
          S("    >= (SELECT COUNT(C.CONTAINERID) FROM CFGPROPC C (READUNCOMMITTED) WHERE C.LOCKEY = L.LOCKEY)"),
-         S("    THEN 'Yes' ELSE 'No' END AS Full"),
+         S("    THEN 'Yes' ELSE 'No' END AS [Full]"),
          S("FROM CFGPROPL L (READUNCOMMITTED)"), S("ORDER BY L.LOCATIONCODE")},
         dbJail);
   qryPropertyLocations.setReadOnly(true);

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqlcapture.h"
 #include "platform/db/sqltokens.h"
 
 namespace hv::db {
@@ -187,6 +188,7 @@ void DataSet::open() {
 
 ResultSet DataSet::fetch() {
   if (!connection_) throw DbError(QStringLiteral("%1: Connection is not defined").arg(name()));
+  const SqlCaptureSource source(name());
   return connection_->select(finalSql(), boundParams());
 }
 
@@ -573,6 +575,7 @@ void DataSet::refreshCurrentRecord() {
   sql = addWhereCondition(sql, QStringLiteral("%1.[%2] = :HV_KEY").arg(updatingAlias_, keyColumns_.first()));
   ParamValues pv = boundParams();
   pv << qMakePair(QStringLiteral("HV_KEY"), rows_[size_t(cur_)][key->index()]);
+  const SqlCaptureSource source(name());
   const ResultSet rs = connection_->select(sql, pv);
   if (rs.rows.empty()) throw DbError(QStringLiteral("Refresh failed. Found 0 records."));
   rows_[size_t(cur_)] = rs.rows.front();
@@ -619,6 +622,7 @@ void DataSet::post() {
 void DataSet::internalPost() {
   if (!connection_) throw DbError(QStringLiteral("%1: Connection is not defined").arg(name()));
   if (updatingTable_.isEmpty()) throw DbError(QStringLiteral("%1: Table to update is not known").arg(name()));
+  const SqlCaptureSource source(name());
   ParamValues pv;
   QStringList cols, marks;
   if (state_ == DataSetState::Insert) {
@@ -705,6 +709,7 @@ void DataSet::internalDelete() {
   if (!connection_) throw DbError(QStringLiteral("%1: Connection is not defined").arg(name()));
   ensureKeyColumns();
   if (keyColumns_.isEmpty()) throw DbError(QStringLiteral("%1: Key fields of %2 are not known").arg(name(), updatingTable_));
+  const SqlCaptureSource source(name());
   ParamValues pv;
   QStringList where;
   for (const QString &k : keyColumns_) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/db/dberror.h"
+#include "platform/db/sqlcapture.h"
 #include "platform/db/sqltokens.h"
 
 namespace hv::db {
@@ -765,6 +766,7 @@ Translation translate(const QString &tsql, const TranslateContext &ctx) {
 }  // namespace
 
 Translation translateTSql(const QString &tsql, const TranslateContext &ctx) {
+  captureTSql(tsql);
   // Datasets translate their text at every open; most texts repeat.
   thread_local QHash<QString, Translation> cache;
   const QString key = ctx.mainDatabase.toUpper() + QChar(0x1F) + tsql;

@@ -200,6 +200,13 @@ void DBEdit::focusOutEvent(QFocusEvent *e) {
 DBMemo::DBMemo(QWidget *parent) : DataAware(parent) {
   connect(&link_, &FieldLink::changed, this, &DBMemo::showValue);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (clearSelection_) {
+      QTextCursor c = textCursor();
+      if (c.hasSelection()) {
+        c.clearSelection();
+        setTextCursor(c);
+      }
+    }
     if (loading_) return;
     if (!link_.write(toPlainText())) showValue();
   });

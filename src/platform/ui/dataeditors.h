@@ -107,9 +107,12 @@ class DBMemo : public DataAware<QPlainTextEdit> {
   Q_OBJECT
  public:
   explicit DBMemo(QWidget *parent = nullptr);
+  // No text stays selected after a change of the text.
+  void setClearSelectionOnChange(bool on) { clearSelection_ = on; }
 
  private:
   void showValue();
+  bool clearSelection_ = false;
 };
 
 // Check box: checked when the field's text is one of the checked values

@@ -4,6 +4,7 @@
 
 #include "foundation/config/nolvaneini.h"
 #include "schema/suite/demosignin.h"
+#include "support/testsql.h"
 
 namespace access_test {
 
@@ -52,6 +53,7 @@ void AccessSuite::setIniExtra(const QString &text) {
 }
 
 QVariant AccessSuite::scalar(hv::db::Connection &c, const QString &sql, const hv::db::ParamValues &params) {
+  const hv::test::TestOwnSql ownSql;
   const auto rs = c.select(sql, params);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }

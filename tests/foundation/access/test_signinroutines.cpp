@@ -7,6 +7,7 @@
 #include "foundation/access/signinroutines.h"
 #include "platform/db/dberror.h"
 #include "platform/sys/passwordhash.h"
+#include "support/testsql.h"
 
 using access_test::AccessSuite;
 using hv::db::Param;
@@ -34,6 +35,7 @@ class TestSignInRoutines : public QObject {
     return {ret.toInt(), p[2].value.toBool(), p[3].value.toString(), p[7].value.toString()};
   }
   QVector<QVariant> lastHistory(const QString &user) {
+    const hv::test::TestOwnSql ownSql;
     const auto rs = s->empmast().select(
         QStringLiteral("SELECT Success, PasswordChecked, PrimaryLogin, ModuleName, ModuleVersion, Message, LoginSessionKey, "
                        "LoginTime FROM LoginHistory WHERE UserName = :u ORDER BY rowid DESC LIMIT 1"),

@@ -6,6 +6,7 @@
 #include "foundation/db/nvsqldatabase.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlitebackend.h"
+#include "support/testsql.h"
 
 using namespace hv::db;
 
@@ -25,6 +26,7 @@ class TestNvConnection : public QObject {
     return c;
   }
   void setRow(const QString &program, const QString &connStr, int useInitial) {
+    const hv::test::TestOwnSql ownSql;
     Connection c;
     c.setConnectionString(cfg());
     c.execute(QStringLiteral("DELETE FROM ConnectLib WHERE ProgramID = :p"), {{QStringLiteral("p"), program}});
@@ -36,6 +38,7 @@ class TestNvConnection : public QObject {
   void initTestCase() {
     createSqliteDatabase(dir.filePath(QStringLiteral("CFG.db")));
     createSqliteDatabase(dir.filePath(QStringLiteral("JAIL.db")));
+    const hv::test::TestOwnSql ownSql;
     Connection c;
     c.setConnectionString(cfg());
     c.execute(QStringLiteral("CREATE TABLE ConnectLib (ProgramID varchar(20) PRIMARY KEY COLLATE NOCASE, ConnString varchar(255),"

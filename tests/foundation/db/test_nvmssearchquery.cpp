@@ -7,6 +7,7 @@
 #include "foundation/db/nvmssearchquery.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlitebackend.h"
+#include "support/testsql.h"
 
 using hv::db::DbError;
 
@@ -23,6 +24,7 @@ class TestNvMSSearchQuery : public QObject {
     hv::db::createSqliteDatabase(dir.filePath(QStringLiteral("CFG.db")));
     conn = std::make_unique<hv::db::Connection>();
     conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("JAIL.db")));
+    const hv::test::TestOwnSql ownSql;
     conn->execute(QStringLiteral("CREATE TABLE CFGMOVE (MOVEMENT varchar(10) PRIMARY KEY, DESCRIPT varchar(30),"
                                  " IsMovement bit, UNIQUEKEY varchar(22))"));
     conn->execute(QStringLiteral("CREATE INDEX IX_CFGMOVE_DESC ON CFGMOVE (DESCRIPT, MOVEMENT)"));

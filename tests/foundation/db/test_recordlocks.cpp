@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/sys/sysinfo.h"
+#include "support/testsql.h"
 
 using namespace hv::db;
 
@@ -245,7 +246,7 @@ class TestRecordLocks : public QObject {
 
   void otherFailureIsADatabaseErrorNotALockError() {
     auto a = moveQuery(*conn);
-    conn->execute(QStringLiteral("PRAGMA query_only = 1"));
+    hv::test::ownSql([&] { return conn->execute(QStringLiteral("PRAGMA query_only = 1")); });
     try {
       a->edit();
       QFAIL("edit succeeded");
@@ -254,7 +255,7 @@ class TestRecordLocks : public QObject {
     } catch (const DbError &e) {
       QVERIFY(e.message().contains(QStringLiteral("readonly")));
     }
-    conn->execute(QStringLiteral("PRAGMA query_only = 0"));
+    hv::test::ownSql([&] { return conn->execute(QStringLiteral("PRAGMA query_only = 0")); });
     QCOMPARE(a->state(), DataSetState::Browse);
   }
 

@@ -7,6 +7,7 @@
 #include "foundation/db/translog.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/uniquekey.h"
+#include "support/testsql.h"
 
 using namespace hv::db;
 
@@ -73,9 +74,11 @@ class TestTransLog : public QObject {
     QVERIFY(!log.active());
     QCOMPARE(log.sql(), kLogSql);
     QCOMPARE(logRows(), before + 1);
-    const auto rs = conn->select(QStringLiteral(
-        "SELECT EVENT, EVENT_DATE, EVENT_TIME, EVENT_STAMP, KEY1, KEY2, KEY3, NOTE1, NOTE2, USER_ID, USER_KEY, EVENT_TABLE, "
-        "length(UNIQUEKEY) FROM JAILTRANSLOG ORDER BY rowid DESC LIMIT 1"));
+    const auto rs = hv::test::ownSql([&] {
+      return conn->select(QStringLiteral(
+          "SELECT EVENT, EVENT_DATE, EVENT_TIME, EVENT_STAMP, KEY1, KEY2, KEY3, NOTE1, NOTE2, USER_ID, USER_KEY, EVENT_TABLE, "
+          "length(UNIQUEKEY) FROM JAILTRANSLOG ORDER BY rowid DESC LIMIT 1"));
+    });
     const auto &r = rs.rows.front();
     QCOMPARE(r[0].toInt(), 13);
     QCOMPARE(r[1], r[2]);

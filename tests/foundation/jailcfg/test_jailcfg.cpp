@@ -18,6 +18,7 @@
 #include "support/datasetcheck.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
+#include "support/testsql.h"
 
 using hv::test::TempSuite;
 
@@ -34,6 +35,7 @@ class TestJailCfg : public QObject {
     return c;
   }
   QVariant scalar(const QString &sql) {
+    const hv::test::TestOwnSql ownSql;
     const hv::db::ResultSet rs = jail().select(sql);
     return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
   }

@@ -16,6 +16,7 @@
 #include "support/datasetcheck.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
+#include "support/testsql.h"
 
 using hv::test::TempSuite;
 
@@ -31,6 +32,7 @@ class TestMastCfg : public QObject {
     c.execute(sql);
   }
   QVariant scalar(const QString &database, const QString &sql) {
+    const hv::test::TestOwnSql ownSql;
     hv::db::Connection c;
     c.setConnectionString(suite_->connectionString(database));
     const hv::db::ResultSet rs = c.select(sql);

@@ -14,6 +14,7 @@
 #include "platform/report/preview.h"
 #include "platform/ui/datetimepicker.h"
 #include "support/uitest.h"
+#include "support/testsql.h"
 
 namespace hv::test {
 
@@ -77,7 +78,10 @@ QString ReportSuite::scalar(const QString &sql) {
   return rows.isEmpty() || rows.front().isEmpty() ? QString() : rows.front().front();
 }
 
-void ReportSuite::execute(const QString &sql) { dm->dbJail.execute(sql); }
+void ReportSuite::execute(const QString &sql) {
+  const hv::test::TestOwnSql ownSql;
+  dm->dbJail.execute(sql);
+}
 
 int ReportSuite::auditCount() { return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(); }
 

@@ -7,6 +7,7 @@
 #include "platform/db/sqlitebackend.h"
 
 #include <sqlite3.h>
+#include "support/testsql.h"
 
 using namespace hv::db;
 
@@ -42,7 +43,8 @@ class TestConnection : public QObject {
     a.rollback();  // inner
     a.execute(QStringLiteral("INSERT INTO T VALUES (4)"));
     a.commit();
-    QCOMPARE(b.select(QStringLiteral("SELECT group_concat(A) FROM T")).rows.front().value(0).toString(), QStringLiteral("4"));
+    QCOMPARE(hv::test::ownSql([&] { return b.select(QStringLiteral("SELECT group_concat(A) FROM T")); }).rows.front().value(0).toString(),
+             QStringLiteral("4"));
   }
 
   // Texts that run again reuse their prepared statement: with new values,

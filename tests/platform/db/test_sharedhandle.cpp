@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlitebackend.h"
+#include "support/testsql.h"
 
 using namespace hv::db;
 
@@ -101,7 +102,11 @@ class TestSharedHandle : public QObject {
     module.rollback();
     module.execute(QStringLiteral("INSERT INTO WORK VALUES (2)"));
     module.commit();
-    QCOMPARE(log.select(QStringLiteral("SELECT group_concat(A) FROM WORK")).rows.front().value(0).toString(), QStringLiteral("2"));
+    QCOMPARE(hv::test::ownSql([&] { return log.select(QStringLiteral("SELECT group_concat(A) FROM WORK")); })
+                 .rows.front()
+                 .value(0)
+                 .toString(),
+             QStringLiteral("2"));
     QCOMPARE(count(log, QStringLiteral("SELECT count(*) FROM LOG WHERE TEXT = 'inner'")), 1);
   }
 

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "platform/db/sqldialect.h"
+#include "platform/db/sqlcapture.h"
 #include "platform/db/tsqltranslator.h"
 #include "platform/db/uniquekey.h"
 #include "sqlite_fixture.h"
@@ -10,6 +11,10 @@
 using namespace hv::db;
 
 namespace {
+
+// The stand-in's own cases, not the program's SQL: kept out of the texts
+// captured for the T-SQL check.
+const SqlCapturePause notProgramSql;
 // Runs a T-SQL query through the translator on the embedded suite.
 QString eval(hv::test::SqliteMemoryDb &db, const QString &tsql) {
   return db.scalar(translateTSql(tsql, TranslateContext{QStringLiteral("JAIL")}).sql);

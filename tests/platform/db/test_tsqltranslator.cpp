@@ -1,12 +1,17 @@
 #include <QtTest>
 
 #include "platform/db/dberror.h"
+#include "platform/db/sqlcapture.h"
 #include "platform/db/tsqltranslator.h"
 #include "sqlite_fixture.h"
 
 using namespace hv::db;
 
 namespace {
+
+// The stand-in's own cases, not the program's SQL: kept out of the texts
+// captured for the T-SQL check.
+const SqlCapturePause notProgramSql;
 
 const QString kLockTable = QStringLiteral("##LOCK-JAIL.KRMOVE.3|{0aZz9Qx|{AbCdEfGhIj");
 

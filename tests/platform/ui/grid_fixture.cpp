@@ -1,6 +1,7 @@
 #include "grid_fixture.h"
 
 #include "platform/db/sqlitebackend.h"
+#include "support/testsql.h"
 
 namespace hv::test {
 
@@ -63,6 +64,7 @@ QList<hv::ui::DataColumn> GridFixture::movementColumns() {
 }
 
 QVariant GridFixture::scalar(const QString &sql) {
+  const hv::test::TestOwnSql ownSql;
   const auto rs = conn_->select(sql);
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }

@@ -1,0 +1,1 @@
+// Builds the libraries' precompiled header; holds no code.

@@ -1,0 +1,2 @@
+// Builds the tests' precompiled header; holds no code.
+int main() { return 0; }

@@ -1,0 +1,453 @@
+#!/usr/bin/env python3
+"""Checks the T-SQL texts the program sent while the tests ran.
+
+The tests run on the embedded suite (SQLite), which translates the
+program's T-SQL; a site runs the same texts on its SQL Server. No SQL Server
+runs here, so each text captured before translation (HALVERN_SQL_CAPTURE,
+see src/platform/db/sqlcapture.h) is read with an independent T-SQL grammar
+(Debian's python3-sqlglot, read as "tsql") and checked against a short list
+of what SQL Server refuses but a lenient parser accepts: SQLite-only
+functions and operators, reserved words as bare names, double-quoted texts.
+
+    check-tsql.py <capture folder>   check every captured text
+    check-tsql.py --self-test        check the checker on known texts
+
+A failure names the statement and where it came from (program, test
+function and data row, dataset) and makes the exit status 1.
+"""
+
+import glob
+import json
+import os
+import re
+import sys
+
+# SQL Server's reserved keywords: as a name they need brackets ([Full]).
+RESERVED = set("""
+ADD ALL ALTER AND ANY AS ASC AUTHORIZATION BACKUP BEGIN BETWEEN BREAK BROWSE
+BULK BY CASCADE CASE CHECK CHECKPOINT CLOSE CLUSTERED COALESCE COLLATE COLUMN
+COMMIT COMPUTE CONSTRAINT CONTAINS CONTAINSTABLE CONTINUE CONVERT CREATE CROSS
+CURRENT CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP CURRENT_USER CURSOR
+DATABASE DBCC DEALLOCATE DECLARE DEFAULT DELETE DENY DESC DISK DISTINCT
+DISTRIBUTED DOUBLE DROP DUMP ELSE END ERRLVL ESCAPE EXCEPT EXEC EXECUTE EXISTS
+EXIT EXTERNAL FETCH FILE FILLFACTOR FOR FOREIGN FREETEXT FREETEXTTABLE FROM
+FULL FUNCTION GOTO GRANT GROUP HAVING HOLDLOCK IDENTITY IDENTITY_INSERT
+IDENTITYCOL IF IN INDEX INNER INSERT INTERSECT INTO IS JOIN KEY KILL LEFT LIKE
+LINENO LOAD MERGE NATIONAL NOCHECK NONCLUSTERED NOT NULL NULLIF OF OFF OFFSETS
+ON OPEN OPENDATASOURCE OPENQUERY OPENROWSET OPENXML OPTION OR ORDER OUTER OVER
+PERCENT PIVOT PLAN PRECISION PRIMARY PRINT PROC PROCEDURE PUBLIC RAISERROR READ
+READTEXT RECONFIGURE REFERENCES REPLICATION RESTORE RESTRICT RETURN REVERT
+REVOKE RIGHT ROLLBACK ROWCOUNT ROWGUIDCOL RULE SAVE SCHEMA SECURITYAUDIT SELECT
+SEMANTICKEYPHRASETABLE SEMANTICSIMILARITYDETAILSTABLE SEMANTICSIMILARITYTABLE
+SESSION_USER SET SETUSER SHUTDOWN SOME STATISTICS SYSTEM_USER TABLE TABLESAMPLE
+TEXTSIZE THEN TO TOP TRAN TRANSACTION TRIGGER TRUNCATE TRY_CONVERT TSEQUAL
+UNION UNIQUE UNPIVOT UPDATE UPDATETEXT USE USER VALUES VARYING VIEW WAITFOR
+WHEN WHERE WHILE WITH WRITETEXT
+""".split())
+
+# SQLite's functions that SQL Server lacks (its own: ISNULL, LEN,
+# SUBSTRING, CHARINDEX, CONVERT, DATEADD, ...).
+SQLITE_FUNCTIONS = {
+    "IFNULL": "write ISNULL(a, b) or COALESCE(a, b)",
+    "DATETIME": "write GETDATE(), CONVERT(datetime, ...) or DATEADD(...)",
+    "DATE": "write CONVERT(date, ...) or dbo.JustTheDate(...)",
+    "JULIANDAY": "write DATEDIFF(...)",
+    "STRFTIME": "write CONVERT(varchar, d, style) or DATEPART(...)",
+    "UNIXEPOCH": "write DATEDIFF(second, '19700101', d)",
+    "SUBSTR": "write SUBSTRING(s, start, length)",
+    "INSTR": "write CHARINDEX(needle, haystack)",
+    "LENGTH": "write LEN(s) or DATALENGTH(s)",
+    "GROUP_CONCAT": "SQL Server 2012 has no such aggregate",
+    "PRINTF": "write CONCAT/CONVERT",
+    "TYPEOF": "SQL Server has no TYPEOF",
+    "RANDOM": "write NEWID() or RAND()",
+    "LAST_INSERT_ROWID": "write SCOPE_IDENTITY()",
+    "CHANGES": "write @@ROWCOUNT",
+    "TOTAL_CHANGES": "write @@ROWCOUNT",
+    "ZEROBLOB": "SQL Server has no ZEROBLOB",
+}
+
+# Words SQL Server refuses wherever they stand as words.
+SQLITE_WORDS = {
+    "LIMIT": "write TOP n after SELECT",
+    "GLOB": "write LIKE",
+    "REGEXP": "write LIKE",
+    "PRAGMA": "SQLite's own statement",
+    "SQLITE_MASTER": "SQLite's own catalogue; write INFORMATION_SCHEMA or sys views",
+    "AUTOINCREMENT": "write IDENTITY",
+    "NOCASE": "SQLite's collation",
+    "TRUE": "T-SQL has no boolean literal; write 1 (a bit)",
+    "FALSE": "T-SQL has no boolean literal; write 0 (a bit)",
+}
+
+# Texts that are T-SQL as a site's server runs them but that the grammar
+# cannot read; each line says why. Matched against the whole text after
+# its blanks are made single.
+ALLOWED = [
+    # Stored-procedure calls: "EXEC proc @a = :x, @b = 1 OUTPUT" and the
+    # ODBC call escape "{[:ret =] call proc;1(...)}". The grammar reads
+    # neither; their form is checked by PROCEDURE_CALL below.
+    #
+    # A test's deliberately broken statement: the error path of reopening a
+    # query with a statement the database refuses.
+    "SELECT FROM",
+]
+
+# EXEC/EXECUTE of a procedure with named or positional arguments, or the
+# ODBC call escape; anything else in such a text is an error.
+PROCEDURE_CALL = re.compile(
+    r"""^\s*(?:
+        EXEC(?:UTE)?\s+(?:@\w+\s*=\s*)?[\w.\[\]]+(?:;\d+)?
+            (?:\s+(?:@\w+\s*=\s*)?[^,]+?(?:\s+OUT(?:PUT)?)?(?:\s*,\s*(?:@\w+\s*=\s*)?[^,]+?(?:\s+OUT(?:PUT)?)?)*)?
+      | \{\s*(?:[@:?]\w*\s*=\s*)?call\s+[\w.\[\]]+(?:;\d+)?\s*(?:\([^()]*\))?\s*\}
+    )\s*;?\s*$""",
+    re.IGNORECASE | re.VERBOSE | re.DOTALL,
+)
+
+
+# T-SQL runs statements one after another without ";". A statement starts
+# with one of these words at the start of a line, outside parentheses.
+STATEMENT_START = {"SELECT", "INSERT", "UPDATE", "DELETE", "DROP", "CREATE", "EXEC", "EXECUTE", "DECLARE", "SET", "IF"}
+CONTINUES = {"UNION", "ALL", "EXCEPT", "INTERSECT", "AS"}
+
+
+class Lexed:
+    """A text split into what the parser gets and the words and symbols
+    outside literals, comments and bracketed names."""
+
+    def __init__(self):
+        self.parse_text = []
+        self.code = []  # (kind, text): kind is "word", "symbol", "dquote", "param", "macro"
+        self.depth = 0  # parentheses open
+        self.statement_first = None  # the first word of the statement read
+
+    def text(self):
+        return "".join(self.parse_text)
+
+
+def lex(sql):
+    out = Lexed()
+    i, n = 0, len(sql)
+    while i < n:
+        c = sql[i]
+        if c in "nN" and i + 1 < n and sql[i + 1] == "'" and not (i > 0 and (sql[i - 1].isalnum() or sql[i - 1] == "_")):
+            j = string_end(sql, i + 1)
+            out.parse_text.append(sql[i:j])
+            i = j
+        elif c == "'":
+            j = string_end(sql, i)
+            out.parse_text.append(sql[i:j])
+            i = j
+        elif c == "[":
+            j = i + 1
+            while j < n:
+                if sql[j] == "]":
+                    if j + 1 < n and sql[j + 1] == "]":
+                        j += 2
+                        continue
+                    break
+                j += 1
+            out.parse_text.append(sql[i:j + 1])
+            i = j + 1
+        elif c == '"':
+            j = sql.find('"', i + 1)
+            j = n if j < 0 else j + 1
+            out.code.append(("dquote", sql[i:j]))
+            out.parse_text.append(sql[i:j])
+            i = j
+        elif sql.startswith("--", i):
+            j = sql.find("\n", i)
+            j = n if j < 0 else j
+            out.parse_text.append(" ")
+            i = j
+        elif sql.startswith("/*", i):
+            j = sql.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.parse_text.append(" ")
+            i = j
+        elif c == ":" and i + 1 < n and (sql[i + 1].isalpha() or sql[i + 1] == "_"):
+            # A bound parameter ":name" reads as a T-SQL variable.
+            m = re.compile(r"\w+").match(sql, i + 1)
+            out.parse_text.append("@" + m.group(0))
+            out.code.append(("param", m.group(0)))
+            i = m.end()
+        elif c == "&" and i + 1 < n and (sql[i + 1].isalpha() or sql[i + 1] == "_"):
+            # A macro "&Name" stands for a piece of SQL; a name in its place
+            # reads as a column, a condition or a table.
+            m = re.compile(r"\w+").match(sql, i + 1)
+            out.parse_text.append("macro_" + m.group(0))
+            out.code.append(("macro", m.group(0)))
+            i = m.end()
+        elif c == "?":
+            out.parse_text.append("@positional")
+            out.code.append(("param", "?"))
+            i += 1
+        elif c.isalpha() or c in "_@#":
+            m = re.compile(r"[\w@#$]+").match(sql, i)
+            word = m.group(0)
+            if starts_statement(out, sql, i, word):
+                out.parse_text.append(";")
+                out.code.append(("symbol", ";"))
+                out.statement_first = word.upper()
+            elif out.statement_first is None:
+                out.statement_first = word.upper()
+            out.parse_text.append(word)
+            out.code.append(("word", word))
+            i = m.end()
+        elif c.isspace():
+            out.parse_text.append(c)
+            i += 1
+        else:
+            two = sql[i:i + 2]
+            sym = two if two in ("||", "==", "<>", "!=", ">=", "<=") else c
+            if sym == "(":
+                out.depth += 1
+            elif sym == ")":
+                out.depth -= 1
+            elif sym == ";":
+                out.statement_first = None
+            out.parse_text.append(sym)
+            out.code.append(("symbol", sym))
+            i += len(sym)
+    return out
+
+
+def starts_statement(out, sql, i, word):
+    """Whether `word` at sql[i] begins a further statement."""
+    up = word.upper()
+    if up not in STATEMENT_START or out.depth != 0 or out.statement_first is None:
+        return False
+    if not sql[:i].rstrip(" \t").endswith("\n"):
+        return False
+    prev = next((c for c in reversed(out.code)), None)
+    if prev is None or prev == ("symbol", ";") or prev[1].upper() in CONTINUES:
+        return False
+    # INSERT INTO T ... SELECT; UPDATE T SET ...
+    if up == "SELECT" and out.statement_first == "INSERT":
+        return False
+    if up == "SET" and out.statement_first == "UPDATE":
+        return False
+    return True
+
+
+def string_end(sql, quote):
+    j = quote + 1
+    while j < len(sql):
+        if sql[j] == "'":
+            if j + 1 < len(sql) and sql[j + 1] == "'":
+                j += 2
+                continue
+            return j + 1
+        j += 1
+    return j
+
+
+# Words after which a value stands, not a name.
+VALUE_BEFORE = {"=", "<>", "!=", "<", ">", "<=", ">=", "+", "LIKE", "THEN", "ELSE", "WHEN", "BETWEEN", "AND"}
+
+
+def stands_for_value(code, k):
+    """Whether the double-quoted token code[k] stands where a value stands.
+    With QUOTED_IDENTIFIER on (the ODBC default) "name" is a name on SQL
+    Server, so only a double-quoted text in a value's place is a fault:
+    SQLite reads an unknown "name" as a text, SQL Server refuses it."""
+    if k + 1 < len(code) and code[k + 1] == ("symbol", "."):
+        return False
+    if k == 0:
+        return False
+    kind, text = code[k - 1]
+    if kind == "symbol" and text == ".":
+        return False
+    up = text.upper()
+    if up == "AND":
+        # "BETWEEN x AND "y"": a value; "... AND "COL" = 1": a name.
+        return any(c[1].upper() == "BETWEEN" for c in code[max(0, k - 4):k - 1])
+    if up in VALUE_BEFORE:
+        return True
+    if text in ("(", ","):
+        # Inside VALUES (...) or IN (...): a value.
+        depth = 0
+        for j in range(k - 1, -1, -1):
+            if code[j] == ("symbol", ")"):
+                depth += 1
+            elif code[j] == ("symbol", "("):
+                if depth == 0:
+                    return j > 0 and code[j - 1][1].upper() in ("VALUES", "IN")
+                depth -= 1
+    return False
+
+
+def refused_forms(lexed):
+    """What SQL Server refuses though a lenient parser may take it."""
+    found = []
+    code = lexed.code
+    for k, (kind, text) in enumerate(code):
+        nxt = code[k + 1] if k + 1 < len(code) else (None, None)
+        prev = code[k - 1] if k > 0 else (None, None)
+        if kind == "dquote" and stands_for_value(code, k):
+            found.append(f"double-quoted text {text} where a value stands: SQL Server reads it as a column name; "
+                         f"write '{text[1:-1]}'")
+        elif kind == "symbol" and text == "||":
+            found.append("'||' joins texts only in SQLite: write CONCAT(a, b)")
+        elif kind == "symbol" and text == "==":
+            found.append("'==' is SQLite's: write '='")
+        elif kind == "word":
+            up = text.upper()
+            qualified = prev == ("symbol", ".")
+            if up in SQLITE_FUNCTIONS and nxt == ("symbol", "(") and not qualified:
+                found.append(f"{text}() is SQLite's: {SQLITE_FUNCTIONS[up]}")
+            elif up in SQLITE_WORDS and not qualified:
+                found.append(f"{text} is SQLite's: {SQLITE_WORDS[up]}")
+            elif up == "OR" and prev[0] == "word" and prev[1].upper() == "INSERT":
+                found.append("INSERT OR ... is SQLite's: write INSERT, or UPDATE where the row exists")
+            elif up == "INTO" and prev[0] == "word" and prev[1].upper() == "REPLACE":
+                found.append("REPLACE INTO is SQLite's: write INSERT, or UPDATE where the row exists")
+    return found
+
+
+def reserved_names(trees):
+    from sqlglot import exp
+
+    found = []
+    for tree in trees:
+        if tree is None:
+            continue
+        for ident in tree.find_all(exp.Identifier):
+            name = ident.name
+            if not ident.args.get("quoted") and name.upper() in RESERVED:
+                found.append(f"{name} is a reserved word of SQL Server: write [{name}]")
+    return found
+
+
+def normalized(sql):
+    return " ".join(sql.split())
+
+
+def check(sql):
+    """The problems of one text: an empty list when SQL Server would take it."""
+    import sqlglot
+
+    if normalized(sql) in ALLOWED:
+        return []
+    lexed = lex(sql)
+    problems = refused_forms(lexed)
+    text = lexed.text()
+    if re.match(r"\s*(EXEC(UTE)?\b|\{)", text, re.IGNORECASE):
+        if not PROCEDURE_CALL.match(text):
+            problems.append("not a procedure call SQL Server reads (EXEC proc @a = ..., or {call proc(...)})")
+        return problems
+    try:
+        trees = sqlglot.parse(text, read="tsql")
+    except Exception as e:  # the grammar's ParseError and TokenError alike
+        first = str(e).splitlines()[0] if str(e) else type(e).__name__
+        problems.append(f"the T-SQL grammar refuses it: {first}")
+        return problems
+    problems += reserved_names(trees)
+    # The same word may be found twice (a column named twice).
+    return list(dict.fromkeys(problems))
+
+
+def load(folder):
+    texts = {}
+    for path in sorted(glob.glob(os.path.join(folder, "*.jsonl"))):
+        with open(path, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                line = line.strip()
+                if not line:
+                    continue
+                try:
+                    item = json.loads(line)
+                except ValueError:
+                    # A test process killed in mid-line: the line is lost, not the run.
+                    print(f"{path}:{number}: unreadable line skipped", file=sys.stderr)
+                    continue
+                texts.setdefault(item["sql"], []).append(item.get("origin", os.path.basename(path)))
+    return texts
+
+
+def run(folder):
+    if not os.path.isdir(folder):
+        print(f"check-tsql: no captured texts in {folder}", file=sys.stderr)
+        return 2
+    texts = load(folder)
+    if not texts:
+        print(f"check-tsql: no captured texts in {folder}", file=sys.stderr)
+        return 2
+    failures = 0
+    for sql in sorted(texts):
+        problems = check(sql)
+        if not problems:
+            continue
+        failures += 1
+        origins = sorted(set(texts[sql]))
+        print("SQL Server would refuse this statement:")
+        print("    " + sql.replace("\n", "\n    "))
+        for p in problems:
+            print(f"  - {p}")
+        print("  sent by: " + origins[0])
+        for o in origins[1:5]:
+            print("           " + o)
+        if len(origins) > 5:
+            print(f"           ... and {len(origins) - 5} more")
+        print()
+    print(f"check-tsql: {len(texts)} distinct T-SQL texts checked, {failures} refused.")
+    return 1 if failures else 0
+
+
+# Known texts: (text, whether SQL Server takes it).
+SELF_TEST = [
+    ("SELECT TOP 10 M.[UNIQUEKEY], M.LASTNAME FROM JAIL.dbo.KRMOVE M WITH (NOLOCK) "
+     "WHERE M.JAILID = :JailID AND M.SCHMOVDATE >= :From ORDER BY M.LASTNAME", True),
+    ("SELECT L.PropLoc AS [Full] FROM dbo.PropertyLocations L (READUNCOMMITTED)", True),
+    ("UPDATE KRMOVE SET STATUS = 'C', NOTES = CONCAT(NOTES, ' || done') WHERE UNIQUEKEY = :Key", True),
+    ("SELECT ISNULL(A, '') AS Name, CONVERT(varchar(10), D, 101) FROM T WHERE &Condition ORDER BY &OrderBy", True),
+    ("EXEC nvsp_GetNextNumber @Name = :Name, @Value = :Value OUTPUT", True),
+    ("{:RETURN_VALUE = call nvsp_Login;1(:UserName, :Password)}", True),
+    ("SELECT X FROM T WHERE D BETWEEN '12:00' AND '12:59' AND Y = ?", True),
+    ("SELECT L.PropLoc AS Full FROM dbo.PropertyLocations L", False),
+    ("SELECT A || B FROM T", False),
+    ("SELECT IFNULL(A, 0) FROM T", False),
+    ("SELECT X FROM T LIMIT 5", False),
+    ("SELECT datetime('now'), strftime('%H', D) FROM T", False),
+    ("SELECT X FROM T WHERE NAME GLOB 'A*'", False),
+    ('SELECT X FROM T WHERE NAME = "Smith"', False),
+    ("SELECT X FROM T WHERE NAME = 'O''Neill' AND [LEVEL] = 'LA'", True),
+    ("SELECT X FROM T WHERE", False),
+    ("SELECT [Key] FROM T WHERE Key = 1", False),
+    ("EXEC nvsp_GetNextNumber @Name = :Name, ,", False),
+    # Statements one after the other without ";", as T-SQL runs them.
+    ("UPDATE Users SET Pwd = :P,\n  Changed = GETDATE()\nWHERE UserName = :U\nSELECT @@ROWCOUNT AS Successful", True),
+    ("DELETE FROM A WHERE X = 1\n DELETE FROM B WHERE X = 1", True),
+    ("INSERT INTO A (X)\nSELECT X FROM B\nUNION ALL\nSELECT X FROM C", True),
+    # A double-quoted name is a name (QUOTED_IDENTIFIER on); a double-quoted text is not a text.
+    ('SELECT (SELECT COUNT(*) FROM H WHERE H.K = T.K) AS "TimesInJail", A."PRIMARY" FROM T A ORDER BY "PRIMARY"', True),
+    ('UPDATE T SET X = 1 WHERE NAME IN ("Smith", \'Jones\')', False),
+    ("INSERT INTO T (A, B) VALUES (1, x'FFD8')", False),
+]
+
+
+def self_test():
+    bad = 0
+    for sql, accepted in SELF_TEST:
+        problems = check(sql)
+        if (not problems) != accepted:
+            bad += 1
+            verdict = "refused" if problems else "accepted"
+            print(f"FAIL: {verdict}: {sql}")
+            for p in problems:
+                print(f"  - {p}")
+    print(f"check-tsql self-test: {len(SELF_TEST) - bad} of {len(SELF_TEST)} known texts judged right.")
+    return 1 if bad else 0
+
+
+def main(argv):
+    if len(argv) == 2 and argv[1] == "--self-test":
+        return self_test()
+    if len(argv) == 2 and not argv[1].startswith("-"):
+        return run(argv[1])
+    print(__doc__.strip(), file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,40 @@
+#include "movement/fmHalvernRecord.h"
+
+#include <QVBoxLayout>
+
+#include "foundation/spelling/spellcheck.h"
+#include "movement/faTrasportation.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/dataeditors.h"
+
+QPointer<TfrmHalvernRecord> frmHalvernRecord;
+
+TfrmHalvernRecord::TfrmHalvernRecord(QWidget *parent) : TOrnThemeForm(parent) {
+  setObjectName(QStringLiteral("frmHalvernRecord"));
+  setWindowTitle(QStringLiteral("Halvern / Transportation Record"));
+  resize(1016, 740);
+  auto *v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  fraTrasportation1 = new TfraTrasportation(this);
+  fraTrasportation1->setObjectName(QStringLiteral("fraTrasportation1"));
+  v->addWidget(fraTrasportation1);
+  connect(fraTrasportation1, &TfraTrasportation::closeRequested, this, [this](int result) { done(result); });
+}
+
+bool TfrmHalvernRecord::Initialize(const TMoveRecordRequest &r) {
+  if (!fraTrasportation1->InitializeMoveRecordForViewing(r.UniqueKey, r.BookNo, r.MNINo)) return false;
+  fraTrasportation1->InitializeMoveRecordSecurity(r.UserName, r.InmateIsRelease, false, false);
+  if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(r.UserName, fraTrasportation1->mmoComments);
+  fraTrasportation1->SetWarningFlags(r.EscapeRisk, r.Medication, r.SuicideRisk);
+  setWindowTitle(QStringLiteral("Transportation Record # [") + r.MoveNo + QStringLiteral("]"));
+  return true;
+}
+
+void TfrmHalvernRecord::showEvent(QShowEvent *e) {
+  TOrnThemeForm::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  resize(1022, 766);
+  resize(1024, 768);
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+}

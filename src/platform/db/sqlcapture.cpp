@@ -1,0 +1,70 @@
+#include "platform/db/sqlcapture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSet>
+
+namespace hv::db {
+
+namespace {
+
+// The folder, read once; empty when capturing is off.
+const QString &captureFolder() {
+  static const QString folder = qEnvironmentVariable("HALVERN_SQL_CAPTURE");
+  return folder;
+}
+
+QMutex mutex;
+std::function<QString()> &originFunction() {
+  static std::function<QString()> f;
+  return f;
+}
+
+thread_local int pauses = 0;
+thread_local QString source;
+
+QString programName() {
+  const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  return self.isEmpty() ? QStringLiteral("program") : QFileInfo(self).fileName();
+}
+
+}  // namespace
+
+void captureTSql(const QString &tsql) {
+  if (captureFolder().isEmpty() || pauses > 0) return;
+  QMutexLocker lock(&mutex);
+  static const QString program = programName();
+  QString origin = program;
+  if (const auto &f = originFunction()) {
+    const QString where = f();
+    if (!where.isEmpty()) origin += u' ' + where;
+  }
+  if (!source.isEmpty()) origin += QStringLiteral(" [%1]").arg(source);
+  static QSet<QString> written;
+  const QString key = origin + QChar(0x1F) + tsql;
+  if (written.contains(key)) return;
+  written.insert(key);
+  QDir().mkpath(captureFolder());
+  QFile file(QDir(captureFolder()).filePath(QStringLiteral("%1-%2.jsonl").arg(program).arg(QCoreApplication::applicationPid())));
+  if (!file.open(QIODevice::Append | QIODevice::WriteOnly)) return;
+  const QJsonObject line{{QStringLiteral("sql"), tsql}, {QStringLiteral("origin"), origin}};
+  file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void setSqlCaptureOrigin(std::function<QString()> origin) {
+  QMutexLocker lock(&mutex);
+  originFunction() = std::move(origin);
+}
+
+SqlCapturePause::SqlCapturePause() { ++pauses; }
+SqlCapturePause::~SqlCapturePause() { --pauses; }
+
+SqlCaptureSource::SqlCaptureSource(const QString &name) : previous_(source) { source = name; }
+SqlCaptureSource::~SqlCaptureSource() { source = previous_; }
+
+}  // namespace hv::db

@@ -1,0 +1,49 @@
+#pragma once
+// A test aid: when the environment variable HALVERN_SQL_CAPTURE names a
+// folder, every T-SQL text the program hands to the embedded suite's
+// translator is written to that folder, with where it came from, so that a
+// check outside the program (scripts/check-tsql.py) can read each text with
+// an independent T-SQL grammar: the code's SQL must run on a site's SQL
+// Server too, and no SQL Server runs in the tests.
+//
+// Each process writes <folder>/<program>-<pid>.jsonl, one JSON object a
+// line: {"sql": text, "origin": where}. A text is written once per origin.
+// Without the variable nothing is written and the cost is one check.
+#include <QString>
+
+#include <functional>
+
+namespace hv::db {
+
+// Called by the translator for every text it is handed.
+void captureTSql(const QString &tsql);
+
+// Where texts come from, beyond the program's name: the test support
+// installs one that names the running test function and data row.
+void setSqlCaptureOrigin(std::function<QString()> origin);
+
+// While one lives on this thread, texts handed to the translator are not
+// written: the stand-in's own look-ups and the translator's own tests,
+// which feed it texts that are not the program's.
+class SqlCapturePause {
+ public:
+  SqlCapturePause();
+  ~SqlCapturePause();
+  SqlCapturePause(const SqlCapturePause &) = delete;
+  SqlCapturePause &operator=(const SqlCapturePause &) = delete;
+};
+
+// While one lives on this thread, texts written name this source (a
+// dataset's name) beside the origin.
+class SqlCaptureSource {
+ public:
+  explicit SqlCaptureSource(const QString &name);
+  ~SqlCaptureSource();
+  SqlCaptureSource(const SqlCaptureSource &) = delete;
+  SqlCaptureSource &operator=(const SqlCaptureSource &) = delete;
+
+ private:
+  QString previous_;
+};
+
+}  // namespace hv::db
