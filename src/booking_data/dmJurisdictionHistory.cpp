@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 
+#include "booking_data/ondemandmodule.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/jail/errorlog.h"
 #include "platform/ui/cursor.h"
@@ -55,10 +56,7 @@ TdtmJailCfg2::~TdtmJailCfg2() {
   if (dtmJailCfg2 == this) dtmJailCfg2 = nullptr;
 }
 
-TdtmJailCfg2 &JailCfg2() {
-  if (!dtmJailCfg2) new TdtmJailCfg2(qApp);
-  return *dtmJailCfg2;
-}
+TdtmJailCfg2 &JailCfg2() { return OnDemandModule(dtmJailCfg2); }
 
 namespace {
 

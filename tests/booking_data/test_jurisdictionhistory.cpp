@@ -1,4 +1,6 @@
-// Ending a booking's open billing period, alone and inside a caller's
+// The jurisdiction billing window: a new period, clearing the
+// jurisdiction, deleting periods, each with its audit row or not at all;
+// ending a booking's open billing period, alone and inside a caller's
 // transaction (also at release, from the booking's history row), and the
 // agency list module made on first use.
 #include <QApplication>
@@ -7,6 +9,13 @@
 #include <memory>
 
 #include "booking_data/dmJurisdictionHistory.h"
+#include "booking_data/fmChangeJurisdiction.h"
+#include "foundation/db/translog.h"
+#include "platform/ui/datetimepicker.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
+#include "support/uitest.h"
 #include "booking_data/dmKarrow.h"
 #include "karrow_fixture.h"
 #include "platform/ui/messagebox.h"
@@ -56,6 +65,45 @@ class TestJurisdictionHistory : public QObject {
   void failingUpdate() {
     own(QStringLiteral("CREATE TRIGGER TestFailBillingClose BEFORE UPDATE ON JURISDICTIONHISTORY "
                        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+  }
+
+  // A current booking billed to HCSO since the open period began, in view
+  // as the record view shows it.
+  void view(const QString &login = QStringLiteral("DEMO_FA")) {
+    own(QStringLiteral("INSERT INTO KARROW (BOOKNO, ECSOID, LNAME, BOOKDATE, JURISDICTIONCODE, JURISDICTION, OTHERCOUNTY, "
+                       "UNIQUEKEY) VALUES (:b, 'TST26MNI000001', 'TESTER', '2026-10-01 00:00:00', 'HCSO', "
+                       "'Halvern County Sheriff''s Office', 1, 'TestJurisdictionBook01')"),
+        {{"b", kBook}});
+    TdtmKarrow &k = s->karrow();
+    k.FillBookingSideAccessLevels(login);
+    k.xsKRNO = kBook;
+    k.xsKRMNINO = QStringLiteral("TST26MNI000001");
+    k.tblKarrow.close();
+    k.tblKarrow.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+    k.tblKarrow.paramByName(QStringLiteral("UNIQUEKEY")).value = QStringLiteral("TestJurisdictionBook01");
+    k.tblKarrow.open();
+    k.xsJailTableInUse = &k.tblKarrow;
+  }
+  QString booking() {
+    return scalar(QStringLiteral("SELECT CONCAT(JURISDICTIONCODE, '|', JURISDICTION, '|', OTHERCOUNTY) FROM KARROW WHERE "
+                                 "BOOKNO = :b"),
+                  {{"b", kBook}})
+        .toString();
+  }
+  QString periodsText() {
+    return scalar(QStringLiteral("SELECT GROUP_CONCAT(JurisdictionCode || ':' || IFNULL(EndDate, 'open'), ',') FROM "
+                                 "(SELECT * FROM JURISDICTIONHISTORY WHERE BookNo = :b ORDER BY StartDate, StartTime)"),
+                  {{"b", kBook}})
+        .toString();
+  }
+  int audits(const QString &note2) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
+  }
+  void choose(TfrmChangeJurisdiction &w, const QString &code, const QDate &date, const QTime &time) {
+    w.cbJurisdiction->setLookupValue(code);
+    w.edtEffectiveDate->setDate(date);
+    w.edtEffectiveTime->setTime(time);
+    w.UpdateActions();
   }
 
  private slots:
@@ -131,7 +179,117 @@ class TestJurisdictionHistory : public QObject {
     QVERIFY(!dtmJurisdictionHistory);
   }
 
+  void newPeriod() {
+    view();
+    TfrmChangeJurisdiction w;
+    QCOMPARE(hv::ui::ambiguousShortcuts(&w), QStringList());
+    choose(w, QStringLiteral("APD"), QDate(2026, 11, 1), QTime(10, 30));
+    QVERIFY(w.btnSave->isEnabled());
+    hv::ui::ScopedMessageResponder boxes;
+    w.actSaveExecute();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(w.result(), int(hv::ui::mrOk));
+    QCOMPARE(booking(), QStringLiteral("APD|Ashby Police Department|1"));
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open"));
+    QCOMPARE(scalar(QStringLiteral("SELECT StartTime FROM JURISDICTIONHISTORY WHERE EndDate IS NULL")).toDateTime(),
+             QDateTime(QDate(1899, 12, 30), QTime(10, 30)));
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 1);
+  }
+
+  void refusedStarts_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("same jurisdiction") << "HCSO" << QDate(2026, 11, 1) << "";
+    QTest::newRow("before the booking date")
+        << "APD" << QDate(2026, 9, 30)
+        << "The effective date must be same or later than the booking date of " + QLocale().toString(QDate(2026, 10, 1), QLocale::ShortFormat) + ".";
+    QTest::newRow("before the open period")
+        << "APD" << QDate(2026, 10, 10)
+        << "The effective date must be same or later than the start of the current jurisdiction of " +
+               QLocale().toString(QDateTime(QDate(2026, 10, 15), QTime(9, 0)), QLocale::ShortFormat) + ".";
+  }
+  void refusedStarts() {
+    QFETCH(QString, code);
+    QFETCH(QDate, date);
+    QFETCH(QString, message);
+    view();
+    TfrmChangeJurisdiction w;
+    choose(w, code, date, QTime(10, 0));
+    hv::ui::ScopedMessageResponder boxes;
+    w.actSaveExecute();
+    QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:open"));
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 0);
+  }
+
+  void failedSaveChangesNothing() {
+    view();
+    own(QStringLiteral("CREATE TRIGGER TestFailNewPeriod BEFORE INSERT ON JURISDICTIONHISTORY "
+                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+    TfrmChangeJurisdiction w;
+    choose(w, QStringLiteral("APD"), QDate(2026, 11, 1), QTime(10, 30));
+    hv::ui::ScopedMessageResponder boxes;
+    w.actSaveExecute();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY(boxes.texts().front().endsWith(QStringLiteral(" / procedure: TfrmChangeJurisdiction.actSaveExecute")));
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:open"));
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 0);
+    QCOMPARE(s->karrow().tblKarrow.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString(), QStringLiteral("HCSO"));
+  }
+
+  void clearJurisdiction() {
+    view();
+    TfrmChangeJurisdiction w;
+    QVERIFY(w.btnClear->isEnabled());
+    hv::ui::ScopedMessageResponder boxes;
+    w.ClearJurisdiction();
+    QCOMPARE(boxes.texts().join(u'/'), QString());
+    QCOMPARE(booking(), QStringLiteral("||0"));
+    QVERIFY(!open("TestJurisdiction000002"));
+    QCOMPARE(audits(QStringLiteral("Clear Jurisdiction and Terminate Billing")), 1);
+  }
+
+  void deletePeriods() {
+    view();
+    TfrmChangeJurisdiction w;
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes), int(hv::ui::mrYes)});
+    w.DeleteRecord();  // the first row, the earlier APD period
+    QCOMPARE(periodsText(), QStringLiteral("HCSO:open"));
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT KEY1 FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Jurisdiction Record'")).toString(),
+             QStringLiteral("APD"));
+    w.DeleteRecord();  // the last one clears the jurisdiction
+    QCOMPARE(periodsText(), QString());
+    QCOMPARE(booking(), QStringLiteral("||0"));
+    QCOMPARE(boxes.requests().size(), 2);
+    QVERIFY(boxes.texts().at(1).startsWith(QStringLiteral("You are about to delete the last Jurisdiction record")));
+    QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 2);
+  }
+
+  void withoutTheRightNothingIsEnabled() {
+    view(QStringLiteral("DEMO_LA"));
+    TfrmChangeJurisdiction w;
+    choose(w, QStringLiteral("APD"), QDate(2026, 11, 1), QTime(10, 30));
+    QVERIFY(!w.btnSave->isEnabled());
+    QVERIFY(!w.btnClear->isEnabled());
+    QVERIFY(!w.btnDelete->isEnabled());
+    QVERIFY(!w.cbJurisdiction->isEnabled());
+  }
+
+  void screenshot() {
+    view();
+    TfrmChangeJurisdiction w;
+    w.cbJurisdiction->setLookupValue(QStringLiteral("APD"));
+    w.show();
+    hv::test::runEventLoop(50);
+    hv::test::saveScreenshot(&w, QStringLiteral("jurisdiction"));
+  }
+
   void agencyListMadeOnFirstUse() {
+    delete dtmJailCfg2;  // made for an earlier case
     QVERIFY(!dtmJailCfg2);
     TdtmJailCfg2 &cfg = JailCfg2();
     QCOMPARE(&JailCfg2(), &cfg);

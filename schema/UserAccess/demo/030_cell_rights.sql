@@ -1,5 +1,6 @@
--- Demo rights of the cell actions: DEMO_FA holds them all, DEMO_LA may assign
--- and reserve but holds none of the overrides.
+-- Demo rights of the booking side's cell and jurisdiction actions: DEMO_FA
+-- holds them all, DEMO_LA may assign and reserve cells but holds none of the
+-- overrides and may not edit jurisdiction billing.
 
 INSERT INTO UAMODULES (SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, LEVELDESC, AVAILABLE, UNIQUEKEY) VALUES
   ('JAIL', 'KARROW', 'ASSIGN_CELL', 'FA', 'Booking', 'Assign cells', 'Full access', 1, 'KTK87pcSAOogbhnASeIiqb'),
@@ -11,7 +12,12 @@ INSERT INTO UAMODULES (SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, L
   ('JAIL', 'KARROW', 'RESERVE_OVER', 'FA', 'Booking', 'Overwrite reserved cells', 'Full access', 1, '|XpovVHQqDlP3mub8ym7lJ'),
   ('JAIL', 'KARROW', 'RESERVE_OVER', 'XX', 'Booking', 'Overwrite reserved cells', 'No access', 1, '0TB9fat{FYb4kSKwkFrKjl'),
   ('JAIL', 'KARROW', 'CELL_CUST_ASSIG', 'FA', 'Booking', 'Override cell custody levels', 'Full access', 1, 'jqnGy7fVbonCMtx|i0zHsl'),
-  ('JAIL', 'KARROW', 'CELL_CUST_ASSIG', 'XX', 'Booking', 'Override cell custody levels', 'No access', 1, 'th9j3DnFlWsZrPfvawNR3g');
+  ('JAIL', 'KARROW', 'CELL_CUST_ASSIG', 'XX', 'Booking', 'Override cell custody levels', 'No access', 1, 'th9j3DnFlWsZrPfvawNR3g'),
+  ('JAIL', 'KARROW', 'RUN', 'FA', 'Booking', 'Run the booking module', 'Full access', 1, 'NkXhG2veCUICTSgo|ZLe3o'),
+  ('JAIL', 'KARROW', 'RUN', 'LA', 'Booking', 'Run the booking module', 'Limited access', 1, 'muIcqkT3oxsLbzm64CVzLs'),
+  ('JAIL', 'KARROW', 'RUN', 'XX', 'Booking', 'Run the booking module', 'No access', 1, 'DwGbNVsMr3GYZ1x2ZK4IKA'),
+  ('JAIL', 'KARROW', 'EditJurRecords', 'FA', 'Booking', 'Edit jurisdiction billing records', 'Full access', 1, 'U9aZ7sSN75qFhZfdS0VlQ{'),
+  ('JAIL', 'KARROW', 'EditJurRecords', 'XX', 'Booking', 'Edit jurisdiction billing records', 'No access', 1, '5nB0Q6KqJ3x5aZFEURvZPK');
 
 INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES
   ('9001', 'JAIL', 'KARROW', 'ASSIGN_CELL', 'FA', 'KotuLvWR3{fwGmnHY1xWon'),
@@ -23,4 +29,8 @@ INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES
   ('9001', 'JAIL', 'KARROW', 'RESERVE_OVER', 'FA', '3VndgUARfIwmThiVJIVOjR'),
   ('9002', 'JAIL', 'KARROW', 'RESERVE_OVER', 'XX', '5YGJHVLJ0tYjKSVKKdCTSP'),
   ('9001', 'JAIL', 'KARROW', 'CELL_CUST_ASSIG', 'FA', 'IoMIe7e8jYzphf5fI3Zb|o'),
-  ('9002', 'JAIL', 'KARROW', 'CELL_CUST_ASSIG', 'XX', 'n9Nj0G5TgDuD{YGFK7DiZ7');
+  ('9002', 'JAIL', 'KARROW', 'CELL_CUST_ASSIG', 'XX', 'n9Nj0G5TgDuD{YGFK7DiZ7'),
+  ('9001', 'JAIL', 'KARROW', 'RUN', 'FA', '1|G1BZNvmas0KDF00ch|bo'),
+  ('9002', 'JAIL', 'KARROW', 'RUN', 'LA', 'kVnkT|aM|W{mPZZMMB7jPH'),
+  ('9001', 'JAIL', 'KARROW', 'EditJurRecords', 'FA', 'ksgdF5R3D3UAyYNge8|xJ8'),
+  ('9002', 'JAIL', 'KARROW', 'EditJurRecords', 'XX', 'ClAcQDHBY3EL7pL|rd4QfS');
