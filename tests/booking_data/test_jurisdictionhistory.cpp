@@ -191,7 +191,9 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(w.result(), int(hv::ui::mrOk));
     QCOMPARE(booking(), QStringLiteral("APD|Ashby Police Department|1"));
     QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open"));
-    QCOMPARE(scalar(QStringLiteral("SELECT StartTime FROM JURISDICTIONHISTORY WHERE EndDate IS NULL")).toDateTime(),
+    QCOMPARE(scalar(QStringLiteral("SELECT StartTime FROM JURISDICTIONHISTORY WHERE BookNo = :b AND EndDate IS NULL"),
+                    {{"b", kBook}})
+                 .toDateTime(),
              QDateTime(QDate(1899, 12, 30), QTime(10, 30)));
     QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 1);
   }
