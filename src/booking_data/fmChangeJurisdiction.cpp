@@ -14,6 +14,8 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/jail/errorlog.h"
+#include "foundation/spelling/spellcheck.h"
+#include "platform/ui/spell/spellcheckdialog.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
@@ -99,8 +101,10 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
   buttons->addStretch();
   btnSave = new QPushButton(QStringLiteral("&Save"), newBox);
   btnCancel = new QPushButton(QStringLiteral("&Cancel"), newBox);
+  btnSpellCheck = new QPushButton(QStringLiteral("S&pell Check"), newBox);
   buttons->addWidget(btnSave);
   buttons->addWidget(btnCancel);
+  buttons->addWidget(btnSpellCheck);
   newLayout->addLayout(buttons);
   outer->addWidget(newBox);
 
@@ -146,6 +150,16 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
     setModalResult(mrCancel);
   });
   connect(btnClear, &QPushButton::clicked, this, [this] { ClearJurisdiction(); });
+  connect(btnSpellCheck, &QPushButton::clicked, this, [this] {
+    if (mmNewJurisdictionComments->toPlainText().trimmed().isEmpty()) {
+      informationBox(QStringLiteral("There are no comments to spell check."));
+      return;
+    }
+    if (!dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+    SpellCheckDialog dialog(dtmSpellCheck->Engine(), mmNewJurisdictionComments, this);
+    dialog.exec();
+  });
+  connect(mmNewJurisdictionComments, &QPlainTextEdit::textChanged, this, [this] { UpdateActions(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
   connect(cbJurisdiction, &DBLookupCombo::lookupValueChanged, this, [this] {
     const bool chosen = !cbJurisdiction->lookupValue().toString().isEmpty();
@@ -161,6 +175,9 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
     OldJurisdictionCode = Booking().fieldByName(QStringLiteral("JURISDICTIONCODE")).asString();
     history->qryJurisdictionHistory_Select.paramByName(QStringLiteral("BookNo")).value = dm().xsKRNO;
     history->qryJurisdictionHistory_Select.open();
+    // Live spell checking with the officer's own dictionaries, kept in the
+    // officer's folder under the suite configuration folder.
+    if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dm().xsKRUserName, mmNewJurisdictionComments);
     ResetNewJurisdiction();
   } catch (const std::exception &e) {
     ShowError(e, QStringLiteral("FormShow"));
@@ -214,6 +231,7 @@ void TfrmChangeJurisdiction::UpdateActions() {
   btnSave->setEnabled(editable && !cbJurisdiction->lookupValue().toString().isEmpty());
   btnClear->setEnabled(editable && rows && otherCounty);
   btnDelete->setEnabled(editable && rows);
+  btnSpellCheck->setEnabled(editable && !mmNewJurisdictionComments->toPlainText().isEmpty());
 }
 
 void TfrmChangeJurisdiction::actSaveExecute() {

@@ -28,7 +28,7 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
   hv::ui::DBLookupCombo *cbJurisdiction = nullptr;
   hv::ui::DateTimePicker *edtEffectiveDate = nullptr, *edtEffectiveTime = nullptr;
   QPlainTextEdit *mmNewJurisdictionComments = nullptr;
-  QPushButton *btnSave = nullptr, *btnCancel = nullptr, *btnClear = nullptr, *btnDelete = nullptr;
+  QPushButton *btnSave = nullptr, *btnCancel = nullptr, *btnSpellCheck = nullptr, *btnClear = nullptr, *btnDelete = nullptr;
   hv::ui::DataGrid *dbgJurisdictionHistory = nullptr;
 
   // "&Save": the new period.

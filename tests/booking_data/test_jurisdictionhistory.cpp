@@ -185,6 +185,9 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(hv::ui::ambiguousShortcuts(&w), QStringList());
     choose(w, QStringLiteral("APD"), QDate(2026, 11, 1), QTime(10, 30));
     QVERIFY(w.btnSave->isEnabled());
+    QVERIFY(!w.btnSpellCheck->isEnabled());
+    w.mmNewJurisdictionComments->setPlainText(QStringLiteral("Held for Ashby on its warrant."));
+    QVERIFY(w.btnSpellCheck->isEnabled());
     hv::ui::ScopedMessageResponder boxes;
     w.actSaveExecute();
     QCOMPARE(boxes.texts(), QStringList());
@@ -196,6 +199,10 @@ class TestJurisdictionHistory : public QObject {
                  .toDateTime(),
              QDateTime(QDate(1899, 12, 30), QTime(10, 30)));
     QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT Comments FROM JURISDICTIONHISTORY WHERE BookNo = :b AND EndDate IS NULL"),
+                    {{"b", kBook}})
+                 .toString(),
+             QStringLiteral("Held for Ashby on its warrant."));
   }
 
   void refusedStarts_data() {
