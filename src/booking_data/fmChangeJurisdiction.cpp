@@ -130,7 +130,11 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
   historyLayout->addWidget(dbgJurisdictionHistory);
   auto *historyButtons = new QHBoxLayout;
   historyButtons->addStretch();
+  btnSaveChanges = new QPushButton(QStringLiteral("S&ave Changes"), historyBox);
+  btnEdit = new QPushButton(QStringLiteral("&Edit Record"), historyBox);
   btnDelete = new QPushButton(QStringLiteral("&Delete Record"), historyBox);
+  historyButtons->addWidget(btnSaveChanges);
+  historyButtons->addWidget(btnEdit);
   historyButtons->addWidget(btnDelete);
   historyLayout->addLayout(historyButtons);
   outer->addWidget(historyBox, 1);
@@ -161,6 +165,14 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
   });
   connect(mmNewJurisdictionComments, &QPlainTextEdit::textChanged, this, [this] { UpdateActions(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { EditRecord(); });
+  connect(btnSaveChanges, &QPushButton::clicked, this, [this] { SaveChanges(); });
+  // The history is read and written on the booking module's connection, so
+  // that a changed period and the booking row commit together.
+  history->qryJurisdictionHistory_Select.setConnection(&dm().dbJAIL);
+  history->qryJurisdictionHistory_Select.afterScroll = [this](DataSet &) {
+    if (FGridEditable) SetGridEditable(false);
+  };
   connect(cbJurisdiction, &DBLookupCombo::lookupValueChanged, this, [this] {
     const bool chosen = !cbJurisdiction->lookupValue().toString().isEmpty();
     edtEffectiveDate->setVisible(chosen);
@@ -230,7 +242,11 @@ void TfrmChangeJurisdiction::UpdateActions() {
   }
   btnSave->setEnabled(editable && !cbJurisdiction->lookupValue().toString().isEmpty());
   btnClear->setEnabled(editable && rows && otherCounty);
-  btnDelete->setEnabled(editable && rows);
+  const bool editing = dtmJurisdictionHistory &&
+                       dtmJurisdictionHistory->qryJurisdictionHistory_Select.state() != hv::db::DataSetState::Browse;
+  btnDelete->setEnabled(editable && rows && !editing);
+  btnEdit->setEnabled(editable && rows && !FGridEditable);
+  btnSaveChanges->setEnabled(editable && rows && FGridEditable);
   btnSpellCheck->setEnabled(editable && !mmNewJurisdictionComments->toPlainText().isEmpty());
 }
 
@@ -386,5 +402,92 @@ void TfrmChangeJurisdiction::DeleteRecord() {
     UpdateActions();
   } catch (const std::exception &e) {
     ShowError(e, QStringLiteral("btnDeleteRecordClick"));
+  }
+}
+
+void TfrmChangeJurisdiction::SetGridEditable(bool on) {
+  FGridEditable = on;
+  dbgJurisdictionHistory->setEditTriggers(on ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+  UpdateActions();
+}
+
+void TfrmChangeJurisdiction::EditRecord() {
+  try {
+    if (!btnEdit->isEnabled()) return;
+    SetGridEditable(true);
+    DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    dm().WriteKarrowTransLog(rows.fieldByName(QStringLiteral("JurisdictionCode")).asString(),
+                             rows.fieldByName(QStringLiteral("Jurisdiction")).asString(), QString(),
+                             QStringLiteral("Edit Jurisdiction Record"), kHistoryTable, etUpdate);
+  } catch (const std::exception &e) {
+    ShowError(e, QStringLiteral("btnEditRecordClick"));
+  }
+}
+
+void TfrmChangeJurisdiction::SaveChanges() {
+  if (!dtmJurisdictionHistory) return;
+  DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+  if (rows.state() == hv::db::DataSetState::Browse) return;
+  try {
+    DataSet &booking = Booking();
+    // The row must lie within the booking's stay.
+    const QDateTime bookDate = booking.fieldByName(QStringLiteral("BookDate")).asDateTime();
+    const QDateTime relDate = booking.fieldByName(QStringLiteral("RelDate")).asDateTime();
+    const QDateTime startDate = rows.fieldByName(QStringLiteral("StartDate")).asDateTime();
+    const hv::db::Field &endDateField = rows.fieldByName(QStringLiteral("EndDate"));
+    const bool valid = (!bookDate.isValid() || bookDate.date() <= startDate.date()) &&
+                       (!dm().xbIsRelease || endDateField.isNull() || !relDate.isValid() ||
+                        relDate.date() >= endDateField.asDateTime().date());
+    if (!valid) {
+      informationBox(dm().xbIsRelease
+                         ? QStringLiteral("The effective dates must be between the booking date of ") + shortDate(bookDate) +
+                               QStringLiteral(" and the release date of ") + shortDate(relDate) + QStringLiteral(".")
+                         : QStringLiteral("The effective date must be same or later than the booking date of ") +
+                               shortDate(bookDate) + QStringLiteral("."));
+      rows.cancel();
+      SetGridEditable(false);
+      return;
+    }
+    if (messageDlg(QStringLiteral("You are about to make a change to an existing\r\n Jurisdiction Billing record.  Continue "
+                                  "with change?"),
+                   MsgKind::Confirmation, MsgButtons(mbYes) | mbCancel) != mrYes)
+      return;
+    const QString code = rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
+    const QString name = JailCfg2().qryCfgAgncy_Select.locate(QStringLiteral("Org_Abbrev"), code)
+                             ? JailCfg2().qryCfgAgncy_Select.fieldByName(QStringLiteral("Org")).asString()
+                             : QString();
+    rows.fieldByName(QStringLiteral("Jurisdiction")).setAsString(name);
+    // The current period: open, or now lies within it.
+    const hv::db::Field &endTimeField = rows.fieldByName(QStringLiteral("EndTime"));
+    const QDateTime start(startDate.date(), rows.fieldByName(QStringLiteral("StartTime")).asDateTime().time());
+    const QDateTime end(endDateField.asDateTime().date(), endTimeField.asDateTime().time());
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool current = (endDateField.isNull() && endTimeField.isNull()) || (now >= start && now <= end);
+    const QString mniNo = rows.fieldByName(QStringLiteral("MNINo")).asString();
+    inOneTransaction(booking, [&](Connection &) {
+      try {
+        rows.post();
+      } catch (...) {
+        rows.cancel();
+        throw;
+      }
+      if (current) {
+        if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
+        booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(code);
+        booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(name);
+        booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
+        booking.post();
+      }
+      dm().WriteKarrowTransLog(mniNo, code, name, QStringLiteral("Update Jurisdiction Record"), kHistoryTable, etUpdate);
+    });
+    SetGridEditable(false);
+    if (current) OldJurisdictionCode = code;
+  } catch (const std::exception &e) {
+    try {
+      rows.refresh();
+    } catch (...) {
+    }
+    SetGridEditable(false);
+    ShowError(e, QStringLiteral("btnSaveChangesClick"));
   }
 }

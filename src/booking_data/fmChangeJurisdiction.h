@@ -28,13 +28,18 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
   hv::ui::DBLookupCombo *cbJurisdiction = nullptr;
   hv::ui::DateTimePicker *edtEffectiveDate = nullptr, *edtEffectiveTime = nullptr;
   QPlainTextEdit *mmNewJurisdictionComments = nullptr;
-  QPushButton *btnSave = nullptr, *btnCancel = nullptr, *btnSpellCheck = nullptr, *btnClear = nullptr, *btnDelete = nullptr;
+  QPushButton *btnSave = nullptr, *btnCancel = nullptr, *btnSpellCheck = nullptr, *btnEdit = nullptr, *btnSaveChanges = nullptr, *btnClear = nullptr, *btnDelete = nullptr;
   hv::ui::DataGrid *dbgJurisdictionHistory = nullptr;
 
   // "&Save": the new period.
   void actSaveExecute();
   // "Clear &Jurisdiction and Terminate Billing".
   void ClearJurisdiction();
+  // "&Edit Record": the grid becomes editable until the row changes.
+  void EditRecord();
+  // "S&ave Changes": the edited history row, and the booking's current
+  // jurisdiction when the row is the current period.
+  void SaveChanges();
   // "&Delete Record": the history row in the grid.
   void DeleteRecord();
   // The enabled state of the actions from the rights and the rows.
@@ -47,4 +52,6 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
   hv::db::DataSet &Booking() const;
 
   QString OldJurisdictionCode;
+  bool FGridEditable = false;
+  void SetGridEditable(bool on);
 };

@@ -183,6 +183,7 @@ class TestJurisdictionHistory : public QObject {
     view();
     TfrmChangeJurisdiction w;
     QCOMPARE(hv::ui::ambiguousShortcuts(&w), QStringList());
+    QVERIFY(w.btnEdit->isEnabled());
     choose(w, QStringLiteral("APD"), QDate(2026, 11, 1), QTime(10, 30));
     QVERIFY(w.btnSave->isEnabled());
     QVERIFY(!w.btnSpellCheck->isEnabled());
@@ -278,6 +279,53 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 2);
   }
 
+  void editPeriods_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("periods");
+    QTest::addColumn<QString>("bookingAfter");
+    const QString hcso = QStringLiteral("HCSO|Halvern County Sheriff's Office|1");
+    QTest::newRow("past period") << 0 << QDate(2026, 10, 2) << ""
+                                 << "APD:2026-10-15 00:00:00,HCSO:open" << hcso;
+    QTest::newRow("open period") << 1 << QDate(2026, 10, 15) << ""
+                                 << "APD:2026-10-15 00:00:00,APD:open" << "APD|Ashby Police Department|1";
+    QTest::newRow("before the booking")
+        << 1 << QDate(2026, 9, 1)
+        << "The effective date must be same or later than the booking date of " +
+               QLocale().toString(QDate(2026, 10, 1), QLocale::ShortFormat) + "."
+        << "APD:2026-10-15 00:00:00,HCSO:open" << hcso;
+  }
+  void editPeriods() {
+    QFETCH(int, row);
+    QFETCH(QDate, start);
+    QFETCH(QString, message);
+    QFETCH(QString, periods);
+    QFETCH(QString, bookingAfter);
+    view();
+    TfrmChangeJurisdiction w;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(row);
+    QVERIFY(!w.btnSaveChanges->isEnabled());
+    w.EditRecord();
+    QVERIFY(w.btnSaveChanges->isEnabled());
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), 1);
+    rows.edit();
+    rows.fieldByName(QStringLiteral("JurisdictionCode")).setAsString(QStringLiteral("APD"));
+    rows.fieldByName(QStringLiteral("StartDate")).setValue(QDateTime(start, QTime(0, 0)));
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    w.SaveChanges();
+    const QString question = QStringLiteral(
+        "You are about to make a change to an existing\r\n Jurisdiction Billing record.  Continue with change?");
+    QCOMPARE(boxes.texts(), QStringList{message.isEmpty() ? question : message});
+    QCOMPARE(periodsText(), periods);
+    QCOMPARE(booking(), bookingAfter);
+    QCOMPARE(audits(QStringLiteral("Update Jurisdiction Record")), message.isEmpty() ? 1 : 0);
+    QVERIFY(!s->karrow().dbJAIL.inTransaction());
+    QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+    QVERIFY(!w.btnSaveChanges->isEnabled());
+  }
+
   void withoutTheRightNothingIsEnabled() {
     view(QStringLiteral("DEMO_LA"));
     TfrmChangeJurisdiction w;
@@ -285,6 +333,7 @@ class TestJurisdictionHistory : public QObject {
     QVERIFY(!w.btnSave->isEnabled());
     QVERIFY(!w.btnClear->isEnabled());
     QVERIFY(!w.btnDelete->isEnabled());
+    QVERIFY(!w.btnEdit->isEnabled());
     QVERIFY(!w.cbJurisdiction->isEnabled());
   }
 
