@@ -45,7 +45,7 @@ TfrmCicWorkingMessageForm::TfrmCicWorkingMessageForm(std::shared_ptr<ICicService
   grey.setColor(QPalette::Window, QColor(128, 128, 128));
   pnlShadow->setPalette(grey);
   auto *outer = new QHBoxLayout(this);
-  outer->setContentsMargins(4, 4, 2, 2);
+  outer->setContentsMargins(3, 3, 2, 2);
   outer->addWidget(pnlShadow);
 
   pnlMessage = new QFrame(pnlShadow);
@@ -61,6 +61,11 @@ TfrmCicWorkingMessageForm::TfrmCicWorkingMessageForm(std::shared_ptr<ICicService
   auto *inner = new QHBoxLayout(pnlMessage);
   inner->setContentsMargins(2, 2, 2, 2);
   inner->addWidget(lblMessage);
+  // The message panel: the shadow panel less 2 pixels each way, the grey
+  // showing right and below.
+  auto *shadow = new QHBoxLayout(pnlShadow);
+  shadow->setContentsMargins(0, 0, 2, 2);
+  shadow->addWidget(pnlMessage);
 
   tmrStartup.setInterval(100);
   tmrLogin.setInterval(30000);
@@ -102,7 +107,6 @@ void TfrmCicWorkingMessageForm::guarded(F &&f) {
 void TfrmCicWorkingMessageForm::showEvent(QShowEvent *event) {
   TOrnThemeForm::showEvent(event);
   if (event->spontaneous()) return;
-  pnlMessage->setGeometry(0, 0, pnlShadow->width() - 2, pnlShadow->height() - 2);
   setCursor(Qt::WaitCursor);
   if (!finished_) tmrStartup.start();
 }

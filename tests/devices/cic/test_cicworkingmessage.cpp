@@ -15,6 +15,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/shortcutcheck.h"
 #include "support/testsql.h"
+#include "support/uitest.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ class TestCicWorkingMessage : public QObject {
       size = form.size();
       caption = form.lblMessage->text();
       noKeys = hv::ui::ambiguousShortcuts(&form).isEmpty();
+      hv::test::saveScreenshot(&form, QStringLiteral("cic-working"));
       form.reject();
     });
     hv::ui::ScopedMessageResponder boxes;
