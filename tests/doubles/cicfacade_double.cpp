@@ -53,6 +53,7 @@ int startResult = HVCLR_OK;
 int loginMode = 0;  // 0: never completes, 1: at once, 2: from a thread of its own
 int initialized = 1;
 std::string queryAnswer;
+std::string failingMethod;
 std::vector<std::pair<std::string, std::string>> repliesAfterQuery;
 std::string calls, configFile;
 hvclr_object *facade = nullptr;
@@ -224,6 +225,10 @@ struct JoinAtUnload {
 } joinAtUnload;
 
 int32_t invokeFacade(hvclr_object *o, const std::string &method, const hvclr_value *args, int32_t n, hvclr_value *result) {
+  if (method == failingMethod) {
+    lastError = "The CIC web service cannot be reached";
+    return HVCLR_E_FAIL;
+  }
   if (method == "LogIn") {
     if (loginMode == 1) {
       raise(o, "LoginComplete", loginResult());
@@ -439,6 +444,7 @@ void TestFacade_SetAbiVersion(int version) { abiVersion = version; }
 void TestFacade_SetStartResult(int result) { startResult = result; }
 void TestFacade_SetLoginMode(int mode) { loginMode = mode; }
 void TestFacade_SetInitialized(int value) { initialized = value; }
+void TestFacade_SetFailingMethod(const char *method) { failingMethod = method ? method : ""; }
 void TestFacade_SetQueryAnswer(const char *requestId) { queryAnswer = requestId ? requestId : ""; }
 void TestFacade_AddReplyAfterQuery(const char *requestId, const char *responseId) {
   repliesAfterQuery.emplace_back(requestId, responseId);

@@ -217,6 +217,31 @@ class TestCicWorkingMessage : public QObject {
     QCOMPARE(boxes.requests().size(), 1);
   }
 
+  void aServiceErrorReachesTheCaller_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::newRow("log-in") << "LogIn" << false;
+    QTest::newRow("query window") << "PopUpQueryView" << true;
+  }
+  void aServiceErrorReachesTheCaller() {
+    QFETCH(QString, method);
+    QFETCH(bool, loggedIn);
+    s_->facade().fn<void (*)(const char *)>("TestFacade_SetFailingMethod")(method.toUtf8().constData());
+    onForm(shortTimers);
+    hv::ui::ScopedMessageResponder boxes;
+    const int before = requestRows();
+    try {
+      ShowCicWorkingMessage(service_);
+      QFAIL("no error");
+    } catch (const EClrError &e) {
+      QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The CIC web service cannot be reached"));
+    }
+    QCOMPARE(requestRows(), before);
+    QCOMPARE(called(QStringLiteral("Invoke LogOut()")), loggedIn);
+    QCOMPARE(service_->observerCount(), size_t(0));
+    QVERIFY(!service_->hasLoginCompleteEvent());
+  }
+
   void theFallbackPassword_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("password");
