@@ -11,6 +11,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "schema/suite/demosignin.h"
 #include "support/testsql.h"
 #include "support/testsupport.h"
 
@@ -39,7 +40,9 @@ int FacadeDouble::raiseNewMessage(const char *requestId, const char *responseId,
   return fn<int (*)(const char *, const char *, int)>("TestFacade_RaiseNewMessage")(requestId, responseId, ownThread);
 }
 
-CicSuite::CicSuite(bool withAddresses) : suite_(std::make_unique<hv::test::TempSuite>()) {
+CicSuite::CicSuite(bool withAddresses) {
+  qputenv(qPrintable(hv::schema::demoPasswordVariable(QStringLiteral("DEMO_FA"))), kOfficerPassword.toUtf8());
+  suite_ = std::make_unique<hv::test::TempSuite>();
   hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
       suite_->root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), QStringLiteral("/"), {}});
   QDir().mkpath(programFolder());

@@ -19,6 +19,9 @@ class TdtmKarrow;
 
 namespace cic_test {
 
+// DEMO_FA's password in the test suite.
+inline const QString kOfficerPassword = QStringLiteral("cicpass1");
+
 // The test side of the facade double: the same loaded file, reached
 // through its test-only exports.
 class FacadeDouble {

@@ -10,6 +10,8 @@
 #include "cic_fixture.h"
 #include "devices/cic/cicservice.h"
 #include "devices/cic/cicworkingmessageform.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/access/fmlogindialog.h"
 #include "foundation/config/inifile.h"
 #include "foundation/jail/errorlog.h"
 #include "platform/ui/messagebox.h"
@@ -240,6 +242,28 @@ class TestCicWorkingMessage : public QObject {
     QCOMPARE(called(QStringLiteral("Invoke LogOut()")), loggedIn);
     QCOMPARE(service_->observerCount(), size_t(0));
     QVERIFY(!service_->hasLoginCompleteEvent());
+  }
+
+  void anOfficerWithAPasswordLogsInWithIt() {
+    // The officer signs in through the login window, as at start-up.
+    QTimer::singleShot(0, [] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<TfrmLoginDialog *>(w); d && d->isVisible()) {
+          QTest::keyClicks(d->edtUserName, QStringLiteral("DEMO_FA"));
+          QTest::keyClick(d->edtUserName, Qt::Key_Return);
+          QTest::keyClicks(d->edtPassword, cic_test::kOfficerPassword);
+          QTest::keyClick(d->edtPassword, Qt::Key_Return);
+        }
+    });
+    QCOMPARE(dtmAccess->Login(QStringLiteral("Jail Movement Module"), true), QStringLiteral("DEMO_FA"));
+    s_->facade().setInitialized(false);
+    s_->facade().clearCalls();
+    onForm(shortTimers);
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(!ShowCicWorkingMessage(service_));
+    // The login window takes passwords in capitals.
+    QVERIFY2(called(QStringLiteral("Invoke LogIn(DEMO_FA|CICPASS1)")),
+             qPrintable(s_->facade().calls().join(u'\n')));
   }
 
   void theFallbackPassword_data() {
