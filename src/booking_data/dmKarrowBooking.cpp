@@ -86,6 +86,10 @@ QString shownDateTime(const QDateTime &value) {
   return hv::sys::formatDateTime(fs.shortDateFormat + QStringLiteral(" ") + fs.longTimeFormat, value);
 }
 
+QDateTime toMinute(const QDateTime &value) {
+  return QDateTime(value.date(), QTime(value.time().hour(), value.time().minute()));
+}
+
 }  // namespace
 
 // ---- A new booking -------------------------------------------------------------
@@ -201,7 +205,8 @@ bool TdtmKarrow::AppendInmateFromMNI(const QString &sInmateMNINO) {
               "shortcut \r\nfor entering the current Date."));
           continue;
         }
-        if (entered < now.addDays(-2)) {
+        // The entry is made to the minute: so is the comparison.
+        if (toMinute(entered) < toMinute(now).addDays(-2)) {
           if (hv::ui::messageDlg(QStringLiteral("You entered ") + shown +
                                      QStringLiteral(".  The date and time entered is more then 2 \r\ndays past.  "
                                                     "Continue with this Date and Time?\r\n\r\nClick Yes to "
