@@ -106,15 +106,21 @@ class TestNewBooking : public QObject {
   }
   // The new booking as the record view drives it: the start, then the
   // person picked in the person index.
-  bool book(const QString &person, QList<QDateTime> arrivals, QList<int> answers, ScopedMessageResponder *&out,
-            ArrivalAnswers *&entries) {
+  struct Booking {
+    bool result = false;
+    std::unique_ptr<ScopedMessageResponder> boxes;
+    std::unique_ptr<ArrivalAnswers> arrivals;
+  };
+  Booking book(const QString &person, QList<QDateTime> arrivals, QList<int> answers) {
+    Booking b;
     Double search(s->suite().installTestLibrary(QStringLiteral("Ravlin.so")));
     search.fn<void (*)(const char *)>("TestDouble_SetAnswer")(person.toUtf8().constData());
-    out = new ScopedMessageResponder(answers);
-    if (!dm().AddInmateRecord()) return false;
+    b.boxes = std::make_unique<ScopedMessageResponder>(answers);
+    b.arrivals = std::make_unique<ArrivalAnswers>(arrivals);
+    if (!dm().AddInmateRecord()) return b;
     const QString picked = LinkMasterNameIndex(QString(), dm().xsKRUserName, QStringLiteral("Jail Booking Record"), false);
-    entries = new ArrivalAnswers(arrivals);
-    return dm().AppendInmateFromMNI(picked);
+    b.result = dm().AppendInmateFromMNI(picked);
+    return b;
   }
   void waitOffMinuteEdge() {
     // The arrival is entered to the minute: keep clear of a minute change.
@@ -216,11 +222,10 @@ class TestNewBooking : public QObject {
     waitOffMinuteEdge();
     QList<QDateTime> values;
     for (int m : entries) values << (m == 99999 ? QDateTime() : minutesFromNow(m));
-    ScopedMessageResponder *boxes = nullptr;
-    ArrivalAnswers *arrivals = nullptr;
-    const bool result = book(kPerson, values, QList<int>{hv::ui::mrYes} + answers, boxes, arrivals);
-    std::unique_ptr<ScopedMessageResponder> ownBoxes(boxes);
-    std::unique_ptr<ArrivalAnswers> ownEntries(arrivals);
+    const Booking booked_ = book(kPerson, values, QList<int>{hv::ui::mrYes} + answers);
+    const bool result = booked_.result;
+    ScopedMessageResponder *boxes = booked_.boxes.get();
+    ArrivalAnswers *arrivals = booked_.arrivals.get();
     QCOMPARE(result, booked);
     QCOMPARE(arrivals->shown, entryOn ? qMax(1, int(entries.size())) : 0);
     if (entryOn) QCOMPARE(arrivals->captions.first(), QStringLiteral("New Booking|Set Arrival Time of Inmate."));
@@ -255,11 +260,10 @@ class TestNewBooking : public QObject {
     QFETCH(bool, booked);
     setting("AllowUserEntryOfBookTime", false);
     addPerson(kPerson, false);
-    ScopedMessageResponder *boxes = nullptr;
-    ArrivalAnswers *arrivals = nullptr;
-    const bool result = book(kPerson, {}, {hv::ui::mrYes, answer}, boxes, arrivals);
-    std::unique_ptr<ScopedMessageResponder> ownBoxes(boxes);
-    std::unique_ptr<ArrivalAnswers> ownEntries(arrivals);
+    const Booking booked_ = book(kPerson, {}, {hv::ui::mrYes, answer});
+    const bool result = booked_.result;
+    ScopedMessageResponder *boxes = booked_.boxes.get();
+    ArrivalAnswers *arrivals = booked_.arrivals.get();
     QCOMPARE(result, booked);
     QVERIFY(boxes->texts().value(1).startsWith(QStringLiteral("This person does not have a date of birth.")));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE BOOKNO = :B"), {{"B", dm().xsKRNO}}), booked ? 1 : 0);
@@ -287,11 +291,10 @@ class TestNewBooking : public QObject {
     addPerson(kPerson, true);
     QList<int> answers{hv::ui::mrYes};
     if (askFederal) answers << federalAnswer;
-    ScopedMessageResponder *boxes = nullptr;
-    ArrivalAnswers *arrivals = nullptr;
-    const bool result = book(kPerson, {}, answers, boxes, arrivals);
-    std::unique_ptr<ScopedMessageResponder> ownBoxes(boxes);
-    std::unique_ptr<ArrivalAnswers> ownEntries(arrivals);
+    const Booking booked_ = book(kPerson, {}, answers);
+    const bool result = booked_.result;
+    ScopedMessageResponder *boxes = booked_.boxes.get();
+    ArrivalAnswers *arrivals = booked_.arrivals.get();
     QVERIFY2(result, qPrintable(boxes->texts().join(u'|')));
     if (askFederal) {
       const hv::ui::MessageRequest &q = boxes->requests().at(1);
@@ -361,11 +364,10 @@ class TestNewBooking : public QObject {
     addPerson(kPerson, true);
     s->jail().execute(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON ") + table +
                       QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
-    ScopedMessageResponder *boxes = nullptr;
-    ArrivalAnswers *arrivals = nullptr;
-    const bool result = book(kPerson, {}, {hv::ui::mrYes}, boxes, arrivals);
-    std::unique_ptr<ScopedMessageResponder> ownBoxes(boxes);
-    std::unique_ptr<ArrivalAnswers> ownEntries(arrivals);
+    const Booking booked_ = book(kPerson, {}, {hv::ui::mrYes});
+    const bool result = booked_.result;
+    ScopedMessageResponder *boxes = booked_.boxes.get();
+    ArrivalAnswers *arrivals = booked_.arrivals.get();
     QVERIFY(!result);
     QVERIFY(boxes->texts().last().contains(QStringLiteral("row refused")));
     QVERIFY(boxes->texts().last().endsWith(QStringLiteral(" On TdtmKarrow.AppendInmateFromMNI")));
@@ -382,11 +384,10 @@ class TestNewBooking : public QObject {
     setting("AllowUserEntryOfBookTime", false);
     addPerson(kPerson, true);
     mni.execute(QStringLiteral("CREATE TRIGGER refuse_flag BEFORE UPDATE ON MNI BEGIN SELECT RAISE(ABORT, 'flag refused'); END"));
-    ScopedMessageResponder *boxes = nullptr;
-    ArrivalAnswers *arrivals = nullptr;
-    const bool result = book(kPerson, {}, {hv::ui::mrYes}, boxes, arrivals);
-    std::unique_ptr<ScopedMessageResponder> ownBoxes(boxes);
-    std::unique_ptr<ArrivalAnswers> ownEntries(arrivals);
+    const Booking booked_ = book(kPerson, {}, {hv::ui::mrYes});
+    const bool result = booked_.result;
+    ScopedMessageResponder *boxes = booked_.boxes.get();
+    ArrivalAnswers *arrivals = booked_.arrivals.get();
     QVERIFY(!result);
     QVERIFY(boxes->texts().last().endsWith(QStringLiteral(" / Procedure : TdtmKarrow.SetInJail")));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE BOOKNO = :B"), {{"B", dm().xsKRNO}}), 1);
