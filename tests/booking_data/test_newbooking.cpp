@@ -63,6 +63,7 @@ class ArrivalAnswers : public QObject {
       w->DateTimeControl->setDateTime(v);
     else
       w->DateTimeControl->clear();
+    if (shown == 1) hv::test::saveScreenshot(w, QStringLiteral("new-booking-arrival"));
     w->bbOK->click();
   }
   QList<QDateTime> values_;
