@@ -341,7 +341,7 @@ class TestNewBooking : public QObject {
     }
     // The check-in row and the person in custody.
     const auto checkIn = s->jail().select(
-        QStringLiteral("SELECT CheckInReasonCode, CheckInOfficerNumber, LENGTH(CheckInOutId), LENGTH(UniqueKey) FROM "
+        QStringLiteral("SELECT CheckInReasonCode, CheckInOfficerNumber, LEN(CheckInOutId), LEN(UniqueKey) FROM "
                        "CheckInOut WHERE BookNo = :B"),
         {{"B", dm().xsKRNO}});
     QCOMPARE(int(checkIn.rows.size()), 1);
