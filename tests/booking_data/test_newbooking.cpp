@@ -414,6 +414,27 @@ class TestNewBooking : public QObject {
     QVERIFY2(boxes.requests().isEmpty(), qPrintable(boxes.texts().join(u'|')));
   }
 
+  void officerLogHousing() {
+    // A booking number with a quote is a value, never SQL.
+    const auto cell = s->jail().select(QStringLiteral(
+        "SELECT TOP 1 b.CELLKEY, b.FACILITYID, c.DORMCODE, c.DORMDESC FROM CFGCELL b JOIN CFGDORMS c ON c.DORMCODE = "
+        "b.DORMCODE AND c.FACILITYID = b.FACILITYID ORDER BY b.CELLKEY"));
+    QVERIFY(!cell.rows.empty());
+    const auto &c = cell.rows.front();
+    s->jail().execute(QStringLiteral("INSERT INTO KARROW (BOOKNO, ECSOID, CELLKEY, FACICODE, UNIQUEKEY) VALUES "
+                                     "('HB''1', 'P9', :C, :F, 'HBKEY1')"),
+                      {{"C", c.value(0)}, {"F", c.value(1)}});
+    dm().xsKRNO = QStringLiteral("HB'1");
+    dm().qryOfficerLog.close();
+    dm().qryOfficerLog.paramByName(QStringLiteral("JailLogNo")).value = QStringLiteral("NONE");
+    dm().qryOfficerLog.open();
+    dm().qryOfficerLog.append();
+    dm().FillOfficerLogHousing();
+    QCOMPARE(dm().qryOfficerLog.fieldByName(QStringLiteral("DOORMSCODE")).asString(), c.value(2).toString());
+    QCOMPARE(dm().qryOfficerLog.fieldByName(QStringLiteral("DOORMSDESC")).asString(), c.value(3).toString());
+    dm().qryOfficerLog.cancel();
+  }
+
   // ---- Commissary vendors ---------------------------------------------------
   void vendorHandOver_data() {
     QTest::addColumn<QString>("keySetting");  // empty: not stored
