@@ -504,12 +504,12 @@ QString TdtmKarrow::GetLastReclassDate(const QString &sBookno) {
 }
 
 void TdtmKarrow::CallProgramUnassignJMS(const QString &RemovalReason) {
-  spnvProgramUnassignJMS.paramByName(QStringLiteral("Uniquekey")).value = GenerateUniqueKey();
-  spnvProgramUnassignJMS.paramByName(QStringLiteral("InmateFkey")).value = text(tblKarrow, "UNIQUEKEY");
-  spnvProgramUnassignJMS.paramByName(QStringLiteral("RemovedBy")).value =
+  spnvProgramUnassignJMS.paramByName(QStringLiteral("@Uniquekey")).value = GenerateUniqueKey();
+  spnvProgramUnassignJMS.paramByName(QStringLiteral("@InmateFkey")).value = text(tblKarrow, "UNIQUEKEY");
+  spnvProgramUnassignJMS.paramByName(QStringLiteral("@RemovedBy")).value =
       JailEmpMast().GetEmployeeUniqueKey(officerPerNo(xsKRUserName));
-  spnvProgramUnassignJMS.paramByName(QStringLiteral("RemovedDateTime")).value = QDateTime::currentDateTime();
-  spnvProgramUnassignJMS.paramByName(QStringLiteral("RemovalReason")).value = RemovalReason;
+  spnvProgramUnassignJMS.paramByName(QStringLiteral("@RemovedDateTime")).value = QDateTime::currentDateTime();
+  spnvProgramUnassignJMS.paramByName(QStringLiteral("@RemovalReason")).value = RemovalReason;
   spnvProgramUnassignJMS.execProc();
 }
 

@@ -435,6 +435,55 @@ class TestNewBooking : public QObject {
     dm().qryOfficerLog.cancel();
   }
 
+  void bookingRowRoutines() {
+    ScopedMessageResponder boxes;
+    s->jail().execute(QStringLiteral("INSERT INTO KARROW (BOOKNO, ECSOID, LNAME, UNIQUEKEY) VALUES ('RB1', 'RP1', 'OLD', "
+                                     "'RBKEY1')"));
+    // Saving posts the row with the day and login of the change.
+    dm().tblKarrow.close();
+    dm().tblKarrow.paramByName(QStringLiteral("BOOKNO")).value = QStringLiteral("RB1");
+    dm().tblKarrow.paramByName(QStringLiteral("UNIQUEKEY")).value = QStringLiteral("RBKEY1");
+    dm().tblKarrow.open();
+    dm().tblKarrow.edit();
+    dm().tblKarrow.fieldByName(QStringLiteral("LNAME")).setAsString(QStringLiteral("NEW"));
+    QVERIFY(dm().SaveInmateRecord());
+    const auto row = s->jail().select(QStringLiteral("SELECT LNAME, LASTUPDUSERNAME, LASTUPDDATE FROM KARROW WHERE BOOKNO = 'RB1'"));
+    QCOMPARE(row.rows.front().value(0).toString(), QStringLiteral("NEW"));
+    QCOMPARE(row.rows.front().value(1).toString(), QStringLiteral("DEMO_FA"));
+    QCOMPARE(row.rows.front().value(2).toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    // The newest custody classification, none before.
+    QCOMPARE(dm().GetLastReclassDate(QStringLiteral("RB1")), QString());
+    s->jail().execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (CUSTASSESSDATETIME, BOOKNO, UNIQUEKEY) VALUES "
+                                     "('2026-01-02 08:00:00', 'RB1', 'CA1'), ('2026-03-04 09:30:00', 'RB1', 'CA2')"));
+    QVERIFY(dm().GetLastReclassDate(QStringLiteral("RB1")).startsWith(QStringLiteral("3/4/2026")));
+    // The person's custody flags, and a person the index does not hold.
+    addPerson(kPerson, true);
+    QVERIFY(dm().SetInJailOnMNI(false, kPerson));
+    const auto flags = mni.select(QStringLiteral("SELECT KARROW, JAILHIST FROM MNI WHERE ECSOID = :E"), {{"E", kPerson}});
+    QVERIFY(!flags.rows.front().value(0).toBool());
+    QVERIFY(flags.rows.front().value(1).toBool());
+    QVERIFY2(boxes.requests().isEmpty(), qPrintable(boxes.texts().join(u'|')));
+    QVERIFY(dm().SetInJailOnMNI(true, QStringLiteral("NOBODY")));
+    QCOMPARE(boxes.texts(), QStringList{"The Master Name Index Record cannot be located to update jail status."});
+    // Off the work programs.
+    s->jail().execute(QStringLiteral("INSERT INTO InmateProgramAssignments (InmateFKey, AssignedOn, UniqueKey) VALUES "
+                                     "('RBKEY1', '2026-01-01 00:00:00', 'PA1')"));
+    dm().CallProgramUnassignJMS(QStringLiteral("Released"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM InmateProgramAssignments WHERE UniqueKey = 'PA1' AND RemovedOn IS "
+                                  "NOT NULL")),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ProgramUnassignLog WHERE InmateFKey = 'RBKEY1' AND RemovalReason = "
+                                  "'Released'")),
+             1);
+  }
+
+  void demoVendorsNeedNoLibrary() {
+    // The demo suite's one hand-over vendor names no library and is inactive.
+    ScopedMessageResponder boxes;
+    dm().SynchInmateInfoForCommissaryVendor(QStringLiteral("ANY"), QStringLiteral("ANY"), false);
+    QVERIFY2(boxes.requests().isEmpty(), qPrintable(boxes.texts().join(u'|')));
+  }
+
   // ---- Commissary vendors ---------------------------------------------------
   void vendorHandOver_data() {
     QTest::addColumn<QString>("keySetting");  // empty: not stored
