@@ -4,12 +4,14 @@
 #include <QtTest>
 
 #include <QFrame>
+#include <dlfcn.h>
 #include <QTextEdit>
 
 #include "booking_data/addvisitorforms.h"
 #include "booking_data/dmAddVisitor.h"
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
 #include "foundation/settings/dmsharedini.h"
 #include "karrow_fixture.h"
 #include "platform/ui/datetimepicker.h"
@@ -133,11 +135,21 @@ class TestAddVisitor : public QObject {
   TInmateInfo inmate() const {
     return TInmateInfo{kBook, kInmate, QStringLiteral("HOLLOWAY JAMES R"), 17, QStringLiteral("A-101")};
   }
+  // The visitor is picked in the person index (its test double), as the
+  // booking data module does before it calls the workflow.
   void run(const TUserInfo &user, const QString &visitor = kVisitor) {
+    const QString library = s->suite().installTestLibrary(QStringLiteral("Ravlin.so"));
+    void *search = dlopen(QFile::encodeName(library).constData(), RTLD_NOW);
+    QVERIFY(search);
+    reinterpret_cast<void (*)(const char *)>(dlsym(search, "TestDouble_SetAnswer"))(visitor.toUtf8().constData());
+    const QString picked = LinkMasterNameIndex(QString(), user.UserName, QStringLiteral("Jail Visitor Record"), false);
+    UnloadLinkLibraries();
+    dlclose(search);
+    QCOMPARE(picked, visitor);
     JailMNI().dbMNI.open();
     dm().dbJAIL.open();
     AddVisitor(inmate(), TFacilityInfo{QStringLiteral("MAIN"), QStringLiteral("Main Jail")}, user, &JailMNI().dbMNI,
-               &dm().dbJAIL, visitor);
+               &dm().dbJAIL, picked);
   }
   static TUserInfo officer(bool victimRight = true, bool allowRight = true) {
     return TUserInfo{QStringLiteral("DEMO_FA"), victimRight, allowRight};

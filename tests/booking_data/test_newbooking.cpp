@@ -145,34 +145,37 @@ class TestNewBooking : public QObject {
 
   void declinedOrUnnumbered_data() {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("numbersGone");
+    QTest::addColumn<QString>("broken");  // what the suite lacks
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("message");
-    QTest::newRow("declined") << int(hv::ui::mrNo) << false << true << "";
-    QTest::newRow("numbering error") << int(hv::ui::mrYes) << true << false
+    QTest::newRow("declined") << int(hv::ui::mrNo) << "" << true << "";
+    QTest::newRow("booking table missing") << int(hv::ui::mrYes) << "table" << false << " On : TdtmKarrow.AddInmateRecord";
+    QTest::newRow("numbering error") << int(hv::ui::mrYes) << "numbers" << false
                                      << "Unable to generate a number for this record, please ensure system Date and "
                                         "Time is correct and retry.If this error persists, contact your system "
                                         "administrator";
   }
   void declinedOrUnnumbered() {
     QFETCH(int, answer);
-    QFETCH(bool, numbersGone);
+    QFETCH(QString, broken);
     QFETCH(bool, result);
     QFETCH(QString, message);
-    if (numbersGone) {
+    if (broken == QLatin1String("numbers")) {
       hv::db::Connection cfg;
       cfg.setConnectionString(s->suite().cfgConnectionString());
       cfg.execute(QStringLiteral("DELETE FROM CfgNextNumber WHERE TYPE = 'KRN'"));
     }
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM KARROW"));
+    if (broken == QLatin1String("table")) s->jail().execute(QStringLiteral("ALTER TABLE KARROW RENAME TO KARROW_AWAY"));
     ScopedMessageResponder boxes({answer, hv::ui::mrOk});
     QCOMPARE(dm().AddInmateRecord(), result);
     QCOMPARE(boxes.texts().first(), QStringLiteral("Add a new Jail Booking Record?"));
     if (message.isEmpty())
       QCOMPARE(boxes.requests().size(), 1);
     else
-      QCOMPARE(boxes.texts().last(), message);
+      QVERIFY2(boxes.texts().last().endsWith(message), qPrintable(boxes.texts().last()));
     QVERIFY(dm().tblKarrow.state() != hv::db::DataSetState::Insert);
+    if (broken == QLatin1String("table")) s->jail().execute(QStringLiteral("ALTER TABLE KARROW_AWAY RENAME TO KARROW"));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KARROW")), before);
   }
 
