@@ -88,7 +88,8 @@ TdmAddVisitor::TdmAddVisitor()
                          "AND IMAGE_TYPE = 'F'"),
           QStringLiteral("Order By dbo.JustTheDate([DATE]) DESC, dbo.JustTheTime([TIME]) DESC")});
   define(qryMniMainPhone, "qryMniMainPhone",
-         {QStringLiteral("SELECT TOP 1 PHONENO FROM MNI_Phone (READUNCOMMITTED) WHERE ECSOID = :ECSOID")});
+         {QStringLiteral("SELECT TOP 1 PHONE FROM MNI_Phone (READUNCOMMITTED) WHERE ECSOID = :ECSOID"),
+          QStringLiteral("ORDER BY PRIMARYNUMBER DESC")});
   define(qryRelationships, "qryRelationships",
          {QStringLiteral("Select Relationship from CfgRelationship order by Relationship")});
   define(qryInsertVisitor, "qryInsertVisitor", insertSql());
