@@ -388,7 +388,9 @@ void TfrmKRCellAssigment::bbAssignCellClick() {
     const QString outcome = AssignCell();
     if (outcome == QLatin1String("RESUME")) return;
     if (outcome == QLatin1String("OK")) {
-      // The audit row of the placement was written with it.
+      // The audit row of the placement was written with it; the vendors
+      // hear of the new cell once it is stored.
+      dm().SynchInmateInfoForCommissaryVendor(dm().xsKRNO, dm().xsKRMNINO, false);
       setModalResult(mrOk);
     } else {
       dm().WriteKarrowTransLog(inUse("BOOKNO"), inUse("ECSOID"), inUse("CELLNO"),
