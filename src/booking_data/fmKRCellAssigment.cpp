@@ -66,11 +66,12 @@ const QString kCellStatementOfDorm = QStringLiteral(
     "FACILITYID = :FACILITYID AND DORMCODE = :DORMCODE ORDER BY CELLNO");
 
 // One step of the placement or reservation: the change and its audit row
-// in one transaction on the cell module's connection (the movement rows,
-// occupancy and reservations are written there).
+// in one transaction on the booking data module's connection, where the
+// audit row is written; the cell module's statements are given that
+// connection, so that they join it.
 template <class Work>
 void inOneTransaction(Work &&work) {
-  Connection &tx = Cell().dbJail;
+  Connection &tx = dtmKarrow->dbJAIL;
   tx.startTransaction();
   try {
     work(tx);
