@@ -221,6 +221,7 @@ void TdtmCell::SubtracInmateFromCell(int iCellKey, Connection *aConnection) {
   try {
     SubtractInmate(iCellKey, aConnection);
   } catch (const std::exception &e) {
+    if (aConnection) throw;
     hv::ui::warningBox(text(e) + QStringLiteral(" On: SubtracInmateFromCell"));
   }
 }
@@ -237,6 +238,7 @@ void TdtmCell::UpdateBedOccupancy(int iCellKey, int iBedNo, const QString &sWhat
   try {
     SetBedOccupancy(iCellKey, iBedNo, sWhatToDo == QLatin1String("ADD"), aConnection);
   } catch (const std::exception &e) {
+    if (aConnection) throw;
     hv::ui::errorBox(text(e) + QStringLiteral(" Location : UpdateBedOccupancy"));
   }
 }

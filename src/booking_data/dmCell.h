@@ -63,14 +63,16 @@ class TdtmCell : public QObject {
 
   // ---- Occupancy -------------------------------------------------------
   // One inmate fewer in the cell (never below 0); a zero key does nothing.
-  // Errors: a warning (" On: SubtracInmateFromCell").
+  // Errors: a warning (" On: SubtracInmateFromCell"); with a connection
+  // (inside the caller's transaction) they reach the caller.
   void SubtracInmateFromCell(int iCellKey, hv::db::Connection *aConnection = nullptr);
   // One inmate more in the cell. Errors: an error box
   // (" Location : AddInmateToCell").
   void AddInmateToCell(int iCellKey);
   // "ADD" (exactly) takes the bed, which must be available; anything else
   // frees it. Nothing with a zero cell or bed. Errors (a bed that is not
-  // available among them): an error box (" Location : UpdateBedOccupancy").
+  // available among them): an error box (" Location : UpdateBedOccupancy");
+  // with a connection they reach the caller.
   void UpdateBedOccupancy(int iCellKey, int iBedNo, const QString &sWhatToDo, hv::db::Connection *aConnection = nullptr);
 
   // ---- Movement rows (numbered inside the inserting transaction) --------
