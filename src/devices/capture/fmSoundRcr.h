@@ -3,6 +3,7 @@
 // wave file (8-bit mono, 22,050 samples per second), plays it back,
 // appends to it or starts again, and hands the named file and the comments
 // to the caller on Save.
+#include "devices/capture/audiodevice.h"
 #include "devices/capture/wavefile.h"
 #include "foundation/forms/themeforms.h"
 
@@ -14,10 +15,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QTimer;
-
-namespace hv::capture {
-class AudioDevice;
-}
 
 // "mm:ss" of a position in milliseconds, rounded to the nearest second;
 // the minutes keep their last two digits only.
