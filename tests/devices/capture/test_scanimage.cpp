@@ -28,7 +28,7 @@ const QString kTestCaption = QStringLiteral("Scan Image - [ Selected Scanner: No
 // shares the folder and writes the files it wants into it.
 class SaneConfig {
  public:
-  explicit SaneConfig(bool withTestScanner) {
+  explicit SaneConfig(bool withTestScanner, const QByteArray &more = {}) {
     static QTemporaryDir dir;
     static const bool set = qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir.path()));
     Q_UNUSED(set);
@@ -36,12 +36,12 @@ class SaneConfig {
     write(QStringLiteral("dll.conf"), withTestScanner ? "test\n" : "");
     write(QStringLiteral("test.conf"),
           "number_of_devices 1\nmode Color\ndepth 8\nresolution 50.0\n"
-          "test-picture \"Color pattern\"\nbr_x 80.0\nbr_y 100.0\n");
+          "test-picture \"Color pattern\"\nbr_x 80.0\nbr_y 100.0\n" + more);
   }
   QString path() const { return path_; }
 
  private:
-  void write(const QString &name, const char *text) {
+  void write(const QString &name, const QByteArray &text) {
     QFile f(QDir(path_).filePath(name));
     f.open(QIODevice::WriteOnly);
     f.write(text);
@@ -169,6 +169,23 @@ class TestScanImage : public QObject {
     answerSettings(feeder);
     w.actScanImage->trigger();
     QCOMPARE(w.GetPicture().convertToFormat(QImage::Format_RGB888), pages[0]);
+  }
+
+  void failedScanKeepsThePicture() {
+    SaneConfig config(true, "read-status-code \"SANE_STATUS_JAMMED\"\n");
+    TfrmScanImage w;
+    w.show();
+    QImage before(40, 30, QImage::Format_RGB888);
+    before.fill(Qt::yellow);
+    w.setPicture(before);
+    hv::ui::ScopedMessageResponder boxes;
+    answerSettings();
+    w.actScanImage->trigger();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The scan on \"frontend-tester\" failed: Document feeder jammed")});
+    QCOMPARE(w.GetPicture(), before);
+    QVERIFY(w.isEnabled());
+    QVERIFY(w.actScanImage->isEnabled());
+    QVERIFY(w.btnSaveImage->isEnabled());
   }
 
   void cancelledSelection() {
