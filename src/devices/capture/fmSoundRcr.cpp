@@ -224,6 +224,7 @@ bool TfrmSoundRcr::OpenPlayerFile(const QString &path) {
 
 void TfrmSoundRcr::ResetRecording() {
   ClosePlayer();
+  QDir().mkpath(fFilePath);  // opening a file of its own removed it
   QString error;
   if (!WaveFile::writeBlank(WorkingFile(), &error)) {
     Fail(error);
