@@ -1,6 +1,6 @@
 -- Files, pictures, sound recordings and web links attached to a booking
 -- (the owner is the booking number in AttachedToFKey). The contents are
--- the file's bytes, read and written in pieces.
+-- the file's bytes (varbinary(max) on SQL Server), read and written in pieces.
 
 CREATE TABLE KRAttachments (
   UniqueKey varchar(22) NOT NULL PRIMARY KEY,
@@ -10,6 +10,6 @@ CREATE TABLE KRAttachments (
   Description varchar(50) COLLATE NOCASE,
   FileName varchar(75) COLLATE NOCASE,
   Comments text COLLATE NOCASE,
-  Attachment varbinary(max)
+  Attachment varbinary
 );
 CREATE INDEX IX_KRAttachments_Owner ON KRAttachments (AttachedToFKey);
