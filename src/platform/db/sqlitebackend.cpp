@@ -434,10 +434,16 @@ QVariant columnValue(sqlite3_stmt *st, int c) {
 QString text(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
 
 // A stored value opened for reading or writing in place.
+// While it is open the file's page cache is kept small and the file is not
+// mapped, so that a large value passes through a few megabytes of memory.
 class SqliteBlob : public BlobStream {
  public:
-  SqliteBlob(std::shared_ptr<Handle> h, sqlite3_blob *b) : h_(std::move(h)), b_(b) {}
-  ~SqliteBlob() override { sqlite3_blob_close(b_); }
+  SqliteBlob(std::shared_ptr<Handle> h, sqlite3_blob *b, QString schema, QString restore)
+      : h_(std::move(h)), b_(b), schema_(std::move(schema)), restore_(std::move(restore)) {}
+  ~SqliteBlob() override {
+    sqlite3_blob_close(b_);
+    sqlite3_exec(h_->db, restore_.toUtf8().constData(), nullptr, nullptr, nullptr);
+  }
   qint64 size() const override { return sqlite3_blob_bytes(b_); }
   void read(char *buffer, qint64 length, qint64 offset) override {
     check(length, offset);
@@ -456,6 +462,7 @@ class SqliteBlob : public BlobStream {
   }
   std::shared_ptr<Handle> h_;
   sqlite3_blob *b_;
+  QString schema_, restore_;
 };
 
 class SqliteBackend : public Backend {
@@ -704,20 +711,37 @@ class SqliteBackend : public Backend {
       if (!find.step()) throw DbError(QStringLiteral("Row not found: %1 = %2 in %3").arg(where.keyColumn, where.key.toString(), where.table));
       rowid = sqlite3_column_int64(find.get(), 0);
     }
-    if (resizeTo >= 0) {
-      Statement size(*h_, QStringLiteral("UPDATE %1 SET %2 = zeroblob(?) WHERE rowid = ?").arg(target, quoteIdent(where.column)).toUtf8());
-      sqlite3_bind_int64(size.get(), 1, resizeTo);
-      sqlite3_bind_int64(size.get(), 2, rowid);
-      while (size.step()) {
+    QString restore;
+    {
+      const QString s = quoteIdent(schema);
+      Statement cache(*h_, QStringLiteral("PRAGMA %1.cache_size").arg(s).toUtf8());
+      if (cache.step()) restore += QStringLiteral("PRAGMA %1.cache_size = %2;").arg(s).arg(sqlite3_column_int64(cache.get(), 0));
+      Statement map(*h_, QStringLiteral("PRAGMA %1.mmap_size").arg(s).toUtf8());
+      if (map.step()) restore += QStringLiteral("PRAGMA %1.mmap_size = %2;").arg(s).arg(sqlite3_column_int64(map.get(), 0));
+      exec(*h_, QStringLiteral("PRAGMA %1.cache_size = -4096; PRAGMA %1.mmap_size = 0").arg(s));
+    }
+    try {
+      if (resizeTo >= 0) {
+        Statement size(*h_, QStringLiteral("UPDATE %1 SET %2 = zeroblob(?) WHERE rowid = ?").arg(target, quoteIdent(where.column)).toUtf8());
+        sqlite3_bind_int64(size.get(), 1, resizeTo);
+        sqlite3_bind_int64(size.get(), 2, rowid);
+        while (size.step()) {
+        }
       }
+    } catch (...) {
+      sqlite3_exec(h_->db, restore.toUtf8().constData(), nullptr, nullptr, nullptr);
+      throw;
     }
     sqlite3_blob *blob = nullptr;
-    if (sqlite3_blob_open(h_->db, schema.toUtf8().constData(), table.toUtf8().constData(), where.column.toUtf8().constData(),
-                          rowid, writable ? 1 : 0, &blob) != SQLITE_OK) {
+    const int rc = sqlite3_blob_open(h_->db, schema.toUtf8().constData(), table.toUtf8().constData(),
+                                     where.column.toUtf8().constData(), rowid, writable ? 1 : 0, &blob);
+    if (rc != SQLITE_OK) {
+      const QString message = QString::fromUtf8(sqlite3_errmsg(h_->db));
       sqlite3_blob_close(blob);
-      fail(*h_);
+      sqlite3_exec(h_->db, restore.toUtf8().constData(), nullptr, nullptr, nullptr);
+      throw DbError(message, rc);
     }
-    return std::make_unique<SqliteBlob>(h_, blob);
+    return std::make_unique<SqliteBlob>(h_, blob, schema, restore);
   }
 
   ResultSet runCall(const Translation &t, const ParamValues &values) {
