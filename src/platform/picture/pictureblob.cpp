@@ -5,6 +5,12 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <cstdio>
+#include <cstring>
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
 namespace hv::picture {
 
 namespace {
@@ -42,12 +48,62 @@ bool hasGraphicFieldHeader(const QByteArray &v) {
          qint64(qFromLittleEndian<quint32>(p + 4)) == v.size() - 8;
 }
 
+// A placeable metafile drawn by libwmf at 96 dots per inch, read back from
+// the PNG it writes.
+QImage drawMetafile(const QByteArray &bytes) {
+  wmfAPI_Options options;
+  std::memset(&options, 0, sizeof options);
+  options.function = wmf_gd_function;
+  wmfAPI *api = nullptr;
+  if (wmf_api_create(&api, WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG, &options) != wmf_E_None) {
+    if (api) wmf_api_destroy(api);
+    throw PictureError(QStringLiteral("The metafile reader cannot be started."));
+  }
+  std::FILE *png = std::tmpfile();
+  bool opened = false;
+  auto finish = [&] {
+    if (opened) wmf_mem_close(api);
+    wmf_api_destroy(api);
+    if (png) std::fclose(png);
+  };
+  QByteArray data = bytes;
+  wmfD_Rect box;
+  unsigned int width = 0, height = 0;
+  wmf_gd_t *gd = WMF_GD_GetData(api);
+  opened = png && wmf_mem_open(api, reinterpret_cast<unsigned char *>(data.data()), long(data.size())) == wmf_E_None;
+  if (!opened || wmf_scan(api, 0, &box) != wmf_E_None || wmf_display_size(api, &width, &height, 96, 96) != wmf_E_None || width == 0 ||
+      height == 0 || width > 20000 || height > 20000 || !(gd->flags & WMF_GD_SUPPORTS_PNG)) {
+    finish();
+    throw PictureError(QStringLiteral("The metafile cannot be read."));
+  }
+  gd->type = wmf_gd_png;
+  gd->flags |= WMF_GD_OUTPUT_FILE;
+  gd->file = png;
+  gd->bbox = box;
+  gd->width = width;
+  gd->height = height;
+  const bool played = wmf_play(api, 0, &box) == wmf_E_None;
+  QByteArray out;
+  if (played) {
+    std::fflush(png);
+    std::rewind(png);
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, png)) > 0;) out.append(buffer, qsizetype(n));
+  }
+  finish();
+  QImage img;
+  if (!played || !img.loadFromData(out, "png")) throw PictureError(QStringLiteral("The metafile cannot be read."));
+  return img;
+}
+
 }  // namespace
 
 void Graphic::loadFromBytes(const QByteArray &bytes) {
+  if (kind_ == GraphicKind::Metafile) {
+    image_ = drawMetafile(bytes);
+    return;
+  }
   const char *format = readerFormat(kind_);
-  if (!format)
-    throw PictureError(QStringLiteral("Windows metafile pictures cannot be shown on this system."));
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);

@@ -386,7 +386,7 @@ enum class ImageFit {
 };
 
 // A picture: fixed, or from a blob field of a pipeline, read by the
-// picture-blob reader (icons, bitmaps, JPEG images). A value of another
+// picture-blob reader (icons, bitmaps, metafiles, JPEG images). A value of another
 // kind prints nothing; one its kind's reader cannot read is the item's error.
 class Image : public Fluent<Image, Item> {
  public:

@@ -41,6 +41,30 @@ QByteArray gif() {
   return QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
 }
 
+// A placeable metafile, 100 x 50 units at 96 units an inch, with a black
+// rectangle outline round its edge.
+QByteArray metafile() {
+  QByteArray b;
+  auto w16 = [&](int v) { b += char(v & 0xff), b += char((v >> 8) & 0xff); };
+  auto w32 = [&](quint32 v) { w16(int(v & 0xffff)), w16(int(v >> 16)); };
+  w32(0x9AC6CDD7u);  // key
+  w16(0);            // handle
+  w16(0), w16(0), w16(100), w16(50);  // bounds
+  w16(96);           // units an inch
+  w32(0);            // reserved
+  quint16 check = 0;
+  for (int i = 0; i < 20; i += 2) check ^= quint16(uchar(b[i]) | (uchar(b[i + 1]) << 8));
+  w16(check);
+  // Header, then window origin and extent, the rectangle, the end.
+  const int words = 9 + 5 + 5 + 7 + 3;
+  w16(1), w16(9), w16(0x0300), w32(words), w16(0), w32(7), w16(0);
+  w32(5), w16(0x020B), w16(0), w16(0);
+  w32(5), w16(0x020C), w16(50), w16(100);
+  w32(7), w16(0x041B), w16(45), w16(95), w16(5), w16(5);
+  w32(3), w16(0);
+  return b;
+}
+
 QString kindText(GraphicKind k) {
   switch (k) {
     case GraphicKind::Icon: return QStringLiteral("icon");
@@ -97,7 +121,8 @@ class TestPictureBlob : public QObject {
     QTest::addColumn<QString>("dest");
     QTest::addColumn<QString>("expected");
     const QByteArray ico = picture("ICO"), bmp = picture("BMP"), jpg = picture("JPEG"), png = picture("PNG");
-    const QByteArray wmf = QByteArray::fromHex("d7cdc69a00000000") + QByteArray(40, '\0');
+    const QByteArray wmf = metafile();
+    const QByteArray brokenWmf = QByteArray::fromHex("d7cdc69a00000000") + QByteArray(40, '\0');
     const QByteArray text("first line\r\nsecond line\r\nthird");
     struct Row {
       const char *name;
@@ -114,7 +139,9 @@ class TestPictureBlob : public QObject {
         {"gif into picture", gif(), "picture", "cleared"},
         {"one byte into picture", QByteArray(1, '\xff'), "picture", "cleared"},
         {"empty into picture", QByteArray(), "picture", "cleared"},
-        {"metafile into picture", wmf, "picture", "error"},
+        {"metafile into picture", wmf, "picture", "metafile 100x50"},
+        {"broken metafile into picture", brokenWmf, "picture", "error"},
+        {"metafile into bitmap", wmf, "bitmap", "error"},
         {"broken jpeg into picture", QByteArray("\xff\xd8\x00\x01", 4), "picture", "error"},
         {"bitmap into bitmap", bmp, "bitmap", "bitmap 7x5"},
         {"bitmap with header into bitmap", withHeader(bmp), "bitmap", "bitmap 7x5"},
@@ -137,6 +164,18 @@ class TestPictureBlob : public QObject {
     QFETCH(QString, dest);
     QFETCH(QString, expected);
     QCOMPARE(assign(value, dest), expected);
+  }
+
+  // The metafile's rectangle is drawn: dark on its outline, light inside.
+  void metafileIsDrawn() {
+    Picture p;
+    PictureBlobReader(metafile()).saveToPicture(p);
+    const QImage img = p.image();
+    QCOMPARE(img.size(), QSize(100, 50));
+    // The drawing fills the picture: the outline lies on its top and bottom rows.
+    QVERIFY(qGray(img.pixel(50, 0)) < 100);
+    QVERIFY(qGray(img.pixel(50, 49)) < 100);
+    QVERIFY(qGray(img.pixel(50, 25)) > 150);
   }
 
   // A JPEG is drawn onto a bitmap at its top-left corner, the bitmap
