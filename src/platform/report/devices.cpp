@@ -151,13 +151,13 @@ void paintPage(QPainter &painter, const Page &page, double pixelsPerMm) {
         break;
       case Primitive::Kind::Rect:
         painter.setPen(penOf(p));
-        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor) : QBrush(Qt::NoBrush));
+        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor, p.brushStyle) : QBrush(Qt::NoBrush));
         if (p.radius > 0) painter.drawRoundedRect(r, p.radius * kUnitsPerMm, p.radius * kUnitsPerMm);
         else painter.drawRect(r);
         break;
       case Primitive::Kind::Ellipse:
         painter.setPen(penOf(p));
-        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor) : QBrush(Qt::NoBrush));
+        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor, p.brushStyle) : QBrush(Qt::NoBrush));
         painter.drawEllipse(r);
         break;
       case Primitive::Kind::Image: painter.drawImage(r, p.image); break;
