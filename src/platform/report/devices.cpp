@@ -1,4 +1,5 @@
 #include "platform/report/devices.h"
+#include "platform/report/exportdevices.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -61,6 +62,8 @@ QMap<QString, DeviceFactory> &registry() {
       };
       return std::make_unique<TextFile>(o.fileName);
     });
+    m.insert(QStringLiteral("RTF"), [](const PrintOptions &o) { return std::make_unique<RtfDevice>(o.fileName); });
+    m.insert(QStringLiteral("XLSReport"), [](const PrintOptions &o) { return std::make_unique<XlsxDevice>(o.fileName); });
     return m;
   }();
   return r;
