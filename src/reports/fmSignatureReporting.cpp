@@ -269,25 +269,21 @@ void TfrmSignatureReporting::showEvent(QShowEvent *e) {
   all.first()->setFocus();
 }
 
-void TfrmSignatureReporting::Next() {
+// The pad after (step 1) or before (step -1) the one that has the focus,
+// going round; with none focused Next takes the first, Previous the first.
+void TfrmSignatureReporting::focusFrame(int step) {
   setSignaturePaneVisible(true);
   const QList<TfraSignatureBase *> all = frames();
   if (all.isEmpty()) return;
   int i = -1;
   for (int k = 0; k < all.size(); ++k)
     if (all[k]->HasFocus()) i = k;
-  all[(i + 1) % all.size()]->setFocus();
+  const int n = int(all.size());
+  all[i < 0 ? 0 : ((i + step) % n + n) % n]->setFocus();
 }
 
-void TfrmSignatureReporting::Previous() {
-  setSignaturePaneVisible(true);
-  const QList<TfraSignatureBase *> all = frames();
-  if (all.isEmpty()) return;
-  int i = -1;
-  for (int k = 0; k < all.size(); ++k)
-    if (all[k]->HasFocus()) i = k;
-  all[i < 0 ? 0 : (i - 1 + all.size()) % all.size()]->setFocus();
-}
+void TfrmSignatureReporting::Next() { focusFrame(1); }
+void TfrmSignatureReporting::Previous() { focusFrame(-1); }
 
 void TfrmSignatureReporting::LeaveSignatureFrame(TfraSignatureBase *sender) {
   for (TfraSignatureBase *f : frames()) {

@@ -85,6 +85,7 @@ class TfrmSignatureReporting : public TOrnThemeForm {
   void setSignaturePaneVisible(bool visible);
   void RefreshReport();
   void showOnlyClose();
+  void focusFrame(int step);
 
   QString reportName_, exportFile_;
   TnvExportFileType exportType_ = eftPDF;

@@ -21,6 +21,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
 #include "reports/dmSignatures.h"
+#include "reports/NvRedactionLib.h"
 #include "reports/fmSignatureReporting.h"
 #include "reports/fraReportPreviewer.h"
 #include "reports/fraSignature.h"
@@ -188,6 +189,14 @@ class TestSignatureWindow : public QObject {
       QVERIFY(hv::ui::ambiguousShortcuts(form).isEmpty());
       QCOMPARE(form->frames()[0]->CaptureLabelCaption(), "Officer");
       QCOMPARE(form->frames()[1]->CaptureLabelCaption(), "Inmate");
+      // Next and Previous go round the pads; one pad is selected at a time.
+      QVERIFY(form->frames()[0]->FrameSelected());
+      form->btnNext->click();
+      QVERIFY(form->frames()[1]->FrameSelected() && !form->frames()[0]->FrameSelected());
+      form->btnNext->click();
+      QVERIFY(form->frames()[0]->FrameSelected() && !form->frames()[1]->FrameSelected());
+      form->btnPrevious->click();
+      QVERIFY(form->frames()[1]->FrameSelected());
       signAll(form);
       if (exportType == 0) hv::test::saveScreenshot(form, "signature-window");
       form->btnSave->click();
@@ -274,6 +283,30 @@ class TestSignatureWindow : public QObject {
 
   // Save stops: the signer is told why, nothing of the signing stays (no
   // row, no file) and Save can be pressed again.
+  // The previewer of the signature window in redaction mode, with a
+  // rectangle over the booking number.
+  void redactingInTheSignatureWindow() {
+    TestReportHolder holder;
+    int rects = -1;
+    onForm([&](TfrmSignatureReporting *form) {
+      TfraReportPreviewer *p = form->fraReportPreviewer;
+      p->actRedact->trigger();
+      QWidget *img = p->redactor()->previewImage();
+      const double px = 96 / 25.4;
+      const QPoint from(int(34 * px), int(25 * px)), to(int(92 * px), int(33 * px));
+      QTest::mousePress(img, Qt::LeftButton, {}, from);
+      QMouseEvent move(QEvent::MouseMove, to, img->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+      QApplication::sendEvent(img, &move);
+      QTest::mouseRelease(img, Qt::LeftButton, {}, to);
+      rects = int(p->redactor()->rectangles(0).size());
+      hv::test::runEventLoop(50);
+      hv::test::saveScreenshot(form, "previewer-redacting");
+      QTest::mouseClick(form->btnCancel, Qt::LeftButton);
+    });
+    CreateRBSignatureReport("Jail Signature Reports", "1", &holder.report);
+    QCOMPARE(rects, 1);
+  }
+
   void aStoppedSaveLeavesNothing_data() {
     QTest::addColumn<QString>("stop");
     QTest::addColumn<QString>("message");
