@@ -9,6 +9,7 @@
 #include "foundation/help/htmlhelp.h"
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
+#include "platform/picture/pictureblob.h"
 #include "platform/sys/exceptionreporter.h"
 #include "platform/sys/sysinfo.h"
 #include "platform/ui/cursor.h"
@@ -26,6 +27,8 @@ int main(int argc, char **argv) {
                                       {QStringLiteral("FileVersion"), QStringLiteral(HALVERN_VERSION)}});
   InitializeExceptionReportSetup();
   InstallHtmlHelp();
+  // Every blob field of every dataset reads its value as a picture.
+  hv::picture::InstallPictureFieldClasses();
   int result = 0;
   try {
     frmSplash = new TfrmSplash();
@@ -52,5 +55,6 @@ int main(int argc, char **argv) {
   }
   ReleaseAllRowLocks();
   FinalizeExceptionReportSetup();
+  hv::picture::UninstallPictureFieldClasses();
   return result;
 }

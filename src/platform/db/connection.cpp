@@ -128,6 +128,18 @@ void Connection::commit() {
 void Connection::rollback() {
   if (backend_) backend_->rollback();
 }
+bool Connection::hasBlobStreams() {
+  if (!backend_) open();
+  return backend_->hasBlobStreams();
+}
+
+std::unique_ptr<BlobStream> Connection::openBlob(const BlobLocation &where, bool writable, qint64 resizeTo) {
+  if (!backend_) open();
+  auto blob = backend_->openBlob(where, writable, resizeTo);
+  if (!blob) throw DbError(QStringLiteral("This database cannot read or write stored values in pieces."));
+  return blob;
+}
+
 bool Connection::inTransaction() const { return backend_ && backend_->inTransaction(); }
 
 QStringList Connection::primaryKey(const QString &table) {

@@ -37,6 +37,25 @@ struct ResultSet {
   std::vector<QVector<QVariant>> rows;  // raw backend values
 };
 
+// One stored binary value read and written in place, piece by piece,
+// without ever holding it whole (the embedded suite's incremental blob
+// I/O). Which value: the column of the row whose key column equals the key.
+struct BlobLocation {
+  QString table;      // "T", "DB..T" or "DB.dbo.T"
+  QString column;
+  QString keyColumn;
+  QVariant key;
+};
+
+class BlobStream {
+ public:
+  virtual ~BlobStream() = default;
+  virtual qint64 size() const = 0;
+  // Reads or writes `length` bytes at `offset`; DbError beyond the end.
+  virtual void read(char *buffer, qint64 length, qint64 offset) = 0;
+  virtual void write(const char *buffer, qint64 length, qint64 offset) = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -56,6 +75,10 @@ class Backend {
   virtual QStringList primaryKey(const QString &table) = 0;
   // Runs a stored procedure; output parameters are written back.
   virtual ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) = 0;
+  // Incremental blob I/O; null when the backend has none (SQL Server,
+  // whose statements write pieces themselves).
+  virtual bool hasBlobStreams() const { return false; }
+  virtual std::unique_ptr<BlobStream> openBlob(const BlobLocation &, bool /*writable*/, qint64 /*resizeTo*/) { return nullptr; }
 };
 
 // Parses "a=b;c=d" connection strings (names compared without case).
@@ -102,6 +125,12 @@ class Connection : public QObject {
 
   QStringList primaryKey(const QString &table);
   ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue = nullptr);
+
+  // Incremental blob I/O (embedded suite only: hasBlobStreams()). With
+  // `resizeTo` >= 0 the value is first replaced by that many zero bytes,
+  // to be written in place. DbError when the row does not exist.
+  bool hasBlobStreams();
+  std::unique_ptr<BlobStream> openBlob(const BlobLocation &where, bool writable, qint64 resizeTo = -1);
 
   // A new dataset bound to this connection, owned by `owner`.
   virtual DataSet *createDataSet(QObject *owner);

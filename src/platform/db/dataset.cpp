@@ -208,7 +208,8 @@ void DataSet::internalOpen() {
       }
     FieldDef d{f->fieldName(), t, 0, f->readOnly(), f->displayFormat(), {}};
     const QString origin = f->originColumn();
-    *f = Field(this, f->index(), d);
+    const FieldClass make = defaultFieldClass(t);
+    f = make ? make(this, f->index(), d) : std::make_unique<Field>(this, f->index(), d);
     f->setOriginColumn(origin);
   }
   // Values stay as the backend gave them; fields convert them when read.
@@ -229,7 +230,8 @@ void DataSet::buildFields(const QVector<ResultColumn> &cols) {
         if (def.type == FieldType::Unknown) def.type = typeFromDecl(cols[i].declType, &def.size);
         if (def.size == 0) def.size = size;
       }
-    fields_.push_back(std::make_unique<Field>(this, i, def));
+    const FieldClass make = defaultFieldClass(def.type);
+    fields_.push_back(make ? make(this, i, def) : std::make_unique<Field>(this, i, def));
   }
 }
 

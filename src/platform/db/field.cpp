@@ -1,5 +1,7 @@
 #include "platform/db/field.h"
 
+#include <QHash>
+
 #include <QLocale>
 
 #include "platform/db/dataset.h"
@@ -106,5 +108,21 @@ QString Field::displayText() const {
   }
   return asString();
 }
+
+namespace {
+QHash<int, FieldClass> &fieldClasses() {
+  static QHash<int, FieldClass> classes;
+  return classes;
+}
+}  // namespace
+
+void setDefaultFieldClass(FieldType type, FieldClass make) {
+  if (make)
+    fieldClasses().insert(int(type), std::move(make));
+  else
+    fieldClasses().remove(int(type));
+}
+
+FieldClass defaultFieldClass(FieldType type) { return fieldClasses().value(int(type)); }
 
 }  // namespace hv::db

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace hv::db {
 
@@ -27,6 +28,9 @@ struct FieldDef {
 class Field {
  public:
   Field(DataSet *ds, int index, FieldDef def);
+  virtual ~Field() = default;
+  Field(const Field &) = delete;
+  Field &operator=(const Field &) = delete;
 
   DataSet *dataSet() const { return ds_; }
   int index() const { return index_; }
@@ -82,5 +86,13 @@ class Field {
   bool visible_ = true;
   QString originColumn_;
 };
+
+// The program's default field class per field type: every field a dataset
+// makes at run time for a column of that type is made by it (a plain
+// Field when none is set). Start-up installs the classes; setting an empty
+// one puts the plain field back.
+using FieldClass = std::function<std::unique_ptr<Field>(DataSet *ds, int index, const FieldDef &def)>;
+void setDefaultFieldClass(FieldType type, FieldClass make);
+FieldClass defaultFieldClass(FieldType type);
 
 }  // namespace hv::db

@@ -433,6 +433,38 @@ QVariant columnValue(sqlite3_stmt *st, int c) {
 
 QString text(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
 
+// A stored value opened for reading or writing in place.
+// While it is open the file's page cache is kept small and the file is not
+// mapped, so that a large value passes through a few megabytes of memory.
+class SqliteBlob : public BlobStream {
+ public:
+  SqliteBlob(std::shared_ptr<Handle> h, sqlite3_blob *b, QString schema, QString restore)
+      : h_(std::move(h)), b_(b), schema_(std::move(schema)), restore_(std::move(restore)) {}
+  ~SqliteBlob() override {
+    sqlite3_blob_close(b_);
+    sqlite3_exec(h_->db, restore_.toUtf8().constData(), nullptr, nullptr, nullptr);
+  }
+  qint64 size() const override { return sqlite3_blob_bytes(b_); }
+  void read(char *buffer, qint64 length, qint64 offset) override {
+    check(length, offset);
+    if (sqlite3_blob_read(b_, buffer, int(length), int(offset)) != SQLITE_OK) fail(*h_);
+  }
+  void write(const char *buffer, qint64 length, qint64 offset) override {
+    check(length, offset);
+    if (sqlite3_blob_write(b_, buffer, int(length), int(offset)) != SQLITE_OK) fail(*h_);
+  }
+
+ private:
+  void check(qint64 length, qint64 offset) const {
+    if (length < 0 || offset < 0 || offset + length > size())
+      throw DbError(QStringLiteral("Read or write beyond the end of a stored value (%1 bytes at %2 of %3).")
+                        .arg(length).arg(offset).arg(size()));
+  }
+  std::shared_ptr<Handle> h_;
+  sqlite3_blob *b_;
+  QString schema_, restore_;
+};
+
 class SqliteBackend : public Backend {
  public:
   SqliteBackend(std::shared_ptr<Handle> h, Connection *owner) : h_(std::move(h)), owner_(owner) {}
@@ -656,6 +688,60 @@ class SqliteBackend : public Backend {
     fn(call);
     if (returnValue) *returnValue = call.returnValue;
     return call.result;
+  }
+
+  bool hasBlobStreams() const override { return true; }
+
+  std::unique_ptr<BlobStream> openBlob(const BlobLocation &where, bool writable, qint64 resizeTo) override {
+    BusyScope busy(*h_, writeWait());
+    // "DB..T", "DB.dbo.T", "[DB].[dbo].[T]" or "T".
+    QStringList parts = where.table.split(u'.');
+    for (QString &p : parts) p = p.trimmed().remove(u'[').remove(u']');
+    const QString table = parts.last();
+    QString schema = QStringLiteral("main");
+    if (parts.size() > 1 && parts.first().compare(h_->mainName, Qt::CaseInsensitive) != 0) {
+      attach(*h_, parts.first());
+      schema = parts.first();
+    }
+    const QString target = quoteIdent(schema) + u'.' + quoteIdent(table);
+    sqlite3_int64 rowid = 0;
+    {
+      Statement find(*h_, QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?").arg(target, quoteIdent(where.keyColumn)).toUtf8());
+      bindValue(find.get(), 1, where.key);
+      if (!find.step()) throw DbError(QStringLiteral("Row not found: %1 = %2 in %3").arg(where.keyColumn, where.key.toString(), where.table));
+      rowid = sqlite3_column_int64(find.get(), 0);
+    }
+    QString restore;
+    {
+      const QString s = quoteIdent(schema);
+      Statement cache(*h_, QStringLiteral("PRAGMA %1.cache_size").arg(s).toUtf8());
+      if (cache.step()) restore += QStringLiteral("PRAGMA %1.cache_size = %2;").arg(s).arg(sqlite3_column_int64(cache.get(), 0));
+      Statement map(*h_, QStringLiteral("PRAGMA %1.mmap_size").arg(s).toUtf8());
+      if (map.step()) restore += QStringLiteral("PRAGMA %1.mmap_size = %2;").arg(s).arg(sqlite3_column_int64(map.get(), 0));
+      exec(*h_, QStringLiteral("PRAGMA %1.cache_size = -4096; PRAGMA %1.mmap_size = 0").arg(s));
+    }
+    try {
+      if (resizeTo >= 0) {
+        Statement size(*h_, QStringLiteral("UPDATE %1 SET %2 = zeroblob(?) WHERE rowid = ?").arg(target, quoteIdent(where.column)).toUtf8());
+        sqlite3_bind_int64(size.get(), 1, resizeTo);
+        sqlite3_bind_int64(size.get(), 2, rowid);
+        while (size.step()) {
+        }
+      }
+    } catch (...) {
+      sqlite3_exec(h_->db, restore.toUtf8().constData(), nullptr, nullptr, nullptr);
+      throw;
+    }
+    sqlite3_blob *blob = nullptr;
+    const int rc = sqlite3_blob_open(h_->db, schema.toUtf8().constData(), table.toUtf8().constData(),
+                                     where.column.toUtf8().constData(), rowid, writable ? 1 : 0, &blob);
+    if (rc != SQLITE_OK) {
+      const QString message = QString::fromUtf8(sqlite3_errmsg(h_->db));
+      sqlite3_blob_close(blob);
+      sqlite3_exec(h_->db, restore.toUtf8().constData(), nullptr, nullptr, nullptr);
+      throw DbError(message, rc);
+    }
+    return std::make_unique<SqliteBlob>(h_, blob, schema, restore);
   }
 
   ResultSet runCall(const Translation &t, const ParamValues &values) {

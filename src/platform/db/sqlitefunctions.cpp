@@ -307,8 +307,8 @@ void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv) {
 // blanks included, unlike LEN).
 void fnDataLength(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (isNull(argv[0])) return sqlite3_result_null(ctx);
-  if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) return sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
-  sqlite3_result_int(ctx, int(plainText(argv[0]).toLocal8Bit().size()));
+  if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
+  sqlite3_result_int64(ctx, plainText(argv[0]).toLocal8Bit().size());
 }
 
 void fnSubstring(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
@@ -322,6 +322,26 @@ void fnSubstring(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
   // Positions before the first character count but return nothing.
   const qint64 from = qMax<qint64>(1, *start), to = qMin<qint64>(s.size(), *start + *length - 1);
   resultText(ctx, to < from ? QString() : s.mid(int(from - 1), int(to - from + 1)));
+}
+
+// STR(number [, length [, decimals]]): the number rounded to `decimals`
+// places (0 by default), right-aligned in `length` characters (10 by
+// default); decimals that do not fit are given up, a whole part that does
+// not fit gives `length` asterisks.
+void fnStr(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const double x = sqlite3_value_double(argv[0]);
+  const qint64 length = argc > 1 ? sqlite3_value_int64(argv[1]) : 10;
+  const qint64 decimals = qMin<qint64>(argc > 2 ? sqlite3_value_int64(argv[2]) : 0, 16);
+  if (length <= 0 || length > 8000 || decimals < 0) return sqlite3_result_null(ctx);
+  QString s = QString::number(x, 'f', int(decimals));
+  if (s.size() > length) {
+    const QString whole = QString::number(x, 'f', 0);
+    if (whole.size() > length) return resultText(ctx, QString(int(length), u'*'));
+    const qint64 room = length - whole.size() - 1;
+    s = room > 0 ? QString::number(x, 'f', int(room)) : whole;
+  }
+  resultText(ctx, s.rightJustified(int(length), u' '));
 }
 
 void fnSoundex(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -446,7 +466,11 @@ void registerSuiteFunctions(sqlite3 *db) {
   define(db, "DAY", 1, fnDay, pure);
   define(db, "LEN", 1, fnLen, pure);
   define(db, "DATALENGTH", 1, fnDataLength, pure);
+  define(db, "HV_DATALENGTH", 1, fnDataLength, pure);
   define(db, "SUBSTRING", 3, fnSubstring, pure);
+  define(db, "STR", 1, fnStr, pure);
+  define(db, "STR", 2, fnStr, pure);
+  define(db, "STR", 3, fnStr, pure);
   define(db, "OBJECT_ID", 1, fnObjectId, varying);
   define(db, "COLUMNPROPERTY", 3, fnColumnProperty, varying);
 }

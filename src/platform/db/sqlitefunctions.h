@@ -2,7 +2,7 @@
 // The SQL Server functions the suite's SQL calls, registered on an SQLite
 // connection of the embedded suite: JustTheDate, JustTheTime,
 // fnnv_GetUniqueID, NEWID, SOUNDEX, DIFFERENCE, CONCAT, GETDATE, DATEADD,
-// DATEDIFF, CONVERT, CHARINDEX, YEAR, MONTH, DAY, LEN, DATALENGTH, SUBSTRING, OBJECT_ID
+// DATEDIFF, CONVERT, CHARINDEX, YEAR, MONTH, DAY, LEN, DATALENGTH, SUBSTRING, STR, OBJECT_ID
 // and COLUMNPROPERTY. Dates are texts 'YYYY-MM-DD HH:MM:SS'; DATEADD,
 // DATEDIFF and CONVERT take their datepart or type as a text argument
 // (the translator of tsqltranslator.h writes them so).

@@ -451,6 +451,28 @@ void rewriteFunctions(Tokens &t) {
     if (prev >= 0 && t[prev].isSymbol(".")) continue;
     if (t[i].isWord("ISNULL")) {
       t[i].text = QStringLiteral("IFNULL");
+    } else if (t[i].isWord("DATALENGTH")) {
+      // The length of a stored binary value of a column is read without
+      // reading the value (a large attachment stays on disk).
+      const int close = closingParen(t, open);
+      if (close < 0) continue;
+      bool column = close > open + 1;
+      for (int j = open + 1; j < close && column; ++j)
+        column = t[j].isTrivia() || t[j].isSymbol(".") || t[j].kind == TokenKind::Word ||
+                 t[j].kind == TokenKind::QuotedName;
+      if (!column) continue;
+      const Tokens arg = t.mid(open, close - open + 1);
+      Tokens repl{symbol(QStringLiteral("(")), word(QStringLiteral("CASE")), blank(), word(QStringLiteral("typeof"))};
+      repl += arg;
+      repl += Tokens{blank(), word(QStringLiteral("WHEN")), blank(), make(TokenKind::String, QStringLiteral("'blob'")), blank(),
+                     word(QStringLiteral("THEN")), blank(), word(QStringLiteral("length"))};
+      repl += arg;
+      repl += Tokens{blank(), word(QStringLiteral("ELSE")), blank(), word(QStringLiteral("HV_DATALENGTH"))};
+      repl += arg;
+      repl += Tokens{blank(), word(QStringLiteral("END")), symbol(QStringLiteral(")"))};
+      t.remove(i, close - i + 1);
+      insertTokens(t, i, repl);
+      i += int(repl.size()) - 1;
     } else if (isWordIn(t[i], {"DATEADD", "DATEDIFF"})) {
       const int part = nextSig(t, open);
       if (part >= 0 && t[part].kind == TokenKind::Word && nextSig(t, part) >= 0 && t[nextSig(t, part)].isSymbol(","))

@@ -1,5 +1,7 @@
 #include "platform/report/items.h"
 
+#include "platform/picture/pictureblob.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -281,7 +283,9 @@ void Image::generate(GenContext &ctx, ItemOutput &out) {
   if (!field_.isEmpty()) {
     ctx.guard(describe(), [&] {
       const QVariant v = requirePipeline(*this).value(field_);
-      img = isNullValue(v) ? QImage() : QImage::fromData(v.toByteArray());
+      hv::picture::Picture picture;
+      if (!isNullValue(v)) hv::picture::PictureBlobReader(v.toByteArray()).assignTo(picture);
+      img = picture.image();
     });
   }
   if (!img.isNull()) {

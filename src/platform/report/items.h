@@ -385,8 +385,9 @@ enum class ImageFit {
   Natural,     // the picture's own size, centred and cut to the item
 };
 
-// A picture: fixed, or from a blob field of a pipeline (JPEG, PNG, BMP,
-// GIF, ...). A field that holds no readable picture prints nothing.
+// A picture: fixed, or from a blob field of a pipeline, read by the
+// picture-blob reader (icons, bitmaps, JPEG images). A value of another
+// kind prints nothing; one its kind's reader cannot read is the item's error.
 class Image : public Fluent<Image, Item> {
  public:
   explicit Image(Band *band);

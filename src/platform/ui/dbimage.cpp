@@ -2,6 +2,8 @@
 
 #include <QResizeEvent>
 
+#include "platform/picture/pictureblob.h"
+
 namespace hv::ui {
 
 DBImage::DBImage(QWidget *parent) : DataAware<QLabel>(parent) {
@@ -15,9 +17,18 @@ void DBImage::showValue() {
   hv::db::Field *f = link_.field();
   const QByteArray bytes = f && !f->isNull() ? f->asBytes() : QByteArray();
   bytes_ = bytes;
-  QPixmap p;
-  if (!bytes.isEmpty()) p.loadFromData(bytes);
-  pixmap_ = p;
+  // The field's picture as assigning it gives it: a value of no known
+  // picture kind, or one its kind's reader cannot read, shows nothing.
+  hv::picture::Picture picture;
+  try {
+    if (auto *enh = dynamic_cast<hv::picture::TEnhBlobField *>(f))
+      enh->AssignTo(picture);
+    else
+      hv::picture::PictureBlobReader(bytes).assignTo(picture);
+  } catch (const hv::picture::PictureError &) {
+    picture.clear();
+  }
+  pixmap_ = picture.isEmpty() ? QPixmap() : QPixmap::fromImage(picture.image());
   fit();
   emit pictureChanged(!pixmap_.isNull());
 }

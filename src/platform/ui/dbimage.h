@@ -1,7 +1,9 @@
 #pragma once
 // A read-only picture bound to a blob field: the picture of the dataset's
-// current record, stretched to the control. A value that is no picture
-// (or none) shows nothing and hasPicture() is false.
+// current record, stretched to the control, read by the picture-blob reader
+// (icons, bitmaps, JPEG images; see platform/picture/pictureblob.h). A value
+// of another kind, an unreadable one or none shows nothing and hasPicture()
+// is false.
 #include <QLabel>
 #include <QPixmap>
 

@@ -49,6 +49,16 @@ class TestSqliteFunctions : public QObject {
     row("SELECT DATEDIFF(second, 0, dbo.JustTheTime('1899-12-30 08:15:00'))", "29700");
     row("SELECT YEAR('2026-03-04 05:06:07') * 10000 + MONTH('2026-03-04 05:06:07') * 100 + DAY('2026-03-04')", "20260304");
     row("SELECT YEAR(0)", "1900");
+    // STR: right-aligned, rounded, asterisks when the whole part does not fit
+    row("SELECT STR(1023, 15)", "           1023");
+    row("SELECT STR(1024/1024.00, 15, 2)", "           1.00");
+    row("SELECT STR(1536/1024.00, 15, 2)", "           1.50");
+    row("SELECT STR(2.675, 6, 1)", "   2.7");
+    row("SELECT STR(123.456)", "       123");
+    row("SELECT STR(123.456, 5, 2)", "123.5");
+    row("SELECT STR(123456, 3)", "***");
+    row("SELECT STR(-1.5, 6, 1)", "  -1.5");
+    row("SELECT STR(NULL, 6)", "<NULL>");
     // SOUNDEX and DIFFERENCE
     row("SELECT SOUNDEX('Robert')", "R163");
     row("SELECT SOUNDEX('Rupert')", "R163");

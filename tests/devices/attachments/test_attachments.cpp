@@ -1,0 +1,282 @@
+// Attachment storage on the demo suite: contents stored and read back
+// exactly, the list's sizes, the owner filter, opening files and web links
+// (through a recorder in place of the desktop).
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "devices/attachments/dmAttachments.h"
+#include "foundation/db/dbhelpers.h"
+#include "platform/db/dberror.h"
+#include "support/suite_fixture.h"
+#include "support/testsql.h"
+
+namespace {
+
+QByteArray pattern(qint64 n) {
+  QByteArray b(int(n), Qt::Uninitialized);
+  quint32 x = 2463534242u;
+  for (qint64 i = 0; i < n; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    b[int(i)] = char(x);
+  }
+  return b;
+}
+
+QByteArray readFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
+class TestAttachments : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::TempSuite> suite;
+  std::unique_ptr<QTemporaryDir> work, tmp;
+  hv::db::Connection jail;
+  std::unique_ptr<TdtmAttachments> dm;
+  QList<QUrl> opened;
+
+  QString writeFile(const QString &name, const QByteArray &bytes) {
+    const QString path = work->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+    return path;
+  }
+
+  QString store(const QString &name, const QByteArray &bytes) {
+    const QString key = dm->CreateAttachmentRecord();
+    if (!dm->LoadAttachmentFromFile(key, writeFile(name, bytes))) qFatal("not stored");
+    return key;
+  }
+
+  qint64 storedLength(const QString &key) {
+    return hv::test::ownSql([&] {
+      return jail.select(QStringLiteral("SELECT length(Attachment) FROM KRAttachments WHERE UniqueKey = :k"), {{QStringLiteral("k"), key}})
+          .rows.at(0)
+          .at(0)
+          .toLongLong();
+    });
+  }
+
+ private slots:
+  void initTestCase() {
+    tmp = std::make_unique<QTemporaryDir>();
+    qputenv("TMPDIR", tmp->path().toLocal8Bit());
+    suite = std::make_unique<hv::test::TempSuite>();
+    jail.setConnectionString(suite->jailConnectionString());
+  }
+
+  void init() {
+    work = std::make_unique<QTemporaryDir>();
+    dm = std::make_unique<TdtmAttachments>();
+    dm->SetConnection(&jail);
+    dm->SetTableName(QStringLiteral("KRAttachments"));
+    dm->SetUserFKey(QStringLiteral("P000123"));
+    dm->SetAttachedToFKey(QStringLiteral("B2026-0001"));
+    opened.clear();
+    dm->ShellOpen = [this](const QUrl &u) {
+      opened << u;
+      return true;
+    };
+  }
+
+  void cleanup() { dm.reset(); }
+
+  void roundTripIsExact_data() {
+    QTest::addColumn<qint64>("size");
+    for (qint64 n : {0, 1, 3, 512000, 512001, 1024001}) QTest::newRow(qPrintable(QString::number(n))) << n;
+  }
+  void roundTripIsExact() {
+    QFETCH(qint64, size);
+    const QByteArray bytes = pattern(size);
+    QList<quint8> progress;
+    const QString key = dm->CreateAttachmentRecord();
+    QVERIFY(dm->LoadAttachmentFromFile(key, writeFile(QStringLiteral("in.bin"), bytes),
+                                       [&](QObject *, quint8 p, const QString &msg) {
+                                         QCOMPARE(msg, QStringLiteral("Processing attachment..."));
+                                         progress << p;
+                                       }));
+    // An empty file is stored empty, never as a placeholder byte.
+    QCOMPARE(storedLength(key), size);
+    QCOMPARE(progress.size(), int((size + 511999) / 512000));
+    const QString out = work->filePath(QStringLiteral("out.bin"));
+    QCOMPARE(dm->SaveAttachmentToFile(key, out), size > 0);
+    if (size == 0) {
+      QVERIFY(!QFile::exists(out));
+      return;
+    }
+    QCOMPARE(readFile(out), bytes);
+    // The list names the file and its 64-bit size.
+    QVERIFY(dm->LocateAttachment(key));
+    QCOMPARE(dm->CurrentAttachment().FileName, QStringLiteral("in.bin"));
+    QCOMPARE(dm->CurrentAttachment().Size, size);
+    QCOMPARE(dm->CurrentAttachment().AddedByFKey, QStringLiteral("P000123"));
+  }
+
+  void newRowWithoutContentsHoldsOneZeroByte() {
+    const QString key = dm->CreateAttachmentRecord();
+    const QString out = work->filePath(QStringLiteral("new.bin"));
+    QVERIFY(dm->SaveAttachmentToFile(key, out));
+    QCOMPARE(readFile(out), QByteArray(1, '\0'));
+    QVERIFY(!dm->LoadAttachmentFromFile(QStringLiteral("NoSuchKey"), writeFile(QStringLiteral("x"), "x")));
+  }
+
+  void sizeDisplay_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1023") << qint64(1023) << QStringLiteral("           1023 bytes");
+    QTest::newRow("1024") << qint64(1024) << QStringLiteral("           1.00 KB");
+    QTest::newRow("1048576") << qint64(1048576) << QStringLiteral("           1.00 MB");
+  }
+  void sizeDisplay() {
+    QFETCH(qint64, size);
+    QFETCH(QString, shown);
+    const QString key = store(QStringLiteral("s.bin"), pattern(size));
+    QVERIFY(dm->LocateAttachment(key));
+    QCOMPARE(dm->qryAttachmentList->fieldByName(QStringLiteral("SizeDisplay")).asString(), shown);
+    QCOMPARE(dm->qryAttachmentList->fieldByName(QStringLiteral("Size")).asLargeInt(), size);
+  }
+
+  void ownerWithTwoKeyColumns() {
+    hv::test::ownSql([&] {
+      jail.execute(QStringLiteral("CREATE TABLE CaseAttachments (UniqueKey varchar(22) PRIMARY KEY, BookNo varchar(15), "
+                                  "CaseNo varchar(15), AddedByFKey varchar(22), DateAdded datetime, Description varchar(50), "
+                                  "FileName varchar(75), Comments text, Attachment varbinary)"));
+    });
+    dm->SetTableName(QStringLiteral("CaseAttachments"));
+    dm->SetAttachedToFKeyFields(QStringLiteral("BookNo;CaseNo"));
+    dm->SetAttachedToFKey(QStringLiteral("A1;B'2"));
+    QCOMPARE(dm->qryAttachmentList->macroByName(QStringLiteral("Where")).value,
+             QStringLiteral(" 1 = 1 AND BookNo = 'A1' AND CaseNo = 'B''2'"));
+    const QString mine = store(QStringLiteral("mine.txt"), "mine");
+    dm->SetAttachedToFKey(QStringLiteral("A1;B2"));
+    store(QStringLiteral("other.txt"), "other");
+    dm->SetAttachedToFKey(QStringLiteral("A1;B'2"));
+    QCOMPARE(dm->RecordCount(), 1);
+    QCOMPARE(dm->AttachmentList().Count(), 1);
+    QCOMPARE(dm->AttachmentList().First()->UniqueKey, mine);
+    QVERIFY_THROWS_EXCEPTION(hv::db::DbError, dm->SetAttachedToFKey(QStringLiteral("A1")));
+  }
+
+  void saveToFolderBindsItsKeys() {
+    const QString a = store(QStringLiteral("a.txt"), "aaa");
+    const QString b = store(QStringLiteral("a.txt"), "bbb");
+    store(QStringLiteral("c.txt"), "ccc");
+    QTemporaryDir out;
+    QVERIFY(dm->SaveAttachmentsToFolder(QStringList{a, b, QStringLiteral("x') OR ('1'='1")}, out.path(), true));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{QStringLiteral("a (2).txt"), QStringLiteral("a.txt")}));
+    QVERIFY(!dm->SaveAttachmentsToFolder(QStringList{QStringLiteral("' OR 1=1 --")}, out.path(), true));
+  }
+
+  void reportOpenedTwiceGivesTwoReadOnlyCopies() {
+    const QByteArray pdf = "%PDF-1.4\n%test\n";
+    const QString key = store(QStringLiteral("Report.pdf"), pdf);
+    dm->OpenAttachment(key);
+    dm->OpenAttachment(key);
+    const QString folder = tmp->path() + QStringLiteral("/nolvane-") + QString::number(geteuid()) + u'/';
+    QCOMPARE(dm->TempFiles(), (QStringList{folder + QStringLiteral("Report.pdf"), folder + QStringLiteral("Report (2).pdf")}));
+    QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(dm->TempFiles()[0]), QUrl::fromLocalFile(dm->TempFiles()[1])}));
+    for (const QString &f : dm->TempFiles()) {
+      QCOMPARE(readFile(f), pdf);
+      // Owner, group and others (the current user's column depends on its rights).
+      const QFile::Permissions stored = QFile::permissions(f) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+      QCOMPARE(stored, QFile::Permissions(QFile::ReadOwner));
+    }
+    const QStringList copies = dm->TempFiles();
+    dm.reset();
+    for (const QString &f : copies) QVERIFY(!QFile::exists(f));
+  }
+
+  void programsAreNotOpened_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("script") << QStringLiteral("run.sh") << QByteArray("#!/bin/sh\necho hi\n");
+    QTest::newRow("launcher") << QStringLiteral("open.desktop") << QByteArray("[Desktop Entry]\nType=Application\nExec=xterm\n");
+    QTest::newRow("program named as text") << QStringLiteral("notes.txt") << QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(64, '\0');
+  }
+  void programsAreNotOpened() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString key = store(name, bytes);
+    try {
+      dm->OpenAttachment(key);
+      QFAIL("opened");
+    } catch (const EOSError &e) {
+      QVERIFY2(e.Message().startsWith(QStringLiteral("Error opening file \"")), qPrintable(e.Message()));
+    }
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(QFile::permissions(dm->TempFiles().value(0)) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther),
+             QFile::Permissions());
+  }
+
+  void webLinks_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("page") << QStringLiteral("https://courts.example.org/docket/case.html") << QStringLiteral("case.url");
+    QTest::newRow("host only") << QStringLiteral("http://courts.example.org/") << QStringLiteral("courts.example.url");
+  }
+  void webLinks() {
+    QFETCH(QString, url);
+    QFETCH(QString, fileName);
+    const QString key = dm->AddURLAttachment(url);
+    QVERIFY(dm->LocateAttachment(key));
+    QCOMPARE(dm->CurrentAttachment().FileName, fileName);
+    QCOMPARE(dm->CurrentAttachment().Comments, url);
+    const QString out = work->filePath(QStringLiteral("link.url"));
+    QVERIFY(dm->SaveAttachmentToFile(key, out));
+    QCOMPARE(readFile(out), QStringLiteral("[InternetShortcut]\r\nURL=%1").arg(url).toLocal8Bit());
+    dm->OpenAttachment(key);
+    QCOMPARE(opened, QList<QUrl>{QUrl(url)});
+    QVERIFY(dm->TempFiles().isEmpty());
+  }
+
+  void webLinkWithoutUrlOpensAsFile() {
+    const QString key = store(QStringLiteral("empty.url"), "[InternetShortcut]\r\nIconIndex=0\r\n");
+    dm->OpenAttachment(key);
+    QCOMPARE(dm->TempFiles().size(), 1);
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dm->TempFiles()[0])});
+  }
+
+  void webLinkWithOtherSchemeIsRefused_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
+    QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
+    QTest::newRow("smb") << QStringLiteral("smb://server/share/x.exe");
+  }
+  void webLinkWithOtherSchemeIsRefused() {
+    QFETCH(QString, url);
+    const QString key = store(QStringLiteral("link.url"), QStringLiteral("[InternetShortcut]\r\nURL=%1\r\n").arg(url).toLocal8Bit());
+    try {
+      dm->OpenAttachment(key);
+      QFAIL("opened");
+    } catch (const ENvURLOpenError &e) {
+      QCOMPARE(e.Message(), QStringLiteral("Error opening URL \"%1\": Only http and https addresses are opened.").arg(url));
+    }
+    QVERIFY(opened.isEmpty());
+  }
+
+  void missingRowIsNotFound() {
+    QVERIFY_THROWS_EXCEPTION(hv::db::DbError, dm->OpenAttachment(QStringLiteral("NoSuchKey")));
+    QVERIFY(!dm->SaveAttachmentToFile(QStringLiteral("NoSuchKey"), work->filePath(QStringLiteral("n"))));
+  }
+
+  void routines() {
+    QCOMPARE(CleanFileName(QStringLiteral("a\\b/c:d*e?f<g>h|i.txt")), QStringLiteral("abcdefghi.txt"));
+    const QString base = work->filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(MakeUniqueFileName(base, false), base);
+    writeFile(QStringLiteral("report.pdf"), "1");
+    QCOMPARE(MakeUniqueFileName(base, false), work->filePath(QStringLiteral("report (2).pdf")));
+    writeFile(QStringLiteral("report (2).pdf"), "2");
+    QCOMPARE(MakeUniqueFileName(base, false), work->filePath(QStringLiteral("report (3).pdf")));
+    QVERIFY(GetTempFolder(true).endsWith(u'/'));
+    QCOMPARE(QFile::permissions(GetTempFolder(false)) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    QVERIFY(dm->IsVarbinaryField());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestAttachments)
+#include "test_attachments.moc"
