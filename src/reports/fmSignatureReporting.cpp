@@ -11,9 +11,11 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include "foundation/help/htmlhelp.h"
+#include "devices/attachments/utAttachmentInfo.h"
+#include "devices/reports/nvcrystalex.h"
 #include "platform/report/report.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -33,7 +35,7 @@ struct SaveStepFailed {};
 // Where signed files are written: the user's own temporary folder, else
 // the program's folder in the user's cache; empty when neither can be had.
 QString signedFileFolder() {
-  QString folder = GetTempDirectory(false);
+  QString folder = GetTempFolder(false);
   if (!folder.isEmpty() && QDir(folder).exists()) return folder;
   folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Nolvane/Temp");
   if (QDir().mkpath(folder)) return folder;
@@ -120,10 +122,19 @@ TfrmSignatureReporting::TfrmSignatureReporting(QWidget *parent) : TOrnThemeForm(
   connect(actAccept, &QAction::triggered, this, [onFocused] { onFocused(1); });
   connect(actClear, &QAction::triggered, this, [onFocused] { onFocused(2); });
   connect(btnSave, &QPushButton::clicked, this, &TfrmSignatureReporting::Save);
-  connect(btnCancel, &QPushButton::clicked, this, [this] { setModalResult(hv::ui::mrCancel); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] {
+    cancelCrystal();
+    setModalResult(hv::ui::mrCancel);
+  });
   connect(btnNext, &QPushButton::clicked, this, &TfrmSignatureReporting::Next);
   connect(btnPrevious, &QPushButton::clicked, this, &TfrmSignatureReporting::Previous);
   setCancelButton(btnCancel);
+
+  timerShowCRReport = new QTimer(this);
+  timerShowCRReport->setSingleShot(true);
+  timerShowCRReport->setInterval(10);
+  connect(timerShowCRReport, &QTimer::timeout, this, &TfrmSignatureReporting::showCrystalReport);
+  pnlReport->installEventFilter(this);
 
   fraReportPreviewer = new TfraReportPreviewer(pnlReport);
   fraReportPreviewer->setObjectName(QStringLiteral("fraReportPreviewer"));
@@ -133,6 +144,36 @@ TfrmSignatureReporting::TfrmSignatureReporting(QWidget *parent) : TOrnThemeForm(
 }
 
 TfrmSignatureReporting::~TfrmSignatureReporting() = default;
+
+void TfrmSignatureReporting::showCrystalReport() {
+  timerShowCRReport->stop();
+  if (!crystal) return;
+  try {
+    crystal->PassParamsAndOpen(pnlReport, {}, ReportLocation, ReportParamNames, ReportParamValues);
+  } catch (...) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::errorBox(hv::ui::exceptionText(std::current_exception()));
+  }
+}
+
+void TfrmSignatureReporting::cancelCrystal() {
+  if (designer_ != QLatin1Char('C') || !crystal) return;
+  try {
+    crystal->CancelReport();
+    crystal->CancelViewer();
+  } catch (...) {
+  }
+}
+
+bool TfrmSignatureReporting::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == pnlReport && event->type() == QEvent::Resize && crystal && designer_ == QLatin1Char('C')) {
+    try {
+      crystal->ResizeViewer();
+    } catch (...) {
+    }
+  }
+  return TOrnThemeForm::eventFilter(watched, event);
+}
 
 QList<TfraSignatureBase *> TfrmSignatureReporting::frames() const {
   QList<TfraSignatureBase *> out;
@@ -328,7 +369,22 @@ bool TfrmSignatureReporting::ExportSignedReport() {
   exportFile_ = QDir(folder).filePath(
       (reportName_ + QStringLiteral(" Signed ") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")))
           .trimmed() +
-      u'.' + QLatin1String(exportKind(exportType_).extension));
+      u'.' +
+      (designer_ == QLatin1Char('C') && exportType_ == eftXLS ? QStringLiteral("xls")  // the library's own format
+                                                              : QLatin1String(exportKind(exportType_).extension)));
+  if (designer_ == QLatin1Char('C')) {
+    if (!crystal) return false;
+    // Each sub-report parameter k (after the report's own) takes the
+    // attachment key, or nothing when signature position k is left out.
+    QVariantList values = ReportParamValues.toList();
+    for (int k = 1; ownParamCount_ + k - 1 < allParamCount_ && ownParamCount_ + k - 1 < values.size(); ++k)
+      values[ownParamCount_ + k - 1] = ExcludedPositions.contains(k) ? QString() : Signatures().AttachmentUniqueKey();
+    const TNvCrExportType type = exportType_ == eftRTF ? RichText : exportType_ == eftXLS ? MSExcel : AdobeAcrobatPDF;
+    crystal->CancelViewer();
+    crystal->PassParamsAndExport(pnlReport, {}, ReportLocation, exportFile_, type, ReportParamNames,
+                                 allParamCount_ == 1 ? values.value(0) : QVariant(values));
+    return true;
+  }
   if (designer_ != QLatin1Char('R') || !report_) return false;
   const hv::report::PrintOptions saved = report_->printOptions();
   const QString savedTitle = report_->documentTitle();
@@ -410,7 +466,12 @@ void TfrmSignatureReporting::Save() {
     const int answer = hv::ui::messageDlg(
         QStringLiteral("The file has been successfully created and saved as an attachment.  Do you want to close this form?"),
         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo);
-    if (answer == hv::ui::mrYes) setModalResult(hv::ui::mrCancel);
+    if (answer == hv::ui::mrYes) {
+      cancelCrystal();
+      setModalResult(hv::ui::mrCancel);
+    } else if (designer_ == QLatin1Char('C')) {
+      timerShowCRReport->start();
+    }
   }
   if (btnCancel->text() != QLatin1String("&Close")) btnSave->setEnabled(true);
 }
@@ -448,4 +509,39 @@ void PrintWithSignatureStep(const QString &reportKey, const QString &bookNo, hv:
     return;
   }
   if (printDirectly) printDirectly();
+}
+
+void CreateCRSignatureReport(const QString &caption, const QString &reportKey, const QString &reportLocation,
+                             const QVector<int> &excludedPositions, const QVariant &paramValues,
+                             const QString &paramNames) {
+  std::unique_ptr<TfrmSignatureReporting> form;
+  try {
+    form = std::make_unique<TfrmSignatureReporting>();
+    form->setWindowTitle(caption);
+    form->ReportParamNames = paramNames;
+    form->ReportParamValues = paramValues;
+    form->ReportLocation = reportLocation;
+    form->ExcludedPositions = excludedPositions;
+    form->fraReportPreviewer->hide();
+    form->crystal = std::make_unique<TNvCrystalEx>();
+    form->crystal->SetShowSummary(false);
+    form->crystal->SetSelectPrinter(false);
+    form->crystal->SetSubRptParams(true);
+    form->crystal->RegisterReportCallback(
+        TReportCallback{[](void *, const char *, const char *, int) { hv::ui::setScreenCursor(Qt::ArrowCursor); }, nullptr});
+    form->CreateSignatureFrames(reportKey);
+    form->timerShowCRReport->start();
+    form->exec();
+    form.reset();
+    Signatures().ClearSignatures();
+  } catch (...) {
+    const QString text = hv::ui::exceptionText(std::current_exception());
+    form.reset();
+    try {
+      Signatures().ClearSignatures();
+    } catch (...) {
+    }
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::errorBox(text + QStringLiteral(" / Procedure : CreateCRSignatureReport"));
+  }
 }

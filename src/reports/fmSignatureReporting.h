@@ -19,6 +19,8 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QHBoxLayout;
+class QTimer;
+class TNvCrystalEx;
 
 namespace hv::report {
 class Report;
@@ -76,6 +78,14 @@ class TfrmSignatureReporting : public TOrnThemeForm {
   QString ReportLocation, ReportParamNames, SubReportParamNames;
   QVariant ReportParamValues;
   void MergeSubReportParams();
+  // The Crystal bridge of a Crystal report (owned), and the one-shot timer
+  // that shows the report in the report pane.
+  std::unique_ptr<TNvCrystalEx> crystal;
+  QTimer *timerShowCRReport;
+  void showCrystalReport();
+  void cancelCrystal();
+
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  protected:
   void showEvent(QShowEvent *e) override;
@@ -104,6 +114,12 @@ class TfrmSignatureReporting : public TOrnThemeForm {
 // signatures shown by the report holders are cleared then.
 void CreateRBSignatureReport(const QString &caption, const QString &reportKey, hv::report::Report *report,
                              const QVector<int> &excludedPositions = {});
+
+// The same for a Crystal Reports file shown and exported by the suite's
+// Crystal library, with its parameter values and names (";"-separated).
+void CreateCRSignatureReport(const QString &caption, const QString &reportKey, const QString &reportLocation,
+                             const QVector<int> &excludedPositions, const QVariant &paramValues,
+                             const QString &paramNames);
 
 // The protocol of a report holder before printing: the signature window
 // when the signature step applies to the report key (the booking number

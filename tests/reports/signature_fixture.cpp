@@ -18,10 +18,6 @@ SignatureSuite::SignatureSuite() : suite_(std::make_unique<hv::test::TempSuite>(
   karrow_ = std::make_unique<TdtmKarrow>();
   jail_.setConnectionString(suite_->jailConnectionString());
   cfg_.setConnectionString(suite_->cfgConnectionString());
-  // The booking attachment table, where the suite does not have it yet.
-  exec(jail_, QStringLiteral("CREATE TABLE IF NOT EXISTS KRAttachments (UniqueKey varchar(22) NOT NULL PRIMARY KEY, "
-                             "AttachedToFKey varchar(22), AddedByFKey varchar(22), DateAdded datetime, "
-                             "Description varchar(50), FileName varchar(75), Comments text, Attachment varbinary)"));
 }
 
 SignatureSuite::~SignatureSuite() {

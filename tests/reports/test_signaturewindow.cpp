@@ -281,6 +281,40 @@ class TestSignatureWindow : public QObject {
     }
   }
 
+  // A Crystal report: shown and exported by the suite's Crystal library
+  // (its test double writes the parameters it was given into the export);
+  // the sub-report parameters take the attachment key, an excluded
+  // position none.
+  void crystalRoute() {
+    const QString lib = s->suite().installTestLibrary("Lumbrae.so");
+    QVERIFY(QFile::exists(lib));
+    int frames = -1;
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    onForm([&](TfrmSignatureReporting *form) {
+      frames = int(form->frames().size());
+      hv::test::runEventLoop(50);  // the report opens in the report pane
+      signAll(form);
+      form->btnSave->click();
+    });
+    CreateCRSignatureReport("Jail Signature Reports", "9", "/reports/Assessment.rpt", {2}, QVariant("B1"), "BookNo");
+    QCOMPARE(frames, 1);
+    QCOMPARE(boxes.texts(),
+             QStringList{"The file has been successfully created and saved as an attachment.  Do you want to close this form?"});
+    const QString attKey = s->scalar(s->jail(), "SELECT UniqueKey FROM KRAttachments").toString();
+    const QString fileName = s->scalar(s->jail(), "SELECT FileName FROM KRAttachments").toString();
+    QVERIFY2(QRegularExpression("^User Defined Assessment Form Signed \\d{12}\\.pdf$").match(fileName).hasMatch(),
+             qPrintable(fileName));
+    const QString file = QString::fromUtf8(s->scalar(s->jail(), "SELECT Attachment FROM KRAttachments").toByteArray());
+    QVERIFY2(file.startsWith("TEST DOUBLE EXPORT\n/reports/Assessment.rpt\n0\n"), qPrintable(file));
+    QVERIFY2(file.contains("BookNo=B1") && file.contains("@AttachmentKey1=" + attKey) &&
+                 file.contains(QRegularExpression("@AttachmentKey2=\r?\n")),
+             qPrintable(file));
+    QCOMPARE(count("KRSignatures"), 1);
+    const QString binding = s->scalar(s->jail(), "SELECT SIGNATUREBINDING FROM KRSignatures").toString();
+    QVERIFY(openPenPoints(binding, file.toUtf8()).has_value());
+    QFile::remove(lib);
+  }
+
   // Save stops: the signer is told why, nothing of the signing stays (no
   // row, no file) and Save can be pressed again.
   // The previewer of the signature window in redaction mode, with a
