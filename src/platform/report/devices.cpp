@@ -1,4 +1,5 @@
 #include "platform/report/devices.h"
+#include "platform/report/exportdevices.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -61,6 +62,8 @@ QMap<QString, DeviceFactory> &registry() {
       };
       return std::make_unique<TextFile>(o.fileName);
     });
+    m.insert(QStringLiteral("RTF"), [](const PrintOptions &o) { return std::make_unique<RtfDevice>(o.fileName); });
+    m.insert(QStringLiteral("XLSReport"), [](const PrintOptions &o) { return std::make_unique<XlsxDevice>(o.fileName); });
     return m;
   }();
   return r;
@@ -151,13 +154,13 @@ void paintPage(QPainter &painter, const Page &page, double pixelsPerMm) {
         break;
       case Primitive::Kind::Rect:
         painter.setPen(penOf(p));
-        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor) : QBrush(Qt::NoBrush));
+        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor, p.brushStyle) : QBrush(Qt::NoBrush));
         if (p.radius > 0) painter.drawRoundedRect(r, p.radius * kUnitsPerMm, p.radius * kUnitsPerMm);
         else painter.drawRect(r);
         break;
       case Primitive::Kind::Ellipse:
         painter.setPen(penOf(p));
-        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor) : QBrush(Qt::NoBrush));
+        painter.setBrush(p.brushColor.isValid() ? QBrush(p.brushColor, p.brushStyle) : QBrush(Qt::NoBrush));
         painter.drawEllipse(r);
         break;
       case Primitive::Kind::Image: painter.drawImage(r, p.image); break;

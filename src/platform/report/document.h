@@ -35,6 +35,7 @@ struct Primitive {
   double penWidth = 0.2;  // millimetres; 0 draws no outline
   Qt::PenStyle penStyle = Qt::SolidLine;
   QColor brushColor;  // invalid: not filled
+  Qt::BrushStyle brushStyle = Qt::SolidPattern;
   double radius = 0;  // rounded corners of a rectangle, millimetres
 
   QImage image;

@@ -462,6 +462,7 @@ void Paginator::endPage() {
     placeFixed(report_.pageFooter(), ps.paperSize().height() - ps.marginBottom() - report_.pageFooter().height(),
                ps.marginLeft(), true);
   }
+  for (Band *b : report_.pageStyleBands(doc_.pageCount())) placeFixed(*b, ps.marginTop(), ps.marginLeft(), true);
 }
 
 void Paginator::startColumn() {

@@ -331,6 +331,7 @@ void Shape::generate(GenContext &, ItemOutput &out) {
     case ShapeKind::Rectangle:
     case ShapeKind::RoundRect: {
       Primitive p = shapePrim(Primitive::Kind::Rect, QRectF(0, 0, w, h), penColor_, penWidth_, penStyle_, brush_);
+      p.brushStyle = brushStyle_;
       p.radius = kind_ == ShapeKind::RoundRect ? radius_ : 0;
       out.prims.push_back(p);
       break;

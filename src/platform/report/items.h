@@ -437,6 +437,11 @@ class Shape : public Fluent<Shape, Item> {
     brush_ = c;
     return *this;
   }
+  // Hatching and other patterns of the fill (solid by default).
+  Shape &fillStyle(Qt::BrushStyle style) {
+    brushStyle_ = style;
+    return *this;
+  }
   Shape &radius(double mm) {
     radius_ = mm;
     return *this;
@@ -459,6 +464,7 @@ class Shape : public Fluent<Shape, Item> {
   double penWidth_ = 0.2;
   Qt::PenStyle penStyle_ = Qt::SolidLine;
   QColor brush_;
+  Qt::BrushStyle brushStyle_ = Qt::SolidPattern;
   double radius_ = 2;
   bool stretchWithBand_ = false;
 };

@@ -19,7 +19,7 @@ class Pipeline;
 class Report;
 class Section;
 
-enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, ColumnFooter, PageFooter, Summary };
+enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, ColumnFooter, PageFooter, Summary, PageStyle };
 
 class Band {
  public:

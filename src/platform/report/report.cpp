@@ -37,6 +37,23 @@ void Report::reportError(const QString &source, const QString &message) {
   qWarning().noquote() << "Report" << name_ << "-" << source << ":" << message;
 }
 
+Band &Report::addPageStyleBand(int pageNo) {
+  pageStyles_.emplace_back(pageNo, std::make_unique<Band>(BandKind::PageStyle, body_.get()));
+  return *pageStyles_.back().second;
+}
+
+void Report::removePageStyleBand(Band *band) {
+  std::erase_if(pageStyles_, [band](const auto &p) { return p.second.get() == band; });
+}
+
+std::vector<Band *> Report::pageStyleBands(int pageNo) const {
+  std::vector<Band *> out;
+  for (const auto &p : pageStyles_) {
+    if (p.first == pageNo && p.second->isVisible()) out.push_back(p.second.get());
+  }
+  return out;
+}
+
 Item *Report::findItem(const QString &name) {
   if (Item *i = body_->findItem(name)) return i;
   for (Band *b : {pageHeader_.get(), pageFooter_.get(), columnHeader_.get(), columnFooter_.get()}) {

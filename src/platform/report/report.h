@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/report/document.h"
 #include "platform/report/layout.h"
@@ -65,6 +67,13 @@ class Report {
   Band &pageFooter() { return *pageFooter_; }
   Band &columnHeader() { return *columnHeader_; }
   Band &columnFooter() { return *columnFooter_; }
+  // A band drawn over one page only (1-based), its origin at the page's
+  // printable corner (left and top margins), on top of everything the
+  // page prints. Removed again with removePageStyleBand().
+  Band &addPageStyleBand(int pageNo);
+  void removePageStyleBand(Band *band);
+  // The page-style bands of a page.
+  std::vector<Band *> pageStyleBands(int pageNo) const;
 
   // Items by name, in every band and sub-report.
   Item *findItem(const QString &name);
@@ -111,6 +120,7 @@ class Report {
   bool twoPass_ = false;
   std::unique_ptr<Section> body_;
   std::unique_ptr<Band> pageHeader_, pageFooter_, columnHeader_, columnFooter_;
+  std::vector<std::pair<int, std::unique_ptr<Band>>> pageStyles_;
   PrintOptions options_;
   ErrorHandler onError_;
   int pageNo_ = 0, pageCount_ = 0, pass_ = 0;
