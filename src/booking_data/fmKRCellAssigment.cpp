@@ -197,7 +197,7 @@ TfrmKRCellAssigment::TfrmKRCellAssigment(CellViewMode mode, QWidget *parent)
       if (cell.fieldName.compare(QLatin1String("ALLOWMANY"), Qt::CaseInsensitive) == 0) {
         if (cell.field->asBoolean()) style.background = Qt::yellow;
       } else if (cell.fieldName.compare(QLatin1String("Status"), Qt::CaseInsensitive) == 0) {
-        const auto value = [this](const char *n) { return QryCfgCell.fieldByName(QLatin1String(n)); };
+        const auto value = [this](const char *n) -> decltype(auto) { return QryCfgCell.fieldByName(QLatin1String(n)); };
         if (value("MaintenanceHold").asBoolean()) style.background = Qt::red;
         else if (value("ONCELL").asInteger() >= value("ALLOW").asInteger() && !value("ALLOWMANY").asBoolean())
           style.background = QColor(192, 192, 192);
