@@ -193,6 +193,40 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // The same with the access data module's levels.
   void FillBookingSideAccessLevels(const QString &loginName);
 
+  // ---- The booking row and the person index ------------------------------
+  // Starts a new booking: asks, takes a booking number and appends the row
+  // (left in insert mode for the person to be chosen). True unless the
+  // number could not be taken or the start failed.
+  bool AddInmateRecord();
+  // Fills the new booking row from the chosen person, asks the arrival time
+  // and writes the booking, its visitation restriction and its check-in
+  // row together; then marks the person in custody. False when the officer
+  // stops or a write fails (nothing written).
+  bool AppendInmateFromMNI(const QString &sInmateMNINO);
+  // Posts the booking row (current, then released) where it has changes.
+  bool SaveInmateRecord();
+  // The person's in-custody (KARROW) and booked-before (JAILHIST) flags.
+  bool SetInJailOnMNI(bool sInJail, const QString &sMNINO);
+  void SetInmateCasePendingFlag(bool bCasePending, const QString &sMNINo, const QString &sBookNo);
+  void SetInmateCheckedINorOUTStatusFlag(bool bSetFlag, const QString &sMNINo, const QString &sBookNo);
+  // The person has a current booking; was booked before.
+  bool ExistOnInmatesList(const QString &sMNINo);
+  bool ExistInJailBefore(const QString &sAddMni);
+  QString GetInmateCellNo(const QString &sBookNo, const QString &sFacicode);
+  QString GetInmateFullName(const QString &sBookNo);
+  QString GetLastReclassDate(const QString &sBookno);
+  // Takes the inmate in view off the work programs; errors reach the caller.
+  void CallProgramUnassignJMS(const QString &RemovalReason);
+  // Counts of the facility's bookings (xiInmatesOnJail).
+  void UpdateTabsInmatesCountCaption(int iGridIndex);
+  // Hands the booking's data to every active "Synch" commissary vendor.
+  void SynchInmateInfoForCommissaryVendor(const QString &sBookno, const QString &sMNINo, bool bTriggerByInmateCheckout);
+  // The housing (dorm code and description) of the booking in view, for
+  // the release's officer-log row.
+  void FillOfficerLogHousing();
+  // Before-post handler of the booking rows: the day and login of the change.
+  void BookingRowBeforePost(hv::db::DataSet &dataSet);
+
   // ---- Keep-from pairs and mug shots -------------------------------------
   // Adds a keep-from pair with a person picked in the master name index
   // for the inmate in view (xsKRNO, xsKRMNINO, the current tblKarrow row).

@@ -83,16 +83,19 @@ void TdtmKarrow::DefineBookingQueries() {
 
   Define(tblKarrow, "tblKarrow", bookingRowSql("KARROW", "GETDATE()", "AND"), nullptr, nullptr, NewKeys);
   tblKarrow.afterScroll = [this](DataSet &ds) { tblKarrowAfterScroll(ds); };
+  tblKarrow.beforePost = [this](DataSet &ds) { BookingRowBeforePost(ds); };
   Source(dtsKarrow, "dtsKarrow", tblKarrow);
 
   Define(qryKRHisto, "qryKRHisto", bookingRowSql("KRHISTO", "RELDATE", "and"));
   qryKRHisto.afterScroll = [this](DataSet &ds) { qryKRHistoAfterScroll(ds); };
+  qryKRHisto.beforePost = [this](DataSet &ds) { BookingRowBeforePost(ds); };
   Source(dtsJailHistory, "dtsJailHistory", qryKRHisto);
 
   Define(QryKarrow_SelectOne, "QryKarrow_SelectOne",
          {QStringLiteral("SELECT *, ") + fullNameSql() + QStringLiteral(" AS FullName"), QStringLiteral("FROM KARROW"),
           QStringLiteral("WHERE BOOKNO = :BookNo")});
   QryKarrow_SelectOne.afterScroll = [this](DataSet &ds) { QryKarrow_SelectOneAfterScroll(ds); };
+  QryKarrow_SelectOne.beforePost = [this](DataSet &ds) { BookingRowBeforePost(ds); };
   Source(dtsKarrow_SelectOne, "dtsKarrow_SelectOne", QryKarrow_SelectOne);
 
   // ---- Cases, charges, dispositions, victims -------------------------------

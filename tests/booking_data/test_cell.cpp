@@ -120,8 +120,8 @@ class TestCell : public QObject {
     s->karrow().xsFacilityDesc = kFacilityDesc;
     hv::db::Connection emp;
     emp.setConnectionString(s->suite().empmastConnectionString());
-    const auto rs = emp.select(QStringLiteral("SELECT u.UserName, e.UniqueKey FROM Users u JOIN EMPMAST e ON e.PERNO = u.PerNo "
-                                              "ORDER BY u.UserName LIMIT 1"));
+    const auto rs = emp.select(QStringLiteral("SELECT TOP 1 u.UserName, e.UniqueKey FROM Users u JOIN EMPMAST e ON e.PERNO = u.PerNo "
+                                              "ORDER BY u.UserName"));
     s->karrow().xsKRUserName = rs.rows.at(0).at(0).toString();
     officerKey = rs.rows.at(0).at(1).toString();
     jail().execute(QStringLiteral(

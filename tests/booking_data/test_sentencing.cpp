@@ -255,8 +255,8 @@ class TestSentencing : public QObject {
   void employeeKey() {
     hv::db::Connection emp;
     emp.setConnectionString(s->suite().empmastConnectionString());
-    const auto rs = emp.select(QStringLiteral("SELECT u.UserName, e.UniqueKey FROM Users u JOIN EMPMAST e ON e.PERNO = u.PerNo "
-                                              "ORDER BY u.UserName LIMIT 1"));
+    const auto rs = emp.select(QStringLiteral("SELECT TOP 1 u.UserName, e.UniqueKey FROM Users u JOIN EMPMAST e ON e.PERNO = u.PerNo "
+                                              "ORDER BY u.UserName"));
     QVERIFY(!rs.rows.empty());
     s->karrow().xsKRUserName = rs.rows[0][0].toString();
     hv::ui::ScopedMessageResponder boxes;

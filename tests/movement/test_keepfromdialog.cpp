@@ -3,6 +3,8 @@
 // on closing, a failed write, and changing the picture.
 #include <QtTest>
 
+#include "support/testsql.h"
+
 #include <QGroupBox>
 #include <QLabel>
 
@@ -52,6 +54,7 @@ class TestKeepFromDialog : public QObject {
   hv::db::Connection jail, mni;
 
   void addEntry(const QString &key, const QString &mni_, const QString &other, const QString &comments, const QString &type) {
+    const hv::test::TestOwnSql own;
     jail.execute(QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, KPFROM_COMMENTS, "
                                 "KeepFromType, KPFROM_INM_PIC, UNIQUEKEY) VALUES ('B-' || :E, :E, 'B-' || :O, :O, 'LAST', 'FIRST', "
                                 ":C, :T, :P, :K)"),

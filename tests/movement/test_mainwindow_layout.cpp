@@ -118,6 +118,7 @@ class TestMainWindowLayout : public QObject {
   void screenshot() {
     resizeTo(1024, 768);
     w->dbgHALVERN->setFocus();
+    QTest::qWait(200);  // the buttons' update handlers run when the program goes idle
     hv::test::saveScreenshot(w.get(), QStringLiteral("main-window"));
     resizeTo(640, 420);
     hv::test::saveScreenshot(w.get(), QStringLiteral("main-window-small"));

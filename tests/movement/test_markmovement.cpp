@@ -3,6 +3,8 @@
 // a busy database changes nothing, and no lock outlives the mark.
 #include <QtTest>
 
+#include "support/testsql.h"
+
 #include <QButtonGroup>
 #include <QProcess>
 #include <QRadioButton>
@@ -60,7 +62,7 @@ int holdWrite(const QString &connStr) {
 }
 
 QVariant scalar(hv::db::Connection &c, const QString &sql) {
-  const auto rs = c.select(sql);
+  const auto rs = hv::test::ownSql([&] { return c.select(sql); });
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }
 }  // namespace

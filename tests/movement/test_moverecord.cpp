@@ -4,6 +4,8 @@
 // the audit row and the refresh afterwards, and the calling-module entry.
 #include <QtTest>
 
+#include "support/testsql.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -41,7 +43,7 @@ const QString kJuvenileBook = QStringLiteral("RVBOOK2"), kJuvenile = QStringLite
 const QString kPastDate = QStringLiteral("Move date is in the past, are you sure you want to continue?");
 
 QVariant scalar(hv::db::Connection &c, const QString &sql, const hv::db::ParamValues &p = {}) {
-  const auto rs = c.select(sql, p);
+  const auto rs = hv::test::ownSql([&] { return c.select(sql, p); });
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }
 

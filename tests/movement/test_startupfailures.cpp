@@ -3,6 +3,8 @@
 // program's start-up afresh in a child process on its own demo suite.
 #include <QtTest>
 
+#include "support/testsql.h"
+
 #include <QMainWindow>
 #include <QProcess>
 
@@ -30,7 +32,7 @@ int startUp(int &argc, char **argv, const QString &root, const QString &fault, c
   if (fault == QLatin1String("read-only")) {
     // The program's connections share this handle: none of them can write.
     holder.setConnectionString(jailConnStr);
-    holder.execute(QStringLiteral("PRAGMA query_only = 1"));
+    hv::test::ownSql([&] { holder.execute(QStringLiteral("PRAGMA query_only = 1")); });
   }
   bool ends = true, visible = false;
   auto modules = std::make_unique<QObject>();

@@ -3,6 +3,8 @@
 // functions, checks the jail database and writes the movement table.
 #include <QtTest>
 
+#include "support/testsql.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -53,7 +55,7 @@ class TestSiteTools : public QObject {
   void writesTheMovementTable() {
     hv::db::Connection jail;
     jail.setConnectionString(suite->jailConnectionString());
-    const auto pending = jail.select(QStringLiteral("SELECT TOP 1 UNIQUEKEY FROM KRMOVE WHERE IFNULL(COMPLETE, 0) = 0 ORDER BY UNIQUEKEY"));
+    const auto pending = jail.select(QStringLiteral("SELECT TOP 1 UNIQUEKEY FROM KRMOVE WHERE ISNULL(COMPLETE, 0) = 0 ORDER BY UNIQUEKEY"));
     QVERIFY(!pending.rows.empty());
     const QString key = pending.rows.front().value(0).toString();
     const ShellResult r = runShell(

@@ -123,7 +123,7 @@ INSERT INTO CFGDLL (DLLNAME, DESCRIPTION, ACTIVE, UNIQUEKEY) VALUES
 INSERT INTO CFGVENDOR (VENDORNO, VENDORNAME, STREET, CITY, STATE, ZIP, PHONENO, EMAIL, COMMISSION, VENDORTAX,
   PRIMARYVENDOR, INTERFACETYPE, INTERFACE_DLL, ACTIVE, FILEPATH, UNIQUEKEY) VALUES
   ('V100', 'Tri-County Commissary Services', '12 Depot Rd', 'HALVERN', 'OH', '45601', '(740)555-0170',
-   'orders@example.com', 0.15, 0.0725, 1, 'Synch', NULL, 1, NULL, '0Yr5BVqggUntBCfesPsUYf'),
+   'orders@example.com', 0.15, 0.0725, 1, 'Synch', NULL, 0, NULL, '0Yr5BVqggUntBCfesPsUYf'),
   ('V200', 'Inmate Phone Company', '400 Tower Ave', 'COLUMBUS', 'OH', '43215', '(614)555-0110',
    'support@example.net', 0.10, 0.0, 0, 'File', NULL, 1, NULL, '0ZTxKiTAomTxCV69zv8wKF');
 

@@ -1,14 +1,13 @@
 #include "devices/links/linklibraries.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QWidget>
 
 #include <cstdint>
 #include <cstring>
 
 #include "foundation/config/nolvaneini.h"
 #include "platform/sys/outsidelibrary.h"
+#include "platform/ui/ownerwindow.h"
 
 namespace {
 
@@ -32,18 +31,6 @@ LinkLibrary &nameIndex() {
 LinkLibrary &businessIndex() {
   static LinkLibrary lib{"Ravmont.dll", {}, false};
   return lib;
-}
-
-// The window the library's screens are owned by: the main window when there
-// is one, else the active window; 0 without a window system.
-std::uintptr_t ownerWindowId() {
-  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return 0;
-  QWidget *owner = QApplication::activeWindow();
-  if (!owner) {
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->inherits("QMainWindow")) owner = w;
-  }
-  return owner ? static_cast<std::uintptr_t>(owner->winId()) : 0;
 }
 
 // Loads the library once; both of its exports must be there, else it is
@@ -75,7 +62,7 @@ QString runLink(LinkLibrary &lib, const char *linkExport, bool unloadAfter, Call
   ensureLoaded(lib, linkExport);
   char buffer[kResultBufferSize];
   std::memset(buffer, 0, sizeof buffer);
-  lib.library.function<SetAppHandleFn>("SetAppHandle")(ownerWindowId());
+  lib.library.function<SetAppHandleFn>("SetAppHandle")(hv::ui::ownerWindowId());
   call(buffer);
   buffer[kResultBufferSize - 1] = '\0';
   return QString::fromUtf8(buffer);

@@ -21,6 +21,17 @@ bool isPlainLibraryName(const QString &name) {
   return true;
 }
 
+QString libraryNameInFolder(const QString &nameOrPath, const QString &folder) {
+  const QString name = nameOrPath.trimmed();
+  if (isPlainLibraryName(name)) return name;
+  const QFileInfo info(name);
+  const QString canonicalFolder = QDir(folder).canonicalPath();
+  if (folder.trimmed().isEmpty() || canonicalFolder.isEmpty() || !info.isAbsolute() ||
+      !isPlainLibraryName(info.fileName()))
+    return QString();
+  return QDir(info.absolutePath()).canonicalPath() == canonicalFolder ? info.fileName() : QString();
+}
+
 QString libraryPathIn(const QString &folder, const QString &suiteName) {
   QString f = folder;
   while (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\'))) f.chop(1);

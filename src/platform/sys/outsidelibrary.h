@@ -21,6 +21,12 @@ QString platformLibraryName(const QString &suiteName);
 // no ".." part, no ':' (a drive letter).
 bool isPlainLibraryName(const QString &name);
 
+// The file name to load from `folder` for a configured library: the name
+// itself when it is plain, the file name of a path whose folder is `folder`
+// (as a program that composes the full path passes it); empty for any other
+// path, which is never loaded.
+QString libraryNameInFolder(const QString &nameOrPath, const QString &folder);
+
 // One loaded outside library. Unloaded when destroyed.
 class OutsideLibrary {
  public:

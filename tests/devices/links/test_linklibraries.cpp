@@ -1,27 +1,15 @@
 #include <QtTest>
 
-#include <dlfcn.h>
-
 #include "devices/links/linklibraries.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
+#include "support/testdouble.h"
 
 namespace {
 
-// The test side of a link-library double: the same loaded file, reached
-// through its test-only exports.
-struct DoubleControl {
-  void *handle = nullptr;
-  explicit DoubleControl(const QString &path) { handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD); }
-  ~DoubleControl() {
-    if (handle) dlclose(handle);
-  }
-  template <typename F>
-  F fn(const char *name) const { return reinterpret_cast<F>(dlsym(handle, name)); }
-  void setAnswer(const char *text) const { fn<void (*)(const char *)>("TestDouble_SetAnswer")(text); }
-  int calls() const { return fn<int (*)()>("TestDouble_Calls")(); }
-  QString last(const char *what) const { return QString::fromUtf8(fn<const char *(*)()>(what)()); }
-};
+void setAnswer(const hv::test::LoadedDouble &lib, const char *text) {
+  lib.fn<void (*)(const char *)>("TestDouble_SetAnswer")(text);
+}
 
 QString reentered;
 void callAgain(void *) { reentered = LinkMasterNameIndex(QString(), QStringLiteral("X"), QStringLiteral("again"), false); }
@@ -69,22 +57,22 @@ class TestLinkLibraries : public QObject {
     const QString path = suite_.installTestLibrary(QStringLiteral("Ravlin.so"));
     QCOMPARE(LinkMasterNameIndex(QString(), QStringLiteral("DEMO_FA"), QStringLiteral("Inmate Keep From List"), false),
              QString());  // nothing chosen
-    DoubleControl lib(path);
-    QVERIFY(lib.handle);  // still loaded (UnloadAfter false)
-    lib.setAnswer("MNI0000123456789012345678999");  // longer than the buffer: cut at 24
+    hv::test::LoadedDouble lib(path);
+    QVERIFY(lib.isLoaded());  // still loaded (UnloadAfter false)
+    setAnswer(lib, "MNI0000123456789012345678999");  // longer than the buffer: cut at 24
     QCOMPARE(LinkMasterNameIndex(QStringLiteral("M1"), QStringLiteral("DEMO_FA"), QStringLiteral("Jail Booking"), false),
              QStringLiteral("MNI0000123456789012345678999").left(24));
-    QCOMPARE(lib.calls(), 2);
-    QCOMPARE(lib.last("TestDouble_LastNumber"), QStringLiteral("M1"));
-    QCOMPARE(lib.last("TestDouble_LastUser"), QStringLiteral("DEMO_FA"));
-    QCOMPARE(lib.last("TestDouble_LastDescription"), QStringLiteral("Jail Booking"));
+    QCOMPARE(lib.intOf("TestDouble_Calls"), 2);
+    QCOMPARE(lib.textOf("TestDouble_LastNumber"), QStringLiteral("M1"));
+    QCOMPARE(lib.textOf("TestDouble_LastUser"), QStringLiteral("DEMO_FA"));
+    QCOMPARE(lib.textOf("TestDouble_LastDescription"), QStringLiteral("Jail Booking"));
     // A second call while the library's screen is up returns "" without calling it.
-    lib.setAnswer("M77");
+    setAnswer(lib, "M77");
     lib.fn<void (*)(void (*)(void *), void *)>("TestDouble_SetDuringCall")(&callAgain, nullptr);
     reentered = QStringLiteral("unset");
     QCOMPARE(LinkMasterNameIndex(QString(), QStringLiteral("DEMO_FA"), QString(), false), QStringLiteral("M77"));
     QCOMPARE(reentered, QString());
-    QCOMPARE(lib.calls(), 3);
+    QCOMPARE(lib.intOf("TestDouble_Calls"), 3);
     lib.fn<void (*)(void (*)(void *), void *)>("TestDouble_SetDuringCall")(nullptr, nullptr);
   }
 
@@ -92,7 +80,7 @@ class TestLinkLibraries : public QObject {
     hv::test::ProgramInSuite place(suite_);
     const QString path = suite_.installTestLibrary(QStringLiteral("Ravlin.so"));
     QCOMPARE(LinkMasterNameIndex(QString(), QStringLiteral("U"), QString(), true), QString());
-    QVERIFY(!dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD));
+    QVERIFY(!hv::test::LoadedDouble::loaded(path));
   }
 
   void businessIndexPassesTheType() {
@@ -101,12 +89,12 @@ class TestLinkLibraries : public QObject {
     QCOMPARE(LinkMasterBusinessIndex(QString(), QStringLiteral("DEMO_FA"), QStringLiteral("Case Bond Company"),
                                      QStringLiteral("TYPEKEY"), false),
              QString());
-    DoubleControl lib(path);
-    lib.setAnswer("B42");
+    hv::test::LoadedDouble lib(path);
+    setAnswer(lib, "B42");
     QCOMPARE(LinkMasterBusinessIndex(QString(), QStringLiteral("DEMO_FA"), QStringLiteral("Case Bond Company"),
                                      QStringLiteral("TYPEKEY"), false),
              QStringLiteral("B42"));
-    QCOMPARE(lib.last("TestDouble_LastType"), QStringLiteral("TYPEKEY"));
+    QCOMPARE(lib.textOf("TestDouble_LastType"), QStringLiteral("TYPEKEY"));
   }
 };
 
