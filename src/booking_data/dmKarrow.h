@@ -265,6 +265,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   void GoReleasePropertyItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
                               const QString &sMNINO);
   bool IssuedPropertyReturned(const QString &sBookNo);
+  // Picks a person in the person index and adds him as the inmate's
+  // visitor through the add-visitor workflow; always false.
+  bool AddVisitorRec(const QString &sCaller, const QString &sUserName, const QString &sDescription,
+                     const QString &sInmateMNINo);
   bool DeleteVisitorRec();
   // A person's ban rows: the strongest decides (a permanent one, else the
   // latest end); an ended ban bans nothing.
@@ -276,10 +280,6 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   void UpdateVisitorRecordWithMNIData(const QString &sVisitorMNINo, const QString &sUserName);
   bool SetDisallowExpirationTime();
   bool CheckForDisallowExpirationTime();
-  // The expiry dialog of a disallowed visitor: date, time of day and
-  // comment in, the chosen ones out; false when cancelled. The add-visitor
-  // workflow installs its dialog here.
-  std::function<bool(QDate &date, QTime &time, QString &comment)> DisallowExpirationDialog;
 
   // ---- Cases, charges, dispositions and victims ---------------------------
   bool AddCaseRec();

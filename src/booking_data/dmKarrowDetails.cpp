@@ -2,7 +2,10 @@
 // property groups and items with the location counters, and visitors.
 #include <QDateTime>
 
+#include "booking_data/addvisitorforms.h"
+#include "booking_data/dmAddVisitor.h"
 #include "booking_data/dmJailGetNextNumber.h"
+#include "foundation/access/dmaccess.h"
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmKarrowInternal.h"
@@ -467,6 +470,28 @@ bool TdtmKarrow::IssuedPropertyReturned(const QString &sBookNo) {
 
 // ---- Visitors ----------------------------------------------------------------
 
+bool TdtmKarrow::AddVisitorRec(const QString & /*sCaller*/, const QString &sUserName, const QString &sDescription,
+                               const QString &sInmateMNINo) {
+  try {
+    TInmateInfo inmate;
+    inmate.BookingNumber = xsKRNO;
+    inmate.Mni = sInmateMNINo;
+    inmate.FullName = xsInmateFullName;
+    inmate.CellKey = tblKarrow.active() ? tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asInteger() : 0;
+    inmate.CellAssign = tblKarrow.active() ? fieldText(tblKarrow, "CELLNO") : QString();
+    const TFacilityInfo facility{xsFacilityID, xsFacilityDesc};
+    TUserInfo user;
+    user.UserName = dtmAccess ? dtmAccess->UserName() : xsKRUserName;
+    user.CanAddVictimAsVisitor = xsAddVisitorAsVictim == QLatin1String("FA");
+    user.CanAllowOrDisallowVisitor = xsAllowOrDisallowAccess == QLatin1String("FA");
+    const QString person = LinkMasterNameIndex(QString(), sUserName, sDescription, false).trimmed();
+    if (!person.isEmpty()) AddVisitor(inmate, facility, user, &JailMNI().dbMNI, &dbJAIL, person);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddVisitorRec"));
+  }
+  return false;
+}
+
 bool TdtmKarrow::DeleteVisitorRec() {
   try {
     if (!qryVisit.active() || qryVisit.isEmpty()) {
@@ -619,9 +644,16 @@ bool TdtmKarrow::SetDisallowExpirationTime() {
   QDate date = current.isValid() ? current.date() : QDate();
   QTime time = current.isValid() ? current.time() : QTime();
   QString comment = fieldText(v, "DisAllowedComment");
-  if (!DisallowExpirationDialog || !DisallowExpirationDialog(date, time, comment)) return false;
-  setField(v, "DisAllowedExpirationDate", QDateTime(date, time.isValid() ? time : QTime(0, 0)));
-  setField(v, "DisAllowedComment", comment);
+  TDisallowProperties properties;
+  if (date.isValid()) properties.ExpirationDate = QDateTime(date, QTime(0, 0));
+  if (time.isValid()) properties.ExpirationTime = QDateTime(QDate(1899, 12, 30), time);
+  properties.Comments = comment;
+  bool cancelled = true;
+  ShowDisallowedExpirationDialog(properties, cancelled);
+  if (cancelled) return false;
+  const QTime chosenTime = properties.ExpirationTime.isValid() ? properties.ExpirationTime.time() : QTime(0, 0);
+  setField(v, "DisAllowedExpirationDate", QDateTime(properties.ExpirationDate.date(), chosenTime));
+  setField(v, "DisAllowedComment", properties.Comments);
   setField(v, "DisAllowedBy", xsKRUserName);
   return true;
 }
