@@ -195,6 +195,35 @@ class TestKarrowSupport : public QObject {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRVISIT WHERE UNIQUEKEY = 'TSVIS1' AND STATUS = 2 AND ALLOWED = 0")), 1);
   }
 
+  void allowAndDisallow_data() {
+    QTest::addColumn<int>("what");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("after");  // STATUS ALLOWED, expiry set
+    QTest::newRow("allow a disallowed visitor without expiry") << 0 << 0 << QList<int>{} << "1 1 0";
+    QTest::newRow("disallow without an expiry") << 1 << 1 << QList<int>{hv::ui::mrNo} << "0 0 0";
+  }
+  void allowAndDisallow() {
+    QFETCH(int, what);
+    QFETCH(int, status);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, after);
+    exec(QStringLiteral("INSERT INTO KRVISIT (VisitNo, INM_BOOKNO, VECSOID, STATUS, ALLOWED, DisAllowedBy, UNIQUEKEY) "
+                        "VALUES (1, :B, 'TSV', :S, :A, 'SGT', 'TSVIS1')"),
+         {{"B", kBook}, {"S", status}, {"A", status == 1}});
+    dm().qryVisit.close();
+    dm().qryVisit.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+    dm().qryVisit.open();
+    ScopedMessageResponder responder(answers);
+    dm().AllowOrDisallowVisitor(what);
+    const auto rs = hv::test::ownSql([&] {
+      return s->jail().select(QStringLiteral("SELECT STATUS, ALLOWED, CASE WHEN DisAllowedExpirationDate IS NULL THEN 0 "
+                                             "ELSE 1 END FROM KRVISIT WHERE UNIQUEKEY = 'TSVIS1'"));
+    });
+    const auto &row = rs.rows.front();
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(row.value(0).toInt()).arg(row.value(1).toInt()).arg(row.value(2).toInt()), after);
+  }
+
   void personIndexUpdate_data() {
     QTest::addColumn<bool>("viewMode");
     QTest::addColumn<bool>("sameAddress");
