@@ -12,6 +12,7 @@
 
 #include "schema/suite/demobookings.h"
 #include "schema/suite/demohousing.h"
+#include "schema/suite/demojurisdiction.h"
 #include "schema/suite/demorecordview.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
@@ -206,6 +207,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
                             *demo);
     report(QStringLiteral("demo housing"));
     generateHousingDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("EMPMAST")), *demo);
+    report(QStringLiteral("demo jurisdiction history"));
+    generateJurisdictionDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("demo record view"));
     generateRecordViewDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("MNI")));
     report(QStringLiteral("indexes"));

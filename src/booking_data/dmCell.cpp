@@ -214,13 +214,14 @@ void TdtmCell::SetBedOccupancy(int cellKey, int bedNo, bool take, Connection *co
                                                          {QStringLiteral("CellKey"), cellKey},
                                                          {QStringLiteral("BedNo"), bedNo}});
   if (take && changed == 0)
-    throw DbError(QStringLiteral("Bed %1 of cell %2 is not available.").arg(bedNo).arg(cellKey));
+    throw BedTakenError(QStringLiteral("Bed %1 of cell %2 is not available.").arg(bedNo).arg(cellKey));
 }
 
 void TdtmCell::SubtracInmateFromCell(int iCellKey, Connection *aConnection) {
   try {
     SubtractInmate(iCellKey, aConnection);
   } catch (const std::exception &e) {
+    if (aConnection) throw;
     hv::ui::warningBox(text(e) + QStringLiteral(" On: SubtracInmateFromCell"));
   }
 }
@@ -237,6 +238,7 @@ void TdtmCell::UpdateBedOccupancy(int iCellKey, int iBedNo, const QString &sWhat
   try {
     SetBedOccupancy(iCellKey, iBedNo, sWhatToDo == QLatin1String("ADD"), aConnection);
   } catch (const std::exception &e) {
+    if (aConnection) throw;
     hv::ui::errorBox(text(e) + QStringLiteral(" Location : UpdateBedOccupancy"));
   }
 }
@@ -301,16 +303,22 @@ void TdtmCell::AddCellMovementToMoveTable(const QString &BookNo, const QString &
   try {
     AppendCellMovement(BookNo, sMoveType + QStringLiteral(" - ") + sMoveToCell, iCellKey, true, true, aConnection);
   } catch (const std::exception &e) {
+    if (aConnection) throw;
     hv::ui::warningBox(text(e));
   }
 }
 
-QString TdtmCell::AddReserveCellMovementRecord(const QString &BookNo, const QString &sMoveToCell, int iCellKey) {
-  openWith(QryKarrow_SelectOne, {{QStringLiteral("BookNo"), BookNo}});
-  QryKarrow_SelectOne.close();
+QString TdtmCell::AddReserveCellMovementRecord(const QString &BookNo, const QString &sMoveToCell, int iCellKey,
+                                               Connection *aConnection) {
+  {
+    ConnectionSwitch use(QryKarrow_SelectOne, aConnection);
+    openWith(QryKarrow_SelectOne, {{QStringLiteral("BookNo"), BookNo}});
+  }
   try {
-    return AppendCellMovement(BookNo, QStringLiteral("Reserve Cell - ") + sMoveToCell, iCellKey, false, false, nullptr);
+    return AppendCellMovement(BookNo, QStringLiteral("Reserve Cell - ") + sMoveToCell, iCellKey, false, false,
+                              aConnection);
   } catch (const std::exception &e) {
+    if (aConnection) throw;
     hv::ui::warningBox(text(e) + QStringLiteral(" / Procedure : TdtmCell.AddReserveCellMovementRecord"));
     return QString();
   }
@@ -318,14 +326,20 @@ QString TdtmCell::AddReserveCellMovementRecord(const QString &BookNo, const QStr
 
 // ---- Placement ------------------------------------------------------------------
 
-bool TdtmCell::AssignInmateToCell(const QString &BookNo, int iSelectedCellKey, int iSelectedBedNo) {
-  return AssignInmateToCellWithFacility(BookNo, iSelectedCellKey, iSelectedBedNo, FacilityID(), FacilityDesc());
+bool TdtmCell::AssignInmateToCell(const QString &BookNo, int iSelectedCellKey, int iSelectedBedNo,
+                                  Connection *aConnection) {
+  return AssignInmateToCellWithFacility(BookNo, iSelectedCellKey, iSelectedBedNo, FacilityID(), FacilityDesc(),
+                                        aConnection);
 }
 
 bool TdtmCell::AssignInmateToCellWithFacility(const QString &BookNo, int iSelectedCellKey, int iSelectedBedNo,
-                                              const QString &aFaciCode, const QString &aFaciDesc) {
+                                              const QString &aFaciCode, const QString &aFaciDesc,
+                                              Connection *aConnection) {
+  Connection &connection = aConnection ? *aConnection : static_cast<Connection &>(dbJail);
   try {
-    inTransaction(dbJail, [&] {
+    ConnectionSwitch useBooking(QryKarrow_SelectOne, aConnection);
+    ConnectionSwitch useCell(qryCfgCell_SelectByCellKey, aConnection);
+    inTransaction(connection, [&] {
       openWith(QryKarrow_SelectOne, {{QStringLiteral("BookNo"), BookNo}});
       if (QryKarrow_SelectOne.isEmpty()) throw DbError(QStringLiteral("Booking %1 was not found.").arg(BookNo));
       const hv::db::Field &cellField = QryKarrow_SelectOne.fieldByName(QStringLiteral("CELLKEY"));
@@ -335,8 +349,8 @@ bool TdtmCell::AssignInmateToCellWithFacility(const QString &BookNo, int iSelect
       const int oldBed = bedNumber(bedField.value());
       const bool cellChanged = iSelectedCellKey != oldCell, bedChanged = iSelectedBedNo != oldBed;
 
-      if (hadCell && cellChanged) SubtractInmate(oldCell, &dbJail);
-      if (hadBed && bedChanged) SetBedOccupancy(oldCell, oldBed, false, &dbJail);
+      if (hadCell && cellChanged) SubtractInmate(oldCell, &connection);
+      if (hadBed && bedChanged) SetBedOccupancy(oldCell, oldBed, false, &connection);
       openWith(qryCfgCell_SelectByCellKey, {{QStringLiteral("CellKey"), iSelectedCellKey}});
       auto cell = [this](const char *name) { return qryCfgCell_SelectByCellKey.fieldByName(QLatin1String(name)).value(); };
 
@@ -357,8 +371,8 @@ bool TdtmCell::AssignInmateToCellWithFacility(const QString &BookNo, int iSelect
       qryCfgCell_SelectByCellKey.close();
       if (frmJail_Progress && frmJail_Progress->prgJAIL) frmJail_Progress->prgJAIL->stepIt();
 
-      if (cellChanged) AddInmate(iSelectedCellKey, &dbJail);
-      if (bedChanged) SetBedOccupancy(iSelectedCellKey, iSelectedBedNo, true, &dbJail);
+      if (cellChanged) AddInmate(iSelectedCellKey, &connection);
+      if (bedChanged) SetBedOccupancy(iSelectedCellKey, iSelectedBedNo, true, &connection);
       QryKarrow_SelectOne.post();
     });
     QryKarrow_SelectOne.close();
@@ -367,6 +381,7 @@ bool TdtmCell::AssignInmateToCellWithFacility(const QString &BookNo, int iSelect
     QryKarrow_SelectOne.cancel();
     QryKarrow_SelectOne.close();
     qryCfgCell_SelectByCellKey.close();
+    if (aConnection) throw;
     hv::ui::warningBox(text(e) + QStringLiteral(" / Procedure : TdtmCell.AssignInmateToCell"));
     return false;
   }
@@ -399,7 +414,9 @@ bool TdtmCell::UnreserveCell(const QString &KarrowPKey, Connection *aConnection)
   return FinishCellReservation(KarrowPKey, false, aConnection);
 }
 
-bool TdtmCell::ReserveComplete(const QString &KarrowPKey) { return FinishCellReservation(KarrowPKey, true, nullptr); }
+bool TdtmCell::ReserveComplete(const QString &KarrowPKey, Connection *aConnection) {
+  return FinishCellReservation(KarrowPKey, true, aConnection);
+}
 
 // ---- Keep-from ------------------------------------------------------------------------
 

@@ -26,6 +26,14 @@
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
 #include "platform/db/datasource.h"
+#include "platform/db/dberror.h"
+
+// A bed that is no longer available when the placement takes it (another
+// officer or program took it first).
+class BedTakenError : public hv::db::DbError {
+ public:
+  using hv::db::DbError::DbError;
+};
 
 class TdtmCell : public QObject {
   Q_OBJECT
@@ -55,23 +63,29 @@ class TdtmCell : public QObject {
 
   // ---- Occupancy -------------------------------------------------------
   // One inmate fewer in the cell (never below 0); a zero key does nothing.
-  // Errors: a warning (" On: SubtracInmateFromCell").
+  // Errors: a warning (" On: SubtracInmateFromCell"); with a connection
+  // (inside the caller's transaction) they reach the caller.
   void SubtracInmateFromCell(int iCellKey, hv::db::Connection *aConnection = nullptr);
   // One inmate more in the cell. Errors: an error box
   // (" Location : AddInmateToCell").
   void AddInmateToCell(int iCellKey);
   // "ADD" (exactly) takes the bed, which must be available; anything else
   // frees it. Nothing with a zero cell or bed. Errors (a bed that is not
-  // available among them): an error box (" Location : UpdateBedOccupancy").
+  // available among them): an error box (" Location : UpdateBedOccupancy");
+  // with a connection they reach the caller.
   void UpdateBedOccupancy(int iCellKey, int iBedNo, const QString &sWhatToDo, hv::db::Connection *aConnection = nullptr);
 
   // ---- Movement rows (numbered inside the inserting transaction) --------
   // A completed cell movement ("Move To Cell - A-101*Bed 1"). Errors: a
   // warning, no row; a booking that cannot be read reaches the caller.
+  // With a connection (inside the caller's transaction) every error
+  // reaches the caller, which rolls back.
   void AddCellMovementToMoveTable(const QString &BookNo, const QString &sMoveType, const QString &sMoveToCell,
                                   int iCellKey, hv::db::Connection *aConnection = nullptr);
   // A pending reservation movement; its UNIQUEKEY, empty after a warning.
-  QString AddReserveCellMovementRecord(const QString &BookNo, const QString &sMoveToCell, int iCellKey);
+  // With a connection, errors reach the caller.
+  QString AddReserveCellMovementRecord(const QString &BookNo, const QString &sMoveToCell, int iCellKey,
+                                       hv::db::Connection *aConnection = nullptr);
 
   // ---- Placement ------------------------------------------------------------
   // Places the booking in the cell and bed at the officer's facility (or
@@ -79,10 +93,15 @@ class TdtmCell : public QObject {
   // bed and the booking row's cell columns change together in one
   // transaction, or nothing changes (a bed taken by someone else, a record
   // lock held elsewhere, a database error): a warning
-  // (" / Procedure : TdtmCell.AssignInmateToCell") and False.
-  bool AssignInmateToCell(const QString &BookNo, int iSelectedCellKey, int iSelectedBedNo);
+  // (" / Procedure : TdtmCell.AssignInmateToCell") and False. With a
+  // connection the changes join the caller's transaction and every error
+  // reaches the caller (a bed taken meanwhile as BedTakenError), which
+  // rolls back.
+  bool AssignInmateToCell(const QString &BookNo, int iSelectedCellKey, int iSelectedBedNo,
+                          hv::db::Connection *aConnection = nullptr);
   bool AssignInmateToCellWithFacility(const QString &BookNo, int iSelectedCellKey, int iSelectedBedNo,
-                                      const QString &aFaciCode, const QString &aFaciDesc);
+                                      const QString &aFaciCode, const QString &aFaciDesc,
+                                      hv::db::Connection *aConnection = nullptr);
 
   // ---- Reservations -------------------------------------------------------
   // Cancels (UnreserveCell) or completes (ReserveComplete) the booking's bed
@@ -91,7 +110,7 @@ class TdtmCell : public QObject {
   // False when no bed is reserved for the booking (row key KarrowPKey).
   // Errors reach the caller.
   bool UnreserveCell(const QString &KarrowPKey, hv::db::Connection *aConnection = nullptr);
-  bool ReserveComplete(const QString &KarrowPKey);
+  bool ReserveComplete(const QString &KarrowPKey, hv::db::Connection *aConnection = nullptr);
 
   // ---- Keep-from ----------------------------------------------------------
   // Someone on the inmate's keep-from list is housed in the cell (or its

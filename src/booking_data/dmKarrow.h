@@ -88,6 +88,7 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   int xiActualLocationKey = 0, xiActualContainerKey = 0;
   QString xsActualContainerDesc, xsActualLocDesc, xsActualLocCode;
   int xiInmatesOnJail = 0;  // checked-in, unreleased bookings of the facility
+  int xiGetCellKey = 0;      // the cell the inmate was last placed into
   QString xsActualIndex;    // last sort expression given to SetSort
   // Fields of the booking reports that no operation of this program sets.
   QString xsBankAccountNo, xsCellNORangeStart, xsCellNORangeEnd;

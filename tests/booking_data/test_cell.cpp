@@ -276,6 +276,22 @@ class TestCell : public QObject {
     QCOMPARE(availability(), QStringLiteral("01111"));
   }
 
+  // Inside a caller's transaction a failure reaches the caller, which
+  // rolls back everything, instead of a message and going on.
+  void failuresReachTheCallersTransaction() {
+    start();
+    cell->UpdateBedOccupancy(kCellA, kBedA1, QStringLiteral("ADD"));
+    hv::ui::ScopedMessageResponder boxes;
+    hv::db::Connection &tx = cell->dbJail;
+    tx.startTransaction();
+    cell->SubtracInmateFromCell(kCellB, &tx);
+    cell->UpdateBedOccupancy(kCellA, kBedA2, QStringLiteral("ADD"), &tx);
+    QVERIFY_THROWS_EXCEPTION(BedTakenError, cell->UpdateBedOccupancy(kCellA, kBedA1, QStringLiteral("ADD"), &tx));
+    tx.rollback();
+    QVERIFY(boxes.requests().isEmpty());
+    QCOMPARE(availability(), QStringLiteral("01111"));
+  }
+
   void cellMovementRow() {
     start();
     storeBooking(1, kCellA, QStringLiteral("9010101"));

@@ -204,7 +204,8 @@ class TestMoveRecord : public QObject {
     QTest::newRow("released inmate still editable") << "DEMO_FA" << false << true << false << true << false;
     QTest::newRow("view-only") << "DEMO_FA" << true << false << false << false << true;
     QTest::newRow("limited officer") << "DEMO_LA" << false << false << false << false << true;
-    QTest::newRow("booking side without its run right") << "DEMO_FA" << false << false << true << false << false;
+    // DEMO_NOJUV holds the movement rights but not the booking side's.
+    QTest::newRow("booking side without its run right") << "DEMO_NOJUV" << false << false << true << false << false;
   }
   void editingByRights() {
     QFETCH(QString, user);

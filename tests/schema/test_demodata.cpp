@@ -146,6 +146,19 @@ class TestDemoData : public QObject {
     QVERIFY(known > missing * 10);
   }
 
+  // Two current bookings billed to another jurisdiction in an open period
+  // their booking rows name, one released booking whose period ended at
+  // its release.
+  void jurisdictionPeriods() {
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE EndDate IS NULL")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KARROW k JOIN JURISDICTIONHISTORY j ON j.BookNo = k.BOOKNO AND "
+                                  "j.EndDate IS NULL WHERE k.JURISDICTIONCODE = j.JurisdictionCode AND k.OTHERCOUNTY = 1")),
+             2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRHISTO k JOIN JURISDICTIONHISTORY j ON j.BookNo = k.BOOKNO WHERE "
+                                  "j.EndDate = k.RELDATE AND j.EndTime = k.RELTIME AND k.OTHERCOUNTY = 1")),
+             1);
+  }
+
   void officersCanSignIn() {
     const QString emp = suite_->empmastConnectionString();
     QCOMPARE(platformScalar(emp, QStringLiteral("SELECT COUNT(*) FROM Users U LEFT JOIN EMPMAST E ON E.PERNO = U.PerNo WHERE E.PERNO IS NULL")).toInt(), 0);
@@ -154,9 +167,9 @@ class TestDemoData : public QObject {
                                                   "AND Section = 'MARK_CANCEL' AND Level = 'FA'")).toInt() > 0);
     QVERIFY(platformScalar(access, QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Suite = 'JAIL' AND Module = 'JAILTRANS' "
                                                   "AND Section = 'MARK_CANCEL' AND Level = 'LA'")).toInt() > 0);
-    // One officer has no right to run the module.
+    // One officer has no right to run the movement module.
     const int officers = platformScalar(emp, QStringLiteral("SELECT COUNT(*) FROM EMPMAST")).toInt();
-    const int runners = platformScalar(access, QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Section = 'RUN'")).toInt();
+    const int runners = platformScalar(access, QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Module = 'JAILTRANS' AND Section = 'RUN'")).toInt();
     QCOMPARE(runners, officers - 1);
   }
 

@@ -1,4 +1,5 @@
 #include "platform/db/dataset.h"
+#include "platform/db/datasetfilter.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -213,6 +214,34 @@ void DataSet::internalOpen() {
   }
   // Values stay as the backend gave them; fields convert them when read.
   analyseUpdateTarget();
+  applyFilter();
+}
+
+void DataSet::applyFilter() {
+  if (!filtered_ || filter_.trimmed().isEmpty()) return;
+  const FilterExpression expression(filter_);
+  const std::vector<QVector<QVariant>> fetched = std::move(rows_);
+  rows_.clear();
+  for (const auto &row : fetched) {
+    const bool keep = expression.matches([&](const QString &name) {
+      const Field &f = fieldByName(name);
+      return Field::convert(row[f.index()], f.dataType());
+    });
+    if (keep) rows_.push_back(row);
+  }
+}
+
+void DataSet::setFilter(const QString &expression) {
+  if (expression == filter_) return;
+  FilterExpression check(expression);  // a malformed expression is refused here
+  filter_ = expression;
+  if (active() && filtered_) refresh();
+}
+
+void DataSet::setFiltered(bool on) {
+  if (on == filtered_) return;
+  filtered_ = on;
+  if (active() && !filter_.trimmed().isEmpty()) refresh();
 }
 
 void DataSet::buildFields(const QVector<ResultColumn> &cols) {

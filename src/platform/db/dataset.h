@@ -55,6 +55,15 @@ class DataSet : public QObject {
   Macro &macroByName(const QString &name);   // created on first use
   const QVector<Macro> &macros() const { return macros_; }
 
+  // Filtering: while `filtered` is on and the filter expression is not
+  // empty, the dataset keeps only the fetched rows the expression lets
+  // through (see datasetfilter.h for its form). Changing either on an open
+  // dataset fetches the rows again.
+  QString filter() const { return filter_; }
+  void setFilter(const QString &expression);
+  bool filtered() const { return filtered_; }
+  void setFiltered(bool on);
+
   bool readOnly() const { return readOnly_; }
   void setReadOnly(bool r) { readOnly_ = r; }
 
@@ -187,6 +196,9 @@ class DataSet : public QObject {
   QVector<Macro> macros_;
   QVector<FieldDef> fieldDefs_;
   bool readOnly_ = false;
+  QString filter_;
+  bool filtered_ = false;
+  void applyFilter();
   DataSetState state_ = DataSetState::Inactive;
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<QVector<QVariant>> rows_;  // values converted to field types

@@ -176,7 +176,8 @@ class TestLookups : public QObject {
     bool searchHadFocus = false;
     hv::test::whenModal([&](QWidget *w) {
       auto *dlg = qobject_cast<LookupDialog *>(w);
-      searchHadFocus = dlg->searchEdit()->hasFocus();
+      // The focus arrives with the window's activation, later on a busy machine.
+      searchHadFocus = QTest::qWaitFor([&] { return dlg->searchEdit()->hasFocus(); }, 5000);
       QTest::keyClicks(dlg->searchEdit(), QStringLiteral("wo"));
       QTest::keyClick(dlg->searchEdit(), Qt::Key_Return);
     });

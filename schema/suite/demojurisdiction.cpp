@@ -1,0 +1,49 @@
+#include "schema/suite/demojurisdiction.h"
+
+#include "schema/suite/sqlitefile.h"
+
+namespace hv::schema {
+
+void generateJurisdictionDemoData(SqliteFile &jail) {
+  const QString context = QStringLiteral("demo jurisdiction history");
+  // Current bookings: two periods each; the second starts two days after
+  // the booking and is still open.
+  jail.exec(QStringLiteral(
+                "CREATE TEMP TABLE demo_billed AS SELECT BOOKNO, ECSOID, BOOKDATE, BOOKTIME FROM KARROW "
+                "WHERE FACICODE = 'MAIN' AND IFNULL(NAMERELEAS, 0) = 0 AND BOOKDATE IS NOT NULL ORDER BY BOOKNO LIMIT 2"),
+            context);
+  jail.exec(QStringLiteral(
+                "INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, EndDate, EndTime, JurisdictionCode, "
+                "  Jurisdiction, Comments, UNIQUEKEY) "
+                "SELECT BOOKNO, ECSOID, BOOKDATE, IFNULL(BOOKTIME, '1899-12-30 00:00:00'), datetime(BOOKDATE, '+2 days'), "
+                "  '1899-12-30 09:00:00', 'HCSO', 'Halvern County Sheriff''s Office', 'Held on the county''s own charges.', "
+                "  substr('DJ' || BOOKNO || '000000000000000000', 1, 20) || 'A1' FROM demo_billed"),
+            context);
+  jail.exec(QStringLiteral(
+                "INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, JurisdictionCode, Jurisdiction, "
+                "  Comments, UNIQUEKEY) "
+                "SELECT BOOKNO, ECSOID, datetime(BOOKDATE, '+2 days'), '1899-12-30 09:00:00', 'APD', "
+                "  'Ashby Police Department', 'Held for Ashby on its warrant.', "
+                "  substr('DJ' || BOOKNO || '000000000000000000', 1, 20) || 'B2' FROM demo_billed"),
+            context);
+  jail.exec(QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police Department', "
+                           "OTHERCOUNTY = 1 WHERE BOOKNO IN (SELECT BOOKNO FROM demo_billed)"),
+            context);
+  // A released booking: one period, ended at the release.
+  jail.exec(QStringLiteral(
+                "INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, EndDate, EndTime, JurisdictionCode, "
+                "  Jurisdiction, Comments, UNIQUEKEY) "
+                "SELECT BOOKNO, ECSOID, BOOKDATE, IFNULL(BOOKTIME, '1899-12-30 00:00:00'), RELDATE, RELTIME, 'APD', "
+                "  'Ashby Police Department', 'Held for Ashby until released.', "
+                "  substr('DJ' || BOOKNO || '000000000000000000', 1, 20) || 'C3' FROM "
+                "  (SELECT * FROM KRHISTO WHERE FACICODE = 'MAIN' AND BOOKDATE IS NOT NULL AND RELDATE IS NOT NULL "
+                "   ORDER BY BOOKNO LIMIT 1)"),
+            context);
+  jail.exec(QStringLiteral("UPDATE KRHISTO SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police Department', "
+                           "OTHERCOUNTY = 1 WHERE UNIQUEKEY IN (SELECT k.UNIQUEKEY FROM KRHISTO k JOIN JURISDICTIONHISTORY j "
+                           "ON j.BookNo = k.BOOKNO WHERE j.UNIQUEKEY LIKE 'DJ%C3')"),
+            context);
+  jail.exec(QStringLiteral("DROP TABLE demo_billed"), context);
+}
+
+}  // namespace hv::schema

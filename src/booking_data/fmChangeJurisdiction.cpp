@@ -1,0 +1,493 @@
+#include "booking_data/fmChangeJurisdiction.h"
+
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "booking_data/dmJurisdictionHistory.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/translog.h"
+#include "foundation/jail/errorlog.h"
+#include "foundation/spelling/spellcheck.h"
+#include "platform/ui/spell/spellcheckdialog.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/datetimepicker.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+
+using hv::db::Connection;
+using hv::db::DataSet;
+using namespace hv::ui;
+
+namespace {
+
+const QString kHistoryTable = QStringLiteral("JurisdictionHistory.Adt");
+
+TdtmKarrow &dm() { return *dtmKarrow; }
+
+// The booking's change, its billing periods and its audit row in one
+// transaction on the booking data module's connection. A failure leaves
+// the booking row as stored.
+template <class Work>
+void inOneTransaction(DataSet &booking, Work &&work) {
+  Connection &tx = dm().dbJAIL;
+  tx.startTransaction();
+  try {
+    work(tx);
+    tx.commit();
+  } catch (...) {
+    tx.rollback();
+    if (booking.state() != hv::db::DataSetState::Browse) booking.cancel();
+    try {
+      RefreshAndRelocate(&booking);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+QString shortDate(const QDateTime &d) { return QLocale().toString(d.date(), QLocale::ShortFormat); }
+
+}  // namespace
+
+TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(parent) {
+  setObjectName(QStringLiteral("frmChangeJurisdiction"));
+  setWindowTitle(QStringLiteral("Change Inmate Jurisdiction"));
+  setMinimumSize(780, 580);
+  dm().xsEditJurisdictionHistoryAccess =
+      dtmAccess ? dtmAccess->GetAccessLevel(dm().xsKRUserName, QStringLiteral("JAIL"), QStringLiteral("KARROW"),
+                                            QStringLiteral("EditJurRecords"))
+                : QStringLiteral("XX");
+  auto *history = new TdtmJurisdictionHistory(this);
+  dtmJurisdictionHistory = history;
+
+  auto *outer = new QVBoxLayout(this);
+  auto *newBox = new QGroupBox(QStringLiteral("New Jurisdiction"), this);
+  auto *newLayout = new QVBoxLayout(newBox);
+  auto *row = new QHBoxLayout;
+  auto *comboLabel = new QLabel(QStringLiteral("New Jurisdiction to Bill"), newBox);
+  cbJurisdiction = new DBLookupCombo(newBox);
+  cbJurisdiction->setObjectName(QStringLiteral("cbJurisdiction"));
+  cbJurisdiction->setLookupTable(&JailCfg2().qryCfgAgncy_Select);
+  cbJurisdiction->setLookupField(QStringLiteral("Org_Abbrev"));
+  cbJurisdiction->setSelected({{QStringLiteral("Org"), 40, QStringLiteral("Organization")},
+                               {QStringLiteral("Org_Abbrev"), 6, QStringLiteral("Abbreviation")}});
+  comboLabel->setBuddy(cbJurisdiction);
+  row->addWidget(comboLabel);
+  row->addWidget(cbJurisdiction, 1);
+  edtEffectiveDate = new DateTimePicker(PickerKind::Date, newBox);
+  edtEffectiveDate->setObjectName(QStringLiteral("edtEffectiveDate"));
+  edtEffectiveTime = new DateTimePicker(PickerKind::Time, newBox);
+  edtEffectiveTime->setObjectName(QStringLiteral("edtEffectiveTime"));
+  row->addWidget(new QLabel(QStringLiteral("Effective Date"), newBox));
+  row->addWidget(edtEffectiveDate);
+  row->addWidget(new QLabel(QStringLiteral("Effective Time"), newBox));
+  row->addWidget(edtEffectiveTime);
+  newLayout->addLayout(row);
+  newLayout->addWidget(new QLabel(QStringLiteral("Transfer Comments"), newBox));
+  mmNewJurisdictionComments = new QPlainTextEdit(newBox);
+  mmNewJurisdictionComments->setObjectName(QStringLiteral("mmNewJurisdictionComments"));
+  newLayout->addWidget(mmNewJurisdictionComments);
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch();
+  btnSave = new QPushButton(QStringLiteral("&Save"), newBox);
+  btnCancel = new QPushButton(QStringLiteral("&Cancel"), newBox);
+  btnSpellCheck = new QPushButton(QStringLiteral("S&pell Check"), newBox);
+  buttons->addWidget(btnSave);
+  buttons->addWidget(btnCancel);
+  buttons->addWidget(btnSpellCheck);
+  newLayout->addLayout(buttons);
+  outer->addWidget(newBox);
+
+  auto *currentBox = new QGroupBox(QStringLiteral("Current Jurisdiction"), this);
+  auto *currentLayout = new QHBoxLayout(currentBox);
+  btnClear = new QPushButton(QStringLiteral("Clear &Jurisdiction and Terminate Billing"), currentBox);
+  currentLayout->addWidget(btnClear);
+  currentLayout->addStretch();
+  outer->addWidget(currentBox);
+
+  auto *historyBox = new QGroupBox(QStringLiteral("Jurisdiction History"), this);
+  auto *historyLayout = new QVBoxLayout(historyBox);
+  dbgJurisdictionHistory = new DataGrid(historyBox);
+  dbgJurisdictionHistory->setObjectName(QStringLiteral("dbgJurisdictionHistory"));
+  dbgJurisdictionHistory->setDataSet(&history->qryJurisdictionHistory_Select);
+  dbgJurisdictionHistory->setColumns({{QStringLiteral("JurisdictionCode"), 10, QStringLiteral("Jurisdiction Code")},
+                                      {QStringLiteral("StartDate"), 12, QStringLiteral("Start Date")},
+                                      {QStringLiteral("StartTime"), 10, QStringLiteral("Start Time")},
+                                      {QStringLiteral("EndDate"), 12, QStringLiteral("End Date")},
+                                      {QStringLiteral("EndTime"), 10, QStringLiteral("End Time")},
+                                      {QStringLiteral("Comments"), 40, QStringLiteral("Comments (double-click to view)")}});
+  dbgJurisdictionHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  historyLayout->addWidget(dbgJurisdictionHistory);
+  auto *historyButtons = new QHBoxLayout;
+  historyButtons->addStretch();
+  btnSaveChanges = new QPushButton(QStringLiteral("S&ave Changes"), historyBox);
+  btnEdit = new QPushButton(QStringLiteral("&Edit Record"), historyBox);
+  btnDelete = new QPushButton(QStringLiteral("&Delete Record"), historyBox);
+  historyButtons->addWidget(btnSaveChanges);
+  historyButtons->addWidget(btnEdit);
+  historyButtons->addWidget(btnDelete);
+  historyLayout->addLayout(historyButtons);
+  outer->addWidget(historyBox, 1);
+
+  setCancelButton(btnCancel);
+  connect(btnSave, &QPushButton::clicked, this, [this] { actSaveExecute(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] {
+    try {
+      if (Booking().state() != hv::db::DataSetState::Browse) Booking().cancel();
+      dm().WriteKarrowTransLog(Booking().fieldByName(QStringLiteral("BOOKNO")).asString(),
+                               Booking().fieldByName(QStringLiteral("ECSOID")).asString(),
+                               Booking().fieldByName(QStringLiteral("JURISDICTION")).asString(),
+                               QStringLiteral("Cancel (Change Jurisdiction)"), kHistoryTable, etCancel);
+    } catch (const std::exception &e) {
+      ShowError(e, QStringLiteral("btnCancelClick"));
+    }
+    setModalResult(mrCancel);
+  });
+  connect(btnClear, &QPushButton::clicked, this, [this] { ClearJurisdiction(); });
+  connect(btnSpellCheck, &QPushButton::clicked, this, [this] {
+    if (mmNewJurisdictionComments->toPlainText().trimmed().isEmpty()) {
+      informationBox(QStringLiteral("There are no comments to spell check."));
+      return;
+    }
+    if (!dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+    SpellCheckDialog dialog(dtmSpellCheck->Engine(), mmNewJurisdictionComments, this);
+    dialog.exec();
+  });
+  connect(mmNewJurisdictionComments, &QPlainTextEdit::textChanged, this, [this] { UpdateActions(); });
+  connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { EditRecord(); });
+  connect(btnSaveChanges, &QPushButton::clicked, this, [this] { SaveChanges(); });
+  // The history is read and written on the booking module's connection, so
+  // that a changed period and the booking row commit together.
+  history->qryJurisdictionHistory_Select.setConnection(&dm().dbJAIL);
+  history->qryJurisdictionHistory_Select.afterScroll = [this](DataSet &) {
+    if (FGridEditable) SetGridEditable(false);
+  };
+  connect(cbJurisdiction, &DBLookupCombo::lookupValueChanged, this, [this] {
+    const bool chosen = !cbJurisdiction->lookupValue().toString().isEmpty();
+    edtEffectiveDate->setVisible(chosen);
+    edtEffectiveTime->setVisible(chosen);
+    UpdateActions();
+  });
+
+  // Showing: the agencies, the booking's periods, the new-period controls.
+  try {
+    JailCfg2().qryCfgAgncy_Select.close();
+    JailCfg2().qryCfgAgncy_Select.open();
+    OldJurisdictionCode = Booking().fieldByName(QStringLiteral("JURISDICTIONCODE")).asString();
+    history->qryJurisdictionHistory_Select.paramByName(QStringLiteral("BookNo")).value = dm().xsKRNO;
+    history->qryJurisdictionHistory_Select.open();
+    // Live spell checking with the officer's own dictionaries, kept in the
+    // officer's folder under the suite configuration folder.
+    if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dm().xsKRUserName, mmNewJurisdictionComments);
+    ResetNewJurisdiction();
+  } catch (const std::exception &e) {
+    ShowError(e, QStringLiteral("FormShow"));
+  }
+}
+
+TfrmChangeJurisdiction::~TfrmChangeJurisdiction() {
+  if (dtmJurisdictionHistory && dtmJurisdictionHistory->parent() == this) dtmJurisdictionHistory = nullptr;
+}
+
+DataSet &TfrmChangeJurisdiction::Booking() const {
+  if (!dm().xsJailTableInUse) throw hv::db::DbError(QStringLiteral("No booking is in view."));
+  return *dm().xsJailTableInUse;
+}
+
+void TfrmChangeJurisdiction::ShowError(const std::exception &e, const QString &handler) {
+  const QString message = exceptionText(e) + QStringLiteral(" / procedure: TfrmChangeJurisdiction.") + handler;
+  WriteErrorLog(QStringLiteral("N/A"), message, 0);
+  setScreenCursor(Qt::ArrowCursor);
+  warningBox(message);
+}
+
+bool TfrmChangeJurisdiction::RightsComplete() const {
+  const QLatin1String fa("FA");
+  return dm().xsEditJurisdictionHistoryAccess == fa && dm().xsKRAccessLevel == fa &&
+         (!dm().xbIsRelease || dm().xsEditReleasedInmate == fa);
+}
+
+void TfrmChangeJurisdiction::ResetNewJurisdiction() {
+  const QDateTime now = QDateTime::currentDateTime();
+  edtEffectiveDate->setDate(now.date());
+  edtEffectiveTime->setTime(now.time());
+  edtEffectiveDate->setVisible(false);
+  edtEffectiveTime->setVisible(false);
+  mmNewJurisdictionComments->clear();
+  const bool editable = !dm().xbViewMode && RightsComplete();
+  for (QWidget *w : {static_cast<QWidget *>(cbJurisdiction), static_cast<QWidget *>(edtEffectiveDate),
+                     static_cast<QWidget *>(edtEffectiveTime), static_cast<QWidget *>(mmNewJurisdictionComments)})
+    w->setEnabled(editable);
+  UpdateActions();
+}
+
+void TfrmChangeJurisdiction::UpdateActions() {
+  const bool editable = !dm().xbViewMode && RightsComplete();
+  const bool rows = dtmJurisdictionHistory && !dtmJurisdictionHistory->qryJurisdictionHistory_Select.isEmpty();
+  bool otherCounty = false;
+  try {
+    otherCounty = Booking().fieldByName(QStringLiteral("OTHERCOUNTY")).asBoolean();
+  } catch (...) {
+  }
+  btnSave->setEnabled(editable && !cbJurisdiction->lookupValue().toString().isEmpty());
+  btnClear->setEnabled(editable && rows && otherCounty);
+  const bool editing = dtmJurisdictionHistory &&
+                       dtmJurisdictionHistory->qryJurisdictionHistory_Select.state() != hv::db::DataSetState::Browse;
+  btnDelete->setEnabled(editable && rows && !editing);
+  btnEdit->setEnabled(editable && rows && !FGridEditable);
+  btnSaveChanges->setEnabled(editable && rows && FGridEditable);
+  btnSpellCheck->setEnabled(editable && !mmNewJurisdictionComments->toPlainText().isEmpty());
+}
+
+void TfrmChangeJurisdiction::actSaveExecute() {
+  try {
+    if (dm().xbViewMode || !RightsComplete()) return;
+    DataSet &booking = Booking();
+    const QString code = cbJurisdiction->lookupValue().toString();
+    if (code.isEmpty() || code == OldJurisdictionCode) return;
+    const QDate effective = edtEffectiveDate->date();
+    const QDateTime bookDate = booking.fieldByName(QStringLiteral("BookDate")).asDateTime();
+    const QDateTime relDate = booking.fieldByName(QStringLiteral("RelDate")).asDateTime();
+    if (dm().xbIsRelease) {
+      if ((bookDate.isValid() && effective < bookDate.date()) || (relDate.isValid() && effective > relDate.date())) {
+        informationBox(QStringLiteral("The effective dates must be between the booking date of ") + shortDate(bookDate) +
+                       QStringLiteral(" and the release date of ") + shortDate(relDate) + QStringLiteral("."));
+        return;
+      }
+    } else if (bookDate.isValid() && effective < bookDate.date()) {
+      informationBox(QStringLiteral("The effective date must be same or later than the booking date of ") +
+                     shortDate(bookDate) + QStringLiteral("."));
+      return;
+    }
+    // A new period cannot start before the open one: closing it would give
+    // it an end before its start.
+    TdtmJurisdictionHistory &history = *dtmJurisdictionHistory;
+    const QDateTime start(effective, edtEffectiveTime->time());
+    const auto open = dm().dbJAIL.select(
+        QStringLiteral("SELECT StartDate, StartTime FROM JURISDICTIONHISTORY WHERE BookNo = :BookNo AND EndDate IS NULL "
+                       "ORDER BY StartDate DESC, StartTime DESC"),
+        {{QStringLiteral("BookNo"), booking.fieldByName(QStringLiteral("BOOKNO")).asString()}});
+    if (!open.rows.empty()) {
+      const QDateTime openDate = open.rows.front().value(0).toDateTime();
+      const QDateTime openStart(openDate.date(), open.rows.front().value(1).toDateTime().time());
+      if (start < openStart) {
+        informationBox(QStringLiteral("The effective date must be same or later than the start of the current jurisdiction of ") +
+                       QLocale().toString(openStart, QLocale::ShortFormat) + QStringLiteral("."));
+        return;
+      }
+    }
+    const int agency = JailCfg2().qryCfgAgncy_Select.locate(QStringLiteral("Org_Abbrev"), code) ? 1 : 0;
+    const QString name = agency ? JailCfg2().qryCfgAgncy_Select.fieldByName(QStringLiteral("Org")).asString() : QString();
+    const QString bookNo = booking.fieldByName(QStringLiteral("BOOKNO")).asString();
+    const QString mniNo = booking.fieldByName(QStringLiteral("ECSOID")).asString();
+    setScreenCursor(Qt::WaitCursor);
+    inOneTransaction(booking, [&](Connection &tx) {
+      if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
+      booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(code);
+      booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(name);
+      booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
+      booking.post();
+      {
+        ConnectionSwitch use(history.qryJurisdictionHistory_Update, &tx);
+        history.qryJurisdictionHistory_Update.paramByName(QStringLiteral("BookingNumber")).value = bookNo;
+        history.qryJurisdictionHistory_Update.paramByName(QStringLiteral("EndDate")).value = QDateTime(effective, QTime(0, 0));
+        history.qryJurisdictionHistory_Update.paramByName(QStringLiteral("EndTime")).value =
+            QDateTime(QDate(1899, 12, 30), edtEffectiveTime->time());
+        ExecSQL(&history.qryJurisdictionHistory_Update);
+      }
+      {
+        TNvMSQuery &insert = history.qryJurisdictionHistory_Insert;
+        ConnectionSwitch use(insert, &tx);
+        const hv::db::ParamValues values = {{QStringLiteral("BookingNumber"), bookNo},
+                                            {QStringLiteral("MNINumber"), mniNo},
+                                            {QStringLiteral("StartDate"), QDateTime(effective, QTime(0, 0))},
+                                            {QStringLiteral("StartTime"), QDateTime(QDate(1899, 12, 30), edtEffectiveTime->time())},
+                                            {QStringLiteral("JurisdictionCode"), code},
+                                            {QStringLiteral("Jurisdiction"), name},
+                                            {QStringLiteral("Comments"), mmNewJurisdictionComments->toPlainText()},
+                                            {QStringLiteral("UniqueKey"), GenerateUniqueKey()}};
+        for (const auto &[param, value] : values) insert.paramByName(param).value = value;
+        ExecSQL(&insert);
+      }
+      dm().WriteKarrowTransLog(bookNo, code, name, QStringLiteral("Save (Change Jurisdiction)"), kHistoryTable, etUpdate);
+    });
+    setScreenCursor(Qt::ArrowCursor);
+    setModalResult(mrOk);
+  } catch (const std::exception &e) {
+    ShowError(e, QStringLiteral("actSaveExecute"));
+  }
+}
+
+void TfrmChangeJurisdiction::ClearJurisdiction() {
+  try {
+    if (!btnClear->isEnabled()) return;
+    DataSet &booking = Booking();
+    const QString bookNo = booking.fieldByName(QStringLiteral("BOOKNO")).asString();
+    const QString mniNo = booking.fieldByName(QStringLiteral("ECSOID")).asString();
+    inOneTransaction(booking, [&](Connection &tx) {
+      if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
+      booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
+      booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(QString());
+      booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(QString());
+      booking.post();
+      // The routine frees the module it finds; the window keeps its own.
+      TdtmJurisdictionHistory *own = dtmJurisdictionHistory;
+      dtmJurisdictionHistory = nullptr;
+      try {
+        CloseBillingRecord(bookNo, &tx);
+      } catch (...) {
+        dtmJurisdictionHistory = own;
+        throw;
+      }
+      dtmJurisdictionHistory = own;
+      dm().WriteKarrowTransLog(bookNo, mniNo, QString(), QStringLiteral("Clear Jurisdiction and Terminate Billing"),
+                               QStringLiteral("KARROW"), etUpdate);
+    });
+    setModalResult(mrOk);
+  } catch (const std::exception &e) {
+    ShowError(e, QStringLiteral("btnClearJurisdictionClick"));
+  }
+}
+
+void TfrmChangeJurisdiction::DeleteRecord() {
+  try {
+    if (!btnDelete->isEnabled() || !dtmJurisdictionHistory) return;
+    DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    if (rows.isEmpty()) return;
+    const bool last = rows.recordCount() == 1;
+    if (last) {
+      if (messageDlg(QStringLiteral("You are about to delete the last Jurisdiction record for this \r\nInmate. If you continue, "
+                                    "the system will automatically clear the \r\nJurisdiction and Terminate billing. Do you "
+                                    "want to continue?"),
+                     MsgKind::Confirmation, mbYesNo) != mrYes)
+        return;
+    } else if (messageDlg(QStringLiteral("You are about to delete an existing Jurisdiction Billing record.  \r\nContinue with "
+                                         "Delete?"),
+                          MsgKind::Confirmation, MsgButtons(mbYes) | mbCancel) != mrYes) {
+      return;
+    }
+    DataSet &booking = Booking();
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString code = rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
+    const QString name = rows.fieldByName(QStringLiteral("Jurisdiction")).asString();
+    inOneTransaction(booking, [&](Connection &tx) {
+      if (tx.execute(QStringLiteral("DELETE FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = :UniqueKey"),
+                     {{QStringLiteral("UniqueKey"), key}}) != 1)
+        throw hv::db::DbError(QStringLiteral("The jurisdiction record was deleted meanwhile."));
+      if (last) {
+        if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
+        booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(false);
+        booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(QString());
+        booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(QString());
+        booking.post();
+      }
+      dm().WriteKarrowTransLog(code, name, QString(), QStringLiteral("Delete Jurisdiction Record"), kHistoryTable, etDelete);
+    });
+    rows.refresh();
+    if (last) {
+      OldJurisdictionCode.clear();
+      ResetNewJurisdiction();
+    }
+    UpdateActions();
+  } catch (const std::exception &e) {
+    ShowError(e, QStringLiteral("btnDeleteRecordClick"));
+  }
+}
+
+void TfrmChangeJurisdiction::SetGridEditable(bool on) {
+  FGridEditable = on;
+  dbgJurisdictionHistory->setEditTriggers(on ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+  UpdateActions();
+}
+
+void TfrmChangeJurisdiction::EditRecord() {
+  try {
+    if (!btnEdit->isEnabled()) return;
+    SetGridEditable(true);
+    DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    dm().WriteKarrowTransLog(rows.fieldByName(QStringLiteral("JurisdictionCode")).asString(),
+                             rows.fieldByName(QStringLiteral("Jurisdiction")).asString(), QString(),
+                             QStringLiteral("Edit Jurisdiction Record"), kHistoryTable, etUpdate);
+  } catch (const std::exception &e) {
+    ShowError(e, QStringLiteral("btnEditRecordClick"));
+  }
+}
+
+void TfrmChangeJurisdiction::SaveChanges() {
+  if (!dtmJurisdictionHistory) return;
+  DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+  if (rows.state() == hv::db::DataSetState::Browse) return;
+  try {
+    DataSet &booking = Booking();
+    // The row must lie within the booking's stay.
+    const QDateTime bookDate = booking.fieldByName(QStringLiteral("BookDate")).asDateTime();
+    const QDateTime relDate = booking.fieldByName(QStringLiteral("RelDate")).asDateTime();
+    const QDateTime startDate = rows.fieldByName(QStringLiteral("StartDate")).asDateTime();
+    const hv::db::Field &endDateField = rows.fieldByName(QStringLiteral("EndDate"));
+    const bool valid = (!bookDate.isValid() || bookDate.date() <= startDate.date()) &&
+                       (!dm().xbIsRelease || endDateField.isNull() || !relDate.isValid() ||
+                        relDate.date() >= endDateField.asDateTime().date());
+    if (!valid) {
+      informationBox(dm().xbIsRelease
+                         ? QStringLiteral("The effective dates must be between the booking date of ") + shortDate(bookDate) +
+                               QStringLiteral(" and the release date of ") + shortDate(relDate) + QStringLiteral(".")
+                         : QStringLiteral("The effective date must be same or later than the booking date of ") +
+                               shortDate(bookDate) + QStringLiteral("."));
+      rows.cancel();
+      SetGridEditable(false);
+      return;
+    }
+    if (messageDlg(QStringLiteral("You are about to make a change to an existing\r\n Jurisdiction Billing record.  Continue "
+                                  "with change?"),
+                   MsgKind::Confirmation, MsgButtons(mbYes) | mbCancel) != mrYes)
+      return;
+    const QString code = rows.fieldByName(QStringLiteral("JurisdictionCode")).asString();
+    const QString name = JailCfg2().qryCfgAgncy_Select.locate(QStringLiteral("Org_Abbrev"), code)
+                             ? JailCfg2().qryCfgAgncy_Select.fieldByName(QStringLiteral("Org")).asString()
+                             : QString();
+    rows.fieldByName(QStringLiteral("Jurisdiction")).setAsString(name);
+    // The current period: open, or now lies within it.
+    const hv::db::Field &endTimeField = rows.fieldByName(QStringLiteral("EndTime"));
+    const QDateTime start(startDate.date(), rows.fieldByName(QStringLiteral("StartTime")).asDateTime().time());
+    const QDateTime end(endDateField.asDateTime().date(), endTimeField.asDateTime().time());
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool current = (endDateField.isNull() && endTimeField.isNull()) || (now >= start && now <= end);
+    const QString mniNo = rows.fieldByName(QStringLiteral("MNINo")).asString();
+    inOneTransaction(booking, [&](Connection &) {
+      try {
+        rows.post();
+      } catch (...) {
+        rows.cancel();
+        throw;
+      }
+      if (current) {
+        if (booking.state() == hv::db::DataSetState::Browse) booking.edit();
+        booking.fieldByName(QStringLiteral("JURISDICTIONCODE")).setAsString(code);
+        booking.fieldByName(QStringLiteral("JURISDICTION")).setAsString(name);
+        booking.fieldByName(QStringLiteral("OTHERCOUNTY")).setValue(true);
+        booking.post();
+      }
+      dm().WriteKarrowTransLog(mniNo, code, name, QStringLiteral("Update Jurisdiction Record"), kHistoryTable, etUpdate);
+    });
+    SetGridEditable(false);
+    if (current) OldJurisdictionCode = code;
+  } catch (const std::exception &e) {
+    try {
+      rows.refresh();
+    } catch (...) {
+    }
+    SetGridEditable(false);
+    ShowError(e, QStringLiteral("btnSaveChangesClick"));
+  }
+}

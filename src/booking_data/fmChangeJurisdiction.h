@@ -1,0 +1,57 @@
+#pragma once
+// The jurisdiction billing window of a booking: starts a new billing
+// period for another jurisdiction, clears the jurisdiction (ending the
+// open period) and deletes periods. Each change of the booking row, the
+// periods and its audit row commit together or not at all.
+#include <QString>
+
+#include "foundation/forms/themeforms.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+namespace hv::ui {
+class DataGrid;
+class DateTimePicker;
+class DBLookupCombo;
+}  // namespace hv::ui
+namespace hv::db {
+class DataSet;
+}
+
+class TfrmChangeJurisdiction : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  explicit TfrmChangeJurisdiction(QWidget *parent = nullptr);
+  ~TfrmChangeJurisdiction() override;
+
+  hv::ui::DBLookupCombo *cbJurisdiction = nullptr;
+  hv::ui::DateTimePicker *edtEffectiveDate = nullptr, *edtEffectiveTime = nullptr;
+  QPlainTextEdit *mmNewJurisdictionComments = nullptr;
+  QPushButton *btnSave = nullptr, *btnCancel = nullptr, *btnSpellCheck = nullptr, *btnEdit = nullptr, *btnSaveChanges = nullptr, *btnClear = nullptr, *btnDelete = nullptr;
+  hv::ui::DataGrid *dbgJurisdictionHistory = nullptr;
+
+  // "&Save": the new period.
+  void actSaveExecute();
+  // "Clear &Jurisdiction and Terminate Billing".
+  void ClearJurisdiction();
+  // "&Edit Record": the grid becomes editable until the row changes.
+  void EditRecord();
+  // "S&ave Changes": the edited history row, and the booking's current
+  // jurisdiction when the row is the current period.
+  void SaveChanges();
+  // "&Delete Record": the history row in the grid.
+  void DeleteRecord();
+  // The enabled state of the actions from the rights and the rows.
+  void UpdateActions();
+  bool RightsComplete() const;
+
+ private:
+  void ResetNewJurisdiction();
+  void ShowError(const std::exception &e, const QString &handler);
+  hv::db::DataSet &Booking() const;
+
+  QString OldJurisdictionCode;
+  bool FGridEditable = false;
+  void SetGridEditable(bool on);
+};

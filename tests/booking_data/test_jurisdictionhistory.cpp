@@ -1,0 +1,369 @@
+// The jurisdiction billing window: a new period, clearing the
+// jurisdiction, deleting periods, each with its audit row or not at all;
+// ending a booking's open billing period, alone and inside a caller's
+// transaction (also at release, from the booking's history row), and the
+// agency list module made on first use.
+#include <QApplication>
+#include <QtTest>
+
+#include <memory>
+
+#include "booking_data/dmJurisdictionHistory.h"
+#include "booking_data/fmChangeJurisdiction.h"
+#include "foundation/db/translog.h"
+#include "platform/ui/datetimepicker.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
+#include "support/uitest.h"
+#include "booking_data/dmKarrow.h"
+#include "karrow_fixture.h"
+#include "platform/ui/messagebox.h"
+#include "support/testsql.h"
+
+namespace {
+const QString kBook = QStringLiteral("TST26JUR000001");
+const QDateTime kRelDate(QDate(2026, 11, 20), QTime(0, 0));
+const QDateTime kRelTime(QDate(1899, 12, 30), QTime(14, 35, 10));
+}  // namespace
+
+class TestJurisdictionHistory : public QObject {
+  Q_OBJECT
+  std::unique_ptr<karrow_test::KarrowSuite> s;
+
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] { return s->jail().execute(sql, p); });
+  }
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    return hv::test::ownSql([&] { return s->scalar(sql, p); });
+  }
+  QDateTime end(const char *column, const char *key) {
+    return scalar(QStringLiteral("SELECT %1 FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = :k").arg(QLatin1String(column)),
+                  {{"k", QString::fromLatin1(key)}})
+        .toDateTime();
+  }
+  bool open(const char *key) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = :k AND EndDate IS NULL"),
+                  {{"k", QString::fromLatin1(key)}})
+               .toInt() == 1;
+  }
+  // An earlier, closed period and the open one.
+  void periods() {
+    own(QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, EndDate, EndTime, "
+                       "JurisdictionCode, Jurisdiction, UNIQUEKEY) VALUES "
+                       "(:b, 'TST26MNI000001', '2026-10-01 00:00:00', '1899-12-30 08:00:00', '2026-10-15 00:00:00', "
+                       "'1899-12-30 09:00:00', 'APD', 'Ashby Police Department', 'TestJurisdiction000001'),"
+                       "(:b, 'TST26MNI000001', '2026-10-15 00:00:00', '1899-12-30 09:00:00', NULL, NULL, 'HCSO', "
+                       "'Halvern County Sheriff''s Office', 'TestJurisdiction000002')"),
+        {{"b", kBook}});
+  }
+  void releasedBooking() {
+    own(QStringLiteral("INSERT INTO KRHISTO (BOOKNO, ECSOID, LNAME, RELDATE, RELTIME, UNIQUEKEY) VALUES (:b, "
+                       "'TST26MNI000001', 'TESTER', :d, :t, 'TestJurisdictionBook01')"),
+        {{"b", kBook}, {"d", kRelDate}, {"t", kRelTime}});
+  }
+  void failingUpdate() {
+    own(QStringLiteral("CREATE TRIGGER TestFailBillingClose BEFORE UPDATE ON JURISDICTIONHISTORY "
+                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+  }
+
+  // A current booking billed to HCSO since the open period began, in view
+  // as the record view shows it.
+  void view(const QString &login = QStringLiteral("DEMO_FA")) {
+    own(QStringLiteral("INSERT INTO KARROW (BOOKNO, ECSOID, LNAME, BOOKDATE, JURISDICTIONCODE, JURISDICTION, OTHERCOUNTY, "
+                       "UNIQUEKEY) VALUES (:b, 'TST26MNI000001', 'TESTER', '2026-10-01 00:00:00', 'HCSO', "
+                       "'Halvern County Sheriff''s Office', 1, 'TestJurisdictionBook01')"),
+        {{"b", kBook}});
+    TdtmKarrow &k = s->karrow();
+    k.FillBookingSideAccessLevels(login);
+    k.xsKRNO = kBook;
+    k.xsKRMNINO = QStringLiteral("TST26MNI000001");
+    k.tblKarrow.close();
+    k.tblKarrow.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+    k.tblKarrow.paramByName(QStringLiteral("UNIQUEKEY")).value = QStringLiteral("TestJurisdictionBook01");
+    k.tblKarrow.open();
+    k.xsJailTableInUse = &k.tblKarrow;
+  }
+  QString booking() {
+    return scalar(QStringLiteral("SELECT CONCAT(JURISDICTIONCODE, '|', JURISDICTION, '|', OTHERCOUNTY) FROM KARROW WHERE "
+                                 "BOOKNO = :b"),
+                  {{"b", kBook}})
+        .toString();
+  }
+  QString periodsText() {
+    return scalar(QStringLiteral("SELECT GROUP_CONCAT(JurisdictionCode || ':' || IFNULL(EndDate, 'open'), ',') FROM "
+                                 "(SELECT * FROM JURISDICTIONHISTORY WHERE BookNo = :b ORDER BY StartDate, StartTime)"),
+                  {{"b", kBook}})
+        .toString();
+  }
+  int audits(const QString &note2) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
+  }
+  void choose(TfrmChangeJurisdiction &w, const QString &code, const QDate &date, const QTime &time) {
+    w.cbJurisdiction->setLookupValue(code);
+    w.edtEffectiveDate->setDate(date);
+    w.edtEffectiveTime->setTime(time);
+    w.UpdateActions();
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<karrow_test::KarrowSuite>();
+    periods();
+  }
+  void cleanup() { s.reset(); }
+
+  void currentBookingClosesAtNow() {
+    own(QStringLiteral("INSERT INTO KARROW (BOOKNO, ECSOID, LNAME, UNIQUEKEY) VALUES (:b, 'TST26MNI000001', 'TESTER', "
+                       "'TestJurisdictionBook01')"),
+        {{"b", kBook}});
+    const QDateTime before = QDateTime::currentDateTime();
+    hv::ui::ScopedMessageResponder boxes;
+    CloseBillingRecord(kBook);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!open("TestJurisdiction000002"));
+    QCOMPARE(end("EndDate", "TestJurisdiction000002"), QDateTime(before.date(), QTime(0, 0)));
+    const QDateTime endTime = end("EndTime", "TestJurisdiction000002");
+    QCOMPARE(endTime.date(), QDate(1899, 12, 30));
+    QVERIFY(endTime.time() >= before.time().addSecs(-1));
+    // The earlier period keeps its end.
+    QCOMPARE(end("EndDate", "TestJurisdiction000001"), QDateTime(QDate(2026, 10, 15), QTime(0, 0)));
+    QVERIFY(!dtmJurisdictionHistory);  // the module is freed after the call
+  }
+
+  void releaseClosesAtTheHistoryRowsReleaseInsideTheTransaction_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("committed") << true;
+    QTest::newRow("rolled back") << false;
+  }
+  void releaseClosesAtTheHistoryRowsReleaseInsideTheTransaction() {
+    QFETCH(bool, commit);
+    hv::db::Connection &jail = s->karrow().dbJAIL;
+    jail.startTransaction();
+    releasedBooking();  // the release moved the row to the history
+    CloseBillingRecord(kBook, &jail);
+    if (commit) jail.commit();
+    else jail.rollback();
+    QCOMPARE(open("TestJurisdiction000002"), !commit);
+    if (commit) {
+      QCOMPARE(end("EndDate", "TestJurisdiction000002"), kRelDate);
+      QCOMPARE(end("EndTime", "TestJurisdiction000002"), kRelTime);
+    }
+  }
+
+  void failureInsideTheCallersTransactionReachesIt() {
+    failingUpdate();
+    hv::db::Connection &jail = s->karrow().dbJAIL;
+    jail.startTransaction();
+    hv::ui::ScopedMessageResponder boxes;
+    bool raised = false;
+    try {
+      CloseBillingRecord(kBook, &jail);
+    } catch (const std::exception &e) {
+      raised = QString::fromUtf8(e.what()).contains(QStringLiteral("injected failure"));
+    }
+    jail.rollback();
+    QVERIFY(raised);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(open("TestJurisdiction000002"));
+  }
+
+  void failureAloneIsAWarning() {
+    failingUpdate();
+    hv::ui::ScopedMessageResponder boxes;
+    CloseBillingRecord(kBook);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY(boxes.texts().front().contains(QStringLiteral("injected failure")));
+    QVERIFY(boxes.texts().front().endsWith(QStringLiteral(" / procedure: TfrmChangeJurisdiction.CloseBillingRecord")));
+    QVERIFY(open("TestJurisdiction000002"));
+    QVERIFY(!dtmJurisdictionHistory);
+  }
+
+  void newPeriod() {
+    view();
+    TfrmChangeJurisdiction w;
+    QCOMPARE(hv::ui::ambiguousShortcuts(&w), QStringList());
+    QVERIFY(w.btnEdit->isEnabled());
+    choose(w, QStringLiteral("APD"), QDate(2026, 11, 1), QTime(10, 30));
+    QVERIFY(w.btnSave->isEnabled());
+    QVERIFY(!w.btnSpellCheck->isEnabled());
+    w.mmNewJurisdictionComments->setPlainText(QStringLiteral("Held for Ashby on its warrant."));
+    QVERIFY(w.btnSpellCheck->isEnabled());
+    hv::ui::ScopedMessageResponder boxes;
+    w.actSaveExecute();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(w.result(), int(hv::ui::mrOk));
+    QCOMPARE(booking(), QStringLiteral("APD|Ashby Police Department|1"));
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:2026-11-01 00:00:00,APD:open"));
+    QCOMPARE(scalar(QStringLiteral("SELECT StartTime FROM JURISDICTIONHISTORY WHERE BookNo = :b AND EndDate IS NULL"),
+                    {{"b", kBook}})
+                 .toDateTime(),
+             QDateTime(QDate(1899, 12, 30), QTime(10, 30)));
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT Comments FROM JURISDICTIONHISTORY WHERE BookNo = :b AND EndDate IS NULL"),
+                    {{"b", kBook}})
+                 .toString(),
+             QStringLiteral("Held for Ashby on its warrant."));
+  }
+
+  void refusedStarts_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("same jurisdiction") << "HCSO" << QDate(2026, 11, 1) << "";
+    QTest::newRow("before the booking date")
+        << "APD" << QDate(2026, 9, 30)
+        << "The effective date must be same or later than the booking date of " + QLocale().toString(QDate(2026, 10, 1), QLocale::ShortFormat) + ".";
+    QTest::newRow("before the open period")
+        << "APD" << QDate(2026, 10, 10)
+        << "The effective date must be same or later than the start of the current jurisdiction of " +
+               QLocale().toString(QDateTime(QDate(2026, 10, 15), QTime(9, 0)), QLocale::ShortFormat) + ".";
+  }
+  void refusedStarts() {
+    QFETCH(QString, code);
+    QFETCH(QDate, date);
+    QFETCH(QString, message);
+    view();
+    TfrmChangeJurisdiction w;
+    choose(w, code, date, QTime(10, 0));
+    hv::ui::ScopedMessageResponder boxes;
+    w.actSaveExecute();
+    QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:open"));
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 0);
+  }
+
+  void failedSaveChangesNothing() {
+    view();
+    own(QStringLiteral("CREATE TRIGGER TestFailNewPeriod BEFORE INSERT ON JURISDICTIONHISTORY "
+                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+    TfrmChangeJurisdiction w;
+    choose(w, QStringLiteral("APD"), QDate(2026, 11, 1), QTime(10, 30));
+    hv::ui::ScopedMessageResponder boxes;
+    w.actSaveExecute();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY(boxes.texts().front().endsWith(QStringLiteral(" / procedure: TfrmChangeJurisdiction.actSaveExecute")));
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:open"));
+    QCOMPARE(audits(QStringLiteral("Save (Change Jurisdiction)")), 0);
+    QCOMPARE(s->karrow().tblKarrow.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString(), QStringLiteral("HCSO"));
+  }
+
+  void clearJurisdiction() {
+    view();
+    TfrmChangeJurisdiction w;
+    QVERIFY(w.btnClear->isEnabled());
+    hv::ui::ScopedMessageResponder boxes;
+    w.ClearJurisdiction();
+    QCOMPARE(boxes.texts().join(u'/'), QString());
+    QCOMPARE(booking(), QStringLiteral("||0"));
+    QVERIFY(!open("TestJurisdiction000002"));
+    QCOMPARE(audits(QStringLiteral("Clear Jurisdiction and Terminate Billing")), 1);
+  }
+
+  void deletePeriods() {
+    view();
+    TfrmChangeJurisdiction w;
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes), int(hv::ui::mrYes)});
+    w.DeleteRecord();  // the first row, the earlier APD period
+    QCOMPARE(periodsText(), QStringLiteral("HCSO:open"));
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT KEY1 FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Jurisdiction Record'")).toString(),
+             QStringLiteral("APD"));
+    w.DeleteRecord();  // the last one clears the jurisdiction
+    QCOMPARE(periodsText(), QString());
+    QCOMPARE(booking(), QStringLiteral("||0"));
+    QCOMPARE(boxes.requests().size(), 2);
+    QVERIFY(boxes.texts().at(1).startsWith(QStringLiteral("You are about to delete the last Jurisdiction record")));
+    QCOMPARE(audits(QStringLiteral("Delete Jurisdiction Record")), 2);
+  }
+
+  void editPeriods_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("periods");
+    QTest::addColumn<QString>("bookingAfter");
+    const QString hcso = QStringLiteral("HCSO|Halvern County Sheriff's Office|1");
+    QTest::newRow("past period") << 0 << QDate(2026, 10, 2) << ""
+                                 << "APD:2026-10-15 00:00:00,HCSO:open" << hcso;
+    QTest::newRow("open period") << 1 << QDate(2026, 10, 15) << ""
+                                 << "APD:2026-10-15 00:00:00,APD:open" << "APD|Ashby Police Department|1";
+    QTest::newRow("before the booking")
+        << 1 << QDate(2026, 9, 1)
+        << "The effective date must be same or later than the booking date of " +
+               QLocale().toString(QDate(2026, 10, 1), QLocale::ShortFormat) + "."
+        << "APD:2026-10-15 00:00:00,HCSO:open" << hcso;
+  }
+  void editPeriods() {
+    QFETCH(int, row);
+    QFETCH(QDate, start);
+    QFETCH(QString, message);
+    QFETCH(QString, periods);
+    QFETCH(QString, bookingAfter);
+    view();
+    TfrmChangeJurisdiction w;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(row);
+    QVERIFY(!w.btnSaveChanges->isEnabled());
+    w.EditRecord();
+    QVERIFY(w.btnSaveChanges->isEnabled());
+    QCOMPARE(audits(QStringLiteral("Edit Jurisdiction Record")), 1);
+    rows.edit();
+    rows.fieldByName(QStringLiteral("JurisdictionCode")).setAsString(QStringLiteral("APD"));
+    rows.fieldByName(QStringLiteral("StartDate")).setValue(QDateTime(start, QTime(0, 0)));
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    w.SaveChanges();
+    const QString question = QStringLiteral(
+        "You are about to make a change to an existing\r\n Jurisdiction Billing record.  Continue with change?");
+    QCOMPARE(boxes.texts(), QStringList{message.isEmpty() ? question : message});
+    QCOMPARE(periodsText(), periods);
+    QCOMPARE(booking(), bookingAfter);
+    QCOMPARE(audits(QStringLiteral("Update Jurisdiction Record")), message.isEmpty() ? 1 : 0);
+    QVERIFY(!s->karrow().dbJAIL.inTransaction());
+    QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+    QVERIFY(!w.btnSaveChanges->isEnabled());
+  }
+
+  void withoutTheRightNothingIsEnabled() {
+    view(QStringLiteral("DEMO_LA"));
+    TfrmChangeJurisdiction w;
+    choose(w, QStringLiteral("APD"), QDate(2026, 11, 1), QTime(10, 30));
+    QVERIFY(!w.btnSave->isEnabled());
+    QVERIFY(!w.btnClear->isEnabled());
+    QVERIFY(!w.btnDelete->isEnabled());
+    QVERIFY(!w.btnEdit->isEnabled());
+    QVERIFY(!w.cbJurisdiction->isEnabled());
+  }
+
+  void screenshot() {
+    view();
+    TfrmChangeJurisdiction w;
+    w.cbJurisdiction->setLookupValue(QStringLiteral("APD"));
+    w.show();
+    hv::test::runEventLoop(50);
+    hv::test::saveScreenshot(&w, QStringLiteral("jurisdiction"));
+  }
+
+  void agencyListMadeOnFirstUse() {
+    delete dtmJailCfg2;  // made for an earlier case
+    QVERIFY(!dtmJailCfg2);
+    TdtmJailCfg2 &cfg = JailCfg2();
+    QCOMPARE(&JailCfg2(), &cfg);
+    cfg.qryCfgAgncy_Select.open();
+    QStringList orgs;
+    for (cfg.qryCfgAgncy_Select.first(); !cfg.qryCfgAgncy_Select.eof(); cfg.qryCfgAgncy_Select.next())
+      orgs << cfg.qryCfgAgncy_Select.fieldByName(QStringLiteral("Org_Abbrev")).asString();
+    QCOMPARE(orgs, (QStringList{"APD", "HCSO"}));
+    delete &cfg;
+    QVERIFY(!dtmJailCfg2);
+  }
+};
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  TestJurisdictionHistory t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_jurisdictionhistory.moc"
