@@ -41,6 +41,7 @@ TdtmKarrow::TdtmKarrow(QObject *owner)
 
   DefineQueries();
   BindDisplayHandlers();
+  BindCaseHandlers();
   DefineDialogs();
 
   tmrMasterDetailRefresh.setObjectName(QStringLiteral("tmrMasterDetailRefresh"));

@@ -8,6 +8,9 @@
 // database through the three small interfaces it implements.
 #include <QObject>
 #include <QTimer>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <array>
 #include <functional>
 #include <memory>
@@ -240,6 +243,95 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   void SetLatestMugShotImageType(const QString &sMNINo);
   bool HasMugShotButNotFrontal(const QString &sMNINo);
 
+  // ---- Events, medical screenings, property and visitors -----------------
+  bool AddEventRec();
+  bool DeleteEventRec();
+  // Deletes the current person of an event; removing an event's original
+  // inmate deletes the event, its persons and its incident together.
+  bool DeleteIncPerson();
+  int GetAmountOfTickets(const QString &sBookno, const QString &sEventNo);
+  bool AddMedScreeningRec();
+  bool DeleteMedScreeningRec();
+  bool AddPropertyRec();
+  bool AddPropItems(bool ShowMessage);
+  bool DeletePropertyRec();
+  void ClearAsignContainersFromPropItems();
+  bool AddToNewPropertyLocation(int iLocKey);
+  void IncrementContainersInUse(int iLockey);
+  void SubstracItemFromContainer(int iLockey, int iContainerKey);
+  QString GetPropertyType(const QString &sGroupID);
+  bool CheckForCompletePropertyItemInformation(int iQty, const QString &sDescription);
+  bool CheckForCashPropertyItemOnInmatePropertyRecord(const QString &sBookno, const QString &sPropertyNo);
+  bool DeletePropItemImage(const QString &sPropItemUniqueKey);
+  void GoReleasePropertyItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
+                              const QString &sMNINO);
+  bool IssuedPropertyReturned(const QString &sBookNo);
+  // Picks a person in the person index and adds him as the inmate's
+  // visitor through the add-visitor workflow; always false.
+  bool AddVisitorRec(const QString &sCaller, const QString &sUserName, const QString &sDescription,
+                     const QString &sInmateMNINo);
+  bool DeleteVisitorRec();
+  // A person's ban rows: the strongest decides (a permanent one, else the
+  // latest end); an ended ban bans nothing.
+  bool VisitorIsBanned(const QString &aPotentialVisitor);
+  bool ExistOnBanList(const QString &sAddMni, QDateTime &ldExpiredDate, bool &lbPermanentBan);
+  bool ExistOnInmateVisitList(const QString &sVisitorMniNo, const QString &sInmateBookNo);
+  bool InmateVisitorsAreCurrentlyVisiting(const QString &sBookNo);
+  bool InmateVisitorsHadVisitationLogs(const QString &sBookNo, const QString &sVisitorMnino);
+  void UpdateVisitorRecordWithMNIData(const QString &sVisitorMNINo, const QString &sUserName);
+  bool SetDisallowExpirationTime();
+  bool CheckForDisallowExpirationTime();
+
+  // ---- Cases, charges, dispositions and victims ---------------------------
+  bool AddCaseRec();
+  bool AddCharges();
+  bool DeleteCharges();
+  bool DeleteDispo();
+  bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo);
+  void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
+  void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
+  bool DeleteTransportationRec();
+  // True (with the message) when the current case may not be changed.
+  bool CaseCloseOrCancel(QString &sMessage);
+  bool AddDispositionMove(const QString &sBookNo, const QString &sMNINo);
+  bool EditDispositionMove(const QString &sUniqueKey);
+  // The charges of the current arrest report chosen by the officer (rows
+  // of the arrest module's charge list) into the current case.
+  bool ImportArrestCharges(const QList<int> &selectedCharges);
+  bool AddVictimFromMNI();
+  bool AppendVictimFromMNI(const QString &sVictimMNINO);
+  bool ViewVictimMNIRecord();
+  bool ExistOnInmateVictimsList(const QString &sVictimMniNo, const QString &sInmateMNINo);
+  bool InmateVictimsNeedToBeNotify(const QString &sBookNo);
+  // True when the booking has an active case; stored in its CASESPEND.
+  bool CheckIfCasesPending();
+
+  // ---- Release support ------------------------------------------------------
+  bool ReturnIssuedPropertyOnInmateRelease(const QString &Bookno);
+  bool SetPendingInmMovesDone(const QString &sKRNO);
+  int GetDaysServe(const QDateTime &dRelDate, const QDateTime &dBookDate, hv::db::DataSet *stable);
+  int GetTimesInJail(const QString &sSQLStatement, const QString &sMNINo);
+  int GetFieldIntSum(hv::db::DataSet *sTable, const QString &sFieldName);
+  bool UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bInmateRecordIsRelease, bool bRecordInViewMode);
+  void SetMedLogicals();
+  void SetKarrowLogicals();
+  void SetMoveLogicals();
+  void SetEventLogicals();
+  void OpenCloseOrCancelCase(int iWhatToDo);
+  void AllowOrDisallowVisitor(int iWhatToDo);
+  bool PropLocationAvailable();
+  bool SubtractFromLocation(int iLocKey);
+  bool AppendToKPFROMList();
+  void TurnOnMastCFGTables();
+  bool CheckIfJuvenile(const QString &sDOB);
+  void ErroLoggingEntry(const QString &sDescription, const QString &sModule, const QString &sPlace);
+  void WritePerformanceLog(const QDate &dDATE, const QTime &tNOW, const QString &sWhat, const QString &sOn);
+  void RefreshCaseReleatedTables();
+  // The bond totals of the booking's cases (sums over qryCases).
+  void RecalculateBondTotals();
+  // The days served of the booking list's current row.
+  int MainGridDaysServe();
+
   // ---- Display texts of booking fields ------------------------------------
   static QString PFieldTimeDisplay(const hv::db::Field &field);
   static QString PFieldDateDisplay(const hv::db::Field &field);
@@ -305,6 +397,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool BuiltWithOpenConnection(const QString &warning);
   void BindDisplayHandlers();
   void tblKarrowDetailRefresh();
+  void BindCaseHandlers();
+  QString WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
+                            const QString &first, const QString &middle, const QString &otherCellNo,
+                            const QString &otherFacility, const QByteArray &picture);
   void qryKRHistoDetailRefresh();
 
   bool FKeepFromAtCellLevel = true;

@@ -2,6 +2,7 @@
 #include "booking_data/dmKarrow.h"
 
 #include "booking_data/dmJailMNI.h"
+#include "booking_data/dmKarrowInternal.h"
 
 #include <QDateTime>
 
@@ -13,35 +14,14 @@
 #include "platform/ui/messagebox.h"
 
 using hv::db::DataSet;
+using karrow_detail::errorText;
+using karrow_detail::fieldText;
+using karrow_detail::inTransaction;
 
 namespace {
 
-QString fieldText(DataSet &ds, const char *name) {
-  hv::db::Field *f = ds.findField(QLatin1String(name));
-  return f ? f->asString() : QString();
-}
-
 QString personName(const QString &last, const QString &first, const QString &middle) {
   return last + QStringLiteral(", ") + first + QStringLiteral(" ") + middle;
-}
-
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
-// Runs `body` inside a transaction of `db`: committed when it returns,
-// rolled back when it throws (the error passes on).
-template <class Body>
-void inTransaction(TNvSQLDatabase &db, Body &&body) {
-  db.startTransaction();
-  try {
-    body();
-    db.commit();
-  } catch (...) {
-    try {
-      db.rollback();
-    } catch (...) {
-    }
-    throw;
-  }
 }
 
 }  // namespace
@@ -223,7 +203,26 @@ void TdtmKarrow::AddKpFromFromMNI() {
       }
     }
 
-    // Both rows and the other booking's flag are written together.
+    const QString rowKey =
+        WriteKeepFromPair(otherBooking, person, last, first, middle, otherCellNo, otherFacility, picture);
+    if (qryKpFrom.active()) {
+      qryKpFrom.close();
+      qryKpFrom.open();
+      qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), rowKey);
+    }
+  } catch (const std::exception &e) {
+    qryGeneric.close();
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddKpFromFromMNI"));
+  }
+}
+
+// Both rows of a keep-from pair (the inmate's row against the person and
+// the mirror row on the person's list) and the other booking's flag, in
+// one transaction. Answers the key of the inmate's row.
+QString TdtmKarrow::WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
+                                      const QString &first, const QString &middle, const QString &otherCellNo,
+                                      const QString &otherFacility, const QByteArray &picture) {
     const QString officer = dtmAccess ? dtmAccess->GetLoginPERNO(xsKRUserName) : QString();
     const QDateTime now = QDateTime::currentDateTime();
     const QString rowKey = GenerateUniqueKey();
@@ -234,7 +233,7 @@ void TdtmKarrow::AddKpFromFromMNI() {
     auto orNull = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     auto pictureOrNull = [](const QByteArray &b) { return b.isEmpty() ? QVariant() : QVariant(b); };
     inTransaction(dbJAIL, [&] {
-      if (inCustody)
+      if (!otherBooking.isEmpty())
         dbJAIL.execute(QStringLiteral("UPDATE KARROW SET KPFROM = 1 WHERE BOOKNO = :BOOKNO"),
                        {{QStringLiteral("BOOKNO"), otherBooking}});
       dbJAIL.execute(insert, {{QStringLiteral("BOOKNO"), xsKRNO},
@@ -267,14 +266,5 @@ void TdtmKarrow::AddKpFromFromMNI() {
                               {QStringLiteral("ADDEDON"), now},
                               {QStringLiteral("UNIQUEKEY"), GenerateUniqueKey()}});
     });
-    if (qryKpFrom.active()) {
-      qryKpFrom.close();
-      qryKpFrom.open();
-      qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), rowKey);
-    }
-  } catch (const std::exception &e) {
-    qryGeneric.close();
-    hv::ui::setScreenCursor(Qt::ArrowCursor);
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddKpFromFromMNI"));
-  }
+  return rowKey;
 }

@@ -1,0 +1,459 @@
+// The booking data module's cases with their charges, dispositions and
+// victims, and the movement that takes an inmate to a disposition's next
+// court date.
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include "booking_data/dmJailEmpMast.h"
+#include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/dmKarrow.h"
+#include "booking_data/dmKarrowInternal.h"
+#include "devices/links/linklibraries.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/jail/krlib.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/ui/messagebox.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using karrow_detail::cancelPending;
+using karrow_detail::errorText;
+using karrow_detail::fieldText;
+using karrow_detail::inEditOrInsert;
+using karrow_detail::inTransaction;
+
+namespace {
+
+const QString kNoRecordsToDelete = QStringLiteral("There are no records available to delete.");
+
+bool askYesNo(const QString &text, hv::ui::MsgKind kind = hv::ui::MsgKind::Confirmation,
+              hv::ui::MsgButton defaultButton = hv::ui::mbNone) {
+  return hv::ui::messageDlg(text, kind, hv::ui::mbYesNo, defaultButton) == hv::ui::mrYes;
+}
+
+void setField(DataSet &ds, const char *name, const QVariant &value) {
+  ds.fieldByName(QLatin1String(name)).setValue(value);
+}
+
+QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+QDateTime timeOfDayNow() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
+
+}  // namespace
+
+bool TdtmKarrow::CaseCloseOrCancel(QString &sMessage) {
+  try {
+    if (qryCases.fieldByName(QStringLiteral("CANCEL")).asBoolean() ||
+        !qryCases.fieldByName(QStringLiteral("ACTIVE")).asBoolean()) {
+      sMessage = QStringLiteral("A change can't be made to a canceled, closed or dismissed case. To do so, contact "
+                                "\r\nyour Supervisor.");
+      return true;
+    }
+    return false;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.CaseCloseOrCancel"));
+    return true;
+  }
+}
+
+bool TdtmKarrow::AddCaseRec() {
+  if (!askYesNo(QStringLiteral("Add new $ record?").replace(QLatin1Char('$'), QStringLiteral("CASE")))) return false;
+  try {
+    int caseInt = 0;
+    xsKRCASENO = JailGetNextNumber().KRGetNextCaseNo(xsKRNO, caseInt);
+    if (xsKRCASENO.isEmpty()) return false;
+    if (!qryCases.active()) SetParamsAndOpen(&qryCases, QStringLiteral("BookNo"), xsKRNO);
+    qryCases.append();
+    setField(qryCases, "CASENO", xsKRCASENO);
+    setField(qryCases, "CASEINT", caseInt);
+    setField(qryCases, "ECSOID", xsKRMNINO);
+    setField(qryCases, "BOOKNO", xsKRNO);
+    const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(xsKRUserName) : QString();
+    const QString officerName = dtmAccess ? dtmAccess->GetLoginName(perNo) : xsKRUserName;
+    setField(qryCases, "ADDBY", officerName.isEmpty() ? xsKRUserName : officerName);
+    setField(qryCases, "ADDBYNO", perNo);
+    setField(qryCases, "TransmitStatusKey", 1);
+    const QString key = GenerateUniqueKey();
+    setField(qryCases, "UNIQUEKEY", key);
+    setField(qryCases, "CaseID", key);
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On Procedure: TdtmKarrow.AddCaseRec"));
+    cancelPending(qryCases);
+    return false;
+  }
+}
+
+bool TdtmKarrow::AddCharges() {
+  QString message;
+  if (CaseCloseOrCancel(message)) {
+    hv::ui::warningBox(message);
+    return false;
+  }
+  if (!askYesNo(QStringLiteral("Add new $ record?").replace(QLatin1Char('$'), QStringLiteral("CHARGE")))) return false;
+  try {
+    xsKRCASENO = fieldText(qryCases, "CASENO");
+    const QString bookNo = fieldText(qryCases, "BookNo");
+    int chargeInt = 0;
+    xsKRCHARGENO = JailGetNextNumber().KRGetNextChargeNo(bookNo, xsKRCASENO, chargeInt);
+    if (xsKRCHARGENO.isEmpty()) return false;
+    if (!qryCharges.active())
+      SetParamsAndOpen(&qryCharges, QStringLiteral("BookNo;CaseNo"), QVariantList{bookNo, xsKRCASENO});
+    qryCharges.append();
+    setField(qryCharges, "CHARGENO", xsKRCHARGENO);
+    setField(qryCharges, "CHARGEINT", chargeInt);
+    setField(qryCharges, "CASENO", xsKRCASENO);
+    setField(qryCharges, "BOOKNO", xsKRNO);
+    setField(qryCharges, "ECSOID", xsKRMNINO);
+    setField(qryCharges, "DV", false);
+    setField(qryCharges, "HC", false);
+    setField(qryCharges, "PublicRecord",
+             dtmSharedINI ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"),
+                                                          QStringLiteral("DefaultMakeRecordPublic"), true)
+                          : true);
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddCharges"));
+    cancelPending(qryCharges);
+    return false;
+  }
+}
+
+bool TdtmKarrow::DeleteCharges() {
+  QString message;
+  if (CaseCloseOrCancel(message)) {
+    hv::ui::warningBox(message);
+    return false;
+  }
+  try {
+    if (!qryCharges.active() || qryCharges.isEmpty()) {
+      hv::ui::showMessage(kNoRecordsToDelete);
+      return false;
+    }
+    xsKRCHARGENO = fieldText(qryCharges, "CHARGENO");
+    if (!askYesNo(QStringLiteral("Delete Charge Record: ") + xsKRCHARGENO +
+                  QStringLiteral(" from Inmate Booking Record: ") + xsKRNO + QStringLiteral("?")))
+      return false;
+    qryCharges.deleteRecord();
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteCharges"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::DeleteDispo() {
+  if (!qryKRDispo.active() || qryKRDispo.isEmpty()) {
+    hv::ui::warningBox(QStringLiteral("There is no disposition to delete."));
+    return false;
+  }
+  if (!askYesNo(QStringLiteral("Delete Disposition: ") + fieldText(qryKRDispo, "DISPODESC") +
+                    QStringLiteral(" from the list?"),
+                hv::ui::MsgKind::Warning) ||
+      !askYesNo(QStringLiteral("Are you sure?"), hv::ui::MsgKind::Warning))
+    return false;
+  // The disposition and its movements go together.
+  const QString key = fieldText(qryKRDispo, "UNIQUEKEY");
+  inTransaction(dbJAIL, [&] {
+    qryDeleteDispo_Movement_Link.paramByName(QStringLiteral("MOVELINK")).value = key;
+    ExecSQL(&qryDeleteDispo_Movement_Link);
+    qryKRDispo.deleteRecord();
+  });
+  return true;
+}
+
+void TdtmKarrow::DeleteCaseVictims(const QString &sBookno, const QString &sCaseno) {
+  qryDeleteCaseVictims.paramByName(QStringLiteral("BOOKNO")).value = sBookno;
+  qryDeleteCaseVictims.paramByName(QStringLiteral("CASENO")).value = sCaseno;
+  ExecSQL(&qryDeleteCaseVictims);
+}
+
+void TdtmKarrow::DeleteCaseCharges(const QString &sBookno, const QString &sCaseno) {
+  qryDeleteCaseCharges.paramByName(QStringLiteral("BOOKNO")).value = sBookno;
+  qryDeleteCaseCharges.paramByName(QStringLiteral("CASENO")).value = sCaseno;
+  ExecSQL(&qryDeleteCaseCharges);
+}
+
+bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo) {
+  try {
+    if (!qryCases.active() || qryCases.isEmpty()) {
+      hv::ui::showMessage(kNoRecordsToDelete);
+      return false;
+    }
+    if (qryCases.fieldByName(QStringLiteral("CaseGroup")).asInteger() != 0) {
+      hv::ui::informationBox(
+          QStringLiteral("This Case has a Sentence.\r\nYou must delete the Sentence before deleting the Case."));
+      return false;
+    }
+    // Every question first; a No anywhere deletes nothing.
+    const int charges = karrow_detail::scalar(dbJAIL,
+                                      QStringLiteral("SELECT COUNT(*) FROM KRCHARGE (READUNCOMMITTED) WHERE BOOKNO = :P1 "
+                                                     "AND CASENO = :P2"),
+                                      {sBookno, sCaseNo})
+                            .toInt();
+    if (charges > 0 &&
+        !askYesNo(QStringLiteral("Deleting this case will remove all associated charges, dispositions and victims. Are "
+                                 "you sure you want to continue?"),
+                  hv::ui::MsgKind::Warning, hv::ui::mbNo))
+      return false;
+    if (!askYesNo(QStringLiteral("Delete Case: ") + sCaseNo + QStringLiteral(" from Inmate Booking Record: ") + xsKRNO +
+                      QStringLiteral("?"),
+                  hv::ui::MsgKind::Warning) ||
+        !askYesNo(QStringLiteral("Delete Case: ") + sCaseNo + QStringLiteral("?  Are you sure?"), hv::ui::MsgKind::Warning))
+      return false;
+    const QString caseKey = fieldText(qryCases, "UNIQUEKEY");
+    const hv::db::ParamValues keys{{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("CASENO"), sCaseNo}};
+    inTransaction(dbJAIL, [&] {
+      DeleteCaseCharges(sBookno, sCaseNo);
+      DeleteCaseVictims(sBookno, sCaseNo);
+      // The movements of each disposition, the dispositions, the
+      // movements tied to the case itself, then the case.
+      dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK IN (SELECT D.UNIQUEKEY FROM KRDISPO D WHERE "
+                                    "D.BOOKNO = :BOOKNO AND D.CASENO = :CASENO)"),
+                     keys);
+      dbJAIL.execute(QStringLiteral("DELETE FROM KRDISPO WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO"), keys);
+      dbJAIL.execute(QStringLiteral("DELETE FROM KRMOVE WHERE MOVELINK = :MOVELINK"),
+                     {{QStringLiteral("MOVELINK"), caseKey}});
+      qryCases.deleteRecord();
+      CheckIfCasesPending();
+    });
+    if (qryKRDispo.active()) qryKRDispo.refresh();
+    if (qryCharges.active()) qryCharges.refresh();
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteCaserec"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::DeleteTransportationRec() {
+  try {
+    if (!qryKRMove.active() || qryKRMove.isEmpty()) {
+      hv::ui::showMessage(kNoRecordsToDelete);
+      return false;
+    }
+    if (!askYesNo(QStringLiteral("Are you sure you want to delete the selected Movement \r\nRecord?"))) return false;
+    qryKRMove.deleteRecord();
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteTransportationRec"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::AddDispositionMove(const QString &sBookNo, const QString & /*sMNINo*/) {
+  try {
+    if (!qryKRMove.active()) {
+      qryKRMove.setSqlText(AddWhereToSQL(qryKRMove.sqlText(), QStringLiteral("M.BOOKNO = :MOVEBOOKNO")));
+      qryKRMove.paramByName(QStringLiteral("MOVEBOOKNO")).value = sBookNo;
+      qryKRMove.open();
+    }
+    int moveInt = 0;
+    const QString moveNo = JailGetNextNumber().KRGetNextMoveNo(sBookNo, moveInt);
+    if (moveNo.isEmpty()) {
+      qryKRMove.close();
+      return false;
+    }
+    DataSet *booking = xsJailTableInUse ? xsJailTableInUse : &tblKarrow;
+    qryKRMove.append();
+    setField(qryKRMove, "MOVENO", moveNo);
+    setField(qryKRMove, "MOVEINT", moveInt);
+    setField(qryKRMove, "BOOKNO", sBookNo);
+    setField(qryKRMove, "ECSOID", xsKRMNINO);
+    setField(qryKRMove, "DATE", today());
+    setField(qryKRMove, "TIME", timeOfDayNow());
+    if (!qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).isNull()) {
+      setField(qryKRMove, "SCHMOVDATE", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).value());
+      setField(qryKRMove, "SCHMOVTIME", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPOTIME")).value());
+    }
+    setField(qryKRMove, "APPROX_AGE", booking->fieldByName(QStringLiteral("AGE")).value());
+    setField(qryKRMove, "DEST", QStringLiteral("Disposition Move"));
+    setField(qryKRMove, "COMMENTS", qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).value());
+    setField(qryKRMove, "COURT", QStringLiteral("NONE"));
+    setField(qryKRMove, "MOVETYPE", QStringLiteral("D"));
+    const QString dispoKey = fieldText(qryKRDispo, "UNIQUEKEY");
+    setField(qryKRMove, "MOVELINK", dispoKey);
+    setField(qryKRMove, "FK_DISPO", dispoKey);
+    const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(xsKRUserName) : QString();
+    setField(qryKRMove, "CreatedByFKey", JailEmpMast().GetEmployeeUniqueKey(perNo));
+    SetMoveLogicals();
+    QString code = fieldText(*booking, "FACICODE").trimmed(), desc = fieldText(*booking, "FACILITY").trimmed();
+    if (code.isEmpty()) {
+      hv::ui::warningBox(QStringLiteral("This inmate has not been assigned to a facility.  Please select one."));
+      dlstSelectFaci.LookupTable = &dtmJAILCFG->tblCFGFACI;
+      for (;;) {
+        if (!dlstSelectFaci.Execute()) {
+          qryKRMove.cancel();
+          qryKRMove.close();
+          return false;
+        }
+        code = fieldText(dtmJAILCFG->tblCFGFACI, "FACILITYID").trimmed();
+        desc = fieldText(dtmJAILCFG->tblCFGFACI, "FACILITYDESC").trimmed();
+        if (!code.isEmpty() && !desc.isEmpty()) break;
+        hv::ui::informationBox(QStringLiteral("Select a facility."));
+      }
+      if (!inEditOrInsert(*booking)) booking->edit();
+      setField(*booking, "FACICODE", code);
+      setField(*booking, "FACILITY", desc);
+    }
+    setField(qryKRMove, "FACICODE", code);
+    setField(qryKRMove, "FACILITY", desc);
+    if (qryKRMove.state() == DataSetState::Insert) PostMovementWithNumber(qryKRMove);
+    qryKRMove.close();
+    return true;
+  } catch (const std::exception &e) {
+    cancelPending(qryKRMove);
+    qryKRMove.close();
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddDispositionMove"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::EditDispositionMove(const QString &sUniqueKey) {
+  try {
+    qryGeneric.close();
+    qryGeneric.setSqlText(QStringLiteral("Select [UniqueKey], [SCHMOVDATE], [SCHMOVTIME], [DEST], [COMMENTS] From "
+                                         "KRMove Where FK_DISPO = :FK_DISPO"));
+    qryGeneric.paramByName(QStringLiteral("FK_DISPO")).value = sUniqueKey;
+    qryGeneric.open();
+    if (qryGeneric.recordCount() == 1) {
+      qryGeneric.edit();
+      if (!qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).isNull()) {
+        setField(qryGeneric, "SCHMOVDATE", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).value());
+        setField(qryGeneric, "SCHMOVTIME", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPOTIME")).value());
+      }
+      setField(qryGeneric, "DEST", QStringLiteral("Disposition Move"));
+      setField(qryGeneric, "COMMENTS", qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).value());
+      qryGeneric.post();
+    }
+    qryGeneric.close();
+    return true;
+  } catch (const std::exception &e) {
+    cancelPending(qryGeneric);
+    qryGeneric.close();
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.EditDispositionMove"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::AddVictimFromMNI() {
+  try {
+    const QString person =
+        LinkMasterNameIndex(QString(), xsKRUserName, QStringLiteral("Inmate Victims List"), false).trimmed();
+    if (person.isEmpty()) return false;
+    SetParamsAndOpen(&qryVisit, QStringLiteral("BOOKNO"), xsKRNO);
+    bool result = false;
+    QCoreApplication::processEvents();
+    if (qryVisit.locate(QStringLiteral("VECSOID"), person)) {
+      if (xsAddVisitorAsVictim != QLatin1String("FA")) {
+        hv::ui::warningBox(QStringLiteral("This person is on the visitor list of the inmate.\r\n You do not have access "
+                                          "rights to add a Visitor to the Victims list."));
+        return false;
+      }
+      if (askYesNo(QStringLiteral("This person is on the visitors list of the inmate.  Do\r\nyou still wish to add "
+                                  "this person as a victim?"),
+                   hv::ui::MsgKind::Warning))
+        result = AppendVictimFromMNI(person);
+    } else if (qryVictims.active() && qryVictims.locate(QStringLiteral("VICECSOID"), person)) {
+      hv::ui::warningBox(QStringLiteral("This person is already on the victims list."));
+      return false;
+    } else {
+      result = AppendVictimFromMNI(person);
+    }
+    QCoreApplication::processEvents();
+    return result;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddVictimFromMNI"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::AppendVictimFromMNI(const QString &sVictimMNINO) {
+  try {
+    xsVICMNINO = sVictimMNINO;
+    if (!inEditOrInsert(qryVictims)) qryVictims.append();
+    setField(qryVictims, "ENTRYDATE", today());
+    setField(qryVictims, "ENTRYTIME", timeOfDayNow());
+    setField(qryVictims, "ARRESTNO", qryCases.fieldByName(QStringLiteral("ARRESTNO")).value());
+    setField(qryVictims, "BOOKNO", xsKRNO);
+    setField(qryVictims, "ECSOID", xsKRMNINO);
+    setField(qryVictims, "VICECSOID", sVictimMNINO);
+    setField(qryVictims, "CASENO", xsKRCASENO);
+    setField(qryVictims, "VIC_UPDATE", true);
+    setField(qryVictims, "NOTIFYOFREL", false);
+    DataSet *relationships = lkpdlgRelationship.LookupTable;
+    if (relationships && !relationships->active()) relationships->open();
+    // A relationship must be chosen: the dialog has no Cancel.
+    lkpdlgRelationship.ShowCancel = false;
+    while (!lkpdlgRelationship.Execute()) {
+    }
+    setField(qryVictims, "RELATIONSHIP", fieldText(*lkpdlgRelationship.LookupTable, "RELATIONSHIP"));
+    qryVictims.post();
+    qryVictims.refresh();
+    return true;
+  } catch (const std::exception &e) {
+    cancelPending(qryVictims);
+    hv::ui::warningBox(errorText(e));
+    return false;
+  }
+}
+
+bool TdtmKarrow::ViewVictimMNIRecord() {
+  if (!qryVictims.active() || qryVictims.isEmpty()) {
+    hv::ui::warningBox(QStringLiteral("There are no records available to view."));
+    return false;
+  }
+  xsVICMNINO = fieldText(qryVictims, "VICECSOID");
+  if (xsVICMNINO.trimmed().isEmpty()) {
+    hv::ui::informationBox(QStringLiteral("There is no MNI No on the record you want to view."));
+    return false;
+  }
+  LinkMasterNameIndex(xsVICMNINO, xsKRUserName, QStringLiteral("Jail Booking"), false);
+  qryVictims.refresh();
+  return false;
+}
+
+bool TdtmKarrow::ExistOnInmateVictimsList(const QString &sVictimMniNo, const QString &sInmateMNINo) {
+  try {
+    return karrow_detail::scalar(dbJAIL,
+                         QStringLiteral("SELECT Count(*) FROM KRVICTIM (READUNCOMMITTED) WHERE VICECSOID = :P1 AND "
+                                        "ECSOID = :P2"),
+                         {sVictimMniNo, sInmateMNINo})
+               .toInt() > 0;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.ExistOnVictimsList"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::InmateVictimsNeedToBeNotify(const QString &sBookNo) {
+  try {
+    const auto rs = dbJAIL.select(QStringLiteral("SELECT BOOKNO FROM KRVICTIM (READUNCOMMITTED) WHERE BOOKNO = :BOOKNO "
+                                                 "AND NOTIFYOFREL = :NOTIFYOFREL"),
+                                  {{QStringLiteral("BOOKNO"), sBookNo}, {QStringLiteral("NOTIFYOFREL"), true}});
+    return rs.rows.empty();
+  } catch (const std::exception &e) {
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On TdtmKarrow.InmateVictimsNeedToBeNotify"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::CheckIfCasesPending() {
+  try {
+    const bool pending = karrow_detail::scalar(dbJAIL,
+                                       QStringLiteral("SELECT COUNT(BOOKNO) AS Expr FROM KRCASE (READUNCOMMITTED) WHERE "
+                                                      "BOOKNO = :P1 AND ACTIVE = 1 AND CANCEL = 0"),
+                                       {xsKRNO})
+                             .toInt() != 0;
+    dbJAIL.execute(QStringLiteral("UPDATE KARROW SET CASESPEND = :CASESPENDING WHERE ECSOID = :ECSOID AND BOOKNO = "
+                                  ":BOOKNO"),
+                   {{QStringLiteral("CASESPENDING"), pending},
+                    {QStringLiteral("ECSOID"), xsKRMNINO},
+                    {QStringLiteral("BOOKNO"), xsKRNO}});
+    return pending;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.CheckIfCasesPending"));
+    return false;
+  }
+}

@@ -1,0 +1,677 @@
+// The booking data module's events with their persons, medical screenings,
+// property groups and items with the location counters, and visitors.
+#include <QDateTime>
+
+#include "booking_data/addvisitorforms.h"
+#include "booking_data/dmAddVisitor.h"
+#include "booking_data/dmJailGetNextNumber.h"
+#include "foundation/access/dmaccess.h"
+#include "booking_data/dmJailMNI.h"
+#include "booking_data/dmKarrow.h"
+#include "booking_data/dmKarrowInternal.h"
+#include "devices/links/linklibraries.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/settings/dmsharedini.h"
+#include "foundation/text/textroutines.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/messagebox.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using karrow_detail::cancelPending;
+using karrow_detail::errorText;
+using karrow_detail::fieldText;
+using karrow_detail::inTransaction;
+
+namespace {
+
+const QString kNoRecordsToDelete = QStringLiteral("There are no records available to delete.");
+
+bool confirm(const QString &text) {
+  return hv::ui::messageDlg(text, hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes;
+}
+
+QString addQuestion(const char *kind) {
+  return QStringLiteral("Add new $ record?").replace(QLatin1Char('$'), QLatin1String(kind));
+}
+
+void setField(DataSet &ds, const char *name, const QVariant &value) {
+  ds.fieldByName(QLatin1String(name)).setValue(value);
+}
+
+// The time of day as the suite stores it: on 1899-12-30.
+QDateTime timeOfDayNow() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
+QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+
+}  // namespace
+
+// ---- Events --------------------------------------------------------------
+
+bool TdtmKarrow::AddEventRec() {
+  if (!confirm(addQuestion("EVENT"))) return false;
+  try {
+    int eventInt = 0;
+    xsKREVNNO = JailGetNextNumber().KRGetNextEventNo(xsKRNO, eventInt);
+    if (xsKREVNNO.isEmpty()) return false;
+    if (!qryEvent.active()) SetParamsAndOpen(&qryEvent, QStringLiteral("BookNo"), xsKRNO);
+    qryEvent.append();
+    setField(qryEvent, "EVENTNO", xsKREVNNO);
+    setField(qryEvent, "EVENTINT", eventInt);
+    setField(qryEvent, "BOOKNO", xsKRNO);
+    setField(qryEvent, "ECSOID", xsKRMNINO);
+    setField(qryEvent, "REPORTDATE", today());
+    setField(qryEvent, "REPORTTIME", timeOfDayNow());
+    SetEventLogicals();
+    const QString eventKey = fieldText(qryEvent, "UNIQUEKEY");
+    xsEVNT_UNIQUEKEY = eventKey;
+    // The event and its first person, the inmate, are stored together.
+    inTransaction(dbJAIL, [&] {
+      xsKREVNNO = FormatRecordNumber(TRecordNumberKind::Event, PostWithRecordNumber(qryEvent, TRecordNumberKind::Event));
+      if (!qryEvnPer.active()) SetParamsAndOpen(&qryEvnPer, QStringLiteral("EVNT_UNIQUEKEY"), eventKey);
+      qryEvnPer.append();
+      setField(qryEvnPer, "INVOVLED_BOOKNO", xsKRNO);
+      setField(qryEvnPer, "PERSONTYPE", QStringLiteral("I"));
+      setField(qryEvnPer, "LINKTOEVN", xsKREVNNO);
+      setField(qryEvnPer, "EVNT_UNIQUEKEY", eventKey);
+      setField(qryEvnPer, "LINKTOKR", xsKRNO);
+      setField(qryEvnPer, "LINKINMNI", xsKRMNINO);
+      setField(qryEvnPer, "ST_DATE", today());
+      setField(qryEvnPer, "ST_TIME", timeOfDayNow());
+      for (const char *c : {"LNAME", "FNAME", "MNAME", "CITY", "STATE", "ZIP", "RACE", "SEX", "HEIGHT", "HAIR", "EYES", "SSN"})
+        setField(qryEvnPer, c, tblKarrow.fieldByName(QLatin1String(c)).value());
+      setField(qryEvnPer, "PERECSOID", tblKarrow.fieldByName(QStringLiteral("ECSOID")).value());
+      setField(qryEvnPer, "ADDRESS", tblKarrow.fieldByName(QStringLiteral("PHYSICALADDRESS")).value());
+      setField(qryEvnPer, "PHONE", tblKarrow.fieldByName(QStringLiteral("PHONENO")).value());
+      setField(qryEvnPer, "WEIGHT", tblKarrow.fieldByName(QStringLiteral("WEIGHT")).asInteger());
+      setField(qryEvnPer, "EVNT_GENERATED", true);
+      qryEvnPer.post();
+    });
+    return true;
+  } catch (const std::exception &e) {
+    cancelPending(qryEvnPer);
+    cancelPending(qryEvent);
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On Procedure: TdtmKarrow.AddEventRec"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::DeleteEventRec() {
+  try {
+    if (!qryEvent.active() || qryEvent.isEmpty()) {
+      hv::ui::informationBox(kNoRecordsToDelete);
+      return false;
+    }
+    const QVariant persons =
+        karrow_detail::scalar(dbJAIL, QStringLiteral("SELECT COUNT(*) FROM KREVNPER (READUNCOMMITTED) WHERE EVNT_UNIQUEKEY = :P1"),
+                      {fieldText(qryEvent, "UNIQUEKEY")});
+    if (persons.toInt() > 0) {
+      hv::ui::informationBox(QStringLiteral("You can't delete an event with persons in it."));
+      return false;
+    }
+    qryEvent.deleteRecord();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteEventRec"));
+  }
+  return false;
+}
+
+bool TdtmKarrow::DeleteIncPerson() {
+  try {
+    if (!qryEvnPer.active() || qryEvnPer.isEmpty()) {
+      hv::ui::warningBox(QStringLiteral("There are no records to delete."));
+      return false;
+    }
+    const QString name = fieldText(qryEvnPer, "LNAME").trimmed() + QStringLiteral(", ") +
+                         fieldText(qryEvnPer, "FNAME").trimmed() + QStringLiteral(" ") +
+                         fieldText(qryEvnPer, "MNAME").trimmed();
+    if (fieldText(qryEvnPer, "LINKTOKR").trimmed() != fieldText(qryEvnPer, "INVOVLED_BOOKNO").trimmed()) {
+      if (hv::ui::messageDlg(QStringLiteral("Delete person: [") + name + QStringLiteral("]  from Event#: [") +
+                                 xsKREVNNO.trimmed() + QStringLiteral("] ?"),
+                             hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes)
+        return false;
+      qryEvnPer.deleteRecord();
+      qryEvnPer.refresh();
+      return true;
+    }
+    const QString eventKey = fieldText(qryEvnPer, "EVNT_UNIQUEKEY");
+    SetParamsAndOpen(&qryGetOrigialFromKREvent, QStringLiteral("EVNT_UNIQUEKEY"), eventKey);
+    const QString original = fieldText(qryGetOrigialFromKREvent, "ECSOID");
+    qryGetOrigialFromKREvent.close();
+    if (original != xsKRMNINO) {
+      hv::ui::warningBox(QStringLiteral("You are trying to delete the original inmate from another members event "
+                                        "record. Please delete this event record from the original members record."));
+      return false;
+    }
+    if (!confirm(QStringLiteral("You are trying to delete the original inmate involved in the incident.  Deleting this "
+                                "inmate will cause this event and incident to be deleted.\r\n\r\n Continue?")))
+      return false;
+    // The incident, its persons, the event's persons and the event (with
+    // the copies made for other inmates) go together or not at all.
+    const hv::db::ParamValues key{{QStringLiteral("KEY"), eventKey}};
+    inTransaction(dbJAIL, [&] {
+      dbJAIL.execute(QStringLiteral("DELETE FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :KEY"), key);
+      dbJAIL.execute(QStringLiteral("DELETE FROM KRINCPER WHERE EVNT_UNIQUEKEY = :KEY"), key);
+      dbJAIL.execute(QStringLiteral("DELETE FROM KREVNPER WHERE EVNT_UNIQUEKEY = :KEY"), key);
+      dbJAIL.execute(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :KEY OR LINK_TO_KREVNPER = :KEY"), key);
+    });
+    qryEvnPer.refresh();
+    if (qryEvent.active()) qryEvent.refresh();
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteIncPerson"));
+    return false;
+  }
+}
+
+int TdtmKarrow::GetAmountOfTickets(const QString &sBookno, const QString &sEventNo) {
+  hv::ui::BusyCursor busy;
+  try {
+    return karrow_detail::scalar(dbJAIL,
+                         QStringLiteral("SELECT COUNT(BOOKNO) FROM KRTICKET (READUNCOMMITTED) WHERE BOOKNO = :P1 AND "
+                                        "EVENTNO = :P2"),
+                         {sBookno, sEventNo})
+        .toInt();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" Location : TdtmKarrow.GetAmountOfTickets"));
+    return 0;
+  }
+}
+
+// ---- Medical screenings -----------------------------------------------------
+
+bool TdtmKarrow::AddMedScreeningRec() {
+  if (!confirm(addQuestion("MEDICAL"))) return false;
+  try {
+    int medicalInt = 0;
+    xsKRMEDNO = JailGetNextNumber().KRGetNextMedicalNo(xsKRNO, medicalInt);
+    if (xsKRMEDNO.isEmpty()) return false;
+    if (!qryMedical.active()) SetParamsAndOpen(&qryMedical, QStringLiteral("BookNo"), xsKRNO);
+    qryMedical.append();
+    setField(qryMedical, "MEDICALNO", xsKRMEDNO);
+    setField(qryMedical, "MEDICALINT", medicalInt);
+    setField(qryMedical, "BOOKNO", xsKRNO);
+    setField(qryMedical, "ECSOID", xsKRMNINO);
+    setField(qryMedical, "RPTDATE", today());
+    setField(qryMedical, "RPTTIME", timeOfDayNow());
+    SetMedLogicals();
+    return true;
+  } catch (const std::exception &e) {
+    cancelPending(qryMedical);
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On Procedure: TdtmKarrow.AddMedScreeningRec"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::DeleteMedScreeningRec() {
+  try {
+    if (!qryMedical.active() || qryMedical.isEmpty()) {
+      hv::ui::informationBox(kNoRecordsToDelete);
+      return false;
+    }
+    if (!confirm(QStringLiteral("Are you sure you want to delete selected Medical Screening \r\nRecord ?"))) return false;
+    qryMedical.deleteRecord();
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteMedScreeningRec"));
+    return false;
+  }
+}
+
+// ---- Property ---------------------------------------------------------------
+
+bool TdtmKarrow::AddPropertyRec() {
+  if (!confirm(addQuestion("PROPERTY"))) return false;
+  try {
+    int propertyInt = 0;
+    xsPROPERTYNO = JailGetNextNumber().KRGetNextPropertyNo(xsKRNO, propertyInt);
+    if (xsPROPERTYNO.isEmpty()) return false;
+    if (!qryProperty.active()) SetParamsAndOpen(&qryProperty, QStringLiteral("BOOKNO"), xsKRNO);
+    qryProperty.append();
+    setField(qryProperty, "PROPERTYNO", xsPROPERTYNO);
+    setField(qryProperty, "PROPERTYINT", propertyInt);
+    setField(qryProperty, "BOOKNO", xsKRNO);
+    setField(qryProperty, "ECSOID", xsKRMNINO);
+    setField(qryProperty, "RECDATE", today());
+    setField(qryProperty, "RECTIME", timeOfDayNow());
+    return true;
+  } catch (const std::exception &e) {
+    cancelPending(qryProperty);
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddPropertyRec"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::AddPropItems(bool ShowMessage) {
+  if (ShowMessage && hv::ui::messageDlg(addQuestion("PROPERTY ITEM"), hv::ui::MsgKind::Information,
+                                        hv::ui::mbYesNo) != hv::ui::mrYes)
+    return false;
+  try {
+    if (qryProperty.state() == DataSetState::Edit) qryProperty.post();
+    if (qryProperty.state() == DataSetState::Insert)
+      PostWithRecordNumber(qryProperty, TRecordNumberKind::Property);
+    xsPROPERTYNO = fieldText(qryProperty, "PROPERTYNO");
+    int itemInt = 0;
+    xsPROPITEMNO = JailGetNextNumber().KRGetNextPropItemNo(xsKRNO, xsPROPERTYNO, itemInt);
+    if (xsPROPITEMNO.isEmpty()) return false;
+    if (!qryPropItems.active())
+      SetParamsAndOpen(&qryPropItems, QStringLiteral("BookNo;PropertyNo"), QVariantList{xsKRNO, xsPROPERTYNO});
+    qryPropItems.append();
+    setField(qryPropItems, "PROPITEMNO", xsPROPITEMNO);
+    setField(qryPropItems, "PROPITEMINT", itemInt);
+    setField(qryPropItems, "PROPERTYNO", xsPROPERTYNO);
+    setField(qryPropItems, "BOOKNO", xsKRNO);
+    setField(qryPropItems, "ECSOID", xsKRMNINO);
+    setField(qryPropItems, "LOCATION", xsActualContainerDesc);
+    setField(qryPropItems, "CONTAINERID", xiActualContainerKey);
+    setField(qryPropItems, "LOCKEY", xiActualLocationKey);
+    setField(qryPropItems, "CASHAMOUNT", 0);
+    return true;
+  } catch (const std::exception &e) {
+    cancelPending(qryPropItems);
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.AddPropItems"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::DeletePropertyRec() {
+  try {
+    if (!qryProperty.active() || qryProperty.isEmpty()) {
+      hv::ui::messageDlg(kNoRecordsToDelete, hv::ui::MsgKind::Confirmation, hv::ui::mbOK);
+      return false;
+    }
+    const QString propertyNo = fieldText(qryProperty, "PROPERTYNO");
+    const int items = karrow_detail::scalar(dbJAIL,
+                                    QStringLiteral("SELECT COUNT(*) FROM KRPITEMS (READUNCOMMITTED) WHERE BOOKNO = :P1 AND "
+                                                   "PROPERTYNO = :P2"),
+                                    {fieldText(qryProperty, "BOOKNO"), propertyNo})
+                          .toInt();
+    if (items > 0) {
+      hv::ui::informationBox(QStringLiteral("This property record has items related to it. You cannot delete this\r"
+                                            "record until the items are deleted."));
+      return false;
+    }
+    if (!confirm(QStringLiteral("Are you sure you want to delete the selected Property \r\nRecord?"))) return false;
+    const QVariant lockey = qryProperty.fieldByName(QStringLiteral("LOCKEY")).value();
+    // The location's count and the group go together.
+    inTransaction(dbJAIL, [&] {
+      if (!lockey.isNull() && lockey.toInt() != 0) {
+        const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), lockey.toInt()}};
+        dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = ONLOC - 1 WHERE LOCKEY = :LOCKEY AND ONLOC > 0"), p);
+        dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = CASE WHEN ONLOC < ALLOW THEN 1 ELSE 0 END "
+                                      "WHERE LOCKEY = :LOCKEY"),
+                       p);
+      }
+      qryProperty.deleteRecord();
+    });
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.DeletePropertyRec"));
+    return false;
+  }
+}
+
+void TdtmKarrow::ClearAsignContainersFromPropItems() {
+  try {
+    dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET LOCKEY = :LOCKEY, LOCATION = :LOCATION,CONTAINERID = :CONTAINERID "
+                                  "WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+                   {{QStringLiteral("LOCKEY"), 0},
+                    {QStringLiteral("LOCATION"), QString()},
+                    {QStringLiteral("CONTAINERID"), 0},
+                    {QStringLiteral("BOOKNO"), xsKRNO},
+                    {QStringLiteral("PROPERTYNO"), fieldText(qryProperty, "PROPERTYNO")}});
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" Location : TdtmKarrow.ClearAsignContainersFromPropItems"));
+  }
+}
+
+bool TdtmKarrow::AddToNewPropertyLocation(int iLocKey) {
+  try {
+    const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), iLocKey}};
+    // An item placed is counted even on a full location (callers check
+    // PropLocationAvailable first); the location then shows unavailable.
+    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (ONLOC + 1) WHERE LOCKEY = :LOCKEY AND ONLOC <= ALLOW "
+                                  "AND ONLOC IS NOT NULL"),
+                   p);
+    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 1 WHERE LOCKEY = :LOCKEY AND ONLOC < ALLOW"), p);
+    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 0 WHERE LOCKEY = :LOCKEY AND ONLOC >= ALLOW"), p);
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" Procedure : TdtmKarrow.AddToNewPropertyLocation"));
+    return false;
+  }
+}
+
+void TdtmKarrow::IncrementContainersInUse(int iLockey) {
+  try {
+    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (ONLOC + 1) WHERE LOCKEY = :LOCKEY"),
+                   {{QStringLiteral("LOCKEY"), iLockey}});
+  } catch (const std::exception &e) {
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.IncrementContainersInUse"));
+  }
+}
+
+void TdtmKarrow::SubstracItemFromContainer(int iLockey, int iContainerKey) {
+  try {
+    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPC SET AVAILABLE = :AVAILABLE WHERE LOCKEY = :LOCKEY AND CONTAINERID = "
+                                  ":CONTAINERID"),
+                   {{QStringLiteral("AVAILABLE"), true},
+                    {QStringLiteral("LOCKEY"), iLockey},
+                    {QStringLiteral("CONTAINERID"), iContainerKey}});
+  } catch (const std::exception &e) {
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.SubstracItemFromContainer"));
+  }
+}
+
+QString TdtmKarrow::GetPropertyType(const QString &sGroupID) {
+  if (sGroupID.isEmpty()) return {};
+  try {
+    SetParamsAndOpen(&qryGetPropertyType, QStringLiteral("CHOICEID"), sGroupID);
+    const QString text = qryGetPropertyType.isEmpty() ? QString() : fieldText(qryGetPropertyType, "LongDescr");
+    qryGetPropertyType.close();
+    return text;
+  } catch (const std::exception &e) {
+    qryGetPropertyType.close();
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.GetPropertyType"));
+    return {};
+  }
+}
+
+bool TdtmKarrow::CheckForCompletePropertyItemInformation(int iQty, const QString &sDescription) {
+  try {
+    if (xsKRAccessLevel != QLatin1String("FA") || xsAddProperty != QLatin1String("FA")) return true;
+    if (qryProperty.active() && qryProperty.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean()) return true;
+    DataSet &item = qryPropItems;
+    if (item.fieldByName(QStringLiteral("CASH")).asBoolean()) {
+      if (item.fieldByName(QStringLiteral("CASHAMOUNT")).isNull()) {
+        hv::ui::informationBox(QStringLiteral("You must enter a Cash Amount."));
+        return false;
+      }
+    } else {
+      if (fieldText(item, "LOCATION").isEmpty() && !item.fieldByName(QStringLiteral("KEPTBYINMATE")).asBoolean()) {
+        hv::ui::informationBox(QStringLiteral("You must enter a Container."));
+        return false;
+      }
+      if (fieldText(item, "GROUPID").isEmpty()) {
+        hv::ui::informationBox(QStringLiteral("You must enter an Item Type."));
+        return false;
+      }
+      if (iQty == 0) {
+        hv::ui::informationBox(QStringLiteral("You must enter a Quantity."));
+        return false;
+      }
+    }
+    const QString mandatory =
+        dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("Booking"),
+                                                    QStringLiteral("PropertyDescriptionMandatory"), QString())
+                     : QString();
+    if (mandatory == QLatin1String("1") && !item.fieldByName(QStringLiteral("RELEASE")).asBoolean() &&
+        sDescription.isEmpty()) {
+      hv::ui::informationBox(QStringLiteral("You must enter a Description."));
+      return false;
+    }
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+bool TdtmKarrow::CheckForCashPropertyItemOnInmatePropertyRecord(const QString &sBookno, const QString &sPropertyNo) {
+  try {
+    return karrow_detail::scalar(dbJAIL,
+                         QStringLiteral("SELECT Count(Bookno) FROM KRPITEMS (READUNCOMMITTED) WHERE CASH = :P1 AND "
+                                        "PROPERTYNO = :P2 AND BOOKNO = :P3"),
+                         {true, sPropertyNo, sBookno})
+               .toInt() > 0;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) +
+                       QStringLiteral(" / Procedure : TdtmKarrow.CheckForCashPropertyItemOnInmatePropertyRecord"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::DeletePropItemImage(const QString &sPropItemUniqueKey) {
+  try {
+    dbJAIL.execute(QStringLiteral("DELETE FROM KRIMAGES WHERE FK_UNIQUEKEY = :FK_UNIQUEKEY "),
+                   {{QStringLiteral("FK_UNIQUEKEY"), sPropItemUniqueKey}});
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.DeletePropItemImage"));
+  }
+  return false;
+}
+
+void TdtmKarrow::GoReleasePropertyItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
+                                        const QString &sMNINO) {
+  hv::ui::BusyCursor busy;
+  try {
+    dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME,RELEASETOMNI = "
+                                  ":RELEASETOMNI, ReleasedDateTime = GetDate() WHERE BOOKNO = :BOOKNO AND PROPERTYNO = "
+                                  ":PROPERTYNO AND RELEASE = 0"),
+                   {{QStringLiteral("RELEASE"), true},
+                    {QStringLiteral("RELEASENAME"), sName},
+                    {QStringLiteral("RELEASETOMNI"), sMNINO},
+                    {QStringLiteral("BOOKNO"), sBookno},
+                    {QStringLiteral("PROPERTYNO"), sPropertyNo}});
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.GoReleasePropertyItems"));
+  }
+}
+
+bool TdtmKarrow::IssuedPropertyReturned(const QString &sBookNo) {
+  try {
+    const auto rs = dbJAIL.select(QStringLiteral("SELECT BOOKNO FROM KRISSUEDPROP (READUNCOMMITTED) WHERE BOOKNO = "
+                                                 ":BOOKNO AND RETURNED = :RETURNED"),
+                                  {{QStringLiteral("BOOKNO"), sBookNo}, {QStringLiteral("RETURNED"), false}});
+    return rs.rows.empty();
+  } catch (const std::exception &e) {
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On TdtmKarrow.IssuedPropertyReturned"));
+    return false;
+  }
+}
+
+// ---- Visitors ----------------------------------------------------------------
+
+bool TdtmKarrow::AddVisitorRec(const QString & /*sCaller*/, const QString &sUserName, const QString &sDescription,
+                               const QString &sInmateMNINo) {
+  try {
+    TInmateInfo inmate;
+    inmate.BookingNumber = xsKRNO;
+    inmate.Mni = sInmateMNINo;
+    inmate.FullName = xsInmateFullName;
+    inmate.CellKey = tblKarrow.active() ? tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asInteger() : 0;
+    inmate.CellAssign = tblKarrow.active() ? fieldText(tblKarrow, "CELLNO") : QString();
+    const TFacilityInfo facility{xsFacilityID, xsFacilityDesc};
+    TUserInfo user;
+    user.UserName = dtmAccess ? dtmAccess->UserName() : xsKRUserName;
+    user.CanAddVictimAsVisitor = xsAddVisitorAsVictim == QLatin1String("FA");
+    user.CanAllowOrDisallowVisitor = xsAllowOrDisallowAccess == QLatin1String("FA");
+    const QString person = LinkMasterNameIndex(QString(), sUserName, sDescription, false).trimmed();
+    if (!person.isEmpty()) AddVisitor(inmate, facility, user, &JailMNI().dbMNI, &dbJAIL, person);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddVisitorRec"));
+  }
+  return false;
+}
+
+bool TdtmKarrow::DeleteVisitorRec() {
+  try {
+    if (!qryVisit.active() || qryVisit.isEmpty()) {
+      hv::ui::showMessage(kNoRecordsToDelete);
+      return false;
+    }
+    if (qryVisit.fieldByName(QStringLiteral("ACTIVE")).asBoolean()) {
+      hv::ui::messageDlg(QStringLiteral("Visitor is visiting at this moment. Can't be deleted."),
+                         hv::ui::MsgKind::Information, hv::ui::mbOK);
+      return false;
+    }
+    qryVisit.deleteRecord();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteVisitorRec"));
+  }
+  return false;
+}
+
+bool TdtmKarrow::ExistOnBanList(const QString &sAddMni, QDateTime &ldExpiredDate, bool &lbPermanentBan) {
+  try {
+    const auto rs = dbJAIL.select(QStringLiteral("SELECT [VECSOID],[PERMANENTBAN],[EXPIRED] FROM KRVISIT "
+                                                 "(READUNCOMMITTED) WHERE VECSOID = :VECSOID  AND STATUS = 2"),
+                                  {{QStringLiteral("VECSOID"), sAddMni}});
+    if (rs.rows.empty()) return false;
+    // Of several ban rows the strongest decides: a permanent one, else the
+    // one that ends last.
+    lbPermanentBan = false;
+    ldExpiredDate = QDateTime();
+    for (const auto &row : rs.rows) {
+      if (row.value(1).toBool()) {
+        lbPermanentBan = true;
+        ldExpiredDate = QDateTime();
+        break;
+      }
+      const QDateTime end = row.value(2).toDateTime();
+      if (end.isValid() && (!ldExpiredDate.isValid() || end > ldExpiredDate)) ldExpiredDate = end;
+    }
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmVisit.ExistOnBanList"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::VisitorIsBanned(const QString &aPotentialVisitor) {
+  QDateTime expired;
+  bool permanent = false;
+  if (!ExistOnBanList(aPotentialVisitor, expired, permanent)) return false;
+  if (permanent) return true;
+  // A ban whose end has come bans nothing.
+  return expired.isValid() && expired > QDateTime::currentDateTime();
+}
+
+bool TdtmKarrow::ExistOnInmateVisitList(const QString &sVisitorMniNo, const QString &sInmateBookNo) {
+  try {
+    return karrow_detail::scalar(dbJAIL,
+                         QStringLiteral("SELECT Count(VECSOID) AS EXPR FROM JAIL.dbo.KRVISIT (READUNCOMMITTED) WHERE "
+                                        "VECSOID = :P1 and INM_BOOKNO = :P2"),
+                         {sVisitorMniNo, sInmateBookNo})
+               .toInt() > 0;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.ExistOnInmateVisitList"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::InmateVisitorsAreCurrentlyVisiting(const QString &sBookNo) {
+  try {
+    const auto rs = dbJAIL.select(QStringLiteral("SELECT TOP 1 JV.UniqueKey FROM KRVISIT JV (READUNCOMMITTED) WHERE "
+                                                 "JV.INM_BOOKNO = :BOOKNO AND JV.ACTIVE = 1"),
+                                  {{QStringLiteral("BOOKNO"), sBookNo}});
+    return !rs.rows.empty();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.InmateVisitorsAreCurrentlyVisiting"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::InmateVisitorsHadVisitationLogs(const QString &sBookNo, const QString &sVisitorMnino) {
+  try {
+    const auto rs = dbJAIL.select(
+        QStringLiteral("SELECT * FROM KRVSTLOG (READUNCOMMITTED) WHERE BOOKNO = :BOOKNO AND VECSOID = :VECSOID"),
+        {{QStringLiteral("BOOKNO"), sBookNo}, {QStringLiteral("VECSOID"), sVisitorMnino}});
+    return !rs.rows.empty();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.InmateVisitorsHadVisitationLogs"));
+    return false;
+  }
+}
+
+void TdtmKarrow::UpdateVisitorRecordWithMNIData(const QString &sVisitorMNINo, const QString &sUserName) {
+  TNvMSQuery &person = JailMNI().qryMNI_Select;
+  try {
+    LinkMasterNameIndex(sVisitorMNINo, sUserName, QStringLiteral("Jail Visitor Record"), false);
+    SetParamsAndOpen(&person, QStringLiteral("ECSOID"), sVisitorMNINo);
+    if (person.isEmpty()) {
+      person.close();
+      return;
+    }
+    DataSet &v = qryVisit;
+    if (v.state() == DataSetState::Browse) v.edit();
+    auto copy = [&](const char *to, const char *from) { setField(v, to, person.fieldByName(QLatin1String(from)).value()); };
+    for (const char *c : {"FNAME", "MNAME", "LNAME", "RACE", "SEX", "HEIGHT", "HAIR", "EYES", "SSN", "SID"}) copy(c, c);
+    copy("PLACEOFBIRTH", "B_COUNTY");
+    copy("CITIZENSHIP", "CITIZEN_OF");
+    setField(v, "WEIGHT", person.fieldByName(QStringLiteral("WEIGHT")).asInteger());
+    copy("DRIVERLICENSENO", "IDNO");
+    copy("FBI_ID", "FBI");
+    copy("OCA_ID", "OCA");
+    copy("PRINTS", "NCIC_FPC");
+    copy("STATE_ID", "IDSTATE");
+    const QString top = fieldText(person, "HENRY_TOP"), bottom = fieldText(person, "HENRY_BOT");
+    if (!top.isEmpty() || !bottom.isEmpty()) setField(v, "HENRY", top + QStringLiteral("/") + bottom);
+    const QDateTime dob = person.fieldByName(QStringLiteral("DOB")).asDateTime();
+    if (dob.isValid()) {
+      setField(v, "DOB", dob);
+      setField(v, "AGE", CalculateAge(dob, QDateTime::currentDateTime()));
+    }
+    QString houseNo, zip, state, city, street, quad;
+    JailMNI().GetMNIPersonAddress(sVisitorMNINo, houseNo, zip, state, city, street, quad);
+    setField(v, "HOUSENU", houseNo);
+    setField(v, "QUAD", quad.trimmed());
+    setField(v, "STREET", street);
+    setField(v, "CITY", city);
+    setField(v, "STATE", state);
+    setField(v, "ZIP", zip);
+    setField(v, "PHYSICALADDRESS", QStringList{houseNo, quad.trimmed(), street, city, state, zip}.join(QLatin1Char(' ')));
+    const QByteArray picture = GoGetPersonMugShot(sVisitorMNINo, QStringLiteral("F"));
+    if (!picture.isEmpty()) setField(v, "VPICTURE", picture);
+    v.post();
+    person.close();
+  } catch (const std::exception &e) {
+    person.close();
+    cancelPending(qryVisit);
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" / On Procedure : TdtmKarrow.UpdateVisitorRecordWithMNIData"));
+  }
+}
+
+bool TdtmKarrow::SetDisallowExpirationTime() {
+  DataSet &v = qryVisit;
+  if (v.state() == DataSetState::Browse) v.edit();
+  if (hv::ui::messageDlg(QStringLiteral("Do you want to set an expiration time for disallowed visitation privileges ? "),
+                         hv::ui::MsgKind::Information, hv::ui::mbYesNo) != hv::ui::mrYes) {
+    v.fieldByName(QStringLiteral("DisAllowedExpirationDate")).clear();
+    setField(v, "DisAllowedComment", QString());
+    setField(v, "DisAllowedBy", QString());
+    return true;
+  }
+  const QDateTime current = v.fieldByName(QStringLiteral("DisAllowedExpirationDate")).asDateTime();
+  QDate date = current.isValid() ? current.date() : QDate();
+  QTime time = current.isValid() ? current.time() : QTime();
+  QString comment = fieldText(v, "DisAllowedComment");
+  TDisallowProperties properties;
+  if (date.isValid()) properties.ExpirationDate = QDateTime(date, QTime(0, 0));
+  if (time.isValid()) properties.ExpirationTime = QDateTime(QDate(1899, 12, 30), time);
+  properties.Comments = comment;
+  bool cancelled = true;
+  ShowDisallowedExpirationDialog(properties, cancelled);
+  if (cancelled) return false;
+  const QTime chosenTime = properties.ExpirationTime.isValid() ? properties.ExpirationTime.time() : QTime(0, 0);
+  setField(v, "DisAllowedExpirationDate", QDateTime(properties.ExpirationDate.date(), chosenTime));
+  setField(v, "DisAllowedComment", properties.Comments);
+  setField(v, "DisAllowedBy", xsKRUserName);
+  return true;
+}
+
+bool TdtmKarrow::CheckForDisallowExpirationTime() {
+  DataSet &v = qryVisit;
+  if (v.fieldByName(QStringLiteral("STATUS")).asInteger() != 0) return true;
+  const QDateTime expiry = v.fieldByName(QStringLiteral("DisAllowedExpirationDate")).asDateTime();
+  if (!expiry.isValid() || QDateTime::currentDateTime() >= expiry) return true;
+  if (hv::ui::messageDlg(QStringLiteral("This Inmate has been placed on visitation restrictions until ") +
+                             expiry.date().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("\r\nBy: ") +
+                             fieldText(v, "DisAllowedBy") + QStringLiteral("\r\nComments: ") +
+                             fieldText(v, "DisAllowedComment") + QStringLiteral("\r\n\r\n Do you wish to override? "),
+                         hv::ui::MsgKind::Information, hv::ui::mbYesNo) != hv::ui::mrYes)
+    return false;
+  if (v.state() == DataSetState::Browse) v.edit();
+  v.fieldByName(QStringLiteral("DisAllowedExpirationDate")).clear();
+  setField(v, "DisAllowedComment", QString());
+  setField(v, "DisAllowedBy", QString());
+  return true;
+}

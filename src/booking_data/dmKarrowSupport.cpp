@@ -1,0 +1,488 @@
+// The booking data module's support routines of the record view and the
+// release: issued property and first-appearance movements at release, days
+// served, the booking row refreshed from the person index, default values
+// of new rows, case and visitor state, property-location counters, the
+// keep-from pick list, the error log and the performance log.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cmath>
+
+#include "booking_data/dmJailMNI.h"
+#include "booking_data/dmKarrow.h"
+#include "booking_data/dmKarrowInternal.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/jail/krlib.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "foundation/text/textroutines.h"
+#include "platform/sys/formatsettings.h"
+#include "platform/ui/messagebox.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using karrow_detail::cancelPending;
+using karrow_detail::errorText;
+using karrow_detail::fieldText;
+using karrow_detail::inEditOrInsert;
+
+namespace {
+
+void setFalse(DataSet &ds, std::initializer_list<const char *> names) {
+  for (const char *n : names) ds.fieldByName(QLatin1String(n)).setValue(false);
+}
+
+}  // namespace
+
+bool TdtmKarrow::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno) {
+  try {
+    qryKRIssuedProp.close();
+    qryKRIssuedProp.paramByName(QStringLiteral("BOOKNO")).value = Bookno;
+    qryKRIssuedProp.open();
+    for (qryKRIssuedProp.first(); !qryKRIssuedProp.eof(); qryKRIssuedProp.next()) {
+      if (qryKRIssuedProp.fieldByName(QStringLiteral("Returned")).asBoolean()) continue;
+      qryKRIssuedProp.edit();
+      qryKRIssuedProp.fieldByName(QStringLiteral("Returned")).setValue(true);
+      qryKRIssuedProp.post();
+    }
+    qryKRIssuedProp.close();
+    return true;
+  } catch (const std::exception &e) {
+    cancelPending(qryKRIssuedProp);
+    qryKRIssuedProp.close();
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" Error On:TdtmKarrow.ReturnIssuedPropertyOnInmateRelease"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::SetPendingInmMovesDone(const QString &sKRNO) {
+  try {
+    dbJAIL.execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = :COMPLETE, CANCELED = :CANCELED WHERE BOOKNO = :BOOKNO "
+                                  "AND FirstAppear = 1"),
+                   {{QStringLiteral("COMPLETE"), true}, {QStringLiteral("CANCELED"), false}, {QStringLiteral("BOOKNO"), sKRNO}});
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.SetPendingInmMovesDone"));
+    return false;
+  }
+}
+
+int TdtmKarrow::GetDaysServe(const QDateTime & /*dRelDate*/, const QDateTime & /*dBookDate*/, DataSet *stable) {
+  if (!stable || inEditOrInsert(*stable)) return 0;
+  const hv::db::Field &book = stable->fieldByName(QStringLiteral("BookDate"));
+  if (book.isNull()) return 0;
+  const hv::db::Field &rel = stable->fieldByName(QStringLiteral("RelDate"));
+  const QDateTime from = book.asDateTime();
+  const QDateTime to = rel.isNull() ? QDateTime(QDate::currentDate(), QTime(0, 0)) : rel.asDateTime();
+  const double days = double(from.msecsTo(to)) / 86400000.0;
+  return std::abs(int(std::nearbyint(days)));  // half to even
+}
+
+int TdtmKarrow::MainGridDaysServe() {
+  return GetDaysServe(QDateTime(), QDateTime(), &qryKarrow_MainGrid);
+}
+
+int TdtmKarrow::GetTimesInJail(const QString &sSQLStatement, const QString &sMNINo) {
+  qryGetTimesInJail.close();
+  qryGetTimesInJail.setSqlText(sSQLStatement);
+  qryGetTimesInJail.paramByName(QStringLiteral("MNINO")).value = sMNINo;
+  qryGetTimesInJail.open();
+  return qryGetTimesInJail.isEmpty() ? 0 : qryGetTimesInJail.fieldAt(0).asInteger();
+}
+
+int TdtmKarrow::GetFieldIntSum(DataSet *sTable, const QString &sFieldName) {
+  int sum = 0;
+  for (sTable->first(); !sTable->eof(); sTable->next()) sum += sTable->fieldByName(sFieldName).asInteger();
+  return sum;
+}
+
+bool TdtmKarrow::UpdateInmateRecordWithMNIData(const QString &sMNINo, bool bInmateRecordIsRelease,
+                                               bool bRecordInViewMode) {
+  TNvMSQuery &mni = JailMNI().qryMNI_Select;
+  DataSet *booking = xsJailTableInUse ? xsJailTableInUse : &tblKarrow;
+  bool result = false;
+  try {
+    SetParamsAndOpen(&mni, QStringLiteral("ECSOID"), sMNINo);
+    auto mniText = [&](const char *n) { return fieldText(mni, n); };
+    auto copyIfDifferent = [&](const char *to, const QString &value) {
+      hv::db::Field &f = booking->fieldByName(QLatin1String(to));
+      if (f.asString() != value) f.setValue(value);
+    };
+    if (!bInmateRecordIsRelease && !bRecordInViewMode) {
+      const bool noBirth = mni.fieldByName(QStringLiteral("DOB")).isNull();
+      if (noBirth &&
+          hv::ui::messageDlg(QStringLiteral("The MNI record for this person does not have a valid Date of \r\nBirth.  "
+                                            "Update Karrow record from MNI record anyway?"),
+                             hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes) {
+        mni.close();
+        return false;
+      }
+      xsKRMNINO = mniText("ECSOID");
+      if (!inEditOrInsert(*booking)) booking->edit();
+      for (const char *c : {"FNAME", "MNAME", "LNAME", "TITLE", "RACE", "SEX", "HEIGHT", "WEIGHT", "HAIR", "EYES", "SSN"})
+        copyIfDifferent(c, mniText(c));
+      if (!noBirth) {
+        const QDateTime dob = mni.fieldByName(QStringLiteral("DOB")).asDateTime();
+        if (booking->fieldByName(QStringLiteral("DOB")).asDateTime() != dob)
+          booking->fieldByName(QStringLiteral("DOB")).setValue(dob);
+        const int age = CalculateAge(dob, QDateTime::currentDateTime());
+        if (booking->fieldByName(QStringLiteral("AGE")).asInteger() != age ||
+            booking->fieldByName(QStringLiteral("AGE")).isNull())
+          booking->fieldByName(QStringLiteral("AGE")).setValue(age);
+      }
+      copyIfDifferent("PLACEOFBIRTH", mniText("B_COUNTY"));
+      copyIfDifferent("PRINTS", mniText("NCIC_FPC"));
+      copyIfDifferent("STATE_ID", mniText("IDSTATE"));
+      if (!mni.fieldByName(QStringLiteral("HENRY_TOP")).isNull() || !mni.fieldByName(QStringLiteral("HENRY_BOT")).isNull())
+        copyIfDifferent("HENRY", mniText("HENRY_TOP") + QStringLiteral("/") + mniText("HENRY_BOT"));
+      copyIfDifferent("DRIVERLICENSENO", mniText("IDNO"));
+      copyIfDifferent("FBI_ID", mniText("FBI"));
+      QString houseNo, zip, state, city, street, quad;
+      JailMNI().GetMNIPersonAddress(xsKRMNINO, houseNo, zip, state, city, street, quad);
+      const QStringList parts{houseNo, quad, street, city, state, zip};
+      const char *columns[] = {"HOUSENO", "QUAD", "STREET", "CITY", "STATE", "ZIP"};
+      bool addressDiffers = false;
+      for (int i = 0; i < 6; ++i)
+        if (fieldText(*booking, columns[i]) != parts[i]) addressDiffers = true;
+      if (addressDiffers) {
+        for (int i = 0; i < 6; ++i) booking->fieldByName(QLatin1String(columns[i])).setValue(parts[i]);
+        booking->fieldByName(QStringLiteral("PHYSICALADDRESS")).setValue(parts.join(QLatin1Char(' ')));
+      }
+      QString phone;
+      JailMNI().GetMNIMainPhone(xsKRMNINO, phone);
+      copyIfDifferent("PHONENO", phone);
+      TNvMSQuery &occupation = JailMNI().qryMNI_OCCU_Select;
+      SetParamsAndOpen(&occupation, QStringLiteral("ECSOID"), xsKRMNINO);
+      if (!occupation.isEmpty()) {
+        QString businessPhone;
+        JailMNI().GetMNIBusinessPhone(xsKRMNINO, businessPhone);
+        copyIfDifferent("EMPLOYERPHONE", businessPhone);
+        copyIfDifferent("EMPLOYER", fieldText(occupation, "BUSINESS"));
+        copyIfDifferent("OCCUPATION", fieldText(occupation, "TITLE"));
+      }
+      occupation.close();
+      struct Flag {
+        const char *mni, *booking;
+        QString text;
+      };
+      const QString ask = QStringLiteral("Do you want to change Inmate record to match MNI?\r\n\r\nMNI Flag = ");
+      const QString gap = QStringLiteral("                                Jail Flag =");
+      const Flag flags[] = {
+          {"I_SUICIDE", "SUICIDEW", QStringLiteral("The Inmate Suicide Risk Flag is not the same as the MNI Flag. \r\n") + ask + QStringLiteral("%1") + gap + QStringLiteral(" %2")},
+          {"I_CONSXOF", "SEXOFFENDER", QStringLiteral("The Inmate Sexual Offender Flag is not the same as the MNI. \r\n") + ask + QStringLiteral("%1") + gap + QStringLiteral("%2")},
+          {"I_REGSXPR", "SEXUALPREDATOR", QStringLiteral("The Inmate Sexual Predator Flag is not the same as the MNI. \r\n") + ask + QStringLiteral("%1") + gap + QStringLiteral("%2")},
+          {"I_VIOLENT", "VIOLENT", QStringLiteral("Inmate Violent Flag is not the same as the MNI. \r\n") + ask + QStringLiteral("%1") + gap + QStringLiteral(" %2")},
+      };
+      for (const Flag &f : flags) {
+        const bool fromMni = mni.fieldByName(QLatin1String(f.mni)).asBoolean();
+        const bool inJail = booking->fieldByName(QLatin1String(f.booking)).asBoolean();
+        if (fromMni == inJail) continue;
+        if (hv::ui::messageDlg(f.text.arg(BoolToYesNo(fromMni), BoolToYesNo(inJail)), hv::ui::MsgKind::Warning,
+                               hv::ui::mbYesNo) == hv::ui::mrYes)
+          booking->fieldByName(QLatin1String(f.booking)).setValue(fromMni);
+      }
+      if (HasMugShotButNotFrontal(xsKRMNINO))
+        SetLatestMugShotImageType(xsKRMNINO);
+      else
+        Synch_MUG_W_MNI(sMNINo, QStringLiteral("F"), QString(), false);
+      result = true;
+    }
+    if (!bRecordInViewMode) {
+      if (!inEditOrInsert(*booking)) booking->edit();
+      copyIfDifferent("CITIZENSHIP", mniText("CITIZEN_OF"));
+      copyIfDifferent("SID", mniText("SID"));
+      copyIfDifferent("OCA_ID", mniText("OCA"));
+    }
+    mni.close();
+  } catch (const std::exception &e) {
+    mni.close();
+    JailMNI().qryMNI_OCCU_Select.close();
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.UpdateInmateRecord"));
+  }
+  return result;
+}
+
+void TdtmKarrow::SetKarrowLogicals() {
+  setFalse(tblKarrow, {"HISPANIC", "ESCAPERISK", "HIGHPROF", "SUICIDEW", "ISOLATION", "NAMERELEAS", "ALLOWVISIT",
+                       "ALLOWPHONE", "TRUSTY", "CASESPEND", "DONOTREL", "HOLDEXT", "RELESCAPE", "RELTXR", "RELEXT",
+                       "RELOTH", "RELCOURTORDER", "RELROR", "RELFUR", "RELTIMESERVED", "KPFROM", "JUVENILE", "ADULT",
+                       "SEXOFFENDER", "VIOLENT", "GENERALPOPULATION", "SPECIALSEGREGATION", "CLOSEOBSERVATION",
+                       "HIGHOBSERVATION", "LOWOBSERVATION", "FEDERAL", "HOLD", "OTHERCOUNTY", "BONDOUT", "VIC_UPDATE",
+                       "ACCOUNT", "RELCARECENTER", "RELDEMANDAGENCY", "WORKRELEASE", "WEEKENER"});
+}
+
+void TdtmKarrow::SetEventLogicals() {
+  setFalse(qryEvent, {"INFO", "INCIDENT", "DISCIPLINE", "GAIN", "JAILHOSPITAL", "HOSPITAL_ER", "EMS", "MEDICALCLINIC",
+                      "INJURIESPICTURE", "USEOFFORCE", "VIC_UPDATE"});
+}
+
+void TdtmKarrow::SetMedLogicals() {
+  for (const char *n :
+       {"INMATEDOC", "HEALTHINS", "INSURANCENO", "PHYILLDIS", "VENERALDIS", "INFECTDIS", "MEDICALPROBL",
+        "SPECIALMEDICATION", "UNDERDOCCARE", "RASH", "SKININFECTIONS", "SIGNSOFDRUG", "PUPILSIZE", "NEEDLEMARKS",
+        "BODYDEFORMATIES", "TRAUMAMARKS", "BRUISES", "LESIONS", "EASEOFMOV", "SKINCONDITION", "JAUNDICE",
+        "ALCOHOLABUSE", "DRUGUSAGE", "CONSCIOUS", "UNCONSCIOUS", "LOSTCONSIOUS", "NORMALBEHAV", "ABNORMALBEHAV",
+        "ALCOHOL", "APPEARINTOX", "CONSUMEALCOHOL", "ALCOHOLPM", "ALCOHOLAM", "LIQUOR", "BEER", "WINE", "DRUGABUSESIGNS",
+        "DRUGSLATELY", "DRUGPM", "DRUGAM", "CHEWTOBACCO", "SMOKE", "CIGARETTE", "CIGAR", "PIPE", "USEMEDICINE",
+        "ALLERGICMEDICINE", "HOSPITLATELY", "DRUGPROGRAM", "MAJORDENTAL", "PREGNANT", "BIRTHCONTROL", "RECENTLYABORT",
+        "RECENTLYBIRTH", "CONTSUICIDE", "ATTEMPTSUICIDE", "CURRENTSUICIDE", "HIGHBLOOD", "RHEUMATIC", "HEARTCONDITION",
+        "ARTHRITIS", "ASTHMA", "BODYVERMIN", "NEEDLEMARK", "SYSPHILIS", "HEPATITS", "ULCER", "SEVEREINJ", "EPILEPSY",
+        "DIABETES", "CANCER", "SKININFECT", "SKINRASH", "TUBERCU", "FAINTED", "GONORRHEA", "LICE", "HERPES", "BIRTHCONT",
+        "CONTACTS", "GLASSES", "DENTURES", "PROSTHETICS", "SPECIFICDIET", "HEADINJURY", "INFESTATIONS",
+        "MENTALHEALTHPROBLEM", "SEIZURES", "CUTS", "VIC_UPDATE"}) {
+    // A screening table of a site may lack one of the older columns.
+    if (hv::db::Field *f = qryMedical.findField(QLatin1String(n))) f->setValue(false);
+  }
+}
+
+void TdtmKarrow::SetMoveLogicals() {
+  qryKRMove.fieldByName(QStringLiteral("FIRSTAPPEAR")).setValue(tblKarrow.state() == DataSetState::Insert);
+  setFalse(qryKRMove, {"UPDATE", "CANCELED", "COMPLETE"});
+}
+
+void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
+  try {
+    DataSet &c = qryCases;
+    c.edit();
+    auto sentenced = [&] { return c.fieldByName(QStringLiteral("CaseGroup")).asInteger() != 0; };
+    auto set = [&](const char *n, bool v) { c.fieldByName(QLatin1String(n)).setValue(v); };
+    switch (iWhatToDo) {
+      case 0:
+        set("ACTIVE", true);
+        set("CANCEL", false);
+        break;
+      case 1:
+      case 2:
+        if (sentenced() &&
+            hv::ui::messageDlg(QStringLiteral("A Sentence has already been set for this Case, Are you sure you want to ") +
+                                   (iWhatToDo == 1 ? QStringLiteral("Close it?") : QStringLiteral("Dismiss?")),
+                               hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+          return;
+        set("ACTIVE", false);
+        set("CANCEL", iWhatToDo == 2);
+        break;
+      case 3:
+        set("BONDSATISFIED", !c.fieldByName(QStringLiteral("BONDSATISFIED")).asBoolean());
+        break;
+      case 4:
+        set("FINESATISFIED", !c.fieldByName(QStringLiteral("FINESATISFIED")).asBoolean());
+        break;
+      case 5:
+        set("FIRSTAPPEARANCEDONE", true);
+        if (SetPendingInmMovesDone(xsKRNO))
+          hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
+        break;
+      default:
+        break;
+    }
+    c.post();
+    RefreshAndRelocate(&c);
+  } catch (const std::exception &e) {
+    cancelPending(qryCases);
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.OpenCloseOrCancelCase"));
+  }
+}
+
+void TdtmKarrow::AllowOrDisallowVisitor(int iWhatToDo) {
+  DataSet &v = qryVisit;
+  if (v.fieldByName(QStringLiteral("STATUS")).asInteger() == 2) {
+    hv::ui::warningBox(QStringLiteral(" Visitor is already Banned, allow/disallow visitation is not allowed"));
+    return;
+  }
+  v.edit();
+  if (iWhatToDo == 0) {
+    if (CheckForDisallowExpirationTime()) {
+      v.fieldByName(QStringLiteral("ALLOWED")).setValue(true);
+      v.fieldByName(QStringLiteral("STATUS")).setValue(1);
+    }
+  } else if (SetDisallowExpirationTime()) {
+    v.fieldByName(QStringLiteral("ALLOWED")).setValue(false);
+    v.fieldByName(QStringLiteral("STATUS")).setValue(0);
+  }
+  v.post();
+  v.refresh();
+}
+
+bool TdtmKarrow::PropLocationAvailable() {
+  try {
+    DataSet &l = dtmJAILCFG->tblCFGPROPL;
+    const int allow = l.fieldByName(QStringLiteral("ALLOW")).asInteger();
+    return allow >= 1 && l.fieldByName(QStringLiteral("ONLOC")).asInteger() < allow;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.PropLocationAvailable"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::SubtractFromLocation(int iLocKey) {
+  try {
+    const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), iLocKey}};
+    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (ONLOC - 1) WHERE LOCKEY = :LOCKEY AND ONLOC <> 0 AND "
+                                  "ONLOC IS NOT NULL"),
+                   p);
+    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 1 WHERE LOCKEY = :LOCKEY AND ONLOC < ALLOW"), p);
+    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 0 WHERE LOCKEY = :LOCKEY AND ONLOC >= ALLOW"), p);
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.SubtractFromLocation"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::AppendToKPFROMList() {
+  try {
+    qryKarrowInm.close();
+    qryKarrowInm.setSqlText(QStringLiteral("SELECT BOOKNO,ECSOID,LNAME,FNAME,MNAME,FACILITY,CELLNO,INMPICTURE,CELLKEY "
+                                           "FROM KARROW (READUNCOMMITTED) WHERE BOOKNO <> :BOOKNO"));
+    qryKarrowInm.paramByName(QStringLiteral("BOOKNO")).value = xsKRNO;
+    qryKarrowInm.open();
+    if (qryKarrowInm.isEmpty()) {
+      qryKarrowInm.close();
+      hv::ui::warningBox(QStringLiteral("There are no inmates, other than this one, available to show."));
+      return false;
+    }
+    dlstKpFromInm.Caption = QStringLiteral("Select Inmate For Keep From List");
+    dlstKpFromInm.LookupTable = &qryKarrowInm;
+    dlstKpFromInm.Selected = {{QStringLiteral("BOOKNO"), 17, QStringLiteral("Book No")},
+                              {QStringLiteral("ECSOID"), 17, QStringLiteral("MNI No")},
+                              {QStringLiteral("FNAME"), 15, QStringLiteral("First Name")},
+                              {QStringLiteral("LNAME"), 15, QStringLiteral("Last Name")},
+                              {QStringLiteral("MNAME"), 15, QStringLiteral("Middle Name")}};
+    if (!dlstKpFromInm.Execute()) {
+      qryKarrowInm.close();
+      return false;
+    }
+    const QString book = fieldText(qryKarrowInm, "BOOKNO");
+    if (qryKarrowInm.fieldByName(QStringLiteral("BOOKNO")).isNull() || book.isEmpty()) {
+      qryKarrowInm.close();
+      hv::ui::showMessage(QStringLiteral("An empty value is not allowed."));
+      return false;
+    }
+    if (!qryKpFrom.active()) SetParamsAndOpen(&qryKpFrom, QStringLiteral("ECSOID"), xsKRMNINO);
+    if (qryKpFrom.locate(QStringLiteral("KPF_BOOKNO"), book)) {
+      qryKarrowInm.close();
+      hv::ui::showMessage(QStringLiteral("This person is already on the Keep From List. Can't be added."));
+      return false;
+    }
+    auto name = [](DataSet &d) {
+      return fieldText(d, "LNAME") + QStringLiteral(", ") + fieldText(d, "FNAME") + QStringLiteral(" ") + fieldText(d, "MNAME");
+    };
+    const QString chosen = name(qryKarrowInm), current = name(tblKarrow);
+    if (qryKarrowInm.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() ==
+            tblKarrow.fieldByName(QStringLiteral("CELLKEY")).asLargeInt() &&
+        !tblKarrow.fieldByName(QStringLiteral("CELLNO")).isNull()) {
+      const QString text =
+          QStringLiteral("Inmate [") + chosen + QStringLiteral("] is actually living in Cell [") +
+          fieldText(qryKarrowInm, "CELLNO") + QStringLiteral("] wich is the same\r\n Cell where Inmate [ ") + current +
+          QStringLiteral("] is actually living.\r\n\r\nNOTE: If you continue be sure you take necesary considerations "
+                         "\r\n            to either reassign new cell to Inmate [") +
+          chosen + QStringLiteral("] or Inmate [") + current +
+          QStringLiteral("].\r\n\r\n                                          Do You Want To Continue ?");
+      if (hv::ui::messageDlg(text, hv::ui::MsgKind::Information, hv::ui::mbYesNo) != hv::ui::mrYes) {
+        qryKarrowInm.close();
+        return false;
+      }
+    }
+    // The pair is written whole: the inmate's row, the mirror row on the
+    // other inmate's list and that booking's keep-from flag.
+    const QString rowKey = WriteKeepFromPair(
+        book, fieldText(qryKarrowInm, "ECSOID"), fieldText(qryKarrowInm, "LNAME"), fieldText(qryKarrowInm, "FNAME"),
+        fieldText(qryKarrowInm, "MNAME"), fieldText(qryKarrowInm, "CELLNO"), fieldText(qryKarrowInm, "FACILITY"),
+        qryKarrowInm.fieldByName(QStringLiteral("INMPICTURE")).asBytes());
+    qryKarrowInm.close();
+    qryKpFrom.close();
+    qryKpFrom.open();
+    qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), rowKey);
+    return true;
+  } catch (const std::exception &e) {
+    qryKarrowInm.close();
+    cancelPending(qryKpFrom);
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.AppendToKPFROMList"));
+    return false;
+  }
+}
+
+void TdtmKarrow::TurnOnMastCFGTables() {
+  if (!dtmMastCfg) return;
+  // The fourth table of this list belongs to a module this program never
+  // creates, so it is left out.
+  dtmMastCfg->tblCFGLOGO.open();
+  SetTableOrderFields(&dtmMastCfg->tblEmpMast, QStringLiteral("LNAME,FNAME,MNAME"));
+  dtmMastCfg->tblEmpMast.open();
+  dtmMastCfg->tblCFGAGNCY.open();
+  dtmMastCfg->tblCfgChoices.open();
+}
+
+bool TdtmKarrow::CheckIfJuvenile(const QString &sDOB) {
+  try {
+    const int limit = dtmMastCfg ? dtmMastCfg->JuvenileSuspectAge() : 18;
+    return CalculateAge(hv::sys::strToDateTime(sDOB), QDateTime::currentDateTime()) < limit;
+  } catch (const std::exception &e) {
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.CheckIfJuvenile"));
+    return false;
+  }
+}
+
+void TdtmKarrow::ErroLoggingEntry(const QString &sDescription, const QString &sModule, const QString &sPlace) {
+  // The row is kept whatever becomes of a transaction open elsewhere, and
+  // each call adds a row of its own.
+  hv::db::AutonomousWrites own(&dbJAIL);
+  if (!qryErrorLog.active()) qryErrorLog.open();
+  qryErrorLog.append();
+  qryErrorLog.fieldByName(QStringLiteral("DATE")).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+  qryErrorLog.fieldByName(QStringLiteral("TIME")).setValue(QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
+  qryErrorLog.fieldByName(QStringLiteral("DESCRIPTION")).setValue(sDescription);
+  qryErrorLog.fieldByName(QStringLiteral("MODULE")).setValue(sModule);
+  qryErrorLog.fieldByName(QStringLiteral("ERRORPLACE")).setValue(sPlace);
+  try {
+    qryErrorLog.post();
+  } catch (...) {
+    cancelPending(qryErrorLog);
+    throw;
+  }
+}
+
+void TdtmKarrow::WritePerformanceLog(const QDate &dDATE, const QTime &tNOW, const QString &sWhat, const QString &sOn) {
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  QFile file(program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral("_Performance.log"));
+  if (!file.open(QIODevice::Append | QIODevice::Text)) return;
+  QTextStream out(&file);
+  out << sOn << hv::sys::formatDateTime(QStringLiteral("ddddd"), QDateTime(dDATE, QTime(0, 0)))
+      << hv::sys::formatDateTime(QStringLiteral("t"), QDateTime(QDate(1899, 12, 30), tNOW)) << sWhat << '\n';
+}
+
+void TdtmKarrow::RefreshCaseReleatedTables() {
+  RefreshAndRelocate(&qryCases);
+  RefreshAndRelocate(&qryCharges);
+  if (qryKRDispo.active()) qryKRDispo.refresh();
+  RefreshAndRelocate(&qryVictims);
+}
+
+void TdtmKarrow::RecalculateBondTotals() {
+  xdBONJUDAMOUNTTOTAL = xdBONLEOAMOUNTTOTAL = xdBONDAMOUNTSTOTAL = 0;
+  if (!qryCases.active()) return;
+  const int judge = qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).index();
+  const int leo = qryCases.fieldByName(QStringLiteral("BONDLEOAMOUNT")).index();
+  const int total = qryCases.fieldByName(QStringLiteral("BONDAMOUNT")).index();
+  for (int row = 0; row < qryCases.recordCount(); ++row) {
+    xdBONJUDAMOUNTTOTAL += qryCases.valueAt(row, judge).toDouble();
+    xdBONLEOAMOUNTTOTAL += qryCases.valueAt(row, leo).toDouble();
+    xdBONDAMOUNTSTOTAL += qryCases.valueAt(row, total).toDouble();
+  }
+}
+
+void TdtmKarrow::BindCaseHandlers() {
+  // The bond totals are sums over the booking's cases: taken again when the
+  // cases are read, refreshed, saved or deleted, never on a scroll.
+  connect(&qryCases, &DataSet::rowsReset, this, [this] { RecalculateBondTotals(); });
+  connect(&qryCases, &DataSet::closed, this, [this] { RecalculateBondTotals(); });
+  qryCases.afterPost = [this](DataSet &) { RecalculateBondTotals(); };
+  qryCases.afterDelete = [this](DataSet &) { RecalculateBondTotals(); };
+  qryCases.beforePost = [](DataSet &c) {
+    c.fieldByName(QStringLiteral("BONDAMOUNT"))
+        .setValue(c.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat() +
+                  c.fieldByName(QStringLiteral("BONDLEOAMOUNT")).asFloat());
+  };
+}

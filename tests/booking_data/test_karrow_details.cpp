@@ -1,0 +1,333 @@
+// Events with their persons and incident, property-location counters and
+// item checks, visitor bans and disallowed visitors, through the booking
+// data module on a demo suite.
+#include <QtTest>
+
+#include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/dmKarrow.h"
+#include "karrow_fixture.h"
+#include "platform/ui/messagebox.h"
+#include "support/testsql.h"
+
+using hv::ui::ScopedMessageResponder;
+using karrow_test::KarrowSuite;
+
+namespace {
+const QString kBook = QStringLiteral("TDBOOK1");
+const QString kPerson = QStringLiteral("TDMNI1");
+}  // namespace
+
+class TestKarrowDetails : public QObject {
+  Q_OBJECT
+  std::unique_ptr<KarrowSuite> s;
+  std::unique_ptr<TdtmJailGetNextNumber> numbers;
+
+  TdtmKarrow &dm() { return s->karrow(); }
+  void exec(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] { s->jail().execute(sql, p); });
+  }
+  int count(const QString &sql) { return s->scalar(sql).toInt(); }
+  QVariant value(const QString &sql) { return s->scalar(sql); }
+
+  void openBooking() {
+    dm().xsKRNO = kBook;
+    dm().xsKRMNINO = kPerson;
+    dm().xsKRUserName = QStringLiteral("DEMO_FA");
+    dm().tblKarrow.close();
+    dm().tblKarrow.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+    dm().tblKarrow.paramByName(QStringLiteral("UNIQUEKEY")).value = QStringLiteral("K") + kBook;
+    dm().tblKarrow.open();
+  }
+  // An event of `owner` with the owner as its first person, an incident
+  // and an incident person; answers the event key.
+  QString addEvent(const QString &key, const QString &owner, const QString &ownerBook) {
+    exec(QStringLiteral("INSERT INTO KREVENT (EVENTNO, EVENTINT, BOOKNO, ECSOID, UNIQUEKEY) VALUES ('EVN0001', 1, :B, "
+                        ":E, :K)"),
+         {{"B", ownerBook}, {"E", owner}, {"K", key}});
+    exec(QStringLiteral("INSERT INTO KREVENT (EVENTNO, EVENTINT, BOOKNO, ECSOID, LINK_TO_KREVNPER, UNIQUEKEY) VALUES "
+                        "('EVN0001', 1, 'TDBOOK2', 'TDMNI2', :K, :C)"),
+         {{"K", key}, {"C", key + QStringLiteral("C")}});
+    exec(QStringLiteral("INSERT INTO KREVNPER (EVNT_UNIQUEKEY, LINKTOKR, INVOVLED_BOOKNO, LNAME, FNAME, UNIQUEKEY) "
+                        "VALUES (:K, :B, :B, 'OWNER', 'O', :P1), (:K, :B, 'TDBOOK2', 'OTHER', 'X', :P2)"),
+         {{"K", key}, {"B", ownerBook}, {"P1", key + QStringLiteral("P1")}, {"P2", key + QStringLiteral("P2")}});
+    exec(QStringLiteral("INSERT INTO KRINCIDE (EVNT_UNIQUEKEY, BOOKNO, UNIQUEKEY) VALUES (:K, :B, :I)"),
+         {{"K", key}, {"B", ownerBook}, {"I", key + QStringLiteral("I")}});
+    exec(QStringLiteral("INSERT INTO KRINCPER (EVNT_UNIQUEKEY, LNAME, UNIQUEKEY) VALUES (:K, 'OWNER', :I)"),
+         {{"K", key}, {"I", key + QStringLiteral("IP")}});
+    return key;
+  }
+  int eventRows(const QString &key) {
+    return count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE UNIQUEKEY = '%1' OR LINK_TO_KREVNPER = '%1'").arg(key)) +
+           count(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = '%1'").arg(key)) +
+           count(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = '%1'").arg(key)) +
+           count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE EVNT_UNIQUEKEY = '%1'").arg(key));
+  }
+  void openPersons(const QString &key, const QString &lastName) {
+    dm().qryEvnPer.close();
+    dm().qryEvnPer.paramByName(QStringLiteral("EVNT_UNIQUEKEY")).value = key;
+    dm().qryEvnPer.open();
+    QVERIFY(dm().qryEvnPer.locate(QStringLiteral("LNAME"), lastName));
+  }
+  void addLocation(int key, const QVariant &allow, const QVariant &onLoc) {
+    exec(QStringLiteral("INSERT INTO CFGPROPL (LOCKEY, LOCATIONCODE, ALLOW, ONLOC, AVAILABLE, UNIQUEKEY) VALUES (:L, "
+                        "'TST', :A, :O, 1, :K)"),
+         {{"L", key}, {"A", allow}, {"O", onLoc}, {"K", QStringLiteral("LOC%1").arg(key)}});
+  }
+  QString location(int key) {
+    const QVariant on = value(QStringLiteral("SELECT ONLOC FROM CFGPROPL WHERE LOCKEY = %1").arg(key));
+    return (on.isNull() ? QStringLiteral("null") : on.toString()) + QLatin1Char('/') +
+           value(QStringLiteral("SELECT AVAILABLE FROM CFGPROPL WHERE LOCKEY = %1").arg(key)).toString();
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<KarrowSuite>();
+    numbers = std::make_unique<TdtmJailGetNextNumber>();
+    exec(QStringLiteral("INSERT INTO KARROW (BOOKNO, ECSOID, LNAME, FNAME, MNAME, PHYSICALADDRESS, WEIGHT, UNIQUEKEY) "
+                        "VALUES (:B, :E, 'DETLAST', 'FIRST', 'M', '1 MAIN ST', 180, :K)"),
+         {{"B", kBook}, {"E", kPerson}, {"K", QStringLiteral("K") + kBook}});
+  }
+  void cleanup() {
+    numbers.reset();
+    s.reset();
+  }
+
+  void addsAnEventWithTheInmateAsFirstPerson() {
+    openBooking();
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    QVERIFY(dm().AddEventRec());
+    QCOMPARE(answers.texts().value(0), QStringLiteral("Add new EVENT record?"));
+    QCOMPARE(dm().xsKREVNNO, QStringLiteral("EVN0001"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = 'TDBOOK1' AND EVENTNO = 'EVN0001' AND "
+                                  "EVENTINT = 1 AND INCIDENT = 0 AND USEOFFORCE = 0")),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVNPER P JOIN KREVENT E ON E.UNIQUEKEY = P.EVNT_UNIQUEKEY "
+                                  "WHERE E.BOOKNO = 'TDBOOK1' AND P.PERSONTYPE = 'I' AND P.LINKTOKR = 'TDBOOK1' AND "
+                                  "P.LNAME = 'DETLAST' AND P.ADDRESS = '1 MAIN ST' AND P.WEIGHT = 180 AND "
+                                  "P.EVNT_GENERATED = 1 AND P.LINKTOEVN = 'EVN0001'")),
+             1);
+  }
+
+  void deletesAnEventPerson_data() {
+    QTest::addColumn<QString>("person");   // the person row chosen
+    QTest::addColumn<QString>("owner");    // the event's original inmate
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("rowsLeft");     // of the event, its persons and incident (6 at first)
+    QTest::addColumn<QString>("message");
+    const int y = hv::ui::mrYes, n = hv::ui::mrNo;
+    QTest::newRow("another person, Yes") << "OTHER" << "TDMNI1" << QList<int>{y} << true << 5 << "Delete person: [OTHER, X ]  from Event#: [EVN0001] ?";
+    QTest::newRow("another person, No") << "OTHER" << "TDMNI1" << QList<int>{n} << false << 6 << "Delete person: [OTHER, X ]  from Event#: [EVN0001] ?";
+    QTest::newRow("original inmate, Yes: the whole event") << "OWNER" << "TDMNI1" << QList<int>{y} << true << 0 << "You are trying to delete the original inmate involved in the incident.  Deleting this inmate will cause this event and incident to be deleted.\r\n\r\n Continue?";
+    QTest::newRow("original inmate, No") << "OWNER" << "TDMNI1" << QList<int>{n} << false << 6 << "You are trying to delete the original inmate involved in the incident.  Deleting this inmate will cause this event and incident to be deleted.\r\n\r\n Continue?";
+    QTest::newRow("original of another inmate's event") << "OWNER" << "TDMNI9" << QList<int>{} << false << 6 << "You are trying to delete the original inmate from another members event record. Please delete this event record from the original members record.";
+  }
+  void deletesAnEventPerson() {
+    QFETCH(QString, person);
+    QFETCH(QString, owner);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, result);
+    QFETCH(int, rowsLeft);
+    QFETCH(QString, message);
+    const QString key = addEvent(QStringLiteral("EVKEY000000000000001"), owner, kBook);
+    QCOMPARE(eventRows(key), 6);
+    openBooking();
+    dm().xsKREVNNO = QStringLiteral("EVN0001 ");
+    openPersons(key, person);
+    ScopedMessageResponder responder(answers);
+    QCOMPARE(dm().DeleteIncPerson(), result);
+    QCOMPARE(responder.texts().value(0), message);
+    QCOMPARE(eventRows(key), rowsLeft);
+  }
+
+  void aFailureHalfwayDeletesNothing() {
+    const QString key = addEvent(QStringLiteral("EVKEY000000000000002"), kPerson, kBook);
+    // The incident's persons cannot be reached: the cascade fails after
+    // the incident row was deleted.
+    exec(QStringLiteral("DROP TABLE KRINCPER"));
+    openBooking();
+    openPersons(key, QStringLiteral("OWNER"));
+    ScopedMessageResponder responder({hv::ui::mrYes, hv::ui::mrOk});
+    QVERIFY(!dm().DeleteIncPerson());
+    QVERIFY2(responder.texts().value(1).endsWith(QStringLiteral(" / Procedure : TdtmKarrow.DeleteIncPerson")),
+             qPrintable(responder.texts().join(u'|')));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = '%1'").arg(key)), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = '%1'").arg(key)), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE UNIQUEKEY = '%1'").arg(key)), 1);
+  }
+
+  void locationCounters_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QVariant>("allow");
+    QTest::addColumn<QVariant>("onLoc");
+    QTest::addColumn<QString>("after");  // ONLOC/AVAILABLE
+    QTest::newRow("add to a free location") << "add" << QVariant(3) << QVariant(1) << "2/1";
+    QTest::newRow("add filling it") << "add" << QVariant(3) << QVariant(2) << "3/0";
+    QTest::newRow("add to a full location still counts") << "add" << QVariant(3) << QVariant(3) << "4/0";
+    QTest::newRow("add with null count") << "add" << QVariant(3) << QVariant() << "null/1";
+    QTest::newRow("subtract") << "subtract" << QVariant(3) << QVariant(3) << "2/1";
+    QTest::newRow("subtract at 0 stays 0") << "subtract" << QVariant(3) << QVariant(0) << "0/1";
+    QTest::newRow("subtract with null count") << "subtract" << QVariant(3) << QVariant() << "null/1";
+    QTest::newRow("delete the group at 1") << "delete" << QVariant(3) << QVariant(1) << "0/1";
+    QTest::newRow("delete the group at 0 stays 0") << "delete" << QVariant(3) << QVariant(0) << "0/1";
+  }
+  void locationCounters() {
+    QFETCH(QString, action);
+    QFETCH(QVariant, allow);
+    QFETCH(QVariant, onLoc);
+    QFETCH(QString, after);
+    addLocation(77, allow, onLoc);
+    if (action == QLatin1String("add")) {
+      QVERIFY(dm().AddToNewPropertyLocation(77));
+    } else if (action == QLatin1String("subtract")) {
+      QVERIFY(dm().SubtractFromLocation(77));
+    } else {
+      exec(QStringLiteral("INSERT INTO KRIPROP (BOOKNO, ECSOID, PROPERTYNO, PROPERTYINT, LOCKEY, UNIQUEKEY) VALUES (:B, "
+                          ":E, 'PROP0001', 1, 77, 'TDPROP1')"),
+           {{"B", kBook}, {"E", kPerson}});
+      openBooking();
+      dm().qryProperty.close();
+      dm().qryProperty.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+      dm().qryProperty.open();
+      ScopedMessageResponder responder({hv::ui::mrYes});
+      QVERIFY(dm().DeletePropertyRec());
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE UNIQUEKEY = 'TDPROP1'")), 0);
+    }
+    QCOMPARE(location(77), after);
+  }
+
+  void propertyItemChecks_data() {
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("cash");
+    QTest::addColumn<QVariant>("cashAmount");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<bool>("keptByInmate");
+    QTest::addColumn<QString>("itemType");
+    QTest::addColumn<int>("qty");
+    QTest::addColumn<bool>("released");
+    QTest::addColumn<QString>("mandatory");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("message");  // empty: passes
+    QTest::newRow("limited level passes") << "LA" << true << QVariant() << "" << false << "" << 0 << false << "1" << "" << "";
+    QTest::newRow("cash without amount") << "FA" << true << QVariant() << "" << false << "" << 0 << false << "" << "" << "You must enter a Cash Amount.";
+    QTest::newRow("cash with amount") << "FA" << true << QVariant(5.0) << "" << false << "" << 0 << false << "" << "" << "";
+    QTest::newRow("no container") << "FA" << false << QVariant() << "" << false << "CLOTHES" << 1 << false << "" << "" << "You must enter a Container.";
+    QTest::newRow("kept by inmate, no container") << "FA" << false << QVariant() << "" << true << "CLOTHES" << 1 << false << "" << "" << "";
+    QTest::newRow("no item type") << "FA" << false << QVariant() << "BIN 1" << false << "" << 1 << false << "" << "" << "You must enter an Item Type.";
+    QTest::newRow("no quantity") << "FA" << false << QVariant() << "BIN 1" << false << "CLOTHES" << 0 << false << "" << "" << "You must enter a Quantity.";
+    QTest::newRow("description required") << "FA" << false << QVariant() << "BIN 1" << false << "CLOTHES" << 1 << false << "1" << "" << "You must enter a Description.";
+    QTest::newRow("description required, released item") << "FA" << false << QVariant() << "BIN 1" << false << "CLOTHES" << 1 << true << "1" << "" << "";
+    QTest::newRow("description given") << "FA" << false << QVariant() << "BIN 1" << false << "CLOTHES" << 1 << false << "1" << "Shirt" << "";
+  }
+  void propertyItemChecks() {
+    QFETCH(QString, level);
+    QFETCH(bool, cash);
+    QFETCH(QVariant, cashAmount);
+    QFETCH(QString, container);
+    QFETCH(bool, keptByInmate);
+    QFETCH(QString, itemType);
+    QFETCH(int, qty);
+    QFETCH(bool, released);
+    QFETCH(QString, mandatory);
+    QFETCH(QString, description);
+    QFETCH(QString, message);
+    {
+      hv::db::Connection cfg;
+      cfg.setConnectionString(s->suite().connectionString(QStringLiteral("CFG")));
+      hv::test::ownSql([&] {
+        cfg.execute(QStringLiteral("DELETE FROM SharedINI WHERE VariableGroup = 'Booking' AND VariableId = "
+                                   "'PropertyDescriptionMandatory'"));
+        cfg.execute(QStringLiteral("INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) VALUES "
+                                   "('Booking', 'PropertyDescriptionMandatory', :V, 'TDSHARED1')"),
+                    {{"V", mandatory}});
+      });
+    }
+    exec(QStringLiteral("INSERT INTO KRIPROP (BOOKNO, ECSOID, PROPERTYNO, PROPERTYINT, PROPRELEASE, UNIQUEKEY) VALUES "
+                        "(:B, :E, 'PROP0001', 1, 0, 'TDPROP1')"),
+         {{"B", kBook}, {"E", kPerson}});
+    exec(QStringLiteral("INSERT INTO KRPITEMS (BOOKNO, PROPERTYNO, PROPITEMNO, PROPITEMINT, CASH, CASHAMOUNT, LOCATION, "
+                        "KEPTBYINMATE, GROUPID, RELEASE, UNIQUEKEY) VALUES (:B, 'PROP0001', 'PROPITEM0001', 1, :C, :A, "
+                        ":L, :K, :G, :R, 'TDITEM1')"),
+         {{"B", kBook}, {"C", cash}, {"A", cashAmount}, {"L", container}, {"K", keptByInmate}, {"G", itemType},
+          {"R", released}});
+    dm().xsKRAccessLevel = level;
+    dm().xsAddProperty = QStringLiteral("FA");
+    dm().qryProperty.close();
+    dm().qryProperty.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+    dm().qryProperty.open();
+    dm().qryPropItems.close();
+    dm().qryPropItems.paramByName(QStringLiteral("BookNo")).value = kBook;
+    dm().qryPropItems.paramByName(QStringLiteral("PropertyNo")).value = QStringLiteral("PROP0001");
+    dm().qryPropItems.open();
+    ScopedMessageResponder responder;
+    QCOMPARE(dm().CheckForCompletePropertyItemInformation(qty, description), message.isEmpty());
+    QCOMPARE(responder.texts().value(0), message);
+  }
+
+  void bans_data() {
+    QTest::addColumn<QStringList>("rows");  // "P" permanent, or the end as seconds from now, "M" for today at midnight
+    QTest::addColumn<bool>("banned");
+    QTest::newRow("permanent") << QStringList{"P"} << true;
+    QTest::newRow("ending tomorrow") << QStringList{"86400"} << true;
+    QTest::newRow("ended yesterday") << QStringList{"-86400"} << false;
+    QTest::newRow("ending today at midnight") << QStringList{"M"} << false;
+    QTest::newRow("ending later today") << QStringList{"60"} << true;
+    QTest::newRow("an ended row before a permanent one") << QStringList{"-86400", "P"} << true;
+    QTest::newRow("an ended row after a running one") << QStringList{"86400", "-86400"} << true;
+    QTest::newRow("no ban") << QStringList{} << false;
+  }
+  void bans() {
+    QFETCH(QStringList, rows);
+    QFETCH(bool, banned);
+    int i = 0;
+    for (const QString &r : rows) {
+      QVariant end;
+      if (r == QLatin1String("M"))
+        end = QDateTime(QDate::currentDate(), QTime(0, 0));
+      else if (r != QLatin1String("P"))
+        end = QDateTime::currentDateTime().addSecs(r.toInt());
+      exec(QStringLiteral("INSERT INTO KRVISIT (VisitNo, INM_BOOKNO, VECSOID, STATUS, PERMANENTBAN, EXPIRED, UNIQUEKEY) "
+                          "VALUES (:N, 'TDBOOKX', 'TDVISITOR', 2, :P, :X, :K)"),
+           {{"N", ++i}, {"P", r == QLatin1String("P")}, {"X", end}, {"K", QStringLiteral("TDBAN%1").arg(i)}});
+    }
+    ScopedMessageResponder responder;
+    QCOMPARE(dm().VisitorIsBanned(QStringLiteral("TDVISITOR")), banned);
+    QVERIFY(responder.requests().isEmpty());
+  }
+
+  void disallowExpiry_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("expiresIn");  // seconds from now; 0 for none
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("passed expiry: no question") << 0 << -60 << QList<int>{} << true << false;
+    QTest::newRow("no expiry") << 0 << 0 << QList<int>{} << true << false;
+    QTest::newRow("running expiry, override") << 0 << 3600 << QList<int>{hv::ui::mrYes} << true << true;
+    QTest::newRow("running expiry, keep") << 0 << 3600 << QList<int>{hv::ui::mrNo} << false << true;
+    QTest::newRow("allowed visitor") << 1 << 3600 << QList<int>{} << true << false;
+  }
+  void disallowExpiry() {
+    QFETCH(int, status);
+    QFETCH(int, expiresIn);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, allowed);
+    QFETCH(bool, asked);
+    exec(QStringLiteral("INSERT INTO KRVISIT (VisitNo, INM_BOOKNO, VECSOID, STATUS, DisAllowedExpirationDate, "
+                        "DisAllowedBy, DisAllowedComment, UNIQUEKEY) VALUES (1, :B, 'TDVISITOR', :S, :X, 'SGT', 'fight', "
+                        "'TDVIS1')"),
+         {{"B", kBook}, {"S", status},
+          {"X", expiresIn == 0 ? QVariant() : QVariant(QDateTime::currentDateTime().addSecs(expiresIn))}});
+    dm().qryVisit.close();
+    dm().qryVisit.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+    dm().qryVisit.open();
+    ScopedMessageResponder responder(answers);
+    QCOMPARE(dm().CheckForDisallowExpirationTime(), allowed);
+    QCOMPARE(!responder.requests().isEmpty(), asked);
+    if (asked) QVERIFY(responder.texts().value(0).startsWith(QStringLiteral("This Inmate has been placed on visitation restrictions until ")));
+    if (dm().qryVisit.state() != hv::db::DataSetState::Browse) dm().qryVisit.cancel();
+  }
+};
+
+QTEST_MAIN(TestKarrowDetails)
+#include "test_karrow_details.moc"
