@@ -337,7 +337,7 @@ bool TdtmAttachments::LoadVarbinary(const QString &key, QFile &file, const TNvPr
          {QStringLiteral("uniqueKey"), key}});
     sent += n;
   }
-  // An empty file is stored empty, not as the placeholder.
+  // An empty file is stored empty, not as the one zero byte a new row holds.
   if (sent == 0)
     connection_->execute(QStringLiteral("Update %1 Set Attachment = :Value where UniqueKey = :uniqueKey").arg(table),
                          {{QStringLiteral("Value"), QByteArray("")}, {QStringLiteral("uniqueKey"), key}});
