@@ -9,6 +9,8 @@
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmKarrowInternal.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/forms/jailwindows.h"
+#include "platform/ui/progressbar.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/dmJailArrest.h"
@@ -33,6 +35,11 @@ QStringList numbered(const QString &prefix, int first, int last) {
   QStringList names;
   for (int i = first; i <= last; ++i) names << prefix + QString::number(i);
   return names;
+}
+
+// One step of the progress window the arrest-report picker keeps open.
+void stepProgress() {
+  if (frmJail_Progress) frmJail_Progress->prgJAIL->stepIt();
 }
 
 }  // namespace
@@ -81,6 +88,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
           setField(qryCases, QStringLiteral("ARR_TIME"), value(report, QStringLiteral("ARR_TIME")));
       } catch (const std::exception &) {
       }
+      stepProgress();
       // Bond.
       if (hasLEOBond) {
         double amount = value(report, QStringLiteral("LEOBOND")).toDouble();
@@ -127,6 +135,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
       WriteKarrowTransLog(bookNo, personNo, QString(), QStringLiteral("Import Arrest Reports: ArestNo #") + arrestNo,
                           QStringLiteral("KRCase"), etImport);
 
+      stepProgress();
       // The charges chosen, in the order given.
       DataSet &charges = arr.qryArr_Afss;
       if (!qryCharges.active() || fieldText(qryCharges, "CASENO").trimmed() != xsKRCASENO) {
@@ -155,6 +164,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
                             QStringLiteral("KRCharge"), etImport);
       }
 
+      stepProgress();
       // The report's victims: a person already listed on the case is updated.
       DataSet &victims = arr.qryArr_Per_Victims;
       if (victims.active()) {
@@ -183,6 +193,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
         }
       }
       dbJAIL.commit();
+      stepProgress();
     } catch (...) {
       try {
         dbJAIL.rollback();
@@ -200,6 +211,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
       } catch (...) {
       }
     }
+    if (frmJail_Progress) frmJail_Progress->close();
     hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges"));
     return false;
   }
@@ -219,9 +231,12 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
                        "update the Arrest Report \r\nwith Inmate Booking Number.\r\n") +
         errorText(e));
   }
+  stepProgress();
   try {
     report.refresh();
+    stepProgress();
   } catch (const std::exception &e) {
+    if (frmJail_Progress) frmJail_Progress->close();
     hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges"));
     return false;
   }

@@ -5,6 +5,8 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/forms/jailwindows.h"
+#include "platform/ui/progressbar.h"
 #include "karrow_fixture.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/dmJailArrest.h"
@@ -76,6 +78,15 @@ class TestKarrowImport : public QObject {
     dm().qryCases.close();
     dm().qryCases.paramByName(QStringLiteral("BookNo")).value = kBook;
     dm().qryCases.open();
+  }
+  // The picker's progress window: six steps of one.
+  void openProgress() {
+    frmJail_Progress = new TfrmJail_Progress();
+    frmJail_Progress->setAttribute(Qt::WA_DeleteOnClose);
+    frmJail_Progress->prgJAIL->setMaximum(10);
+    frmJail_Progress->prgJAIL->setStep(1);
+    frmJail_Progress->prgJAIL->setPosition(0);
+    frmJail_Progress->show();
   }
   // The officer's pick: the report current, both of its charges chosen.
   QList<int> pickReport() {
@@ -242,7 +253,12 @@ class TestKarrowImport : public QObject {
       QVERIFY(dm().AddCaseRec());
     }
     ScopedMessageResponder answers;
+    openProgress();
+    const int before = frmJail_Progress->prgJAIL->value();
     QVERIFY(dm().ImportArrestCharges(pickReport()));
+    QVERIFY(frmJail_Progress);
+    QCOMPARE(frmJail_Progress->prgJAIL->value() - before, 6);
+    delete frmJail_Progress;
     QCOMPARE(caseValue("CASENO").toString(), kCase);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :B AND CASENO = 'CASE0001'")), 2);
   }
@@ -258,7 +274,10 @@ class TestKarrowImport : public QObject {
     exec(QStringLiteral("CREATE TRIGGER TI_REFUSE BEFORE INSERT ON KRCHARGE WHEN NEW.FSN = 'FSN.2' "
                         "BEGIN SELECT RAISE(ABORT, 'charge refused'); END"));
     ScopedMessageResponder answers;
+    openProgress();
     QVERIFY(!dm().ImportArrestCharges(pickReport()));
+    QVERIFY(!frmJail_Progress || !frmJail_Progress->isVisible());
+    delete frmJail_Progress;
     QCOMPARE(answers.texts().size(), 1);
     QVERIFY(answers.texts().front().contains(QStringLiteral("charge refused")));
     QVERIFY(answers.texts().front().endsWith(QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges")));
