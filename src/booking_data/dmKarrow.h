@@ -296,7 +296,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool AddDispositionMove(const QString &sBookNo, const QString &sMNINo);
   bool EditDispositionMove(const QString &sUniqueKey);
   // The charges of the current arrest report chosen by the officer (rows
-  // of the arrest module's charge list) into the current case.
+  // of the arrest module's charge list) into the current case. Built with
+  // the arrest module (record_details), which programs that import link.
   bool ImportArrestCharges(const QList<int> &selectedCharges);
   bool AddVictimFromMNI();
   bool AppendVictimFromMNI(const QString &sVictimMNINO);

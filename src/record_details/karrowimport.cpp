@@ -1,0 +1,244 @@
+// The import of an arrest report's charges and victims into the booking's
+// current case. The case, its charges, its victims and their audit rows are
+// written in one transaction on the jail connection; the booking number
+// written back into the arrest report (another database) follows the commit
+// and only warns when it fails.
+#include <QDateTime>
+
+#include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/dmKarrow.h"
+#include "booking_data/dmKarrowInternal.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/forms/jailwindows.h"
+#include "platform/ui/progressbar.h"
+#include "platform/db/sqltokens.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/dmJailArrest.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using karrow_detail::cancelPending;
+using karrow_detail::errorText;
+using karrow_detail::fieldText;
+using karrow_detail::inEditOrInsert;
+
+namespace {
+
+void setField(DataSet &ds, const QString &name, const QVariant &value) { ds.fieldByName(name).setValue(value); }
+QVariant value(DataSet &ds, const QString &name) { return ds.fieldByName(name).value(); }
+
+void copyColumns(DataSet &to, DataSet &from, const QStringList &names) {
+  for (const QString &n : names) setField(to, n, value(from, n));
+}
+
+QStringList numbered(const QString &prefix, int first, int last) {
+  QStringList names;
+  for (int i = first; i <= last; ++i) names << prefix + QString::number(i);
+  return names;
+}
+
+// One step of the progress window the arrest-report picker keeps open.
+void stepProgress() {
+  if (frmJail_Progress) frmJail_Progress->prgJAIL->stepIt();
+}
+
+}  // namespace
+
+bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
+  if (!dtmJailArrest) return false;
+  TdtmJailArrest &arr = *dtmJailArrest;
+  DataSet &report = arr.qryArrest;
+  const QString arrestNo = fieldText(report, "ARRESTNO").trimmed();
+  try {
+    // What comes from other databases is read before the jail transaction
+    // starts: the agency's name, the report's bond, the case's victims.
+    const QString agency = fieldText(report, "REPOFFAGENCY");
+    QVariant agencyName;
+    if (!agency.isEmpty()) {
+      const auto rs =
+          dbJAIL.select(QStringLiteral("SELECT ORG FROM CFG..CFGAGNCY (READUNCOMMITTED) WHERE ORG_ABBREV = :ORG_ABBREV"),
+                        {{QStringLiteral("ORG_ABBREV"), agency}});
+      if (!rs.rows.empty()) agencyName = rs.rows.front().value(0);
+    }
+    const bool hasLEOBond = arr.HasLEOBondInfo(arrestNo);
+    const bool hasJudgeBond = !hasLEOBond && arr.HasJudgeBondInfo(arrestNo);
+    const bool hasNoBond = arr.HasNoBond(arrestNo);
+    const QString caseNo = fieldText(qryCases, "CASENO").trimmed();
+    if (!qryVictims.active() || fieldText(qryVictims, "CASENO").trimmed() != caseNo) {
+      qryVictims.close();
+      qryVictims.macroByName(QStringLiteral("Where")).value =
+          QStringLiteral("v.BookNo = ") + hv::db::quotedSqlString(xsKRNO) + QStringLiteral(" AND v.CaseNo = ") +
+          hv::db::quotedSqlString(caseNo);
+      qryVictims.open();
+    }
+    dbJAIL.startTransaction();
+    try {
+      // The case.
+      const bool newCase = qryCases.state() == DataSetState::Insert;
+      if (!inEditOrInsert(qryCases)) qryCases.edit();
+      copyColumns(qryCases, report,
+                  {QStringLiteral("ARRESTNO"), QStringLiteral("OFFENSENO"), QStringLiteral("ARROFFNAME"),
+                   QStringLiteral("ARROFFNO")});
+      setField(qryCases, QStringLiteral("AGENCY"), agency);
+      if (!agency.isEmpty() && agencyName.isValid()) setField(qryCases, QStringLiteral("AGENCYNAME"), agencyName);
+      try {
+        if (!report.fieldByName(QStringLiteral("ARR_DATE")).isNull())
+          setField(qryCases, QStringLiteral("ARR_DATE"), value(report, QStringLiteral("ARR_DATE")));
+        if (!report.fieldByName(QStringLiteral("ARR_TIME")).isNull())
+          setField(qryCases, QStringLiteral("ARR_TIME"), value(report, QStringLiteral("ARR_TIME")));
+      } catch (const std::exception &) {
+      }
+      stepProgress();
+      // Bond.
+      if (hasLEOBond) {
+        double amount = value(report, QStringLiteral("LEOBOND")).toDouble();
+        if (xbCaseBond) amount += value(qryCases, QStringLiteral("BONDLEOAMOUNT")).toDouble();
+        setField(qryCases, QStringLiteral("BONDLEOAMOUNT"), amount);
+        setField(qryCases, QStringLiteral("BONDLEO"), true);
+        copyColumns(qryCases, report, QStringList{QStringLiteral("LEO_ROR")} + numbered(QStringLiteral("LEO_OPTION"), 3, 10));
+        setField(qryCases, QStringLiteral("BONDLEOAUTH"), value(report, QStringLiteral("ARROFFNAME")));
+      } else if (hasJudgeBond) {
+        setField(qryCases, QStringLiteral("BONDJUD"), true);
+        double amount = value(report, QStringLiteral("JUDBOND")).toDouble();
+        if (xbCaseBond) amount += value(qryCases, QStringLiteral("BONDJUDGEAMOUNT")).toDouble();
+        setField(qryCases, QStringLiteral("BONDJUDGEAMOUNT"), amount);
+        const QList<std::pair<const char *, const char *>> pairs = {
+            {"BONDCASH", "JUDCASH"}, {"BONDANY", "JUDANY"}, {"BONDPURGE", "JUDPURGE"}, {"BONDPRO", "JUDPRO"},
+            {"BONDPTR", "JUDPTR"},   {"BONDPTRIQ", "JUDPTRIQ"}, {"BONDROR", "JUDRORSIGN"}};
+        for (const auto &[to, from] : pairs)
+          setField(qryCases, QLatin1String(to), value(report, QLatin1String(from)));
+        copyColumns(qryCases, report, numbered(QStringLiteral("JUDOPTION"), 8, 10));
+        const QString sentJudge = fieldText(report, "SENTJUDGE"), rcvdJudge = fieldText(report, "RCVDJUDGE");
+        if (!sentJudge.isEmpty())
+          setField(qryCases, QStringLiteral("BONJUDNAME"), sentJudge);
+        else if (!rcvdJudge.isEmpty())
+          setField(qryCases, QStringLiteral("BONJUDNAME"), rcvdJudge);
+      }
+      if (hasNoBond) {
+        setField(qryCases, QStringLiteral("BONDNONE"), true);
+        setField(qryCases, QStringLiteral("BONDJUD"), false);
+        setField(qryCases, QStringLiteral("BONDLEO"), false);
+      }
+      if (fieldText(qryCases, "OBTS").isEmpty())
+        setField(qryCases, QStringLiteral("OBTS"), value(report, QStringLiteral("OBTS")));
+      const QString courtCase = fieldText(qryCases, "COURTCASENUM");
+      if ((courtCase.isEmpty() || courtCase == QLatin1String("000-0000")) &&
+          !report.fieldByName(QStringLiteral("COURTCASE")).isNull())
+        setField(qryCases, QStringLiteral("COURTCASENUM"), value(report, QStringLiteral("COURTCASE")));
+      if (newCase)
+        PostWithRecordNumber(qryCases, TRecordNumberKind::Case);
+      else
+        qryCases.post();
+      xsKRCASENO = fieldText(qryCases, "CASENO").trimmed();
+      const QString bookNo = xsJailTableInUse ? fieldText(*xsJailTableInUse, "BOOKNO") : xsKRNO;
+      const QString personNo = xsJailTableInUse ? fieldText(*xsJailTableInUse, "ECSOID") : xsKRMNINO;
+      WriteKarrowTransLog(bookNo, personNo, QString(), QStringLiteral("Import Arrest Reports: ArestNo #") + arrestNo,
+                          QStringLiteral("KRCase"), etImport);
+
+      stepProgress();
+      // The charges chosen, in the order given.
+      DataSet &charges = arr.qryArr_Afss;
+      if (!qryCharges.active() || fieldText(qryCharges, "CASENO").trimmed() != xsKRCASENO) {
+        qryCharges.close();
+        SetParamsAndOpen(&qryCharges, QStringLiteral("BookNo;CaseNo"), QVariantList{xsKRNO, xsKRCASENO});
+      }
+      for (int row : selectedCharges) {
+        charges.setRecNo(row);
+        int chargeInt = 0;
+        xsKRCHARGENO = JailGetNextNumber().KRGetNextChargeNo(xsKRNO, xsKRCASENO, chargeInt);
+        qryCharges.append();
+        setField(qryCharges, QStringLiteral("CHARGENO"), xsKRCHARGENO);
+        setField(qryCharges, QStringLiteral("CHARGEINT"), chargeInt);
+        setField(qryCharges, QStringLiteral("CASENO"), xsKRCASENO);
+        setField(qryCharges, QStringLiteral("BOOKNO"), xsKRNO);
+        setField(qryCharges, QStringLiteral("ECSOID"), xsKRMNINO);
+        setField(qryCharges, QStringLiteral("CHARGECATNUM"), value(charges, QStringLiteral("CHARGENUM")));
+        copyColumns(qryCharges, charges,
+                    {QStringLiteral("GOC"), QStringLiteral("ACL"), QStringLiteral("ACD"), QStringLiteral("AON"),
+                     QStringLiteral("DV"), QStringLiteral("HC"), QStringLiteral("FSN"), QStringLiteral("COUNTS"),
+                     QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"), QStringLiteral("UCR")});
+        setField(qryCharges, QStringLiteral("BONDCHARGEAMOUNT"), value(charges, QStringLiteral("BONDAMT")));
+        PostWithRecordNumber(qryCharges, TRecordNumberKind::Charge);
+        WriteKarrowTransLog(bookNo, personNo, QString(),
+                            QStringLiteral("Import Arrest Reports: Charge # ") + fieldText(charges, "FSN"),
+                            QStringLiteral("KRCharge"), etImport);
+      }
+
+      stepProgress();
+      // The report's victims: a person already listed on the case is updated.
+      DataSet &victims = arr.qryArr_Per_Victims;
+      if (victims.active()) {
+        victims.first();
+        while (!victims.eof()) {
+          xsVICMNINO = fieldText(victims, "ECSOID");
+          if (qryVictims.locate(QStringLiteral("VICECSOID"), xsVICMNINO))
+            qryVictims.edit();
+          else
+            qryVictims.append();
+          setField(qryVictims, QStringLiteral("BOOKNO"), xsKRNO.trimmed());
+          setField(qryVictims, QStringLiteral("ECSOID"), xsKRMNINO.trimmed());
+          setField(qryVictims, QStringLiteral("CASENO"), xsKRCASENO);
+          setField(qryVictims, QStringLiteral("VICECSOID"), xsVICMNINO);
+          setField(qryVictims, QStringLiteral("ENTRYDATE"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+          setField(qryVictims, QStringLiteral("ENTRYTIME"), QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
+          setField(qryVictims, QStringLiteral("ARRESTNO"), arrestNo);
+          setField(qryVictims, QStringLiteral("VIC_UPDATE"), true);
+          setField(qryVictims, QStringLiteral("NOTIFYOFREL"), false);
+          qryVictims.post();
+          qryVictims.refresh();
+          WriteKarrowTransLog(bookNo, personNo, QString(),
+                              QStringLiteral("Import Arrest Reports: Victim # ") + xsVICMNINO,
+                              QStringLiteral("KRVictims"), etImport);
+          victims.next();
+        }
+      }
+      dbJAIL.commit();
+      stepProgress();
+    } catch (...) {
+      try {
+        dbJAIL.rollback();
+      } catch (...) {
+      }
+      cancelPending(qryCharges);
+      cancelPending(qryVictims);
+      cancelPending(qryCases);
+      throw;
+    }
+  } catch (const std::exception &e) {
+    for (DataSet *ds : {static_cast<DataSet *>(&qryCases), static_cast<DataSet *>(&qryCharges)}) {
+      try {
+        if (ds->active()) ds->refresh();
+      } catch (...) {
+      }
+    }
+    if (frmJail_Progress) frmJail_Progress->close();
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges"));
+    return false;
+  }
+
+  // The booking number back into the arrest report.
+  try {
+    if (inEditOrInsert(report)) report.post();
+    report.edit();
+    setField(report, QStringLiteral("KarrowNo"), xsKRNO);
+    report.post();
+  } catch (const std::exception &e) {
+    cancelPending(report);
+    qryGeneric.close();
+    hv::ui::warningBox(
+        QStringLiteral("An error occurred trying to update the Arrest Report with Inmate \r\nBooking Number.\r\n\r\nThe "
+                       "import proccess will continue without problems.\r\n\r\nPlease contact Records ASAP to manually "
+                       "update the Arrest Report \r\nwith Inmate Booking Number.\r\n") +
+        errorText(e));
+  }
+  stepProgress();
+  try {
+    report.refresh();
+    stepProgress();
+  } catch (const std::exception &e) {
+    if (frmJail_Progress) frmJail_Progress->close();
+    hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges"));
+    return false;
+  }
+  return true;
+}
