@@ -40,4 +40,9 @@ QVariant KarrowSuite::scalar(const QString &sql, const hv::db::ParamValues &para
   return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
 }
 
+void KarrowSuite::execute(const QString &sql, const hv::db::ParamValues &params) {
+  const hv::test::TestOwnSql ownSql;
+  jail_.execute(sql, params);
+}
+
 }  // namespace karrow_test

@@ -31,6 +31,8 @@ class KarrowSuite {
 
   // One value of a query on the jail database (null without a row).
   QVariant scalar(const QString &sql, const hv::db::ParamValues &params = {});
+  // A test's own statement on the jail database (kept out of the T-SQL check).
+  void execute(const QString &sql, const hv::db::ParamValues &params = {});
 
  private:
   std::unique_ptr<hv::test::TempSuite> suite_;

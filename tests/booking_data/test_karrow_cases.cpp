@@ -28,9 +28,7 @@ class TestKarrowCases : public QObject {
   std::unique_ptr<TdtmJailEmpMast> employees;
 
   TdtmKarrow &dm() { return s->karrow(); }
-  void exec(const QString &sql, const hv::db::ParamValues &p = {}) {
-    hv::test::ownSql([&] { s->jail().execute(sql, p); });
-  }
+  void exec(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
   int count(const QString &sql) { return s->scalar(sql).toInt(); }
   // Rows of a table on the test's booking.
   int rows(const char *table, const QString &where = QStringLiteral("1 = 1")) {

@@ -23,9 +23,7 @@ class TestKarrowDetails : public QObject {
   std::unique_ptr<TdtmJailGetNextNumber> numbers;
 
   TdtmKarrow &dm() { return s->karrow(); }
-  void exec(const QString &sql, const hv::db::ParamValues &p = {}) {
-    hv::test::ownSql([&] { s->jail().execute(sql, p); });
-  }
+  void exec(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
   int count(const QString &sql) { return s->scalar(sql).toInt(); }
   QVariant value(const QString &sql) { return s->scalar(sql); }
 

@@ -25,9 +25,7 @@ class TestKarrowSupport : public QObject {
   hv::db::Connection mni;
 
   TdtmKarrow &dm() { return s->karrow(); }
-  void exec(const QString &sql, const hv::db::ParamValues &p = {}) {
-    hv::test::ownSql([&] { s->jail().execute(sql, p); });
-  }
+  void exec(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
   void execMni(const QString &sql, const hv::db::ParamValues &p = {}) {
     hv::test::ownSql([&] { mni.execute(sql, p); });
   }

@@ -32,9 +32,7 @@ class TestKarrowImport : public QObject {
   QString person, arrestNo, victim;
 
   TdtmKarrow &dm() { return s->karrow(); }
-  void exec(const QString &sql, const hv::db::ParamValues &p = {}) {
-    hv::test::ownSql([&] { s->jail().execute(sql, p); });
-  }
+  void exec(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
   void execArrest(const QString &sql, const hv::db::ParamValues &p = {}) {
     hv::test::ownSql([&] { arrest.execute(sql, p); });
   }
