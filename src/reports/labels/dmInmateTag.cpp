@@ -21,6 +21,8 @@ namespace {
 // Card sizes (CR80) and the detail band of one card, in millimetres.
 constexpr double kCardLong = 85.725, kCardShort = 53.975;
 constexpr double kHorzBand = 50.8, kVertBand = 78.581;
+// The bottom of the lowest item of each card.
+constexpr double kHorzContent = 47, kVertContent = 78.3;
 constexpr double kDesignMargin = 3.175;
 const QColor kDesignColor(0, 0, 128);  // navy
 
@@ -85,7 +87,9 @@ void TdtmInmateTag::buildLayout() {
   // The card's width on the card itself (the same on letter paper).
   const double width = (horizontal ? kCardLong : kCardShort) - 2 * kDesignMargin;
   Band &d = r.detail();
-  d.setHeight(horizontal ? kHorzBand : kVertBand);
+  FBandHeight = horizontal ? kHorzBand : kVertBand;
+  FContentHeight = horizontal ? kHorzContent : kVertContent;
+  d.setHeight(FBandHeight);
 
   auto name = [this](const TextEvent &, QString &text) {
     const Pipeline &p = ppGenericPipeline;
@@ -110,22 +114,22 @@ void TdtmInmateTag::buildLayout() {
 
   Place logoLeft, signature, logoRight;
   if (horizontal) {
-    d.dbImage(QStringLiteral("INMPICTURE")).named(QStringLiteral("dbiPicture")).at(0.5, 10, 23, 31.5).fit(ImageFit::KeepAspect);
+    d.dbImage(QStringLiteral("INMPICTURE")).named(QStringLiteral("dbiPicture")).at(0.5, 10, 23, 29).fit(ImageFit::KeepAspect);
     const double x = 25.5, w = width - x;
     d.label(QString()).named(QStringLiteral("lblName")).at(x, 10, w, 3.8).size(8).bold().onGetText(name);
-    d.label(QStringLiteral("Book No:")).named(QStringLiteral("lblBookNo")).at(x, 14.2, 12, 3.3);
-    d.dbText(QStringLiteral("BOOKNO")).named(QStringLiteral("dbtBookNo")).at(x + 12.5, 14.2, w - 12.5, 3.3);
-    d.barcode(QStringLiteral("BOOKNO")).named(QStringLiteral("bcBookNo")).at(x, 17.7, w - 2, 5.5);
-    d.label(QStringLiteral("MNI No:")).named(QStringLiteral("lblIdCaption")).at(x, 23.8, 12, 3.3);
-    d.dbText(QStringLiteral("ECSOID")).named(QStringLiteral("dbtIdValue")).at(x + 12.5, 23.8, w - 12.5, 3.3);
-    d.barcode(QString()).named(QStringLiteral("bcIdValue")).at(x, 27.3, w - 2, 5.5);
-    d.label(QStringLiteral("Book Date:")).named(QStringLiteral("lblBookDate")).at(x, 33.6, 14, 3.3);
-    d.dbText(QStringLiteral("BOOKDATE")).named(QStringLiteral("dbtBookDate")).format(QStringLiteral("ddddd")).at(x + 14.5, 33.6, 22, 3.3);
-    d.label(QStringLiteral("Book Time:")).named(QStringLiteral("lblBookTime")).at(x, 37.2, 14, 3.3);
-    d.dbText(QStringLiteral("BOOKTIME")).named(QStringLiteral("dbtBookTime")).format(QStringLiteral("t")).at(x + 14.5, 37.2, 22, 3.3);
-    logoLeft = {0.5, 42.3, 12, 8};
-    signature = {15, 42.3, width - 30, 8};
-    logoRight = {width - 12.5, 42.3, 12, 8};
+    d.label(QStringLiteral("Book No:")).named(QStringLiteral("lblBookNo")).at(x, 13.9, 12, 3.3);
+    d.dbText(QStringLiteral("BOOKNO")).named(QStringLiteral("dbtBookNo")).at(x + 12.5, 13.9, w - 12.5, 3.3);
+    d.barcode(QStringLiteral("BOOKNO")).named(QStringLiteral("bcBookNo")).at(x, 17.3, w - 2, 5);
+    d.label(QStringLiteral("MNI No:")).named(QStringLiteral("lblIdCaption")).at(x, 22.7, 12, 3.3);
+    d.dbText(QStringLiteral("ECSOID")).named(QStringLiteral("dbtIdValue")).at(x + 12.5, 22.7, w - 12.5, 3.3);
+    d.barcode(QString()).named(QStringLiteral("bcIdValue")).at(x, 26.1, w - 2, 5);
+    d.label(QStringLiteral("Book Date:")).named(QStringLiteral("lblBookDate")).at(x, 31.5, 14, 3.3);
+    d.dbText(QStringLiteral("BOOKDATE")).named(QStringLiteral("dbtBookDate")).format(QStringLiteral("ddddd")).at(x + 14.5, 31.5, 22, 3.3);
+    d.label(QStringLiteral("Book Time:")).named(QStringLiteral("lblBookTime")).at(x, 35, 14, 3.3);
+    d.dbText(QStringLiteral("BOOKTIME")).named(QStringLiteral("dbtBookTime")).format(QStringLiteral("t")).at(x + 14.5, 35, 22, 3.3);
+    logoLeft = {0.5, 40, 11, 7};
+    signature = {14, 40, width - 28, 7};
+    logoRight = {width - 11.5, 40, 11, 7};
   } else {
     d.label(QString()).named(QStringLiteral("lblName")).at(0, 9.8, width, 3.8).size(8).bold().align(Qt::AlignHCenter).onGetText(name);
     d.label(QStringLiteral("Book Date:")).named(QStringLiteral("lblBookDate")).at(1, 14, 14, 3.3);
@@ -182,6 +186,11 @@ void TdtmInmateTag::PrintTags(const QString &tableName, const QString &bookNo, c
           .setMarginBottom(InchesToMm(margins.Bottom))
           .setMarginLeft(InchesToMm(margins.Left))
           .setMarginRight(InchesToMm(margins.Right));
+      // One card a card: the band gives up the room below its items that
+      // the margins take, so that a card never runs onto a second one.
+      const PageSetup &ps = rptIDTag.page();
+      const double body = ps.paperSize().height() - ps.marginTop() - ps.marginBottom();
+      rptIDTag.detail().setHeight(qMax(FContentHeight, qMin(FBandHeight, body)));
       {
         hv::ui::ScreenCursorOverride normal(Qt::ArrowCursor);  // the preview is the officer's
         rptIDTag.print(ParentWindow);

@@ -76,6 +76,7 @@ class TdtmInmateTag : public QObject {
 
   TInmateTagOrientation FOrientation;
   TInmateTagPaper FPaper;
+  double FBandHeight = 0, FContentHeight = 0;
 };
 
 class TdtmInmateTagHorzForIDCardPrinter : public TdtmInmateTag {

@@ -4,6 +4,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/report/format.h"
 #include "platform/report/items.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
@@ -88,7 +89,7 @@ void TfrmKarrowReports::buildCardCount() {
   d.dbText(QStringLiteral("RACE")).at(40.5, 25, 12, 4);
   d.label(QStringLiteral("Gender:")).bold().at(54, 25, 12, 4);
   d.dbText(QStringLiteral("SEX")).at(66.5, 25, 8, 4);
-  d.checkBox(QStringLiteral("TRUSTY")).caption(QStringLiteral("Trusty")).at(77, 25, 18, 4);
+  d.checkBox(QStringLiteral("TRUSTY")).caption(QStringLiteral("Trusty")).at(77, 24.3, 18, 4);
 
   // Lines the officer fills in by hand.
   const struct {
@@ -104,7 +105,17 @@ void TfrmKarrowReports::buildCardCount() {
   }
 
   d.label(QStringLiteral("DOA:")).bold().at(100, 41, 9, 4);
-  d.dbText(QStringLiteral("ARR_DATE"), &ppCases).named(QStringLiteral("dbtArrestDate")).format(QStringLiteral("ddddd")).at(109.5, 41, 22.5, 4);
+  // The arrest date of the booking's case in view (none while the cases
+  // are not open).
+  d.label(QString())
+      .named(QStringLiteral("dbtArrestDate"))
+      .at(109.5, 41, 22.5, 4)
+      .onGetText([this](const TextEvent &, QString &text) {
+        text.clear();
+        if (!ppCases.active() || ppCases.eof() || !ppCases.hasField(QStringLiteral("ARR_DATE"))) return;
+        const QVariant v = ppCases.value(QStringLiteral("ARR_DATE"));
+        if (!v.isNull()) text = hv::report::formatDateTime(v.toDateTime(), QStringLiteral("ddddd"));
+      });
   d.label(QStringLiteral("DOI:")).bold().at(100, 46, 9, 4);
   d.dbText(QStringLiteral("BOOKDATE")).named(QStringLiteral("dbtBookDate")).format(QStringLiteral("ddddd")).at(109.5, 46, 22.5, 4);
   d.label(QStringLiteral("DOR:")).bold().at(100, 51, 9, 4);

@@ -332,16 +332,17 @@ class TestArmBandLabels : public QObject {
     PreviewCatcher previews;
     hv::ui::ScopedMessageResponder boxes;
     QStringList asked;
+    bool entryHadFocus = false;
     hv::test::whenModal([&](QWidget *w) {
       auto *d = qobject_cast<TLabelEntryDialog *>(w);
-      QVERIFY(d);
+      if (!d) return;
       asked << d->PromptLabel()->text() << d->TextLabel()->text();
-      QVERIFY(d->Entry()->hasFocus());
+      entryHadFocus = QTest::qWaitFor([d] { return d->Entry()->hasFocus(); }, 3000);
       hv::test::saveScreenshot(d, QStringLiteral("label-skip-entry"));
       hv::test::whenModal(
           [&](QWidget *w2) {
             auto *d2 = qobject_cast<TLabelEntryDialog *>(w2);
-            QVERIFY(d2);
+            if (!d2) return;
             asked << d2->PromptLabel()->text();
             QTest::keyClicks(d2->Entry(), QStringLiteral("2"));
             QTest::keyClick(d2->Entry(), Qt::Key_Return);
@@ -355,6 +356,7 @@ class TestArmBandLabels : public QObject {
                                  "Please enter amount of labels to skip before printing starts.(If none is specified, printing "
                                  "will start on first label on page.)",
                                  "Number Of Labels:"}));
+    QVERIFY(entryHadFocus);
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(previews.documents.size(), 1);
     QCOMPARE(labelsOn(*previews.documents.first(), b.bookNo).size(), 2);
