@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "foundation/mastcfg/dmmastcfg.h"
+#include "reports/inmatedetails/inmatedetails.h"
 #include "platform/report/items.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -95,7 +95,7 @@ void TdtmInmateTag::buildLayout() {
     const Pipeline &p = ppGenericPipeline;
     text = InmateNameOf(p);
   };
-  auto agency = [](const TextEvent &, QString &text) { text = GetAgencyInfo(QStringLiteral("NAME")).trimmed(); };
+  auto agency = [](const TextEvent &, QString &text) { text = hv::inmatedetails::AgencyName(); };
 
   d.shape(ShapeKind::Rectangle).named(QStringLiteral("shpBackground")).at(0, 0, width, 9).pen(kDesignColor).fill(kDesignColor).radius(0);
   d.label(QString())
@@ -156,7 +156,7 @@ void TdtmInmateTag::buildLayout() {
 
   auto idField = std::make_shared<QString>(QStringLiteral("ECSOID"));
   r.beforePrint = [idField](Report &rep) {
-    const QImage logo = dtmMastCfg ? dtmMastCfg->GetLogoAsJpeg() : QImage();
+    const QImage logo = hv::inmatedetails::AgencyLogo();
     for (const char *n : {"imgLogoLeft", "imgLogoRight"})
       if (auto *img = rep.find<Image>(QLatin1String(n))) img->picture(logo);
     *idField = SetupInmateTagIDField(

@@ -3,7 +3,7 @@
 #include <QFont>
 
 #include "booking_data/dmKarrow.h"
-#include "foundation/mastcfg/dmmastcfg.h"
+#include "reports/inmatedetails/inmatedetails.h"
 #include "platform/report/format.h"
 #include "platform/report/items.h"
 #include "platform/ui/cursor.h"
@@ -39,7 +39,7 @@ void TfrmKarrowReports::FormCreate() {
 
 QString TfrmKarrowReports::AgencyName() {
   if (!FAgencyNameRead) {
-    FAgencyName = GetAgencyInfo(QStringLiteral("NAME")).trimmed();
+    FAgencyName = hv::inmatedetails::AgencyName();
     FAgencyNameRead = true;
   }
   return FAgencyName;

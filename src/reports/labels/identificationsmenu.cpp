@@ -14,6 +14,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
+#include "reports/inmatedetails/inmatedetails.h"
 #include "reports/labels/bookingheaderquery.h"
 #include "reports/labels/dmInmateIDLabelsForDeskjet.h"
 #include "reports/labels/dmInmateTag.h"
@@ -233,8 +234,8 @@ void TInmateIdentificationsMenu::PrintIDCard(bool cardPrinter, const QString &ha
                                     .Right = number("MarginRight")};
 
     hv::ui::BusyCursor busy;
-    const QString table = BookingTableInUse(*dtmKarrow);
-    const QString bookNo = BookingNumberInUse(*dtmKarrow);
+    const QString table = hv::inmatedetails::BookingTableInUse();
+    const QString bookNo = hv::inmatedetails::BookingNumberInUse();
     TdtmInmateTag *holder = nullptr;
     const bool horizontal = layout == QLatin1String("LANDSCAPE");  // exactly as stored
     if (cardPrinter && horizontal) {
@@ -283,8 +284,8 @@ void TInmateIdentificationsMenu::PrintFromKarrowReports(bool cardCount, const QS
   TdtmKarrow &k = *dtmKarrow;
   try {
     if (!frmKarrowReports) frmKarrowReports = new TfrmKarrowReports(qApp);
-    const QString table = BookingTableInUse(k);
-    const QString bookNo = BookingNumberInUse(k);
+    const QString table = hv::inmatedetails::BookingTableInUse();
+    const QString bookNo = hv::inmatedetails::BookingNumberInUse();
     OpenBookingHeader(k.qryGeneric, table, k.xsFacilityID, bookNo);
     frmKarrowReports->ppKarrow.setDataSet(k.dtsGeneric.dataSet());
     frmKarrowReports->ppKarrow.setRange(hv::report::Range::CurrentRecord);
