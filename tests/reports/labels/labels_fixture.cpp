@@ -121,6 +121,18 @@ QList<hv::report::Primitive> textsOf(const hv::report::Document &doc, int page, 
   return out;
 }
 
+QString textRightOf(const hv::report::Document &doc, int page, const QString &caption) {
+  const auto captions = textsOf(doc, page, caption);
+  if (captions.isEmpty()) return {};
+  const QRectF c = captions.first().rect;
+  const hv::report::Primitive *next = nullptr;
+  for (const hv::report::Primitive &p : doc.pages[size_t(page)].items)
+    if (p.kind == hv::report::Primitive::Kind::Text && qAbs(p.rect.top() - c.top()) < 0.01 && p.rect.left() > c.left() &&
+        (!next || p.rect.left() < next->rect.left()))
+      next = &p;
+  return next ? next->text : QString();
+}
+
 const hv::report::Primitive *firstFilledShape(const hv::report::Document &doc, int page) {
   if (page >= doc.pageCount()) return nullptr;
   for (const hv::report::Primitive &p : doc.pages[size_t(page)].items)

@@ -39,6 +39,8 @@ class LabelSuite {
   // A current booking with a picture, or a released one.
   Booking currentBooking();
   Booking releasedBooking();
+  // The first booking of `table` (KARROW or KRHISTO) meeting `condition`.
+  Booking booking(const QString &table, const QString &condition);
   // Opens the booking as the record window does: the officer's rights and
   // facility, the booking row in use and its source.
   void view(const Booking &b, const QString &login = QStringLiteral("DEMO_FA"));
@@ -54,8 +56,6 @@ class LabelSuite {
   QStringList lastAudit(const QString &note2);
 
  private:
-  Booking booking(const QString &table, const QString &condition);
-
   std::unique_ptr<hv::test::TempSuite> suite_;
   std::unique_ptr<TdtmAccess> access_;
   std::unique_ptr<TdtmSharedINI> shared_;
@@ -79,6 +79,8 @@ class PreviewCatcher {
 
 // The text primitives of a page whose text is `text`, in page order.
 QList<hv::report::Primitive> textsOf(const hv::report::Document &doc, int page, const QString &text);
+// The text printed on the same line right after the text `caption`.
+QString textRightOf(const hv::report::Document &doc, int page, const QString &caption);
 // The first primitive of a page filled with a colour (a filled shape).
 const hv::report::Primitive *firstFilledShape(const hv::report::Document &doc, int page);
 

@@ -14,6 +14,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/translog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/settings/dmsharedini.h"
 #include "labels_fixture.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/shortcutcheck.h"
@@ -284,6 +285,46 @@ class TestArmBandLabels : public QObject {
     QCOMPARE(boxes.requests().first().kind, hv::ui::MsgKind::Information);
     QVERIFY(previews.documents.isEmpty());
     QCOMPARE(s->audits(kNote), 0);
+  }
+
+  void identificationNumberBySettings_data() {
+    QTest::addColumn<bool>("ice");
+    QTest::addColumn<bool>("pin");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("neither") << false << false << "MNI No:" << "";
+    QTest::newRow("ICE number") << true << false << "ICE No:" << "ICE-4471";
+    QTest::newRow("phone PIN") << false << true << "Phone PIN:" << "80417";
+    QTest::newRow("both: the ICE number") << true << true << "ICE No:" << "ICE-4471";
+  }
+  void identificationNumberBySettings() {
+    QFETCH(bool, ice);
+    QFETCH(bool, pin);
+    QFETCH(QString, caption);
+    QFETCH(QString, value);
+    if (value.isEmpty()) value = b.mniNo;
+    s->execute(QStringLiteral("UPDATE KARROW SET INSNUMBER = 'ICE-4471', InmatePhonePinNumber = '80417' WHERE BOOKNO = :b"),
+               {{"b", b.bookNo}});
+    s->view(b);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Karrow"), QStringLiteral("ShowICENumberOnWristBand"), ice);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Karrow"), QStringLiteral("ShowPhonePinOnWristBand"), pin);
+    auto m = menu();
+    Entries entries{{"", ""}, {}};
+    entries.install(*m);
+    PreviewCatcher previews;
+    m->InmateTagArm1Click(printerItem(*m, kSheet));
+    QCOMPARE(previews.documents.size(), 1);
+    const hv::report::Document &doc = *previews.documents.first();
+    QCOMPARE(textRightOf(doc, 0, caption), value);
+    // The number starts past the caption, however long the caption is.
+    const auto c = textsOf(doc, 0, caption).first();
+    const auto v = textsOf(doc, 0, value).first();
+    // (a tenth of the caption's width after it)
+    const double captionWidth = QFontMetricsF(hv::report::unitFont(c.font)).horizontalAdvance(caption) / hv::report::kUnitsPerMm;
+    QVERIFY2(qAbs(v.rect.left() - c.rect.left() - 1.1 * captionWidth) < 0.3,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(v.rect.left()).arg(c.rect.left()).arg(captionWidth)));
+    for (const QString &other : {QStringLiteral("MNI No:"), QStringLiteral("ICE No:"), QStringLiteral("Phone PIN:")})
+      if (other != caption) QVERIFY(textsOf(doc, 0, other).isEmpty());
   }
 
   void printWritesOneAuditRow() {

@@ -75,19 +75,35 @@ class TestCardCount : public QObject {
                                                 .arg(released ? QStringLiteral("KRHISTO") : QStringLiteral("KARROW")),
                                             {{"b", b.bookNo}})
                                       .toDateTime();
-    const auto dor = textsOf(doc, 0, QStringLiteral("DOR:"));
-    QCOMPARE(dor.size(), 1);
-    QString after;
-    for (const auto &p : doc.pages[0].items)
-      if (p.kind == hv::report::Primitive::Kind::Text && qAbs(p.rect.top() - dor.first().rect.top()) < 0.01 &&
-          p.rect.left() > dor.first().rect.left())
-        after = p.text;
-    QCOMPARE(after, released ? released_on.date().toString(QStringLiteral("M/d/yyyy")) : QStringLiteral("N/A"));
+    QCOMPARE(textRightOf(doc, 0, QStringLiteral("DOR:")), released ? released_on.date().toString(QStringLiteral("M/d/yyyy")) : QStringLiteral("N/A"));
     QCOMPARE(s->audits(kCardNote), 1);
     QCOMPARE(s->lastAudit(kCardNote),
              (QStringList{b.bookNo, b.mniNo, QString(), QStringLiteral("KARROW"), QString::number(int(etPrint)), QStringLiteral("DEMO_FA")}));
     QVERIFY(!s->karrow().qryGeneric.active());
     QVERIFY(frmKarrowReports);  // kept for the next print
+  }
+
+  void arrestDateOfTheCaseInView() {
+    const Booking b = s->booking(QStringLiteral("KARROW"),
+                                 QStringLiteral("BOOKNO IN (SELECT BOOKNO FROM KRCASE WHERE ARR_DATE IS NOT NULL)"));
+    QVERIFY(!b.bookNo.isEmpty());
+    s->view(b);
+    // The record window has the booking's cases open, on the first one.
+    TdtmKarrow &k = s->karrow();
+    k.qryCases.close();
+    k.qryCases.paramByName(QStringLiteral("BookNo")).value = b.bookNo;
+    k.qryCases.open();
+    QVERIFY(!k.qryCases.isEmpty());
+    const QDateTime arrested = k.qryCases.fieldByName(QStringLiteral("ARR_DATE")).asDateTime();
+    TInmateIdentificationsMenu m(window.get());
+    PreviewCatcher previews;
+    hv::ui::ScopedMessageResponder boxes;
+    m.CardCount1Click();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(previews.documents.size(), 1);
+    const hv::report::Document &doc = *previews.documents.first();
+    QCOMPARE(textRightOf(doc, 0, QStringLiteral("DOA:")), arrested.date().toString(QStringLiteral("M/d/yyyy")));
+    k.qryCases.close();
   }
 
   void propertyTag() {
