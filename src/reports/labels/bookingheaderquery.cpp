@@ -4,10 +4,15 @@
 #include "platform/db/dberror.h"
 #include "reports/inmatedetails/inmatedetails.h"
 
-QString BookingHeaderSql(const QString &bookingTable) {
+QString CheckedBookingTable(const QString &bookingTable) {
   const QString table = bookingTable.trimmed().toUpper();
   if (table != QLatin1String("KARROW") && table != QLatin1String("KRHISTO"))
     throw hv::db::DbError(QStringLiteral("Unknown booking table \"%1\".").arg(bookingTable));
+  return table;
+}
+
+QString BookingHeaderSql(const QString &bookingTable) {
+  const QString table = CheckedBookingTable(bookingTable);
   return QStringLiteral("SELECT ") + hv::inmatedetails::BracketedBookingColumns(hv::inmatedetails::BookingColumns()) +
          QStringLiteral(" FROM ") + table + QStringLiteral(" (READUNCOMMITTED) WHERE FACICODE = :FACICODE AND BOOKNO = :BOOKNO");
 }

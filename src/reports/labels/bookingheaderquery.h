@@ -8,6 +8,11 @@ namespace hv::db {
 class DataSet;
 }
 
+// The booking table name as the statements use it: "KARROW" or "KRHISTO"
+// (in any case and with blanks around); anything else is refused with an
+// error, since the name becomes part of a statement.
+QString CheckedBookingTable(const QString &bookingTable);
+
 // "SELECT [BOOKNO], ... FROM <table> (READUNCOMMITTED) WHERE FACICODE =
 // :FACICODE AND BOOKNO = :BOOKNO"; the table must be KARROW or KRHISTO
 // (anything else is refused with an error).

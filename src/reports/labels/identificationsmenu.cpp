@@ -38,7 +38,7 @@ QList<double> columnPositionsMm(const QString &stored) {
   return out;
 }
 
-// A whole entry of digits, as a number of at most `limit` (-1 otherwise).
+// A whole entry of digits as its number (-1 otherwise, also past the integer range).
 int wholeNumber(const QString &entry) {
   if (entry.isEmpty() || !IsAllDigits(entry)) return -1;
   bool ok = false;

@@ -3,9 +3,9 @@
 #include "foundation/db/nvdatasets.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/text/textroutines.h"
-#include "platform/db/dberror.h"
 #include "platform/report/items.h"
 #include "platform/report/pipeline.h"
+#include "reports/labels/bookingheaderquery.h"
 
 namespace {
 const QString kGroup = QStringLiteral("Karrow");
@@ -16,9 +16,7 @@ bool setting(const QString &key) { return dtmSharedINI && dtmSharedINI->GetBoole
 void BuildInmateTagQuery(TNvMSQuery &query, const QString &tableName, const QString &bookNo, bool allInmates,
                          const QString &facilityCode) {
   // The table name is part of the statement: only the two booking tables.
-  const QString table = tableName.trimmed().toUpper();
-  if (table != QLatin1String("KARROW") && table != QLatin1String("KRHISTO"))
-    throw hv::db::DbError(QStringLiteral("Unknown booking table \"%1\".").arg(tableName));
+  const QString table = CheckedBookingTable(tableName);
   query.close();
   query.setSqlText(QStringLiteral("SELECT BOOKNO, ECSOID, TITLE, LNAME, FNAME, MNAME, INSNUMBER, BOOKDATE, BOOKTIME, "
                                   "SIGNATURE, INMPICTURE, InmatePhonePinNumber ") +
