@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "reports/inmatedetails/inmatedetails.h"
+#include "foundation/access/dmaccess.h"
 #include "platform/report/items.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -33,14 +34,19 @@ struct Place {
 }  // namespace
 
 TdtmInmateTag::TdtmInmateTag(TInmateTagOrientation orientation, TInmateTagPaper paper, QObject *owner)
-    : QObject(owner), NvConfigInfo(this), dbJail(this), qryGeneric(this), dtsqryGeneric(this), FOrientation(orientation),
-      FPaper(paper) {
+    : QObject(owner), NvConfigInfo(this), dbJail(this), qryGeneric(this), dtsqryGeneric(this), qryJailTransLog(this),
+      dsJailTransLog(this), FOrientation(orientation), FPaper(paper) {
   SetupSuiteConnection(dbJail, QStringLiteral("dbJail"), &NvConfigInfo, QStringLiteral("JAIL"));
   qryGeneric.setObjectName(QStringLiteral("qryGeneric"));
   qryGeneric.setConnection(&dbJail);
   dtsqryGeneric.setObjectName(QStringLiteral("dtsqryGeneric"));
   dtsqryGeneric.setDataSet(&qryGeneric);
   ppGenericPipeline.setDataSet(&qryGeneric);
+  qryJailTransLog.setObjectName(QStringLiteral("qryJailTransLog"));
+  qryJailTransLog.setConnection(&dbJail);
+  qryJailTransLog.setSql({QStringLiteral("SELECT *"), QStringLiteral("FROM"), QStringLiteral("JAILTRANSLOG")});
+  dsJailTransLog.setObjectName(QStringLiteral("dsJailTransLog"));
+  dsJailTransLog.setDataSet(&qryJailTransLog);
   buildLayout();
 }
 
@@ -56,6 +62,27 @@ QString TdtmInmateTag::NoRowMessage() const {
   return FOrientation == TInmateTagOrientation::Vertical && FPaper == TInmateTagPaper::IDCardPrinter
              ? QStringLiteral("There are no records.")
              : QStringLiteral("There are no inmates to print.");
+}
+
+void TdtmInmateTag::WriteReportsTransLog(const QString &key1, const QString &key2, TnvTransEventType event,
+                                         const QString &eventTable, const QString &note2, const QString &key3) {
+  try {
+    TnvTransEvent e;
+    e.sKEY1 = key1;
+    e.sKEY2 = key2;
+    e.sKEY3 = key3;
+    e.sEVENT_TABLE = eventTable;
+    e.sNOTE1 = QStringLiteral("Karrow Module");
+    e.sNOTE2 = note2;
+    e.sUSER_ID = xsKRUserName;
+    e.sUSER_KEY = AccessGetLoginPERNO(xsKRUserName);
+    e.nvEVENT = event;
+    WriteTransLogOrRaise(&qryJailTransLog, e);
+  } catch (...) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(hv::ui::exceptionText(std::current_exception()) + QStringLiteral(" / procedure: ") +
+                       QLatin1String(KindName()) + QStringLiteral(".WriteReportsTransLog"));
+  }
 }
 
 QString TdtmInmateTag::OperationName() const {

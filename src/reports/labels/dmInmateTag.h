@@ -12,6 +12,7 @@
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
+#include "foundation/db/translog.h"
 #include "platform/db/datasource.h"
 #include "platform/report/datasetpipeline.h"
 #include "platform/report/report.h"
@@ -48,6 +49,8 @@ class TdtmInmateTag : public QObject {
   TNvSQLDatabase dbJail;
   TNvMSQuery qryGeneric;
   hv::db::DataSource dtsqryGeneric;
+  TNvMSQuery qryJailTransLog;
+  hv::db::DataSource dsJailTransLog;
   hv::report::DataSetPipeline ppGenericPipeline{QStringLiteral("ppGenericPipeline")};
   // rptIDTagHorz or rptIDTagVert.
   hv::report::Report rptIDTag;
@@ -59,6 +62,13 @@ class TdtmInmateTag : public QObject {
   // warning naming the class and operation; nothing reaches the caller.
   void PrintTags(const QString &tableName, const QString &bookNo, const QString &title, const QColor &color,
                  const TInmateTagMargins &margins, bool allInmates);
+
+  // One audit row of the module ("Karrow Module", the officer of
+  // xsKRUserName with his person number). The printing does not write one:
+  // its caller logs the print. A failure is shown as a warning naming the
+  // class and operation.
+  void WriteReportsTransLog(const QString &key1, const QString &key2, TnvTransEventType event,
+                            const QString &eventTable, const QString &note2, const QString &key3);
 
   // The information shown when no booking matches.
   QString NoRowMessage() const;

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/translog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -257,6 +258,21 @@ class TestIdCards : public QObject {
     QCOMPARE(values.first().rect.top(), captions.first().rect.top());
     for (const QString &other : {QStringLiteral("MNI No:"), QStringLiteral("ICE No:"), QStringLiteral("Phone PIN:")})
       if (other != caption) QVERIFY(textsOf(doc, 0, other).isEmpty());
+  }
+
+  void moduleAuditRow() {
+    TdtmInmateTagHorzForIDCardPrinter holder;
+    holder.xsKRUserName = QStringLiteral("DEMO_FA");
+    hv::ui::ScopedMessageResponder boxes;
+    holder.WriteReportsTransLog(b.bookNo, b.mniNo, etPrint, QStringLiteral("KARROW"), QStringLiteral("Test ID Card"),
+                                QStringLiteral("K3"));
+    QCOMPARE(boxes.texts(), QStringList());
+    const QString perNo = s->scalar(QStringLiteral("SELECT PERNO FROM EMPMAST..USERS WHERE USERNAME = 'DEMO_FA'")).toString();
+    QVERIFY(!perNo.isEmpty());
+    QCOMPARE(s->row(QStringLiteral("SELECT KEY1, KEY2, KEY3, EVENT, EVENT_TABLE, NOTE1, NOTE2, USER_ID, USER_KEY FROM JAILTRANSLOG "
+                                   "WHERE NOTE2 = 'Test ID Card'")),
+             (QStringList{b.bookNo, b.mniNo, "K3", QString::number(int(etPrint)), "KARROW", "Karrow Module", "Test ID Card",
+                          "DEMO_FA", perNo}));
   }
 
   void onlyTheBookingTablesAreRead() {
