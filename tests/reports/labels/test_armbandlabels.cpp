@@ -374,11 +374,13 @@ class TestArmBandLabels : public QObject {
     hv::ui::ScopedMessageResponder boxes;
     QStringList asked;
     bool entryHadFocus = false;
+    QStringList ambiguous{QStringLiteral("not checked")};
     hv::test::whenModal([&](QWidget *w) {
       auto *d = qobject_cast<TLabelEntryDialog *>(w);
       if (!d) return;
       asked << d->PromptLabel()->text() << d->TextLabel()->text();
       entryHadFocus = QTest::qWaitFor([d] { return d->Entry()->hasFocus(); }, 3000);
+      ambiguous = hv::ui::ambiguousShortcuts(d);
       hv::test::saveScreenshot(d, QStringLiteral("label-skip-entry"));
       hv::test::whenModal(
           [&](QWidget *w2) {
@@ -398,6 +400,7 @@ class TestArmBandLabels : public QObject {
                                  "will start on first label on page.)",
                                  "Number Of Labels:"}));
     QVERIFY(entryHadFocus);
+    QCOMPARE(ambiguous, QStringList());
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(previews.documents.size(), 1);
     QCOMPARE(labelsOn(*previews.documents.first(), b.bookNo).size(), 2);
