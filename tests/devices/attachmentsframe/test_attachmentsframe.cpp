@@ -420,6 +420,36 @@ class TestAttachmentsFrame : public QObject {
     QCOMPARE(rowsOf(otherBook), 0);
   }
 
+  // Insert (with any shift key) asks for files; the add button's menu
+  // runs its items by a click.
+  void keysAndAddMenu_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Insert") << int(Qt::NoModifier);
+    QTest::newRow("Shift+Insert") << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Insert") << int(Qt::ControlModifier);
+  }
+  void keysAndAddMenu() {
+    QFETCH(int, modifiers);
+    Host h(&jail, otherBook);
+    QString asked;
+    hv::test::whenModal([&](QWidget *w) {
+      asked = w->windowTitle();
+      static_cast<QDialog *>(w)->reject();
+    });
+    QTest::keyClick(h.frame->tbOpen, Qt::Key_Insert, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(asked, QStringLiteral("File to attach"));
+    QCOMPARE(rowsOf(otherBook), 0);
+
+    QTest::mouseClick(h.frame->tbAdd, Qt::LeftButton);
+    QMenu *menu = h.frame->pmAddSourceMenu;
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), h.frame->tbAdd->mapToGlobal(QPoint(0, h.frame->tbAdd->height())));
+    answerInput(QStringLiteral("https://www.example.org/court/docket"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(h.frame->actAddURL).center());
+    QTRY_COMPARE(rowsOf(otherBook), 1);
+    QCOMPARE(stored(otherBook, QStringLiteral("docket.url")), QByteArray("[InternetShortcut]\r\nURL=https://www.example.org/court/docket"));
+  }
+
   // A web link: stored as an internet shortcut, opened with the desktop.
   void linkIsAddedAndOpened() {
     Host h(&jail, otherBook);
