@@ -533,6 +533,9 @@ class TestAttachmentsFrame : public QObject {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
       QVERIFY_THROWS_EXCEPTION(ENvDBLockError, h.frame->actDeleteExecute());
       QCOMPARE(rowsOf(otherBook), 1);
+      // Its comments cannot be edited meanwhile either; no window opens.
+      QVERIFY_THROWS_EXCEPTION(ENvDBLockError, h.frame->actEditCommentsExecute());
+      QCOMPARE(h.frame->dtmAttachments()->qryAttachmentList->state(), hv::db::DataSetState::Browse);
       elsewhere.cancel();
     }
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
