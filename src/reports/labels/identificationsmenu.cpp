@@ -185,7 +185,8 @@ void TInmateIdentificationsMenu::InmateTagArm1Click(QAction *Sender) {
       r.detail().setBottomOffset(InchesToMm(rowSpacing));
       r.page().setOrientation(portrait ? hv::report::Orientation::Portrait : hv::report::Orientation::Landscape);
       if (columnCount > 1) r.page().setColumnPositions(columnPositionsMm(columnPositions));
-      labels.ppKarrow.setDataSet(dtmKarrow->xsJailDataSourceInUse ? dtmKarrow->xsJailDataSourceInUse->dataSet() : nullptr);
+      hv::db::DataSet &booking = hv::inmatedetails::BookingRow();
+      labels.ppKarrow.setDataSet(&hv::inmatedetails::BookingInUse());
       labels.ppKarrow.setRange(hv::report::Range::AllRecords);
 
       bool printedOk = false;
@@ -194,9 +195,8 @@ void TInmateIdentificationsMenu::InmateTagArm1Click(QAction *Sender) {
         printedOk = labels.PrintReport(FWindow);
       }
       if (printedOk) {
-        hv::db::DataSet *booking = dtmKarrow->xsJailTableInUse;
-        dtmKarrow->WriteKarrowTransLog(booking->fieldByName(QStringLiteral("BOOKNO")).asString(),
-                                       booking->fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
+        dtmKarrow->WriteKarrowTransLog(booking.fieldByName(QStringLiteral("BOOKNO")).asString(),
+                                       booking.fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
                                        QStringLiteral("Inmate Reports, Identifications, Inmate Tag Arm"),
                                        QStringLiteral("KARROW"), etPrint);
       }
@@ -289,9 +289,9 @@ void TInmateIdentificationsMenu::PrintFromKarrowReports(bool cardCount, const QS
     OpenBookingHeader(k.qryGeneric, table, k.xsFacilityID, bookNo);
     frmKarrowReports->ppKarrow.setDataSet(k.dtsGeneric.dataSet());
     frmKarrowReports->ppKarrow.setRange(hv::report::Range::CurrentRecord);
-    hv::db::DataSet *booking = k.xsJailTableInUse;
-    k.WriteKarrowTransLog(booking->fieldByName(QStringLiteral("BOOKNO")).asString(),
-                          booking->fieldByName(QStringLiteral("ECSOID")).asString(), QString(), note,
+    hv::db::DataSet &booking = hv::inmatedetails::BookingRow();
+    k.WriteKarrowTransLog(booking.fieldByName(QStringLiteral("BOOKNO")).asString(),
+                          booking.fieldByName(QStringLiteral("ECSOID")).asString(), QString(), note,
                           QStringLiteral("KARROW"), etPrint);
     {
       hv::ui::ScreenCursorOverride normal(Qt::ArrowCursor);  // the preview is the officer's

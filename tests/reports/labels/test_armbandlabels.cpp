@@ -352,6 +352,30 @@ class TestArmBandLabels : public QObject {
     QCOMPARE(s->lastAudit(kNote).value(0), r.bookNo);
   }
 
+  void noBookingOpen_data() {
+    QTest::addColumn<bool>("noRow");
+    QTest::newRow("no booking source") << false;
+    QTest::newRow("no booking row") << true;
+  }
+  void noBookingOpen() {
+    QFETCH(bool, noRow);
+    if (noRow)
+      s->karrow().xsJailTableInUse = nullptr;
+    else
+      s->karrow().xsJailDataSourceInUse = nullptr;
+    auto m = menu();
+    Entries entries{{"", ""}, {}};
+    entries.install(*m);
+    PreviewCatcher previews;
+    hv::ui::ScopedMessageResponder boxes;
+    m->InmateTagArm1Click(printerItem(*m, kSheet));
+    QCOMPARE(boxes.requests().size(), 1);
+    QCOMPARE(boxes.requests().first().kind, hv::ui::MsgKind::Warning);
+    QCOMPARE(boxes.texts().first(), QStringLiteral("No booking is open. / Procedure : TfrmKRInmRecView.InmateTagArm1Click"));
+    QVERIFY(previews.documents.isEmpty());
+    QCOMPARE(s->audits(kNote), 0);
+  }
+
   void badColumnPositionsAreReported() {
     addPrinter(QStringLiteral("TestBadColumns00000001"), QStringLiteral("Bad columns"), 11, 2, true, QStringLiteral("4826,abc"));
     auto m = menu();
