@@ -67,6 +67,9 @@ class Band {
   DbText &dbText(const QString &field, Pipeline *pipeline = nullptr);
   // A wrapping, stretching field.
   DbText &dbMemo(const QString &field, Pipeline *pipeline = nullptr);
+  // Wrapping, stretching rich text (RTF, HTML or plain): fixed or a field.
+  RichText &richText(const QString &text);
+  RichText &dbRichText(const QString &field, Pipeline *pipeline = nullptr);
   SystemVar &systemVar(SystemVar::Kind kind);
   Variable &variable();
   // Totals of a field over the records traversed (count: of records, or of
