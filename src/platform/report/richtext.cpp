@@ -1,5 +1,8 @@
 #include "platform/report/richtext.h"
 
+#include "platform/report/winansi.h"
+
+#include <QHash>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -8,15 +11,9 @@ namespace hv::report {
 
 namespace {
 
-// Windows-1252 in 0x80..0x9F (0 where the code page has no character).
-constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 QChar cp1252(int byte) {
   if (byte >= 0x80 && byte < 0xA0) {
-    const char16_t c = kCp1252High[byte - 0x80];
+    const char16_t c = kWinAnsiHigh[byte - 0x80];
     return c ? QChar(c) : QChar(u'?');
   }
   return QChar(char16_t(byte & 0xFF));
@@ -38,6 +35,16 @@ const QSet<QString> &skippedDestinations() {
       QStringLiteral("nonshppict"),  QStringLiteral("footnote"),   QStringLiteral("filetbl"),
       QStringLiteral("revtbl"),      QStringLiteral("mmathPr"),    QStringLiteral("wgrffmtfilter")};
   return names;
+}
+
+// Control words that stand for one character.
+const QHash<QString, QChar> &specialCharacters() {
+  static const QHash<QString, QChar> chars{
+      {QStringLiteral("emdash"), QChar(0x2014)},    {QStringLiteral("endash"), QChar(0x2013)},
+      {QStringLiteral("bullet"), QChar(0x2022)},    {QStringLiteral("lquote"), QChar(0x2018)},
+      {QStringLiteral("rquote"), QChar(0x2019)},    {QStringLiteral("ldblquote"), QChar(0x201C)},
+      {QStringLiteral("rdblquote"), QChar(0x201D)}};
+  return chars;
 }
 
 class Paragraphs {
@@ -215,20 +222,8 @@ QList<RichParagraph> readRtf(const QString &rtf) {
         pendingSkip = 0;
         put(QChar(char16_t(param < 0 ? param + 65536 : param)));
         pendingSkip = st.uc;
-      } else if (word == QLatin1String("emdash")) {
-        put(QChar(0x2014));
-      } else if (word == QLatin1String("endash")) {
-        put(QChar(0x2013));
-      } else if (word == QLatin1String("bullet")) {
-        put(QChar(0x2022));
-      } else if (word == QLatin1String("lquote")) {
-        put(QChar(0x2018));
-      } else if (word == QLatin1String("rquote")) {
-        put(QChar(0x2019));
-      } else if (word == QLatin1String("ldblquote")) {
-        put(QChar(0x201C));
-      } else if (word == QLatin1String("rdblquote")) {
-        put(QChar(0x201D));
+      } else if (const auto special = specialCharacters().constFind(word); special != specialCharacters().cend()) {
+        put(special.value());
       }
       continue;
     }
