@@ -166,6 +166,10 @@ Group &Group::setNewPage(bool n) {
   newPage_ = n;
   return *this;
 }
+Group &Group::setResetPageNumber(bool r) {
+  resetPageNumber_ = r;
+  return *this;
+}
 Group &Group::setReprintHeader(bool r) {
   reprintHeader_ = r;
   return *this;
