@@ -1,0 +1,37 @@
+#pragma once
+// What the officer-log and watch-log reports print alike: letter paper with
+// the suite's report margins, the agency heading (its logo left and right,
+// its name, the report's title) and the footer with the print time, the
+// officer who printed and the page.
+#include <QString>
+
+#include <functional>
+
+#include "platform/report/layout.h"
+#include "platform/report/report.h"
+
+namespace hv::reports {
+
+// Printable width of the log reports (letter, 6.35 mm left and right).
+inline constexpr double kLogReportWidth = 215.9 - 2 * 6.35;
+
+// Letter paper, margins top 6.35, bottom 19.05, left and right 6.35 mm,
+// two passes, Arial 9; the logos are filled in before each print.
+void setupLogReport(hv::report::Report &report, const QString &name, const QString &documentTitle);
+
+// The agency's name as the reports print it (trimmed; read once per
+// report holder and kept by the caller).
+QString logReportAgencyName();
+
+// Logos at both ends, the agency name and the title (a label named
+// `titleName`) at `top` of `band`; returns the bottom of what it placed.
+double agencyHeading(hv::report::Band &band, double top, const QString &titleName, const QString &title,
+                     std::function<QString()> agencyName);
+
+// "Printed On:" date and time, "User Name:" the officer, "Page n of m".
+void printedOnFooter(hv::report::Report &report, std::function<QString()> userName);
+
+// A bold caption and its value to its right.
+hv::report::Label &logCaption(hv::report::Band &band, const QString &text, double left, double top, double width);
+
+}  // namespace hv::reports
