@@ -96,12 +96,8 @@ TfrmWatchLogRpt::TfrmWatchLogRpt(QWidget *parent)
   setWindowTitle(QStringLiteral("Select Dorm and Date/Time"));
   setFormPosition(hv::ui::FormPosition::MainFormCenter);
 
-  SetupSuiteConnection(dbJail, QStringLiteral("dbJail"), &NvConfigInfo, QStringLiteral("JAIL"));
-  for (auto [q, name] : {std::pair{&qryGeneric, "qryGeneric"}, std::pair{&qryJailTransLog, "qryJailTransLog"},
-                         std::pair{&qryKRWatchLog, "qryKRWatchLog"}}) {
-    q->setObjectName(QLatin1String(name));
-    q->setConnection(&dbJail);
-  }
+  hv::reports::connectLogQueries(dbJail, NvConfigInfo,
+                                 {{&qryGeneric, "qryGeneric"}, {&qryJailTransLog, "qryJailTransLog"}, {&qryKRWatchLog, "qryKRWatchLog"}});
   qryJailTransLog.setSqlText(QStringLiteral("SELECT * FROM JAILTRANSLOG"));
   qryKRWatchLog.setSql(watchLogSql());
   qryKRWatchLog.macroByName(QStringLiteral("UserFilter")).value.clear();
@@ -163,23 +159,11 @@ TfrmWatchLogRpt::TfrmWatchLogRpt(QWidget *parent)
   dorms->addRow(lblDormTo, edDormTo);
   outer->addWidget(pnlDorm);
 
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnOK = new QPushButton(QStringLiteral("&Ok"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  hv::ui::setButtonModalResult(btnCancel, mrCancel);
-  setCancelButton(btnCancel);
-  setDefaultButton(btnOK);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   outer->addStretch(1);
-  outer->addLayout(buttons);
+  outer->addLayout(hv::reports::okCancelButtons(this, btnOK, btnCancel, [this] { btnOKClick(); }));
 
-  connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(ckAllDateTimes, &QCheckBox::toggled, this, [this] { ckAllDateTimesClick(); });
-  for (auto *d : {dtpFromDate, dtpToDate}) connect(d, &hv::ui::DateTimePicker::valueChanged, this, [this] { dtpDateExit(); });
+  hv::reports::keepDatesInOrder(dtpFromDate, dtpToDate);
   for (auto *t : {dtpFromTime, dtpToTime}) connect(t, &hv::ui::DateTimePicker::valueChanged, this, [this] { dtpTimeExit(); });
 
   buildReport();
@@ -245,11 +229,6 @@ void TfrmWatchLogRpt::FormShow() {
   xsDateEnd.clear();
   xsTimeStart.clear();
   xsTimeEnd.clear();
-}
-
-void TfrmWatchLogRpt::dtpDateExit() {
-  if (dtpFromDate->date().isValid() && dtpToDate->date().isValid() && dtpToDate->date() < dtpFromDate->date())
-    dtpToDate->setDate(dtpFromDate->date());
 }
 
 void TfrmWatchLogRpt::dtpTimeExit() {
@@ -437,10 +416,7 @@ void TfrmWatchLogRpt::buildReport() {
   d.dbText(QStringLiteral("ConditionDesc")).named(QStringLiteral("dbtConditionDesc")).at(126, 1, 34, 5);
   d.dbText(QStringLiteral("Officer")).named(QStringLiteral("dbtOfficer")).at(162, 1, 41, 5);
   logCaption(d, QStringLiteral("Entry:"), 0, 7, 12);
-  d.dbRichText(QStringLiteral("LogEntry")).named(QStringLiteral("rtfLogEntry")).at(13, 7, w - 13, 5).onGetText(
-      [](const TextEvent &e, QString &t) {
-        if (e.value.isNull()) t = QStringLiteral("No entry is available.");
-      });
+  hv::reports::logEntryText(d, 13, 7, w - 13);
   d.hLine(0, 13, w, 0.1);
   d.setHeight(14);
 

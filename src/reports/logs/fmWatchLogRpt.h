@@ -40,7 +40,6 @@ class TfrmWatchLogRpt : public TOrnThemeForm {
 
   // Handlers.
   void FormShow();
-  void dtpDateExit();
   void dtpTimeExit();
   void ckAllDateTimesClick();
   void btnOKClick();

@@ -1,6 +1,12 @@
 #include "reports/logs/logreportparts.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+
 #include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/ui/datetimepicker.h"
+#include "platform/ui/modalform.h"
+#include "platform/ui/modalresult.h"
 
 namespace hv::reports {
 
@@ -49,6 +55,45 @@ void printedOnFooter(Report &r, std::function<QString()> userName) {
     t = userName();
   });
   f.systemVar(SystemVar::PageSetDesc).named(QStringLiteral("sysPage")).at(w - 45, 2.5, 45, 5).align(Qt::AlignRight);
+}
+
+RichText &logEntryText(Band &band, double left, double top, double width) {
+  return band.dbRichText(QStringLiteral("LogEntry")).named(QStringLiteral("rtfLogEntry")).at(left, top, width, 5).onGetText(
+      [](const TextEvent &e, QString &t) {
+        if (e.value.isNull()) t = QStringLiteral("No entry is available.");
+      });
+}
+
+void connectLogQueries(TNvSQLDatabase &db, TNvConfigInfo &config,
+                       std::initializer_list<std::pair<TNvMSQuery *, const char *>> queries) {
+  SetupSuiteConnection(db, QStringLiteral("dbJail"), &config, QStringLiteral("JAIL"));
+  for (const auto &[q, name] : queries) {
+    q->setObjectName(QLatin1String(name));
+    q->setConnection(&db);
+  }
+}
+
+QHBoxLayout *okCancelButtons(TOrnThemeForm *form, QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk) {
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  ok = new QPushButton(QStringLiteral("&Ok"), form);
+  ok->setObjectName(QStringLiteral("btnOK"));
+  cancel = new QPushButton(QStringLiteral("&Cancel"), form);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  hv::ui::setButtonModalResult(cancel, hv::ui::mrCancel);
+  form->setCancelButton(cancel);
+  form->setDefaultButton(ok);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  QObject::connect(ok, &QPushButton::clicked, form, std::move(onOk));
+  return buttons;
+}
+
+void keepDatesInOrder(hv::ui::DateTimePicker *from, hv::ui::DateTimePicker *to) {
+  auto order = [from, to] {
+    if (from->date().isValid() && to->date().isValid() && to->date() < from->date()) to->setDate(from->date());
+  };
+  for (auto *d : {from, to}) QObject::connect(d, &hv::ui::DateTimePicker::valueChanged, d, order);
 }
 
 Label &logCaption(Band &band, const QString &text, double left, double top, double width) {

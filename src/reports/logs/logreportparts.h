@@ -7,8 +7,18 @@
 
 #include <functional>
 
+#include "foundation/config/nvconfiginfo.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/db/nvsqldatabase.h"
+#include "foundation/forms/themeforms.h"
 #include "platform/report/layout.h"
 #include "platform/report/report.h"
+
+class QHBoxLayout;
+class QPushButton;
+namespace hv::ui {
+class DateTimePicker;
+}
 
 namespace hv::reports {
 
@@ -31,7 +41,21 @@ double agencyHeading(hv::report::Band &band, double top, const QString &titleNam
 // "Printed On:" date and time, "User Name:" the officer, "Page n of m".
 void printedOnFooter(hv::report::Report &report, std::function<QString()> userName);
 
+// The officer-log entry of a detail: rich text that stretches, "No entry
+// is available." when there is none.
+hv::report::RichText &logEntryText(hv::report::Band &band, double left, double top, double width);
+
 // A bold caption and its value to its right.
 hv::report::Label &logCaption(hv::report::Band &band, const QString &text, double left, double top, double width);
+
+// The selection windows of the log reports.
+// Their own jail connection ("JAIL") and their queries on it.
+void connectLogQueries(TNvSQLDatabase &db, TNvConfigInfo &config, std::initializer_list<std::pair<TNvMSQuery *, const char *>> queries);
+// "&Ok" (the default button, running `onOk`) and "&Cancel" (Escape, modal
+// result Cancel) at the bottom right.
+QHBoxLayout *okCancelButtons(TOrnThemeForm *form, QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk);
+// Leaving either date picker: the to-date is moved up to the from-date
+// when it lies before it.
+void keepDatesInOrder(hv::ui::DateTimePicker *from, hv::ui::DateTimePicker *to);
 
 }  // namespace hv::reports

@@ -47,7 +47,7 @@ LogSuite::LogSuite() : karrow_(std::make_unique<karrow_test::KarrowSuite>()), ma
       {{"b1", book(1)}, {"e1", person(1)}, {"b2", book(2)}, {"e2", person(2)}, {"b3", book(3)}, {"e3", person(3)},
        {"w1", watch(1)}, {"w2", watch(2)}, {"w3", watch(3)}, {"w4", watch(4)}});
   execute(QStringLiteral("INSERT INTO CFGLOG (LOGCODE, CODEDESC, UNIQUEKEY) VALUES ('TW', 'TEST WATCH ROUND', 'TestLogCode00000000001'), "
-                         "('TV', 'TEST VISIT', 'TestLogCode00000000002'), ('T''Q', 'TEST QUOTE', 'TestLogCode00000000003'), "
+                         "('TV', 'TEST VISIT', 'TestLogCode00000000002'), ('T''Q', 'ZZ QUOTED CODE', 'TestLogCode00000000003'), "
                          "('TX', 'TEST UNUSED', 'TestLogCode00000000004')"));
   struct L {
     int n;
@@ -67,7 +67,7 @@ LogSuite::LogSuite() : karrow_(std::make_unique<karrow_test::KarrowSuite>()), ma
       {4, "2026-12-10", "17:41:00", QStringLiteral("After the range"), "TW", "TEST WATCH ROUND", 1, "A", "Alpha dorm", "A-101", 1, false},
       {5, "2026-12-08", "09:30:00", QStringLiteral("Released inmate's watch"), "TW", "TEST WATCH ROUND", 4, "B", "Bravo dorm", "B-201", 3, false},
       {6, "2026-12-11", "12:00:00", QStringLiteral("O'Brien's visit"), "TV", "TEST VISIT", 0, "A", "Alpha dorm", "A-101", 1, false},
-      {7, "2026-12-12", "09:00:00", QStringLiteral("Quoted code"), "T'Q", "TEST QUOTE", 0, "A", "Alpha dorm", "A-101", 1, false}};
+      {7, "2026-12-12", "09:00:00", QStringLiteral("Quoted code"), "T'Q", "ZZ QUOTED CODE", 0, "A", "Alpha dorm", "A-101", 1, false}};
   for (const L &e : entries) {
     execute(QStringLiteral("INSERT INTO KRLOG (JAILLOGNO, [DATE], [TIME], OccurrenceDateTime, EntryDateTime, LOGENTRY, OFFICER, PERNO, "
                            "USERNAME, PRIORITY, LOGCODE, CODEDESC, FACICODE, FACILITY, DOORMSCODE, DOORMSDESC, CellNo, "

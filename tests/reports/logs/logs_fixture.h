@@ -20,7 +20,7 @@
 //           L7 2026-12-12 09:00:00 code T'Q "Quoted code"
 //           linked to booking 3: L5 2026-12-08 09:30:00 "Released inmate's
 //           watch" (W4)
-//   log codes TW "TEST WATCH ROUND", TV "TEST VISIT", T'Q "TEST QUOTE",
+//   log codes TW "TEST WATCH ROUND", TV "TEST VISIT", T'Q "ZZ QUOTED CODE",
 //           TX "TEST UNUSED"
 #include <QString>
 #include <QVariant>
