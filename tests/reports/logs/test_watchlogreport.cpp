@@ -207,6 +207,35 @@ class TestWatchLogReport : public QObject {
     QVERIFY(allText(done.printed.front()).contains(QStringLiteral("Detox watch")));
   }
 
+  void eachCellOfAWatchStartsItsOwnPages() {
+    // The inmate was moved during W1: a later entry names another cell.
+    s->execute(QStringLiteral(
+        "INSERT INTO KRLOG (JAILLOGNO, [DATE], [TIME], LOGENTRY, OFFICER, LOGCODE, CODEDESC, FACICODE, DOORMSCODE, CellNo, "
+        "WatchLogFKey, UNIQUEKEY) VALUES ('TSTLOG0008', '2026-12-10 00:00:00', '1899-12-30 12:00:00', 'Moved to A-102', "
+        "'OFFICER ODELL', 'TW', 'TEST WATCH ROUND', 'TSTF', 'A', 'A-102', :w, 'TestLogEntry0000000008')"),
+        {{"w", watch(1)}});
+    Choice c;
+    c.allDates = true;
+    const Run r = run(QString(), watch(1), false, c);
+    QCOMPARE(r.printed.size(), size_t(1));
+    const Document &doc = r.printed.front();
+    // In time order the inmate stays in A-101, then A-102 at noon, then
+    // A-101 again: three stays, each on its own pages.
+    QCOMPARE(doc.pageCount(), 3);
+    QVERIFY2(doc.pageText(0).contains(QStringLiteral("Cell: A-101")), qPrintable(doc.pageText(0)));
+    QCOMPARE(doc.pageText(0).count(QStringLiteral("Entry:")), 2);
+    QVERIFY(doc.pageText(1).contains(QStringLiteral("Cell: A-102")));
+    QVERIFY(doc.pageText(1).contains(QStringLiteral("Entry: Moved to A-102")));
+    QCOMPARE(doc.pageText(1).count(QStringLiteral("Entry:")), 1);
+    QVERIFY(doc.pageText(2).contains(QStringLiteral("Cell: A-101")));
+    QVERIFY(doc.pageText(2).contains(QStringLiteral("After the range")));
+    // Every page carries the watch's heading and counts its own pages.
+    for (int page : {0, 1, 2}) {
+      QVERIFY(doc.pageText(page).contains(QStringLiteral("Jail Watch/Confinement Log Report")));
+      QVERIFY(doc.pageText(page).contains(QStringLiteral("Page 1 of 1")));
+    }
+  }
+
   void refusals_data() {
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("message");
