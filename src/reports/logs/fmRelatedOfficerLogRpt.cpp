@@ -163,7 +163,7 @@ TfrmRelatedOfficerLogRpt::TfrmRelatedOfficerLogRpt(QWidget *parent)
   GridSorter->AfterSort = [this](TNvGridSorter &) { GridAfterSort(); };
 
   buildReport();
-  resize(520, 520);
+  resize(600, 540);
 }
 
 TfrmRelatedOfficerLogRpt::~TfrmRelatedOfficerLogRpt() = default;

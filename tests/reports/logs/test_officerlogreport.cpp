@@ -197,6 +197,7 @@ class TestOfficerLogReport : public QObject {
         for (const QString &c : codes) clickRow(f, rowOfCode(f, c));
         footer = f.dgrLogCodes->footerText(QStringLiteral("Selected"));
       }
+      if (codes.size() == 2) hv::test::saveScreenshot(&f, QStringLiteral("related-officer-log-window-codes"));
     });
     QCOMPARE(r.messages, QStringList());
     QCOMPARE(r.printed.size(), size_t(1));
