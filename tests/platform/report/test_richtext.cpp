@@ -159,6 +159,28 @@ class TestRichText : public QObject {
       if (p.kind == Primitive::Kind::Text && p.rect.left() >= 16) QVERIFY2(p.rect.right() <= 16 + 60 + 6.35 + 0.6, qPrintable(p.text));
   }
 
+  void aLongEntryContinuesOnTheNextPages() {
+    // 150 paragraphs with a bold word each: cut between lines, none lost.
+    QString rtf = QStringLiteral("{\\rtf1\\ansi ");
+    for (int i = 1; i <= 150; ++i) rtf += QStringLiteral("Check %1 \\b done\\b0\\par ").arg(i);
+    rtf += u'}';
+    MemoryPipeline data("log", {"LOGENTRY"});
+    data.addRow({rtf});
+    Report r;
+    letter(r, &data);
+    r.detail().setHeight(10);
+    r.detail().dbRichText("LOGENTRY").at(0, 0, 100, 5);
+    const Document doc = r.generate();
+    QVERIFY(doc.pageCount() >= 3);
+    QStringList lines;
+    for (int p = 0; p < doc.pageCount(); ++p) lines << doc.pageText(p).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 150);
+    for (int i = 0; i < 150; ++i) QCOMPARE(lines[i], QStringLiteral("Check %1 done").arg(i + 1));
+    // Each page's lines stay within its body.
+    for (int p = 0; p < doc.pageCount(); ++p)
+      for (const Primitive &prim : doc.pages[size_t(p)].items) QVERIFY(prim.rect.bottom() <= 279.4 - 19.05 + 0.01);
+  }
+
   void printsToPdfAndPictures() {
     MemoryPipeline data("log", {"LOGENTRY"});
     data.addRow({QString::fromLatin1(kRichEdit)});
