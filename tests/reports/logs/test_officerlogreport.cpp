@@ -230,7 +230,7 @@ class TestOfficerLogReport : public QObject {
   }
 
   void sortingTheCodesKeepsTheMarks() {
-    QStringList before, after, current;
+    QStringList before, after, current, afterSelectedTitle;
     QString footer, currentBefore;
     select(book(1), false, [&](TfrmRelatedOfficerLogRpt &f) {
       QTest::mouseClick(f.ckAllLogCodes, Qt::LeftButton, {}, QPoint(5, f.ckAllLogCodes->height() / 2));
@@ -248,15 +248,19 @@ class TestOfficerLogReport : public QObject {
       QTest::mouseClick(titles, Qt::LeftButton, {}, f.dgrLogCodes->titleRect(2).center());
       QTest::mouseClick(titles, Qt::LeftButton, {}, f.dgrLogCodes->titleRect(2).center());
       after = f.dgrLogCodes->markedValues(QStringLiteral("LogCode"));
-      current << f.qryLogCodes.fieldByName(QStringLiteral("LogCode")).asString();
       QCOMPARE(f.qryLogCodes.valueAt(0, f.qryLogCodes.fieldByName(QStringLiteral("CodeDesc")).index()).toString(),
                QStringLiteral("ZZ QUOTED CODE"));
+      current << f.qryLogCodes.fieldByName(QStringLiteral("LogCode")).asString();
+      // The "Selected" title has no order of its own: the marks stay.
+      QTest::mouseClick(titles, Qt::LeftButton, {}, f.dgrLogCodes->titleRect(0).center());
+      afterSelectedTitle = f.dgrLogCodes->markedValues(QStringLiteral("LogCode"));
     });
     QCOMPARE(footer, QStringLiteral("2"));
     QCOMPARE(before, (QStringList{QStringLiteral("T'Q"), QStringLiteral("TV")}));
     // Descending by description: the quoted code first, then the visit.
     QCOMPARE(after, (QStringList{QStringLiteral("T'Q"), QStringLiteral("TV")}));
     QCOMPARE(current, QStringList{currentBefore});
+    QCOMPARE(afterSelectedTitle.size(), 2);
   }
 
   void aReleasedBookingIsJoinedWithTheHistory() {
