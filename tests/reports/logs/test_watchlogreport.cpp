@@ -40,6 +40,7 @@ struct Choice {
   bool allDates = false;
   QString dormFrom, dormTo;
   bool clearFromDate = false, clearToTime = false;
+  bool pressEnter = false;  // in place of a click on OK
 };
 
 }  // namespace
@@ -76,7 +77,10 @@ class TestWatchLogReport : public QObject {
       if (!c.dormFrom.isEmpty()) f->edDormFrom->setCurrentText(c.dormFrom);
       if (!c.dormTo.isEmpty()) f->edDormTo->setCurrentText(c.dormTo);
       if (!screenshot.isEmpty()) hv::test::saveScreenshot(f, screenshot);
-      QTest::mouseClick(f->btnOK, Qt::LeftButton);
+      if (c.pressEnter)
+        QTest::keyClick(f->edDormTo->isVisible() ? static_cast<QWidget *>(f->edDormTo) : f->dtpToTime->lineEdit(), Qt::Key_Return);
+      else
+        QTest::mouseClick(f->btnOK, Qt::LeftButton);
       if (f->isVisible()) {
         r.stayedOpen = true;
         f->btnCancel->click();
@@ -153,6 +157,7 @@ class TestWatchLogReport : public QObject {
     c.fromTime = QTime(8, 15);
     c.toTime = QTime(17, 40);
     c.dormFrom = c.dormTo = QStringLiteral("A");
+    c.pressEnter = true;
     const Run r = run(QString(), QString(), true, c);
     QCOMPARE(r.messages, QStringList());
     QCOMPARE(r.printed.size(), size_t(1));
@@ -234,6 +239,25 @@ class TestWatchLogReport : public QObject {
       QVERIFY(doc.pageText(page).contains(QStringLiteral("Jail Watch/Confinement Log Report")));
       QVERIFY(doc.pageText(page).contains(QStringLiteral("Page 1 of 1")));
     }
+  }
+
+  void rangeRulesOfThePickers() {
+    TfrmWatchLogRpt f;
+    f.dtpFromDate->setDate(QDate(2026, 12, 10));
+    f.dtpToDate->setDate(QDate(2026, 12, 10));
+    f.dtpFromTime->setTime(QTime(10, 0));
+    f.dtpToTime->setTime(QTime(9, 0));
+    QCOMPARE(f.dtpToTime->time(), QTime(10, 0));  // same day: the end is not before the start
+    f.dtpToDate->setDate(QDate(2026, 12, 11));
+    f.dtpToTime->setTime(QTime(9, 0));
+    QCOMPARE(f.dtpToTime->time(), QTime(9, 0));  // the next day: left alone
+    f.dtpToDate->setDate(QDate(2026, 12, 1));
+    QCOMPARE(f.dtpToDate->date(), QDate(2026, 12, 10));
+    f.show();
+    QTest::mouseClick(f.ckAllDateTimes, Qt::LeftButton, {}, QPoint(5, f.ckAllDateTimes->height() / 2));
+    for (auto *p : {f.dtpFromDate, f.dtpToDate, f.dtpFromTime, f.dtpToTime}) QVERIFY(!p->isEnabled());
+    QTest::mouseClick(f.ckAllDateTimes, Qt::LeftButton, {}, QPoint(5, f.ckAllDateTimes->height() / 2));
+    for (auto *p : {f.dtpFromDate, f.dtpToDate, f.dtpFromTime, f.dtpToTime}) QVERIFY(p->isEnabled());
   }
 
   void refusals_data() {
