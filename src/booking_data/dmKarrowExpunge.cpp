@@ -234,7 +234,8 @@ bool TdtmKarrow::GoExpungeInmateRecords(const QString &sSelectedMNINo) {
         {QStringLiteral("NEW_VIOLENT"), false},
         {QStringLiteral("VICIMAGE"), QVariant()},
     };
-    const QVariant recordAge = record.fieldByName(QStringLiteral("APPROX_AGE")).value();
+    const hv::db::Field *approxAge = record.findField(QStringLiteral("APPROX_AGE"));
+    const QVariant recordAge = approxAge ? approxAge->value() : QVariant();
 
     // The walk and its audit row: one transaction on the jail connection.
     qryGeneric.close();
