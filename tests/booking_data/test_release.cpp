@@ -364,21 +364,23 @@ class TestRelease : public QObject {
   void failureAtAnyStepChangesNothing_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("expected");  // in the failure text
-    QTest::newRow("item release") << QStringLiteral("BEFORE UPDATE ON KRPITEMS") << QStringLiteral("property");
+    QTest::addColumn<int>("boxes");         // messages shown on the way (the caller shows the failure)
+    QTest::newRow("item release") << QStringLiteral("BEFORE UPDATE ON KRPITEMS") << QStringLiteral("property") << 2;
     QTest::newRow("reservation clear") << QStringLiteral("BEFORE UPDATE ON CFGBED WHEN NEW.ReserveBookFKey IS NULL")
-                                       << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate");
+                                       << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
     QTest::newRow("officer log") << QStringLiteral("BEFORE INSERT ON KRLOG")
-                                 << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate");
+                                 << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
     QTest::newRow("history insert") << QStringLiteral("BEFORE INSERT ON KRHISTO")
-                                    << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate");
+                                    << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
     QTest::newRow("booking delete") << QStringLiteral("BEFORE DELETE ON KARROW")
-                                    << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate");
+                                    << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
     QTest::newRow("billing close") << QStringLiteral("BEFORE UPDATE ON JURISDICTIONHISTORY")
-                                   << QStringLiteral("injected failure");
+                                   << QStringLiteral("injected failure") << 0;
   }
   void failureAtAnyStepChangesNothing() {
     QFETCH(QString, trigger);
     QFETCH(QString, expected);
+    QFETCH(int, boxes);
     storeBooking();
     storeWatches(2);
     reserveBedB();
@@ -386,9 +388,10 @@ class TestRelease : public QObject {
     view();
     const QString before = snapshot();
     own(QStringLiteral("CREATE TRIGGER TestReleaseFails %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END").arg(trigger));
-    hv::ui::ScopedMessageResponder boxes;
+    hv::ui::ScopedMessageResponder shown;
     QVERIFY(!release());
     QVERIFY2(failure.contains(expected), qPrintable(failure));
+    QVERIFY2(shown.texts().size() == boxes, qPrintable(shown.texts().join(u'|')));
     QVERIFY(!dm().xbIsRelease);
     QVERIFY(!frmJail_Progress);  // the progress window is gone
     const QString after = snapshot();
@@ -485,6 +488,25 @@ class TestRelease : public QObject {
     reopenJail();
     QCOMPARE(mniFlags(), QStringLiteral("0/1"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ReleaseRecovery")).toInt(), 1);
+  }
+
+  // The history row is released and without account whatever case the
+  // source gives the two column names.
+  void releasedAndAccountWhateverTheirCase() {
+    storeBooking();
+    view();
+    hv::db::DataSet source;
+    source.setConnection(&dm().dbJAIL);
+    source.setSqlText(QStringLiteral("SELECT BOOKNO, ECSOID, UNIQUEKEY, LNAME, NAMERELEAS AS NameReleas, ACCOUNT AS Account "
+                                     "FROM KARROW WHERE BOOKNO = :b"));
+    source.paramByName(QStringLiteral("b")).value = kBook;
+    source.open();
+    dm().xbToBeRelease = kBookingKey;
+    dm().MoveReleaseInmateToHistory(source, dm().qryKRHisto);
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(LNAME, '|', NAMERELEAS, '|', ACCOUNT) FROM KRHISTO WHERE BOOKNO = :b"),
+                    {{"b", kBook}})
+                 .toString(),
+             QStringLiteral("RELEASE|1|0"));
   }
 
   // The checks the record view asks before a release.
