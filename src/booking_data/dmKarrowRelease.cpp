@@ -447,8 +447,9 @@ int TdtmKarrow::RepairInterruptedReleases() {
       ++repaired;
     }
   } catch (const std::exception &e) {
-    // A jail database without the table has nothing to repair; any other
-    // failure leaves the rows for the next start.
+    // A jail database made before the table existed has nothing to repair;
+    // any other failure leaves the rows for the next start.
+    if (errorText(e).contains(QLatin1String("no such table"), Qt::CaseInsensitive)) return repaired;
     WriteErrorLog(QStringLiteral("TdtmKarrow.RepairInterruptedReleases"), errorText(e), 0);
   }
   return repaired;
