@@ -368,6 +368,18 @@ class TestRelease : public QObject {
     QTest::newRow("item release") << QStringLiteral("BEFORE UPDATE ON KRPITEMS") << QStringLiteral("property") << 2;
     QTest::newRow("reservation clear") << QStringLiteral("BEFORE UPDATE ON CFGBED WHEN NEW.ReserveBookFKey IS NULL")
                                        << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
+    QTest::newRow("movements") << QStringLiteral("BEFORE UPDATE ON KRMOVE WHEN NEW.RELEASED = 1")
+                               << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
+    QTest::newRow("cell count") << QStringLiteral("BEFORE UPDATE ON CFGCELL")
+                                << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
+    QTest::newRow("bed freed") << QStringLiteral("BEFORE UPDATE ON CFGBED WHEN NEW.AVAILABLE = 1 AND OLD.AVAILABLE = 0")
+                               << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
+    QTest::newRow("visitor log") << QStringLiteral("BEFORE UPDATE ON KRVSTLOG")
+                                 << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
+    QTest::newRow("check-out") << QStringLiteral("BEFORE UPDATE ON CheckInOut")
+                               << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
+    QTest::newRow("checked-in flag") << QStringLiteral("BEFORE UPDATE ON KARROW WHEN NEW.CHECKEDIN = 0")
+                                     << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
     QTest::newRow("officer log") << QStringLiteral("BEFORE INSERT ON KRLOG")
                                  << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
     QTest::newRow("history insert") << QStringLiteral("BEFORE INSERT ON KRHISTO")
@@ -402,6 +414,20 @@ class TestRelease : public QObject {
     }
     QCOMPARE(after, before);
     QCOMPARE(mniFlags(), QStringLiteral("1/0"));
+  }
+
+  // The person index refuses its update: nothing of the release stays.
+  void personIndexFailureChangesNothing() {
+    storeBooking();
+    storeWatches(1);
+    view();
+    const QString before = snapshot();
+    ownMni(QStringLiteral("CREATE TRIGGER TestReleaseMniFails BEFORE UPDATE ON MNI BEGIN SELECT RAISE(ABORT, 'injected "
+                          "failure'); END"));
+    hv::ui::ScopedMessageResponder shown;
+    QVERIFY(!release());
+    QVERIFY2(failure.contains(QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate")), qPrintable(failure));
+    QCOMPARE(snapshot(), before);
   }
 
   void rolledBackByTheCallerChangesNothing() {
