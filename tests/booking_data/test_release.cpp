@@ -5,7 +5,11 @@
 // and the person index as they were, the recovery row around the
 // transaction and its repair when the jail database opens, and numbers of
 // the master configuration drawn while the transaction is open.
+#include <QApplication>
+#include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 #include <memory>
 
@@ -13,7 +17,10 @@
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJurisdictionHistory.h"
 #include "booking_data/dmKarrow.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/config/nolvaneini.h"
 #include "foundation/db/translog.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -30,6 +37,38 @@ const QString kBookingKey = QStringLiteral("TestReleaseBooking0001");
 const QString kOtherBook = QStringLiteral("TST26REL000002");
 constexpr int kCell = 70101, kBedA = 7010101, kBedB = 7010102;
 const QDateTime kBookDate(QDate(2026, 12, 1), QTime(0, 0));
+
+// Child process: another run of the program that begins the release of the
+// booking on the suite under `root` and stops dead before its commit (the
+// parent kills it once it says "ready").
+int releaseAndHang(const QString &root) {
+  hv::config::setSuiteSearchPlaces(
+      hv::config::SuiteSearchPlaces{root + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), QStringLiteral("/"), {}});
+  hv::ui::ScopedMessageResponder boxes;
+  TdtmAccess access;
+  TdtmSharedINI shared;
+  TdtmJAILCFG jailCfg;
+  TdtmKarrow karrow;
+  TdtmMastCfg mastCfg;
+  TdtmJailEmpMast empMast;
+  TdtmCell cell;
+  karrow.xsKRUserName = QStringLiteral("DEMO_FA");
+  karrow.xsKRNO = kBook;
+  karrow.xsKRMNINO = kPerson;
+  karrow.tblKarrow.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+  karrow.tblKarrow.paramByName(QStringLiteral("UNIQUEKEY")).value = kBookingKey;
+  karrow.tblKarrow.open();
+  karrow.xsJailTableInUse = &karrow.tblKarrow;
+  karrow.BeginReleaseTransaction();
+  cell.ReleasePropertyOnInmateRelease(kBook, kPerson, QStringLiteral("SGT. OFFICER"), QStringLiteral("E1001"),
+                                      QStringLiteral("RELEASE, ROBIN Q"), &karrow.dbJAIL);
+  karrow.ReturnIssuedPropertyOnInmateRelease(kBook);
+  karrow.GoReleaseInmate();
+  CloseBillingRecord(kBook, &karrow.dbJAIL);
+  QTextStream(stdout) << "ready" << Qt::endl;
+  QThread::sleep(120);
+  return 0;
+}
 
 }  // namespace
 
@@ -506,6 +545,31 @@ class TestRelease : public QObject {
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ReleaseRecovery")).toInt(), 0);
   }
 
+  // Another run of the program stops dead in the middle of a release:
+  // while it runs its recovery row is left alone; once it is gone the next
+  // open puts the person index right and removes the row.
+  void programStoppedInTheMiddleOfARelease() {
+    storeBooking();
+    const QString before = snapshot();
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--release-and-hang"), s->suite().root()});
+    QVERIFY(other.waitForReadyRead(30000));
+    QCOMPARE(other.readAll().trimmed(), QByteArray("ready"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ReleaseRecovery WHERE ProcessID = :p"), {{"p", other.processId()}})
+                 .toInt(),
+             1);
+    reopenJail();  // the holder runs
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ReleaseRecovery")).toInt(), 1);
+    ::kill(pid_t(other.processId()), SIGKILL);
+    QVERIFY(other.waitForFinished(10000));
+    // Its uncommitted work is gone; as if the person index had kept its
+    // part of a commit, its flags say released.
+    ownMni(QStringLiteral("UPDATE MNI SET KARROW = 0, JAILHIST = 1 WHERE ECSOID = :e"), {{"e", kPerson}});
+    reopenJail();
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ReleaseRecovery")).toInt(), 0);
+    QCOMPARE(snapshot(), before);
+  }
+
   void liveHoldersRowIsLeftAlone() {
     storeBooking();
     ownMni(QStringLiteral("UPDATE MNI SET KARROW = 0, JAILHIST = 1 WHERE ECSOID = :e"), {{"e", kPerson}});
@@ -556,5 +620,10 @@ class TestRelease : public QObject {
   }
 };
 
-QTEST_MAIN(TestRelease)
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  if (argc >= 3 && QByteArray(argv[1]) == "--release-and-hang") return releaseAndHang(QString::fromLocal8Bit(argv[2]));
+  TestRelease t;
+  return QTest::qExec(&t, argc, argv);
+}
 #include "test_release.moc"
