@@ -89,6 +89,13 @@ int InmateSuite::auditRows(const QString &table, const QString &note) {
                {{"T", table}, {"N", note}});
 }
 
+int registeredSignatureSets() {
+  int n = 0;
+  for (const auto &set : Signatures().signatureDataSets())
+    if (set) ++n;
+  return int(Signatures().signatureDataSets().size()) == n ? n : -1;
+}
+
 PreviewCatcher::PreviewCatcher() {
   hv::report::PreviewWindow::setInterceptor([this](hv::report::PreviewWindow &w) {
     auto doc = w.viewer().document();

@@ -55,6 +55,10 @@ class InmateSuite {
   hv::db::Connection jail_, mni_;
 };
 
+// The signature sets registered with the signature store; -1 when one of
+// them is gone but still listed.
+int registeredSignatureSets();
+
 // Catches report previews while it lives; each caught document is kept and,
 // when HALVERN_SCREENSHOT_DIR is set and a name is given, its first page is
 // saved as <dir>/reports/<name>.png.

@@ -61,6 +61,7 @@ std::function<void(QWidget *)> statusAnswer(const QString &code) {
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Trusty Status"));
     QTest::keyClicks(dialog->searchEdit(), code);
+    hv::test::saveScreenshot(dialog, QStringLiteral("work-log-trusty-status"));
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
   };
 }
@@ -121,7 +122,7 @@ class TestWorkLog : public QObject {
                          s->karrow().tblKarrow.fieldByName(QStringLiteral("LNAME")).asString();
     QCOMPARE(w->windowTitle(), QStringLiteral("Work Log for %1 - %2 record(s).").arg(name).arg(days()));
     QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
-    hv::test::saveScreenshot(w.get(), QStringLiteral("work-log"));
+    if (enabled) hv::test::saveScreenshot(w.get(), QStringLiteral("work-log"));
   }
 
   void addingOneDay() {

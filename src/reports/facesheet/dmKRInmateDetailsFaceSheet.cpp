@@ -144,7 +144,8 @@ void TdtmKRInmateDetailsFaceSheet::build() {
   r.beforePrint = [this](Report &) { rptKarrowBeforePrint(); };
 
   Band &t = r.title();
-  t.setHeight(243);
+  t.setHeight(240);
+  r.detail().setHeight(0);
   const QImage logo = AgencyLogo();
   t.image(logo).named(QStringLiteral("ppImageLogo1")).at(0, 0, 28, 28);
   t.image(logo).named(QStringLiteral("ppImageLogo2")).at(175.2, 0, 28, 28);

@@ -166,7 +166,7 @@ void TdtmKRInmateDetailsIssuedPropertyReport::build() {
   d.checkBox(QStringLiteral("Returned")).at(5, 0.5, 6, 5);
   d.dbText(QStringLiteral("Item")).at(18, 0.5, 50, 5);
   d.dbText(QStringLiteral("Size")).at(69, 0.5, 32, 5);
-  d.dbText(QStringLiteral("Quantity")).at(102, 0.5, 15, 5).align(Qt::AlignRight);
+  d.dbText(QStringLiteral("Quantity")).at(102, 0.5, 12, 5).align(Qt::AlignRight);
   d.dbText(QStringLiteral("IssuedByName")).at(118, 0.5, 32, 5);
   d.dbText(QStringLiteral("ReceivedOnDisp")).at(151, 0.5, 20, 5);
   d.dbText(QStringLiteral("ReceivedByName")).at(172, 0.5, 31.2, 5);

@@ -63,6 +63,8 @@ TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TOrnThemeForm(parent) 
   typeLabel->setBuddy(dcbPropertyType);
   sizeLabel->setBuddy(dcbPropertySize);
   quantityLabel->setBuddy(seQuantity);
+  dcbPropertyType->setMinimumWidth(260);
+  dcbPropertySize->setMinimumWidth(260);
   form->addRow(typeLabel, dcbPropertyType);
   form->addRow(sizeLabel, dcbPropertySize);
   form->addRow(quantityLabel, seQuantity);

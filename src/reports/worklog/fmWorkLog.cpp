@@ -78,7 +78,7 @@ TfrmWorkLog::TfrmWorkLog(QWidget *parent) : TOrnThemeForm(parent), dlstSelectTru
   dlstSelectTrustyType.UpperCaseSearch = true;
   dlstSelectTrustyType.Selected = {DataColumn(QStringLiteral("TRUSTY_STATUS"), 7, QStringLiteral("Status")),
                                    DataColumn(QStringLiteral("TRUSTY_STATUS_DESC"), 50, QStringLiteral("Description"))};
-  resize(560, 420);
+  resize(720, 460);
   try {
     FormCreate();
   } catch (...) {
@@ -95,7 +95,7 @@ void TfrmWorkLog::FormCreate() {
                                        : QStringLiteral("XX");
   dbgrdInmateWorkLogs->setDataSet(&workLog());
   dbgrdInmateWorkLogs->setColumns({DataColumn(QStringLiteral("WorkLogDate"), 15, QStringLiteral("Days of Work Credit")),
-                                   DataColumn(QStringLiteral("TrustyType"), 5, QStringLiteral("Trusty Status")),
+                                   DataColumn(QStringLiteral("TrustyType"), 12, QStringLiteral("Trusty Status")),
                                    DataColumn(QStringLiteral("TrustyTypeDescription"), 50,
                                               QStringLiteral("Trusty Description"))});
   if (dtmJAILCFG) dlstSelectTrustyType.LookupTable = &dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS;
