@@ -25,12 +25,14 @@ InmateSuite::InmateSuite() : suite_(std::make_unique<hv::test::TempSuite>()) {
   karrow_ = std::make_unique<TdtmKarrow>();
   jail_.setConnectionString(suite_->jailConnectionString());
   mni_.setConnectionString(suite_->connectionString(QStringLiteral("MNI")));
+  cfg_.setConnectionString(suite_->cfgConnectionString());
 }
 
 InmateSuite::~InmateSuite() {
   delete dtmSignatures;
   jail_.close();
   mni_.close();
+  cfg_.close();
   karrow_.reset();
   jailCfg_.reset();
   mastCfg_.reset();
@@ -53,6 +55,11 @@ void InmateSuite::exec(const QString &sql, const hv::db::ParamValues &params) {
 void InmateSuite::execMni(const QString &sql, const hv::db::ParamValues &params) {
   const hv::test::TestOwnSql own;
   mni_.execute(sql, params);
+}
+
+void InmateSuite::execCfg(const QString &sql, const hv::db::ParamValues &params) {
+  const hv::test::TestOwnSql own;
+  cfg_.execute(sql, params);
 }
 
 QString InmateSuite::demoBooking(bool released, bool worker) {

@@ -36,6 +36,7 @@ class InmateSuite {
   int count(const QString &sql, const hv::db::ParamValues &params = {}) { return scalar(sql, params).toInt(); }
   void exec(const QString &sql, const hv::db::ParamValues &params = {});
   void execMni(const QString &sql, const hv::db::ParamValues &params = {});
+  void execCfg(const QString &sql, const hv::db::ParamValues &params = {});
 
   // A demo booking: current or released; with days of work credit when
   // `worker` (else one without).
@@ -52,7 +53,7 @@ class InmateSuite {
   std::unique_ptr<TdtmMastCfg> mastCfg_;
   std::unique_ptr<TdtmJAILCFG> jailCfg_;
   std::unique_ptr<TdtmKarrow> karrow_;
-  hv::db::Connection jail_, mni_;
+  hv::db::Connection jail_, mni_, cfg_;
 };
 
 // The signature sets registered with the signature store; -1 when one of

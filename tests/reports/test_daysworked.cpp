@@ -139,6 +139,24 @@ class TestDaysWorked : public QObject {
     QCOMPARE(int(catcher.docs.size()), 0);
   }
 
+  // An error shows its message alone, and the report's data module is freed.
+  void aFailureShowsItsMessage() {
+    const QString bookNo = s->demoBooking(false, true);
+    s->openBooking(bookNo, false);
+    s->exec(QStringLiteral("DROP TABLE WorkLog"));
+    PreviewCatcher catcher;
+    hv::ui::ScopedMessageResponder answers;
+    answerRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    PrintDaysWorked();
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY2(answers.texts().first().contains(QStringLiteral("WorkLog"), Qt::CaseInsensitive),
+             qPrintable(answers.texts().first()));
+    QVERIFY(!answers.texts().first().contains(QStringLiteral("procedure")));
+    QCOMPARE(answers.requests().first().kind, hv::ui::MsgKind::Error);
+    QCOMPARE(int(catcher.docs.size()), 0);
+    QVERIFY(dtmInmateWrkLog == nullptr);
+  }
+
   void aStatusMissingFromTheConfigurationPrintsItsCode() {
     const QString bookNo = s->demoBooking(false, true);
     s->exec(QStringLiteral("UPDATE KARROW SET TRUSTYSTATUS = 'ZZZ' WHERE BOOKNO = :B"), {{"B", bookNo}});

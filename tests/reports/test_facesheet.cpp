@@ -220,6 +220,37 @@ class TestFaceSheet : public QObject {
     QCOMPARE(dtmKRInmateDetailsFaceSheet->rptKarrow.findItem(QStringLiteral("ShapeBookInmateSig"))->isVisible(), !signed_);
   }
 
+  void customReportText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("plain text") << "Property not claimed within 30 days is destroyed." << "Property not claimed within 30 days is destroyed.";
+    QTest::newRow("rich text") << "<p>Keep this sheet with the <b>booking file</b>.</p>" << "Keep this sheet with the booking file.";
+  }
+  void customReportText() {
+    QFETCH(QString, text);
+    QFETCH(QString, printed);
+    s->execCfg(QStringLiteral("INSERT INTO CFGCustomReportText (OwnerModule, ReportName, Pos, ReportText, UniqueKey) "
+                              "VALUES ('Jail', 'Face Sheet', 1, :T, '28Aph|OiqBzaNmjNDn70{P')"),
+               {{"T", text}});
+    PreviewCatcher catcher;
+    print();
+    QVERIFY2(catcher.pageText().contains(printed), qPrintable(catcher.pageText()));
+  }
+
+  // A text that cannot be read is reported with its handler; the sheet
+  // still prints.
+  void aFailingTextIsReportedAndTheSheetPrints() {
+    s->execCfg(QStringLiteral("DROP TABLE CFGCustomReportText"));
+    PreviewCatcher catcher;
+    hv::ui::ScopedMessageResponder answers;
+    print();
+    QCOMPARE(int(catcher.docs.size()), 1);
+    QVERIFY(!answers.texts().isEmpty());
+    for (const QString &t : answers.texts())
+      QVERIFY2(t.endsWith(QStringLiteral(" / procedure: TdtmKRInmateDetailsFaceSheet.ppCustomReportTextPrint")), qPrintable(t));
+    QVERIFY(catcher.pageText().contains(bookNo));
+  }
+
   // A holder freed after its print takes its signature sets out of the
   // signature store.
   void aFreedHolderLeavesTheSignatureStore() {

@@ -109,6 +109,21 @@ class TestIssuedPropertyReport : public QObject {
     QCOMPARE(audit(), 0);
   }
 
+  void aFailureIsShownAndTheQueriesClosed() {
+    open(false);
+    s->exec(QStringLiteral("DROP TABLE KRISSUEDPROP"));
+    PreviewCatcher catcher;
+    hv::ui::ScopedMessageResponder answers;
+    generate();
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY(answers.texts().first().endsWith(QStringLiteral(
+        " / procedure: TdtmKRInmateDetailsIssuedPropertyReport.GenerateKRInmateDetailsIssuedPropertyReport")));
+    QCOMPARE(answers.requests().first().kind, hv::ui::MsgKind::Warning);
+    QCOMPARE(int(catcher.docs.size()), 0);
+    QVERIFY(!s->karrow().qryGeneric.active());
+    QVERIFY(!s->karrow().qryGeneric2.active());
+  }
+
   // With signatures captured for the report, a current booking goes to the
   // signature window; a released one prints.
   void signatureStep_data() {
