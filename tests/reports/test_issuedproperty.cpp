@@ -40,6 +40,14 @@ class TestIssuedProperty : public QObject {
       if (d.issueItems()[i].Description == description) return i;
     return -1;
   }
+  // The booking module's issued-property rows of the booking.
+  TNvMSQuery &issuedRows() {
+    TNvMSQuery &row = s->karrow().qryKRIssuedProp;
+    row.close();
+    row.paramByName(QStringLiteral("BookNo")).value = bookNo;
+    row.open();
+    return row;
+  }
   // A click on the box itself, as the officer clicks it.
   static void clickBox(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
   void addItem(const QString &description, bool defaulted, const QString &key) {
@@ -180,10 +188,7 @@ class TestIssuedProperty : public QObject {
                            "Quantity, IssuedOn, UniqueKey) VALUES (:B, :I, :S, 'Jumpsuit', 'L', 0, 2, :T, "
                            "'ISSUED-ROW-KEY-0000001')"),
             {{"B", bookNo}, {"I", kJumpsuit}, {"S", kSizeL}, {"T", QDateTime(QDate(2024, 3, 1), QTime(10, 15))}});
-    TNvMSQuery &row = s->karrow().qryKRIssuedProp;
-    row.close();
-    row.paramByName(QStringLiteral("BookNo")).value = bookNo;
-    row.open();
+    TNvMSQuery &row = issuedRows();
     row.edit();
     TfrmIssuedProperty d;
     d.setModal(true);
@@ -217,11 +222,28 @@ class TestIssuedProperty : public QObject {
     QVERIFY(!dtmJAILCFG->tblCfgIssueProp.active());
   }
 
+  // A new row (the record view appends it and posts it after OK): one of
+  // the chosen item.
+  void addingANewItem() {
+    TNvMSQuery &row = issuedRows();
+    row.append();
+    row.fieldByName(QStringLiteral("BookNo")).setValue(bookNo);
+    TfrmIssuedProperty d;
+    d.setModal(true);
+    d.show();
+    QVERIFY(!d.btnSaveAndExit->isEnabled());
+    QVERIFY(dtmJAILCFG->tblCfgIssueProp.locate(QStringLiteral("Description"), QStringLiteral("Towel")));
+    d.dcbPropertyType->pick(dtmJAILCFG->tblCfgIssueProp.recNo());
+    QVERIFY(d.btnSaveAndExit->isEnabled());
+    QCOMPARE(dtmJAILCFG->tblCfgIssuePropSize.recordCount(), 0);  // towels come in one size
+    d.btnSaveAndExit->click();
+    QCOMPARE(d.result(), int(hv::ui::mrOk));
+    row.post();
+    QCOMPARE(issued(QStringLiteral("CfgIssuePropFKey = '11FqoPyo{5Oef7AqxBGa9I' AND Quantity = 1")), 1);
+  }
+
   void savingWithoutAnItemIsRefused() {
-    TNvMSQuery &row = s->karrow().qryKRIssuedProp;
-    row.close();
-    row.paramByName(QStringLiteral("BookNo")).value = bookNo;
-    row.open();
+    TNvMSQuery &row = issuedRows();
     row.append();
     TfrmIssuedProperty d;
     d.setModal(true);

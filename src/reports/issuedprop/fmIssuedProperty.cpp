@@ -92,6 +92,8 @@ TfrmIssuedProperty::TfrmIssuedProperty(QWidget *parent) : TOrnThemeForm(parent) 
   // The quantity follows the row's field.
   if (row.active() && !row.fieldByName(QStringLiteral("Quantity")).isNull())
     seQuantity->setValue(row.fieldByName(QStringLiteral("Quantity")).asInteger());
+  else if (row.active() && row.state() == hv::db::DataSetState::Insert)
+    row.fieldByName(QStringLiteral("Quantity")).setValue(seQuantity->value());  // a new item: one of it
   connect(seQuantity, &QSpinBox::valueChanged, this, [&row](int v) {
     if (!row.active()) return;
     if (row.state() == hv::db::DataSetState::Browse) row.edit();

@@ -240,7 +240,10 @@ void TfrmWorkLog::actInsertDateExecute() {
     InsertDays(date, date, status, description, QStringLiteral("WORKLOG"), QStringLiteral("Insert Date (Work Log)"));
     dlstSelectTrustyType.LookupTable->first();
   } catch (...) {
-    RefreshAndRelocate(&workLog());
+    try {
+      RefreshAndRelocate(&workLog());
+    } catch (...) {
+    }
     ShowError(QStringLiteral("bbInsertClick"));
   }
 }
