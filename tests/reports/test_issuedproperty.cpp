@@ -142,6 +142,19 @@ class TestIssuedProperty : public QObject {
     QCOMPARE(issued(QStringLiteral("IssuedByPerNo = '9001' AND LENGTH(UniqueKey) = 22")), 2);
   }
 
+  // Alt+I issues the checked items (the defaults here) and closes.
+  void issuingByKey() {
+    TfrmAddIssuedProperty d;
+    d.setModal(true);
+    d.show();
+    d.activateWindow();
+    d.FindItemCheckBox(0)->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(d.FindItemCheckBox(0)->hasFocus());
+    QTest::keyClick(&d, Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(d.result(), int(hv::ui::mrOk));  // the button's click follows its press
+    QCOMPARE(issued(), 3);
+  }
+
   void anAmpersandShowsAndIsStoredOnce() {
     addItem(QStringLiteral("Soap & Shampoo"), true, QStringLiteral("SOAP-AND-SHAMPOO-00001"));
     TfrmAddIssuedProperty d;

@@ -341,6 +341,31 @@ class TestWorkLog : public QObject {
     if (refuseOne) QVERIFY(answers.texts().last().endsWith(QStringLiteral(" / procedure: TfrmWorkLog.bbDeleteAllClick")));
   }
 
+  // The officer's keys: Alt+A asks before deleting all days, Alt+D before
+  // deleting the selected one.
+  void keysOfTheWindow_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("Alt+A") << int(Qt::Key_A)
+                           << "You are about to remove ALL Work Log records for the inmate.\r\nContinue?";
+    QTest::newRow("Alt+D") << int(Qt::Key_D) << "Are you sure you want to delete the selected Work Log record?";
+  }
+  void keysOfTheWindow() {
+    QFETCH(int, key);
+    QFETCH(QString, question);
+    bookNo = s->demoBooking(false, true);
+    s->openBooking(bookNo, false);
+    const int before = days();
+    auto w = openWindow();
+    w->activateWindow();
+    w->dbgrdInmateWorkLogs->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(w->dbgrdInmateWorkLogs->hasFocus());
+    hv::ui::ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrCancel});
+    QTest::keyClick(w.get(), Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(answers.texts(), QStringList{question});  // the button's click follows its press
+    QCOMPARE(days(), before);
+  }
+
   void showWorkLogOpensAndFreesTheWindow() {
     whenModal([](QWidget *w) {
       QCOMPARE(w, frmWorkLog.data());
