@@ -366,6 +366,14 @@ class TestWorkLog : public QObject {
     QCOMPARE(days(), before);
   }
 
+  void withoutAnOpenBookingTheWindowSaysSo() {
+    s->karrow().xsJailTableInUse = nullptr;
+    hv::ui::ScopedMessageResponder answers;
+    whenModal([](QWidget *w) { hv::test::findButton(w, QStringLiteral("&Close"))->click(); });
+    ShowWorkLog();
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("No booking is open. / procedure: TfrmWorkLog.FormShow")});
+  }
+
   void showWorkLogOpensAndFreesTheWindow() {
     whenModal([](QWidget *w) {
       QCOMPARE(w, frmWorkLog.data());

@@ -100,6 +100,7 @@ QString TdtmKRInmateDetailsFaceSheet::InmateNameText() const {
 }
 
 QString TdtmKRInmateDetailsFaceSheet::ObtsLabelText() const {
+  if (!dtmMastCfg) return QStringLiteral("OBTS:");
   return dtmMastCfg->SharedIniReadString(QStringLiteral("JailUserStrings"), QStringLiteral("IDOther1"),
                                          QStringLiteral("OBTS")) +
          u':';

@@ -21,6 +21,11 @@ bool ReleasedBookingInUse() {
 
 QString BookingTableInUse() { return ReleasedBookingInUse() ? QStringLiteral("KRHISTO") : QStringLiteral("KARROW"); }
 
+hv::db::DataSet &BookingRow() {
+  if (!dtmKarrow || !dtmKarrow->xsJailTableInUse) throw hv::db::DbError(QStringLiteral("No booking is open."));
+  return *dtmKarrow->xsJailTableInUse;
+}
+
 hv::db::DataSet &BookingInUse() {
   hv::db::DataSet *ds = dtmKarrow && dtmKarrow->xsJailDataSourceInUse ? dtmKarrow->xsJailDataSourceInUse->dataSet()
                                                                       : nullptr;

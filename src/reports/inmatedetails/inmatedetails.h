@@ -23,6 +23,9 @@ namespace hv::inmatedetails {
 bool ReleasedBookingInUse();
 // "KRHISTO" for a released booking in use, else "KARROW".
 QString BookingTableInUse();
+// The booking row of the record view (xsJailTableInUse); raises when no
+// booking is open.
+hv::db::DataSet &BookingRow();
 // The dataset behind the booking source in use, and its BOOKNO.
 hv::db::DataSet &BookingInUse();
 QString BookingNumberInUse();

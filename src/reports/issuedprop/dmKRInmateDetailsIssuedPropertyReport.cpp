@@ -90,7 +90,7 @@ void TdtmKRInmateDetailsIssuedPropertyReport::GenerateKRInmateDetailsIssuedPrope
         ppKarrow.setRange(Range::CurrentRecord);
         ppProperty.setDataSet(&dm.qryGeneric2);
         ppProperty.setRange(Range::AllRecords);
-        dm.WriteKarrowTransLog(bookNo, dm.xsJailTableInUse->fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
+        dm.WriteKarrowTransLog(bookNo, BookingRow().fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
                                QStringLiteral("Inmate Reports, Issued Property"), QStringLiteral("KRISSUEDPROP"), etPrint);
         PrintWithSignatureStep(QStringLiteral("41"), bookNo, &rptProperty, [this] { rptProperty.print(); });
       }

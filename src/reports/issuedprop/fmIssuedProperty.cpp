@@ -280,7 +280,7 @@ void TfrmAddIssuedProperty::bbClearSelectedClick() {
 
 void TfrmAddIssuedProperty::btnSaveAndExitClick() {
   try {
-    const QString bookNo = dm().xsJailTableInUse->fieldByName(QStringLiteral("BOOKNO")).asString();
+    const QString bookNo = hv::inmatedetails::BookingRow().fieldByName(QStringLiteral("BOOKNO")).asString();
     const QDateTime issuedOn = QDateTime::currentDateTime();
     const QString issuedBy = dtmAccess ? dtmAccess->GetLoginPERNO(dm().xsKRUserName) : QString();
     hv::inmatedetails::InOneTransaction(dm().dbJAIL, [&] {

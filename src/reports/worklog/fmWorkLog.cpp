@@ -115,7 +115,7 @@ void TfrmWorkLog::showEvent(QShowEvent *e) {
 
 void TfrmWorkLog::FormShow() {
   workLog().close();
-  workLog().paramByName(QStringLiteral("BookNo")).value = dm().xsJailTableInUse->fieldByName(QStringLiteral("BOOKNO")).asString();
+  workLog().paramByName(QStringLiteral("BookNo")).value = BookingRow().fieldByName(QStringLiteral("BOOKNO")).asString();
   workLog().open();
   actFormCaptionUpdate();
 }
@@ -136,7 +136,7 @@ void TfrmWorkLog::FormClose() {
 void TfrmWorkLog::actFormCaptionUpdate() {
   try {
     DataSet *booking = dm().xsJailTableInUse;
-    if (!booking || !dtmWorkLog) return;
+    if (!booking || !dtmWorkLog || !booking->active()) return;
     setWindowTitle(QStringLiteral("Work Log for ") + booking->fieldByName(QStringLiteral("FNAME")).asString() + u' ' +
                    booking->fieldByName(QStringLiteral("LNAME")).asString() + QStringLiteral(" - ") +
                    QString::number(workLog().active() ? workLog().recordCount() : 0) + QStringLiteral(" record(s)."));
@@ -157,7 +157,7 @@ void TfrmWorkLog::ShowError(const QString &procedure) {
 
 bool TfrmWorkLog::WorkLogDatesAvailable(const QDate &FirstDate, const QDate &LastDate) {
   TNvMSQuery &q = dm().qryGeneric;
-  const QString bookNo = dm().xsJailTableInUse->fieldByName(QStringLiteral("BOOKNO")).asString();
+  const QString bookNo = BookingRow().fieldByName(QStringLiteral("BOOKNO")).asString();
   struct Closer {
     TNvMSQuery &q;
     ~Closer() {
@@ -206,7 +206,7 @@ bool TfrmWorkLog::ChooseTrustyStatus(QString &status, QString &description) {
 
 void TfrmWorkLog::InsertDays(const QDate &first, const QDate &last, const QString &status, const QString &description,
                              const QString &auditTable, const QString &note) {
-  const QString bookNo = dm().xsJailTableInUse->fieldByName(QStringLiteral("BOOKNO")).asString();
+  const QString bookNo = BookingRow().fieldByName(QStringLiteral("BOOKNO")).asString();
   hv::db::Connection &tx = dtmWorkLog->dbJAIL;
   QString lastKey;
   InOneTransaction(tx, [&] {
