@@ -291,6 +291,25 @@ class TestWorkLog : public QObject {
     QCOMPARE(dtmWorkLog->qryWorkLog_Select.recordCount(), before - 1);
   }
 
+  // A day another officer deleted while the list showed it: the officer is
+  // told, no audit row is written, and the list shows the days as stored.
+  void deletingADayDeletedMeanwhile() {
+    bookNo = s->demoBooking(false, true);
+    s->openBooking(bookNo, false);
+    const int before = days();
+    auto w = openWindow();
+    s->exec(QStringLiteral("DELETE FROM WorkLog WHERE UniqueKey = :K"),
+            {{"K", dtmWorkLog->qryWorkLog_Select.fieldByName(QStringLiteral("UniqueKey")).asString()}});
+    hv::ui::ScopedMessageResponder answers({hv::ui::mrYes});
+    w->actDeleteSelectedDateExecute();
+    QCOMPARE(answers.texts().size(), 2);
+    QCOMPARE(answers.texts().last(), QStringLiteral("The selected Work Log record was deleted meanwhile. / procedure: "
+                                                    "TfrmWorkLog.bbDeleteClick"));
+    QCOMPARE(s->auditRows(QStringLiteral("KRWORKLOG"), QStringLiteral("Delete Date (Work Log)")), 0);
+    QCOMPARE(days(), before - 1);
+    QCOMPARE(dtmWorkLog->qryWorkLog_Select.recordCount(), before - 1);
+  }
+
   void deletingTheLastDayLeavesAnEmptyList() {
     s->exec(QStringLiteral("INSERT INTO WorkLog (BookNo, WorkLogDate, WorkLogId, TrustyType, UniqueKey) VALUES "
                            "(:B, :D, 'ID-ONLY', 'KIT', 'KEY-ONLY')"),

@@ -288,12 +288,18 @@ void TfrmWorkLog::actDeleteSelectedDateExecute() {
     const QString key = workLog().fieldByName(QStringLiteral("UniqueKey")).asString();
     hv::db::Connection &tx = dtmWorkLog->dbJAIL;
     InOneTransaction(tx, [&] {
-      tx.execute(QStringLiteral("DELETE FROM WorkLog WHERE UniqueKey = :UniqueKey"), {{QStringLiteral("UniqueKey"), key}});
+      if (tx.execute(QStringLiteral("DELETE FROM WorkLog WHERE UniqueKey = :UniqueKey"),
+                     {{QStringLiteral("UniqueKey"), key}}) != 1)
+        throw hv::db::DbError(QStringLiteral("The selected Work Log record was deleted meanwhile."));
       WriteKarrowTransLogIn(tx, bookNo, day, QString(), QStringLiteral("Delete Date (Work Log)"),
                             QStringLiteral("KRWORKLOG"), etDelete);
     });
     RefreshAndRelocate(&workLog());
   } catch (...) {
+    try {
+      RefreshAndRelocate(&workLog());
+    } catch (...) {
+    }
     ShowError(QStringLiteral("bbDeleteClick"));
   }
 }
@@ -316,7 +322,10 @@ void TfrmWorkLog::actDeleteAllExecute() {
     hv::db::Connection &tx = dtmWorkLog->dbJAIL;
     InOneTransaction(tx, [&] {
       for (const Day &d : days) {
-        tx.execute(QStringLiteral("DELETE FROM WorkLog WHERE UniqueKey = :UniqueKey"), {{QStringLiteral("UniqueKey"), d.key}});
+        // A day another officer deleted meanwhile is gone already: no audit row of ours.
+        if (tx.execute(QStringLiteral("DELETE FROM WorkLog WHERE UniqueKey = :UniqueKey"),
+                       {{QStringLiteral("UniqueKey"), d.key}}) != 1)
+          continue;
         WriteKarrowTransLogIn(tx, d.bookNo, d.date, QString(), QStringLiteral("Delete Date Range (Work Log)"),
                               QStringLiteral("KRWORKLOG"), etDelete);
       }
