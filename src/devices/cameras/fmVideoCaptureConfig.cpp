@@ -276,7 +276,8 @@ void TfrmVideoCaptureConfig::DeviceChosen(int index) {
       UpdatePanels();
       return;
     }
-    const bool exists = std::any_of(VideoDevices().cbegin(), VideoDevices().cend(),
+    const QStringList items = VideoDevices();
+    const bool exists = std::any_of(items.cbegin(), items.cend(),
                                     [&](const QString &item) { return item.compare(name, Qt::CaseInsensitive) == 0; });
     if (exists) {
       hv::ui::informationBox(QStringLiteral("A camera with that name already exists. Please enter a different name."));
