@@ -81,10 +81,18 @@ TfrmVideoCaptureConfig::TfrmVideoCaptureConfig(QWidget *parent) : TOrnThemeForm(
   edtPassword = new QLineEdit(pnlIPCamera);
   edtPassword->setMaxLength(15);
   edtPassword->setEchoMode(QLineEdit::Password);  // stored as typed, never shown
-  ip->addRow(QStringLiteral("IP Camera URL:"), edtURL);
-  ip->addRow(QStringLiteral("User Name (optional):"), edtUserName);
-  ip->addRow(QStringLiteral("Password (optional):"), edtPassword);
+  QList<QLabel *> labels{lblDevice, lblVideoInput, lblVideoSize, lblVideoSubtype};
+  for (const auto &[caption, edit] : {std::pair{QStringLiteral("IP Camera URL:"), edtURL},
+                                      std::pair{QStringLiteral("User Name (optional):"), edtUserName},
+                                      std::pair{QStringLiteral("Password (optional):"), edtPassword}}) {
+    labels << new QLabel(caption, pnlIPCamera);
+    ip->addRow(labels.last(), edit);
+  }
   outer->addWidget(pnlIPCamera);
+  // The three parts' fields line up.
+  int labelWidth = 0;
+  for (QLabel *l : labels) labelWidth = std::max(labelWidth, l->sizeHint().width());
+  for (QLabel *l : labels) l->setMinimumWidth(labelWidth);
 
   auto *buttons = new QHBoxLayout;
   btnDeleteIPCamera = new QPushButton(QStringLiteral("Delete IP Camera"), this);

@@ -354,7 +354,7 @@ class TestVideoFrameCapture : public QObject {
         emit config->cbVideoDevice->activated(i);
         config->cbVideoInput->setCurrentIndex(1);
         config->cbVideoSize->setCurrentIndex(1);
-        hv::test::saveScreenshot(config, QStringLiteral("video-capture-configuration"));
+        if (ok) hv::test::saveScreenshot(config, QStringLiteral("video-capture-configuration"));
         (ok ? config->btnOK : config->btnCancel)->click();
       });
     };
