@@ -53,6 +53,21 @@ bool showLive(TfrmVideoFrameCapture &form) {
   return form.VideoGrabber()->currentState() == vsPreviewing && !form.VideoGrabber()->lastFrame().isNull();
 }
 
+// The window over the given devices with the workstation's stored device
+// and rotation, not yet shown.
+struct CaptureWindow {
+  CaptureWindow(QList<hv::test::TestPatternDevices::Device> connected, const QString &device, int rotation,
+                const QString &size = QStringLiteral("640x480"))
+      : devices(std::move(connected)) {
+    store(settings, device, rotation, size);
+    form.SetSettingsStorage(&settings);
+  }
+  CameraSuite suite;
+  ScopedTestDevices devices;
+  TNvVideoSettingsSharedIni settings{QStringLiteral("WS01")};
+  TfrmVideoFrameCapture form;
+};
+
 }  // namespace
 
 class TestVideoFrameCapture : public QObject {
@@ -78,13 +93,9 @@ class TestVideoFrameCapture : public QObject {
     QFETCH(QSize, picture);
     QFETCH(QString, resolution);
     QFETCH(QString, compliant);
-    CameraSuite s;
-    ScopedTestDevices devices({{QStringLiteral("Test Camera"), camera}});
-    TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
-    store(settings, QStringLiteral("Test Camera"), 0, hv::cameras::sizeName(camera));
+    CaptureWindow w({{QStringLiteral("Test Camera"), camera}}, QStringLiteral("Test Camera"), 0, hv::cameras::sizeName(camera));
+    auto &[s, devices, settings, form] = w;
     hv::ui::ScopedMessageResponder boxes;
-    TfrmVideoFrameCapture form;
-    form.SetSettingsStorage(&settings);
     form.SetAnsiNistFrontal(true);
     QVERIFY(showLive(form));
     QCOMPARE(devices.devices().opened.last(),
@@ -117,12 +128,8 @@ class TestVideoFrameCapture : public QObject {
   // Without the frontal frame the whole (rotated) frame is frozen and the
   // status panes stay empty.
   void plainPictureAndLiveAgain() {
-    CameraSuite s;
-    ScopedTestDevices devices({{QStringLiteral("Test Camera"), QSize(640, 480)}});
-    TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
-    store(settings, QStringLiteral("Test Camera"), 90);
-    TfrmVideoFrameCapture form;
-    form.SetSettingsStorage(&settings);
+    CaptureWindow w({{QStringLiteral("Test Camera"), QSize(640, 480)}}, QStringLiteral("Test Camera"), 90);
+    auto &[s, devices, settings, form] = w;
     QVERIFY(showLive(form));
     QCOMPARE(form.VideoGrabber()->lastFrame().size(), QSize(480, 640));
     form.FreezeVideo();
@@ -159,12 +166,8 @@ class TestVideoFrameCapture : public QObject {
   // Rotating right and left turns the frames; the angle is saved on
   // closing.
   void rotateRightAndLeft() {
-    CameraSuite s;
-    ScopedTestDevices devices({{QStringLiteral("Test Camera"), QSize(640, 480)}});
-    TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
-    store(settings, QStringLiteral("Test Camera"), 0);
-    TfrmVideoFrameCapture form;
-    form.SetSettingsStorage(&settings);
+    CaptureWindow w({{QStringLiteral("Test Camera"), QSize(640, 480)}}, QStringLiteral("Test Camera"), 0);
+    auto &[s, devices, settings, form] = w;
     QVERIFY(showLive(form));
     QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(form.RotationAngle(), 90);
@@ -186,12 +189,8 @@ class TestVideoFrameCapture : public QObject {
   }
 
   void noVideoImageToSave() {
-    CameraSuite s;
-    ScopedTestDevices devices({{QStringLiteral("Test Camera"), QSize(640, 480)}});
-    TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
-    store(settings, QStringLiteral("Test Camera"), 0);
-    TfrmVideoFrameCapture form;
-    form.SetSettingsStorage(&settings);
+    CaptureWindow w({{QStringLiteral("Test Camera"), QSize(640, 480)}}, QStringLiteral("Test Camera"), 0);
+    auto &[s, devices, settings, form] = w;
     QVERIFY(showLive(form));
     QVERIFY(!form.btnSave->isEnabled());
     hv::ui::ScopedMessageResponder boxes;
@@ -288,13 +287,10 @@ class TestVideoFrameCapture : public QObject {
   // leaves the camera out; unplugging it takes the camera off the ignore
   // list. Unplugging the device in use leaves no video.
   void devicesPluggedInAndOut() {
-    CameraSuite s;
+    CaptureWindow w({{QStringLiteral("Test Camera"), QSize(640, 480)}}, QStringLiteral("Test Camera"), 0);
+    auto &[s, devices, settings, form] = w;
     s.addCamera(QStringLiteral("Cam1"), QStringLiteral("http://127.0.0.1:9/"));
-    ScopedTestDevices devices({{QStringLiteral("Test Camera"), QSize(640, 480)}});
-    TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
-    store(settings, QStringLiteral("Test Camera"), 0);
-    TfrmVideoFrameCapture form;
-    form.SetSettingsStorage(&settings);
+    form.VideoCaptureConfig()->IPCameras().GetCameras();  // the window was made before the camera
     QVERIFY(showLive(form));
     TfrmVideoCaptureConfig *config = form.VideoCaptureConfig();
     QCOMPARE(config->VideoDevices(),
@@ -328,14 +324,11 @@ class TestVideoFrameCapture : public QObject {
   // configuration window goes by name through the mixed, sorted list;
   // Cancel keeps the device the video came from.
   void deviceChosenByName() {
-    CameraSuite s;
+    CaptureWindow w({{QStringLiteral("Zeta USB"), QSize(640, 480)},
+                               {QStringLiteral("Alpha USB"), QSize(640, 480)}}, QStringLiteral("Alpha USB"), 0);
+    auto &[s, devices, settings, form] = w;
     s.addCamera(QStringLiteral("Middle"), QStringLiteral("http://127.0.0.1:9/"));
-    ScopedTestDevices devices({{QStringLiteral("Zeta USB"), QSize(640, 480)},
-                               {QStringLiteral("Alpha USB"), QSize(640, 480)}});
-    TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
-    store(settings, QStringLiteral("Alpha USB"), 0);
-    TfrmVideoFrameCapture form;
-    form.SetSettingsStorage(&settings);
+    form.VideoCaptureConfig()->IPCameras().GetCameras();  // the window was made before the camera
     QVERIFY(showLive(form));
     QVERIFY(devices.devices().opened.last().startsWith(QLatin1String("Alpha USB ")));
     QCOMPARE(form.VideoGrabber()->videoDevice(), 1);
@@ -379,12 +372,8 @@ class TestVideoFrameCapture : public QObject {
 
   // A stored device that is not connected: the first device is used.
   void storedDeviceNotConnected() {
-    CameraSuite s;
-    ScopedTestDevices devices({{QStringLiteral("Zeta USB"), QSize(640, 480)}});
-    TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
-    store(settings, QStringLiteral("Gone USB"), 0);
-    TfrmVideoFrameCapture form;
-    form.SetSettingsStorage(&settings);
+    CaptureWindow w({{QStringLiteral("Zeta USB"), QSize(640, 480)}}, QStringLiteral("Gone USB"), 0);
+    auto &[s, devices, settings, form] = w;
     QVERIFY(showLive(form));
     QCOMPARE(form.VideoGrabber()->videoDeviceName(), QStringLiteral("Zeta USB"));
   }
@@ -392,12 +381,8 @@ class TestVideoFrameCapture : public QObject {
   // "Video Format..." offers the device's formats; "Video Display..." its
   // picture controls, Cancel putting them back.
   void videoFormatAndDisplay() {
-    CameraSuite s;
-    ScopedTestDevices devices({{QStringLiteral("Test Camera"), QSize(640, 480)}});
-    TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
-    store(settings, QStringLiteral("Test Camera"), 0);
-    TfrmVideoFrameCapture form;
-    form.SetSettingsStorage(&settings);
+    CaptureWindow w({{QStringLiteral("Test Camera"), QSize(640, 480)}}, QStringLiteral("Test Camera"), 0);
+    auto &[s, devices, settings, form] = w;
     QVERIFY(showLive(form));
     QVERIFY(form.actVideoFormat->isEnabled());
     hv::test::whenModal([](QWidget *w) {
@@ -424,12 +409,8 @@ class TestVideoFrameCapture : public QObject {
   }
 
   void informationBoxes() {
-    CameraSuite s;
-    ScopedTestDevices devices({{QStringLiteral("Test Camera"), QSize(640, 480)}});
-    TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
-    store(settings, QStringLiteral("Test Camera"), 0);
-    TfrmVideoFrameCapture form;
-    form.SetSettingsStorage(&settings);
+    CaptureWindow w({{QStringLiteral("Test Camera"), QSize(640, 480)}}, QStringLiteral("Test Camera"), 0);
+    auto &[s, devices, settings, form] = w;
     QVERIFY(showLive(form));
     hv::ui::ScopedMessageResponder boxes;
     form.actVideoCardInformation->trigger();
