@@ -581,3 +581,5 @@ std::optional<QByteArray> CapturePictureFromVideo(QWidget *owner, bool ansiNistF
   });
   return picture;
 }
+
+QByteArray CaptureCameraPicture(QWidget *owner) { return CapturePictureFromVideo(owner).value_or(QByteArray()); }

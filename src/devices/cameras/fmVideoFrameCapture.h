@@ -132,3 +132,8 @@ int AngleOfRotation(hv::cameras::FrameRotation rotation);
 // when the officer cancels.
 std::optional<QByteArray> CapturePictureFromVideo(QWidget *owner, bool ansiNistFrontal = false,
                                                   TNvVideoSettingsStorage *settings = nullptr);
+
+// The same for the attachments frame's camera item (its CameraCapture
+// routine): the JPEG bytes, empty when the officer cancels; the frontal
+// guides off, the settings of this computer.
+QByteArray CaptureCameraPicture(QWidget *owner);

@@ -445,6 +445,26 @@ class TestVideoFrameCapture : public QObject {
     }
   }
 
+  // The attachments frame's routine: this computer's settings (a first
+  // run: turned by 90 degrees), no guides; empty on Cancel.
+  void attachmentsFrameRoutine() {
+    CameraSuite s;
+    ScopedTestDevices devices({{QStringLiteral("Test Camera"), QSize(640, 480)}});
+    for (const bool save : {true, false}) {
+      hv::test::whenModal([save](QWidget *w) {
+        auto *form = qobject_cast<TfrmVideoFrameCapture *>(w);
+        QVERIFY(form);
+        QVERIFY(!form->AnsiNistFrontal());
+        QVERIFY(QTest::qWaitFor([form] { return !form->VideoGrabber()->lastFrame().isNull(); }, kWait));
+        if (save) form->FreezeVideo();
+        (save ? form->btnSave : form->btnCancel)->click();
+      });
+      const QByteArray jpeg = CaptureCameraPicture(nullptr);
+      QCOMPARE(jpeg.isEmpty(), !save);
+      if (save) QCOMPARE(QImage::fromData(jpeg, "JPG").size(), QSize(480, 640));
+    }
+  }
+
   void frontalFrame_data() {
     QTest::addColumn<QSize>("video");
     QTest::addColumn<QRect>("frame");
