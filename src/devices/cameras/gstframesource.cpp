@@ -186,15 +186,15 @@ bool GstFrameSource::start(int timeoutMs) {
   QString description;
   if (d->kind == Impl::Kind::IpCamera) {
     const QString scheme = d->url.scheme().toLower();
-    if (!d->url.isValid() || d->url.host().isEmpty()) {
-      setLastError(QStringLiteral("The camera's address is not a valid URL."));
-      return false;
-    }
     if (scheme == QLatin1String("rtsp") || scheme == QLatin1String("rtsps"))
       description = QStringLiteral("rtspsrc name=src ! decodebin");
     else if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
       description = QStringLiteral("souphttpsrc name=src ! multipartdemux ! jpegdec");
-    else {
+    if (!d->url.isValid() || d->url.scheme().isEmpty() || (!description.isEmpty() && d->url.host().isEmpty())) {
+      setLastError(QStringLiteral("The camera's address is not a valid URL."));
+      return false;
+    }
+    if (description.isEmpty()) {
       setLastError(QStringLiteral("The camera's address must begin with rtsp://, rtsps://, http:// or https://."));
       return false;
     }

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "cameras_fixture.h"
+#include "devices/attachmentsframe/cameracapture.h"
 #include "devices/cameras/fmVideoDialogs.h"
 #include "devices/cameras/gstframesource.h"
 #include "devices/capture/fmScanImage.h"
@@ -459,7 +460,10 @@ class TestVideoFrameCapture : public QObject {
         if (save) form->FreezeVideo();
         (save ? form->btnSave : form->btnCancel)->click();
       });
-      const QByteArray jpeg = CaptureCameraPicture(nullptr);
+      // Plugged into the attachments frame as its camera routine.
+      const hv::attachments::CameraCapture previous = hv::attachments::setCameraCapture(&CaptureCameraPicture);
+      const QByteArray jpeg = hv::attachments::cameraCapture()(nullptr);
+      hv::attachments::setCameraCapture(previous);
       QCOMPARE(jpeg.isEmpty(), !save);
       if (save) QCOMPARE(QImage::fromData(jpeg, "JPG").size(), QSize(480, 640));
     }
