@@ -187,7 +187,7 @@ bool GstFrameSource::start(int timeoutMs) {
   if (d->kind == Impl::Kind::IpCamera) {
     const QString scheme = d->url.scheme().toLower();
     if (scheme == QLatin1String("rtsp") || scheme == QLatin1String("rtsps"))
-      description = QStringLiteral("rtspsrc name=src ! decodebin");
+      description = QStringLiteral("rtspsrc name=src latency=200 ! decodebin");  // a short jitter buffer
     else if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
       description = QStringLiteral("souphttpsrc name=src ! multipartdemux ! jpegdec");
     if (!d->url.isValid() || d->url.scheme().isEmpty() || (!description.isEmpty() && d->url.host().isEmpty())) {

@@ -116,4 +116,19 @@ class MjpegCamera : public QThread {
   QSemaphore ready_;
 };
 
+// A network camera speaking RTSP on 127.0.0.1 (GStreamer's RTSP server:
+// a test pattern as RTP/JPEG) that asks for basic authentication.
+class RtspCamera {
+ public:
+  RtspCamera(const QString &user, const QString &password);
+  ~RtspCamera();
+  RtspCamera(const RtspCamera &) = delete;
+  RtspCamera &operator=(const RtspCamera &) = delete;
+  QString url() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
 }  // namespace hv::test

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "cameras_fixture.h"
+
 using hv::cameras::GstFrameSource;
 
 class TestFrameSources : public QObject {
@@ -33,6 +35,26 @@ class TestFrameSources : public QObject {
     QCOMPARE(frames.first().first().value<QImage>().size(), size);
     source->stop();
     QVERIFY(!source->running());
+  }
+
+  // An RTSP camera asking for basic authentication: frames with the right
+  // user and password only.
+  void rtspCamera_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("works");
+    QTest::newRow("right password") << "s3cret!" << true;
+    QTest::newRow("wrong password") << "guess" << false;
+  }
+  void rtspCamera() {
+    QFETCH(QString, password);
+    QFETCH(bool, works);
+    hv::test::RtspCamera camera(QStringLiteral("officer"), QStringLiteral("s3cret!"));
+    auto source = GstFrameSource::forIpCamera(camera.url(), QStringLiteral("officer"), password);
+    QSignalSpy frames(source.get(), &hv::cameras::FrameSource::frameArrived);
+    QCOMPARE(source->start(15000), works);
+    if (!works) return;
+    QVERIFY(frames.wait(15000));
+    QCOMPARE(frames.first().first().value<QImage>().size(), QSize(320, 240));
   }
 
   // Only rtsp, rtsps, http and https addresses are opened.

@@ -220,27 +220,41 @@ class TestVideoFrameCapture : public QObject {
     QCOMPARE(form.VideoCaptureConfig()->VideoDevices(), (QStringList{QString(), QStringLiteral("<Add IP Camera>")}));
   }
 
-  // An IP camera on the loopback interface with basic authentication:
-  // the right password gives frames; a wrong one, or a camera that never
-  // answers, the malfunction message. The password never goes into the
-  // address.
+  // IP cameras on the loopback interface asking for basic authentication,
+  // as an MJPEG stream over HTTP and as RTSP: the right password gives
+  // frames; a wrong one, or a camera that never answers, the malfunction
+  // message. The password never goes into the address.
   void ipCamera_data() {
+    QTest::addColumn<bool>("rtsp");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("silent");
     QTest::addColumn<bool>("works");
-    QTest::newRow("right password") << "s3cret!" << false << true;
-    QTest::newRow("wrong password") << "guess" << false << false;
-    QTest::newRow("never answers") << "s3cret!" << true << false;
+    QTest::newRow("MJPEG, right password") << false << "s3cret!" << false << true;
+    QTest::newRow("MJPEG, wrong password") << false << "guess" << false << false;
+    QTest::newRow("MJPEG, never answers") << false << "s3cret!" << true << false;
+    // An RTSP camera that works is tried on the frame source alone
+    // (test_framesources): GStreamer's RTSP server cannot prepare its
+    // stream in this process while the window opens the camera from the
+    // GUI thread's event loop.
+    QTest::newRow("RTSP, wrong password") << true << "guess" << false << false;
+    QTest::newRow("RTSP, never answers") << true << "s3cret!" << true << false;
   }
   void ipCamera() {
+    QFETCH(bool, rtsp);
     QFETCH(QString, password);
     QFETCH(bool, silent);
     QFETCH(bool, works);
     CameraSuite s;
     ScopedTestDevices devices;
-    hv::test::MjpegCamera camera(QStringLiteral("officer"), QStringLiteral("s3cret!"), silent);
-    s.addCamera(QStringLiteral("Dock Camera"), camera.url(), CameraSuite::hcsoKey(), QStringLiteral("officer"),
-                password, 0);
+    hv::test::MjpegCamera http(QStringLiteral("officer"), QStringLiteral("s3cret!"), silent);
+    std::unique_ptr<hv::test::RtspCamera> rtspCamera;
+    QString url = http.url();
+    if (rtsp && silent) url = QStringLiteral("rtsp://127.0.0.1:%1/camera").arg(http.port());
+    if (rtsp && !silent) {
+      rtspCamera = std::make_unique<hv::test::RtspCamera>(QStringLiteral("officer"), QStringLiteral("s3cret!"));
+      url = rtspCamera->url();
+    }
+    s.addCamera(QStringLiteral("Dock Camera"), url, CameraSuite::hcsoKey(), QStringLiteral("officer"), password, 0);
     TNvVideoSettingsSharedIni settings(QStringLiteral("WS01"));
     store(settings, QStringLiteral("Dock Camera"), 90);
     hv::ui::ScopedMessageResponder boxes;
@@ -248,7 +262,8 @@ class TestVideoFrameCapture : public QObject {
     form.SetSettingsStorage(&settings);
     form.show();
     if (works) {
-      QTRY_VERIFY_WITH_TIMEOUT(!form.VideoGrabber()->lastFrame().isNull(), kWait);
+      QTRY_VERIFY2_WITH_TIMEOUT(!form.VideoGrabber()->lastFrame().isNull(),
+                                qPrintable(form.VideoGrabber()->lastError()), kWait);
       QCOMPARE(form.VideoGrabber()->lastFrame().size(), QSize(320, 240));  // the row's rotation: 0
       QVERIFY(boxes.texts().isEmpty());
       QVERIFY(form.btnFreeze->isEnabled());
@@ -260,16 +275,17 @@ class TestVideoFrameCapture : public QObject {
     QVERIFY(!form.actVideoFormat->isEnabled());
     QVERIFY(!form.actVideoDisplay->isEnabled());
     QCOMPARE(form.VideoGrabber()->connectionTimeout(), 2000);
-    const QStringList requests = camera.requests();
-    QVERIFY(!requests.isEmpty());
+    const QStringList requests = http.requests();
+    QCOMPARE(requests.isEmpty(), rtsp && !silent);
     for (const QString &r : requests) {
-      QVERIFY2(r.startsWith(QLatin1String("GET /video.mjpg HTTP/1.1 | ")), qPrintable(r));
+      if (!rtsp) QVERIFY2(r.startsWith(QLatin1String("GET /video.mjpg HTTP/1.1 | ")), qPrintable(r));
       QVERIFY2(!r.contains(password) && !r.contains(QLatin1String("officer")), qPrintable(r));
     }
     // Rotating an IP camera writes its row at once.
     if (works) {
       QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
       QCOMPARE(s.scalar(QStringLiteral("CFG"), QStringLiteral("SELECT RotationAngle FROM CfgIPCamera")).toInt(), 90);
+      QTRY_COMPARE_WITH_TIMEOUT(form.VideoGrabber()->lastFrame().size(), QSize(240, 320), kWait);
     }
     form.done(hv::ui::mrCancel);
     // The workstation's rotation is not the IP camera's.
