@@ -1,6 +1,7 @@
 #include "cameras_fixture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTcpServer>
@@ -9,13 +10,6 @@
 
 #include "devices/cameras/gstframesource.h"
 
-// GLib names a structure member "signals", which Qt defines as a word.
-#pragma push_macro("signals")
-#undef signals
-#include <gst/rtsp-server/rtsp-server.h>
-#pragma pop_macro("signals")
-
-#include <thread>
 #include "foundation/access/dmaccess.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "platform/db/connection.h"
@@ -246,59 +240,21 @@ void MjpegCamera::run() {
 
 // ---------------------------------------------------------------------------
 
-struct RtspCamera::Impl {
-  GMainContext *context = nullptr;
-  GMainLoop *loop = nullptr;
-  GstRTSPServer *server = nullptr;
-  int port = 0;
-  std::thread thread;
-};
-
-RtspCamera::RtspCamera(const QString &user, const QString &password) : d(std::make_unique<Impl>()) {
-  hv::cameras::ensureGStreamer();
-  d->context = g_main_context_new();
-  d->server = gst_rtsp_server_new();
-  gst_rtsp_server_set_address(d->server, "127.0.0.1");
-  gst_rtsp_server_set_service(d->server, "0");
-  GstRTSPMediaFactory *factory = gst_rtsp_media_factory_new();
-  gst_rtsp_media_factory_set_launch(factory, "( videotestsrc is-live=true ! video/x-raw,format=I420,width=320,height=240,"
-                                             "framerate=15/1 ! jpegenc ! rtpjpegpay name=pay0 pt=26 )");
-  gst_rtsp_media_factory_set_shared(factory, TRUE);
-  gst_rtsp_media_factory_add_role(factory, "viewer", GST_RTSP_PERM_MEDIA_FACTORY_ACCESS, G_TYPE_BOOLEAN, TRUE,
-                                  GST_RTSP_PERM_MEDIA_FACTORY_CONSTRUCT, G_TYPE_BOOLEAN, TRUE, nullptr);
-  GstRTSPAuth *auth = gst_rtsp_auth_new();
-  GstRTSPToken *token =
-      gst_rtsp_token_new(GST_RTSP_TOKEN_MEDIA_FACTORY_ROLE, G_TYPE_STRING, "viewer", nullptr);
-  gchar *basic = gst_rtsp_auth_make_basic(user.toUtf8().constData(), password.toUtf8().constData());
-  gst_rtsp_auth_add_basic(auth, basic, token);
-  g_free(basic);
-  gst_rtsp_token_unref(token);
-  gst_rtsp_server_set_auth(d->server, auth);
-  g_object_unref(auth);
-  GstRTSPMountPoints *mounts = gst_rtsp_server_get_mount_points(d->server);
-  gst_rtsp_mount_points_add_factory(mounts, "/camera", factory);
-  g_object_unref(mounts);
-  gst_rtsp_server_attach(d->server, d->context);
-  d->port = gst_rtsp_server_get_bound_port(d->server);
-  d->loop = g_main_loop_new(d->context, FALSE);
-  // The server's own context on its own thread: the main thread's default
-  // context waits while the window opens the camera.
-  d->thread = std::thread([loop = d->loop, context = d->context] {
-    g_main_context_push_thread_default(context);
-    g_main_loop_run(loop);
-    g_main_context_pop_thread_default(context);
-  });
+RtspCamera::RtspCamera(const QString &user, const QString &password) {
+  server_.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/halvern_rtsp_test_camera"));
+  server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  server_.start();
+  if (!server_.waitForStarted(10000)) return;
+  server_.write((user + u'\n' + password + u'\n').toUtf8());  // never on the command line
+  if (server_.waitForReadyRead(10000)) port_ = server_.readLine().trimmed().toInt();
 }
 
 RtspCamera::~RtspCamera() {
-  while (!g_main_loop_is_running(d->loop)) std::this_thread::yield();
-  g_main_loop_quit(d->loop);
-  d->thread.join();
-  g_main_loop_unref(d->loop);
-  g_object_unref(d->server);
-  g_main_context_unref(d->context);
+  server_.closeWriteChannel();
+  if (!server_.waitForFinished(5000)) server_.kill();
+  server_.waitForFinished(1000);
 }
 
-QString RtspCamera::url() const { return QStringLiteral("rtsp://127.0.0.1:%1/camera").arg(d->port); }
+QString RtspCamera::url() const { return QStringLiteral("rtsp://127.0.0.1:%1/camera").arg(port_); }
 
 }  // namespace hv::test

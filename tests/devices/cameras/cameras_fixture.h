@@ -9,6 +9,7 @@
 
 #include <QMap>
 #include <QMutex>
+#include <QProcess>
 #include <QSemaphore>
 #include <QStringList>
 #include <QThread>
@@ -116,8 +117,9 @@ class MjpegCamera : public QThread {
   QSemaphore ready_;
 };
 
-// A network camera speaking RTSP on 127.0.0.1 (GStreamer's RTSP server:
-// a test pattern as RTP/JPEG) that asks for basic authentication.
+// A network camera speaking RTSP on 127.0.0.1 that asks for basic
+// authentication: the program halvern_rtsp_test_camera (GStreamer's RTSP
+// server, a test pattern as RTP/JPEG), run while this object lives.
 class RtspCamera {
  public:
   RtspCamera(const QString &user, const QString &password);
@@ -125,10 +127,11 @@ class RtspCamera {
   RtspCamera(const RtspCamera &) = delete;
   RtspCamera &operator=(const RtspCamera &) = delete;
   QString url() const;
+  bool listening() const { return port_ > 0; }
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> d;
+  QProcess server_;
+  int port_ = 0;
 };
 
 }  // namespace hv::test

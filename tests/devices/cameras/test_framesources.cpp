@@ -49,6 +49,7 @@ class TestFrameSources : public QObject {
     QFETCH(QString, password);
     QFETCH(bool, works);
     hv::test::RtspCamera camera(QStringLiteral("officer"), QStringLiteral("s3cret!"));
+    QVERIFY(camera.listening());
     auto source = GstFrameSource::forIpCamera(camera.url(), QStringLiteral("officer"), password);
     QSignalSpy frames(source.get(), &hv::cameras::FrameSource::frameArrived);
     QCOMPARE(source->start(15000), works);

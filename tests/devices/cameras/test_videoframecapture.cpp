@@ -232,10 +232,7 @@ class TestVideoFrameCapture : public QObject {
     QTest::newRow("MJPEG, right password") << false << "s3cret!" << false << true;
     QTest::newRow("MJPEG, wrong password") << false << "guess" << false << false;
     QTest::newRow("MJPEG, never answers") << false << "s3cret!" << true << false;
-    // An RTSP camera that works is tried on the frame source alone
-    // (test_framesources): GStreamer's RTSP server cannot prepare its
-    // stream in this process while the window opens the camera from the
-    // GUI thread's event loop.
+    QTest::newRow("RTSP, right password") << true << "s3cret!" << false << true;
     QTest::newRow("RTSP, wrong password") << true << "guess" << false << false;
     QTest::newRow("RTSP, never answers") << true << "s3cret!" << true << false;
   }
@@ -252,6 +249,7 @@ class TestVideoFrameCapture : public QObject {
     if (rtsp && silent) url = QStringLiteral("rtsp://127.0.0.1:%1/camera").arg(http.port());
     if (rtsp && !silent) {
       rtspCamera = std::make_unique<hv::test::RtspCamera>(QStringLiteral("officer"), QStringLiteral("s3cret!"));
+      QVERIFY(rtspCamera->listening());
       url = rtspCamera->url();
     }
     s.addCamera(QStringLiteral("Dock Camera"), url, CameraSuite::hcsoKey(), QStringLiteral("officer"), password, 0);
