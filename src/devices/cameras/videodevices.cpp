@@ -132,6 +132,14 @@ class QtCameraFrameSource : public FrameSource {
                 emit stopped();
               });
             });
+    // A device unplugged while it runs stops the camera without an error.
+    connect(camera_.get(), &QCamera::activeChanged, this, [this](bool active) {
+      if (active || !running_) return;
+      QTimer::singleShot(0, this, [this] {
+        stop();
+        emit stopped();
+      });
+    });
     camera_->start();
     QTimer::singleShot(std::max(timeoutMs, 0), &wait, &QEventLoop::quit);
     if (!gotFrame && !failed) wait.exec(QEventLoop::ExcludeUserInputEvents);

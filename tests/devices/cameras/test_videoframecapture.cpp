@@ -259,6 +259,7 @@ class TestVideoFrameCapture : public QObject {
     TfrmVideoFrameCapture form;
     form.SetSettingsStorage(&settings);
     form.show();
+    QApplication::setActiveWindow(&form);
     if (works) {
       QTRY_VERIFY2_WITH_TIMEOUT(!form.VideoGrabber()->lastFrame().isNull(),
                                 qPrintable(form.VideoGrabber()->lastError()), kWait);
