@@ -85,6 +85,9 @@ class TestFrameSources : public QObject {
     QCOMPARE(devices.inputs(QStringLiteral("/etc/passwd")), QStringList());
     QCOMPARE(devices.controls(QStringLiteral("/dev/video0/../../etc/passwd")).size(), 0);
     QVERIFY(!devices.setControl(QStringLiteral("/dev/null"), 1, 1));
+    // The installed list is Qt Multimedia's, made on first use and kept
+    // until the program ends.
+    QVERIFY(qobject_cast<hv::cameras::QtVideoDevices *>(&hv::cameras::videoDevices()));
     auto source = devices.open(QStringLiteral("no such camera"), -1, {});
     QVERIFY(!source->start(500));
     QCOMPARE(source->lastError(), QStringLiteral("The capture device is not connected."));
