@@ -95,6 +95,18 @@ DataGrid::DataGrid(QWidget *parent)
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     applyColumnWidths();
     followDataSet();
+    // Fitted widths are measured again once the dataset's own after-open
+    // handlers (display texts) have run.
+    if (fit_ && !fitPending_) {
+      fitPending_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            fitPending_ = false;
+            if (fit_) applyColumnWidths();
+          },
+          Qt::QueuedConnection);
+    }
   });
   connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::followDataSet);
   connect(model_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::followDataSet);
@@ -162,7 +174,36 @@ QRect DataGrid::groupTitleRect(int column) const { return header_->groupTitleRec
 void DataGrid::applyColumnWidths() {
   const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
   const auto cols = model_->columns();
-  for (int c = 0; c < cols.size(); ++c) setColumnWidth(c, cols[c].width * digit + 2 * kCellMargin + 1);
+  for (int c = 0; c < cols.size(); ++c)
+    setColumnWidth(c, fit_ ? fittedWidth(c) : cols[c].width * digit + 2 * kCellMargin + 1);
+}
+
+void DataGrid::setFitColumnsToContents(bool on) {
+  fit_ = on;
+  applyColumnWidths();
+}
+
+int DataGrid::fittedWidth(int column) const {
+  constexpr int kMaxChars = 60;
+  constexpr int kMeasuredRows = 500;  // enough for a screenful and more
+  const int pad = 2 * kCellMargin + 1;
+  const QFontMetrics fm(header_->font());
+  const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  int width = fm.horizontalAdvance(title) + pad + 2;
+  const int cap = kMaxChars * fontMetrics().horizontalAdvance(QLatin1Char('0')) + pad;
+  int content = 0;
+  if (model_->isCheckBoxColumn(column)) {
+    content = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + pad;
+  } else {
+    const int rows = qMin(model_->rowCount(), kMeasuredRows);
+    for (int r = 0; r < rows; ++r) {
+      const QString text = model_->displayText(r, column);
+      if (text.isEmpty()) continue;
+      const QFont font = cellStyle(r, column, false).font;
+      content = qMax(content, QFontMetrics(font).horizontalAdvance(text) + pad + 1);
+    }
+  }
+  return qMax(width, qMin(content, cap));
 }
 
 CellStyle DataGrid::cellStyle(int row, int column, bool highlight) const {
