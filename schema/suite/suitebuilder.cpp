@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "schema/suite/demoattachments.h"
 #include "schema/suite/demobookings.h"
 #include "schema/suite/demohousing.h"
 #include "schema/suite/demojurisdiction.h"
@@ -211,6 +212,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateJurisdictionDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("demo record view"));
     generateRecordViewDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("MNI")));
+    report(QStringLiteral("demo attachments"));
+    generateAttachmentDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("indexes"));
     for (const auto &[database, statement] : deferred) file(database).exec(statement, database);
     report(QStringLiteral("statistics"));
