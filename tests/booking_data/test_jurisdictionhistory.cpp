@@ -380,6 +380,7 @@ class TestJurisdictionHistory : public QObject {
         return;
       }
       caption = dialog->objectName();
+      QCOMPARE(hv::ui::ambiguousShortcuts(dialog), QStringList());
       for (const auto &c : dialog->grid()->columns()) titles << c.title;
       // The list stands on the row's own code when it opens.
       titles << dialog->dataSet()->fieldByName(QStringLiteral("Org_Abbrev")).asString();
@@ -428,6 +429,7 @@ class TestJurisdictionHistory : public QObject {
     bool readOnly = false;
     hv::test::whenModal([&](QWidget *d) {
       caption = d->windowTitle();
+      QCOMPARE(hv::ui::ambiguousShortcuts(d), QStringList());
       auto *text = d->findChild<QPlainTextEdit *>(QStringLiteral("mmComments"));
       if (text) {
         shown = text->toPlainText();
