@@ -123,12 +123,23 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
   dbgJurisdictionHistory = new DataGrid(historyBox);
   dbgJurisdictionHistory->setObjectName(QStringLiteral("dbgJurisdictionHistory"));
   dbgJurisdictionHistory->setDataSet(&history->qryJurisdictionHistory_Select);
-  dbgJurisdictionHistory->setColumns({{QStringLiteral("JurisdictionCode"), 10, QStringLiteral("Jurisdiction Code")},
-                                      {QStringLiteral("StartDate"), 12, QStringLiteral("Start Date")},
-                                      {QStringLiteral("StartTime"), 10, QStringLiteral("Start Time")},
-                                      {QStringLiteral("EndDate"), 12, QStringLiteral("End Date")},
-                                      {QStringLiteral("EndTime"), 10, QStringLiteral("End Time")},
-                                      {QStringLiteral("Comments"), 40, QStringLiteral("Comments (double-click to view)")}});
+  {
+    // While editable, dates and times edit in the grid; the code and the
+    // comments through their dialogs (a double click).
+    const auto column = [](const char *field, int width, const char *title, DateTimeEditor editor, bool readOnly) {
+      DataColumn c(QLatin1String(field), width, QLatin1String(title));
+      c.dateTimeEditor = editor;
+      c.readOnly = readOnly;
+      return c;
+    };
+    const auto dt = DateTimeEditor::DateTime;
+    dbgJurisdictionHistory->setColumns({column("JurisdictionCode", 10, "Jurisdiction Code", dt, true),
+                                        column("StartDate", 12, "Start Date", DateTimeEditor::Date, false),
+                                        column("StartTime", 10, "Start Time", DateTimeEditor::Time, false),
+                                        column("EndDate", 12, "End Date", DateTimeEditor::Date, false),
+                                        column("EndTime", 10, "End Time", DateTimeEditor::Time, false),
+                                        column("Comments", 40, "Comments (double-click to view)", dt, true)});
+  }
   dbgJurisdictionHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dbgJurisdictionHistory->setFitColumnsToContents(true);
   historyLayout->addWidget(dbgJurisdictionHistory);
@@ -483,7 +494,10 @@ void TfrmChangeJurisdiction::DeleteRecord() {
 
 void TfrmChangeJurisdiction::SetGridEditable(bool on) {
   FGridEditable = on;
-  dbgJurisdictionHistory->setEditTriggers(on ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+  dbgJurisdictionHistory->dataModel()->setEditable(on);
+  dbgJurisdictionHistory->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                   QAbstractItemView::AnyKeyPressed
+                                             : QAbstractItemView::NoEditTriggers);
   UpdateActions();
 }
 

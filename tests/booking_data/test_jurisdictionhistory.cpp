@@ -4,6 +4,7 @@
 // transaction (also at release, from the booking's history row), and the
 // agency list module made on first use.
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -451,6 +452,53 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(scalar(QStringLiteral("SELECT Comments FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000002'"))
                  .toString(),
              stored);
+  }
+
+  // "Edit Record": the period's dates and times edited in the grid, then
+  // saved; before it the grid edits nothing.
+  void editDatesInTheGrid() {
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(0);
+    const auto editCell = [&](const char *field) -> QDateTimeEdit * {
+      const QModelIndex index = grid->model()->index(0, grid->columnOfField(QLatin1String(field)));
+      grid->setCurrentIndex(index);
+      grid->edit(index);
+      QApplication::processEvents();
+      return grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"));
+    };
+    QVERIFY(!editCell("StartDate"));
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable));
+    w.EditRecord();
+    // The code and the comments are not edited in place.
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, grid->columnOfField(QStringLiteral("JurisdictionCode")))) &
+              Qt::ItemIsEditable));
+    QDateTimeEdit *date = editCell("StartDate");
+    QVERIFY(date);
+    QVERIFY(qobject_cast<QDateEdit *>(date));
+    QCOMPARE(date->date(), QDate(2026, 10, 1));
+    date->setDate(QDate(2026, 10, 3));
+    QTest::keyClick(date, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(rows.state(), hv::db::DataSetState::Edit);
+    QDateTimeEdit *time = editCell("StartTime");
+    QVERIFY(qobject_cast<QTimeEdit *>(time));
+    QCOMPARE(time->time(), QTime(8, 0));
+    time->setTime(QTime(10, 15));
+    QTest::keyClick(time, Qt::Key_Return);
+    QApplication::processEvents();
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    w.SaveChanges();
+    QCOMPARE(boxes.texts().size(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(StartDate, '|', StartTime) FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = "
+                                   "'TestJurisdiction000001'"))
+                 .toString(),
+             QStringLiteral("2026-10-03 00:00:00|1899-12-30 10:15:00"));
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
   }
 
   void withoutTheRightNothingIsEnabled() {

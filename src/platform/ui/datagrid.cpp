@@ -1,6 +1,7 @@
 #include "platform/ui/datagrid.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -29,6 +30,39 @@ bool isNumeric(const hv::db::Field *f) {
 class DataGridDelegate : public QStyledItemDelegate {
  public:
   explicit DataGridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  // Date-time columns edit as the column says: date and time, the date
+  // alone or the time of day alone; other columns as Qt edits their type.
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    const hv::db::Field *f = grid_->dataModel()->field(index.column());
+    if (!f || f->dataType() != FieldType::DateTime) return QStyledItemDelegate::createEditor(parent, option, index);
+    QDateTimeEdit *editor = nullptr;
+    switch (grid_->dataModel()->column(index.column()).dateTimeEditor) {
+      case DateTimeEditor::Date: editor = new QDateEdit(parent); break;
+      case DateTimeEditor::Time: editor = new QTimeEdit(parent); break;
+      case DateTimeEditor::DateTime: editor = new QDateTimeEdit(parent); break;
+    }
+    editor->setObjectName(QStringLiteral("gridDateTimeEditor"));
+    return editor;
+  }
+  void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+    auto *edit = qobject_cast<QDateTimeEdit *>(editor);
+    if (!edit) return QStyledItemDelegate::setEditorData(editor, index);
+    const QDateTime v = index.data(Qt::EditRole).toDateTime();
+    if (v.isValid()) edit->setDateTime(v);
+    else edit->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+  }
+  void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
+    auto *edit = qobject_cast<QDateTimeEdit *>(editor);
+    if (!edit) return QStyledItemDelegate::setModelData(editor, model, index);
+    QDateTime v = edit->dateTime();
+    switch (grid_->dataModel()->column(index.column()).dateTimeEditor) {
+      case DateTimeEditor::Date: v = QDateTime(edit->date(), QTime(0, 0)); break;
+      case DateTimeEditor::Time: v = QDateTime(QDate(1899, 12, 30), edit->time()); break;
+      case DateTimeEditor::DateTime: break;
+    }
+    model->setData(index, v, Qt::EditRole);
+  }
 
   void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     DataSetModel *m = grid_->dataModel();
