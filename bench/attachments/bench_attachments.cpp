@@ -113,7 +113,7 @@ int main(int argc, char **argv) {
   out << QStringLiteral("read back to a file:             %1 ms").arg(readMs, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("store + read back / copy:        %1").arg((storeMs + readMs) / copyMs, 8, 'f', 2) << Qt::endl;
   out << QStringLiteral("store + read back / synced copy: %1").arg((storeMs + readMs) / syncedCopyMs, 8, 'f', 2) << Qt::endl;
-  out << QStringLiteral("background checkpoint left:      %1 ms").arg(checkpointWaitMs, 8, 'f', 1) << Qt::endl;
+  out << QStringLiteral("background checkpoint done after: %1 ms").arg(checkpointWaitMs, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("peak memory added:               %1 MB").arg((after - before) / 1024.0, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("read back equals the file:       %1").arg(same ? QStringLiteral("yes") : QStringLiteral("NO")) << Qt::endl;
   return same ? 0 : 1;

@@ -15,6 +15,10 @@ namespace {
 
 // SQLite's own automatic checkpoint threshold.
 constexpr int kInlineCheckpointFrames = 1000;
+// The background checkpoint waits for this long without a new request, so
+// that it does not compete with what the program does right after the
+// large write (reading the value back, the next rows of an import).
+constexpr std::chrono::milliseconds kQuietBeforeCheckpoint(500);
 
 class Checkpointer {
  public:
@@ -30,9 +34,11 @@ class Checkpointer {
   void request(const std::string &file) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      lastRequest_ = std::chrono::steady_clock::now();
+      bool known = false;
       for (const std::string &f : pending_)
-        if (f == file) return;  // already asked for: one run covers both
-      pending_.push_back(file);
+        if (f == file) known = true;  // already asked for: one run covers both
+      if (!known) pending_.push_back(file);
       if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_all();
@@ -54,6 +60,12 @@ class Checkpointer {
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
       if (pending_.empty()) return;  // stopping with nothing left
+      // A quiet moment first (not when the program ends).
+      while (!stop_) {
+        const auto due = lastRequest_ + kQuietBeforeCheckpoint;
+        if (std::chrono::steady_clock::now() >= due) break;
+        wake_.wait_until(lock, due);
+      }
       const std::string file = pending_.front();
       pending_.pop_front();
       busy_ = true;
@@ -85,6 +97,7 @@ class Checkpointer {
   std::condition_variable wake_, idle_;
   std::deque<std::string> pending_;
   std::thread thread_;
+  std::chrono::steady_clock::time_point lastRequest_;
   bool stop_ = false;
   bool busy_ = false;
   int runs_ = 0;

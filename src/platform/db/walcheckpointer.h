@@ -8,7 +8,9 @@
 // for copying and syncing everything the log holds. The handles of the
 // suite keep that policy for ordinary logs; a log grown large (a big
 // attachment, an import) is checkpointed instead on a connection of its
-// own on a background thread, after the commit has returned. A crash
+// own on a background thread, after the commit has returned and the log
+// has had no new request for half a second (the value just written is
+// usually read again at once; the copy waits for a quiet moment). A crash
 // before that checkpoint loses nothing: the next connection to open the
 // file reads the log.
 #include <QString>
