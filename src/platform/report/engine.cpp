@@ -139,6 +139,7 @@ Node Generator::runSection(Section &s, bool main, bool *printedRecords) {
       gb.isBlock = true;
       gb.keepTogether = grp.keepTogether();
       gb.newPage = grp.newPage();
+      gb.resetPageNumber = grp.resetPageNumber();
       gb.reprintHeader = grp.reprintHeader();
       emitBand(grp.header(), gb.kids, false);
       if (!gb.kids.empty()) gb.header = 0;
@@ -626,6 +627,10 @@ void Paginator::placeNode(const Node &node) {
   if (!first) return;
   setMode(*first);
   if (node.newPage && placedOnPage_) newPage(first);
+  if (node.resetPageNumber) {
+    const int start = doc_.pageCount() - 1;
+    if (doc_.pageSetStarts.empty() || doc_.pageSetStarts.back() != start) doc_.pageSetStarts.push_back(start);
+  }
   const double h = node.height();
   if (node.keepTogether && h > remaining() + kEps && !atTop() && h <= freshHeight() + kEps) advance(first);
   stack_.push_back({&node, false});

@@ -55,6 +55,7 @@ struct Node {
   std::vector<Node> kids;
   bool keepTogether = false;
   bool newPage = false;
+  bool resetPageNumber = false;
   bool reprintHeader = false;
   int header = -1;  // index of the group header leaf among kids
   double height() const;

@@ -191,6 +191,21 @@ class TestEngine : public QObject {
     QCOMPARE(pages, (QStringList{"B001", "B002", "B003"}));
   }
 
+  void pageNumbersStartAgainWithEachGroup() {
+    // B001 fills two pages, B002 one, B003 two: each counts its own pages.
+    MemoryPipeline data("rows", {"BOOKNO", "MOVENO"});
+    for (const auto &[book, rows] : std::vector<std::pair<QString, int>>{{"B001", 40}, {"B002", 3}, {"B003", 30}})
+      for (int i = 0; i < rows; ++i) data.addRow({book, i + 1});
+    Report r;
+    bookingGroup(r, &data).setNewPage().setResetPageNumber();
+    r.detail().setHeight(10);
+    r.pageFooter().setHeight(6);
+    r.pageFooter().systemVar(SystemVar::PageSetDesc).at(0, 0, 40, 5);
+    QStringList footers;
+    for (const QString &page : pageTexts(r)) footers << page.section(u'\n', -1);
+    QCOMPARE(footers, (QStringList{"Page 1 of 2", "Page 2 of 2", "Page 1 of 1", "Page 1 of 2", "Page 2 of 2"}));
+  }
+
   void totalsResetWithTheirGroup() {
     // Nested groups with counts and sums; the summary holds grand totals.
     MemoryPipeline data("rows", {"FAC", "SEX", "AMOUNT"});
