@@ -53,6 +53,8 @@ function(halvern_add_library target)
   halvern_use_precompiled_headers(${target} libraries)
 endfunction()
 
+option(HALVERN_TEST_DEBUG_INFO "Keep debug information in the test executables" OFF)
+
 # halvern_add_tests(LIBS <target>...): one executable and one CTest test per
 # test_*.cpp in the calling folder. Screens run on the offscreen platform.
 function(halvern_add_tests)
@@ -68,6 +70,12 @@ function(halvern_add_tests)
     add_executable(${exe} ${t} ${helpers})
     target_link_libraries(${exe} PRIVATE ${A_LIBS} halvern_testsupport halvern_testsupport_hooks halvern_qt Qt6::Test)
     target_compile_options(${exe} PRIVATE ${HALVERN_WARNINGS})
+    if(NOT HALVERN_TEST_DEBUG_INFO)
+      # Every test links the whole stack statically: with its debug
+      # information each executable takes about 100 MB. Configure with
+      # -DHALVERN_TEST_DEBUG_INFO=ON to keep it for a debugger.
+      target_link_options(${exe} PRIVATE LINKER:--strip-debug)
+    endif()
     halvern_use_precompiled_headers(${exe} tests)
     # A test's moc output is its own .moc, included by the test: the
     # generated collection is empty, and loading the header would cost more
