@@ -26,9 +26,6 @@ void copyRow(SqliteFile &jail, const QString &table, const QString &where, const
 
 void generateRecordTabsDemoData(SqliteFile &jail) {
   counter = 0;
-  jail.exec(QStringLiteral("INSERT INTO CFGLOG (LOGCODE, CODEDESC, ConsulateNotificationLogCode, UNIQUEKEY) VALUES "
-                           "('CON', 'Consulate Notification', 1, %1)")
-                .arg(q(key())));
   const auto rows = jail.select(
       QStringLiteral("SELECT BOOKNO, ECSOID, UNIQUEKEY, LNAME, FNAME, MNAME, FACICODE, FACILITY, BOOKDATE FROM KARROW "
                      "WHERE IFNULL(JUVENILE, 0) = 0 AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO LIMIT 1"));

@@ -4,8 +4,7 @@
 // on every tab of the inmate record view: a medical screening, property,
 // issued property, an event, a visitor, a victim, an officer-log entry, a
 // watch, a special requirement, skills and incidents (one of the inmate's
-// own, one he is named in, one of another inmate). Also the consulate
-// notification log code of the officer log.
+// own, one he is named in, one of another inmate).
 #include "schema/suite/sqlitefile.h"
 
 namespace hv::schema {

@@ -196,6 +196,7 @@ void TfrmKRInmRecView::buildActions() {
     a->setOnUpdate([this, a, name] {
       try {
         TdtmKarrow &dm = *dtmKarrow;
+        acAddInmateUpdate();  // its state decides, whatever the order of the update pass
         auto editing = [](const DataSet &ds) {
           return ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert;
         };
