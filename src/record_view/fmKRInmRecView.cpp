@@ -209,11 +209,16 @@ void TfraKRInmRecView::buildButtons() {
   pnlKRRecord2->setObjectName(QStringLiteral("pnlKRRecord2"));
   auto *v = new QVBoxLayout(pnlKRRecord2);
   v->setContentsMargins(2, 2, 2, 2);
-  imgKRInmatePhoto = new hv::ui::DBImage(pnlKRRecord2);
+  // The photo keeps its own place above the buttons.
+  auto *photo = new QFrame(pnlKRRecord2);
+  photo->setFixedSize(120, 140);
+  auto *pv = new QVBoxLayout(photo);
+  pv->setContentsMargins(0, 0, 0, 0);
+  imgKRInmatePhoto = new hv::ui::DBImage(photo);
   imgKRInmatePhoto->setObjectName(QStringLiteral("imgKRInmatePhoto"));
   imgKRInmatePhoto->setDataField(QStringLiteral("INMPICTURE"));
-  imgKRInmatePhoto->setFixedSize(120, 140);
-  v->addWidget(imgKRInmatePhoto);
+  pv->addWidget(imgKRInmatePhoto);
+  v->addWidget(photo, 0, Qt::AlignHCenter);
   lblNoMugshot = new QLabel(QStringLiteral("NO MUGSHOT AVAILABLE"), pnlKRRecord2);
   lblNoMugshot->setObjectName(QStringLiteral("lblNoMugshot"));
   lblNoMugshot->setAlignment(Qt::AlignCenter);
@@ -470,6 +475,8 @@ QWidget *TfraKRInmRecView::buildClassificationTab() {
     wwDBLookupComboDlg1->setObjectName(QStringLiteral("wwDBLookupComboDlg1"));
     wwDBLookupComboDlg1->setDataField(QStringLiteral("CLASSCODE"));
     wwDBLookupComboDlg1->setLookupField(QStringLiteral("CLASSCODE"));
+    wwDBLookupComboDlg1->setSelected({DataColumn(QStringLiteral("CLASSDESC"), 25, QStringLiteral("Classification")),
+                                      DataColumn(QStringLiteral("CLASSCODE"), 6, QStringLiteral("Code"))});
     cc->addWidget(wwDBLookupComboDlg1);
     grpInmateStatus = new QGroupBox(QStringLiteral("Inmate Status"), tsHousing);
     grpInmateStatus->setObjectName(QStringLiteral("grpInmateStatus"));
@@ -477,7 +484,9 @@ QWidget *TfraKRInmRecView::buildClassificationTab() {
     lkplstInmateStatus = new DBLookupCombo(grpInmateStatus);
     lkplstInmateStatus->setObjectName(QStringLiteral("lkplstInmateStatus"));
     lkplstInmateStatus->setDataField(QStringLiteral("INMATESTATUS"));
-    lkplstInmateStatus->setLookupField(QStringLiteral("STATUSCODE"));
+    lkplstInmateStatus->setLookupField(QStringLiteral("INMATESTATUS"));
+    lkplstInmateStatus->setSelected({DataColumn(QStringLiteral("INMATESTATUSDESC"), 25, QStringLiteral("Status")),
+                                     DataColumn(QStringLiteral("INMATESTATUS"), 4, QStringLiteral("Code"))});
     is->addWidget(lkplstInmateStatus);
     auto *work = new QGroupBox(QStringLiteral("Work"), tsHousing);
     auto *wv = new QVBoxLayout(work);
@@ -524,9 +533,10 @@ QWidget *TfraKRInmRecView::buildClassificationTab() {
     g->addWidget(grpbxClassCode, 0, 2);
     g->addWidget(grpInmateStatus, 0, 3);
     g->addWidget(work, 1, 0, 1, 2);
-    g->addWidget(grpLastReclass, 1, 2);
+    g->addWidget(grpLastReclass, 1, 2, Qt::AlignTop);
     g->addWidget(tsWatchLog, 2, 0, 1, 4);
     g->setRowStretch(2, 1);
+    g->setColumnStretch(2, 1);
   }
   // Specials: the special-status boxes and the visitation restrictions.
   {

@@ -77,7 +77,6 @@ void TfrmKRInmRecView::wireFields() {
       c->setLookupTable(&dtmMastCfg->tblEmpMast);
   f.lkpINSCountryCode->setLookupTable(&dtmJAILCFG->tblINSCountryCodes);
   f.lkplstInmateStatus->setLookupTable(&dtmJAILCFG->tblImateStatus);
-  f.lkplstInmateStatus->setLookupField(QStringLiteral("INMATESTATUS"));
   f.wwDBLookupComboDlg1->setLookupTable(&dtmJAILCFG->tblCFGCLASS);
   f.dlstWorkRelease->setLookupTable(&dtmJAILCFG->tblCFGWORKREL);
   f.dblstTrustyCodes->setLookupTable(&dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS);

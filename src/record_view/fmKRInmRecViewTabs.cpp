@@ -327,6 +327,9 @@ void TfrmKRInmRecView::FormCreate() {
       const bool current = !dm.xbIsRelease && !dm.xbViewMode && !dm.xbInsertMode;
       if (current && &booking == &dm.tblKarrow && !booking.isEmpty()) {
         dm.Synch_MUG_W_MNI(dm.xsKRMNINO, QStringLiteral("F"), QString(), false);
+        const bool picture = !booking.fieldByName(QStringLiteral("INMPICTURE")).isNull();
+        f.imgKRInmatePhoto->setVisible(picture);
+        f.lblNoMugshot->setVisible(!picture);
         UpdateAgeFromBirthDate();
       }
       ShowPublicRecordLabel();
@@ -439,7 +442,7 @@ void TfrmKRInmRecView::setupGrids() {
   auto s = [](const char *n) { return QLatin1String(n); };
   f.fraKRGenericGrid5.grid->SetDataSource(
       &dm.dtsProperty, {C(s("PROPERTYNO"), 10, s("Property No")), C(s("RECDATE"), 10, s("Date")),
-                        C(s("RECTIME"), 8, s("Time")), C(s("LOCATION"), 20, s("Property Room")),
+                        C(s("RECTIME"), 11, s("Time")), C(s("LOCATION"), 20, s("Property Room")),
                         C(s("PROPRELEASE"), 8, s("Released")), C(s("COMMENTS"), 30, s("Comments"))});
   f.fraKRGenericGrid10.grid->SetDataSource(
       &dm.dtsKRIssuedProp, {C(s("Item"), 20, s("Item")), C(s("Size"), 10, s("Size")), C(s("Quantity"), 6, s("Qty")),
@@ -447,7 +450,7 @@ void TfrmKRInmRecView::setupGrids() {
                             C(s("Returned"), 8, s("Returned")), C(s("ReceivedOnDisp"), 10, s("Returned On"))});
   f.fraKRGenericGrid2.grid->SetDataSource(
       &dm.dtsMedical, {C(s("MEDICALNO"), 10, s("Screening No")), C(s("RPTDATE"), 10, s("Report Date")),
-                       C(s("RPTTIME"), 8, s("Report Time")), C(s("USEMEDICINE"), 8, s("Medication")),
+                       C(s("RPTTIME"), 11, s("Report Time")), C(s("USEMEDICINE"), 8, s("Medication")),
                        C(s("ALCOHOLABUSE"), 8, s("Alcohol")), C(s("DRUGUSAGE"), 8, s("Drugs")),
                        C(s("MEDICALHISTBY"), 20, s("Screened By"))});
   f.fraKRGenericGrid2.grid->ShowLegend({s("Med Needed"), s("Drug or Alcohol Abuse"), s("Med Needed / Alcohol / Drug User")});
@@ -459,8 +462,8 @@ void TfrmKRInmRecView::setupGrids() {
   f.fraKRGenericGrid6.grid->ShowLegend({});
   QList<C> cases{C(s("CASENO"), 10, s("Case No")),       C(s("COURTCASENUM"), 14, s("Court Case")),
                  C(s("CASE_STATE"), 9, s("State")),       C(s("ACTIVE"), 6, s("Active")),
-                 C(s("BONDNONE"), 6, s("No Bond")),       C(s("BONDLEO"), 6, s("Bond LEO?")),
-                 C(s("BONDLEOAMOUNT"), 10, s("LEO Amount")), C(s("BONDJUD"), 6, s("Bond Judge?")),
+                 C(s("BONDNONE"), 8, s("No Bond")),       C(s("BONDLEO"), 9, s("Bond LEO?")),
+                 C(s("BONDLEOAMOUNT"), 10, s("LEO Amount")), C(s("BONDJUD"), 9, s("Bond Judge?")),
                  C(s("BONDJUDGEAMOUNT"), 10, s("Judge Amount")), C(s("BONDSATISFIED"), 6, s("Satisfied")),
                  C(s("SENTENCE_STATUS"), 12, s("Sentence")), C(s("IsSealed"), 7, s("Sealed"))};
   if (!BookingIniProvider::GetAllowSealCase()) cases.removeLast();
@@ -468,19 +471,19 @@ void TfrmKRInmRecView::setupGrids() {
   f.fraCasesGenericGrid.grid->ShowLegend({s("Pending Cases"), s("Closed Cases"), s("Canceled Cases")});
   f.fraKRGenericGrid4.grid->SetDataSource(
       &dm.dtsEvent, {C(s("EVENTNO"), 10, s("Event No")), C(s("REPORTDATE"), 10, s("Report Date")),
-                     C(s("REPORTTIME"), 8, s("Time")), C(s("INCIDENT"), 7, s("Incident")),
+                     C(s("REPORTTIME"), 11, s("Time")), C(s("INCIDENT"), 7, s("Incident")),
                      C(s("DISCIPLINE"), 7, s("Discipline")), C(s("USEOFFORCE"), 7, s("Use Of Force")),
                      C(s("REPOFFNAME"), 20, s("Reported By")), C(s("COMMENTS"), 30, s("Comments"))});
   f.fraKRGenericGrid4.grid->ShowLegend({});
   f.fraKRGenericGrid1.grid->SetDataSource(
       &dm.dtsMove, {C(s("MOVENO"), 9, s("Move No")), C(s("SCHMOVDATE"), 10, s("Scheduled")),
-                    C(s("SCHMOVTIME"), 8, s("Time")), C(s("DEST"), 25, s("Destination")),
+                    C(s("SCHMOVTIME"), 11, s("Time")), C(s("DEST"), 25, s("Destination")),
                     C(s("COMPLETE"), 6, s("Done")), C(s("CANCELED"), 8, s("Cancelled")),
                     C(s("FIRSTAPPEAR"), 6, s("First App.")), C(s("JUDGE"), 15, s("Judge")),
                     C(s("COMMENTS"), 25, s("Comments"))});
   f.fraKRGenericGrid1.grid->ShowLegend({s("First Appearance and EscapeRisk")});
   f.fraKRGenericGrid7.grid->SetDataSource(
-      &dm.dtsJL_KR_XRef, {C(s("JAILOGNO"), 10, s("Log No")), C(s("DATE"), 10, s("Date")), C(s("TIME"), 8, s("Time")),
+      &dm.dtsJL_KR_XRef, {C(s("JAILOGNO"), 10, s("Log No")), C(s("DATE"), 10, s("Date")), C(s("TIME"), 11, s("Time")),
                           C(s("LOGCODE"), 8, s("Code")), C(s("CODEDESC"), 25, s("Log Classification")),
                           C(s("OFFICER"), 20, s("Officer")), C(s("FACILITY"), 20, s("Facility"))});
   f.fraKRGenericGrid7.grid->ShowLegend({});
@@ -497,7 +500,7 @@ void TfrmKRInmRecView::setupGrids() {
   f.fraKRGenericGrid11.grid->SetDataSource(
       &KRIncident().dtsMainGridIncidents,
       {C(s("INCIDENTNO"), 12, s("Incident No")), C(s("REPTONDATE"), 10, s("Reported On")),
-       C(s("REPORTONTIME"), 8, s("Time")), C(s("INCDATE"), 10, s("Occurred")), C(s("SHORTDESC"), 30, s("Description")),
+       C(s("REPORTONTIME"), 11, s("Time")), C(s("INCDATE"), 10, s("Occurred")), C(s("SHORTDESC"), 30, s("Description")),
        C(s("INCLOCATION"), 20, s("Location")), C(s("REPOFFICERALLNAME"), 20, s("Reporting Officer")),
        C(s("HasDispln"), 6, s("Discipline"))});
   f.fraKRGenericGrid11.grid->ShowLegend({});
@@ -506,7 +509,7 @@ void TfrmKRInmRecView::setupGrids() {
   f.fraKRGenericGrid5.grid->ShowLegend({});
   f.grdWatchLog->setDataSet(&dm.qryKRWatchLog);
   f.grdWatchLog->setColumns({C(s("WatchDesc"), 20, s("Watch")), C(s("WatchStart"), 16, s("Started")),
-                             C(s("WatchEnd"), 16, s("Ended")), C(s("Suspend"), 7, s("Suspended")),
+                             C(s("WatchEnd"), 16, s("Ended")), C(s("Suspend"), 9, s("Suspended")),
                              C(s("Complete"), 7, s("Complete"))});
   f.grdVisitRestriction->setDataSet(&dm.qryKRVisitRestrictionLog);
   f.grdVisitRestriction->setColumns({C(s("EnteredOn"), 16, s("Entered")), C(s("EnteredByName"), 20, s("By")),

@@ -178,6 +178,8 @@ class TestRecordWindow : public QObject {
   void sentenceReturnsToInfo() {
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QApplication::setActiveWindow(w.get());
+    QTest::qWaitForWindowActive(w.get());
     w->NavigateTabs(TfrmKRInmRecView::tiEvents);
     w->NavigateTabs(TfrmKRInmRecView::tiSentence);
     QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
@@ -193,6 +195,8 @@ class TestRecordWindow : public QObject {
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Insert);
     QVERIFY(w);
+    QApplication::setActiveWindow(w.get());
+    QTest::qWaitForWindowActive(w.get());
     boxes.clear();
     w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiCases);
     QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
@@ -232,6 +236,35 @@ class TestRecordWindow : public QObject {
     r.LoginName = QStringLiteral("DEMO_FA");
     QCOMPARE(OpenBookingInRecordView(r), int(hv::ui::mrCancel));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("There are no records available to view.")});
+  }
+
+  // Every tab of the demo booking, and a released booking's Release tab
+  // (pictures only when HALVERN_SCREENSHOT_DIR is set).
+  void everyTabShowsItsRows() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    w->resize(1100, 820);
+    QTabWidget *tabs = w->fraKRInmRecView1->pgctrlInmateRecView;
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == TfrmKRInmRecView::tiSentence) continue;
+      w->NavigateTabs(i);
+      QCOMPARE(w->ActiveTab(), i);
+      QString name = tabs->tabText(i).toLower();
+      name.replace(u' ', u'-');
+      hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-tab-%1-%2").arg(i, 2, 10, QLatin1Char('0')).arg(name));
+    }
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    for (int sub = 1; sub < w->fraKRInmRecView1->pgcClassification->count(); ++sub) {
+      w->fraKRInmRecView1->pgcClassification->setCurrentIndex(sub);
+      hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-classification-%1").arg(sub));
+    }
+    w->hide();
+    auto released = s->open(QStringLiteral("DEMO_FA"), Mode::Released);
+    released->resize(1100, 820);
+    released->NavigateTabs(TfrmKRInmRecView::tiRelease);
+    QVERIFY(!released->fraKRInmRecView1->pgcRelease->isTabVisible(2));
+    hv::test::saveScreenshot(released.get(), QStringLiteral("record-view-released-release-tab"));
+    released->hide();
   }
 
   void hostRunsTheWindowModally() {
