@@ -11,8 +11,14 @@ QString key() { return uniqueKeyFromBits(0x7AB5ULL, quint64(++counter) * 0x9E377
 QString q(const QString &s) { return s.isNull() ? QStringLiteral("NULL") : u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
 // Copies the first row `where` selects in `table`, with the columns of
-// `set` given new values, as a row of the demo booking.
+// `set` given new values, as a row of the demo booking; nothing when the
+// booking (the first column of `set`) has such a row already.
 void copyRow(SqliteFile &jail, const QString &table, const QString &where, const QList<QPair<QString, QString>> &set) {
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(table, set.first().first, set.first().second))
+          .first()
+          .first()
+          .toInt() > 0)
+    return;
   if (jail.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).first().first().toInt() == 0) return;
   jail.exec(QStringLiteral("CREATE TEMP TABLE demo_copy AS SELECT * FROM %1 WHERE %2 LIMIT 1").arg(table, where));
   QStringList assignments;

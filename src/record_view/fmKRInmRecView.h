@@ -261,6 +261,11 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // "<--" (true) and "-->" (false) of the Skills page.
   void MoveSkills(bool toInmate);
 
+  // The officer log's Date/Time sort: a click on it reverses both keys,
+  // the date and the time of day; another column puts it back.
+  void OfficerLogGridBeforeSort(TNvGridSorter &sorter);
+  TNvGridSorter *OfficerLogSorter() const { return OfficerLogGridSorter; }
+
   // ---- Closing and saving.
   void actSaveInmateSoFarExecute();
   void actSaveAndExitExecute();
@@ -303,7 +308,6 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void setupGrids();
   void ShowVisitationStatus();
   void tabClicked(int index);
-  void OfficerLogGridBeforeSort(TNvGridSorter &sorter);
   QString xsDeleteAttachmentsAccess, xsModifyAttachmentsAccess;
   TNvGridSorter *MedicalScreeningGridSorter = nullptr, *MoveGridSorter = nullptr, *PropertyGridSorter = nullptr,
                 *OfficerLogGridSorter = nullptr;

@@ -483,10 +483,12 @@ void TfrmKRInmRecView::setupGrids() {
                     C(s("COMMENTS"), 25, s("Comments"))});
   f.fraKRGenericGrid1.grid->ShowLegend({s("First Appearance and EscapeRisk")});
   f.fraKRGenericGrid7.grid->SetDataSource(
-      &dm.dtsJL_KR_XRef, {C(s("JAILOGNO"), 10, s("Log No")), C(s("DATE"), 10, s("Date")), C(s("TIME"), 11, s("Time")),
+      &dm.dtsJL_KR_XRef, {C(s("JAILOGNO"), 10, s("Log No")), C(s("DATE"), 10, s("Date"), s("Date/Time")),
+                          C(s("TIME"), 11, s("Time"), s("Date/Time")),
                           C(s("LOGCODE"), 8, s("Code")), C(s("CODEDESC"), 25, s("Log Classification")),
                           C(s("OFFICER"), 20, s("Officer")), C(s("FACILITY"), 20, s("Facility"))});
   f.fraKRGenericGrid7.grid->ShowLegend({});
+  f.fraKRGenericGrid7.grid->wwDBGrid1->setTitleLines(2);
   f.fraKRGenericGrid8.grid->SetDataSource(
       &dm.dtsVictims, {C(s("CASENO"), 10, s("Case No")), C(s("VICLNAME"), 15, s("Last Name")),
                        C(s("VICFNAME"), 12, s("First Name")), C(s("RELATIONSHIP"), 12, s("Relationship")),
@@ -562,7 +564,9 @@ void TfrmKRInmRecView::OfficerLogGridBeforeSort(TNvGridSorter &sorter) {
   // Both keys change direction together: the date and its time of day.
   const QString entry = sorter.AltSortDefs[at];
   const int eq = entry.indexOf(u'=');
-  sorter.AltSortDefs[at] = entry.left(eq + 1) + ToggleOrderByDirections(entry.mid(eq + 1));
+  QStringList keys = entry.mid(eq + 1).split(u',');
+  for (QString &k : keys) k = ToggleSortDirection(k.trimmed());
+  sorter.AltSortDefs[at] = entry.left(eq + 1) + keys.join(QStringLiteral(", "));
 }
 
 void TfrmKRInmRecView::showEvent(QShowEvent *e) {

@@ -14,7 +14,9 @@
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/mastcfg/dmmastcfg.h"
+#include "foundation/grid/nvgridsorter.h"
 #include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
@@ -265,6 +267,48 @@ class TestRecordWindow : public QObject {
     QVERIFY(!released->fraKRInmRecView1->pgcRelease->isTabVisible(2));
     hv::test::saveScreenshot(released.get(), QStringLiteral("record-view-released-release-tab"));
     released->hide();
+  }
+
+  void ageFollowsTheBirthDateOrIsLeftAlone() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET DOB = '1980-01-01 00:00:00', AGE = 3 WHERE BOOKNO = :b"), {{"b", b}});
+    // The database refuses the age: the row is given back as stored, not
+    // left in edit holding its lock, and nobody is told.
+    s->execute(QStringLiteral("CREATE TRIGGER test_refuse_age BEFORE UPDATE OF AGE ON KARROW BEGIN "
+                              "SELECT RAISE(ABORT, 'age refused'); END"));
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(s->dm().tblKarrow.state() == hv::db::DataSetState::Browse);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT AGE FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toInt(), 3);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+    w->hide();
+    w.reset();
+    s->execute(QStringLiteral("DROP TRIGGER test_refuse_age"));
+    // An age already right is not written again: the update is refused if tried.
+    const int age = QDate::currentDate().year() - 1980 - (QDate::currentDate() < QDate(QDate::currentDate().year(), 1, 1) ? 1 : 0);
+    s->execute(QStringLiteral("UPDATE KARROW SET AGE = :a, LASTUPDUSERNAME = 'NOBODY' WHERE BOOKNO = :b"), {{"a", age}, {"b", b}});
+    w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT LASTUPDUSERNAME FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString(),
+             QStringLiteral("NOBODY"));
+    w->hide();
+  }
+
+  void officerLogDateTimeSortTogglesBothKeys() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    w->NavigateTabs(TfrmKRInmRecView::tiOfficerLog);
+    hv::ui::DataGrid *grid = w->fraKRInmRecView1->fraKRGenericGrid7.grid->wwDBGrid1;
+    TNvGridSorter *sorter = w->OfficerLogSorter();
+    grid->onTitleButtonClick(*grid, QStringLiteral("Date/Time"));
+    QCOMPARE(sorter->AltSortDefs.first(), QStringLiteral("Date/Time=DATE ASC, TIME ASC"));
+    grid->onTitleButtonClick(*grid, QStringLiteral("Date/Time"));
+    QCOMPARE(sorter->AltSortDefs.first(), QStringLiteral("Date/Time=DATE DESC, TIME DESC"));
+    grid->onTitleButtonClick(*grid, QStringLiteral("Date/Time"));
+    grid->onTitleButtonClick(*grid, QStringLiteral("LOGCODE"));
+    QCOMPARE(sorter->AltSortDefs.first(), QStringLiteral("DATE/TIME=DATE DESC, TIME DESC"));
+    QCOMPARE(boxes.texts(), QStringList());
+    w->hide();
   }
 
   void hostRunsTheWindowModally() {
