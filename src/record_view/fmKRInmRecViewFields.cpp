@@ -443,14 +443,16 @@ void TfrmKRInmRecView::MoveSkills(bool toInmate) {
   TfraKRInmRecView &f = *fraKRInmRecView1;
   hv::ui::DataGrid *grid = toInmate ? f.grdAvailableSkills : f.grdInmateSkills;
   DataSet &source = toInmate ? static_cast<DataSet &>(dm.qryInmateAvailibleSkills) : static_cast<DataSet &>(dm.qryInmateSkills);
-  if (toInmate) f.LoadInmateSkills();
   if (source.isEmpty()) return;
+  // The marked skills (the current one when none is marked), taken before
+  // the lists are read again.
   QList<int> rows = grid->selectedRows();
   if (rows.isEmpty() && source.recNo() >= 0) rows = {source.recNo()};
   const int skillField = source.fieldByName(QStringLiteral("SkillKey")).index();
+  QStringList chosen;
+  for (int row : rows) chosen << source.valueAt(row, skillField).toString();
   const QString inmate = text(Booking(), "UNIQUEKEY");
-  for (int row : rows) {
-    const QString skill = source.valueAt(row, skillField).toString();
+  for (const QString &skill : chosen) {
     if (toInmate)
       dm.dbJAIL.execute(QStringLiteral("INSERT INTO [JAIL].[dbo].[InmateSkillsXRef] VALUES (:UniqueKey, :SkillFKey, :InmateFKey)"),
                         {{QStringLiteral("UniqueKey"), GenerateUniqueKey()}, {QStringLiteral("SkillFKey"), skill},

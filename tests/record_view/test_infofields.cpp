@@ -13,6 +13,7 @@
 #include "devices/links/linklibraries.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
@@ -284,6 +285,36 @@ class TestInfoFields : public QObject {
                                 "Country Consulate Notification Log Code not configure\r\n\r\nplease contat your Administrator")});
     QCOMPARE(w->fraKRInmRecView1->lblICECountryDesc->text(), QStringLiteral("GUATEMALA"));
     s->dm().tblKarrow.cancel();
+    w->hide();
+  }
+
+  void skillsMoveBothWays() {
+    const QString b = s->demoBooking();
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    TdtmKarrow &dm = s->dm();
+    const QString key = dm.tblKarrow.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto skills = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM InmateSkillsXRef WHERE InmateFKey = :k"), {{"k", key}}).toInt();
+    };
+    const int had = skills(), available = dm.qryInmateAvailibleSkills.recordCount();
+    QVERIFY(had > 0);
+    QVERIFY(available >= 2);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    // Two marked skills go to the inmate at once.
+    f.grdAvailableSkills->selectRow(0);
+    f.grdAvailableSkills->selectRow(1);
+    QCOMPARE(f.grdAvailableSkills->selectedRows(), (QList<int>{0, 1}));
+    f.btnAddSkillToInmate->click();
+    QCOMPARE(skills(), had + 2);
+    QCOMPARE(dm.qryInmateSkills.recordCount(), had + 2);
+    QCOMPARE(dm.qryInmateAvailibleSkills.recordCount(), available - 2);
+    // The current one goes back.
+    dm.qryInmateSkills.first();
+    f.btnRemoveSkillFromInmate->click();
+    QCOMPARE(skills(), had + 1);
+    QCOMPARE(boxes.texts(), QStringList());
     w->hide();
   }
 
