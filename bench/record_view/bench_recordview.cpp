@@ -134,8 +134,8 @@ int main(int argc, char **argv) {
       watch.target = info;
       watch.onPaint = [&, w] {
         ms = t.nsecsElapsed() / 1e6;
-        watch.onPaint = nullptr;
         QTimer::singleShot(0, w, [&, w] {
+          watch.onPaint = nullptr;
           QTabWidget *pages = w->fraKRInmRecView1->pgctrlInmateRecView;
           if (tabNames.isEmpty())
             for (int i = 0; i < pages->count(); ++i) tabNames << pages->tabText(i);
