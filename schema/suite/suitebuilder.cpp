@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "schema/suite/demoattachments.h"
 #include "schema/suite/demobookings.h"
 #include "schema/suite/demohousing.h"
 #include "schema/suite/demojurisdiction.h"
@@ -214,6 +215,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateRecordViewDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("MNI")));
     report(QStringLiteral("demo record view tabs"));
     generateRecordTabsDemoData(file(QStringLiteral("JAIL")));
+    report(QStringLiteral("demo attachments"));
+    generateAttachmentDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("indexes"));
     for (const auto &[database, statement] : deferred) file(database).exec(statement, database);
     report(QStringLiteral("statistics"));

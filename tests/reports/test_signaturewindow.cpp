@@ -185,6 +185,9 @@ class TestSignatureWindow : public QObject {
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo});
     onForm([&](TfrmSignatureReporting *form) {
       framesSeen = int(form->frames().size());
+      // The pads follow the keyboard focus, which only an active window gets.
+      form->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form));
       QVERIFY(form->btnNext->isVisible());
       QVERIFY(hv::ui::ambiguousShortcuts(form).isEmpty());
       QCOMPARE(form->frames()[0]->CaptureLabelCaption(), "Officer");

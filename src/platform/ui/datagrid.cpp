@@ -1,11 +1,14 @@
 #include "platform/ui/datagrid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/exceptions.h"
 
@@ -35,13 +38,16 @@ class DataGridDelegate : public QStyledItemDelegate {
     CellStyle st = masked ? grid_->cellStyle(-1, col, highlight) : grid_->cellStyle(row, col, highlight);
     p->save();
     p->fillRect(option.rect, st.background);
-    if (m->isCheckBoxColumn(col) && !masked) {
+    const bool markBox = !grid_->markColumn().isEmpty() &&
+                         m->column(col).fieldName.compare(grid_->markColumn(), Qt::CaseInsensitive) == 0;
+    if ((markBox || m->isCheckBoxColumn(col)) && !masked) {
       QStyleOptionButton box;
       const QStyle *style = grid_->style();
       const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid_);
       const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, grid_);
       box.rect = QRect(option.rect.center().x() - w / 2, option.rect.center().y() - h / 2, w, h);
-      box.state = QStyle::State_Enabled | (m->isChecked(row, col) ? QStyle::State_On : QStyle::State_Off);
+      const bool on = markBox ? grid_->isRowMarked(row) : m->isChecked(row, col);
+      box.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
       box.palette = option.palette;
       style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, grid_);
     } else {
@@ -68,7 +74,10 @@ class DataGridDelegate : public QStyledItemDelegate {
 // ---------------------------------------------------------------------------
 
 DataGrid::DataGrid(QWidget *parent)
-    : QTableView(parent), model_(new DataSetModel(this)), header_(new DataGridHeader(this)) {
+    : QTableView(parent),
+      model_(new DataSetModel(this)),
+      header_(new DataGridHeader(this)),
+      footer_(new DataGridFooter(this)) {
   setHorizontalHeader(header_);
   setModel(model_);
   setItemDelegate(new DataGridDelegate(this));
@@ -94,8 +103,14 @@ DataGrid::DataGrid(QWidget *parent)
   setPalette(pal);
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     applyColumnWidths();
+    restoreMarks();
     followDataSet();
+    footer_->update();
   });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::rememberMarks);
+  footer_->hide();
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+  connect(header_, &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
   connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::followDataSet);
   connect(model_, &QAbstractItemModel::rowsRemoved, this, &DataGrid::followDataSet);
 }
@@ -143,7 +158,16 @@ int DataGrid::titleImageOf(int column) const {
 }
 
 void DataGrid::setMultiSelect(bool on) {
+  if (on == multiSelect()) return;
+  // The current row is no mark: switching starts with none.
   setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+  selectionModel()->clearSelection();
+  anchorRow_ = -1;
+  if (!on) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+      selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
 }
 
 bool DataGrid::multiSelect() const { return selectionMode() == QAbstractItemView::MultiSelection; }
@@ -153,6 +177,198 @@ QList<int> DataGrid::selectedRows() const {
   for (const QModelIndex &i : selectionModel()->selectedRows()) rows << i.row();
   std::sort(rows.begin(), rows.end());
   return rows;
+}
+
+int DataGrid::markedCount() const { return int(selectionModel()->selectedRows().size()); }
+
+bool DataGrid::isRowMarked(int row) const {
+  return row >= 0 && row < model_->rowCount() && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void DataGrid::setRowMarked(int row, bool marked) {
+  if (row < 0 || row >= model_->rowCount() || isRowMarked(row) == marked) return;
+  selectionModel()->select(model_->index(row, 0),
+                           (marked ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                               QItemSelectionModel::Rows);
+}
+
+void DataGrid::markAllRows() {
+  const int rows = model_->rowCount(), cols = model_->columnCount();
+  if (rows == 0 || cols == 0) return;
+  selectionModel()->select(QItemSelection(model_->index(0, 0), model_->index(rows - 1, cols - 1)),
+                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void DataGrid::unmarkAllRows() { selectionModel()->clearSelection(); }
+
+QString DataGrid::keyOf(int row, int fieldIndex) const {
+  DataSet *ds = dataSet();
+  if (!ds || !ds->active() || fieldIndex < 0 || row < 0 || row >= ds->recordCount()) return {};
+  return ds->valueAt(row, fieldIndex).toString();
+}
+
+QStringList DataGrid::markedValues(const QString &fieldName) const {
+  QStringList values;
+  DataSet *ds = dataSet();
+  const hv::db::Field *f = ds ? ds->findField(fieldName) : nullptr;
+  if (!f) return values;
+  for (int row : selectedRows()) values << keyOf(row, f->index());
+  return values;
+}
+
+void DataGrid::markRowsWithValues(const QString &fieldName, const QStringList &values) {
+  DataSet *ds = dataSet();
+  const hv::db::Field *f = ds ? ds->findField(fieldName) : nullptr;
+  if (!f || values.isEmpty()) return;
+  const QSet<QString> wanted(values.begin(), values.end());
+  QItemSelection marks;
+  const int cols = model_->columnCount();
+  for (int row = 0; row < model_->rowCount(); ++row)
+    if (wanted.contains(keyOf(row, f->index())))
+      marks.select(model_->index(row, 0), model_->index(row, qMax(0, cols - 1)));
+  if (!marks.isEmpty()) selectionModel()->select(marks, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void DataGrid::setMarkKeyField(const QString &fieldName) {
+  markKeyField_ = fieldName;
+  const QStringList values = fieldName.isEmpty() ? QStringList() : markedValues(fieldName);
+  keptMarks_ = QSet<QString>(values.begin(), values.end());
+}
+
+// The marks as values of the key field, kept up to date with every change
+// so that they are known when the rows are read again (a reload clears the
+// selection without a signal, so the kept values stay).
+void DataGrid::rememberMarks(const QItemSelection &selected, const QItemSelection &deselected) {
+  if (restoring_ || markKeyField_.isEmpty()) return;
+  DataSet *ds = dataSet();
+  const hv::db::Field *f = ds ? ds->findField(markKeyField_) : nullptr;
+  if (!f) return;
+  for (const QItemSelectionRange &r : deselected)
+    for (int row = r.top(); row <= r.bottom(); ++row) keptMarks_.remove(keyOf(row, f->index()));
+  for (const QItemSelectionRange &r : selected)
+    for (int row = r.top(); row <= r.bottom(); ++row) keptMarks_.insert(keyOf(row, f->index()));
+}
+
+void DataGrid::restoreMarks() {
+  if (markKeyField_.isEmpty() || keptMarks_.isEmpty()) return;
+  const QStringList values(keptMarks_.begin(), keptMarks_.end());
+  restoring_ = true;
+  markRowsWithValues(markKeyField_, values);
+  restoring_ = false;
+}
+
+void DataGrid::setMarkColumn(const QString &fieldName) {
+  markColumn_ = fieldName;
+  viewport()->update();
+}
+
+bool DataGrid::officerMarks(int row, bool marked) {
+  if (row < 0 || row >= model_->rowCount() || isRowMarked(row) == marked) return false;
+  bool accept = true;
+  if (onMultiSelectRecord) {
+    DataSet *ds = dataSet();
+    std::optional<DataSet::DisplayRow> shown;
+    if (ds && ds->active() && row < ds->recordCount()) shown.emplace(*ds, row);
+    bool ran = false;
+    runGuarded([&] {
+      onMultiSelectRecord(*this, row, marked, accept);
+      ran = true;
+    });
+    if (!ran) return false;
+  }
+  if (!accept) return false;
+  setRowMarked(row, marked);
+  return true;
+}
+
+void DataGrid::officerMarksRange(int from, int to) {
+  if (from > to) std::swap(from, to);
+  bool changed = false;
+  for (int row = qMax(0, from); row <= to && row < model_->rowCount(); ++row) changed |= officerMarks(row, true);
+  if (changed) emit marksChanged();
+}
+
+QItemSelectionModel::SelectionFlags DataGrid::selectionCommand(const QModelIndex &index, const QEvent *event) const {
+  // Marks change only through officerMarks, so that the handler hears of
+  // each one.
+  if (multiSelect()) return QItemSelectionModel::NoUpdate;
+  return QTableView::selectionCommand(index, event);
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *e) {
+  const QModelIndex index = indexAt(e->position().toPoint());
+  QTableView::mousePressEvent(e);
+  if (!multiSelect() || !index.isValid() || e->button() != Qt::LeftButton) return;
+  const int row = index.row();
+  if ((e->modifiers() & Qt::ShiftModifier) && anchorRow_ >= 0) {
+    officerMarksRange(anchorRow_, row);
+    return;
+  }
+  anchorRow_ = row;
+  if (officerMarks(row, !isRowMarked(row))) emit marksChanged();
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *e) {
+  if (!multiSelect()) {
+    QTableView::keyPressEvent(e);
+    return;
+  }
+  const int before = currentIndex().row();
+  if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
+    if (before >= 0) {
+      anchorRow_ = before;
+      if (officerMarks(before, !isRowMarked(before))) emit marksChanged();
+    }
+    e->accept();
+    return;
+  }
+  QTableView::keyPressEvent(e);
+  const int after = currentIndex().row();
+  const bool vertical = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp ||
+                        e->key() == Qt::Key_PageDown || e->key() == Qt::Key_Home || e->key() == Qt::Key_End;
+  if ((e->modifiers() & Qt::ShiftModifier) && vertical && after >= 0 && after != before) {
+    if (anchorRow_ < 0) anchorRow_ = qMax(0, before);
+    officerMarksRange(anchorRow_, after);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Footers
+
+void DataGrid::setFooterVisible(bool on) {
+  footerVisible_ = on;
+  updateGeometries();
+}
+
+void DataGrid::setFooterText(const QString &fieldName, const QString &text) {
+  footerTexts_.insert(fieldName.toUpper(), text);
+  footer_->update();
+}
+
+QString DataGrid::footerText(const QString &fieldName) const { return footerTexts_.value(fieldName.toUpper()); }
+
+void DataGrid::clearFooterTexts() {
+  footerTexts_.clear();
+  footer_->update();
+}
+
+QRect DataGrid::footerRect(int column) const { return footer_->cellRect(column); }
+
+void DataGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  // The base class sets the margins for the titles alone; the footer takes
+  // a line below the rows, above the horizontal scroll bar.
+  const QMargins m = viewportMargins();
+  const int bottom = footerVisible_ ? footer_->lineHeight() : 0;
+  if (m.bottom() != bottom) setViewportMargins(m.left(), m.top(), m.right(), bottom);
+  if (footerVisible_) {
+    const QRect vg = viewport()->geometry();
+    footer_->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), bottom);
+    footer_->show();
+    footer_->update();
+  } else {
+    footer_->hide();
+  }
 }
 
 QRect DataGrid::titleRect(int column) const { return header_->titleRect(column); }
@@ -243,6 +459,44 @@ void DataGrid::titleClicked(const QString &name) {
   if (!titleButtons_ || !onTitleButtonClick || name.isEmpty()) return;
   runGuarded([&] { onTitleButtonClick(*this, name); });
   header_->viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+
+DataGridFooter::DataGridFooter(DataGrid *grid) : QWidget(grid), grid_(grid) {}
+
+int DataGridFooter::lineHeight() const { return fontMetrics().height() + 8; }
+
+QRect DataGridFooter::cellRect(int logical) const {
+  const QHeaderView *h = grid_->horizontalHeader();
+  if (logical < 0 || logical >= h->count()) return {};
+  return QRect(h->sectionViewportPosition(logical), 0, h->sectionSize(logical), height());
+}
+
+void DataGridFooter::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const QHeaderView *h = grid_->horizontalHeader();
+  painter.fillRect(rect(), palette().color(QPalette::Button));
+  for (int v = 0; v < h->count(); ++v) {
+    const int logical = h->logicalIndex(v);
+    if (h->isSectionHidden(logical)) continue;
+    const QRect r = cellRect(logical);
+    if (r.right() < 0 || r.left() > width()) continue;
+    QStyleOptionHeader opt;
+    opt.initFrom(this);
+    opt.rect = r;
+    opt.section = logical;
+    opt.state |= QStyle::State_Enabled;
+    opt.position = QStyleOptionHeader::Middle;
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, &painter, this);
+    const QString text = grid_->footerText(grid_->dataModel()->column(logical).fieldName);
+    if (text.isEmpty()) continue;
+    const Qt::Alignment align =
+        (isNumeric(grid_->dataModel()->field(logical)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const QRect textRect = r.adjusted(kCellMargin, 1, -kCellMargin, -1);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(textRect, int(align), fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+  }
 }
 
 // ---------------------------------------------------------------------------

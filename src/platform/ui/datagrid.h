@@ -10,10 +10,18 @@
 //  - onTitleButtonClick: a click on a title (with title buttons on) gives
 //    the column's field name, or the group's title for a click on a group.
 // Tab leaves the grid for the window's next control.
+// Marks (multi-select): a click marks or unmarks a row, a shift-click marks
+// every row from the last clicked one to it, Space marks or unmarks the
+// current row; onMultiSelectRecord hears of each change first and may
+// refuse it. With a key field set, marks survive a reload of the rows (a
+// sort). A mark column shows each row's mark as a check box.
+// Footers: a line below the rows with a text per column (totals, counts).
 // Masked cells (see DataSetModel) are drawn plainly, without the colour
 // handler, showing only the mask text at their top left.
 #include <QHeaderView>
+#include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QTableView>
 
 #include <functional>
@@ -24,6 +32,7 @@
 namespace hv::ui {
 
 class DataGridHeader;
+class DataGridFooter;
 
 struct CellStyle {
   QColor background;
@@ -46,6 +55,10 @@ class DataGrid : public QTableView {
   // The index in titleImages() of the title's image; -1 for none.
   using TitleImageHandler = std::function<int(DataGrid &grid, const QString &fieldName)>;
   using TitleClickHandler = std::function<void(DataGrid &grid, const QString &name)>;
+  // Before the officer marks (`selecting`) or unmarks a row; the dataset
+  // shows that row through its fields meanwhile. `accept` false keeps the
+  // row as it is.
+  using MultiSelectHandler = std::function<void(DataGrid &grid, int row, bool selecting, bool &accept)>;
 
   explicit DataGrid(QWidget *parent = nullptr);
   ~DataGrid() override;
@@ -70,10 +83,39 @@ class DataGrid : public QTableView {
   // The title image a column shows now (-1 for none).
   int titleImageOf(int column) const;
 
-  // Several rows can be marked (click toggles a row's mark).
+  // Several rows can be marked (see above).
   void setMultiSelect(bool on);
   bool multiSelect() const;
   QList<int> selectedRows() const;  // marked rows, in row order
+  int markedCount() const;
+  bool isRowMarked(int row) const;
+  // Marks set by the program: the handler is not asked.
+  void setRowMarked(int row, bool marked);
+  void markAllRows();
+  void unmarkAllRows();
+  // The values of `fieldName` on the marked rows, in row order; marks the
+  // rows whose value is among `values` (others keep their state).
+  QStringList markedValues(const QString &fieldName) const;
+  void markRowsWithValues(const QString &fieldName, const QStringList &values);
+  // Marks survive a reload of the rows (re-open, sort): after it, the rows
+  // with the same value of this field are marked again. Empty: a reload
+  // clears the marks.
+  void setMarkKeyField(const QString &fieldName);
+  QString markKeyField() const { return markKeyField_; }
+  // The column of this field name (which need not be a field of the
+  // dataset) shows a check box ticked on marked rows.
+  void setMarkColumn(const QString &fieldName);
+  QString markColumn() const { return markColumn_; }
+
+  // The footer line below the rows, one text per column.
+  void setFooterVisible(bool on);
+  bool footerVisible() const { return footerVisible_; }
+  void setFooterText(const QString &fieldName, const QString &text);
+  QString footerText(const QString &fieldName) const;
+  void clearFooterTexts();
+  // Where a column's footer cell is drawn, in the footer's coordinates.
+  QRect footerRect(int column) const;
+  DataGridFooter *footer() const { return footer_; }
 
   // Where a column's own title and its group title are drawn (in the
   // header's coordinates; an empty group rectangle when it has none).
@@ -95,27 +137,66 @@ class DataGrid : public QTableView {
   CellColorHandler onCalcCellColors;
   TitleImageHandler onCalcTitleImage;
   TitleClickHandler onTitleButtonClick;
+  MultiSelectHandler onMultiSelectRecord;
 
  signals:
   // After the current record changed through the grid.
   void rowChosen(int row);
+  // After the officer marked or unmarked rows.
+  void marksChanged();
 
  protected:
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
   void changeEvent(QEvent *e) override;
+  void updateGeometries() override;
+  void mousePressEvent(QMouseEvent *e) override;
+  void keyPressEvent(QKeyEvent *e) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                       const QEvent *event = nullptr) const override;
 
  private:
   friend class DataGridHeader;
+  friend class DataGridFooter;
   void followDataSet();
   void titleClicked(const QString &name);
+  // The officer's change of a row's mark, through the handler; true when
+  // the row changed.
+  bool officerMarks(int row, bool marked);
+  void officerMarksRange(int from, int to);
+  QString keyOf(int row, int fieldIndex) const;
+  void rememberMarks(const QItemSelection &selected, const QItemSelection &deselected);
+  void restoreMarks();
 
   DataSetModel *model_;
   DataGridHeader *header_;
+  DataGridFooter *footer_;
+  bool footerVisible_ = false;
+  QHash<QString, QString> footerTexts_;  // by upper-case field name
+  QString markColumn_;
+  QString markKeyField_;
+  QSet<QString> keptMarks_;
+  bool restoring_ = false;
+  int anchorRow_ = -1;
   int titleLines_ = 1;
   bool titleButtons_ = false;
   QList<QPixmap> titleImages_;
   bool syncing_ = false;
   QList<QMetaObject::Connection> links_;
+};
+
+// The footer line: one panel per column, aligned with the titles.
+class DataGridFooter : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DataGridFooter(DataGrid *grid);
+  QRect cellRect(int logical) const;
+  int lineHeight() const;
+
+ protected:
+  void paintEvent(QPaintEvent *e) override;
+
+ private:
+  DataGrid *grid_;
 };
 
 class DataGridHeader : public QHeaderView {

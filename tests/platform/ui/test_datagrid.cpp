@@ -1,8 +1,12 @@
 // The data grid through the real widget: the dataset's rows and titles on
 // two lines with group titles, the current row in step both ways, cell
-// colours from the colour handler, masked cells, title clicks and images.
+// colours from the colour handler, masked cells, title clicks and images,
+// footers, marks by click, shift-click and Space with their handler, marks
+// kept over a new order of the rows.
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "grid_fixture.h"
@@ -225,6 +229,179 @@ class TestDataGrid : public QObject {
     QVERIFY(!hasRed(4));
   }
 
+  void footersLieBelowTheRowsUnderTheirColumns() {
+    ds->open();
+    QVERIFY(!grid->footer()->isVisible());
+    const int rowsHeight = grid->viewport()->height();
+    grid->setFooterVisible(true);
+    grid->setFooterText(QStringLiteral("lname"), QStringLiteral("5 inmates"));
+    grid->setFooterText(QStringLiteral("DEST"), QStringLiteral("$1,250.00"));
+    QApplication::processEvents();
+    QVERIFY(grid->footer()->isVisible());
+    QCOMPARE(grid->footerText(QStringLiteral("LNAME")), QStringLiteral("5 inmates"));
+    // A line of its own between the rows and the scroll bar.
+    const QRect vg = grid->viewport()->geometry();
+    QCOMPARE(grid->footer()->geometry().top(), vg.bottom() + 1);
+    QCOMPARE(grid->footer()->width(), vg.width());
+    QCOMPARE(vg.height(), rowsHeight - grid->footer()->height());
+    if (grid->horizontalScrollBar()->isVisible())
+      QVERIFY(grid->footer()->geometry().bottom() < grid->horizontalScrollBar()->geometry().top());
+    // Each text under its column, as wide as its title.
+    for (int c : {3, 7}) {
+      QCOMPARE(grid->footerRect(c).left(), grid->horizontalHeader()->sectionViewportPosition(c));
+      QCOMPARE(grid->footerRect(c).width(), grid->columnWidth(c));
+    }
+    auto inked = [&](int col) {
+      const QImage img = grid->footer()->grab().toImage();
+      const QRect r = grid->footerRect(col).adjusted(4, 3, -4, -3);
+      const QColor text = grid->footer()->palette().color(QPalette::ButtonText);
+      for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+          if (img.pixelColor(x, y) == text) return true;
+      return false;
+    };
+    QVERIFY(inked(3));
+    QVERIFY(inked(7));
+    QVERIFY(!inked(4));
+    // Scrolling sideways moves the footers with their columns.
+    grid->resize(300, 260);
+    QApplication::processEvents();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    QCOMPARE(grid->footerRect(7).left(), grid->horizontalHeader()->sectionViewportPosition(7));
+    grid->clearFooterTexts();
+    QVERIFY(grid->footerText(QStringLiteral("LNAME")).isEmpty());
+    const int withFooter = grid->viewport()->height();
+    grid->setFooterVisible(false);
+    QApplication::processEvents();
+    QVERIFY(!grid->footer()->isVisible());
+    QCOMPARE(grid->viewport()->height(), withFooter + grid->footer()->height());
+  }
+
+  void officerMarksRowsThroughTheHandler_data() {
+    QTest::addColumn<QString>("refused");  // LNAME the handler refuses ("" none)
+    QTest::addColumn<QList<int>>("afterClick");
+    QTest::addColumn<QStringList>("askedOnShiftClick");
+    QTest::addColumn<QList<int>>("afterShiftClick");
+    QTest::addColumn<QList<int>>("afterSecondClick");
+    QTest::addColumn<QList<int>>("afterSpace");
+    // Click row 1, shift-click row 3, click row 2, Space (on row 2).
+    const QString b = QStringLiteral("BAKER"), c = QStringLiteral("CLARK"), d = QStringLiteral("DAVIS");
+    QTest::newRow("every change accepted")
+        << QString() << QList<int>{1} << QStringList{c, d} << QList<int>{1, 2, 3} << QList<int>{1, 3} << QList<int>{1, 2, 3};
+    QTest::newRow("CLARK refused") << c << QList<int>{1} << QStringList{c, d} << QList<int>{1, 3} << QList<int>{1, 3}
+                                   << QList<int>{1, 3};
+    QTest::newRow("BAKER refused") << b << QList<int>{} << QStringList{b, c, d} << QList<int>{2, 3} << QList<int>{3}
+                                   << QList<int>{2, 3};
+  }
+  void officerMarksRowsThroughTheHandler() {
+    QFETCH(QString, refused);
+    QFETCH(QList<int>, afterClick);
+    QFETCH(QStringList, askedOnShiftClick);
+    QFETCH(QList<int>, afterShiftClick);
+    QFETCH(QList<int>, afterSecondClick);
+    QFETCH(QList<int>, afterSpace);
+    ds->open();
+    grid->setMultiSelect(true);
+    grid->setMarkColumn(QStringLiteral("INJAIL"));
+    QStringList asked;
+    QList<bool> selecting;
+    DataSet *d = ds.get();
+    grid->onMultiSelectRecord = [&](DataGrid &, int, bool select, bool &accept) {
+      const QString name = d->fieldByName(QStringLiteral("LNAME")).asString();  // the row in question
+      asked << name;
+      selecting << select;
+      if (name == refused) accept = false;
+    };
+    QSignalSpy changed(grid.get(), &DataGrid::marksChanged);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(1, 3));
+    QCOMPARE(ds->recNo(), 1);
+    QCOMPARE(grid->selectedRows(), afterClick);
+    QCOMPARE(asked, QStringList{QStringLiteral("BAKER")});
+    QCOMPARE(selecting, QList<bool>{true});
+    QCOMPARE(changed.size(), afterClick.size());
+    asked.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, centreOf(3, 3));
+    QCOMPARE(asked, askedOnShiftClick);  // only the rows that would change
+    QCOMPARE(grid->selectedRows(), afterShiftClick);
+    QCOMPARE(ds->recNo(), 3);
+    selecting.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(2, 3));
+    QCOMPARE(selecting, QList<bool>{afterShiftClick.contains(2) ? false : true});
+    QCOMPARE(grid->selectedRows(), afterSecondClick);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    QCOMPARE(grid->selectedRows(), afterSpace);
+    QCOMPARE(grid->markedCount(), int(afterSpace.size()));
+    // Marks set by the program do not ask.
+    asked.clear();
+    grid->setRowMarked(4, true);
+    grid->setRowMarked(4, false);
+    QVERIFY(asked.isEmpty());
+    // The mark column shows the marks as check boxes.
+    QApplication::processEvents();
+    const QRect box0 = grid->visualRect(grid->model()->index(0, 0));
+    const QImage unmarked = grid->viewport()->grab(box0).toImage();
+    grid->setRowMarked(0, true);
+    QApplication::processEvents();
+    QVERIFY(grid->viewport()->grab(box0).toImage() != unmarked);
+  }
+
+  void shiftArrowsMarkAsTheyMove() {
+    ds->open();
+    grid->setMultiSelect(true);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_Space);  // row 0
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(grid->selectedRows(), (QList<int>{0, 1, 2}));
+    QCOMPARE(ds->recNo(), 2);
+    QTest::keyClick(grid.get(), Qt::Key_Down);  // a plain move marks nothing
+    QCOMPARE(grid->selectedRows(), (QList<int>{0, 1, 2}));
+  }
+
+  void marksByValue() {
+    ds->open();
+    grid->setMultiSelect(true);
+    grid->markRowsWithValues(QStringLiteral("LNAME"), {QStringLiteral("EVANS"), QStringLiteral("BAKER"), QStringLiteral("NOBODY")});
+    QCOMPARE(grid->selectedRows(), (QList<int>{1, 4}));
+    QCOMPARE(grid->markedValues(QStringLiteral("MOVENO")), (QStringList{QStringLiteral("MOV0002"), QStringLiteral("MOV0005")}));
+    grid->markAllRows();
+    QCOMPARE(grid->markedCount(), 5);
+    grid->unmarkAllRows();
+    QCOMPARE(grid->markedCount(), 0);
+    QVERIFY(grid->markedValues(QStringLiteral("NOSUCHFIELD")).isEmpty());
+  }
+
+  void marksAreKeptOverANewOrder_data() {
+    QTest::addColumn<QString>("keyField");
+    QTest::addColumn<QList<int>>("afterSort");
+    // By MOVENO descending: EVANS 0, DAVIS 1, CLARK 2, BAKER 3, ADAMS 4.
+    QTest::newRow("kept by key") << QStringLiteral("UNIQUEKEY") << QList<int>{1, 3};
+    QTest::newRow("no key field") << QString() << QList<int>{};
+  }
+  void marksAreKeptOverANewOrder() {
+    QFETCH(QString, keyField);
+    QFETCH(QList<int>, afterSort);
+    ds->open();
+    grid->setMultiSelect(true);
+    grid->setMarkKeyField(keyField);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(1, 3));  // BAKER
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(3, 3));  // DAVIS
+    QCOMPARE(grid->selectedRows(), (QList<int>{1, 3}));
+    ds->close();
+    ds->setSqlText(QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO DESC"));
+    ds->open();
+    QCOMPARE(grid->selectedRows(), afterSort);
+    if (!afterSort.isEmpty()) {
+      QCOMPARE(grid->markedValues(QStringLiteral("LNAME")), (QStringList{QStringLiteral("DAVIS"), QStringLiteral("BAKER")}));
+      // Unmarked by the officer: not brought back by the next order.
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(1, 3));
+      ds->refresh();
+      QCOMPARE(grid->markedValues(QStringLiteral("LNAME")), QStringList{QStringLiteral("BAKER")});
+    }
+  }
+
   void screenshot() {
     ds->open();
     ds->setRecNo(4);
@@ -246,6 +423,17 @@ class TestDataGrid : public QObject {
     grid->onCalcTitleImage = [](DataGrid &, const QString &f) { return f == QLatin1String("LNAME") ? 0 : -1; };
     grid->resize(grid->horizontalHeader()->length() + 4, grid->horizontalHeader()->height() + 5 * grid->rowHeight(0) + 4);
     hv::test::saveScreenshot(grid.get(), QStringLiteral("grid"));
+    // Marks and a footer.
+    grid->setMultiSelect(true);
+    grid->setMarkColumn(QStringLiteral("INJAIL"));
+    grid->setRowMarked(1, true);
+    grid->setRowMarked(3, true);
+    grid->setFooterVisible(true);
+    grid->setFooterText(QStringLiteral("INJAIL"), QString::number(grid->markedCount()));
+    grid->setFooterText(QStringLiteral("DEST"), QStringLiteral("5 movements"));
+    grid->resize(grid->horizontalHeader()->length() + 4,
+                 grid->horizontalHeader()->height() + 5 * grid->rowHeight(0) + grid->footer()->lineHeight() + 4);
+    hv::test::saveScreenshot(grid.get(), QStringLiteral("grid-marks-footer"));
   }
 };
 
