@@ -43,8 +43,28 @@ void generateRecordTabsDemoData(SqliteFile &jail) {
           {{QStringLiteral("BOOKNO"), book}, {QStringLiteral("ECSOID"), person}, {QStringLiteral("UNIQUEKEY"), q(key())}});
   copyRow(jail, QStringLiteral("KRIPROP"), other,
           {{QStringLiteral("BOOKNO"), book}, {QStringLiteral("ECSOID"), person}, {QStringLiteral("UNIQUEKEY"), q(key())}});
-  copyRow(jail, QStringLiteral("KREVENT"), other,
-          {{QStringLiteral("BOOKNO"), book}, {QStringLiteral("ECSOID"), person}, {QStringLiteral("UNIQUEKEY"), q(key())}});
+  // An event with its inmate's person row.
+  const auto source = jail.select(QStringLiteral("SELECT UNIQUEKEY FROM KREVENT WHERE %1 AND UNIQUEKEY IN (SELECT "
+                                                 "EVNT_UNIQUEKEY FROM KREVNPER) ORDER BY BOOKNO LIMIT 1")
+                                      .arg(other));
+  if (!source.isEmpty()) {
+    const QString eventKey = q(key());
+    const QString from = QStringLiteral("UNIQUEKEY = %1").arg(q(source.first().first()));
+    const bool had = jail.select(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = %1").arg(book)).first().first().toInt() > 0;
+    copyRow(jail, QStringLiteral("KREVENT"), from,
+            {{QStringLiteral("BOOKNO"), book}, {QStringLiteral("ECSOID"), person}, {QStringLiteral("UNIQUEKEY"), eventKey}});
+    if (!had)
+      copyRow(jail, QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = %1 AND PERSONTYPE = 'I'").arg(q(source.first().first())),
+              {{QStringLiteral("EVNT_UNIQUEKEY"), eventKey},
+               {QStringLiteral("LINKTOKR"), book},
+               {QStringLiteral("LINKINMNI"), person},
+               {QStringLiteral("PERECSOID"), person},
+               {QStringLiteral("INVOVLED_BOOKNO"), book},
+               {QStringLiteral("LNAME"), q(b[3])},
+               {QStringLiteral("FNAME"), q(b[4])},
+               {QStringLiteral("MNAME"), q(b[5])},
+               {QStringLiteral("UNIQUEKEY"), q(key())}});
+  }
   copyRow(jail, QStringLiteral("KRVISIT"), QStringLiteral("INM_BOOKNO <> %1").arg(book),
           {{QStringLiteral("INM_BOOKNO"), book}, {QStringLiteral("INM_ECSOID"), person}, {QStringLiteral("UNIQUEKEY"), q(key())}});
   const auto cases = jail.select(QStringLiteral("SELECT CASENO FROM KRCASE WHERE BOOKNO = %1 ORDER BY CASENO").arg(book));

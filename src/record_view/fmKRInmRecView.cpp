@@ -2,6 +2,7 @@
 // tabs with their grids, fields and sub-pages, the actions and the menu.
 #include "record_view/fmKRInmRecView.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "booking_data/dmKarrow.h"
+#include "devices/attachmentsframe/faAttachments.h"
 #include "devices/reports/reportoutput.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -340,13 +342,28 @@ void TfraKRInmRecView::buildTabs() {
   {
     auto *v = new QVBoxLayout(tbsAttachments);
     v->setContentsMargins(2, 2, 2, 2);
-    fraAttachments1 = new QFrame(tbsAttachments);
+    fraAttachmentsHost = new QFrame(tbsAttachments);
+    fraAttachmentsHost->setObjectName(QStringLiteral("fraAttachmentsHost"));
+    auto *av = new QVBoxLayout(fraAttachmentsHost);
+    av->setContentsMargins(0, 0, 0, 0);
+    fraAttachments1 = new TfraAttachments(fraAttachmentsHost);
     fraAttachments1->setObjectName(QStringLiteral("fraAttachments1"));
-    auto *av = new QVBoxLayout(fraAttachments1);
-    lblAttachmentsPending = new QLabel(QStringLiteral("Attachments"), fraAttachments1);
-    lblAttachmentsPending->setAlignment(Qt::AlignCenter);
-    av->addWidget(lblAttachmentsPending);
-    v->addWidget(fraAttachments1);
+    av->addWidget(fraAttachments1);
+    v->addWidget(fraAttachmentsHost);
+    // The window's own Alt keys (Save So Far, Save And Exit, Options) stay
+    // theirs: the frame's buttons underline other letters here.
+    const std::pair<const char *, const char *> keys[] = {
+        {"tbEditComments", "Edit Co&mments..."}, {"tbOpen", "O&pen"}, {"tbSaveAs", "Save As..."}};
+    for (const auto &[name, caption] : keys)
+      if (auto *b = fraAttachments1->findChild<QAbstractButton *>(QLatin1String(name))) {
+        auto *tool = qobject_cast<QToolButton *>(b);
+        if (tool && tool->defaultAction()) {
+          tool->defaultAction()->setText(QLatin1String(caption));
+          tool->defaultAction()->setIconText(QLatin1String(caption));
+        }
+        else
+          b->setText(QLatin1String(caption));
+      }
   }
   fraKRGenericGrid8 = makeGrid(tbsAllVictims, QStringLiteral("fraKRGenericGrid8"));
   fraKRGenericGrid9 = makeGrid(tbsSpecialRequirements, QStringLiteral("fraKRGenericGrid9"));

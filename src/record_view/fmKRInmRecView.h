@@ -22,6 +22,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
+class TfraAttachments;
 class TfraJailButton;
 class TNvGridSorter;
 class TfraKRGenericGrid;
@@ -164,9 +165,9 @@ class TfraKRInmRecView : public QFrame {
   QPushButton *bbReleaseInmate = nullptr, *btnSpellCheckRelease = nullptr, *btnCicWanted = nullptr;
   hv::ui::DataGrid *grdCicReplies = nullptr;
 
-  // Attachments: the host the attachments frame plugs into.
-  QFrame *fraAttachments1 = nullptr;
-  QLabel *lblAttachmentsPending = nullptr;
+  // Attachments: the booking's attachments frame in its host.
+  QFrame *fraAttachmentsHost = nullptr;
+  TfraAttachments *fraAttachments1 = nullptr;
 
  private:
   void buildTop();

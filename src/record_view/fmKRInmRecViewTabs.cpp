@@ -16,7 +16,10 @@
 #include "booking_data/dmCell.h"
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/krmainmenu.h"
+#include "devices/attachmentsframe/faAttachments.h"
 #include "devices/cic/cicservice.h"
+#include "foundation/access/nvuseraccesslib.h"
 #include "devices/reports/reportoutput.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
@@ -365,9 +368,14 @@ void TfrmKRInmRecView::FormCreate() {
     UpdateCheckBoxesAndWarnignLights();
     stepProgress();
     xbFingerPrintInterfaceActive = sharedBool("FingerPrintInterface", "FingerPrintEnabled", false);
-    // The attachments frame plugs into fraAttachments1 with: the jail
-    // connection, "KRAttachments", the booking number, the officer's person
-    // number, DEL_ATTACHMENTS and Modify_Attachments (read below).
+    // The booking's attachments.
+    TfraAttachments &attachments = *f.fraAttachments1;
+    attachments.SetConnection(&dm.dbJAIL);
+    attachments.SetTableName(QStringLiteral("KRAttachments"));
+    attachments.SetAttachedToFKey(Booking().fieldByName(QStringLiteral("BOOKNO")).asString());
+    attachments.SetUserFKey(dtmAccess ? dtmAccess->GetLoginPERNO(dm.xsKRUserName) : QString());
+    attachments.SetAccessDelete(AccessLevelFromText(xsDeleteAttachmentsAccess));
+    attachments.SetEditingEnabled(AccessLevelFromText(xsModifyAttachmentsAccess) == salFull);
     FVisitationAllowedStatus = dm.tblKarrow.active() && !dm.tblKarrow.isEmpty()
                                    ? !dm.tblKarrow.fieldByName(QStringLiteral("ALLOWVISIT")).asBoolean()
                                    : true;
@@ -465,10 +473,12 @@ void TfrmKRInmRecView::setupGrids() {
                  C(s("BONDNONE"), 8, s("No Bond")),       C(s("BONDLEO"), 9, s("Bond LEO?")),
                  C(s("BONDLEOAMOUNT"), 10, s("LEO Amount")), C(s("BONDJUD"), 9, s("Bond Judge?")),
                  C(s("BONDJUDGEAMOUNT"), 10, s("Judge Amount")), C(s("BONDSATISFIED"), 6, s("Satisfied")),
-                 C(s("SENTENCE_STATUS"), 12, s("Sentence")), C(s("IsSealed"), 7, s("Sealed"))};
+                 C(s("TOTALBONDS"), 10, s("Total Bonds")), C(s("SENTENCE_STATUS"), 12, s("Sentence")),
+                 C(s("IsSealed"), 7, s("Sealed"))};
   if (!BookingIniProvider::GetAllowSealCase()) cases.removeLast();
   f.fraCasesGenericGrid.grid->SetDataSource(&dm.dtsCases, cases);
   f.fraCasesGenericGrid.grid->ShowLegend({s("Pending Cases"), s("Closed Cases"), s("Canceled Cases")});
+  f.fraCasesGenericGrid.grid->wwDBGrid1->setFooterVisible(true);
   f.fraKRGenericGrid4.grid->SetDataSource(
       &dm.dtsEvent, {C(s("EVENTNO"), 10, s("Event No")), C(s("REPORTDATE"), 10, s("Report Date")),
                      C(s("REPORTTIME"), 11, s("Time")), C(s("INCIDENT"), 7, s("Incident")),
@@ -815,7 +825,8 @@ void TfrmKRInmRecView::loadTab(int index) {
       open(dm.qryJL_KR_XRef, "BookNo", dm.xsKRNO);
       break;
     case tiAttachments:
-      f.fraAttachments1->setFocus();
+      f.fraAttachments1->actRefreshExecute();
+      f.fraAttachments1->SetFocus();
       break;
     case tiAllVictims:
       k(dm.xsViewVictimAccessLevel, "KARROW", "VIEW_VICTIM");
@@ -929,15 +940,21 @@ void TfrmKRInmRecView::enterIncidentsTab() {
 }
 
 void TfrmKRInmRecView::UpdateBondLabels() {
-  // The bond totals of the cases: the grid's footers show them once the
-  // grid has footers; the labels under the grid show them now.
+  // The bond totals of the cases: the labels under the grid show the
+  // module's running totals, the grid's footers the booking's totals.
   TdtmKarrow &dm = *dtmKarrow;
   TfraRecViewButtons *b = fraKRInmRecView1->fraCasesGenericGrid.buttons;
-  auto money = [](double v) { return QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(v, QStringLiteral("$"), 2); };
+  auto money = [](double v) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(v, QStringLiteral("$"), 2);
+  };
   b->lblLEOBondAmount->setText(money(dm.xdBONLEOAMOUNTTOTAL));
   b->lblJudgeBondAmount->setText(money(dm.xdBONJUDAMOUNTTOTAL));
   b->lblBondsTotalAmount->setText(money(dm.xdBONDAMOUNTSTOTAL));
   for (QLabel *l : {b->lblLEOBondAmount, b->lblJudgeBondAmount, b->lblBondsTotalAmount}) l->show();
+  hv::ui::DataGrid *grid = fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+  grid->setFooterText(QStringLiteral("BONDLEOAMOUNT"), money(KRMainMenu::CalculateLEOBondTotal(dm.xsKRNO, dm.xsKRMNINO)));
+  grid->setFooterText(QStringLiteral("BONDJUDGEAMOUNT"), money(KRMainMenu::CalculateJUDGEBondTotal(dm.xsKRNO, dm.xsKRMNINO)));
+  grid->setFooterText(QStringLiteral("TOTALBONDS"), money(KRMainMenu::CalculateBondTotal(dm.xsKRNO, dm.xsKRMNINO)));
 }
 
 // ---- The unit routine -----------------------------------------------------------------

@@ -303,8 +303,8 @@ class TestInfoFields : public QObject {
     QVERIFY(available >= 2);
     TfraKRInmRecView &f = *w->fraKRInmRecView1;
     // Two marked skills go to the inmate at once.
-    f.grdAvailableSkills->selectRow(0);
-    f.grdAvailableSkills->selectRow(1);
+    f.grdAvailableSkills->setRowMarked(0, true);
+    f.grdAvailableSkills->setRowMarked(1, true);
     QCOMPARE(f.grdAvailableSkills->selectedRows(), (QList<int>{0, 1}));
     f.btnAddSkillToInmate->click();
     QCOMPARE(skills(), had + 2);

@@ -23,6 +23,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
 #include "platform/ui/statuspanels.h"
+#include "devices/attachmentsframe/faAttachments.h"
 #include "record_view/dmKRIncident.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
@@ -161,6 +162,11 @@ class TestRecordWindow : public QObject {
       // DEMO_LA holds none of these at full access (some at "LA").
       for (QString *r : t.rights) QCOMPARE(*r == QLatin1String("FA"), expected == QLatin1String("FA"));
     }
+    // The attachments frame lists the booking's attachments.
+    w->NavigateTabs(TfrmKRInmRecView::tiAttachments);
+    QCOMPARE(w->fraKRInmRecView1->fraAttachments1->AttachedToFKey(), b);
+    QCOMPARE(w->fraKRInmRecView1->fraAttachments1->RecordCount(),
+             count(QStringLiteral("SELECT COUNT(*) FROM KRAttachments WHERE AttachedToFKey = :v"), b));
     // Two of the incidents are the inmate's (his own and one he is named in).
     QCOMPARE(KRIncident().qryMainGridIncidents.recordCount(), 2);
     // The release tab: no CIC service in the demo suite; the officer is told.
@@ -172,9 +178,25 @@ class TestRecordWindow : public QObject {
     // Each page, shortcuts without two owners.
     for (int i = 0; i < 15; ++i) {
       w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(i);
-      QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
+      QCOMPARE(hv::ui::ambiguousShortcuts(w.get()).join(u'|'), QString());
     }
     w->close();
+  }
+
+  void casesShowTheirBondTotals() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    w->NavigateTabs(TfrmKRInmRecView::tiCases);
+    const double judge = s->scalar(QStringLiteral("SELECT SUM(BONDJUDGEAMOUNT) FROM KRCASE WHERE BOOKNO = :b AND "
+                                                  "IFNULL(CANCEL, 0) = 0 AND IFNULL(Seal, 0) = 0"),
+                                   {{"b", s->dm().xsKRNO}})
+                             .toDouble();
+    QVERIFY(judge > 0);
+    hv::ui::DataGrid *grid = w->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+    QVERIFY(grid->footerVisible());
+    QCOMPARE(grid->footerText(QStringLiteral("BONDJUDGEAMOUNT")),
+             QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(judge, QStringLiteral("$"), 2));
+    w->hide();
   }
 
   void sentenceReturnsToInfo() {
