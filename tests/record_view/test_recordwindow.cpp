@@ -16,6 +16,7 @@
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "platform/ui/action.h"
+#include "platform/ui/apphelp.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
@@ -196,6 +197,23 @@ class TestRecordWindow : public QObject {
     QVERIFY(grid->footerVisible());
     QCOMPARE(grid->footerText(QStringLiteral("BONDJUDGEAMOUNT")),
              QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(judge, QStringLiteral("$"), 2));
+    w->hide();
+  }
+
+  void helpOpensTheBookingHelpFile() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QList<int> commands;
+    QString file;
+    auto previous = hv::ui::setHelpHandler([&](int command, qintptr) {
+      commands << command;
+      file = hv::ui::applicationHelpFile();
+      return true;
+    });
+    w->actHelp->execute();
+    hv::ui::setHelpHandler(previous);
+    QCOMPARE(commands, QList<int>{hv::ui::HelpContents});
+    QCOMPARE(file, s->karrow().suite().root() + QStringLiteral("/Help/Bastrel_Booking.chm"));
     w->hide();
   }
 
