@@ -1,5 +1,6 @@
 -- The columns of an incident that the booking screens' incident list shows,
--- and the persons' link to their incident by number.
+-- and the persons' link to their incident by number (their link to the
+-- person index, LINKINMNI, comes with the expungement tables).
 
 ALTER TABLE KRINCIDE ADD COLUMN PRIMARYTYPE varchar(1);
 ALTER TABLE KRINCIDE ADD COLUMN REPTONDATE datetime;
@@ -15,5 +16,4 @@ ALTER TABLE KRINCIDE ADD COLUMN FACICODE varchar(10);
 ALTER TABLE KRINCIDE ADD COLUMN FACILITY varchar(40);
 
 ALTER TABLE KRINCPER ADD COLUMN INCIDENTNO varchar(15);
-ALTER TABLE KRINCPER ADD COLUMN LINKINMNI varchar(15);
 CREATE INDEX IX_KRINCPER_INCIDENTNO ON KRINCPER (INCIDENTNO);
