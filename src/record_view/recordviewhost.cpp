@@ -1,6 +1,8 @@
 #include "record_view/recordviewhost.h"
 
 #include "booking_data/dmKarrow.h"
+#include "devices/attachmentsframe/cameracapture.h"
+#include "devices/cameras/fmVideoFrameCapture.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -89,4 +91,9 @@ int ViewNewBookingInRecordView() {
   return ViewInmateRecord();
 }
 
-void InstallRecordViewHost() { TdtmKarrow::OpenNewBookingInRecordView = [] { ViewNewBookingInRecordView(); }; }
+void InstallRecordViewHost() {
+  TdtmKarrow::OpenNewBookingInRecordView = [] { ViewNewBookingInRecordView(); };
+  // The Attachments tab's "Add Image From Camera..." takes its picture from
+  // the camera capture window.
+  hv::attachments::setCameraCapture(&CaptureCameraPicture);
+}

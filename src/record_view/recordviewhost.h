@@ -25,5 +25,6 @@ int OpenBookingInRecordView(const TRecordViewRequest &request);
 // view, filled the same way (insert mode).
 int ViewNewBookingInRecordView();
 
-// Makes TdtmKarrow::AddInmateRecord open the record view on the new booking.
+// Makes TdtmKarrow::AddInmateRecord open the record view on the new booking,
+// and gives the attachments frame its camera capture window.
 void InstallRecordViewHost();

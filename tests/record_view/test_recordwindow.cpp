@@ -25,6 +25,7 @@
 #include "platform/ui/shortcutcheck.h"
 #include "platform/ui/statuspanels.h"
 #include "devices/attachmentsframe/faAttachments.h"
+#include "devices/attachmentsframe/cameracapture.h"
 #include "record_view/dmKRIncident.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
@@ -258,6 +259,8 @@ class TestRecordWindow : public QObject {
     s->signIn(QStringLiteral("DEMO_FA"));
     s->dm().xsKRUserName = QStringLiteral("DEMO_FA");
     InstallRecordViewHost();
+    // The Attachments tab can take pictures from the camera window.
+    QVERIFY(bool(hv::attachments::cameraCapture()));
     QString caption;
     bool insert = false;
     hv::test::whenModal([&](QWidget *w) {
