@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "schema/suite/demonames.h"
 #include "schema/suite/sqlitefile.h"
 #include "schema/suite/suiteerror.h"
 
@@ -106,6 +107,7 @@ class BookingDemo {
     writeLogs();
     writeCicRequests();
     writeDocTotals();
+    writeWorkLogs();
   }
 
  private:
@@ -145,9 +147,10 @@ class BookingDemo {
                {"ECSOID",     "LNAME",  "FNAME",     "MNAME",     "TITLE",     "DOB",       "RACE",
                 "SEX",        "HEIGHT", "WEIGHT",    "HAIR",      "EYES",      "SSN",       "B_COUNTY",
                 "CITIZEN_OF", "SID",    "HENRY_TOP", "HENRY_BOT", "I_SUICIDE", "I_CONSXOF", "I_REGSXPR",
-                "I_VIOLENT",  "KARROW", "JAILHIST",  "WARACT",    "UNIQUEKEY"});
+                "I_VIOLENT",  "KARROW", "JAILHIST",  "WARACT",    "B_CITY",    "B_STATE",   "UNIQUEKEY"});
     Insert add(*dbs_.mni, "MNI_ADD",
-               {"ECSOID", "HOUSENU", "STREET", "CITY", "STATE", "ZIP", "CURRENTADD", "DATE", "UNIQUEKEY"});
+               {"ECSOID", "HOUSENU", "QUAD", "STREET", "HOUSESU", "CITY", "STATE", "ZIP", "CURRENTADD", "DATE",
+                "UNIQUEKEY"});
     Insert phone(*dbs_.mni, "MNI_PHONE", {"ECSOID", "PHONE", "PHONETYPE", "PRIMARYNUMBER", "DATE", "UNIQUEKEY"});
     Insert occu(*dbs_.mni, "MNI_OCCU", {"ECSOID", "DATE", "TITLE", "BUSINESS", "UNIQUEKEY"});
     // The newest booking of each person describes the person.
@@ -185,13 +188,15 @@ class BookingDemo {
           .bit(d_.chance(0.08))
           .bit(inCustody.count(ecsoid) ? 1 : 0)
           .bit(bookedBefore.count(ecsoid) ? 1 : 0)
-          .bit(d_.chance(0.03))
-          .text(d_.key())
-          .row();
+          .bit(d_.chance(0.03));
+      birthPlace(mni, ecsoid);
+      mni.text(d_.key()).row();
       if (!b->street.empty())
         add.text(ecsoid)
             .textOrNull(b->houseno)
+            .textOrNull(quadOf(ecsoid))
             .text(b->street)
+            .textOrNull(suiteOf(ecsoid))
             .text(b->city)
             .text(b->state)
             .text(b->zip)
@@ -245,12 +250,14 @@ class BookingDemo {
           .bit(0)
           .bit(0)
           .bit(0)
-          .bit(d_.chance(0.05))
-          .text(d_.key())
-          .row();
+          .bit(d_.chance(0.05));
+      birthPlace(mni, p.ecsoid);
+      mni.text(d_.key()).row();
       add.text(p.ecsoid)
           .text(fmt("%lld", d_.between(1, 9000)))
+          .textOrNull(quadOf(p.ecsoid))
           .text("MAPLE AVE")
+          .textOrNull(suiteOf(p.ecsoid))
           .text("HALVERN")
           .text("OH")
           .text("44100")
@@ -260,6 +267,31 @@ class BookingDemo {
           .row();
       others_.push_back(p);
     }
+  }
+
+  // Birth place and the parts of a current address that not every person
+  // has, taken from the person number (they draw nothing, so the rest of
+  // the demo rows stay as they were).
+  static unsigned personHash(const std::string &ecsoid) {
+    unsigned h = 7;
+    for (char c : ecsoid) h = h * 31 + unsigned(static_cast<unsigned char>(c));
+    return h;
+  }
+  static void birthPlace(Insert &mni, const std::string &ecsoid) {
+    const unsigned h = personHash(ecsoid);
+    if (h % 10 == 0) {
+      mni.null().null();
+      return;
+    }
+    mni.text(demo::kCities[h % demo::kCities.size()].name).text(h % 6 == 1 ? "KY" : h % 6 == 2 ? "WV" : "OH");
+  }
+  static std::string quadOf(const std::string &ecsoid) {
+    const unsigned h = personHash(ecsoid) / 10;
+    return h % 5 == 0 ? "N" : h % 5 == 1 ? "SW" : "";
+  }
+  static std::string suiteOf(const std::string &ecsoid) {
+    const unsigned h = personHash(ecsoid) / 50;
+    return h % 6 == 0 ? fmt("%u", 1 + h % 40) : "";
   }
 
   void writeBusinesses() {
@@ -939,6 +971,41 @@ class BookingDemo {
           .integer(c[1])
           .text(d_.key())
           .row();
+    }
+  }
+
+  // Trusties: every fifth booking works in the jail; its trusty status is
+  // on the booking row and each day of work credit since booking (at most
+  // the last three weeks; a released one's first eight days; Sundays off)
+  // is a WorkLog row.
+  void writeWorkLogs() {
+    struct Trusty {
+      const char *code, *desc;
+    };
+    constexpr Trusty kTrusties[] = {{"KIT", "Kitchen worker"}, {"LAU", "Laundry worker"}, {"OUT", "Outside work crew"}};
+    Insert log(*dbs_.jail, "WorkLog",
+               {"BookNo", "WorkLogDate", "WorkLogId", "TrustyType", "TrustyTypeDescription", "UniqueKey"});
+    int n = 0;
+    for (const BookingRow &b : bookings_) {
+      if (n++ % 5 != 2) continue;
+      const Trusty &t = kTrusties[size_t(d_.below((long long)std::size(kTrusties)))];
+      dbs_.jail->exec(QStringLiteral("UPDATE %1 SET TRUSTYSTATUS = '%2' WHERE BOOKNO = '%3'")
+                          .arg(QLatin1String(b.released ? "KRHISTO" : "KARROW"), QLatin1String(t.code),
+                               QString::fromStdString(b.bookno)));
+      // A released inmate worked his first days; a current one the recent ones.
+      QDate day = b.booked.date().addDays(1);
+      const QDate end = b.released ? day.addDays(8) : now_.date();
+      if (!b.released && day < end.addDays(-21)) day = end.addDays(-21);
+      for (; day < end; day = day.addDays(1)) {
+        if (day.dayOfWeek() == Qt::Sunday) continue;
+        log.text(b.bookno)
+            .text(dateOf(QDateTime(day, QTime(0, 0))))
+            .text(d_.key())
+            .text(t.code)
+            .text(t.desc)
+            .text(d_.key())
+            .row();
+      }
     }
   }
 

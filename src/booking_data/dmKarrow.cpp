@@ -219,6 +219,9 @@ void TdtmKarrow::DataModuleCreate() {
   cicService.reset();
   xsJailDataSourceInUse = &dtsKarrow;
   xbBuiltWithDBConnected = dbJAIL.connected();
+  // A release another run of the program left in the middle of its commit
+  // is put right as soon as the jail database opens.
+  connect(&dbJAIL, &hv::db::Connection::afterConnect, this, [this] { RepairInterruptedReleases(); });
   hv::sys::FormatSettings &fs = hv::sys::formatSettings();
   fs.currencyFormat = 0;
   fs.negCurrFormat = 1;

@@ -333,6 +333,43 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // The days served of the booking list's current row.
   int MainGridDaysServe();
 
+  // ---- Release to history and expungement (dmKarrowRelease.cpp, dmKarrowExpunge.cpp)
+  // The booking row being released (its UNIQUEKEY), taken at the start of
+  // the release.
+  QString xbToBeRelease;
+  bool InmateHasSealedCases(const QString &bookingNumber);
+  bool InmateHasWarrants(const QString &sMNINo);
+  bool AnyCaseNoBond();
+  // Closes everything still open for the booking in view and moves its
+  // row from KARROW to KRHISTO, inside the caller's transaction on dbJAIL.
+  // A failure frees the progress window, leaves xbIsRelease False and is
+  // raised with " On: TdtmKarrow.GoReleaseInmate" after its text, so that
+  // the caller rolls the whole release back and shows one message.
+  void GoReleaseInmate();
+  // Appends to xDestination a copy of xSource's row xbToBeRelease:
+  // NAMERELEAS True, ACCOUNT False, the computed columns left out.
+  void MoveReleaseInmateToHistory(hv::db::DataSet &xSource, hv::db::DataSet &xDestination);
+  // Around the release's transaction. Begin: the person index is attached
+  // to the jail connection and, in the embedded suite, a recovery row
+  // (booking, person, the person's in-custody flags, this program) is
+  // committed; then the transaction starts on dbJAIL. End: commits (or
+  // rolls back) and deletes the recovery row. A commit that fails is
+  // rolled back and raised.
+  void BeginReleaseTransaction();
+  void EndReleaseTransaction(bool commit);
+  // Recovery rows left by a program that no longer runs on this computer:
+  // the person's flags are set from where the booking is (KRHISTO: not in
+  // custody, booked before; KARROW: the recorded values) and the row goes.
+  // Run when dbJAIL connects; a live holder's row is left alone. Returns
+  // how many were repaired.
+  int RepairInterruptedReleases();
+  // Asks the person index for an expungement record and runs the walk.
+  bool ExpungmentOfInmate(const QString &sSelectedMNINoFromJailBok);
+  // Moves every row of the booking in view from the inmate's person number
+  // to the expungement record's, with its person data, in one transaction
+  // with its audit row.
+  bool GoExpungeInmateRecords(const QString &sSelectedMNINo);
+
   // ---- Display texts of booking fields ------------------------------------
   static QString PFieldTimeDisplay(const hv::db::Field &field);
   static QString PFieldDateDisplay(const hv::db::Field &field);
@@ -399,6 +436,9 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   void BindDisplayHandlers();
   void tblKarrowDetailRefresh();
   void BindCaseHandlers();
+  // The booking's CHECKEDIN flag; errors reach the caller.
+  void WriteCheckedInFlag(bool bSetFlag, const QString &sMNINo, const QString &sBookNo);
+  QString FReleaseRecoveryKey;
   QString WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
                             const QString &first, const QString &middle, const QString &otherCellNo,
                             const QString &otherFacility, const QByteArray &picture);

@@ -413,12 +413,14 @@ void TdtmKarrow::SetInmateCasePendingFlag(bool bCasePending, const QString &sMNI
   }
 }
 
+void TdtmKarrow::WriteCheckedInFlag(bool bSetFlag, const QString &sMNINo, const QString &sBookNo) {
+  dbJAIL.execute(QStringLiteral("UPDATE KARROW SET CHECKEDIN = :CHECKEDIN WHERE ECSOID = :ECSOID AND BOOKNO = :BOOKNO"),
+                 {{QStringLiteral("CHECKEDIN"), bSetFlag}, {QStringLiteral("ECSOID"), sMNINo}, {QStringLiteral("BOOKNO"), sBookNo}});
+}
+
 void TdtmKarrow::SetInmateCheckedINorOUTStatusFlag(bool bSetFlag, const QString &sMNINo, const QString &sBookNo) {
   try {
-    dbJAIL.execute(QStringLiteral("UPDATE KARROW SET CHECKEDIN = :CHECKEDIN WHERE ECSOID = :ECSOID AND BOOKNO = :BOOKNO"),
-                   {{QStringLiteral("CHECKEDIN"), bSetFlag},
-                    {QStringLiteral("ECSOID"), sMNINo},
-                    {QStringLiteral("BOOKNO"), sBookNo}});
+    WriteCheckedInFlag(bSetFlag, sMNINo, sBookNo);
   } catch (const std::exception &e) {
     hv::ui::errorBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.SetInmateCheckedINorOUTStatusFlag"));
   }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "foundation/text/personnamesql.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlitefunctions.h"
 
@@ -203,5 +204,7 @@ void RegisterKarrowSuiteRoutines() {
     hv::db::registerProcedure(QStringLiteral("spnv_DeleteCheckInOutRecord"), spnvDeleteCheckInOutRecord);
     hv::db::registerProcedure(QStringLiteral("spnv_ProgramUnassignJMS"), spnvProgramUnassignJMS);
     hv::db::registerExtraSqliteFunctions(registerFunctions);
+    // The person index's name function, which booking statements call.
+    RegisterPersonNameSuiteRoutine();
   });
 }

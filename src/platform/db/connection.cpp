@@ -89,7 +89,9 @@ void Connection::doConnect() {
 void Connection::close() {
   if (!backend_) return;
   emit beforeDisconnect();
-  if (backend_->inTransaction()) backend_->rollback();
+  // Closing one of several connections that share a transaction leaves it
+  // to the one that began it.
+  if (backend_->ownsTransaction()) backend_->rollback();
   backend_.reset();
 }
 
@@ -145,6 +147,11 @@ bool Connection::inTransaction() const { return backend_ && backend_->inTransact
 QStringList Connection::primaryKey(const QString &table) {
   open();
   return backend_->primaryKey(table);
+}
+
+void Connection::useDatabase(const QString &name) {
+  open();
+  backend_->useDatabase(name);
 }
 
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {

@@ -67,12 +67,20 @@ class Backend {
   virtual void commit() = 0;
   virtual void rollback() = 0;
   virtual bool inTransaction() const = 0;
+  // Whether the open transaction is this connection's own (in the embedded
+  // suite connections to one file share one; only the one that began it
+  // ends it when it closes).
+  virtual bool ownsTransaction() const { return inTransaction(); }
   // Writes between these two calls commit on their own (see
   // AutonomousWrites); a backend whose connections are separate sessions
   // has nothing to do.
   virtual void beginAutonomous() {}
   virtual void endAutonomous() {}
   virtual QStringList primaryKey(const QString &table) = 0;
+  // Makes another database of the suite reachable by name (see
+  // Connection::useDatabase); a backend that reaches every database of
+  // its server has nothing to do.
+  virtual void useDatabase(const QString & /*name*/) {}
   // Runs a stored procedure; output parameters are written back.
   virtual ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) = 0;
   // Incremental blob I/O; null when the backend has none (SQL Server,
@@ -124,6 +132,13 @@ class Connection : public QObject {
   bool inTransaction() const;
 
   QStringList primaryKey(const QString &table);
+  // Makes the suite's database `name` reachable from this connection's
+  // statements now. The embedded suite attaches it to the handle, which it
+  // cannot do inside a transaction: a transaction that will write another
+  // database (the person index, from the jail connection) calls this
+  // before it begins. SQL Server: nothing to do. DbError when the database
+  // does not exist or the handle is in a transaction without it.
+  void useDatabase(const QString &name);
   ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue = nullptr);
 
   // Incremental blob I/O (embedded suite only: hasBlobStreams()). With

@@ -570,6 +570,11 @@ class SqliteBackend : public Backend {
     }
   }
 
+  void useDatabase(const QString &name) override {
+    BusyScope busy(*h_, writeWait());
+    attach(*h_, name);
+  }
+
   void startTransaction() override {
     BusyScope busy(*h_, writeWait());
     if (h_->txDepth == 0) {
@@ -644,6 +649,7 @@ class SqliteBackend : public Backend {
     }
   }
   bool inTransaction() const override { return h_->txDepth > 0; }
+  bool ownsTransaction() const override { return h_->txDepth > 0 && h_->txOwner == owner_; }
 
   void beginAutonomous() override { ++h_->autonomousDepth; }
   void endAutonomous() override {

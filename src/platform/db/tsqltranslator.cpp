@@ -440,7 +440,7 @@ void rewriteFunctions(Tokens &t) {
     }
     if (t[i].isWord("DELETE")) {
       const int n = nextSig(t, i), p = prevSig(t, i);
-      if (n >= 0 && isNamePart(t[n]) && !t[n].isWord("FROM") && !(p >= 0 && t[p].isWord("ON")))
+      if (n >= 0 && isNamePart(t[n]) && !t[n].isWord("FROM") && !t[n].isWord("ON") && !(p >= 0 && t[p].isWord("ON")))
         insertTokens(t, n, {word(QStringLiteral("FROM")), blank()});
       continue;
     }

@@ -56,6 +56,9 @@ struct Document {
   QString title;
   PageSetup pageSetup;
   std::vector<Page> pages;
+  // Where page numbering starts again (indexes of pages; empty: at the
+  // first page only). Page texts count within their set.
+  std::vector<int> pageSetStarts;
 
   int pageCount() const { return int(pages.size()); }
   QSizeF pageSize() const { return pageSetup.paperSize(); }

@@ -139,6 +139,7 @@ Node Generator::runSection(Section &s, bool main, bool *printedRecords) {
       gb.isBlock = true;
       gb.keepTogether = grp.keepTogether();
       gb.newPage = grp.newPage();
+      gb.resetPageNumber = grp.resetPageNumber();
       gb.reprintHeader = grp.reprintHeader();
       emitBand(grp.header(), gb.kids, false);
       if (!gb.kids.empty()) gb.header = 0;
@@ -477,9 +478,38 @@ void Paginator::startColumn() {
 }
 
 void Paginator::finishColumn() {
-  colMaxY_ = qMax(colMaxY_, y_);
   Band &cf = report_.columnFooter();
-  if (cf.isVisible() && cf.height() > 0) placeFixed(cf, bodyBottom_, report_.page().columnLeft(col_), false);
+  const bool footer = cf.isVisible() && cf.height() > 0;
+  if (acrossFirst()) {
+    // The row being filled ends the column area; every column gets its footer.
+    colMaxY_ = qMax(colMaxY_, rowTop_ + rowHeight_);
+    if (footer)
+      for (int c = 0; c < report_.page().columns(); ++c)
+        placeFixed(cf, bodyBottom_, report_.page().columnLeft(c), false);
+    return;
+  }
+  colMaxY_ = qMax(colMaxY_, y_);
+  if (footer) placeFixed(cf, bodyBottom_, report_.page().columnLeft(col_), false);
+}
+
+bool Paginator::acrossFirst() const {
+  return report_.page().columns() > 1 && report_.page().columnOrder() == ColumnOrder::AcrossFirst;
+}
+
+void Paginator::placeAcross(const Leaf &leaf) {
+  y_ = rowTop_;
+  if (leaf.height > remaining() + kEps && !atTop()) {
+    newPage(&leaf);
+    y_ = rowTop_;
+  }
+  put(leaf);
+  rowHeight_ = qMax(rowHeight_, leaf.height);
+  if (++col_ >= report_.page().columns()) {
+    col_ = 0;
+    rowTop_ += rowHeight_;
+    rowHeight_ = 0;
+  }
+  y_ = rowTop_;
 }
 
 void Paginator::leaveColumns() {
@@ -496,7 +526,19 @@ void Paginator::setMode(const Leaf &leaf) {
     inColumns_ = true;
     col_ = 0;
     areaTop_ = y_;
-    startColumn();
+    if (acrossFirst()) {
+      // Column headers side by side, then rows of records below them.
+      resetVars(false);
+      Band &ch = report_.columnHeader();
+      if (ch.isVisible() && ch.height() > 0) {
+        for (int c = 0; c < report_.page().columns(); ++c) placeFixed(ch, y_, report_.page().columnLeft(c), false);
+        y_ += ch.height();
+      }
+      rowTop_ = y_;
+      rowHeight_ = 0;
+    } else {
+      startColumn();
+    }
     placedInColumn_ = false;
   }
 }
@@ -509,7 +551,7 @@ void Paginator::newPage(const Leaf *next) {
 }
 
 void Paginator::advance(const Leaf *next) {
-  if (inColumns_ && col_ + 1 < report_.page().columns() && !(next && next->fullWidth)) {
+  if (inColumns_ && !acrossFirst() && col_ + 1 < report_.page().columns() && !(next && next->fullWidth)) {
     finishColumn();
     ++col_;
     startColumn();
@@ -544,6 +586,10 @@ void Paginator::put(const Leaf &leaf) {
 
 void Paginator::placeLeaf(const Leaf &leafIn) {
   setMode(leafIn);
+  if (inColumns_ && acrossFirst()) {
+    placeAcross(leafIn);
+    return;
+  }
   if (leafIn.printPosition > 0 && doc_.pageCount() == 1 && col_ == 0 && !placedInColumn_ && y_ < leafIn.printPosition)
     y_ = leafIn.printPosition;
   if (leafIn.height <= remaining() + kEps) {
@@ -626,6 +672,10 @@ void Paginator::placeNode(const Node &node) {
   if (!first) return;
   setMode(*first);
   if (node.newPage && placedOnPage_) newPage(first);
+  if (node.resetPageNumber) {
+    const int start = doc_.pageCount() - 1;
+    if (doc_.pageSetStarts.empty() || doc_.pageSetStarts.back() != start) doc_.pageSetStarts.push_back(start);
+  }
   const double h = node.height();
   if (node.keepTogether && h > remaining() + kEps && !atTop() && h <= freshHeight() + kEps) advance(first);
   stack_.push_back({&node, false});

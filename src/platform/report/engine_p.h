@@ -55,6 +55,7 @@ struct Node {
   std::vector<Node> kids;
   bool keepTogether = false;
   bool newPage = false;
+  bool resetPageNumber = false;
   bool reprintHeader = false;
   int header = -1;  // index of the group header leaf among kids
   double height() const;
@@ -105,6 +106,9 @@ class Paginator {
   void startColumn();
   void finishColumn();
   void leaveColumns();
+  // Records filled left to right across the columns, row by row.
+  bool acrossFirst() const;
+  void placeAcross(const Leaf &leaf);
   void reprintHeaders();
   void placeFixed(Band &band, double y, double x, bool fullWidth);
   double remaining() const { return bodyBottom_ - y_; }
@@ -121,6 +125,8 @@ class Paginator {
   bool inColumns_ = false;
   int col_ = 0;
   double y_ = 0, areaTop_ = 0, colMaxY_ = 0, bodyBottom_ = 0;
+  // Across-first columns: top and height of the row being filled.
+  double rowTop_ = 0, rowHeight_ = 0;
   bool placedOnPage_ = false, placedInColumn_ = false;
   bool reprinting_ = false;
   std::vector<std::pair<Pipeline *, int>> lastCursor_;

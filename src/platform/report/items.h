@@ -253,6 +253,36 @@ class DbText : public TextFluent<DbText> {
   QString field_;
 };
 
+// Rich text that wraps and stretches: a field (`dbRichText`) or a fixed
+// text (`richText`) holding RTF, HTML or plain text (see richtext.h), laid
+// out with its bold, italic and underlined runs and its paragraphs'
+// alignment in the item's font. A text handler gets the raw value and may
+// put another text in its place.
+class RichText : public TextFluent<RichText> {
+ public:
+  RichText(Band *band, QString field, QString fixedText);
+  const QString &field() const { return field_; }
+  void setField(const QString &f) { field_ = f; }
+  const QString &fixedText() const { return text_; }
+  void setFixedText(const QString &t) { text_ = t; }
+  // Distance of tab stops (rich-edit controls use half an inch).
+  RichText &tabStops(double mm) {
+    tabMm_ = mm;
+    return *this;
+  }
+  const char *kind() const override { return "RichText"; }
+  void generate(GenContext &ctx, ItemOutput &out) override;
+
+ protected:
+  QVariant rawValue(GenContext &ctx) override;
+  QString text(GenContext &ctx, const QVariant &value) override;
+
+ private:
+  QString field_;
+  QString text_;
+  double tabMm_ = 12.7;
+};
+
 // Print date and time, page numbers. Dates and times use the program's
 // short formats unless a display format is given; the page texts may be
 // given a format with "%1" (page) and "%2" (page count).

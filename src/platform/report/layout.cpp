@@ -51,6 +51,12 @@ DbText &Band::dbText(const QString &field, Pipeline *pipeline) { return add<DbTe
 
 DbText &Band::dbMemo(const QString &field, Pipeline *pipeline) { return dbText(field, pipeline).stretching(); }
 
+RichText &Band::richText(const QString &text) { return add<RichText>(QString(), text); }
+
+RichText &Band::dbRichText(const QString &field, Pipeline *pipeline) {
+  return add<RichText>(field, QString()).from(pipeline);
+}
+
 SystemVar &Band::systemVar(SystemVar::Kind kind) { return add<SystemVar>(kind); }
 
 Variable &Band::variable() { return add<Variable>(); }
@@ -158,6 +164,10 @@ Group &Group::setKeepTogether(bool k) {
 }
 Group &Group::setNewPage(bool n) {
   newPage_ = n;
+  return *this;
+}
+Group &Group::setResetPageNumber(bool r) {
+  resetPageNumber_ = r;
   return *this;
 }
 Group &Group::setReprintHeader(bool r) {

@@ -67,6 +67,9 @@ class Band {
   DbText &dbText(const QString &field, Pipeline *pipeline = nullptr);
   // A wrapping, stretching field.
   DbText &dbMemo(const QString &field, Pipeline *pipeline = nullptr);
+  // Wrapping, stretching rich text (RTF, HTML or plain): fixed or a field.
+  RichText &richText(const QString &text);
+  RichText &dbRichText(const QString &field, Pipeline *pipeline = nullptr);
   SystemVar &systemVar(SystemVar::Kind kind);
   Variable &variable();
   // Totals of a field over the records traversed (count: of records, or of
@@ -119,6 +122,10 @@ class Group {
   // The header prints again at the top of each page (or column) the group
   // continues on.
   Group &setReprintHeader(bool r = true);
+  // Page numbers start again at 1 with each group, and the page count is
+  // the group's ("Page 1 of 2" for each of several inmates); with setNewPage.
+  Group &setResetPageNumber(bool r = true);
+  bool resetPageNumber() const { return resetPageNumber_; }
   bool keepTogether() const { return keepTogether_; }
   bool newPage() const { return newPage_; }
   bool reprintHeader() const { return reprintHeader_; }
@@ -132,7 +139,7 @@ class Group {
   Pipeline *pipeline_ = nullptr;
   std::function<QVariant()> compute_;
   std::unique_ptr<Band> header_, footer_;
-  bool keepTogether_ = false, newPage_ = false, reprintHeader_ = false;
+  bool keepTogether_ = false, newPage_ = false, reprintHeader_ = false, resetPageNumber_ = false;
 };
 
 class Section {

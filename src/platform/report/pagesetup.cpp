@@ -71,6 +71,11 @@ PageSetup &PageSetup::setColumnPositions(const QList<double> &leftEdgesMm) {
   return *this;
 }
 
+PageSetup &PageSetup::setColumnOrder(ColumnOrder order) {
+  columnOrder_ = order;
+  return *this;
+}
+
 QSizeF PageSetup::paperSize() const {
   const QSizeF s = portraitSize(paper_, custom_);
   const bool landscapeShaped = s.width() > s.height();

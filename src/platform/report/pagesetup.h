@@ -11,6 +11,10 @@ namespace hv::report {
 
 enum class Paper { Letter, Legal, A4, A5, Executive, IdCard, Custom };
 enum class Orientation { Portrait, Landscape };
+// How records fill the columns: down the first column, then the next
+// (the default), or left to right across a row of columns, then the next
+// row.
+enum class ColumnOrder { DownFirst, AcrossFirst };
 
 class PageSetup {
  public:
@@ -29,6 +33,7 @@ class PageSetup {
   // edge of the paper (one per column).
   PageSetup &setColumns(int count, double widthMm = 0);
   PageSetup &setColumnPositions(const QList<double> &leftEdgesMm);
+  PageSetup &setColumnOrder(ColumnOrder order);
 
   Paper paper() const { return paper_; }
   Orientation orientation() const { return orientation_; }
@@ -39,6 +44,7 @@ class PageSetup {
   double marginRight() const { return right_; }
   double marginBottom() const { return bottom_; }
   int columns() const { return columns_; }
+  ColumnOrder columnOrder() const { return columnOrder_; }
   double columnWidth() const;
   double columnLeft(int column) const;  // from the paper's left edge
   // Printable width between the side margins.
@@ -55,6 +61,7 @@ class PageSetup {
   int columns_ = 1;
   double columnWidth_ = 0;
   QList<double> columnPositions_;
+  ColumnOrder columnOrder_ = ColumnOrder::DownFirst;
 };
 
 }  // namespace hv::report

@@ -13,6 +13,8 @@
 
 #include <zlib.h>
 
+#include "platform/report/winansi.h"
+
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -20,13 +22,6 @@
 namespace hv::report {
 
 namespace {
-
-// Windows Latin-1 (the standard fonts' WinAnsiEncoding) from 0x80 to 0x9F;
-// 0 where the code has no character.
-const char16_t kWinAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The character's code in Windows Latin-1, or -1.
 int winAnsi(char16_t c) {

@@ -79,11 +79,18 @@ Document Report::generateOnce() {
   gen.restorePipelines();
   // Texts that needed the whole document.
   const int total = doc.pageCount();
+  size_t set = 0;
   for (int i = 0; i < total; ++i) {
+    while (set + 1 < doc.pageSetStarts.size() && doc.pageSetStarts[set + 1] <= i) ++set;
+    const bool inSet = !doc.pageSetStarts.empty() && doc.pageSetStarts.front() <= i;
+    const int setStart = inSet ? doc.pageSetStarts[set] : 0;
+    const int setEnd = inSet && set + 1 < doc.pageSetStarts.size() ? doc.pageSetStarts[set + 1]
+                       : !inSet && !doc.pageSetStarts.empty() ? doc.pageSetStarts.front()
+                                                              : total;
     for (Primitive &p : doc.pages[size_t(i)].items) {
       if (!p.pageFormat.isEmpty()) {
-        p.text = QString(p.pageFormat).replace(QLatin1String("%1"), QString::number(i + 1))
-                     .replace(QLatin1String("%2"), QString::number(total));
+        p.text = QString(p.pageFormat).replace(QLatin1String("%1"), QString::number(i + 1 - setStart))
+                     .replace(QLatin1String("%2"), QString::number(setEnd - setStart));
         p.pageFormat.clear();
       }
       if (p.deferredText) {

@@ -222,6 +222,56 @@ class TestSharedHandle : public QObject {
       QVERIFY2(e.message().contains(QDir::toNativeSeparators(other.filePath(QStringLiteral("JAIL.db")))), qPrintable(e.message()));
     }
   }
+
+  // A module that opens and closes a connection of its own to the same file
+  // (a look-up) leaves the transaction another module has open alone.
+  void closingAnotherConnectionKeepsTheTransaction() {
+    Connection module;
+    module.setConnectionString(connStr(dir.path()));
+    module.startTransaction();
+    module.execute(QStringLiteral("INSERT INTO WORK VALUES (1)"));
+    {
+      Connection lookup;
+      lookup.setConnectionString(connStr(dir.path()));
+      QCOMPARE(count(lookup, QStringLiteral("SELECT COUNT(*) FROM WORK")), 1);
+      lookup.close();
+    }
+    QVERIFY(module.inTransaction());
+    module.execute(QStringLiteral("INSERT INTO WORK VALUES (2)"));
+    module.rollback();
+    QCOMPARE(count(module, QStringLiteral("SELECT COUNT(*) FROM WORK")), 0);
+  }
+
+  // Another database a transaction will write is made reachable before it
+  // begins; inside the transaction it could not be attached.
+  void databaseUsedBeforeTheTransactionIsWrittenInIt_data() {
+    QTest::addColumn<bool>("usedBefore");
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("not used before") << false << true;
+    QTest::newRow("used before, committed") << true << true;
+    QTest::newRow("used before, rolled back") << true << false;
+  }
+  void databaseUsedBeforeTheTransactionIsWrittenInIt() {
+    QFETCH(bool, usedBefore);
+    QFETCH(bool, commit);
+    Connection jail, mni;
+    jail.setConnectionString(connStr(dir.path()));
+    mni.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1/MNI.db").arg(dir.path()));
+    mni.execute(QStringLiteral("DELETE FROM T WHERE NAME = 'released'"));
+    if (usedBefore) jail.useDatabase(QStringLiteral("MNI"));
+    jail.startTransaction();
+    jail.execute(QStringLiteral("INSERT INTO WORK VALUES (1)"));
+    try {
+      jail.execute(QStringLiteral("INSERT INTO MNI.dbo.T VALUES ('released')"));
+      QVERIFY(usedBefore);
+    } catch (const DbError &e) {
+      QVERIFY(!usedBefore);
+      QVERIFY(e.message().contains(QStringLiteral("'MNI' cannot be opened inside a transaction")));
+    }
+    commit ? jail.commit() : jail.rollback();
+    QCOMPARE(count(mni, QStringLiteral("SELECT COUNT(*) FROM T WHERE NAME = 'released'")), usedBefore && commit ? 1 : 0);
+    QCOMPARE(count(jail, QStringLiteral("SELECT COUNT(*) FROM WORK")), commit ? 1 : 0);
+  }
 };
 
 int main(int argc, char **argv) {

@@ -178,6 +178,8 @@ class TestTSqlTranslator : public QObject {
         << "INSERT INTO InmateSkillsXRef select fnnv_GetUniqueID(NewId()), SkillFKey FROM CfgSkills" << none;
     QTest::newRow("DELETE without FROM") << "DELETE KRMove WHERE MOVELINK = :MOVELINK"
                                          << "DELETE FROM KRMove WHERE MOVELINK = :MOVELINK" << none;
+    QTest::newRow("trigger on DELETE") << "CREATE TRIGGER T1 BEFORE DELETE ON KARROW BEGIN SELECT 1; END"
+                                       << "CREATE TRIGGER T1 BEFORE DELETE ON KARROW BEGIN SELECT 1; END" << none;
     QTest::newRow("confinement days")
         << "SELECT BOOKNO, (DATEDIFF(day,dbo.JustTheDate(BOOKDATE),dbo.JustTheDate(RELDATE)) + 1) as ConfinmentDays "
            "FROM KRHisto (READUNCOMMITTED) WHERE ECSOID = :ECSOID"

@@ -191,6 +191,21 @@ class TestEngine : public QObject {
     QCOMPARE(pages, (QStringList{"B001", "B002", "B003"}));
   }
 
+  void pageNumbersStartAgainWithEachGroup() {
+    // B001 fills two pages, B002 one, B003 two: each counts its own pages.
+    MemoryPipeline data("rows", {"BOOKNO", "MOVENO"});
+    for (const auto &[book, rows] : std::vector<std::pair<QString, int>>{{"B001", 40}, {"B002", 3}, {"B003", 30}})
+      for (int i = 0; i < rows; ++i) data.addRow({book, i + 1});
+    Report r;
+    bookingGroup(r, &data).setNewPage().setResetPageNumber();
+    r.detail().setHeight(10);
+    r.pageFooter().setHeight(6);
+    r.pageFooter().systemVar(SystemVar::PageSetDesc).at(0, 0, 40, 5);
+    QStringList footers;
+    for (const QString &page : pageTexts(r)) footers << page.section(u'\n', -1);
+    QCOMPARE(footers, (QStringList{"Page 1 of 2", "Page 2 of 2", "Page 1 of 1", "Page 1 of 2", "Page 2 of 2"}));
+  }
+
   void totalsResetWithTheirGroup() {
     // Nested groups with counts and sums; the summary holds grand totals.
     MemoryPipeline data("rows", {"FAC", "SEX", "AMOUNT"});
@@ -383,6 +398,50 @@ class TestEngine : public QObject {
     QCOMPARE(doc.pageText(0).count("B001"), 3);
     QCOMPARE(doc.pageText(0).count("B002"), 3);
     QCOMPARE(tops.first(), 12.7 + 2 * 25.4 + 2);
+  }
+
+  // Five columns of 40.64 mm filled left to right: records 1-5 make the
+  // first row, 6-10 the second; the column headers print side by side; a
+  // row that does not fit goes to the next page; the summary follows the
+  // last, partly filled row.
+  void columnsFilledAcrossFirst_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one row and a bit") << 7 << 1;
+    QTest::newRow("48 full rows and the summary") << 5 * 48 << 1;
+    QTest::newRow("a record past 50 full rows") << 5 * 50 + 1 << 2;
+  }
+  void columnsFilledAcrossFirst() {
+    QFETCH(int, records);
+    QFETCH(int, pages);
+    auto data = movements(1, records);
+    Report r;
+    r.page().setPaper(Paper::Letter).setMargins(6.35, 6.35, 6.35, 6.35 + 8.0);
+    r.page().setColumns(5, 40.64).setColumnOrder(ColumnOrder::AcrossFirst);
+    r.setPipeline(data.get());
+    r.columnHeader().setHeight(8);
+    r.columnHeader().label("Day").at(0, 1, 30, 5);
+    r.detail().setHeight(5);
+    r.detail().dbText("MOVENO").at(1, 0, 30, 5).format("'day '0");
+    r.summary().setHeight(6);
+    r.summary().label("end of list").at(0, 0, 60, 5);
+    const Document doc = r.generate();
+    QCOMPARE(doc.pageCount(), pages);
+    const double col = r.page().columnLeft(1) - r.page().columnLeft(0);
+    const double top = 6.35 + 8;  // below the column headers
+    QCOMPARE(findText(doc, 0, "day 1")->rect.topLeft(), QPointF(6.35 + 1, top));
+    QCOMPARE(findText(doc, 0, "day 2")->rect.topLeft(), QPointF(6.35 + col + 1, top));
+    QCOMPARE(findText(doc, 0, "day 5")->rect.topLeft(), QPointF(6.35 + 4 * col + 1, top));
+    QCOMPARE(findText(doc, 0, "day 6")->rect.topLeft(), QPointF(6.35 + 1, top + 5));
+    QCOMPARE(doc.pageText(0).count("Day"), 5);
+    const int last = doc.pageCount() - 1;
+    const Primitive *lastDay = findText(doc, last, QStringLiteral("day %1").arg(records));
+    QVERIFY(lastDay);
+    const Primitive *end = findText(doc, last, "end of list");
+    QVERIFY(end);
+    QCOMPARE(end->rect.top(), lastDay->rect.top() + 5);
+    QCOMPARE(end->rect.left(), 6.35);
+    if (pages == 2) QCOMPARE(lastDay->rect.topLeft(), QPointF(6.35 + 1, top));
   }
 
   void paperAndOrientation_data() {
