@@ -15,6 +15,7 @@
 #include "platform/ui/shortcutcheck.h"
 #include "record_actions/visits/scheduledvisits.h"
 #include "record_actions/visits/visitrestriction.h"
+#include "platform/sys/formatsettings.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -308,6 +309,41 @@ class TestVisits : public record_actions_test::BookingActionTest {
     QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Visit Restriction'")).toString(),
              scalar(QStringLiteral("SELECT UniqueKey FROM KRVisitRestrictionLog WHERE BookNo = :b"), {{"b", b.bookNo}}).toString());
     QCOMPARE(lockTables(), 0);
+  }
+
+  // As the officer does it: the expire date typed, a comment, Alt+S.
+  void restrictionByKeyboard() {
+    const QDate expire = QDate::currentDate().addDays(30);
+    hv::test::whenModal([expire](QWidget *w) {
+      auto *form = qobject_cast<TfrmVisitRestriction *>(w);
+      QVERIFY(form);
+      // A failed check below still closes the window.
+      auto closeAnyway = qScopeGuard([form] {
+        if (form->isVisible()) form->btnCancel->click();
+      });
+      QElapsedTimer clock;
+      clock.start();
+      form->activateWindow();
+      while (!form->isActiveWindow() && clock.elapsed() < 3000) QTest::qWait(20);
+      // The focus starts in the date picker.
+      QVERIFY(form->dtpExpireDate->lineEdit()->hasFocus());
+      QTest::keyClicks(form->dtpExpireDate->lineEdit(), hv::sys::formatDateTime(QStringLiteral("ddddd"), QDateTime(expire, QTime())));
+      QTest::keyClick(form->dtpExpireDate->lineEdit(), Qt::Key_Tab);
+      QVERIFY(form->mmComment->hasFocus());
+      QTest::keyClicks(form->mmComment, QStringLiteral("Thirty days"));
+      QVERIFY(form->btnSave->isEnabled());
+      QTest::keyClick(form, Qt::Key_S, Qt::AltModifier);
+      // The button's click follows its press.
+      clock.restart();
+      while (form->isVisible() && clock.elapsed() < 3000) QTest::qWait(20);
+    });
+    ScopedMessageResponder boxes;
+    QVERIFY(AddVisitRestrictionExecute(context()));
+    QCOMPARE(boxes.texts(), QStringList());
+    const QVariant stored = scalar(QStringLiteral("SELECT ExpireDate FROM KRVisitRestrictionLog WHERE BookNo = :b"), {{"b", b.bookNo}});
+    QVERIFY2(stored.toDateTime().date() == expire, qPrintable(stored.toString()));
+    QCOMPARE(scalar(QStringLiteral("SELECT Comment FROM KRVisitRestrictionLog WHERE BookNo = :b"), {{"b", b.bookNo}}).toString(),
+             QStringLiteral("Thirty days"));
   }
 
   // The one-active check reads the log as stored, not as the list showed it.

@@ -15,7 +15,10 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
+#include "record_actions/watches/officerlog.h"
 #include "record_actions/watches/specialrequirements.h"
+#include "reports/logs/fmOfficerLogView.h"
+#include "reports/logs/fmWatchLogRpt.h"
 #include "record_actions/watches/watchlog.h"
 #include "support/uitest.h"
 
@@ -278,6 +281,68 @@ class TestWatches : public record_actions_test::BookingActionTest {
     QVERIFY(!EditWatchEnabled(context()));
     QVERIFY(!SuspendWatchEnabled(context(), QStringLiteral("FA")));
     QVERIFY(!CompleteWatchEnabled(context(), QStringLiteral("FA")));
+  }
+
+  void printWatch() {
+    QVERIFY(!PrintWatchEnabled(context()));
+    storeWatch(false);
+    QVERIFY(PrintWatchEnabled(context()));
+    QString facility, watchKey;
+    bool dormSelection = true;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *form = qobject_cast<TfrmWatchLogRpt *>(w);
+      QVERIFY(form);
+      facility = form->xsFaciCode;
+      watchKey = form->xsWatchLogPKey;
+      dormSelection = form->ShowDormSelection();
+      w->close();
+    });
+    PrintWatchExecute(context());
+    QCOMPARE(facility, dm().xsFacilityID);
+    QCOMPARE(watchKey, kWatch);
+    QVERIFY(!dormSelection);
+  }
+
+  // The view of a linked officer-log entry is logged once the entry was shown.
+  void viewOfficerLog_data() {
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("entryStored");
+    QTest::newRow("entry shown") << true << true;
+    QTest::newRow("no linked entry") << false << false;
+    QTest::newRow("link without entry") << true << false;
+  }
+  void viewOfficerLog() {
+    QFETCH(bool, linked);
+    QFETCH(bool, entryStored);
+    const QString logNo = QStringLiteral("TSTJLG0000001");
+    if (linked)
+      own(QStringLiteral("INSERT INTO JL_KR_XREF (JAILOGNO, MNINO, BOOKNO, UNIQUEKEY) VALUES (:n, :m, :b, 'TestXRef00000000000001')"),
+          {{"n", logNo}, {"m", b.ecsoid}, {"b", b.bookNo}});
+    if (entryStored)
+      own(QStringLiteral("INSERT INTO KRLOG (JAILLOGNO, LOGENTRY, LOGCODE, CODEDESC, UNIQUEKEY) VALUES (:n, 'Moved to holding', "
+                         "'GEN', 'General entry', 'TestLogEntry0000000001')"),
+          {{"n", logNo}});
+    own(QStringLiteral("DELETE FROM JL_KR_XREF WHERE BOOKNO = :b AND JAILOGNO <> :n"), {{"b", b.bookNo}, {"n", logNo}});
+    dm().qryJL_KR_XRef.close();
+    SetParamsAndOpen(&dm().qryJL_KR_XRef, QStringLiteral("BookNo"), b.bookNo);
+    // (Answered only where the viewer is to open: a waiting answer would
+    // close the next test's window.)
+    bool viewerShown = false;
+    if (entryStored)
+      hv::test::whenModal([&](QWidget *w) {
+        viewerShown = qobject_cast<TfrmOfficerLogView *>(w) != nullptr;
+        w->close();
+      });
+    ScopedMessageResponder boxes;
+    QCOMPARE(ViewOfficerLogExecute(context()), entryStored);
+    QCOMPARE(viewerShown, entryStored);
+    QCOMPARE(boxes.texts(), linked ? QStringList() : QStringList{QStringLiteral("There are no records available to view.")});
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'View Related Officer Log Record' AND KEY3 = :n "
+                                   "AND EVENT = :e"),
+                    {{"n", logNo}, {"e", int(etView)}})
+                 .toInt(),
+             entryStored ? 1 : 0);
+    QVERIFY(!dm().qryOfficerLog.active());
   }
 
   // ---- Special requirements ---------------------------------------------------------
