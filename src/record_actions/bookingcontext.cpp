@@ -4,7 +4,10 @@
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
+#include "reports/inmatedetails/inmatedetails.h"
 
 TBookingActionContext TBookingActionContext::forSignedInOfficer(TdtmKarrow &karrow) {
   TBookingActionContext c{karrow, {}, {}};
@@ -26,18 +29,7 @@ hv::db::DataSet &TBookingActionContext::bookingRow() const {
 
 void TBookingActionContext::audit(const QString &key1, const QString &key2, const QString &key3, const QString &note2,
                                   const QString &eventTable, int event) const {
-  TnvTransEvent e;
-  e.sKEY1 = key1;
-  e.sKEY2 = key2;
-  e.sKEY3 = key3;
-  e.sEVENT_TABLE = eventTable;
-  e.sUSER_ID = karrow.xsKRUserName;
-  e.sUSER_KEY = AccessGetLoginPERNO(karrow.xsKRUserName);
-  e.sNOTE1 = QStringLiteral("Karrow Module");
-  e.sNOTE2 = note2;
-  e.nvEVENT = TnvTransEventType(event);
-  if (!karrow.qryJailTransLog.active()) karrow.qryJailTransLog.open();
-  WriteTransLogOrRaise(&karrow.qryJailTransLog, e);
+  hv::inmatedetails::WriteKarrowTransLogIn(karrow.dbJAIL, key1, key2, key3, note2, eventTable, TnvTransEventType(event));
 }
 
 void TBookingActionContext::auditBooking(const QString &key3, const QString &note2, const QString &eventTable,
@@ -47,8 +39,6 @@ void TBookingActionContext::auditBooking(const QString &key3, const QString &not
         note2, eventTable, event);
 }
 
-#include "foundation/db/dbhelpers.h"
-#include "foundation/db/nvdatasets.h"
 
 void InBookingTransaction(TdtmKarrow &karrow, const QList<hv::db::DataSet *> &rows, const std::function<void()> &work) {
   QStringList locks;
