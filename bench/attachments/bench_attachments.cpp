@@ -12,6 +12,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqlitebackend.h"
+#include "platform/db/walcheckpointer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +74,16 @@ int main(int argc, char **argv) {
   t.start();
   if (!QFile::copy(source, dir.filePath(QStringLiteral("copy.pdf")))) return 1;
   const double copyMs = ms(t);
+  // The same copy made durable (synced before it counts as done), as the
+  // store's commit is.
+  t.start();
+  if (!QFile::copy(source, dir.filePath(QStringLiteral("synced.pdf")))) return 1;
+  {
+    const int fd = ::open(QFile::encodeName(dir.filePath(QStringLiteral("synced.pdf"))).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) return 1;
+    ::close(fd);
+  }
+  const double syncedCopyMs = ms(t);
 
   const qint64 before = peakMemoryKb();
   t.start();
@@ -80,6 +94,10 @@ int main(int argc, char **argv) {
   if (!dm.SaveAttachmentToFile(key, dir.filePath(QStringLiteral("back.pdf")))) return 1;
   const double readMs = ms(t);
   const qint64 after = peakMemoryKb();
+  // The log copied into the database file behind the commit.
+  t.start();
+  hv::db::waitForBackgroundCheckpoints();
+  const double checkpointWaitMs = ms(t);
 
   QFile a(source), b(dir.filePath(QStringLiteral("back.pdf")));
   a.open(QIODevice::ReadOnly);
@@ -90,9 +108,12 @@ int main(int argc, char **argv) {
   QTextStream out(stdout);
   out << QStringLiteral("attachment size:                 %1 MB").arg(megabytes) << Qt::endl;
   out << QStringLiteral("plain file copy:                 %1 ms").arg(copyMs, 8, 'f', 1) << Qt::endl;
+  out << QStringLiteral("synced file copy:                %1 ms").arg(syncedCopyMs, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("store into the embedded suite:   %1 ms").arg(storeMs, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("read back to a file:             %1 ms").arg(readMs, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("store + read back / copy:        %1").arg((storeMs + readMs) / copyMs, 8, 'f', 2) << Qt::endl;
+  out << QStringLiteral("store + read back / synced copy: %1").arg((storeMs + readMs) / syncedCopyMs, 8, 'f', 2) << Qt::endl;
+  out << QStringLiteral("background checkpoint done after: %1 ms").arg(checkpointWaitMs, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("peak memory added:               %1 MB").arg((after - before) / 1024.0, 8, 'f', 1) << Qt::endl;
   out << QStringLiteral("read back equals the file:       %1").arg(same ? QStringLiteral("yes") : QStringLiteral("NO")) << Qt::endl;
   return same ? 0 : 1;

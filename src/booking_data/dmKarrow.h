@@ -330,8 +330,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   void RefreshCaseReleatedTables();
   // The bond totals of the booking's cases (sums over qryCases).
   void RecalculateBondTotals();
-  // The days served of the booking list's current row.
+  // The days served of the booking list's current row (its calculated
+  // `daysserve`, filled for each row by qryKarrow_MainGridCalcFields).
   int MainGridDaysServe();
+  void qryKarrow_MainGridCalcFields(hv::db::DataSet &ds);
 
   // ---- Release to history and expungement (dmKarrowRelease.cpp, dmKarrowExpunge.cpp)
   // The booking row being released (its UNIQUEKEY), taken at the start of
@@ -449,3 +451,9 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
 };
 
 extern TdtmKarrow *dtmKarrow;
+
+// The arrest data module's charges and persons of the current report
+// (its qryArr_Afss and qryArr_Per), which the booking module's case-related
+// refresh opens and refreshes; the arrest module hands them over when it
+// is created. Null: none.
+void SetArrestCaseQueries(hv::db::DataSet *charges, hv::db::DataSet *persons);

@@ -79,6 +79,13 @@ void TdtmKarrow::DefineBookingQueries() {
   qryKarrow_MainGrid.macroByName(QStringLiteral("UserFilter"));
   qryKarrow_MainGrid.setReadOnly(true);
   qryKarrow_MainGrid.afterScroll = [this](DataSet &ds) { qryKarrow_MainGridAfterScroll(ds); };
+  // Days served of each listed booking, from its booking and release dates.
+  {
+    FieldDef days{QStringLiteral("daysserve"), FieldType::Integer, 0, true, {}, QStringLiteral("Days Served")};
+    days.calculated = true;
+    qryKarrow_MainGrid.addFieldDef(days);
+  }
+  qryKarrow_MainGrid.onCalcFields = [this](DataSet &ds) { qryKarrow_MainGridCalcFields(ds); };
   Source(dtsKarrow_MainGrid, "dtsKarrow_MainGrid", qryKarrow_MainGrid);
 
   Define(tblKarrow, "tblKarrow", bookingRowSql("KARROW", "GETDATE()", "AND"), nullptr, nullptr, NewKeys);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTextStream>
 #include <cmath>
 
@@ -80,8 +81,15 @@ int TdtmKarrow::GetDaysServe(const QDateTime & /*dRelDate*/, const QDateTime & /
   return std::abs(int(std::nearbyint(days)));  // half to even
 }
 
+void TdtmKarrow::qryKarrow_MainGridCalcFields(DataSet &ds) {
+  if (inEditOrInsert(ds)) return;
+  ds.fieldByName(QStringLiteral("daysserve"))
+      .setAsInteger(GetDaysServe(ds.fieldByName(QStringLiteral("RelDate")).asDateTime(),
+                                 ds.fieldByName(QStringLiteral("BookDate")).asDateTime(), &ds));
+}
+
 int TdtmKarrow::MainGridDaysServe() {
-  return GetDaysServe(QDateTime(), QDateTime(), &qryKarrow_MainGrid);
+  return qryKarrow_MainGrid.active() ? qryKarrow_MainGrid.fieldByName(QStringLiteral("daysserve")).asInteger() : 0;
 }
 
 int TdtmKarrow::GetTimesInJail(const QString &sSQLStatement, const QString &sMNINo) {
@@ -411,6 +419,9 @@ void TdtmKarrow::TurnOnMastCFGTables() {
   dtmMastCfg->tblCFGLOGO.open();
   SetTableOrderFields(&dtmMastCfg->tblEmpMast, QStringLiteral("LNAME,FNAME,MNAME"));
   dtmMastCfg->tblEmpMast.open();
+  // Pickers list the officers who are shown, not units listed with them.
+  dtmMastCfg->tblEmpMast.setFilter(QStringLiteral("HIDE <> TRUE AND ISAPPARATUS = False"));
+  dtmMastCfg->tblEmpMast.setFiltered(true);
   dtmMastCfg->tblCFGAGNCY.open();
   dtmMastCfg->tblCfgChoices.open();
 }
@@ -453,11 +464,26 @@ void TdtmKarrow::WritePerformanceLog(const QDate &dDATE, const QTime &tNOW, cons
       << hv::sys::formatDateTime(QStringLiteral("t"), QDateTime(QDate(1899, 12, 30), tNOW)) << sWhat << '\n';
 }
 
+namespace {
+QPointer<DataSet> arrestCharges, arrestPersons;
+}  // namespace
+
+void SetArrestCaseQueries(DataSet *charges, DataSet *persons) {
+  arrestCharges = charges;
+  arrestPersons = persons;
+}
+
 void TdtmKarrow::RefreshCaseReleatedTables() {
   RefreshAndRelocate(&qryCases);
   RefreshAndRelocate(&qryCharges);
   if (qryKRDispo.active()) qryKRDispo.refresh();
   RefreshAndRelocate(&qryVictims);
+  // The current arrest report's charges and persons, as they stand.
+  for (DataSet *q : {arrestCharges.data(), arrestPersons.data()}) {
+    if (!q) continue;
+    if (!q->active()) q->open();
+    q->refresh();
+  }
 }
 
 void TdtmKarrow::RecalculateBondTotals() {

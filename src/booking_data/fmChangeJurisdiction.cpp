@@ -1,6 +1,8 @@
 #include "booking_data/fmChangeJurisdiction.h"
 
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include "platform/ui/datetimepicker.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 
 using hv::db::Connection;
@@ -120,14 +123,38 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
   dbgJurisdictionHistory = new DataGrid(historyBox);
   dbgJurisdictionHistory->setObjectName(QStringLiteral("dbgJurisdictionHistory"));
   dbgJurisdictionHistory->setDataSet(&history->qryJurisdictionHistory_Select);
-  dbgJurisdictionHistory->setColumns({{QStringLiteral("JurisdictionCode"), 10, QStringLiteral("Jurisdiction Code")},
-                                      {QStringLiteral("StartDate"), 12, QStringLiteral("Start Date")},
-                                      {QStringLiteral("StartTime"), 10, QStringLiteral("Start Time")},
-                                      {QStringLiteral("EndDate"), 12, QStringLiteral("End Date")},
-                                      {QStringLiteral("EndTime"), 10, QStringLiteral("End Time")},
-                                      {QStringLiteral("Comments"), 40, QStringLiteral("Comments (double-click to view)")}});
+  {
+    // While editable, dates and times edit in the grid; the code and the
+    // comments through their dialogs (a double click).
+    const auto column = [](const char *field, int width, const char *title, DateTimeEditor editor, bool readOnly) {
+      DataColumn c(QLatin1String(field), width, QLatin1String(title));
+      c.dateTimeEditor = editor;
+      c.readOnly = readOnly;
+      return c;
+    };
+    const auto dt = DateTimeEditor::DateTime;
+    dbgJurisdictionHistory->setColumns({column("JurisdictionCode", 10, "Jurisdiction Code", dt, true),
+                                        column("StartDate", 12, "Start Date", DateTimeEditor::Date, false),
+                                        column("StartTime", 10, "Start Time", DateTimeEditor::Time, false),
+                                        column("EndDate", 12, "End Date", DateTimeEditor::Date, false),
+                                        column("EndTime", 10, "End Time", DateTimeEditor::Time, false),
+                                        column("Comments", 40, "Comments (double-click to view)", dt, true)});
+  }
   dbgJurisdictionHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgJurisdictionHistory->setFitColumnsToContents(true);
   historyLayout->addWidget(dbgJurisdictionHistory);
+  dlgJurisdictionCode = new LookupDialog(this);
+  dlgJurisdictionCode->setObjectName(QStringLiteral("dlgJurisdictionCode"));
+  dlgJurisdictionCode->setWindowTitle(QStringLiteral("Jurisdiction Code"));
+  dlgJurisdictionCode->setDataSet(&JailCfg2().qryCfgAgncy_Select);
+  dlgJurisdictionCode->setColumns({{QStringLiteral("Org"), 50, QStringLiteral("Organization")},
+                                   {QStringLiteral("Org_Abbrev"), 4, QStringLiteral("Abbreviation")}});
+  dlgJurisdictionCode->grid()->setFitColumnsToContents(true);
+  connect(dbgJurisdictionHistory, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+    const QString field = dbgJurisdictionHistory->columns().value(index.column()).fieldName;
+    if (field.compare(QLatin1String("JurisdictionCode"), Qt::CaseInsensitive) == 0) EditJurisdictionCode();
+    else if (field.compare(QLatin1String("Comments"), Qt::CaseInsensitive) == 0) ViewComments();
+  });
   auto *historyButtons = new QHBoxLayout;
   historyButtons->addStretch();
   btnSaveChanges = new QPushButton(QStringLiteral("S&ave Changes"), historyBox);
@@ -229,7 +256,67 @@ void TfrmChangeJurisdiction::ResetNewJurisdiction() {
   for (QWidget *w : {static_cast<QWidget *>(cbJurisdiction), static_cast<QWidget *>(edtEffectiveDate),
                      static_cast<QWidget *>(edtEffectiveTime), static_cast<QWidget *>(mmNewJurisdictionComments)})
     w->setEnabled(editable);
+  dlgJurisdictionCode->setEnabled(editable);
   UpdateActions();
+}
+
+bool TfrmChangeJurisdiction::EditJurisdictionCode() {
+  try {
+    if (!FGridEditable || !dlgJurisdictionCode->isEnabled() || !dtmJurisdictionHistory) return false;
+    DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    if (rows.isEmpty()) return false;
+    DataSet &agencies = JailCfg2().qryCfgAgncy_Select;
+    if (!agencies.active()) agencies.open();
+    agencies.locate(QStringLiteral("Org_Abbrev"), rows.fieldByName(QStringLiteral("JurisdictionCode")).asString());
+    if (!dlgJurisdictionCode->execute()) return false;
+    if (rows.state() == hv::db::DataSetState::Browse) rows.edit();
+    rows.fieldByName(QStringLiteral("JurisdictionCode"))
+        .setAsString(agencies.fieldByName(QStringLiteral("Org_Abbrev")).asString());
+    rows.fieldByName(QStringLiteral("Jurisdiction")).setAsString(agencies.fieldByName(QStringLiteral("Org")).asString());
+    UpdateActions();
+    return true;
+  } catch (const std::exception &e) {
+    ShowError(e, QStringLiteral("dbgJurisdictionHistoryJurisdictionCodeCustomDlg"));
+    return false;
+  }
+}
+
+bool TfrmChangeJurisdiction::ViewComments() {
+  try {
+    if (!dtmJurisdictionHistory) return false;
+    DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    if (rows.isEmpty()) return false;
+    const bool editable = FGridEditable && !dm().xbViewMode && RightsComplete();
+    QDialog viewer(this);
+    viewer.setObjectName(QStringLiteral("dlgComments"));
+    viewer.setWindowTitle(QStringLiteral("Comments"));
+    auto *layout = new QVBoxLayout(&viewer);
+    auto *text = new QPlainTextEdit(&viewer);
+    text->setObjectName(QStringLiteral("mmComments"));
+    text->setPlainText(rows.fieldByName(QStringLiteral("Comments")).asString());
+    text->setReadOnly(!editable);
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(&viewer);
+    if (editable) {
+      buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+      buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    } else {
+      buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    }
+    connect(buttons, &QDialogButtonBox::accepted, &viewer, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &viewer, &QDialog::reject);
+    layout->addWidget(buttons);
+    viewer.resize(480, 300);
+    if (viewer.exec() != QDialog::Accepted || !editable) return false;
+    if (text->toPlainText() == rows.fieldByName(QStringLiteral("Comments")).asString()) return false;
+    if (rows.state() == hv::db::DataSetState::Browse) rows.edit();
+    rows.fieldByName(QStringLiteral("Comments")).setAsString(text->toPlainText());
+    UpdateActions();
+    return true;
+  } catch (const std::exception &e) {
+    ShowError(e, QStringLiteral("dbgJurisdictionHistoryDblClick"));
+    return false;
+  }
 }
 
 void TfrmChangeJurisdiction::UpdateActions() {
@@ -407,7 +494,10 @@ void TfrmChangeJurisdiction::DeleteRecord() {
 
 void TfrmChangeJurisdiction::SetGridEditable(bool on) {
   FGridEditable = on;
-  dbgJurisdictionHistory->setEditTriggers(on ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+  dbgJurisdictionHistory->dataModel()->setEditable(on);
+  dbgJurisdictionHistory->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                   QAbstractItemView::AnyKeyPressed
+                                             : QAbstractItemView::NoEditTriggers);
   UpdateActions();
 }
 

@@ -14,6 +14,7 @@ namespace hv::ui {
 class DataGrid;
 class DateTimePicker;
 class DBLookupCombo;
+class LookupDialog;
 }  // namespace hv::ui
 namespace hv::db {
 class DataSet;
@@ -30,6 +31,8 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
   QPlainTextEdit *mmNewJurisdictionComments = nullptr;
   QPushButton *btnSave = nullptr, *btnCancel = nullptr, *btnSpellCheck = nullptr, *btnEdit = nullptr, *btnSaveChanges = nullptr, *btnClear = nullptr, *btnDelete = nullptr;
   hv::ui::DataGrid *dbgJurisdictionHistory = nullptr;
+  // The agency list the history's code column is edited through.
+  hv::ui::LookupDialog *dlgJurisdictionCode = nullptr;
 
   // "&Save": the new period.
   void actSaveExecute();
@@ -42,6 +45,13 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
   void SaveChanges();
   // "&Delete Record": the history row in the grid.
   void DeleteRecord();
+  // The code of the history row in the grid, chosen from the agency list
+  // (while the grid is editable); True when a code was chosen.
+  bool EditJurisdictionCode();
+  // The comments of the history row in the grid ("double-click to view"):
+  // read-only, or editable while the grid is editable; True when edited
+  // comments were put into the row.
+  bool ViewComments();
   // The enabled state of the actions from the rights and the rows.
   void UpdateActions();
   bool RightsComplete() const;

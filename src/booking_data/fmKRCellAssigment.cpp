@@ -20,6 +20,7 @@
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/jail/errorlog.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
@@ -81,6 +82,26 @@ void inOneTransaction(Work &&work) {
     throw;
   }
 }
+
+// The sort menu's items and the cell table's columns they order by.
+const QList<QPair<QString, QString>> kSortItems = {
+    {QStringLiteral("By Facility"), QStringLiteral("FACILITY")},
+    {QStringLiteral("By Phase"), QStringLiteral("PHASE")},
+    {QStringLiteral("By Tower"), QStringLiteral("TOWER")},
+    {QStringLiteral("By Floor"), QStringLiteral("FLOOR")},
+    {QStringLiteral("By Pod"), QStringLiteral("POD")},
+    {QStringLiteral("By Cell No"), QStringLiteral("CELLNO")},
+    {QStringLiteral("By Bed"), QStringLiteral("BED")},
+    {QStringLiteral("By Cell Type"), QStringLiteral("CELLTYPE")},
+    {QStringLiteral("By Maximum Inmates Allowed in Cell"), QStringLiteral("MAXALLOW")},
+    {QStringLiteral("By Inmates in Cell"), QStringLiteral("ONCELL")},
+    {QStringLiteral("By Sunday Visit Range"), QStringLiteral("SUNDAYVIS")},
+    {QStringLiteral("By Monday Visit Range"), QStringLiteral("MONDAYVIS")},
+    {QStringLiteral("By Tuesday Visit Range"), QStringLiteral("TUESVIS")},
+    {QStringLiteral("By Wednesday Visit Range"), QStringLiteral("WENDVIS")},
+    {QStringLiteral("By Thursday Visit Range"), QStringLiteral("THURSVIS")},
+    {QStringLiteral("By Friday Visit Range"), QStringLiteral("FRIDVIS")},
+    {QStringLiteral("By Saturday Visit Range"), QStringLiteral("SATVIS")}};
 
 QWidget *colourSquare(const QColor &c, QWidget *parent) {
   auto *w = new QLabel(parent);
@@ -189,6 +210,10 @@ TfrmKRCellAssigment::TfrmKRCellAssigment(CellViewMode mode, QWidget *parent)
                                  {QStringLiteral("MName"), 20, QStringLiteral("Middle Name"), reservedFor},
                                  {QStringLiteral("Reserved By"), 60, QStringLiteral("Reserved By")},
                                  {QStringLiteral("ReserveDateTime"), 20, QStringLiteral("Reserved On")}});
+  // The bed columns' widths in characters are narrower than their titles
+  // and values (a flag of one character titled "Reserved"): each column
+  // takes the width of its title and of the beds it shows.
+  dbgrdBedAssigment->setFitColumnsToContents(true);
 
   // Colours of the cells and beds by state.
   dbgrdCells->onCalcCellColors = [this](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
@@ -252,6 +277,21 @@ TfrmKRCellAssigment::TfrmKRCellAssigment(CellViewMode mode, QWidget *parent)
   }
   pldnFilterButton->setMenu(ppFilterCells);
   filterPanel->addWidget(pldnFilterButton);
+  pldnSortButton = new QPushButton(QStringLiteral("Sort"), this);
+  pldnSortButton->setObjectName(QStringLiteral("pldnSortButton"));
+  ppmSortCells = new QMenu(pldnSortButton);
+  ppmSortCells->setObjectName(QStringLiteral("ppmSortCells"));
+  auto *sortGroup = new QActionGroup(ppmSortCells);
+  for (const auto &[caption, column] : kSortItems) {
+    QAction *a = ppmSortCells->addAction(caption);
+    a->setCheckable(true);
+    a->setData(column);
+    sortGroup->addAction(a);
+    connect(a, &QAction::triggered, this, [this, column] { CellsSort(column); });
+  }
+  pldnSortButton->setMenu(ppmSortCells);
+  pldnSortButton->setVisible(false);
+  filterPanel->addWidget(pldnSortButton);
   filterPanel->addStretch();
   outer->addLayout(filterPanel);
 
@@ -366,6 +406,18 @@ void TfrmKRCellAssigment::CellFilter(const QString &sFilter) {
     BedChanged();
   } catch (const std::exception &e) {
     ShowError(e, QStringLiteral("CellFilter"));
+  }
+}
+
+void TfrmKRCellAssigment::CellsSort(const QString &sSortBy) {
+  try {
+    if (!dtmJAILCFG) throw hv::db::DbError(QStringLiteral("The jail configuration is not open."));
+    hv::db::DataSet *cells = &dtmJAILCFG->tblCFGCELL;
+    SetOrderByIfChanged(cells, QString());
+    SetOrderByIfChanged(cells, sSortBy);
+    for (QAction *a : ppmSortCells->actions()) a->setChecked(a->data().toString() == sSortBy);
+  } catch (const std::exception &e) {
+    ShowError(e, QStringLiteral("CellsSort"));
   }
 }
 

@@ -44,6 +44,10 @@ class TfrmKRCellAssigment : public TOrnThemeForm {
   hv::ui::DataGrid *wwDBGrid1 = nullptr, *dbgrdCells = nullptr, *dbgrdBedAssigment = nullptr;
   QPushButton *pldnFilterButton = nullptr, *bbAssignCell = nullptr, *BitBtnCancel = nullptr;
   QMenu *ppFilterCells = nullptr;
+  // The hidden "Sort" button and its menu: the sort order of the
+  // configuration's cell table (the grids here keep their own order).
+  QPushButton *pldnSortButton = nullptr;
+  QMenu *ppmSortCells = nullptr;
 
   // The three-button question; tests answer it in place of the officer.
   std::function<int(const QString &caption, const QString &text, const QStringList &buttons)> ChooseButton;
@@ -53,6 +57,9 @@ class TfrmKRCellAssigment : public TOrnThemeForm {
   void bbAssignCellClick();
   // The cells of the dorm that pass the expression (empty: every cell).
   void CellFilter(const QString &sFilter);
+  // Orders the configuration's cell table by the column and checks the
+  // menu item of that column.
+  void CellsSort(const QString &sSortBy);
 
  protected:
   void showEvent(QShowEvent *e) override;

@@ -1,5 +1,6 @@
 #include "record_details/dmJailArrest.h"
 
+#include "booking_data/dmKarrow.h"
 #include "booking_data/karrowroutines.h"
 #include "foundation/app/applicationterminate.h"
 #include "foundation/db/dbhelpers.h"
@@ -57,6 +58,8 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner) : QObject(owner), NvConfigInfo(th
   dtmJailArrest = this;
   setObjectName(QStringLiteral("dtmJailArrest"));
   RegisterKarrowSuiteRoutines();
+  // The booking module's case-related refresh keeps these current.
+  SetArrestCaseQueries(&qryArr_Afss, &qryArr_Per);
 
   dbArrest.setObjectName(QStringLiteral("dbArrest"));
   dbArrest.Options.Provider = QStringLiteral("SQLOLEDB.1");
@@ -152,7 +155,10 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner) : QObject(owner), NvConfigInfo(th
 }
 
 TdtmJailArrest::~TdtmJailArrest() {
-  if (dtmJailArrest == this) dtmJailArrest = nullptr;
+  if (dtmJailArrest == this) {
+    dtmJailArrest = nullptr;
+    SetArrestCaseQueries(nullptr, nullptr);
+  }
 }
 
 void TdtmJailArrest::DataModuleCreate() { xbBuiltWithDBConnected = dbArrest.connected(); }

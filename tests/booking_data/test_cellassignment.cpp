@@ -3,6 +3,9 @@
 // counts, beds and audit rows; the refusals and questions; a placement that
 // fails or meets a bed another officer took leaves nothing behind.
 #include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
 #include <QProcess>
 #include <QtTest>
 
@@ -14,7 +17,9 @@
 #include "booking_data/dmKarrow.h"
 #include "booking_data/fmKRCellAssigment.h"
 #include "foundation/access/dmaccess.h"
+#include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "karrow_fixture.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
@@ -559,6 +564,114 @@ class TestCellAssignment : public QObject {
       shown << w->QryCfgCell.fieldByName(QStringLiteral("CELLNO")).asString();
     QCOMPARE(shown, cells);
     QCOMPARE(w->dbgrdCells->model()->rowCount(), int(cells.size()));
+  }
+
+  void sortMenu_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("column");
+    const QList<QPair<const char *, const char *>> items = {
+        {"By Facility", "FACILITY"},
+        {"By Phase", "PHASE"},
+        {"By Tower", "TOWER"},
+        {"By Floor", "FLOOR"},
+        {"By Pod", "POD"},
+        {"By Cell No", "CELLNO"},
+        {"By Bed", "BED"},
+        {"By Cell Type", "CELLTYPE"},
+        {"By Maximum Inmates Allowed in Cell", "MAXALLOW"},
+        {"By Inmates in Cell", "ONCELL"},
+        {"By Sunday Visit Range", "SUNDAYVIS"},
+        {"By Monday Visit Range", "MONDAYVIS"},
+        {"By Tuesday Visit Range", "TUESVIS"},
+        {"By Wednesday Visit Range", "WENDVIS"},
+        {"By Thursday Visit Range", "THURSVIS"},
+        {"By Friday Visit Range", "FRIDVIS"},
+        {"By Saturday Visit Range", "SATVIS"}};
+    for (const auto &[item, column] : items) QTest::newRow(item) << item << column;
+  }
+  // The hidden sort menu orders the configuration's cell table, not the
+  // window's grids.
+  void sortMenu() {
+    QFETCH(QString, item);
+    QFETCH(QString, column);
+    storeBooking(1, k802, kBed802);
+    storeBooking(2, k806, kBed806);
+    view(1);
+    auto w = window(CellViewMode::cvmAssigningCell);
+    pick(*w, QString());
+    QVERIFY(w->pldnSortButton);
+    QVERIFY(w->pldnSortButton->isHidden());
+    QCOMPARE(w->pldnSortButton->text(), QStringLiteral("Sort"));
+    QCOMPARE(w->pldnSortButton->menu(), w->ppmSortCells);
+    QCOMPARE(w->ppmSortCells->actions().size(), 17);
+    QAction *action = nullptr;
+    for (QAction *a : w->ppmSortCells->actions()) {
+      QVERIFY(a->isCheckable());
+      if (a->text() == item) action = a;
+    }
+    QVERIFY(action);
+    hv::db::DataSet &cells = dtmJAILCFG->tblCFGCELL;
+    cells.open();
+    hv::ui::ScopedMessageResponder boxes({int(mrOk)});
+    action->trigger();
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(action->isChecked());
+    int checked = 0;
+    for (QAction *a : w->ppmSortCells->actions()) checked += a->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+    QCOMPARE(GetOrderByTrimmed(&cells), column);
+    QVERIFY(cells.active());
+    // The table's rows come in the column's order.
+    QStringList values;
+    for (cells.first(); !cells.eof(); cells.next())
+      if (cells.fieldByName(QStringLiteral("FACILITYID")).asString() == kFacility)
+        values << cells.fieldByName(column).asString();
+    QStringList sorted = values;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+      bool na = false, nb = false;
+      const int ia = a.toInt(&na), ib = b.toInt(&nb);
+      return na && nb ? ia < ib : a < b;
+    });
+    QCOMPARE(values, sorted);
+    // The window's cells keep their own order.
+    QStringList shown;
+    for (w->QryCfgCell.first(); !w->QryCfgCell.eof(); w->QryCfgCell.next())
+      shown << w->QryCfgCell.fieldByName(QStringLiteral("CELLNO")).asString();
+    QCOMPARE(shown, (QStringList{"801", "802", "803", "804", "805", "806"}));
+  }
+
+  // Each bed column is as wide as its title and the values it shows, and
+  // no wider than the widest of them (the officer's name column is not 60
+  // characters wide).
+  void bedColumnsFitTitlesAndValues() {
+    storeBooking(1);
+    storeBooking(2, k801, kBed801b);
+    storeBooking(3);
+    reserve(kBed801a, 3);
+    view(1);
+    auto w = window(CellViewMode::cvmAssigningCell);
+    pick(*w, QStringLiteral("801"), kBed801a);
+    w->show();
+    hv::test::runEventLoop(30);
+    DataGrid &grid = *w->dbgrdBedAssigment;
+    const auto *model = grid.dataModel();
+    QCOMPARE(model->rowCount(), 2);
+    const QFontMetrics titles(grid.horizontalHeader()->font());
+    const int digit = grid.fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < model->columnCount(); ++c) {
+      const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      QVERIFY2(grid.columnWidth(c) >= titles.horizontalAdvance(title), qPrintable(title));
+      for (int r = 0; r < model->rowCount(); ++r) {
+        const QString value = model->displayText(r, c);
+        if (model->isCheckBoxColumn(c) || value.isEmpty()) continue;
+        const QFontMetrics shown(grid.cellStyle(r, c, false).font);
+        QVERIFY2(grid.columnWidth(c) >= shown.horizontalAdvance(value) + 6, qPrintable(title + u':' + value));
+      }
+    }
+    QVERIFY(grid.columnWidth(grid.columnOfField(QStringLiteral("Reserved By"))) < 30 * digit);
+    // "Bed No" shows the whole bed number, "Reserved" the whole "Yes".
+    QCOMPARE(model->displayText(0, grid.columnOfField(QStringLiteral("BEDNO"))), QStringLiteral("8010101"));
+    QCOMPARE(model->displayText(0, grid.columnOfField(QStringLiteral("ReservedStatus"))), QStringLiteral("Yes"));
   }
 
   void gridsFollowAndKeysHaveOneOwner() {

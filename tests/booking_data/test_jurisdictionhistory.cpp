@@ -4,6 +4,8 @@
 // transaction (also at release, from the booking's history row), and the
 // agency list module made on first use.
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -12,7 +14,9 @@
 #include "booking_data/fmChangeJurisdiction.h"
 #include "foundation/db/translog.h"
 #include "platform/ui/datetimepicker.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombo.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
 #include "support/uitest.h"
@@ -326,6 +330,177 @@ class TestJurisdictionHistory : public QObject {
     QVERIFY(!w.btnSaveChanges->isEnabled());
   }
 
+  // Double-clicking a cell of the history grid, as the officer does.
+  static void doubleClick(TfrmChangeJurisdiction &w, int row, const QString &field) {
+    hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
+    const QModelIndex index = grid->model()->index(row, grid->columnOfField(field));
+    grid->scrollTo(index);
+    const QPoint at = grid->visualRect(index).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  void codeLookupDialog_data() {
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<QString>("periods");
+    QTest::addColumn<QString>("bookingAfter");
+    QTest::newRow("chosen") << true << "APD:2026-10-15 00:00:00,APD:open" << "APD|Ashby Police Department|1";
+    QTest::newRow("cancelled") << false << "APD:2026-10-15 00:00:00,HCSO:open"
+                               << "HCSO|Halvern County Sheriff's Office|1";
+  }
+  // The open period's code chosen from the agency list by a double click
+  // on its code, then saved.
+  void codeLookupDialog() {
+    QFETCH(bool, choose);
+    QFETCH(QString, periods);
+    QFETCH(QString, bookingAfter);
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    QVERIFY(w.dlgJurisdictionCode->isEnabled());
+    // Read-only grid: a double click on the code opens nothing.
+    bool opened = false;
+    hv::test::whenModal([&](QWidget *d) {
+      opened = true;
+      d->close();
+    }, nullptr, 300);
+    doubleClick(w, 1, QStringLiteral("JurisdictionCode"));
+    hv::test::runEventLoop(350);
+    QVERIFY(!opened);
+    QCOMPARE(rows.state(), hv::db::DataSetState::Browse);
+
+    w.EditRecord();
+    QStringList titles;
+    QString caption;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *dialog = qobject_cast<hv::ui::LookupDialog *>(d);
+      if (!dialog) {
+        d->close();
+        return;
+      }
+      caption = dialog->objectName();
+      QCOMPARE(hv::ui::ambiguousShortcuts(dialog), QStringList());
+      for (const auto &c : dialog->grid()->columns()) titles << c.title;
+      // The list stands on the row's own code when it opens.
+      titles << dialog->dataSet()->fieldByName(QStringLiteral("Org_Abbrev")).asString();
+      if (choose) {
+        dialog->dataSet()->locate(QStringLiteral("Org_Abbrev"), QStringLiteral("APD"));
+        hv::test::saveScreenshot(dialog, QStringLiteral("jurisdiction-code"));
+        dialog->accept();
+      } else {
+        dialog->reject();
+      }
+    }, &w);
+    doubleClick(w, 1, QStringLiteral("JurisdictionCode"));
+    hv::test::runEventLoop(50);
+    QCOMPARE(caption, QStringLiteral("dlgJurisdictionCode"));
+    QCOMPARE(titles, (QStringList{"Organization", "Abbreviation", "HCSO"}));
+    QCOMPARE(rows.state() == hv::db::DataSetState::Edit, choose);
+    QCOMPARE(rows.fieldByName(QStringLiteral("JurisdictionCode")).asString(), choose ? "APD" : "HCSO");
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    w.SaveChanges();
+    QCOMPARE(periodsText(), periods);
+    QCOMPARE(booking(), bookingAfter);
+    QCOMPARE(audits(QStringLiteral("Update Jurisdiction Record")), choose ? 1 : 0);
+  }
+
+  void commentsViewer_data() {
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("read-only grid") << false << "Held for the county court.";
+    QTest::newRow("editable grid") << true << "Transferred back on the judge's order.";
+  }
+  // "Comments (double-click to view)": read-only, or the row's comments
+  // edited while the grid is editable.
+  void commentsViewer() {
+    QFETCH(bool, editable);
+    QFETCH(QString, stored);
+    own(QStringLiteral("UPDATE JURISDICTIONHISTORY SET Comments = 'Held for the county court.' WHERE UNIQUEKEY = "
+                       "'TestJurisdiction000002'"));
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(1);  // moving to another row ends editing
+    if (editable) w.EditRecord();
+    QString shown, caption;
+    bool readOnly = false;
+    hv::test::whenModal([&](QWidget *d) {
+      caption = d->windowTitle();
+      QCOMPARE(hv::ui::ambiguousShortcuts(d), QStringList());
+      auto *text = d->findChild<QPlainTextEdit *>(QStringLiteral("mmComments"));
+      if (text) {
+        shown = text->toPlainText();
+        readOnly = text->isReadOnly();
+        if (!readOnly) text->setPlainText(QStringLiteral("Transferred back on the judge's order."));
+      }
+      QAbstractButton *b = hv::test::findButton(d, readOnly ? QStringLiteral("Close") : QStringLiteral("OK"));
+      if (b) b->click();
+      else d->close();
+    }, &w);
+    doubleClick(w, 1, QStringLiteral("Comments"));
+    hv::test::runEventLoop(50);
+    QCOMPARE(caption, QStringLiteral("Comments"));
+    QCOMPARE(shown, QStringLiteral("Held for the county court."));
+    QCOMPARE(readOnly, !editable);
+    QCOMPARE(rows.state() == hv::db::DataSetState::Edit, editable);
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    w.SaveChanges();
+    QCOMPARE(scalar(QStringLiteral("SELECT Comments FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000002'"))
+                 .toString(),
+             stored);
+  }
+
+  // "Edit Record": the period's dates and times edited in the grid, then
+  // saved; before it the grid edits nothing.
+  void editDatesInTheGrid() {
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(0);
+    const auto editCell = [&](const char *field) -> QDateTimeEdit * {
+      const QModelIndex index = grid->model()->index(0, grid->columnOfField(QLatin1String(field)));
+      grid->setCurrentIndex(index);
+      grid->edit(index);
+      QApplication::processEvents();
+      return grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"));
+    };
+    QVERIFY(!editCell("StartDate"));
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable));
+    w.EditRecord();
+    // The code and the comments are not edited in place.
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, grid->columnOfField(QStringLiteral("JurisdictionCode")))) &
+              Qt::ItemIsEditable));
+    QDateTimeEdit *date = editCell("StartDate");
+    QVERIFY(date);
+    QVERIFY(qobject_cast<QDateEdit *>(date));
+    QCOMPARE(date->date(), QDate(2026, 10, 1));
+    date->setDate(QDate(2026, 10, 3));
+    QTest::keyClick(date, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(rows.state(), hv::db::DataSetState::Edit);
+    QDateTimeEdit *time = editCell("StartTime");
+    QVERIFY(qobject_cast<QTimeEdit *>(time));
+    QCOMPARE(time->time(), QTime(8, 0));
+    time->setTime(QTime(10, 15));
+    QTest::keyClick(time, Qt::Key_Return);
+    QApplication::processEvents();
+    hv::ui::ScopedMessageResponder boxes({int(hv::ui::mrYes)});
+    w.SaveChanges();
+    QCOMPARE(boxes.texts().size(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(StartDate, '|', StartTime) FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = "
+                                   "'TestJurisdiction000001'"))
+                 .toString(),
+             QStringLiteral("2026-10-03 00:00:00|1899-12-30 10:15:00"));
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+  }
+
   void withoutTheRightNothingIsEnabled() {
     view(QStringLiteral("DEMO_LA"));
     TfrmChangeJurisdiction w;
@@ -335,6 +510,8 @@ class TestJurisdictionHistory : public QObject {
     QVERIFY(!w.btnDelete->isEnabled());
     QVERIFY(!w.btnEdit->isEnabled());
     QVERIFY(!w.cbJurisdiction->isEnabled());
+    QVERIFY(!w.dlgJurisdictionCode->isEnabled());
+    QVERIFY(!w.EditJurisdictionCode());
   }
 
   void screenshot() {

@@ -9,7 +9,10 @@
 #include "karrow_fixture.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
+#include "devices/links/linklibraries.h"
+#include "support/testdouble.h"
 #include "support/testsql.h"
+#include "support/uitest.h"
 
 using hv::ui::ScopedMessageResponder;
 using karrow_test::KarrowSuite;
@@ -366,6 +369,129 @@ class TestKarrowCases : public QObject {
     QCOMPARE(dm().CheckIfCasesPending(), pending);
     QVERIFY2(responder.requests().isEmpty(), qPrintable(responder.texts().join(u'|')));
     QCOMPARE(count(QStringLiteral("SELECT CASESPEND FROM KARROW WHERE BOOKNO = 'TCBOOK1'")), pending ? 1 : 0);
+  }
+
+  // The case's victims as the case frame opens them.
+  void openVictims() {
+    dm().qryVictims.close();
+    dm().qryVictims.macroByName(QStringLiteral("Where")).value = QStringLiteral("v.BookNo = 'TCBOOK1'");
+    dm().qryVictims.open();
+  }
+
+  void victimFromThePersonIndex_data() {
+    QTest::addColumn<QString>("chosen");     // the person the search gives back
+    QTest::addColumn<bool>("visitor");       // the person is on the inmate's visitor list
+    QTest::addColumn<bool>("victim");        // the person is already a victim
+    QTest::addColumn<QString>("right");      // add-visitor-as-victim right
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<QString>("message");
+    const QString onVisitors = QStringLiteral(
+        "This person is on the visitors list of the inmate.  Do\r\nyou still wish to add this person as a victim?");
+    QTest::newRow("nobody chosen") << "" << false << false << "FA" << QList<int>{} << false << "";
+    QTest::newRow("a new victim") << "TCVIC1" << false << false << "FA" << QList<int>{} << true << "";
+    QTest::newRow("already a victim") << "TCVIC1" << false << true << "FA" << QList<int>{} << false
+                                      << "This person is already on the victims list.";
+    QTest::newRow("a visitor, no right")
+        << "TCVIC1" << true << false << "LA" << QList<int>{} << false
+        << "This person is on the visitor list of the inmate.\r\n You do not have access rights to add a Visitor to "
+           "the Victims list.";
+    QTest::newRow("a visitor, Yes") << "TCVIC1" << true << false << "FA" << QList<int>{hv::ui::mrYes} << true << onVisitors;
+    QTest::newRow("a visitor, No") << "TCVIC1" << true << false << "FA" << QList<int>{hv::ui::mrNo} << false << onVisitors;
+  }
+  // A victim picked in the person index, with a relationship that must be
+  // chosen, on the case in view.
+  void victimFromThePersonIndex() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, visitor);
+    QFETCH(bool, victim);
+    QFETCH(QString, right);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, added);
+    QFETCH(QString, message);
+    addCase(QStringLiteral("CASE0001"), 1, true, false);
+    exec(QStringLiteral("UPDATE KRCASE SET ARRESTNO = 'TCARREST1' WHERE BOOKNO = 'TCBOOK1'"));
+    if (visitor)
+      exec(QStringLiteral("INSERT INTO KRVISIT (VisitNo, INM_BOOKNO, VECSOID, STATUS, UNIQUEKEY) VALUES (1, 'TCBOOK1', "
+                          "'TCVIC1', 1, 'TCVISIT1')"));
+    if (victim)
+      exec(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, UNIQUEKEY) VALUES "
+                          "('TCBOOK1', 'TCMNI1', 'CASE0001', 'TCVIC1', 'OTHER', 'TCVICTIM1')"));
+    hv::test::LoadedDouble link(s->suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    QVERIFY(link.isLoaded());
+    link.fn<void (*)(const char *)>("TestDouble_SetAnswer")(chosen.toUtf8().constData());
+    openBooking();
+    openVictims();
+    dm().xsKRCASENO = QStringLiteral("CASE0001");
+    dm().xsAddVisitorAsVictim = right;
+    const int before = rows("KRVICTIM");
+    // The relationship dialog has no Cancel: closing it shows it again.
+    QString relationship;
+    int shown = 0;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *d = qobject_cast<hv::ui::LookupDialog *>(w);
+      if (!d) return;
+      ++shown;
+      QVERIFY(!d->cancelButton()->isVisible());
+      d->reject();
+      hv::test::whenModal([&](QWidget *again) {
+        auto *d2 = qobject_cast<hv::ui::LookupDialog *>(again);
+        if (!d2) return;
+        ++shown;
+        d2->dataSet()->last();
+        relationship = d2->dataSet()->fieldByName(QStringLiteral("RELATIONSHIP")).asString();
+        d2->okButton()->click();
+      });
+    }, nullptr, 2000);
+    ScopedMessageResponder responder(answers);
+    QCOMPARE(dm().AddVictimFromMNI(), added);
+    hv::test::runEventLoop(20);
+    UnloadLinkLibraries();
+    QCOMPARE(link.textOf("TestDouble_LastDescription"), QStringLiteral("Inmate Victims List"));
+    QCOMPARE(link.textOf("TestDouble_LastNumber"), QString());
+    QCOMPARE(responder.texts().value(0), message);
+    QCOMPARE(rows("KRVICTIM") - before, added ? 1 : 0);
+    QVERIFY(added ? shown >= 2 : shown == 0);  // shown again after the refusal
+    if (!added) return;
+    QVERIFY(!relationship.isEmpty());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE BOOKNO = 'TCBOOK1' AND ECSOID = 'TCMNI1' AND "
+                                  "CASENO = 'CASE0001' AND VICECSOID = 'TCVIC1' AND ARRESTNO = 'TCARREST1' AND "
+                                  "VIC_UPDATE = 1 AND NOTIFYOFREL = 0 AND RELATIONSHIP = '%1'")
+                       .arg(relationship)),
+             1);
+    QCOMPARE(dm().xsVICMNINO, QStringLiteral("TCVIC1"));
+  }
+
+  void viewVictim_data() {
+    QTest::addColumn<QVariant>("victimNo");  // null: no victim row
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("no victim") << QVariant() << "There are no records available to view." << 0;
+    QTest::newRow("no person number") << QVariant(QString()) << "There is no MNI No on the record you want to view." << 0;
+    QTest::newRow("shown") << QVariant(QStringLiteral("TCVIC2")) << "" << 1;
+  }
+  // The victim's person record shown through the link library.
+  void viewVictim() {
+    QFETCH(QVariant, victimNo);
+    QFETCH(QString, message);
+    QFETCH(int, calls);
+    if (victimNo.isValid())
+      exec(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, UNIQUEKEY) VALUES ('TCBOOK1', "
+                          "'TCMNI1', 'CASE0001', :V, 'TCVICTIM2')"),
+           {{"V", victimNo}});
+    hv::test::LoadedDouble link(s->suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    openBooking();
+    openVictims();
+    ScopedMessageResponder responder;
+    QVERIFY(!dm().ViewVictimMNIRecord());
+    UnloadLinkLibraries();
+    QCOMPARE(responder.texts().value(0), message);
+    QCOMPARE(link.intOf("TestDouble_Calls"), calls);
+    if (calls) {
+      QCOMPARE(link.textOf("TestDouble_LastNumber"), QStringLiteral("TCVIC2"));
+      QCOMPARE(link.textOf("TestDouble_LastDescription"), QStringLiteral("Jail Booking"));
+      QVERIFY(dm().qryVictims.active());
+    }
   }
 };
 

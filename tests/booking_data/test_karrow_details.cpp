@@ -3,8 +3,13 @@
 // data module on a demo suite.
 #include <QtTest>
 
+#include "booking_data/addvisitorforms.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
+#include "platform/ui/datetimepicker.h"
+#include "support/testdouble.h"
+#include "support/uitest.h"
 #include "karrow_fixture.h"
 #include "platform/ui/messagebox.h"
 #include "support/testsql.h"
@@ -324,6 +329,178 @@ class TestKarrowDetails : public QObject {
     QCOMPARE(!responder.requests().isEmpty(), asked);
     if (asked) QVERIFY(responder.texts().value(0).startsWith(QStringLiteral("This Inmate has been placed on visitation restrictions until ")));
     if (dm().qryVisit.state() != hv::db::DataSetState::Browse) dm().qryVisit.cancel();
+  }
+
+  void medicalScreeningAdd_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << int(hv::ui::mrYes);
+    QTest::newRow("No") << int(hv::ui::mrNo);
+  }
+  // A new screening: numbered, the booking's keys, today, every flag False,
+  // left for the screen to save.
+  void medicalScreeningAdd() {
+    QFETCH(int, answer);
+    openBooking();
+    ScopedMessageResponder answers({answer});
+    QCOMPARE(dm().AddMedScreeningRec(), answer == hv::ui::mrYes);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Add new MEDICAL record?")});
+    if (answer != hv::ui::mrYes) {
+      QVERIFY(!dm().qryMedical.active() || dm().qryMedical.state() == hv::db::DataSetState::Browse);
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = 'TDBOOK1'")), 0);
+      return;
+    }
+    hv::db::DataSet &m = dm().qryMedical;
+    QCOMPARE(m.state(), hv::db::DataSetState::Insert);
+    QCOMPARE(dm().xsKRMEDNO, QStringLiteral("MED0001"));
+    QCOMPARE(m.fieldByName(QStringLiteral("RPTDATE")).asDateTime().date(), QDate::currentDate());
+    m.post();
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE MEDICALNO = 'MED0001' AND MEDICALINT = 1 AND "
+                                  "BOOKNO = 'TDBOOK1' AND ECSOID = 'TDMNI1' AND PREGNANT = 0 AND SEIZURES = 0 AND "
+                                  "VIC_UPDATE = 0 AND INMATEDOC = 0")),
+             1);
+  }
+
+  // A property group, then an item in it: the group is saved first, the
+  // item numbered within the group and placed in the chosen container.
+  void propertyGroupAndItemAdds() {
+    openBooking();
+    {
+      ScopedMessageResponder answers({hv::ui::mrNo});
+      QVERIFY(!dm().AddPropertyRec());
+      QCOMPARE(answers.texts(), QStringList{QStringLiteral("Add new PROPERTY record?")});
+    }
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes});
+    QVERIFY(dm().AddPropertyRec());
+    QCOMPARE(dm().xsPROPERTYNO, QStringLiteral("PROP0001"));
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Insert);
+    QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("RECDATE")).asDateTime().date(), QDate::currentDate());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = 'TDBOOK1'")), 0);
+    dm().xsActualContainerDesc = QStringLiteral("BIN 7");
+    dm().xiActualContainerKey = 7;
+    dm().xiActualLocationKey = 70;
+    QVERIFY(dm().AddPropItems(true));
+    QCOMPARE(answers.texts().value(1), QStringLiteral("Add new PROPERTY ITEM record?"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE PROPERTYNO = 'PROP0001' AND PROPERTYINT = 1 AND "
+                                  "BOOKNO = 'TDBOOK1' AND ECSOID = 'TDMNI1'")),
+             1);
+    QCOMPARE(dm().xsPROPITEMNO, QStringLiteral("PROPITEM0001"));
+    hv::db::DataSet &item = dm().qryPropItems;
+    QCOMPARE(item.state(), hv::db::DataSetState::Insert);
+    item.post();
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE PROPITEMNO = 'PROPITEM0001' AND PROPITEMINT = 1 "
+                                  "AND PROPERTYNO = 'PROP0001' AND BOOKNO = 'TDBOOK1' AND ECSOID = 'TDMNI1' AND "
+                                  "LOCATION = 'BIN 7' AND CONTAINERID = 7 AND LOCKEY = 70 AND CASHAMOUNT = 0")),
+             1);
+    // Without the question, a second item of the same group.
+    QVERIFY(dm().AddPropItems(false));
+    QCOMPARE(answers.texts().size(), 2);
+    QCOMPARE(dm().xsPROPITEMNO, QStringLiteral("PROPITEM0002"));
+    item.cancel();
+  }
+
+  void visitorFromThePersonIndex_data() {
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<QString>("lastName");
+    QTest::newRow("found") << "TDVISMNI1" << "INDEXLAST";
+    QTest::newRow("not in the index") << "TDNOBODY" << "OLDLAST";
+  }
+  // The visitor row refreshed from the person index after the person's
+  // record was shown.
+  void visitorFromThePersonIndex() {
+    QFETCH(QString, person);
+    QFETCH(QString, lastName);
+    // The person-index double, held by the test too, so that what it was
+    // asked outlives the program's unloading of it.
+    hv::test::LoadedDouble link(s->suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    QVERIFY(link.isLoaded());
+    hv::db::Connection mni;
+    mni.setConnectionString(s->suite().connectionString(QStringLiteral("MNI")));
+    hv::test::ownSql([&] {
+      mni.execute(QStringLiteral(
+          "INSERT INTO MNI (ECSOID, LNAME, FNAME, MNAME, DOB, RACE, SEX, WEIGHT, B_COUNTY, CITIZEN_OF, IDNO, FBI, OCA, "
+          "NCIC_FPC, IDSTATE, SID, HENRY_TOP, HENRY_BOT, UNIQUEKEY) VALUES ('TDVISMNI1', 'INDEXLAST', 'INDEXFIRST', 'Q', "
+          "'1990-03-04 00:00:00', 'W', 'F', 140, 'HALVERN', 'USA', 'D123', 'F456', 'O789', 'PP', 'S1', 'SID9', 'T1', '', "
+          "'TDVISMNI1')"));
+      mni.execute(QStringLiteral(
+          "INSERT INTO MNI_ADD (ECSOID, HOUSENU, QUAD, STREET, CITY, STATE, ZIP, CURRENTADD, [DATE], UNIQUEKEY) VALUES "
+          "('TDVISMNI1', '12', 'SW ', 'PINE ST', 'TOWN', 'FL', '32001', 1, '2021-01-01 00:00:00', 'TDVISADD1')"));
+    });
+    exec(QStringLiteral("INSERT INTO KRVISIT (VisitNo, INM_BOOKNO, VECSOID, LNAME, STATUS, UNIQUEKEY) VALUES (1, :B, :V, "
+                        "'OLDLAST', 1, 'TDVIS1')"),
+         {{"B", kBook}, {"V", person}});
+    openBooking();
+    dm().qryVisit.close();
+    dm().qryVisit.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+    dm().qryVisit.open();
+    ScopedMessageResponder responder;
+    dm().UpdateVisitorRecordWithMNIData(person, QStringLiteral("DEMO_FA"));
+    QCOMPARE(responder.texts(), QStringList());
+    UnloadLinkLibraries();
+    QCOMPARE(link.intOf("TestDouble_Calls"), 1);
+    QCOMPARE(link.textOf("TestDouble_LastNumber"), person);
+    QCOMPARE(link.textOf("TestDouble_LastDescription"), QStringLiteral("Jail Visitor Record"));
+    QCOMPARE(dm().qryVisit.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(value(QStringLiteral("SELECT LNAME FROM KRVISIT WHERE UNIQUEKEY = 'TDVIS1'")).toString(), lastName);
+    if (lastName != QLatin1String("INDEXLAST")) return;
+    const QDate dob(1990, 3, 4);
+    int age = QDate::currentDate().year() - dob.year();
+    if (QDate::currentDate() < dob.addYears(age)) --age;
+    QCOMPARE(value(QStringLiteral(
+                       "SELECT CONCAT(FNAME, '|', MNAME, '|', PLACEOFBIRTH, '|', CITIZENSHIP, '|', WEIGHT, '|', "
+                       "DRIVERLICENSENO, '|', FBI_ID, '|', OCA_ID, '|', PRINTS, '|', STATE_ID, '|', SID, '|', HENRY, '|', "
+                       "PHYSICALADDRESS, '|', QUAD, '|', AGE) FROM KRVISIT WHERE UNIQUEKEY = 'TDVIS1'"))
+                 .toString(),
+             QStringLiteral("INDEXFIRST|Q|HALVERN|USA|140|D123|F456|O789|PP|S1|SID9|T1/|12 SW PINE ST TOWN FL 32001|SW|%1")
+                 .arg(age));
+    QCOMPARE(value(QStringLiteral("SELECT DOB FROM KRVISIT WHERE UNIQUEKEY = 'TDVIS1'")).toDateTime().date(), dob);
+  }
+
+  void disallowWithExpiry_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+  }
+  // "Yes" to the expiry question: the dialog's date, time and comment and
+  // the officer go into the visitor row; cancelled, nothing changes.
+  void disallowWithExpiry() {
+    QFETCH(bool, confirm);
+    exec(QStringLiteral("INSERT INTO KRVISIT (VisitNo, INM_BOOKNO, VECSOID, STATUS, DisAllowedExpirationDate, "
+                        "DisAllowedBy, DisAllowedComment, UNIQUEKEY) VALUES (1, :B, 'TDVISITOR', 0, :X, 'SGT', 'fight', "
+                        "'TDVIS1')"),
+         {{"B", kBook}, {"X", QDateTime(QDate::currentDate().addDays(1), QTime(8, 15))}});
+    openBooking();
+    dm().qryVisit.close();
+    dm().qryVisit.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+    dm().qryVisit.open();
+    const QDate until = QDate::currentDate().addDays(3);
+    QString shownComment;
+    QTime shownTime;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *d = qobject_cast<TfrmJVDisallowedExpiration *>(w);
+      if (!d) {
+        w->close();
+        return;
+      }
+      shownComment = d->dbREDisallowedComment->toPlainText();
+      shownTime = d->edtExpirationTime->time();
+      d->edtDisallowedExpirationDate->setDate(until);
+      d->edtExpirationTime->setTime(QTime(17, 45));
+      d->dbREDisallowedComment->setPlainText(QStringLiteral("until the hearing"));
+      (confirm ? d->btnOk : d->btnCancel)->click();
+    });
+    ScopedMessageResponder responder({hv::ui::mrYes});
+    QCOMPARE(dm().SetDisallowExpirationTime(), confirm);
+    QCOMPARE(responder.texts(),
+             QStringList{QStringLiteral("Do you want to set an expiration time for disallowed visitation privileges ? ")});
+    QCOMPARE(shownComment, QStringLiteral("fight"));
+    QCOMPARE(shownTime, QTime(8, 15));
+    if (dm().qryVisit.state() != hv::db::DataSetState::Browse) dm().qryVisit.post();
+    const QString expected = confirm ? QStringLiteral("%1 17:45:00|until the hearing|DEMO_FA").arg(until.toString(Qt::ISODate))
+                                     : QStringLiteral("%1 08:15:00|fight|SGT").arg(QDate::currentDate().addDays(1).toString(Qt::ISODate));
+    QCOMPARE(value(QStringLiteral("SELECT CONCAT(DisAllowedExpirationDate, '|', DisAllowedComment, '|', DisAllowedBy) "
+                                  "FROM KRVISIT WHERE UNIQUEKEY = 'TDVIS1'"))
+                 .toString(),
+             expected);
   }
 };
 

@@ -6,6 +6,8 @@
 
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/sys/formatsettings.h"
 #include "karrow_fixture.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
@@ -337,6 +339,93 @@ class TestKarrowSupport : public QObject {
     const hv::db::Field &f = dm().qryKarrow_MainGrid.fieldByName(QStringLiteral("workrelcolor"));
     QCOMPARE(f.isNull(), colour.isNull());
     if (!colour.isNull()) QCOMPARE(f.asInteger(), colour.toInt());
+  }
+
+  // The booking list's calculated days served, row by row.
+  void daysServeOnTheList() {
+    const QDate today = QDate::currentDate();
+    addBooking(kBook, kPerson, QDateTime(today, QTime(0, 0)));
+    addBooking(QStringLiteral("TSBOOK2"), QStringLiteral("TSMNI2"), QDateTime(today.addDays(-5), QTime(0, 0)));
+    addBooking(QStringLiteral("TSBOOK3"), QStringLiteral("TSMNI3"), QDateTime(today.addDays(-10), QTime(0, 0)));
+    exec(QStringLiteral("UPDATE KARROW SET RELDATE = :R WHERE BOOKNO = 'TSBOOK3'"),
+         {{"R", QDateTime(today.addDays(-7), QTime(0, 0))}});
+    hv::db::DataSet &list = dm().qryKarrow_MainGrid;
+    list.macroByName(QStringLiteral("UserFilter")).value = QStringLiteral("AND BOOKNO LIKE 'TSBOOK%'");
+    list.open();
+    QCOMPARE(list.recordCount(), 3);
+    const hv::db::Field &days = list.fieldByName(QStringLiteral("daysserve"));
+    QVERIFY(days.calculated());
+    QCOMPARE(days.dataType(), hv::db::FieldType::Integer);
+    const QMap<QString, int> expected = {{kBook, 0}, {QStringLiteral("TSBOOK2"), 5}, {QStringLiteral("TSBOOK3"), 3}};
+    const int bookNo = list.fieldByName(QStringLiteral("BOOKNO")).index();
+    const int daysServed = days.index();
+    for (int pass = 0; pass < 2; ++pass) {  // as opened, and refreshed
+      for (int row = 0; row < list.recordCount(); ++row)
+        QCOMPARE(list.valueAt(row, daysServed).toInt(), expected.value(list.valueAt(row, bookNo).toString(), -1));
+      QVERIFY(list.locate(QStringLiteral("BOOKNO"), QStringLiteral("TSBOOK2")));
+      QCOMPARE(dm().MainGridDaysServe(), 5);
+      list.refresh();
+    }
+    list.close();
+  }
+
+  // The master configuration's tables the booking side reads, the
+  // employees ordered by name without hidden ones and units.
+  void turnOnMastCFGTables() {
+    TdtmMastCfg mast;
+    hv::db::Connection emp;
+    emp.setConnectionString(s->suite().connectionString(QStringLiteral("EMPMAST")));
+    hv::test::ownSql([&] {
+      emp.execute(QStringLiteral(
+          "INSERT INTO EMPMAST (PERNO, LNAME, FNAME, MNAME, HIDE, ISAPPARATUS, UNIQUEKEY) VALUES "
+          "('TS901', 'AAATEST', 'HIDDEN', '', 1, 0, 'TSEMPHIDDEN00000000001'),"
+          "('TS902', 'AAATEST', 'UNIT', '', 0, 1, 'TSEMPUNIT0000000000001'),"
+          "('TS903', 'AAATEST', 'ZED', '', 0, 0, 'TSEMPSHOWN000000000001'),"
+          "('TS904', 'AAATEST', 'ABLE', '', 0, 0, 'TSEMPSHOWN000000000002')"));
+    });
+    dm().TurnOnMastCFGTables();
+    for (hv::db::DataSet *t : {static_cast<hv::db::DataSet *>(&mast.tblCFGLOGO),
+                               static_cast<hv::db::DataSet *>(&mast.tblEmpMast),
+                               static_cast<hv::db::DataSet *>(&mast.tblCFGAGNCY),
+                               static_cast<hv::db::DataSet *>(&mast.tblCfgChoices)})
+      QVERIFY2(t->active(), qPrintable(t->name()));
+    QStringList tests;
+    hv::db::DataSet &e = mast.tblEmpMast;
+    for (e.first(); !e.eof(); e.next()) {
+      if (e.fieldByName(QStringLiteral("LNAME")).asString() == QLatin1String("AAATEST"))
+        tests << e.fieldByName(QStringLiteral("FNAME")).asString();
+      QVERIFY(!e.fieldByName(QStringLiteral("HIDE")).asBoolean());
+      QVERIFY(!e.fieldByName(QStringLiteral("ISAPPARATUS")).asBoolean());
+    }
+    QCOMPARE(tests, (QStringList{"ABLE", "ZED"}));
+    const auto scalarEmp = [&emp](const QString &sql) {
+      return hv::test::ownSql([&] { return emp.select(sql).rows.front().value(0).toInt(); });
+    };
+    const int all = scalarEmp(QStringLiteral("SELECT COUNT(*) FROM EMPMAST"));
+    const int shown = scalarEmp(QStringLiteral("SELECT COUNT(*) FROM EMPMAST WHERE HIDE = 0 AND ISAPPARATUS = 0"));
+    QVERIFY(all > shown);
+    QCOMPARE(e.recordCount(), shown);
+  }
+
+  // One line per call, appended: where, date, time, what.
+  void performanceLog() {
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString path = program.absolutePath() + u'/' + program.completeBaseName() + QStringLiteral("_Performance.log");
+    QFile::remove(path);
+    const QDate day(2026, 12, 13);
+    dm().WritePerformanceLog(day, QTime(9, 5), QStringLiteral("Open booking"), QStringLiteral("Start"));
+    dm().WritePerformanceLog(day, QTime(9, 6), QStringLiteral("Open booking"), QStringLiteral("End"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    file.close();
+    QFile::remove(path);
+    const QString date = hv::sys::formatDateTime(QStringLiteral("ddddd"), QDateTime(day, QTime(0, 0)));
+    const auto time = [](int h, int m) {
+      return hv::sys::formatDateTime(QStringLiteral("t"), QDateTime(QDate(1899, 12, 30), QTime(h, m)));
+    };
+    QCOMPARE(lines, (QStringList{QStringLiteral("Start") + date + time(9, 5) + QStringLiteral("Open booking"),
+                                 QStringLiteral("End") + date + time(9, 6) + QStringLiteral("Open booking")}));
   }
 };
 

@@ -286,6 +286,27 @@ class TestKarrowImport : public QObject {
     QVERIFY(arrestScalar(QStringLiteral("SELECT KARROWNO FROM Arrest WHERE ARRESTNO = :A"), {{"A", arrestNo}})
                 .toString() != kBook);
   }
+
+  // The booking's case-related refresh opens the current report's charges
+  // and persons when closed and shows rows added meanwhile.
+  void caseRefreshKeepsTheReportCurrent() {
+    arrestDm->qryArr_Afss.close();
+    arrestDm->qryArr_Per.close();
+    openBooking();
+    dm().RefreshCaseReleatedTables();
+    QVERIFY(arrestDm->qryArr_Afss.active());
+    QVERIFY(arrestDm->qryArr_Per.active());
+    QCOMPARE(pickReport().size(), 2);
+    QCOMPARE(arrestDm->qryArr_Afss.recordCount(), 2);
+    const int persons = arrestDm->qryArr_Per.recordCount();
+    QVERIFY(persons > 0);
+    execArrest(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, GOC, FSN, COUNTS, FSDESC, DV, HC, BONDAMT, "
+                              "UNIQUEKEY) VALUES (:A, 'NUM3', 'F', 'FSN.3', 1, 'Charge text', 0, 1, 300, 'TIAFSS3')"),
+               {{"A", arrestNo}});
+    dm().RefreshCaseReleatedTables();
+    QCOMPARE(arrestDm->qryArr_Afss.recordCount(), 3);
+    QCOMPARE(arrestDm->qryArr_Per.recordCount(), persons);
+  }
 };
 
 QTEST_MAIN(TestKarrowImport)

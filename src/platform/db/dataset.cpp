@@ -200,7 +200,7 @@ void DataSet::internalOpen() {
   rows_ = std::move(rs.rows);
   // Columns whose type was only known from their values.
   for (auto &f : fields_) {
-    if (f->dataType() != FieldType::Unknown) continue;
+    if (f->dataType() != FieldType::Unknown || f->calculated()) continue;
     FieldType t = FieldType::String;
     for (const auto &r : rows_)
       if (r[f->index()].isValid() && !r[f->index()].isNull()) {
@@ -215,6 +215,8 @@ void DataSet::internalOpen() {
   }
   // Values stay as the backend gave them; fields convert them when read.
   analyseUpdateTarget();
+  if (hasCalcFields())
+    for (int row = 0; row < int(rows_.size()); ++row) calculateRow(row);
   applyFilter();
 }
 
@@ -252,7 +254,7 @@ void DataSet::buildFields(const QVector<ResultColumn> &cols) {
     def.name = cols[i].name;
     def.type = typeFromDecl(cols[i].declType, &def.size);
     for (const FieldDef &d : fieldDefs_)
-      if (d.name.compare(def.name, Qt::CaseInsensitive) == 0) {
+      if (!d.calculated && d.name.compare(def.name, Qt::CaseInsensitive) == 0) {
         const int size = def.size;
         def = d;
         def.name = cols[i].name;
@@ -262,6 +264,44 @@ void DataSet::buildFields(const QVector<ResultColumn> &cols) {
     const FieldClass make = defaultFieldClass(def.type);
     fields_.push_back(make ? make(this, i, def) : std::make_unique<Field>(this, i, def));
   }
+  calcFields_ = false;
+  for (const FieldDef &d : fieldDefs_) {
+    if (!d.calculated) continue;
+    calcFields_ = true;
+    const int i = int(fields_.size());
+    const FieldClass make = defaultFieldClass(d.type);
+    fields_.push_back(make ? make(this, i, d) : std::make_unique<Field>(this, i, d));
+  }
+}
+
+bool DataSet::hasCalcFields() const { return calcFields_; }
+
+void DataSet::calculateRow(int row) {
+  if (calcRow_ >= 0 || row < 0 || row >= int(rows_.size()) || !hasCalcFields()) return;
+  const bool pending = (state_ == DataSetState::Edit || state_ == DataSetState::Insert) && row == cur_;
+  QVector<QVariant> &values = pending ? buffer_ : rows_[size_t(row)];
+  if (values.size() < int(fields_.size())) values.resize(int(fields_.size()));
+  for (const auto &f : fields_)
+    if (f->calculated()) values[f->index()] = QVariant();
+  if (!onCalcFields) return;
+  calcRow_ = row;
+  const int shown = displayRow_;
+  displayRow_ = row;
+  try {
+    onCalcFields(*this);
+  } catch (...) {
+    calcRow_ = -1;
+    displayRow_ = shown;
+    throw;
+  }
+  calcRow_ = -1;
+  displayRow_ = shown;
+}
+
+void DataSet::recalculate() {
+  if (!active() || !hasCalcFields()) return;
+  for (int row = 0; row < int(rows_.size()); ++row) calculateRow(row);
+  emit rowsReset();
 }
 
 void DataSet::analyseUpdateTarget() {
@@ -396,6 +436,7 @@ void DataSet::close() {
   internalClose();
   rows_.clear();
   fields_.clear();
+  calcFields_ = false;
   buffer_.clear();
   changed_.clear();
   cur_ = -1;
@@ -534,12 +575,24 @@ Field &DataSet::fieldByName(const QString &n) const {
 QVariant DataSet::valueAt(int row, int field) const {
   if ((state_ == DataSetState::Edit || state_ == DataSetState::Insert) && row == cur_) return buffer_.value(field);
   if (row < 0 || row >= int(rows_.size()) || field < 0 || field >= int(fields_.size())) return {};
-  return Field::convert(rows_[size_t(row)][field], fields_[size_t(field)]->dataType());
+  const QVector<QVariant> &values = rows_[size_t(row)];
+  if (field >= values.size()) return {};
+  return Field::convert(values[field], fields_[size_t(field)]->dataType());
 }
 
 QVariant DataSet::currentValue(int field) const { return valueAt(displayRow_ >= 0 ? displayRow_ : cur_, field); }
 
 void DataSet::setCurrentValue(int field, const QVariant &v) {
+  Field &calc = *fields_[size_t(field)];
+  if (calcRow_ >= 0) {
+    // Inside onCalcFields: only calculated fields, on the row calculated.
+    if (!calc.calculated())
+      throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(calc.fieldName()));
+    const bool pending = (state_ == DataSetState::Edit || state_ == DataSetState::Insert) && calcRow_ == cur_;
+    (pending ? buffer_ : rows_[size_t(calcRow_)])[field] = Field::convert(v, calc.dataType());
+    return;
+  }
+  if (calc.calculated()) throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(calc.fieldName()));
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
     throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name()));
   Field &f = *fields_[size_t(field)];
@@ -547,6 +600,7 @@ void DataSet::setCurrentValue(int field, const QVariant &v) {
     throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(f.fieldName()));
   buffer_[field] = v;
   changed_[field] = true;
+  calculateRow(cur_);
   emit rowChanged(cur_);
 }
 
@@ -571,6 +625,7 @@ void DataSet::edit() {
   if (beforeEdit) beforeEdit(*this);
   internalEdit();
   buffer_ = rows_[size_t(cur_)];
+  buffer_.resize(int(fields_.size()));
   for (auto &f : fields_) buffer_[f->index()] = Field::convert(buffer_[f->index()], f->dataType());
   changed_.fill(false, buffer_.size());
   setState(DataSetState::Edit);
@@ -610,6 +665,7 @@ void DataSet::refreshCurrentRecord() {
   const ResultSet rs = connection_->select(sql, pv);
   if (rs.rows.empty()) throw DbError(QStringLiteral("Refresh failed. Found 0 records."));
   rows_[size_t(cur_)] = rs.rows.front();
+  calculateRow(cur_);
   emit rowChanged(cur_);
 }
 
@@ -631,6 +687,7 @@ void DataSet::beginInsert(bool atEnd) {
   buffer_ = QVector<QVariant>(int(fields_.size()));
   changed_.fill(false, buffer_.size());
   setState(DataSetState::Insert);
+  calculateRow(at);
   emit rowInserted(at);
   if (onNewRecord) onNewRecord(*this);
   if (afterInsert) afterInsert(*this);
@@ -646,6 +703,7 @@ void DataSet::post() {
   insertedRow_ = -1;
   setState(DataSetState::Browse);
   eof_ = bof_ = false;
+  calculateRow(cur_);
   emit rowChanged(cur_);
   if (afterPost) afterPost(*this);
 }
@@ -707,6 +765,7 @@ void DataSet::cancel() {
     scrolled();
   } else {
     setState(DataSetState::Browse);
+    calculateRow(cur_);
     emit rowChanged(cur_);
   }
   buffer_.clear();

@@ -68,6 +68,8 @@ class DataSet : public QObject {
   void setReadOnly(bool r) { readOnly_ = r; }
 
   // Declared fields (before open): fix type, size and display by name.
+  // A declared calculated field (FieldDef::calculated) is added after the
+  // statement's columns; onCalcFields sets its value for each record.
   void addFieldDef(const FieldDef &def);
   void clearFieldDefs() { fieldDefs_.clear(); }
 
@@ -147,6 +149,17 @@ class DataSet : public QObject {
   // Events, as the suite's data modules use them.
   Handler beforeOpen, afterOpen, beforeClose, afterClose, beforeEdit, afterEdit, beforeInsert, afterInsert,
       beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete, afterScroll, onNewRecord;
+  // Calculated fields: runs once per record, with the fields reading that
+  // record, whenever its values are read or change: every row when the
+  // dataset opens or refreshes, the new row on insert, the current row
+  // when one of its fields changes in edit or insert state, after post and
+  // cancel. The handler sets only calculated fields (they start null each
+  // time); the state is the dataset's own (Edit or Insert while a pending
+  // row is calculated). Calculated values are never written to the table.
+  Handler onCalcFields;
+  // The calculated fields of every row again (after a value they depend on
+  // changed outside the dataset, e.g. the date).
+  void recalculate();
 
   // Used by fields.
   QVariant currentValue(int field) const;
@@ -199,6 +212,10 @@ class DataSet : public QObject {
   QString filter_;
   bool filtered_ = false;
   void applyFilter();
+  bool hasCalcFields() const;
+  void calculateRow(int row);
+  int calcRow_ = -1;  // the row onCalcFields is calculating
+  bool calcFields_ = false;
   DataSetState state_ = DataSetState::Inactive;
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<QVector<QVariant>> rows_;  // values converted to field types

@@ -23,6 +23,9 @@ struct FieldDef {
   bool readOnly = false;
   QString displayFormat;  // date-time: the suite's pattern letters ("ddddd" short date, "t" short time); numbers: "0.00"
   QString displayLabel;
+  // A calculated field: no column of the statement, a value per record set
+  // by the dataset's onCalcFields handler (see DataSet).
+  bool calculated = false;
 };
 
 class Field {
@@ -43,6 +46,7 @@ class Field {
   void setDisplayFormat(const QString &f) { def_.displayFormat = f; }
   QString displayLabel() const { return def_.displayLabel.isEmpty() ? def_.name : def_.displayLabel; }
   void setDisplayLabel(const QString &l) { def_.displayLabel = l; }
+  bool calculated() const { return def_.calculated; }
   bool visible() const { return visible_; }
   void setVisible(bool v) { visible_ = v; }
 

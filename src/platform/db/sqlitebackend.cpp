@@ -17,6 +17,7 @@
 #include "platform/db/sqlitefunctions.h"
 #include "platform/db/sqltokens.h"
 #include "platform/db/tsqltranslator.h"
+#include "platform/db/walcheckpointer.h"
 #include "platform/sys/sysinfo.h"
 
 namespace hv::db {
@@ -279,6 +280,7 @@ std::shared_ptr<Handle> openHandle(const QString &file, int writeWaitMs) {
   try {
     exec(*h, QStringLiteral("PRAGMA journal_mode=WAL"));
     for (const QString &p : sqlitePerformancePragmas()) exec(*h, p);
+    installWalCheckpointPolicy(h->db);
   } catch (const DbBusyError &) {
     throw;
   } catch (const DbError &e) {

@@ -1,6 +1,7 @@
 #include "platform/ui/datagrid.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -29,6 +30,39 @@ bool isNumeric(const hv::db::Field *f) {
 class DataGridDelegate : public QStyledItemDelegate {
  public:
   explicit DataGridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  // Date-time columns edit as the column says: date and time, the date
+  // alone or the time of day alone; other columns as Qt edits their type.
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    const hv::db::Field *f = grid_->dataModel()->field(index.column());
+    if (!f || f->dataType() != FieldType::DateTime) return QStyledItemDelegate::createEditor(parent, option, index);
+    QDateTimeEdit *editor = nullptr;
+    switch (grid_->dataModel()->column(index.column()).dateTimeEditor) {
+      case DateTimeEditor::Date: editor = new QDateEdit(parent); break;
+      case DateTimeEditor::Time: editor = new QTimeEdit(parent); break;
+      case DateTimeEditor::DateTime: editor = new QDateTimeEdit(parent); break;
+    }
+    editor->setObjectName(QStringLiteral("gridDateTimeEditor"));
+    return editor;
+  }
+  void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+    auto *edit = qobject_cast<QDateTimeEdit *>(editor);
+    if (!edit) return QStyledItemDelegate::setEditorData(editor, index);
+    const QDateTime v = index.data(Qt::EditRole).toDateTime();
+    if (v.isValid()) edit->setDateTime(v);
+    else edit->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+  }
+  void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
+    auto *edit = qobject_cast<QDateTimeEdit *>(editor);
+    if (!edit) return QStyledItemDelegate::setModelData(editor, model, index);
+    QDateTime v = edit->dateTime();
+    switch (grid_->dataModel()->column(index.column()).dateTimeEditor) {
+      case DateTimeEditor::Date: v = QDateTime(edit->date(), QTime(0, 0)); break;
+      case DateTimeEditor::Time: v = QDateTime(QDate(1899, 12, 30), edit->time()); break;
+      case DateTimeEditor::DateTime: break;
+    }
+    model->setData(index, v, Qt::EditRole);
+  }
 
   void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     DataSetModel *m = grid_->dataModel();
@@ -106,6 +140,18 @@ DataGrid::DataGrid(QWidget *parent)
     restoreMarks();
     followDataSet();
     footer_->update();
+    // Fitted widths are measured again once the dataset's own after-open
+    // handlers (display texts) have run.
+    if (fit_ && !fitPending_) {
+      fitPending_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            fitPending_ = false;
+            if (fit_) applyColumnWidths();
+          },
+          Qt::QueuedConnection);
+    }
   });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::rememberMarks);
   footer_->hide();
@@ -378,7 +424,36 @@ QRect DataGrid::groupTitleRect(int column) const { return header_->groupTitleRec
 void DataGrid::applyColumnWidths() {
   const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
   const auto cols = model_->columns();
-  for (int c = 0; c < cols.size(); ++c) setColumnWidth(c, cols[c].width * digit + 2 * kCellMargin + 1);
+  for (int c = 0; c < cols.size(); ++c)
+    setColumnWidth(c, fit_ ? fittedWidth(c) : cols[c].width * digit + 2 * kCellMargin + 1);
+}
+
+void DataGrid::setFitColumnsToContents(bool on) {
+  fit_ = on;
+  applyColumnWidths();
+}
+
+int DataGrid::fittedWidth(int column) const {
+  constexpr int kMaxChars = 60;
+  constexpr int kMeasuredRows = 500;  // enough for a screenful and more
+  const int pad = 2 * kCellMargin + 1;
+  const QFontMetrics fm(header_->font());
+  const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  int width = fm.horizontalAdvance(title) + pad + 2;
+  const int cap = kMaxChars * fontMetrics().horizontalAdvance(QLatin1Char('0')) + pad;
+  int content = 0;
+  if (model_->isCheckBoxColumn(column)) {
+    content = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + pad;
+  } else {
+    const int rows = qMin(model_->rowCount(), kMeasuredRows);
+    for (int r = 0; r < rows; ++r) {
+      const QString text = model_->displayText(r, column);
+      if (text.isEmpty()) continue;
+      const QFont font = cellStyle(r, column, false).font;
+      content = qMax(content, QFontMetrics(font).horizontalAdvance(text) + pad + 1);
+    }
+  }
+  return qMax(width, qMin(content, cap));
 }
 
 CellStyle DataGrid::cellStyle(int row, int column, bool highlight) const {

@@ -123,8 +123,12 @@ class DataGrid : public QTableView {
   QRect groupTitleRect(int column) const;
   DataGridHeader *titleHeader() const { return header_; }
 
-  // Widths of the columns from their widths in characters.
+  // Widths of the columns from their widths in characters; with fitting
+  // on, each column is as wide as its title and the widest value it shows
+  // (up to 60 characters), measured again whenever the rows change.
   void applyColumnWidths();
+  void setFitColumnsToContents(bool on);
+  bool fitColumnsToContents() const { return fit_; }
 
   // The style a data cell is painted with.
   CellStyle cellStyle(int row, int column, bool highlight) const;
@@ -179,6 +183,9 @@ class DataGrid : public QTableView {
   int anchorRow_ = -1;
   int titleLines_ = 1;
   bool titleButtons_ = false;
+  bool fit_ = false;
+  bool fitPending_ = false;
+  int fittedWidth(int column) const;
   QList<QPixmap> titleImages_;
   bool syncing_ = false;
   QList<QMetaObject::Connection> links_;

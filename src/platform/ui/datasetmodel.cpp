@@ -1,5 +1,7 @@
 #include "platform/ui/datasetmodel.h"
 
+#include "platform/ui/exceptions.h"
+
 namespace hv::ui {
 
 using hv::db::DataSet;
@@ -172,7 +174,28 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  if (!editable_ || !ds_ || ds_->readOnly() || index.column() >= columns_.size()) return f;
+  const hv::db::Field *fd = field(index.column());
+  if (fd && !fd->readOnly() && !fd->calculated() && !columns_[index.column()].readOnly && !isCheckBoxColumn(index.column()) &&
+      !isMasked(index.row(), index.column()))
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
+void DataSetModel::setEditable(bool on) { editable_ = on; }
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+  bool done = false;
+  runGuarded([&] {
+    if (ds_->recNo() != index.row()) ds_->setRecNo(index.row());
+    if (ds_->recNo() != index.row()) return;  // the dataset refused to move
+    if (ds_->state() == hv::db::DataSetState::Browse) ds_->edit();
+    field(index.column())->setValue(value);
+    done = true;
+  });
+  return done;
 }
 
 }  // namespace hv::ui

@@ -23,6 +23,11 @@ enum class CheckBoxMode {
   Off
 };
 
+// How an editable grid edits a date-time column: date and time of day,
+// the date alone (stored at midnight) or the time of day alone (stored on
+// 1899-12-30, as the suite stores times).
+enum class DateTimeEditor { DateTime, Date, Time };
+
 // One column of a grid, a lookup list or a lookup dialog.
 struct DataColumn {
   QString fieldName;
@@ -32,6 +37,7 @@ struct DataColumn {
   bool readOnly = false;
   CheckBoxMode checkBox = CheckBoxMode::Auto;
   QVariant checkedValue;
+  DateTimeEditor dateTimeEditor = DateTimeEditor::DateTime;
 
   DataColumn() = default;
   DataColumn(QString field, int widthInChars = 0, QString title_ = {}, QString group = {})
@@ -77,7 +83,14 @@ class DataSetModel : public QAbstractTableModel {
   bool isChecked(int row, int col) const;
   bool isMasked(int row, int col) const;
 
+  // Cells of columns that are not read-only (nor their fields) can be
+  // edited (off by default): a value set puts the dataset on the row and
+  // in edit state; posting is left to the screen.
+  void setEditable(bool on);
+  bool editable() const { return editable_; }
+
   // QAbstractItemModel
+  bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
   int rowCount(const QModelIndex &parent = QModelIndex()) const override;
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
   QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -100,6 +113,7 @@ class DataSetModel : public QAbstractTableModel {
   int rows_ = 0;
   MaskHandler mask_;
   QList<QMetaObject::Connection> links_;
+  bool editable_ = false;
 };
 
 }  // namespace hv::ui

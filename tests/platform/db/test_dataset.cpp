@@ -223,6 +223,73 @@ class TestDataSet : public QObject {
     }
     q.cancel();
   }
+
+  // A calculated field: the handler's value for every row, before the
+  // filter, on insert, after a change in edit state, after post and cancel;
+  // never written to the table, never set outside the handler.
+  void calculatedFields() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, MOVEINT, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    FieldDef twice{QStringLiteral("Twice"), FieldType::Integer, 0, true, {}, QStringLiteral("Twice")};
+    twice.calculated = true;
+    q.addFieldDef(twice);
+    QStringList states;
+    q.onCalcFields = [&](DataSet &ds) {
+      states << (ds.state() == DataSetState::Insert ? QStringLiteral("insert")
+                 : ds.state() == DataSetState::Edit ? QStringLiteral("edit")
+                                                    : QStringLiteral("browse"));
+      const Field &n = ds.fieldByName(QStringLiteral("MOVEINT"));
+      if (!n.isNull()) ds.fieldByName(QStringLiteral("Twice")).setAsInteger(2 * n.asInteger());
+    };
+    q.open();
+    QCOMPARE(q.fieldCount(), 5);
+    QVERIFY(q.fieldByName(QStringLiteral("Twice")).calculated());
+    QCOMPARE(states.size(), 3);
+    QList<int> values;
+    for (int row = 0; row < q.recordCount(); ++row) values << q.valueAt(row, 4).toInt();
+    QCOMPARE(values, (QList<int>{2, 4, 6}));
+    // A filter may test it.
+    q.setFilter(QStringLiteral("Twice > 3"));
+    q.setFiltered(true);
+    QCOMPARE(q.recordCount(), 2);
+    q.setFiltered(false);
+    // Set anywhere but in the handler: refused.
+    q.first();
+    QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("Twice")).setAsInteger(9));
+    // A change in edit state calculates the pending row again; post keeps
+    // the value and writes only the table's column.
+    q.edit();
+    q.fieldByName(QStringLiteral("MOVEINT")).setAsInteger(21);
+    QCOMPARE(q.fieldByName(QStringLiteral("Twice")).asInteger(), 42);
+    QCOMPARE(states.last(), QStringLiteral("edit"));
+    q.post();
+    QCOMPARE(q.fieldByName(QStringLiteral("Twice")).asInteger(), 42);
+    QCOMPARE(count(QStringLiteral("MOVEINT = 21 AND UNIQUEKEY = 'K1'")), 1);
+    // Cancel puts back the stored row's value.
+    q.edit();
+    q.fieldByName(QStringLiteral("MOVEINT")).setAsInteger(5);
+    QCOMPARE(q.fieldByName(QStringLiteral("Twice")).asInteger(), 10);
+    q.cancel();
+    QCOMPARE(q.fieldByName(QStringLiteral("Twice")).asInteger(), 42);
+    // A new row starts null and is calculated in insert state.
+    q.append();
+    QCOMPARE(states.last(), QStringLiteral("insert"));
+    QVERIFY(q.fieldByName(QStringLiteral("Twice")).isNull());
+    q.fieldByName(QStringLiteral("MOVENO")).setAsString(QStringLiteral("MOV0004"));
+    q.fieldByName(QStringLiteral("MOVEINT")).setAsInteger(4);
+    q.fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(QStringLiteral("K4"));
+    q.post();
+    QCOMPARE(q.fieldByName(QStringLiteral("Twice")).asInteger(), 8);
+    QCOMPARE(count(QStringLiteral("MOVEINT = 4 AND UNIQUEKEY = 'K4'")), 1);
+    // Setting a column of the table from the handler is refused.
+    DataSet bad;
+    bad.setConnection(conn.get());
+    bad.setSqlText(QStringLiteral("SELECT MOVENO, MOVEINT, UNIQUEKEY FROM KRMOVE"));
+    bad.addFieldDef(twice);
+    bad.onCalcFields = [](DataSet &ds) { ds.fieldByName(QStringLiteral("MOVEINT")).setAsInteger(0); };
+    QVERIFY_THROWS_EXCEPTION(DbError, bad.open());
+  }
 };
 
 QTEST_GUILESS_MAIN(TestDataSet)

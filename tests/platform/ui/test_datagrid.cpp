@@ -84,6 +84,36 @@ class TestDataGrid : public QObject {
     fx.reset();
   }
 
+  // Fitted columns: as wide as their titles and widest values (no wider),
+  // measured again when the rows change and after the after-open handlers.
+  void columnsFitTitlesAndValues() {
+    ds->afterOpen = [](DataSet &d) {
+      d.fieldByName(QStringLiteral("DEST")).onGetText = [](const hv::db::Field &f) {
+        return f.asString() + QStringLiteral(" (shown by the after-open handler)");
+      };
+    };
+    grid->setFitColumnsToContents(true);
+    QVERIFY(grid->fitColumnsToContents());
+    ds->open();
+    QApplication::processEvents();
+    const QFontMetrics fm(grid->font());
+    const QFontMetrics titles(grid->horizontalHeader()->font());
+    const int dest = grid->columnOfField(QStringLiteral("DEST"));
+    const int sex = grid->columnOfField(QStringLiteral("SEX"));
+    int widest = 0;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      widest = qMax(widest, fm.horizontalAdvance(grid->dataModel()->displayText(r, dest)));
+    QVERIFY(widest > 20 * fm.horizontalAdvance(QLatin1Char('0')));
+    QVERIFY(grid->columnWidth(dest) >= widest);
+    QVERIFY(grid->columnWidth(dest) <= widest + 20);
+    // "Gender" over one-letter values: the title decides.
+    QVERIFY(grid->columnWidth(sex) >= titles.horizontalAdvance(QStringLiteral("Gender")));
+    QVERIFY(grid->columnWidth(sex) <= titles.horizontalAdvance(QStringLiteral("Gender")) + 20);
+    // Without fitting, the widths in characters again.
+    grid->setFitColumnsToContents(false);
+    QCOMPARE(grid->columnWidth(sex), 6 * grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 7);
+  }
+
   void showsTheDataSetWithGroupTitles() {
     QCOMPARE(grid->model()->rowCount(), 0);
     ds->open();

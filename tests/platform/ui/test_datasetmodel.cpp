@@ -19,6 +19,33 @@ class TestDataSetModel : public QObject {
   static QList<DataColumn> movementColumns() { return hv::test::GridFixture::movementColumns(); }
 
  private slots:
+  // Editing is off until asked for; then columns not read-only take a
+  // value, which puts the dataset on the row in edit state.
+  void editableCells() {
+    auto ds = fx.movements();
+    ds->open();
+    DataSetModel m;
+    m.setDataSet(ds.get());
+    QList<DataColumn> columns = movementColumns();
+    columns[3].readOnly = true;  // LNAME
+    m.setColumns(columns);
+    const QModelIndex dest = m.index(2, 7), last = m.index(2, 3), check = m.index(2, 5);
+    QVERIFY(!(m.flags(dest) & Qt::ItemIsEditable));
+    QVERIFY(!m.setData(dest, QStringLiteral("COURT 2")));
+    m.setEditable(true);
+    QVERIFY(m.flags(dest) & Qt::ItemIsEditable);
+    QVERIFY(!(m.flags(last) & Qt::ItemIsEditable));
+    QVERIFY(!(m.flags(check) & Qt::ItemIsEditable));  // check boxes are not edited as text
+    QVERIFY(!m.setData(last, QStringLiteral("NEWNAME")));
+    QVERIFY(m.setData(dest, QStringLiteral("COURT 2")));
+    QCOMPARE(ds->recNo(), 2);
+    QCOMPARE(ds->state(), hv::db::DataSetState::Edit);
+    QCOMPARE(ds->fieldByName(QStringLiteral("DEST")).asString(), QStringLiteral("COURT 2"));
+    QCOMPARE(m.data(dest).toString(), QStringLiteral("COURT 2"));
+    ds->post();
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT DEST FROM KRMOVE WHERE MOVENO = 'MOV0003'")).toString(), QStringLiteral("COURT 2"));
+  }
+
   void textsOfEveryRowAreFormattedByTheFields() {
     auto ds = fx.movements();
     ds->addFieldDef({QStringLiteral("SCHMOVDATE"), hv::db::FieldType::DateTime, 0, false, QStringLiteral("yyyy-mm-dd"), {}});
