@@ -15,6 +15,7 @@
 #include "schema/suite/demohousing.h"
 #include "schema/suite/demojurisdiction.h"
 #include "schema/suite/demorecordview.h"
+#include "schema/suite/demorecordtabs.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
 #include "schema/suite/sqlitefile.h"
@@ -212,6 +213,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateJurisdictionDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("demo record view"));
     generateRecordViewDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("MNI")));
+    report(QStringLiteral("demo record view tabs"));
+    generateRecordTabsDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("demo attachments"));
     generateAttachmentDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("indexes"));

@@ -65,7 +65,7 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
       xsDeleteCustodyAssess, xsViewCustodyAssess, xsOverrideRecommendedCustodyLevel, xsApproveDisapproveOverride,
       xsViewVictimAccessLevel, xsAddVictimAccessLevel, xsDeleteVictimAccessLevel, xsAddSpecialRequirementsAccess,
       xsDeleteSpecialRequirementsAccess, xsMakeRecordPublic, xsFingerPrint, xsCanEditBookDate,
-      xsEditJurisdictionHistoryAccess, xsKRRELAccessLevel;
+      xsEditJurisdictionHistoryAccess, xsKRRELAccessLevel, xsChangeJurisdictionAccess;
   // The work-log right, filled by the work-log window.
   QString xsEditWorkLogAccess;
   // Overall levels of the booking module's areas and rights of its main
@@ -199,6 +199,9 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // (left in insert mode for the person to be chosen). True unless the
   // number could not be taken or the start failed.
   bool AddInmateRecord();
+  // Opens the record view on the new booking (installed by the record
+  // view's host); without it the new row waits in insert mode.
+  static std::function<void()> OpenNewBookingInRecordView;
   // Fills the new booking row from the chosen person, asks the arrival time
   // and writes the booking, its visitation restriction and its check-in
   // row together; then marks the person in custody. False when the officer

@@ -94,6 +94,8 @@ QDateTime toMinute(const QDateTime &value) {
 
 // ---- A new booking -------------------------------------------------------------
 
+std::function<void()> TdtmKarrow::OpenNewBookingInRecordView;
+
 bool TdtmKarrow::AddInmateRecord() {
   BookingProgress progress;
   try {
@@ -143,6 +145,8 @@ bool TdtmKarrow::AddInmateRecord() {
     // The record view takes over from here; until it opens, the new row
     // waits in insert mode for the person.
     xbInsertMode = true;
+    xsJailTableInUse = &tblKarrow;
+    if (OpenNewBookingInRecordView) OpenNewBookingInRecordView();
     return true;
   } catch (const std::exception &e) {
     // A start that fails leaves nothing behind.

@@ -211,6 +211,25 @@ class TestReportOutput : public QObject {
     QFile::remove(path);
   }
 
+  void bareNameNeverFromTheWorkingFolder() {
+    // A copy in the working folder (and one by the .dll name) is never
+    // taken for a bare name: only the library folder counts.
+    QTemporaryDir work;
+    QVERIFY(QFile::copy(install(), work.filePath(QStringLiteral("Tesmor.so"))));
+    QVERIFY(QFile::copy(work.filePath(QStringLiteral("Tesmor.so")), work.filePath(QStringLiteral("Tesmor.dll"))));
+    QFile::remove(lib() + QStringLiteral("/Tesmor.so"));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    TnvReportOutput out;
+    out.SetLibraryFileName(QStringLiteral("Tesmor.dll"));
+    QCOMPARE(out.LibraryFileName(), lib() + QStringLiteral("/Tesmor.dll"));
+    const QString error = expectError([&] { out.SetEnabled(true); });
+    QDir::setCurrent(previous);
+    QCOMPARE(error, lib() + QStringLiteral("/Tesmor.so could not be loaded."));
+    QVERIFY(!out.Enabled());
+    QVERIFY(!LoadedDouble::loaded(work.filePath(QStringLiteral("Tesmor.so"))));
+  }
+
   void parameterNames_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("names");

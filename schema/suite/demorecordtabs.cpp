@@ -1,0 +1,128 @@
+#include "schema/suite/demorecordtabs.h"
+
+#include "schema/suite/demodata.h"
+
+namespace hv::schema {
+
+namespace {
+
+int counter = 0;
+QString key() { return uniqueKeyFromBits(0x7AB5ULL, quint64(++counter) * 0x9E3779B97F4A7C15ULL); }
+QString q(const QString &s) { return s.isNull() ? QStringLiteral("NULL") : u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// Copies the first row `where` selects in `table`, with the columns of
+// `set` given new values, as a row of the demo booking; nothing when the
+// booking (the first column of `set`) has such a row already.
+void copyRow(SqliteFile &jail, const QString &table, const QString &where, const QList<QPair<QString, QString>> &set) {
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(table, set.first().first, set.first().second))
+          .first()
+          .first()
+          .toInt() > 0)
+    return;
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).first().first().toInt() == 0) return;
+  jail.exec(QStringLiteral("CREATE TEMP TABLE demo_copy AS SELECT * FROM %1 WHERE %2 LIMIT 1").arg(table, where));
+  QStringList assignments;
+  for (const auto &s : set) assignments << QStringLiteral("%1 = %2").arg(s.first, s.second);
+  jail.exec(QStringLiteral("UPDATE demo_copy SET %1").arg(assignments.join(QStringLiteral(", "))));
+  jail.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM demo_copy").arg(table));
+  jail.exec(QStringLiteral("DROP TABLE demo_copy"));
+}
+
+}  // namespace
+
+void generateRecordTabsDemoData(SqliteFile &jail) {
+  counter = 0;
+  const auto rows = jail.select(
+      QStringLiteral("SELECT BOOKNO, ECSOID, UNIQUEKEY, LNAME, FNAME, MNAME, FACICODE, FACILITY, BOOKDATE FROM KARROW "
+                     "WHERE IFNULL(JUVENILE, 0) = 0 AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO LIMIT 1"));
+  if (rows.isEmpty()) return;
+  const QStringList &b = rows.first();
+  const QString book = q(b[0]), person = q(b[1]), bookingKey = q(b[2]);
+  const QString other = QStringLiteral("BOOKNO <> %1").arg(book);
+  copyRow(jail, QStringLiteral("KRMEDI"), other,
+          {{QStringLiteral("BOOKNO"), book}, {QStringLiteral("ECSOID"), person}, {QStringLiteral("UNIQUEKEY"), q(key())}});
+  copyRow(jail, QStringLiteral("KRIPROP"), other,
+          {{QStringLiteral("BOOKNO"), book}, {QStringLiteral("ECSOID"), person}, {QStringLiteral("UNIQUEKEY"), q(key())}});
+  // An event with its inmate's person row.
+  const auto source = jail.select(QStringLiteral("SELECT UNIQUEKEY FROM KREVENT WHERE %1 AND UNIQUEKEY IN (SELECT "
+                                                 "EVNT_UNIQUEKEY FROM KREVNPER) ORDER BY BOOKNO LIMIT 1")
+                                      .arg(other));
+  if (!source.isEmpty()) {
+    const QString eventKey = q(key());
+    const QString from = QStringLiteral("UNIQUEKEY = %1").arg(q(source.first().first()));
+    const bool had = jail.select(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = %1").arg(book)).first().first().toInt() > 0;
+    copyRow(jail, QStringLiteral("KREVENT"), from,
+            {{QStringLiteral("BOOKNO"), book}, {QStringLiteral("ECSOID"), person}, {QStringLiteral("UNIQUEKEY"), eventKey}});
+    if (!had)
+      copyRow(jail, QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = %1 AND PERSONTYPE = 'I'").arg(q(source.first().first())),
+              {{QStringLiteral("EVNT_UNIQUEKEY"), eventKey},
+               {QStringLiteral("LINKTOKR"), book},
+               {QStringLiteral("LINKINMNI"), person},
+               {QStringLiteral("PERECSOID"), person},
+               {QStringLiteral("INVOVLED_BOOKNO"), book},
+               {QStringLiteral("LNAME"), q(b[3])},
+               {QStringLiteral("FNAME"), q(b[4])},
+               {QStringLiteral("MNAME"), q(b[5])},
+               {QStringLiteral("UNIQUEKEY"), q(key())}});
+  }
+  copyRow(jail, QStringLiteral("KRVISIT"), QStringLiteral("INM_BOOKNO <> %1").arg(book),
+          {{QStringLiteral("INM_BOOKNO"), book}, {QStringLiteral("INM_ECSOID"), person}, {QStringLiteral("UNIQUEKEY"), q(key())}});
+  const auto cases = jail.select(QStringLiteral("SELECT CASENO FROM KRCASE WHERE BOOKNO = %1 ORDER BY CASENO").arg(book));
+  copyRow(jail, QStringLiteral("KRVICTIM"), other,
+          {{QStringLiteral("BOOKNO"), book},
+           {QStringLiteral("ECSOID"), person},
+           {QStringLiteral("CASENO"), cases.isEmpty() ? QStringLiteral("CASENO") : q(cases.first().first())},
+           {QStringLiteral("UNIQUEKEY"), q(key())}});
+  copyRow(jail, QStringLiteral("JL_KR_XREF"), other,
+          {{QStringLiteral("BOOKNO"), book}, {QStringLiteral("MNINO"), person}, {QStringLiteral("UNIQUEKEY"), q(key())}});
+  copyRow(jail, QStringLiteral("KRWatchLog"), QStringLiteral("BookNo <> %1").arg(book),
+          {{QStringLiteral("BookNo"), book}, {QStringLiteral("EcsoId"), person}, {QStringLiteral("UniqueKey"), q(key())}});
+  const auto items = jail.select(QStringLiteral("SELECT UniqueKey, Description FROM CfgIssueProp ORDER BY Description LIMIT 1"));
+  if (!items.isEmpty())
+    jail.exec(QStringLiteral("INSERT INTO KRISSUEDPROP (BookNo, CfgIssuePropFKey, Item, Returned, Quantity, IssuedOn, "
+                             "IssuedByPerNo, UniqueKey) VALUES (%1, %2, %3, 0, 2, %4, '9001', %5)")
+                  .arg(book, q(items.first()[0]), q(items.first()[1]), q(b[8]), q(key())));
+  // The booking's jurisdiction and inmate status, which a current booking
+  // must have to be closed.
+  jail.exec(QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police Department', "
+                           "INMATESTATUS = 'PT', INMATESTATUSDESC = 'Pre-trial' WHERE BOOKNO = %1")
+                .arg(book));
+  const auto requirements = jail.select(QStringLiteral("SELECT UniqueKey FROM CfgSpecialRequirements ORDER BY UniqueKey LIMIT 1"));
+  if (!requirements.isEmpty())
+    jail.exec(QStringLiteral("INSERT INTO KRSpecialRequirements (FK_KRUniqueKey, FK_SRUniqueKey, StartDate, EndDate, Comments, "
+                             "AddedByPerno, AddedOn, UniqueKey) VALUES (%1, %2, %3, NULL, 'Diet: no pork', '9001', %3, %4)")
+                  .arg(bookingKey, q(requirements.first().first()), q(b[8]), q(key())));
+  const auto skills = jail.select(QStringLiteral("SELECT UniqueKey FROM CfgProgramSkills ORDER BY UniqueKey LIMIT 1"));
+  if (!skills.isEmpty())
+    jail.exec(QStringLiteral("INSERT INTO InmateSkillsXRef (UniqueKey, SkillFKey, InmateFKey) VALUES (%1, %2, %3)")
+                  .arg(q(key()), q(skills.first().first()), bookingKey));
+  // Incidents: the inmate's own, one he is named in, one of another inmate.
+  const auto others = jail.select(
+      QStringLiteral("SELECT BOOKNO, ECSOID, LNAME, FNAME FROM KARROW WHERE BOOKNO <> %1 ORDER BY BOOKNO LIMIT 1").arg(book));
+  auto incident = [&](const QString &no, const QString &bk, const QString &who, const QString &last, const QString &first,
+                      const char *day, const char *time, const char *what) {
+    const QString k = key();
+    jail.exec(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, EVNT_UNIQUEKEY, INCDATE, INCTIME, "
+                             "DESCRIPTION, VIC_UPDATE, UNIQUEKEY, PRIMARYTYPE, REPTONDATE, REPORTONTIME, SHORTDESC, "
+                             "INCLOCATION, INMATELNAME, INMATEFNAME, REPOFFICERALLNAME, COMPLETED, FACICODE, FACILITY) "
+                             "VALUES (%1, %2, %3, NULL, '%4 00:00:00', '1899-12-30 %5', %6, 0, %7, 'I', '%4 00:00:00', "
+                             "'1899-12-30 %5', %6, 'Dayroom', %8, %9, 'SGT. DEMO', 0, %10, %11)")
+                  .arg(q(no), q(bk), q(who), QLatin1String(day), QLatin1String(time), q(QLatin1String(what)), q(k),
+                       q(last), q(first))
+                  .arg(q(b[6]), q(b[7])));
+    return k;
+  };
+  incident(QStringLiteral("JIN26000001"), b[0], b[1], b[3], b[4], "2026-11-02", "14:20:00", "Refused to return to cell");
+  if (!others.isEmpty()) {
+    const QStringList &o = others.first();
+    const QString named = incident(QStringLiteral("JIN26000002"), o[0], o[1], o[2], o[3], "2026-11-20", "09:05:00",
+                                   "Fight in the dayroom");
+    jail.exec(QStringLiteral("INSERT INTO KRINCPER (EVNT_UNIQUEKEY, INCIDE_UNIQUEKEY, PERECSOID, PERSONTYPE, LNAME, FNAME, "
+                             "MNAME, VIC_UPDATE, UNIQUEKEY, INCIDENTNO, LINKINMNI) VALUES (NULL, %1, %2, 'I', %3, %4, %5, 0, "
+                             "%6, 'JIN26000002', %2)")
+                  .arg(q(named), person, q(b[3]), q(b[4]), q(b[5]), q(key())));
+    incident(QStringLiteral("JIN26000003"), o[0], o[1], o[2], o[3], "2026-11-25", "22:40:00", "Contraband found in cell");
+  }
+}
+
+}  // namespace hv::schema

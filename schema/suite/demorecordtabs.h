@@ -1,0 +1,14 @@
+#pragma once
+// Demo rows that give one current booking (the first adult one, whose
+// keep-from entries and mug shots the record view demo already made) a row
+// on every tab of the inmate record view: a medical screening, property,
+// issued property, an event, a visitor, a victim, an officer-log entry, a
+// watch, a special requirement, skills and incidents (one of the inmate's
+// own, one he is named in, one of another inmate).
+#include "schema/suite/sqlitefile.h"
+
+namespace hv::schema {
+
+void generateRecordTabsDemoData(SqliteFile &jail);
+
+}  // namespace hv::schema

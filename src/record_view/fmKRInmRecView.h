@@ -1,0 +1,328 @@
+#pragma once
+// The inmate record window: one booking of one inmate on fifteen tabs, each
+// loaded (with the rights it needs) when it is entered. Everything it shows
+// lives in the booking data module: the booking row in use (xsJailTableInUse:
+// tblKarrow, or qryKRHisto for a released booking), the detail queries of
+// the tabs and the rights fields. Opened only through ViewInmateRecord, by
+// the routine that opens a booking in the view (recordviewhost.h) and by a
+// new booking (TdtmKarrow::AddInmateRecord).
+#include <QPointer>
+
+#include <memory>
+
+#include "foundation/forms/themeforms.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class TfraAttachments;
+class TfraJailButton;
+class TNvGridSorter;
+class TfraKRGenericGrid;
+class TnvReportOutput;
+namespace hv::db {
+class DataSet;
+}
+namespace hv::ui {
+class Action;
+class ActionButton;
+class DataGrid;
+class DBCheckBox;
+class DBDateTimePicker;
+class DBEdit;
+class DBImage;
+class DBLookupCombo;
+class DBMemo;
+}  // namespace hv::ui
+
+// The buttons under a tab's grid, with the bond labels of the Cases tab.
+class TfraRecViewButtons : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TfraRecViewButtons(QWidget *parent = nullptr);
+  hv::ui::ActionButton *bbAddRecord = nullptr, *bbViewRecord = nullptr, *bbDeleteRecord = nullptr;
+  QLabel *lblGeneric = nullptr, *lblLEOBondAmount = nullptr, *lblJudgeBondAmount = nullptr,
+         *lblBondsTotalAmount = nullptr;
+};
+
+// A tab's grid frame with its buttons.
+struct TRecordTabGrid {
+  TfraKRGenericGrid *grid = nullptr;
+  TfraRecViewButtons *buttons = nullptr;
+  hv::ui::Action *add = nullptr, *view = nullptr, *del = nullptr;
+};
+
+// The frame of the window: the inmate panel, the buttons, the tabs.
+class TfraKRInmRecView : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TfraKRInmRecView(QWidget *parent = nullptr);
+  ~TfraKRInmRecView() override;
+
+  // The inmate's skills and the skills he can be given (by the booking's key).
+  void LoadInmateSkills();
+
+  QString OldMugShotTypeValue;
+
+  // ---- Status bar.
+  QStatusBar *barKRMainMenu = nullptr;
+
+  // ---- The inmate panel (read-only labelled fields of the booking row).
+  QGroupBox *gbxInmRecInfo = nullptr;
+  QList<hv::ui::DBEdit *> recordPanelEdits;
+  QLabel *lblEscapeRisk = nullptr, *lblSuicidalRisk = nullptr, *lblViolent = nullptr, *lblSexOffender = nullptr,
+         *lblSexualPredator = nullptr, *lblPublicRecord = nullptr, *lblUniversalPrecautions = nullptr;
+  hv::ui::DBImage *imgKRInmatePhoto = nullptr;
+  QLabel *lblNoMugshot = nullptr;
+
+  // ---- The vertical buttons.
+  QFrame *pnlKRRecord2 = nullptr;
+  hv::ui::ActionButton *bbViewFromMNI = nullptr, *bbSaveAndExit = nullptr, *bbSaveSoFarInmateRecord = nullptr,
+                       *bbKRAddFromMNI = nullptr, *bbPrintInmateRecord = nullptr, *bbFingerprintInterface = nullptr,
+                       *bbFingerprints = nullptr;
+  TfraJailButton *fraJailButton = nullptr;
+
+  // ---- Tabs.
+  QTabWidget *pgctrlInmateRecView = nullptr;
+  QWidget *tbsInfo = nullptr, *tbsProperties = nullptr, *tbsMedicalScreening = nullptr, *tbsClassification = nullptr,
+          *tbsVisitors = nullptr, *tbsCases = nullptr, *tbsSentence = nullptr, *tbsEvents = nullptr,
+          *tbsTrasportation = nullptr, *tbsRelease = nullptr, *tbsOfficerLogRelatedToInmate = nullptr,
+          *tbsAttachments = nullptr, *tbsAllVictims = nullptr, *tbsSpecialRequirements = nullptr,
+          *tsIncidents = nullptr;
+
+  // Info tab.
+  QGroupBox *grpBookingInfo1 = nullptr;
+  hv::ui::DBLookupCombo *dbedtBookBy = nullptr, *wwDBLkpSearchBy = nullptr, *wwDBLkpPhotoBy = nullptr,
+                        *wwDBLkpFingerPrintsBy = nullptr;
+  hv::ui::DBEdit *dbedtBookDate = nullptr, *dbedtBookTime = nullptr;
+  hv::ui::DBCheckBox *dbchlbxAdult = nullptr, *dbchkbxJuvenile = nullptr, *dbchkICE = nullptr, *dckDOC = nullptr,
+                     *DBChkbxFedInmate = nullptr;
+  QComboBox *dlstMugType = nullptr;
+  QLabel *pgrbarMug = nullptr;
+  hv::ui::DBEdit *dbedtOtherJurisdiction = nullptr, *dbereligion = nullptr, *lkpMaritalStatus = nullptr,
+                 *dbedtICENumber = nullptr, *dbedtSID = nullptr, *dbedtDOCNumber = nullptr, *dbedtOther1 = nullptr;
+  QPushButton *btnChangeJurisdiction = nullptr, *BitBtn3 = nullptr;
+  // The country of citizenship: COUNTRY shown, COUNTRYCODE stored in INSCOUNTRYCODE.
+  hv::ui::DBLookupCombo *lkpINSCountryCode = nullptr;
+  QLabel *lblICECountryDesc = nullptr, *lblOther1 = nullptr, *lblDOCNumber = nullptr;
+
+  // Property, medical, visitors, cases, events, transportation, officer
+  // log, all victims, special requirements, incidents.
+  TRecordTabGrid fraKRGenericGrid5, fraKRGenericGrid10, fraKRGenericGrid2, fraKRGenericGrid6, fraCasesGenericGrid,
+      fraKRGenericGrid4, fraKRGenericGrid1, fraKRGenericGrid7, fraKRGenericGrid8, fraKRGenericGrid9,
+      fraKRGenericGrid11;
+  QTabWidget *pgcProperty = nullptr;
+  QLabel *lblNoAccessMedical = nullptr;
+  QLabel *lblNotVisitAllowedWarning = nullptr;
+
+  // Classification tab.
+  QTabWidget *pgcClassification = nullptr, *pgcKeepFrom = nullptr;
+  QWidget *tsHousing = nullptr, *tsSpecials = nullptr, *tsKeepFromList = nullptr, *tsKeepFromComments = nullptr,
+          *tsSkills = nullptr;
+  QGroupBox *grpbxCustody = nullptr, *grpbxSecurity = nullptr, *grpbxSpecial = nullptr, *grpLastReclass = nullptr,
+            *grpbxTrusty = nullptr, *gbxWorkReleaseType = nullptr, *grpbxClassCode = nullptr, *grpInmateStatus = nullptr,
+            *grpbxKeepFrom = nullptr, *tsWatchLog = nullptr, *gbVisitation = nullptr;
+  hv::ui::DBCheckBox *dbChkbxSepecialSegre = nullptr, *DBCHKbxGeneralPopu = nullptr, *dbChkBxHIGHOBSERVATION = nullptr,
+                     *dbChkBxCloseObserv = nullptr, *dbChkBxLOWOBSERVATION = nullptr, *dbchkSuicide = nullptr,
+                     *dbChkEscaperisk = nullptr, *dbchkbxSexOffender = nullptr, *dbchkbxViolent = nullptr,
+                     *dbchkbxSexPredator = nullptr, *dcbxWorkRelease = nullptr, *chkbxTrusty = nullptr,
+                     *chkbxTrusteeCleared = nullptr, *chkbxOfficerRequired = nullptr, *chkbxRestricted = nullptr,
+                     *dbchkEnableKpFrm = nullptr;
+  QList<hv::ui::DBCheckBox *> specialBoxes;
+  hv::ui::DBLookupCombo *lkplstInmateStatus = nullptr, *wwDBLookupComboDlg1 = nullptr, *dlstWorkRelease = nullptr,
+                        *dblstTrustyCodes = nullptr;
+  hv::ui::DBEdit *dedLastReclassDate = nullptr;
+  hv::ui::DataGrid *grdWatchLog = nullptr, *grdVisitRestriction = nullptr, *grdKeepFrom = nullptr,
+                   *grdDeletedKeepFrom = nullptr, *grdInmateSkills = nullptr, *grdAvailableSkills = nullptr;
+  QLabel *lblVisitationStatus = nullptr;
+  hv::ui::DBMemo *dbmmKeepFrom = nullptr;
+  QPushButton *btnSpellCheckKeepFrom = nullptr, *btnAddSkillToInmate = nullptr, *btnRemoveSkillFromInmate = nullptr;
+
+  // Release tab.
+  QTabWidget *pgcRelease = nullptr;
+  QWidget *tsReleaseInfo = nullptr, *tsReleaseComments = nullptr, *tsCicWanted = nullptr;
+  QGroupBox *grpKRReleaseInfo = nullptr, *grpbxReaseComments = nullptr;
+  QLabel *pnlReleaseFlag = nullptr, *lblLastRefreshed = nullptr, *lblCicMessage = nullptr;
+  hv::ui::DBCheckBox *DBChkbxExtraditionTo = nullptr, *DBChkbxCourtOrder = nullptr, *DBchbxRORJOR = nullptr,
+                     *dbchkbxRelEscape = nullptr, *DBChkbxFurlought = nullptr, *dbchkbxTimeServed = nullptr,
+                     *DBChkbxTrasferred = nullptr, *dbchkbxRelOther = nullptr, *dbchkCareCenter = nullptr,
+                     *dbchkDemandAgncy = nullptr, *dbxBondOutPayment = nullptr, *dbxHoldExt = nullptr,
+                     *dbxDoNotRel = nullptr, *dbxHoldImate = nullptr;
+  hv::ui::DBEdit *dedExtraditionTo = nullptr, *dedCourtOrder = nullptr, *dedRORJOR = nullptr, *dedFurlought = nullptr,
+                 *dedFurloughtDate = nullptr, *dedFurloughtTime = nullptr, *dedTrasferred = nullptr,
+                 *dedCareCenter = nullptr, *dedDemandingAgency = nullptr, *dedBondOutAmount = nullptr,
+                 *dedPowerNo = nullptr, *dedOfficernum = nullptr, *DBEdit1 = nullptr, *dedDateOfRelease = nullptr,
+                 *edTimeOfRelease = nullptr;
+  hv::ui::DBLookupCombo *dlstOfficerName = nullptr, *dlstSupervisorName = nullptr;
+  hv::ui::DBMemo *dbmmReleaseComments = nullptr;
+  QPushButton *bbReleaseInmate = nullptr, *btnSpellCheckRelease = nullptr, *btnCicWanted = nullptr;
+  hv::ui::DataGrid *grdCicReplies = nullptr;
+
+  // Attachments: the booking's attachments frame in its host.
+  QFrame *fraAttachmentsHost = nullptr;
+  TfraAttachments *fraAttachments1 = nullptr;
+
+ private:
+  void buildTop();
+  void buildButtons();
+  void buildTabs();
+  QWidget *buildInfoTab();
+  QWidget *buildClassificationTab();
+  QWidget *buildReleaseTab();
+  TRecordTabGrid makeGrid(QWidget *page, const QString &name);
+};
+
+class TfrmKRInmRecView : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  explicit TfrmKRInmRecView(QWidget *parent = nullptr);
+  ~TfrmKRInmRecView() override;
+
+  enum TabIndex {
+    tiInfo = 0, tiProperty, tiMedical, tiClassification, tiVisitors, tiCases, tiSentence, tiEvents,
+    tiTransportation, tiRelease, tiOfficerLog, tiAttachments, tiAllVictims, tiSpecialRequirements, tiIncidents,
+    TabCount
+  };
+
+  TfraKRInmRecView *fraKRInmRecView1 = nullptr;
+  QMenuBar *mnKRRecord = nullptr;
+  QMenu *mnuView = nullptr, *mnuOptions = nullptr, *mnuHelp = nullptr, *miQuestionnaires = nullptr,
+        *miInmateTagArm = nullptr;
+
+  // ---- Report bridges.
+  std::unique_ptr<TnvReportOutput> NvReports;
+  std::unique_ptr<TnvReportOutput> FInmateCasesReport;
+
+  bool xbFingerPrintInterfaceActive = false;
+  bool xbCallOnInmateRelease = false;
+  QStringList FDynamicMenus;  // unique keys of the arm-band label printers
+  QString xsSuspendWatchAccess, xsCompleteWatchAccess, xsEditInmateVisitRestrictionAccess;
+  bool FVisitationAllowedStatus = false;
+  bool FCaptureFingerPrints = false;
+
+  // ---- Actions.
+  hv::ui::Action *acTabsInfo = nullptr, *acTabProperty = nullptr, *acTabsMedical = nullptr,
+                 *acTabsClassification = nullptr, *acTabsVisitors = nullptr, *acTabsCases = nullptr,
+                 *acTabsSentence = nullptr, *acTabsEvents = nullptr, *acTabsMove = nullptr, *acTabsRelease = nullptr,
+                 *acTabsOfficerLog = nullptr, *acAttachments = nullptr, *acTabsAllVictims = nullptr,
+                 *acTabsSpecialRequirements = nullptr, *acTabsIncidents = nullptr;
+  hv::ui::Action *acGUIToTabs = nullptr, *actGUIToButtons = nullptr, *actGUIToFlat = nullptr, *actHelp = nullptr,
+                 *actAbout = nullptr;
+  hv::ui::Action *acAddInmate = nullptr, *acViewInmate = nullptr, *actSaveInmateSoFar = nullptr,
+                 *actSaveAndExit = nullptr, *actInmateRecordCancel = nullptr, *actPrintCompleteInmateRecord = nullptr,
+                 *actFingerPrintInterface = nullptr, *actFingerPrints = nullptr, *actChangeBookDate = nullptr,
+                 *actAssessment = nullptr, *actSuicideTest = nullptr, *actTransferToFacility = nullptr,
+                 *actCustodyAssessment = nullptr, *acViewVictimRec = nullptr, *actReleaseInmate = nullptr;
+  // Actions whose work comes with later parts of the program: shown, never enabled.
+  QList<hv::ui::Action *> pendingActions;
+
+  // ---- Opening, tabs and security.
+  void SetInitialRecordSecurity();
+  void NavigateTabs(int iIndex);
+  // The officer's tab change: false (after the warning) while a new
+  // booking has no inmate.
+  bool pgctrlInmateRecViewChanging();
+  void pgctrlInmateRecViewChange();
+  int ActiveTab() const;
+
+  // ---- Info and release fields.
+  void InitializeReleaseCheckBoxes();
+  void UpdateCheckBoxesAndWarnignLights();
+  void ShowPublicRecordLabel();
+  // Age classification: a click on Adult (true) or Juvenile (false) that
+  // leaves the box `checkedNow`.
+  void AgeClassificationClicked(bool adultBox, bool checkedNow);
+  void OfficerCloseUp(hv::ui::DBLookupCombo *lookup, const char *numberField);
+  void MugTypeDropDown();
+  void MugTypeCloseUp();
+  void ShowEmbassyInformation(bool placeOfBirthHeading = false);
+  void FederalChanged();
+  void acAddInmateExecute();
+  void acAddInmateUpdate();
+  void acViewInmateExecute();
+  void ReleaseReasonChanged(hv::ui::DBCheckBox *box, bool checkedNow);
+  void ChangeBookDate();
+  void CopyInmateSkillsFromPriorBookings();
+  QString GetValidConsulateNotificationLogCode();
+  void INSCountryCodeCloseUp();
+  // Handlers kept without a control.
+  void ReleaseDateExit();
+  void LastReclassDateExit();
+  void JurisdictionCloseUp(const QString &orgAbbrev);
+  // Shows the consulate notification dialog for the chosen country.
+  void ShowConsulateNotification();
+  bool InmateHasWarrants(const QString &person);
+  // "<--" (true) and "-->" (false) of the Skills page.
+  void MoveSkills(bool toInmate);
+
+  // The officer log's Date/Time sort: a click on it reverses both keys,
+  // the date and the time of day; another column puts it back.
+  void OfficerLogGridBeforeSort(TNvGridSorter &sorter);
+  TNvGridSorter *OfficerLogSorter() const { return OfficerLogGridSorter; }
+
+  // ---- Closing and saving.
+  void actSaveInmateSoFarExecute();
+  void actSaveAndExitExecute();
+  void actInmateRecordCancelExecute();
+  bool MandatoryFieldsEntered();
+  bool ManageClosingOfAccount() { return false; }
+  bool FormCloseQuery();
+
+  // The booking row in use.
+  hv::db::DataSet &Booking() const;
+  bool Editable() const;
+
+  // Answers the questions the window asks (tests and the developer tool
+  // replace it): the booking date entry.
+  std::function<bool(QDateTime &)> GetNewBookTimeStamp;
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void done(int r) override;
+
+ private:
+  void buildActions();
+  void buildMenu();
+  void wireFields();
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void readCreationRights();
+  QString right(const char *module, const char *section) const;
+  void enableClassificationFields();
+  void enterReleaseTab();
+  void enterIncidentsTab();
+  void loadTab(int index);
+  void UpdateBondLabels();
+  void SetStatusPanels();
+  void SetupSpellChecking();
+  hv::ui::Action *pending(const QString &caption);
+  void UpdateAgeFromBirthDate();
+  void setupGrids();
+  void ShowVisitationStatus();
+  void tabClicked(int index);
+  QString xsDeleteAttachmentsAccess, xsModifyAttachmentsAccess;
+  TNvGridSorter *MedicalScreeningGridSorter = nullptr, *MoveGridSorter = nullptr, *PropertyGridSorter = nullptr,
+                *OfficerLogGridSorter = nullptr;
+  QString FOfficerLogSortColumn;
+  bool navigating_ = false;
+  bool shown_ = false;
+  bool closing_ = false;
+  int previousTab_ = 0;
+};
+
+// Creates the window, shows it modally, frees it; the modal result. An
+// error: a warning (" / function: ViewInmateRecord") and 3.
+int ViewInmateRecord();
+
+// The window while ViewInmateRecord runs (tests and the developer tool
+// reach it here).
+extern QPointer<TfrmKRInmRecView> frmKRInmRecView;

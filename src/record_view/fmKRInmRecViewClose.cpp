@@ -1,0 +1,182 @@
+// Saving and closing the record window.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "booking_data/dmKarrow.h"
+#include "booking_data/dmSentencingNew.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/translog.h"
+#include "foundation/forms/jailwindows.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/ui/action.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/progressbar.h"
+#include "platform/ui/versioninfo.h"
+#include "record_view/fmINSCountrySelection.h"
+#include "record_view/fmKRInmRecView.h"
+#include "record_view/recordviewinternal.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+
+namespace {
+
+bool fa(const QString &level) { return level == QLatin1String("FA"); }
+bool editing(const DataSet &ds) { return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert; }
+QString text(const DataSet &ds, const char *field) {
+  hv::db::Field *f = ds.findField(QLatin1String(field));
+  return f ? f->asString() : QString();
+}
+[[noreturn]] void reraise(const std::exception &e, const char *where) {
+  throw std::runtime_error(
+      (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") + QLatin1String(where)).toStdString());
+}
+
+}  // namespace
+
+QString RecordViewVersionText() {
+  const QString v = hv::ui::VersionInfo::programBlock().value(QStringLiteral("FileVersion"));
+  return v.isEmpty() ? QStringLiteral(HALVERN_VERSION) : v;
+}
+
+void TfrmKRInmRecView::actSaveInmateSoFarExecute() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    // A refused save changes nothing else: no baseline, no audit row.
+    if (!dm.SaveInmateRecord()) return;
+    recordview::gKeepFromCommentBaseline = text(Booking(), "KPFROMCOMMENTS").trimmed();
+    dm.WriteKarrowTransLog(text(Booking(), "BOOKNO"), text(Booking(), "ECSOID"), QString(), QStringLiteral("Save So Far"),
+                           QStringLiteral("KARROW"), etUpdate);
+  } catch (const std::exception &e) {
+    reraise(e, "actSaveInmateSoFarExecute");
+  }
+}
+
+void TfrmKRInmRecView::actSaveAndExitExecute() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    auto progress = std::make_unique<TfrmJail_Progress>(this);
+    frmJail_Progress = progress.get();
+    progress->lblProcess->setText(QStringLiteral("Closing..."));
+    progress->prgJAIL->setRange(0, 100);
+    progress->prgJAIL->setPosition(0);
+    progress->prgJAIL->setStep(50);
+    progress->show();
+    progress->prgJAIL->stepIt();
+    // A refused save keeps the window open with the officer's changes.
+    if (!dm.SaveInmateRecord()) {
+      progress->close();
+      frmJail_Progress = nullptr;
+      return;
+    }
+    dm.WriteKarrowTransLog(text(Booking(), "BOOKNO"), text(Booking(), "ECSOID"), QString(), QStringLiteral("Save and Exit"),
+                           QStringLiteral("KARROW"), etUpdate);
+    progress->prgJAIL->stepIt();
+    progress->hide();
+    frmJail_Progress = nullptr;
+    progress.reset();
+    close();
+    QApplication::processEvents();
+  } catch (const std::exception &e) {
+    frmJail_Progress = nullptr;
+    reraise(e, "actSaveAndExitExecute");
+  }
+}
+
+void TfrmKRInmRecView::actInmateRecordCancelExecute() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    {
+      hv::ui::BusyCursor busy;
+      if (editing(dm.tblKarrow)) {
+        dm.WriteKarrowTransLog(text(Booking(), "BOOKNO"), text(Booking(), "ECSOID"), QString(),
+                               QStringLiteral("Close Booking Record"), QStringLiteral("KARROW"), etCancel);
+        dm.tblKarrow.cancel();
+      }
+    }
+    close();
+  } catch (const std::exception &e) {
+    reraise(e, "actInmateRecordCancelExecute");
+  }
+}
+
+bool TfrmKRInmRecView::MandatoryFieldsEntered() {
+  bool result = true;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  auto setting = [](const char *key) {
+    return dtmSharedINI ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QLatin1String(key), true) : true;
+  };
+  if (setting("InmateJurisdictionMandatory") && f.dbedtOtherJurisdiction->text().trimmed().isEmpty()) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(QStringLiteral("Inmate Jurisdiction is required."));
+    f.pgctrlInmateRecView->setCurrentIndex(tiInfo);
+    result = false;
+  }
+  if (setting("InmateStatusMandatory") && f.lkplstInmateStatus->lookupValue().toString().trimmed().isEmpty()) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(QStringLiteral("Inmate Status is required."));
+    NavigateTabs(tiClassification);
+    f.pgcClassification->setCurrentIndex(1);
+    return false;
+  }
+  return result;
+}
+
+bool TfrmKRInmRecView::FormCloseQuery() {
+  TdtmKarrow &dm = *dtmKarrow;
+  const bool current = !dm.xbInsertMode && !dm.xbViewMode && !dm.xbIsRelease;
+  if (current && fa(dm.xsKRAccessLevel) && fa(dm.xsKRCLASSIAccessLevel)) return MandatoryFieldsEntered();
+  return true;
+}
+
+void TfrmKRInmRecView::closeEvent(QCloseEvent *e) {
+  if (closing_) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  done(hv::ui::mrCancel);
+}
+
+void TfrmKRInmRecView::done(int r) {
+  if (closing_) {
+    TOrnThemeForm::done(r);
+    return;
+  }
+  if (!FormCloseQuery()) return;
+  closing_ = true;
+  FormClose();
+  TOrnThemeForm::done(r);
+}
+
+void TfrmKRInmRecView::FormClose() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    auto progress = std::make_unique<TfrmJail_Progress>(this);
+    progress->lblProcess->setText(QStringLiteral("Please wait. Interrupting this process may cause errors."));
+    progress->prgJAIL->setRange(0, 10);
+    progress->prgJAIL->setPosition(0);
+    progress->prgJAIL->setStep(1);
+    progress->show();
+    progress->prgJAIL->stepIt();
+    if (editing(dm.tblKarrow)) dm.tblKarrow.cancel();
+    progress->prgJAIL->stepIt();
+    if (!dm.xbViewMode && !dm.tblKarrow.isEmpty()) SentencingNew().UpdateWeekenderStatus(text(dm.tblKarrow, "BOOKNO"));
+    progress->prgJAIL->stepIt();
+    dm.xdBONJUDAMOUNTTOTAL = dm.xdBONLEOAMOUNTTOTAL = dm.xdBONDAMOUNTSTOTAL = 0;
+    progress->prgJAIL->stepIt();
+    if (!dm.xbIsRelease && !dm.xbViewMode && dm.qryKarrow_MainGrid.active()) RefreshAndRelocate(&dm.qryKarrow_MainGrid);
+    progress->hide();
+  } catch (const std::exception &e) {
+    reraise(e, "FormClose");
+  }
+}
+
+void TfrmKRInmRecView::ShowConsulateNotification() { ShowINSCountrySelection(this); }

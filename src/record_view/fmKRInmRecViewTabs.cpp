@@ -1,0 +1,976 @@
+// The record window's opening, its tabs loaded when entered with the rights
+// read there, the window-level security and the View menu.
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "booking_data/dmCell.h"
+#include "booking_data/dmJailMNI.h"
+#include "booking_data/dmKarrow.h"
+#include "booking_data/krmainmenu.h"
+#include "devices/attachmentsframe/faAttachments.h"
+#include "devices/cic/cicservice.h"
+#include "foundation/access/nvuseraccesslib.h"
+#include "devices/reports/reportoutput.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/config/nolvaneini.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/forms/jailwindows.h"
+#include "foundation/grid/nvgridsorter.h"
+#include "foundation/jail/krlib.h"
+#include "platform/db/sqltokens.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "foundation/settings/dmsharedini.h"
+#include "foundation/spelling/spellcheck.h"
+#include "platform/ui/action.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/dbimage.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalform.h"
+#include "platform/ui/progressbar.h"
+#include "platform/ui/statuspanels.h"
+#include "platform/ui/versioninfo.h"
+#include "record_view/dmKRIncident.h"
+#include "record_view/fmDetails.h"
+#include "record_view/fmKRInmRecView.h"
+#include "record_view/recordviewinternal.h"
+
+using hv::db::DataSet;
+using hv::ui::Action;
+using hv::ui::DataColumn;
+
+namespace recordview {
+QString gKeepFromCommentBaseline;
+QString gSentencingLibraryName = QStringLiteral("Corduff2.dll");
+}  // namespace recordview
+
+using namespace recordview;
+
+namespace {
+
+bool fa(const QString &level) { return level == QLatin1String("FA"); }
+
+void stepProgress() {
+  if (frmJail_Progress && frmJail_Progress->prgJAIL) frmJail_Progress->prgJAIL->stepIt();
+}
+
+QString shared(const char *group, const char *key, const QString &def) {
+  return dtmSharedINI ? dtmSharedINI->GetStringValue(QLatin1String(group), QLatin1String(key), def) : def;
+}
+bool sharedBool(const char *group, const char *key, bool def) {
+  return dtmSharedINI ? dtmSharedINI->GetBooleanValue(QLatin1String(group), QLatin1String(key), def) : def;
+}
+
+QString quoted(const QString &s) { return hv::db::quotedSqlString(s); }
+
+}  // namespace
+
+// ---- Construction ---------------------------------------------------------------------
+
+TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
+  setObjectName(QStringLiteral("frmKRInmRecView"));
+  setWindowTitle(QStringLiteral("Inmate XXXXXX"));
+  setMinimumSize(1012, 740);
+  resize(1073, 761);
+  auto *v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  fraKRInmRecView1 = new TfraKRInmRecView(this);
+  v->addWidget(fraKRInmRecView1);
+  buildActions();
+  buildMenu();
+  v->setMenuBar(mnKRRecord);
+  wireFields();
+  frmKRInmRecView = this;
+  FormCreate();
+}
+
+TfrmKRInmRecView::~TfrmKRInmRecView() {
+  // The report bridges and the printer list go with the window.
+  FDynamicMenus.clear();
+  NvReports.reset();
+  FInmateCasesReport.reset();
+  if (frmKRInmRecView == this) frmKRInmRecView = nullptr;
+}
+
+hv::db::DataSet &TfrmKRInmRecView::Booking() const {
+  TdtmKarrow &dm = *dtmKarrow;
+  return dm.xsJailTableInUse ? *dm.xsJailTableInUse : dm.tblKarrow;
+}
+
+bool TfrmKRInmRecView::Editable() const { return !dtmKarrow->xbIsRelease && !dtmKarrow->xbViewMode; }
+
+int TfrmKRInmRecView::ActiveTab() const { return fraKRInmRecView1->pgctrlInmateRecView->currentIndex(); }
+
+QString TfrmKRInmRecView::right(const char *module, const char *section) const {
+  if (!dtmAccess) return QString();
+  return dtmAccess->GetAccessLevel(dtmKarrow->xsKRUserName, QStringLiteral("JAIL"), QLatin1String(module),
+                                   QLatin1String(section));
+}
+
+Action *TfrmKRInmRecView::pending(const QString &caption) {
+  auto *a = new Action(caption, this);
+  a->setOnUpdate([a] { a->setEnabled(false); });
+  pendingActions.append(a);
+  return a;
+}
+
+void TfrmKRInmRecView::buildActions() {
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  auto tab = [this](const QString &caption, const QKeySequence &key, int index) {
+    auto *a = new Action(caption, this);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    a->setOnExecute([this, index] { NavigateTabs(index); });
+    addAction(a);
+    return a;
+  };
+  acTabsInfo = tab(QStringLiteral("Info"), QKeySequence(Qt::Key_F2), tiInfo);
+  acTabProperty = tab(QStringLiteral("Property"), QKeySequence(Qt::Key_F3), tiProperty);
+  acTabsMedical = tab(QStringLiteral("Medical"), QKeySequence(Qt::Key_F4), tiMedical);
+  acTabsClassification = tab(QStringLiteral("Classification"), QKeySequence(Qt::Key_F5), tiClassification);
+  acTabsVisitors = tab(QStringLiteral("Visitors"), QKeySequence(Qt::Key_F6), tiVisitors);
+  acTabsCases = tab(QStringLiteral("Cases"), QKeySequence(Qt::Key_F7), tiCases);
+  acTabsSentence = tab(QStringLiteral("Sentence"), QKeySequence(Qt::Key_F8), tiSentence);
+  acTabsEvents = tab(QStringLiteral("Events"), QKeySequence(Qt::Key_F9), tiEvents);
+  acTabsMove = tab(QStringLiteral("Transportation"), QKeySequence(Qt::Key_F10), tiTransportation);
+  acTabsRelease = tab(QStringLiteral("Release"), QKeySequence(Qt::Key_F11), tiRelease);
+  acTabsOfficerLog = tab(QStringLiteral("Releated Officer Log"), QKeySequence(Qt::Key_F12), tiOfficerLog);
+  acAttachments = tab(QStringLiteral("Attachments"), QKeySequence(Qt::CTRL | Qt::Key_F11), tiAttachments);
+  acTabsAllVictims = tab(QStringLiteral("View All Victims"), QKeySequence(Qt::CTRL | Qt::Key_F12), tiAllVictims);
+  acTabsSpecialRequirements =
+      tab(QStringLiteral("Special Requirements"), QKeySequence(Qt::SHIFT | Qt::Key_F1), tiSpecialRequirements);
+  acTabsIncidents = tab(QStringLiteral("Incidents"), QKeySequence(Qt::SHIFT | Qt::Key_F2), tiIncidents);
+
+  auto style = [this](const QString &caption, QTabWidget::TabShape shape, bool documentMode) {
+    auto *a = new Action(caption, this);
+    a->setCheckable(true);
+    a->setOnExecute([this, a, shape, documentMode] {
+      fraKRInmRecView1->pgctrlInmateRecView->setTabShape(shape);
+      fraKRInmRecView1->pgctrlInmateRecView->setDocumentMode(documentMode);
+      for (Action *o : {acGUIToTabs, actGUIToButtons, actGUIToFlat}) o->setChecked(o == a);
+    });
+    return a;
+  };
+  acGUIToTabs = style(QStringLiteral("Tabs"), QTabWidget::Rounded, false);
+  actGUIToButtons = style(QStringLiteral("Buttons"), QTabWidget::Triangular, false);
+  actGUIToFlat = style(QStringLiteral("Flat"), QTabWidget::Rounded, true);
+  acGUIToTabs->setChecked(true);
+
+  actHelp = new Action(QStringLiteral("Help"), this);
+  actHelp->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F1), QKeySequence(Qt::Key_F1)});
+  actHelp->setShortcutContext(Qt::WindowShortcut);
+  actHelp->setOnExecute([] {
+    ShowHelpContents(dtmKarrow->NvConfigInfo.GetHelpPath(QStringLiteral("JAIL")), QStringLiteral("Bastrel_Booking.chm"));
+  });
+  addAction(actHelp);
+  actAbout = pending(QStringLiteral("&About"));
+
+  acAddInmate = new Action(QStringLiteral("Add From MNI"), this);
+  acAddInmate->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+  acAddInmate->setShortcutContext(Qt::WindowShortcut);
+  acAddInmate->setOnExecute([this] { acAddInmateExecute(); });
+  acAddInmate->setOnUpdate([this] { acAddInmateUpdate(); });
+  addAction(acAddInmate);
+  acViewInmate = new Action(QStringLiteral("View Inmate MNI"), this);
+  acViewInmate->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+  acViewInmate->setShortcutContext(Qt::WindowShortcut);
+  acViewInmate->setOnExecute([this] { acViewInmateExecute(); });
+  acViewInmate->setOnUpdate([this] {
+    acViewInmate->setEnabled(dtmKarrow->xsKRAccessLevel != QLatin1String("XX") &&
+                             dtmKarrow->tblKarrow.state() != hv::db::DataSetState::Insert);
+  });
+  addAction(acViewInmate);
+
+  auto saveUpdate = [this](Action *a, const char *name) {
+    a->setOnUpdate([this, a, name] {
+      try {
+        TdtmKarrow &dm = *dtmKarrow;
+        acAddInmateUpdate();  // its state decides, whatever the order of the update pass
+        auto editing = [](const DataSet &ds) {
+          return ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert;
+        };
+        a->setEnabled((editing(dm.tblKarrow) || editing(dm.qryKRHisto)) && fa(dm.xsKRAccessLevel) &&
+                      !acAddInmate->isEnabled());
+      } catch (const std::exception &e) {
+        throw std::runtime_error((hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") +
+                                  QLatin1String(name))
+                                     .toStdString());
+      }
+    });
+  };
+  actSaveInmateSoFar = new Action(QStringLiteral("&Save So Far"), this);
+  actSaveInmateSoFar->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+  actSaveInmateSoFar->setShortcutContext(Qt::WindowShortcut);
+  actSaveInmateSoFar->setOnExecute([this] { actSaveInmateSoFarExecute(); });
+  saveUpdate(actSaveInmateSoFar, "actSaveInmateSoFarUpdate");
+  addAction(actSaveInmateSoFar);
+  actSaveAndExit = new Action(QStringLiteral("Save And E&xit"), this);
+  actSaveAndExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
+  actSaveAndExit->setShortcutContext(Qt::WindowShortcut);
+  actSaveAndExit->setOnExecute([this] { actSaveAndExitExecute(); });
+  saveUpdate(actSaveAndExit, "actSaveAndExitUpdate");
+  addAction(actSaveAndExit);
+  actInmateRecordCancel = new Action(QStringLiteral("&Close"), this);
+  actInmateRecordCancel->setOnExecute([this] { actInmateRecordCancelExecute(); });
+  actInmateRecordCancel->setOnUpdate([this] {
+    const auto st = dtmKarrow->tblKarrow.state();
+    const bool editing = st == hv::db::DataSetState::Edit || st == hv::db::DataSetState::Insert;
+    const TButtonType want = editing ? TButtonType::btCancel : TButtonType::btClose;
+    if (fraKRInmRecView1->fraJailButton->ButtonType() != want) fraKRInmRecView1->fraJailButton->setButtonType(want);
+  });
+
+  actPrintCompleteInmateRecord = pending(QStringLiteral("Print"));
+  actFingerPrintInterface = pending(QStringLiteral("Fingerprint Interface"));
+  actFingerPrints = pending(QStringLiteral("Fingerprints"));
+  actChangeBookDate = new Action(QStringLiteral("Change Booking Date"), this);
+  actChangeBookDate->setOnExecute([this] { ChangeBookDate(); });
+  actAssessment = pending(QStringLiteral("Classification Interview"));
+  actSuicideTest = pending(QStringLiteral("Suicide Test"));
+  actTransferToFacility = pending(QStringLiteral("Transfer To Facility"));
+  actCustodyAssessment = pending(QStringLiteral("Custody Assessment"));
+  actReleaseInmate = pending(QStringLiteral("Release Inmate"));
+  acViewVictimRec = new Action(QStringLiteral("View Record"), this);
+  acViewVictimRec->setOnExecute([] {
+    if (dtmKarrow->qryVictims.isEmpty())
+      hv::ui::informationBox(QStringLiteral("There are no records available to view."));
+    else
+      ViewDetails(dfkAllVictims, false);
+  });
+  acViewVictimRec->setOnUpdate([this] {
+    acViewVictimRec->setEnabled(DetailFrameRegistered(dfkAllVictims) && !dtmKarrow->qryVictims.isEmpty());
+  });
+
+  // The buttons of the vertical group.
+  f.bbViewFromMNI->setAction(acViewInmate);
+  f.bbKRAddFromMNI->setAction(acAddInmate);
+  f.bbSaveSoFarInmateRecord->setAction(actSaveInmateSoFar);
+  f.bbSaveAndExit->setAction(actSaveAndExit);
+  f.bbPrintInmateRecord->setAction(actPrintCompleteInmateRecord);
+  f.bbFingerprintInterface->setAction(actFingerPrintInterface);
+  f.bbFingerprints->setAction(actFingerPrints);
+  QObject::connect(f.fraJailButton->bbButton, &QToolButton::clicked, this, [this] { actInmateRecordCancel->execute(); });
+  f.bbReleaseInmate->setEnabled(false);
+
+  // The tab grids' buttons: their actions come with the tabs' record
+  // screens; the All Victims view opens the victims list.
+  for (TRecordTabGrid *g : {&f.fraKRGenericGrid5, &f.fraKRGenericGrid10, &f.fraKRGenericGrid2, &f.fraKRGenericGrid6,
+                            &f.fraCasesGenericGrid, &f.fraKRGenericGrid4, &f.fraKRGenericGrid1, &f.fraKRGenericGrid7,
+                            &f.fraKRGenericGrid8, &f.fraKRGenericGrid9, &f.fraKRGenericGrid11}) {
+    g->view = g == &f.fraKRGenericGrid8 ? acViewVictimRec : pending(QStringLiteral("View Record"));
+    g->add = pending(QStringLiteral("Add Record"));
+    g->del = pending(QStringLiteral("Delete Record"));
+    g->buttons->bbViewRecord->setAction(g->view);
+    g->buttons->bbAddRecord->setAction(g->add);
+    g->buttons->bbDeleteRecord->setAction(g->del);
+  }
+}
+
+void TfrmKRInmRecView::buildMenu() {
+  mnKRRecord = new QMenuBar(this);
+  mnKRRecord->setObjectName(QStringLiteral("mnKRRecord"));
+  mnuView = mnKRRecord->addMenu(QStringLiteral("&View"));
+  for (Action *a : {acTabsInfo, acTabProperty, acTabsMedical, acTabsClassification, acTabsVisitors, acTabsCases,
+                    acTabsSentence, acTabsEvents, acTabsMove, acTabsRelease, acTabsOfficerLog, acAttachments,
+                    acTabsAllVictims, acTabsSpecialRequirements, acTabsIncidents})
+    mnuView->addAction(a);
+  mnuView->addSeparator();
+  for (Action *a : {acGUIToTabs, actGUIToButtons, actGUIToFlat}) mnuView->addAction(a);
+  mnuOptions = mnKRRecord->addMenu(QStringLiteral("&Options"));
+  mnuOptions->addAction(actChangeBookDate);
+  miQuestionnaires = mnuOptions->addMenu(QStringLiteral("Questionnaires"));
+  miQuestionnaires->addAction(actAssessment);
+  miQuestionnaires->addAction(actSuicideTest);
+  mnuOptions->addAction(actTransferToFacility);
+  mnuOptions->addAction(actPrintCompleteInmateRecord);
+  miInmateTagArm = mnuOptions->addMenu(QStringLiteral("Arm Band"));
+  miInmateTagArm->setObjectName(QStringLiteral("miInmateTagArm"));
+  mnuHelp = mnKRRecord->addMenu(QStringLiteral("&Help"));
+  mnuHelp->addAction(actHelp);
+  mnuHelp->addAction(actAbout);
+}
+
+// ---- Opening --------------------------------------------------------------------------
+
+void TfrmKRInmRecView::FormCreate() {
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  if (f.pgctrlInmateRecView->currentIndex() != tiInfo)
+    hv::ui::warningBox(QStringLiteral(
+        "Warning.  This application was built with a Page other than the Info page selected.\r\nOperation may be "
+        "unstable or buggy."));
+  std::exception_ptr failure;
+  try {
+    DataSet &booking = Booking();
+    gKeepFromCommentBaseline = booking.findField(QStringLiteral("KPFROMCOMMENTS"))
+                                   ? booking.fieldByName(QStringLiteral("KPFROMCOMMENTS")).asString().trimmed()
+                                   : QString();
+    try {
+      NvReports = std::make_unique<TnvReportOutput>();
+      NvReports->SetLibraryFileName(hv::config::GetLibraryFolder() + QStringLiteral("Pallwick.dll"));
+      resize(1020, 820);
+      dm.xdBONJUDAMOUNTTOTAL = dm.xdBONLEOAMOUNTTOTAL = dm.xdBONDAMOUNTSTOTAL = 0;
+      dm.xsKRNO = booking.fieldByName(QStringLiteral("BOOKNO")).asString();
+      dm.xsKRMNINO = booking.fieldByName(QStringLiteral("ECSOID")).asString();
+      dm.xsInmateFullName = booking.fieldByName(QStringLiteral("FullName")).asString();
+      stepProgress();
+      const bool current = !dm.xbIsRelease && !dm.xbViewMode && !dm.xbInsertMode;
+      if (current && &booking == &dm.tblKarrow && !booking.isEmpty()) {
+        dm.Synch_MUG_W_MNI(dm.xsKRMNINO, QStringLiteral("F"), QString(), false);
+        const bool picture = !booking.fieldByName(QStringLiteral("INMPICTURE")).isNull();
+        f.imgKRInmatePhoto->setVisible(picture);
+        f.lblNoMugshot->setVisible(!picture);
+        UpdateAgeFromBirthDate();
+      }
+      ShowPublicRecordLabel();
+      // The arm-band label printers.
+      DataSet &printers = dtmJAILCFG->tblCfgLabelPrinters;
+      if (!printers.active()) printers.open();
+      f.pgctrlInmateRecView->setCurrentIndex(tiInfo);
+      FDynamicMenus.clear();
+      miInmateTagArm->clear();
+      if (printers.isEmpty()) {
+        miInmateTagArm->menuAction()->setVisible(false);
+      } else {
+        printers.first();
+        while (!printers.eof()) {
+          const int tag = int(FDynamicMenus.size());
+          FDynamicMenus.append(printers.fieldByName(QStringLiteral("UniqueKey")).asString());
+          QAction *item = miInmateTagArm->addAction(printers.fieldByName(QStringLiteral("Description")).asString());
+          item->setObjectName(QStringLiteral("ArmBandPrinter%1").arg(tag));
+          item->setData(tag);
+          item->setEnabled(false);  // label printing comes with the ID labels
+          printers.next();
+        }
+      }
+      stepProgress();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    stepProgress();
+    readCreationRights();
+    SetInitialRecordSecurity();
+    stepProgress();
+    InitializeReleaseCheckBoxes();
+    UpdateCheckBoxesAndWarnignLights();
+    stepProgress();
+    xbFingerPrintInterfaceActive = sharedBool("FingerPrintInterface", "FingerPrintEnabled", false);
+    // The booking's attachments.
+    TfraAttachments &attachments = *f.fraAttachments1;
+    attachments.SetConnection(&dm.dbJAIL);
+    attachments.SetTableName(QStringLiteral("KRAttachments"));
+    attachments.SetAttachedToFKey(Booking().fieldByName(QStringLiteral("BOOKNO")).asString());
+    attachments.SetUserFKey(dtmAccess ? dtmAccess->GetLoginPERNO(dm.xsKRUserName) : QString());
+    attachments.SetAccessDelete(AccessLevelFromText(xsDeleteAttachmentsAccess));
+    attachments.SetEditingEnabled(AccessLevelFromText(xsModifyAttachmentsAccess) == salFull);
+    FVisitationAllowedStatus = dm.tblKarrow.active() && !dm.tblKarrow.isEmpty()
+                                   ? !dm.tblKarrow.fieldByName(QStringLiteral("ALLOWVISIT")).asBoolean()
+                                   : true;
+    setupGrids();
+    if (dtmMastCfg) {
+      if (dtmMastCfg->tblEmpMast.active())
+        dtmMastCfg->tblEmpMast.refresh();
+      else
+        dtmMastCfg->tblEmpMast.open();
+    }
+    if (frmJail_Progress) {
+      frmJail_Progress->hide();
+      frmJail_Progress = nullptr;
+    }
+    if (failure) std::rethrow_exception(failure);
+  } catch (const std::exception &e) {
+    FInmateCasesReport = std::make_unique<TnvReportOutput>();
+    FInmateCasesReport->SetLibraryFileName(QStringLiteral("Pallmere.dll"));
+    throw std::runtime_error(
+        (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.FormCreate")).toStdString());
+  }
+  FInmateCasesReport = std::make_unique<TnvReportOutput>();
+  FInmateCasesReport->SetLibraryFileName(QStringLiteral("Pallmere.dll"));
+}
+
+void TfrmKRInmRecView::UpdateAgeFromBirthDate() {
+  // The age follows the birth date. Only a changed age is written; a post
+  // that fails gives the row back as stored (its lock with it), silently.
+  TdtmKarrow &dm = *dtmKarrow;
+  DataSet &k = dm.tblKarrow;
+  try {
+    if (k.fieldByName(QStringLiteral("DOB")).isNull()) return;
+    const QDate dob = k.fieldByName(QStringLiteral("DOB")).asDateTime().date();
+    const QDate today = QDate::currentDate();
+    int age = today.year() - dob.year();
+    if (QDate(today.year(), dob.month(), std::min(dob.day(), QDate(today.year(), dob.month(), 1).daysInMonth())) > today)
+      --age;
+    const hv::db::Field &field = k.fieldByName(QStringLiteral("AGE"));
+    if (!field.isNull() && field.asInteger() == age) return;
+    const bool wasBrowsing = k.state() == hv::db::DataSetState::Browse;
+    if (wasBrowsing) k.edit();
+    k.fieldByName(QStringLiteral("AGE")).setValue(age);
+    if (wasBrowsing) k.post();
+  } catch (...) {
+    try {
+      if (k.state() == hv::db::DataSetState::Edit) k.cancel();
+    } catch (...) {
+    }
+  }
+}
+
+void TfrmKRInmRecView::readCreationRights() {
+  TdtmKarrow &dm = *dtmKarrow;
+  dm.xsChangeJurisdictionAccess = right("KARROW", "CHANGE_JURIS");
+  dm.xsFingerPrint = right("KARROW", "FINGER_PRINT");
+  dm.xsViewMedicalScreening = right("KARROW", "VIEW_SCREENING");
+  dm.xsEditReleasedInmate = right("KARROW", "EDIT_RELEASED");
+  dm.xsMakeRecordPublic = right("KARROW", "PUBLICRECORD");
+  xsSuspendWatchAccess = right("KARROW", "SUSPEND_WATCH");
+  xsCompleteWatchAccess = right("KARROW", "COMPLETE_WATCH");
+  xsEditInmateVisitRestrictionAccess = right("JAILVISIT", "EDITRESTRICTION");
+  FCaptureFingerPrints = sharedBool("Karrow", "CaptureFingerPrints", false);
+  dm.xsCanEditBookDate = right("KARROW", "Modify_Booking_Date");
+  xsDeleteAttachmentsAccess = right("KARROW", "DEL_ATTACHMENTS");
+  xsModifyAttachmentsAccess = right("KARROW", "Modify_Attachments");
+}
+
+void TfrmKRInmRecView::setupGrids() {
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  using C = DataColumn;
+  auto s = [](const char *n) { return QLatin1String(n); };
+  f.fraKRGenericGrid5.grid->SetDataSource(
+      &dm.dtsProperty, {C(s("PROPERTYNO"), 10, s("Property No")), C(s("RECDATE"), 10, s("Date")),
+                        C(s("RECTIME"), 11, s("Time")), C(s("LOCATION"), 20, s("Property Room")),
+                        C(s("PROPRELEASE"), 8, s("Released")), C(s("COMMENTS"), 30, s("Comments"))});
+  f.fraKRGenericGrid10.grid->SetDataSource(
+      &dm.dtsKRIssuedProp, {C(s("Item"), 20, s("Item")), C(s("Size"), 10, s("Size")), C(s("Quantity"), 6, s("Qty")),
+                            C(s("IssuedOnDisp"), 10, s("Issued On")), C(s("IssuedByName"), 20, s("Issued By")),
+                            C(s("Returned"), 8, s("Returned")), C(s("ReceivedOnDisp"), 10, s("Returned On"))});
+  f.fraKRGenericGrid2.grid->SetDataSource(
+      &dm.dtsMedical, {C(s("MEDICALNO"), 10, s("Screening No")), C(s("RPTDATE"), 10, s("Report Date")),
+                       C(s("RPTTIME"), 11, s("Report Time")), C(s("USEMEDICINE"), 8, s("Medication")),
+                       C(s("ALCOHOLABUSE"), 8, s("Alcohol")), C(s("DRUGUSAGE"), 8, s("Drugs")),
+                       C(s("MEDICALHISTBY"), 20, s("Screened By"))});
+  f.fraKRGenericGrid2.grid->ShowLegend({s("Med Needed"), s("Drug or Alcohol Abuse"), s("Med Needed / Alcohol / Drug User")});
+  f.fraKRGenericGrid6.grid->SetDataSource(
+      &dm.dtsVisit, {C(s("LNAME"), 15, s("Last Name")), C(s("FNAME"), 12, s("First Name")),
+                     C(s("RELATIONSHIP"), 12, s("Relationship")), C(s("ACTIVE"), 6, s("Active")),
+                     C(s("CanVisit"), 6, s("Can Visit")), C(s("ISVICTIM"), 6, s("Victim")),
+                     C(s("WARRANT"), 6, s("Warrant")), C(s("ScheduledDate"), 10, s("Next Visit"))});
+  f.fraKRGenericGrid6.grid->ShowLegend({});
+  QList<C> cases{C(s("CASENO"), 10, s("Case No")),       C(s("COURTCASENUM"), 14, s("Court Case")),
+                 C(s("CASE_STATE"), 9, s("State")),       C(s("ACTIVE"), 6, s("Active")),
+                 C(s("BONDNONE"), 8, s("No Bond")),       C(s("BONDLEO"), 9, s("Bond LEO?")),
+                 C(s("BONDLEOAMOUNT"), 10, s("LEO Amount")), C(s("BONDJUD"), 9, s("Bond Judge?")),
+                 C(s("BONDJUDGEAMOUNT"), 10, s("Judge Amount")), C(s("BONDSATISFIED"), 6, s("Satisfied")),
+                 C(s("TOTALBONDS"), 10, s("Total Bonds")), C(s("SENTENCE_STATUS"), 12, s("Sentence")),
+                 C(s("IsSealed"), 7, s("Sealed"))};
+  if (!BookingIniProvider::GetAllowSealCase()) cases.removeLast();
+  f.fraCasesGenericGrid.grid->SetDataSource(&dm.dtsCases, cases);
+  f.fraCasesGenericGrid.grid->ShowLegend({s("Pending Cases"), s("Closed Cases"), s("Canceled Cases")});
+  f.fraCasesGenericGrid.grid->wwDBGrid1->setFooterVisible(true);
+  f.fraKRGenericGrid4.grid->SetDataSource(
+      &dm.dtsEvent, {C(s("EVENTNO"), 10, s("Event No")), C(s("REPORTDATE"), 10, s("Report Date")),
+                     C(s("REPORTTIME"), 11, s("Time")), C(s("INCIDENT"), 7, s("Incident")),
+                     C(s("DISCIPLINE"), 7, s("Discipline")), C(s("USEOFFORCE"), 7, s("Use Of Force")),
+                     C(s("REPOFFNAME"), 20, s("Reported By")), C(s("COMMENTS"), 30, s("Comments"))});
+  f.fraKRGenericGrid4.grid->ShowLegend({});
+  f.fraKRGenericGrid1.grid->SetDataSource(
+      &dm.dtsMove, {C(s("MOVENO"), 9, s("Move No")), C(s("SCHMOVDATE"), 10, s("Scheduled")),
+                    C(s("SCHMOVTIME"), 11, s("Time")), C(s("DEST"), 25, s("Destination")),
+                    C(s("COMPLETE"), 6, s("Done")), C(s("CANCELED"), 8, s("Cancelled")),
+                    C(s("FIRSTAPPEAR"), 6, s("First App.")), C(s("JUDGE"), 15, s("Judge")),
+                    C(s("COMMENTS"), 25, s("Comments"))});
+  f.fraKRGenericGrid1.grid->ShowLegend({s("First Appearance and EscapeRisk")});
+  f.fraKRGenericGrid7.grid->SetDataSource(
+      &dm.dtsJL_KR_XRef, {C(s("JAILOGNO"), 10, s("Log No")), C(s("DATE"), 10, s("Date"), s("Date/Time")),
+                          C(s("TIME"), 11, s("Time"), s("Date/Time")),
+                          C(s("LOGCODE"), 8, s("Code")), C(s("CODEDESC"), 25, s("Log Classification")),
+                          C(s("OFFICER"), 20, s("Officer")), C(s("FACILITY"), 20, s("Facility"))});
+  f.fraKRGenericGrid7.grid->ShowLegend({});
+  f.fraKRGenericGrid7.grid->wwDBGrid1->setTitleLines(2);
+  f.fraKRGenericGrid8.grid->SetDataSource(
+      &dm.dtsVictims, {C(s("CASENO"), 10, s("Case No")), C(s("VICLNAME"), 15, s("Last Name")),
+                       C(s("VICFNAME"), 12, s("First Name")), C(s("RELATIONSHIP"), 12, s("Relationship")),
+                       C(s("NOTIFYOFREL"), 6, s("Notify")), C(s("PHONE"), 13, s("Phone"))});
+  f.fraKRGenericGrid8.grid->ShowLegend({});
+  f.fraKRGenericGrid9.grid->SetDataSource(
+      &dm.dtsSpecialRequirements, {C(s("Description"), 25, s("Requirement")), C(s("StartDate"), 10, s("Start")),
+                                   C(s("EndDate"), 10, s("End")), C(s("MealService"), 6, s("Meal")),
+                                   C(s("AddedByName"), 20, s("Added By")), C(s("Comments"), 30, s("Comments"))});
+  f.fraKRGenericGrid9.grid->ShowLegend({});
+  f.fraKRGenericGrid11.grid->SetDataSource(
+      &KRIncident().dtsMainGridIncidents,
+      {C(s("INCIDENTNO"), 12, s("Incident No")), C(s("REPTONDATE"), 10, s("Reported On")),
+       C(s("REPORTONTIME"), 11, s("Time")), C(s("INCDATE"), 10, s("Occurred")), C(s("SHORTDESC"), 30, s("Description")),
+       C(s("INCLOCATION"), 20, s("Location")), C(s("REPOFFICERALLNAME"), 20, s("Reporting Officer")),
+       C(s("HasDispln"), 6, s("Discipline"))});
+  f.fraKRGenericGrid11.grid->ShowLegend({});
+  for (TfraKRGenericGrid *g : {f.fraKRGenericGrid5.grid, f.fraKRGenericGrid10.grid})
+    if (g != f.fraKRGenericGrid5.grid) g->ShowLegend({});
+  f.fraKRGenericGrid5.grid->ShowLegend({});
+  f.grdWatchLog->setDataSet(&dm.qryKRWatchLog);
+  f.grdWatchLog->setColumns({C(s("WatchDesc"), 20, s("Watch")), C(s("WatchStart"), 16, s("Started")),
+                             C(s("WatchEnd"), 16, s("Ended")), C(s("Suspend"), 9, s("Suspended")),
+                             C(s("Complete"), 7, s("Complete"))});
+  f.grdVisitRestriction->setDataSet(&dm.qryKRVisitRestrictionLog);
+  f.grdVisitRestriction->setColumns({C(s("EnteredOn"), 16, s("Entered")), C(s("EnteredByName"), 20, s("By")),
+                                     C(s("ExpireDateDisp"), 10, s("Expires")), C(s("Comment"), 30, s("Comment"))});
+  f.grdKeepFrom->setDataSet(&dm.qryKpFrom);
+  f.grdKeepFrom->setColumns({C(s("LNAME"), 15, s("Last Name")), C(s("FNAME"), 12, s("First Name")),
+                             C(s("MNAME"), 10, s("Middle")), C(s("FACILITY"), 20, s("Facility")),
+                             C(s("CELLNO"), 8, s("Cell")), C(s("KPFROM_COMMENTS"), 30, s("Comments"))});
+  f.grdDeletedKeepFrom->setDataSet(&dm.qryDeletedKeepFrom);
+  f.grdDeletedKeepFrom->setColumns({C(s("LNAME"), 15, s("Last Name")), C(s("FNAME"), 12, s("First Name")),
+                                    C(s("MNAME"), 10, s("Middle"))});
+  f.grdInmateSkills->setDataSet(&dm.qryInmateSkills);
+  f.grdInmateSkills->setColumns({C(s("Description"), 30, s("Inmate Skills"))});
+  f.grdAvailableSkills->setDataSet(&dm.qryInmateAvailibleSkills);
+  f.grdAvailableSkills->setColumns({C(s("Description"), 30, s("Available Skills"))});
+  f.grdCicReplies->setDataSet(&dm.qryCicReplies);
+
+  // Title-click sorting of four grids; a date and its time are two sort keys.
+  MedicalScreeningGridSorter = new TNvGridSorter(this, f.fraKRGenericGrid2.grid->wwDBGrid1);
+  MedicalScreeningGridSorter->AltSortDefs = {QStringLiteral("Report Date/Time=RPTDATE, RPTTIME")};
+  MoveGridSorter = new TNvGridSorter(this, f.fraKRGenericGrid1.grid->wwDBGrid1);
+  MoveGridSorter->AltSortDefs = {QStringLiteral("Schedule=SCHMOVDATE, SCHMOVTIME")};
+  PropertyGridSorter = new TNvGridSorter(this, f.fraKRGenericGrid5.grid->wwDBGrid1);
+  PropertyGridSorter->AltSortDefs = {QStringLiteral("Date/Time=RECDATE, RECTIME"),
+                                     QStringLiteral("Property Room=LOCATIONCODE, LOCATION")};
+  OfficerLogGridSorter = new TNvGridSorter(this, f.fraKRGenericGrid7.grid->wwDBGrid1);
+  OfficerLogGridSorter->AltSortDefs = {QStringLiteral("Date/Time=DATE DESC, TIME DESC"),
+                                       QStringLiteral("Log Classification=LOGCODE, CODEDESC")};
+  OfficerLogGridSorter->BeforeSort = [this](TNvGridSorter &sorter) { OfficerLogGridBeforeSort(sorter); };
+  // The sorter's title click, told which column is being sorted first.
+  hv::ui::DataGrid *logGrid = f.fraKRGenericGrid7.grid->wwDBGrid1;
+  auto sorterClick = logGrid->onTitleButtonClick;
+  logGrid->onTitleButtonClick = [this, sorterClick](hv::ui::DataGrid &grid, const QString &name) {
+    FOfficerLogSortColumn = name;
+    if (sorterClick) sorterClick(grid, name);
+  };
+}
+
+void TfrmKRInmRecView::OfficerLogGridBeforeSort(TNvGridSorter &sorter) {
+  const int at = [&] {
+    for (int i = 0; i < sorter.AltSortDefs.size(); ++i)
+      if (sorter.AltSortDefs[i].section(u'=', 0, 0).toUpper() == QLatin1String("DATE/TIME")) return i;
+    return -1;
+  }();
+  if (at < 0) return;
+  if (FOfficerLogSortColumn.toUpper() != QLatin1String("DATE/TIME")) {
+    sorter.AltSortDefs[at] = QStringLiteral("DATE/TIME=DATE DESC, TIME DESC");
+    return;
+  }
+  // Both keys change direction together: the date and its time of day.
+  const QString entry = sorter.AltSortDefs[at];
+  const int eq = entry.indexOf(u'=');
+  QStringList keys = entry.mid(eq + 1).split(u',');
+  for (QString &k : keys) k = ToggleSortDirection(k.trimmed());
+  sorter.AltSortDefs[at] = entry.left(eq + 1) + keys.join(QStringLiteral(", "));
+}
+
+void TfrmKRInmRecView::showEvent(QShowEvent *e) {
+  TOrnThemeForm::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmKRInmRecView::FormShow() {
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  try {
+    setWindowTitle(QStringLiteral("Inmate Record [Book No # ") + dm.xsKRNO + QStringLiteral(" ]"));
+    if (!dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS.active()) dtmJAILCFG->qryFilteredCFGTRUSTYSTATUS.open();
+    if (!dm.tblKarrow.active()) dm.tblKarrow.open();
+    SetStatusPanels();
+    f.pgctrlInmateRecView->setTabVisible(tiMedical, fa(dm.xsViewMedicalScreening));
+    const bool cic = dtmAccess && !dm.xsKRUserName.isEmpty() &&
+                     fa(dtmAccess->GetAccessLevel(dm.xsKRUserName, QStringLiteral("CIC"), QStringLiteral("CIC"),
+                                                  QStringLiteral("RUN"))) &&
+                     !dm.xbIsRelease;
+    f.pgcRelease->setTabVisible(2, cic);
+    f.lblOther1->setText(shared("JailUserStrings", "IDOther1", QStringLiteral("Other ID")));
+    f.lblDOCNumber->setText(shared("UserStrings", "DOCNumberLabel", QStringLiteral("DOC Number")));
+    SetupSpellChecking();
+  } catch (const std::exception &e) {
+    throw std::runtime_error(
+        (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.FormShow")).toStdString());
+  }
+}
+
+void TfrmKRInmRecView::SetStatusPanels() {
+  TdtmKarrow &dm = *dtmKarrow;
+  QStatusBar *bar = fraKRInmRecView1->barKRMainMenu;
+  hv::ui::setStatusPanelText(bar, 0, dm.xsKRUserName);
+  hv::ui::setStatusPanelText(bar, 1, dm.xsKRAccessLevel);
+  hv::ui::setStatusPanelText(bar, 2, GetAgencyInfo(QStringLiteral("NAME")).trimmed());
+  hv::ui::setStatusPanelText(bar, 3, RecordViewVersionText());
+}
+
+void TfrmKRInmRecView::SetupSpellChecking() {
+  // Each officer's dictionaries and settings live in his own folder below
+  // the suite configuration folder (the spelling module's per-user folder).
+  if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, fraKRInmRecView1->dbmmKeepFrom);
+}
+
+// ---- Security --------------------------------------------------------------------------
+
+void TfrmKRInmRecView::SetInitialRecordSecurity() {
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  const QList<QWidget *> info{f.dbchlbxAdult,   f.dbchkbxJuvenile, f.DBChkbxFedInmate, f.dbchkICE,
+                              f.dckDOC,         f.dlstMugType,     f.lblICECountryDesc, f.dbedtBookBy,
+                              f.wwDBLkpPhotoBy, f.wwDBLkpSearchBy, f.wwDBLkpFingerPrintsBy, f.dbereligion,
+                              f.lkpMaritalStatus, f.lkpINSCountryCode};
+  for (QWidget *w : info) w->setEnabled(false);
+  f.btnChangeJurisdiction->setText(QStringLiteral("View"));
+  for (QWidget *w : {static_cast<QWidget *>(f.dbedtOtherJurisdiction), static_cast<QWidget *>(f.dbedtICENumber),
+                     static_cast<QWidget *>(f.dbedtSID)})
+    w->setEnabled(false);
+  f.lblPublicRecord->setEnabled(false);
+  actChangeBookDate->setEnabled(false);
+  if (dm.xbViewMode) return;
+  auto pick = [&f] {
+    f.btnChangeJurisdiction->setText(QStringLiteral("Pick"));
+    f.dbedtOtherJurisdiction->setEnabled(true);
+    f.dbedtICENumber->setEnabled(true);
+    f.dbedtSID->setEnabled(true);
+  };
+  if (dm.xbIsRelease) {
+    if (fa(dm.xsKRAccessLevel) && fa(dm.xsEditReleasedInmate)) pick();
+    return;
+  }
+  if (fa(dm.xsKRAccessLevel)) {
+    for (QWidget *w : info) w->setEnabled(true);
+    // The country look-up goes with the ICE box.
+    f.lkpINSCountryCode->setEnabled(f.dbchkICE->isChecked());
+    pick();
+    actChangeBookDate->setEnabled(fa(dm.xsCanEditBookDate));
+  }
+}
+
+// ---- Tabs -------------------------------------------------------------------------------
+
+bool TfrmKRInmRecView::pgctrlInmateRecViewChanging() {
+  TdtmKarrow &dm = *dtmKarrow;
+  if (!dm.xbInsertMode) return true;
+  DataSet &booking = Booking();
+  if (!booking.isEmpty() && !booking.fieldByName(QStringLiteral("ECSOID")).asString().trimmed().isEmpty()) return true;
+  hv::ui::warningBox(QStringLiteral(
+      "This record has no inmate associated with it or has corrupted data.\r If this is a new record, you need to add "
+      "an inmate from the MNI.\r If this is an existing record, delete the corrupted inmate record and\r add a new "
+      "one. (For more information, contact your Supervisor.)"));
+  return false;
+}
+
+void TfrmKRInmRecView::NavigateTabs(int iIndex) {
+  QTabWidget *pages = fraKRInmRecView1->pgctrlInmateRecView;
+  if (iIndex != pages->currentIndex() && !pgctrlInmateRecViewChanging()) return;
+  navigating_ = true;
+  pages->setCurrentIndex(iIndex);
+  navigating_ = false;
+  previousTab_ = pages->currentIndex();
+  pgctrlInmateRecViewChange();
+}
+
+void TfrmKRInmRecView::tabClicked(int index) {
+  QTabWidget *pages = fraKRInmRecView1->pgctrlInmateRecView;
+  if (navigating_) return;
+  if (!pgctrlInmateRecViewChanging()) {
+    navigating_ = true;
+    pages->setCurrentIndex(previousTab_);
+    navigating_ = false;
+    return;
+  }
+  previousTab_ = index;
+  pgctrlInmateRecViewChange();
+}
+
+void TfrmKRInmRecView::pgctrlInmateRecViewChange() {
+  TdtmKarrow &dm = *dtmKarrow;
+  if (dm.tblKarrow.active() && dm.tblKarrow.state() == hv::db::DataSetState::Browse && !dm.tblKarrow.isEmpty())
+    dm.tblKarrow.refresh();
+  loadTab(ActiveTab());
+}
+
+void TfrmKRInmRecView::loadTab(int index) {
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  auto open = [](DataSet &q, const char *param, const QString &value) {
+    SetParamsAndOpen(&q, QLatin1String(param), value);
+  };
+  auto k = [this](QString &field, const char *module, const char *section) { field = right(module, section); };
+  switch (index) {
+    case tiInfo:
+      break;
+    case tiProperty:
+      open(dm.qryProperty, "BookNo", dm.xsKRNO);
+      k(dm.xsAddProperty, "KARROW", "ADD_PROPERTY");
+      k(dm.xsDeleteProperty, "KARROW", "DELETE_PROPERTY");
+      k(dm.xsViewProperty, "KARROW", "VIEW_PROPERTY");
+      k(dm.xsReleaseProperty, "KARROW", "RELEASEPROPERTY");
+      open(dm.qryKRIssuedProp, "BookNo", dm.xsKRNO);
+      break;
+    case tiMedical: {
+      open(dm.qryMedical, "BookNo", dm.xsKRNO);
+      k(dm.xsAddMedicalScreening, "KARROW", "ADD_SCREENING");
+      k(dm.xsDeleteMedicalScreening, "KARROW", "DEL_SCREENING");
+      k(dm.xsViewMedicalScreening, "KARROW", "VIEW_SCREENING");
+      const bool may = fa(dm.xsViewMedicalScreening);
+      f.fraKRGenericGrid2.grid->setVisible(may);
+      f.fraKRGenericGrid2.buttons->setVisible(may);
+      f.lblNoAccessMedical->setVisible(!may);
+      break;
+    }
+    case tiClassification: {
+      f.pgcClassification->setCurrentIndex(0);
+      if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dm.xsKRUserName, f.dbmmKeepFrom);
+      open(dm.qryKpFrom, "ECSOID", dm.xsKRMNINO);
+      open(dm.qryDeletedKeepFrom, "ECSOID", dm.xsKRMNINO);
+      SetParamsAndOpenMany({&dm.qryKRWatchLog, &dm.qryKRVisitRestrictionLog}, QStringLiteral("BookNo"), dm.xsKRNO);
+      ShowVisitationStatus();
+      const std::pair<QString *, const char *> karrow[] = {
+          {&dm.xsAddKeepFromAccess, "ADD_KEEP_FROM"},
+          {&dm.xsEditKeepFromAccess, "EDIT_KEEP_FROM"},
+          {&dm.xsDeleteKeepFromAccess, "DELETE_KEEPFROM"},
+          {&dm.xsEnableKeepFromAccess, "ENABLE_KEEPFROM"},
+          {&dm.xsViewAssessmentAccess, "VIEW_ASSESSMENT"},
+          {&dm.xsAddEditAssessmentAccess, "ADDEDIT_ASSESS"},
+          {&dm.xsDeleteAssessmentAccess, "DEL_ASSESSMENT"},
+          {&dm.xsPrintAssessmentAccess, "PRINTASSESSMENT"},
+          {&dm.xsTransferInmateAccess, "TRANSFER_INMATE"},
+          {&dm.xsSuicideTestAccess, "SUICIDE_TEST"},
+          {&dm.xsCellAssignmentsAccess, "ASSIGN_CELL"},
+          {&dm.xsReserveCellAccess, "RESERVE"},
+          {&dm.xsUnReserveCellAccess, "UNRESERVE"},
+          {&dm.xsOverwriteReservedCellAccess, "RESERVE_OVER"},
+          {&dm.xsOverrideCellCustodyAssignmentsAccess, "CELL_CUST_ASSIG"}};
+      for (const auto &r : karrow) *r.first = right("KARROW", r.second);
+      const std::pair<QString *, const char *> classi[] = {
+          {&dm.xsAddEditCustodyAssess, "AddEditCustRecs"},
+          {&dm.xsDeleteCustodyAssess, "DeleteCustRecs"},
+          {&dm.xsViewCustodyAssess, "ViewCustRecs"},
+          {&dm.xsOverrideRecommendedCustodyLevel, "OverrideCustody"},
+          {&dm.xsApproveDisapproveOverride, "ApproveOverride"}};
+      for (const auto &r : classi) *r.first = right("JAILCLASSI", r.second);
+      enableClassificationFields();
+      for (DataSet *q : {static_cast<DataSet *>(&dtmJAILCFG->tblCFGCLASS),
+                         static_cast<DataSet *>(&dtmJAILCFG->qryCFGTRUSTYSTATUS),
+                         static_cast<DataSet *>(&dtmJAILCFG->tblCFGWORKREL),
+                         static_cast<DataSet *>(&dtmJAILCFG->tblImateStatus)})
+        if (!q->active()) q->open();
+      f.LoadInmateSkills();
+      break;
+    }
+    case tiVisitors:
+      open(dm.qryVisit, "BookNo", dm.xsKRNO);
+      if (&Booking() == &dm.tblKarrow) {
+        k(dm.xsAddVisitorsAccess, "JAILVISIT", "ADD_VISITORS");
+        k(dm.xsDeleteVisitorsAccess, "JAILVISIT", "DELETE_VISITORS");
+        k(dm.xsAllowOrDisallowAccess, "JAILVISIT", "ALLOW_DISALLOW");
+        k(dm.xsAddVisitorAsVictim, "KARROW", "AddVisitorAsVic");
+        f.lblNotVisitAllowedWarning->setVisible(!dm.tblKarrow.isEmpty() &&
+                                                !dm.tblKarrow.fieldByName(QStringLiteral("ALLOWVISIT")).asBoolean());
+      }
+      break;
+    case tiCases: {
+      open(dm.qryCases, "BookNo", dm.xsKRNO);
+      const std::pair<QString *, const char *> rights[] = {
+          {&dm.xsAdd_EditCasesAccess, "ADD_EDIT_CASES"},   {&dm.xsDeleteCasesAccess, "DELETE_CASES"},
+          {&dm.xsCloseCasesAccess, "CLOSE_CASES"},         {&dm.xsOpenCasesAccess, "OPEN_CASES"},
+          {&dm.xsCancelCasesAccess, "CANCEL_CASES"},       {&dm.xsImportArrestChargesAccess, "IMPORT_CHARGES"},
+          {&dm.xsImportOffenseCharges, "IMPORT_OFFENSE"},  {&dm.xsAdd_EditChargesAccess, "ADD_EDIT_CHARGE"},
+          {&dm.xsDeleteChargesAccess, "DELETE_CHARGES"},   {&dm.xsAddVisitorAsVictim, "AddVisitorAsVic"}};
+      for (const auto &r : rights) *r.first = right("KARROW", r.second);
+      const QString by = shared("UserStrings", "BondByLabel", QStringLiteral("LEO"));
+      hv::ui::DataGrid *grid = f.fraCasesGenericGrid.grid->wwDBGrid1;
+      QList<DataColumn> cols = grid->columns();
+      for (DataColumn &c : cols) {
+        if (c.fieldName == QLatin1String("BONDLEO")) c.title = QStringLiteral("Bond ") + by + u'?';
+        if (c.fieldName == QLatin1String("BONDLEOAMOUNT")) c.title = by + QStringLiteral(" Amount");
+      }
+      grid->setColumns(cols);
+      UpdateBondLabels();
+      break;
+    }
+    case tiSentence:
+      open(dm.qryCases, "BookNo", dm.xsKRNO);
+      if (Booking().state() == hv::db::DataSetState::Edit || Booking().state() == hv::db::DataSetState::Insert)
+        Booking().post();
+      gSentencingLibraryName = shared("Sentencing", "DLLName", QStringLiteral("Corduff2.dll"));
+      // No sentencing library serves this program yet: back to Info.
+      NavigateTabs(tiInfo);
+      break;
+    case tiEvents:
+      open(dm.qryEvent, "BookNo", dm.xsKRNO);
+      break;
+    case tiTransportation:
+      AddWhereToQuery(&dm.qryKRMove, QStringLiteral("M.BOOKNO = ") + quoted(dm.xsKRNO));
+      break;
+    case tiRelease:
+      enterReleaseTab();
+      break;
+    case tiOfficerLog:
+      open(dm.qryJL_KR_XRef, "BookNo", dm.xsKRNO);
+      break;
+    case tiAttachments:
+      f.fraAttachments1->actRefreshExecute();
+      f.fraAttachments1->SetFocus();
+      break;
+    case tiAllVictims:
+      k(dm.xsViewVictimAccessLevel, "KARROW", "VIEW_VICTIM");
+      k(dm.xsAddVictimAccessLevel, "KARROW", "ADD_VICTIM");
+      k(dm.xsDeleteVictimAccessLevel, "KARROW", "DELETE_VICTIM");
+      k(dm.xsKRViewJuvenileInfoAccessLevel, "ALL_APPS", "VIEWJUV");
+      dm.qryVictims.close();
+      dm.qryVictims.macroByName(QStringLiteral("Where")).value = QStringLiteral("v.BookNo = ") + quoted(dm.xsKRNO);
+      dm.qryVictims.open();
+      break;
+    case tiSpecialRequirements:
+      dm.qrySpecialRequirements.close();
+      dm.qrySpecialRequirements.paramByName(QStringLiteral("BookNo")).value = dm.xsKRNO;
+      dm.qrySpecialRequirements.paramByName(QStringLiteral("ActiveIndex")).value = 0;
+      dm.qrySpecialRequirements.open();
+      k(dm.xsAddSpecialRequirementsAccess, "KARROW", "ADD_SPEC_REQ");
+      k(dm.xsDeleteSpecialRequirementsAccess, "KARROW", "DEL_SPEC_REQ");
+      break;
+    case tiIncidents:
+      enterIncidentsTab();
+      break;
+    default:
+      break;
+  }
+}
+
+void TfrmKRInmRecView::ShowVisitationStatus() {
+  TdtmKarrow &dm = *dtmKarrow;
+  const bool allowed = !dm.tblKarrow.isEmpty() && dm.tblKarrow.fieldByName(QStringLiteral("ALLOWVISIT")).asBoolean();
+  fraKRInmRecView1->lblVisitationStatus->setText(allowed ? QStringLiteral("Visits Allowed")
+                                                         : QStringLiteral("No Visits Allowed"));
+}
+
+void TfrmKRInmRecView::enableClassificationFields() {
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  const bool releasedOk = !dm.xbIsRelease || fa(dm.xsEditReleasedInmate);
+  f.dbmmKeepFrom->setReadOnly(true);
+  f.grpbxKeepFrom->setEnabled(false);
+  f.dbchkEnableKpFrm->setEnabled(false);
+  if (!dm.xbViewMode && !dm.qryKpFrom.isEmpty() && fa(dm.xsEditKeepFromAccess) && fa(dm.xsKRAccessLevel) && releasedOk) {
+    f.dbmmKeepFrom->setReadOnly(false);
+    f.grpbxKeepFrom->setEnabled(true);
+    f.dbchkEnableKpFrm->setEnabled(true);
+  }
+  const QList<QWidget *> groups{f.grpbxSpecial,   f.grpLastReclass, f.chkbxTrusty,    f.grpbxTrusty,
+                                f.dcbxWorkRelease, f.gbxWorkReleaseType, f.grpbxClassCode, f.grpbxCustody,
+                                f.grpbxSecurity,  f.grpInmateStatus};
+  const bool on = !dm.xbViewMode && fa(dm.xsKRAccessLevel) && fa(dm.xsKRCLASSIAccessLevel) && releasedOk;
+  for (QWidget *w : groups) w->setEnabled(on);
+  if (on) {
+    f.gbxWorkReleaseType->setEnabled(f.dcbxWorkRelease->isChecked());
+    f.grpbxTrusty->setEnabled(f.chkbxTrusty->isChecked());
+  }
+}
+
+void TfrmKRInmRecView::enterReleaseTab() {
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  f.lblCicMessage->clear();
+  try {
+    dm.cicService = std::make_shared<TCicService>();
+  } catch (const std::exception &) {
+    dm.cicService.reset();
+    const QString text = QStringLiteral(
+        "There was a problem establishing a link to the CIC Service. Please verify your Web Services configuration is "
+        "correct and try again.");
+    f.lblCicMessage->setText(text);
+    hv::ui::errorBox(text);
+  }
+  f.btnCicWanted->setEnabled(dm.cicService && dm.cicService->GetIsServiceOk());
+  dm.xsInmateHoldAccessLevel = right("KARROW", "INMATE_HOLD");
+  f.dbxHoldImate->setEnabled(fa(dm.xsInmateHoldAccessLevel));
+  f.dbxHoldExt->setEnabled(fa(dm.xsInmateHoldAccessLevel));
+  f.grpKRReleaseInfo->setEnabled(false);
+  f.bbReleaseInmate->setEnabled(false);
+  f.grpbxReaseComments->setEnabled(false);
+  if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dm.xsKRUserName, f.dbmmReleaseComments);
+  if (!dm.xbViewMode) {
+    if (dm.xbIsRelease) {
+      const bool on = fa(dm.xsKRRELAccessLevel) && fa(dm.xsEditReleasedInmate) && fa(dm.xsKRAccessLevel);
+      f.grpKRReleaseInfo->setEnabled(on);
+      f.grpbxReaseComments->setEnabled(on);
+    } else if (fa(dm.xsKRRELAccessLevel) && fa(dm.xsKRAccessLevel)) {
+      f.grpKRReleaseInfo->setEnabled(true);
+      // The release itself comes with the release workflow.
+      f.grpbxReaseComments->setEnabled(true);
+    }
+  }
+  f.pnlReleaseFlag->setText(dm.CheckIfCasesPending() ? QStringLiteral("This inmate has pending cases.")
+                                                     : QStringLiteral("There are no pending cases."));
+}
+
+void TfrmKRInmRecView::enterIncidentsTab() {
+  TdtmKRIncident &inc = KRIncident();
+  DataSet &q = inc.qryMainGridIncidents;
+  if (q.active()) q.close();
+  QStringList sql = q.sql();
+  const int where = sql.indexOf(QStringLiteral("WHERE"));
+  if (where >= 0 && where + 1 < sql.size()) {
+    sql[where + 1] = QStringLiteral("1 = 1");
+    q.setSql(sql);
+  }
+  const QString who = quoted(dtmKarrow->xsKRMNINO);
+  q.macroByName(QStringLiteral("KarrowFilter")).value = QString();
+  q.macroByName(QStringLiteral("UserFilter")).value =
+      QStringLiteral("AND (I.Ecsoid = ") + who +
+      QStringLiteral(" OR I.IncidentNo IN (SELECT IncidentNo FROM KRIncPer a (READUNCOMMITTED) WHERE PerEcsoid = ") +
+      who + QStringLiteral(" OR LinkInMNI = ") + who + QStringLiteral("))");
+  q.open();
+}
+
+void TfrmKRInmRecView::UpdateBondLabels() {
+  // The bond totals of the cases: the labels under the grid show the
+  // module's running totals, the grid's footers the booking's totals.
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraRecViewButtons *b = fraKRInmRecView1->fraCasesGenericGrid.buttons;
+  auto money = [](double v) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(v, QStringLiteral("$"), 2);
+  };
+  b->lblLEOBondAmount->setText(money(dm.xdBONLEOAMOUNTTOTAL));
+  b->lblJudgeBondAmount->setText(money(dm.xdBONJUDAMOUNTTOTAL));
+  b->lblBondsTotalAmount->setText(money(dm.xdBONDAMOUNTSTOTAL));
+  for (QLabel *l : {b->lblLEOBondAmount, b->lblJudgeBondAmount, b->lblBondsTotalAmount}) l->show();
+  hv::ui::DataGrid *grid = fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+  grid->setFooterText(QStringLiteral("BONDLEOAMOUNT"), money(KRMainMenu::CalculateLEOBondTotal(dm.xsKRNO, dm.xsKRMNINO)));
+  grid->setFooterText(QStringLiteral("BONDJUDGEAMOUNT"), money(KRMainMenu::CalculateJUDGEBondTotal(dm.xsKRNO, dm.xsKRMNINO)));
+  grid->setFooterText(QStringLiteral("TOTALBONDS"), money(KRMainMenu::CalculateBondTotal(dm.xsKRNO, dm.xsKRMNINO)));
+}
+
+// ---- The unit routine -----------------------------------------------------------------
+
+int ViewInmateRecord() {
+  int result = hv::ui::mrAbort;
+  try {
+    TfrmKRInmRecView window;
+    result = window.exec();
+  } catch (const std::exception &e) {
+    if (frmJail_Progress) {
+      frmJail_Progress->hide();
+      frmJail_Progress = nullptr;
+    }
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / function: ViewInmateRecord"));
+    result = hv::ui::mrAbort;
+  }
+  return result;
+}

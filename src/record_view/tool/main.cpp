@@ -1,0 +1,79 @@
+// halvern-recordview: a developer tool of the build. Opens a booking of an
+// embedded (SQLite) suite in the inmate record view for a demo officer
+// signed in by name, as the program's command line signs one in.
+//
+//   halvern-recordview --suite DIR --user NAME BOOKNO [--released] [--view]
+//
+// Not installed with the program and reached from no menu.
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/config/inifile.h"
+#include "foundation/config/nolvaneini.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/help/htmlhelp.h"
+#include "movement/startup.h"
+#include "platform/picture/pictureblob.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/reportingapplication.h"
+#include "record_view/recordviewhost.h"
+
+int main(int argc, char **argv) {
+  hv::ui::ReportingApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("halvern-recordview"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(HALVERN_VERSION));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Opens a booking of an embedded suite in the inmate record view."));
+  parser.addHelpOption();
+  parser.addOption({QStringLiteral("suite"), QStringLiteral("The suite folder (holding Nolvane.Cfg)."), QStringLiteral("DIR")});
+  parser.addOption({QStringLiteral("user"), QStringLiteral("The officer's login name."), QStringLiteral("NAME")});
+  parser.addOption({QStringLiteral("released"), QStringLiteral("The booking is a released one.")});
+  parser.addOption({QStringLiteral("view"), QStringLiteral("Open the booking read-only.")});
+  parser.addPositionalArgument(QStringLiteral("BOOKNO"), QStringLiteral("The booking number."));
+  parser.process(app);
+  const QString suite = parser.value(QStringLiteral("suite"));
+  const QString user = parser.value(QStringLiteral("user")).trimmed();
+  if (suite.isEmpty() || user.isEmpty() || parser.positionalArguments().size() != 1) {
+    std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+    return 2;
+  }
+  const QString ini = QDir(suite).filePath(QStringLiteral("Nolvane.Cfg/Nolvane.ini"));
+  if (!QFileInfo::exists(ini)) {
+    std::fprintf(stderr, "No suite configuration file %s.\n", qPrintable(ini));
+    return 2;
+  }
+  // Embedded suites only: a site's databases are never opened by this tool.
+  hv::config::IniFile file(ini);
+  if (!file.readString(QStringLiteral("DataProvider"), QStringLiteral("ConnStr"), QString())
+           .contains(QLatin1String("Provider=SQLite"), Qt::CaseInsensitive)) {
+    std::fprintf(stderr, "%s is not an embedded suite.\n", qPrintable(suite));
+    return 2;
+  }
+  hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
+      QDir(suite).absoluteFilePath(QStringLiteral("NOLVANE.APP/Halvern/halvern")), QStringLiteral("/"), {}});
+  InstallHtmlHelp();
+  hv::picture::InstallPictureFieldClasses();
+  int result = 0;
+  try {
+    CreateMovementDataModules(&app);
+    dtmAccess->SetUserName(user, true);
+    InstallRecordViewHost();
+    TRecordViewRequest request;
+    request.BookNo = parser.positionalArguments().front();
+    request.LoginName = user;
+    request.Released = parser.isSet(QStringLiteral("released"));
+    request.ViewOnly = parser.isSet(QStringLiteral("view"));
+    result = OpenBookingInRecordView(request);
+  } catch (const std::exception &e) {
+    hv::ui::errorBox(QString::fromUtf8(e.what()));
+    result = 1;
+  }
+  ReleaseAllRowLocks();
+  hv::picture::UninstallPictureFieldClasses();
+  return result == 1 ? 1 : 0;
+}

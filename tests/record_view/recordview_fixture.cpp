@@ -1,0 +1,80 @@
+#include "recordview_fixture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "booking_data/dmJailMNI.h"
+#include "booking_data/dmKarrow.h"
+#include "booking_data/dmSentencingNew.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/config/nolvaneini.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "foundation/spelling/spellcheck.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_view/dmKRIncident.h"
+#include "support/testsql.h"
+
+namespace recordview_test {
+
+RecordViewSuite::RecordViewSuite() : karrow_(std::make_unique<karrow_test::KarrowSuite>()) {
+  mastCfg_ = std::make_unique<TdtmMastCfg>();
+  spell_ = std::make_unique<TdtmSpellCheck>(QFileInfo(GetNolvaneIniFileName()).absolutePath());
+}
+
+RecordViewSuite::~RecordViewSuite() {
+  // Modules made on first use belong to this suite.
+  delete dtmKRIncident;
+  delete dtmSentencingNew;
+  TdtmKarrow::OpenNewBookingInRecordView = nullptr;
+  spell_.reset();
+  mastCfg_.reset();
+  karrow_.reset();
+}
+
+TdtmKarrow &RecordViewSuite::dm() { return karrow_->karrow(); }
+
+QVariant RecordViewSuite::scalar(const QString &sql, const hv::db::ParamValues &params) {
+  return karrow_->scalar(sql, params);
+}
+
+void RecordViewSuite::execute(const QString &sql, const hv::db::ParamValues &params) { karrow_->execute(sql, params); }
+
+void RecordViewSuite::signIn(const QString &login) { dtmAccess->SetUserName(login, true); }
+
+QString RecordViewSuite::demoBooking() {
+  return scalar(QStringLiteral("SELECT BOOKNO FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND IFNULL(NAMERELEAS, 0) = 0 "
+                               "ORDER BY BOOKNO LIMIT 1"))
+      .toString();
+}
+
+QString RecordViewSuite::releasedBooking() {
+  return scalar(QStringLiteral("SELECT BOOKNO FROM KRHISTO ORDER BY BOOKNO LIMIT 1")).toString();
+}
+
+std::unique_ptr<TfrmKRInmRecView> RecordViewSuite::open(const QString &login, Mode mode, const QString &bookNo) {
+  signIn(login);
+  TdtmKarrow &k = dm();
+  k.xsKRUserName = login;
+  if (mode == Mode::Insert) {
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+    k.AddInmateRecord();
+    k.FillBookingSideAccessLevels(login);
+    k.xsJailTableInUse = &k.tblKarrow;
+    k.xbIsRelease = k.xbViewMode = false;
+    k.xbInsertMode = true;
+  } else {
+    TRecordViewRequest r;
+    r.LoginName = login;
+    r.Released = mode == Mode::Released;
+    r.ViewOnly = mode == Mode::ViewOnly;
+    r.BookNo = !bookNo.isEmpty() ? bookNo : r.Released ? releasedBooking() : demoBooking();
+    if (!PrepareBookingForRecordView(r)) return nullptr;
+  }
+  auto w = std::make_unique<TfrmKRInmRecView>();
+  w->show();
+  QApplication::processEvents();
+  return w;
+}
+
+}  // namespace recordview_test

@@ -1,0 +1,45 @@
+#pragma once
+// The booking module's demo fixture with what the record view needs beside
+// it (master configuration, spelling), an officer signed in by name, and
+// the demo bookings the record view tests open.
+#include <memory>
+
+#include "karrow_fixture.h"
+#include "record_view/fmKRInmRecView.h"
+#include "record_view/recordviewhost.h"
+
+class TdtmMastCfg;
+class TdtmSpellCheck;
+class TdtmJailMNI;
+class TdtmKRIncident;
+
+namespace recordview_test {
+
+enum class Mode { Current, Released, ViewOnly, Insert };
+
+class RecordViewSuite {
+ public:
+  RecordViewSuite();
+  ~RecordViewSuite();
+
+  karrow_test::KarrowSuite &karrow() { return *karrow_; }
+  TdtmKarrow &dm();
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &params = {});
+  void execute(const QString &sql, const hv::db::ParamValues &params = {});
+
+  void signIn(const QString &login);
+  // The first current adult booking (the one with a row on every tab), the
+  // first released booking.
+  QString demoBooking();
+  QString releasedBooking();
+  // Prepares the booking for `login` in `mode` (Insert: a new booking
+  // appended as AddInmateRecord appends it) and makes the window, shown.
+  std::unique_ptr<TfrmKRInmRecView> open(const QString &login, Mode mode, const QString &bookNo = QString());
+
+ private:
+  std::unique_ptr<karrow_test::KarrowSuite> karrow_;
+  std::unique_ptr<TdtmMastCfg> mastCfg_;
+  std::unique_ptr<TdtmSpellCheck> spell_;
+};
+
+}  // namespace recordview_test

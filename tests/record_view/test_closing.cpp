@@ -1,0 +1,151 @@
+// Saving and closing the record window: the mandatory jurisdiction and
+// inmate status, a save the database refuses (nothing else happens), the
+// close button while the booking is being edited.
+#include <QTabWidget>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/forms/jailwindows.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "recordview_fixture.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+Q_DECLARE_METATYPE(Mode)
+
+class TestClosing : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+
+  int audits(const QString &note2) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
+  }
+
+ private slots:
+  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
+  void cleanup() { s.reset(); }
+
+  void mandatoryFields_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<bool>("jurisdiction");
+    QTest::addColumn<bool>("status");
+    QTest::addColumn<bool>("jurisdictionMandatory");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("tab");
+    const QString j = QStringLiteral("Inmate Jurisdiction is required."), st = QStringLiteral("Inmate Status is required.");
+    QTest::addRow("both entered") << "DEMO_FA" << Mode::Current << true << true << true << QStringList() << true << 0;
+    QTest::addRow("neither") << "DEMO_FA" << Mode::Current << false << false << true << QStringList{j, st} << false << 3;
+    QTest::addRow("no jurisdiction") << "DEMO_FA" << Mode::Current << false << true << true << QStringList{j} << false << 0;
+    QTest::addRow("no status") << "DEMO_FA" << Mode::Current << true << false << true << QStringList{st} << false << 3;
+    QTest::addRow("jurisdiction not mandatory") << "DEMO_FA" << Mode::Current << false << false << false << QStringList{st}
+                                                << false << 3;
+    QTest::addRow("released") << "DEMO_FA" << Mode::Released << false << false << true << QStringList() << true << 0;
+    QTest::addRow("view only") << "DEMO_FA" << Mode::ViewOnly << false << false << true << QStringList() << true << 0;
+    QTest::addRow("classification not FA") << "DEMO_LA" << Mode::Current << false << false << true << QStringList() << true << 0;
+  }
+  void mandatoryFields() {
+    QFETCH(QString, login);
+    QFETCH(Mode, mode);
+    QFETCH(bool, jurisdiction);
+    QFETCH(bool, status);
+    QFETCH(bool, jurisdictionMandatory);
+    QFETCH(QStringList, warnings);
+    QFETCH(bool, closes);
+    QFETCH(int, tab);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET JURISDICTION = :j, INMATESTATUS = :s WHERE BOOKNO = :b"),
+               {{"j", jurisdiction ? QVariant(QStringLiteral("Ashby Police Department")) : QVariant()},
+                {"s", status ? QVariant(QStringLiteral("PT")) : QVariant()},
+                {"b", b}});
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("InmateJurisdictionMandatory"), jurisdictionMandatory);
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(login, mode, mode == Mode::Released ? QString() : b);
+    hv::ui::ScopedMessageResponder boxes;
+    w->close();
+    QCOMPARE(boxes.texts(), warnings);
+    QCOMPARE(w->isVisible(), !closes);
+    if (!closes) {
+      QCOMPARE(w->ActiveTab(), tab);
+      if (tab == TfrmKRInmRecView::tiClassification) QCOMPARE(w->fraKRInmRecView1->pgcClassification->currentIndex(), 1);
+      w->hide();
+    }
+  }
+
+  void aRefusedSaveChangesNothingElse() {
+    const QString b = s->demoBooking();
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    s->execute(QStringLiteral("CREATE TRIGGER test_refuse_booking BEFORE UPDATE OF RELIGION ON KARROW BEGIN "
+                              "SELECT RAISE(ABORT, 'booking row refused'); END"));
+    TdtmKarrow &dm = s->dm();
+    dm.tblKarrow.edit();
+    dm.tblKarrow.fieldByName(QStringLiteral("RELIGION")).setValue(QStringLiteral("TESTFAITH"));
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actSaveInmateSoFar->isEnabled());
+    const int soFar = audits(QStringLiteral("Save So Far")), andExit = audits(QStringLiteral("Save and Exit"));
+    hv::ui::ScopedMessageResponder boxes;
+    w->actSaveInmateSoFar->execute();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY(boxes.texts().first().contains(QStringLiteral("booking row refused")));
+    w->actSaveAndExit->execute();
+    QCOMPARE(audits(QStringLiteral("Save So Far")), soFar);
+    QCOMPARE(audits(QStringLiteral("Save and Exit")), andExit);
+    // The window stays open with the officer's change.
+    QVERIFY(w->isVisible());
+    QCOMPARE(dm.tblKarrow.fieldByName(QStringLiteral("RELIGION")).asString(), QStringLiteral("TESTFAITH"));
+    QVERIFY(dm.tblKarrow.state() == hv::db::DataSetState::Edit);
+    s->execute(QStringLiteral("DROP TRIGGER test_refuse_booking"));
+    // Once the database takes it, Save So Far stores it with its audit row.
+    boxes.clear();
+    w->actSaveInmateSoFar->execute();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(audits(QStringLiteral("Save So Far")), soFar + 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString(),
+             QStringLiteral("TESTFAITH"));
+    w->hide();
+  }
+
+  void closeButtonWhileEditing() {
+    const QString b = s->demoBooking();
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    TdtmKarrow &dm = s->dm();
+    dm.tblKarrow.edit();
+    dm.tblKarrow.fieldByName(QStringLiteral("RELIGION")).setValue(QStringLiteral("DROPPED"));
+    const int before = audits(QStringLiteral("Close Booking Record"));
+    hv::ui::Action::updateAll();
+    QCOMPARE(w->fraKRInmRecView1->fraJailButton->ButtonType(), TButtonType::btCancel);
+    hv::ui::ScopedMessageResponder boxes;
+    w->actInmateRecordCancel->execute();
+    QCOMPARE(audits(QStringLiteral("Close Booking Record")), before + 1);
+    QVERIFY(!w->isVisible());
+    QVERIFY(dm.tblKarrow.state() == hv::db::DataSetState::Browse);
+    QVERIFY(s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString() !=
+            QLatin1String("DROPPED"));
+  }
+
+  void saveAndExitCloses() {
+    const QString b = s->demoBooking();
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    TdtmKarrow &dm = s->dm();
+    dm.tblKarrow.edit();
+    dm.tblKarrow.fieldByName(QStringLiteral("RELIGION")).setValue(QStringLiteral("KEPT"));
+    hv::ui::ScopedMessageResponder boxes;
+    w->actSaveAndExit->execute();
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(audits(QStringLiteral("Save and Exit")), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString(),
+             QStringLiteral("KEPT"));
+  }
+};
+
+QTEST_MAIN(TestClosing)
+#include "test_closing.moc"

@@ -1,0 +1,336 @@
+// The Info and release fields of the record window: the age classification
+// with its questions, the booking date change (refusals, a failed check-in
+// update rolled back, a change with its audit row), adding the inmate to a
+// new booking (a person already in jail, a cancelled pick), the release
+// reasons' companion edits, and the country of citizenship opening the
+// consulate notification.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
+#include "record_view/fmINSCountrySelection.h"
+#include "recordview_fixture.h"
+#include "support/testdouble.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+
+class TestInfoFields : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+
+  QVariant bookingValue(const QString &bookNo, const char *column) {
+    return s->scalar(QStringLiteral("SELECT %1 FROM KARROW WHERE BOOKNO = :b").arg(QLatin1String(column)), {{"b", bookNo}});
+  }
+  int audits(const QString &note2) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
+  }
+
+ private slots:
+  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
+  void cleanup() {
+    UnloadLinkLibraries();
+    s.reset();
+  }
+
+  void ageClassification_data() {
+    QTest::addColumn<int>("years");  // age by the date of birth
+    QTest::addColumn<bool>("adultBox");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("juvenile");
+    const QString tail = QStringLiteral("\r\n\r\nDo you still want to change the age classification?");
+    // The adult's Adult box starts checked, the juvenile's Juvenile box.
+    QTest::addRow("adult unchecks Adult, Yes") << 30 << true << int(hv::ui::mrYes) << "This person is an adult. " + tail << true;
+    QTest::addRow("adult unchecks Adult, No") << 30 << true << int(hv::ui::mrNo) << "This person is an adult. " + tail << false;
+    QTest::addRow("juvenile checks Adult, No") << 15 << true << int(hv::ui::mrNo) << "This person is not an adult. " + tail << true;
+    QTest::addRow("juvenile checks Adult, Yes") << 15 << true << int(hv::ui::mrYes) << "This person is not an adult. " + tail << false;
+    QTest::addRow("adult checks Juvenile, No") << 30 << false << int(hv::ui::mrNo) << "This person is not a juvenile. " + tail << false;
+    QTest::addRow("juvenile unchecks Juvenile, Yes") << 15 << false << int(hv::ui::mrYes) << "This person is a juvenile. " + tail << false;
+    QTest::addRow("no birth date, checks Juvenile") << 0 << false << int(hv::ui::mrYes) << "This person is not a juvenile. " + tail << true;
+  }
+  void ageClassification() {
+    QFETCH(int, years);
+    QFETCH(bool, adultBox);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, juvenile);
+    const QString b = s->demoBooking();
+    const QDate dob = QDate::currentDate().addYears(-years).addDays(-10);
+    s->execute(QStringLiteral("UPDATE KARROW SET DOB = :d, JUVENILE = :j, ADULT = :a WHERE BOOKNO = :b"),
+               {{"d", years ? QVariant(QDateTime(dob, QTime(0, 0))) : QVariant()},
+                {"j", years && years < 18},
+                {"a", !years || years >= 18},
+                {"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    boxes.clear();
+    boxes.addAnswer(answer);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    (adultBox ? static_cast<QCheckBox *>(f.dbchlbxAdult) : f.dbchkbxJuvenile)->click();
+    QCOMPARE(boxes.texts(), QStringList{question});
+    QCOMPARE(bookingValue(b, "JUVENILE").toBool(), juvenile);
+    QCOMPARE(bookingValue(b, "ADULT").toBool(), !juvenile);
+    QCOMPARE(f.dbchkbxJuvenile->isChecked(), juvenile);
+    QCOMPARE(f.dbchlbxAdult->isChecked(), !juvenile);
+    w->hide();
+  }
+
+  void ageAgreeingWithTheBirthDateIsStoredWithoutAQuestion() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET DOB = '1980-05-01 00:00:00', JUVENILE = 1, ADULT = 0 WHERE BOOKNO = :b"),
+               {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    boxes.clear();
+    w->fraKRInmRecView1->dbchlbxAdult->click();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(bookingValue(b, "ADULT").toBool(), true);
+    QCOMPARE(bookingValue(b, "JUVENILE").toBool(), false);
+    // The age follows the birth date when the window opens.
+    QCOMPARE(bookingValue(b, "AGE").toInt(), QDate::currentDate().year() - 1980 - (QDate::currentDate() < QDate(QDate::currentDate().year(), 5, 1) ? 1 : 0));
+    w->hide();
+  }
+
+  void bookingDateChange_data() {
+    QTest::addColumn<QString>("prepare");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("offsetMinutes");  // the new time stamp: now + offset; 0 = left empty
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("changed");
+    const QString sure = QStringLiteral("Changing the Book Date/Time may affect sentencing information.\r\n\r\nAre you sure you want to continue?");
+    QTest::addRow("check-out") << "UPDATE CHECKINOUT SET CheckOutTime = '2026-11-05 10:00:00' WHERE BookNo = :b"
+                               << QList<int>{} << -60 << "System can't change the booking date for inmates with check outs." << false;
+    QTest::addRow("answered No") << "" << QList<int>{int(hv::ui::mrNo)} << -60 << sure << false;
+    QTest::addRow("future") << "" << QList<int>{int(hv::ui::mrYes)} << 120 << "You entered " << false;
+    QTest::addRow("empty") << "" << QList<int>{int(hv::ui::mrYes)} << 0
+                           << "Date and time entered is invalid.\r\nThe Book date and time was not changed." << false;
+    QTest::addRow("two jurisdiction periods")
+        << "INSERT INTO JURISDICTIONHISTORY (BookNo, StartDate, StartTime, UNIQUEKEY) VALUES (:b, '2026-11-01 00:00:00', "
+           "'1899-12-30 11:00:00', 'TestJurisdiction000001'), (:b, '2026-11-03 00:00:00', '1899-12-30 11:00:00', "
+           "'TestJurisdiction000002')"
+        << QList<int>{int(hv::ui::mrYes)} << -60 << "System can't change the booking date for inmates with multiple Jurisdiction records."
+        << false;
+    QTest::addRow("no check-in row") << "DELETE FROM CHECKINOUT WHERE BookNo = :b" << QList<int>{int(hv::ui::mrYes)} << -60
+                                     << "Failed to update check in date for the booking record. [RowsAffected = 0] / procedure: "
+                                        "TfrmKRInmRecView.ChangeBookDate"
+                                     << false;
+    QTest::addRow("changed") << "INSERT INTO JURISDICTIONHISTORY (BookNo, StartDate, StartTime, UNIQUEKEY) VALUES (:b, "
+                                "'2026-11-01 00:00:00', '1899-12-30 11:14:06', 'TestJurisdiction000001')"
+                             << QList<int>{int(hv::ui::mrYes)} << -60 << "" << true;
+  }
+  void bookingDateChange() {
+    QFETCH(QString, prepare);
+    QFETCH(QList<int>, answers);
+    QFETCH(int, offsetMinutes);
+    QFETCH(QString, message);
+    QFETCH(bool, changed);
+    const QString b = s->demoBooking();
+    if (!prepare.isEmpty()) s->execute(prepare, {{"b", b}});
+    const QVariant before = bookingValue(b, "BOOKTIMESTAMP");
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w->actChangeBookDate->isEnabled());
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(offsetMinutes * 60);
+    const QDateTime wanted = QDateTime(stamp.date(), QTime(stamp.time().hour(), stamp.time().minute()));
+    w->GetNewBookTimeStamp = [&](QDateTime &value) {
+      value = offsetMinutes ? wanted : QDateTime();
+      return true;
+    };
+    const int auditsBefore = audits(QStringLiteral("Change Booking Number"));
+    hv::ui::ScopedMessageResponder boxes(answers);
+    QString error;
+    try {
+      w->ChangeBookDate();
+    } catch (const std::exception &e) {
+      error = QString::fromUtf8(e.what());
+    }
+    QStringList seen = boxes.texts();
+    if (!error.isEmpty()) seen << error;
+    if (message.isEmpty())
+      QCOMPARE(seen.size(), 1);  // only the question
+    else
+      QVERIFY2(seen.last().startsWith(message), qPrintable(seen.join(u'|')));
+    QCOMPARE(audits(QStringLiteral("Change Booking Number")) - auditsBefore, changed ? 1 : 0);
+    if (changed) {
+      QCOMPARE(bookingValue(b, "BOOKTIMESTAMP").toDateTime(), wanted);
+      QCOMPARE(bookingValue(b, "BOOKDATE").toDateTime(), QDateTime(wanted.date(), QTime(0, 0)));
+      QCOMPARE(bookingValue(b, "BOOKTIME").toDateTime().time(), wanted.time());
+      QCOMPARE(s->scalar(QStringLiteral("SELECT CheckInTime FROM CHECKINOUT WHERE BookNo = :b AND CheckInReasonCode = -1"),
+                         {{"b", b}})
+                   .toDateTime(),
+               wanted);
+      QCOMPARE(s->scalar(QStringLiteral("SELECT StartDate FROM JURISDICTIONHISTORY WHERE BookNo = :b"), {{"b", b}}).toDateTime(),
+               QDateTime(wanted.date(), QTime(0, 0)));
+    } else {
+      QCOMPARE(bookingValue(b, "BOOKTIMESTAMP"), before);
+    }
+    w->hide();
+  }
+
+  void addInmate_data() {
+    QTest::addColumn<QString>("picked");  // "" cancelled, "*" a person already booked
+    QTest::addColumn<QStringList>("messages");
+    QTest::addRow("cancelled pick") << "" << QStringList();
+    QTest::addRow("already in jail") << "*" << QStringList{QStringLiteral("This person is already in jail.")};
+  }
+  void addInmate() {
+    QFETCH(QString, picked);
+    QFETCH(QStringList, messages);
+    if (picked == QLatin1String("*"))
+      picked = s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW ORDER BY BOOKNO LIMIT 1")).toString();
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    search.fn<void (*)(const char *)>("TestDouble_SetAnswer")(picked.toUtf8().constData());
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Insert);
+    hv::ui::Action::updateAll();
+    QVERIFY(w->acAddInmate->isEnabled());
+    const int before = audits(QStringLiteral("Add Inmate From MNI"));
+    hv::ui::ScopedMessageResponder boxes;
+    w->acAddInmate->execute();
+    QCOMPARE(boxes.texts(), messages);
+    QCOMPARE(search.intOf("TestDouble_Calls"), 1);
+    // Nothing added: no audit row, the booking still has no inmate.
+    QCOMPARE(audits(QStringLiteral("Add Inmate From MNI")), before);
+    QVERIFY(s->dm().tblKarrow.fieldByName(QStringLiteral("ECSOID")).asString().isEmpty());
+    QVERIFY(s->dm().xbInsertMode);
+    w->hide();
+  }
+
+  void releaseReasons() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET BONDOUT = 1, BONDOUTAMOUNT = 2500, POWERNO = 'P-77' WHERE BOOKNO = :b"),
+               {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    w->NavigateTabs(TfrmKRInmRecView::tiRelease);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QVERIFY(f.dedBondOutAmount->isEnabled());
+    QVERIFY(!f.dedCourtOrder->isEnabled());
+    f.dbxBondOutPayment->click();
+    QVERIFY(!f.dedBondOutAmount->isEnabled());
+    QVERIFY(!f.dedPowerNo->isEnabled());
+    QCOMPARE(s->dm().tblKarrow.fieldByName(QStringLiteral("BONDOUTAMOUNT")).asFloat(), 0.0);
+    QVERIFY(s->dm().tblKarrow.fieldByName(QStringLiteral("POWERNO")).isNull());
+    f.DBChkbxCourtOrder->click();
+    QVERIFY(f.dedCourtOrder->isEnabled());
+    s->dm().tblKarrow.cancel();
+    w->hide();
+  }
+
+  void countryLookUpOpensTheConsulateNotification() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET INS = 1 WHERE BOOKNO = :b"), {{"b", b}});
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QVERIFY(f.lkpINSCountryCode->isEnabled());  // with the ICE box
+    hv::db::DataSet &countries = dtmJAILCFG->tblINSCountryCodes;
+    QVERIFY(countries.locate(QStringLiteral("COUNTRYCODE"), QStringLiteral("MX")));
+    const int row = countries.recNo();
+    QStringList fields;
+    QString logNoShown;
+    hv::test::whenModal([&](QWidget *dialog) {
+      auto *d = qobject_cast<TfrmINSCountrySelection *>(dialog);
+      QVERIFY(d);
+      for (QLineEdit *e : d->countryFields) fields << e->text();
+      QCOMPARE(hv::ui::ambiguousShortcuts(d), QStringList());
+      hv::test::saveScreenshot(d, QStringLiteral("record-view-consulate-notification"));
+      // Showing wrote nothing yet.
+      QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JL_KR_XREF WHERE BOOKNO = :b"), {{"b", b}}).toInt(), 1);
+      d->btnSuccesful->click();
+    });
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    f.lkpINSCountryCode->pick(row);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("MEXICO Consulate require notification, Do you want to contact them now?")});
+    QCOMPARE(fields.value(0), QStringLiteral("MEXICO"));
+    QCOMPARE(fields.value(1), QStringLiteral("MX"));
+    QCOMPARE(f.lblICECountryDesc->text(), QStringLiteral("MEXICO"));
+    QCOMPARE(s->dm().tblKarrow.fieldByName(QStringLiteral("INSCOUNTRYCODE")).asString(), QStringLiteral("MX"));
+    // The log entry and its link to the booking, under one new number.
+    const QString logNo = s->scalar(QStringLiteral("SELECT MAX(JAILOGNO) FROM JL_KR_XREF X WHERE BOOKNO = :b AND EXISTS "
+                                                   "(SELECT 1 FROM KRLOG L WHERE L.JAILLOGNO = X.JAILOGNO AND L.LOGCODE = 'CONS')"),
+                                    {{"b", b}})
+                                .toString();
+    QVERIFY(!logNo.isEmpty());
+    QVERIFY(s->scalar(QStringLiteral("SELECT LOGENTRY FROM KRLOG WHERE JAILLOGNO = :n"), {{"n", logNo}})
+                .toString()
+                .contains(QStringLiteral("Notification was Successful")));
+    s->dm().tblKarrow.cancel();
+    w->hide();
+  }
+
+  void countryWithoutConsulateLogCode() {
+    s->execute(QStringLiteral("UPDATE CFGLOG SET ConsulateNotificationLogCode = 0"));
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET INS = 1 WHERE BOOKNO = :b"), {{"b", b}});
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    hv::db::DataSet &countries = dtmJAILCFG->tblINSCountryCodes;
+    QVERIFY(countries.locate(QStringLiteral("COUNTRYCODE"), QStringLiteral("GT")));
+    hv::ui::ScopedMessageResponder boxes;
+    w->fraKRInmRecView1->lkpINSCountryCode->pick(countries.recNo());
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral(
+                                "Country Consulate Notification Log Code not configure\r\n\r\nplease contat your Administrator")});
+    QCOMPARE(w->fraKRInmRecView1->lblICECountryDesc->text(), QStringLiteral("GUATEMALA"));
+    s->dm().tblKarrow.cancel();
+    w->hide();
+  }
+
+  void skillsMoveBothWays() {
+    const QString b = s->demoBooking();
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    TdtmKarrow &dm = s->dm();
+    const QString key = dm.tblKarrow.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto skills = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM InmateSkillsXRef WHERE InmateFKey = :k"), {{"k", key}}).toInt();
+    };
+    const int had = skills(), available = dm.qryInmateAvailibleSkills.recordCount();
+    QVERIFY(had > 0);
+    QVERIFY(available >= 2);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    // Two marked skills go to the inmate at once.
+    f.grdAvailableSkills->setRowMarked(0, true);
+    f.grdAvailableSkills->setRowMarked(1, true);
+    QCOMPARE(f.grdAvailableSkills->selectedRows(), (QList<int>{0, 1}));
+    f.btnAddSkillToInmate->click();
+    QCOMPARE(skills(), had + 2);
+    QCOMPARE(dm.qryInmateSkills.recordCount(), had + 2);
+    QCOMPARE(dm.qryInmateAvailibleSkills.recordCount(), available - 2);
+    // The current one goes back.
+    dm.qryInmateSkills.first();
+    f.btnRemoveSkillFromInmate->click();
+    QCOMPARE(skills(), had + 1);
+    QCOMPARE(boxes.texts(), QStringList());
+    w->hide();
+  }
+
+  void embassyOfTheInmateInView() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET INSCOUNTRYCODE = 'MX' WHERE BOOKNO = :b"), {{"b", b}});
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    hv::ui::ScopedMessageResponder boxes;
+    w->fraKRInmRecView1->BitBtn3->click();
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("Embassy contact information: \r\nMEXICO\r\nPhone: (614)555-0140\r\nEmail: "
+                                        "consulmex@example.org\r\nFax: (614)555-0141\r\nContact Name : ELENA M ORTIZ\r\n")});
+    w->hide();
+  }
+};
+
+QTEST_MAIN(TestInfoFields)
+#include "test_infofields.moc"

@@ -1,0 +1,372 @@
+// The inmate record window opened through the host on the demo suite, for
+// an officer with every right (DEMO_FA) and one with limited run levels
+// only (DEMO_LA): caption, status panels, the Info controls, the Medical
+// tab and the CIC sub-page; every tab's rows against hand-written queries
+// and the rights read on entering it; a new booking without an inmate
+// keeps the Info tab; the Sentence tab returns to Info.
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "foundation/grid/nvgridsorter.h"
+#include "platform/ui/action.h"
+#include "platform/ui/apphelp.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
+#include "platform/ui/statuspanels.h"
+#include "devices/attachmentsframe/faAttachments.h"
+#include "record_view/dmKRIncident.h"
+#include "record_view/fmDetails.h"
+#include "recordview_fixture.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+Q_DECLARE_METATYPE(Mode)
+
+class TestRecordWindow : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+
+  int count(const QString &sql, const QString &value) {
+    return s->scalar(sql, {{QStringLiteral("v"), value}}).toInt();
+  }
+
+ private slots:
+  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
+  void cleanup() { s.reset(); }
+
+  void opening_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("infoEnabled");
+    QTest::addColumn<QString>("jurisdictionButton");
+    QTest::addColumn<bool>("changeBookDate");
+    QTest::addColumn<bool>("medicalTab");
+    QTest::addColumn<bool>("cicPage");
+    QTest::addRow("FA current") << "DEMO_FA" << Mode::Current << "FA" << true << "Pick" << true << true << true;
+    QTest::addRow("FA released") << "DEMO_FA" << Mode::Released << "FA" << false << "Pick" << false << true << false;
+    QTest::addRow("FA view only") << "DEMO_FA" << Mode::ViewOnly << "FA" << false << "View" << false << true << true;
+    QTest::addRow("FA insert") << "DEMO_FA" << Mode::Insert << "FA" << true << "Pick" << true << true << true;
+    QTest::addRow("LA current") << "DEMO_LA" << Mode::Current << "LA" << false << "View" << false << false << false;
+    QTest::addRow("LA released") << "DEMO_LA" << Mode::Released << "LA" << false << "View" << false << false << false;
+    QTest::addRow("LA view only") << "DEMO_LA" << Mode::ViewOnly << "LA" << false << "View" << false << false << false;
+    QTest::addRow("LA insert") << "DEMO_LA" << Mode::Insert << "LA" << false << "View" << false << false << false;
+  }
+  void opening() {
+    QFETCH(QString, login);
+    QFETCH(Mode, mode);
+    QFETCH(QString, level);
+    QFETCH(bool, infoEnabled);
+    QFETCH(QString, jurisdictionButton);
+    QFETCH(bool, changeBookDate);
+    QFETCH(bool, medicalTab);
+    QFETCH(bool, cicPage);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(login, mode);
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QCOMPARE(w->windowTitle(), QStringLiteral("Inmate Record [Book No # %1 ]").arg(dm.xsKRNO));
+    QCOMPARE(hv::ui::statusPanelText(f.barKRMainMenu, 0), login);
+    QCOMPARE(hv::ui::statusPanelText(f.barKRMainMenu, 1), level);
+    QCOMPARE(hv::ui::statusPanelText(f.barKRMainMenu, 2),
+             s->scalar(QStringLiteral("SELECT 1")).isValid() ? GetAgencyInfo(QStringLiteral("NAME")).trimmed() : QString());
+    QCOMPARE(hv::ui::statusPanelText(f.barKRMainMenu, 3), QStringLiteral(HALVERN_VERSION));
+    for (QWidget *c : QList<QWidget *>{f.dbchlbxAdult, f.dbchkbxJuvenile, f.DBChkbxFedInmate, f.dbchkICE, f.dckDOC,
+                                       f.dlstMugType, f.dbedtBookBy, f.wwDBLkpSearchBy, f.wwDBLkpPhotoBy,
+                                       f.wwDBLkpFingerPrintsBy, f.dbereligion, f.lkpMaritalStatus})
+      QVERIFY2(c->isEnabled() == infoEnabled, qPrintable(c->objectName()));
+    QCOMPARE(f.btnChangeJurisdiction->text(), jurisdictionButton);
+    QCOMPARE(f.dbedtSID->isEnabled(), jurisdictionButton == QLatin1String("Pick"));
+    QCOMPARE(w->actChangeBookDate->isEnabled(), changeBookDate);
+    QCOMPARE(f.pgctrlInmateRecView->isTabVisible(TfrmKRInmRecView::tiMedical), medicalTab);
+    QCOMPARE(f.pgcRelease->isTabVisible(2), cicPage);
+    QCOMPARE(f.pgctrlInmateRecView->count(), 15);
+    QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
+    // The record modes as the host set them.
+    QCOMPARE(dm.xbIsRelease, mode == Mode::Released);
+    QCOMPARE(dm.xbViewMode, mode == Mode::ViewOnly);
+    QCOMPARE(dm.xbInsertMode, mode == Mode::Insert);
+    QCOMPARE(dm.xsJailTableInUse, mode == Mode::Released ? static_cast<hv::db::DataSet *>(&dm.qryKRHisto)
+                                                         : static_cast<hv::db::DataSet *>(&dm.tblKarrow));
+    w->close();
+  }
+
+  void tabsLoadTheirRowsAndRights_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addRow("DEMO_FA") << "DEMO_FA";
+    QTest::addRow("DEMO_LA") << "DEMO_LA";
+  }
+  void tabsLoadTheirRowsAndRights() {
+    QFETCH(QString, login);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(login, Mode::Current);
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    const QString b = dm.xsKRNO, p = dm.xsKRMNINO;
+    const QString expected = login == QLatin1String("DEMO_FA") ? QStringLiteral("FA") : QStringLiteral("XX");
+    struct Tab {
+      int index;
+      hv::db::DataSet *rows;
+      QString sql;
+      QString value;
+      QList<QString *> rights;
+    };
+    const QList<Tab> tabs{
+        {TfrmKRInmRecView::tiProperty, &dm.qryProperty, "SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :v", b,
+         {&dm.xsAddProperty, &dm.xsDeleteProperty, &dm.xsViewProperty, &dm.xsReleaseProperty}},
+        {TfrmKRInmRecView::tiProperty, &dm.qryKRIssuedProp, "SELECT COUNT(*) FROM KRISSUEDPROP WHERE BookNo = :v", b, {}},
+        {TfrmKRInmRecView::tiMedical, &dm.qryMedical, "SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :v", b,
+         {&dm.xsAddMedicalScreening, &dm.xsDeleteMedicalScreening, &dm.xsViewMedicalScreening}},
+        {TfrmKRInmRecView::tiClassification, &dm.qryKpFrom, "SELECT COUNT(*) FROM KRKPFROM WHERE ECSOID = :v", p,
+         {&dm.xsAddKeepFromAccess, &dm.xsEditKeepFromAccess, &dm.xsDeleteKeepFromAccess, &dm.xsTransferInmateAccess,
+          &dm.xsAddEditCustodyAssess, &dm.xsApproveDisapproveOverride}},
+        {TfrmKRInmRecView::tiClassification, &dm.qryKRWatchLog, "SELECT COUNT(*) FROM KRWatchLog WHERE BookNo = :v", b, {}},
+        {TfrmKRInmRecView::tiVisitors, &dm.qryVisit, "SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = :v", b,
+         {&dm.xsAddVisitorsAccess, &dm.xsDeleteVisitorsAccess, &dm.xsAllowOrDisallowAccess}},
+        {TfrmKRInmRecView::tiCases, &dm.qryCases, "SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :v", b,
+         {&dm.xsAdd_EditCasesAccess, &dm.xsDeleteCasesAccess, &dm.xsImportArrestChargesAccess}},
+        {TfrmKRInmRecView::tiEvents, &dm.qryEvent, "SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :v", b, {}},
+        {TfrmKRInmRecView::tiTransportation, &dm.qryKRMove, "SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :v", b, {}},
+        {TfrmKRInmRecView::tiRelease, nullptr, QString(), b, {&dm.xsInmateHoldAccessLevel}},
+        {TfrmKRInmRecView::tiOfficerLog, &dm.qryJL_KR_XRef, "SELECT COUNT(*) FROM JL_KR_XREF WHERE BOOKNO = :v", b, {}},
+        {TfrmKRInmRecView::tiAllVictims, &dm.qryVictims, "SELECT COUNT(*) FROM KRVICTIM WHERE BOOKNO = :v", b,
+         {&dm.xsViewVictimAccessLevel, &dm.xsAddVictimAccessLevel, &dm.xsDeleteVictimAccessLevel}},
+        {TfrmKRInmRecView::tiSpecialRequirements, &dm.qrySpecialRequirements,
+         "SELECT COUNT(*) FROM KRSpecialRequirements R JOIN KARROW K ON K.UNIQUEKEY = R.FK_KRUniqueKey WHERE K.BOOKNO = :v", b,
+         {&dm.xsAddSpecialRequirementsAccess, &dm.xsDeleteSpecialRequirementsAccess}},
+        {TfrmKRInmRecView::tiIncidents, &KRIncident().qryMainGridIncidents,
+         "SELECT COUNT(*) FROM KRINCIDE I WHERE I.ECSOID = :v OR I.INCIDENTNO IN (SELECT INCIDENTNO FROM KRINCPER WHERE "
+         "PERECSOID = :v OR LINKINMNI = :v)",
+         p, {}},
+    };
+    for (const Tab &t : tabs) {
+      for (QString *r : t.rights) r->clear();
+      w->NavigateTabs(t.index);
+      QCOMPARE(w->ActiveTab(), t.index);
+      if (t.rows) {
+        const int n = count(t.sql, t.value);
+        QVERIFY2(n > 0, qPrintable(QStringLiteral("demo rows of tab %1").arg(t.index)));
+        QCOMPARE(t.rows->recordCount(), n);
+      }
+      // DEMO_LA holds none of these at full access (some at "LA").
+      for (QString *r : t.rights) QCOMPARE(*r == QLatin1String("FA"), expected == QLatin1String("FA"));
+    }
+    // The attachments frame lists the booking's attachments.
+    w->NavigateTabs(TfrmKRInmRecView::tiAttachments);
+    QCOMPARE(w->fraKRInmRecView1->fraAttachments1->AttachedToFKey(), b);
+    QCOMPARE(w->fraKRInmRecView1->fraAttachments1->RecordCount(),
+             count(QStringLiteral("SELECT COUNT(*) FROM KRAttachments WHERE AttachedToFKey = :v"), b));
+    // Two of the incidents are the inmate's (his own and one he is named in).
+    QCOMPARE(KRIncident().qryMainGridIncidents.recordCount(), 2);
+    // The release tab: no CIC service in the demo suite; the officer is told.
+    QVERIFY(boxes.texts().contains(QStringLiteral(
+        "There was a problem establishing a link to the CIC Service. Please verify your Web Services configuration is "
+        "correct and try again.")));
+    QVERIFY(!w->fraKRInmRecView1->btnCicWanted->isEnabled());
+    QCOMPARE(w->fraKRInmRecView1->grpKRReleaseInfo->isEnabled(), login == QLatin1String("DEMO_FA"));
+    // Each page, shortcuts without two owners.
+    for (int i = 0; i < 15; ++i) {
+      w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(i);
+      QCOMPARE(hv::ui::ambiguousShortcuts(w.get()).join(u'|'), QString());
+    }
+    w->close();
+  }
+
+  void casesShowTheirBondTotals() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    w->NavigateTabs(TfrmKRInmRecView::tiCases);
+    const double judge = s->scalar(QStringLiteral("SELECT SUM(BONDJUDGEAMOUNT) FROM KRCASE WHERE BOOKNO = :b AND "
+                                                  "IFNULL(CANCEL, 0) = 0 AND IFNULL(Seal, 0) = 0"),
+                                   {{"b", s->dm().xsKRNO}})
+                             .toDouble();
+    QVERIFY(judge > 0);
+    hv::ui::DataGrid *grid = w->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+    QVERIFY(grid->footerVisible());
+    QCOMPARE(grid->footerText(QStringLiteral("BONDJUDGEAMOUNT")),
+             QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(judge, QStringLiteral("$"), 2));
+    w->hide();
+  }
+
+  void helpOpensTheBookingHelpFile() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QList<int> commands;
+    QString file;
+    auto previous = hv::ui::setHelpHandler([&](int command, qintptr) {
+      commands << command;
+      file = hv::ui::applicationHelpFile();
+      return true;
+    });
+    w->actHelp->execute();
+    hv::ui::setHelpHandler(previous);
+    QCOMPARE(commands, QList<int>{hv::ui::HelpContents});
+    QCOMPARE(file, s->karrow().suite().root() + QStringLiteral("/Help/Bastrel_Booking.chm"));
+    w->hide();
+  }
+
+  void sentenceReturnsToInfo() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QApplication::setActiveWindow(w.get());
+    QTest::qWaitForWindowActive(w.get());
+    w->NavigateTabs(TfrmKRInmRecView::tiEvents);
+    w->NavigateTabs(TfrmKRInmRecView::tiSentence);
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    // By the View menu's key as well.
+    QTest::keyClick(w.get(), Qt::Key_F8);
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiEvents));
+    w->close();
+  }
+
+  void insertModeWithoutInmateKeepsInfo() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Insert);
+    QVERIFY(w);
+    QApplication::setActiveWindow(w.get());
+    QTest::qWaitForWindowActive(w.get());
+    boxes.clear();
+    w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiCases);
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    QCOMPARE(boxes.texts().size(), 2);
+    QVERIFY(boxes.texts().first().startsWith(QStringLiteral("This record has no inmate associated with it")));
+    // A new booking can be saved only once its inmate is added.
+    hv::ui::Action::updateAll();
+    QVERIFY(w->acAddInmate->isEnabled());
+    QVERIFY(!w->actSaveInmateSoFar->isEnabled());
+    QVERIFY(!w->actSaveAndExit->isEnabled());
+    w->close();
+  }
+
+  void addInmateRecordOpensTheRecordView() {
+    s->signIn(QStringLiteral("DEMO_FA"));
+    s->dm().xsKRUserName = QStringLiteral("DEMO_FA");
+    InstallRecordViewHost();
+    QString caption;
+    bool insert = false;
+    hv::test::whenModal([&](QWidget *w) {
+      caption = w->windowTitle();
+      insert = s->dm().xbInsertMode;
+      w->close();
+    });
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+    QVERIFY(s->dm().AddInmateRecord());
+    QVERIFY(insert);
+    QCOMPARE(caption, QStringLiteral("Inmate Record [Book No # %1 ]").arg(s->dm().xsKRNO));
+  }
+
+  void hostRefusesAnUnknownBooking() {
+    hv::ui::ScopedMessageResponder boxes;
+    TRecordViewRequest r;
+    r.BookNo = QStringLiteral("NO-SUCH-BOOKING");
+    r.LoginName = QStringLiteral("DEMO_FA");
+    QCOMPARE(OpenBookingInRecordView(r), int(hv::ui::mrCancel));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("There are no records available to view.")});
+  }
+
+  // Every tab of the demo booking, and a released booking's Release tab
+  // (pictures only when HALVERN_SCREENSHOT_DIR is set).
+  void everyTabShowsItsRows() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    w->resize(1100, 820);
+    QTabWidget *tabs = w->fraKRInmRecView1->pgctrlInmateRecView;
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == TfrmKRInmRecView::tiSentence) continue;
+      w->NavigateTabs(i);
+      QCOMPARE(w->ActiveTab(), i);
+      QString name = tabs->tabText(i).toLower();
+      name.replace(u' ', u'-');
+      hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-tab-%1-%2").arg(i, 2, 10, QLatin1Char('0')).arg(name));
+    }
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    for (int sub = 1; sub < w->fraKRInmRecView1->pgcClassification->count(); ++sub) {
+      w->fraKRInmRecView1->pgcClassification->setCurrentIndex(sub);
+      hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-classification-%1").arg(sub));
+    }
+    w->hide();
+    auto released = s->open(QStringLiteral("DEMO_FA"), Mode::Released);
+    released->resize(1100, 820);
+    released->NavigateTabs(TfrmKRInmRecView::tiRelease);
+    QVERIFY(!released->fraKRInmRecView1->pgcRelease->isTabVisible(2));
+    hv::test::saveScreenshot(released.get(), QStringLiteral("record-view-released-release-tab"));
+    released->hide();
+  }
+
+  void ageFollowsTheBirthDateOrIsLeftAlone() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET DOB = '1980-01-01 00:00:00', AGE = 3 WHERE BOOKNO = :b"), {{"b", b}});
+    // The database refuses the age: the row is given back as stored, not
+    // left in edit holding its lock, and nobody is told.
+    s->execute(QStringLiteral("CREATE TRIGGER test_refuse_age BEFORE UPDATE OF AGE ON KARROW BEGIN "
+                              "SELECT RAISE(ABORT, 'age refused'); END"));
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(s->dm().tblKarrow.state() == hv::db::DataSetState::Browse);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT AGE FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toInt(), 3);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+    w->hide();
+    w.reset();
+    s->execute(QStringLiteral("DROP TRIGGER test_refuse_age"));
+    // An age already right is not written again: the update is refused if tried.
+    const int age = QDate::currentDate().year() - 1980 - (QDate::currentDate() < QDate(QDate::currentDate().year(), 1, 1) ? 1 : 0);
+    s->execute(QStringLiteral("UPDATE KARROW SET AGE = :a, LASTUPDUSERNAME = 'NOBODY' WHERE BOOKNO = :b"), {{"a", age}, {"b", b}});
+    w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT LASTUPDUSERNAME FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString(),
+             QStringLiteral("NOBODY"));
+    w->hide();
+  }
+
+  void officerLogDateTimeSortTogglesBothKeys() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    w->NavigateTabs(TfrmKRInmRecView::tiOfficerLog);
+    hv::ui::DataGrid *grid = w->fraKRInmRecView1->fraKRGenericGrid7.grid->wwDBGrid1;
+    TNvGridSorter *sorter = w->OfficerLogSorter();
+    grid->onTitleButtonClick(*grid, QStringLiteral("Date/Time"));
+    QCOMPARE(sorter->AltSortDefs.first(), QStringLiteral("Date/Time=DATE ASC, TIME ASC"));
+    grid->onTitleButtonClick(*grid, QStringLiteral("Date/Time"));
+    QCOMPARE(sorter->AltSortDefs.first(), QStringLiteral("Date/Time=DATE DESC, TIME DESC"));
+    grid->onTitleButtonClick(*grid, QStringLiteral("Date/Time"));
+    grid->onTitleButtonClick(*grid, QStringLiteral("LOGCODE"));
+    QCOMPARE(sorter->AltSortDefs.first(), QStringLiteral("DATE/TIME=DATE DESC, TIME DESC"));
+    QCOMPARE(boxes.texts(), QStringList());
+    w->hide();
+  }
+
+  void hostRunsTheWindowModally() {
+    TRecordViewRequest r;
+    r.BookNo = s->demoBooking();
+    r.LoginName = QStringLiteral("DEMO_FA");
+    s->signIn(r.LoginName);
+    QString caption;
+    hv::test::whenModal([&](QWidget *w) {
+      caption = w->windowTitle();
+      hv::test::saveScreenshot(w, QStringLiteral("record-view-info"));
+      w->close();
+    });
+    hv::ui::ScopedMessageResponder boxes;
+    OpenBookingInRecordView(r);
+    QCOMPARE(caption, QStringLiteral("Inmate Record [Book No # %1 ]").arg(r.BookNo));
+  }
+};
+
+QTEST_MAIN(TestRecordWindow)
+#include "test_recordwindow.moc"
