@@ -1,0 +1,89 @@
+#pragma once
+// Scheduled visits of one visitor row of the inmate in view: the list
+// window "Scheduled Visits", the edit window "Scheduled Visit" with its
+// checks (a time frame not in the past, no second visit for the visitor in
+// the same time frame), and the record view's "Schedule Visits" action.
+#include <QDateTime>
+#include <QString>
+
+#include "foundation/forms/themeforms.h"
+#include "record_actions/bookingcontext.h"
+
+class QPushButton;
+namespace hv::ui {
+class DataGrid;
+class DBDateTimePicker;
+}  // namespace hv::ui
+namespace hv::db {
+class DataSet;
+}
+
+// Shared setting Karrow/ScheduleMultipleVisitsOptions: how many visits a
+// visitor may have scheduled.
+enum class TScheduleVisitsOption {
+  OnePerPersonPerDay = 0,  // one per visitor person (whichever inmate) per day
+  OnePerVisitorRowPerDay = 1,
+  OnePerVisitorRowPerDayAndTime = 2
+};
+TScheduleVisitsOption ScheduleMultipleVisitsOption();
+
+// The time a new scheduled visit is proposed for: the next full hour after
+// one hour from `now` (13:40 gives 14:00, 23:30 gives 00:00 of the next day).
+QDateTime ProposedVisitStart(const QDateTime &now);
+
+// Scheduled visits (not confirmed no-shows, not the row `rowKey`) that
+// stand in the way of a visit of the visitor row `visitKey` at `when`
+// under `option`.
+int CountConflictingScheduledVisits(TdtmKarrow &karrow, TScheduleVisitsOption option, const QString &visitKey, const QString &rowKey,
+                                    const QDateTime &when);
+
+class TfrmScheduledVisitsEdit : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  // On the current row of `visits` (being edited or inserted).
+  TfrmScheduledVisitsEdit(hv::db::DataSet &visits, const QString &visitKey, QWidget *parent = nullptr);
+
+  hv::ui::DBDateTimePicker *dtpVisitDate = nullptr, *dtpVisitTime = nullptr;
+  QPushButton *btnSave = nullptr, *btnCancel = nullptr;
+
+  // "&Save": closes with OK once the checks pass; otherwise tells why and
+  // stays open.
+  void SaveClick();
+  bool CanSave();
+
+ private:
+  hv::db::DataSet &visits_;
+  QString visitKey_;
+};
+
+class TfrmScheduledVisits : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  TfrmScheduledVisits(const TBookingActionContext &context, const QString &visitFKey, bool readOnly,
+                      QWidget *parent = nullptr);
+  ~TfrmScheduledVisits() override;
+
+  hv::ui::DataGrid *dbgScheduledVisits = nullptr;
+  QPushButton *btnAdd = nullptr, *btnEdit = nullptr, *btnDelete = nullptr, *btnClose = nullptr;
+
+  void AddClick();
+  void EditClick();
+  void DeleteClick();
+
+ private:
+  TBookingActionContext context_;
+  QString visitKey_;
+};
+
+// The scheduled-visit list of one visitor row (modal).
+void ShowScheduledVisits(const TBookingActionContext &context, const QString &visitFKey, bool readOnly);
+// The edit window on a new scheduled visit of the visitor row / on the
+// current one of qryScheduledVisits. Saved: the row and its audit row are
+// written together and true is returned.
+bool AddScheduledVisit(const TBookingActionContext &context, const QString &visitFKey);
+bool EditScheduledVisit(const TBookingActionContext &context);
+
+// The record view's "Sch&edule Visits" action on the current visitor row
+// (qryVisit).
+bool ScheduleVisitsEnabled(const TBookingActionContext &context);
+void ScheduleVisitsExecute(const TBookingActionContext &context);
