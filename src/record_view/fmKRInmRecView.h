@@ -23,6 +23,8 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class TfraAttachments;
+class TInmateIdentificationsMenu;
+class QPlainTextEdit;
 class TfraJailButton;
 class TNvGridSorter;
 class TfraKRGenericGrid;
@@ -222,6 +224,25 @@ class TfrmKRInmRecView : public TOrnThemeForm {
                  *actCustodyAssessment = nullptr, *acViewVictimRec = nullptr, *actReleaseInmate = nullptr;
   // Actions whose work comes with later parts of the program: shown, never enabled.
   QList<hv::ui::Action *> pendingActions;
+
+  // ---- Keep-from, cells, facility transfer, property and identifications
+  // (fmKRInmRecViewKeepProp.cpp).
+  TInmateIdentificationsMenu *IdentificationsMenu = nullptr;
+  QMenu *mnuFile = nullptr, *mnuCell = nullptr;
+  hv::ui::Action *actViewKeepFromRec = nullptr, *actViewDeletedKeepFrom = nullptr, *actAddKeepFrom = nullptr,
+                 *actDeleteKeepFrom = nullptr, *actEnableKeepFrom = nullptr, *actAssignCell = nullptr,
+                 *actUnAssignCell = nullptr, *actReserveCell = nullptr, *actUnreserveCell = nullptr,
+                 *actReserveCellAtFacility = nullptr, *actCellHistory = nullptr;
+  hv::ui::Action *actViewProperty = nullptr, *actAddProperty = nullptr, *actDeleteProperty = nullptr,
+                 *actReleasePropertyToReleative = nullptr, *actReleaseToInmate = nullptr,
+                 *actViewIssuedProperty = nullptr, *actAddIssuedProperty = nullptr, *actDeleteIssuedProperty = nullptr,
+                 *actChangeReturnedStatus = nullptr;
+  QPlainTextEdit *mmReservedLocation = nullptr;
+  // The reason asked when a keep-from entry is deleted (the reason dialog
+  // unless a test answers in its place).
+  std::function<bool(QString &)> DeleteKeepFromReasonInput;
+  void ShowReservedCell();
+  void wireKeepPropActions();
 
   // ---- Opening, tabs and security.
   void SetInitialRecordSecurity();
