@@ -1,13 +1,17 @@
 // The record window's keep-from list, cell and transfer actions, property
 // release and issued property, and its File > Identifications menu, each
 // run through the window on a demo booking.
+#include <QFile>
+#include <QGroupBox>
 #include <QMenu>
+#include <dlfcn.h>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QtTest>
 
 #include "../record_actions/booking_in_view.h"
 #include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/sqltokens.h"
@@ -20,6 +24,7 @@
 #include "recordview_fixture.h"
 #include "reports/labels/identificationsmenu.h"
 #include "support/testsql.h"
+#include "support/uitest.h"
 
 using recordview_test::Mode;
 
@@ -174,6 +179,55 @@ class TestKeepProp : public QObject {
     QCOMPARE(dm.qryKpFrom.recordCount(), ownOther ? 1 : 0);
   }
 
+  void addKeepFrom_data() {
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<QString>("editRight");
+    QTest::addColumn<bool>("hadRows");
+    QTest::newRow("added") << true << "FA" << false;
+    QTest::newRow("added without the edit right") << true << "LA" << false;
+    QTest::newRow("picker cancelled, no rows") << false << "FA" << false;
+    QTest::newRow("picker cancelled, rows kept") << false << "LA" << true;
+  }
+  void addKeepFrom() {
+    QFETCH(bool, picked);
+    QFETCH(QString, editRight);
+    QFETCH(bool, hadRows);
+    const QStringList books = currentBookings(3);
+    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    if (hadRows) keepFrom(a, ea, books[2], ecsoidOf(books[2]), QStringLiteral("ZZZ"));
+    setKpFrom(a, false);
+    const int added = audits(QStringLiteral("Add Keep From Record"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    s->dm().xsEditKeepFromAccess = editRight;
+    struct Search {
+      void *handle;
+      explicit Search(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
+      ~Search() {
+        UnloadLinkLibraries();
+        if (handle) dlclose(handle);
+      }
+    } search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    QVERIFY(search.handle);
+    reinterpret_cast<void (*)(const char *)>(dlsym(search.handle, "TestDouble_SetAnswer"))(
+        (picked ? eb : QString()).toUtf8().constData());
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    QVERIFY(w->actAddKeepFrom->execute());
+    QCOMPARE(rowsOf(ea), (picked ? 1 : 0) + (hadRows ? 1 : 0));
+    // The audit row only for a pair added, naming the new entry's booking.
+    QCOMPARE(audits(QStringLiteral("Add Keep From Record")), added + (picked ? 1 : 0));
+    if (picked)
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Keep From Record' ORDER BY ROWID "
+                                     "DESC LIMIT 1"))
+                   .toString(),
+               b);
+    // KPFROM follows the list; the edit right only opens the editors.
+    QCOMPARE(kpFrom(a), picked || hadRows ? 1 : 0);
+    const bool editors = editRight == QLatin1String("FA") && (picked || hadRows);
+    QCOMPARE(w->fraKRInmRecView1->dbmmKeepFrom->isReadOnly(), !editors);
+    QCOMPARE(w->fraKRInmRecView1->grpbxKeepFrom->isEnabled(), editors);
+  }
+
   void reasonRefused_data() {
     QTest::addColumn<bool>("answered");
     QTest::addColumn<int>("length");
@@ -254,6 +308,24 @@ class TestKeepProp : public QObject {
       g.onCalcCellColors(g, other, plain);
       QVERIFY(!plain.background.isValid());
     }
+  }
+
+  void screenshots() {
+    const QStringList books = currentBookings(3);
+    const QString a = books[0], ea = ecsoidOf(a);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    keepFrom(a, ea, books[1], ecsoidOf(books[1]), QStringLiteral("HOLLOWAY"));
+    keepFrom(a, ea, QString(), QStringLiteral("TESTNOBOOKING"), QStringLiteral("MARSH"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    w->resize(1100, 820);
+    w->fraKRInmRecView1->pgcClassification->setCurrentWidget(w->fraKRInmRecView1->tsKeepFromList);
+    hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-keepfrom-list"));
+    w->fraKRInmRecView1->pgcClassification->setCurrentWidget(w->fraKRInmRecView1->tsHousing);
+    hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-reserved-cell"));
+    propertyBooking();
+    auto p = openOn(s->demoBooking(), TfrmKRInmRecView::tiProperty);
+    p->resize(1100, 820);
+    hv::test::saveScreenshot(p.get(), QStringLiteral("record-view-property-release"));
   }
 
   // ---- Cells ----------------------------------------------------------------------------
@@ -480,6 +552,38 @@ class TestKeepProp : public QObject {
                     {{"b", book}, {"p", propertyNo}})
                  .toInt(),
              0);
+  }
+
+  void propertyAuditRowsOnlyOnceDone_data() {
+    QTest::addColumn<bool>("add");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("add declined") << true << int(hv::ui::mrNo) << 0;
+    QTest::newRow("delete declined") << false << int(hv::ui::mrNo) << 0;
+    QTest::newRow("delete confirmed") << false << int(hv::ui::mrYes) << 1;
+  }
+  void propertyAuditRowsOnlyOnceDone() {
+    QFETCH(bool, add);
+    QFETCH(int, answer);
+    QFETCH(int, rows);
+    const QString book = propertyBooking();
+    own(QStringLiteral("DELETE FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001'"));
+    const QString note = add ? QStringLiteral("Add Property Record") : QStringLiteral("Delete Property Record");
+    const int before = audits(note);
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    hv::ui::ScopedMessageResponder boxes({answer});
+    QVERIFY((add ? w->actAddProperty : w->actDeleteProperty)->execute());
+    QCOMPARE(boxes.texts().size(), 1);
+    QCOMPARE(audits(note), before + rows);
+    if (!add)
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")).toInt(),
+               1 - rows);
+    if (rows)
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = :n ORDER BY ROWID DESC LIMIT 1"),
+                      {{"n", note}})
+                   .toString(),
+               QStringLiteral("TP-0001"));
   }
 
   void relativeReleaseWaitsForItsDialog() {
