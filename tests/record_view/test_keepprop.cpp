@@ -439,6 +439,26 @@ class TestKeepProp : public QObject {
     QCOMPARE(info.texts(), QStringList{QStringLiteral("Unable to unreserve.  No cell has been reserved to this inmate.")});
   }
 
+  void reserveAtFacilityCancelled() {
+    const QString book = s->demoBooking();
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    TdtmKarrow &dm = s->dm();
+    const QString id = dm.xsFacilityID, desc = dm.xsFacilityDesc;
+    const QString moves = scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    QVERIFY(w->actReserveCellAtFacility->isEnabled());
+    QString caption;
+    hv::test::whenModal([&](QWidget *d) {
+      caption = d->windowTitle();
+      QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+    });
+    QVERIFY(w->actReserveCellAtFacility->execute());
+    QCOMPARE(caption, QStringLiteral("Select Your Facility"));
+    QCOMPARE(dm.xsFacilityID, id);
+    QCOMPARE(dm.xsFacilityDesc, desc);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toString(), moves);
+    QCOMPARE(w->mmReservedLocation->toPlainText(), QString());
+  }
+
   // ---- Property ------------------------------------------------------------------------
 
   void releaseRefusedForIncompleteRecord_data() {
@@ -584,6 +604,21 @@ class TestKeepProp : public QObject {
                       {{"n", note}})
                    .toString(),
                QStringLiteral("TP-0001"));
+  }
+
+  void addIssuedCancelledWritesNoAuditRow() {
+    auto w = openOn(s->demoBooking(), TfrmKRInmRecView::tiProperty);
+    const int before = audits(QStringLiteral("Add Issued Property Record"));
+    const int rows = scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP")).toInt();
+    QString caption;
+    hv::test::whenModal([&](QWidget *d) {
+      caption = d->windowTitle();
+      QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+    });
+    QVERIFY(w->actAddIssuedProperty->execute());
+    QCOMPARE(caption, QStringLiteral("Select Property to Issue"));
+    QCOMPARE(audits(QStringLiteral("Add Issued Property Record")), before);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP")).toInt(), rows);
   }
 
   void relativeReleaseWaitsForItsDialog() {
