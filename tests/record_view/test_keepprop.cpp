@@ -459,6 +459,48 @@ class TestKeepProp : public QObject {
     QCOMPARE(w->mmReservedLocation->toPlainText(), QString());
   }
 
+  void unreserve_data() {
+    QTest::addColumn<bool>("auditRefused");
+    QTest::newRow("cancelled with its audit row") << false;
+    QTest::newRow("audit row refused: the reservation stays") << true;
+  }
+  void unreserve() {
+    QFETCH(bool, auditRefused);
+    const QString book = s->demoBooking();
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString bed =
+        scalar(QStringLiteral("SELECT MIN(UNIQUEKEY) FROM CFGBED WHERE AVAILABLE = 1 AND ReserveBookFKey IS NULL")).toString();
+    QVERIFY(!bed.isEmpty());
+    own(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :k, ReserveMoveFKey = 'TESTRESERVEMOVE0000001' WHERE "
+                       "UNIQUEKEY = :bed"),
+        {{"k", key}, {"bed", bed}});
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    w->ShowReservedCell();
+    const QString reserved = w->mmReservedLocation->toPlainText();
+    QVERIFY(!reserved.isEmpty());
+    if (auditRefused)
+      own(QStringLiteral("CREATE TRIGGER test_refuse BEFORE INSERT ON JAILTRANSLOG BEGIN SELECT RAISE(ABORT, 'no log'); END"));
+    const int before = audits(QStringLiteral("Cancel Reservation (Cell Assignment)"));
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrOk});
+    QVERIFY(w->actUnreserveCell->execute());
+    QCOMPARE(yes.texts().first(), QStringLiteral("Are you sure you want to unreserve the cell?"));
+    const bool stillReserved =
+        !scalar(QStringLiteral("SELECT ReserveBookFKey FROM CFGBED WHERE UNIQUEKEY = :bed"), {{"bed", bed}}).isNull();
+    QCOMPARE(stillReserved, auditRefused);
+    if (auditRefused) {
+      own(QStringLiteral("DROP TRIGGER test_refuse"));
+      QVERIFY(yes.texts().join(QString()).contains(QStringLiteral("no log")));
+      QCOMPARE(w->mmReservedLocation->toPlainText(), reserved);
+    } else {
+      QCOMPARE(audits(QStringLiteral("Cancel Reservation (Cell Assignment)")), before + 1);
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Cancel Reservation (Cell Assignment)' "
+                                     "ORDER BY ROWID DESC LIMIT 1"))
+                   .toString(),
+               reserved);
+      QCOMPARE(w->mmReservedLocation->toPlainText(), QString());
+    }
+  }
+
   // ---- Property ------------------------------------------------------------------------
 
   void releaseRefusedForIncompleteRecord_data() {
