@@ -18,6 +18,7 @@
 #include "platform/ui/shortcutcheck.h"
 #include "record_actions/classification/assessmenthub.h"
 #include "recordview_fixture.h"
+#include "../record_actions/booking_in_view.h"
 
 using recordview_test::Mode;
 
@@ -260,6 +261,27 @@ class TestClassification : public QObject {
     w->hide();
   }
 
+  void publicRecordRefusedByAnotherProgramsLock() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET PublicRecord = 0 WHERE BOOKNO = :b"), {{"b", b}});
+    const QString key = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString();
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    hv::ui::Action::updateAll();
+    record_actions_test::RowHeldElsewhere held(s->karrow().suite().jailConnectionString(), QStringLiteral("KARROW"), key);
+    QVERIFY(held.ok());
+    boxes.clear();
+    QLabel *label = w->fraKRInmRecView1->lblPublicRecord;
+    QTest::mouseDClick(label, Qt::LeftButton);
+    // The officer hears of the lock; nothing changed, the row is browsing.
+    QCOMPARE(boxes.texts().size(), 1);
+    QCOMPARE(label->text(), QStringLiteral("Not Public Record"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT PublicRecord FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toBool(), false);
+    QCOMPARE(w->Booking().state(), hv::db::DataSetState::Browse);
+    w->hide();
+  }
+
   void confinementPlacementFormsPrintWithTheirAuditRow_data() {
     QTest::addColumn<bool>("protective");
     QTest::addColumn<bool>("printed");
@@ -287,5 +309,5 @@ class TestClassification : public QObject {
   }
 };
 
-QTEST_MAIN(TestClassification)
+RECORD_ACTIONS_TEST_MAIN(TestClassification)
 #include "test_classification.moc"
