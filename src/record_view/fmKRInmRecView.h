@@ -28,6 +28,7 @@ class TfraJailButton;
 class TNvGridSorter;
 class TfraKRGenericGrid;
 class TnvReportOutput;
+class TVisitationStatusDisplay;
 namespace hv::db {
 class DataSet;
 }
@@ -240,6 +241,14 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void PublicRecordDoubleClick();
   void PrintConfinementPlacement(bool protective);
   void ChangeJurisdictionExecute();
+  // Scheduled visits, visit restrictions, watches, special requirements and
+  // the related officer log (fmKRInmRecViewVisitsWatches.cpp).
+  hv::ui::Action *actScheduleVisits = nullptr, *actAddVisitRestriction = nullptr, *actEditVisitRestriction = nullptr,
+                 *actCancelVisitRestriction = nullptr, *actAddWatch = nullptr, *actEditWatch = nullptr,
+                 *actSuspendWatch = nullptr, *actWatchComplete = nullptr, *actPrintWatch = nullptr;
+  std::shared_ptr<TVisitationStatusDisplay> visitationStatus;
+  void wireVisitAndWatchActions();
+  void RefreshVisitationStatus(bool allowed);
 
   // ---- Opening, tabs and security.
   void SetInitialRecordSecurity();

@@ -451,6 +451,8 @@ void TfrmKRInmRecView::wireClassificationActions() {
       hv::ui::warningBox(hv::ui::exceptionText(e));
     }
   });
+
+  wireVisitAndWatchActions();
 }
 
 void TfrmKRInmRecView::ShowHousingRecommendation() {
