@@ -186,7 +186,9 @@ void TfrmKRInmRecView::wireVisitAndWatchActions() {
   log.view->setText(QStringLiteral("View Record"));
   log.view->setOnUpdate([a = log.view] { a->setEnabled(true); });
   log.view->setOnExecute([] { ViewOfficerLogExecute(ctx()); });
-  log.buttons->bbAddRecord->hide();
-  log.buttons->bbDeleteRecord->hide();
+  for (Action *a : {log.add, log.del}) {
+    take(a);
+    a->setVisible(false);
+  }
   connect(log.grid->wwDBGrid1, &hv::ui::DataGrid::doubleClicked, this, [a = log.view] { a->execute(); });
 }

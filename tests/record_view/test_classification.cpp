@@ -282,6 +282,66 @@ class TestClassification : public QObject {
     w->hide();
   }
 
+  void visitAndWatchActionsAreReachableAndFollowTheRights_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("editable");  // the add actions of an editable record with every right
+    QTest::addRow("FA current") << "DEMO_FA" << int(Mode::Current) << true;
+    QTest::addRow("FA released") << "DEMO_FA" << int(Mode::Released) << false;
+    QTest::addRow("FA view only") << "DEMO_FA" << int(Mode::ViewOnly) << false;
+    QTest::addRow("limited officer") << "DEMO_LA" << int(Mode::Current) << false;
+  }
+  void visitAndWatchActionsAreReachableAndFollowTheRights() {
+    QFETCH(QString, login);
+    QFETCH(int, mode);
+    QFETCH(bool, editable);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(login, Mode(mode));
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    w->NavigateTabs(TfrmKRInmRecView::tiSpecialRequirements);
+    hv::ui::Action::updateAll();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    // Each action has its button in the window.
+    for (hv::ui::Action *a : {w->actAddWatch, w->actEditWatch, w->actSuspendWatch, w->actWatchComplete,
+                              w->actPrintWatch, w->actAddVisitRestriction, w->actEditVisitRestriction,
+                              w->actCancelVisitRestriction, w->actScheduleVisits}) {
+      bool shown = false;
+      for (auto *b : w->findChildren<hv::ui::ActionButton *>())
+        if (b->action() == a) shown = true;
+      QVERIFY2(shown, qPrintable(a->text()));
+      QVERIFY(!w->pendingActions.contains(a));
+    }
+    QCOMPARE(w->actAddWatch->isEnabled(), editable);
+    QCOMPARE(w->actAddVisitRestriction->isEnabled(), editable);
+    QCOMPARE(f.fraKRGenericGrid9.add->isEnabled(), editable);
+    QVERIFY(!w->pendingActions.contains(f.fraKRGenericGrid9.add));
+    // The related officer log's view is always offered; its add and delete are not.
+    QVERIFY(f.fraKRGenericGrid7.view->isEnabled());
+    QVERIFY(f.fraKRGenericGrid7.buttons->bbAddRecord->isHidden());
+    QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
+    w->hide();
+  }
+
+  void visitationStatusFollowsTheBooking_data() {
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("allowed") << true << "Visitation Allowed";
+    QTest::addRow("restricted") << false << "Visitation Restricted";
+  }
+  void visitationStatusFollowsTheBooking() {
+    QFETCH(bool, allowed);
+    QFETCH(QString, caption);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = :a WHERE BOOKNO = :b"), {{"a", allowed}, {"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QCOMPARE(w->fraKRInmRecView1->lblVisitationStatus->text(), caption);
+    w->hide();
+  }
+
   void confinementPlacementFormsPrintWithTheirAuditRow_data() {
     QTest::addColumn<bool>("protective");
     QTest::addColumn<bool>("printed");
