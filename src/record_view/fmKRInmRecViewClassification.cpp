@@ -405,7 +405,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
       const bool chosen = !fraKRInmRecView1->lkplstInmateStatus->currentText().isEmpty();
       b.fieldByName(QStringLiteral("INMATESTATUSDESC"))
           .setValue(chosen && dtmJAILCFG && !dtmJAILCFG->tblImateStatus.isEmpty()
-                        ? dtmJAILCFG->tblImateStatus.fieldByName(QStringLiteral("DESCRIPTION")).asString()
+                        ? dtmJAILCFG->tblImateStatus.fieldByName(QStringLiteral("INMATESTATUSDESC")).asString()
                         : QString());
     } catch (...) {
     }

@@ -3,7 +3,10 @@
 // the classification interviews through the assessment records entry
 // point, the CIC wanted-person query against a stand-in service, the
 // public-record label and the confinement placement forms.
+#include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include "devices/cic/cicserviceinterface.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
@@ -339,6 +343,90 @@ class TestClassification : public QObject {
     QVERIFY(w);
     w->NavigateTabs(TfrmKRInmRecView::tiClassification);
     QCOMPARE(w->fraKRInmRecView1->lblVisitationStatus->text(), caption);
+    w->hide();
+  }
+
+  void addingAMovementThatIsCancelledWritesNoAuditRow() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiTransportation);
+    hv::ui::Action::updateAll();
+    QVERIFY(w->fraKRInmRecView1->fraKRGenericGrid1.add->isEnabled());
+    bool closed = false;
+    std::function<void()> closeIt = [&] {
+      if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *d = qobject_cast<QDialog *>(modal)) {
+          d->reject();
+          closed = true;
+          return;
+        }
+      }
+      QTimer::singleShot(20, closeIt);
+    };
+    QTimer::singleShot(20, closeIt);
+    QVERIFY(w->fraKRInmRecView1->fraKRGenericGrid1.add->execute());
+    QVERIFY(closed);
+    QCOMPARE(audits(QStringLiteral("Add Move Record")), 0);
+    w->hide();
+  }
+
+  void jurisdictionWithUnsavedChangesAsksFirst() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    hv::db::DataSet &b = w->Booking();
+    b.edit();
+    b.fieldByName(QStringLiteral("RELIGION")).setValue(QStringLiteral("CHANGED"));
+    boxes.clear();
+    boxes.addAnswer(hv::ui::mrCancel);
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actChangeJurisdiction->execute());
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral(
+                                "Entering the Jurisdiction Billing form will Save all changes.\r\nSave Changes and continue?")});
+    // Cancel: the change stays unsaved, nothing opened.
+    QCOMPARE(b.state(), hv::db::DataSetState::Edit);
+    QVERIFY(!QApplication::activeModalWidget());
+    b.cancel();
+    w->hide();
+  }
+
+  void trustyBoxPostsAnEditedBooking() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET TRUSTY = 0 WHERE BOOKNO = :b"), {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QCheckBox *box = w->fraKRInmRecView1->chkbxTrusty;
+    box->setEnabled(true);
+    w->Booking().edit();
+    box->click();
+    QCOMPARE(w->Booking().state(), hv::db::DataSetState::Browse);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT TRUSTY FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toBool(), true);
+    w->hide();
+  }
+
+  void clearingTheClassificationCodeOrStatusClearsItsDescription_data() {
+    QTest::addColumn<bool>("status");
+    QTest::addRow("classification code") << false;
+    QTest::addRow("inmate status") << true;
+  }
+  void clearingTheClassificationCodeOrStatusClearsItsDescription() {
+    QFETCH(bool, status);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET CLASSCODEDESC = 'OLD', INMATESTATUSDESC = 'OLD' WHERE BOOKNO = :b"), {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    hv::ui::DBLookupCombo *combo = status ? w->fraKRInmRecView1->lkplstInmateStatus : w->fraKRInmRecView1->wwDBLookupComboDlg1;
+    combo->clearValue();
+    emit combo->closeUp(true);
+    hv::db::DataSet &row = w->Booking();
+    QCOMPARE(row.state(), hv::db::DataSetState::Edit);
+    QCOMPARE(row.fieldByName(QLatin1String(status ? "INMATESTATUSDESC" : "CLASSCODEDESC")).asString(), QString());
+    row.cancel();
     w->hide();
   }
 
