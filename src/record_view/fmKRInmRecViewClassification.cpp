@@ -385,9 +385,12 @@ void TfrmKRInmRecView::wireClassificationActions() {
     DataSet &b = Booking();
     if (!editing(b)) b.edit();
     const QString chosen = fraKRInmRecView1->dlstWorkRelease->currentText();
-    if (!chosen.isEmpty() && dtmJAILCFG && dtmJAILCFG->tblCFGWORKREL.active() && !dtmJAILCFG->tblCFGWORKREL.isEmpty())
+    // The colour text goes with the booking where the suite's tables carry it.
+    DataSet *types = dtmJAILCFG ? &dtmJAILCFG->tblCFGWORKREL : nullptr;
+    if (!chosen.isEmpty() && types && types->active() && !types->isEmpty() &&
+        types->findField(QStringLiteral("WORKRELCOLOR")) && b.findField(QStringLiteral("workrelcolor")))
       b.fieldByName(QStringLiteral("workrelcolor"))
-          .setValue(dtmJAILCFG->tblCFGWORKREL.fieldByName(QStringLiteral("WORKRELCOLOR")).asString());
+          .setValue(types->fieldByName(QStringLiteral("WORKRELCOLOR")).asString());
   });
   connect(f.wwDBLookupComboDlg1, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
     DataSet &b = Booking();

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "booking_data/dmKarrow.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/shortcutcheck.h"
 #include "record_actions/classification/assessmenthub.h"
 #include "recordview_fixture.h"
+#include "support/uitest.h"
 #include "../record_actions/booking_in_view.h"
 
 using recordview_test::Mode;
@@ -182,6 +184,14 @@ class TestClassification : public QObject {
     QVERIFY(w);
     w->NavigateTabs(TfrmKRInmRecView::tiClassification);
     QCOMPARE(w->mmAssessRecommend->toPlainText(), shown);
+    if (!shown.isEmpty()) {
+      hv::ui::Action::updateAll();
+      hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-housing-recommendation"));
+      w->NavigateTabs(TfrmKRInmRecView::tiRelease);
+      w->fraKRInmRecView1->pgcRelease->setCurrentWidget(w->fraKRInmRecView1->tsCicWanted);
+      hv::ui::Action::updateAll();
+      hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-cic-wanted"));
+    }
     w->hide();
   }
 
