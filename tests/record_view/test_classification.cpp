@@ -381,6 +381,26 @@ class TestClassification : public QObject {
     w->hide();
   }
 
+  void workLogButtonOpensTheWorkLog() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QString shownTitle;
+    std::function<void()> closeIt = [&] {
+      if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        shownTitle = d->metaObject()->className();
+        d->reject();
+        return;
+      }
+      QTimer::singleShot(20, closeIt);
+    };
+    QTimer::singleShot(20, closeIt);
+    w->bbWorkLog->click();
+    QCOMPARE(shownTitle, QStringLiteral("TfrmWorkLog"));
+    w->hide();
+  }
+
   void jurisdictionWithUnsavedChangesAsksFirst() {
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
