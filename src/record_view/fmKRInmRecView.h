@@ -18,17 +18,18 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
 class TfraAttachments;
 class TInmateIdentificationsMenu;
-class QPlainTextEdit;
 class TfraJailButton;
 class TNvGridSorter;
 class TfraKRGenericGrid;
 class TnvReportOutput;
+class TVisitationStatusDisplay;
 namespace hv::db {
 class DataSet;
 }
@@ -243,6 +244,30 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   std::function<bool(QString &)> DeleteKeepFromReasonInput;
   void ShowReservedCell();
   void wireKeepPropActions();
+  // ---- Movements, screenings, fingerprints, classification, CIC and the
+  // remaining Info field actions (fmKRInmRecViewClassification.cpp).
+  hv::ui::Action *actDefaultClassificationInterviewPREA = nullptr, *actChangeJurisdiction = nullptr,
+                 *actCicWanted = nullptr, *actConfinementProtective = nullptr,
+                 *actConfinementAdministrative = nullptr, *actWorkLog = nullptr;
+  QMenu *miConfinementPlacement = nullptr;
+  QPushButton *btnRefreshCicReplies = nullptr, *bbWorkLog = nullptr;
+  QPlainTextEdit *mmAssessRecommend = nullptr;
+  void wireClassificationActions();
+  void ShowHousingRecommendation();
+  void UserDefinedClassification();
+  void RefreshCicReplies();
+  void CicWantedClick();
+  void PublicRecordDoubleClick();
+  void PrintConfinementPlacement(bool protective);
+  void ChangeJurisdictionExecute();
+  // Scheduled visits, visit restrictions, watches, special requirements and
+  // the related officer log (fmKRInmRecViewVisitsWatches.cpp).
+  hv::ui::Action *actScheduleVisits = nullptr, *actAddVisitRestriction = nullptr, *actEditVisitRestriction = nullptr,
+                 *actCancelVisitRestriction = nullptr, *actAddWatch = nullptr, *actEditWatch = nullptr,
+                 *actSuspendWatch = nullptr, *actWatchComplete = nullptr, *actPrintWatch = nullptr;
+  std::shared_ptr<TVisitationStatusDisplay> visitationStatus;
+  void wireVisitAndWatchActions();
+  void RefreshVisitationStatus(bool allowed);
 
   // ---- Opening, tabs and security.
   void SetInitialRecordSecurity();

@@ -138,7 +138,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
   auto editable = [this] { return Editable(); };
 
   // ---- File > Identifications.
-  mnuFile = new QMenu(QStringLiteral("&File"), mnKRRecord);
+  mnuFile = new QMenu(QStringLiteral("Fi&le"), mnKRRecord);
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnKRRecord->insertMenu(mnuView->menuAction(), mnuFile);
   try {

@@ -103,7 +103,7 @@ class TestKeepProp : public QObject {
     auto w = openOn(s->demoBooking(), TfrmKRInmRecView::tiInfo);
     QVERIFY(w);
     QVERIFY(w->IdentificationsMenu);
-    QCOMPARE(w->mnKRRecord->actions().first()->text(), QStringLiteral("&File"));
+    QCOMPARE(w->mnKRRecord->actions().first()->text(), QStringLiteral("Fi&le"));
     QVERIFY(w->mnuFile->actions().contains(w->IdentificationsMenu->IDs1->menuAction()));
     // No placeholder arm-band menu is left under Options.
     for (QAction *a : w->mnuOptions->actions()) QVERIFY(a->text() != QStringLiteral("Arm Band"));
@@ -111,7 +111,7 @@ class TestKeepProp : public QObject {
     const int printers = scalar(QStringLiteral("SELECT COUNT(*) FROM CfgLabelPrinters")).toInt();
     QCOMPARE(w->miInmateTagArm->actions().size(), printers);
     QCOMPARE(w->miInmateTagArm->menuAction()->isVisible(), printers > 0);
-    QVERIFY(hv::ui::ambiguousShortcuts(w.get()).isEmpty());
+    QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
   }
 
   // ---- Keep-from ---------------------------------------------------------------------
