@@ -223,6 +223,30 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // Actions whose work comes with later parts of the program: shown, never enabled.
   QList<hv::ui::Action *> pendingActions;
 
+  // ---- Cases, events, incidents and victims (fmKRInmRecViewCases.cpp).
+  hv::ui::Action *actViewCases = nullptr, *actAddCases = nullptr, *actDeleteCases = nullptr, *actOpenCase = nullptr,
+                 *actCloseCase = nullptr, *actCancelCase = nullptr, *actBondSatisfied = nullptr,
+                 *actFineSatisfied = nullptr, *actFirstAppearance = nullptr, *actViewEvent = nullptr,
+                 *actAddEvent = nullptr, *actDeleteEvent = nullptr, *actViewIncident = nullptr,
+                 *actViewVictim = nullptr;
+  QMenu *pmCases = nullptr;
+  // The data module's own BeforeEdit of the cases, in place while a case
+  // is viewed or added in the details window.
+  std::function<void(hv::db::DataSet &)> FSavedOnBeforeEdit;
+  bool CanEditSealedCase() const;
+  void CasesBeforeEdit(hv::db::DataSet &dataSet);
+  void RemoveBondOptionsFromGrid(const QString &sFieldName, const QString &sLabel, const QString &AIdent);
+  void actViewCasesExecute();
+  void actAddCasesExecute();
+  void actDeleteCasesExecute();
+  void CaseStateExecute(int iWhatToDo);
+  void actViewEventExecute();
+  void actAddEventExecute();
+  void actDeleteEventExecute();
+  void actViewIncidentExecute();
+  void CasesGridExcludeFromLiveScanClick();
+  void wireCaseActions();
+
   // ---- Opening, tabs and security.
   void SetInitialRecordSecurity();
   void NavigateTabs(int iIndex);

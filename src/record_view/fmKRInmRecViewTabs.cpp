@@ -96,6 +96,7 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   wireFields();
   frmKRInmRecView = this;
   FormCreate();
+  wireCaseActions();
 }
 
 TfrmKRInmRecView::~TfrmKRInmRecView() {
