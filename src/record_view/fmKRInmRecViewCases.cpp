@@ -470,7 +470,7 @@ void TfrmKRInmRecView::wireCaseActions() {
   // its state, the bond flags, then the court, arrest and bond columns.
   using C = hv::ui::DataColumn;
   auto s = [](const char *n) { return QLatin1String(n); };
-  QList<C> cols{C(s("ExcludeFromLiveScan"), 6, s("Exclude From Live Scan")),
+  QList<C> cols{C(s("ExcludeFromLiveScan"), 10, s("Exclude From Live Scan")),
                 C(s("IsSealed"), 7, s("Sealed?")),
                 C(s("CASENO"), 10, s("Case No")),
                 C(s("CASE_STATE"), 9, s("State")),

@@ -130,6 +130,12 @@ class TestCaseActions : public QObject {
     QCOMPARE(g.buttons->bbAddRecord->isEnabled(), expected[0] == u'1');
     QCOMPARE(g.buttons->bbDeleteRecord->isEnabled(), expected[1] == u'1');
     QCOMPARE(w->pmCases->actions().count(), 7);
+    if (QLatin1String(QTest::currentDataTag()) == QLatin1String("current active")) {
+      hv::ui::DataGrid *grid = g.grid->wwDBGrid1;
+      emit grid->customContextMenuRequested(QPoint(40, 30));
+      hv::test::saveScreenshot(w->pmCases, QStringLiteral("record-view-case-popup"));
+      w->pmCases->hide();
+    }
     QVERIFY(!w->pendingActions.contains(g.add) && !w->pendingActions.contains(g.del) &&
             !w->pendingActions.contains(g.view));
     QVERIFY(hv::ui::ambiguousShortcuts(w.get()).isEmpty());
@@ -183,6 +189,8 @@ class TestCaseActions : public QObject {
     TdtmKarrow &dm = s->dm();
     QVERIFY(dm.qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
     QCOMPARE(w->CanEditSealedCase(), viewSealed);
+    hv::test::saveScreenshot(w.get(), viewSealed ? QStringLiteral("record-view-cases")
+                                                 : QStringLiteral("record-view-cases-sealed"));
     QCOMPARE(enabled(w->actViewCases), viewSealed);
 
     // The grid's data: only "Sealed?" is there for an officer who may not see it.
@@ -451,6 +459,7 @@ class TestCaseActions : public QObject {
     const int copyRow = dm.qryEvent.recNo();
     QCOMPARE(grid->cellStyle(srcRow, col, false).background, QColor(255, 255, 0));
     QVERIFY(grid->cellStyle(copyRow, col, false).background != QColor(255, 255, 0));
+    hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-events-source-and-copy"));
   }
 
   // ---- Live scan ------------------------------------------------------------------------
