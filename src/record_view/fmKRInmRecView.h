@@ -244,7 +244,10 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void actAddEventExecute();
   void actDeleteEventExecute();
   void actViewIncidentExecute();
-  void CasesGridExcludeFromLiveScanClick();
+  // A click on a case's Exclude From Live Scan box (toggle: the click
+  // changes the box; the charges follow a case excluded).
+  bool CanEditCaseInGrid() const;
+  void CasesGridExcludeFromLiveScanClick(bool toggle = false);
   void wireCaseActions();
 
   // ---- Opening, tabs and security.

@@ -219,19 +219,35 @@ void TfrmKRInmRecView::CaseStateExecute(int iWhatToDo) {
   });
 }
 
-void TfrmKRInmRecView::CasesGridExcludeFromLiveScanClick() {
+bool TfrmKRInmRecView::CanEditCaseInGrid() const {
+  TdtmKarrow &dm = *dtmKarrow;
+  return !dm.xbViewMode && fa(dm.xsAdd_EditCasesAccess) && fa(dm.xsKRAccessLevel) &&
+         (!dm.xbIsRelease || fa(dm.xsEditReleasedInmate));
+}
+
+void TfrmKRInmRecView::CasesGridExcludeFromLiveScanClick(bool toggle) {
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &cases = dm.qryCases;
   if (!hasRow(cases)) return;
+  if (toggle && !CanEditCaseInGrid()) return;
   ignoringErrors("fraCasesGenericGridwwDBGrid1MouseUp", [&] {
+    const bool editing = cases.state() == DataSetState::Edit || cases.state() == DataSetState::Insert;
+    if (toggle && !editing) {
+      try {
+        cases.edit();  // the sealed-case guard refuses silently
+      } catch (const hv::sys::EAbort &) {
+        return;
+      }
+    }
+    if (toggle)
+      cases.fieldByName(QStringLiteral("ExcludeFromLiveScan")).setValue(!flag(cases, "ExcludeFromLiveScan"));
     QList<DataSet *> rows{&cases};
     if (flag(cases, "ExcludeFromLiveScan")) {
-      if (!dm.qryCharges.active())
-        SetParamsAndOpen(&dm.qryCharges, QStringLiteral("BookNo;CaseNo"),
-                         QVariantList{text(cases, "BOOKNO"), text(cases, "CASENO")});
+      // The charges of this case, whichever case they were open for.
+      SetParamsAndOpen(&dm.qryCharges, QStringLiteral("BookNo;CaseNo"),
+                       QVariantList{text(cases, "BOOKNO"), text(cases, "CASENO")});
       rows << &dm.qryCharges;
     }
-    if (cases.state() == DataSetState::Edit || cases.state() == DataSetState::Insert) rows.removeOne(&cases);
     // Every charge of the case follows it, each one posted, with the case.
     InBookingTransaction(dm, rows, [&] {
       if (rows.contains(&dm.qryCharges)) {
@@ -243,8 +259,8 @@ void TfrmKRInmRecView::CasesGridExcludeFromLiveScanClick() {
           charges.post();
         }
       }
-      if (rows.contains(&cases)) {
-        cases.edit();
+      if (!editing || toggle) {
+        if (cases.state() == DataSetState::Browse) cases.edit();
         cases.post();
       }
     });
@@ -461,7 +477,7 @@ void TfrmKRInmRecView::wireCaseActions() {
     const QList<hv::ui::DataColumn> cols = casesGrid->columns();
     if (at.column() >= 0 && at.column() < cols.size() &&
         cols[at.column()].fieldName.compare(QLatin1String("ExcludeFromLiveScan"), Qt::CaseInsensitive) == 0)
-      CasesGridExcludeFromLiveScanClick();
+      CasesGridExcludeFromLiveScanClick(true);
   });
   hv::ui::DataGrid *incidentsGrid = f.fraKRGenericGrid11.grid->wwDBGrid1;
   connect(incidentsGrid, &QAbstractItemView::doubleClicked, this, [this] { actViewIncident->execute(); });

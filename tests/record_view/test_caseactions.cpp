@@ -236,6 +236,46 @@ class TestCaseActions : public QObject {
     QCOMPARE(grid->columns().first().fieldName, QStringLiteral("ExcludeFromLiveScan"));
   }
 
+  void caseStateActions_data() {
+    QTest::addColumn<int>("which");  // 3 bond, 4 fine, 1 close, 0 open
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addRow("bond satisfied") << 3 << "BONDSATISFIED" << 0 << 1;
+    QTest::addRow("bond satisfied again") << 3 << "BONDSATISFIED" << 1 << 0;
+    QTest::addRow("fine satisfied") << 4 << "FINESATISFIED" << 0 << 1;
+    QTest::addRow("close") << 1 << "ACTIVE" << 1 << 0;
+    QTest::addRow("open") << 0 << "ACTIVE" << 0 << 1;
+  }
+  void caseStateActions() {
+    QFETCH(int, which);
+    QFETCH(QString, column);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const QString key = firstCaseKey();
+    own(QStringLiteral("UPDATE KRCASE SET %1 = :v, CASEGROUP = 0 WHERE UNIQUEKEY = :k").arg(column),
+        {{QStringLiteral("v"), before}, {QStringLiteral("k"), key}});
+    auto w = openOnTab(TfrmKRInmRecView::tiCases);
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
+    hv::ui::Action *const actions[] = {w->actOpenCase, w->actCloseCase, w->actCancelCase, w->actBondSatisfied,
+                                       w->actFineSatisfied, w->actFirstAppearance};
+    hv::ui::ScopedMessageResponder boxes;
+    actions[which]->execute();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM KRCASE WHERE UNIQUEKEY = :k").arg(column), {{QStringLiteral("k"), key}})
+                 .toInt(),
+             after);
+  }
+
+  void caseStateWithoutCase() {
+    own(QStringLiteral("DELETE FROM KRCASE WHERE BOOKNO = :b"), {{QStringLiteral("b"), s->demoBooking()}});
+    auto w = openOnTab(TfrmKRInmRecView::tiCases);
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(!enabled(w->actBondSatisfied));
+    w->CaseStateExecute(3);  // as a menu would call it
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("There are no records available to view.")});
+  }
+
   // ---- Add case and its first appearance ------------------------------------------------
 
   void addCase_data() {
@@ -464,7 +504,18 @@ class TestCaseActions : public QObject {
 
   // ---- Live scan ------------------------------------------------------------------------
 
-  void excludeFromLiveScanPostsEveryCharge() {
+  void excludeFromLiveScan_data() {
+    QTest::addColumn<QString>("how");  // click, mouse-up (already excluded), sealed, no right, view
+    QTest::addColumn<bool>("excluded");
+    QTest::addRow("click on the box") << "click" << true;
+    QTest::addRow("mouse-up on an excluded case") << "mouse-up" << true;
+    QTest::addRow("click on a sealed case without the right") << "sealed" << false;
+    QTest::addRow("click without the right to edit cases") << "no right" << false;
+    QTest::addRow("click in a read-only view") << "view" << false;
+  }
+  void excludeFromLiveScan() {
+    QFETCH(QString, how);
+    QFETCH(bool, excluded);
     const QString key = firstCaseKey();
     const QString book = s->demoBooking();
     const QString caseNo =
@@ -477,17 +528,39 @@ class TestCaseActions : public QObject {
            {QStringLiteral("n"), QStringLiteral("CH-T%1").arg(i)},
            {QStringLiteral("i"), 950 + i},
            {QStringLiteral("k"), QStringLiteral("LiveScanChargeKey%1").arg(i, 5, 10, QLatin1Char('0'))}});
-    own(QStringLiteral("UPDATE KRCASE SET ExcludeFromLiveScan = 1 WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), key}});
+    own(QStringLiteral("UPDATE KRCASE SET ExcludeFromLiveScan = :x, Seal = :s WHERE UNIQUEKEY = :k"),
+        {{QStringLiteral("x"), how == QLatin1String("mouse-up")},
+         {QStringLiteral("s"), how == QLatin1String("sealed")},
+         {QStringLiteral("k"), key}});
     auto w = openOnTab(TfrmKRInmRecView::tiCases);
-    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
+    TdtmKarrow &dm = s->dm();
+    QVERIFY(dm.qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
+    dm.xsAdd_EditCasesAccess = how == QLatin1String("no right") ? QStringLiteral("XX") : QStringLiteral("FA");
+    dm.xbViewMode = how == QLatin1String("view");
     hv::ui::ScopedMessageResponder boxes;
-    w->CasesGridExcludeFromLiveScanClick();
+    if (how == QLatin1String("mouse-up")) {
+      w->CasesGridExcludeFromLiveScanClick();
+    } else {
+      hv::ui::DataGrid *grid = w->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+      const QModelIndex box = grid->dataModel()->index(dm.qryCases.recNo(), grid->columnOfField(QStringLiteral("ExcludeFromLiveScan")));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(box).center());
+    }
+    dm.xbViewMode = false;
     QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(ExcludeFromLiveScan, 0) FROM KRCASE WHERE UNIQUEKEY = :k"),
+                    {{QStringLiteral("k"), key}})
+                 .toInt(),
+             excluded ? 1 : 0);
+    // Every charge follows an excluded case, each one stored.
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND "
-                                   "IFNULL(ExcludeFromLiveScan, 0) = 0"),
+                                   "IFNULL(ExcludeFromLiveScan, 0) = 1"),
                     {{QStringLiteral("b"), book}, {QStringLiteral("c"), caseNo}})
                  .toInt(),
-             0);
+             excluded ? scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c"),
+                               {{QStringLiteral("b"), book}, {QStringLiteral("c"), caseNo}})
+                            .toInt()
+                      : 0);
   }
 
   // ---- Incidents and victims ---------------------------------------------------------------
