@@ -384,6 +384,39 @@ class TestCaseActions : public QObject {
     QCOMPARE(audits(QStringLiteral("Delete Case Record"), caseNo), gone ? 1 : 0);
   }
 
+  void addAndViewEvent_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addRow("added") << int(hv::ui::mrYes);
+    QTest::addRow("declined") << int(hv::ui::mrNo);
+  }
+  void addAndViewEvent() {
+    QFETCH(int, answer);
+    const QString book = s->demoBooking();
+    const int before =
+        scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{QStringLiteral("b"), book}}).toInt();
+    auto w = openOnTab(TfrmKRInmRecView::tiEvents);
+    TdtmKarrow &dm = s->dm();
+    dm.xsKRINSIDAccessLevel = QStringLiteral("FA");
+    {
+      hv::ui::ScopedMessageResponder boxes({answer});
+      w->actAddEvent->execute();
+    }
+    const bool added = answer == hv::ui::mrYes;
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{QStringLiteral("b"), book}}).toInt(),
+             before + (added ? 1 : 0));
+    QCOMPARE(audits(QStringLiteral("Add Event Record"), added ? dm.qryEvent.fieldByName(QStringLiteral("EVENTNO")).asString()
+                                                              : QString()),
+             added ? 1 : 0);
+    // Viewing an event and a case leaves their rows.
+    const QString eventNo = dm.qryEvent.fieldByName(QStringLiteral("EVENTNO")).asString();
+    w->actViewEvent->execute();
+    QCOMPARE(audits(QStringLiteral("View Event Record"), eventNo), 1);
+    w->NavigateTabs(TfrmKRInmRecView::tiCases);
+    const QString caseNo = dm.qryCases.fieldByName(QStringLiteral("CASENO")).asString();
+    w->actViewCases->execute();
+    QCOMPARE(audits(QStringLiteral("View Case Record"), caseNo), 1);
+  }
+
   // ---- Delete event ---------------------------------------------------------------------
 
   void deleteEvent_data() {
