@@ -269,6 +269,33 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void wireVisitAndWatchActions();
   void RefreshVisitationStatus(bool allowed);
 
+  // ---- Cases, events, incidents and victims (fmKRInmRecViewCases.cpp).
+  hv::ui::Action *actViewCases = nullptr, *actAddCases = nullptr, *actDeleteCases = nullptr, *actOpenCase = nullptr,
+                 *actCloseCase = nullptr, *actCancelCase = nullptr, *actBondSatisfied = nullptr,
+                 *actFineSatisfied = nullptr, *actFirstAppearance = nullptr, *actViewEvent = nullptr,
+                 *actAddEvent = nullptr, *actDeleteEvent = nullptr, *actViewIncident = nullptr,
+                 *actViewVictim = nullptr;
+  QMenu *pmCases = nullptr;
+  // The data module's own BeforeEdit of the cases, in place while a case
+  // is viewed or added in the details window.
+  std::function<void(hv::db::DataSet &)> FSavedOnBeforeEdit;
+  bool CanEditSealedCase() const;
+  void CasesBeforeEdit(hv::db::DataSet &dataSet);
+  void RemoveBondOptionsFromGrid(const QString &sFieldName, const QString &sLabel, const QString &AIdent);
+  void actViewCasesExecute();
+  void actAddCasesExecute();
+  void actDeleteCasesExecute();
+  void CaseStateExecute(int iWhatToDo);
+  void actViewEventExecute();
+  void actAddEventExecute();
+  void actDeleteEventExecute();
+  void actViewIncidentExecute();
+  // A click on a case's Exclude From Live Scan box (toggle: the click
+  // changes the box; the charges follow a case excluded).
+  bool CanEditCaseInGrid() const;
+  void CasesGridExcludeFromLiveScanClick(bool toggle = false);
+  void wireCaseActions();
+
   // ---- Opening, tabs and security.
   void SetInitialRecordSecurity();
   void NavigateTabs(int iIndex);

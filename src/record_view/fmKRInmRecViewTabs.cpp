@@ -97,6 +97,7 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   wireClassificationActions();
   frmKRInmRecView = this;
   FormCreate();
+  wireCaseActions();
 }
 
 TfrmKRInmRecView::~TfrmKRInmRecView() {
