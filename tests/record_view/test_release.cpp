@@ -133,6 +133,9 @@ class TestRelease : public QObject {
   QList<Shown> press(TfrmKRInmRecView &w, hv::ui::ScopedMessageResponder &boxes, bool releaseOnWarnings = true) {
     Q_UNUSED(boxes);
     return pressAnswering(w, [releaseOnWarnings](QWidget *m) {
+      if (qobject_cast<TfrmBaseValidation *>(m))
+        hv::test::saveScreenshot(m, qobject_cast<TfrmReleaseValidationWarnings *>(m) ? QStringLiteral("release-validation-warnings")
+                                                                                     : QStringLiteral("release-validation-errors"));
       if (auto *warn = qobject_cast<TfrmReleaseValidationWarnings *>(m))
         (releaseOnWarnings ? warn->btnOk : warn->btnCancel)->click();
       else if (auto *err = qobject_cast<TfrmBaseValidation *>(m))
