@@ -133,6 +133,8 @@ class TestRelease : public QObject {
   QList<Shown> press(TfrmKRInmRecView &w, hv::ui::ScopedMessageResponder &boxes, bool releaseOnWarnings = true) {
     Q_UNUSED(boxes);
     return pressAnswering(w, [releaseOnWarnings](QWidget *m) {
+      if (qobject_cast<TfrmBaseValidation *>(m) && !hv::ui::ambiguousShortcuts(m).isEmpty())
+        qWarning("ambiguous shortcut in %s", qPrintable(m->objectName()));
       if (qobject_cast<TfrmBaseValidation *>(m))
         hv::test::saveScreenshot(m, qobject_cast<TfrmReleaseValidationWarnings *>(m) ? QStringLiteral("release-validation-warnings")
                                                                                      : QStringLiteral("release-validation-errors"));
@@ -222,6 +224,27 @@ class TestRelease : public QObject {
     QVERIFY(w->isVisible());
     QCOMPARE(lockTables(), 0);
     w->hide();
+  }
+
+  // Without the release right nothing is checked and nothing stays locked.
+  void releaseRightMissing() {
+    auto w = open();
+    dtmKarrow->xsKRUserName = QStringLiteral("DEMO_LA");
+    hv::ui::ScopedMessageResponder boxes;
+    w->acReleaseInmateExecute();
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("Insufficient rights to release inmate. Only supervisors \rcan release inmates.")});
+    QVERIFY(!released());
+    QCOMPARE(lockNames(), QString());
+    w->hide();
+  }
+
+  // Both validation windows: no key stands for two controls.
+  void validationWindowsHaveNoAmbiguousKeys() {
+    TfrmReleaseValidationErrors errors;
+    TfrmReleaseValidationWarnings warnings;
+    QVERIFY(hv::ui::ambiguousShortcuts(&errors).isEmpty());
+    QVERIFY(hv::ui::ambiguousShortcuts(&warnings).isEmpty());
   }
 
   void bondEqualToTotalPasses() {
