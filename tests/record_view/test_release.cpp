@@ -284,6 +284,32 @@ class TestRelease : public QObject {
     w->hide();
   }
 
+  // The case-number warning comes first, under the site's label, only with
+  // the verification on.
+  void casesWithoutObts_data() {
+    QTest::addColumn<bool>("verify");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("on, default label") << true << "";
+    QTest::newRow("on, site label") << true << "SID";
+    QTest::newRow("off") << false << "";
+  }
+  void casesWithoutObts() {
+    QFETCH(bool, verify);
+    QFETCH(QString, label);
+    BookingIniProvider::SetVerifyObts(verify);
+    if (!label.isEmpty())
+      dtmSharedINI->WriteStringValue(QStringLiteral("UserStrings"), QStringLiteral("FingerPrintLabel"), label);
+    execute(QStringLiteral("UPDATE KRCASE SET OBTS = NULL WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes;
+    const QList<Shown> windows = press(*w, boxes, false);
+    QVERIFY(!windows.isEmpty());
+    const QString expected = label.isEmpty() ? QStringLiteral("OBTS") : label;
+    QCOMPARE(windows[0].captions.first() == expected, verify);
+    QVERIFY(!released());
+    w->hide();
+  }
+
   void fullRelease() {
     const int history = count("KRHISTO");
     QCOMPARE(history, 0);
