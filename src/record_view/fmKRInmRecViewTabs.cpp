@@ -94,8 +94,10 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   buildMenu();
   v->setMenuBar(mnKRRecord);
   wireFields();
+  wireClassificationActions();
   frmKRInmRecView = this;
   FormCreate();
+  wireCaseActions();
 }
 
 TfrmKRInmRecView::~TfrmKRInmRecView() {
@@ -856,8 +858,7 @@ void TfrmKRInmRecView::loadTab(int index) {
 void TfrmKRInmRecView::ShowVisitationStatus() {
   TdtmKarrow &dm = *dtmKarrow;
   const bool allowed = !dm.tblKarrow.isEmpty() && dm.tblKarrow.fieldByName(QStringLiteral("ALLOWVISIT")).asBoolean();
-  fraKRInmRecView1->lblVisitationStatus->setText(allowed ? QStringLiteral("Visits Allowed")
-                                                         : QStringLiteral("No Visits Allowed"));
+  RefreshVisitationStatus(allowed);
 }
 
 void TfrmKRInmRecView::enableClassificationFields() {
