@@ -24,6 +24,7 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class TfraAttachments;
+class TInmateIdentificationsMenu;
 class TfraJailButton;
 class TNvGridSorter;
 class TfraKRGenericGrid;
@@ -226,6 +227,24 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // Actions whose work comes with later parts of the program: shown, never enabled.
   QList<hv::ui::Action *> pendingActions;
 
+  // ---- Keep-from, cells, facility transfer, property and identifications
+  // (fmKRInmRecViewKeepProp.cpp).
+  TInmateIdentificationsMenu *IdentificationsMenu = nullptr;
+  QMenu *mnuFile = nullptr, *mnuCell = nullptr;
+  hv::ui::Action *actViewKeepFromRec = nullptr, *actViewDeletedKeepFrom = nullptr, *actAddKeepFrom = nullptr,
+                 *actDeleteKeepFrom = nullptr, *actEnableKeepFrom = nullptr, *actAssignCell = nullptr,
+                 *actUnAssignCell = nullptr, *actReserveCell = nullptr, *actUnreserveCell = nullptr,
+                 *actReserveCellAtFacility = nullptr, *actCellHistory = nullptr;
+  hv::ui::Action *actViewProperty = nullptr, *actAddProperty = nullptr, *actDeleteProperty = nullptr,
+                 *actReleasePropertyToReleative = nullptr, *actReleaseToInmate = nullptr,
+                 *actViewIssuedProperty = nullptr, *actAddIssuedProperty = nullptr, *actDeleteIssuedProperty = nullptr,
+                 *actChangeReturnedStatus = nullptr;
+  QPlainTextEdit *mmReservedLocation = nullptr;
+  // The reason asked when a keep-from entry is deleted (the reason dialog
+  // unless a test answers in its place).
+  std::function<bool(QString &)> DeleteKeepFromReasonInput;
+  void ShowReservedCell();
+  void wireKeepPropActions();
   // ---- Movements, screenings, fingerprints, classification, CIC and the
   // remaining Info field actions (fmKRInmRecViewClassification.cpp).
   hv::ui::Action *actDefaultClassificationInterviewPREA = nullptr, *actChangeJurisdiction = nullptr,

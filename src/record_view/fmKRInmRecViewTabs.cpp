@@ -298,11 +298,10 @@ void TfrmKRInmRecView::buildMenu() {
   miQuestionnaires->addAction(actSuicideTest);
   mnuOptions->addAction(actTransferToFacility);
   mnuOptions->addAction(actPrintCompleteInmateRecord);
-  miInmateTagArm = mnuOptions->addMenu(QStringLiteral("Arm Band"));
-  miInmateTagArm->setObjectName(QStringLiteral("miInmateTagArm"));
   mnuHelp = mnKRRecord->addMenu(QStringLiteral("&Help"));
   mnuHelp->addAction(actHelp);
   mnuHelp->addAction(actAbout);
+  wireKeepPropActions();
 }
 
 // ---- Opening --------------------------------------------------------------------------
@@ -338,26 +337,7 @@ void TfrmKRInmRecView::FormCreate() {
         UpdateAgeFromBirthDate();
       }
       ShowPublicRecordLabel();
-      // The arm-band label printers.
-      DataSet &printers = dtmJAILCFG->tblCfgLabelPrinters;
-      if (!printers.active()) printers.open();
       f.pgctrlInmateRecView->setCurrentIndex(tiInfo);
-      FDynamicMenus.clear();
-      miInmateTagArm->clear();
-      if (printers.isEmpty()) {
-        miInmateTagArm->menuAction()->setVisible(false);
-      } else {
-        printers.first();
-        while (!printers.eof()) {
-          const int tag = int(FDynamicMenus.size());
-          FDynamicMenus.append(printers.fieldByName(QStringLiteral("UniqueKey")).asString());
-          QAction *item = miInmateTagArm->addAction(printers.fieldByName(QStringLiteral("Description")).asString());
-          item->setObjectName(QStringLiteral("ArmBandPrinter%1").arg(tag));
-          item->setData(tag);
-          item->setEnabled(false);  // label printing comes with the ID labels
-          printers.next();
-        }
-      }
       stepProgress();
     } catch (...) {
       failure = std::current_exception();
@@ -531,7 +511,8 @@ void TfrmKRInmRecView::setupGrids() {
   f.grdKeepFrom->setDataSet(&dm.qryKpFrom);
   f.grdKeepFrom->setColumns({C(s("LNAME"), 15, s("Last Name")), C(s("FNAME"), 12, s("First Name")),
                              C(s("MNAME"), 10, s("Middle")), C(s("FACILITY"), 20, s("Facility")),
-                             C(s("CELLNO"), 8, s("Cell")), C(s("KPFROM_COMMENTS"), 30, s("Comments"))});
+                             C(s("CELLNO"), 8, s("Cell")), C(s("KPFROM_COMMENTS"), 30, s("Comments")),
+                             C(s("calcInJail"), 6, s("In Jail"))});
   f.grdDeletedKeepFrom->setDataSet(&dm.qryDeletedKeepFrom);
   f.grdDeletedKeepFrom->setColumns({C(s("LNAME"), 15, s("Last Name")), C(s("FNAME"), 12, s("First Name")),
                                     C(s("MNAME"), 10, s("Middle"))});

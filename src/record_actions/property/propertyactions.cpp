@@ -1,0 +1,233 @@
+#include "record_actions/property/propertyactions.h"
+
+#include <QDateTime>
+#include <QScopeGuard>
+
+#include "booking_data/dmCell.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/translog.h"
+#include "foundation/text/textroutines.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/sqltokens.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+#include "reports/issuedprop/fmIssuedProperty.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+
+namespace {
+
+QString text(DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name)).asString(); }
+bool hasRow(DataSet &ds) { return ds.active() && !ds.isEmpty(); }
+bool editing(DataSet &ds) { return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert; }
+
+TPropertyReleaseDialog &releaseDialog() {
+  static TPropertyReleaseDialog dialog;
+  return dialog;
+}
+
+QString inmateName(const TBookingActionContext &c) {
+  DataSet &k = c.karrow.tblKarrow;
+  return FormatPersonName(text(k, "FNAME"), text(k, "MNAME"), text(k, "LNAME"), QString());
+}
+
+}  // namespace
+
+TItemForRelease GetItemForRelease(DataSet &items) {
+  TItemForRelease item;
+  const bool cash = items.fieldByName(QStringLiteral("CASH")).asBoolean();
+  item.ItemDescription =
+      cash ? QStringLiteral("Cash: %1").arg(items.fieldByName(QStringLiteral("CASHAMOUNT")).asFloat(), 0, 'f', 2)
+           : QStringLiteral("%1 %2").arg(text(items, "QTY"), text(items, "DESCRIPTION").trimmed());
+  if (cash)
+    item.ErrorMessage = QStringLiteral("Money can't be returned or released from here.");
+  else if (items.fieldByName(QStringLiteral("RELEASE")).asBoolean())
+    item.ErrorMessage = QStringLiteral("Item released on %1.")
+                            .arg(items.fieldByName(QStringLiteral("ReleasedDateTime")).asDateTime().toString(
+                                QStringLiteral("MM/dd/yyyy")));
+  else if (items.fieldByName(QStringLiteral("KEPTBYINMATE")).asBoolean())
+    item.ErrorMessage = QStringLiteral("Item kept by inmate.");
+  item.BookMark = items.fieldByName(QStringLiteral("UNIQUEKEY")).value();
+  return item;
+}
+
+void RegisterPropertyReleaseDialog(TPropertyReleaseDialog dialog) { releaseDialog() = std::move(dialog); }
+
+bool PropertyReleaseDialogAvailable() { return bool(releaseDialog()); }
+
+void ShowPropertyReleaseDialog(const QString &name, const QList<TItemForRelease> &items, TdtmKarrow &userInfo,
+                               TMniResult &result) {
+  result = TMniResult();
+  if (releaseDialog()) releaseDialog()(name, items, userInfo, result);
+}
+
+TReleaseToProvider ReleaseToInmateProvider(const TBookingActionContext &c) {
+  return [&c] { return TMniResult{inmateName(c), c.karrow.xsKRMNINO}; };
+}
+
+TReleaseToProvider ReleaseToRelativeProvider(const TBookingActionContext &c) {
+  return [&c] {
+    TdtmKarrow &k = c.karrow;
+    QList<TItemForRelease> items;
+    TNvMSQuery &q = k.qryPropItems;
+    q.close();
+    q.paramByName(QStringLiteral("BookNo")).value = k.xsKRNO;
+    q.paramByName(QStringLiteral("PropertyNo")).value = text(k.qryProperty, "PROPERTYNO");
+    q.open();
+    q.disableControls();
+    for (q.first(); !q.eof(); q.next()) items << GetItemForRelease(q);
+    q.enableControls();
+    q.close();
+    TMniResult result;
+    ShowPropertyReleaseDialog(inmateName(c), items, k, result);
+    return result;
+  };
+}
+
+bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &provider) {
+  TdtmKarrow &k = c.karrow;
+  TNvMSQuery &prop = k.qryProperty;
+  if (!hasRow(prop)) {
+    hv::ui::warningBox(QStringLiteral("There are no records to Release."));
+    return false;
+  }
+  for (const char *name : {"RECDATE", "RECTIME", "RECOFFNO", "RECOFFNAME"})
+    if (prop.fieldByName(QLatin1String(name)).isNull()) {
+      hv::ui::warningBox(QStringLiteral(
+          "Cannot release or return property from an incomplete record.\r\n\r\nPossible causes are Receive Date, "
+          "Receive Time, Receiving Officer Name or Personnel No have not been filled in."));
+      return false;
+    }
+  if (prop.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean()) {
+    hv::ui::warningBox(QStringLiteral("Selected Property record is already release"));
+    return false;
+  }
+  const QString propertyNo = text(prop, "PROPERTYNO");
+  hv::db::Connection *itemsConnection = k.qryPropItems.connection();
+  const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(k.xsKRNO) +
+                        QStringLiteral(" AND PROPERTYNO =") + hv::db::quotedSqlString(propertyNo);
+  try {
+    LockRowsWhere(itemsConnection, QStringLiteral("KRPITEMS"), where);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e));
+    return false;
+  }
+  auto unlock = qScopeGuard([&] {
+    try {
+      UnlockRowsWhere(itemsConnection, QStringLiteral("KRPITEMS"), where);
+    } catch (...) {
+    }
+  });
+  if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to release this Property Record?"),
+                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+    return false;
+  const TMniResult to = provider();
+  if (to.PersonName.isEmpty()) return false;
+  try {
+    if (!editing(prop)) prop.edit();  // the record's lock, before the transaction
+    InBookingTransaction(k, {&prop}, [&] {
+      c.audit(text(c.bookingRow(), "BOOKNO"), propertyNo, to.MniNumber, QStringLiteral("Release Property"),
+              QStringLiteral("KRIPROP"), etUpdate);
+      const QDateTime now = QDateTime::currentDateTime();
+      prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(true);
+      prop.fieldByName(QStringLiteral("RetDate")).setValue(QDateTime(now.date(), QTime(0, 0)));
+      prop.fieldByName(QStringLiteral("RetTime")).setValue(QDateTime(hv::db::timeOnlyDate(), now.time()));
+      prop.fieldByName(QStringLiteral("RetOffName")).setValue(dtmAccess ? dtmAccess->GetLoginOFFNAME(k.xsKRUserName)
+                                                                        : c.officerName);
+      prop.fieldByName(QStringLiteral("RetOffNo")).setValue(dtmAccess ? dtmAccess->GetLoginPERNO(k.xsKRUserName)
+                                                                      : c.officerPerNo);
+      prop.post();
+      k.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, "
+                                      "RELEASETOMNI = :RELEASETOMNI, ReleasedDateTime = GetDate() WHERE BOOKNO = "
+                                      ":BOOKNO AND PROPERTYNO = :PROPERTYNO AND RELEASE = 0"),
+                       {{QStringLiteral("RELEASE"), true},
+                        {QStringLiteral("RELEASENAME"), to.PersonName},
+                        {QStringLiteral("RELEASETOMNI"), to.MniNumber},
+                        {QStringLiteral("BOOKNO"), k.xsKRNO},
+                        {QStringLiteral("PROPERTYNO"), propertyNo}});
+      bool given = true;
+      Cell().ClearAllContainersOnPropertyRelease(k.xsKRNO, &k.dbJAIL, &given);
+      if (!given) throw hv::db::DbError(QStringLiteral("The storage containers of the property could not be given back."));
+    });
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e));
+    return false;
+  }
+  if (k.qryPropItems.active()) k.qryPropItems.refresh();
+  return true;
+}
+
+// ---- Issued property --------------------------------------------------------------
+
+void ViewIssuedPropertyExecute(const TBookingActionContext &c) {
+  TNvMSQuery &issued = c.karrow.qryKRIssuedProp;
+  RefreshAndRelocate(&issued);
+  c.auditBooking(QString(), QStringLiteral("View Issued Property Record"), QStringLiteral("KRISSUEDPROP"), etView);
+  TfrmIssuedProperty dialog;
+  if (dialog.exec() == QDialog::Accepted) {
+    if (editing(issued)) {
+      issued.post();
+      RefreshAndRelocate(&issued);
+    }
+  } else if (editing(issued)) {
+    issued.cancel();
+  }
+}
+
+bool AddIssuedPropertyExecute(const TBookingActionContext &c) {
+  TNvMSQuery &issued = c.karrow.qryKRIssuedProp;
+  bool added = false;
+  {
+    TfrmAddIssuedProperty dialog;
+    added = dialog.exec() == QDialog::Accepted;
+  }
+  if (added)
+    c.auditBooking(QString(), QStringLiteral("Add Issued Property Record"), QStringLiteral("KRISSUEDPROP"), etAdd);
+  RefreshAndRelocate(&issued);
+  return added;
+}
+
+bool DeleteIssuedPropertyExecute(const TBookingActionContext &c) {
+  TNvMSQuery &issued = c.karrow.qryKRIssuedProp;
+  if (!hasRow(issued)) return false;
+  if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to delete the issued property record?"),
+                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+    return false;
+  try {
+    InBookingTransaction(c.karrow, {&issued}, [&] {
+      c.auditBooking(QString(), QStringLiteral("Delete Issued Property Record"), QStringLiteral("KRISSUEDPROP"),
+                     etDelete);
+      issued.deleteRecord();
+    });
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e));
+    return false;
+  }
+  RefreshAndRelocate(&issued);
+  return true;
+}
+
+bool ChangeReturnedStatusExecute(const TBookingActionContext &c) {
+  TNvMSQuery &issued = c.karrow.qryKRIssuedProp;
+  if (!hasRow(issued)) {
+    hv::ui::warningBox(QStringLiteral("No properties items are available."));
+    return false;
+  }
+  if (!editing(issued)) issued.edit();
+  const bool returned = issued.fieldByName(QStringLiteral("Returned")).asBoolean();
+  if (returned) {
+    issued.fieldByName(QStringLiteral("ReceivedOn")).clear();
+    issued.fieldByName(QStringLiteral("ReceivedByPerNo")).clear();
+  } else {
+    issued.fieldByName(QStringLiteral("ReceivedOn")).setValue(QDateTime::currentDateTime());
+    issued.fieldByName(QStringLiteral("ReceivedByPerNo")).setValue(c.officerPerNo);
+  }
+  issued.fieldByName(QStringLiteral("Returned")).setAsBoolean(!returned);
+  issued.post();
+  RefreshAndRelocate(&issued);
+  return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The inmate's property from the record view: releasing a property record
+// to the inmate or to a relative, and the issued-property actions over the
+// "Issuable Property" and "Select Property to Issue" dialogs.
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+#include "record_actions/bookingcontext.h"
+
+// One item of a property record offered in a release.
+struct TItemForRelease {
+  QString ItemDescription;
+  QString ErrorMessage;  // empty when the item can be released
+  QVariant BookMark;     // the item row's key
+};
+
+// The person the property goes to.
+struct TMniResult {
+  QString PersonName;
+  QString MniNumber;
+};
+
+// The current KRPITEMS row of `items` as a release line.
+TItemForRelease GetItemForRelease(hv::db::DataSet &items);
+
+// The "Release Inmate Property" dialog of the record-details side: the
+// chosen recipient, both texts empty when cancelled. Registered by the
+// program that has it (tests register their own).
+using TPropertyReleaseDialog =
+    std::function<void(const QString &inmateName, const QList<TItemForRelease> &items, TdtmKarrow &userInfo,
+                       TMniResult &result)>;
+void RegisterPropertyReleaseDialog(TPropertyReleaseDialog dialog);
+bool PropertyReleaseDialogAvailable();
+void ShowPropertyReleaseDialog(const QString &inmateName, const QList<TItemForRelease> &items, TdtmKarrow &userInfo,
+                               TMniResult &result);
+
+// Who receives the property.
+using TReleaseToProvider = std::function<TMniResult()>;
+// The inmate himself (no dialog).
+TReleaseToProvider ReleaseToInmateProvider(const TBookingActionContext &c);
+// A relative chosen in the release dialog, over the items of the current
+// property record.
+TReleaseToProvider ReleaseToRelativeProvider(const TBookingActionContext &c);
+
+// Releases the current property record: checks, the items' record locks,
+// the confirmation, the recipient, then the record's flag, its items, the
+// containers given back and the audit row in one transaction. A refused
+// lock or a failed write rolls back and shows its error. True when released.
+bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &provider);
+
+// Issued property: the view dialog (OK posts the edited row), the add
+// dialog (audit row once it closed with OK), the delete (audit row on Yes,
+// with the delete) and the returned flag.
+void ViewIssuedPropertyExecute(const TBookingActionContext &c);
+bool AddIssuedPropertyExecute(const TBookingActionContext &c);
+bool DeleteIssuedPropertyExecute(const TBookingActionContext &c);
+bool ChangeReturnedStatusExecute(const TBookingActionContext &c);

@@ -1,0 +1,739 @@
+// The record window's keep-from list, cell and transfer actions, property
+// release and issued property, and its File > Identifications menu, each
+// run through the window on a demo booking.
+#include <QFile>
+#include <QGroupBox>
+#include <QMenu>
+#include <dlfcn.h>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "../record_actions/booking_in_view.h"
+#include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/db/sqltokens.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/shortcutcheck.h"
+#include "record_actions/property/propertyactions.h"
+#include "recordview_fixture.h"
+#include "reports/labels/identificationsmenu.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+
+class TestKeepProp : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    return hv::test::ownSql([&] { return s->scalar(sql, p); });
+  }
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] {
+      s->execute(sql, p);
+      return 0;
+    });
+  }
+  int audits(const QString &note2) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
+  }
+  QString bookingOf(const QString &ecsoid) {
+    return scalar(QStringLiteral("SELECT BOOKNO FROM KARROW WHERE ECSOID = :e"), {{"e", ecsoid}}).toString();
+  }
+  QString ecsoidOf(const QString &book) {
+    return scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+  }
+  // One keep-from row (person -> other).
+  QString keepFrom(const QString &book, const QString &person, const QString &otherBook, const QString &other,
+                   const QString &last) {
+    static int n = 0;
+    const QString key = QStringLiteral("TESTKPF%1").arg(++n, 15, 10, QLatin1Char('0'));
+    own(QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, UNIQUEKEY) "
+                       "VALUES (:b, :e, :kb, :km, :l, 'TEST', :k)"),
+        {{"b", book.isEmpty() ? QVariant() : QVariant(book)},
+         {"e", person},
+         {"kb", otherBook.isEmpty() ? QVariant() : QVariant(otherBook)},
+         {"km", other},
+         {"l", last},
+         {"k", key}});
+    return key;
+  }
+  void setKpFrom(const QString &book, bool on) {
+    own(QStringLiteral("UPDATE KARROW SET KPFROM = :v WHERE BOOKNO = :b"), {{"v", on}, {"b", book}});
+  }
+  int kpFrom(const QString &book) {
+    return scalar(QStringLiteral("SELECT IFNULL(KPFROM, 0) FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+  }
+  int rowsOf(const QString &person) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE ECSOID = :e"), {{"e", person}}).toInt();
+  }
+  std::unique_ptr<TfrmKRInmRecView> openOn(const QString &book, int tab) {
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    if (w) w->NavigateTabs(tab);
+    hv::ui::Action::updateAll();
+    return w;
+  }
+  QStringList currentBookings(int n) {
+    QStringList out;
+    hv::test::ownSql([&] {
+      const auto rs = s->dm().dbJAIL.select(QStringLiteral(
+          "SELECT BOOKNO FROM KARROW WHERE IFNULL(JUVENILE, 0) = 0 AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO"));
+      for (const auto &r : rs.rows)
+        if (out.size() < n) out << r.value(0).toString();
+      return 0;
+    });
+    return out;
+  }
+
+ private slots:
+  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
+  void cleanup() { s.reset(); }
+
+  // ---- Identifications ------------------------------------------------------------
+
+  void identificationsMenuInTheFileMenu() {
+    auto w = openOn(s->demoBooking(), TfrmKRInmRecView::tiInfo);
+    QVERIFY(w);
+    QVERIFY(w->IdentificationsMenu);
+    QCOMPARE(w->mnKRRecord->actions().first()->text(), QStringLiteral("Fi&le"));
+    QVERIFY(w->mnuFile->actions().contains(w->IdentificationsMenu->IDs1->menuAction()));
+    // No placeholder arm-band menu is left under Options.
+    for (QAction *a : w->mnuOptions->actions()) QVERIFY(a->text() != QStringLiteral("Arm Band"));
+    QCOMPARE(w->miInmateTagArm, w->IdentificationsMenu->miInmateTagArm);
+    const int printers = scalar(QStringLiteral("SELECT COUNT(*) FROM CfgLabelPrinters")).toInt();
+    QCOMPARE(w->miInmateTagArm->actions().size(), printers);
+    QCOMPARE(w->miInmateTagArm->menuAction()->isVisible(), printers > 0);
+    QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
+  }
+
+  // ---- Keep-from ---------------------------------------------------------------------
+
+  void deleteKeepFromPair_data() {
+    QTest::addColumn<bool>("ownOther");      // the inmate has a second entry
+    QTest::addColumn<bool>("otherOther");    // the other person has a second entry
+    QTest::addColumn<bool>("otherBooked");   // the other person has a current booking
+    QTest::newRow("last on both") << false << false << true;
+    QTest::newRow("not last here") << true << false << true;
+    QTest::newRow("not last there") << false << true << true;
+    QTest::newRow("other without booking") << false << false << false;
+  }
+  void deleteKeepFromPair() {
+    QFETCH(bool, ownOther);
+    QFETCH(bool, otherOther);
+    QFETCH(bool, otherBooked);
+    const QStringList books = currentBookings(4);
+    const QString a = books[0], b = books[1], third = books[2];
+    const QString ea = ecsoidOf(a), eb = otherBooked ? ecsoidOf(b) : QStringLiteral("TESTNOBOOKING");
+    const QString bookB = otherBooked ? b : QString();
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    const QString mine = keepFrom(a, ea, bookB, eb, QStringLiteral("AAA"));
+    const QString mirror = keepFrom(bookB, eb, a, ea, QStringLiteral("BBB"));
+    if (ownOther) keepFrom(a, ea, third, ecsoidOf(third), QStringLiteral("ZZZ"));
+    if (otherOther) keepFrom(bookB, eb, third, ecsoidOf(third), QStringLiteral("ZZZ"));
+    setKpFrom(a, true);
+    if (otherBooked) setKpFrom(b, true);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromDeletedCommentsMandatory"), true);
+    const int deleted = audits(QStringLiteral("Delete Keep From Record"));
+
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    TdtmKarrow &dm = s->dm();
+    QVERIFY(dm.qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), mine));
+    QString asked;
+    w->DeleteKeepFromReasonInput = [&](QString &reason) {
+      asked = reason;
+      reason = QStringLiteral("Moved to another county");
+      return true;
+    };
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+    QVERIFY(w->actDeleteKeepFrom->execute());
+    QCOMPARE(yes.texts(), QStringList{QStringLiteral("Delete AAA, TEST from Keep From list?")});
+    QCOMPARE(asked, QString());
+
+    // Both rows gone, both in the history with the reason.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE UNIQUEKEY IN (:a, :b)"), {{"a", mine}, {"b", mirror}})
+                 .toInt(),
+             0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory WHERE UNIQUEKEY IN (:a, :b) AND Comment = "
+                                   "'Moved to another county'"),
+                    {{"a", mine}, {"b", mirror}})
+                 .toInt(),
+             2);
+    QCOMPARE(rowsOf(ea), ownOther ? 1 : 0);
+    QCOMPARE(kpFrom(a), ownOther ? 1 : 0);
+    if (otherBooked) QCOMPARE(kpFrom(b), otherOther ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Delete Keep From Record")), deleted + 2);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Keep From Record' AND "
+                                   "KEY1 = :a AND KEY2 = :ea"),
+                    {{"a", a}, {"ea", ea}})
+                 .toInt(),
+             1);
+    QCOMPARE(w->fraKRInmRecView1->dbmmKeepFrom->isReadOnly(), !ownOther);
+    QCOMPARE(dm.qryKpFrom.recordCount(), ownOther ? 1 : 0);
+  }
+
+  void addKeepFrom_data() {
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<QString>("editRight");
+    QTest::addColumn<bool>("hadRows");
+    QTest::newRow("added") << true << "FA" << false;
+    QTest::newRow("added without the edit right") << true << "LA" << false;
+    QTest::newRow("picker cancelled, no rows") << false << "FA" << false;
+    QTest::newRow("picker cancelled, rows kept") << false << "LA" << true;
+  }
+  void addKeepFrom() {
+    QFETCH(bool, picked);
+    QFETCH(QString, editRight);
+    QFETCH(bool, hadRows);
+    const QStringList books = currentBookings(3);
+    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    if (hadRows) keepFrom(a, ea, books[2], ecsoidOf(books[2]), QStringLiteral("ZZZ"));
+    setKpFrom(a, false);
+    const int added = audits(QStringLiteral("Add Keep From Record"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    s->dm().xsEditKeepFromAccess = editRight;
+    struct Search {
+      void *handle;
+      explicit Search(const QString &path) : handle(dlopen(QFile::encodeName(path).constData(), RTLD_NOW)) {}
+      ~Search() {
+        UnloadLinkLibraries();
+        if (handle) dlclose(handle);
+      }
+    } search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")));
+    QVERIFY(search.handle);
+    reinterpret_cast<void (*)(const char *)>(dlsym(search.handle, "TestDouble_SetAnswer"))(
+        (picked ? eb : QString()).toUtf8().constData());
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    QVERIFY(w->actAddKeepFrom->execute());
+    QCOMPARE(rowsOf(ea), (picked ? 1 : 0) + (hadRows ? 1 : 0));
+    // The audit row only for a pair added, naming the new entry's booking.
+    QCOMPARE(audits(QStringLiteral("Add Keep From Record")), added + (picked ? 1 : 0));
+    if (picked)
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Keep From Record' ORDER BY ROWID "
+                                     "DESC LIMIT 1"))
+                   .toString(),
+               b);
+    // KPFROM follows the list; the edit right only opens the editors.
+    QCOMPARE(kpFrom(a), picked || hadRows ? 1 : 0);
+    const bool editors = editRight == QLatin1String("FA") && (picked || hadRows);
+    QCOMPARE(w->fraKRInmRecView1->dbmmKeepFrom->isReadOnly(), !editors);
+    QCOMPARE(w->fraKRInmRecView1->grpbxKeepFrom->isEnabled(), editors);
+  }
+
+  void reasonRefused_data() {
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QStringList>("messages");
+    const QString yesNo = QStringLiteral("Delete AAA, TEST from Keep From list?");
+    QTest::newRow("cancelled") << false << 5 << QStringList{yesNo};
+    QTest::newRow("empty") << true << 0 << QStringList{yesNo};
+    QTest::newRow("8001 characters")
+        << true << 8001 << QStringList{yesNo, QStringLiteral("Comment cannot be longer than 8000 characters")};
+  }
+  void reasonRefused() {
+    QFETCH(bool, answered);
+    QFETCH(int, length);
+    QFETCH(QStringList, messages);
+    const QStringList books = currentBookings(2);
+    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    keepFrom(a, ea, b, eb, QStringLiteral("AAA"));
+    keepFrom(b, eb, a, ea, QStringLiteral("BBB"));
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromDeletedCommentsMandatory"), true);
+    const int deleted = audits(QStringLiteral("Delete Keep From Record"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    w->DeleteKeepFromReasonInput = [&](QString &reason) {
+      reason = QString(length, QLatin1Char('x'));
+      return answered;
+    };
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrOk});
+    w->actDeleteKeepFrom->execute();
+    QCOMPARE(yes.texts(), messages);
+    QCOMPARE(rowsOf(ea) + rowsOf(eb), 2);
+    QCOMPARE(audits(QStringLiteral("Delete Keep From Record")), deleted);
+  }
+
+  void deleteAnsweredNoAndRights() {
+    const QStringList books = currentBookings(2);
+    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    keepFrom(a, ea, b, eb, QStringLiteral("AAA"));
+    keepFrom(b, eb, a, ea, QStringLiteral("BBB"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    hv::ui::ScopedMessageResponder no({hv::ui::mrNo});
+    QVERIFY(w->actDeleteKeepFrom->execute());
+    QCOMPARE(rowsOf(ea), 1);
+    // Released or read-only records keep add and delete: they follow the rights only.
+    s->dm().xbViewMode = true;
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actDeleteKeepFrom->isEnabled());
+    QVERIFY(w->actAddKeepFrom->isEnabled());
+    QVERIFY(!w->actEnableKeepFrom->isEnabled());
+    s->dm().xbViewMode = false;
+    s->dm().xsDeleteKeepFromAccess = QStringLiteral("LA");
+    hv::ui::Action::updateAll();
+    QVERIFY(!w->actDeleteKeepFrom->isEnabled());
+  }
+
+  void keepFromGridColour() {
+    const QStringList books = currentBookings(2);
+    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    keepFrom(a, ea, b, eb, QStringLiteral("AAA"));
+    keepFrom(a, ea, QString(), QStringLiteral("TESTNOBOOKING"), QStringLiteral("BBB"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    hv::ui::DataGrid &g = *w->fraKRInmRecView1->grdKeepFrom;
+    QVERIFY(g.onCalcCellColors);
+    TdtmKarrow &dm = s->dm();
+    for (const auto &[last, red] : {std::pair{QStringLiteral("AAA"), true}, std::pair{QStringLiteral("BBB"), false}}) {
+      QVERIFY(dm.qryKpFrom.locate(QStringLiteral("LNAME"), last));
+      hv::ui::CellInfo cell;
+      cell.field = &dm.qryKpFrom.fieldByName(QStringLiteral("calcInJail"));
+      cell.fieldName = QStringLiteral("calcInJail");
+      hv::ui::CellStyle style;
+      g.onCalcCellColors(g, cell, style);
+      QCOMPARE(style.background == QColor(Qt::red), red);
+      hv::ui::CellInfo other = cell;
+      other.field = &dm.qryKpFrom.fieldByName(QStringLiteral("LNAME"));
+      other.fieldName = QStringLiteral("LNAME");
+      hv::ui::CellStyle plain;
+      g.onCalcCellColors(g, other, plain);
+      QVERIFY(!plain.background.isValid());
+    }
+  }
+
+  void screenshots() {
+    const QStringList books = currentBookings(3);
+    const QString a = books[0], ea = ecsoidOf(a);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    keepFrom(a, ea, books[1], ecsoidOf(books[1]), QStringLiteral("HOLLOWAY"));
+    keepFrom(a, ea, QString(), QStringLiteral("TESTNOBOOKING"), QStringLiteral("MARSH"));
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    w->resize(1100, 820);
+    w->fraKRInmRecView1->pgcClassification->setCurrentWidget(w->fraKRInmRecView1->tsKeepFromList);
+    hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-keepfrom-list"));
+    w->fraKRInmRecView1->pgcClassification->setCurrentWidget(w->fraKRInmRecView1->tsHousing);
+    hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-reserved-cell"));
+    propertyBooking();
+    auto p = openOn(s->demoBooking(), TfrmKRInmRecView::tiProperty);
+    p->resize(1100, 820);
+    hv::test::saveScreenshot(p.get(), QStringLiteral("record-view-property-release"));
+  }
+
+  // ---- Cells ----------------------------------------------------------------------------
+
+  void unassign_data() {
+    QTest::addColumn<QString>("failAt");
+    QTest::newRow("written") << QString();
+    QTest::newRow("booking row refused") << QStringLiteral("KARROW");
+    QTest::newRow("keep-from rows refused") << QStringLiteral("KRKPFROM");
+  }
+  void unassign() {
+    QFETCH(QString, failAt);
+    const QString book = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE IFNULL(CELLKEY, 0) > 0 AND "
+                                               "IFNULL(BED, '') <> '' AND IFNULL(NAMERELEAS, 0) = 0 AND CELLKEY IN (SELECT CELLKEY FROM CFGCELL)"))
+                             .toString();
+    QVERIFY(!book.isEmpty());
+    const int cell = scalar(QStringLiteral("SELECT CELLKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    const QString bed = scalar(QStringLiteral("SELECT BED FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString person = ecsoidOf(book);
+    // Someone keeps from this inmate: his row names the inmate's cell.
+    const QStringList books = currentBookings(3);
+    const QString other = books[0] == book ? books[1] : books[0];
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    keepFrom(other, ecsoidOf(other), book, person, QStringLiteral("AAA"));
+    own(QStringLiteral("UPDATE KRKPFROM SET CELLNO = 'C1', FACILITY = 'F1' WHERE KPF_MNINO = :p"), {{"p", person}});
+    auto state = [&] {
+      return QStringList{
+          scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toString(),
+          scalar(QStringLiteral("SELECT ONCELL FROM CFGCELL WHERE CELLKEY = :c"), {{"c", cell}}).toString(),
+          scalar(QStringLiteral("SELECT AVAILABLE FROM CFGBED WHERE CELLKEY = :c AND BEDNO = :n"), {{"c", cell}, {"n", bed}})
+              .toString(),
+          scalar(QStringLiteral("SELECT CONCAT(IFNULL(CELLKEY, ''), '|', IFNULL(BED, ''), '|', IFNULL(CELLNO, '')) FROM "
+                                "KARROW WHERE BOOKNO = :b"),
+                 {{"b", book}})
+              .toString(),
+          scalar(QStringLiteral("SELECT CONCAT(IFNULL(CELLNO, ''), '|', IFNULL(FACILITY, '')) FROM KRKPFROM WHERE "
+                                "KPF_MNINO = :p"),
+                 {{"p", person}})
+              .toString()};
+    };
+    own(QStringLiteral("UPDATE CFGCELL SET ONCELL = 2 WHERE CELLKEY = :c"), {{"c", cell}});
+    own(QStringLiteral("UPDATE CFGBED SET AVAILABLE = 0 WHERE CELLKEY = :c AND BEDNO = :n"), {{"c", cell}, {"n", bed}});
+    const QStringList before = state();
+    if (!failAt.isEmpty())
+      own(QStringLiteral("CREATE TRIGGER test_refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused here'); END")
+              .arg(failAt));
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    QVERIFY(w->actUnAssignCell->isEnabled());
+    QString error;
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(w->actUnAssignCell->execute());
+    const QStringList after = state();
+    if (failAt.isEmpty()) {
+      QCOMPARE(after[0].toInt(), before[0].toInt() + 1);
+      QCOMPARE(after[1].toInt(), before[1].toInt() - 1);
+      QCOMPARE(after[2], QStringLiteral("1"));
+      QCOMPARE(after[3], QStringLiteral("||"));
+      QCOMPARE(after[4], QStringLiteral("|"));
+      QCOMPARE(scalar(QStringLiteral("SELECT DEST FROM KRMOVE WHERE BOOKNO = :b AND MOVETYPE = 'C' ORDER BY MOVEINT DESC "
+                                     "LIMIT 1"),
+                      {{"b", book}})
+                   .toString()
+                   .startsWith(QStringLiteral("Remove From Cell")),
+               true);
+    } else {
+      QCOMPARE(after, before);
+      QVERIFY(boxes.texts().join(QString()).contains(QStringLiteral("refused here")));
+      QVERIFY(s->dm().tblKarrow.state() == hv::db::DataSetState::Browse);
+      QVERIFY(!s->dm().tblKarrow.fieldByName(QStringLiteral("CELLKEY")).isNull());
+      own(QStringLiteral("DROP TRIGGER test_refuse"));
+    }
+    // A booking without a cell: only the message.
+    hv::ui::ScopedMessageResponder info;
+    if (failAt.isEmpty()) {
+      QVERIFY(w->actUnAssignCell->execute());
+      QCOMPARE(info.texts(), QStringList{QStringLiteral("Unable to unassign.  No cell has been assigned to this inmate.")});
+    }
+  }
+
+  void transferNeedsTwoFacilities_data() {
+    QTest::addColumn<bool>("single");
+    QTest::newRow("one facility") << true;
+    QTest::newRow("several") << false;
+  }
+  void transferNeedsTwoFacilities() {
+    QFETCH(bool, single);
+    const QString book = s->demoBooking();
+    if (single)
+      own(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT FACICODE FROM KARROW WHERE BOOKNO = :b)"),
+          {{"b", book}});
+    dtmJAILCFG->tblCFGFACI.close();
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    QCOMPARE(w->actTransferToFacility->isEnabled(), !single);
+    QCOMPARE(w->actReserveCellAtFacility->isEnabled(), !single);
+    QVERIFY(!w->pendingActions.contains(w->actTransferToFacility));
+  }
+
+  void cellHistoryAndReservation() {
+    const QString book = s->demoBooking();
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    own(QStringLiteral("DELETE FROM KRMOVE WHERE BOOKNO = :b AND MOVETYPE = 'C'"), {{"b", book}});
+    hv::ui::ScopedMessageResponder info;
+    QVERIFY(w->actCellHistory->execute());
+    QCOMPARE(info.texts(), QStringList{QStringLiteral("There is no history available.")});
+    QCOMPARE(w->windowTitle(), QStringLiteral("Inmate Record [Book No # ") + book + QStringLiteral(" ]"));
+    // Nothing reserved: unreserve only says so.
+    w->ShowReservedCell();
+    QCOMPARE(w->mmReservedLocation->toPlainText(), QString());
+    info.clear();
+    QVERIFY(w->actUnreserveCell->execute());
+    QCOMPARE(info.texts(), QStringList{QStringLiteral("Unable to unreserve.  No cell has been reserved to this inmate.")});
+  }
+
+  void reserveAtFacilityCancelled() {
+    const QString book = s->demoBooking();
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    TdtmKarrow &dm = s->dm();
+    const QString id = dm.xsFacilityID, desc = dm.xsFacilityDesc;
+    const QString moves = scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    QVERIFY(w->actReserveCellAtFacility->isEnabled());
+    QString caption;
+    hv::test::whenModal([&](QWidget *d) {
+      caption = d->windowTitle();
+      QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+    });
+    QVERIFY(w->actReserveCellAtFacility->execute());
+    QCOMPARE(caption, QStringLiteral("Select Your Facility"));
+    QCOMPARE(dm.xsFacilityID, id);
+    QCOMPARE(dm.xsFacilityDesc, desc);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toString(), moves);
+    QCOMPARE(w->mmReservedLocation->toPlainText(), QString());
+  }
+
+  void unreserve_data() {
+    QTest::addColumn<bool>("auditRefused");
+    QTest::newRow("cancelled with its audit row") << false;
+    QTest::newRow("audit row refused: the reservation stays") << true;
+  }
+  void unreserve() {
+    QFETCH(bool, auditRefused);
+    const QString book = s->demoBooking();
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString bed =
+        scalar(QStringLiteral("SELECT MIN(UNIQUEKEY) FROM CFGBED WHERE AVAILABLE = 1 AND ReserveBookFKey IS NULL")).toString();
+    QVERIFY(!bed.isEmpty());
+    own(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :k, ReserveMoveFKey = 'TESTRESERVEMOVE0000001' WHERE "
+                       "UNIQUEKEY = :bed"),
+        {{"k", key}, {"bed", bed}});
+    auto w = openOn(book, TfrmKRInmRecView::tiClassification);
+    w->ShowReservedCell();
+    const QString reserved = w->mmReservedLocation->toPlainText();
+    QVERIFY(!reserved.isEmpty());
+    if (auditRefused)
+      own(QStringLiteral("CREATE TRIGGER test_refuse BEFORE INSERT ON JAILTRANSLOG BEGIN SELECT RAISE(ABORT, 'no log'); END"));
+    const int before = audits(QStringLiteral("Cancel Reservation (Cell Assignment)"));
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrOk});
+    QVERIFY(w->actUnreserveCell->execute());
+    QCOMPARE(yes.texts().first(), QStringLiteral("Are you sure you want to unreserve the cell?"));
+    const bool stillReserved =
+        !scalar(QStringLiteral("SELECT ReserveBookFKey FROM CFGBED WHERE UNIQUEKEY = :bed"), {{"bed", bed}}).isNull();
+    QCOMPARE(stillReserved, auditRefused);
+    if (auditRefused) {
+      own(QStringLiteral("DROP TRIGGER test_refuse"));
+      QVERIFY(yes.texts().join(QString()).contains(QStringLiteral("no log")));
+      QCOMPARE(w->mmReservedLocation->toPlainText(), reserved);
+    } else {
+      QCOMPARE(audits(QStringLiteral("Cancel Reservation (Cell Assignment)")), before + 1);
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Cancel Reservation (Cell Assignment)' "
+                                     "ORDER BY ROWID DESC LIMIT 1"))
+                   .toString(),
+               reserved);
+      QCOMPARE(w->mmReservedLocation->toPlainText(), QString());
+    }
+  }
+
+  // ---- Property ------------------------------------------------------------------------
+
+  void releaseRefusedForIncompleteRecord_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("toInmate");
+    for (const char *c : {"RECDATE", "RECTIME", "RECOFFNO", "RECOFFNAME"}) {
+      QTest::addRow("%s to inmate", c) << QString::fromLatin1(c) << true;
+      QTest::addRow("%s to relative", c) << QString::fromLatin1(c) << false;
+    }
+  }
+  void releaseRefusedForIncompleteRecord() {
+    QFETCH(QString, column);
+    QFETCH(bool, toInmate);
+    const QString book = propertyBooking();
+    QVERIFY(!book.isEmpty());
+    own(QStringLiteral("UPDATE KRIPROP SET %1 = NULL WHERE UNIQUEKEY = 'TESTPROP00000000000001'").arg(column));
+    RegisterPropertyReleaseDialog([](const QString &, const QList<TItemForRelease> &, TdtmKarrow &, TMniResult &r) {
+      r = TMniResult{QStringLiteral("DOE, JANE"), QStringLiteral("TESTMNI")};
+    });
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    QVERIFY((toInmate ? w->actReleaseToInmate : w->actReleasePropertyToReleative)->execute());
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("Cannot release or return property from an incomplete record.\r\n\r\nPossible "
+                                        "causes are Receive Date, Receive Time, Receiving Officer Name or Personnel No "
+                                        "have not been filled in.")});
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(PROPRELEASE, 0) FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'"))
+                 .toInt(),
+             0);
+    RegisterPropertyReleaseDialog({});
+  }
+
+  void releaseToRelativeAndInmate_data() {
+    QTest::addColumn<bool>("toInmate");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("to inmate") << true << false;
+    QTest::newRow("to relative") << false << false;
+    QTest::newRow("relative dialog cancelled") << false << true;
+  }
+  void releaseToRelativeAndInmate() {
+    QFETCH(bool, toInmate);
+    QFETCH(bool, cancelled);
+    const QString book = propertyBooking();
+    QList<TItemForRelease> offered;
+    RegisterPropertyReleaseDialog([&](const QString &, const QList<TItemForRelease> &items, TdtmKarrow &, TMniResult &r) {
+      offered = items;
+      if (!cancelled) r = TMniResult{QStringLiteral("DOE, JANE"), QStringLiteral("TESTMNI")};
+    });
+    const int audit = audits(QStringLiteral("Release Property"));
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    TdtmKarrow &dm = s->dm();
+    const QString propertyNo = dm.qryProperty.fieldByName(QStringLiteral("PROPERTYNO")).asString();
+    const int items = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = :p"),
+                             {{"b", book}, {"p", propertyNo}})
+                          .toInt();
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+    QVERIFY((toInmate ? w->actReleaseToInmate : w->actReleasePropertyToReleative)->execute());
+    QCOMPARE(yes.texts(), QStringList{QStringLiteral("Are you sure you want to release this Property Record?")});
+    if (!toInmate) QCOMPARE(offered.size(), items);
+    const QString mni = toInmate ? ecsoidOf(book) : QStringLiteral("TESTMNI");
+    const bool done = !cancelled;
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(PROPRELEASE, 0) FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = :p"),
+                    {{"b", book}, {"p", propertyNo}})
+                 .toInt(),
+             done ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit + (done ? 1 : 0));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = :p AND RELEASE = 1 "
+                                   "AND RELEASETOMNI = :m"),
+                    {{"b", book}, {"p", propertyNo}, {"m", mni}})
+                 .toInt(),
+             done ? items : 0);
+    if (done)
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Release Property' ORDER BY ROWID DESC "
+                                     "LIMIT 1"))
+                   .toString(),
+               mni);
+    // The items are unlocked afterwards: another officer can lock them.
+    hv::db::Connection second;
+    second.setConnectionString(s->karrow().suite().jailConnectionString());
+    const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(book);
+    bool free = true;
+    try {
+      LockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
+      UnlockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
+    } catch (...) {
+      free = false;
+    }
+    QVERIFY(free);
+    RegisterPropertyReleaseDialog({});
+  }
+
+  void releaseWhileAnotherProgramHoldsTheRecord() {
+    const QString book = propertyBooking();
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    TdtmKarrow &dm = s->dm();
+    const QString key = dm.qryProperty.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString propertyNo = dm.qryProperty.fieldByName(QStringLiteral("PROPERTYNO")).asString();
+    record_actions_test::RowHeldElsewhere held(s->karrow().suite().jailConnectionString(), QStringLiteral("KRIPROP"), key);
+    QVERIFY(held.ok());
+    const int audit = audits(QStringLiteral("Release Property"));
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    QVERIFY(w->actReleaseToInmate->execute());
+    QCOMPARE(boxes.texts().size(), 2);
+    QVERIFY(!boxes.texts().last().isEmpty());
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit);
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(PROPRELEASE, 0) FROM KRIPROP WHERE UNIQUEKEY = :k"), {{"k", key}}).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = :p AND RELEASE = 1"),
+                    {{"b", book}, {"p", propertyNo}})
+                 .toInt(),
+             0);
+  }
+
+  void propertyAuditRowsOnlyOnceDone_data() {
+    QTest::addColumn<bool>("add");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("add declined") << true << int(hv::ui::mrNo) << 0;
+    QTest::newRow("delete declined") << false << int(hv::ui::mrNo) << 0;
+    QTest::newRow("delete confirmed") << false << int(hv::ui::mrYes) << 1;
+  }
+  void propertyAuditRowsOnlyOnceDone() {
+    QFETCH(bool, add);
+    QFETCH(int, answer);
+    QFETCH(int, rows);
+    const QString book = propertyBooking();
+    own(QStringLiteral("DELETE FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001'"));
+    const QString note = add ? QStringLiteral("Add Property Record") : QStringLiteral("Delete Property Record");
+    const int before = audits(note);
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    hv::ui::ScopedMessageResponder boxes({answer});
+    QVERIFY((add ? w->actAddProperty : w->actDeleteProperty)->execute());
+    QCOMPARE(boxes.texts().size(), 1);
+    QCOMPARE(audits(note), before + rows);
+    if (!add)
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")).toInt(),
+               1 - rows);
+    if (rows)
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = :n ORDER BY ROWID DESC LIMIT 1"),
+                      {{"n", note}})
+                   .toString(),
+               QStringLiteral("TP-0001"));
+  }
+
+  void addIssuedCancelledWritesNoAuditRow() {
+    auto w = openOn(s->demoBooking(), TfrmKRInmRecView::tiProperty);
+    const int before = audits(QStringLiteral("Add Issued Property Record"));
+    const int rows = scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP")).toInt();
+    QString caption;
+    hv::test::whenModal([&](QWidget *d) {
+      caption = d->windowTitle();
+      QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+    });
+    QVERIFY(w->actAddIssuedProperty->execute());
+    QCOMPARE(caption, QStringLiteral("Select Property to Issue"));
+    QCOMPARE(audits(QStringLiteral("Add Issued Property Record")), before);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP")).toInt(), rows);
+  }
+
+  void relativeReleaseWaitsForItsDialog() {
+    RegisterPropertyReleaseDialog({});
+    auto w = openOn(propertyBooking(), TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    QVERIFY(!w->actReleasePropertyToReleative->isEnabled());
+    QVERIFY(w->actReleaseToInmate->isEnabled());
+  }
+
+  void issuedPropertyReturnedTwice() {
+    const QString book = s->demoBooking();
+    own(QStringLiteral("INSERT INTO KRISSUEDPROP (BOOKNO, Item, Quantity, Returned, UniqueKey) VALUES (:b, 'TEST BLANKET', 1, "
+                       "0, 'TESTISSUED000000000001')"),
+        {{"b", book}});
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+        TdtmKarrow &dm = s->dm();
+    QVERIFY(dm.qryKRIssuedProp.locate(QStringLiteral("UniqueKey"), QStringLiteral("TESTISSUED000000000001")));
+    QVERIFY(w->actChangeReturnedStatus->execute());
+    QCOMPARE(scalar(QStringLiteral("SELECT Returned FROM KRISSUEDPROP WHERE UniqueKey = 'TESTISSUED000000000001'")).toInt(), 1);
+    QVERIFY(!scalar(QStringLiteral("SELECT ReceivedByPerNo FROM KRISSUEDPROP WHERE UniqueKey = 'TESTISSUED000000000001'"))
+                 .isNull());
+    QVERIFY(dm.qryKRIssuedProp.locate(QStringLiteral("UniqueKey"), QStringLiteral("TESTISSUED000000000001")));
+    QVERIFY(w->actChangeReturnedStatus->execute());
+    QCOMPARE(scalar(QStringLiteral("SELECT Returned FROM KRISSUEDPROP WHERE UniqueKey = 'TESTISSUED000000000001'")).toInt(), 0);
+    QVERIFY(scalar(QStringLiteral("SELECT ReceivedByPerNo FROM KRISSUEDPROP WHERE UniqueKey = 'TESTISSUED000000000001'"))
+                .isNull());
+    // Delete answered No writes nothing; Yes deletes with its audit row.
+    const int audit = audits(QStringLiteral("Delete Issued Property Record"));
+    QVERIFY(dm.qryKRIssuedProp.locate(QStringLiteral("UniqueKey"), QStringLiteral("TESTISSUED000000000001")));
+    {
+      hv::ui::ScopedMessageResponder no({hv::ui::mrNo});
+      QVERIFY(w->actDeleteIssuedProperty->execute());
+    }
+    QCOMPARE(audits(QStringLiteral("Delete Issued Property Record")), audit);
+    QVERIFY(dm.qryKRIssuedProp.locate(QStringLiteral("UniqueKey"), QStringLiteral("TESTISSUED000000000001")));
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      QVERIFY(w->actDeleteIssuedProperty->execute());
+    }
+    QCOMPARE(audits(QStringLiteral("Delete Issued Property Record")), audit + 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP WHERE UniqueKey = 'TESTISSUED000000000001'")).toInt(), 0);
+  }
+
+ private:
+  // The demo booking with a complete, unreleased property record of two
+  // items (the record current in the window once it is located).
+  QString propertyBooking() {
+    const QString book = s->demoBooking();
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")).toInt() == 0) {
+      own(QStringLiteral("INSERT INTO KRIPROP (PROPERTYNO, BOOKNO, ECSOID, PROPRELEASE, UNIQUEKEY) VALUES ('TP-0001', :b, "
+                         ":e, 0, 'TESTPROP00000000000001')"),
+          {{"b", book}, {"e", ecsoidOf(book)}});
+      for (int i = 1; i <= 2; ++i)
+        own(QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, PROPERTYNO, BOOKNO, ECSOID, QTY, DESCRIPTION, RELEASE, "
+                           "UNIQUEKEY) VALUES (:n, 'TP-0001', :b, :e, 1, :d, 0, :k)"),
+            {{"n", QStringLiteral("TPI-%1").arg(i)},
+             {"b", book},
+             {"e", ecsoidOf(book)},
+             {"d", QStringLiteral("TEST ITEM %1").arg(i)},
+             {"k", QStringLiteral("TESTPITEM0000000000%1").arg(i, 3, 10, QLatin1Char('0'))}});
+    }
+    completeProperty(book);
+    return book;
+  }
+  bool locateProperty() { return s->dm().qryProperty.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TESTPROP00000000000001")); }
+  void completeProperty(const QString &book) {
+    own(QStringLiteral("UPDATE KRIPROP SET RECDATE = '2026-12-01', RECTIME = '1899-12-30 10:00:00', RECOFFNO = '1001', "
+                       "RECOFFNAME = 'TEST OFFICER', PROPRELEASE = 0 WHERE BOOKNO = :b"),
+        {{"b", book}});
+    own(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 0, CASH = 0 WHERE BOOKNO = :b"), {{"b", book}});
+  }
+};
+
+RECORD_ACTIONS_TEST_MAIN(TestKeepProp)
+#include "test_keepprop.moc"
