@@ -221,7 +221,7 @@ void TfrmKRInmRecView::wireReportMenus() {
        &TfrmKRInmRecView::IntakeReleaseInformation1Click);
 
   // The Reports menu, before Help.
-  Reports1 = new QMenu(QStringLiteral("&Reports"), mnKRRecord);
+  Reports1 = new QMenu(QStringLiteral("Repor&ts"), mnKRRecord);
   Reports1->setObjectName(QStringLiteral("Reports1"));
   mnKRRecord->insertMenu(mnuHelp->menuAction(), Reports1);
   miFaceSheet = item(Reports1, QStringLiteral("Face Sheet"), QStringLiteral("miFaceSheet"), &TfrmKRInmRecView::miFaceSheetClick);

@@ -138,7 +138,12 @@ class TestReportsMenu : public QObject {
     QCOMPARE(forms, (QStringList{"Classification Interview", "Inmate Visitation Form", "Physical Information",
                                  "Medical Receiving Screening", "Intake/Release Information"}));
     QCOMPARE(w->mnKRRecord->actions().first()->text(), QStringLiteral("&File"));
-    QVERIFY(hv::ui::ambiguousShortcuts(w.get()).isEmpty());
+    // No key of the menus is taken twice on any tab.
+    for (int i = 0; i < TfrmKRInmRecView::TabCount; ++i) {
+      if (i == TfrmKRInmRecView::tiSentence) continue;
+      w->NavigateTabs(i);
+      QCOMPARE(hv::ui::ambiguousShortcuts(w.get()).join(u'|'), QString());
+    }
   }
 
   // Each item on a current and a released booking. `rows` counts the
@@ -201,6 +206,8 @@ class TestReportsMenu : public QObject {
     const QString bookNo = released ? this->released() : s->demoBooking();
     const int detailRows = rows.isEmpty() ? -1 : s->scalar(rows, {{"b", bookNo}}).toInt();
     PreviewCatcher catcher;
+    if (!released && (item == QStringLiteral("Movement1") || item == QStringLiteral("miFaceSheet")))
+      catcher.screenshot = QStringLiteral("record-view-report-") + item;
     // The release sheet goes to the printer: a print cancelled in its
     // dialog printed nothing and writes no audit row.
     const bool toPrinter = item == QStringLiteral("ReleaseSheet1");

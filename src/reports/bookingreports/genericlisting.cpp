@@ -52,7 +52,11 @@ QString FieldsText(const Pipeline &pipeline, const QStringList &fields) {
     if (!pipeline.hasField(name)) continue;
     const QVariant v = pipeline.value(name);
     if (v.typeId() == QMetaType::QByteArray) continue;
-    parts << name + QStringLiteral(": ") + (v.isNull() ? QString() : pipeline.displayText(name).trimmed());
+    const QString text = v.isNull() ? QString() : pipeline.displayText(name).trimmed();
+    // A row's block shows the fields that hold something; named header
+    // fields show even when empty.
+    if (text.isEmpty() && fields.isEmpty()) continue;
+    parts << name + QStringLiteral(": ") + text;
   }
   return parts.join(QStringLiteral("    "));
 }

@@ -28,8 +28,8 @@ struct ListingBlock {
 const QStringList &DefaultHeaderFields();
 
 // The fields of the current row as one text: "NAME: value" entries (the
-// pipeline's display texts), pictures and other binary values left out,
-// `fields` in their order or every field when empty.
+// pipeline's display texts), pictures and other binary values left out;
+// `fields` in their order, or every field that holds a value when empty.
 QString FieldsText(const hv::report::Pipeline &pipeline, const QStringList &fields = {});
 
 // Lays `report` out as the listing over `header` (the report's pipeline).
