@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -27,6 +28,7 @@ class TfraJailButton;
 class TNvGridSorter;
 class TfraKRGenericGrid;
 class TnvReportOutput;
+class TVisitationStatusDisplay;
 namespace hv::db {
 class DataSet;
 }
@@ -222,6 +224,58 @@ class TfrmKRInmRecView : public TOrnThemeForm {
                  *actCustodyAssessment = nullptr, *acViewVictimRec = nullptr, *actReleaseInmate = nullptr;
   // Actions whose work comes with later parts of the program: shown, never enabled.
   QList<hv::ui::Action *> pendingActions;
+
+  // ---- Movements, screenings, fingerprints, classification, CIC and the
+  // remaining Info field actions (fmKRInmRecViewClassification.cpp).
+  hv::ui::Action *actDefaultClassificationInterviewPREA = nullptr, *actChangeJurisdiction = nullptr,
+                 *actCicWanted = nullptr, *actConfinementProtective = nullptr,
+                 *actConfinementAdministrative = nullptr, *actWorkLog = nullptr;
+  QMenu *miConfinementPlacement = nullptr;
+  QPushButton *btnRefreshCicReplies = nullptr, *bbWorkLog = nullptr;
+  QPlainTextEdit *mmAssessRecommend = nullptr;
+  void wireClassificationActions();
+  void ShowHousingRecommendation();
+  void UserDefinedClassification();
+  void RefreshCicReplies();
+  void CicWantedClick();
+  void PublicRecordDoubleClick();
+  void PrintConfinementPlacement(bool protective);
+  void ChangeJurisdictionExecute();
+  // Scheduled visits, visit restrictions, watches, special requirements and
+  // the related officer log (fmKRInmRecViewVisitsWatches.cpp).
+  hv::ui::Action *actScheduleVisits = nullptr, *actAddVisitRestriction = nullptr, *actEditVisitRestriction = nullptr,
+                 *actCancelVisitRestriction = nullptr, *actAddWatch = nullptr, *actEditWatch = nullptr,
+                 *actSuspendWatch = nullptr, *actWatchComplete = nullptr, *actPrintWatch = nullptr;
+  std::shared_ptr<TVisitationStatusDisplay> visitationStatus;
+  void wireVisitAndWatchActions();
+  void RefreshVisitationStatus(bool allowed);
+
+  // ---- Cases, events, incidents and victims (fmKRInmRecViewCases.cpp).
+  hv::ui::Action *actViewCases = nullptr, *actAddCases = nullptr, *actDeleteCases = nullptr, *actOpenCase = nullptr,
+                 *actCloseCase = nullptr, *actCancelCase = nullptr, *actBondSatisfied = nullptr,
+                 *actFineSatisfied = nullptr, *actFirstAppearance = nullptr, *actViewEvent = nullptr,
+                 *actAddEvent = nullptr, *actDeleteEvent = nullptr, *actViewIncident = nullptr,
+                 *actViewVictim = nullptr;
+  QMenu *pmCases = nullptr;
+  // The data module's own BeforeEdit of the cases, in place while a case
+  // is viewed or added in the details window.
+  std::function<void(hv::db::DataSet &)> FSavedOnBeforeEdit;
+  bool CanEditSealedCase() const;
+  void CasesBeforeEdit(hv::db::DataSet &dataSet);
+  void RemoveBondOptionsFromGrid(const QString &sFieldName, const QString &sLabel, const QString &AIdent);
+  void actViewCasesExecute();
+  void actAddCasesExecute();
+  void actDeleteCasesExecute();
+  void CaseStateExecute(int iWhatToDo);
+  void actViewEventExecute();
+  void actAddEventExecute();
+  void actDeleteEventExecute();
+  void actViewIncidentExecute();
+  // A click on a case's Exclude From Live Scan box (toggle: the click
+  // changes the box; the charges follow a case excluded).
+  bool CanEditCaseInGrid() const;
+  void CasesGridExcludeFromLiveScanClick(bool toggle = false);
+  void wireCaseActions();
 
   // ---- Opening, tabs and security.
   void SetInitialRecordSecurity();

@@ -95,8 +95,10 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   v->setMenuBar(mnKRRecord);
   wireFields();
   wireReportMenus();
+  wireClassificationActions();
   frmKRInmRecView = this;
   FormCreate();
+  wireCaseActions();
 }
 
 TfrmKRInmRecView::~TfrmKRInmRecView() {
@@ -857,8 +859,7 @@ void TfrmKRInmRecView::loadTab(int index) {
 void TfrmKRInmRecView::ShowVisitationStatus() {
   TdtmKarrow &dm = *dtmKarrow;
   const bool allowed = !dm.tblKarrow.isEmpty() && dm.tblKarrow.fieldByName(QStringLiteral("ALLOWVISIT")).asBoolean();
-  fraKRInmRecView1->lblVisitationStatus->setText(allowed ? QStringLiteral("Visits Allowed")
-                                                         : QStringLiteral("No Visits Allowed"));
+  RefreshVisitationStatus(allowed);
 }
 
 void TfrmKRInmRecView::enableClassificationFields() {

@@ -1,0 +1,491 @@
+// The record window's fingerprint actions with their enabling table, the
+// movement and screening records' audit rows, the housing recommendation,
+// the classification interviews through the assessment records entry
+// point, the CIC wanted-person query against a stand-in service, the
+// public-record label and the confinement placement forms.
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "devices/cic/cicserviceinterface.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/ui/action.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
+#include "record_actions/classification/assessmenthub.h"
+#include "recordview_fixture.h"
+#include "support/uitest.h"
+#include "../record_actions/booking_in_view.h"
+
+using recordview_test::Mode;
+
+namespace {
+
+// A stand-in CIC service (test double): its log-in fails when told to.
+class CicServiceDouble : public ICicService {
+ public:
+  bool ok = true;
+  bool failLogin = false;
+  int notOkCalls = 0, logins = 0;
+  QString GetLoginName() override { return QStringLiteral("cic"); }
+  void Login(const QString &, const QString &, const QString &) override {
+    ++logins;
+    if (failLogin) throw std::runtime_error("The remote name could not be resolved");
+  }
+  void Logout() override {}
+  bool GetResponse(const QString &, const QDateTime &, QString &, QString &, QString &, QString &) override {
+    return false;
+  }
+  TNvDLLErrorCode GetLastError(QString &) override { return TNvDLLErrorCode{}; }
+  std::shared_ptr<ICICMessage> SelectMessage(const QString &) override { return nullptr; }
+  void AddObserver(const TCICNewResponseEvent &) override {}
+  void RemoveObserver(const TCICNewResponseEvent &) override {}
+  std::shared_ptr<IResult> GetLoginResult() override { return nullptr; }
+  bool GetInitialized() override { return true; }
+  bool GetIsServiceOk() override { return ok; }
+  void SetServiceIsNotOk() override {
+    ++notOkCalls;
+    ok = false;
+  }
+  void SetLoginCompleteEvent(const TCICLoginCompleteEvent &) override {}
+  void ClearLoginCompleteEvent() override {}
+  QString QueryWantedByName(const QString &, const QString &, const QString &, const QString &, const QString &,
+                            QWidget *) override {
+    return QString();
+  }
+};
+
+}  // namespace
+
+class TestClassification : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+
+  int audits(const QString &note2) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
+  }
+
+ private slots:
+  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
+  void cleanup() {
+    RegisterShowAssessmentSelection({});
+    RegisterConfinementFormPrinter({});
+    if (s) s->dm().cicService.reset();
+    s.reset();
+  }
+
+  void fingerprintEnabling_data() {
+    QTest::addColumn<bool>("interfaceOn");
+    QTest::addColumn<bool>("captureOn");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("interfaceEnabled");
+    QTest::addColumn<bool>("captureEnabled");
+    QTest::addRow("switched off, FA") << false << true << "DEMO_FA" << int(Mode::Current) << "N/A" << false << true;
+    QTest::addRow("switched off, released") << false << false << "DEMO_FA" << int(Mode::Released) << "N/A" << false << false;
+    QTest::addRow("on, FA current") << true << true << "DEMO_FA" << int(Mode::Current) << "Fingerprint &Interface" << true << true;
+    QTest::addRow("on, FA released") << true << true << "DEMO_FA" << int(Mode::Released) << "Fingerprint &Interface" << true << false;
+    QTest::addRow("on, view only") << true << true << "DEMO_FA" << int(Mode::ViewOnly) << "Fingerprint &Interface" << false << false;
+    QTest::addRow("on, limited officer") << true << true << "DEMO_LA" << int(Mode::Current) << "Fingerprint &Interface" << false << false;
+    QTest::addRow("capture setting off") << true << false << "DEMO_FA" << int(Mode::Current) << "Fingerprint &Interface" << true << false;
+  }
+  void fingerprintEnabling() {
+    QFETCH(bool, interfaceOn);
+    QFETCH(bool, captureOn);
+    QFETCH(QString, login);
+    QFETCH(int, mode);
+    QFETCH(QString, caption);
+    QFETCH(bool, interfaceEnabled);
+    QFETCH(bool, captureEnabled);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("FingerPrintInterface"), QStringLiteral("FingerPrintEnabled"), interfaceOn);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Karrow"), QStringLiteral("CaptureFingerPrints"), captureOn);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(login, Mode(mode));
+    QVERIFY(w);
+    hv::ui::Action::updateAll();
+    QCOMPARE(w->actFingerPrintInterface->text(), caption);
+    QCOMPARE(w->actFingerPrintInterface->isEnabled(), interfaceEnabled);
+    QCOMPARE(w->actFingerPrints->isEnabled(), captureEnabled);
+    QVERIFY(!w->pendingActions.contains(w->actFingerPrintInterface));
+    QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
+    w->hide();
+  }
+
+  void newBookingWithoutInmateOffersNoFingerprintAction() {
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("FingerPrintInterface"), QStringLiteral("FingerPrintEnabled"), true);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Karrow"), QStringLiteral("CaptureFingerPrints"), true);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Insert);
+    QVERIFY(w);
+    hv::ui::Action::updateAll();
+    QVERIFY(w->acAddInmate->isEnabled());
+    QVERIFY(!w->actFingerPrintInterface->isEnabled());
+    QVERIFY(!w->actFingerPrints->isEnabled());
+    w->hide();
+  }
+
+  void deletingAMovementIsAuditedOnlyWhenItIsGone_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("auditRows");
+    QTest::addRow("declined") << int(hv::ui::mrNo) << 0;
+    QTest::addRow("deleted") << int(hv::ui::mrYes) << 1;
+  }
+  void deletingAMovementIsAuditedOnlyWhenItIsGone() {
+    QFETCH(int, answer);
+    QFETCH(int, auditRows);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiTransportation);
+    TdtmKarrow &dm = s->dm();
+    if (dm.qryKRMove.isEmpty()) QSKIP("the demo booking has no movement");
+    const QString moveNo = dm.qryKRMove.fieldByName(QStringLiteral("MOVENO")).asString();
+    boxes.clear();
+    boxes.addAnswer(answer);
+    QVERIFY(w->fraKRInmRecView1->fraKRGenericGrid1.del->execute());
+    QCOMPARE(audits(QStringLiteral("Delete Move Record")), auditRows);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Move Record' AND KEY3 = :k"),
+                       {{"k", moveNo}})
+                 .toInt(),
+             auditRows);
+    w->hide();
+  }
+
+  void housingRecommendation_data() {
+    QTest::addColumn<QStringList>("units");  // oldest first
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("none") << QStringList{} << "";
+    QTest::addRow("newest") << QStringList{"A-POD", "B-POD"} << "B-POD";
+    QTest::addRow("newest empty is passed over") << QStringList{"A-POD", "B-POD", ""} << "B-POD";
+  }
+  void housingRecommendation() {
+    QFETCH(QStringList, units);
+    QFETCH(QString, shown);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("DELETE FROM KRCUSTODYASSESS WHERE BOOKNO = :b"), {{"b", b}});
+    for (int i = 0; i < units.size(); ++i)
+      s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, HOUSINGUNIT) VALUES (:k, :d, :b, :h)"),
+                 {{"k", QStringLiteral("TESTCUSTODYASSESS%1").arg(i, 4, 10, QLatin1Char('0'))},
+                  {"d", QDateTime(QDate(2026, 11, 1 + i), QTime(8, 0))},
+                  {"b", b},
+                  {"h", units[i]}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QCOMPARE(w->mmAssessRecommend->toPlainText(), shown);
+    if (!shown.isEmpty()) {
+      hv::ui::Action::updateAll();
+      hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-housing-recommendation"));
+      w->NavigateTabs(TfrmKRInmRecView::tiRelease);
+      w->fraKRInmRecView1->pgcRelease->setCurrentWidget(w->fraKRInmRecView1->tsCicWanted);
+      hv::ui::Action::updateAll();
+      hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-cic-wanted"));
+    }
+    w->hide();
+  }
+
+  void classificationInterviewsCallTheAssessmentRecords() {
+    QList<QPair<bool, bool>> calls;
+    RegisterShowAssessmentSelection([&calls](bool useDefault, bool prea) {
+      calls.append({useDefault, prea});
+      return 1;
+    });
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, HOUSINGUNIT) VALUES "
+                              "('TESTCUSTODYASSESS0099', '2026-11-02 09:00:00', :b, 'C-POD')"),
+               {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QVERIFY(w->actDefaultClassificationInterviewPREA->execute());
+    QVERIFY(w->actCustodyAssessment->execute());
+    QVERIFY(s->dm().xbCustodyAssessment);
+    QVERIFY(!s->dm().qryKRCUSTODYASSESS.active());
+    w->UserDefinedClassification();
+    QCOMPARE(calls, (QList<QPair<bool, bool>>{{true, true}, {true, false}, {false, false}}));
+    QCOMPARE(w->mmAssessRecommend->toPlainText(), QStringLiteral("C-POD"));
+    w->hide();
+  }
+
+  void cicWanted_data() {
+    QTest::addColumn<int>("service");  // 0 none, 1 not OK, 2 OK with a failing log-in
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("notOkCalls");
+    QTest::addRow("no service") << 0 << QStringList{"CIC Service is unavailable."} << 0;
+    QTest::addRow("service not OK") << 1 << QStringList{"CIC Service is unavailable."} << 0;
+    QTest::addRow("log-in fails")
+        << 2
+        << QStringList{"There was a problem establishing a link to the CIC Service. Please verify your Web Services "
+                       "configuration is correct and try again.\r\n\r\n[The remote name could not be resolved]"}
+        << 1;
+  }
+  void cicWanted() {
+    QFETCH(int, service);
+    QFETCH(QStringList, messages);
+    QFETCH(int, notOkCalls);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    auto cic = std::make_shared<CicServiceDouble>();
+    cic->ok = service == 2;
+    cic->failLogin = true;
+    if (service) s->dm().cicService = cic;
+    hv::ui::Action::updateAll();
+    QCOMPARE(w->fraKRInmRecView1->btnCicWanted->isEnabled(), service == 2);
+    w->fraKRInmRecView1->lblLastRefreshed->clear();
+    boxes.clear();
+    w->CicWantedClick();
+    QCOMPARE(boxes.texts(), messages);
+    QCOMPARE(cic->notOkCalls, notOkCalls);
+    // The replies are refreshed whenever the service was there to ask.
+    QCOMPARE(!w->fraKRInmRecView1->lblLastRefreshed->text().isEmpty(), service == 2);
+    hv::ui::Action::updateAll();
+    QVERIFY(!w->fraKRInmRecView1->btnCicWanted->isEnabled());
+    w->hide();
+  }
+
+  void publicRecordLabelTogglesTwice() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET PublicRecord = 0 WHERE BOOKNO = :b"), {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    QLabel *label = w->fraKRInmRecView1->lblPublicRecord;
+    hv::ui::Action::updateAll();
+    QVERIFY(label->isEnabled());
+    const QStringList expected{"Public Record", "Not Public Record"};
+    for (int i = 0; i < 2; ++i) {
+      QTest::mouseDClick(label, Qt::LeftButton);
+      QCOMPARE(label->text(), expected[i]);
+      QCOMPARE(s->scalar(QStringLiteral("SELECT PublicRecord FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toBool(), i == 0);
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    w->hide();
+  }
+
+  void publicRecordRefusedByAnotherProgramsLock() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET PublicRecord = 0 WHERE BOOKNO = :b"), {{"b", b}});
+    const QString key = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString();
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    hv::ui::Action::updateAll();
+    record_actions_test::RowHeldElsewhere held(s->karrow().suite().jailConnectionString(), QStringLiteral("KARROW"), key);
+    QVERIFY(held.ok());
+    boxes.clear();
+    QLabel *label = w->fraKRInmRecView1->lblPublicRecord;
+    QTest::mouseDClick(label, Qt::LeftButton);
+    // The officer hears of the lock; nothing changed, the row is browsing.
+    QCOMPARE(boxes.texts().size(), 1);
+    QCOMPARE(label->text(), QStringLiteral("Not Public Record"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT PublicRecord FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toBool(), false);
+    QCOMPARE(w->Booking().state(), hv::db::DataSetState::Browse);
+    w->hide();
+  }
+
+  void visitAndWatchActionsAreReachableAndFollowTheRights_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("editable");  // the add actions of an editable record with every right
+    QTest::addRow("FA current") << "DEMO_FA" << int(Mode::Current) << true;
+    QTest::addRow("FA released") << "DEMO_FA" << int(Mode::Released) << false;
+    QTest::addRow("FA view only") << "DEMO_FA" << int(Mode::ViewOnly) << false;
+    QTest::addRow("limited officer") << "DEMO_LA" << int(Mode::Current) << false;
+  }
+  void visitAndWatchActionsAreReachableAndFollowTheRights() {
+    QFETCH(QString, login);
+    QFETCH(int, mode);
+    QFETCH(bool, editable);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(login, Mode(mode));
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    w->NavigateTabs(TfrmKRInmRecView::tiSpecialRequirements);
+    hv::ui::Action::updateAll();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    // Each action has its button in the window.
+    for (hv::ui::Action *a : {w->actAddWatch, w->actEditWatch, w->actSuspendWatch, w->actWatchComplete,
+                              w->actPrintWatch, w->actAddVisitRestriction, w->actEditVisitRestriction,
+                              w->actCancelVisitRestriction, w->actScheduleVisits}) {
+      bool shown = false;
+      for (auto *b : w->findChildren<hv::ui::ActionButton *>())
+        if (b->action() == a) shown = true;
+      QVERIFY2(shown, qPrintable(a->text()));
+      QVERIFY(!w->pendingActions.contains(a));
+    }
+    QCOMPARE(w->actAddWatch->isEnabled(), editable);
+    QCOMPARE(w->actAddVisitRestriction->isEnabled(), editable);
+    QCOMPARE(f.fraKRGenericGrid9.add->isEnabled(), editable);
+    QVERIFY(!w->pendingActions.contains(f.fraKRGenericGrid9.add));
+    // The related officer log's view is always offered; its add and delete are not.
+    QVERIFY(f.fraKRGenericGrid7.view->isEnabled());
+    QVERIFY(f.fraKRGenericGrid7.buttons->bbAddRecord->isHidden());
+    QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
+    w->hide();
+  }
+
+  void visitationStatusFollowsTheBooking_data() {
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("allowed") << true << "Visitation Allowed";
+    QTest::addRow("restricted") << false << "Visitation Restricted";
+  }
+  void visitationStatusFollowsTheBooking() {
+    QFETCH(bool, allowed);
+    QFETCH(QString, caption);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = :a WHERE BOOKNO = :b"), {{"a", allowed}, {"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QCOMPARE(w->fraKRInmRecView1->lblVisitationStatus->text(), caption);
+    w->hide();
+  }
+
+  void addingAMovementThatIsCancelledWritesNoAuditRow() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiTransportation);
+    hv::ui::Action::updateAll();
+    QVERIFY(w->fraKRInmRecView1->fraKRGenericGrid1.add->isEnabled());
+    bool closed = false;
+    std::function<void()> closeIt = [&] {
+      if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *d = qobject_cast<QDialog *>(modal)) {
+          d->reject();
+          closed = true;
+          return;
+        }
+      }
+      QTimer::singleShot(20, closeIt);
+    };
+    QTimer::singleShot(20, closeIt);
+    QVERIFY(w->fraKRInmRecView1->fraKRGenericGrid1.add->execute());
+    QVERIFY(closed);
+    QCOMPARE(audits(QStringLiteral("Add Move Record")), 0);
+    w->hide();
+  }
+
+  void workLogButtonOpensTheWorkLog() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QString shownTitle;
+    std::function<void()> closeIt = [&] {
+      if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        shownTitle = d->metaObject()->className();
+        d->reject();
+        return;
+      }
+      QTimer::singleShot(20, closeIt);
+    };
+    QTimer::singleShot(20, closeIt);
+    w->bbWorkLog->click();
+    QCOMPARE(shownTitle, QStringLiteral("TfrmWorkLog"));
+    w->hide();
+  }
+
+  void jurisdictionWithUnsavedChangesAsksFirst() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    hv::db::DataSet &b = w->Booking();
+    b.edit();
+    b.fieldByName(QStringLiteral("RELIGION")).setValue(QStringLiteral("CHANGED"));
+    boxes.clear();
+    boxes.addAnswer(hv::ui::mrCancel);
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actChangeJurisdiction->execute());
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral(
+                                "Entering the Jurisdiction Billing form will Save all changes.\r\nSave Changes and continue?")});
+    // Cancel: the change stays unsaved, nothing opened.
+    QCOMPARE(b.state(), hv::db::DataSetState::Edit);
+    QVERIFY(!QApplication::activeModalWidget());
+    b.cancel();
+    w->hide();
+  }
+
+  void trustyBoxPostsAnEditedBooking() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET TRUSTY = 0 WHERE BOOKNO = :b"), {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QCheckBox *box = w->fraKRInmRecView1->chkbxTrusty;
+    box->setEnabled(true);
+    w->Booking().edit();
+    box->click();
+    QCOMPARE(w->Booking().state(), hv::db::DataSetState::Browse);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT TRUSTY FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toBool(), true);
+    w->hide();
+  }
+
+  void clearingTheClassificationCodeOrStatusClearsItsDescription_data() {
+    QTest::addColumn<bool>("status");
+    QTest::addRow("classification code") << false;
+    QTest::addRow("inmate status") << true;
+  }
+  void clearingTheClassificationCodeOrStatusClearsItsDescription() {
+    QFETCH(bool, status);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET CLASSCODEDESC = 'OLD', INMATESTATUSDESC = 'OLD' WHERE BOOKNO = :b"), {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    hv::ui::DBLookupCombo *combo = status ? w->fraKRInmRecView1->lkplstInmateStatus : w->fraKRInmRecView1->wwDBLookupComboDlg1;
+    combo->clearValue();
+    emit combo->closeUp(true);
+    hv::db::DataSet &row = w->Booking();
+    QCOMPARE(row.state(), hv::db::DataSetState::Edit);
+    QCOMPARE(row.fieldByName(QLatin1String(status ? "INMATESTATUSDESC" : "CLASSCODEDESC")).asString(), QString());
+    row.cancel();
+    w->hide();
+  }
+
+  void confinementPlacementFormsPrintWithTheirAuditRow_data() {
+    QTest::addColumn<bool>("protective");
+    QTest::addColumn<bool>("printed");
+    QTest::addRow("protective") << true << true;
+    QTest::addRow("administrative") << false << true;
+    QTest::addRow("not printed") << true << false;
+  }
+  void confinementPlacementFormsPrintWithTheirAuditRow() {
+    QFETCH(bool, protective);
+    QFETCH(bool, printed);
+    QStringList reports;
+    RegisterConfinementFormPrinter([&reports, printed](const QString &name) {
+      reports << name;
+      return printed;
+    });
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    (protective ? w->actConfinementProtective : w->actConfinementAdministrative)->execute();
+    QCOMPARE(reports, QStringList{protective ? "rptProtective" : "rptAdministrative"});
+    const QString note = QStringLiteral("Inmate Reports, Forms, Confinement Placement, ") +
+                         (protective ? QStringLiteral("Protective") : QStringLiteral("Administrative"));
+    QCOMPARE(audits(note), printed ? 1 : 0);
+    w->hide();
+  }
+};
+
+RECORD_ACTIONS_TEST_MAIN(TestClassification)
+#include "test_classification.moc"
