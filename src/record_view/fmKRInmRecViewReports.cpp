@@ -199,12 +199,13 @@ void TfrmKRInmRecView::wireReportMenus() {
     menu->addAction(a);
     return a;
   };
-  // The File menu (first on the bar) with its Forms submenu.
+  // The File menu (first on the bar; Alt+F is the Fingerprints button's)
+  // with its Forms submenu.
   mnuFile = nullptr;
   for (QAction *a : mnKRRecord->actions())
-    if (a->menu() && a->text() == QStringLiteral("&File")) mnuFile = a->menu();
+    if (a->menu() && a->text() == QStringLiteral("Fi&le")) mnuFile = a->menu();
   if (!mnuFile) {
-    mnuFile = new QMenu(QStringLiteral("&File"), mnKRRecord);
+    mnuFile = new QMenu(QStringLiteral("Fi&le"), mnKRRecord);
     mnKRRecord->insertMenu(mnKRRecord->actions().value(0), mnuFile);
   }
   Forms1 = mnuFile->addMenu(QStringLiteral("Forms"));
@@ -220,8 +221,9 @@ void TfrmKRInmRecView::wireReportMenus() {
   item(Forms1, QStringLiteral("Intake/Release Information"), QStringLiteral("IntakeReleaseInformation1"),
        &TfrmKRInmRecView::IntakeReleaseInformation1Click);
 
-  // The Reports menu, before Help.
-  Reports1 = new QMenu(QStringLiteral("Repor&ts"), mnKRRecord);
+  // The Reports menu, before Help (every letter of its caption is another
+  // control's key already).
+  Reports1 = new QMenu(QStringLiteral("Reports"), mnKRRecord);
   Reports1->setObjectName(QStringLiteral("Reports1"));
   mnKRRecord->insertMenu(mnuHelp->menuAction(), Reports1);
   miFaceSheet = item(Reports1, QStringLiteral("Face Sheet"), QStringLiteral("miFaceSheet"), &TfrmKRInmRecView::miFaceSheetClick);

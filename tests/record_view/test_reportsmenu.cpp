@@ -137,7 +137,7 @@ class TestReportsMenu : public QObject {
     for (QAction *a : w->Forms1->actions()) forms << a->text();
     QCOMPARE(forms, (QStringList{"Classification Interview", "Inmate Visitation Form", "Physical Information",
                                  "Medical Receiving Screening", "Intake/Release Information"}));
-    QCOMPARE(w->mnKRRecord->actions().first()->text(), QStringLiteral("&File"));
+    QCOMPARE(w->mnKRRecord->actions().first()->text(), QStringLiteral("Fi&le"));
     // No key of the menus is taken twice on any tab.
     for (int i = 0; i < TfrmKRInmRecView::TabCount; ++i) {
       if (i == TfrmKRInmRecView::tiSentence) continue;
