@@ -39,6 +39,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   QString xsFacilityID, xsFacilityDesc;
   QString xsKRNO, xsKRMNINO;  // booking (BOOKNO) and person (ECSOID) in view
   QString xsInmateRecordUniqueKey, xsInmateFullName;
+  // "LNAME, FNAME MNAME" of the booking being released (set by the release action).
+  QString xsInmateName;
   // Numbers of the record last added or selected.
   QString xsKRCASENO, xsKRCHARGENO, xsKRMEDNO, xsKREVNNO, xsPROPERTYNO, xsPROPITEMNO, xsVICMNINO, xsEVNT_UNIQUEKEY;
   // The booking dataset whose current row is the inmate in view, and the

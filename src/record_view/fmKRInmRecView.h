@@ -29,6 +29,7 @@ class TNvGridSorter;
 class TfraKRGenericGrid;
 class TnvReportOutput;
 class TVisitationStatusDisplay;
+class TValidationList;
 namespace hv::db {
 class DataSet;
 }
@@ -361,6 +362,23 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // Answers the questions the window asks (tests and the developer tool
   // replace it): the booking date entry.
   std::function<bool(QDateTime &)> GetNewBookTimeStamp;
+
+  // ---- Release workflow (fmKRInmRecViewRelease.cpp; result windows in fmReleaseValidation.h).
+  void acReleaseInmateExecute();
+  bool InmateCanBeReleased();
+  bool VerifyReleasePrints();
+  void UpdateInmateRecordSexualOffenderOfficerAcknowledgement(const QString &officerName, const QString &officerPerNo,
+                                                              const QString &personNo, const QString &bookNo);
+  void ShowNotReleasedMessage();
+  // Prints the release sheet when the release asks for it; unset, the
+  // window's "Release Sheet" report item (ReleaseSheet1) is run.
+  std::function<void()> PrintReleaseSheet;
+
+ private:
+  void wireReleaseAction();
+  void BuildReleaseErrorRules(TValidationList &list);
+  void BuildReleaseWarningRules(TValidationList &list);
+  void PrintReleaseSheetOnRelease();
 
  protected:
   void showEvent(QShowEvent *e) override;

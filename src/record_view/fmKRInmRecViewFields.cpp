@@ -36,6 +36,7 @@
 #include "platform/ui/progressbar.h"
 #include "record_view/fmINSCountrySelection.h"
 #include "record_view/fmKRInmRecView.h"
+#include "record_view/recordviewinternal.h"
 
 using hv::db::DataSet;
 using hv::db::DataSetState;
@@ -291,25 +292,15 @@ void TfrmKRInmRecView::acAddInmateExecute() {
             const int minimum = dtmSharedINI ? dtmSharedINI->GetIntegerValue(QStringLiteral("Karrow"),
                                                                               QStringLiteral("CaptureFingerPrintsMinToCapture"), 10)
                                              : 10;
-            const int percent = dtmSharedINI ? dtmSharedINI->GetIntegerValue(
-                                                   QStringLiteral("Karrow"), QStringLiteral("CaptureFingerPrintsMinPercentage"), 70)
-                                             : 70;
-            const QString library =
-                hv::config::GetLibraryFolder() +
-                (dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("Karrow"), QStringLiteral("CaptureFingerPrintsDll"),
-                                                             QStringLiteral("Fenmoor.dll"))
-                              : QStringLiteral("Fenmoor.dll"));
+            const int percent = recordview::CaptureFingerPrintsMinPercentage();
+            const QString library = recordview::CaptureFingerPrintsLibrary();
             if (DllCaptureAndMatchAllPrints(library, person, dm.xsKRNO, officer, std::uint16_t(minimum), percent, true))
               break;
-            hv::ui::MessageRequest r;
-            r.kind = hv::ui::MsgKind::Confirmation;
-            r.caption = QStringLiteral("Confirm");
-            r.text = QStringLiteral(
-                "A fingerprint was not captured.  Do you want to try again?  \r\n\r\nClick Yes to try to capture a "
-                "fingerprint again.\r\nClick No to skip fingerprint capture and continue booking.\r\nClick Cancel to stop "
-                "booking the inmate.");
-            r.buttons = hv::ui::mbYesNoCancel;
-            const int answer = hv::ui::messageDlg(r, this);
+            const int answer = recordview::AskFingerPrintTryAgain(
+                QStringLiteral("A fingerprint was not captured.  Do you want to try again?  \r\n\r\nClick Yes to try to "
+                               "capture a fingerprint again.\r\nClick No to skip fingerprint capture and continue "
+                               "booking.\r\nClick Cancel to stop booking the inmate."),
+                this);
             if (answer == hv::ui::mrYes) continue;
             if (answer == hv::ui::mrNo) break;
             go = false;

@@ -245,7 +245,7 @@ void TfrmKRInmRecView::buildActions() {
   actSuicideTest = pending(QStringLiteral("Suicide Test"));
   actTransferToFacility = pending(QStringLiteral("Transfer To Facility"));
   actCustodyAssessment = pending(QStringLiteral("Custody Assessment"));
-  actReleaseInmate = pending(QStringLiteral("Release Inmate"));
+  wireReleaseAction();
   acViewVictimRec = new Action(QStringLiteral("View Record"), this);
   acViewVictimRec->setOnExecute([] {
     if (dtmKarrow->qryVictims.isEmpty())
@@ -914,7 +914,7 @@ void TfrmKRInmRecView::enterReleaseTab() {
       f.grpbxReaseComments->setEnabled(on);
     } else if (fa(dm.xsKRRELAccessLevel) && fa(dm.xsKRAccessLevel)) {
       f.grpKRReleaseInfo->setEnabled(true);
-      // The release itself comes with the release workflow.
+      f.bbReleaseInmate->setEnabled(true);
       f.grpbxReaseComments->setEnabled(true);
     }
   }

@@ -1,0 +1,529 @@
+// The release of an inmate from the Release tab: the release right, the
+// error rules (any failure stops the release) and the warning rules (the
+// officer may go on), the sex-offender registration acknowledgement, the
+// fingerprint match, then the release itself in one transaction on the
+// jail database: property handed back, issued property returned, the
+// booking moved to the history, the billing period closed.
+//
+// The release sheet is asked for and printed before the transaction
+// starts, so no write lock is held while its preview is open; the
+// booking's rows (person index, movements, booking) stay record-locked by
+// this program for the whole action.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScopeGuard>
+
+#include <cmath>
+
+#include "booking_data/dmCell.h"
+#include "booking_data/dmJailMNI.h"
+#include "booking_data/dmJurisdictionHistory.h"
+#include "booking_data/dmKarrow.h"
+#include "booking_data/krmainmenu.h"
+#include "devices/fingerprint/fingerprintlibraries.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/config/nolvaneini.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/db/translog.h"
+#include "foundation/dialogs/choicedialogs.h"
+#include "foundation/forms/jailwindows.h"
+#include "foundation/settings/dmsharedini.h"
+#include "foundation/validation/validationtools.h"
+#include "platform/db/sqltokens.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/progressbar.h"
+#include "record_view/fmKRInmRecView.h"
+#include "record_view/fmReleaseValidation.h"
+#include "record_view/recordviewinternal.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+
+namespace {
+
+QString text(const DataSet &ds, const char *field) {
+  hv::db::Field *f = ds.findField(QLatin1String(field));
+  return f ? f->asString() : QString();
+}
+
+bool empty(const QLineEdit *e) { return e->text().trimmed().isEmpty(); }
+// A look-up is empty when it stands for no value.
+bool empty(const hv::ui::DBLookupCombo *c) { return c->lookupValue().toString().trimmed().isEmpty(); }
+
+// An amount in whole ten-thousandths of the currency unit, as stored.
+qint64 tenThousandths(double amount) { return std::llround(amount * 10000.0); }
+
+// The release's error text of a caught error.
+QString errorText(const std::exception &e) { return hv::ui::exceptionText(e); }
+
+// The hourglass while the action runs; the previous cursor afterwards.
+struct WaitCursor {
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void TfrmKRInmRecView::wireReleaseAction() {
+  actReleaseInmate = new hv::ui::Action(QStringLiteral("Release Inmate"), this);
+  actReleaseInmate->setObjectName(QStringLiteral("acReleaseInmate"));
+  actReleaseInmate->setOnExecute([this] { acReleaseInmateExecute(); });
+  // The release button is enabled by the Release tab from the rights.
+  connect(fraKRInmRecView1->bbReleaseInmate, &QPushButton::clicked, this, [this] { actReleaseInmate->execute(); });
+}
+
+void TfrmKRInmRecView::ShowNotReleasedMessage() {
+  hv::ui::messageDlg(QStringLiteral("Inmate [") + dtmKarrow->xsInmateName + QStringLiteral("] was not released."),
+                     hv::ui::MsgKind::Confirmation, hv::ui::mbOK, hv::ui::mbNone, this);
+}
+
+// ---- The error rules --------------------------------------------------------------
+
+void TfrmKRInmRecView::BuildReleaseErrorRules(TValidationList &list) {
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  auto add = [&](const char *caption, const QString &message, QObject *highlight, std::function<bool()> fails) {
+    list.Add(new TValidationRule(QLatin1String(caption), message, highlight, [fails](TValidationRule *r) {
+      r->SetStatus(fails() ? vsFailed : vsPassed);
+    }));
+  };
+  // CheckJurisdictionSet
+  add("Jurisdiction Not Set", QStringLiteral("Inmate Jurisdiction is required."), nullptr, [&f] {
+    return BookingIniProvider::GetJurisdictionIsRequired() && empty(f.dbedtOtherJurisdiction);
+  });
+  // CheckInmateStatusSet
+  add("Inmate Status Not Set", QStringLiteral("Inmate Status is required."), nullptr, [&f] {
+    return BookingIniProvider::GetInmateStatusIsRequired() && empty(f.lkplstInmateStatus);
+  });
+  // CheckReleaseReason
+  add("Release Reason Not Set", QStringLiteral("You must select a reason for release!"), nullptr, [&f] {
+    for (QCheckBox *b : {static_cast<QCheckBox *>(f.dbchkbxRelEscape), static_cast<QCheckBox *>(f.dbchkbxTimeServed),
+                         static_cast<QCheckBox *>(f.dbchkbxRelOther), static_cast<QCheckBox *>(f.DBchbxRORJOR),
+                         static_cast<QCheckBox *>(f.DBChkbxCourtOrder), static_cast<QCheckBox *>(f.DBChkbxTrasferred),
+                         static_cast<QCheckBox *>(f.dbchkDemandAgncy), static_cast<QCheckBox *>(f.DBChkbxExtraditionTo),
+                         static_cast<QCheckBox *>(f.dbchkCareCenter), static_cast<QCheckBox *>(f.dbxBondOutPayment),
+                         static_cast<QCheckBox *>(f.DBChkbxFurlought)})
+      if (b->isChecked()) return false;
+    return true;
+  });
+  // CheckDoNotRelease
+  add("Do Not Release Set", QStringLiteral("This inmate record is marked \"Do Not Release\"."), nullptr,
+      [&f] { return f.dbxDoNotRel->isChecked(); });
+  // CheckReleaseDate, CheckReleaseTime
+  add("Release Date Not Set", QStringLiteral("A release date is needed."), f.dedDateOfRelease,
+      [&f] { return empty(f.dedDateOfRelease); });
+  add("Release Time Not Set", QStringLiteral("A release time is needed."), f.edTimeOfRelease,
+      [&f] { return empty(f.edTimeOfRelease); });
+  // CheckReleaseAfterBooking
+  add("Release Before Booking", QStringLiteral("The release date/time cannot be before the booking date/time."),
+      f.dedDateOfRelease, [this, &f] {
+        if (empty(f.dedDateOfRelease) || empty(f.edTimeOfRelease)) return false;
+        const DataSet &b = dtmKarrow->tblKarrow;
+        const QDateTime relDate = b.fieldByName(QStringLiteral("RELDATE")).asDateTime();
+        const QDateTime relTime = b.fieldByName(QStringLiteral("RELTIME")).asDateTime();
+        const QDateTime bookDate = b.fieldByName(QStringLiteral("BOOKDATE")).asDateTime();
+        const QDateTime bookTime = b.fieldByName(QStringLiteral("BOOKTIME")).asDateTime();
+        if (!relDate.isValid() || !bookDate.isValid()) return false;
+        const QDateTime released(relDate.date(), relTime.isValid() ? relTime.time() : QTime(0, 0));
+        const QDateTime booked(bookDate.date(), bookTime.isValid() ? bookTime.time() : QTime(0, 0));
+        return released < booked;
+      });
+  // CheckSupervisor, CheckReleasingOfficer
+  add("Supervisor Not Set", QStringLiteral("The supervisors name has not been entered."), f.dlstSupervisorName,
+      [&f] { return empty(f.dlstSupervisorName); });
+  add("Releasing Officer Name Not Set", QStringLiteral("The officers name has not been entered."), f.dlstOfficerName,
+      [&f] { return empty(f.dlstOfficerName); });
+  // CheckHold
+  add("Hold on Inmate", QStringLiteral("This inmate is checked to be kept on hold. Uncheck to release."), nullptr,
+      [&f] { return f.dbxHoldImate->isChecked(); });
+  // CheckBondCases
+  add("No Bond Cases", QStringLiteral("This inmate has no bond cases and can't be released."), nullptr,
+      [] { return dtmKarrow->AnyCaseNoBond(); });
+  // CheckBondOutAmountEntered
+  add("Empty Bond Amount", QStringLiteral("Inmate Check For Bond Out but amount or Power No. had not been entered"),
+      f.dedBondOutAmount, [&f] { return f.dbxBondOutPayment->isChecked() && empty(f.dedBondOutAmount); });
+  // CheckBondOutCoversBond: whole ten-thousandths on both sides, so that an
+  // amount equal to the total passes.
+  add("Insufficient Bond Amount",
+      QStringLiteral("Bond Out Amount entered will not cover bond.  Inmate cannot be released."), f.dedBondOutAmount,
+      [this, &f] {
+        if (!f.dbxBondOutPayment->isChecked() || empty(f.dedBondOutAmount)) return false;
+        const DataSet &b = Booking();
+        const double total = KRMainMenu::CalculateBondTotal(text(b, "BOOKNO"), text(b, "ECSOID"));
+        const double entered = dtmKarrow->tblKarrow.fieldByName(QStringLiteral("BONDOUTAMOUNT")).asFloat();
+        return tenThousandths(total) > tenThousandths(entered);
+      });
+  // CheckExtraditionDestination
+  add("No Destination for Extradition",
+      QStringLiteral("This inmate is checked to be extradited, but information regarding the place of extradition "
+                     "has not been entered."),
+      f.dedExtraditionTo, [&f] { return f.DBChkbxExtraditionTo->isChecked() && empty(f.dedExtraditionTo); });
+  // CheckDemandingAgency
+  add("No Demanding Agency", QStringLiteral("A demanding agency is indicated, but no demanding agency is defined."),
+      f.dedDemandingAgency, [&f] { return f.dbchkDemandAgncy->isChecked() && empty(f.dedDemandingAgency); });
+  // CheckExtraditionHoldDestination
+  add("No Destination for Extradition Hold",
+      QStringLiteral("This inmate is checked to be held for extradition, but information regarding the place of "
+                     "extradition has not been entered."),
+      f.dedExtraditionTo,
+      [&f] { return f.dbxHoldExt->isChecked() && empty(f.dedExtraditionTo) && empty(f.dedDemandingAgency); });
+}
+
+// ---- The warning rules ------------------------------------------------------------
+
+void TfrmKRInmRecView::BuildReleaseWarningRules(TValidationList &list) {
+  TdtmKarrow &dm = *dtmKarrow;
+  auto add = [&](const QString &caption, const QString &message, std::function<bool()> fails) {
+    list.Add(new TValidationRule(caption, message, nullptr, [fails](TValidationRule *r) {
+      r->SetStatus(fails() ? vsFailed : vsPassed);
+    }));
+  };
+  // CheckCasesObts: only with the verification on.
+  if (BookingIniProvider::GetVerifyObts()) {
+    const QString label = dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("UserStrings"),
+                                                                       QStringLiteral("FingerPrintLabel"), QStringLiteral("OBTS"))
+                                       : QStringLiteral("OBTS");
+    add(label,
+        QStringLiteral("There are cases without the ") + label +
+            QStringLiteral(" number entered. Do you wish to continue with the ") + QStringLiteral("Release Process?"),
+        [&dm] {
+          TNvMSQuery &q = dm.qryGeneric;
+          q.close();
+          q.setConnection(dm.tblKarrow.connection());
+          q.setSqlText(QStringLiteral("SELECT COUNT(*) AS Counted FROM KRCase (NOLOCK) ") +
+                       QStringLiteral(" WHERE BookNo = :BookNo AND ISNULL(OBTS, '') = '' "));
+          q.paramByName(QStringLiteral("BookNo")).value = dm.xsKRNO;
+          q.open();
+          const bool any = q.fieldByName(QStringLiteral("Counted")).asInteger() > 0;
+          q.close();
+          return any;
+        });
+  }
+  // CheckPendingWarrants, CheckVictimNotification, CheckCurrentVisitors,
+  // CheckCasesPending, CheckInmatePropertyReleased, CheckIssuedPropertyReturned
+  add(QStringLiteral("Pending Warrants"), QStringLiteral("This inmate has pending warrants. Do you still want to release?"),
+      [&dm] { return dm.InmateHasWarrants(dm.xsKRMNINO); });
+  add(QStringLiteral("Notify Victims"),
+      QStringLiteral("This inmate has victims that need to be notified.  Do you still want to release?"),
+      [&dm] { return !dm.InmateVictimsNeedToBeNotify(dm.xsKRNO); });
+  add(QStringLiteral("Current Visitors"),
+      QStringLiteral("This inmate has visitors currently visiting.  The visitors will be updated to checked out if the "
+                     "release is continued.  Do you still want to release?"),
+      [&dm] { return dm.InmateVisitorsAreCurrentlyVisiting(dm.xsKRNO); });
+  add(QStringLiteral("Cases Pending"), QStringLiteral("This inmate has cases pending. Do you still want to release?"),
+      [&dm] { return dm.CheckIfCasesPending(); });
+  add(QStringLiteral("Inmate Property"),
+      QStringLiteral("Inmate property has not been released. Do you still want to release? If you release this "
+                     "inmate, property will automatically be released to the inmate."),
+      [&dm] { return !Cell().InmatePropertyReleased(dm.xsKRNO); });
+  add(QStringLiteral("Issued Property"),
+      QStringLiteral("Issued property has not been returned. Do you still want to release? If you release this "
+                     "inmate, property will automatically be set as returned."),
+      [&dm] { return !dm.IssuedPropertyReturned(dm.xsKRNO); });
+}
+
+// ---- Whether the inmate can be released -----------------------------------------
+
+bool TfrmKRInmRecView::InmateCanBeReleased() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    {
+      TValidationList errors;
+      BuildReleaseErrorRules(errors);
+      errors.Validate();
+      if (!errors.AllRulesPassed()) {
+        ShowReleaseErrors(dm.xsInmateName, errors);
+        for (errors.FirstError(); TValidationRule *r = errors.CurrentError(); errors.NextError())
+          if (auto *w = qobject_cast<QWidget *>(r->NotificationObject()))
+            w->setStyleSheet(QStringLiteral("background: %1;").arg(QColor(Qt::yellow).name()));
+        ShowNotReleasedMessage();
+        return false;
+      }
+    }
+    {
+      TValidationList warnings;
+      BuildReleaseWarningRules(warnings);
+      warnings.Validate();
+      if (!warnings.AllRulesPassed()) {
+        if (!ShowReleaseWarnings(dm.xsInmateName, warnings)) {
+          ShowNotReleasedMessage();
+          return false;
+        }
+        if (hv::ui::messageDlg(QStringLiteral("Release this inmate?  Are you sure?"), hv::ui::MsgKind::Confirmation,
+                               hv::ui::mbYesNo, hv::ui::mbNone, this) != hv::ui::mrYes) {
+          ShowNotReleasedMessage();
+          return false;
+        }
+      }
+    }
+    DataSet &k = dm.tblKarrow;
+    const bool predator = k.fieldByName(QStringLiteral("SexualPredator")).asBoolean();
+    const bool offender = k.fieldByName(QStringLiteral("SexOffender")).asBoolean();
+    if (predator || (offender && BookingIniProvider::GetSexOffenderRegistration())) {
+      const int answer = ShowButtonChoiceDialog(
+          QStringLiteral("Sexual Predator / Offender Registration"),
+          QStringLiteral("This Inmate has been flagged as a Sexual Predator or Offender, as per Statute you are "
+                         "required to register this Inmate prior to release."),
+          0, {QStringLiteral(" Cancel "), QStringLiteral(" Ok ")});
+      if (answer == 2) {
+        UpdateInmateRecordSexualOffenderOfficerAcknowledgement(
+            dtmAccess ? dtmAccess->GetLoginOFFNAME(dm.xsKRUserName) : dm.xsKRUserName, AccessGetLoginPERNO(dm.xsKRUserName),
+            dm.xsKRMNINO, dm.xsKRNO);
+        k.refresh();
+      } else {
+        // The officer declined: noted, and the release goes on.
+        dm.WriteKarrowTransLog(text(k, "BOOKNO"), text(k, "ECSOID"), QString(),
+                               QStringLiteral("User Canceled Sexual Predator or Offender Registration"),
+                               QStringLiteral("Jail Booking"), etView);
+      }
+    }
+    return VerifyReleasePrints();
+  } catch (const std::exception &e) {
+    throw std::runtime_error(
+        (errorText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.InmateCanBeReleased")).toStdString());
+  }
+}
+
+void TfrmKRInmRecView::UpdateInmateRecordSexualOffenderOfficerAcknowledgement(const QString &officerName,
+                                                                              const QString &officerPerNo,
+                                                                              const QString &personNo,
+                                                                              const QString &bookNo) {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    // The acknowledgement and its audit row commit together.
+    dm.dbJAIL.startTransaction();
+    try {
+      dm.dbJAIL.execute(QStringLiteral("Update Karrow set SexualOffenderOrPredatorRegistrationBy = :OfficerName, "
+                                       "SexualOffenderOrPredatorRegistrationByPerNo = :OfficerPerNo where BookNo = :BookNo"),
+                        {{QStringLiteral("OfficerName"), officerName},
+                         {QStringLiteral("OfficerPerNo"), officerPerNo},
+                         {QStringLiteral("BookNo"), bookNo}});
+      dm.WriteKarrowTransLog(bookNo, personNo, QString(),
+                             QStringLiteral("User Acknowledge Sexual Predator or Offender Registration"),
+                             QStringLiteral("Jail Booking"), etView);
+      dm.dbJAIL.commit();
+    } catch (...) {
+      if (dm.dbJAIL.inTransaction()) dm.dbJAIL.rollback();
+      throw;
+    }
+  } catch (const std::exception &e) {
+    throw std::runtime_error(
+        (errorText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.UpdateInmateRecordSexualOffenderOfficerAcknowledgement"))
+            .toStdString());
+  }
+}
+
+// ---- The fingerprint match ------------------------------------------------------
+
+bool TfrmKRInmRecView::VerifyReleasePrints() {
+  TdtmKarrow &dm = *dtmKarrow;
+  QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+  if (!FCaptureFingerPrints) return true;
+  try {
+    TNvMSQuery &q = JailMNI().qryGeneric;
+    q.close();
+    q.setSqlText(QStringLiteral("SELECT COUNT (*) AS \"Counted\" FROM MNIBiometrics WHERE MNINo = :MNINo"));
+    q.paramByName(QStringLiteral("MNINo")).value = text(Booking(), "ECSOID");
+    q.open();
+    const int prints = q.fieldByName(QStringLiteral("Counted")).asInteger();
+    q.close();
+    if (prints < 1) {
+      hv::ui::informationBox(QStringLiteral(
+          "The option to verify the inmates fingerprint on release will be skipped for this inmate.  The inmate does "
+          "not have any fingerprints on file to check.  "));
+      return true;
+    }
+    if (hv::ui::messageDlg(QStringLiteral("Do you want to match fingerprint(s) for the inmate?"),
+                           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo, hv::ui::mbNone, this) != hv::ui::mrYes)
+      return true;
+    for (;;) {
+      const QString officer = AccessGetLoginPERNO(dm.xsKRUserName);
+      const int minimum = recordview::CaptureFingerPrintsMinPercentage();
+      const QString library = recordview::CaptureFingerPrintsLibrary();
+      if (DllMatchAllPrints(library, text(Booking(), "ECSOID"), dm.xsKRNO, officer, minimum) & 0xFF) return true;
+      const int answer = recordview::AskFingerPrintTryAgain(
+          QStringLiteral("A fingerprint was not matched.  Do you want to try again?  \r\n\r\nClick Yes to try to match "
+                         "a fingerprint again.\r\nClick No to skip fingerprint matching and continue release.\r\nClick "
+                         "Cancel to stop releasing the inmate."),
+          this);
+      if (answer == hv::ui::mrYes) continue;
+      return answer == hv::ui::mrNo;
+    }
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TfrmKRInmRecView.VerifyReleasePrints"));
+    return false;
+  }
+}
+
+// ---- The fingerprint library's settings ----------------------------------------
+
+QString recordview::CaptureFingerPrintsLibrary() {
+  return hv::config::GetLibraryFolder() +
+         (dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("Karrow"), QStringLiteral("CaptureFingerPrintsDll"),
+                                                      QStringLiteral("Fenmoor.dll"))
+                       : QStringLiteral("Fenmoor.dll"));
+}
+
+int recordview::CaptureFingerPrintsMinPercentage() {
+  return dtmSharedINI ? dtmSharedINI->GetIntegerValue(QStringLiteral("Karrow"),
+                                                      QStringLiteral("CaptureFingerPrintsMinPercentage"), 70)
+                      : 70;
+}
+
+int recordview::AskFingerPrintTryAgain(const QString &text, QWidget *parent) {
+  hv::ui::MessageRequest r;
+  r.kind = hv::ui::MsgKind::Confirmation;
+  r.caption = QStringLiteral("Confirm");
+  r.text = text;
+  r.buttons = hv::ui::mbYesNoCancel;
+  return hv::ui::messageDlg(r, parent);
+}
+
+// ---- The release ------------------------------------------------------------------
+
+void TfrmKRInmRecView::PrintReleaseSheetOnRelease() {
+  xbCallOnInmateRelease = true;
+  const auto reset = qScopeGuard([this] { xbCallOnInmateRelease = false; });
+  if (PrintReleaseSheet) {
+    PrintReleaseSheet();
+  } else if (auto *item = findChild<QAction *>(QStringLiteral("ReleaseSheet1"))) {
+    item->trigger();
+  }
+}
+
+void TfrmKRInmRecView::acReleaseInmateExecute() {
+  TdtmKarrow &dm = *dtmKarrow;
+  xbCallOnInmateRelease = false;
+  WaitCursor wait;
+  // The record locks of the action, released however it ends (by key: the
+  // booking row is no longer in KARROW once it is released).
+  struct HeldLocks {
+    QList<std::pair<hv::db::Connection *, std::pair<QString, QStringList>>> sets;
+    ~HeldLocks() {
+      for (const auto &s : sets)
+        for (const QString &key : s.second.second) {
+          UnlockRowByKey(s.first, s.second.first, key);
+          // A rolled-back release brings back a lock table its delete had
+          // dropped: it goes too.
+          DropRecordLock(s.first, TNvRecordLock::LockTableName(s.first->databaseName(), s.second.first, key));
+        }
+    }
+  } locks;
+  try {
+    DataSet &k = dm.tblKarrow;
+    if (k.state() == DataSetState::Edit || k.state() == DataSetState::Insert) k.post();
+    dm.xsInmateName = text(k, "LNAME") + QStringLiteral(", ") + text(k, "FNAME") + u' ' + text(k, "MNAME");
+    dm.xsKRNO = text(k, "BOOKNO");
+    const QString person = hv::db::quotedSqlString(dm.xsKRMNINO);
+    const QString booking = hv::db::quotedSqlString(dm.xsKRNO);
+    const QString both = QStringLiteral("ECSOID = ") + person + QStringLiteral(" AND ") + QStringLiteral("BOOKNO = ") + booking;
+    auto lock = [&](hv::db::Connection *c, const QString &table, const QString &where) {
+      QStringList keys;
+      LockRowsWhere(c, table, where, &keys);
+      locks.sets.append({c, {table, keys}});
+    };
+    lock(&JailMNI().dbMNI, QStringLiteral("MNI"), QStringLiteral("ECSOID = ") + person);
+    lock(dm.qryKRMove.connection(), QStringLiteral("KRMOVE"), both);
+    lock(k.connection(), QStringLiteral("KARROW"), both);
+
+    dm.xsKRRELAccessLevel = dtmAccess ? dtmAccess->GetAccessLevel(dm.xsKRUserName, QStringLiteral("JAIL"),
+                                                                  QStringLiteral("KARROW"), QStringLiteral("AUTH_RELEASE"))
+                                      : QString();
+    if (dm.xsKRRELAccessLevel != QLatin1String("FA")) {
+      hv::ui::messageDlg(QStringLiteral("Insufficient rights to release inmate. Only supervisors \rcan release inmates."),
+                         hv::ui::MsgKind::Information, hv::ui::mbOK, hv::ui::mbNone, this);
+      return;
+    }
+    if (!InmateCanBeReleased()) return;
+    if (k.state() == DataSetState::Edit || k.state() == DataSetState::Insert) k.post();
+    if (dtmSharedINI && dtmSharedINI->GetBooleanValue(QStringLiteral("Commissary"),
+                                                      QStringLiteral("SynchInterfaceDataWhenInmateReleased"), false))
+      dm.SynchInmateInfoForCommissaryVendor(dm.xsKRNO, dm.xsKRMNINO, false);
+
+    // The release sheet, before anything is written.
+    bool print = false;
+    switch (BookingIniProvider::GetReleasePrintOption()) {
+      case rpAlways: print = true; break;
+      case rpNever: break;
+      case rpAsk:
+        print = hv::ui::messageDlg(
+                    QStringLiteral("Do you want to print a Release Sheet?\r\n\r\nIf you don't print a Release Sheet "
+                                   "now, you will be able to do it  \r\nlater. Select the Inmate On Release Tab Or "
+                                   "Weekender Tab\r\nwhichever applies."),
+                    hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo, hv::ui::mbNone, this) == hv::ui::mrYes;
+        break;
+    }
+    if (print) PrintReleaseSheetOnRelease();
+
+    DataSet *shown[] = {&k, &dm.qryKRHisto};
+    for (DataSet *d : shown) d->disableControls();
+    bool controlsOff = true;
+    auto enableControls = [&] {
+      if (!controlsOff) return;
+      controlsOff = false;
+      for (DataSet *d : shown) d->enableControls();
+    };
+    const auto enableAtEnd = qScopeGuard(enableControls);
+    const QString bookingKey = text(Booking(), "UNIQUEKEY");
+    const QString officerName = text(k, "RELOFFNAME"), officerNo = text(k, "RELOFFNO");
+
+    dm.BeginReleaseTransaction();
+    try {
+      if (!Cell().ReleasePropertyOnInmateRelease(dm.xsKRNO, dm.xsKRMNINO, officerName, officerNo, dm.xsInmateName,
+                                                 &dm.dbJAIL)) {
+        dm.EndReleaseTransaction(false);
+        enableControls();
+        hv::ui::warningBox(QStringLiteral("Unable to release Property Record and Items, they are being \r\nmodified "
+                                          "by another user, please try again later."));
+        return;
+      }
+      if (!dm.ReturnIssuedPropertyOnInmateRelease(dm.xsKRNO)) {
+        dm.EndReleaseTransaction(false);
+        enableControls();
+        hv::ui::warningBox(QStringLiteral("Unable to set property as returned.  They are being modified by another "
+                                          "user, please try again later."));
+        return;
+      }
+      dm.GoReleaseInmate();
+      dm.xbIsRelease = true;
+      {
+        std::unique_ptr<TfrmJail_Progress> progress = std::make_unique<TfrmJail_Progress>(this);
+        progress->lblProcess->setText(QStringLiteral(
+            "Please wait while system updates inmate's record. Interrupting this process may cause errors. (Can take "
+            "couple of seconds)"));
+        progress->prgJAIL->setRange(0, 10);
+        progress->prgJAIL->setStep(1);
+        progress->show();
+        progress->prgJAIL->stepIt();
+        progress->prgJAIL->stepIt();
+        CloseBillingRecord(dm.xsKRNO, &dm.dbJAIL);
+        progress->prgJAIL->stepIt();
+        // Whatever booking list is open shows the booking's new state.
+        TNvMSQuery &grid = dm.qryKarrow_MainGrid;
+        if (grid.active()) {
+          grid.close();
+          grid.open();
+          progress->prgJAIL->stepIt();
+          grid.locate(QStringLiteral("UNIQUEKEY"), bookingKey);
+        }
+        progress->prgJAIL->stepIt();
+      }
+      enableControls();
+      dm.EndReleaseTransaction(true);
+    } catch (...) {
+      if (dm.dbJAIL.inTransaction()) dm.EndReleaseTransaction(false);
+      // Nothing of the release stayed: the booking is current again.
+      dm.xbIsRelease = false;
+      throw;
+    }
+    close();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TfrmKRInmRecView.acReleaseInmateExecute"));
+  }
+}

@@ -1,0 +1,497 @@
+// Releasing an inmate through the record window's Release Inmate button on
+// a demo booking: each error rule alone, the bond amount against the case
+// bond total, several failures listed in one window, the fingerprint
+// match, the sex-offender acknowledgement, a full release with what it
+// closes, refusals and failures that leave the booking current, and the
+// release sheet's preview open while another connection writes.
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "booking_data/dmJailMNI.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/report/preview.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
+#include "record_view/fmReleaseValidation.h"
+#include "recordview_fixture.h"
+#include "support/testdouble.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+namespace {
+
+const QString kOfficer = QStringLiteral("SGT. OFFICER");
+constexpr double kBondTotal = 1500.25;
+
+struct Shown {
+  QString title, count;
+  QStringList captions;
+};
+
+// What a validation window shows.
+Shown readWindow(QWidget *w) {
+  Shown s;
+  s.title = w->windowTitle();
+  auto *v = qobject_cast<TfrmBaseValidation *>(w);
+  if (!v) return s;
+  s.count = v->lblFailureCount->text();
+  for (QFrame *p : v->FailurePanels()) {
+    const auto labels = p->findChildren<QLabel *>();
+    s.captions << labels.first()->text();
+  }
+  return s;
+}
+
+}  // namespace
+
+class TestRelease : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+  QString book, person;
+
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) { return s->scalar(sql, p); }
+  void execute(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
+  int count(const char *table, const char *where = "BOOKNO = :b") {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(table), QLatin1String(where)),
+                  {{"b", book}})
+        .toInt();
+  }
+  int audits(const QString &note2) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n AND KEY1 = :b"),
+                  {{"n", note2}, {"b", book}})
+        .toInt();
+  }
+  int lockTables() {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt();
+  }
+  QString lockNames() {
+    QStringList names;
+    const auto rs = hv::test::ownSql([&] {
+      return s->karrow().jail().select(QStringLiteral("SELECT name FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'"));
+    });
+    for (const auto &row : rs.rows) names << row.value(0).toString();
+    return names.join(u',');
+  }
+  QString mniFlags() {
+    hv::db::Connection c;
+    c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+    const auto rs = hv::test::ownSql([&] {
+      return c.select(QStringLiteral("SELECT KARROW, JAILHIST FROM MNI WHERE ECSOID = :e"), {{QStringLiteral("e"), person}});
+    });
+    return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString() + u'/' + rs.rows.front().value(1).toString();
+  }
+  void mni(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::db::Connection c;
+    c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+    hv::test::ownSql([&] { return c.execute(sql, p); });
+  }
+
+  // The booking with every error rule passing: released for time served
+  // today after its booking, both officers entered, one bonded case.
+  void releasable() {
+    execute(QStringLiteral(
+                "UPDATE KARROW SET RELDATE = '2026-12-12 00:00:00', RELTIME = '1899-12-30 09:30:00', RELOFFNAME = :o, "
+                "RELOFFNO = 'E1001', RELSUPNAME = :o, RELSUPNO = 'E1001', RELTIMESERVED = 1, RELESCAPE = 0, RELOTH = 0, "
+                "RELROR = 0, RELCOURTORDER = 0, RELTXR = 0, RELDEMANDAGENCY = 0, RELEXT = 0, RELCARECENTER = 0, BONDOUT = 0, "
+                "RELFUR = 0, BONDOUTAMOUNT = NULL, DONOTREL = 0, HOLD = 0, HOLDEXT = 0, RELEXTTO = NULL, "
+                "RELDEMANDAGNCYDESC = NULL, JURISDICTION = 'Ashby Police Department', INMATESTATUS = 'PT', "
+                "SexualPredator = 0, SexOffender = 0, BOOKDATE = '2026-12-01 00:00:00', BOOKTIME = '1899-12-30 08:00:00' "
+                "WHERE BOOKNO = :b"),
+            {{"o", kOfficer}, {"b", book}});
+    execute(QStringLiteral("UPDATE KRCASE SET CANCEL = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    execute(QStringLiteral("UPDATE KRCASE SET CANCEL = 0, BONDNONE = 0, Seal = 0, BONDJUD = 1, BONDJUDGEAMOUNT = :a, "
+                           "BONDLEO = 0 WHERE UNIQUEKEY = (SELECT MIN(UNIQUEKEY) FROM KRCASE WHERE BOOKNO = :b)"),
+            {{"a", kBondTotal}, {"b", book}});
+    // Property still held and an issued blanket not returned.
+    execute(QStringLiteral("INSERT INTO KRIPROP (PROPERTYNO, PROPERTYINT, BOOKNO, ECSOID, PROPRELEASE, UNIQUEKEY) VALUES "
+                           "('PROPREL90', 90, :b, :e, 0, 'TestRelViewProperty001')"),
+            {{"b", book}, {"e", person}});
+    execute(QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, PROPITEMINT, PROPERTYNO, BOOKNO, ECSOID, RELEASE, UNIQUEKEY) "
+                           "VALUES ('PROPITEMREL90', 90, 'PROPREL90', :b, :e, 0, 'TestRelViewPropItem001')"),
+            {{"b", book}, {"e", person}});
+    execute(QStringLiteral("INSERT INTO KRISSUEDPROP (BookNo, Item, Returned, Quantity, UniqueKey) VALUES (:b, 'Blanket', "
+                           "0, 1, 'TestRelViewIssued00001')"),
+            {{"b", book}});
+  }
+
+  std::unique_ptr<TfrmKRInmRecView> open() {
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
+    w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiRelease);
+    QApplication::processEvents();
+    return w;
+  }
+
+  // Presses Release Inmate; each validation window is read and answered
+  // (`releaseOnWarnings`), each message box by `answers` (Yes when none).
+  QList<Shown> press(TfrmKRInmRecView &w, hv::ui::ScopedMessageResponder &boxes, bool releaseOnWarnings = true) {
+    Q_UNUSED(boxes);
+    return pressAnswering(w, [releaseOnWarnings](QWidget *m) {
+      if (qobject_cast<TfrmBaseValidation *>(m) && !hv::ui::ambiguousShortcuts(m).isEmpty())
+        qWarning("ambiguous shortcut in %s", qPrintable(m->objectName()));
+      if (qobject_cast<TfrmBaseValidation *>(m))
+        hv::test::saveScreenshot(m, qobject_cast<TfrmReleaseValidationWarnings *>(m) ? QStringLiteral("release-validation-warnings")
+                                                                                     : QStringLiteral("release-validation-errors"));
+      if (auto *warn = qobject_cast<TfrmReleaseValidationWarnings *>(m))
+        (releaseOnWarnings ? warn->btnOk : warn->btnCancel)->click();
+      else if (auto *err = qobject_cast<TfrmBaseValidation *>(m))
+        err->btnOk->click();
+      else if (auto *dlg = qobject_cast<QDialog *>(m))
+        dlg->reject();
+    });
+  }
+  // Presses Release Inmate; every modal window that comes up is read and
+  // handed to `act` (message boxes go to the responder).
+  QList<Shown> pressAnswering(TfrmKRInmRecView &w, const std::function<void(QWidget *)> &act) {
+    QList<Shown> windows;
+    QPointer<QWidget> last;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &poll, [&] {
+      QWidget *m = QApplication::activeModalWidget();
+      if (!m || m == &w || m == last.data() || !m->isVisible()) return;
+      last = m;
+      windows << readWindow(m);
+      act(m);
+    });
+    poll.start();
+    w.fraKRInmRecView1->bbReleaseInmate->click();
+    poll.stop();
+    return windows;
+  }
+
+  bool released() { return count("KRHISTO") == 1 && count("KARROW") == 0; }
+
+ private slots:
+  void init() {
+    s = std::make_unique<recordview_test::RecordViewSuite>();
+    book = s->demoBooking();
+    person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    releasable();
+    BookingIniProvider::SetReleasePrintOption(rpNever);
+    BookingIniProvider::SetVerifyObts(false);
+  }
+  void cleanup() {
+    hv::report::PreviewWindow::setInterceptor(nullptr);
+    s.reset();
+  }
+
+  void eachErrorRuleAlone_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("jurisdiction") << "JURISDICTION = NULL" << "Jurisdiction Not Set";
+    QTest::newRow("status") << "INMATESTATUS = NULL" << "Inmate Status Not Set";
+    QTest::newRow("reason") << "RELTIMESERVED = 0" << "Release Reason Not Set";
+    QTest::newRow("do not release") << "DONOTREL = 1" << "Do Not Release Set";
+    QTest::newRow("release date") << "RELDATE = NULL" << "Release Date Not Set";
+    QTest::newRow("release time") << "RELTIME = NULL" << "Release Time Not Set";
+    QTest::newRow("before booking, same day") << "RELDATE = '2026-12-01 00:00:00', RELTIME = '1899-12-30 07:59:00'"
+                                              << "Release Before Booking";
+    QTest::newRow("supervisor") << "RELSUPNAME = NULL" << "Supervisor Not Set";
+    QTest::newRow("officer") << "RELOFFNAME = NULL" << "Releasing Officer Name Not Set";
+    QTest::newRow("hold") << "HOLD = 1" << "Hold on Inmate";
+    QTest::newRow("empty bond amount") << "BONDOUT = 1, BONDOUTAMOUNT = NULL" << "Empty Bond Amount";
+    QTest::newRow("a cent less") << "BONDOUT = 1, BONDOUTAMOUNT = 1500.24" << "Insufficient Bond Amount";
+    QTest::newRow("extradition") << "RELEXT = 1, RELEXTTO = NULL" << "No Destination for Extradition";
+    QTest::newRow("demanding agency") << "RELDEMANDAGENCY = 1, RELDEMANDAGNCYDESC = NULL" << "No Demanding Agency";
+    QTest::newRow("extradition hold") << "HOLDEXT = 1" << "No Destination for Extradition Hold";
+    QTest::newRow("no bond case") << "" << "No Bond Cases";
+  }
+  void eachErrorRuleAlone() {
+    QFETCH(QString, change);
+    QFETCH(QString, caption);
+    BookingIniProvider::SetJurisdicitonIsRequired(true);
+    BookingIniProvider::SetInmateStatusIsRequired(true);
+    if (change.isEmpty())
+      execute(QStringLiteral("UPDATE KRCASE SET BONDNONE = 1 WHERE BOOKNO = :b AND CANCEL = 0"), {{"b", book}});
+    else
+      execute(QStringLiteral("UPDATE KARROW SET %1 WHERE BOOKNO = :b").arg(change), {{"b", book}});
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes;
+    const QList<Shown> windows = press(*w, boxes);
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows[0].title, QStringLiteral("Inmate Release Validation Errors"));
+    QCOMPARE(windows[0].captions, QStringList{caption});
+    QCOMPARE(windows[0].count, QStringLiteral("1 Error Releasing Inmate"));
+    QCOMPARE(boxes.texts().last(), QStringLiteral("Inmate [%1] was not released.").arg(dtmKarrow->xsInmateName));
+    QVERIFY(!released());
+    QVERIFY(w->isVisible());
+    QCOMPARE(lockTables(), 0);
+    w->hide();
+  }
+
+  // Without the release right nothing is checked and nothing stays locked.
+  void releaseRightMissing() {
+    auto w = open();
+    dtmKarrow->xsKRUserName = QStringLiteral("DEMO_LA");
+    hv::ui::ScopedMessageResponder boxes;
+    w->acReleaseInmateExecute();
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("Insufficient rights to release inmate. Only supervisors \rcan release inmates.")});
+    QVERIFY(!released());
+    QCOMPARE(lockNames(), QString());
+    w->hide();
+  }
+
+  // Both validation windows: no key stands for two controls.
+  void validationWindowsHaveNoAmbiguousKeys() {
+    TfrmReleaseValidationErrors errors;
+    TfrmReleaseValidationWarnings warnings;
+    QVERIFY(hv::ui::ambiguousShortcuts(&errors).isEmpty());
+    QVERIFY(hv::ui::ambiguousShortcuts(&warnings).isEmpty());
+  }
+
+  void bondEqualToTotalPasses() {
+    execute(QStringLiteral("UPDATE KARROW SET BONDOUT = 1, BONDOUTAMOUNT = :a WHERE BOOKNO = :b"),
+            {{"a", kBondTotal}, {"b", book}});
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    const QList<Shown> windows = press(*w, boxes);
+    for (const Shown &sh : windows) QVERIFY2(sh.title != QLatin1String("Inmate Release Validation Errors"), qPrintable(sh.captions.join(',')));
+    QVERIFY(released());
+  }
+
+  void threeErrorsInTableOrder() {
+    execute(QStringLiteral("UPDATE KARROW SET HOLD = 1, DONOTREL = 1, RELSUPNAME = NULL WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes;
+    const QList<Shown> windows = press(*w, boxes);
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows[0].count, QStringLiteral("3 Errors Releasing Inmate"));
+    QCOMPARE(windows[0].captions,
+             QStringList({"Do Not Release Set", "Supervisor Not Set", "Hold on Inmate"}));
+    // The supervisor look-up is painted for the officer.
+    QVERIFY(w->fraKRInmRecView1->dlstSupervisorName->styleSheet().contains(QStringLiteral("#ffff00")));
+    w->hide();
+  }
+
+  void warningsCancelled() {
+    execute(QStringLiteral("UPDATE KARROW SET BONDOUT = 0 WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes;
+    const QList<Shown> windows = press(*w, boxes, false);
+    QVERIFY(!windows.isEmpty());
+    QCOMPARE(windows[0].title, QStringLiteral("Release Validation Warnings"));
+    QVERIFY(windows[0].count.contains(QStringLiteral("Warning")));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Inmate [%1] was not released.").arg(dtmKarrow->xsInmateName)});
+    QVERIFY(!released());
+    w->hide();
+  }
+
+  // The case-number warning comes first, under the site's label, only with
+  // the verification on.
+  void casesWithoutObts_data() {
+    QTest::addColumn<bool>("verify");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("on, default label") << true << "";
+    QTest::newRow("on, site label") << true << "SID";
+    QTest::newRow("off") << false << "";
+  }
+  void casesWithoutObts() {
+    QFETCH(bool, verify);
+    QFETCH(QString, label);
+    BookingIniProvider::SetVerifyObts(verify);
+    if (!label.isEmpty())
+      dtmSharedINI->WriteStringValue(QStringLiteral("UserStrings"), QStringLiteral("FingerPrintLabel"), label);
+    execute(QStringLiteral("UPDATE KRCASE SET OBTS = NULL WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes;
+    const QList<Shown> windows = press(*w, boxes, false);
+    QVERIFY(!windows.isEmpty());
+    const QString expected = label.isEmpty() ? QStringLiteral("OBTS") : label;
+    QCOMPARE(windows[0].captions.first() == expected, verify);
+    QVERIFY(!released());
+    w->hide();
+  }
+
+  void fullRelease() {
+    const int history = count("KRHISTO");
+    QCOMPARE(history, 0);
+    QVERIFY(count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0") > 0);
+    QVERIFY(count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0") > 0);
+    auto w = open();
+    QVERIFY(hv::ui::ambiguousShortcuts(w.get()).isEmpty());
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    press(*w, boxes);
+    QVERIFY2(released(), qPrintable(boxes.texts().join('\n')));
+    QVERIFY(!w->isVisible());
+    QVERIFY(dtmKarrow->xbIsRelease);
+    QCOMPARE(count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"), 0);
+    QCOMPARE(count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0"), 0);
+    QCOMPARE(count("JURISDICTIONHISTORY", "BookNo = :b AND EndDate IS NULL"), 0);
+    // The person index: no longer in custody, booked before.
+    QCOMPARE(mniFlags(), QStringLiteral("0/1"));
+    QCOMPARE(lockTables(), 0);
+  }
+
+  void propertyReleaseRefused() {
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRPITEMS WHERE BOOKNO = :b AND IFNULL(RELEASE, 0) = 0"),
+                               {{"b", book}}).toString();
+    QVERIFY(!key.isEmpty());
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().jailConnectionString());
+    TNvMSQuery editor;
+    editor.setConnection(&other);
+    editor.setSqlText(QStringLiteral("SELECT PROPITEMNO, RELEASE, UNIQUEKEY FROM KRPITEMS WHERE UNIQUEKEY = :k"));
+    editor.paramByName(QStringLiteral("k")).value = key;
+    editor.open();
+    editor.edit();
+    const int locksBefore = lockTables();
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    press(*w, boxes);
+    editor.cancel();
+    QVERIFY(boxes.texts().contains(QStringLiteral(
+        "Unable to release Property Record and Items, they are being \r\nmodified by another user, please try again later.")));
+    QVERIFY(!released());
+    QVERIFY(!dtmKarrow->xbIsRelease);
+    QVERIFY(w->isVisible());
+    QVERIFY(lockTables() < locksBefore || lockTables() == 0);
+    w->hide();
+  }
+
+  void failureAfterGoReleaseInmate() {
+    execute(QStringLiteral("INSERT INTO JURISDICTIONHISTORY (BookNo, MNINo, StartDate, StartTime, JurisdictionCode, "
+                           "Jurisdiction, UNIQUEKEY) VALUES (:b, :e, '2026-12-01 00:00:00', '1899-12-30 08:00:00', 'APD', "
+                           "'Ashby Police Department', 'TestRelViewJurisdic001')"),
+            {{"b", book}, {"e", person}});
+    execute(QStringLiteral("CREATE TRIGGER TestBillingFails BEFORE UPDATE ON JURISDICTIONHISTORY BEGIN SELECT "
+                           "RAISE(ABORT, 'billing refused'); END"));
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    press(*w, boxes);
+    QVERIFY(!boxes.texts().isEmpty());
+    QVERIFY2(boxes.texts().last().endsWith(QStringLiteral(" On: TfrmKRInmRecView.acReleaseInmateExecute")),
+             qPrintable(boxes.texts().join('\n')));
+    QVERIFY(!released());
+    QCOMPARE(count("KARROW"), 1);
+    QVERIFY(!dtmKarrow->xbIsRelease);
+    QVERIFY(w->isVisible());
+    QCOMPARE(lockNames(), QString());
+    w->hide();
+  }
+
+  void sexOffenderRegistration_data() {
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("Cancel") << " Cancel " << "User Canceled Sexual Predator or Offender Registration";
+    QTest::newRow("Ok") << " Ok " << "User Acknowledge Sexual Predator or Offender Registration";
+  }
+  void sexOffenderRegistration() {
+    QFETCH(QString, pressed);
+    QFETCH(QString, note);
+    execute(QStringLiteral("UPDATE KARROW SET SexualPredator = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    const QList<Shown> windows = pressAnswering(*w, [&](QWidget *m) {
+      if (auto *warn = qobject_cast<TfrmReleaseValidationWarnings *>(m))
+        warn->btnOk->click();
+      else if (auto *b = hv::test::findButton(m, pressed))
+        b->click();
+    });
+    QVERIFY(std::any_of(windows.begin(), windows.end(),
+                        [](const Shown &sh) { return sh.title == QLatin1String("Sexual Predator / Offender Registration"); }));
+    QCOMPARE(audits(note), 1);
+    QVERIFY(released());
+    if (pressed == QLatin1String(" Ok "))
+      QCOMPARE(scalar(QStringLiteral("SELECT SexualOffenderOrPredatorRegistrationByPerNo FROM KRHISTO WHERE BOOKNO = :b"),
+                      {{"b", book}}).isNull(), false);
+  }
+
+  void fingerprints_data() {
+    QTest::addColumn<bool>("onFile");
+    QTest::addColumn<bool>("library");
+    QTest::addColumn<int>("libraryAnswer");
+    QTest::addColumn<QList<int>>("answers");  // match question, then each "not matched"
+    QTest::addColumn<bool>("releases");
+    QTest::addColumn<QString>("message");
+    const QString skipped = QStringLiteral("The option to verify the inmates fingerprint on release will be skipped");
+    const QString notMatched = QStringLiteral("A fingerprint was not matched.");
+    QTest::newRow("none on file") << false << false << 0 << QList<int>{} << true << skipped;
+    QTest::newRow("not asked to match") << true << false << 0 << QList<int>{hv::ui::mrNo} << true << QString();
+    QTest::newRow("no library: not matched, skip") << true << false << 0 << QList<int>{hv::ui::mrYes, hv::ui::mrNo}
+                                                   << true << notMatched;
+    QTest::newRow("not matched, Cancel") << true << true << 0 << QList<int>{hv::ui::mrYes, hv::ui::mrCancel} << false
+                                         << notMatched;
+    QTest::newRow("not matched, again, Cancel")
+        << true << true << 0 << QList<int>{hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrCancel} << false << notMatched;
+    QTest::newRow("matched") << true << true << 1 << QList<int>{hv::ui::mrYes} << true << QString();
+    QTest::newRow("matched, low byte") << true << true << 0x100 << QList<int>{hv::ui::mrYes, hv::ui::mrCancel} << false
+                                       << notMatched;
+  }
+  void fingerprints() {
+    QFETCH(bool, onFile);
+    QFETCH(bool, library);
+    QFETCH(int, libraryAnswer);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, releases);
+    QFETCH(QString, message);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Karrow"), QStringLiteral("CaptureFingerPrints"), true);
+    if (onFile)
+      mni(QStringLiteral("INSERT INTO MNIBiometrics (UNIQUEKEY, MNINo, BiometricType) VALUES ('TestRelViewPrint000001', :e, "
+                         "'FINGER')"),
+          {{"e", person}});
+    std::unique_ptr<hv::test::LoadedDouble> lib;
+    if (library) {
+      const QString path = s->karrow().suite().installTestLibrary(QStringLiteral("Fenmoor.so"));
+      lib = std::make_unique<hv::test::LoadedDouble>(path, true);
+      lib->fn<void (*)(int)>("TestDouble_SetAnswer")(libraryAnswer);
+    }
+    auto w = open();
+    // The warnings' confirmation comes first.
+    QList<int> all{hv::ui::mrYes};
+    all += answers;
+    hv::ui::ScopedMessageResponder boxes(all);
+    press(*w, boxes);
+    QCOMPARE(released(), releases);
+    const QStringList texts = boxes.texts();
+    if (!message.isEmpty())
+      QVERIFY2(std::any_of(texts.begin(), texts.end(), [&](const QString &t) { return t.startsWith(message); }),
+               qPrintable(texts.join('\n')));
+    if (library) QCOMPARE(lib->intOf("TestDouble_Calls"), answers.count(hv::ui::mrYes));
+    if (!releases) w->hide();
+  }
+
+  // The sheet is printed before the transaction: while its preview is
+  // open another program writes to the jail database at once.
+  void anotherConnectionWritesWhileTheSheetIsPreviewed() {
+    BookingIniProvider::SetReleasePrintOption(rpAsk);
+    auto w = open();
+    bool duringPrint = false, wrote = false;
+    QString error;
+    w->PrintReleaseSheet = [&] {
+      duringPrint = w->xbCallOnInmateRelease;
+      auto doc = std::make_shared<hv::report::Document>();
+      hv::report::PreviewWindow preview(doc);
+      preview.showModal();
+    };
+    hv::report::PreviewWindow::setInterceptor([&](hv::report::PreviewWindow &) {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().jailConnectionString());
+      try {
+        hv::test::ownSql([&] {
+          return other.execute(QStringLiteral("UPDATE KARROW SET RELCOMMENT = 'written elsewhere' WHERE BOOKNO = :b"),
+                               {{"b", book}});
+        });
+        wrote = true;
+      } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+      }
+    });
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    press(*w, boxes);
+    QVERIFY(duringPrint);
+    QVERIFY2(wrote, qPrintable(error));
+    QVERIFY(!w->xbCallOnInmateRelease);
+    QVERIFY2(released(), qPrintable(boxes.texts().join('\n')));
+  }
+};
+
+QTEST_MAIN(TestRelease)
+#include "test_release.moc"
