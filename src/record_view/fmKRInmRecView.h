@@ -353,6 +353,31 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   hv::db::DataSet &Booking() const;
   bool Editable() const;
 
+  // ---- Reports and printed forms (fmKRInmRecViewReports.cpp).
+  QMenu *mnuFile = nullptr, *Forms1 = nullptr, *Reports1 = nullptr;
+  hv::ui::Action *miFaceSheet = nullptr, *miIssuedProperty = nullptr, *miDaysWorked = nullptr;
+  void wireReportMenus();
+  void miFaceSheetClick();
+  void mmMedicalScreenPrintClick();
+  void Cases2Click();
+  void CaseAdjustments1Click();
+  void Movement1Click();
+  void Events1Click();
+  void Property1Click();
+  void miIssuedPropertyClick();
+  void VisitorsList1Click();
+  void lassification1Click();
+  void ReleaseSheet1Click();
+  void ReleatedOfficerLog2Click();
+  void miDaysWorkedClick();
+  void ClassificationInterview1Click();
+  void InmateVisitorsForm1Click();
+  void PhisicalInfoForms1Click();
+  void MedicalReceivingScreening1Click();
+  void IntakeReleaseInformation1Click();
+  void actPrintCompleteInmateRecordExecute();
+  void actPrintCompleteInmateRecordUpdate();
+
   // Answers the questions the window asks (tests and the developer tool
   // replace it): the booking date entry.
   std::function<bool(QDateTime &)> GetNewBookTimeStamp;

@@ -94,6 +94,7 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   buildMenu();
   v->setMenuBar(mnKRRecord);
   wireFields();
+  wireReportMenus();
   wireClassificationActions();
   frmKRInmRecView = this;
   FormCreate();

@@ -55,6 +55,8 @@ bool PrepareBookingForRecordView(const TRecordViewRequest &r) {
     openBookingRow(dm.tblKarrow, r.BookNo, key);
   }
   dm.xsJailTableInUse = &row;
+  // The booking source in use: the history's for a released booking.
+  dm.xsJailDataSourceInUse = r.Released ? &dm.dtsJailHistory : &dm.dtsKarrow;
   dm.xbIsRelease = r.Released;
   dm.xbViewMode = r.ViewOnly;
   dm.xbInsertMode = false;

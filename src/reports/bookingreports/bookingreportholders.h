@@ -1,0 +1,76 @@
+#pragma once
+// The report holders of the record view's Reports menu and printed forms.
+// Each exposes its report and the pipelines the record view points at its
+// scratch queries (the header pipeline and the detail pipelines with their
+// master-detail links); until a holder has a layout of its own its report
+// is the plain booking listing (genericlisting.h).
+#include <QObject>
+
+#include "platform/report/datasetpipeline.h"
+#include "platform/report/report.h"
+
+class TdtmKRInmateDetailsMoveReports : public QObject {
+  Q_OBJECT
+ public:
+  explicit TdtmKRInmateDetailsMoveReports(QObject *owner = nullptr);
+  hv::report::DataSetPipeline ppKarrow, ppMove;
+  hv::report::Report rptMove;
+};
+
+class TdtmKRInmateDetailsEventReport : public QObject {
+  Q_OBJECT
+ public:
+  explicit TdtmKRInmateDetailsEventReport(QObject *owner = nullptr);
+  hv::report::DataSetPipeline ppKarrow, ppEvent, ppEvent1;
+  hv::report::Report rptEvent;
+};
+
+class TdtmKRInmateDetailsVisitorsReport : public QObject {
+  Q_OBJECT
+ public:
+  explicit TdtmKRInmateDetailsVisitorsReport(QObject *owner = nullptr);
+  hv::report::DataSetPipeline ppKarrow, ppVisit;
+  hv::report::Report rptVisitors;
+};
+
+class TdtmKRInmateDetailsClassificationReport : public QObject {
+  Q_OBJECT
+ public:
+  explicit TdtmKRInmateDetailsClassificationReport(QObject *owner = nullptr);
+  hv::report::DataSetPipeline ppKarrow;
+  hv::report::Report rptClassification;
+};
+
+class TdtmKRInmateDetailsCaseAdjustmentReport : public QObject {
+  Q_OBJECT
+ public:
+  explicit TdtmKRInmateDetailsCaseAdjustmentReport(QObject *owner = nullptr);
+  hv::report::DataSetPipeline ppKarrow, ppCases, ppSentAdjCaseList, ppSentAdj;
+  hv::report::Report rptCaseAdjustments;
+};
+
+class TdtmKRInmateDetailsReleaseReport : public QObject {
+  Q_OBJECT
+ public:
+  explicit TdtmKRInmateDetailsReleaseReport(QObject *owner = nullptr);
+  hv::report::DataSetPipeline ppInmateInfo, ppCases, ppCharges, ppKRDispo;
+  hv::report::Report rptRelease;
+};
+
+// The printed forms (never shown): each form over the booking row.
+class TfrmJailForms : public QObject {
+  Q_OBJECT
+ public:
+  explicit TfrmJailForms(QObject *owner = nullptr);
+  ~TfrmJailForms() override;
+  hv::report::DataSetPipeline ppKarrow;
+  hv::report::Report rptClassScreen, rptInmVisitorsList, rptPhysicalInfo, rptRecieveScreen, rptIntRelInfo;
+};
+
+extern TdtmKRInmateDetailsMoveReports *dtmKRInmateDetailsMoveReports;
+extern TdtmKRInmateDetailsEventReport *dtmKRInmateDetailsEventReport;
+extern TdtmKRInmateDetailsVisitorsReport *dtmKRInmateDetailsVisitorsReport;
+extern TdtmKRInmateDetailsClassificationReport *dtmKRInmateDetailsClassificationReport;
+extern TdtmKRInmateDetailsCaseAdjustmentReport *dtmKRInmateDetailsCaseAdjustmentReport;
+extern TdtmKRInmateDetailsReleaseReport *dtmKRInmateDetailsReleaseReport;
+extern TfrmJailForms *frmJailForms;

@@ -1,0 +1,496 @@
+// The record window's Reports menu, File > Forms and Print Inmate Record on
+// the demo suite, for a current and a released booking: the rows each
+// report reads (from KARROW or KRHISTO), the detail rows printed under the
+// booking, the audit row written once the report printed, the empty
+// messages; the signature step through a recording double; adjustments of
+// several cases printed once per case; the outside report libraries.
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/config/nolvaneini.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/report/devices.h"
+#include "platform/report/document.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
+#include "platform/ui/action.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
+#include "record_view/fmKRInmRecViewReports.h"
+#include "recordview_fixture.h"
+#include "reports/dmSignatures.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+
+namespace {
+
+struct Printed {
+  QString title;
+  QString text;
+  std::shared_ptr<const hv::report::Document> doc;
+};
+
+// Catches report previews; saves the first page of each as a picture when
+// `screenshot` is set and HALVERN_SCREENSHOT_DIR is.
+class PreviewCatcher {
+ public:
+  PreviewCatcher() {
+    hv::report::PreviewWindow::setInterceptor([this](hv::report::PreviewWindow &w) {
+      Printed p;
+      p.doc = w.viewer().document();
+      p.title = p.doc ? p.doc->title : QString();
+      p.text = p.doc ? p.doc->text() : QString();
+      const QString dir = qEnvironmentVariable("HALVERN_SCREENSHOT_DIR");
+      if (!dir.isEmpty() && !screenshot.isEmpty() && p.doc) {
+        QDir().mkpath(dir + QStringLiteral("/reports"));
+        hv::report::ImageDevice::renderPage(*p.doc, 0, 110)
+            .save(dir + QStringLiteral("/reports/") + screenshot + QStringLiteral(".png"));
+      }
+      printed << p;
+    });
+  }
+  ~PreviewCatcher() { hv::report::PreviewWindow::setInterceptor({}); }
+  QList<Printed> printed;
+  QString screenshot;
+};
+
+// Errors that reach the application's handler.
+class ErrorCatcher {
+ public:
+  ErrorCatcher() {
+    previous_ = hv::ui::setApplicationExceptionHandler(
+        [this](const std::exception_ptr &e) { errors << hv::ui::exceptionText(e); });
+  }
+  ~ErrorCatcher() { hv::ui::setApplicationExceptionHandler(previous_); }
+  QStringList errors;
+
+ private:
+  hv::ui::ExceptionHandler previous_;
+};
+
+int occurrences(const QString &text, const QString &part) { return int(text.count(part, Qt::CaseInsensitive)); }
+
+}  // namespace
+
+class TestReportsMenu : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+  recordview::SignatureStepHandler savedStep;
+
+  int audits(const QString &bookNo, const QString &table, const QString &note) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND EVENT_TABLE = :t AND NOTE2 = :n"),
+                     {{"b", bookNo}, {"t", table}, {"n", note}})
+        .toInt();
+  }
+  static void trigger(TfrmKRInmRecView &w, const QString &item) {
+    auto *a = w.findChild<hv::ui::Action *>(item);
+    QVERIFY2(a, qPrintable(item));
+    a->execute();
+  }
+  // The demo booking's facility is the officer's; the released booking is
+  // the one of that facility with the most movements.
+  QString facility() {
+    return s->scalar(QStringLiteral("SELECT FACICODE FROM KARROW WHERE BOOKNO = :b"), {{"b", s->demoBooking()}}).toString();
+  }
+  QString released() {
+    return s->scalar(QStringLiteral("SELECT h.BOOKNO FROM KRHISTO h WHERE h.FACICODE = :f ORDER BY (SELECT COUNT(*) "
+                                    "FROM KRMOVE m WHERE m.BOOKNO = h.BOOKNO) DESC, h.BOOKNO LIMIT 1"),
+                     {{"f", facility()}})
+        .toString();
+  }
+  std::unique_ptr<TfrmKRInmRecView> open(bool isReleased, const QString &bookNo = {}) {
+    s->dm().xsFacilityID = facility();
+    return s->open(QStringLiteral("DEMO_FA"), isReleased ? Mode::Released : Mode::Current,
+                   !bookNo.isEmpty() ? bookNo : isReleased ? released() : s->demoBooking());
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<recordview_test::RecordViewSuite>();
+    savedStep = recordview::SignatureStep();
+  }
+  void cleanup() {
+    recordview::SignatureStep() = savedStep;
+    delete dtmSignatures;  // made on first use, on this suite's connections
+    s.reset();
+  }
+
+  void menusAndKeys() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(false);
+    QStringList reports;
+    for (QAction *a : w->Reports1->actions()) reports << a->text();
+    QCOMPARE(reports, (QStringList{"Face Sheet", "Medical Screening", "Cases and Charges", "Case Adjustment(s)",
+                                   "Movements", "Events", "Property", "Issued Property", "Visitor List",
+                                   "Classification", "Release Sheet", "Related Officer Log", "Days Worked"}));
+    QStringList forms;
+    for (QAction *a : w->Forms1->actions()) forms << a->text();
+    QCOMPARE(forms, (QStringList{"Classification Interview", "Inmate Visitation Form", "Physical Information",
+                                 "Medical Receiving Screening", "Intake/Release Information"}));
+    QCOMPARE(w->mnKRRecord->actions().first()->text(), QStringLiteral("Fi&le"));
+    // No key of the menus is taken twice on any tab.
+    for (int i = 0; i < TfrmKRInmRecView::TabCount; ++i) {
+      if (i == TfrmKRInmRecView::tiSentence) continue;
+      w->NavigateTabs(i);
+      QCOMPARE(hv::ui::ambiguousShortcuts(w.get()).join(u'|'), QString());
+    }
+  }
+
+  // Each item on a current and a released booking. `rows` counts the
+  // booking's detail rows in the database; `marker` is the field name each
+  // printed detail row shows once. Without rows the item gives `empty`.
+  void everyItemPrints_data() {
+    QTest::addColumn<bool>("released");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("empty");
+    struct Item {
+      const char *item, *title, *table, *note, *rows, *marker, *empty;
+    };
+    const Item items[] = {
+        {"Movement1", "Inmate Movements", "KRMOVE", "Inmate Reports, Movements",
+         "SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b", "MOVENO:", "This inmate does not have any movement records."},
+        {"Events1", "Inmate Events", "KRINCIDE", "Inmate Reports, Incidents",
+         "SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b", "EVENTNO:", "No events were found for this inmate."},
+        {"VisitorsList1", "Inmate Visitor List", "KRVISIT", "Inmate Reports, Visitor List",
+         "SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = :b", "VISITNO:", "This inmate does not have a visitors list."},
+        {"lassification1", "Inmate Classification", "KARROW", "Inmate Reports, Classification", "", "", ""},
+        {"ReleaseSheet1", "Release Information", "KARROW", "Inmate Reports, Release Sheet",
+         "SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b", "CHARGENO:", ""},
+        {"miFaceSheet", "", "KARROW", "Inmate Reports, Face Sheet", "", "", ""},
+        {"mmMedicalScreenPrint", "Medical Screening", "KRMEDI", "Inmate Reports, Medical Screening",
+         "SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b", "MEDICALNO:",
+         "This inmate does not have any medical information available."},
+        {"Property1", "Inmate Property", "KRIPROP", "Inmate Reports, Property",
+         "SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b", "PROPERTYNO:", "No property was found for this inmate."},
+        {"ClassificationInterview1", "Classification Interview", "KARROW",
+         "Inmate Reports, Forms, Classification Interview", "", "", ""},
+        {"InmateVisitorsForm1", "Inmate Visitation Form", "KARROW", "Inmate Reports, Forms, Inmate Visitation Form", "",
+         "", ""},
+        {"MedicalReceivingScreening1", "Medical Receiving Screening", "KARROW",
+         "Inmate Reports, Forms, Medical Receiving Screening", "", "", ""},
+        {"IntakeReleaseInformation1", "Intake/Release Information", "KARROW",
+         "Inmate Reports, Forms, Intake/Release Information", "", "", ""},
+    };
+    for (bool released : {false, true})
+      for (const Item &i : items)
+        QTest::addRow("%s %s", released ? "released" : "current", i.item)
+            << released << i.item << i.title << i.table << i.note << i.rows << i.marker << i.empty;
+  }
+  void everyItemPrints() {
+    QFETCH(bool, released);
+    QFETCH(QString, item);
+    QFETCH(QString, title);
+    QFETCH(QString, table);
+    QFETCH(QString, note);
+    QFETCH(QString, rows);
+    QFETCH(QString, marker);
+    QFETCH(QString, empty);
+    hv::ui::ScopedMessageResponder boxes;
+    ErrorCatcher errors;
+    auto w = open(released);
+    const QString bookNo = released ? this->released() : s->demoBooking();
+    const int detailRows = rows.isEmpty() ? -1 : s->scalar(rows, {{"b", bookNo}}).toInt();
+    PreviewCatcher catcher;
+    if (!released && (item == QStringLiteral("Movement1") || item == QStringLiteral("miFaceSheet")))
+      catcher.screenshot = QStringLiteral("record-view-report-") + item;
+    // The release sheet goes to the printer: a print cancelled in its
+    // dialog printed nothing and writes no audit row.
+    const bool toPrinter = item == QStringLiteral("ReleaseSheet1");
+    bool dialogShown = false;
+    if (toPrinter)
+      hv::test::whenModal([&dialogShown](QWidget *d) {
+        auto *dialog = qobject_cast<QPrintDialog *>(d);
+        if (!dialog) return;
+        dialogShown = true;
+        dialog->reject();
+      });
+    trigger(*w, item);
+    QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
+    if (toPrinter) {
+      QVERIFY(dialogShown);
+      QCOMPARE(catcher.printed.size(), 0);
+      QCOMPARE(audits(bookNo, table, note), 0);
+      return;
+    }
+    // The medical screening's row is written before the holder looks.
+    const bool auditFirst = item == QStringLiteral("mmMedicalScreenPrint");
+    if (detailRows == 0 && !empty.isEmpty()) {
+      QCOMPARE(boxes.texts(), QStringList{empty});
+      QCOMPARE(catcher.printed.size(), 0);
+      QCOMPARE(audits(bookNo, table, note), auditFirst ? 1 : 0);
+      return;
+    }
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(catcher.printed.size(), 1);
+    const Printed &p = catcher.printed.first();
+    if (!title.isEmpty()) QCOMPARE(p.title, title);
+    QVERIFY2(p.text.contains(bookNo), qPrintable(p.text.left(400)));
+    if (detailRows > 0) QCOMPARE(occurrences(p.text, marker), detailRows);
+    QCOMPARE(audits(bookNo, table, note), 1);
+    // The scratch queries are closed again.
+    if (!auditFirst) {
+      QVERIFY(!s->dm().qryGeneric.active());
+      QVERIFY(!s->dm().qryGeneric2.active());
+    }
+  }
+
+  // With the booking's rows gone each report shows its message, prints
+  // nothing and writes no audit row.
+  void emptyMessages_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("clear");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("movements") << "Movement1" << "DELETE FROM KRMOVE WHERE BOOKNO = :b"
+                               << "This inmate does not have any movement records." << "Inmate Reports, Movements";
+    QTest::newRow("events") << "Events1" << "DELETE FROM KREVENT WHERE BOOKNO = :b"
+                            << "No events were found for this inmate." << "Inmate Reports, Incidents";
+    QTest::newRow("visitors") << "VisitorsList1" << "DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"
+                              << "This inmate does not have a visitors list." << "Inmate Reports, Visitor List";
+    QTest::newRow("adjustments without cases") << "CaseAdjustments1" << "DELETE FROM KRCASE WHERE BOOKNO = :b"
+                                               << "No cases were found for any active inmates."
+                                               << "Inmate Reports, Case Adjustments";
+    QTest::newRow("cases without adjustments") << "CaseAdjustments1" << "DELETE FROM SENTENCEADJCASELIST WHERE BookNo = :b"
+                                               << "No adjustments were found for any active inmates."
+                                               << "Inmate Reports, Case Adjustments";
+    QTest::newRow("property") << "Property1" << "DELETE FROM KRIPROP WHERE BOOKNO = :b"
+                              << "No property was found for this inmate." << "Inmate Reports, Property";
+  }
+  void emptyMessages() {
+    QFETCH(QString, item);
+    QFETCH(QString, clear);
+    QFETCH(QString, message);
+    QFETCH(QString, note);
+    const QString bookNo = s->demoBooking();
+    s->execute(clear, {{"b", bookNo}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(false);
+    PreviewCatcher catcher;
+    trigger(*w, item);
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(catcher.printed.size(), 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = :n"),
+                       {{"b", bookNo}, {"n", note}})
+                 .toInt(),
+             0);
+  }
+
+  // An adjustment that applies to two cases prints under each of them
+  // once, one of one case once under it.
+  void adjustmentsPrintOncePerCase() {
+    const QString bookNo = s->demoBooking();
+    s->execute(QStringLiteral("DELETE FROM KRCASE WHERE BOOKNO = :b"), {{"b", bookNo}});
+    s->execute(QStringLiteral("DELETE FROM SentenceAdjustments WHERE BookNo = :b"), {{"b", bookNo}});
+    s->execute(QStringLiteral("DELETE FROM SentenceAdjCaseList WHERE BookNo = :b"), {{"b", bookNo}});
+    for (const char *c : {"CASE-A", "CASE-B"})
+      s->execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, UNIQUEKEY) SELECT :c, :i, BOOKNO, "
+                                "ECSOID, :k FROM KARROW WHERE BOOKNO = :b"),
+                 {{"c", QString::fromLatin1(c)}, {"i", c[5] == 'A' ? 1 : 2},
+                  {"k", QStringLiteral("KEY-%1-000000000000000").arg(QLatin1String(c))}, {"b", bookNo}});
+    s->execute(QStringLiteral("INSERT INTO SENTENCEADJUSTMENTS (AdjustmentID, BookNo, AdjusterName, AdjustmentAmount, "
+                              "AdjustmentComments, AdjustmentTime, UNIQUEKEY) VALUES (901, :b, 'SGT GREY', 5, "
+                              "'twocases', '2024-03-01 09:00:00', 'ADJ-TWO-00000000000000'), (902, :b, 'SGT BLUE', "
+                              "3, 'onecase', '2024-03-02 09:00:00', 'ADJ-ONE-00000000000000')"),
+               {{"b", bookNo}});
+    s->execute(QStringLiteral("INSERT INTO SENTENCEADJCASELIST (AdjustmentID, BookNo, CaseNo, UNIQUEKEY) VALUES "
+                              "(901, :b, 'CASE-A', 'L1-0000000000000000000'), (901, :b, 'CASE-B', "
+                              "'L2-0000000000000000000'), (902, :b, 'CASE-B', 'L3-0000000000000000000')"),
+               {{"b", bookNo}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(false);
+    PreviewCatcher catcher;
+    catcher.screenshot = QStringLiteral("record-view-case-adjustments");
+    trigger(*w, QStringLiteral("CaseAdjustments1"));
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(catcher.printed.size(), 1);
+    const QString text = catcher.printed.first().text;
+    QCOMPARE(occurrences(text, QStringLiteral("twocases")), 2);
+    QCOMPARE(occurrences(text, QStringLiteral("onecase")), 1);
+    QCOMPARE(s->dm().qryGeneric4.recordCount(), 2);
+    QCOMPARE(audits(bookNo, QStringLiteral("KRCASE"), QStringLiteral("Inmate Reports, Case Adjustments")), 1);
+  }
+
+  // The signature step: a current booking with CaptureSignatures on goes to
+  // the signature window (here a recording double) with the booking as the
+  // owner key; a released booking prints.
+  void signatureStep_data() {
+    QTest::addColumn<bool>("released");
+    QTest::addColumn<bool>("capture");
+    QTest::addColumn<bool>("signs");
+    QTest::newRow("current, capture on") << false << true << true;
+    QTest::newRow("current, capture off") << false << false << false;
+    QTest::newRow("released, capture on") << true << true << false;
+  }
+  void signatureStep() {
+    QFETCH(bool, released);
+    QFETCH(bool, capture);
+    QFETCH(bool, signs);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), capture);
+    QStringList calls;
+    recordview::SignatureStep() = [&calls](const QString &caption, const QString &key, hv::report::Report *r) {
+      calls << caption + u'|' + key + u'|' + (r ? r->name() : QString()) + u'|' + Signatures().AttachedToFKey();
+    };
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(released);
+    const QString bookNo = released ? this->released() : s->demoBooking();
+    PreviewCatcher catcher;
+    trigger(*w, QStringLiteral("lassification1"));
+    QCOMPARE(calls, signs ? QStringList{QStringLiteral("Jail Signature Reports|8|rptClassification|") + bookNo}
+                          : QStringList{});
+    QCOMPARE(catcher.printed.size(), signs ? 0 : 1);
+    QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Inmate Reports, Classification")), 1);
+  }
+
+  // Physical Information reads the current table even for a released
+  // booking (which is then not found there and prints its title only).
+  void physicalInformationReadsTheCurrentTable() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(true);
+    const QString bookNo = released();
+    PreviewCatcher catcher;
+    trigger(*w, QStringLiteral("PhisicalInfoForms1"));
+    QCOMPARE(catcher.printed.size(), 1);
+    QCOMPARE(catcher.printed.first().title, QStringLiteral("Physical Information"));
+    QVERIFY(!catcher.printed.first().text.contains(bookNo));
+    auto current = open(false);
+    const QString currentNo = s->demoBooking();
+    trigger(*current, QStringLiteral("PhisicalInfoForms1"));
+    QCOMPARE(catcher.printed.size(), 2);
+    QVERIFY(catcher.printed.last().text.contains(currentNo));
+  }
+
+  // The release sheet during a release asks whether to preview; No prints
+  // to the printer (here a PDF file device stands in for no printer).
+  void releaseSheetDuringRelease() {
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    auto w = open(false);
+    w->xbCallOnInmateRelease = true;
+    PreviewCatcher catcher;
+    catcher.screenshot = QStringLiteral("record-view-release-sheet");
+    trigger(*w, QStringLiteral("ReleaseSheet1"));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Show release information report preview?")});
+    QCOMPARE(catcher.printed.size(), 1);
+  }
+
+  // The outside libraries: a library missing from the library folder gives
+  // the bridge's message (one in the working folder is not used); present,
+  // it gets the booking, the user and the report type of the booking source.
+  void casesAndInmateRecordLibraries_data() {
+    QTest::addColumn<bool>("released");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("current") << false << "ReportType=0";
+    QTest::newRow("released") << true << "ReportType=1";
+  }
+  void casesAndInmateRecordLibraries() {
+    QFETCH(bool, released);
+    QFETCH(QString, type);
+    const QString bookNo = released ? this->released() : s->demoBooking();
+    const QString folder = hv::config::GetLibraryFolder();
+    // A library in the working folder only.
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const QString tesmor = s->karrow().suite().installTestLibrary(QStringLiteral("Tesmor.so"));
+    QVERIFY(QFile::copy(tesmor, work.path() + QStringLiteral("/Pallmere.so")));
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      auto w = open(released);
+      trigger(*w, QStringLiteral("Cases2"));
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().first().endsWith(QStringLiteral("Pallmere.so could not be loaded.")),
+               qPrintable(boxes.texts().first()));
+      QVERIFY(boxes.texts().first().startsWith(QDir(folder).absolutePath()));
+    }
+    for (const char *name : {"Pallmere.so", "Pallwick.so"})
+      QVERIFY(QFile::copy(tesmor, QDir(folder).filePath(QLatin1String(name))));
+    hv::ui::ScopedMessageResponder boxes;
+    ErrorCatcher errors;
+    auto w = open(released);
+    trigger(*w, QStringLiteral("Cases2"));
+    w->actPrintCompleteInmateRecord->execute();
+    QCOMPARE(boxes.texts(), QStringList{});
+    QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
+    for (const char *name : {"Pallmere.so", "Pallwick.so"}) {
+      QLibrary lib(QDir(folder).filePath(QLatin1String(name)));
+      QVERIFY(lib.load());
+      auto log = reinterpret_cast<const char *(*)()>(lib.resolve("TestDouble_Log"));
+      QVERIFY(log);
+      const QString calls = QString::fromUtf8(log());
+      QVERIFY2(calls.contains(QStringLiteral("|") + bookNo + u'|'), qPrintable(calls));
+      QVERIFY2(calls.contains(type), qPrintable(calls));
+    }
+    QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Print Inmate Record")), 1);
+  }
+
+  // The header keeps its facility filter: a booking of another facility
+  // than the officer's prints nothing and writes nothing.
+  void anotherFacilitysBookingPrintsNothing() {
+    const QString other = s->scalar(QStringLiteral("SELECT BOOKNO FROM KARROW WHERE FACICODE <> :f AND IFNULL(NAMERELEAS, 0) "
+                                                   "= 0 ORDER BY BOOKNO LIMIT 1"),
+                                    {{"f", facility()}})
+                              .toString();
+    QVERIFY(!other.isEmpty());
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(false, other);
+    PreviewCatcher catcher;
+    trigger(*w, QStringLiteral("Movement1"));
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(catcher.printed.size(), 0);
+    QCOMPARE(audits(other, QStringLiteral("KRMOVE"), QStringLiteral("Inmate Reports, Movements")), 0);
+  }
+
+  // Related Officer Log and Days Worked open their windows.
+  void windowsOfOtherReports_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("related officer log") << "ReleatedOfficerLog2" << "TfrmRelatedOfficerLogRpt";
+    // Days Worked asks for its dates first.
+    QTest::newRow("days worked") << "miDaysWorked" << "TfrmDateTimeEntry";
+  }
+  void windowsOfOtherReports() {
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    hv::ui::ScopedMessageResponder boxes;
+    ErrorCatcher errors;
+    auto w = open(false);
+    QString shown;
+    hv::test::whenModal([&shown](QWidget *d) {
+      shown = QString::fromLatin1(d->metaObject()->className());
+      d->close();
+    });
+    trigger(*w, item);
+    QCOMPARE(shown, window);
+    QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
+  }
+
+  void printInmateRecordAndFaceSheetOffWhileAddingFromMNI() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(false);
+    w->actPrintCompleteInmateRecord->update();
+    QCOMPARE(w->actPrintCompleteInmateRecord->isEnabled(), !w->acAddInmate->isEnabled());
+    QCOMPARE(w->miFaceSheet->isEnabled(), w->actPrintCompleteInmateRecord->isEnabled());
+    s->dm().xsKRAccessLevel = QStringLiteral("XX");
+    w->actPrintCompleteInmateRecord->update();
+    QVERIFY(!w->actPrintCompleteInmateRecord->isEnabled());
+    QVERIFY(!w->miFaceSheet->isEnabled());
+  }
+};
+
+QTEST_MAIN(TestReportsMenu)
+#include "test_reportsmenu.moc"
