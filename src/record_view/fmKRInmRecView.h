@@ -354,7 +354,7 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   bool Editable() const;
 
   // ---- Reports and printed forms (fmKRInmRecViewReports.cpp).
-  QMenu *mnuFile = nullptr, *Forms1 = nullptr, *Reports1 = nullptr;
+  QMenu *Forms1 = nullptr, *Reports1 = nullptr;  // Forms1 sits in mnuFile
   hv::ui::Action *miFaceSheet = nullptr, *miIssuedProperty = nullptr, *miDaysWorked = nullptr;
   void wireReportMenus();
   void miFaceSheetClick();

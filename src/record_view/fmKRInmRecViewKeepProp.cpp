@@ -138,9 +138,12 @@ void TfrmKRInmRecView::wireKeepPropActions() {
   auto editable = [this] { return Editable(); };
 
   // ---- File > Identifications.
-  mnuFile = new QMenu(QStringLiteral("Fi&le"), mnKRRecord);
+  // The File menu is made with the report menus (its Forms submenu).
+  if (!mnuFile) {
+    mnuFile = new QMenu(QStringLiteral("Fi&le"), mnKRRecord);
+    mnKRRecord->insertMenu(mnuView->menuAction(), mnuFile);
+  }
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  mnKRRecord->insertMenu(mnuView->menuAction(), mnuFile);
   try {
     IdentificationsMenu = new TInmateIdentificationsMenu(this);
     mnuFile->addMenu(IdentificationsMenu->IDs1);
