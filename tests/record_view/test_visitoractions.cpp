@@ -2,7 +2,12 @@
 // disallow), each run through the window on a demo booking.
 #include <QtTest>
 
+#include "booking_data/addvisitorforms.h"
+#include "platform/db/connection.h"
+#include "platform/ui/lookupdialog.h"
+
 #include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
 #include "platform/ui/action.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/shortcutcheck.h"
@@ -57,7 +62,11 @@ class TestVisitorActions : public QObject {
 
  private slots:
   void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
-  void cleanup() { s.reset(); }
+  void cleanup() {
+    // The person index library is loaded from this test's suite.
+    UnloadLinkLibraries();
+    s.reset();
+  }
 
   void enabling_data() {
     QTest::addColumn<int>("mode");
@@ -114,6 +123,60 @@ class TestVisitorActions : public QObject {
     QCOMPARE(search.intOf("TestDouble_Calls"), 1);
     QCOMPARE(audits(QStringLiteral("Add Visitor Record")), before);
     QCOMPARE(visitorRows(book), 1);
+  }
+
+  // A visitor picked and added: one audit row, naming the visitor added.
+  void addWritesOneAuditRowNamingTheNewVisitor() {
+    const QString book = s->demoBooking();
+    oneVisitor(book, false, true);
+    allowVisits(book, true);
+    const QString person = QStringLiteral("TESTNEWVISIT");
+    {
+      hv::db::Connection mni;
+      mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+      hv::test::ownSql([&] {
+        mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES "
+                                   "(:E, 'NEWVISITOR', 'TEST', '1990-02-03 00:00:00', :E)"),
+                    {{"E", person}});
+        return 0;
+      });
+      mni.close();
+    }
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    search.fn<void (*)(const char *)>("TestDouble_SetAnswer")(person.toUtf8().constData());
+    auto w = openOn(Mode::Current, book);
+    QVERIFY(w);
+    QVERIFY(w->actAddVisitor->isEnabled());
+    QTimer answers;
+    answers.setInterval(5);
+    connect(&answers, &QTimer::timeout, this, [] {
+      QWidget *m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible() || m->property("answered").toBool()) return;
+      m->setProperty("answered", true);
+      if (auto *warn = qobject_cast<TfrmAddVisitor *>(m)) {
+        warn->btnOk->click();
+      } else if (auto *look = qobject_cast<hv::ui::LookupDialog *>(m)) {
+        look->dataSet()->first();
+        look->okButton()->click();
+      } else {
+        for (QAbstractButton *b : m->findChildren<QAbstractButton *>())
+          if (b->text().remove(u'&').trimmed() == QLatin1String("Allow Visitor")) {
+            b->click();
+            return;
+          }
+      }
+    });
+    answers.start();
+    const int before = audits(QStringLiteral("Add Visitor Record"));
+    hv::ui::ScopedMessageResponder boxes;
+    w->actAddVisitor->execute();
+    answers.stop();
+    QCOMPARE(visitorRows(book), 2);
+    QCOMPARE(audits(QStringLiteral("Add Visitor Record")), before + 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Visitor Record' "
+                                   "ORDER BY UNIQUEKEY DESC LIMIT 1"))
+                 .toString(),
+             person);
   }
 
   void deleteVisitor_data() {
