@@ -270,6 +270,11 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void wireVisitAndWatchActions();
   void RefreshVisitationStatus(bool allowed);
 
+  // ---- Visitors: view, add, delete, allow and disallow (fmKRInmRecViewVisitors.cpp).
+  hv::ui::Action *actViewVisitor = nullptr, *actAddVisitor = nullptr, *actDeleteVisitor = nullptr,
+                 *actAllowVisitor = nullptr, *actDisallowVisitor = nullptr;
+  void wireVisitorActions();
+
   // ---- Cases, events, incidents and victims (fmKRInmRecViewCases.cpp).
   hv::ui::Action *actViewCases = nullptr, *actAddCases = nullptr, *actDeleteCases = nullptr, *actOpenCase = nullptr,
                  *actCloseCase = nullptr, *actCancelCase = nullptr, *actBondSatisfied = nullptr,

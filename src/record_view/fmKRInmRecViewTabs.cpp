@@ -99,6 +99,7 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   frmKRInmRecView = this;
   FormCreate();
   wireCaseActions();
+  wireVisitorActions();
 }
 
 TfrmKRInmRecView::~TfrmKRInmRecView() {

@@ -1,0 +1,250 @@
+// The record window's visitor list actions (view, add, delete, allow and
+// disallow), each run through the window on a demo booking.
+#include <QtTest>
+
+#include "booking_data/addvisitorforms.h"
+#include "platform/db/connection.h"
+#include "platform/ui/lookupdialog.h"
+
+#include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
+#include "platform/ui/action.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/shortcutcheck.h"
+#include "recordview_fixture.h"
+#include "support/testdouble.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+
+namespace {
+const QString kVisitor = QStringLiteral("TESTVISITOR1");
+const QString kVisitKey = QStringLiteral("TESTVISITKEY0000000001");
+}  // namespace
+
+class TestVisitorActions : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    return hv::test::ownSql([&] { return s->scalar(sql, p); });
+  }
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] {
+      s->execute(sql, p);
+      return 0;
+    });
+  }
+  int audits(const QString &note2) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
+  }
+  int visitorRows(const QString &book) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}}).toInt();
+  }
+  // The booking's only visitor row.
+  void oneVisitor(const QString &book, bool active, bool allowed) {
+    own(QStringLiteral("DELETE FROM KRVISIT WHERE INM_BOOKNO = :b"), {{"b", book}});
+    own(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, LNAME, FNAME, ACTIVE, ALLOWED, STATUS, UNIQUEKEY) "
+                       "VALUES (:b, :v, 'VISITOR', 'TEST', :a, :al, :st, :k)"),
+        {{"b", book}, {"v", kVisitor}, {"a", active}, {"al", allowed}, {"st", allowed ? 1 : 0}, {"k", kVisitKey}});
+  }
+  void allowVisits(const QString &book, bool on) {
+    own(QStringLiteral("UPDATE KARROW SET ALLOWVISIT = :v WHERE BOOKNO = :b"), {{"v", on}, {"b", book}});
+  }
+  std::unique_ptr<TfrmKRInmRecView> openOn(Mode mode, const QString &book) {
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), mode, book);
+    if (w) w->NavigateTabs(TfrmKRInmRecView::tiVisitors);
+    hv::ui::Action::updateAll();
+    return w;
+  }
+
+ private slots:
+  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
+  void cleanup() {
+    // The person index library is loaded from this test's suite.
+    UnloadLinkLibraries();
+    s.reset();
+  }
+
+  void enabling_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("right");        // the visitor rights granted
+    QTest::addColumn<bool>("allowVisit");   // the booking's ALLOWVISIT
+    QTest::addColumn<bool>("active");       // the visitor is visiting now
+    QTest::addColumn<bool>("allowed");      // the visitor's ALLOWED
+    QTest::addColumn<QString>("enabled");   // add, delete, allow, disallow (1/0)
+    QTest::addRow("current") << int(Mode::Current) << true << true << false << true << "1101";
+    QTest::addRow("visitor disallowed") << int(Mode::Current) << true << true << false << false << "1110";
+    QTest::addRow("visiting now") << int(Mode::Current) << true << true << true << true << "1000";
+    QTest::addRow("visits restricted") << int(Mode::Current) << true << false << false << true << "0101";
+    QTest::addRow("no rights") << int(Mode::Current) << false << true << false << true << "0000";
+    QTest::addRow("view only") << int(Mode::ViewOnly) << true << true << false << true << "0000";
+    QTest::addRow("released") << int(Mode::Released) << true << true << false << true << "0000";
+  }
+  void enabling() {
+    QFETCH(int, mode);
+    QFETCH(bool, right);
+    QFETCH(bool, allowVisit);
+    QFETCH(bool, active);
+    QFETCH(bool, allowed);
+    QFETCH(QString, enabled);
+    const QString book = Mode(mode) == Mode::Released ? s->releasedBooking() : s->demoBooking();
+    oneVisitor(book, active, allowed);
+    allowVisits(book, allowVisit);
+    auto w = openOn(Mode(mode), book);
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    const QString level = right ? QStringLiteral("FA") : QStringLiteral("XX");
+    dm.xsAddVisitorsAccess = dm.xsDeleteVisitorsAccess = dm.xsAllowOrDisallowAccess = level;
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actViewVisitor->isEnabled());
+    QString got;
+    for (hv::ui::Action *a : {w->actAddVisitor, w->actDeleteVisitor, w->actAllowVisitor, w->actDisallowVisitor})
+      got += a->isEnabled() ? u'1' : u'0';
+    QCOMPARE(got, enabled);
+    QVERIFY(!w->pendingActions.contains(w->actAddVisitor));
+    QCOMPARE(hv::ui::ambiguousShortcuts(w.get()), QStringList());
+  }
+
+  void addCancelledWritesNoAuditRow() {
+    const QString book = s->demoBooking();
+    oneVisitor(book, false, true);
+    allowVisits(book, true);
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    search.fn<void (*)(const char *)>("TestDouble_SetAnswer")("");
+    auto w = openOn(Mode::Current, book);
+    QVERIFY(w);
+    QVERIFY(w->actAddVisitor->isEnabled());
+    const int before = audits(QStringLiteral("Add Visitor Record"));
+    hv::ui::ScopedMessageResponder boxes;
+    w->actAddVisitor->execute();
+    QCOMPARE(search.intOf("TestDouble_Calls"), 1);
+    QCOMPARE(audits(QStringLiteral("Add Visitor Record")), before);
+    QCOMPARE(visitorRows(book), 1);
+  }
+
+  // A visitor picked and added: one audit row, naming the visitor added.
+  void addWritesOneAuditRowNamingTheNewVisitor() {
+    const QString book = s->demoBooking();
+    oneVisitor(book, false, true);
+    allowVisits(book, true);
+    const QString person = QStringLiteral("TESTNEWVISIT");
+    {
+      hv::db::Connection mni;
+      mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+      hv::test::ownSql([&] {
+        mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES "
+                                   "(:E, 'NEWVISITOR', 'TEST', '1990-02-03 00:00:00', :E)"),
+                    {{"E", person}});
+        return 0;
+      });
+      mni.close();
+    }
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    search.fn<void (*)(const char *)>("TestDouble_SetAnswer")(person.toUtf8().constData());
+    auto w = openOn(Mode::Current, book);
+    QVERIFY(w);
+    QVERIFY(w->actAddVisitor->isEnabled());
+    QTimer answers;
+    answers.setInterval(5);
+    connect(&answers, &QTimer::timeout, this, [] {
+      QWidget *m = QApplication::activeModalWidget();
+      if (!m || !m->isVisible() || m->property("answered").toBool()) return;
+      m->setProperty("answered", true);
+      if (auto *warn = qobject_cast<TfrmAddVisitor *>(m)) {
+        warn->btnOk->click();
+      } else if (auto *look = qobject_cast<hv::ui::LookupDialog *>(m)) {
+        look->dataSet()->first();
+        look->okButton()->click();
+      } else {
+        for (QAbstractButton *b : m->findChildren<QAbstractButton *>())
+          if (b->text().remove(u'&').trimmed() == QLatin1String("Allow Visitor")) {
+            b->click();
+            return;
+          }
+      }
+    });
+    answers.start();
+    const int before = audits(QStringLiteral("Add Visitor Record"));
+    hv::ui::ScopedMessageResponder boxes;
+    w->actAddVisitor->execute();
+    answers.stop();
+    QCOMPARE(visitorRows(book), 2);
+    QCOMPARE(audits(QStringLiteral("Add Visitor Record")), before + 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Visitor Record' "
+                                   "ORDER BY UNIQUEKEY DESC LIMIT 1"))
+                 .toString(),
+             person);
+  }
+
+  void deleteVisitor_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::addRow("declined") << false;
+    QTest::addRow("confirmed") << true;
+  }
+  void deleteVisitor() {
+    QFETCH(bool, confirm);
+    const QString book = s->demoBooking();
+    oneVisitor(book, false, true);
+    own(QStringLiteral("DELETE FROM KRVSTLOG WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = openOn(Mode::Current, book);
+    QVERIFY(w);
+    QVERIFY(w->actDeleteVisitor->isEnabled());
+    const int before = audits(QStringLiteral("Delete Visitor Record"));
+    hv::ui::ScopedMessageResponder boxes({confirm ? hv::ui::mrYes : hv::ui::mrNo});
+    w->actDeleteVisitor->execute();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Are You Sure?")});
+    QCOMPARE(audits(QStringLiteral("Delete Visitor Record")), before + (confirm ? 1 : 0));
+    QCOMPARE(visitorRows(book), confirm ? 0 : 1);
+    if (confirm)
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Visitor Record' "
+                                     "ORDER BY UNIQUEKEY DESC LIMIT 1"))
+                   .toString(),
+               kVisitor);
+  }
+
+  void deleteRefusedWithVisitLogs() {
+    const QString book = s->demoBooking();
+    oneVisitor(book, false, true);
+    own(QStringLiteral("INSERT INTO KRVSTLOG (BOOKNO, VECSOID, UNIQUEKEY) VALUES (:b, :v, 'TESTVSTLOG000000000001')"), {{"b", book}, {"v", kVisitor}});
+    auto w = openOn(Mode::Current, book);
+    QVERIFY(w);
+    const int before = audits(QStringLiteral("Delete Visitor Record"));
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    w->actDeleteVisitor->execute();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral(
+                                "This visitor has visited in the past and can't be deleted due to historical logs.")});
+    QCOMPARE(audits(QStringLiteral("Delete Visitor Record")), before);
+    QCOMPARE(visitorRows(book), 1);
+  }
+
+  void allowAndDisallow() {
+    const QString book = s->demoBooking();
+    oneVisitor(book, false, true);
+    auto w = openOn(Mode::Current, book);
+    QVERIFY(w);
+    auto allowedNow = [&] {
+      return scalar(QStringLiteral("SELECT ALLOWED FROM KRVISIT WHERE UNIQUEKEY = :k"), {{"k", kVisitKey}}).toBool();
+    };
+    QVERIFY(w->actDisallowVisitor->isEnabled());
+    {
+      // No expiration time: disallowed until allowed again.
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo});
+      w->actDisallowVisitor->execute();
+    }
+    QVERIFY(!allowedNow());
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actAllowVisitor->isEnabled());
+    QVERIFY(!w->actDisallowVisitor->isEnabled());
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+      w->actAllowVisitor->execute();
+    }
+    QVERIFY(allowedNow());
+  }
+};
+
+QTEST_MAIN(TestVisitorActions)
+#include "test_visitoractions.moc"
