@@ -260,6 +260,7 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void CicWantedClick();
   void PublicRecordDoubleClick();
   void PrintConfinementPlacement(bool protective);
+  bool PrintJailFormsConfinement(bool protective);  // fmKRInmRecViewReports.cpp
   void ChangeJurisdictionExecute();
   // Scheduled visits, visit restrictions, watches, special requirements and
   // the related officer log (fmKRInmRecViewVisitsWatches.cpp).

@@ -531,8 +531,11 @@ void TfrmKRInmRecView::PublicRecordDoubleClick() {
 void TfrmKRInmRecView::PrintConfinementPlacement(bool protective) {
   TdtmKarrow &dm = *dtmKarrow;
   const QString kind = protective ? QStringLiteral("Protective") : QStringLiteral("Administrative");
-  if (!PrintConfinementForm(protective ? QStringLiteral("rptProtective") : QStringLiteral("rptAdministrative")))
-    return;
+  const bool printed =
+      ConfinementFormPrinterRegistered()
+          ? PrintConfinementForm(protective ? QStringLiteral("rptProtective") : QStringLiteral("rptAdministrative"))
+          : PrintJailFormsConfinement(protective);
+  if (!printed) return;
   dm.WriteKarrowTransLog(text(Booking(), "BOOKNO"), text(Booking(), "ECSOID"), QString(),
                          QStringLiteral("Inmate Reports, Forms, Confinement Placement, ") + kind,
                          QStringLiteral("KARROW"), etPrint);

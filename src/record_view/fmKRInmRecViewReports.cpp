@@ -189,6 +189,23 @@ void RunForm(TfrmKRInmRecView &window, const QString &handler, hv::report::Repor
 
 }  // namespace
 
+// A confinement placement form of the forms container, printed directly
+// over the booking row in use (no signature step; the caller audits it).
+bool TfrmKRInmRecView::PrintJailFormsConfinement(bool protective) {
+  try {
+    hv::ui::BusyCursor busy;
+    TfrmJailForms *forms = Holder(frmJailForms, parent());
+    OpenScratchQuery(dm().qryGeneric, BookingHeaderSql(hv::inmatedetails::BookingTableInUse()),
+                     {{QStringLiteral("FACICODE"), dm().xsFacilityID.trimmed()},
+                      {QStringLiteral("BOOKNO"), hv::inmatedetails::BookingNumberInUse()}});
+    PointAt(forms->ppKarrow, dm().qryGeneric, hv::report::Range::CurrentRecord);
+    return (protective ? forms->rptProtective : forms->rptAdministrative).print(this);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.PrintConfinementPlacement"));
+    return false;
+  }
+}
+
 // ---- Wiring ------------------------------------------------------------------------------
 
 void TfrmKRInmRecView::wireReportMenus() {

@@ -356,6 +356,32 @@ class TestReportsMenu : public QObject {
     QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Inmate Reports, Classification")), 1);
   }
 
+  // Without a site's own layouts the confinement placement forms print the
+  // forms container's listing of the booking, audited once printed.
+  void confinementFormsPrintFromTheFormsContainer_data() {
+    QTest::addColumn<bool>("protective");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("protective") << true << "Confinement Placement - Protective"
+                                << "Inmate Reports, Forms, Confinement Placement, Protective";
+    QTest::newRow("administrative") << false << "Confinement Placement - Administrative"
+                                    << "Inmate Reports, Forms, Confinement Placement, Administrative";
+  }
+  void confinementFormsPrintFromTheFormsContainer() {
+    QFETCH(bool, protective);
+    QFETCH(QString, title);
+    QFETCH(QString, note);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(false);
+    const QString bookNo = s->demoBooking();
+    PreviewCatcher catcher;
+    (protective ? w->actConfinementProtective : w->actConfinementAdministrative)->execute();
+    QCOMPARE(catcher.printed.size(), 1);
+    QCOMPARE(catcher.printed.first().title, title);
+    QVERIFY(catcher.printed.first().text.contains(bookNo));
+    QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), note), 1);
+  }
+
   // Physical Information reads the current table even for a released
   // booking (which is then not found there and prints its title only).
   void physicalInformationReadsTheCurrentTable() {

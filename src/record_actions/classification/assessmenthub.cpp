@@ -25,6 +25,8 @@ int ShowAssessmentSelection(bool AUseDefaultForm, bool ADefaultFormPREA) {
 
 void RegisterConfinementFormPrinter(TPrintConfinementForm routine) { confinementPrinter() = std::move(routine); }
 
+bool ConfinementFormPrinterRegistered() { return bool(confinementPrinter()); }
+
 bool PrintConfinementForm(const QString &reportName) {
   if (!confinementPrinter()) {
     hv::ui::informationBox(QStringLiteral("The confinement placement forms are not installed with this program."));

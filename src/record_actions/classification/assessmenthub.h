@@ -17,6 +17,9 @@ int ShowAssessmentSelection(bool AUseDefaultForm, bool ADefaultFormPREA);
 
 // Prints one confinement placement form ("rptProtective" or
 // "rptAdministrative") of the booking in use; true when it was printed.
+// The record view prints the booking forms container's own forms while
+// nothing else is registered (a site's layouts, a test's double).
 using TPrintConfinementForm = std::function<bool(const QString &reportName)>;
 void RegisterConfinementFormPrinter(TPrintConfinementForm routine);
 bool PrintConfinementForm(const QString &reportName);
+bool ConfinementFormPrinterRegistered();

@@ -65,6 +65,8 @@ class TfrmJailForms : public QObject {
   ~TfrmJailForms() override;
   hv::report::DataSetPipeline ppKarrow;
   hv::report::Report rptClassScreen, rptInmVisitorsList, rptPhysicalInfo, rptRecieveScreen, rptIntRelInfo;
+  // The confinement placement forms, printed directly by the record view.
+  hv::report::Report rptProtective, rptAdministrative;
 };
 
 extern TdtmKRInmateDetailsMoveReports *dtmKRInmateDetailsMoveReports;
