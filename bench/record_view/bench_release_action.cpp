@@ -31,40 +31,23 @@
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/fmReleaseValidation.h"
 #include "record_view/recordviewhost.h"
+#include "benchsuite.h"
 #include "schema/suite/suitebuilder.h"
+
+using hv::bench::median;
 
 namespace {
 QTextStream out(stdout);
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 }  // namespace
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QString suiteDir;
-  hv::schema::DemoSize size;
-  size.movements = 1000000;
-  size.facilities = 10;
-  int runs = 5;
-  const QStringList args = app.arguments();
-  for (int i = 1; i + 1 < args.size(); ++i) {
-    if (args[i] == QLatin1String("--suite")) suiteDir = args[i + 1];
-    if (args[i] == QLatin1String("--movements")) size.movements = args[i + 1].toInt();
-    if (args[i] == QLatin1String("--facilities")) size.facilities = args[i + 1].toInt();
-    if (args[i] == QLatin1String("--runs")) runs = args[i + 1].toInt();
-  }
-  if (suiteDir.isEmpty()) suiteDir = QDir::current().filePath(QStringLiteral("bench-suite-%1").arg(size.movements));
-  hv::schema::SuiteBuilder builder(suiteDir);
-  if (!builder.exists()) {
-    out << "Generating a suite of " << size.movements << " movements..." << Qt::endl;
-    builder.build(&size);
-  }
-  hv::config::setSuiteSearchPlaces(hv::config::SuiteSearchPlaces{
-      builder.layout().root() + QStringLiteral("/NOLVANE.APP/Halvern/halvern"), QStringLiteral("/"), {}});
+  const hv::bench::BenchSuite bench = hv::bench::OpenBenchSuite(app.arguments(), 5, out);
+  const int runs = bench.runs;
+  const QString &suiteDir = bench.dir;
+  hv::schema::SuiteBuilder &builder = *bench.builder;
   // Message boxes take their default answer (Yes to the confirmation).
   hv::ui::ScopedMessageResponder boxes;
   QObject modules;
