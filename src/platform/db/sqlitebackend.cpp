@@ -1,5 +1,7 @@
 #include "platform/db/sqlitebackend.h"
 
+#include "platform/db/sqlitelogfiles.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -157,7 +159,7 @@ QStringList busyFiles(const Handle &h) {
   for (const QString &file : std::as_const(all)) {
     if (file.isEmpty() || ownHeld.contains(file)) continue;
     sqlite3 *probe = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE, suiteFileLayerName()) == SQLITE_OK) {
       sqlite3_busy_timeout(probe, 0);
       if (isBusy(sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr))) busy << file;
       else sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -266,7 +268,8 @@ std::shared_ptr<Handle> openHandle(const QString &file, int writeWaitMs) {
   QMutexLocker lock(&registryMutex);
   if (auto h = registry()[key].lock()) return h;
   auto h = std::make_shared<Handle>();
-  if (sqlite3_open_v2(key.toUtf8().constData(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+  if (sqlite3_open_v2(key.toUtf8().constData(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                      suiteFileLayerName()) !=
       SQLITE_OK) {
     const QString msg = h->db ? QString::fromUtf8(sqlite3_errmsg(h->db)) : QStringLiteral("out of memory");
     throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(file, msg));
@@ -803,7 +806,8 @@ void setBusyWaitHook(std::function<void(bool waiting)> hook) { busyHook() = std:
 
 void createSqliteDatabase(const QString &file) {
   sqlite3 *db = nullptr;
-  const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 suiteFileLayerName());
   if (rc != SQLITE_OK) {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     sqlite3_close_v2(db);

@@ -1,5 +1,7 @@
 #include "platform/db/walcheckpointer.h"
 
+#include "platform/db/sqlitelogfiles.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -82,7 +84,7 @@ class Checkpointer {
   // a writer; the database file is synced before the log may be reused.
   static void checkpoint(const std::string &file) {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, suiteFileLayerName()) == SQLITE_OK) {
       sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
       int logFrames = 0, copied = 0;
       sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);

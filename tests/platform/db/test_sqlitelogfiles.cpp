@@ -1,0 +1,324 @@
+// The file layer in front of the embedded suite's write-ahead logs: what
+// connections through it and plain connections (another program) read is
+// always what was committed, whatever mix of small and large transactions,
+// rollbacks, log restarts and other processes came before.
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <map>
+
+#include "platform/db/sqlitelogfiles.h"
+
+using namespace hv::db;
+
+namespace {
+
+constexpr qint64 kChunk = 512000;
+
+// A value that differs by seed and size.
+QByteArray valueFor(quint32 seed, qint64 size) {
+  QByteArray b(int(size), Qt::Uninitialized);
+  quint32 x = seed * 2654435761u + 1;
+  for (char &c : b) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = char(x);
+  }
+  return b;
+}
+
+class Db {
+ public:
+  // Through the layer, or (`layer` false) SQLite's own files, as another
+  // program opens them.
+  Db(const QString &file, bool layer, int cachePages = 64) {
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                   layer ? suiteFileLayerName() : nullptr);
+    if (rc != SQLITE_OK) qFatal("cannot open %s", qPrintable(file));
+    sqlite3_busy_timeout(h_, 10000);
+    exec("PRAGMA journal_mode=WAL");
+    // A small page cache: large transactions spill pages into the log
+    // before they commit, and read them back.
+    exec(QStringLiteral("PRAGMA cache_size=%1").arg(cachePages).toUtf8());
+    exec("CREATE TABLE IF NOT EXISTS A (K text PRIMARY KEY, V blob)");
+  }
+  ~Db() { sqlite3_close_v2(h_); }
+  Db(const Db &) = delete;
+  Db &operator=(const Db &) = delete;
+
+  void exec(const QByteArray &sql) {
+    char *err = nullptr;
+    if (sqlite3_exec(h_, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+      const QByteArray message = err ? QByteArray(err) : QByteArray("?");
+      sqlite3_free(err);
+      throw std::runtime_error((sql + ": " + message).toStdString());
+    }
+  }
+
+  // Small values bound whole; large ones sized once and written in place
+  // by chunks, as attachments are.
+  void put(const QString &key, const QByteArray &value) {
+    const QByteArray k = key.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h_, "INSERT OR REPLACE INTO A (K, V) VALUES (?, ?)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    const bool inPlace = value.size() > 1024 * 1024;
+    if (inPlace) sqlite3_bind_zeroblob64(st, 2, sqlite3_uint64(value.size()));
+    else sqlite3_bind_blob(st, 2, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h_));
+    if (!inPlace) return;
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(h_, "main", "A", "V", sqlite3_last_insert_rowid(h_), 1, &blob) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(h_));
+    for (qint64 at = 0; at < value.size(); at += kChunk)
+      sqlite3_blob_write(blob, value.constData() + at, int(qMin(kChunk, value.size() - at)), int(at));
+    sqlite3_blob_close(blob);
+  }
+
+  void remove(const QString &key) {
+    const QByteArray k = key.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h_, "DELETE FROM A WHERE K = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+  }
+
+  std::map<QString, QByteArray> all() {
+    std::map<QString, QByteArray> out;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h_, "SELECT K, V FROM A ORDER BY K", -1, &st, nullptr);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      out[QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))] =
+          QByteArray(static_cast<const char *>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h_));
+    return out;
+  }
+
+  QString integrity() {
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h_, "PRAGMA integrity_check", -1, &st, nullptr);
+    QString out;
+    if (sqlite3_step(st) == SQLITE_ROW) out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+  }
+
+ private:
+  sqlite3 *h_ = nullptr;
+};
+
+// Which keys differ, for a readable failure.
+QString differences(const std::map<QString, QByteArray> &seen, const std::map<QString, QByteArray> &expected) {
+  QStringList out;
+  for (const auto &[k, v] : expected) {
+    auto it = seen.find(k);
+    if (it == seen.end()) out << k + QStringLiteral(" missing");
+    else if (it->second != v) out << k + QStringLiteral(" differs (%1 bytes, expected %2)").arg(it->second.size()).arg(v.size());
+  }
+  for (const auto &[k, v] : seen)
+    if (!expected.count(k)) out << k + QStringLiteral(" should not be there");
+  return out.join(QStringLiteral("; "));
+}
+
+#define COMPARE_CONTENT(db, model)                                      \
+  do {                                                                  \
+    const auto seen_ = (db).all();                                      \
+    if (seen_ != (model)) QFAIL(qPrintable(differences(seen_, (model)))); \
+  } while (0)
+
+// Child process: `--child FILE put KEY SEED SIZE` (after restarting the
+// log) or `--child FILE expect KEY SEED SIZE`.
+int child(const QStringList &args) {
+  Db db(args.value(0), true);
+  const QString what = args.value(1), key = args.value(2);
+  const QByteArray value = valueFor(args.value(3).toUInt(), args.value(4).toLongLong());
+  if (what == QLatin1String("put")) {
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    db.exec("BEGIN");
+    db.put(key, value);
+    db.exec("COMMIT");
+    return 0;
+  }
+  const auto all = db.all();
+  auto it = all.find(key);
+  return it != all.end() && it->second == value ? 0 : 3;
+}
+
+}  // namespace
+
+class TestSqliteLogFiles : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir;
+
+ private slots:
+  // Two writers through the layer and a plain reader on one file: random
+  // transactions of every size (0 bytes to 2.5 MB, larger than the page
+  // cache and than the layer's blocks), a fifth of them rolled back, log
+  // checkpoints and restarts between them. After every transaction each
+  // connection reads exactly what was committed.
+  void randomTransactionsReadBackExactly() {
+    const QString file = dir.filePath(QStringLiteral("random.db"));
+    Db a(file, true), b(file, true), plain(file, false);
+    std::map<QString, QByteArray> model;
+    QRandomGenerator rng(20261213);
+    const qint64 sizes[] = {0, 1, 4095, 4096, 4097, 70000, 300000, 2500000};
+    quint32 seed = 0;
+    for (int t = 0; t < 120; ++t) {
+      Db &writer = rng.bounded(2) ? a : b;
+      Db &other = &writer == &a ? b : a;
+      std::map<QString, QByteArray> next = model;
+      writer.exec("BEGIN");
+      const int ops = 1 + int(rng.bounded(4));
+      for (int i = 0; i < ops; ++i) {
+        const QString key = QStringLiteral("k%1").arg(rng.bounded(12));
+        if (rng.bounded(5) == 0) {
+          writer.remove(key);
+          next.erase(key);
+        } else {
+          const QByteArray value = valueFor(++seed, sizes[rng.bounded(int(std::size(sizes)))]);
+          writer.put(key, value);
+          next[key] = value;
+        }
+      }
+      if (rng.bounded(5) == 0) {
+        writer.exec("ROLLBACK");
+      } else {
+        writer.exec("COMMIT");
+        model = next;
+      }
+      COMPARE_CONTENT(other, model);
+      COMPARE_CONTENT(writer, model);
+      if (t % 10 == 9) COMPARE_CONTENT(plain, model);
+      if (t % 25 == 24) plain.exec("PRAGMA wal_checkpoint(TRUNCATE)");  // the log starts again from its beginning
+      else if (t % 7 == 6) a.exec("PRAGMA wal_checkpoint(PASSIVE)");
+    }
+    COMPARE_CONTENT(plain, model);
+    QCOMPARE(plain.integrity(), QStringLiteral("ok"));
+  }
+
+  // A reader inside its transaction keeps its snapshot while another
+  // connection commits a large value, and sees the value once it ends.
+  void aSnapshotStaysWhileOthersCommit() {
+    const QString file = dir.filePath(QStringLiteral("snapshot.db"));
+    Db reader(file, true), writer(file, true);
+    writer.exec("BEGIN");
+    writer.put(QStringLiteral("x"), valueFor(1, 3000000));
+    writer.exec("COMMIT");
+    const std::map<QString, QByteArray> first{{QStringLiteral("x"), valueFor(1, 3000000)}};
+    reader.exec("BEGIN");
+    COMPARE_CONTENT(reader, first);
+    writer.exec("BEGIN");
+    writer.put(QStringLiteral("x"), valueFor(2, 3000000));
+    writer.put(QStringLiteral("y"), valueFor(3, 5000));
+    writer.exec("COMMIT");
+    COMPARE_CONTENT(reader, first);
+    reader.exec("COMMIT");
+    const std::map<QString, QByteArray> second{{QStringLiteral("x"), valueFor(2, 3000000)},
+                                               {QStringLiteral("y"), valueFor(3, 5000)}};
+    COMPARE_CONTENT(reader, second);
+  }
+
+  // A commit is in the file when it returns, whatever the connection's
+  // sync setting: a program opening the file afterwards reads it while the
+  // writer is still open.
+  void commitsReachTheFileWhateverTheSyncSetting_data() {
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("FULL, small") << QByteArray("FULL") << qint64(100);
+    QTest::newRow("FULL, large") << QByteArray("FULL") << qint64(6000000);
+    QTest::newRow("NORMAL, small") << QByteArray("NORMAL") << qint64(100);
+    QTest::newRow("NORMAL, large") << QByteArray("NORMAL") << qint64(6000000);
+    QTest::newRow("OFF, small") << QByteArray("OFF") << qint64(100);
+    QTest::newRow("OFF, large") << QByteArray("OFF") << qint64(6000000);
+  }
+  void commitsReachTheFileWhateverTheSyncSetting() {
+    QFETCH(QByteArray, setting);
+    QFETCH(qint64, size);
+    const QString file = dir.filePath(QStringLiteral("sync-%1-%2.db").arg(QString::fromLatin1(setting)).arg(size));
+    Db writer(file, true);
+    writer.exec("PRAGMA synchronous=" + setting);
+    writer.exec("BEGIN");
+    writer.put(QStringLiteral("v"), valueFor(7, size));
+    writer.exec("COMMIT");
+    Db later(file, false);
+    COMPARE_CONTENT(later, (std::map<QString, QByteArray>{{QStringLiteral("v"), valueFor(7, size)}}));
+  }
+
+  // A large transaction rolled back leaves nothing; the next one commits
+  // over the same stretch of the log.
+  void aLargeRollbackLeavesNothing() {
+    const QString file = dir.filePath(QStringLiteral("rollback.db"));
+    Db writer(file, true);
+    writer.exec("BEGIN");
+    writer.put(QStringLiteral("gone"), valueFor(11, 20000000));
+    writer.exec("ROLLBACK");
+    {
+      Db plain(file, false);
+      COMPARE_CONTENT(plain, (std::map<QString, QByteArray>{}));
+    }
+    writer.exec("BEGIN");
+    writer.put(QStringLiteral("kept"), valueFor(12, 5000000));
+    writer.exec("COMMIT");
+    Db plain(file, false);
+    COMPARE_CONTENT(plain, (std::map<QString, QByteArray>{{QStringLiteral("kept"), valueFor(12, 5000000)}}));
+    QCOMPARE(plain.integrity(), QStringLiteral("ok"));
+  }
+
+  // Another program restarts the log and writes over the stretch this
+  // connection read before: what this connection reads next is the other
+  // program's, and what it writes next the other program reads.
+  void anotherProgramReusesTheLog() {
+    const QString file = dir.filePath(QStringLiteral("shared.db"));
+    Db mine(file, true);
+    std::map<QString, QByteArray> model;
+    auto runChild = [&](const QStringList &args) {
+      QProcess p;
+      p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child"), file} + args);
+      if (!p.waitForFinished(60000)) return -1;
+      return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    };
+    for (quint32 round = 0; round < 3; ++round) {
+      const QByteArray value = valueFor(100 + round, 3000000 + round * 4096);
+      mine.exec("BEGIN");
+      mine.put(QStringLiteral("mine"), value);
+      mine.exec("COMMIT");
+      model[QStringLiteral("mine")] = value;
+      COMPARE_CONTENT(mine, model);
+      QCOMPARE(runChild({QStringLiteral("expect"), QStringLiteral("mine"), QString::number(100 + round),
+                         QString::number(3000000 + round * 4096)}),
+               0);
+      QCOMPARE(runChild({QStringLiteral("put"), QStringLiteral("theirs"), QString::number(200 + round),
+                         QString::number(2000000 + round * 100)}),
+               0);
+      model[QStringLiteral("theirs")] = valueFor(200 + round, 2000000 + round * 100);
+      COMPARE_CONTENT(mine, model);
+    }
+    QCOMPARE(mine.integrity(), QStringLiteral("ok"));
+  }
+};
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  if (argc >= 3 && QByteArray(argv[1]) == "--child") {
+    QStringList args;
+    for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    try {
+      return child(args);
+    } catch (const std::exception &) {
+      return 4;
+    }
+  }
+  TestSqliteLogFiles t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "test_sqlitelogfiles.moc"
