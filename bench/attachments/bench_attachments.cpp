@@ -121,9 +121,7 @@ int main(int argc, char **argv) {
     b.open(QIODevice::ReadOnly);
     same = same && a.size() == b.size();
     while (same && !a.atEnd()) same = a.read(1 << 20) == b.read(1 << 20);
-    // The next round stores a new row; this one's goes, as an officer's
-    // deleted attachment does.
-    jail.execute(QStringLiteral("DELETE FROM KRAttachments WHERE UniqueKey = :K"), {{QStringLiteral("K"), key}});
+    // The next round adds another attachment, as officers do.
   }
   const double copyMs = hv::bench::median(copies), syncedCopyMs = hv::bench::median(syncedCopies),
                storeMs = hv::bench::median(stores), readMs = hv::bench::median(reads);

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <vector>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -56,10 +58,34 @@ struct Block {
   bool dirty() const { return dhi > dlo; }
 };
 
+// Small writes in the zero-filled stretch are kept as they are.
+constexpr int kMarkBytes = 64;
+
+struct Mark {
+  sqlite3_int64 off;
+  int size;
+  char bytes[kMarkBytes];
+};
+
 struct LogState {
-  std::array<Block, kLogBlocks> blocks;
+  std::vector<std::unique_ptr<Block>> pool;  // at most kLogBlocks
+  std::map<sqlite3_int64, Block *> held;      // the blocks in use, by offset
+  std::vector<Block *> spare;                 // the blocks not in use
   unsigned clock = 0;
   sqlite3_int64 fileEnd = -1;   // the file's size as last known; -1: unknown
+  // The zero-filled stretch: SQLite sizing a large value appends pages of
+  // zeros (and their frame headers) that it overwrites before the commit.
+  // While `tail` is set, the log from `tailFrom` to `tailEnd` is not in the
+  // file: it is what the blocks hold there, else zeros but for the small
+  // writes kept in `marks`. It reaches the file in order, before anything
+  // after it and before the log is synced.
+  bool tail = false;
+  sqlite3_int64 tailFrom = 0, tailEnd = 0;
+  std::vector<Mark> marks;  // in the order of the log (only ever added at its end)
+  size_t firstMark = 0;     // marks before it are in the file
+  std::unique_ptr<char[]> scratch;
+  sqlite3_int64 lastWriteEnd = -1;  // where the last write ended
+  bool lastWriteHeader = false;     // and whether it was a frame header
   sqlite3_int64 lastReadEnd = -1;
   int following = 0;
   sqlite3_int64 wbLo = 0, wbHi = 0;  // written to the file, not yet handed to the disk
@@ -70,6 +96,8 @@ struct LogState {
     if (fd >= 0) ::close(fd);
   }
 };
+
+constexpr int kFrameHeaderBytes = 24;
 
 const sqlite3_io_methods *realMethods(LayerFile *f) { return f->real->pMethods; }
 
@@ -84,6 +112,13 @@ int realWrite(LayerFile *f, const char *p, sqlite3_int64 n, sqlite3_int64 off) {
   }
   return SQLITE_OK;
 }
+
+// Reads from the file; past its end, zeros and SQLite's short-read answer.
+int realRead(LayerFile *f, char *out, int n, sqlite3_int64 off) {
+  return n > 0 ? realMethods(f)->xRead(f->real, out, n, off) : SQLITE_OK;
+}
+
+bool allZero(const char *p, int n) { return n > 0 && p[0] == 0 && std::memcmp(p, p + 1, size_t(n - 1)) == 0; }
 
 // Asks the system to start writing the log's flushed bytes to the disk once
 // enough of them have gathered; the commit's sync then waits for less.
@@ -105,27 +140,138 @@ void startWriteback(LayerFile *f, sqlite3_int64 lo, sqlite3_int64 hi) {
   s.wbLo = s.wbHi = 0;
 }
 
+void addMark(LogState &s, sqlite3_int64 off, const char *bytes, int size) {
+  Mark m;
+  m.off = off;
+  m.size = size;
+  std::memcpy(m.bytes, bytes, size_t(size));
+  s.marks.push_back(m);
+}
+
+// The zero-filled stretch's bytes from `lo` to `hi` (zeros past its end).
+void tailBytes(const LogState &s, char *out, sqlite3_int64 lo, sqlite3_int64 hi) {
+  std::memset(out, 0, size_t(hi - lo));
+  auto it = std::lower_bound(s.marks.begin() + std::ptrdiff_t(s.firstMark), s.marks.end(), lo - kMarkBytes,
+                             [](const Mark &m, sqlite3_int64 at) { return m.off < at; });
+  for (; it != s.marks.end() && it->off < hi; ++it) {
+    const sqlite3_int64 from = std::max(lo, it->off);
+    const sqlite3_int64 to = std::min(hi, it->off + it->size);
+    if (from < to) std::memcpy(out + (from - lo), it->bytes + (from - it->off), size_t(to - from));
+  }
+}
+
+// Once the file has the whole stretch, it is gone.
+void settleTail(LogState &s) {
+  if (!s.tail) return;
+  if (s.tailFrom >= s.tailEnd) {
+    s.tail = false;
+    s.marks.clear();
+    s.firstMark = 0;
+    return;
+  }
+  while (s.firstMark < s.marks.size() && s.marks[s.firstMark].off + s.marks[s.firstMark].size <= s.tailFrom)
+    ++s.firstMark;
+}
+
+Block *findBlock(LogState &s, sqlite3_int64 off) {
+  const auto it = s.held.find(off);
+  if (it == s.held.end()) return nullptr;
+  it->second->age = ++s.clock;
+  return it->second;
+}
+
+// Makes the block hold the stretch's bytes from `from` (at or past the
+// block's start) up to what it holds already, as bytes to be written.
+void holdTailFrom(LogState &s, Block &b, sqlite3_int64 from) {
+  const int at = int(from - b.off);
+  if (b.vhi <= at || b.vlo > at) {
+    const int to = b.vhi <= at ? at : b.vlo;
+    tailBytes(s, b.data.get() + at, from, b.off + to);
+    if (b.vhi <= at) b.vhi = at;
+    b.vlo = at;
+  }
+  b.dlo = b.dirty() ? std::min(b.dlo, at) : at;
+  b.dhi = std::max(b.dirty() ? b.dhi : 0, std::max(b.vhi, at));
+}
+
+int flushBlock(LayerFile *f, Block &b);
+
+// Writes the zero-filled stretch into the file up to `upTo` (the blocks'
+// bytes where they hold them), in order.
+int writeTailTo(LayerFile *f, sqlite3_int64 upTo) {
+  LogState &s = *f->log;
+  while (s.tail && s.tailFrom < upTo) {
+    const sqlite3_int64 boff = s.tailFrom / kLogBlockBytes * kLogBlockBytes;
+    if (Block *c = findBlock(s, boff)) {
+      // The block holds what it holds; the rest of its part of the
+      // stretch joins it, then it goes to the file.
+      holdTailFrom(s, *c, s.tailFrom);
+      const int limit = int(std::min<sqlite3_int64>(kLogBlockBytes, s.tailEnd - boff));
+      if (c->vhi < limit) {
+        tailBytes(s, c->data.get() + c->vhi, boff + c->vhi, boff + limit);
+        c->vhi = limit;
+        c->dhi = limit;
+      }
+      const int rc = flushBlock(f, *c);
+      if (rc != SQLITE_OK) return rc;
+      continue;
+    }
+    if (!s.scratch) {
+      s.scratch.reset(new (std::nothrow) char[kLogBlockBytes]);
+      if (!s.scratch) return SQLITE_NOMEM;
+    }
+    const sqlite3_int64 end = std::min({boff + kLogBlockBytes, upTo, s.tailEnd});
+    tailBytes(s, s.scratch.get(), s.tailFrom, end);
+    const int rc = realWrite(f, s.scratch.get(), end - s.tailFrom, s.tailFrom);
+    if (rc != SQLITE_OK) return rc;
+    startWriteback(f, s.tailFrom, end);
+    s.fileEnd = std::max(s.fileEnd, end);
+    s.tailFrom = end;
+    settleTail(s);
+  }
+  return SQLITE_OK;
+}
+
 int flushBlock(LayerFile *f, Block &b) {
   if (!b.dirty()) return SQLITE_OK;
+  LogState &s = *f->log;
+  if (s.tail && b.off + b.dlo > s.tailFrom) {
+    // What of the stretch lies before the block's bytes reaches the file
+    // first.
+    if (b.off < s.tailFrom) {
+      holdTailFrom(s, b, s.tailFrom);
+    } else {
+      const int rc = writeTailTo(f, b.off);
+      if (rc != SQLITE_OK) return rc;
+      if (s.tail && b.off + b.dlo > s.tailFrom) holdTailFrom(s, b, s.tailFrom);
+    }
+  }
   const int rc = realWrite(f, b.data.get() + b.dlo, b.dhi - b.dlo, b.off + b.dlo);
   if (rc != SQLITE_OK) return rc;
-  LogState &s = *f->log;
   s.fileEnd = std::max(s.fileEnd, b.off + b.dhi);
   startWriteback(f, b.off + b.dlo, b.off + b.dhi);
+  if (s.tail && b.off + b.dlo <= s.tailFrom && s.tailFrom < b.off + b.dhi) s.tailFrom = b.off + b.dhi;
   b.dlo = b.dhi = 0;
+  settleTail(s);
   return SQLITE_OK;
 }
 
 int flushAll(LayerFile *f) {
   if (!f || !f->log) return SQLITE_OK;
-  for (Block &b : f->log->blocks) {
-    const int rc = flushBlock(f, b);
+  LogState &s = *f->log;
+  // In the order of the file, so that the zero-filled stretch goes out once.
+  for (const auto &[off, b] : s.held) {
+    const int rc = flushBlock(f, *b);
     if (rc != SQLITE_OK) return rc;
   }
-  return SQLITE_OK;
+  return s.tail ? writeTailTo(f, s.tailEnd) : SQLITE_OK;
 }
 
-void forget(Block &b) {
+void forget(LogState &s, Block &b) {
+  if (b.off >= 0) {
+    s.held.erase(b.off);
+    s.spare.push_back(&b);
+  }
   b.off = -1;
   b.vlo = b.vhi = b.dlo = b.dhi = 0;
 }
@@ -134,11 +280,18 @@ void forget(Block &b) {
 void dropAll(LayerFile *f) {
   if (!f || !f->log) return;
   LogState &s = *f->log;
-  for (Block &b : s.blocks) {
-    forget(b);
-    b.data.reset();
-  }
+  s.held.clear();
+  s.spare.clear();
+  s.pool.clear();
   s.fileEnd = -1;
+  s.tail = false;
+  s.tailFrom = s.tailEnd = 0;
+  s.marks.clear();
+  s.marks.shrink_to_fit();
+  s.firstMark = 0;
+  s.scratch.reset();
+  s.lastWriteEnd = -1;
+  s.lastWriteHeader = false;
   s.lastReadEnd = -1;
   s.following = 0;
   s.commitFramePending = false;
@@ -156,63 +309,120 @@ int knownFileEnd(LayerFile *f, sqlite3_int64 *end) {
   return SQLITE_OK;
 }
 
-Block *findBlock(LogState &s, sqlite3_int64 off) {
-  for (Block &b : s.blocks)
-    if (b.off == off) {
-      b.age = ++s.clock;
-      return &b;
-    }
-  return nullptr;
+// Where the log ends, with what is not in the file yet.
+sqlite3_int64 logicalEnd(const LogState &s) {
+  sqlite3_int64 end = s.fileEnd;
+  if (s.tail) end = std::max(end, s.tailEnd);
+  for (auto it = s.held.rbegin(); it != s.held.rend(); ++it)
+    if (it->second->dirty()) return std::max(end, it->first + it->second->dhi);
+  return end;
 }
 
 // A block for `off`, empty; the least recently used one is written out
 // first when all are taken.
 int takeBlock(LayerFile *f, sqlite3_int64 off, Block **out) {
   LogState &s = *f->log;
-  Block *victim = nullptr;
-  for (Block &b : s.blocks) {
-    if (b.off == -1) {
-      victim = &b;
-      break;
+  if (s.spare.empty()) {
+    if (s.pool.size() < size_t(kLogBlocks)) {
+      s.pool.push_back(std::make_unique<Block>());
+      s.spare.push_back(s.pool.back().get());
+    } else {
+      Block *victim = nullptr;
+      for (const auto &[o, b] : s.held)
+        if (!victim || b->age < victim->age) victim = b;
+      const int rc = flushBlock(f, *victim);
+      if (rc != SQLITE_OK) return rc;
+      forget(s, *victim);
     }
-    if (!victim || b.age < victim->age) victim = &b;
   }
-  const int rc = flushBlock(f, *victim);
-  if (rc != SQLITE_OK) return rc;
-  forget(*victim);
-  if (!victim->data) {
-    victim->data.reset(new (std::nothrow) char[kLogBlockBytes]);
-    if (!victim->data) return SQLITE_NOMEM;
+  Block *b = s.spare.back();
+  if (!b->data) {
+    b->data.reset(new (std::nothrow) char[kLogBlockBytes]);
+    if (!b->data) return SQLITE_NOMEM;
   }
-  victim->off = off;
-  victim->age = ++s.clock;
-  *out = victim;
+  s.spare.pop_back();
+  b->off = off;
+  b->vlo = b->vhi = b->dlo = b->dhi = 0;
+  b->age = ++s.clock;
+  s.held[off] = b;
+  *out = b;
   return SQLITE_OK;
 }
 
-// A block for `off` holding what the file has there.
-int loadBlock(LayerFile *f, sqlite3_int64 off, Block **out) {
+// A block for `off` holding what the log has of the zero-filled stretch
+// there and, with `withFilePart`, what the file has before the file's end.
+int fillBlock(LayerFile *f, sqlite3_int64 off, bool withFilePart, Block **out) {
   sqlite3_int64 end = 0;
   int rc = knownFileEnd(f, &end);
   if (rc != SQLITE_OK) return rc;
   Block *b = nullptr;
   rc = takeBlock(f, off, &b);
   if (rc != SQLITE_OK) return rc;
-  const int have = int(std::clamp<sqlite3_int64>(end - off, 0, kLogBlockBytes));
-  if (have > 0) {
-    rc = realMethods(f)->xRead(f->real, b->data.get(), have, off);
+  LogState &s = *f->log;
+  const int fileBytes = int(std::clamp<sqlite3_int64>(end - off, 0, kLogBlockBytes));
+  const int tailLo = s.tail ? int(std::clamp<sqlite3_int64>(s.tailFrom - off, 0, kLogBlockBytes)) : 0;
+  const int tailHi = s.tail ? int(std::clamp<sqlite3_int64>(s.tailEnd - off, 0, kLogBlockBytes)) : 0;
+  b->vlo = b->vhi = tailLo < tailHi ? tailLo : fileBytes;
+  if (withFilePart && fileBytes > 0) {
+    rc = realRead(f, b->data.get(), fileBytes, off);
     if (rc != SQLITE_OK) {
-      forget(*b);
+      forget(s, *b);
       return rc == SQLITE_IOERR_SHORT_READ ? SQLITE_IOERR_READ : rc;
     }
+    b->vlo = 0;
+    b->vhi = fileBytes;
   }
-  b->vlo = 0;
-  b->vhi = have;
+  if (tailLo < tailHi) {
+    if (b->vhi < tailLo) {
+      // Nothing was ever written between (a hole): zeros.
+      std::memset(b->data.get() + b->vhi, 0, size_t(tailLo - b->vhi));
+    }
+    tailBytes(s, b->data.get() + tailLo, off + tailLo, off + tailHi);
+    b->vlo = std::min(b->vlo, tailLo);
+    b->vhi = std::max(b->vhi, tailHi);
+    b->dlo = tailLo;
+    b->dhi = tailHi;
+  }
   *out = b;
   return SQLITE_OK;
 }
 
 // ---- The log's methods.
+
+// The block at `boff` no longer holds anything from `at` on.
+int releaseFrom(LayerFile *f, sqlite3_int64 boff, int at) {
+  LogState &s = *f->log;
+  const auto it = s.held.find(boff);
+  if (it == s.held.end()) return SQLITE_OK;
+  Block &h = *it->second;
+  if (h.vhi <= at) return SQLITE_OK;
+  if (h.dirty() && h.dhi > at) {
+    const int rc = flushBlock(f, h);
+    if (rc != SQLITE_OK) return rc;
+  }
+  if (h.vlo >= at) forget(s, h);
+  else h.vhi = at;
+  return SQLITE_OK;
+}
+
+// A stretch of one block that no block holds: the file's bytes, but the
+// zero-filled stretch's where it lies.
+int readUnheld(LayerFile *f, char *out, int k, int n, sqlite3_int64 off) {
+  LogState &s = *f->log;
+  int done = 0;
+  if (s.tail && off < s.tailEnd && off + k > s.tailFrom) {
+    const int before = int(std::clamp<sqlite3_int64>(s.tailFrom - off, 0, k));
+    const int upTo = int(std::clamp<sqlite3_int64>(s.tailEnd - off, 0, k));
+    // Short of the stretch, past the file's end: never written, zeros.
+    const int rc = realRead(f, out, before, off);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
+    tailBytes(s, out + before, off + before, off + upTo);
+    done = upTo;
+  }
+  const int rc = realRead(f, out + done, k - done, off + done);
+  if (rc == SQLITE_IOERR_SHORT_READ) std::memset(out + k, 0, size_t(n - k));
+  return rc;
+}
 
 int logRead(LayerFile *f, char *out, int n, sqlite3_int64 off) {
   LogState &s = *f->log;
@@ -228,25 +438,27 @@ int logRead(LayerFile *f, char *out, int n, sqlite3_int64 off) {
       // Partly held: the file gets what the block has, then is read.
       int rc = flushBlock(f, *b);
       if (rc != SQLITE_OK) return rc;
-      forget(*b);
+      forget(s, *b);
       b = nullptr;
     }
-    if (!b && s.following >= kFollowingReads) {
-      const int rc = loadBlock(f, boff, &b);
-      if (rc != SQLITE_OK) return rc;
-    }
     if (!b) {
-      // Neither held nor read by blocks: straight from the file.
-      const int rc = realMethods(f)->xRead(f->real, out, k, off);
-      if (rc == SQLITE_IOERR_SHORT_READ) {
-        std::memset(out + k, 0, size_t(n - k));
-        return rc;
-      }
+      sqlite3_int64 end = 0;
+      int rc = knownFileEnd(f, &end);
       if (rc != SQLITE_OK) return rc;
-      out += k;
-      off += k;
-      n -= k;
-      continue;
+      const bool inTail = s.tail && off < s.tailEnd && off + k > s.tailFrom;
+      if (!inTail && s.following >= kFollowingReads && off < end) {
+        rc = fillBlock(f, boff, true, &b);
+        if (rc != SQLITE_OK) return rc;
+      } else {
+        // Not kept: the zero-filled stretch is about to be overwritten,
+        // scattered reads are not read again.
+        rc = readUnheld(f, out, k, n, off);
+        if (rc != SQLITE_OK) return rc;
+        out += k;
+        off += k;
+        n -= k;
+        continue;
+      }
     }
     if (at + k > b->vhi) {
       // The end of the file: what there is, then zeros, as SQLite expects.
@@ -267,32 +479,71 @@ int logWrite(LayerFile *f, const char *in, int n, sqlite3_int64 off) {
   LogState &s = *f->log;
   const bool commitData = s.commitFramePending;
   s.commitFramePending = false;
-  // A frame header (24 bytes) whose second word is not zero ends a commit:
-  // the page that follows it is the commit's last write.
-  if (n == 24 && (in[4] | in[5] | in[6] | in[7]) != 0) s.commitFramePending = true;
+  // A frame header whose second word is not zero ends a commit: the page
+  // that follows it is the commit's last write.
+  const bool header = n == kFrameHeaderBytes;
+  if (header && (in[4] | in[5] | in[6] | in[7]) != 0) s.commitFramePending = true;
+  // A page right after its frame header is a new frame: nothing after it is
+  // in the log yet (SQLite appends frames in order).
+  const bool newFrame = !s.tail && !header && off == s.lastWriteEnd && s.lastWriteHeader;
+  s.lastWriteEnd = off + n;
+  s.lastWriteHeader = header;
   while (n > 0) {
     const sqlite3_int64 boff = off / kLogBlockBytes * kLogBlockBytes;
     const int at = int(off - boff);
     const int k = std::min(n, kLogBlockBytes - at);
+    sqlite3_int64 end = 0;
+    int rc = knownFileEnd(f, &end);
+    if (rc != SQLITE_OK) return rc;
+    // Pages of zeros appended to the log (a large value's pages hold the
+    // number of the next one in their first bytes), and the frame headers
+    // between them, are kept as such, not written out.
+    const bool atTailEnd = s.tail && off == s.tailEnd;
+    const bool toTail = (atTailEnd && k <= kMarkBytes) ||
+                        ((atTailEnd || (newFrame && k >= 4096)) && k > kMarkBytes && allZero(in + kMarkBytes, k - kMarkBytes));
+    if (toTail) {
+      // A block holding what the file had from here on (an earlier log's
+      // frames) lets go of it: the stretch says what the log is now.
+      rc = releaseFrom(f, boff, at);
+      if (rc != SQLITE_OK) return rc;
+    }
+    if (atTailEnd && k <= kMarkBytes) {
+      addMark(s, off, in, k);
+      s.tailEnd += k;
+      in += k;
+      off += k;
+      n -= k;
+      continue;
+    }
+    if (toTail) {
+      if (!s.tail) {
+        s.tail = true;
+        s.tailFrom = s.tailEnd = off;
+      }
+      if (!allZero(in, kMarkBytes)) addMark(s, off, in, kMarkBytes);
+      s.tailEnd += k;
+      in += k;
+      off += k;
+      n -= k;
+      continue;
+    }
     Block *b = findBlock(s, boff);
     if (b && (at > b->vhi || at + k < b->vlo)) {
-      int rc = flushBlock(f, *b);
+      rc = flushBlock(f, *b);
       if (rc != SQLITE_OK) return rc;
-      forget(*b);
+      forget(s, *b);
       b = nullptr;
     }
     if (!b) {
-      sqlite3_int64 end = 0;
-      int rc = knownFileEnd(f, &end);
+      const bool past = off >= end;
+      rc = fillBlock(f, boff, !past && !(at == 0 && k == kLogBlockBytes), &b);
       if (rc != SQLITE_OK) return rc;
-      if (off >= end || (at == 0 && k == kLogBlockBytes)) {
-        // Past the end of the file, or the whole block: nothing to read.
-        rc = takeBlock(f, boff, &b);
+      if (b->vhi < at || b->vlo > at + k) {
+        // Apart from what the block holds (past the file's end, a gap
+        // left): the block starts where the write does.
+        rc = flushBlock(f, *b);
         if (rc != SQLITE_OK) return rc;
         b->vlo = b->vhi = at;
-      } else {
-        rc = loadBlock(f, boff, &b);
-        if (rc != SQLITE_OK) return rc;
       }
     }
     std::memcpy(b->data.get() + at, in, size_t(k));
@@ -305,6 +556,7 @@ int logWrite(LayerFile *f, const char *in, int n, sqlite3_int64 off) {
       b->dlo = at;
       b->dhi = at + k;
     }
+    if (s.tail && off + k > s.tailEnd) s.tailEnd = off + k;
     in += k;
     off += k;
     n -= k;
@@ -316,9 +568,7 @@ int logFileSize(LayerFile *f, sqlite3_int64 *size) {
   sqlite3_int64 end = 0;
   const int rc = knownFileEnd(f, &end);
   if (rc != SQLITE_OK) return rc;
-  for (const Block &b : f->log->blocks)
-    if (b.off >= 0 && b.dirty()) end = std::max(end, b.off + b.dhi);
-  *size = end;
+  *size = logicalEnd(*f->log);
   return SQLITE_OK;
 }
 
