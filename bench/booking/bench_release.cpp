@@ -77,6 +77,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   int watchNo = 0;
+  // A suite kept from an earlier run holds that run's watches.
+  dm.dbJAIL.execute(QStringLiteral("DELETE FROM KRWatchLog WHERE UniqueKey LIKE 'BenchReleaseWatch%'"));
   for (const Booking &b : bookings)
     dm.dbJAIL.execute(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchStart, Suspend, Complete, UniqueKey) "
                                      "VALUES (:b, :e, GETDATE(), 0, 0, :k)"),
