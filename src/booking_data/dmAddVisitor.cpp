@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "booking_data/addvisitorforms.h"
+#include "booking_data/dmKarrowInternal.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/dialogs/choicedialogs.h"
@@ -103,6 +104,7 @@ TdmAddVisitor::TdmAddVisitor()
 TdmAddVisitor::~TdmAddVisitor() = default;
 
 void TdmAddVisitor::ConnectAddVisitorQueries(TNvSQLDatabase *mniConnection, TNvSQLDatabase *jailConnection) {
+  FJailConnection = jailConnection;
   for (TNvMSQuery *q : {&qryIsInmate, &qryWasInmate, &qryIsBanned, &qryOnVisitorsList, &qryOnKeepFrom,
                         &qryOnVictimsList, &qryMni, &qryMniAddress, &qryMniMug, &qryMniMainPhone, &qryRelationships,
                         &qryInsertVisitor})
@@ -287,7 +289,8 @@ bool TdmAddVisitor::InsertVisitorRecord(const TInmateInfo &inmate, const TFacili
                                         const QString &visitorMni) {
   ClearInsertParams();
   const QDateTime now = QDateTime::currentDateTime();
-  SetParam("UniqueKey", GenerateUniqueKey());
+  const QString uniqueKey = GenerateUniqueKey();
+  SetParam("UniqueKey", uniqueKey);
   SetParam("Inm_BookNo", inmate.BookingNumber);
   SetParam("Inm_EcsoId", inmate.Mni);
   SetParam("VEcsoId", qryMni.fieldByName(QStringLiteral("ECSOID")).asString());
@@ -340,12 +343,19 @@ bool TdmAddVisitor::InsertVisitorRecord(const TInmateInfo &inmate, const TFacili
   SetParam("FaciCode", facility.FacilityCode);
   if (!SelectVisitorRelationship(user)) return false;
   if (FStatus != 2) AskAllowOrDisallowVisitor(inmate, user);
-  ExecSQL(&qryInsertVisitor);
+  // Every question is answered: only now is the jail connection written.
+  if (!FJailConnection) throw hv::db::DbError(QStringLiteral("Invalid database connection."));
+  const QString visitor = qryMni.fieldByName(QStringLiteral("ECSOID")).asString();
+  karrow_detail::inTransaction(*FJailConnection, [&] {
+    ExecSQL(&qryInsertVisitor);
+    if (OnVisitorInserted) OnVisitorInserted(visitor, uniqueKey);
+  });
   return true;
 }
 
 void AddVisitor(const TInmateInfo &inmate, const TFacilityInfo &facility, const TUserInfo &user,
-                TNvSQLDatabase *mniConnection, TNvSQLDatabase *jailConnection, const QString &visitorMni) {
+                TNvSQLDatabase *mniConnection, TNvSQLDatabase *jailConnection, const QString &visitorMni,
+                const TVisitorInsertedHook &inserted) {
   if (inmate.BookingNumber.isEmpty() || visitorMni.isEmpty() || inmate.Mni.isEmpty() || !mniConnection ||
       !jailConnection)
     throw hv::db::DbError(QStringLiteral("Invalid arguments"));
@@ -353,6 +363,7 @@ void AddVisitor(const TInmateInfo &inmate, const TFacilityInfo &facility, const 
     throw hv::db::DbError(QStringLiteral("Invalid database connection."));
   auto dm = std::make_unique<TdmAddVisitor>();
   dm->ConnectAddVisitorQueries(mniConnection, jailConnection);
+  dm->OnVisitorInserted = inserted;
   SetParamsAndOpen(&dm->qryMni, QStringLiteral("ECSOID"), visitorMni);
   if (dm->qryMni.recordCount() != 1) throw hv::db::DbError(QStringLiteral("Problems finding Visitor MNI."));
   if (dm->ValidateNewVisitor(inmate, user, visitorMni)) dm->InsertVisitorRecord(inmate, facility, user, visitorMni);

@@ -4,10 +4,13 @@
 // visitor may be added, a warning dialog shows what the officer must know,
 // the officer picks the relationship and allows or disallows the visitor,
 // and one KRVISIT row is inserted. Everything lives for one call; nothing
-// is written before the final insert.
+// is written before the final insert, and no transaction is open while a
+// dialog waits for the officer.
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 #include "booking_data/karrowlookupdialog.h"
 #include "foundation/db/nvdatasets.h"
@@ -32,6 +35,12 @@ struct TUserInfo {
   bool CanAllowOrDisallowVisitor = false;
 };
 
+// Run inside the transaction that inserts the visitor row, on the jail
+// connection, with the visitor's person number and the new row's
+// UniqueKey: what it writes there (the audit row) commits with the row,
+// and when it raises the row is rolled back with it.
+using TVisitorInsertedHook = std::function<void(const QString &visitorMni, const QString &uniqueKey)>;
+
 struct TDisallowProperties {
   QDateTime ExpirationDate;
   QDateTime ExpirationTime;
@@ -54,10 +63,15 @@ class TdmAddVisitor : public QObject {
   // The checks, in order, with their messages; true when the visitor may
   // be added (the officer continued past any warnings).
   bool ValidateNewVisitor(const TInmateInfo &inmate, const TUserInfo &user, const QString &visitorMni);
-  // Fills and runs the insert; false (nothing inserted) when the officer
-  // cancels the relationship.
+  // Fills the insert, asks the relationship and whether the visitor is
+  // allowed, then inserts the row and runs OnVisitorInserted in one
+  // transaction of the jail connection; false (nothing inserted) when the
+  // officer cancels the relationship. A failed insert or hook leaves
+  // nothing and passes on.
   bool InsertVisitorRecord(const TInmateInfo &inmate, const TFacilityInfo &facility, const TUserInfo &user,
                            const QString &visitorMni);
+
+  TVisitorInsertedHook OnVisitorInserted;
 
   // What the ban check found: STATUS 2 while a ban holds, else 0.
   int Status() const { return FStatus; }
@@ -76,12 +90,16 @@ class TdmAddVisitor : public QObject {
   void ClearInsertParams();
   void SetParam(const char *name, const QVariant &value);
 
+  TNvSQLDatabase *FJailConnection = nullptr;
   int FStatus = 0;
   QDateTime FBanExpirationDate;
   bool FIsPermanentBan = false;
 };
 
-// The whole workflow. Raises "Invalid arguments", "Invalid database
-// connection." or "Problems finding Visitor MNI."; database errors pass on.
+// The whole workflow; `inserted` runs in the transaction that inserts the
+// row (see TVisitorInsertedHook). Raises "Invalid arguments", "Invalid
+// database connection." or "Problems finding Visitor MNI."; database
+// errors and the hook's pass on.
 void AddVisitor(const TInmateInfo &inmate, const TFacilityInfo &facility, const TUserInfo &user,
-                TNvSQLDatabase *mniConnection, TNvSQLDatabase *jailConnection, const QString &visitorMni);
+                TNvSQLDatabase *mniConnection, TNvSQLDatabase *jailConnection, const QString &visitorMni,
+                const TVisitorInsertedHook &inserted = {});

@@ -272,9 +272,14 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
                               const QString &sMNINO);
   bool IssuedPropertyReturned(const QString &sBookNo);
   // Picks a person in the person index and adds him as the inmate's
-  // visitor through the add-visitor workflow; always false.
+  // visitor through the add-visitor workflow; always false. `inserted`
+  // runs in the transaction of the jail connection that inserts the row,
+  // after every dialog (the visitor's person number, the row's
+  // UniqueKey): the caller writes the audit row there, so that row and
+  // audit row commit together or not at all.
   bool AddVisitorRec(const QString &sCaller, const QString &sUserName, const QString &sDescription,
-                     const QString &sInmateMNINo);
+                     const QString &sInmateMNINo,
+                     const std::function<void(const QString &visitorMni, const QString &uniqueKey)> &inserted = {});
   bool DeleteVisitorRec();
   // A person's ban rows: the strongest decides (a permanent one, else the
   // latest end); an ended ban bans nothing.

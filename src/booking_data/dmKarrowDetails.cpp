@@ -471,7 +471,8 @@ bool TdtmKarrow::IssuedPropertyReturned(const QString &sBookNo) {
 // ---- Visitors ----------------------------------------------------------------
 
 bool TdtmKarrow::AddVisitorRec(const QString & /*sCaller*/, const QString &sUserName, const QString &sDescription,
-                               const QString &sInmateMNINo) {
+                               const QString &sInmateMNINo,
+                               const std::function<void(const QString &, const QString &)> &inserted) {
   try {
     TInmateInfo inmate;
     inmate.BookingNumber = xsKRNO;
@@ -485,7 +486,7 @@ bool TdtmKarrow::AddVisitorRec(const QString & /*sCaller*/, const QString &sUser
     user.CanAddVictimAsVisitor = xsAddVisitorAsVictim == QLatin1String("FA");
     user.CanAllowOrDisallowVisitor = xsAllowOrDisallowAccess == QLatin1String("FA");
     const QString person = LinkMasterNameIndex(QString(), sUserName, sDescription, false).trimmed();
-    if (!person.isEmpty()) AddVisitor(inmate, facility, user, &JailMNI().dbMNI, &dbJAIL, person);
+    if (!person.isEmpty()) AddVisitor(inmate, facility, user, &JailMNI().dbMNI, &dbJAIL, person, inserted);
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddVisitorRec"));
   }

@@ -1,7 +1,6 @@
 // The record window's visitor list actions: view, add and delete a visitor,
 // and allow or disallow a visitor's visits to the inmate.
 #include <QBoxLayout>
-#include <QHash>
 #include <algorithm>
 
 #include "booking_data/dmKarrow.h"
@@ -42,16 +41,6 @@ bool visitsAllowed(TdtmKarrow &dm) {
   return b.active() && !b.isEmpty() && flag(b, "ALLOWVISIT");
 }
 
-// The visitor rows of the booking, UniqueKey -> VECSOID.
-QHash<QString, QString> visitorRows(TdtmKarrow &dm) {
-  QHash<QString, QString> rows;
-  const auto rs = dm.dbJAIL.select(
-      QStringLiteral("SELECT UNIQUEKEY, VECSOID FROM KRVISIT (READUNCOMMITTED) WHERE INM_BOOKNO = :BOOKNO"),
-      {{QStringLiteral("BOOKNO"), dm.xsKRNO}});
-  for (const auto &r : rs.rows) rows.insert(r.value(0).toString(), r.value(1).toString());
-  return rows;
-}
-
 // A visitor who is in the building now is neither deleted nor allowed or
 // disallowed.
 bool visitorPresent(TdtmKarrow &dm) { return flag(dm.qryVisit, "ACTIVE"); }
@@ -75,17 +64,19 @@ void TfrmKRInmRecView::wireVisitorActions() {
   actViewVisitor->setOnExecute([] { ignoring([] { ViewDetails(dfkVisitor, false); }); });
   actViewVisitor->setOnUpdate([this] { ignoring([this] { actViewVisitor->setEnabled(hasRow(dtmKarrow->qryVisit)); }); });
 
-  // ---- Add: the audit row names the visitor added, once the row is stored;
-  // a pick cancelled or refused writes none.
+  // ---- Add: the audit row names the visitor added and commits with his
+  // row, in the transaction the data module opens once the officer has
+  // answered every dialog; a pick cancelled or refused writes none, and a
+  // failed audit row takes the visitor row back with it.
   actAddVisitor->setOnExecute([] {
     TdtmKarrow &dm = *dtmKarrow;
     try {
-      const QHash<QString, QString> before = visitorRows(dm);
-      dm.AddVisitorRec(QStringLiteral("KARROW"), dm.xsKRUserName, QStringLiteral("Jail Visitation List"), dm.xsKRMNINO);
-      const QHash<QString, QString> after = visitorRows(dm);
-      for (auto it = after.cbegin(); it != after.cend(); ++it)
-        if (!before.contains(it.key()))
-          context().auditBooking(it.value(), QStringLiteral("Add Visitor Record"), QStringLiteral("KRVISIT"), etAdd);
+      const TBookingActionContext ctx = context();
+      dm.AddVisitorRec(QStringLiteral("KARROW"), dm.xsKRUserName, QStringLiteral("Jail Visitation List"), dm.xsKRMNINO,
+                       [&ctx](const QString &visitor, const QString &) {
+                         ctx.auditBooking(visitor, QStringLiteral("Add Visitor Record"), QStringLiteral("KRVISIT"),
+                                          etAdd);
+                       });
       RefreshAndRelocate(&dm.qryVisit);
     } catch (const std::exception &e) {
       hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAddVisitor"));

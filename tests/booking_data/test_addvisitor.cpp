@@ -40,8 +40,10 @@ class WindowAnswers : public QObject {
   QString comment = QStringLiteral("Until the hearing");
   bool cancelExpiry = false;
   QString screenshotPrefix;
+  hv::db::Connection *jail = nullptr;  // watched for an open transaction
 
   QStringList windows;   // titles, in order
+  int shownInTransaction = 0;  // dialogs shown while `jail` had one open
   QStringList panels;    // warning panels shown, top to bottom
   QList<int> panelGaps;  // pixels between neighbouring panels
   QStringList shortcutProblems;
@@ -59,6 +61,7 @@ class WindowAnswers : public QObject {
     if (!w || !w->isVisible() || w->property("answered").toBool()) return;
     w->setProperty("answered", true);
     windows << w->windowTitle();
+    if (jail && jail->inTransaction()) ++shownInTransaction;
     shortcutProblems << hv::ui::ambiguousShortcuts(w);
     if (auto *warn = qobject_cast<TfrmAddVisitor *>(w)) {
       QList<QFrame *> shown;
@@ -137,7 +140,7 @@ class TestAddVisitor : public QObject {
   }
   // The visitor is picked in the person index (its test double), as the
   // booking data module does before it calls the workflow.
-  void run(const TUserInfo &user, const QString &visitor = kVisitor) {
+  void run(const TUserInfo &user, const QString &visitor = kVisitor, const TVisitorInsertedHook &inserted = {}) {
     const QString library = s->suite().installTestLibrary(QStringLiteral("Ravlin.so"));
     void *search = dlopen(QFile::encodeName(library).constData(), RTLD_NOW);
     QVERIFY(search);
@@ -149,7 +152,10 @@ class TestAddVisitor : public QObject {
     JailMNI().dbMNI.open();
     dm().dbJAIL.open();
     AddVisitor(inmate(), TFacilityInfo{QStringLiteral("MAIN"), QStringLiteral("Main Jail")}, user, &JailMNI().dbMNI,
-               &dm().dbJAIL, picked);
+               &dm().dbJAIL, picked, inserted);
+  }
+  int hookRows() {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'visitor hook row'")).toInt();
   }
   static TUserInfo officer(bool victimRight = true, bool allowRight = true) {
     return TUserInfo{QStringLiteral("DEMO_FA"), victimRight, allowRight};
@@ -316,9 +322,62 @@ class TestAddVisitor : public QObject {
     WindowAnswers answers;
     answers.relationship.clear();
     ScopedMessageResponder boxes;
-    run(officer());
+    int hookCalls = 0;
+    run(officer(), kVisitor, [&](const QString &, const QString &) { ++hookCalls; });
     QCOMPARE(visitorRows(), 0);
     QVERIFY(!answers.windows.contains(QStringLiteral("Karrow Visitors List")));
+    QCOMPARE(hookCalls, 0);
+  }
+
+  // What the caller writes in the insert hook (the audit row) commits with
+  // the visitor row; when it fails, neither is left. No dialog is shown
+  // while the jail connection holds a transaction.
+  void insertHook_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QList<int>>("boxAnswers");
+    QTest::addColumn<bool>("hookFails");
+    QTest::addRow("allowed, hook writes") << "Allow Visitor" << QList<int>{} << false;
+    QTest::addRow("allowed, hook fails") << "Allow Visitor" << QList<int>{} << true;
+    QTest::addRow("disallowed with expiration, hook fails") << "Disallow Visitor" << QList<int>{hv::ui::mrYes} << true;
+  }
+  void insertHook() {
+    QFETCH(QString, choice);
+    QFETCH(QList<int>, boxAnswers);
+    QFETCH(bool, hookFails);
+    WindowAnswers answers;
+    answers.choice = choice;
+    answers.expiryDate = QDate::currentDate().addDays(2);
+    answers.jail = &dm().dbJAIL;
+    ScopedMessageResponder boxes(boxAnswers);
+    QStringList seen;  // visitor, key, whether a transaction was open
+    QString message;
+    try {
+      run(officer(), kVisitor, [&](const QString &visitor, const QString &key) {
+        seen << visitor << key << (dm().dbJAIL.inTransaction() ? QStringLiteral("open") : QStringLiteral("none"));
+        dm().dbJAIL.execute(QStringLiteral("INSERT INTO JAILTRANSLOG (KEY1, KEY3, NOTE2, UNIQUEKEY) VALUES "
+                                           "(:B, :V, 'visitor hook row', 'AVHOOKROW0000000000001')"),
+                            {{"B", kBook}, {"V", visitor}});
+        if (hookFails) throw std::runtime_error("audit refused");
+      });
+    } catch (const std::exception &e) {
+      message = QString::fromUtf8(e.what());
+    }
+    const int dialogs = choice == QLatin1String("Disallow Visitor") ? 3 : 2;
+    QCOMPARE(answers.windows.size(), dialogs);
+    QCOMPARE(answers.shownInTransaction, 0);
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen.value(0), kVisitor);
+    QCOMPARE(seen.value(1).size(), 22);
+    QCOMPARE(seen.value(2), QStringLiteral("open"));
+    QVERIFY(!dm().dbJAIL.inTransaction());
+    QCOMPARE(message, hookFails ? QStringLiteral("audit refused") : QString());
+    QCOMPARE(visitorRows(), hookFails ? 0 : 1);
+    QCOMPARE(hookRows(), hookFails ? 0 : 1);
+    if (!hookFails)
+      QCOMPARE(s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRVISIT WHERE INM_BOOKNO = :B AND VECSOID = :V"),
+                         {{"B", kBook}, {"V", kVisitor}})
+                   .toString(),
+               seen.value(1));
   }
 
   void allowOrDisallow_data() {

@@ -125,8 +125,17 @@ class TestVisitorActions : public QObject {
     QCOMPARE(visitorRows(book), 1);
   }
 
-  // A visitor picked and added: one audit row, naming the visitor added.
-  void addWritesOneAuditRowNamingTheNewVisitor() {
+  // A visitor picked and added: one audit row, naming the visitor added,
+  // committed with his row. When the audit row cannot be written, neither
+  // row is left, the officer gets one message, and a second try (the audit
+  // table working again) adds him. No dialog waits in a transaction.
+  void addNewVisitor_data() {
+    QTest::addColumn<bool>("auditRefused");
+    QTest::addRow("audit row written") << false;
+    QTest::addRow("audit row refused") << true;
+  }
+  void addNewVisitor() {
+    QFETCH(bool, auditRefused);
     const QString book = s->demoBooking();
     oneVisitor(book, false, true);
     allowVisits(book, true);
@@ -142,17 +151,24 @@ class TestVisitorActions : public QObject {
       });
       mni.close();
     }
+    if (auditRefused)
+      own(QStringLiteral("CREATE TRIGGER TestRefuseVisitorAudit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 = "
+                         "'Add Visitor Record' BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END"));
     hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
     search.fn<void (*)(const char *)>("TestDouble_SetAnswer")(person.toUtf8().constData());
     auto w = openOn(Mode::Current, book);
     QVERIFY(w);
     QVERIFY(w->actAddVisitor->isEnabled());
+    TdtmKarrow &dm = s->dm();
+    int dialogs = 0, dialogsInTransaction = 0;
     QTimer answers;
     answers.setInterval(5);
-    connect(&answers, &QTimer::timeout, this, [] {
+    connect(&answers, &QTimer::timeout, this, [&] {
       QWidget *m = QApplication::activeModalWidget();
       if (!m || !m->isVisible() || m->property("answered").toBool()) return;
       m->setProperty("answered", true);
+      ++dialogs;
+      if (dm.dbJAIL.inTransaction()) ++dialogsInTransaction;
       if (auto *warn = qobject_cast<TfrmAddVisitor *>(m)) {
         warn->btnOk->click();
       } else if (auto *look = qobject_cast<hv::ui::LookupDialog *>(m)) {
@@ -168,15 +184,47 @@ class TestVisitorActions : public QObject {
     });
     answers.start();
     const int before = audits(QStringLiteral("Add Visitor Record"));
-    hv::ui::ScopedMessageResponder boxes;
-    w->actAddVisitor->execute();
+    auto auditsNaming = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Visitor Record' AND KEY1 = :b "
+                                   "AND KEY3 = :p"),
+                    {{"b", book}, {"p", person}})
+          .toInt();
+    };
+    auto rowsOfPerson = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = :b AND VECSOID = :p"),
+                    {{"b", book}, {"p", person}})
+          .toInt();
+    };
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      w->actAddVisitor->execute();
+      QCOMPARE(dialogs, 2);  // the relationship and the allow question
+      QCOMPARE(dialogsInTransaction, 0);
+      QVERIFY(!dm.dbJAIL.inTransaction());
+      if (auditRefused) {
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().value(0).endsWith(QStringLiteral(" / Procedure : TdtmKarrow.AddVisitorRec")),
+                 qPrintable(boxes.texts().value(0)));
+        QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("audit rows refused here")),
+                 qPrintable(boxes.texts().value(0)));
+        QCOMPARE(rowsOfPerson(), 0);
+        QCOMPARE(visitorRows(book), 1);
+        QCOMPARE(audits(QStringLiteral("Add Visitor Record")), before);
+        // The audit table works again: nothing left behind stops a second try.
+        own(QStringLiteral("DROP TRIGGER TestRefuseVisitorAudit"));
+        boxes.clear();
+        hv::ui::Action::updateAll();
+        w->actAddVisitor->execute();
+        QCOMPARE(dialogs, 4);
+        QCOMPARE(dialogsInTransaction, 0);
+      }
+      QCOMPARE(boxes.texts(), QStringList());
+    }
     answers.stop();
     QCOMPARE(visitorRows(book), 2);
+    QCOMPARE(rowsOfPerson(), 1);
     QCOMPARE(audits(QStringLiteral("Add Visitor Record")), before + 1);
-    QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Add Visitor Record' "
-                                   "ORDER BY UNIQUEKEY DESC LIMIT 1"))
-                 .toString(),
-             person);
+    QCOMPARE(auditsNaming(), 1);
   }
 
   void deleteVisitor_data() {
