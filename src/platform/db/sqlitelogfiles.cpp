@@ -180,18 +180,26 @@ Block *findBlock(LogState &s, sqlite3_int64 off) {
   return it->second;
 }
 
-// Makes the block hold the stretch's bytes from `from` (at or past the
-// block's start) up to what it holds already, as bytes to be written.
-void holdTailFrom(LogState &s, Block &b, sqlite3_int64 from) {
-  const int at = int(from - b.off);
-  if (b.vhi <= at || b.vlo > at) {
-    const int to = b.vhi <= at ? at : b.vlo;
-    tailBytes(s, b.data.get() + at, from, b.off + to);
-    if (b.vhi <= at) b.vhi = at;
-    b.vlo = at;
+// Makes the block hold the stretch's bytes from `from` to `to` that it
+// does not hold yet, as bytes to be written; false (the block unchanged)
+// when what it holds lies apart from them.
+bool holdTail(LogState &s, Block &b, sqlite3_int64 from, sqlite3_int64 to) {
+  const int lo = int(std::clamp<sqlite3_int64>(from - b.off, 0, kLogBlockBytes));
+  const int hi = int(std::clamp<sqlite3_int64>(to - b.off, 0, kLogBlockBytes));
+  if (lo >= hi) return false;
+  if (b.vlo == b.vhi) b.vlo = b.vhi = lo;
+  if (b.vlo > hi || b.vhi < lo) return false;
+  if (b.vlo > lo) {
+    tailBytes(s, b.data.get() + lo, b.off + lo, b.off + b.vlo);
+    b.vlo = lo;
   }
-  b.dlo = b.dirty() ? std::min(b.dlo, at) : at;
-  b.dhi = std::max(b.dirty() ? b.dhi : 0, std::max(b.vhi, at));
+  if (b.vhi < hi) {
+    tailBytes(s, b.data.get() + b.vhi, b.off + b.vhi, b.off + hi);
+    b.vhi = hi;
+  }
+  b.dlo = b.dirty() ? std::min(b.dlo, lo) : lo;
+  b.dhi = std::max(b.dirty() ? b.dhi : lo, hi);
+  return true;
 }
 
 int flushBlock(LayerFile *f, Block &b);
@@ -202,16 +210,11 @@ int writeTailTo(LayerFile *f, sqlite3_int64 upTo) {
   LogState &s = *f->log;
   while (s.tail && s.tailFrom < upTo) {
     const sqlite3_int64 boff = s.tailFrom / kLogBlockBytes * kLogBlockBytes;
-    if (Block *c = findBlock(s, boff)) {
+    const sqlite3_int64 to = std::min(boff + kLogBlockBytes, s.tailEnd);
+    Block *c = findBlock(s, boff);
+    if (c && holdTail(s, *c, s.tailFrom, to)) {
       // The block holds what it holds; the rest of its part of the
       // stretch joins it, then it goes to the file.
-      holdTailFrom(s, *c, s.tailFrom);
-      const int limit = int(std::min<sqlite3_int64>(kLogBlockBytes, s.tailEnd - boff));
-      if (c->vhi < limit) {
-        tailBytes(s, c->data.get() + c->vhi, boff + c->vhi, boff + limit);
-        c->vhi = limit;
-        c->dhi = limit;
-      }
       const int rc = flushBlock(f, *c);
       if (rc != SQLITE_OK) return rc;
       continue;
@@ -220,7 +223,7 @@ int writeTailTo(LayerFile *f, sqlite3_int64 upTo) {
       s.scratch.reset(new (std::nothrow) char[kLogBlockBytes]);
       if (!s.scratch) return SQLITE_NOMEM;
     }
-    const sqlite3_int64 end = std::min({boff + kLogBlockBytes, upTo, s.tailEnd});
+    const sqlite3_int64 end = std::min(to, upTo);
     tailBytes(s, s.scratch.get(), s.tailFrom, end);
     const int rc = realWrite(f, s.scratch.get(), end - s.tailFrom, s.tailFrom);
     if (rc != SQLITE_OK) return rc;
@@ -238,13 +241,17 @@ int flushBlock(LayerFile *f, Block &b) {
   if (s.tail && b.off + b.dlo > s.tailFrom) {
     // What of the stretch lies before the block's bytes reaches the file
     // first.
-    if (b.off < s.tailFrom) {
-      holdTailFrom(s, b, s.tailFrom);
-    } else {
-      const int rc = writeTailTo(f, b.off);
+    if (b.off + b.dlo >= s.tailEnd) {
+      const int rc = writeTailTo(f, s.tailEnd);
       if (rc != SQLITE_OK) return rc;
-      if (s.tail && b.off + b.dlo > s.tailFrom) holdTailFrom(s, b, s.tailFrom);
+    } else {
+      if (b.off > s.tailFrom) {
+        const int rc = writeTailTo(f, b.off);
+        if (rc != SQLITE_OK) return rc;
+      }
+      if (s.tail && b.off + b.dlo > s.tailFrom) holdTail(s, b, s.tailFrom, b.off + b.dlo);
     }
+    if (!b.dirty()) return SQLITE_OK;
   }
   const int rc = realWrite(f, b.data.get() + b.dlo, b.dhi - b.dlo, b.off + b.dlo);
   if (rc != SQLITE_OK) return rc;
