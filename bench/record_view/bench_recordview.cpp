@@ -73,6 +73,12 @@ int main(int argc, char **argv) {
                        .rows.front()
                        .value(0)
                        .toString();
+  // A current booking is closed only with its jurisdiction and inmate
+  // status entered; the booking viewed gets them where it lacks them.
+  jail.execute(QStringLiteral("UPDATE KARROW SET JURISDICTION = ISNULL(JURISDICTION, 'Ashby Police Department'), "
+                              "INMATESTATUS = ISNULL(INMATESTATUS, 'PT'), INMATESTATUSDESC = ISNULL(INMATESTATUSDESC, "
+                              "'Pre-trial') WHERE BOOKNO = :b"),
+               {{QStringLiteral("b"), request.BookNo}});
   const int moves = jail.select(QStringLiteral("SELECT COUNT(*) FROM KRMOVE")).rows.front().value(0).toInt();
   out << "Suite: " << moves << " movements; booking " << request.BookNo << Qt::endl;
 
