@@ -82,6 +82,23 @@ class Db {
     sqlite3_blob_close(blob);
   }
 
+  // The first half of a large value written in place, then the process
+  // ends at once.
+  [[noreturn]] void putHalfAndDie(const QString &key, const QByteArray &value) {
+    const QByteArray k = key.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h_, "INSERT OR REPLACE INTO A (K, V) VALUES (?, ?)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_zeroblob64(st, 2, sqlite3_uint64(value.size()));
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    sqlite3_blob *blob = nullptr;
+    sqlite3_blob_open(h_, "main", "A", "V", sqlite3_last_insert_rowid(h_), 1, &blob);
+    for (qint64 at = 0; at < value.size() / 2; at += kChunk)
+      sqlite3_blob_write(blob, value.constData() + at, int(qMin(kChunk, value.size() - at)), int(at));
+    std::_Exit(0);
+  }
+
   void remove(const QString &key) {
     const QByteArray k = key.toUtf8();
     sqlite3_stmt *st = nullptr;
@@ -142,6 +159,13 @@ int child(const QStringList &args) {
   Db db(args.value(0), true);
   const QString what = args.value(1), key = args.value(2);
   const QByteArray value = valueFor(args.value(3).toUInt(), args.value(4).toLongLong());
+  if (what == QLatin1String("die-midway")) {
+    // Sized and half written, then the program ends without a word: the
+    // transaction never committed.
+    db.exec("BEGIN");
+    db.put(QStringLiteral("other"), valueFor(1, 4096));
+    db.putHalfAndDie(key, value);
+  }
   if (what == QLatin1String("put")) {
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     db.exec("BEGIN");
@@ -272,6 +296,39 @@ class TestSqliteLogFiles : public QObject {
     Db plain(file, false);
     COMPARE_CONTENT(plain, (std::map<QString, QByteArray>{{QStringLiteral("kept"), valueFor(12, 5000000)}}));
     QCOMPARE(plain.integrity(), QStringLiteral("ok"));
+  }
+
+  // A program that dies in the middle of a large transaction (its log full
+  // of pages of zeros and half the value) leaves what was committed before,
+  // intact, for the next program.
+  void aProgramDyingMidwayLeavesTheCommittedState() {
+    const QString file = dir.filePath(QStringLiteral("died.db"));
+    std::map<QString, QByteArray> model;
+    {
+      Db first(file, true);
+      first.exec("BEGIN");
+      first.put(QStringLiteral("kept"), valueFor(21, 3000000));
+      first.exec("COMMIT");
+      model[QStringLiteral("kept")] = valueFor(21, 3000000);
+    }
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--child"), file, QStringLiteral("die-midway"), QStringLiteral("kept"), QStringLiteral("22"),
+             QStringLiteral("30000000")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(QFileInfo(file + QStringLiteral("-wal")).size() > 15000000);  // half the value reached the log
+    Db plain(file, false);
+    COMPARE_CONTENT(plain, model);
+    QCOMPARE(plain.integrity(), QStringLiteral("ok"));
+    Db next(file, true);
+    next.exec("BEGIN");
+    next.put(QStringLiteral("next"), valueFor(23, 2000000));
+    next.exec("COMMIT");
+    model[QStringLiteral("next")] = valueFor(23, 2000000);
+    COMPARE_CONTENT(plain, model);
+    COMPARE_CONTENT(next, model);
   }
 
   // Another program restarts the log and writes over the stretch this
