@@ -6,15 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <map>
-#include <vector>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace hv::db {
 
@@ -499,9 +498,7 @@ int logWrite(LayerFile *f, const char *in, int n, sqlite3_int64 off) {
     const sqlite3_int64 boff = off / kLogBlockBytes * kLogBlockBytes;
     const int at = int(off - boff);
     const int k = std::min(n, kLogBlockBytes - at);
-    sqlite3_int64 end = 0;
-    int rc = knownFileEnd(f, &end);
-    if (rc != SQLITE_OK) return rc;
+    int rc = SQLITE_OK;
     // Pages of zeros appended to the log (a large value's pages hold the
     // number of the next one in their first bytes), and the frame headers
     // between them, are kept as such, not written out.
@@ -542,6 +539,9 @@ int logWrite(LayerFile *f, const char *in, int n, sqlite3_int64 off) {
       b = nullptr;
     }
     if (!b) {
+      sqlite3_int64 end = 0;
+      rc = knownFileEnd(f, &end);
+      if (rc != SQLITE_OK) return rc;
       const bool past = off >= end;
       rc = fillBlock(f, boff, !past && !(at == 0 && k == kLogBlockBytes), &b);
       if (rc != SQLITE_OK) return rc;

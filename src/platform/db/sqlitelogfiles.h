@@ -12,6 +12,10 @@
 // - writes to the log collect in a few 256 KB blocks and reach the file a
 //   block at a time; reads that follow each other through the log read a
 //   block at a time; scattered reads go straight to the file;
+// - pages of zeros appended as new frames (a value being sized) are kept as
+//   a record of their frame headers and first bytes, not written and read
+//   back; they reach the file in order, filled from the record, where they
+//   were not overwritten first;
 // - everything collected reaches the file before the log is synced,
 //   truncated or closed, before a commit is made visible to other
 //   connections (the shared-memory barrier and locks of the database) and

@@ -155,6 +155,14 @@ void TfrmWorkLog::ShowError(const QString &procedure) {
   warningBox(text + kProcedure + procedure);
 }
 
+void TfrmWorkLog::ShowChangeError(const QString &procedure) {
+  try {
+    RefreshAndRelocate(&workLog());
+  } catch (...) {
+  }
+  ShowError(procedure);
+}
+
 bool TfrmWorkLog::WorkLogDatesAvailable(const QDate &FirstDate, const QDate &LastDate) {
   TNvMSQuery &q = dm().qryGeneric;
   const QString bookNo = BookingRow().fieldByName(QStringLiteral("BOOKNO")).asString();
@@ -240,11 +248,7 @@ void TfrmWorkLog::actInsertDateExecute() {
     InsertDays(date, date, status, description, QStringLiteral("WORKLOG"), QStringLiteral("Insert Date (Work Log)"));
     dlstSelectTrustyType.LookupTable->first();
   } catch (...) {
-    try {
-      RefreshAndRelocate(&workLog());
-    } catch (...) {
-    }
-    ShowError(QStringLiteral("bbInsertClick"));
+    ShowChangeError(QStringLiteral("bbInsertClick"));
   }
 }
 
@@ -269,11 +273,7 @@ void TfrmWorkLog::actInsertDateRangeExecute() {
                QStringLiteral("Insert Date Range (Work Log)"));
     dlstSelectTrustyType.LookupTable->first();
   } catch (...) {
-    try {
-      RefreshAndRelocate(&workLog());
-    } catch (...) {
-    }
-    ShowError(QStringLiteral("bbInsertRangeClick"));
+    ShowChangeError(QStringLiteral("bbInsertRangeClick"));
   }
 }
 
@@ -296,11 +296,7 @@ void TfrmWorkLog::actDeleteSelectedDateExecute() {
     });
     RefreshAndRelocate(&workLog());
   } catch (...) {
-    try {
-      RefreshAndRelocate(&workLog());
-    } catch (...) {
-    }
-    ShowError(QStringLiteral("bbDeleteClick"));
+    ShowChangeError(QStringLiteral("bbDeleteClick"));
   }
 }
 
@@ -332,11 +328,7 @@ void TfrmWorkLog::actDeleteAllExecute() {
     });
     RefreshAndRelocate(&workLog());
   } catch (...) {
-    try {
-      RefreshAndRelocate(&workLog());
-    } catch (...) {
-    }
-    ShowError(QStringLiteral("bbDeleteAllClick"));
+    ShowChangeError(QStringLiteral("bbDeleteAllClick"));
   }
 }
 

@@ -57,6 +57,9 @@ class TfrmWorkLog : public TOrnThemeForm {
   // Asks for the trusty status; false on Cancel.
   bool ChooseTrustyStatus(QString &status, QString &description);
   void ShowError(const QString &procedure);
+  // A change that failed: the list shows what is stored, then the error.
+  // Called inside the handler of the failure.
+  void ShowChangeError(const QString &procedure);
   bool shown_ = false;
 };
 
