@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -32,6 +33,11 @@ constexpr int kFollowingReads = 2;
 sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_layer;
 
+std::function<bool(const char *, long long, int)> &writeFault() {
+  static std::function<bool(const char *, long long, int)> fault;
+  return fault;
+}
+
 struct LogState;
 
 // What SQLite sees as a file of ours; SQLite's own file follows it in the
@@ -42,6 +48,8 @@ struct LayerFile {
   LogState *log;       // the log's blocks (logs only)
   LayerFile *logFile;  // a database's open log
   LayerFile *dbFile;   // a log's database
+  const char *name;    // as SQLite opened it (valid until closed)
+  int commitError;     // a database's commit whose log bytes could not be written when it was published
 };
 
 // Where SQLite's own file starts within ours.
@@ -89,6 +97,8 @@ struct LogState {
   int following = 0;
   sqlite3_int64 wbLo = 0, wbHi = 0;  // written to the file, not yet handed to the disk
   bool commitFramePending = false;
+  sqlite3_int64 lastReadOff = -1;    // where the last read started
+  sqlite3_int64 lastHeaderOff = -1;  // the frame header last appended in this transaction
   int fd = -1;                       // for starting write-back; -2: none to be had
   std::string path;
   ~LogState() {
@@ -100,7 +110,12 @@ constexpr int kFrameHeaderBytes = 24;
 
 const sqlite3_io_methods *realMethods(LayerFile *f) { return f->real->pMethods; }
 
+bool faultyWrite(LayerFile *f, sqlite3_int64 off, sqlite3_int64 n) {
+  return writeFault() && writeFault()(f->name ? f->name : "", off, int(n));
+}
+
 int realWrite(LayerFile *f, const char *p, sqlite3_int64 n, sqlite3_int64 off) {
+  if (faultyWrite(f, off, n)) return SQLITE_FULL;
   while (n > 0) {
     const int k = int(std::min<sqlite3_int64>(n, kWritePiece));
     const int rc = realMethods(f)->xWrite(f->real, p, k, off);
@@ -301,6 +316,8 @@ void dropAll(LayerFile *f) {
   s.lastReadEnd = -1;
   s.following = 0;
   s.commitFramePending = false;
+  s.lastReadOff = -1;
+  s.lastHeaderOff = -1;
 }
 
 int knownFileEnd(LayerFile *f, sqlite3_int64 *end) {
@@ -430,8 +447,16 @@ int readUnheld(LayerFile *f, char *out, int k, int n, sqlite3_int64 off) {
   return rc;
 }
 
+int repairChecksums(LayerFile *f, char *out, sqlite3_int64 off, bool *handled);
+
 int logRead(LayerFile *f, char *out, int n, sqlite3_int64 off) {
   LogState &s = *f->log;
+  if (n == 8) {
+    bool handled = false;
+    const int rc = repairChecksums(f, out, off, &handled);
+    if (handled) return rc;
+  }
+  s.lastReadOff = off;
   const bool follows = s.lastReadEnd >= 0 && off >= s.lastReadEnd && off - s.lastReadEnd <= kFollowingGap;
   s.following = follows ? s.following + 1 : 0;
   s.lastReadEnd = off + n;
@@ -481,19 +506,10 @@ int logRead(LayerFile *f, char *out, int n, sqlite3_int64 off) {
   return SQLITE_OK;
 }
 
-int logWrite(LayerFile *f, const char *in, int n, sqlite3_int64 off) {
+// Puts bytes into the log as the file will have them (blocks, the
+// zero-filled stretch); `newFrame`: a page appended right after its header.
+int storeBytes(LayerFile *f, const char *in, int n, sqlite3_int64 off, bool newFrame) {
   LogState &s = *f->log;
-  const bool commitData = s.commitFramePending;
-  s.commitFramePending = false;
-  // A frame header whose second word is not zero ends a commit: the page
-  // that follows it is the commit's last write.
-  const bool header = n == kFrameHeaderBytes;
-  if (header && (in[4] | in[5] | in[6] | in[7]) != 0) s.commitFramePending = true;
-  // A page right after its frame header is a new frame: nothing after it is
-  // in the log yet (SQLite appends frames in order).
-  const bool newFrame = !s.tail && !header && off == s.lastWriteEnd && s.lastWriteHeader;
-  s.lastWriteEnd = off + n;
-  s.lastWriteHeader = header;
   while (n > 0) {
     const sqlite3_int64 boff = off / kLogBlockBytes * kLogBlockBytes;
     const int at = int(off - boff);
@@ -568,7 +584,143 @@ int logWrite(LayerFile *f, const char *in, int n, sqlite3_int64 off) {
     off += k;
     n -= k;
   }
-  return commitData ? flushAll(f) : SQLITE_OK;
+  return SQLITE_OK;
+}
+
+int logWrite(LayerFile *f, const char *in, int n, sqlite3_int64 off) {
+  LogState &s = *f->log;
+  const bool commitData = s.commitFramePending;
+  s.commitFramePending = false;
+  // A frame header whose second word is not zero ends a commit: the page
+  // that follows it is the commit's last write. A header written over the
+  // frame just read (SQLite filling in checksums at the commit) is itself
+  // the last write of its frame.
+  const bool header = n == kFrameHeaderBytes;
+  const bool commitHeader = header && (in[4] | in[5] | in[6] | in[7]) != 0;
+  const bool rewrite = header && off == s.lastReadOff;
+  if (commitHeader && !rewrite) s.commitFramePending = true;
+  if (header && !rewrite) s.lastHeaderOff = off;
+  // A page right after its frame header is a new frame: nothing after it is
+  // in the log yet (SQLite appends frames in order).
+  const bool newFrame = !s.tail && !header && off == s.lastWriteEnd && s.lastWriteHeader;
+  s.lastWriteEnd = off + n;
+  s.lastWriteHeader = header;
+  const int rc = storeBytes(f, in, n, off, newFrame);
+  if (rc != SQLITE_OK) return rc;
+  return commitData || (commitHeader && rewrite) ? flushAll(f) : SQLITE_OK;
+}
+
+// ---- Checksums of a commit that SQLite left without them.
+//
+// Each frame header holds the log's two salts and a running checksum over
+// every frame of the log so far (its first 8 header bytes and its page);
+// recovery after a crash keeps frames up to the last commit whose chain is
+// whole. When a transaction rewrites a page it had already spilled to the
+// log, SQLite writes the frames that follow without salts and checksums and
+// fills them in at the commit, starting from the checksum of the frame
+// before the first rewritten one, which it reads (8 bytes). Rolled back to
+// a savepoint taken before that rewrite, SQLite 3.40 still starts from
+// there: from a frame past the commit, or one written without checksums.
+// The commit then reaches the file with frames recovery throws away.
+
+std::uint32_t be32(const unsigned char *p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+std::uint32_t le32(const unsigned char *p) {
+  return std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | std::uint32_t(p[0]);
+}
+void putBe32(unsigned char *p, std::uint32_t v) {
+  p[0] = static_cast<unsigned char>(v >> 24);
+  p[1] = static_cast<unsigned char>(v >> 16);
+  p[2] = static_cast<unsigned char>(v >> 8);
+  p[3] = static_cast<unsigned char>(v);
+}
+
+// The log format's checksum: the bytes as pairs of 32-bit words, in the
+// byte order the log's magic number names.
+void addChecksum(bool bigEndian, const unsigned char *p, int n, std::uint32_t sum[2]) {
+  for (int i = 0; i + 8 <= n; i += 8) {
+    sum[0] += (bigEndian ? be32(p + i) : le32(p + i)) + sum[1];
+    sum[1] += (bigEndian ? be32(p + i + 4) : le32(p + i + 4)) + sum[0];
+  }
+}
+
+// Reads the log as SQLite would, without counting as one of its reads.
+int readQuietly(LayerFile *f, unsigned char *out, int n, sqlite3_int64 off) {
+  LogState &s = *f->log;
+  const sqlite3_int64 lastReadEnd = s.lastReadEnd, lastReadOff = s.lastReadOff;
+  const int following = s.following;
+  const int rc = logRead(f, reinterpret_cast<char *>(out), n, off);
+  s.lastReadEnd = lastReadEnd;
+  s.lastReadOff = lastReadOff;
+  s.following = following;
+  return rc;
+}
+
+// An 8-byte read of a frame's checksum at or past the commit just written,
+// or of a frame written without one: the frames from the last one with a
+// whole chain up to there get their salts and checksums, and the read
+// answers the checksum of the last. Anything else is left to the ordinary
+// read (`handled` false).
+int repairChecksums(LayerFile *f, char *out, sqlite3_int64 off, bool *handled) {
+  LogState &s = *f->log;
+  *handled = false;
+  if (s.lastHeaderOff < 0) return SQLITE_OK;  // no frame written in this transaction
+  unsigned char walHeader[32];
+  if (readQuietly(f, walHeader, 32, 0) != SQLITE_OK) return SQLITE_OK;
+  const std::uint32_t magic = be32(walHeader);
+  const std::uint32_t pageSize = be32(walHeader + 8);
+  if ((magic & ~1u) != 0x377f0682u || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    return SQLITE_OK;
+  const bool bigEndian = (magic & 1u) != 0;
+  const sqlite3_int64 frameBytes = kFrameHeaderBytes + sqlite3_int64(pageSize);
+  auto frameOffset = [&](sqlite3_int64 frame) { return 32 + (frame - 1) * frameBytes; };
+  if (off < 32 + 16 || (off - 32 - 16) % frameBytes != 0) return SQLITE_OK;
+  const sqlite3_int64 asked = (off - 32 - 16) / frameBytes + 1;
+  const sqlite3_int64 last = (s.lastHeaderOff - 32) / frameBytes + 1;
+  if (s.lastHeaderOff < 32 || (s.lastHeaderOff - 32) % frameBytes != 0) return SQLITE_OK;
+  unsigned char head[kFrameHeaderBytes];
+  auto salted = [&](sqlite3_int64 frame, bool *yes) {
+    const int rc = readQuietly(f, head, kFrameHeaderBytes, frameOffset(frame));
+    *yes = rc == SQLITE_OK && std::memcmp(head + 8, walHeader + 16, 8) == 0;
+    return rc;
+  };
+  bool whole = false;
+  if (asked < last) {
+    if (salted(asked, &whole) != SQLITE_OK || whole) return SQLITE_OK;
+  }
+  *handled = true;
+  const sqlite3_int64 upTo = std::min(asked, last);
+  sqlite3_int64 from = upTo;
+  std::uint32_t sum[2] = {be32(walHeader + 24), be32(walHeader + 28)};
+  for (; from >= 1; --from) {
+    const int rc = salted(from, &whole);
+    if (rc != SQLITE_OK) return rc;
+    if (whole) {
+      sum[0] = be32(head + 16);
+      sum[1] = be32(head + 20);
+      break;
+    }
+  }
+  std::vector<unsigned char> frame(static_cast<size_t>(frameBytes));
+  for (sqlite3_int64 i = std::max<sqlite3_int64>(from, 0) + 1; i <= upTo; ++i) {
+    int rc = readQuietly(f, frame.data(), int(frameBytes), frameOffset(i));
+    if (rc != SQLITE_OK) return rc;
+    std::memcpy(frame.data() + 8, walHeader + 16, 8);
+    addChecksum(bigEndian, frame.data(), 8, sum);
+    addChecksum(bigEndian, frame.data() + kFrameHeaderBytes, int(pageSize), sum);
+    putBe32(frame.data() + 16, sum[0]);
+    putBe32(frame.data() + 20, sum[1]);
+    rc = storeBytes(f, reinterpret_cast<const char *>(frame.data()), kFrameHeaderBytes, frameOffset(i), false);
+    if (rc != SQLITE_OK) return rc;
+  }
+  // Nothing of the commit may wait for the barrier: a failure is the
+  // commit's own.
+  const int rc = flushAll(f);
+  if (rc != SQLITE_OK) return rc;
+  putBe32(reinterpret_cast<unsigned char *>(out), sum[0]);
+  putBe32(reinterpret_cast<unsigned char *>(out) + 4, sum[1]);
+  return SQLITE_OK;
 }
 
 int logFileSize(LayerFile *f, sqlite3_int64 *size) {
@@ -610,6 +762,7 @@ int xRead(sqlite3_file *p, void *buf, int n, sqlite3_int64 off) {
 int xWrite(sqlite3_file *p, const void *buf, int n, sqlite3_int64 off) {
   LayerFile *f = self(p);
   if (f->log) return logWrite(f, static_cast<const char *>(buf), n, off);
+  if (faultyWrite(f, off, n)) return SQLITE_FULL;
   return realMethods(f)->xWrite(f->real, buf, n, off);
 }
 
@@ -649,9 +802,14 @@ int xFileControl(sqlite3_file *p, int op, void *arg) {
     const int rc = flushAll(f);
     if (rc != SQLITE_OK) return rc;
   }
-  if (op == SQLITE_FCNTL_COMMIT_PHASETWO && f->logFile) {
+  if (op == SQLITE_FCNTL_COMMIT_PHASETWO) {
     // The commit is complete: its log bytes are in the file already.
-    if (flushAll(f->logFile) == SQLITE_OK) dropAll(f->logFile);
+    if (f->logFile && flushAll(f->logFile) == SQLITE_OK) dropAll(f->logFile);
+    if (const int failed = f->commitError) {
+      // They were not when it was published (see xShmBarrier).
+      f->commitError = SQLITE_OK;
+      return failed;
+    }
   }
   return realMethods(f)->xFileControl(f->real, op, arg);
 }
@@ -685,10 +843,16 @@ int xShmLock(sqlite3_file *p, int offset, int n, int flags) {
 }
 
 // Other connections see a commit once the shared index says so: the log's
-// bytes are in the file before that.
+// bytes are in the file before that. They are there already: the write of
+// a commit's last frame (page, or header when SQLite fills in checksums
+// afterwards) writes everything out and returns its failure, which fails
+// the commit in every sync setting. Should anything be left here and not
+// reach the file, the barrier cannot refuse: the commit then returns the
+// error at its end (SQLite's second commit phase) instead of success.
 void xShmBarrier(sqlite3_file *p) {
   LayerFile *f = self(p);
-  flushAll(f->logFile);
+  const int rc = flushAll(f->logFile);
+  if (rc != SQLITE_OK && !f->commitError) f->commitError = rc;
   if (hasShm(f)) realMethods(f)->xShmBarrier(f->real);
 }
 
@@ -725,6 +889,8 @@ int xOpen(sqlite3_vfs *, const char *name, sqlite3_file *p, int flags, int *outF
   f->log = nullptr;
   f->logFile = nullptr;
   f->dbFile = nullptr;
+  f->name = name;
+  f->commitError = SQLITE_OK;
   const int rc = g_real->xOpen(g_real, name, f->real, flags, outFlags);
   if (rc != SQLITE_OK) return rc;
   if ((flags & SQLITE_OPEN_WAL) && name) {
@@ -743,6 +909,10 @@ int xOpen(sqlite3_vfs *, const char *name, sqlite3_file *p, int flags, int *outF
 }
 
 }  // namespace
+
+void setFileWriteFaultForTesting(std::function<bool(const char *path, long long offset, int size)> fault) {
+  writeFault() = std::move(fault);
+}
 
 const char *suiteFileLayerName() {
   static std::once_flag once;

@@ -28,6 +28,17 @@
 //   for little more than the last part.
 //
 // Database files, journals and temporary files pass through unchanged.
+//
+// One more thing the layer does for the log: SQLite 3.40 can write the
+// frames of a commit without their checksums when, earlier in the same
+// transaction, pages it had already spilled to the log were rewritten and
+// then rolled back to a savepoint (it means to fill the checksums in at the
+// commit and forgets to). Such a commit is seen by every connection but
+// lost to a crash. When SQLite reads the checksum to start from, the layer
+// writes the missing checksums of the commit's frames itself (the log's
+// file format says how) and answers with the commit's last checksum.
+#include <functional>
+
 struct sqlite3_vfs;
 
 namespace hv::db {
@@ -42,5 +53,10 @@ constexpr int kLogBlocks = 8;
 // Bytes of a transaction's log written to the file after which the system
 // is asked to start writing them to the disk.
 constexpr long long kLogWritebackBytes = 8LL * 1024 * 1024;
+
+// Tests only: called before every write of a file opened through the
+// layer (its path, the offset and size); answering true makes that write
+// fail as on a full disk. An empty function ends it.
+void setFileWriteFaultForTesting(std::function<bool(const char *path, long long offset, int size)> fault);
 
 }  // namespace hv::db

@@ -3,11 +3,15 @@
 // always what was committed, whatever mix of small and large transactions,
 // rollbacks, log restarts and other processes came before.
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <map>
 
 #include "platform/db/sqlitelogfiles.h"
@@ -121,6 +125,17 @@ class Db {
     return out;
   }
 
+  // Runs `sql`; false (the transaction as SQLite left it) when it fails.
+  bool tryExec(const QByteArray &sql) { return sqlite3_exec(h_, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+  qint64 scalar(const QByteArray &sql) {
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(h_));
+    const qint64 v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return v;
+  }
+
   QString integrity() {
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(h_, "PRAGMA integrity_check", -1, &st, nullptr);
@@ -153,11 +168,59 @@ QString differences(const std::map<QString, QByteArray> &seen, const std::map<QS
     if (seen_ != (model)) QFAIL(qPrintable(differences(seen_, (model)))); \
   } while (0)
 
-// Child process: `--child FILE put KEY SEED SIZE` (after restarting the
+// The database file and its log as a crash leaves them: copied while the
+// writer is open, to be opened by a program that finds no shared index and
+// recovers from the log file alone.
+QString crashCopy(const QString &file, const QString &to) {
+  for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(to + QLatin1String(suffix));
+  QFile::copy(file, to);
+  if (QFile::exists(file + QStringLiteral("-wal"))) QFile::copy(file + QStringLiteral("-wal"), to + QStringLiteral("-wal"));
+  return to;
+}
+
+QByteArray rowsOf(const QByteArray &tag, qint64 t, int count, int size) {
+  return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + QByteArray::number(count) +
+         ") INSERT INTO B (TAG, T, V) SELECT '" + tag + "', " + QByteArray::number(t) + ", randomblob(" +
+         QByteArray::number(size) + ") FROM n";
+}
+
+// One transaction as the platform runs them, inside savepoints: 1.5 MB of
+// rows; a savepoint; 2 MB more, which a small page cache spills to the log
+// and rewrites there; a rollback to the savepoint; one small row; commit.
+// `commit` false leaves it open before the COMMIT.
+void savepointTransaction(Db &db, const QByteArray &tag, qint64 t, bool commit = true) {
+  db.exec("CREATE TABLE IF NOT EXISTS B (TAG text, T int, V blob)");
+  db.exec("CREATE TABLE IF NOT EXISTS M (TAG text, T int)");
+  db.exec("BEGIN");
+  db.exec("SAVEPOINT outer_part");
+  db.exec(rowsOf(tag, t, 1500, 1000));
+  db.exec("SAVEPOINT inner_part");
+  db.exec(rowsOf(tag, -t, 2000, 1000));
+  db.exec("ROLLBACK TO inner_part");
+  db.exec("RELEASE inner_part");
+  db.exec("INSERT INTO M (TAG, T) VALUES ('" + tag + "', " + QByteArray::number(t) + ")");
+  db.exec("RELEASE outer_part");
+  if (commit) db.exec("COMMIT");
+}
+
+// Child process: `--child FILE savepoints TAG` runs savepoint transactions
+// until it is killed, printing each number once its COMMIT returned.
+// `--child FILE put KEY SEED SIZE` (after restarting the
 // log) or `--child FILE expect KEY SEED SIZE`.
 int child(const QStringList &args) {
-  Db db(args.value(0), true);
+  Db db(args.value(0), true, args.value(1) == QLatin1String("savepoints") ? 10 : 64);
   const QString what = args.value(1), key = args.value(2);
+  if (what == QLatin1String("savepoints")) {
+    // The log keeps every commit until the end: none is safe in the
+    // database file before the crash.
+    db.exec("PRAGMA wal_autocheckpoint=0");
+    for (qint64 t = 1;; ++t) {
+      savepointTransaction(db, key.toUtf8(), t);
+      const QByteArray line = QByteArray::number(t) + '\n';
+      if (::write(STDOUT_FILENO, line.constData(), size_t(line.size())) != line.size()) return 5;
+      ::usleep(20000);  // the other program's turn
+    }
+  }
   const QByteArray value = valueFor(args.value(3).toUInt(), args.value(4).toLongLong());
   if (what == QLatin1String("die-midway")) {
     // Sized and half written, then the program ends without a word: the
@@ -296,6 +359,138 @@ class TestSqliteLogFiles : public QObject {
     Db plain(file, false);
     COMPARE_CONTENT(plain, (std::map<QString, QByteArray>{{QStringLiteral("kept"), valueFor(12, 5000000)}}));
     QCOMPARE(plain.integrity(), QStringLiteral("ok"));
+  }
+
+  // A transaction whose pages spilled to the log were rolled back to a
+  // savepoint and that then commits is in the log file when COMMIT
+  // returns, whatever the sync setting, and the next one chains on to it
+  // (SQLite 3.40 on its own files leaves such a commit's frames without
+  // their checksums, and a crash loses it).
+  void aCommitAfterARollbackToASavepointOutlivesACrash_data() {
+    QTest::addColumn<QByteArray>("setting");
+    QTest::newRow("FULL") << QByteArray("FULL");
+    QTest::newRow("NORMAL") << QByteArray("NORMAL");
+    QTest::newRow("OFF") << QByteArray("OFF");
+  }
+  void aCommitAfterARollbackToASavepointOutlivesACrash() {
+    QFETCH(QByteArray, setting);
+    const QString file = dir.filePath(QStringLiteral("savepoint-%1.db").arg(QString::fromLatin1(setting)));
+    Db writer(file, true, 10);
+    writer.exec("PRAGMA synchronous=" + setting);
+    savepointTransaction(writer, "w", 1);
+    savepointTransaction(writer, "w", 2);
+    Db plain(crashCopy(file, file + QStringLiteral(".crash")), false);
+    QCOMPARE(plain.scalar("SELECT count(*) FROM M WHERE TAG = 'w'"), qint64(2));
+    QCOMPARE(plain.scalar("SELECT count(*) FROM B WHERE T = 1"), qint64(1500));
+    QCOMPARE(plain.scalar("SELECT count(*) FROM B WHERE T = 2"), qint64(1500));
+    QCOMPARE(plain.scalar("SELECT count(*) FROM B WHERE T < 0"), qint64(0));
+    QCOMPARE(plain.integrity(), QStringLiteral("ok"));
+  }
+
+  // Two programs run such transactions on one file and are killed (kill
+  // -9) at moments nobody chose; every transaction either of them saw
+  // commit is there afterwards, whole, and nothing rolled back is.
+  void killedWritersWithSavepointRollbacksLoseNoCommit() {
+    const QString file = dir.filePath(QStringLiteral("killed-savepoints.db"));
+    QRandomGenerator rng(20261214);
+    for (int round = 0; round < 3; ++round) {
+      const QByteArray tags[] = {"a" + QByteArray::number(round), "b" + QByteArray::number(round)};
+      QProcess writers[2];
+      for (int i = 0; i < 2; ++i)
+        writers[i].start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--child"), file, QStringLiteral("savepoints"), QString::fromLatin1(tags[i])});
+      auto stop = qScopeGuard([&] {
+        for (QProcess &w : writers) {
+          ::kill(pid_t(w.processId()), SIGKILL);
+          w.waitForFinished(10000);
+        }
+      });
+      for (QProcess &w : writers) QVERIFY(w.waitForReadyRead(60000));
+      QTest::qWait(200 + int(rng.bounded(1500)));
+      stop.dismiss();
+      for (QProcess &w : writers) ::kill(pid_t(w.processId()), SIGKILL);
+      for (int i = 0; i < 2; ++i) {
+        QVERIFY(writers[i].waitForFinished(10000));
+        const QList<QByteArray> lines = writers[i].readAllStandardOutput().trimmed().split('\n');
+        const qint64 seen = lines.last().toLongLong();
+        QVERIFY(seen >= 1);
+        Db plain(file, false);
+        QVERIFY2(plain.scalar("SELECT max(T) FROM M WHERE TAG = '" + tags[i] + "'") >= seen,
+                 qPrintable(QStringLiteral("%1 committed %2, found %3")
+                                .arg(QString::fromLatin1(tags[i]))
+                                .arg(seen)
+                                .arg(plain.scalar("SELECT max(T) FROM M WHERE TAG = '" + tags[i] + "'"))));
+        QCOMPARE(plain.scalar("SELECT count(*) FROM (SELECT T FROM B WHERE TAG = '" + tags[i] +
+                              "' AND T > 0 GROUP BY T HAVING count(*) <> 1500)"),
+                 qint64(0));
+        QCOMPARE(plain.scalar("SELECT count(DISTINCT T) FROM B WHERE TAG = '" + tags[i] + "' AND T > 0"),
+                 plain.scalar("SELECT count(*) FROM M WHERE TAG = '" + tags[i] + "'"));
+      }
+      Db plain(file, false);
+      QCOMPARE(plain.scalar("SELECT count(*) FROM B WHERE T < 0"), qint64(0));
+      QCOMPARE(plain.integrity(), QStringLiteral("ok"));
+    }
+  }
+
+  // A commit whose log bytes cannot all be written (a full disk) fails,
+  // whatever the sync setting, and a crash then finds the state before it;
+  // one that succeeds is in the file. Each write of the COMMIT in turn is
+  // made to fail, for a small commit, one whose pages were rewritten in the
+  // log (SQLite fills in checksums after the last frame) and one after a
+  // rollback to a savepoint.
+  void aCommitWhoseLogCannotBeWrittenFails_data() {
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<QString>("kind");
+    for (const char *setting : {"FULL", "NORMAL", "OFF"})
+      for (const char *kind : {"small", "rewritten pages", "savepoint rolled back"})
+        QTest::addRow("%s, %s", setting, kind) << QByteArray(setting) << QString::fromLatin1(kind);
+  }
+  void aCommitWhoseLogCannotBeWrittenFails() {
+    QFETCH(QByteArray, setting);
+    QFETCH(QString, kind);
+    auto noFault = qScopeGuard([] { setFileWriteFaultForTesting({}); });
+    for (int failAt = 1;; ++failAt) {
+      const QString file = dir.filePath(QStringLiteral("fault.db"));
+      for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
+      int writes = 0;
+      bool committed = false;
+      {
+        Db writer(file, true, 10);
+        writer.exec("PRAGMA synchronous=" + setting);
+        writer.exec("CREATE TABLE B (TAG text, T int, V blob)");
+        writer.exec("CREATE TABLE M (TAG text, T int)");
+        writer.exec("INSERT INTO M VALUES ('before', 0)");
+        if (kind == QLatin1String("small")) {
+          writer.exec("BEGIN");
+          writer.exec("INSERT INTO M VALUES ('w', 1)");
+        } else if (kind == QLatin1String("rewritten pages")) {
+          writer.exec("BEGIN");
+          writer.exec(rowsOf("w", 1, 1500, 1000));
+          writer.exec("UPDATE B SET V = randomblob(1000) WHERE rowid % 7 = 0");
+          writer.exec("INSERT INTO M VALUES ('w', 1)");
+        } else {
+          savepointTransaction(writer, "w", 1, false);
+        }
+        setFileWriteFaultForTesting([&](const char *path, long long, int) {
+          return QByteArray(path).endsWith("-wal") && ++writes >= failAt;
+        });
+        committed = writer.tryExec("COMMIT");
+        setFileWriteFaultForTesting({});
+        if (!committed) writer.tryExec("ROLLBACK");
+        Db plain(crashCopy(file, file + QStringLiteral(".crash")), false);
+        QVERIFY2(plain.scalar("SELECT count(*) FROM M WHERE TAG = 'w'") == (committed ? 1 : 0),
+                 qPrintable(QStringLiteral("write %1 failing: COMMIT %2, the file %3 it")
+                                .arg(failAt)
+                                .arg(committed ? QStringLiteral("succeeded") : QStringLiteral("failed"))
+                                .arg(committed ? QStringLiteral("lacks") : QStringLiteral("has"))));
+        QCOMPARE(plain.scalar("SELECT count(*) FROM M WHERE TAG = 'before'"), qint64(1));
+        QCOMPARE(plain.integrity(), QStringLiteral("ok"));
+      }
+      if (writes < failAt) {
+        QVERIFY(committed);  // every write of the commit has failed once
+        break;
+      }
+    }
   }
 
   // A program that dies in the middle of a large transaction (its log full
