@@ -6,6 +6,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/errors/exceptionreportsetup.h"
 #include "foundation/forms/splash.h"
+#include "foundation/forms/startupwait.h"
 #include "foundation/help/htmlhelp.h"
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
@@ -31,6 +32,9 @@ int main(int argc, char **argv) {
   hv::picture::InstallPictureFieldClasses();
   int result = 0;
   try {
+    // Until the main window is ready a database another program is
+    // writing is waited for longer, and the start-up windows say so.
+    auto startupWait = std::make_unique<TStartupDatabaseWait>();
     frmSplash = new TfrmSplash();
     frmSplash->setCursor(Qt::WaitCursor);
     frmSplash->setFileName(hv::sys::programFilePath());
@@ -42,6 +46,7 @@ int main(int argc, char **argv) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     delete frmSplash;
+    startupWait.reset();
     if (!window->TerminateRequested()) {
       window->show();
       result = app.exec();

@@ -4,12 +4,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <vector>
@@ -197,6 +200,20 @@ void exec(const Handle &h, const QString &sql) {
   }
 }
 
+// SQLite ends a transaction by itself when a write fails in certain ways (a
+// full disk, an I/O error): the handle still counts it as open, but nothing
+// of it is left to commit or to undo.
+bool transactionLost(const Handle &h) { return h.txDepth > 0 && sqlite3_get_autocommit(h.db) != 0; }
+
+// A statement in a transaction SQLite has ended would commit on its own:
+// refused until the transaction's owner rolls it back.
+void refuseInLostTransaction(const Handle &h) {
+  if (transactionLost(h))
+    throw DbError(QStringLiteral("The transaction on \"%1\" was rolled back after an error; nothing of it was stored. "
+                                 "Start it again.")
+                      .arg(QDir::toNativeSeparators(h.mainFile)));
+}
+
 void finalizeKeptStatements(Handle &h) {
   for (sqlite3_stmt *st : std::as_const(h.statements)) sqlite3_finalize(st);
   h.statements.clear();
@@ -228,6 +245,29 @@ void makeRoomToAttach(Handle &h, const QString &name) {
   h.lastUse.remove(oldest);
 }
 
+// A file of the suite that is empty or holds something else than a
+// database is refused with its name before SQLite opens it: SQLite would
+// make an empty file a new, empty database (and the program then miss its
+// tables), and nothing here writes a file it did not create.
+void checkSuiteDatabaseFile(const QString &file) {
+  QFile f(file);
+  const QString shown = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+  if (f.size() == 0) {
+    // A database whose every page is still in its log is no empty file.
+    if (QFileInfo(file + QStringLiteral("-wal")).size() > 0) return;
+    throw DbError(QStringLiteral("Cannot open database \"%1\": the file is empty; it is not a database of the suite. "
+                                 "It was left as it is.")
+                      .arg(shown));
+  }
+  static const QByteArray kHeader("SQLite format 3\0", 16);
+  if (!f.open(QIODevice::ReadOnly))
+    throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(shown, f.errorString()));
+  if (f.read(16) != kHeader)
+    throw DbError(QStringLiteral("Cannot open database \"%1\": the file is not a database of the suite. "
+                                 "It was left as it is.")
+                      .arg(shown));
+}
+
 void attach(Handle &h, const QString &name) {
   const QString upper = name.toUpper();
   if (upper == h.mainName.toUpper() || upper == QLatin1String("MAIN") || upper == QLatin1String("TEMP")) return;
@@ -241,6 +281,8 @@ void attach(Handle &h, const QString &name) {
       throw DbError(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name), 911);
     file = QDir(h.folder).filePath(QStringLiteral("tempdb.db"));
     createSqliteDatabase(file);
+  } else {
+    checkSuiteDatabaseFile(file);
   }
   if (h.txDepth > 0)
     throw DbError(QStringLiteral("Database '%1' cannot be opened inside a transaction that began without it.").arg(name));
@@ -267,6 +309,7 @@ std::shared_ptr<Handle> openHandle(const QString &file, int writeWaitMs) {
   const QString key = fi.canonicalFilePath();
   QMutexLocker lock(&registryMutex);
   if (auto h = registry()[key].lock()) return h;
+  checkSuiteDatabaseFile(file);
   auto h = std::make_shared<Handle>();
   if (sqlite3_open_v2(key.toUtf8().constData(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
                       suiteFileLayerName()) !=
@@ -476,7 +519,9 @@ class SqliteBackend : public Backend {
   Dialect dialect() const override { return Dialect::Sqlite; }
   QString databaseName() const override { return h_->mainName; }
 
-  int writeWait() const { return owner_ ? owner_->writeWait() : kDefaultWriteWaitMs; }
+  int writeWait() const {
+    return std::max(owner_ ? owner_->writeWait() : kDefaultWriteWaitMs, ScopedWriteWait::current());
+  }
 
   Translation prepare(const QString &sql) {
     Translation t = translateTSql(sql, TranslateContext{h_->mainName});
@@ -494,6 +539,7 @@ class SqliteBackend : public Backend {
 
   ResultSet select(const QString &sql, const ParamValues &params) override {
     BusyScope busy(*h_, writeWait());
+    refuseInLostTransaction(*h_);
     const Translation t = prepare(sql);
     if (t.isProcedureCall) return runCall(t, params);
     // Several statements run in order; the rows are the last result's.
@@ -541,6 +587,7 @@ class SqliteBackend : public Backend {
 
   int execute(const QString &sql, const ParamValues &params) override {
     BusyScope busy(*h_, writeWait());
+    refuseInLostTransaction(*h_);
     const Translation t = prepare(sql);
     if (t.isProcedureCall) {
       runCall(t, params);
@@ -605,6 +652,7 @@ class SqliteBackend : public Backend {
       h_->txOwner = owner_;
       h_->autonomous.clear();
     } else {
+      refuseInLostTransaction(*h_);
       exec(*h_, QStringLiteral("SAVEPOINT sp%1").arg(h_->txDepth));
     }
     ++h_->txDepth;
@@ -612,8 +660,13 @@ class SqliteBackend : public Backend {
   void commit() override {
     BusyScope busy(*h_, writeWait());
     if (h_->txDepth == 0) throw DbError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-    --h_->txDepth;
-    exec(*h_, h_->txDepth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(h_->txDepth));
+    refuseInLostTransaction(*h_);
+    // The depth goes down only once the COMMIT (or RELEASE) succeeded: a
+    // COMMIT that fails with the transaction still open (a deferred
+    // constraint, a full disk) leaves it to the caller's rollback.
+    const int level = h_->txDepth - 1;
+    exec(*h_, level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(level));
+    h_->txDepth = level;
     if (h_->txDepth == 0) {
       h_->txOwner = nullptr;
       h_->autonomous.clear();
@@ -624,6 +677,28 @@ class SqliteBackend : public Backend {
   void rollback() override {
     BusyScope busy(*h_, writeWait());
     if (h_->txDepth == 0) return;
+    if (transactionLost(*h_)) {
+      // SQLite rolled it back already: nothing to undo, and no error of
+      // its own to put in place of the one that ended it.
+      --h_->txDepth;
+      if (h_->txDepth > 0) return;
+      h_->txOwner = nullptr;
+      std::vector<AutonomousWrite> kept;
+      kept.swap(h_->autonomous);
+      if (kept.empty()) return;
+      // The rows that commit on their own are written again.
+      if (sqlite3_exec(h_->db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+      try {
+        h_->autonomous.swap(kept);
+        replayAutonomous(0);
+        h_->autonomous.clear();
+        exec(*h_, QStringLiteral("COMMIT"));
+      } catch (...) {
+        h_->autonomous.clear();
+        if (!sqlite3_get_autocommit(h_->db)) sqlite3_exec(h_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+      return;
+    }
     --h_->txDepth;
     if (h_->txDepth == 0) {
       h_->txOwner = nullptr;
@@ -705,6 +780,7 @@ class SqliteBackend : public Backend {
 
   std::unique_ptr<BlobStream> openBlob(const BlobLocation &where, bool writable, qint64 resizeTo) override {
     BusyScope busy(*h_, writeWait());
+    refuseInLostTransaction(*h_);
     // "DB..T", "DB.dbo.T", "[DB].[dbo].[T]" or "T".
     QStringList parts = where.table.split(u'.');
     for (QString &p : parts) p = p.trimmed().remove(u'[').remove(u']');
@@ -799,10 +875,23 @@ void registerExtraSqliteFunctions(std::function<void(sqlite3 *)> registrar) {
 }
 
 std::unique_ptr<Backend> createSqliteBackend(const QString &file, int writeWaitMs, Connection *owner) {
-  return std::make_unique<SqliteBackend>(openHandle(file, writeWaitMs), owner);
+  return std::make_unique<SqliteBackend>(openHandle(file, std::max(writeWaitMs, ScopedWriteWait::current())), owner);
 }
 
-void setBusyWaitHook(std::function<void(bool waiting)> hook) { busyHook() = std::move(hook); }
+std::function<void(bool waiting)> setBusyWaitHook(std::function<void(bool waiting)> hook) {
+  std::swap(busyHook(), hook);
+  return hook;
+}
+
+namespace {
+std::atomic<int> g_scopedWriteWait{0};
+}  // namespace
+
+ScopedWriteWait::ScopedWriteWait(int ms) : previous_(g_scopedWriteWait.load()) {
+  g_scopedWriteWait = std::max(previous_, ms);
+}
+ScopedWriteWait::~ScopedWriteWait() { g_scopedWriteWait = previous_; }
+int ScopedWriteWait::current() { return g_scopedWriteWait.load(); }
 
 void createSqliteDatabase(const QString &file) {
   sqlite3 *db = nullptr;

@@ -16,6 +16,7 @@
 #include "foundation/config/inifile.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/forms/startupwait.h"
 #include "foundation/help/htmlhelp.h"
 #include "movement/startup.h"
 #include "platform/picture/pictureblob.h"
@@ -60,8 +61,12 @@ int main(int argc, char **argv) {
   hv::picture::InstallPictureFieldClasses();
   int result = 0;
   try {
-    CreateMovementDataModules(&app);
-    dtmAccess->SetUserName(user, true);
+    {
+      // Start-up waits longer for a database another program is writing.
+      const TStartupDatabaseWait startupWait;
+      CreateMovementDataModules(&app);
+      dtmAccess->SetUserName(user, true);
+    }
     InstallRecordViewHost();
     TRecordViewRequest request;
     request.BookNo = parser.positionalArguments().front();

@@ -47,6 +47,51 @@ class TestConnection : public QObject {
              QStringLiteral("4"));
   }
 
+  // A file of the suite that is empty or holds no database is refused with
+  // a message naming it and left byte for byte as it was (SQLite would make
+  // an empty file a new database), whether it is the connection's own file
+  // or one a statement names.
+  void aFileThatIsNoDatabaseIsNamedAndLeftAlone_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("empty JAIL.db") << QByteArray() << false << QStringLiteral("the file is empty");
+    QTest::newRow("text JAIL.db") << QByteArray("not a database\n") << false << QStringLiteral("not a database of the suite");
+    QTest::newRow("8 KB of something else") << QByteArray(8192, '\x5a') << false << QStringLiteral("not a database of the suite");
+    QTest::newRow("empty MNI.db named by a statement") << QByteArray() << true << QStringLiteral("the file is empty");
+    QTest::newRow("other MNI.db named by a statement")
+        << QByteArray("SQLite format 2\0 and more") << true << QStringLiteral("not a database of the suite");
+  }
+  void aFileThatIsNoDatabaseIsNamedAndLeftAlone() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, attached);
+    QFETCH(QString, says);
+    QTemporaryDir suite;
+    const QString bad = suite.filePath(attached ? QStringLiteral("MNI.db") : QStringLiteral("JAIL.db"));
+    {
+      QFile f(bad);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(content);
+    }
+    const QString own = attached ? suite.filePath(QStringLiteral("JAIL.db")) : bad;
+    if (attached) createSqliteDatabase(own);
+    Connection c;
+    c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + own);
+    try {
+      c.select(attached ? QStringLiteral("SELECT * FROM MNI.dbo.KARROW") : QStringLiteral("SELECT * FROM CFGMOVE"));
+      QFAIL("the file was read as a database");
+    } catch (const DbError &e) {
+      QVERIFY2(e.message().contains(QDir::toNativeSeparators(bad)), qPrintable(e.message()));
+      QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+    }
+    c.close();
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), content);
+    QVERIFY(!QFile::exists(bad + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(bad + QStringLiteral("-shm")));
+  }
+
   // Texts that run again reuse their prepared statement: with new values,
   // after the table changed shape, and without keeping the database busy
   // for other programs while they wait.

@@ -1,0 +1,221 @@
+// Writes of the embedded suite that fail part-way: a COMMIT that fails
+// (a deferred constraint, a full disk) is left to the caller's rollback,
+// which then really ends the transaction; a full disk in the middle of a
+// transaction is reported as itself, not as the rollback's complaint that
+// SQLite had rolled it back already; nothing of either is stored.
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqlitebackend.h"
+#include "platform/db/sqlitelogfiles.h"
+#include "support/testsql.h"
+
+using namespace hv::db;
+
+namespace {
+
+// Whether another program could write the file now (nobody holds its
+// write lock).
+bool writableByAnotherProgram(const QString &file) {
+  sqlite3 *db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  const bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+  return ok;
+}
+
+// Makes writes of the database's log fail, as on a full disk, from the
+// `from`-th on, while it lives.
+struct FullDisk {
+  explicit FullDisk(int from) {
+    setFileWriteFaultForTesting([this, from](const char *path, long long, int) {
+      return QByteArray(path).endsWith("-wal") && ++writes >= from;
+    });
+  }
+  ~FullDisk() { setFileWriteFaultForTesting({}); }
+  int writes = 0;
+};
+
+}  // namespace
+
+class TestFailedWrites : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir;
+  QString file, cs;
+
+  qint64 count(Connection &c, const QString &table) {
+    return hv::test::ownSql([&] { return c.select(QStringLiteral("SELECT count(*) FROM ") + table); })
+        .rows.front()
+        .value(0)
+        .toLongLong();
+  }
+
+ private slots:
+  void initTestCase() {
+    file = dir.filePath(QStringLiteral("JAIL.db"));
+    createSqliteDatabase(file);
+    cs = QStringLiteral("Provider=SQLite;Data Source=") + file;
+    Connection c;
+    c.setConnectionString(cs);
+    hv::test::ownSql([&] {
+      c.execute(QStringLiteral("CREATE TABLE P (ID int PRIMARY KEY)"));
+      c.execute(QStringLiteral("CREATE TABLE C (ID int, PID int REFERENCES P (ID) DEFERRABLE INITIALLY DEFERRED)"));
+      c.execute(QStringLiteral("CREATE TABLE V (K varchar(22) PRIMARY KEY, Attachment image)"));
+      return 0;
+    });
+  }
+
+  void init() {
+    Connection c;
+    c.setConnectionString(cs);
+    hv::test::ownSql([&] {
+      c.execute(QStringLiteral("DELETE FROM C"));
+      c.execute(QStringLiteral("DELETE FROM V"));
+      return 0;
+    });
+  }
+
+  // A COMMIT that fails leaves the transaction open to the caller, whose
+  // rollback ends it: the rows are not stored, other programs may write the
+  // file again, and the next transaction commits.
+  void aFailedCommitIsRolledBackByTheCaller_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("deferred foreign key") << QStringLiteral("foreign key") << QStringLiteral("FOREIGN KEY constraint failed");
+    QTest::newRow("full disk at the commit") << QStringLiteral("full disk") << QStringLiteral("database or disk is full");
+  }
+  void aFailedCommitIsRolledBackByTheCaller() {
+    QFETCH(QString, cause);
+    QFETCH(QString, message);
+    Connection c;
+    c.setConnectionString(cs);
+    const hv::test::TestOwnSql own;
+    c.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    c.startTransaction();
+    c.execute(QStringLiteral("INSERT INTO C (ID, PID) VALUES (1, %1)").arg(cause == QLatin1String("foreign key") ? 99 : 0));
+    c.execute(QStringLiteral("INSERT INTO P (ID) VALUES (0)"));
+    QString seen;
+    try {
+      std::optional<FullDisk> full;
+      if (cause == QLatin1String("full disk")) full.emplace(1);
+      c.commit();
+      QFAIL("the COMMIT succeeded");
+    } catch (const DbError &e) {
+      seen = e.message();
+    }
+    QVERIFY2(seen.contains(message), qPrintable(seen));
+    QVERIFY(c.inTransaction());  // the caller's to roll back
+    c.rollback();
+    QVERIFY(!c.inTransaction());
+    QVERIFY(writableByAnotherProgram(file));
+    QCOMPARE(count(c, QStringLiteral("C")), 0);
+    QCOMPARE(count(c, QStringLiteral("P")), 0);
+    c.startTransaction();
+    c.execute(QStringLiteral("INSERT INTO P (ID) VALUES (1)"));
+    c.execute(QStringLiteral("INSERT INTO C (ID, PID) VALUES (2, 1)"));
+    c.commit();
+    QCOMPARE(count(c, QStringLiteral("C")), 1);
+    c.execute(QStringLiteral("DELETE FROM C"));
+    c.execute(QStringLiteral("DELETE FROM P"));
+    c.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+  }
+
+  // A full disk while a large value is written in place, in a transaction
+  // of its own or in a caller's (a savepoint): the error the caller shows
+  // after rolling back is the full disk, and nothing of it is stored.
+  void aFullDiskIsReportedAsItself_data() {
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<int>("failingWrite");
+    QTest::newRow("own transaction, first write") << false << 1;
+    QTest::newRow("own transaction, later write") << false << 6;
+    QTest::newRow("caller's transaction, first write") << true << 1;
+    QTest::newRow("caller's transaction, later write") << true << 6;
+  }
+  void aFullDiskIsReportedAsItself() {
+    QFETCH(bool, nested);
+    QFETCH(int, failingWrite);
+    Connection caller, module;
+    caller.setConnectionString(cs);
+    module.setConnectionString(cs);
+    const hv::test::TestOwnSql own;
+    const qint64 size = 40 * 1024 * 1024;
+    QString shown;
+    if (nested) caller.startTransaction();
+    try {
+      if (nested) caller.execute(QStringLiteral("INSERT INTO P (ID) VALUES (7)"));
+      module.startTransaction();
+      try {
+        module.execute(QStringLiteral("INSERT INTO V (K) VALUES ('big')"));
+        FullDisk full(failingWrite);
+        auto blob = module.openBlob(BlobLocation{QStringLiteral("V"), QStringLiteral("Attachment"), QStringLiteral("K"),
+                                                 QStringLiteral("big")},
+                                    true, size);
+        const QByteArray piece(512000, 'x');
+        for (qint64 at = 0; at < size; at += piece.size())
+          blob->write(piece.constData(), qMin<qint64>(piece.size(), size - at), at);
+        blob.reset();
+        module.commit();
+      } catch (...) {
+        if (module.inTransaction()) module.rollback();
+        throw;
+      }
+      if (nested) caller.commit();
+      QFAIL("the value was stored on a full disk");
+    } catch (const DbError &e) {
+      if (nested && caller.inTransaction()) caller.rollback();
+      shown = e.message();
+    }
+    QVERIFY2(shown.contains(QStringLiteral("database or disk is full")), qPrintable(shown));
+    QVERIFY(!caller.inTransaction());
+    QVERIFY(!module.inTransaction());
+    QCOMPARE(count(module, QStringLiteral("V")), 0);
+    QCOMPARE(count(module, QStringLiteral("P WHERE ID = 7")), 0);
+    QVERIFY(writableByAnotherProgram(file));
+    // The file is sound and takes the next write.
+    module.execute(QStringLiteral("INSERT INTO V (K) VALUES ('after')"));
+    QCOMPARE(count(module, QStringLiteral("V")), 1);
+    QCOMPARE(module.select(QStringLiteral("PRAGMA integrity_check")).rows.front().value(0).toString(), QStringLiteral("ok"));
+  }
+
+  // When a full disk makes SQLite end the transaction by itself, the
+  // statements that follow would each commit on their own: they are
+  // refused until the transaction's owner rolls it back, and nothing of
+  // the transaction is stored.
+  void nothingRunsInATransactionSQLiteEnded() {
+    Connection c;
+    c.setConnectionString(cs);
+    const hv::test::TestOwnSql own;
+    c.execute(QStringLiteral("PRAGMA cache_size = 100"));
+    c.startTransaction();
+    c.execute(QStringLiteral("INSERT INTO V (K) VALUES ('a')"));
+    QString failure;
+    {
+      FullDisk full(1);
+      try {
+        c.execute(QStringLiteral("INSERT INTO V (K, Attachment) VALUES ('b', randomblob(4000000))"));
+      } catch (const DbError &e) {
+        failure = e.message();
+      }
+    }
+    QVERIFY2(failure.contains(QStringLiteral("database or disk is full")), qPrintable(failure));
+    QVERIFY(c.inTransaction());
+    try {
+      c.execute(QStringLiteral("INSERT INTO V (K) VALUES ('c')"));
+      QFAIL("a statement ran outside the transaction it was sent in");
+    } catch (const DbError &e) {
+      QVERIFY2(e.message().contains(QStringLiteral("was rolled back after an error")), qPrintable(e.message()));
+    }
+    QVERIFY_THROWS_EXCEPTION(DbError, c.commit());
+    c.rollback();
+    QVERIFY(!c.inTransaction());
+    QCOMPARE(count(c, QStringLiteral("V")), 0);
+    c.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestFailedWrites)
+#include "test_failedwrites.moc"
