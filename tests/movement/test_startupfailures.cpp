@@ -15,6 +15,7 @@
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
+#include "platform/db/writewait.h"
 #include "platform/sys/exceptionreporter.h"
 #include "platform/ui/messagebox.h"
 #include "support/suite_fixture.h"

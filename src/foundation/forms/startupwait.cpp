@@ -5,6 +5,7 @@
 
 #include "foundation/forms/jailwindows.h"
 #include "foundation/forms/splash.h"
+#include "platform/db/connection.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ QString TStartupDatabaseWait::WaitingText() const {
 TStartupDatabaseWait::TStartupDatabaseWait(int waitMs) : waitMs_(waitMs), wait_(waitMs) {
   auto previous = std::make_shared<std::function<void(bool)>>();
   const QString text = WaitingText();
-  previousHook_ = hv::db::setBusyWaitHook([previous, text](bool waiting) {
+  previousHook_ = hv::db::busyWaitHook();
+  hv::db::setBusyWaitHook([previous, text](bool waiting) {
     Shown &s = shown();
     if (waiting) {
       if (QLabel *label = startupCaption()) {

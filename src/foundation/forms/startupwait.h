@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/db/connection.h"
+#include <QString>
+
+#include "platform/db/writewait.h"
 
 class TStartupDatabaseWait {
  public:

@@ -24,9 +24,6 @@ class DataSet;
 // The longest a write of the embedded suite waits for a database another
 // program is writing, before it gives up with DbBusyError (ms).
 constexpr int kDefaultWriteWaitMs = 5000;
-// How long a write waits for such a database while a program starts
-// (ScopedWriteWait), before it gives up and the program ends (ms).
-constexpr int kStartupWriteWaitMs = 60000;
 
 struct ResultColumn {
   QString name;
@@ -195,24 +192,7 @@ class AutonomousWrites {
 
 // Called with true when a write starts waiting for a database another
 // program is writing and with false when the wait ends (the busy cursor).
-// Returns the hook it replaces, for a caller that adds to it for a while.
-std::function<void(bool waiting)> setBusyWaitHook(std::function<void(bool waiting)> hook);
-
-// While one lives, every write of the embedded suite waits at least `ms`
-// for a database another program is writing, instead of its connection's
-// own bound (a program's start-up, which cannot go on without its write).
-class ScopedWriteWait {
- public:
-  explicit ScopedWriteWait(int ms);
-  ~ScopedWriteWait();
-  ScopedWriteWait(const ScopedWriteWait &) = delete;
-  ScopedWriteWait &operator=(const ScopedWriteWait &) = delete;
-  // The longest wait in force now (0: none).
-  static int current();
-
- private:
-  int previous_;
-};
+void setBusyWaitHook(std::function<void(bool waiting)> hook);
 
 // Stored procedures of the embedded suite: C++ routines registered by name
 // (without schema and ";1"), called for EXEC and ODBC call escapes.

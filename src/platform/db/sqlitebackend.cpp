@@ -23,6 +23,7 @@
 #include "platform/db/sqltokens.h"
 #include "platform/db/tsqltranslator.h"
 #include "platform/db/walcheckpointer.h"
+#include "platform/db/writewait.h"
 #include "platform/sys/sysinfo.h"
 
 namespace hv::db {
@@ -878,10 +879,8 @@ std::unique_ptr<Backend> createSqliteBackend(const QString &file, int writeWaitM
   return std::make_unique<SqliteBackend>(openHandle(file, std::max(writeWaitMs, ScopedWriteWait::current())), owner);
 }
 
-std::function<void(bool waiting)> setBusyWaitHook(std::function<void(bool waiting)> hook) {
-  std::swap(busyHook(), hook);
-  return hook;
-}
+void setBusyWaitHook(std::function<void(bool waiting)> hook) { busyHook() = std::move(hook); }
+std::function<void(bool waiting)> busyWaitHook() { return busyHook(); }
 
 namespace {
 std::atomic<int> g_scopedWriteWait{0};

@@ -2,7 +2,9 @@
 // (a deferred constraint, a full disk) is left to the caller's rollback,
 // which then really ends the transaction; a full disk in the middle of a
 // transaction is reported as itself, not as the rollback's complaint that
-// SQLite had rolled it back already; nothing of either is stored.
+// SQLite had rolled it back already; nothing of either is stored. And a
+// large transaction rolled back keeps, through a crash, the rows that
+// commit on their own.
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -40,6 +42,23 @@ struct FullDisk {
   int writes = 0;
 };
 
+// What a program finds after a crash: the file and its log copied while
+// the writer is open, read afresh (recovery from the log file alone).
+qint64 countAfterCrash(const QString &file, const QByteArray &sql) {
+  const QString copy = file + QStringLiteral(".crash");
+  for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(suffix));
+  QFile::copy(file, copy);
+  QFile::copy(file + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+  sqlite3 *db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt *st = nullptr;
+  sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+  const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return n;
+}
+
 }  // namespace
 
 class TestFailedWrites : public QObject {
@@ -65,6 +84,7 @@ class TestFailedWrites : public QObject {
       c.execute(QStringLiteral("CREATE TABLE P (ID int PRIMARY KEY)"));
       c.execute(QStringLiteral("CREATE TABLE C (ID int, PID int REFERENCES P (ID) DEFERRABLE INITIALLY DEFERRED)"));
       c.execute(QStringLiteral("CREATE TABLE V (K varchar(22) PRIMARY KEY, Attachment image)"));
+      c.execute(QStringLiteral("CREATE TABLE LOG (TEXT varchar(40))"));
       return 0;
     });
   }
@@ -179,6 +199,36 @@ class TestFailedWrites : public QObject {
     module.execute(QStringLiteral("INSERT INTO V (K) VALUES ('after')"));
     QCOMPARE(count(module, QStringLiteral("V")), 1);
     QCOMPARE(module.select(QStringLiteral("PRAGMA integrity_check")).rows.front().value(0).toString(), QStringLiteral("ok"));
+  }
+
+  // A row written on its own (an audit row) while another module's large
+  // transaction is open, which then rolls back: the handle rolls back to
+  // the transaction's start, writes the row again and commits it. The
+  // large value's pages had been spilled to the log and rewritten there
+  // before; the row is in the file when the rollback returns.
+  void aRowThatCommitsOnItsOwnOutlivesACrashAfterALargeRollback() {
+    Connection module, log;
+    module.setConnectionString(cs);
+    log.setConnectionString(cs);
+    const hv::test::TestOwnSql own;
+    module.startTransaction();
+    module.execute(QStringLiteral("INSERT INTO V (K) VALUES ('big')"));
+    {
+      AutonomousWrites autonomous(&log);
+      log.execute(QStringLiteral("INSERT INTO LOG (TEXT) VALUES ('kept')"));
+    }
+    {
+      const qint64 size = 24 * 1024 * 1024;
+      auto blob = module.openBlob(
+          BlobLocation{QStringLiteral("V"), QStringLiteral("Attachment"), QStringLiteral("K"), QStringLiteral("big")}, true,
+          size);
+      const QByteArray piece(512000, 'y');
+      for (qint64 at = 0; at < size; at += piece.size()) blob->write(piece.constData(), qMin<qint64>(piece.size(), size - at), at);
+    }
+    module.rollback();
+    QCOMPARE(countAfterCrash(file, "SELECT count(*) FROM LOG WHERE TEXT = 'kept'"), qint64(1));
+    QCOMPARE(countAfterCrash(file, "SELECT count(*) FROM V"), qint64(0));
+    log.execute(QStringLiteral("DELETE FROM LOG"));
   }
 
   // When a full disk makes SQLite end the transaction by itself, the
