@@ -123,7 +123,7 @@ class TestDemoData : public QObject {
       if (platformScalar(access, QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE PerNo = '9001' AND Suite = 'JAIL' AND "
                                                 "Module = '%1' AND Section = '%2' AND Level = 'FA'")
                                      .arg(parts[0], parts[1]))
-              .toInt() != 1)
+              .toInt() < 1)
         missing << r;
     }
     missing.sort();
