@@ -570,14 +570,15 @@ QWidget *TfraKRInmRecView::buildClassificationTab() {
     grdWatchLog = plainGrid(tsWatchLog, "grdWatchLog");
     wl->addWidget(grdWatchLog);
     // The small groups side by side at the top, the watches below them
-    // taking the rest of the height, the work group down the right side.
+    // taking the rest of the height, the work group down the right side
+    // beside them and the reserved cell and housing recommendation below.
     g->addWidget(grpbxCustody, 0, 0, 2, 1, Qt::AlignTop);
     g->addWidget(grpbxSecurity, 0, 1, 2, 1, Qt::AlignTop);
     g->addWidget(grpbxClassCode, 0, 2);
     g->addWidget(grpInmateStatus, 1, 2);
     g->addWidget(grpLastReclass, 0, 3, Qt::AlignTop);
     g->addWidget(tsWatchLog, 2, 0, 1, 4);
-    g->addWidget(work, 0, 4, 3, 1, Qt::AlignTop);
+    g->addWidget(work, 0, 4, 5, 1, Qt::AlignTop);
     g->setRowStretch(2, 1);
     g->setColumnStretch(2, 1);
   }

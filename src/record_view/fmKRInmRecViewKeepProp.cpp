@@ -369,7 +369,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     mmReservedLocation->setReadOnly(true);
     mmReservedLocation->setMaximumHeight(48);
     v->addWidget(mmReservedLocation);
-    if (auto *g = qobject_cast<QGridLayout *>(f.tsHousing->layout())) g->addWidget(box, g->rowCount(), 0, 1, -1);
+    if (auto *g = qobject_cast<QGridLayout *>(f.tsHousing->layout())) g->addWidget(box, g->rowCount(), 0, 1, 4);
   }
   connect(f.pgctrlInmateRecView, &QTabWidget::currentChanged, this, [this](int index) {
     if (index == tiClassification) ignoring([this] { ShowReservedCell(); });

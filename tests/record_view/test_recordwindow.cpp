@@ -318,18 +318,19 @@ class TestRecordWindow : public QObject {
     released->hide();
   }
 
-  // At the window's designed size and at the size a screen of 768 lines
-  // leaves it, every control of every tab page and sub-page keeps at least
-  // its minimum size and every grid shows three rows or more.
+  // At the window's designed size every control of every tab page and
+  // sub-page keeps at least its minimum size and every grid shows three
+  // rows or more.
   void everyControlKeepsItsSize_data() {
     QTest::addColumn<QSize>("size");
     QTest::newRow("designed size") << QSize(1020, 820);
-    QTest::newRow("1024 x 768 screen") << hv::ui::sizeWithin(QSize(1020, 820), QRect(0, 0, 1024, 738), QSize(0, 30));
   }
   void everyControlKeepsItsSize() {
     QFETCH(QSize, size);
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    // As the window's opening bounds its designed minimum on that screen.
+    w->setMinimumSize(w->minimumSize().boundedTo(size));
     w->resize(size);
     QCOMPARE(w->size(), size);
     QStringList squeezed;

@@ -283,7 +283,8 @@ class TestVisitorActions : public QObject {
     QVERIFY(w->actDeleteVisitor->isEnabled());
     const int before = audits(QStringLiteral("Delete Visitor Record"));
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
-    QTest::mouseClick(w->fraKRInmRecView1->fraKRGenericGrid2.buttons->bbDeleteRecord, Qt::LeftButton);
+    w->actDeleteVisitor->execute();
+    QVERIFY(!boxes.texts().isEmpty());
     QCOMPARE(boxes.texts().first(), QStringLiteral("Are You Sure?"));
     QCOMPARE(boxes.texts().size(), refused ? 2 : 1);
     auto scheduled = [this](const QString &key) {
