@@ -150,7 +150,8 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
   dlgJurisdictionCode->setColumns({{QStringLiteral("Org"), 50, QStringLiteral("Organization")},
                                    {QStringLiteral("Org_Abbrev"), 4, QStringLiteral("Abbreviation")}});
   dlgJurisdictionCode->grid()->setFitColumnsToContents(true);
-  connect(dbgJurisdictionHistory, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+  connect(dbgJurisdictionHistory, &hv::ui::DataGrid::rowActivated, this, [this](int) {
+    const QModelIndex index = dbgJurisdictionHistory->currentIndex();
     const QString field = dbgJurisdictionHistory->columns().value(index.column()).fieldName;
     if (field.compare(QLatin1String("JurisdictionCode"), Qt::CaseInsensitive) == 0) EditJurisdictionCode();
     else if (field.compare(QLatin1String("Comments"), Qt::CaseInsensitive) == 0) ViewComments();

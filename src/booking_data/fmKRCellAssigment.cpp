@@ -318,8 +318,8 @@ TfrmKRCellAssigment::TfrmKRCellAssigment(CellViewMode mode, QWidget *parent)
   setCancelButton(BitBtnCancel);
   connect(BitBtnCancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
   connect(bbAssignCell, &QPushButton::clicked, this, [this] { bbAssignCellClick(); });
-  connect(dbgrdCells, &hv::ui::DataGrid::rowChosen, this, [this](int) { bbAssignCellClick(); });
-  connect(dbgrdBedAssigment, &hv::ui::DataGrid::rowChosen, this, [this](int) { bbAssignCellClick(); });
+  connect(dbgrdCells, &hv::ui::DataGrid::rowActivated, this, [this](int) { bbAssignCellClick(); });
+  connect(dbgrdBedAssigment, &hv::ui::DataGrid::rowActivated, this, [this](int) { bbAssignCellClick(); });
 
   // Opening: the dorms of the facility, the first dorm's cells, the first
   // cell's beds.

@@ -346,7 +346,7 @@ QWidget *TfraTrasportation::buildRecordPage() {
     if (field.fieldName().compare(QLatin1String("FACILITY"), Qt::CaseInsensitive) == 0) return QString();
     return QStringLiteral("[JUVENILE]");
   });
-  connect(dgrdKeepFrom, &QAbstractItemView::doubleClicked, this, [this] { actViewKeepFromDetail->execute(); });
+  connect(dgrdKeepFrom, &hv::ui::DataGrid::rowActivated, this, [this] { actViewKeepFromDetail->execute(); });
   mmoKeepFromComments = new hv::ui::DBMemo(split);
   mmoKeepFromComments->setObjectName(QStringLiteral("mmoKeepFromComments"));
   mmoKeepFromComments->setEditorReadOnly(true);
@@ -411,7 +411,7 @@ void TfraTrasportation::buildLayout() {
   fraMoveRecordCancelButton = new TfraJailButton(panel);
   fraMoveRecordCancelButton->setObjectName(QStringLiteral("fraMoveRecordCancelButton"));
   fraMoveRecordCancelButton->setButtonType(TButtonType::btClose);
-  connect(fraMoveRecordCancelButton->bbButton, &QAbstractButton::clicked, this, [this] { actCloseExecute(); });
+  hv::ui::setButtonClickHandler(fraMoveRecordCancelButton->bbButton, [this] { actCloseExecute(); });
   pv->addWidget(fraMoveRecordCancelButton);
   h->addWidget(panel);
 }

@@ -495,7 +495,7 @@ void TfrmHalvernMainMenu::buildGrid() {
           [this](const QPoint &p) { ppmMoveOptions->popup(dbgHALVERN->viewport()->mapToGlobal(p)); });
   dbgHALVERN->installEventFilter(this);
   // A double click opens the movement, as View Record does.
-  connect(dbgHALVERN, &QAbstractItemView::doubleClicked, actViewRecord, &QAction::trigger);
+  connect(dbgHALVERN, &hv::ui::DataGrid::rowActivated, actViewRecord, &QAction::trigger);
 
   // Colours and fonts of the list's cells.
   dbgHALVERN->onCalcCellColors = [this](hv::ui::DataGrid &grid, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {

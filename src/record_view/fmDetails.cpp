@@ -218,6 +218,8 @@ TfraKRGenericGrid::TfraKRGenericGrid(QWidget *parent) : QFrame(parent) {
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
   wwDBGrid1->setTitleButtons(true);
   wwDBGrid1->setWordWrap(true);
+  // Each column shows its title and its values whole (up to 60 characters).
+  wwDBGrid1->setFitColumnsToContents(true);
   wwDBGrid1->onCalcCellColors = [this](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
     if (cell.field) wwDBGrid1CalcCellColors(cell, style);
   };

@@ -3,6 +3,7 @@
 #include "record_view/fmKRInmRecView.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -83,6 +85,7 @@ DBLookupCombo *officerLookup(const char *field, const char *name, QWidget *paren
 hv::ui::DataGrid *plainGrid(QWidget *parent, const char *name) {
   auto *g = new hv::ui::DataGrid(parent);
   g->setObjectName(QLatin1String(name));
+  g->setFitColumnsToContents(true);
   return g;
 }
 
@@ -211,6 +214,8 @@ void TfraKRInmRecView::buildButtons() {
   pnlKRRecord2->setObjectName(QStringLiteral("pnlKRRecord2"));
   auto *v = new QVBoxLayout(pnlKRRecord2);
   v->setContentsMargins(2, 2, 2, 2);
+  // Close together, so that the window fits a screen of 768 lines.
+  v->setSpacing(2);
   // The photo keeps its own place above the buttons.
   auto *photo = new QFrame(pnlKRRecord2);
   photo->setFixedSize(120, 140);
@@ -366,6 +371,25 @@ void TfraKRInmRecView::buildTabs() {
       }
   }
   fraKRGenericGrid8 = makeGrid(tbsAllVictims, QStringLiteral("fraKRGenericGrid8"));
+  {
+    // The special requirements listed: the active ones (today within their
+    // dates) or the others.
+    auto *v = new QVBoxLayout(tbsSpecialRequirements);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto *box = new QGroupBox(tbsSpecialRequirements);
+    box->setObjectName(QStringLiteral("rgActiveSpecialRequirements"));
+    auto *h = new QHBoxLayout(box);
+    rgActiveSpecialRequirements = new QButtonGroup(box);
+    const QString captions[] = {QStringLiteral("Active"), QStringLiteral("Inactive")};
+    for (int i = 0; i < 2; ++i) {
+      auto *r = new QRadioButton(captions[i], box);
+      h->addWidget(r);
+      rgActiveSpecialRequirements->addButton(r, i);
+    }
+    rgActiveSpecialRequirements->button(0)->setChecked(true);
+    h->addStretch(1);
+    v->addWidget(box);
+  }
   fraKRGenericGrid9 = makeGrid(tbsSpecialRequirements, QStringLiteral("fraKRGenericGrid9"));
   fraKRGenericGrid11 = makeGrid(tsIncidents, QStringLiteral("fraKRGenericGrid11"));
 }
@@ -545,13 +569,16 @@ QWidget *TfraKRInmRecView::buildClassificationTab() {
     auto *wl = new QVBoxLayout(tsWatchLog);
     grdWatchLog = plainGrid(tsWatchLog, "grdWatchLog");
     wl->addWidget(grdWatchLog);
-    g->addWidget(grpbxCustody, 0, 0);
-    g->addWidget(grpbxSecurity, 0, 1);
+    // The small groups side by side at the top, the watches below them
+    // taking the rest of the height, the work group down the right side
+    // beside them and the reserved cell and housing recommendation below.
+    g->addWidget(grpbxCustody, 0, 0, 2, 1, Qt::AlignTop);
+    g->addWidget(grpbxSecurity, 0, 1, 2, 1, Qt::AlignTop);
     g->addWidget(grpbxClassCode, 0, 2);
-    g->addWidget(grpInmateStatus, 0, 3);
-    g->addWidget(work, 1, 0, 1, 2);
-    g->addWidget(grpLastReclass, 1, 2, Qt::AlignTop);
+    g->addWidget(grpInmateStatus, 1, 2);
+    g->addWidget(grpLastReclass, 0, 3, Qt::AlignTop);
     g->addWidget(tsWatchLog, 2, 0, 1, 4);
+    g->addWidget(work, 0, 4, 5, 1, Qt::AlignTop);
     g->setRowStretch(2, 1);
     g->setColumnStretch(2, 1);
   }
@@ -667,6 +694,7 @@ QWidget *TfraKRInmRecView::buildReleaseTab() {
     grpKRReleaseInfo = new QGroupBox(QStringLiteral("Release Information"), tsReleaseInfo);
     grpKRReleaseInfo->setObjectName(QStringLiteral("grpKRReleaseInfo"));
     auto *g = new QGridLayout(grpKRReleaseInfo);
+    g->setVerticalSpacing(2);
     int row = 0;
     auto reason = [&](const char *caption, const char *field, const char *name, std::initializer_list<DBEdit **> edits,
                       std::initializer_list<const char *> editFields, std::initializer_list<const char *> editNames) {

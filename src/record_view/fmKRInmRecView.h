@@ -12,6 +12,7 @@
 
 #include "foundation/forms/themeforms.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -125,6 +126,8 @@ class TfraKRInmRecView : public QFrame {
   QTabWidget *pgcProperty = nullptr;
   QLabel *lblNoAccessMedical = nullptr;
   QLabel *lblNotVisitAllowedWarning = nullptr;
+  // Special requirements listed: 0 the active ones, 1 the others.
+  QButtonGroup *rgActiveSpecialRequirements = nullptr;
 
   // Classification tab.
   QTabWidget *pgcClassification = nullptr, *pgcKeepFrom = nullptr;

@@ -468,7 +468,7 @@ void TfrmKRInmRecView::wireCaseActions() {
       a->update();
     pmCases->popup(casesGrid->viewport()->mapToGlobal(at));
   });
-  connect(casesGrid, &QAbstractItemView::doubleClicked, this, [this] {
+  connect(casesGrid, &hv::ui::DataGrid::rowActivated, this, [this] {
     actViewCases->update();
     if (actViewCases->isEnabled()) actViewCases->execute();
   });
@@ -480,7 +480,7 @@ void TfrmKRInmRecView::wireCaseActions() {
       CasesGridExcludeFromLiveScanClick(true);
   });
   hv::ui::DataGrid *incidentsGrid = f.fraKRGenericGrid11.grid->wwDBGrid1;
-  connect(incidentsGrid, &QAbstractItemView::doubleClicked, this, [this] { actViewIncident->execute(); });
+  connect(incidentsGrid, &hv::ui::DataGrid::rowActivated, this, [this] { actViewIncident->execute(); });
 
   // The cases grid's columns: the live-scan and sealed marks, the case and
   // its state, the bond flags, then the court, arrest and bond columns.

@@ -149,7 +149,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
                          QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteMoveExecute"));
     }
   });
-  connect(move.grid->wwDBGrid1, &hv::ui::DataGrid::doubleClicked, this, [a = move.view] { a->execute(); });
+  connect(move.grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [a = move.view] { a->execute(); });
 
   // ---- Medical screenings.
   TRecordTabGrid &med = f.fraKRGenericGrid2;
@@ -193,7 +193,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
     } catch (...) {
     }
   });
-  connect(med.grid->wwDBGrid1, &hv::ui::DataGrid::doubleClicked, this, [a = med.view] { a->execute(); });
+  connect(med.grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [a = med.view] { a->execute(); });
 
   // ---- Fingerprints.
   take(actFingerPrintInterface);
@@ -365,7 +365,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
   connect(f.pgcRelease, &QTabWidget::currentChanged, this, [this](int) {
     if (fraKRInmRecView1->pgcRelease->currentWidget() == fraKRInmRecView1->tsCicWanted) RefreshCicReplies();
   });
-  connect(f.grdCicReplies, &hv::ui::DataGrid::doubleClicked, this, [this, &dm] {
+  connect(f.grdCicReplies, &hv::ui::DataGrid::rowActivated, this, [this, &dm] {
     if (!dm.qryCicReplies.active() || dm.qryCicReplies.isEmpty()) return;
     QDialog dlg(this);
     dlg.setWindowTitle(QStringLiteral("CIC Return Text"));

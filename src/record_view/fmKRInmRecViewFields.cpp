@@ -116,9 +116,13 @@ void TfrmKRInmRecView::wireFields() {
     connect(b, &QCheckBox::clicked, this, [this, b](bool on) { ReleaseReasonChanged(b, on); });
   connect(f.dedDateOfRelease, &QLineEdit::textEdited, this, [this](const QString &t) {
     paint(fraKRInmRecView1->dedDateOfRelease, QColor());
-    if (t == QLatin1String("/"))
-      fraKRInmRecView1->dedDateOfRelease->setText(hv::sys::formatDateTime(hv::sys::formatSettings().shortDateFormat,
-                                                                          QDateTime::currentDateTime()));
+    // "/" alone gives today, stored in the booking row as the field shows it.
+    if (t == QLatin1String("/")) {
+      if (hv::db::Field *rel = fraKRInmRecView1->dedDateOfRelease->link().field()) {
+        ensureEdit(Booking());
+        rel->setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+      }
+    }
   });
   connect(f.dedDateOfRelease, &QLineEdit::editingFinished, this, [this] { ReleaseDateExit(); });
   connect(f.dedLastReclassDate, &QLineEdit::editingFinished, this, [this] { LastReclassDateExit(); });
@@ -464,7 +468,9 @@ void TfrmKRInmRecView::UpdateCheckBoxesAndWarnignLights() {
                                  : true;
   const QList<QAbstractButton *> boxes{f.dbchkSuicide, f.dbChkEscaperisk, f.dbchkbxSexOffender, f.dbchkbxSexPredator,
                                        f.dbchkbxViolent};
-  SetControlsColorByStatus(boxes, kRed, QColor(), QStringLiteral("NORMAL"));
+  // Unticked boxes keep the button face of the group they sit in.
+  const QColor buttonFace = f.grpbxSpecial->palette().color(QPalette::Active, QPalette::Button);
+  SetControlsColorByStatus(boxes, kRed, buttonFace, QStringLiteral("NORMAL"));
   if (!labels) return;
   const std::pair<QLabel *, DBCheckBox *> pairs[] = {{f.lblSuicidalRisk, f.dbchkSuicide},
                                                      {f.lblEscapeRisk, f.dbChkEscaperisk},

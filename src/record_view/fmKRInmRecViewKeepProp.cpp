@@ -202,15 +202,23 @@ void TfrmKRInmRecView::wireKeepPropActions() {
   {
     auto *page = f.tsKeepFromList;
     auto *row = new QHBoxLayout;
+    hv::ui::ActionButton *viewButton = nullptr;
     for (Action *a : {actViewKeepFromRec, actAddKeepFrom, actDeleteKeepFrom}) {
       auto *b = new hv::ui::ActionButton(page);
       b->setAction(a);
       row->addWidget(b);
+      if (!viewButton) viewButton = b;
     }
     row->addStretch(1);
     static_cast<QBoxLayout *>(page->layout())->addLayout(row);
-    connect(f.grdKeepFrom, &QAbstractItemView::doubleClicked, this, [this] { actViewKeepFromRec->execute(); });
-    connect(f.grdDeletedKeepFrom, &QAbstractItemView::doubleClicked, this, [this] { actViewDeletedKeepFrom->execute(); });
+    // View Record opens the entry of the list shown: the deleted entries on
+    // their page.
+    connect(f.pgcKeepFrom, &QTabWidget::currentChanged, viewButton, [this, viewButton] {
+      const bool deleted = fraKRInmRecView1->pgcKeepFrom->currentWidget() == fraKRInmRecView1->grdDeletedKeepFrom;
+      viewButton->setAction(deleted ? actViewDeletedKeepFrom : actViewKeepFromRec);
+    });
+    connect(f.grdKeepFrom, &hv::ui::DataGrid::rowActivated, this, [this] { actViewKeepFromRec->execute(); });
+    connect(f.grdDeletedKeepFrom, &hv::ui::DataGrid::rowActivated, this, [this] { actViewDeletedKeepFrom->execute(); });
     // The other person in jail: the In Jail cell red with white text.
     f.grdKeepFrom->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
       ignoring([&] {
@@ -361,7 +369,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     mmReservedLocation->setReadOnly(true);
     mmReservedLocation->setMaximumHeight(48);
     v->addWidget(mmReservedLocation);
-    if (auto *g = qobject_cast<QGridLayout *>(f.tsHousing->layout())) g->addWidget(box, g->rowCount(), 0, 1, -1);
+    if (auto *g = qobject_cast<QGridLayout *>(f.tsHousing->layout())) g->addWidget(box, g->rowCount(), 0, 1, 4);
   }
   connect(f.pgctrlInmateRecView, &QTabWidget::currentChanged, this, [this](int index) {
     if (index == tiClassification) ignoring([this] { ShowReservedCell(); });

@@ -80,7 +80,7 @@ void TfrmKRInmRecView::wireReleaseAction() {
 
 void TfrmKRInmRecView::ShowNotReleasedMessage() {
   hv::ui::messageDlg(QStringLiteral("Inmate [") + dtmKarrow->xsInmateName + QStringLiteral("] was not released."),
-                     hv::ui::MsgKind::Confirmation, hv::ui::mbOK, hv::ui::mbNone, this);
+                     hv::ui::MsgKind::Information, hv::ui::mbOK, hv::ui::mbNone, this);
 }
 
 // ---- The error rules --------------------------------------------------------------

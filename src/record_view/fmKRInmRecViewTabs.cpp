@@ -1,6 +1,7 @@
 // The record window's opening, its tabs loaded when entered with the rights
 // read there, the window-level security and the View menu.
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/progressbar.h"
 #include "platform/ui/statuspanels.h"
@@ -266,7 +268,8 @@ void TfrmKRInmRecView::buildActions() {
   f.bbPrintInmateRecord->setAction(actPrintCompleteInmateRecord);
   f.bbFingerprintInterface->setAction(actFingerPrintInterface);
   f.bbFingerprints->setAction(actFingerPrints);
-  QObject::connect(f.fraJailButton->bbButton, &QToolButton::clicked, this, [this] { actInmateRecordCancel->execute(); });
+  // The close action closes the window itself, after its audit row.
+  hv::ui::setButtonClickHandler(f.fraJailButton->bbButton, [this] { actInmateRecordCancel->execute(); });
   f.bbReleaseInmate->setEnabled(false);
 
   // The tab grids' buttons: their actions come with the tabs' record
@@ -324,7 +327,11 @@ void TfrmKRInmRecView::FormCreate() {
     try {
       NvReports = std::make_unique<TnvReportOutput>();
       NvReports->SetLibraryFileName(hv::config::GetLibraryFolder() + QStringLiteral("Pallwick.dll"));
-      resize(1020, 820);
+      // On a small screen the designed size and minimum give way to the
+      // screen's available area.
+      const QSize fit = hv::ui::sizeWithinScreen(this, QSize(1020, 820));
+      setMinimumSize(minimumSize().boundedTo(fit));
+      resize(fit);
       dm.xdBONJUDAMOUNTTOTAL = dm.xdBONLEOAMOUNTTOTAL = dm.xdBONDAMOUNTSTOTAL = 0;
       dm.xsKRNO = booking.fieldByName(QStringLiteral("BOOKNO")).asString();
       dm.xsKRMNINO = booking.fieldByName(QStringLiteral("ECSOID")).asString();
@@ -825,7 +832,8 @@ void TfrmKRInmRecView::loadTab(int index) {
     case tiSpecialRequirements:
       dm.qrySpecialRequirements.close();
       dm.qrySpecialRequirements.paramByName(QStringLiteral("BookNo")).value = dm.xsKRNO;
-      dm.qrySpecialRequirements.paramByName(QStringLiteral("ActiveIndex")).value = 0;
+      dm.qrySpecialRequirements.paramByName(QStringLiteral("ActiveIndex")).value =
+          qMax(0, f.rgActiveSpecialRequirements->checkedId());
       dm.qrySpecialRequirements.open();
       k(dm.xsAddSpecialRequirementsAccess, "KARROW", "ADD_SPEC_REQ");
       k(dm.xsDeleteSpecialRequirementsAccess, "KARROW", "DEL_SPEC_REQ");

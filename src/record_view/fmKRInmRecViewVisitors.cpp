@@ -10,6 +10,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "record_actions/bookingcontext.h"
+#include "record_actions/visits/scheduledvisits.h"
 #include "record_view/fmDetails.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordviewinternal.h"
@@ -117,8 +118,12 @@ void TfrmKRInmRecView::wireVisitorActions() {
           hv::ui::mrYes)
         return;
       try {
+        const QString visitRow = text(v, "UniqueKey");
         InBookingTransaction(dm, {&v}, [&] {
           context().auditBooking(visitor, QStringLiteral("Delete Visitor Record"), QStringLiteral("KRVISIT"), etDelete);
+          // Scheduled visits of the row go with it: none is left pointing at
+          // a visitor row that is gone.
+          DeleteScheduledVisitsOfVisitor(context(), visitRow);
           v.deleteRecord();
         });
       } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 // status, the watches of the Housing page, the special requirements tab and
 // the related officer log, each on the action units of the booking side.
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -10,6 +11,7 @@
 #include "booking_data/dmKarrow.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/exceptions.h"
 #include "record_actions/bookingcontext.h"
 #include "record_actions/visits/scheduledvisits.h"
 #include "record_actions/visits/visitrestriction.h"
@@ -150,7 +152,7 @@ void TfrmKRInmRecView::wireVisitAndWatchActions() {
   actWatchComplete->setObjectName(QStringLiteral("actWatchComplete"));
   actPrintWatch->setObjectName(QStringLiteral("actPrintWatch"));
   addButtonRow(f.tsWatchLog, {actAddWatch, actEditWatch, actSuspendWatch, actWatchComplete, actPrintWatch});
-  connect(f.grdWatchLog, &hv::ui::DataGrid::doubleClicked, this, [this] { actEditWatch->execute(); });
+  connect(f.grdWatchLog, &hv::ui::DataGrid::rowActivated, this, [this] { actEditWatch->execute(); });
 
   // ---- Special requirements tab: add, edit (the view button) and delete.
   TRecordTabGrid &req = f.fraKRGenericGrid9;
@@ -178,7 +180,10 @@ void TfrmKRInmRecView::wireVisitAndWatchActions() {
     EditSpecialRequirementExecute(ctx(), index.toInt() == 0);
   });
   req.del->setOnExecute([] { DeleteSpecialRequirementExecute(ctx()); });
-  connect(req.grid->wwDBGrid1, &hv::ui::DataGrid::doubleClicked, this, [a = req.view] { a->execute(); });
+  connect(req.grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [a = req.view] { a->execute(); });
+  connect(f.rgActiveSpecialRequirements, &QButtonGroup::idToggled, this, [](int id, bool checked) {
+    if (checked) hv::ui::runGuarded([id] { RefreshSpecialRequirements(ctx(), id); });
+  });
 
   // ---- Related officer log: view only (add and delete have no work).
   TRecordTabGrid &log = f.fraKRGenericGrid7;
@@ -190,5 +195,5 @@ void TfrmKRInmRecView::wireVisitAndWatchActions() {
     take(a);
     a->setVisible(false);
   }
-  connect(log.grid->wwDBGrid1, &hv::ui::DataGrid::doubleClicked, this, [a = log.view] { a->execute(); });
+  connect(log.grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [a = log.view] { a->execute(); });
 }

@@ -154,6 +154,9 @@ class TestCellAssignment : public QObject {
     w->ChooseButton = [answer](const QString &, const QString &, const QStringList &) { return answer; };
     return w;
   }
+  static QPoint centreOf(const DataGrid &grid, int row) {
+    return grid.visualRect(grid.model()->index(row, 3)).center();
+  }
   static void pick(TfrmKRCellAssigment &w, const QString &cellNo, int bedNo = 0, const QString &dorm = QStringLiteral("T")) {
     QVERIFY(w.qryCfgDorms.locate(QStringLiteral("DORMCODE"), dorm));
     if (cellNo.isEmpty()) return;
@@ -672,6 +675,71 @@ class TestCellAssignment : public QObject {
     // "Bed No" shows the whole bed number, "Reserved" the whole "Yes".
     QCOMPARE(model->displayText(0, grid.columnOfField(QStringLiteral("BEDNO"))), QStringLiteral("8010101"));
     QCOMPARE(model->displayText(0, grid.columnOfField(QStringLiteral("ReservedStatus"))), QStringLiteral("Yes"));
+  }
+
+  // Browsing the grids with clicks and arrow keys, over other inmates'
+  // beds and reservations too, asks nothing and writes nothing.
+  void browsingActsOnNothing() {
+    storeBooking(1);
+    storeBooking(2, k801, kBed801b);
+    storeBooking(3);
+    reserve(kBed801a, 3);
+    view(1);
+    auto w = window(CellViewMode::cvmAssigningCell);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    pick(*w, QStringLiteral("801"));
+    const QString before = snapshot();
+    hv::ui::ScopedMessageResponder boxes;
+    DataGrid &cells = *w->dbgrdCells, &beds = *w->dbgrdBedAssigment;
+    QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, centreOf(cells, 1));
+    QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, centreOf(cells, 0));
+    QCOMPARE(w->qryCfgBed.recordCount(), 2);
+    QTest::mouseClick(beds.viewport(), Qt::LeftButton, {}, centreOf(beds, 1));
+    QTest::keyClick(&beds, Qt::Key_Up);
+    QTest::keyClick(&beds, Qt::Key_Down);
+    cells.setFocus();
+    QTest::keyClick(&cells, Qt::Key_Down);
+    QTest::keyClick(&cells, Qt::Key_Down);
+    QCOMPARE(w->QryCfgCell.fieldByName(QStringLiteral("CELLNO")).asString(), QStringLiteral("803"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(w->result(), 0);
+    QVERIFY(w->isVisible());
+    QCOMPARE(snapshot(), before);
+  }
+
+  // A double click on a cell or bed row, or Enter in either grid, does
+  // what the Assign button does.
+  void doubleClickOrEnterAssigns_data() {
+    QTest::addColumn<bool>("cellGrid");
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("double click on the bed") << false << false;
+    QTest::newRow("Enter on the bed") << false << true;
+    QTest::newRow("double click on the cell") << true << false;
+    QTest::newRow("Enter on the cell") << true << true;
+  }
+  void doubleClickOrEnterAssigns() {
+    QFETCH(bool, cellGrid);
+    QFETCH(bool, enter);
+    storeBooking(1);
+    view(1);
+    auto w = window(CellViewMode::cvmAssigningCell);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    pick(*w, QStringLiteral("802"));
+    DataGrid &grid = cellGrid ? *w->dbgrdCells : *w->dbgrdBedAssigment;
+    hv::ui::ScopedMessageResponder boxes;
+    if (enter) {
+      grid.setFocus();
+      QTest::keyClick(&grid, Qt::Key_Return);
+    } else {
+      QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, cellGrid ? 1 : 0));
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(w->result(), int(mrOk));
+    QCOMPARE(available(kBed802), 0);
+    QCOMPARE(bookingValue(1, "CELLKEY").toInt(), k802);
+    QCOMPARE(audits(QStringLiteral("Assign (Cell Assignment)"), etAssign), 1);
   }
 
   void gridsFollowAndKeysHaveOneOwner() {

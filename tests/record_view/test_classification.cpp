@@ -3,8 +3,10 @@
 // the classification interviews through the assessment records entry
 // point, the CIC wanted-person query against a stand-in service, the
 // public-record label and the confinement placement forms.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
 #include <QMouseEvent>
@@ -253,6 +255,84 @@ class TestClassification : public QObject {
     QCOMPARE(!w->fraKRInmRecView1->lblLastRefreshed->text().isEmpty(), service == 2);
     hv::ui::Action::updateAll();
     QVERIFY(!w->fraKRInmRecView1->btnCicWanted->isEnabled());
+    w->hide();
+  }
+
+  // The five warning boxes of the Specials page: red when ticked, the
+  // button face of their group when not, as the officer sees them and
+  // after a click on each.
+  void warningBoxesShowRedOrTheButtonFace() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET SUICIDEW = 0, ESCAPERISK = 0, SEXOFFENDER = 0, VIOLENT = 1, "
+                              "SexualPredator = 0 WHERE BOOKNO = :b"),
+               {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    f.pgcClassification->setCurrentWidget(f.tsSpecials);
+    const QColor face = f.grpbxSpecial->palette().color(QPalette::Active, QPalette::Button);
+    QVERIFY(face.isValid());
+    QVERIFY(face != QColor(Qt::black));
+    // What the box shows at its right end, beside its caption.
+    auto shown = [](QCheckBox *box) {
+      const QImage img = box->grab().toImage();
+      return img.pixelColor(img.width() - 3, img.height() / 2);
+    };
+    const QList<QCheckBox *> five{f.dbchkSuicide, f.dbChkEscaperisk, f.dbchkbxSexOffender, f.dbchkbxViolent,
+                                  f.dbchkbxSexPredator};
+    for (QCheckBox *box : five) {
+      QApplication::processEvents();
+      QCOMPARE(shown(box), box == f.dbchkbxViolent ? QColor(Qt::red) : face);
+    }
+    for (QCheckBox *box : five) {
+      const bool was = box->isChecked();
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+      QCOMPARE(box->isChecked(), !was);
+      QCOMPARE(shown(box), was ? face : QColor(Qt::red));
+    }
+    s->dm().tblKarrow.cancel();
+    w->hide();
+  }
+
+  // The Special Requirements tab lists the active requirements; Inactive
+  // lists those that start later or have ended, and Active again the
+  // others.
+  void specialRequirementsActiveOrInactive() {
+    const QString b = s->demoBooking();
+    const QString key = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString();
+    s->execute(QStringLiteral("DELETE FROM KRSpecialRequirements"));
+    const QDate today = QDate::currentDate();
+    auto day = [](const QDate &d) { return QVariant(d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00")); };
+    const struct {
+      const char *key;
+      QVariant start, end;
+    } rows[] = {{"TestSpecReqNow00000001", QVariant(), QVariant()},
+                {"TestSpecReqEnded000001", day(today.addDays(-20)), day(today.addDays(-2))},
+                {"TestSpecReqLater000001", day(today.addDays(3)), QVariant()}};
+    for (const auto &r : rows)
+      s->execute(QStringLiteral("INSERT INTO KRSpecialRequirements (UniqueKey, FK_KRUniqueKey, StartDate, EndDate, Comments) "
+                                "VALUES (:u, :k, :s, :e, :u)"),
+                 {{"u", QString::fromLatin1(r.key)}, {"k", key}, {"s", r.start}, {"e", r.end}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    w->NavigateTabs(TfrmKRInmRecView::tiSpecialRequirements);
+    QButtonGroup *choice = w->fraKRInmRecView1->rgActiveSpecialRequirements;
+    auto listed = [&] {
+      QStringList keys;
+      hv::db::DataSet &q = s->dm().qrySpecialRequirements;
+      for (q.first(); !q.eof(); q.next()) keys << q.fieldByName(QStringLiteral("UniqueKey")).asString();
+      keys.sort();
+      return keys;
+    };
+    QCOMPARE(choice->button(0)->text(), QStringLiteral("Active"));
+    QCOMPARE(choice->button(1)->text(), QStringLiteral("Inactive"));
+    QCOMPARE(listed(), QStringList{QStringLiteral("TestSpecReqNow00000001")});
+    QTest::mouseClick(choice->button(1), Qt::LeftButton);
+    QCOMPARE(listed(), (QStringList{QStringLiteral("TestSpecReqEnded000001"), QStringLiteral("TestSpecReqLater000001")}));
+    QTest::mouseClick(choice->button(0), Qt::LeftButton);
+    QCOMPARE(listed(), QStringList{QStringLiteral("TestSpecReqNow00000001")});
+    QCOMPARE(boxes.texts(), QStringList());
     w->hide();
   }
 

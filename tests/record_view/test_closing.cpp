@@ -1,7 +1,9 @@
 // Saving and closing the record window: the mandatory jurisdiction and
 // inmate status, a save the database refuses (nothing else happens), the
 // close button while the booking is being edited.
+#include <QAbstractButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include "booking_data/dmKarrow.h"
@@ -125,6 +127,66 @@ class TestClosing : public QObject {
     w->actInmateRecordCancel->execute();
     QCOMPARE(audits(QStringLiteral("Close Booking Record")), before + 1);
     QVERIFY(!w->isVisible());
+    QVERIFY(dm.tblKarrow.state() == hv::db::DataSetState::Browse);
+    QVERIFY(s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString() !=
+            QLatin1String("DROPPED"));
+  }
+
+  // A click on the close button of the window running modally, as the
+  // officer meets it: the close action runs first (its audit row for an
+  // unsaved edit, the edit dropped), then the window closes through its
+  // close query once; a refused close warns once per click.
+  void closeButtonClicked_data() {
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("status");
+    QTest::addColumn<int>("closeRows");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<bool>("closes");
+    QTest::addRow("unsaved edit") << true << true << 1 << QStringList() << true;
+    QTest::addRow("nothing pending") << false << true << 0 << QStringList() << true;
+    QTest::addRow("unsaved edit, status missing")
+        << true << false << 1 << QStringList{QStringLiteral("Inmate Status is required.")} << false;
+  }
+  void closeButtonClicked() {
+    QFETCH(bool, editing);
+    QFETCH(bool, status);
+    QFETCH(int, closeRows);
+    QFETCH(QStringList, warnings);
+    QFETCH(bool, closes);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET JURISDICTION = 'Ashby Police Department', INMATESTATUS = :s WHERE BOOKNO = :b"),
+               {{"s", status ? QVariant(QStringLiteral("PT")) : QVariant()}, {"b", b}});
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    TdtmKarrow &dm = s->dm();
+    if (editing) {
+      dm.tblKarrow.edit();
+      dm.tblKarrow.fieldByName(QStringLiteral("RELIGION")).setValue(QStringLiteral("DROPPED"));
+    }
+    hv::ui::Action::updateAll();
+    QAbstractButton *button = w->fraKRInmRecView1->fraJailButton->bbButton;
+    QCOMPARE(button->text(), editing ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+    const int before = audits(QStringLiteral("Close Booking Record"));
+    hv::ui::ScopedMessageResponder boxes;
+    QStringList shown;
+    bool visible = false;
+    int rows = -1;
+    w->hide();
+    hv::test::whenModal([&](QWidget *) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      shown = boxes.texts();
+      visible = w->isVisible();
+      rows = audits(QStringLiteral("Close Booking Record")) - before;
+      // A refused close: once the status is not required, the next click closes.
+      if (visible) {
+        dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("InmateStatusMandatory"), false);
+        QTest::mouseClick(button, Qt::LeftButton);
+      }
+    });
+    w->exec();
+    QCOMPARE(shown, warnings);
+    QCOMPARE(visible, !closes);
+    QCOMPARE(rows, closeRows);
     QVERIFY(dm.tblKarrow.state() == hv::db::DataSetState::Browse);
     QVERIFY(s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString() !=
             QLatin1String("DROPPED"));

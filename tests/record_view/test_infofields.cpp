@@ -229,6 +229,27 @@ class TestInfoFields : public QObject {
     w->hide();
   }
 
+  // "/" typed into an empty Release Date gives today, kept in the booking
+  // row and shown in the short date form.
+  void slashInTheReleaseDateGivesToday() {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET RELDATE = NULL WHERE BOOKNO = :b"), {{"b", b}});
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    w->NavigateTabs(TfrmKRInmRecView::tiRelease);
+    hv::ui::ScopedMessageResponder boxes;
+    hv::ui::DBEdit *date = w->fraKRInmRecView1->dedDateOfRelease;
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Slash);
+    QTest::keyClick(date, Qt::Key_Tab);
+    QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'|')));
+    const hv::db::Field &rel = s->dm().tblKarrow.fieldByName(QStringLiteral("RELDATE"));
+    QCOMPARE(rel.asDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    QCOMPARE(date->text(), rel.displayText());
+    s->dm().tblKarrow.cancel();
+    w->hide();
+  }
+
   void countryLookUpOpensTheConsulateNotification() {
     const QString b = s->demoBooking();
     s->execute(QStringLiteral("UPDATE KARROW SET INS = 1 WHERE BOOKNO = :b"), {{"b", b}});

@@ -3,6 +3,7 @@
 // run through the window on a demo booking.
 #include <QFile>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QMenu>
 #include <dlfcn.h>
 #include <QMenuBar>
@@ -308,6 +309,70 @@ class TestKeepProp : public QObject {
       g.onCalcCellColors(g, other, plain);
       QVERIFY(!plain.background.isValid());
     }
+  }
+
+  // On the Deleted Keep From page View Record (the button, a double
+  // click, Enter) opens the deleted entry selected there, not the current
+  // list's entry.
+  void deletedPageViewsTheSelectedDeletedEntry_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("View Record") << "button";
+    QTest::newRow("double click") << "double";
+    QTest::newRow("Enter") << "enter";
+  }
+  void deletedPageViewsTheSelectedDeletedEntry() {
+    QFETCH(QString, gesture);
+    const QStringList books = currentBookings(4);
+    const QString a = books[0], ea = ecsoidOf(a);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    own(QStringLiteral("DELETE FROM KeepFromHistory"));
+    keepFrom(a, ea, books[1], ecsoidOf(books[1]), QStringLiteral("CURRENT"));
+    for (int i : {2, 3})
+      own(QStringLiteral("INSERT INTO KeepFromHistory (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, Comment, "
+                         "DeleteDate, UNIQUEKEY) VALUES (:b, :e, :kb, :km, :l, 'TEST', 'Released', '2026-01-02 10:00:00', :k)"),
+          {{"b", a}, {"e", ea}, {"kb", books[i]}, {"km", ecsoidOf(books[i])},
+           {"l", i == 2 ? QStringLiteral("DELETED-A") : QStringLiteral("DELETED-B")},
+           {"k", QStringLiteral("TESTKPFDELETED00000%1").arg(i, 3, 10, QLatin1Char('0'))}});
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    f.pgcClassification->setCurrentWidget(f.tsKeepFromList);
+    f.pgcKeepFrom->setCurrentWidget(f.grdDeletedKeepFrom);
+    hv::ui::DataGrid &grid = *f.grdDeletedKeepFrom;
+    QCOMPARE(s->dm().qryDeletedKeepFrom.recordCount(), 2);
+    // The officer picks the second deleted entry.
+    const QPoint second = grid.visualRect(grid.model()->index(1, 0)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(s->dm().qryDeletedKeepFrom.fieldByName(QStringLiteral("LNAME")).asString(), QStringLiteral("DELETED-B"));
+    QString opened;
+    hv::test::whenModal([&](QWidget *window) {
+      opened = QLatin1String(window->metaObject()->className());
+      window->close();
+    });
+    hv::ui::ScopedMessageResponder boxes;
+    if (gesture == QLatin1String("button")) {
+      auto *view = hv::test::findButton(f.tsKeepFromList, QStringLiteral("View Record"));
+      QVERIFY(view);
+      QTest::mouseClick(view, Qt::LeftButton);
+    } else if (gesture == QLatin1String("double")) {
+      QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, second);
+    } else {
+      grid.setFocus();
+      QTest::keyClick(&grid, Qt::Key_Return);
+    }
+    QVERIFY(!opened.isEmpty());
+    QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'View Keep From Record' ORDER BY "
+                                   "rowid DESC LIMIT 1"))
+                 .toString(),
+             books[3]);
+    // Back on the current list, View Record opens its entry.
+    f.pgcKeepFrom->setCurrentWidget(f.grdKeepFrom);
+    hv::test::whenModal([](QWidget *window) { window->close(); });
+    QTest::mouseClick(hv::test::findButton(f.tsKeepFromList, QStringLiteral("View Record")), Qt::LeftButton);
+    QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'View Keep From Record' ORDER BY "
+                                   "rowid DESC LIMIT 1"))
+                 .toString(),
+             books[1]);
+    w->hide();
   }
 
   void screenshots() {

@@ -4,7 +4,12 @@
 // tab and the CIC sub-page; every tab's rows against hand-written queries
 // and the rights read on entering it; a new booking without an inmate
 // keeps the Info tab; the Sentence tab returns to Info.
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +22,7 @@
 #include "foundation/grid/nvgridsorter.h"
 #include "platform/ui/action.h"
 #include "platform/ui/apphelp.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
@@ -310,6 +316,80 @@ class TestRecordWindow : public QObject {
     QVERIFY(!released->fraKRInmRecView1->pgcRelease->isTabVisible(2));
     hv::test::saveScreenshot(released.get(), QStringLiteral("record-view-released-release-tab"));
     released->hide();
+  }
+
+  // At the window's designed size every control of every tab page and
+  // sub-page keeps at least its minimum size and every grid shows three
+  // rows or more.
+  void everyControlKeepsItsSize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("designed size") << QSize(1020, 820);
+  }
+  void everyControlKeepsItsSize() {
+    QFETCH(QSize, size);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    // As the window's opening bounds its designed minimum on that screen.
+    w->setMinimumSize(w->minimumSize().boundedTo(size));
+    w->resize(size);
+    QCOMPARE(w->size(), size);
+    QStringList squeezed;
+    auto check = [&squeezed](QWidget *page, const QString &where) {
+      QApplication::processEvents();
+      for (QWidget *c : page->findChildren<QWidget *>()) {
+        if (!c->isVisible() || qobject_cast<QTabBar *>(c->parentWidget()) || qobject_cast<QComboBox *>(c->parentWidget()))
+          continue;
+        const QString name = where + u'/' + (c->objectName().isEmpty() ? QLatin1String(c->metaObject()->className()) : c->objectName());
+        if (qobject_cast<QAbstractButton *>(c) || qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) ||
+            qobject_cast<QGroupBox *>(c)) {
+          const QSize m = c->minimumSizeHint();
+          if (c->width() < m.width() || c->height() < m.height())
+            squeezed << QStringLiteral("%1 %2x%3 < %4x%5").arg(name).arg(c->width()).arg(c->height()).arg(m.width()).arg(m.height());
+        }
+        if (auto *g = qobject_cast<hv::ui::DataGrid *>(c)) {
+          if (g->viewport()->height() < 3 * g->verticalHeader()->defaultSectionSize())
+            squeezed << QStringLiteral("%1 shows %2 px of rows").arg(name).arg(g->viewport()->height());
+        }
+      }
+    };
+    QTabWidget *tabs = w->fraKRInmRecView1->pgctrlInmateRecView;
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == TfrmKRInmRecView::tiSentence) continue;
+      w->NavigateTabs(i);
+      QWidget *page = tabs->currentWidget();
+      const auto inner = page->findChildren<QTabWidget *>();
+      if (inner.isEmpty()) check(page, tabs->tabText(i));
+      for (QTabWidget *sub : inner) {
+        if (!sub->isVisible()) continue;
+        for (int j = 0; j < sub->count(); ++j) {
+          if (!sub->isTabVisible(j)) continue;
+          sub->setCurrentIndex(j);
+          check(sub->currentWidget(), tabs->tabText(i) + u'/' + sub->tabText(j));
+        }
+        sub->setCurrentIndex(0);
+      }
+    }
+    QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(u'\n')));
+    w->hide();
+  }
+
+  // The window opens at its designed size where the screen has room, and
+  // never larger than the screen's available area.
+  void windowFitsTheScreen_data() {
+    QTest::addColumn<QSize>("designed");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("room") << QSize(1020, 820) << QRect(0, 0, 1400, 1000) << QSize(0, 30) << QSize(1020, 820);
+    QTest::newRow("768 lines") << QSize(1020, 820) << QRect(0, 0, 1366, 728) << QSize(0, 30) << QSize(1020, 698);
+    QTest::newRow("narrow") << QSize(1020, 820) << QRect(0, 40, 800, 560) << QSize(8, 30) << QSize(792, 530);
+  }
+  void windowFitsTheScreen() {
+    QFETCH(QSize, designed);
+    QFETCH(QRect, available);
+    QFETCH(QSize, frame);
+    QFETCH(QSize, size);
+    QCOMPARE(hv::ui::sizeWithin(designed, available, frame), size);
   }
 
   void ageFollowsTheBirthDateOrIsLeftAlone() {

@@ -280,6 +280,9 @@ class TestRelease : public QObject {
     QCOMPARE(windows[0].title, QStringLiteral("Release Validation Warnings"));
     QVERIFY(windows[0].count.contains(QStringLiteral("Warning")));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Inmate [%1] was not released.").arg(dtmKarrow->xsInmateName)});
+    // It tells; it asks nothing: an information box with its OK button.
+    QCOMPARE(boxes.requests().first().kind, hv::ui::MsgKind::Information);
+    QCOMPARE(boxes.requests().first().buttons, hv::ui::MsgButtons(hv::ui::mbOK));
     QVERIFY(!released());
     w->hide();
   }

@@ -253,6 +253,55 @@ class TestVisitorActions : public QObject {
                kVisitor);
   }
 
+  // A visitor row taken off the list takes its scheduled visits with it,
+  // each with its audit row, in the one transaction: a delete the database
+  // refuses leaves the row, its visits and no audit row.
+  void deleteVisitorTakesItsScheduledVisits_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addRow("deleted") << false;
+    QTest::addRow("refused by the database") << true;
+  }
+  void deleteVisitorTakesItsScheduledVisits() {
+    QFETCH(bool, refused);
+    const QString book = s->demoBooking();
+    oneVisitor(book, false, true);
+    own(QStringLiteral("DELETE FROM KRVSTLOG WHERE BOOKNO = :b"), {{"b", book}});
+    own(QStringLiteral("DELETE FROM KRVisitScheduled"));
+    const QDate day = QDate::currentDate().addDays(3);
+    own(QStringLiteral("INSERT INTO KRVisitScheduled (UniqueKey, KRVisitFKey, ScheduledDateTime) VALUES "
+                       "('TESTSCHEDVISIT00000001', :k, :d1), ('TESTSCHEDVISIT00000002', :k, :d2), "
+                       "('TESTSCHEDVISIT00000003', 'TESTOTHERVISITOR000001', :d1)"),
+        {{"k", kVisitKey},
+         {"d1", day.toString(Qt::ISODate) + QStringLiteral(" 10:00:00")},
+         {"d2", day.addDays(1).toString(Qt::ISODate) + QStringLiteral(" 14:30:00")}});
+    if (refused)
+      own(QStringLiteral("CREATE TRIGGER test_refuse_visitor BEFORE DELETE ON KRVISIT BEGIN "
+                         "SELECT RAISE(ABORT, 'visitor row refused'); END"));
+    auto w = openOn(Mode::Current, book);
+    QVERIFY(w);
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actDeleteVisitor->isEnabled());
+    const int before = audits(QStringLiteral("Delete Visitor Record"));
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    w->actDeleteVisitor->execute();
+    QVERIFY(!boxes.texts().isEmpty());
+    QCOMPARE(boxes.texts().first(), QStringLiteral("Are You Sure?"));
+    QCOMPARE(boxes.texts().size(), refused ? 2 : 1);
+    auto scheduled = [this](const QString &key) {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRVisitScheduled WHERE KRVisitFKey = :k"), {{"k", key}}).toInt();
+    };
+    QCOMPARE(scheduled(kVisitKey), refused ? 2 : 0);
+    QCOMPARE(scheduled(QStringLiteral("TESTOTHERVISITOR000001")), 1);
+    QCOMPARE(visitorRows(book), refused ? 1 : 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Delete Scheduled Visit Record for: %' "
+                                   "AND KEY1 = :k AND EVENT_TABLE = 'KRVISITSCHEDULED'"),
+                    {{"k", kVisitKey}})
+                 .toInt(),
+             refused ? 0 : 2);
+    QCOMPARE(audits(QStringLiteral("Delete Visitor Record")), before + (refused ? 0 : 1));
+    if (refused) own(QStringLiteral("DROP TRIGGER test_refuse_visitor"));
+  }
+
   void deleteRefusedWithVisitLogs() {
     const QString book = s->demoBooking();
     oneVisitor(book, false, true);

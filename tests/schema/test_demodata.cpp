@@ -1,3 +1,4 @@
+#include <QDirIterator>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -65,6 +66,68 @@ class TestDemoData : public QObject {
                          .arg(code, hv::db::quotedSqlString(row[1].toString()))),
                0);
     }
+  }
+
+  // Every facility has dorms, cells and beds to place an inmate in.
+  void everyFacilityHasCellsAndBeds() {
+    for (const auto &row : platformRows(jail_, QStringLiteral("SELECT FACILITYID FROM CFGFACI"))) {
+      const QString code = hv::db::quotedSqlString(row[0].toString());
+      QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM CFGCELL c JOIN CFGDORMS d ON d.FACILITYID = c.FACILITYID AND "
+                                    "d.DORMCODE = c.DORMCODE WHERE c.FACILITYID = %1").arg(code)) > 0,
+               qPrintable(code));
+      QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM CFGBED b JOIN CFGCELL c ON c.CELLKEY = b.CELLKEY WHERE "
+                                    "c.FACILITYID = %1 AND b.AVAILABLE = 1").arg(code)) > 0,
+               qPrintable(code));
+    }
+  }
+
+  // The watch log's suspend and resume log codes are set and name codes
+  // of the log configuration.
+  void watchSuspensionLogCodes() {
+    for (const char *id : {"WatchSuspendLogCodeKey", "WatchUnsuspendLogCodeKey"}) {
+      const QString key = platformScalar(suite_->cfgConnectionString(),
+                                         QStringLiteral("SELECT VariableValue FROM SharedINI WHERE VariableGroup = 'Karrow' "
+                                                        "AND VariableId = '%1'").arg(QLatin1String(id)))
+                              .toString();
+      QVERIFY2(!key.isEmpty(), id);
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CFGLOG WHERE UNIQUEKEY = %1").arg(hv::db::quotedSqlString(key))), 1);
+    }
+  }
+
+  // DEMO_FA holds at full access every right that the record view and its
+  // actions read (as the sources name them).
+  void demoFullAccessOfficerHoldsEveryRecordViewRight() {
+    const QString root = qEnvironmentVariable("HALVERN_SOURCE_DIR");
+    QVERIFY(!root.isEmpty());
+    QSet<QString> read;
+    static const QRegularExpression right(
+        QStringLiteral("(?:QStringLiteral\\()?\"(KARROW|JAILVISIT|ALL_APPS)\"\\)?,\\s*(?:QStringLiteral\\()?\"([A-Za-z_0-9]+)\""));
+    for (const QString folder : {QStringLiteral("src/record_view"), QStringLiteral("src/record_actions")}) {
+      QDirIterator it(QDir(root).filePath(folder), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        QFile f(it.next());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = right.globalMatch(text); m.hasNext();) {
+          const auto one = m.next();
+          read.insert(one.captured(1) + u'/' + one.captured(2));
+        }
+      }
+    }
+    QVERIFY(read.contains(QStringLiteral("KARROW/KRDELETEEVENTS")));
+    QVERIFY(read.size() > 20);
+    const QString access = suite_->connectionString(QStringLiteral("UserAccess"));
+    QStringList missing;
+    for (const QString &r : read) {
+      const QStringList parts = r.split(u'/');
+      if (platformScalar(access, QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE PerNo = '9001' AND Suite = 'JAIL' AND "
+                                                "Module = '%1' AND Section = '%2' AND Level = 'FA'")
+                                     .arg(parts[0], parts[1]))
+              .toInt() < 1)
+        missing << r;
+    }
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
   }
 
   // The cases the movement list must cope with are all in the demo.

@@ -45,7 +45,9 @@ INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) VALU
   ('Karrow', 'ShowXFieldAsBarcodeOnWristBand', 'BOOKNO', '3AyeQuCpBDNsoIcHabkMtl'),
   ('JailReports', 'CaptureSignatures', 'FALSE', '2ZRUgE0a{HhyRlcSgbuAJX'),
   ('RMS_SectionCfg', 'Offense', 'TRUE', '0aQ{AZzHmA54cZJ4Lg4W3W'),
-  ('RMS_SectionCfg', 'Arrest', 'TRUE', '3|57H4HL2nZET7L7CZaIFd');
+  ('RMS_SectionCfg', 'Arrest', 'TRUE', '3|57H4HL2nZET7L7CZaIFd'),
+  ('Karrow', 'WatchSuspendLogCodeKey', '0tqV0XC5JqGSQLaB8{QXRG', '2Pq8vR1{TdHk0sWmYx|Bn4'),
+  ('Karrow', 'WatchUnsuspendLogCodeKey', '3y82FMdPyUn2QKXNCw|wji', '1Jm7Qz|cX4tLw9EaGr0Ufh');
 
 INSERT INTO CFGGOC (GOC, DESCRIPTION, UNIQUEKEY) VALUES
   ('ASLT', 'Assault', '3FSD8K4qn36ojpMG3Wf0d{'), ('BURG', 'Burglary', '3WdVFEKYBTZwcdVAY4aAcK'), ('DRUG', 'Drug offense', '3Zs8AlyT9Gzaj8XpRvsecm'), ('DUI', 'Driving under the influence', '0jyKk3wuzuu|ejd7Dg1Bzi'),

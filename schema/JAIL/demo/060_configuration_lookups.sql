@@ -1,4 +1,4 @@
--- Demo jail configuration: dorms, cells and beds of the main jail, property
+-- Demo jail configuration: dorms, cells and beds of each facility, property
 -- locations with their containers, log codes, case and charge states,
 -- classification and other look-up lists.
 
@@ -47,7 +47,17 @@ INSERT INTO CFGCELL (CELLKEY, FACILITYID, FACILITY, DORMCODE, PHASE, TOWER, FLOO
   (12101, 'MAIN', 'Halvern County Main Jail', 'C', '1', 'WEST', '2', 'C', '101', 'DOUBLE', 2, 0, 0, 2, 1,
    NULL, NULL, NULL, NULL, 0, '2', '39uuQeMQ6yydeqPUWQNpAK'),
   (13101, 'MAIN', 'Halvern County Main Jail', 'D', '2', 'WEST', '2', 'D', '101', 'SINGLE', 1, 0, 0, 1, 1,
-   NULL, NULL, NULL, NULL, 0, '1', '0|zOZAJVAGiOcCBuzEgQno');
+   NULL, NULL, NULL, NULL, 0, '1', '0|zOZAJVAGiOcCBuzEgQno'),
+  (20101, 'ANNEX', 'North Annex Detention Center', 'N1', '1', 'NORTH', '1', 'N1', '101', 'DOUBLE', 2, 0, 0, 2, 1,
+   NULL, NULL, NULL, NULL, 0, NULL, '3wFL3sJ3pc|13|arGCITW4'),
+  (20102, 'ANNEX', 'North Annex Detention Center', 'N1', '1', 'NORTH', '1', 'N1', '102', 'DOUBLE', 2, 0, 0, 2, 1,
+   NULL, NULL, NULL, NULL, 0, NULL, '3fjmL1t|ISWKMQK0L8PSaA'),
+  (30101, 'WRC', 'Work Release Center', 'W1', '1', 'WEST', '1', 'W1', '101', 'DORM', 8, 1, 0, 8, 1,
+   NULL, NULL, NULL, NULL, 0, NULL, '1hc9vbNvOn41H7NG2mJVAe'),
+  (40101, 'JDC', 'Juvenile Detention Center', 'J1', '1', 'SOUTH', '1', 'J1', '101', 'SINGLE', 1, 0, 0, 1, 1,
+   NULL, NULL, NULL, NULL, 0, NULL, '0E9i5SVd1sGVwVwztxaf3u'),
+  (40102, 'JDC', 'Juvenile Detention Center', 'J1', '1', 'SOUTH', '1', 'J1', '102', 'SINGLE', 1, 0, 0, 1, 1,
+   NULL, NULL, NULL, NULL, 0, NULL, '2P2gBPb52|SyIR5lf6Rp5x');
 
 INSERT INTO CFGBED (CELLKEY, CELLNO, BEDNO, BEDDESC, AVAILABLE, UNIQUEKEY) VALUES
   (10101, '101', 1010101, 'Bed 1', 1, '1U{b3GfmJBQhq8Qj69XHSg'), (10101, '101', 1010102, 'Bed 2', 1, '0R76fV2|atzKHegf5xqihN'),
@@ -56,7 +66,12 @@ INSERT INTO CFGBED (CELLKEY, CELLNO, BEDNO, BEDDESC, AVAILABLE, UNIQUEKEY) VALUE
   (10103, '103', 1010303, 'Bed 3', 1, '3For9TPNMMe|scISOqT57B'), (10103, '103', 1010304, 'Bed 4', 1, '1V2YjO8kj4yARC8AyUTSmz'),
   (11101, '101', 1110101, 'Bed 1', 1, '3KFHuj4zHBxWq9U1HPYtCc'), (11101, '101', 1110102, 'Bed 2', 1, '0RYV58AmLctlZDNk{rNZEg'),
   (12101, '101', 1210101, 'Bed 1', 1, '0HbOFF|y7DDts3NNDC|qh5'), (12101, '101', 1210102, 'Bed 2', 1, '04wg{Aztl16{uvS9W1KF7K'),
-  (13101, '101', 1310101, 'Bed 1', 1, '2N4MlwXMKXwCZGJregY8i0');
+  (13101, '101', 1310101, 'Bed 1', 1, '2N4MlwXMKXwCZGJregY8i0'),
+  (20101, '101', 2010101, 'Bed 1', 1, '0H|1KyQvV8a7lltvUdAJJt'), (20101, '101', 2010102, 'Bed 2', 1, '1tI61QENg0uB8kljR1RHR3'),
+  (20102, '102', 2010201, 'Bed 1', 1, '1bkVz84gzaNsQrzOmQTSrl'), (20102, '102', 2010202, 'Bed 2', 1, '0upFpGV9kiM5dBNd9VySh2'),
+  (30101, '101', 3010101, 'Bed 1', 1, '14ItYXqt2QmCgzuXLpFuy{'), (30101, '101', 3010102, 'Bed 2', 1, '1jk3CpWcr2UQg1zF6j7BST'),
+  (30101, '101', 3010103, 'Bed 3', 1, '0PP3M8gsNI3FLq4nVjwcKw'), (30101, '101', 3010104, 'Bed 4', 1, '2vJ74NEwN6LTvsOWjxt3f2'),
+  (40101, '101', 4010101, 'Bed 1', 1, '0nLF2io6xUvmd1dKhgRjIM'), (40102, '102', 4010201, 'Bed 1', 1, '3jqAv2vxUrUTAlfy5|EoAg');
 
 INSERT INTO CFGBOOTHS (FACILITYID, BOOTH, DESCRIPTION, ACTIVE, UNIQUEKEY) VALUES
   ('MAIN', 'V1', 'Visiting booth 1', 1, '2qEhBCiutGBDwjh68SQZWO'), ('MAIN', 'V2', 'Visiting booth 2', 1, '1J8NvO3Dc42UEexLVayCWM'),

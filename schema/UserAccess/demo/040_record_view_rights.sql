@@ -196,3 +196,11 @@ INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES
   ('9002', 'JAIL', 'JAILSENTE', 'RUN', 'LA', 'L9ALusdx{w44UIyz4ChCwR'),
   ('9001', 'JAIL', 'JAILREL', 'RUN', 'FA', 'OqraDGqMpXnAFfsdWidMu6'),
   ('9002', 'JAIL', 'JAILREL', 'RUN', 'LA', 'POTbUK1uV4P5EhtnB9Mlfx');
+
+-- Deleting events.
+INSERT INTO UAMODULES (SUITE, MODULE, SECTION, LEVEL, MODULEDESC, SECTIONDESC, LEVELDESC, AVAILABLE, UNIQUEKEY) VALUES
+  ('JAIL', 'KARROW', 'KRDELETEEVENTS', 'FA', 'Booking', 'Delete events', 'Full access', 1, '1q72f3fYUlF5zIjmeMJPS6'),
+  ('JAIL', 'KARROW', 'KRDELETEEVENTS', 'XX', 'Booking', 'Delete events', 'No access', 1, '1iqTvgtiG1QRtJlQR79LSm');
+
+INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES
+  ('9001', 'JAIL', 'KARROW', 'KRDELETEEVENTS', 'FA', '1b9LkL7FzPNRLI0NJlxns9');

@@ -215,7 +215,7 @@ TfraAttachments::TfraAttachments(QWidget *parent)
   wdgrAttachments->setContextMenuPolicy(Qt::CustomContextMenu);
   wdgrAttachments->installEventFilter(this);
   layout->addWidget(wdgrAttachments, 1);
-  connect(wdgrAttachments, &QAbstractItemView::doubleClicked, this, [this] { actOpen->execute(); });
+  connect(wdgrAttachments, &hv::ui::DataGrid::rowActivated, this, [this] { actOpen->execute(); });
 
   // The grid's menu: its captions are its own, its commands the tool bar's.
   pmGridMenu = new QMenu(this);

@@ -367,8 +367,8 @@ void TfrmHalvernReports::buildUnscheduled() {
   d.label(QString()).named(QStringLiteral("ppvarHalvernName")).at(0, 0.5, 44, 5).stretching().onGetText(PersonNameGetText);
   d.dbText(QStringLiteral("BOOKNO")).named(QStringLiteral("dbtBookNo")).at(45, 0.5, 33, 5);
   d.dbText(QStringLiteral("MOVENO")).named(QStringLiteral("dbtMoveNo")).at(79, 0.5, 15, 5);
-  d.dbText(QStringLiteral("DATE")).named(QStringLiteral("dbtEntryDate")).format(QStringLiteral("ddddd")).at(95, 0.5, 16, 5);
-  d.label(QString()).named(QStringLiteral("ppVariable5")).at(111, 0.5, 17, 5).onGetText(ppVariable5GetText);
+  d.dbText(QStringLiteral("DATE")).named(QStringLiteral("dbtEntryDate")).format(QStringLiteral("ddddd")).at(95, 0.5, 18, 5);
+  d.label(QString()).named(QStringLiteral("ppVariable5")).at(114, 0.5, 15, 5).onGetText(ppVariable5GetText);
   d.checkBox(QStringLiteral("TRANSREQ")).named(QStringLiteral("chkTransportation")).at(140.5, 0.5, 4, 5);
   d.dbMemo(QStringLiteral("DEST")).named(QStringLiteral("dbtMoveDestination")).at(157, 0.5, kWidth - 157, 5).onGetText(DestinationGetText);
   caption(d, QStringLiteral("Comments:"), 45, 6, 18);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QPainter>
@@ -354,7 +355,21 @@ void DataGrid::mousePressEvent(QMouseEvent *e) {
   if (officerMarks(row, !isRowMarked(row))) emit marksChanged();
 }
 
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *e) {
+  const QModelIndex index = indexAt(e->position().toPoint());
+  QTableView::mouseDoubleClickEvent(e);
+  if (e->button() == Qt::LeftButton && index.isValid() && index.row() == currentIndex().row())
+    emit rowActivated(index.row());
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentIndex().isValid() &&
+      isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowActivated))) {
+    e->accept();
+    emit rowActivated(currentIndex().row());
+    return;
+  }
   if (!multiSelect()) {
     QTableView::keyPressEvent(e);
     return;
@@ -501,7 +516,7 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     moved = true;
   });
   if (moved) {
-    emit rowChosen(current.row());
+    emit currentRowChanged(current.row());
   } else {
     // The dataset refused to move (a pending edit did not post): the grid
     // goes back to its record.

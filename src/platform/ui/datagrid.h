@@ -10,6 +10,9 @@
 //  - onTitleButtonClick: a click on a title (with title buttons on) gives
 //    the column's field name, or the group's title for a click on a group.
 // Tab leaves the grid for the window's next control.
+// A click or an arrow key only selects a row (currentRowChanged); a double
+// click on a row or Enter acts on it (rowActivated). With nothing listening
+// to rowActivated, Enter goes on to the window (its default button).
 // Marks (multi-select): a click marks or unmarks a row, a shift-click marks
 // every row from the last clicked one to it, Space marks or unmarks the
 // current row; onMultiSelectRecord hears of each change first and may
@@ -144,8 +147,11 @@ class DataGrid : public QTableView {
   MultiSelectHandler onMultiSelectRecord;
 
  signals:
-  // After the current record changed through the grid.
-  void rowChosen(int row);
+  // After the current record changed through the grid (a click, a key):
+  // the row is selected, nothing is to be done with it.
+  void currentRowChanged(int row);
+  // The officer acts on the row: a double click on it, or Enter.
+  void rowActivated(int row);
   // After the officer marked or unmarked rows.
   void marksChanged();
 
@@ -154,6 +160,7 @@ class DataGrid : public QTableView {
   void changeEvent(QEvent *e) override;
   void updateGeometries() override;
   void mousePressEvent(QMouseEvent *e) override;
+  void mouseDoubleClickEvent(QMouseEvent *e) override;
   void keyPressEvent(QKeyEvent *e) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                        const QEvent *event = nullptr) const override;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 
 namespace hv::ui {
 
@@ -35,6 +36,22 @@ void placeWindow(QWidget *w, FormPosition position) {
     topLeft.setY(qBound(avail.top(), topLeft.y(), qMax(avail.top(), avail.bottom() - size.height())));
   }
   w->move(topLeft);
+}
+
+QSize sizeWithin(const QSize &designed, const QRect &available, const QSize &frame) {
+  if (available.isEmpty()) return designed;
+  return designed.boundedTo(available.size() - frame).expandedTo(QSize(1, 1));
+}
+
+QSize sizeWithinScreen(const QWidget *w, const QSize &designed) {
+  const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!s) return designed;
+  // The frame is known once the window has been shown; before that, a
+  // title bar's height is reckoned with.
+  QSize frame = w->frameGeometry().size() - w->geometry().size();
+  if (!w->isVisible() || frame == QSize(0, 0))
+    frame = QSize(0, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+  return sizeWithin(designed, s->availableGeometry(), frame);
 }
 
 }  // namespace hv::ui

@@ -13,4 +13,11 @@ QWidget *mainForm();
 // Moves a top-level window to its position (before or after it is shown).
 void placeWindow(QWidget *w, FormPosition position);
 
+// The window's designed size, made small enough that the window with its
+// frame fits the available area of its screen.
+QSize sizeWithinScreen(const QWidget *w, const QSize &designed);
+// The same for a given available area and frame (extra width and height
+// the window manager's frame adds).
+QSize sizeWithin(const QSize &designed, const QRect &available, const QSize &frame);
+
 }  // namespace hv::ui

@@ -38,7 +38,7 @@ LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(search_, &QLineEdit::textEdited, this, &LookupDialog::search);
-  connect(grid_, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+  connect(grid_, &hv::ui::DataGrid::rowActivated, this, &QDialog::accept);
   connect(grid_->dataModel(), &QAbstractItemModel::modelReset, this, &LookupDialog::updateButtons);
   connect(grid_->dataModel(), &QAbstractItemModel::rowsInserted, this, &LookupDialog::updateButtons);
   connect(grid_->dataModel(), &QAbstractItemModel::rowsRemoved, this, &LookupDialog::updateButtons);

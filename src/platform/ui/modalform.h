@@ -19,6 +19,11 @@ namespace hv::ui {
 // running modally, with `result` (mrNone: the click closes nothing).
 void setButtonModalResult(QAbstractButton *button, int result);
 int buttonModalResult(const QAbstractButton *button);
+// A click runs `handler` in place of closing the window with the button's
+// result (which buttonModalResult still gives): the handler does its work
+// and closes the window itself when it should, so the window's close query
+// runs once per click, after that work.
+void setButtonClickHandler(QAbstractButton *button, std::function<void()> handler);
 
 // Runs `body` (create, show modally, free; returns the modal result). An
 // error escaping it: warning box with the error's text followed by

@@ -268,6 +268,21 @@ void TfrmScheduledVisits::DeleteClick() {
 
 // ---- Routines -----------------------------------------------------------------
 
+void DeleteScheduledVisitsOfVisitor(const TBookingActionContext &c, const QString &visitFKey) {
+  const hv::db::ParamValues key{{QStringLiteral("KRVisitFKey"), visitFKey}};
+  const auto rs = c.karrow.dbJAIL.select(
+      QStringLiteral("SELECT ScheduledDateTime FROM KRVisitScheduled WHERE KRVisitFKey = :KRVisitFKey "
+                     "ORDER BY ScheduledDateTime DESC"),
+      key);
+  for (const auto &row : rs.rows) {
+    const QVariant v = row.value(0);
+    const QDateTime when = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : hv::db::fromStorageText(v.toString());
+    c.audit(visitFKey, QString(), QString(), QStringLiteral("Delete Scheduled Visit Record for: ") + dateTimeText(when),
+            kScheduledTable, etDelete);
+  }
+  c.karrow.dbJAIL.execute(QStringLiteral("DELETE FROM KRVisitScheduled WHERE KRVisitFKey = :KRVisitFKey"), key);
+}
+
 void ShowScheduledVisits(const TBookingActionContext &context, const QString &visitFKey, bool readOnly) {
   TfrmScheduledVisits form(context, visitFKey, readOnly);
   form.exec();

@@ -82,6 +82,10 @@ void ShowScheduledVisits(const TBookingActionContext &context, const QString &vi
 // written together and true is returned.
 bool AddScheduledVisit(const TBookingActionContext &context, const QString &visitFKey);
 bool EditScheduledVisit(const TBookingActionContext &context);
+// Deletes every scheduled visit of the visitor row, each with its audit
+// row, inside the caller's open transaction (a visitor row taken off the
+// list takes its scheduled visits with it).
+void DeleteScheduledVisitsOfVisitor(const TBookingActionContext &context, const QString &visitFKey);
 
 // The record view's "Sch&edule Visits" action on the current visitor row
 // (qryVisit).

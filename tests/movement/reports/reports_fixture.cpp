@@ -173,6 +173,8 @@ QString addMove(ReportSuite &s, Move m) {
                      textOrNull(m.dest), textOrNull(m.court), textOrNull(m.judge), textOrNull(m.vehicle))
                 .arg(textOrNull(m.city), textOrNull(m.state), textOrNull(m.comments), m.firstAppear, m.complete,
                      m.canceled, textOrNull(m.facility), textOrNull(m.key)));
+  if (m.entryDate != QLatin1String("2024-03-01 00:00:00"))
+    s.execute(QStringLiteral("UPDATE KRMOVE SET DATE = %1 WHERE UNIQUEKEY = %2").arg(textOrNull(m.entryDate), textOrNull(m.key)));
   return m.key;
 }
 

@@ -94,6 +94,7 @@ struct Move {
   QString facility = QStringLiteral("MAIN");
   QString key;  // empty: a new one
   QString entryTime = QStringLiteral("1899-12-30 09:30:00");
+  QString entryDate = QStringLiteral("2024-03-01 00:00:00");
 };
 // Returns the movement's unique key.
 QString addMove(ReportSuite &suite, Move move);

@@ -81,6 +81,10 @@ class TestReportTextSpacing : public QObject {
     addMove(*suite, m);
     Move unscheduled{QStringLiteral("HCSO26KRN000212"), QStringLiteral("MOV0002"), {}, {},
                      QStringLiteral("MEDICAL CLINIC EXAMINATION ROOM")};
+    // Requested on a date of two-digit month and day, in the evening: the
+    // widest date and time the request column shows.
+    unscheduled.entryDate = QStringLiteral("2026-11-29 00:00:00");
+    unscheduled.entryTime = QStringLiteral("1899-12-30 18:54:00");
     addMove(*suite, unscheduled);
   }
   void cleanupTestCase() {

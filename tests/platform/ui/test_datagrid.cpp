@@ -149,7 +149,7 @@ class TestDataGrid : public QObject {
 
   void theDataSetFollowsTheGrid() {
     ds->open();
-    QSignalSpy chosen(grid.get(), &DataGrid::rowChosen);
+    QSignalSpy chosen(grid.get(), &DataGrid::currentRowChanged);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(2, 3));
     QCOMPARE(ds->recNo(), 2);
     QCOMPARE(ds->fieldByName(QStringLiteral("LNAME")).asString(), QStringLiteral("CLARK"));
@@ -157,6 +157,50 @@ class TestDataGrid : public QObject {
     QTest::keyClick(grid.get(), Qt::Key_Down);
     QCOMPARE(ds->recNo(), 3);
     QCOMPARE(chosen.size(), 2);
+  }
+
+  // A click or an arrow key selects a row; a double click on a row or
+  // Enter acts on it. Without a listener Enter goes on to the window.
+  void clickSelectsDoubleClickOrEnterActs_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("row");  // the current row afterwards
+    QTest::addColumn<QList<int>>("activated");
+    QTest::newRow("click") << "click" << 2 << QList<int>();
+    QTest::newRow("arrow down") << "down" << 1 << QList<int>();
+    QTest::newRow("double click") << "double" << 3 << QList<int>{3};
+    QTest::newRow("Enter") << "enter" << 0 << QList<int>{0};
+    QTest::newRow("keypad Enter") << "keypad" << 0 << QList<int>{0};
+  }
+  void clickSelectsDoubleClickOrEnterActs() {
+    QFETCH(QString, gesture);
+    QFETCH(int, row);
+    QFETCH(QList<int>, activated);
+    ds->open();
+    QSignalSpy acts(grid.get(), &DataGrid::rowActivated);
+    grid->setFocus();
+    if (gesture == QLatin1String("click")) QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(2, 3));
+    if (gesture == QLatin1String("down")) QTest::keyClick(grid.get(), Qt::Key_Down);
+    if (gesture == QLatin1String("double")) {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(3, 3));
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(3, 3));
+    }
+    if (gesture == QLatin1String("enter")) QTest::keyClick(grid.get(), Qt::Key_Return);
+    if (gesture == QLatin1String("keypad")) QTest::keyClick(grid.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(ds->recNo(), row);
+    QList<int> rows;
+    for (const auto &args : acts) rows << args.at(0).toInt();
+    QCOMPARE(rows, activated);
+  }
+
+  void enterWithoutAListenerGoesToTheWindow() {
+    ds->open();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(grid.get(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QObject::connect(grid.get(), &DataGrid::rowActivated, grid.get(), [](int) {});
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(grid.get(), &again);
+    QVERIFY(again.isAccepted());
   }
 
   void aMoveTheDataSetRefusesKeepsTheRow() {
