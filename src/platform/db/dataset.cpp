@@ -562,8 +562,12 @@ bool DataSet::locate(const QString &fieldNames, const QVariant &values, int opti
 }
 
 Field *DataSet::findField(const QString &name) const {
-  for (const auto &f : fields_)
-    if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+  // Names of another length never match (case folding keeps the length):
+  // reports and grids ask for fields by name over and over.
+  for (const auto &f : fields_) {
+    const QString &n = f->fieldName();
+    if (n.size() == name.size() && n.compare(name, Qt::CaseInsensitive) == 0) return f.get();
+  }
   return nullptr;
 }
 

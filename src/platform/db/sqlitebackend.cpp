@@ -482,6 +482,20 @@ QVariant columnValue(sqlite3_stmt *st, int c) {
 
 QString text(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
 
+// True when `value` is a text equal to the ASCII text `utf8` (false for
+// any other text, which is simply read again).
+bool sameAscii(const QVariant &value, const char *utf8, int size) {
+  if (value.typeId() != QMetaType::QString) return false;
+  const QString &s = *static_cast<const QString *>(value.constData());
+  if (s.size() != size) return false;
+  const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
+  for (int i = 0; i < size; ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b >= 0x80 || u[i] != b) return false;
+  }
+  return true;
+}
+
 // A stored value opened for reading or writing in place.
 // While it is open the file's page cache is kept small and the file is not
 // mapped, so that a large value passes through a few megabytes of memory.
@@ -577,10 +591,23 @@ class SqliteBackend : public Backend {
                                         text(sqlite3_column_table_name(st.get(), c)),
                                         text(sqlite3_column_origin_name(st.get(), c))});
     }
+    // A text equal to the one above it in its column shares that one's
+    // storage: lists repeat facilities, dates, destinations row after row.
+    QVector<QVariant> previous(n);
     for (; row; row = st.step()) {
       QVector<QVariant> values;
       values.reserve(n);
-      for (int c = 0; c < n; ++c) values.emplaceBack(columnValue(st.get(), c));
+      for (int c = 0; c < n; ++c) {
+        if (sqlite3_column_type(st.get(), c) == SQLITE_TEXT) {
+          const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st.get(), c));
+          const int size = sqlite3_column_bytes(st.get(), c);
+          QVariant &above = previous[c];
+          if (!sameAscii(above, text, size)) above = QVariant(QString::fromUtf8(text, size));
+          values.append(above);
+        } else {
+          values.emplaceBack(columnValue(st.get(), c));
+        }
+      }
       rs.rows.push_back(std::move(values));
     }
     return rs;

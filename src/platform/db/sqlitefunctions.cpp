@@ -40,6 +40,13 @@ void resultText(sqlite3_context *ctx, const QString &s) {
   sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
+// A date-time result in the stored form.
+void resultDate(sqlite3_context *ctx, const DateTime &d) {
+  char text[tsql::kStorageTextLength];
+  if (tsql::writeStorageText(d, text)) return sqlite3_result_text(ctx, text, tsql::kStorageTextLength, SQLITE_TRANSIENT);
+  resultText(ctx, tsql::storageText(d));
+}
+
 void resultError(sqlite3_context *ctx, const QString &message) {
   const QByteArray b = message.toUtf8();
   sqlite3_result_error(ctx, b.constData(), int(b.size()));
@@ -56,6 +63,9 @@ std::optional<DateTime> dateArg(sqlite3_context *ctx, sqlite3_value *v,
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: return tsql::dateTimeFromDays(sqlite3_value_double(v));
     default: {
+      // Stored values are read straight from their bytes.
+      if (auto stored = tsql::parseStorageText(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v)))
+        return stored;
       auto d = tsql::parseDateTime(textOf(v), order);
       if (!d) resultError(ctx, kDateConversionError);
       return d;
@@ -86,17 +96,17 @@ std::optional<tsql::DatePart> datePartArg(sqlite3_context *ctx, sqlite3_value *v
 
 void fnJustTheDate(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (isNull(argv[0])) return sqlite3_result_null(ctx);
-  if (auto d = dateArg(ctx, argv[0])) resultText(ctx, tsql::storageText({d->date, QTime(0, 0)}));
+  if (auto d = dateArg(ctx, argv[0])) resultDate(ctx, {d->date, QTime(0, 0)});
 }
 
 void fnJustTheTime(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (isNull(argv[0])) return sqlite3_result_null(ctx);
-  if (auto d = dateArg(ctx, argv[0])) resultText(ctx, tsql::storageText({tsql::baseDate(), d->time}));
+  if (auto d = dateArg(ctx, argv[0])) resultDate(ctx, {tsql::baseDate(), d->time});
 }
 
 void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **) {
   const QDateTime now = QDateTime::currentDateTime();
-  resultText(ctx, tsql::storageText({now.date(), now.time()}));
+  resultDate(ctx, {now.date(), now.time()});
 }
 
 void fnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -109,7 +119,7 @@ void fnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv) {
   if (!d) return;
   const auto r = tsql::dateAdd(*part, *n, *d);
   if (!r) return resultError(ctx, QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
-  resultText(ctx, tsql::storageText(*r));
+  resultDate(ctx, *r);
 }
 
 void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -174,7 +184,7 @@ void convertToDateTime(sqlite3_context *ctx, const tsql::TypeName &type, sqlite3
     if (minutes >= 24 * 60) d->date = d->date.addDays(1);
     d->time = QTime::fromMSecsSinceStartOfDay((minutes % (24 * 60)) * 60000);
   }
-  resultText(ctx, tsql::storageText(*d));
+  resultDate(ctx, *d);
 }
 
 void convertToInteger(sqlite3_context *ctx, const tsql::TypeName &type, sqlite3_value *v) {

@@ -31,32 +31,41 @@ bool inRange(const QDate &d) { return d.isValid() && d.year() >= 1753 && d.year(
 
 qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
-bool isDigitAt(const QString &t, int i) { return i < t.size() && t[i].isDigit(); }
-int twoDigits(const QString &t, int i) { return (t[i].unicode() - u'0') * 10 + (t[i + 1].unicode() - u'0'); }
+// Characters of a text as the readers below see them: a QString's UTF-16
+// units or a UTF-8 text's bytes (whose non-ASCII bytes are no digits).
+inline char16_t unitAt(const QString &t, int i) { return t[i].unicode(); }
+inline char16_t unitAt(const char *t, int i) { return char16_t(static_cast<unsigned char>(t[i])); }
+inline bool isDigitUnit(const QString &t, int i) { return t[i].isDigit(); }
+inline bool isDigitUnit(const char *t, int i) { return t[i] >= '0' && t[i] <= '9'; }
+
+template <typename Text>
+bool isDigitAt(const Text &t, int n, int i) { return i < n && isDigitUnit(t, i); }
+template <typename Text>
+int twoDigits(const Text &t, int i) { return (unitAt(t, i) - u'0') * 10 + (unitAt(t, i + 1) - u'0'); }
 
 // The stored form, read without regular expressions: most values are in it.
-std::optional<DateTime> parseStorageForm(const QString &t) {
-  const int n = t.size();
+template <typename Text>
+std::optional<DateTime> parseStorageForm(const Text &t, int n) {
   if (n < 10 || n > 23) return std::nullopt;
   for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (!isDigitAt(t, i)) return std::nullopt;
-  if (t[4] != u'-' || t[7] != u'-') return std::nullopt;
+    if (!isDigitAt(t, n, i)) return std::nullopt;
+  if (unitAt(t, 4) != u'-' || unitAt(t, 7) != u'-') return std::nullopt;
   const QDate date(twoDigits(t, 0) * 100 + twoDigits(t, 2), twoDigits(t, 5), twoDigits(t, 8));
   if (!date.isValid()) return std::nullopt;
   if (n == 10) return DateTime{date, QTime(0, 0)};
-  if (n < 16 || (t[10] != u' ' && t[10] != u'T') || !isDigitAt(t, 11) || !isDigitAt(t, 12) || t[13] != u':' ||
-      !isDigitAt(t, 14) || !isDigitAt(t, 15))
+  if (n < 16 || (unitAt(t, 10) != u' ' && unitAt(t, 10) != u'T') || !isDigitAt(t, n, 11) || !isDigitAt(t, n, 12) ||
+      unitAt(t, 13) != u':' || !isDigitAt(t, n, 14) || !isDigitAt(t, n, 15))
     return std::nullopt;
   int sec = 0, ms = 0;
   if (n > 16) {
-    if (n < 19 || t[16] != u':' || !isDigitAt(t, 17) || !isDigitAt(t, 18)) return std::nullopt;
+    if (n < 19 || unitAt(t, 16) != u':' || !isDigitAt(t, n, 17) || !isDigitAt(t, n, 18)) return std::nullopt;
     sec = twoDigits(t, 17);
     if (n > 19) {
-      if (t[19] != u'.' || n == 20) return std::nullopt;
+      if (unitAt(t, 19) != u'.' || n == 20) return std::nullopt;
       int scale = 100;
       for (int i = 20; i < n; ++i, scale /= 10) {
-        if (!t[i].isDigit()) return std::nullopt;
-        ms += (t[i].unicode() - u'0') * scale;
+        if (!isDigitUnit(t, i)) return std::nullopt;
+        ms += (unitAt(t, i) - u'0') * scale;
       }
     }
   }
@@ -68,7 +77,7 @@ std::optional<DateTime> parseStorageForm(const QString &t) {
 }  // namespace
 
 std::optional<DateTime> parseDateTime(const QString &text, DateOrder order) {
-  if (auto fast = parseStorageForm(text)) return fast;
+  if (auto fast = parseStorageForm(text, int(text.size()))) return fast;
   QString rest = text.trimmed();
   if (rest.isEmpty()) return DateTime{baseDate(), QTime(0, 0)};
 
@@ -136,7 +145,35 @@ DateTime dateTimeFromDays(double days) {
   return DateTime{baseDate().addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(ms))};
 }
 
+std::optional<DateTime> parseStorageText(const char *utf8, int size) {
+  if (!utf8) return std::nullopt;
+  return parseStorageForm(utf8, size);
+}
+
+bool writeStorageText(const DateTime &v, char *out) {
+  const int year = v.date.year();
+  if (!v.date.isValid() || !v.time.isValid() || year < 0 || year > 9999) return false;
+  auto put = [&out](int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) out[i] = char('0' + value % 10);
+    out += digits;
+  };
+  put(year, 4);
+  *out++ = '-';
+  put(v.date.month(), 2);
+  *out++ = '-';
+  put(v.date.day(), 2);
+  *out++ = ' ';
+  put(v.time.hour(), 2);
+  *out++ = ':';
+  put(v.time.minute(), 2);
+  *out++ = ':';
+  put(v.time.second(), 2);
+  return true;
+}
+
 QString storageText(const DateTime &v) {
+  char text[kStorageTextLength];
+  if (writeStorageText(v, text)) return QString::fromLatin1(text, kStorageTextLength);
   return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", v.date.year(), v.date.month(), v.date.day(),
                            v.time.hour(), v.time.minute(), v.time.second());
 }

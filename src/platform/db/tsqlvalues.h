@@ -34,6 +34,13 @@ std::optional<DateTime> parseDateTime(const QString &text, DateOrder order = Dat
 DateTime dateTimeFromDays(double days);
 // 'YYYY-MM-DD HH:MM:SS', the form the embedded suite stores.
 QString storageText(const DateTime &v);
+// The same into `out` (kStorageTextLength characters, no terminator), for
+// a valid value of the years 0 to 9999; false (nothing written) otherwise.
+constexpr int kStorageTextLength = 19;
+bool writeStorageText(const DateTime &v, char *out);
+// The stored form ('YYYY-MM-DD[ HH:MM[:SS[.fff]]]', also with 'T') read
+// from UTF-8; nothing for any other form (parseDateTime reads those).
+std::optional<DateTime> parseStorageText(const char *utf8, int size);
 
 enum class DatePart { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond };
 // SQL Server's datepart names and abbreviations (year, yy, yyyy, mm, dd, mi, ...).

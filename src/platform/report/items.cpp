@@ -117,11 +117,34 @@ void TextItem::generate(GenContext &ctx, ItemOutput &out) {
   layout(ctx, pf.isEmpty() ? finalText(ctx) : QString(), out, pf);
 }
 
+const TextItem::Measured &TextItem::measure(const QFont &f) {
+  if (measured_.lineHeight <= 0 || !(measured_.font == f) || measured_.font.family() != f.family()) {
+    measured_.font = f;
+    measured_.unit = unitFont(f);
+    measured_.lineHeight = QFontMetricsF(measured_.unit).lineSpacing() / kUnitsPerMm;
+    measured_.wrapWidth = -1;
+    measured_.wrapped.clear();
+  }
+  return measured_;
+}
+
+QStringList TextItem::wrapped(const QString &para, double widthUnits) {
+  if (measured_.wrapWidth != widthUnits) {
+    measured_.wrapWidth = widthUnits;
+    measured_.wrapped.clear();
+  }
+  const auto known = measured_.wrapped.constFind(para);
+  if (known != measured_.wrapped.constEnd()) return known.value();
+  const QStringList lines = wrapParagraph(para, measured_.unit, widthUnits);
+  if (measured_.wrapped.size() >= 1024) measured_.wrapped.clear();
+  measured_.wrapped.insert(para, lines);
+  return lines;
+}
+
 void TextItem::layout(GenContext &, const QString &textIn, ItemOutput &out, const QString &pageFmt, int deferred) {
   const QRectF g = geometry();
   const QFont f = font();
-  const QFont uf = unitFont(f);
-  const double lineH = QFontMetricsF(uf).lineSpacing() / kUnitsPerMm;
+  const double lineH = measure(f).lineHeight;
   QString t = textIn;
   t.remove(u'\r');
   QStringList lines;
@@ -129,7 +152,7 @@ void TextItem::layout(GenContext &, const QString &textIn, ItemOutput &out, cons
     lines << QString();
   } else if (!t.isEmpty()) {
     for (const QString &para : t.split(u'\n')) {
-      if (wordWrap_) lines << wrapParagraph(para, uf, g.width() * kUnitsPerMm);
+      if (wordWrap_) lines << wrapped(para, g.width() * kUnitsPerMm);
       else lines << para;
     }
   }

@@ -6,6 +6,8 @@
 //   band.dbText("BOOKNO").at(30, 2, 40, 5).bold();
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QStringList>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -158,6 +160,18 @@ class TextItem : public Item {
   bool stretch_ = false;
   QString format_;
   TextHandler onGetText_;
+  // What layout() measured for the font it last printed in: the line
+  // height and the wrapped lines of the paragraphs it met (records repeat
+  // the same values), for that width.
+  struct Measured {
+    QFont font, unit;
+    double lineHeight = 0;
+    double wrapWidth = -1;
+    QHash<QString, QStringList> wrapped;
+  };
+  Measured measured_;
+  const Measured &measure(const QFont &f);
+  QStringList wrapped(const QString &para, double widthUnits);
 };
 
 template <class T>

@@ -51,7 +51,9 @@ void num(QByteArray &out, double v) {
   do buf[n++] = char('0' + whole % 10), whole /= 10;
   while (whole);
   if (negative && (n > 1 || buf[0] != '0')) buf[n++] = '-';
-  while (n) out += buf[--n];
+  char text[32];
+  for (int i = 0; i < n; ++i) text[i] = buf[n - 1 - i];
+  out.append(text, n);
 }
 
 void nums(QByteArray &out, std::initializer_list<double> values) {
@@ -171,6 +173,16 @@ struct PdfFile::Private {
   // those of the font the texts were laid out with, so that a reader
   // places the glyphs where the layout measured them.
   QByteArray font(const QFont &f) {
+    // Texts come in runs of one font.
+    if (!lastFontResource.isEmpty() && f == lastFont) return lastFontResource;
+    lastFont = f;
+    lastFontResource = fontResource(f);
+    return lastFontResource;
+  }
+  QFont lastFont;
+  QByteArray lastFontResource;
+
+  QByteArray fontResource(const QFont &f) {
     const QByteArray name = standardFont(f);
     auto it = fonts.find(name);
     if (it == fonts.end()) {

@@ -38,6 +38,11 @@ class TestSqliteFunctions : public QObject {
     row("SELECT dbo.JustTheTime('1899-12-30 05:06:07')", "1900-01-01 05:06:07");
     row("SELECT dbo.JustTheTime('1900-01-01 05:06:07')", "1900-01-01 05:06:07");
     row("SELECT dbo.JustTheDate(NULL)", "<NULL>");
+    row("SELECT dbo.JustTheTime('2026-03-04 05:06')", "1900-01-01 05:06:00");
+    row("SELECT dbo.JustTheDate('0999-12-31 23:59:59')", "0999-12-31 00:00:00");
+    row("SELECT dbo.JustTheTime('2026-03-04 23:59:59.999')", "1900-01-01 23:59:59");
+    row("SELECT dbo.JustTheDate('2026-13-04 05:06:07')",
+        "<ERROR> Conversion failed when converting date and/or time from character string.");
     row("SELECT CONVERT(time, '1899-12-30 08:15:59')", "1900-01-01 08:15:59");
     row("SELECT CONVERT(time, '2026-03-04 08:15:59.997')", "1900-01-01 08:15:59");
     row("SELECT CONVERT(time, '2026-03-04T23:59:59')", "1900-01-01 23:59:59");
