@@ -57,6 +57,7 @@ bool writesData(const QString &sql) {
 // touched.
 void checkSession(Connection *sender, Backend &backend, const QString &sql, bool write) {
   if (!conflictHandler()) return;
+  if (sql.contains(QLatin1String("##LOCK-"))) return;  // record locks, which commit on their own
   QStringList databases = namedDatabases(sql);
   const QString own = backend.databaseName().toUpper();
   if (!databases.contains(own)) databases.prepend(own);
@@ -95,6 +96,8 @@ void endOwnTransaction(const Connection *c) {
 void setSessionConflictHandler(std::function<void(const SessionConflict &)> handler) {
   conflictHandler() = std::move(handler);
 }
+
+std::function<void(const SessionConflict &)> sessionConflictHandler() { return conflictHandler(); }
 
 QString connectionDisplayName(const Connection *c) {
   if (!c) return QStringLiteral("(none)");

@@ -29,6 +29,7 @@ struct SessionConflict {
   QString holder;
 };
 void setSessionConflictHandler(std::function<void(const SessionConflict &)> handler);
+std::function<void(const SessionConflict &)> sessionConflictHandler();
 
 // How a connection is named in messages: its owner's and its own object
 // names ("dtmKarrow.dbJAIL").

@@ -10,11 +10,15 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/sessioncheck.h"
+#include "support/sessioncheckpause.h"
 
 namespace {
 
+int pauses = 0;
+
 const bool installed = [] {
   hv::db::setSessionConflictHandler([](const hv::db::SessionConflict &c) {
+    if (pauses > 0) return;
     const QString message =
         QStringLiteral("Connection \"%1\" sent a statement to database %2 while connection \"%3\" holds an open write "
                        "transaction on it (on SQL Server a second session, which would wait for that transaction): %4")
@@ -34,3 +38,6 @@ const bool installed = [] {
 }();
 
 }  // namespace
+
+hv::test::SessionCheckPause::SessionCheckPause() { ++pauses; }
+hv::test::SessionCheckPause::~SessionCheckPause() { --pauses; }
