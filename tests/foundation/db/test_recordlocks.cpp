@@ -363,7 +363,9 @@ class TestRecordLocks : public QObject {
 
   void otherFailureIsADatabaseErrorNotALockError() {
     auto a = moveQuery(*conn);
-    hv::test::ownSql([&] { return conn->execute(QStringLiteral("PRAGMA query_only = 1")); });
+    // The lock tables are written through their own connection to tempdb.
+    Connection *locks = RecordLockConnection(conn.get());
+    hv::test::ownSql([&] { return locks->execute(QStringLiteral("PRAGMA query_only = 1")); });
     try {
       a->edit();
       QFAIL("edit succeeded");
@@ -372,7 +374,7 @@ class TestRecordLocks : public QObject {
     } catch (const DbError &e) {
       QVERIFY(e.message().contains(QStringLiteral("readonly")));
     }
-    hv::test::ownSql([&] { return conn->execute(QStringLiteral("PRAGMA query_only = 0")); });
+    hv::test::ownSql([&] { return locks->execute(QStringLiteral("PRAGMA query_only = 0")); });
     QCOMPARE(a->state(), DataSetState::Browse);
   }
 
