@@ -339,6 +339,7 @@ bool TdtmCell::AssignInmateToCellWithFacility(const QString &BookNo, int iSelect
   try {
     ConnectionSwitch useBooking(QryKarrow_SelectOne, aConnection);
     ConnectionSwitch useCell(qryCfgCell_SelectByCellKey, aConnection);
+    ConnectionSwitch useBed(qryCfgBed_SelectOne, aConnection);
     inTransaction(connection, [&] {
       openWith(QryKarrow_SelectOne, {{QStringLiteral("BookNo"), BookNo}});
       if (QryKarrow_SelectOne.isEmpty()) throw DbError(QStringLiteral("Booking %1 was not found.").arg(BookNo));
@@ -678,6 +679,7 @@ void TdtmCell::GoreleasePropertyItems(const QString &sBookno, const QString &sPr
 }
 
 void TdtmCell::ClearAllContainersOnPropertyRelease(const QString &sBookNO, Connection *aConnection, bool *ok) {
+  ConnectionSwitch use(qryKRPItems_Select, aConnection);
   try {
     openWith(qryKRPItems_Select, {{QStringLiteral("BOOKNO"), sBookNO}});
     if (!dtmJAILCFG) throw DbError(QStringLiteral("The jail configuration data module is not created."));

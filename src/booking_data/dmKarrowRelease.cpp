@@ -166,7 +166,11 @@ void TdtmKarrow::GoReleaseInmate() {
     progress.stepIt();
 
     // 5. The cell reservation, cancelled in this transaction.
-    const QString reserved = Cell().GetReservedCellAndBedShortDescription(xbToBeRelease);
+    QString reserved;
+    {
+      ConnectionSwitch onRelease(Cell().qryCfgBed_SelectByReserveBookFKey, &dbJAIL);
+      reserved = Cell().GetReservedCellAndBedShortDescription(xbToBeRelease);
+    }
     if (Cell().UnreserveCell(xbToBeRelease, &dbJAIL))
       WriteKarrowTransLog(bookNo, person, reserved, QStringLiteral("Cancel Reservation (Cell Assignment)"),
                           QStringLiteral("Karrow/KRHisto"), etCancel);
@@ -222,7 +226,7 @@ void TdtmKarrow::GoReleaseInmate() {
         set("Facility", xsFacilityDesc);
         if (!fieldText(row, "Cellkey").isEmpty()) FillOfficerLogHousing();
         set("runningcount", GetLastJailLogRunningCountForSpecificFacilityDorm(
-                                xsFacilityID, qryOfficerLog.fieldByName(QStringLiteral("DoormsCode")).asString()));
+                                xsFacilityID, qryOfficerLog.fieldByName(QStringLiteral("DoormsCode")).asString(), &dbJAIL));
         set("OccurrenceDateTime", now);
         set("WatchLogFKey", watch);
         if (!row.fieldByName(QStringLiteral("CellNo")).isNull()) set("CellNo", row.fieldByName(QStringLiteral("CellNo")).value());

@@ -1,6 +1,14 @@
 #include "foundation/db/nvdatasets.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+#include "foundation/db/recordlocks.h"
+
 #include "platform/db/sqldialect.h"
+#include "platform/db/sqlitebackend.h"
 #include "platform/db/sqltokens.h"
 #include "platform/sys/sysinfo.h"
 
@@ -9,8 +17,35 @@ using hv::db::quotedSqlString;
 
 namespace {
 const QString kLockRefused = QStringLiteral("The requested lock could not be granted.");
+const QString kLockConnectionName = QStringLiteral("recordLocks");
 
 }  // namespace
+
+hv::db::Connection *RecordLockConnection(hv::db::Connection *data) {
+  if (!data || data->dialect() != hv::db::Dialect::Sqlite) return data;
+  if (data->objectName() == kLockConnectionName) return data;
+  data->open();
+  const QString file = hv::db::connectionStringValue(data->connectionString(), QStringLiteral("Data Source"));
+  const QString folder = QFileInfo(file).absolutePath();
+  QString tempdb = hv::sys::findEntryNoCase(folder, QStringLiteral("tempdb.db"));
+  if (tempdb.isEmpty()) {
+    tempdb = QDir(folder).filePath(QStringLiteral("tempdb.db"));
+    hv::db::createSqliteDatabase(tempdb);
+  }
+  const QString connStr = QStringLiteral("Provider=SQLite;Data Source=") + tempdb;
+  auto *locks = data->findChild<hv::db::Connection *>(kLockConnectionName, Qt::FindDirectChildrenOnly);
+  if (locks && locks->connectionString() != connStr) {
+    delete locks;
+    locks = nullptr;
+  }
+  if (!locks) {
+    locks = new hv::db::Connection(data);
+    locks->setObjectName(kLockConnectionName);
+    locks->setConnectionString(connStr);
+  }
+  locks->setWriteWait(data->writeWait());
+  return locks;
+}
 
 QString TNvRecordLock::LockTableName(const QString &database, const QString &table, const QString &uniqueKey) {
   return QStringLiteral("[tempdb].[dbo].[##LOCK-%1.%2.%3]").arg(database, table, uniqueKey);
@@ -22,12 +57,14 @@ void TNvRecordLock::LockRecord() {
     return;
   }
   hv::db::Field *key = ds_.findField(QStringLiteral("UniqueKey"));
-  hv::db::Connection *conn = ds_.connection();
-  if (!key || !conn) {
+  hv::db::Connection *data = ds_.connection();
+  if (!key || !data) {
     held_.clear();
     return;
   }
-  const hv::db::Dialect dialect = conn->dialect();
+  const hv::db::Dialect dialect = data->dialect();
+  const QString database = data->databaseName();
+  hv::db::Connection *conn = RecordLockConnection(data);
   QString table = ds_.updatingTable();
   // The bare table name, as the platform names it for generated updates.
   const auto tokens = hv::db::tokenize(table);
@@ -36,7 +73,7 @@ void TNvRecordLock::LockRecord() {
       table = tokens[i].name();
       break;
     }
-  const QString name = LockTableName(conn->databaseName(), table, key->asString());
+  const QString name = LockTableName(database, table, key->asString());
   held_ = name;
   // The embedded suite also records the holder's process and when it
   // started, so that a lock left by a program that no longer runs (or
@@ -49,9 +86,37 @@ void TNvRecordLock::LockRecord() {
                      "  TimeLocked   DateTime%7)")
           .arg(30).arg(100).arg(22).arg(30).arg(30).arg(30)
           .arg(embedded ? QStringLiteral(",  ProcessID    BIGINT,  ProcessStart VARCHAR(80)") : QString());
+  const QString values =
+      QStringList{quotedSqlString(database.left(30)), quotedSqlString(table.left(100)),
+                  quotedSqlString(key->asString().left(22)), quotedSqlString(hv::sys::computerName().left(30)),
+                  quotedSqlString(hv::sys::userName().left(30)), quotedSqlString(hv::sys::programFileName().left(30)),
+                  hv::db::dateTimeLiteral(dialect, QDateTime::currentDateTime())}
+          .join(QStringLiteral(", "));
+  const qint64 pid = hv::sys::processId();
+  const QString insert =
+      QStringLiteral("INSERT INTO ") + name +
+      QStringLiteral("  (DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, TimeLocked%1) ")
+          .arg(embedded ? QStringLiteral(", ProcessID, ProcessStart") : QString()) +
+      QStringLiteral("VALUES   (") + values +
+      (embedded ? QStringLiteral(", %1, %2").arg(pid).arg(quotedSqlString(hv::sys::processStartIdentity(pid))) : QString()) +
+      u')';
   for (int attempt = 0;; ++attempt) {
     try {
-      conn->execute(create);
+      if (embedded) {
+        // The table and its row commit together on the lock connection:
+        // no other program ever meets a lock table that names no holder.
+        conn->startTransaction();
+        try {
+          conn->execute(create);
+          conn->execute(insert);
+          conn->commit();
+        } catch (...) {
+          conn->rollback();
+          throw;
+        }
+      } else {
+        conn->execute(create);
+      }
       break;
     } catch (const DbError &e) {
       if (!hv::db::isObjectAlreadyExistsError(e)) {
@@ -67,27 +132,16 @@ void TNvRecordLock::LockRecord() {
       throw err;
     }
   }
-  const QString values =
-      QStringList{quotedSqlString(conn->databaseName().left(30)), quotedSqlString(table.left(100)),
-                  quotedSqlString(key->asString().left(22)), quotedSqlString(hv::sys::computerName().left(30)),
-                  quotedSqlString(hv::sys::userName().left(30)), quotedSqlString(hv::sys::programFileName().left(30)),
-                  hv::db::dateTimeLiteral(dialect, QDateTime::currentDateTime())}
-          .join(QStringLiteral(", "));
-  const qint64 pid = hv::sys::processId();
-  try {
-    conn->execute(QStringLiteral("INSERT INTO ") + name +
-                  QStringLiteral("  (DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, TimeLocked%1) ")
-                      .arg(embedded ? QStringLiteral(", ProcessID, ProcessStart") : QString()) +
-                  QStringLiteral("VALUES   (") + values +
-                  (embedded ? QStringLiteral(", %1, %2").arg(pid).arg(quotedSqlString(hv::sys::processStartIdentity(pid)))
-                            : QString()) +
-                  u')');
-  } catch (...) {
-    Hold(conn, name);
-    UnlockRecord();
-    throw;
+  if (!embedded) {
+    try {
+      conn->execute(insert);
+    } catch (...) {
+      Hold(data, name);
+      UnlockRecord();
+      throw;
+    }
   }
-  Hold(conn, name);
+  Hold(data, name);
 }
 
 void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
@@ -99,9 +153,12 @@ void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
   watch_ = QObject::connect(conn, &hv::db::Connection::beforeDisconnect, &ds_, [this] { UnlockRecord(); });
 }
 
-bool TNvRecordLock::HolderIsGone(hv::db::Connection *conn, const QString &name, const ENvDBLockError &holder) {
+namespace {
+// Whether the program that holds the lock table `name` (on this computer,
+// as `computerName` says) no longer runs.
+bool LockHolderIsGone(hv::db::Connection *conn, const QString &name, const QString &computerName) {
   // Only a holder on this computer can be checked.
-  if (holder.ComputerName != hv::sys::computerName().left(30)) return false;
+  if (computerName != hv::sys::computerName().left(30)) return false;
   qint64 pid = 0;
   QString started;
   bool startKnown = false;
@@ -126,11 +183,62 @@ bool TNvRecordLock::HolderIsGone(hv::db::Connection *conn, const QString &name, 
   if (pid == hv::sys::processId()) return false;            // this program holds it
   return !hv::sys::isProcessAlive(pid);
 }
+}  // namespace
+
+bool TNvRecordLock::HolderIsGone(hv::db::Connection *conn, const QString &name, const ENvDBLockError &holder) {
+  return LockHolderIsGone(conn, name, holder.ComputerName);
+}
+
+int SweepAbandonedRecordLocks(hv::db::Connection *data) {
+  if (!data || data->dialect() != hv::db::Dialect::Sqlite) return 0;
+  hv::db::Connection *conn = RecordLockConnection(data);
+  int dropped = 0;
+  const auto tables = conn->select(QStringLiteral(
+      "SELECT DISTINCT TABLE_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME LIKE '##LOCK-%'"));
+  for (const auto &row : tables.rows) {
+    const QString name = QStringLiteral("[tempdb].[dbo].[%1]").arg(row.value(0).toString());
+    QString computer;
+    try {
+      const auto rs = conn->select(QStringLiteral("SELECT ComputerName FROM ") + name);
+      if (rs.rows.empty()) continue;
+      computer = rs.rows.front().value(0).toString();
+    } catch (const DbError &) {
+      continue;  // dropped meanwhile
+    }
+    if (!LockHolderIsGone(conn, name, computer)) continue;
+    try {
+      conn->execute(QStringLiteral("DROP TABLE ") + name);
+      ++dropped;
+    } catch (const hv::db::DbBusyError &) {
+      break;  // another program is writing tempdb: the next start sweeps
+    } catch (const DbError &) {
+    }
+  }
+  return dropped;
+}
+
+void SweepAbandonedRecordLocksOnce(hv::db::Connection *data) {
+  if (!data || data->dialect() != hv::db::Dialect::Sqlite) return;
+  static QMutex mutex;
+  static QSet<QString> swept;
+  const QString folder =
+      QFileInfo(hv::db::connectionStringValue(data->connectionString(), QStringLiteral("Data Source"))).absolutePath();
+  {
+    QMutexLocker lock(&mutex);
+    if (swept.contains(folder)) return;
+    swept.insert(folder);
+  }
+  try {
+    SweepAbandonedRecordLocks(data);
+  } catch (const std::exception &) {
+    // A sweep that cannot run leaves the locks to be taken over one by one.
+  }
+}
 
 ENvDBLockError TNvRecordLock::BuildLockError(const QString &name) {
   ENvDBLockError err(kLockRefused, {}, {}, {}, {}, {}, {}, {});
   try {
-    hv::db::DataSet *q = ds_.connection()->createDataSet(nullptr);
+    hv::db::DataSet *q = RecordLockConnection(ds_.connection())->createDataSet(nullptr);
     std::unique_ptr<hv::db::DataSet> owner(q);
     q->setSqlText(QStringLiteral("SELECT * FROM ") + name);
     q->open();
@@ -156,7 +264,7 @@ ENvDBLockError TNvRecordLock::BuildLockError(const QString &name) {
 void DropRecordLock(hv::db::Connection *connection, const QString &lockName) {
   if (!connection || lockName.isEmpty()) return;
   try {
-    connection->execute(QStringLiteral("DROP TABLE ") + lockName);
+    RecordLockConnection(connection)->execute(QStringLiteral("DROP TABLE ") + lockName);
   } catch (...) {
   }
 }

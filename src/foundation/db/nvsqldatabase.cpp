@@ -1,6 +1,7 @@
 #include "foundation/db/nvsqldatabase.h"
 
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/recordlocks.h"
 #include "platform/db/dberror.h"
 
 TNvSQLDatabase::TNvSQLDatabase(QObject *owner) : Connection(owner) {
@@ -51,6 +52,9 @@ void TNvSQLDatabase::doConnect() {
     throw hv::db::DbError(QStringLiteral("Program id \"%1\": %2").arg(programName_, e.message()), e.nativeCode(),
                           e.nativeCodeText());
   }
+  // The lock tables of programs killed while they edited a row, once per
+  // suite folder and program run.
+  SweepAbandonedRecordLocksOnce(this);
 }
 
 hv::db::DataSet *TNvSQLDatabase::createDataSet(QObject *owner) {

@@ -154,15 +154,7 @@ int GetLastJailLogRunningCountForSpecificFacilityDorm(const QString &facilityCod
     database = std::make_unique<TNvSQLDatabase>();
     database->SetNvConfigInfo(config.get());
     database->SetProgramName(QStringLiteral("JAIL"));
-    query = std::make_unique<TNvMSQuery>();
-    query->setConnection(database.get());
-    query->setSqlText(QStringLiteral("SELECT top 1 runningcount FROM KRLOG  (READUNCOMMITTED)  where FACICODE = :FACICODE "
-                                     "AND DOORMSCODE = :DORMCODE  order by EntryDateTime desc "));
-    query->paramByName(QStringLiteral("FACICODE")).value = facilityCode;
-    query->paramByName(QStringLiteral("DORMCODE")).value = dormCode;
-    query->open();
-    count = query->isEmpty() ? 0 : query->fields().at(0)->asInteger();
-    query->close();
+    count = GetLastJailLogRunningCountForSpecificFacilityDorm(facilityCode, dormCode, database.get());
   } catch (...) {
     const QString text = hv::ui::exceptionText(std::current_exception());
     query.reset();
@@ -171,6 +163,20 @@ int GetLastJailLogRunningCountForSpecificFacilityDorm(const QString &facilityCod
     hv::ui::errorBox(text + QStringLiteral(" On utKR_Lib - Funtion: GetLastJailLogRunningCountForSpecificFacilityDorm"));
     return 0;
   }
+  return count;
+}
+
+int GetLastJailLogRunningCountForSpecificFacilityDorm(const QString &facilityCode, const QString &dormCode,
+                                                       hv::db::Connection *connection) {
+  TNvMSQuery query;
+  query.setConnection(connection);
+  query.setSqlText(QStringLiteral("SELECT top 1 runningcount FROM KRLOG  (READUNCOMMITTED)  where FACICODE = :FACICODE "
+                                  "AND DOORMSCODE = :DORMCODE  order by EntryDateTime desc "));
+  query.paramByName(QStringLiteral("FACICODE")).value = facilityCode;
+  query.paramByName(QStringLiteral("DORMCODE")).value = dormCode;
+  query.open();
+  const int count = query.isEmpty() ? 0 : query.fields().at(0)->asInteger();
+  query.close();
   return count;
 }
 

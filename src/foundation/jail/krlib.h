@@ -9,6 +9,9 @@
 #include <QString>
 
 class QAbstractButton;
+namespace hv::db {
+class Connection;
+}
 class QStatusBar;
 class TNvMSQuery;
 namespace hv::db {
@@ -54,6 +57,10 @@ QString GetPropertyType(TNvMSQuery *query, const QString &choiceId);
 // failure (no configuration, no database) is shown in an error box and
 // gives 0.
 int GetLastJailLogRunningCountForSpecificFacilityDorm(const QString &facilityCode, const QString &dormCode);
+// The same, read on `connection` (the jail connection of a transaction
+// the caller holds open); errors go to the caller.
+int GetLastJailLogRunningCountForSpecificFacilityDorm(const QString &facilityCode, const QString &dormCode,
+                                                       hv::db::Connection *connection);
 
 // Colours each box: with status "NORMAL" a checked box gets
 // `checkedColor` and an unchecked one `uncheckedColor`; with any other

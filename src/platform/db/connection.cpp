@@ -2,17 +2,109 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/odbcbackend.h"
+#include "platform/db/sessioncheck.h"
 #include "platform/db/sqlitebackend.h"
 
 namespace hv::db {
 
 namespace {
 QStringList items(const QString &connStr) { return connStr.split(u';'); }
+
+// The session check (sessioncheck.h).
+std::function<void(const SessionConflict &)> &conflictHandler() {
+  static std::function<void(const SessionConflict &)> h;
+  return h;
+}
+struct SessionState {
+  int ownDepth = 0;     // the connection's own transaction depth
+  QStringList written;  // databases its own transaction wrote
+  int autonomous = 0;   // open AutonomousWrites scopes
+};
+// Per connection; main thread only, as every database call of the program.
+QHash<const Connection *, SessionState> &sessions() {
+  static QHash<const Connection *, SessionState> s;
+  return s;
+}
+
+// The databases a statement names besides its connection's own:
+// "[DB].[dbo].[T]", "DB.dbo.T", "DB..T".
+QStringList namedDatabases(const QString &sql) {
+  static const QRegularExpression re(
+      QStringLiteral(R"((?:\[([A-Za-z_][A-Za-z0-9_]*)\]|\b([A-Za-z_][A-Za-z0-9_]*))\s*\.\s*(?:\[?dbo\]?)?\s*\.)"));
+  QStringList out;
+  for (auto it = re.globalMatch(sql); it.hasNext();) {
+    const auto m = it.next();
+    const QString name = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toUpper();
+    if (!out.contains(name)) out << name;
+  }
+  return out;
+}
+
+bool writesData(const QString &sql) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE|MERGE|CREATE|DROP|ALTER|TRUNCATE)\b)"),
+      QRegularExpression::CaseInsensitiveOption);
+  return re.match(sql).hasMatch();
+}
+
+// Reports a statement of `sender` to a database another connection's open
+// transaction wrote; records what a write of the sender's own transaction
+// touched.
+void checkSession(Connection *sender, Backend &backend, const QString &sql, bool write) {
+  if (!conflictHandler()) return;
+  if (sql.contains(QLatin1String("##LOCK-"))) return;  // record locks, which commit on their own
+  QStringList databases = namedDatabases(sql);
+  const QString own = backend.databaseName().toUpper();
+  if (!databases.contains(own)) databases.prepend(own);
+  databases.removeAll(QStringLiteral("TEMPDB"));  // record locks
+  auto &all = sessions();
+  const SessionState mine = all.value(sender);
+  if (mine.autonomous == 0) {
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+      if (it.key() == sender || it.value().ownDepth == 0) continue;
+      for (const QString &db : std::as_const(databases))
+        if (it.value().written.contains(db)) {
+          conflictHandler()(SessionConflict{sql, db, connectionDisplayName(sender), connectionDisplayName(it.key())});
+          break;
+        }
+    }
+  }
+  if (write && mine.ownDepth > 0) {
+    SessionState &state = all[sender];
+    for (const QString &db : std::as_const(databases))
+      if (!state.written.contains(db)) state.written << db;
+  }
+}
+
+void endOwnTransaction(const Connection *c) {
+  auto &all = sessions();
+  auto it = all.find(c);
+  if (it == all.end()) return;
+  if (it->ownDepth > 0) --it->ownDepth;
+  if (it->ownDepth == 0) {
+    it->written.clear();
+    if (it->autonomous == 0) all.erase(it);
+  }
+}
 }  // namespace
+
+void setSessionConflictHandler(std::function<void(const SessionConflict &)> handler) {
+  conflictHandler() = std::move(handler);
+}
+
+std::function<void(const SessionConflict &)> sessionConflictHandler() { return conflictHandler(); }
+
+QString connectionDisplayName(const Connection *c) {
+  if (!c) return QStringLiteral("(none)");
+  QString name = c->objectName().isEmpty() ? QStringLiteral("(unnamed connection)") : c->objectName();
+  if (c->parent() && !c->parent()->objectName().isEmpty()) name = c->parent()->objectName() + u'.' + name;
+  return name;
+}
 
 QString connectionStringValue(const QString &connStr, const QString &name) {
   for (const QString &item : items(connStr)) {
@@ -87,6 +179,7 @@ void Connection::doConnect() {
 }
 
 void Connection::close() {
+  sessions().remove(this);
   if (!backend_) return;
   emit beforeDisconnect();
   // Closing one of several connections that share a transaction leaves it
@@ -111,24 +204,37 @@ QString Connection::databaseName() {
 
 ResultSet Connection::select(const QString &sql, const ParamValues &params) {
   open();
+  checkSession(this, *backend_, sql, writesData(sql));
   return backend_->select(sql, params);
 }
 
 int Connection::execute(const QString &sql, const ParamValues &params) {
   open();
+  checkSession(this, *backend_, sql, writesData(sql));
   return backend_->execute(sql, params);
 }
 
 void Connection::startTransaction() {
   open();
   backend_->startTransaction();
+  if (conflictHandler()) ++sessions()[this].ownDepth;
 }
 void Connection::commit() {
   if (!backend_) throw DbError(QStringLiteral("Connection is not open"));
   backend_->commit();
+  endOwnTransaction(this);
 }
 void Connection::rollback() {
-  if (backend_) backend_->rollback();
+  if (!backend_) return;
+  // The transaction is over for the session check whatever the rollback
+  // answers.
+  try {
+    backend_->rollback();
+  } catch (...) {
+    endOwnTransaction(this);
+    throw;
+  }
+  endOwnTransaction(this);
 }
 bool Connection::hasBlobStreams() {
   if (!backend_) open();
@@ -137,6 +243,10 @@ bool Connection::hasBlobStreams() {
 
 std::unique_ptr<BlobStream> Connection::openBlob(const BlobLocation &where, bool writable, qint64 resizeTo) {
   if (!backend_) open();
+  checkSession(this, *backend_,
+               QStringLiteral("%1 %2 (stored value %3)")
+                   .arg(writable ? QStringLiteral("UPDATE") : QStringLiteral("SELECT"), where.table, where.column),
+               writable);
   auto blob = backend_->openBlob(where, writable, resizeTo);
   if (!blob) throw DbError(QStringLiteral("This database cannot read or write stored values in pieces."));
   return blob;
@@ -156,6 +266,7 @@ void Connection::useDatabase(const QString &name) {
 
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
   open();
+  checkSession(this, *backend_, QStringLiteral("EXEC ") + name, false);
   return backend_->callProcedure(name, params, returnValue);
 }
 
@@ -165,9 +276,14 @@ AutonomousWrites::AutonomousWrites(Connection *connection) {
   connection_ = connection;
   backend_ = connection->backend_.get();
   backend_->beginAutonomous();
+  if (conflictHandler()) ++sessions()[connection].autonomous;
 }
 
 AutonomousWrites::~AutonomousWrites() {
+  if (connection_) {
+    auto it = sessions().find(connection_.data());
+    if (it != sessions().end() && it->autonomous > 0 && --it->autonomous == 0 && it->ownDepth == 0) sessions().erase(it);
+  }
   // Nothing to end when the connection closed meanwhile.
   if (backend_ && connection_ && connection_->backend_.get() == backend_) backend_->endAutonomous();
 }

@@ -32,6 +32,55 @@ FieldType typeFromDecl(const QString &declType, int *size) {
   return FieldType::Unknown;
 }
 
+// The most characters or bytes a column of this declared type holds, 0 for
+// no limit ("varchar(max)", "text", "image") or a type without a length.
+int declaredLimit(const QString &declType) {
+  int size = 0;
+  const FieldType type = typeFromDecl(declType, &size);
+  if (type != FieldType::String && type != FieldType::Blob) return 0;
+  return size > 0 ? size : 0;
+}
+
+// The dataset property that keeps, per field, the most characters (text)
+// or bytes (binary) its column's declared type holds (0: no limit).
+constexpr const char *kColumnLimits = "hvColumnLimits";
+
+// Refuses a text or binary value longer than its column holds, naming the
+// field, as SQL Server refuses the statement; blanks beyond the size are
+// cut, as the server cuts them.
+template <class Fields>
+void checkColumnSizes(const Fields &fields, const QList<int> &limits, const QVector<bool> &changed, QVector<QVariant> &buffer) {
+  for (const auto &f : fields) {
+    const int i = f->index();
+    if (i >= limits.size() || i >= changed.size() || i >= buffer.size()) continue;
+    const int limit = limits[i];
+    if (limit <= 0 || f->originColumn().isEmpty() || !changed[i]) continue;
+    const QVariant &v = buffer[i];
+    if (!v.isValid() || v.isNull()) continue;
+    if (v.typeId() == QMetaType::QByteArray) {
+      const qsizetype n = v.toByteArray().size();
+      if (n > limit)
+        throw DbError(QStringLiteral("The value of field \"%1\" is %2 bytes long; its column holds at most %3 bytes. "
+                                     "Nothing was saved.")
+                          .arg(f->fieldName())
+                          .arg(n)
+                          .arg(limit));
+      continue;
+    }
+    const QString text = v.toString();
+    if (text.size() <= limit) continue;
+    if (QStringView(text).mid(limit).count(u' ') == text.size() - limit) {
+      buffer[i] = text.left(limit);
+      continue;
+    }
+    throw DbError(QStringLiteral("The value of field \"%1\" is %2 characters long; its column holds at most %3 "
+                                 "characters. Nothing was saved.")
+                      .arg(f->fieldName())
+                      .arg(text.size())
+                      .arg(limit));
+  }
+}
+
 FieldType typeFromValue(const QVariant &v) {
   switch (v.typeId()) {
     case QMetaType::LongLong:
@@ -249,6 +298,9 @@ void DataSet::setFiltered(bool on) {
 
 void DataSet::buildFields(const QVector<ResultColumn> &cols) {
   fields_.clear();
+  QList<int> limits;
+  for (const ResultColumn &c : cols) limits << declaredLimit(c.declType);
+  setProperty(kColumnLimits, QVariant::fromValue(limits));
   for (int i = 0; i < cols.size(); ++i) {
     FieldDef def;
     def.name = cols[i].name;
@@ -702,6 +754,7 @@ void DataSet::internalInsert() {}
 void DataSet::post() {
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
   if (beforePost) beforePost(*this);
+  checkColumnSizes(fields_, property(kColumnLimits).value<QList<int>>(), changed_, buffer_);
   internalPost();
   rows_[size_t(cur_)] = buffer_;
   insertedRow_ = -1;

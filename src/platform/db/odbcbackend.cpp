@@ -69,8 +69,11 @@ QString declTypeOf(const QSqlField &f) {
     case QMetaType::QDateTime:
     case QMetaType::QDate:
     case QMetaType::QTime: return QStringLiteral("datetime");
-    case QMetaType::QByteArray: return QStringLiteral("image");
-    default: return f.length() > 0 && f.length() < 8000 ? QStringLiteral("varchar(%1)").arg(f.length()) : QStringLiteral("text");
+    // A length up to 8,000 is a declared size (the column's metadata);
+    // "(max)", text and image report more.
+    case QMetaType::QByteArray:
+      return f.length() > 0 && f.length() <= 8000 ? QStringLiteral("varbinary(%1)").arg(f.length()) : QStringLiteral("image");
+    default: return f.length() > 0 && f.length() <= 8000 ? QStringLiteral("varchar(%1)").arg(f.length()) : QStringLiteral("text");
   }
 }
 

@@ -158,8 +158,26 @@ void DBEdit::showValue() {
   loading_ = false;
 }
 
-void DBEdit::typed(const QString &text) {
+void DBEdit::typed(const QString &typedText) {
   if (loading_) return;
+  // Control characters (a pasted line break or tab, a bell) have no place
+  // in a one-line value: they are kept out of the editor and the field.
+  QString text;
+  text.reserve(typedText.size());
+  int cursor = cursorPosition();
+  for (int i = 0; i < typedText.size(); ++i) {
+    if (typedText.at(i).category() == QChar::Other_Control) {
+      if (i < cursorPosition()) --cursor;
+      continue;
+    }
+    text += typedText.at(i);
+  }
+  if (text != typedText) {
+    loading_ = true;
+    setText(text);
+    setCursorPosition(cursor);
+    loading_ = false;
+  }
   const Field *f = link_.field();
   if (!f) return;
   QVariant v;

@@ -4,7 +4,10 @@
 
 #include <csignal>
 
+#include <sqlite3.h>
+
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/recordlocks.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/sys/sysinfo.h"
@@ -65,18 +68,31 @@ QString runEditOnce(const QString &folder) {
 
 // Puts a lock table for the first movement in place as another holder
 // would have left it.
-void plantLock(Connection &c, const QString &computer, qint64 pid, const QString &start, bool withStart) {
-  const QString name = QStringLiteral("[tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]");
+void plantLock(Connection &c, const QString &computer, qint64 pid, const QString &start, bool withStart,
+               const QString &key = QStringLiteral("0AB{|c")) {
+  const QString name = QStringLiteral("[tempdb].[dbo].[##LOCK-JAIL.KRMOVE.%1]").arg(key);
   c.execute(QStringLiteral("CREATE TABLE ") + name +
             QStringLiteral(" (DatabaseName VARCHAR(30), TableName VARCHAR(100), UniqueKey VARCHAR(22), ComputerName VARCHAR(30),"
                            " UserName VARCHAR(30), ProgramName VARCHAR(30), TimeLocked DateTime, ProcessID BIGINT%1)")
                 .arg(withStart ? QStringLiteral(", ProcessStart VARCHAR(80)") : QString()));
   c.execute(QStringLiteral("INSERT INTO ") + name +
-                QStringLiteral(" VALUES ('JAIL', 'KRMOVE', '0AB{|c', :computer, 'other', 'halvern', '2026-01-01 08:00:00', :pid%1)")
-                    .arg(withStart ? QStringLiteral(", :start") : QString()),
+                QStringLiteral(" VALUES ('JAIL', 'KRMOVE', '%1', :computer, 'other', 'halvern', '2026-01-01 08:00:00', :pid%2)")
+                    .arg(key, withStart ? QStringLiteral(", :start") : QString()),
             withStart ? ParamValues{{QStringLiteral("computer"), computer}, {QStringLiteral("pid"), pid}, {QStringLiteral("start"), start}}
                       : ParamValues{{QStringLiteral("computer"), computer}, {QStringLiteral("pid"), pid}});
 }
+
+// A handle of its own on the folder's tempdb file, as another program
+// would have: whether it can take tempdb's write lock now.
+struct RawTempdb {
+  sqlite3 *db = nullptr;
+  explicit RawTempdb(const QString &folder) {
+    sqlite3_open_v2((folder + QStringLiteral("/tempdb.db")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 0);
+  }
+  ~RawTempdb() { sqlite3_close_v2(db); }
+  int exec(const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
 
 // A SQL Server that already has the lock table of every row: a double of
 // the server's side, refusing the lock's CREATE TABLE with error 2714 in
@@ -173,6 +189,107 @@ class TestRecordLocks : public QObject {
     QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
   }
 
+  // In the embedded suite a transaction is atomic within one file only: a
+  // lock taken or dropped inside a transaction on JAIL commits on its own
+  // in tempdb, so the transaction never holds tempdb and its commit never
+  // has a tempdb part that could fail after JAIL's part is stored.
+  void lockTablesStayOutOfDataTransactions() {
+    conn->setWriteWait(200);
+    auto q = moveQuery(*conn);
+    conn->startTransaction();
+    conn->execute(QStringLiteral("UPDATE KRMOVE SET CANCELED = 1 WHERE UNIQUEKEY = '1XYZ'"));
+    q->edit();
+    RawTempdb other(dir.path());
+    // The lock is committed (another program sees it) and tempdb is free.
+    QCOMPARE(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(other.db, "SELECT count(*) FROM sqlite_master WHERE name = '##LOCK-JAIL.KRMOVE.0AB{|c'", -1, &st, nullptr);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    // While another program writes tempdb, the post and the commit of the
+    // data still succeed: nothing of them lives in tempdb.
+    q->fieldByName(QStringLiteral("COMPLETE")).setAsBoolean(true);
+    q->post();
+    conn->commit();
+    QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
+    Connection reader;
+    reader.setConnectionString(connStr(dir.path()));
+    QCOMPARE(reader.select(QStringLiteral("SELECT COMPLETE FROM KRMOVE WHERE UNIQUEKEY = '0AB{|c'")).rows.front().value(0).toInt(), 1);
+    QCOMPARE(reader.select(QStringLiteral("SELECT CANCELED FROM KRMOVE WHERE UNIQUEKEY = '1XYZ'")).rows.front().value(0).toInt(), 1);
+    // The drop that could not be written leaves a lock of this program;
+    // dropping it again is all it takes.
+    DropRecordLock(conn.get(), QStringLiteral("[tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]"));
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+  }
+
+  // A lock that cannot be taken because tempdb cannot be written refuses
+  // the edit with a message that says so, and the open transaction on JAIL
+  // loses nothing: it goes on and commits what it wrote.
+  void lockThatCannotBeWrittenLeavesTheTransactionWhole() {
+    conn->setWriteWait(200);
+    auto q = moveQuery(*conn);
+    RawTempdb other(dir.path());
+    QCOMPARE(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    conn->startTransaction();
+    conn->execute(QStringLiteral("UPDATE KRMOVE SET CANCELED = 1 WHERE UNIQUEKEY = '1XYZ'"));
+    try {
+      q->edit();
+      QFAIL("edit allowed without its lock");
+    } catch (const DbBusyError &e) {
+      QVERIFY2(e.message().contains(QStringLiteral("tempdb")), qPrintable(e.message()));
+    }
+    QCOMPARE(q->state(), DataSetState::Browse);
+    QVERIFY(q->HeldLockName().isEmpty());
+    QVERIFY(conn->inTransaction());
+    conn->commit();
+    QCOMPARE(other.exec("ROLLBACK"), SQLITE_OK);
+    QCOMPARE(conn->select(QStringLiteral("SELECT CANCELED FROM KRMOVE WHERE UNIQUEKEY = '1XYZ'")).rows.front().value(0).toInt(), 1);
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+  }
+
+  // A lock taken in a transaction that rolls back is still held by its
+  // dataset, and dropped when the dataset leaves its edit.
+  void lockOutlivesARolledBackTransactionUntilTheEditEnds() {
+    auto q = moveQuery(*conn);
+    conn->startTransaction();
+    q->edit();
+    conn->rollback();
+    QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+    QVERIFY(runEditOnce(dir.path()).startsWith(QStringLiteral("refused: ")));
+    q->cancel();
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+  }
+
+  // The lock tables of killed programs are swept when a program starts;
+  // those of live holders and other computers stay.
+  void sweepDropsOnlyLocksOfHoldersThatAreGone() {
+    QProcess live;
+    live.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(live.waitForStarted());
+    auto stop = qScopeGuard([&] {
+      live.kill();
+      live.waitForFinished();
+    });
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForFinished());
+    const QString here = hv::sys::computerName().left(30);
+    plantLock(*conn, here, ended.processId() > 0 ? ended.processId() : 999999999, QStringLiteral("earlier/1"), true, QStringLiteral("DEAD"));
+    plantLock(*conn, here, live.processId(), hv::sys::processStartIdentity(live.processId()), true, QStringLiteral("LIVE"));
+    plantLock(*conn, QStringLiteral("OTHER-WORKSTATION"), 1, QStringLiteral("x"), true, QStringLiteral("ELSEWHERE"));
+    QCOMPARE(SweepAbandonedRecordLocks(conn.get()), 1);
+    QVERIFY(!lockExists(*conn, QStringLiteral("DEAD")));
+    QVERIFY(lockExists(*conn, QStringLiteral("LIVE")));
+    QVERIFY(lockExists(*conn, QStringLiteral("ELSEWHERE")));
+    // A held lock of this program stays too.
+    auto q = moveQuery(*conn);
+    q->edit();
+    QCOMPARE(SweepAbandonedRecordLocks(conn.get()), 0);
+    QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+    q->cancel();
+  }
+
   void insertTakesNoLock() {
     auto q = moveQuery(*conn);
     q->append();
@@ -246,7 +363,9 @@ class TestRecordLocks : public QObject {
 
   void otherFailureIsADatabaseErrorNotALockError() {
     auto a = moveQuery(*conn);
-    hv::test::ownSql([&] { return conn->execute(QStringLiteral("PRAGMA query_only = 1")); });
+    // The lock tables are written through their own connection to tempdb.
+    Connection *locks = RecordLockConnection(conn.get());
+    hv::test::ownSql([&] { return locks->execute(QStringLiteral("PRAGMA query_only = 1")); });
     try {
       a->edit();
       QFAIL("edit succeeded");
@@ -255,7 +374,7 @@ class TestRecordLocks : public QObject {
     } catch (const DbError &e) {
       QVERIFY(e.message().contains(QStringLiteral("readonly")));
     }
-    hv::test::ownSql([&] { return conn->execute(QStringLiteral("PRAGMA query_only = 0")); });
+    hv::test::ownSql([&] { return locks->execute(QStringLiteral("PRAGMA query_only = 0")); });
     QCOMPARE(a->state(), DataSetState::Browse);
   }
 

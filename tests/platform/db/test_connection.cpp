@@ -4,9 +4,11 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sessioncheck.h"
 #include "platform/db/sqlitebackend.h"
 
 #include <sqlite3.h>
+#include "support/sessioncheckpause.h"
 #include "support/testsql.h"
 
 using namespace hv::db;
@@ -26,6 +28,7 @@ class TestConnection : public QObject {
   }
 
   void logicalConnectionsShareOneTransaction() {
+    const hv::test::SessionCheckPause onPurpose;
     Connection a, b;
     a.setConnectionString(cs);
     b.setConnectionString(cs);
@@ -95,6 +98,62 @@ class TestConnection : public QObject {
   // Texts that run again reuse their prepared statement: with new values,
   // after the table changed shape, and without keeping the database busy
   // for other programs while they wait.
+  // While one connection's own transaction has written a database, a
+  // statement another connection sends there is reported (on SQL Server it
+  // would wait for that transaction): the statement, the database and both
+  // connections. Writes that commit on their own, the record-lock tables,
+  // other databases and a transaction that has only read are left alone.
+  void statementsOfAnotherSessionInsideAWriteTransaction() {
+    createSqliteDatabase(dir.filePath(QStringLiteral("EMPMAST.db")));
+    const QString emp = QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("EMPMAST.db"));
+    {
+      Connection e;
+      e.setConnectionString(emp);
+      e.execute(QStringLiteral("CREATE TABLE EMPMAST (Name varchar(72))"));
+    }
+    QStringList seen;
+    const auto former = sessionConflictHandler();
+    setSessionConflictHandler([&](const SessionConflict &c) {
+      seen << QStringLiteral("%1 | %2 | %3 | %4").arg(c.sender, c.holder, c.database, c.statement);
+    });
+    auto restore = qScopeGuard([&] { setSessionConflictHandler(former); });
+    QObject module;
+    module.setObjectName(QStringLiteral("dtmCell"));
+    Connection a, b(&module), empmast;
+    a.setObjectName(QStringLiteral("dbJAIL"));
+    b.setObjectName(QStringLiteral("dbJail"));
+    empmast.setObjectName(QStringLiteral("dbEmpMast"));
+    a.setConnectionString(cs);
+    b.setConnectionString(cs);
+    empmast.setConnectionString(emp);
+    a.useDatabase(QStringLiteral("EMPMAST"));
+
+    a.startTransaction();
+    a.select(QStringLiteral("SELECT count(*) FROM T"));
+    b.select(QStringLiteral("SELECT A FROM T"));
+    QCOMPARE(seen, QStringList());  // nothing written yet
+    a.execute(QStringLiteral("INSERT INTO T VALUES (7)"));
+    b.select(QStringLiteral("SELECT A FROM T"));
+    QCOMPARE(seen, QStringList{QStringLiteral("dtmCell.dbJail | dbJAIL | CFG | SELECT A FROM T")});
+    seen.clear();
+    {
+      AutonomousWrites own(&b);
+      b.execute(QStringLiteral("INSERT INTO T VALUES (8)"));
+    }
+    b.select(QStringLiteral("SELECT count(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK-%'"));
+    empmast.select(QStringLiteral("SELECT Name FROM EMPMAST"));
+    a.select(QStringLiteral("SELECT A FROM T"));  // its own transaction
+    QCOMPARE(seen, QStringList());
+    a.execute(QStringLiteral("UPDATE [EMPMAST].[dbo].[EMPMAST] SET Name = 'x'"));
+    empmast.select(QStringLiteral("SELECT Name FROM EMPMAST"));
+    QCOMPARE(seen, QStringList{QStringLiteral("dbEmpMast | dbJAIL | EMPMAST | SELECT Name FROM EMPMAST")});
+    seen.clear();
+    a.rollback();
+    b.select(QStringLiteral("SELECT A FROM T"));
+    empmast.select(QStringLiteral("SELECT Name FROM EMPMAST"));
+    QCOMPARE(seen, QStringList());
+  }
+
   void repeatedTexts() {
     Connection c;
     c.setConnectionString(cs);

@@ -10,6 +10,50 @@
 
 using namespace hv::db;
 
+namespace {
+// A SQL Server as its driver describes the columns: sizes from the
+// column metadata, "(max)" for the unlimited kinds. Records what it runs.
+class SizedServer : public Backend {
+ public:
+  QStringList executed;
+  Dialect dialect() const override { return Dialect::SqlServer; }
+  QString databaseName() const override { return QStringLiteral("JAIL"); }
+  ResultSet select(const QString &, const ParamValues &) override {
+    ResultSet rs;
+    const QList<QPair<const char *, const char *>> cols{{"FileName", "varchar(75)"}, {"Comments", "varchar(max)"},
+                                                      {"Thumb", "varbinary(4)"}, {"Attachment", "image"},
+                                                      {"UNIQUEKEY", "varchar(22)"}};
+    for (const auto &c : cols)
+      rs.columns.push_back(ResultColumn{QLatin1String(c.first), QLatin1String(c.second), QStringLiteral("AttachmentHead"),
+                                        QLatin1String(c.first)});
+    return rs;
+  }
+  int execute(const QString &sql, const ParamValues &) override {
+    executed << sql;
+    return 1;
+  }
+  void startTransaction() override {}
+  void commit() override {}
+  void rollback() override {}
+  bool inTransaction() const override { return false; }
+  QStringList primaryKey(const QString &) override { return {QStringLiteral("UNIQUEKEY")}; }
+  ResultSet callProcedure(const QString &, QVector<Param> &, QVariant *) override { return {}; }
+};
+
+class SizedServerConnection : public Connection {
+ public:
+  SizedServer *server = nullptr;
+  SizedServerConnection() { setConnectionString(QStringLiteral("Data Source=server;Initial Catalog=JAIL")); }
+
+ protected:
+  void doConnect() override {
+    auto b = std::make_unique<SizedServer>();
+    server = b.get();
+    setBackend(std::move(b));
+  }
+};
+}  // namespace
+
 class TestDataSet : public QObject {
   Q_OBJECT
   QTemporaryDir dir;
@@ -36,6 +80,119 @@ class TestDataSet : public QObject {
     emp.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file("EMPMAST.db"));
     emp.execute(QStringLiteral("CREATE TABLE EMPMAST (Name varchar(72), UniqueKey varchar(22))"));
     emp.execute(QStringLiteral("INSERT INTO EMPMAST VALUES ('Officer One', 'E1')"));
+  }
+
+  // A text or binary value longer than its column's declared size is
+  // refused before anything is sent, naming the field, as SQL Server
+  // refuses the statement; blanks beyond the size are cut as the server
+  // cuts them. Unlimited columns and NULL pass.
+  void valuesAreCheckedAgainstTheirColumnSize_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("edit");  // an existing row rather than a new one
+    QTest::addColumn<QString>("refusal");  // empty: stored
+    QTest::addColumn<QVariant>("stored");
+    const QString five = QStringLiteral("ABCDE");
+    QTest::newRow("text exactly at the size") << "NAME" << QVariant(five) << false << QString() << QVariant(five);
+    QTest::newRow("text one over") << "NAME" << QVariant(five + u'F') << false
+                                   << "The value of field \"NAME\" is 6 characters long; its column holds at most 5 characters. "
+                                      "Nothing was saved."
+                                   << QVariant();
+    QTest::newRow("text one over, editing") << "NAME" << QVariant(five + u'F') << true
+                                            << "The value of field \"NAME\" is 6 characters long; its column holds at most 5 "
+                                               "characters. Nothing was saved."
+                                            << QVariant(QStringLiteral("old"));
+    QTest::newRow("124 characters in 75") << "FILENAME" << QVariant(QString(124, u'n')) << false
+                                          << "The value of field \"FILENAME\" is 124 characters long; its column holds at most "
+                                             "75 characters. Nothing was saved."
+                                          << QVariant();
+    QTest::newRow("fixed char one over") << "CODE" << QVariant(QStringLiteral("ABCD")) << false
+                                         << "The value of field \"CODE\" is 4 characters long; its column holds at most 3 "
+                                            "characters. Nothing was saved."
+                                         << QVariant();
+    QTest::newRow("blanks beyond the size") << "NAME" << QVariant(QStringLiteral("AB      ")) << false << QString()
+                                            << QVariant(QStringLiteral("AB   "));
+    QTest::newRow("binary at the size") << "PIC" << QVariant(QByteArray(4, '\x01')) << false << QString()
+                                        << QVariant(QByteArray(4, '\x01'));
+    QTest::newRow("binary one over") << "PIC" << QVariant(QByteArray(5, '\x01')) << false
+                                     << "The value of field \"PIC\" is 5 bytes long; its column holds at most 4 bytes. "
+                                        "Nothing was saved."
+                                     << QVariant();
+    QTest::newRow("binary without a size") << "BLOB" << QVariant(QByteArray(100000, 'b')) << false << QString()
+                                           << QVariant(QByteArray(100000, 'b'));
+    QTest::newRow("image") << "IMG" << QVariant(QByteArray(70000, 'i')) << false << QString()
+                           << QVariant(QByteArray(70000, 'i'));
+    QTest::newRow("text column") << "NOTE" << QVariant(QString(10000, u't')) << false << QString()
+                                 << QVariant(QString(10000, u't'));
+    QTest::newRow("NULL") << "NAME" << QVariant() << false << QString() << QVariant();
+  }
+
+  void valuesAreCheckedAgainstTheirColumnSize() {
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(bool, edit);
+    QFETCH(QString, refusal);
+    QFETCH(QVariant, stored);
+    conn->execute(QStringLiteral("CREATE TABLE SIZED (NAME varchar(5), CODE char(3), FILENAME varchar(75), PIC varbinary(4),"
+                                 " BLOB varbinary, IMG image, NOTE text, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    conn->execute(QStringLiteral("INSERT INTO SIZED (NAME, UNIQUEKEY) VALUES ('old', 'OLD')"));
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT NAME, CODE, FILENAME, PIC, BLOB, IMG, NOTE, UNIQUEKEY FROM SIZED"));
+    q.open();
+    const QString key = edit ? QStringLiteral("OLD") : QStringLiteral("NEW");
+    if (edit) {
+      q.edit();
+    } else {
+      q.append();
+      q.fieldByName(QStringLiteral("UNIQUEKEY")).setValue(key);
+    }
+    q.fieldByName(field).setValue(value);
+    try {
+      q.post();
+      QVERIFY2(refusal.isEmpty(), "stored although too long");
+    } catch (const DbError &e) {
+      QCOMPARE(e.message(), refusal);
+      q.cancel();
+    }
+    const auto rs = conn->select(QStringLiteral("SELECT %1 FROM SIZED WHERE UNIQUEKEY = :k").arg(field), {{QStringLiteral("k"), key}});
+    if (refusal.isEmpty() || edit) {
+      QCOMPARE(rs.rows.size(), size_t(1));
+      QCOMPARE(rs.rows.front().value(0), stored);
+    } else {
+      QCOMPARE(rs.rows.size(), size_t(0));
+    }
+  }
+
+  // On SQL Server the sizes come from the driver's column metadata;
+  // "(max)" and image columns have no limit. Nothing is sent when a value
+  // does not fit.
+  void sqlServerColumnSizesAreChecked() {
+    SizedServerConnection server;
+    DataSet q;
+    q.setConnection(&server);
+    q.setSqlText(QStringLiteral("SELECT FileName, Comments, Thumb, Attachment, UNIQUEKEY FROM AttachmentHead"));
+    q.open();
+    q.append();
+    q.fieldByName(QStringLiteral("UNIQUEKEY")).setValue(QStringLiteral("K"));
+    q.fieldByName(QStringLiteral("Comments")).setValue(QString(9000, u'c'));
+    q.fieldByName(QStringLiteral("Attachment")).setValue(QByteArray(9000, 'a'));
+    q.fieldByName(QStringLiteral("FileName")).setValue(QString(124, u'f'));
+    QVERIFY_THROWS_EXCEPTION(DbError, q.post());
+    QVERIFY(server.server->executed.isEmpty());
+    q.fieldByName(QStringLiteral("FileName")).setValue(QString(75, u'f'));
+    q.fieldByName(QStringLiteral("Thumb")).setValue(QByteArray(5, 't'));
+    try {
+      q.post();
+      QFAIL("a 5-byte value stored in a 4-byte column");
+    } catch (const DbError &e) {
+      QVERIFY(e.message().startsWith(QStringLiteral("The value of field \"Thumb\" is 5 bytes long")));
+    }
+    QVERIFY(server.server->executed.isEmpty());
+    q.fieldByName(QStringLiteral("Thumb")).setValue(QByteArray(4, 't'));
+    q.post();
+    QCOMPARE(server.server->executed.size(), 1);
+    QVERIFY(server.server->executed.front().startsWith(QStringLiteral("INSERT INTO AttachmentHead")));
   }
 
   void fetchTypesAndNavigation() {

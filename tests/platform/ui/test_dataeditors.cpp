@@ -3,6 +3,8 @@
 // refuse what the dataset or the field does not take.
 #include <QtTest>
 
+#include <QClipboard>
+
 #include "grid_fixture.h"
 #include "platform/db/dberror.h"
 #include "platform/sys/formatsettings.h"
@@ -109,6 +111,39 @@ class TestDataEditors : public QObject {
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("Record locked by another user. Please try again later.")});
     QCOMPARE(ds->state(), DataSetState::Browse);
     QCOMPARE(edit->text(), QStringLiteral("ADAMS"));
+  }
+
+  // Control characters typed (with and without Ctrl) or pasted into a
+  // one-line editor reach neither the editor nor the field; the rest of
+  // what was pasted goes in where the cursor was.
+  void editKeepsControlCharactersOut() {
+    auto *edit = add(new DBEdit, QStringLiteral("LNAME"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("AB"));
+    for (const QChar c : {QChar(0x07), QChar(0x1b), QChar(0x7f), QChar(0x0b)})
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("C"));
+    QCOMPARE(edit->text(), QStringLiteral("ABC"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny\tz\x01\u0085"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("ABxyzC"));
+    QCOMPARE(edit->cursorPosition(), 5);
+    QCOMPARE(ds->fieldByName(QStringLiteral("LNAME")).asString(), QStringLiteral("ABxyzC"));
+    ds->post();
+    QCOMPARE(stored(QStringLiteral("LNAME"), QStringLiteral("K1")).toString(), QStringLiteral("ABxyzC"));
+  }
+
+  // A memo keeps its line breaks and tabs, pasted as typed.
+  void memoKeepsLineBreaksAndTabs() {
+    auto *memo = add(new DBMemo, QStringLiteral("COMMENTS"));
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("\nline two\tcell"));
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ds->fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("to court\nline two\tcell"));
   }
 
   void memoWritesEveryChange() {
