@@ -1,6 +1,7 @@
 // Linked into every test program: texts captured for the T-SQL check
-// (HALVERN_SQL_CAPTURE) name the test function and data row that sent them
-// (the program's name names the test file).
+// (HALVERN_SQL_CAPTURE) name the test, the test function and the data row
+// that sent them (a folder's program runs several tests: see
+// tests/support/testprogram.h).
 #include <QTest>
 
 #include "platform/db/sqlcapture.h"
@@ -8,8 +9,9 @@
 namespace {
 
 QString currentTest() {
-  QString where;
-  if (const char *f = QTest::currentTestFunction()) where = QString::fromLatin1(f);
+  static const QString test = qEnvironmentVariable("HALVERN_TEST_NAME");
+  QString where = test;
+  if (const char *f = QTest::currentTestFunction()) where += (where.isEmpty() ? "" : " ") + QString::fromLatin1(f);
   if (const char *tag = QTest::currentDataTag()) where += QStringLiteral("(%1)").arg(QString::fromUtf8(tag));
   return where;
 }
