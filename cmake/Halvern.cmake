@@ -45,14 +45,21 @@ if(HALVERN_PRECOMPILED_HEADERS)
     target_compile_definitions(${t} PRIVATE HALVERN_VERSION="${PROJECT_VERSION}")
     target_compile_options(${t} PRIVATE ${HALVERN_WARNINGS})
   endforeach()
-  target_precompile_headers(halvern_pch_libraries PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/libraries.h)
-  target_precompile_headers(halvern_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/tests.h)
+  # Named through the include path, not by the source root: the header
+  # CMake generates to include them is then the same in every clone, and
+  # so are the precompiled header and every unit ccache keeps for it.
+  target_precompile_headers(halvern_pch_libraries PRIVATE <pch/libraries.h>)
+  target_precompile_headers(halvern_pch_tests PRIVATE <pch/tests.h>)
+  foreach(t halvern_pch_libraries halvern_pch_tests)
+    target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+  endforeach()
 endif()
 
 # halvern_use_precompiled_headers(<target> libraries|tests)
 function(halvern_use_precompiled_headers target kind)
   if(HALVERN_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} REUSE_FROM halvern_pch_${kind})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
     if(kind STREQUAL "tests")
       target_compile_options(${target} PRIVATE -Werror=invalid-pch)
     endif()
