@@ -12,9 +12,30 @@ target_link_libraries(halvern_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::
 # between clones and the tests can share one precompiled header.
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 
+# Qt's moc runs only for targets whose sources declare a Q_OBJECT, Q_GADGET
+# or Q_NAMESPACE (CMAKE_AUTOMOC is off): each target with AUTOMOC costs a
+# scan of its sources and a step of its own in every build. A target found
+# without any is configured again when one of its files changes, so that
+# the first Q_OBJECT added to it turns moc on.
+function(halvern_automoc_if_needed target)
+  foreach(f IN LISTS ARGN)
+    if(f MATCHES "\\.(h|cpp)$")
+      file(STRINGS ${f} hit REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(hit)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
+endfunction()
+
 # The precompiled headers: one built for the libraries (static, position
 # independent code) and one for the test programs (executables), each
-# reused by every target of its kind.
+# reused by every target of its kind. Every target that reuses one compiles
+# with the same flags (a unit whose flags differ from its header's, such as
+# -pthread's _REENTRANT, would silently compile without it): a test unit
+# that cannot use its header fails to compile.
 if(HALVERN_PRECOMPILED_HEADERS)
   add_library(halvern_pch_libraries STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/libraries.cpp)
   add_executable(halvern_pch_tests ${PROJECT_SOURCE_DIR}/cmake/pch/tests.cpp)
@@ -23,16 +44,28 @@ if(HALVERN_PRECOMPILED_HEADERS)
   foreach(t halvern_pch_libraries halvern_pch_tests)
     target_compile_definitions(${t} PRIVATE HALVERN_VERSION="${PROJECT_VERSION}")
     target_compile_options(${t} PRIVATE ${HALVERN_WARNINGS})
-    set_target_properties(${t} PROPERTIES AUTOMOC OFF)
   endforeach()
-  target_precompile_headers(halvern_pch_libraries PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/libraries.h)
-  target_precompile_headers(halvern_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/tests.h)
+  # Named through the include path, not by the source root: the header
+  # CMake generates to include them is then the same in every clone, and
+  # so are the precompiled header and every unit ccache keeps for it.
+  target_precompile_headers(halvern_pch_libraries PRIVATE <pch/libraries.h>)
+  target_precompile_headers(halvern_pch_tests PRIVATE <pch/tests.h>)
+  foreach(t halvern_pch_libraries halvern_pch_tests)
+    target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+  endforeach()
 endif()
 
 # halvern_use_precompiled_headers(<target> libraries|tests)
 function(halvern_use_precompiled_headers target kind)
   if(HALVERN_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} REUSE_FROM halvern_pch_${kind})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+    if(kind STREQUAL "tests")
+      target_compile_options(${target} PRIVATE -Werror=invalid-pch)
+    endif()
+  elseif(kind STREQUAL "tests")
+    # What the tests' header would have brought: the test program's main.
+    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/testprogram.h)
   endif()
 endfunction()
 
@@ -51,45 +84,107 @@ function(halvern_add_library target)
   target_compile_definitions(${target} PUBLIC
     HALVERN_VERSION="${PROJECT_VERSION}")
   halvern_use_precompiled_headers(${target} libraries)
+  halvern_automoc_if_needed(${target} ${srcs})
 endfunction()
 
 option(HALVERN_TEST_DEBUG_INFO "Keep debug information in the test executables" OFF)
 
-# halvern_add_tests(LIBS <target>...): one executable and one CTest test per
-# test_*.cpp in the calling folder. Screens run on the offscreen platform.
+# What every test program and fixture library shares.
+function(halvern_test_target target)
+  target_link_libraries(${target} PRIVATE halvern_testsupport halvern_qt Qt6::Test)
+  target_compile_options(${target} PRIVATE ${HALVERN_WARNINGS})
+  halvern_use_precompiled_headers(${target} tests)
+endfunction()
+
+# A test program: links the support's start-up hooks and the test doubles
+# are built before it.
+function(halvern_test_program exe)
+  halvern_test_target(${exe})
+  target_link_libraries(${exe} PRIVATE halvern_testsupport_hooks)
+  if(NOT HALVERN_TEST_DEBUG_INFO)
+    # Every test program links the whole stack statically: with its debug
+    # information each takes hundreds of MB. Configure with
+    # -DHALVERN_TEST_DEBUG_INFO=ON to keep it for a debugger.
+    target_link_options(${exe} PRIVATE LINKER:--strip-debug)
+  endif()
+  # The tests' moc output is each file's own .moc, included by the file:
+  # the generated collection is empty, and loading the header would cost
+  # more than compiling it.
+  set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  if(TARGET halvern_test_doubles)
+    add_dependencies(${exe} halvern_test_doubles)
+  endif()
+endfunction()
+
+# halvern_add_tests([LIBS <target>...]): a CTest test per test_*.cpp of the
+# calling folder, named after its path below tests/ ("movement_reports_
+# test_movereports"). The tests of one subsystem (the first folder below
+# tests/, with its subfolders) are one program, tests_<subsystem>, that
+# runs each test in a process of its own (tests/support/testprogram.h); a
+# test file with a main() of its own at the start of a line keeps a program
+# of its own, named as its test. The folder's *_fixture.cpp/.h are compiled
+# once, into the library <prefix>_fixtures, which other folders' tests may
+# link too (its folder is then on their include path). Screens run on the
+# offscreen platform.
 function(halvern_add_tests)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
-  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp
-                                      ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.h)
+  file(GLOB fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp
+                                       ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.h)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
+  string(REGEX REPLACE "/.*" "" subsystem "${rel}")
+  set(libs ${A_LIBS})
+  if(fixtures MATCHES "\\.cpp")
+    add_library(${prefix}_fixtures STATIC ${fixtures})
+    target_include_directories(${prefix}_fixtures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${prefix}_fixtures PUBLIC ${A_LIBS})
+    halvern_test_target(${prefix}_fixtures)
+    halvern_automoc_if_needed(${prefix}_fixtures ${fixtures})
+    list(APPEND libs ${prefix}_fixtures)
+  endif()
+  set(program tests_${subsystem})
+  set(grouped)
   foreach(t IN LISTS tests)
     get_filename_component(name ${t} NAME_WE)
-    set(exe "${prefix}_${name}")
-    add_executable(${exe} ${t} ${helpers})
-    target_link_libraries(${exe} PRIVATE ${A_LIBS} halvern_testsupport halvern_testsupport_hooks halvern_qt Qt6::Test)
-    target_compile_options(${exe} PRIVATE ${HALVERN_WARNINGS})
-    if(NOT HALVERN_TEST_DEBUG_INFO)
-      # Every test links the whole stack statically: with its debug
-      # information each executable takes about 100 MB. Configure with
-      # -DHALVERN_TEST_DEBUG_INFO=ON to keep it for a debugger.
-      target_link_options(${exe} PRIVATE LINKER:--strip-debug)
+    set(test "${prefix}_${name}")
+    file(STRINGS ${t} own_main REGEX "^int main\\(" LIMIT_COUNT 1)
+    if(own_main)
+      add_executable(${test} ${t})
+      halvern_test_program(${test})
+      target_link_libraries(${test} PRIVATE ${libs})
+      add_test(NAME ${test} COMMAND ${test})
+      set_property(GLOBAL PROPERTY HALVERN_TEST_PROGRAM_${test} ${test})
+    else()
+      list(APPEND grouped ${t})
+      add_test(NAME ${test} COMMAND ${program} ${test})
+      set_property(GLOBAL PROPERTY HALVERN_TEST_PROGRAM_${test} ${program})
     endif()
-    halvern_use_precompiled_headers(${exe} tests)
-    # A test's moc output is its own .moc, included by the test: the
-    # generated collection is empty, and loading the header would cost more
-    # than compiling it.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
-                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    if(TARGET halvern_test_doubles)
-      add_dependencies(${exe} halvern_test_doubles)
-    endif()
-    add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES
+    set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVERN_SOURCE_DIR=${PROJECT_SOURCE_DIR};HALVERN_BINARY_DIR=${PROJECT_BINARY_DIR}"
       TIMEOUT 300)
   endforeach()
+  if(grouped)
+    if(NOT TARGET ${program})
+      add_executable(${program} ${PROJECT_SOURCE_DIR}/tests/support/program/testprogram.cpp)
+      target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+      halvern_test_program(${program})
+    endif()
+    target_sources(${program} PRIVATE ${grouped})
+    target_link_libraries(${program} PRIVATE ${libs})
+  endif()
+endfunction()
+
+# halvern_test_program_of(<variable> <test>): the program target that runs
+# the CTest test <test> (for its dependencies and compile definitions).
+function(halvern_test_program_of var test)
+  get_property(program GLOBAL PROPERTY HALVERN_TEST_PROGRAM_${test})
+  if(NOT program)
+    message(FATAL_ERROR "No test named ${test}")
+  endif()
+  set(${var} ${program} PARENT_SCOPE)
 endfunction()
 
 # Adds every subfolder that has a CMakeLists.txt.

@@ -4,3 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Turns each test file's QTEST_MAIN into a registration in its subsystem's
+// test program: the one project header here.
+#include "../../tests/support/testprogram.h"

@@ -562,7 +562,7 @@ class TestCell : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QApplication app(argc, argv);
   if (argc >= 4 && QByteArray(argv[1]) == "--take-bed")
     return takeBed(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());

@@ -769,7 +769,7 @@ class TestCellAssignment : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QApplication app(argc, argv);
   if (argc >= 4 && (QByteArray(argv[1]) == "--take-bed" || QByteArray(argv[1]) == "--reserve-bed"))
     return otherOfficer(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());

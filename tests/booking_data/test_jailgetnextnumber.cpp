@@ -424,7 +424,7 @@ class TestJailGetNextNumber : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QApplication app(argc, argv);
   if (argc >= 5 && QByteArray(argv[1]) == "--add-movements")
     return addMovements(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());

@@ -538,7 +538,7 @@ class TestJurisdictionHistory : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QApplication app(argc, argv);
   TestJurisdictionHistory t;
   return QTest::qExec(&t, argc, argv);

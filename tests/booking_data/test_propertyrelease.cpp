@@ -213,7 +213,7 @@ class TestPropertyRelease : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QApplication app(argc, argv);
   TestPropertyRelease t;
   return QTest::qExec(&t, argc, argv);

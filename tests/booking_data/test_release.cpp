@@ -620,7 +620,7 @@ class TestRelease : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QApplication app(argc, argv);
   if (argc >= 3 && QByteArray(argv[1]) == "--release-and-hang") return releaseAndHang(QString::fromLocal8Bit(argv[2]));
   TestRelease t;

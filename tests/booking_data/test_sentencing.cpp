@@ -299,7 +299,7 @@ class TestSentencing : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QApplication app(argc, argv);
   TestSentencing t;
   return QTest::qExec(&t, argc, argv);

@@ -456,7 +456,7 @@ class TestMainWindow : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   if (argc >= 4 && QByteArray(argv[1]) == "--hold-lock") {
     QCoreApplication app(argc, argv);
     return holdLock(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));

@@ -269,7 +269,7 @@ class TestMarkMovement : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   if (argc >= 5 && QByteArray(argv[1]) == "--mark-elsewhere") {
     QCoreApplication app(argc, argv);
     return markElsewhere(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]) == "complete");

@@ -165,7 +165,7 @@ class TestStartupFailures : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   if (argc >= 6 && QByteArray(argv[1]) == "--start-up")
     return startUp(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
                    QByteArray(argv[5]).toInt());

@@ -113,7 +113,7 @@ class BookingActionTest : public QObject {
 
 // The test's main: the child's part, or the tests.
 #define RECORD_ACTIONS_TEST_MAIN(TestClass)                                                                   \
-  int main(int argc, char **argv) {                                                                           \
+  HALVERN_TEST_MAIN(argc, argv) {                                                                             \
     if (argc >= 5 && QByteArray(argv[1]) == "--hold-row") {                                                   \
       QCoreApplication app(argc, argv);                                                                       \
       return record_actions_test::holdRowLock(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), \

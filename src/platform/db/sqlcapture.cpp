@@ -28,7 +28,11 @@ std::function<QString()> &originFunction() {
 thread_local int pauses = 0;
 thread_local QString source;
 
+// The program's name; in a test program that runs one of several tests,
+// the test's (HALVERN_TEST_NAME, see tests/support/testprogram.h).
 QString programName() {
+  const QString test = qEnvironmentVariable("HALVERN_TEST_NAME");
+  if (!test.isEmpty()) return test;
   const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
   return self.isEmpty() ? QStringLiteral("program") : QFileInfo(self).fileName();
 }

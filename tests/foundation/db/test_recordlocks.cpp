@@ -549,7 +549,7 @@ class TestRecordLocks : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 3 && QByteArray(argv[1]) == "--hold-lock") return holdLock(QString::fromLocal8Bit(argv[2]));
   if (argc >= 3 && QByteArray(argv[1]) == "--edit-once") return editOnce(QString::fromLocal8Bit(argv[2]));

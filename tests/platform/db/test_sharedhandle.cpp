@@ -274,7 +274,7 @@ class TestSharedHandle : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 3 && QByteArray(argv[1]) == "--hold-write") return holdWrite(QString::fromLocal8Bit(argv[2]));
   TestSharedHandle t;

@@ -12,9 +12,6 @@ using namespace hv::db;
 
 namespace {
 
-// The stand-in's own cases, not the program's SQL: kept out of the texts
-// captured for the T-SQL check.
-const SqlCapturePause notProgramSql;
 // Runs a T-SQL query through the translator on the embedded suite.
 QString eval(hv::test::SqliteMemoryDb &db, const QString &tsql) {
   return db.scalar(translateTSql(tsql, TranslateContext{QStringLiteral("JAIL")}).sql);
@@ -23,6 +20,10 @@ QString eval(hv::test::SqliteMemoryDb &db, const QString &tsql) {
 
 class TestSqliteFunctions : public QObject {
   Q_OBJECT
+  // The stand-in's own cases, not the program's SQL: kept out of the texts
+  // captured for the T-SQL check while this test runs.
+  const SqlCapturePause notProgramSql_;
+
  private slots:
   void values_data() {
     QTest::addColumn<QString>("tsql");

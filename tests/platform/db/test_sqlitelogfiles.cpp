@@ -559,7 +559,7 @@ class TestSqliteLogFiles : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 3 && QByteArray(argv[1]) == "--child") {
     QStringList args;

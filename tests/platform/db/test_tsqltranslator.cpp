@@ -9,9 +9,6 @@ using namespace hv::db;
 
 namespace {
 
-// The stand-in's own cases, not the program's SQL: kept out of the texts
-// captured for the T-SQL check.
-const SqlCapturePause notProgramSql;
 
 const QString kLockTable = QStringLiteral("##LOCK-JAIL.KRMOVE.3|{0aZz9Qx|{AbCdEfGhIj");
 
@@ -101,6 +98,10 @@ TranslateContext jail() { return TranslateContext{QStringLiteral("JAIL")}; }
 
 class TestTSqlTranslator : public QObject {
   Q_OBJECT
+  // The stand-in's own cases, not the program's SQL: kept out of the texts
+  // captured for the T-SQL check while this test runs.
+  const SqlCapturePause notProgramSql_;
+
  private slots:
   void translates_data() {
     QTest::addColumn<QString>("tsql");

@@ -127,7 +127,7 @@ class TestWalCheckpoint : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 3 && QByteArray(argv[1]) == "--store-and-die") return storeAndDie(QString::fromLocal8Bit(argv[2]));
   TestWalCheckpoint t;

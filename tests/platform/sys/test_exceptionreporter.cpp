@@ -245,7 +245,7 @@ class TestExceptionReporter : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   if (argc == 3 && qstrcmp(argv[1], "--crash") == 0) {
     QCoreApplication app(argc, argv);
     auto &reporter = ExceptionReporter::instance();

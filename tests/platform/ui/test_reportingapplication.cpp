@@ -190,7 +190,7 @@ class TestReportingApplication : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
+HALVERN_TEST_MAIN(argc, argv) {
   hv::ui::ReportingApplication app(argc, argv);
   TestReportingApplication t;
   return QTest::qExec(&t, argc, argv);

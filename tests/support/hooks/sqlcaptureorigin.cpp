@@ -1,6 +1,7 @@
 // Linked into every test program: texts captured for the T-SQL check
 // (HALVERN_SQL_CAPTURE) name the test function and data row that sent them
-// (the program's name names the test file).
+// (the program's name, or the test's that a subsystem's test program
+// runs, names the test file).
 #include <QTest>
 
 #include "platform/db/sqlcapture.h"
