@@ -745,8 +745,14 @@ class BookingDemo {
     for (const BookingRow &b : bookings_) {
       if (b.released || !d_.chance(0.3)) continue;
       const int n = int(d_.between(1, 2));
+      std::string previous;
       for (int i = 1; i <= n; ++i) {
-        const PersonRow &p = other();
+        // A person is on a booking's list once.
+        const PersonRow *drawn = &other();
+        for (int tries = 0; drawn->ecsoid == previous && tries < 8; ++tries) drawn = &other();
+        if (drawn->ecsoid == previous) continue;
+        const PersonRow &p = *drawn;
+        previous = p.ecsoid;
         const int status = d_.chance(0.85) ? 1 : d_.chance(0.5) ? 0 : 2;
         const std::string key = d_.key();
         visit.integer(i)

@@ -657,8 +657,12 @@ class Generator {
         first = 1;
         link = keyText(r_);
         if (m.scheduled >= 0 && past) complete = st < 0.75;
-        // Releasing an inmate closes his first appearances both ways.
-        if (b.released) complete = canceled = 1;
+        // Releasing an inmate completes his first appearances (completed
+        // and cancelled exclude each other, as the program writes them).
+        if (b.released) {
+          complete = 1;
+          canceled = 0;
+        }
         break;
     }
     // A share of the rows keeps the flags unset, as older rows do.

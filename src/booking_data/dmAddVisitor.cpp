@@ -346,10 +346,25 @@ bool TdmAddVisitor::InsertVisitorRecord(const TInmateInfo &inmate, const TFacili
   // Every question is answered: only now is the jail connection written.
   if (!FJailConnection) throw hv::db::DbError(QStringLiteral("Invalid database connection."));
   const QString visitor = qryMni.fieldByName(QStringLiteral("ECSOID")).asString();
+  // Another officer may have added the person while the questions were
+  // up: looked at again under the insert's lock, nothing is written twice.
+  bool listed = false;
   karrow_detail::inTransaction(*FJailConnection, [&] {
+    listed = !FJailConnection
+                  ->select(QStringLiteral("SELECT UniqueKey FROM KRVisit WITH (UPDLOCK, HOLDLOCK) WHERE Inm_BookNo = "
+                                          ":bookingNumber AND VEcsoId = :visitorId"),
+                           {{QStringLiteral("bookingNumber"), inmate.BookingNumber},
+                            {QStringLiteral("visitorId"), visitor}})
+                  .rows.empty();
+    if (listed) return;
     ExecSQL(&qryInsertVisitor);
     if (OnVisitorInserted) OnVisitorInserted(visitor, uniqueKey);
   });
+  if (listed) {
+    ClearInsertParams();
+    showAddVisitorMessage(QStringLiteral("This person is already on the visitors list."));
+    return false;
+  }
   return true;
 }
 

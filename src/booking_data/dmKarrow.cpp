@@ -220,8 +220,10 @@ void TdtmKarrow::DataModuleCreate() {
   xsJailDataSourceInUse = &dtsKarrow;
   xbBuiltWithDBConnected = dbJAIL.connected();
   // A release another run of the program left in the middle of its commit
-  // is put right as soon as the jail database opens.
+  // is put right as soon as the jail database is open: now, when it opened
+  // while the module was being built, otherwise when it opens.
   connect(&dbJAIL, &hv::db::Connection::afterConnect, this, [this] { RepairInterruptedReleases(); });
+  if (dbJAIL.connected()) RepairInterruptedReleases();
   hv::sys::FormatSettings &fs = hv::sys::formatSettings();
   fs.currencyFormat = 0;
   fs.negCurrFormat = 1;

@@ -365,15 +365,20 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // to the jail connection and, in the embedded suite, a recovery row
   // (booking, person, the person's in-custody flags, this program) is
   // committed; then the transaction starts on dbJAIL. End: commits (or
-  // rolls back) and deletes the recovery row. A commit that fails is
-  // rolled back and raised.
+  // rolls back) and deletes the recovery row. A release that does not
+  // commit leaves the booking's datasets reading the rows as stored (the
+  // booking current, no history row). A commit that fails part-way (the
+  // embedded suite commits each file on its own) keeps the recovery row
+  // and repairs at once; when the booking reached the history the release
+  // stands and End returns, otherwise the failure is raised.
   void BeginReleaseTransaction();
   void EndReleaseTransaction(bool commit);
   // Recovery rows left by a program that no longer runs on this computer:
-  // the person's flags are set from where the booking is (KRHISTO: not in
-  // custody, booked before; KARROW: the recorded values) and the row goes.
-  // Run when dbJAIL connects; a live holder's row is left alone. Returns
-  // how many were repaired.
+  // the person's flags are set from the person's jail rows (a current
+  // booking: in custody; only released bookings: not in custody, booked
+  // before) and the row goes. Run when the booking data module is created
+  // (and whenever dbJAIL connects); a live holder's row is left alone.
+  // Returns how many were repaired.
   int RepairInterruptedReleases();
   // Asks the person index for an expungement record and runs the walk.
   bool ExpungmentOfInmate(const QString &sSelectedMNINoFromJailBok);
@@ -451,6 +456,20 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // The booking's CHECKEDIN flag; errors reach the caller.
   void WriteCheckedInFlag(bool bSetFlag, const QString &sMNINo, const QString &sBookNo);
   QString FReleaseRecoveryKey;
+  // The datasets a release changes, as they were before it: open or not,
+  // their parameters and the key of their row.
+  struct ReleaseDataSetState {
+    hv::db::DataSet *dataSet;
+    bool active;
+    QVector<hv::db::Param> params;
+    QVariant key;
+  };
+  QList<ReleaseDataSetState> FReleaseDataSets;
+  void NoteReleaseDataSets();
+  void ReadReleaseDataSetsAgain();
+  // The person index of a recovery row's person set from the person's
+  // jail rows, then the row deleted; errors reach the caller.
+  void RepairReleaseRecoveryRow(const QString &recoveryKey, const QString &person);
   QString WriteKeepFromPair(const QString &otherBooking, const QString &person, const QString &last,
                             const QString &first, const QString &middle, const QString &otherCellNo,
                             const QString &otherFacility, const QByteArray &picture);

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <memory>
+#include <utility>
 
 #include "booking_data/dmCell.h"
 #include "booking_data/dmJailMNI.h"
@@ -354,6 +355,7 @@ void TdtmKarrow::MoveReleaseInmateToHistory(DataSet &xSource, DataSet &xDestinat
 
 void TdtmKarrow::BeginReleaseTransaction() {
   FReleaseRecoveryKey.clear();
+  NoteReleaseDataSets();
   if (dbJAIL.dialect() == hv::db::Dialect::Sqlite) {
     // The person index is written inside the transaction and the employee
     // master read (issued property); the embedded suite cannot attach a
@@ -391,31 +393,150 @@ void TdtmKarrow::BeginReleaseTransaction() {
 }
 
 void TdtmKarrow::EndReleaseTransaction(bool commit) {
-  auto dropRecoveryRow = [this] {
-    if (FReleaseRecoveryKey.isEmpty()) return;
-    hv::db::AutonomousWrites own(&dbJAIL);
-    dbJAIL.execute(QStringLiteral("DELETE FROM ReleaseRecovery WHERE UniqueKey = :UniqueKey"),
-                   {{QStringLiteral("UniqueKey"), FReleaseRecoveryKey}});
-    FReleaseRecoveryKey.clear();
-  };
-  try {
-    if (dbJAIL.inTransaction()) {
-      if (commit) {
-        try {
-          dbJAIL.commit();
-        } catch (...) {
-          if (dbJAIL.inTransaction()) dbJAIL.rollback();
-          throw;
-        }
-      } else {
-        dbJAIL.rollback();
-      }
+  const QString recoveryKey = FReleaseRecoveryKey;
+  FReleaseRecoveryKey.clear();
+  const QString person = xsKRMNINO, bookNo = xsKRNO;
+  // Nothing of the release was kept: the recovery row goes (the person
+  // index was never written outside the transaction).
+  auto dropRecoveryRow = [&] {
+    if (recoveryKey.isEmpty()) return;
+    try {
+      hv::db::AutonomousWrites own(&dbJAIL);
+      dbJAIL.execute(QStringLiteral("DELETE FROM ReleaseRecovery WHERE UniqueKey = :UniqueKey"),
+                     {{QStringLiteral("UniqueKey"), recoveryKey}});
+    } catch (const std::exception &e) {
+      // Left for the next start, which sets the flags from the jail rows.
+      WriteErrorLog(QStringLiteral("TdtmKarrow.EndReleaseTransaction"), errorText(e), 0);
     }
-  } catch (...) {
+  };
+  auto rollBackQuietly = [this] {
+    try {
+      if (dbJAIL.inTransaction()) dbJAIL.rollback();
+    } catch (...) {
+    }
+  };
+  // The person index set from the jail rows as they are now; false (the
+  // row kept for the next start) when that fails too.
+  QString repairError;
+  auto repairNow = [&] {
+    if (recoveryKey.isEmpty()) return true;
+    try {
+      RepairReleaseRecoveryRow(recoveryKey, person);
+      return true;
+    } catch (const std::exception &e) {
+      repairError = errorText(e);
+      WriteErrorLog(QStringLiteral("TdtmKarrow.EndReleaseTransaction"), repairError, 0);
+      return false;
+    }
+  };
+  if (!dbJAIL.inTransaction()) {
     dropRecoveryRow();
+    if (!commit) ReadReleaseDataSetsAgain();
+    return;
+  }
+  if (!commit) {
+    try {
+      dbJAIL.rollback();
+    } catch (...) {
+      rollBackQuietly();
+      repairNow();
+      ReadReleaseDataSetsAgain();
+      throw;
+    }
+    dropRecoveryRow();
+    ReadReleaseDataSetsAgain();
+    return;
+  }
+  try {
+    dbJAIL.commit();
+  } catch (const std::exception &failure) {
+    rollBackQuietly();
+    if (recoveryKey.isEmpty()) {
+      ReadReleaseDataSetsAgain();
+      throw;
+    }
+    // Each file of the embedded suite commits on its own, the jail database
+    // first: the booking may be in the history while the person index
+    // kept nothing. The person index follows the jail rows at once; when
+    // that fails too the recovery row stays for the next start.
+    bool stored = false;
+    try {
+      auto rows = [&](const char *table) {
+        return dbJAIL
+            .select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :BOOKNO").arg(QLatin1String(table)),
+                    {{QStringLiteral("BOOKNO"), bookNo}})
+            .rows.front()
+            .value(0)
+            .toInt();
+      };
+      stored = rows("KRHISTO") > 0 && rows("KARROW") == 0;
+    } catch (...) {
+    }
+    WriteErrorLog(QStringLiteral("TdtmKarrow.EndReleaseTransaction"), errorText(failure), 0);
+    // The release stands when it reached the history; what is left undone
+    // is named.
+    if (!repairNow() && stored)
+      hv::ui::warningBox(repairError + QStringLiteral(" On: TdtmKarrow.EndReleaseTransaction"));
+    if (stored) return;
+    ReadReleaseDataSetsAgain();
     throw;
   }
   dropRecoveryRow();
+}
+
+void TdtmKarrow::NoteReleaseDataSets() {
+  FReleaseDataSets.clear();
+  for (DataSet *d : std::initializer_list<DataSet *>{&tblKarrow, &qryKRHisto, &qryPrevBookings, &qryOfficerLog,
+                                                      &qryKarrow_MainGrid}) {
+    ReleaseDataSetState state{d, d->active(), d->params(), QVariant()};
+    if (state.active && !d->isEmpty() && d->findField(QStringLiteral("UNIQUEKEY")))
+      state.key = d->fieldByName(QStringLiteral("UNIQUEKEY")).value();
+    FReleaseDataSets.append(state);
+  }
+}
+
+void TdtmKarrow::ReadReleaseDataSetsAgain() {
+  xbIsRelease = false;
+  const QList<ReleaseDataSetState> noted = std::exchange(FReleaseDataSets, {});
+  for (const ReleaseDataSetState &state : noted) {
+    try {
+      cancelPending(*state.dataSet);
+      state.dataSet->close();
+      state.dataSet->params() = state.params;
+      if (!state.active) continue;
+      state.dataSet->open();
+      if (state.key.isValid() && !state.key.isNull()) state.dataSet->locate(QStringLiteral("UNIQUEKEY"), state.key);
+    } catch (const std::exception &e) {
+      // A dataset that cannot be read now stays closed.
+      WriteErrorLog(QStringLiteral("TdtmKarrow.EndReleaseTransaction"), errorText(e), 0);
+    }
+  }
+}
+
+void TdtmKarrow::RepairReleaseRecoveryRow(const QString &recoveryKey, const QString &person) {
+  if (!person.isEmpty()) {
+    dbJAIL.useDatabase(QStringLiteral("MNI"));
+    // Under the jail database's write lock, so that no booking or release
+    // of the person commits between the reading and the writing.
+    karrow_detail::inTransaction(dbJAIL, [&] {
+      auto any = [&](const QString &sql) {
+        return dbJAIL.select(sql, {{QStringLiteral("ECSOID"), person}}).rows.front().value(0).toInt() > 0;
+      };
+      const bool current =
+          any(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE ECSOID = :ECSOID AND ISNULL(NAMERELEAS, 0) = 0"));
+      const bool released = !current && any(QStringLiteral("SELECT COUNT(*) FROM KRHISTO WHERE ECSOID = :ECSOID"));
+      // A person with no booking at all is left as the person index has it.
+      if (current || released)
+        dbJAIL.execute(QStringLiteral("UPDATE MNI.dbo.MNI SET KARROW = :INJAIL, JAILHIST = :NOTINJAIL WHERE ECSOID = :ECSOID"),
+                       {{QStringLiteral("INJAIL"), current},
+                        {QStringLiteral("NOTINJAIL"), !current},
+                        {QStringLiteral("ECSOID"), person}});
+    });
+  }
+  // The flags first, then the row: a stop in between repairs again.
+  hv::db::AutonomousWrites own(&dbJAIL);
+  dbJAIL.execute(QStringLiteral("DELETE FROM ReleaseRecovery WHERE UniqueKey = :UniqueKey"),
+                 {{QStringLiteral("UniqueKey"), recoveryKey}});
 }
 
 int TdtmKarrow::RepairInterruptedReleases() {
@@ -423,31 +544,10 @@ int TdtmKarrow::RepairInterruptedReleases() {
   try {
     if (dbJAIL.dialect() != hv::db::Dialect::Sqlite || dbJAIL.inTransaction()) return 0;
     const auto rows = dbJAIL.select(QStringLiteral(
-        "SELECT UniqueKey, BookNo, ECSOID, MniKarrow, MniJailHist, ComputerName, ProcessID, ProcessStart FROM ReleaseRecovery"));
+        "SELECT UniqueKey, ECSOID, ComputerName, ProcessID, ProcessStart FROM ReleaseRecovery"));
     for (const auto &r : rows.rows) {
-      if (!holderIsGone(r.value(5).toString(), r.value(6).toLongLong(), r.value(7).toString())) continue;
-      const QString bookNo = r.value(1).toString(), person = r.value(2).toString();
-      auto count = [this, &bookNo](const char *table) {
-        return dbJAIL.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :BOOKNO").arg(QLatin1String(table)),
-                             {{QStringLiteral("BOOKNO"), bookNo}})
-            .rows.front()
-            .value(0)
-            .toInt();
-      };
-      QVariant inJail, booked;
-      if (count("KRHISTO") > 0 && count("KARROW") == 0) {
-        inJail = false;
-        booked = true;
-      } else if (count("KARROW") > 0) {
-        inJail = r.value(3);
-        booked = r.value(4);
-      }
-      // The flags first, then the row: a stop in between repairs again.
-      if (inJail.isValid() && !person.isEmpty())
-        dbJAIL.execute(QStringLiteral("UPDATE MNI.dbo.MNI SET KARROW = :INJAIL, JAILHIST = :BOOKED WHERE ECSOID = :ECSOID"),
-                       {{QStringLiteral("INJAIL"), inJail}, {QStringLiteral("BOOKED"), booked}, {QStringLiteral("ECSOID"), person}});
-      dbJAIL.execute(QStringLiteral("DELETE FROM ReleaseRecovery WHERE UniqueKey = :UniqueKey"),
-                     {{QStringLiteral("UniqueKey"), r.value(0)}});
+      if (!holderIsGone(r.value(2).toString(), r.value(3).toLongLong(), r.value(4).toString())) continue;
+      RepairReleaseRecoveryRow(r.value(0).toString(), r.value(1).toString());
       ++repaired;
     }
   } catch (const std::exception &e) {

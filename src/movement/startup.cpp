@@ -28,7 +28,10 @@ void CreateMovementDataModules(QObject *owner, const std::function<void(const QS
   new TdtmJAILCFG(owner);
   say("Connected To Inmate Tables");
   new TdtmJailArrest(owner);
-  new TdtmKarrow(owner);
+  auto *karrow = new TdtmKarrow(owner);
+  // The jail database opens now: a release another run of the program left
+  // half-committed is put right before anything reads the person index.
+  if (!karrow->dbJAIL.connected()) karrow->dbJAIL.open();
   say("Move Tables");
   new TdtmMove(owner);
   say("Creating GUI");

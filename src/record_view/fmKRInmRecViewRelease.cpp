@@ -28,6 +28,7 @@
 #include "foundation/db/translog.h"
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/forms/jailwindows.h"
+#include "foundation/jail/errorlog.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/validation/validationtools.h"
 #include "platform/db/sqltokens.h"
@@ -473,19 +474,30 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     const QString bookingKey = text(Booking(), "UNIQUEKEY");
     const QString officerName = text(k, "RELOFFNAME"), officerNo = text(k, "RELOFFNO");
 
+    // A release that did not commit: the window shows the booking as
+    // stored (the booking module reads its datasets again as it rolls
+    // back; the tab in view reads its rows again here).
+    auto showAsStored = [&] {
+      enableControls();
+      try {
+        loadTab(ActiveTab());
+      } catch (const std::exception &e) {
+        WriteErrorLog(QStringLiteral("TfrmKRInmRecView.acReleaseInmateExecute"), errorText(e), 0);
+      }
+    };
     dm.BeginReleaseTransaction();
     try {
       if (!Cell().ReleasePropertyOnInmateRelease(dm.xsKRNO, dm.xsKRMNINO, officerName, officerNo, dm.xsInmateName,
                                                  &dm.dbJAIL)) {
         dm.EndReleaseTransaction(false);
-        enableControls();
+        showAsStored();
         hv::ui::warningBox(QStringLiteral("Unable to release Property Record and Items, they are being \r\nmodified "
                                           "by another user, please try again later."));
         return;
       }
       if (!dm.ReturnIssuedPropertyOnInmateRelease(dm.xsKRNO)) {
         dm.EndReleaseTransaction(false);
-        enableControls();
+        showAsStored();
         hv::ui::warningBox(QStringLiteral("Unable to set property as returned.  They are being modified by another "
                                           "user, please try again later."));
         return;
@@ -517,9 +529,16 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
       enableControls();
       dm.EndReleaseTransaction(true);
     } catch (...) {
-      if (dm.dbJAIL.inTransaction()) dm.EndReleaseTransaction(false);
-      // Nothing of the release stayed: the booking is current again.
+      // Nothing of the release stayed: the booking is current again. (A
+      // commit that failed has ended the transaction and read the datasets
+      // again itself.) The failure shown is the release's own.
+      try {
+        if (dm.dbJAIL.inTransaction()) dm.EndReleaseTransaction(false);
+      } catch (const std::exception &e) {
+        WriteErrorLog(QStringLiteral("TfrmKRInmRecView.acReleaseInmateExecute"), errorText(e), 0);
+      }
       dm.xbIsRelease = false;
+      showAsStored();
       throw;
     }
     close();

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QFrame>
+#include <functional>
 #include <dlfcn.h>
 #include <QTextEdit>
 
@@ -41,6 +42,7 @@ class WindowAnswers : public QObject {
   bool cancelExpiry = false;
   QString screenshotPrefix;
   hv::db::Connection *jail = nullptr;  // watched for an open transaction
+  std::function<void()> whileChoosing;  // run while the relationship list is up
 
   QStringList windows;   // titles, in order
   int shownInTransaction = 0;  // dialogs shown while `jail` had one open
@@ -75,6 +77,7 @@ class WindowAnswers : public QObject {
       if (!screenshotPrefix.isEmpty()) hv::test::saveScreenshot(w, screenshotPrefix + QStringLiteral("adding-visitor"));
       (continueWarnings ? warn->btnOk : warn->btnCancel)->click();
     } else if (auto *look = qobject_cast<hv::ui::LookupDialog *>(w)) {
+      if (whileChoosing) whileChoosing();
       if (relationship.isEmpty()) {
         look->cancelButton()->click();
         return;
@@ -485,6 +488,48 @@ class TestAddVisitor : public QObject {
     ShowDisallowedExpirationDialog(p, cancelled);
     QVERIFY(cancelled);
     QCOMPARE(p.Comments, QStringLiteral("second"));
+  }
+
+  // Another officer adds the same person to the list while this one
+  // answers the questions: looked at again when the row is written, the
+  // person is on the list once, with one audit row.
+  void addedMeanwhileByAnotherOfficer_data() {
+    QTest::addColumn<bool>("meanwhile");
+    QTest::newRow("added meanwhile") << true;
+    QTest::newRow("nobody else") << false;
+  }
+  void addedMeanwhileByAnotherOfficer() {
+    QFETCH(bool, meanwhile);
+    WindowAnswers answers;
+    hv::db::Connection other;  // the other officer's record view
+    other.setConnectionString(s->suite().jailConnectionString());
+    if (meanwhile)
+      answers.whileChoosing = [&] {
+        other.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, INM_ECSOID, VECSOID, STATUS, ALLOWED, UNIQUEKEY) "
+                                     "VALUES (:B, :E, :V, 1, 1, 'AVOTHEROFFICER00000001')"),
+                      {{"B", kBook}, {"E", kInmate}, {"V", kVisitor}});
+      };
+    ScopedMessageResponder boxes;
+    int audits = 0;
+    run(officer(), kVisitor, [&](const QString &, const QString &) { ++audits; });
+    QCOMPARE(visitorRows(), 1);
+    QCOMPARE(audits, meanwhile ? 0 : 1);
+    QCOMPARE(boxes.texts().contains(QStringLiteral("This person is already on the visitors list.")), meanwhile);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRVISIT WHERE INM_BOOKNO = :B AND VECSOID = :V"),
+                       {{"B", kBook}, {"V", kVisitor}})
+                     .toString() == QLatin1String("AVOTHEROFFICER00000001"),
+             meanwhile);
+    // The embedded suite refuses a second row of the person on the list.
+    bool refused = false;
+    try {
+      other.execute(QStringLiteral("INSERT INTO KRVISIT (INM_BOOKNO, VECSOID, STATUS, UNIQUEKEY) VALUES (:B, :V, 1, "
+                                   "'AVSECONDROW00000000001')"),
+                    {{"B", kBook}, {"V", kVisitor}});
+    } catch (const std::exception &) {
+      refused = true;
+    }
+    QVERIFY(refused);
+    QCOMPARE(visitorRows(), 1);
   }
 
   void refusedCalls_data() {

@@ -289,9 +289,12 @@ class TestKarrowDetails : public QObject {
         end = QDateTime(QDate::currentDate(), QTime(0, 0));
       else if (r != QLatin1String("P"))
         end = QDateTime::currentDateTime().addSecs(r.toInt());
+      // Each ban on another inmate's list.
+      ++i;
       exec(QStringLiteral("INSERT INTO KRVISIT (VisitNo, INM_BOOKNO, VECSOID, STATUS, PERMANENTBAN, EXPIRED, UNIQUEKEY) "
-                          "VALUES (:N, 'TDBOOKX', 'TDVISITOR', 2, :P, :X, :K)"),
-           {{"N", ++i}, {"P", r == QLatin1String("P")}, {"X", end}, {"K", QStringLiteral("TDBAN%1").arg(i)}});
+                          "VALUES (:N, :B, 'TDVISITOR', 2, :P, :X, :K)"),
+           {{"N", i}, {"B", QStringLiteral("TDBOOKX%1").arg(i)}, {"P", r == QLatin1String("P")}, {"X", end},
+            {"K", QStringLiteral("TDBAN%1").arg(i)}});
     }
     ScopedMessageResponder responder;
     QCOMPARE(dm().VisitorIsBanned(QStringLiteral("TDVISITOR")), banned);

@@ -11,6 +11,7 @@
 
 #include <csignal>
 
+#include <functional>
 #include <memory>
 
 #include "booking_data/dmCell.h"
@@ -27,6 +28,7 @@
 #include "karrow_fixture.h"
 #include "platform/sys/sysinfo.h"
 #include "platform/ui/messagebox.h"
+#include "support/failingwrites.h"
 #include "support/testsql.h"
 
 namespace {
@@ -196,7 +198,8 @@ class TestRelease : public QObject {
 
   // The release as the record view's action runs it; false (with the
   // text it would show in `failure`) when it was rolled back.
-  bool release(bool commit = true) {
+  // `beforeCommit` runs just before the commit.
+  bool release(bool commit = true, const std::function<void()> &beforeCommit = {}) {
     failure.clear();
     dm().BeginReleaseTransaction();
     try {
@@ -214,6 +217,7 @@ class TestRelease : public QObject {
       dm().GoReleaseInmate();
       dm().xbIsRelease = true;
       CloseBillingRecord(kBook, &dm().dbJAIL);
+      if (beforeCommit) beforeCommit();
       dm().EndReleaseTransaction(commit);
       return commit;
     } catch (const std::exception &e) {
@@ -238,6 +242,7 @@ class TestRelease : public QObject {
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
     s = std::make_unique<karrow_test::KarrowSuite>();
     mastCfg = std::make_unique<TdtmMastCfg>();
@@ -510,16 +515,22 @@ class TestRelease : public QObject {
   }
 
   // A program that stopped in the middle of the commit: the flags follow
-  // where the booking is.
+  // the person's jail rows, whatever the row recorded (a person booked
+  // again since is in custody).
   void halfCommittedReleaseIsRepairedAtOpen_data() {
     QTest::addColumn<bool>("bookingInHistory");  // the jail part was kept
+    QTest::addColumn<bool>("bookedAgain");       // a new current booking of the person since
     QTest::addColumn<QString>("flagsBefore");     // what the person index kept
     QTest::addColumn<QString>("flagsAfter");
-    QTest::newRow("jail kept, person index lost") << true << QStringLiteral("1/0") << QStringLiteral("0/1");
-    QTest::newRow("person index kept, jail lost") << false << QStringLiteral("0/1") << QStringLiteral("1/0");
+    QTest::newRow("jail kept, person index lost") << true << false << QStringLiteral("1/0") << QStringLiteral("0/1");
+    QTest::newRow("person index kept, jail lost") << false << false << QStringLiteral("0/1") << QStringLiteral("1/0");
+    QTest::newRow("released, then booked again") << true << true << QStringLiteral("1/0") << QStringLiteral("1/0");
+    QTest::newRow("released, booked again, index says released")
+        << true << true << QStringLiteral("0/1") << QStringLiteral("1/0");
   }
   void halfCommittedReleaseIsRepairedAtOpen() {
     QFETCH(bool, bookingInHistory);
+    QFETCH(bool, bookedAgain);
     QFETCH(QString, flagsBefore);
     QFETCH(QString, flagsAfter);
     storeBooking();
@@ -527,6 +538,10 @@ class TestRelease : public QObject {
       own(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE BOOKNO = :b"), {{"b", kBook}});
       own(QStringLiteral("DELETE FROM KARROW WHERE BOOKNO = :b"), {{"b", kBook}});
     }
+    if (bookedAgain)
+      own(QStringLiteral("INSERT INTO KARROW (BOOKNO, ECSOID, LNAME, FNAME, NAMERELEAS, BOOKDATE, UNIQUEKEY) VALUES (:b, "
+                         ":e, 'RELEASE', 'ROBIN', 0, '2026-12-13 00:00:00', 'TestReleaseBookedAgain')"),
+          {{"b", kOtherBook}, {"e", kPerson}});
     ownMni(QStringLiteral("UPDATE MNI SET KARROW = :k, JAILHIST = :h WHERE ECSOID = :e"),
            {{"k", flagsBefore.left(1).toInt()}, {"h", flagsBefore.right(1).toInt()}, {"e", kPerson}});
     // Gone two ways: a process id that runs nothing, and one that another
@@ -568,6 +583,69 @@ class TestRelease : public QObject {
     reopenJail();
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ReleaseRecovery")).toInt(), 0);
     QCOMPARE(snapshot(), before);
+  }
+
+  // The commit writes the jail database's log first, then the person
+  // index's. A write that fails in between keeps the booking's part: the
+  // person index follows at once, or, while the disk stays full, at the
+  // next start, and the release stands. A write that fails on the jail
+  // database's log keeps nothing.
+  void commitThatFailsPartWay_data() {
+    QTest::addColumn<QString>("file");  // whose log refuses writes
+    QTest::addColumn<int>("writes");    // how many fail (-1: until the disk has room again)
+    QTest::addColumn<bool>("released");
+    QTest::newRow("person index, one write") << "MNI.db" << 1 << true;
+    QTest::newRow("person index, disk stays full") << "MNI.db" << -1 << true;
+    QTest::newRow("jail database, one write") << "JAIL.db" << 1 << false;
+  }
+  void commitThatFailsPartWay() {
+    QFETCH(QString, file);
+    QFETCH(int, writes);
+    QFETCH(bool, released);
+    storeBooking();
+    storeWatches(1);
+    view();
+    const QString before = snapshot();
+    hv::ui::ScopedMessageResponder boxes;
+    const bool done = release(true, [&] { hv::test::failWritesTo(file, writes); });
+    const int refused = hv::test::failedWrites();
+    hv::test::stopFailingWrites();
+    QVERIFY(refused > 0);
+    QCOMPARE(done, released);
+    const auto recoveryRows = [this] { return scalar(QStringLiteral("SELECT COUNT(*) FROM ReleaseRecovery")).toInt(); };
+    if (!released) {
+      QVERIFY2(failure.contains(QStringLiteral("disk is full")), qPrintable(failure));
+      QVERIFY(!dm().xbIsRelease);
+      QCOMPARE(snapshot(), before);
+      // The booking's datasets read it as stored.
+      QCOMPARE(dm().tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString(), kBook);
+      QVERIFY(!dm().qryKRHisto.active());
+      return;
+    }
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE BOOKNO = :b"), {{"b", kBook}}).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRHISTO WHERE BOOKNO = :b"), {{"b", kBook}}).toInt(), 1);
+    if (writes == 1) {
+      QCOMPARE(mniFlags(), QStringLiteral("0/1"));
+      QCOMPARE(recoveryRows(), 0);
+      QCOMPARE(boxes.texts(), QStringList());
+      return;
+    }
+    // The disk stays full: the officer is told what is left undone, the
+    // person index still says in custody and the row waits.
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().front().endsWith(QStringLiteral(" On: TdtmKarrow.EndReleaseTransaction")),
+             qPrintable(boxes.texts().front()));
+    QCOMPARE(mniFlags(), QStringLiteral("1/0"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ReleaseRecovery WHERE BookNo = :b AND ProcessID = :p"),
+                    {{"b", kBook}, {"p", hv::sys::processId()}})
+                 .toInt(),
+             1);
+    // The next run of the program (this run's process is over).
+    own(QStringLiteral("UPDATE ReleaseRecovery SET ProcessStart = 'another-boot/1'"));
+    reopenJail();
+    QCOMPARE(mniFlags(), QStringLiteral("0/1"));
+    QCOMPARE(recoveryRows(), 0);
   }
 
   void liveHoldersRowIsLeftAlone() {

@@ -367,6 +367,11 @@ class TestRelease : public QObject {
     execute(QStringLiteral("CREATE TRIGGER TestBillingFails BEFORE UPDATE ON JURISDICTIONHISTORY BEGIN SELECT "
                            "RAISE(ABORT, 'billing refused'); END"));
     auto w = open();
+    const QString last = scalar(QStringLiteral("SELECT LNAME FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    QVERIFY(!last.isEmpty());
+    auto *lastName = w->findChild<QLineEdit *>(QStringLiteral("rvLNAME"));
+    QVERIFY(lastName);
+    QCOMPARE(lastName->text(), last);
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
     press(*w, boxes);
     QVERIFY(!boxes.texts().isEmpty());
@@ -377,6 +382,13 @@ class TestRelease : public QObject {
     QVERIFY(!dtmKarrow->xbIsRelease);
     QVERIFY(w->isVisible());
     QCOMPARE(lockNames(), QString());
+    // The window shows the booking as stored: its record, current, and no
+    // history row; the release can be tried again.
+    QCOMPARE(lastName->text(), last);
+    QCOMPARE(dtmKarrow->tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString(), book);
+    QVERIFY(!dtmKarrow->qryKRHisto.active() || dtmKarrow->qryKRHisto.isEmpty());
+    QVERIFY(w->fraKRInmRecView1->bbReleaseInmate->isEnabled());
+    hv::test::saveScreenshot(w.get(), QStringLiteral("release-rolled-back"));
     w->hide();
   }
 

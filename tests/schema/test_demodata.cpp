@@ -183,6 +183,11 @@ class TestDemoData : public QObject {
     QTest::newRow("movement of a released booking not marked")
         << "SELECT COUNT(*) FROM KRMOVE M JOIN KRHISTO B ON B.BOOKNO = M.BOOKNO WHERE M.RELEASED <> 1";
     QTest::newRow("juvenile and adult") << "SELECT COUNT(*) FROM Karrow_KRHisto_View WHERE JUVENILE = 1 AND ADULT = 1";
+    // Marking a movement completed clears its cancelled flag and the other
+    // way round; a release completes the first appearances.
+    QTest::newRow("movement completed and cancelled") << "SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE = 1 AND CANCELED = 1";
+    QTest::newRow("visitor twice on one list")
+        << "SELECT COUNT(*) FROM (SELECT INM_BOOKNO, VECSOID FROM KRVISIT GROUP BY INM_BOOKNO, VECSOID HAVING COUNT(*) > 1) X";
   }
   void brokenCasesAreAbsent() {
     QFETCH(QString, sql);
