@@ -176,6 +176,8 @@ class TestAttachmentsFrame : public QObject {
     return on;
   }
 
+  std::unique_ptr<hv::ui::ScopedMessageResponder> transferTimes;
+
  private slots:
   void initTestCase() {
     tmp = std::make_unique<QTemporaryDir>();
@@ -193,7 +195,11 @@ class TestAttachmentsFrame : public QObject {
     hv::test::ownSql([&] {
       jail.execute(QStringLiteral("DELETE FROM KRAttachments WHERE AttachedToFKey = :b"), {{QStringLiteral("b"), otherBook}});
     });
+    // Every transfer shows its time in a box: answered here unless a test
+    // answers its own.
+    transferTimes = std::make_unique<hv::ui::ScopedMessageResponder>();
   }
+  void cleanup() { transferTimes.reset(); }
 
   // The demo booking's attachments, by file name, each with its type's icon.
   void listsTheDemoAttachments() {
