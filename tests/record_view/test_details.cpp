@@ -10,6 +10,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "devices/links/linklibraries.h"
 #include "movement/faTrasportation.h"
+#include "platform/ui/action.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"

@@ -82,7 +82,7 @@ class TestRecordWindow : public QObject {
     const QString agency = hv::test::ownSql([&] {
       hv::db::Connection cfg, emp;
       cfg.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("CFG")));
-      emp.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("EmpMast")));
+      emp.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("EMPMAST")));
       cfg.execute(QStringLiteral("UPDATE CFGAGNCY SET ORG = 'Agency of ' || TRIM(ORG_ABBREV)"));
       const auto own = emp.select(QStringLiteral("SELECT TRIM(IFNULL(E.PrimaryAgency, '')) FROM Users U LEFT JOIN EmpMast E "
                                                  "ON U.PerNo = E.PerNo WHERE U.UserName = :u"),

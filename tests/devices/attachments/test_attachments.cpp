@@ -184,7 +184,8 @@ class TestAttachments : public QObject {
         QStringLiteral("Update KRAttachments Set Attachment .Write(:Value,:Offset, :Size) Where UniqueKey = :uniqueKey");
     QStringList sent;
     for (const auto &w : server->writes) sent << w.sql;
-    QCOMPARE(sent, size > 512000 ? QStringList{placeholder, piece, piece} : QStringList{placeholder, piece});
+    const QStringList expected = size > 512000 ? QStringList{placeholder, piece, piece} : QStringList{placeholder, piece};
+    QCOMPARE(sent, expected);
     // The first piece: at 0, to the end of the value; the second, appended.
     QCOMPARE(server->writes[1].offset.toLongLong(), 0);
     QVERIFY(server->writes[1].length.isNull());
