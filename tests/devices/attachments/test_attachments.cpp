@@ -56,11 +56,15 @@ class AttachmentServer : public hv::db::Backend {
         rs.columns.push_back(hv::db::ResultColumn{QLatin1String(c), QStringLiteral("varchar(75)"),
                                                   QStringLiteral("KRAttachments"), QLatin1String(c)});
       rs.rows.push_back({QStringLiteral("SERVERKEY000000000001"), QStringLiteral("old.bin")});
+    } else if (sql.contains(QLatin1String("SizeDisplay"))) {
+      // The owner's list, read again after the transfer (empty here).
+      for (const char *c : {"Description", "FileName", "DateAdded", "Comments", "Size", "SizeDisplay", "AddedByFKey", "UniqueKey"})
+        rs.columns.push_back(hv::db::ResultColumn{QLatin1String(c), QString(), {}, {}});
     }
     return rs;
   }
   int execute(const QString &sql, const hv::db::ParamValues &params) override {
-    if (!sql.contains(QLatin1String("Attachment"))) return 1;  // the record lock, the file name
+    if (!sql.contains(QLatin1String("Set Attachment"))) return 1;  // the record lock, the file name
     QVariantMap p;
     for (const auto &[name, value] : params) p.insert(name, value);
     writes << Write{sql, p.value(QStringLiteral("Offset")), p.value(QStringLiteral("Size"))};
@@ -174,6 +178,7 @@ class TestAttachments : public QObject {
     TdtmAttachments onServer;
     onServer.SetConnection(&connection);
     onServer.SetTableName(QStringLiteral("KRAttachments"));
+    onServer.SetAttachedToFKey(QStringLiteral("B2026-0001"));
     const QByteArray bytes = pattern(size);
     boxes->clear();
     QVERIFY(onServer.LoadAttachmentFromFile(QStringLiteral("SERVERKEY000000000001"), writeFile(QStringLiteral("in.bin"), bytes)));
