@@ -352,7 +352,11 @@ class TestAttachmentsFrame : public QObject {
     h.frame->OnAttachmentBeforeInsert() = [&](hv::db::DataSet &) { ++inserts; };
     chooseFiles({first, second, third});
     QVERIFY(h.frame->actAddFromFile->execute());
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("[%1] is too large to be added as an attachment.").arg(second)});
+    // The refusal, and the time each stored file took.
+    const QStringList shown = boxes.texts();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.filter(QStringLiteral("Total Time in milliseconds: ")).size(), 2);
+    QVERIFY(shown.contains(QStringLiteral("[%1] is too large to be added as an attachment.").arg(second)));
     QCOMPARE(inserts, 2);
     QCOMPARE(rowsOf(otherBook), 2);
     QCOMPARE(stored(otherBook, QStringLiteral("first.txt")), QByteArray("first file\r\n"));
