@@ -1,6 +1,7 @@
 #include "platform/picture/pictureblob.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
@@ -48,6 +49,14 @@ bool hasGraphicFieldHeader(const QByteArray &v) {
          qint64(qFromLittleEndian<quint32>(p + 4)) == v.size() - 8;
 }
 
+// The folder libwmf takes its standard fonts from (Debian's
+// fonts-urw-base35).
+const QString kMetafileFontDir = QStringLiteral("/usr/share/fonts/type1/urw-base35");
+
+bool metafileFontsInstalled() {
+  return !QDir(kMetafileFontDir).entryList({QStringLiteral("*.t1"), QStringLiteral("*.pfb")}, QDir::Files).isEmpty();
+}
+
 // A placeable metafile drawn by libwmf at 96 dots per inch, read back from
 // the PNG it writes.
 QImage drawMetafile(const QByteArray &bytes) {
@@ -74,6 +83,10 @@ QImage drawMetafile(const QByteArray &bytes) {
   if (!opened || wmf_scan(api, 0, &box) != wmf_E_None || wmf_display_size(api, &width, &height, 96, 96) != wmf_E_None || width == 0 ||
       height == 0 || width > 20000 || height > 20000 || !(gd->flags & WMF_GD_SUPPORTS_PNG)) {
     finish();
+    // libwmf loads its fonts while it scans, whether or not the metafile
+    // writes text, and fails every metafile without them.
+    if (!metafileFontsInstalled())
+      throw PictureError(QStringLiteral("The metafile cannot be drawn: the fonts for metafiles are not installed (%1).").arg(kMetafileFontDir));
     throw PictureError(QStringLiteral("The metafile cannot be read."));
   }
   gd->type = wmf_gd_png;

@@ -106,8 +106,9 @@ QString assign(const QByteArray &value, const QString &dest) {
     QStringList lines{QStringLiteral("before")};
     reader.assignTo(lines);
     return QStringLiteral("%1 lines").arg(lines.size());
-  } catch (const PictureError &) {
-    return QStringLiteral("error");
+  } catch (const PictureError &e) {
+    // Something the machine lacks is named, so the failure says what to install.
+    return e.message().contains(QLatin1String("not installed")) ? e.message() : QStringLiteral("error");
   }
 }
 
@@ -169,7 +170,11 @@ class TestPictureBlob : public QObject {
   // The metafile's rectangle is drawn: dark on its outline, light inside.
   void metafileIsDrawn() {
     Picture p;
-    PictureBlobReader(metafile()).saveToPicture(p);
+    try {
+      PictureBlobReader(metafile()).saveToPicture(p);
+    } catch (const PictureError &e) {
+      QFAIL(qPrintable(e.message()));
+    }
     const QImage img = p.image();
     QCOMPARE(img.size(), QSize(100, 50));
     // The drawing fills the picture: the outline lies on its top and bottom rows.
