@@ -13,6 +13,7 @@
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/walcheckpointer.h"
+#include "platform/ui/messagebox.h"
 #include "benchsuite.h"
 
 #include <fcntl.h>
@@ -36,6 +37,8 @@ double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  // Each transfer tells its time in a box: answered here, unseen.
+  hv::ui::ScopedMessageResponder transferTimes;
   const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
   const qint64 size = megabytes * 1024 * 1024;
   const int rounds = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 5;

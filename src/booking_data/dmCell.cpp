@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -638,10 +639,10 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
           set("RELEASETONAME", ReleaseToName);
           set("PROPRELEASE", true);
           qryProperty.post();
-          bool ok = true;
-          GoreleasePropertyItems(BookNo, propertyNo, ReleaseToName, MNINo, connection, &ok);
-          if (ok) ClearAllContainersOnPropertyRelease(BookNo, connection, &ok);
-          if (!ok) throw DbError(QStringLiteral("The items of property group %1 could not be released.").arg(propertyNo));
+          // A failing item or container stops the release with its own
+          // cause, told once below.
+          ReleaseGroupItems(BookNo, propertyNo, ReleaseToName, MNINo, connection);
+          GiveContainersBack(BookNo, connection);
           RefreshAndRelocate(&qryProperty);
         }
         UnlockRowsWhere(connection, QStringLiteral("KRPITEMS"), lockedWhere);
@@ -660,22 +661,37 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
   }
 }
 
+void TdtmCell::ReleaseGroupItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
+                                 const QString &sMNINO, Connection *aConnection) {
+  ConnectionSwitch use(qryKRPItems_Release, aConnection);
+  run(qryKRPItems_Release, {{QStringLiteral("BOOKNO"), sBookno},
+                            {QStringLiteral("PROPERTYNO"), sPropertyNo},
+                            {QStringLiteral("RELEASENAME"), sName},
+                            {QStringLiteral("RELEASETOMNI"), sMNINO},
+                            {QStringLiteral("ReleasedDateTime"), QDateTime::currentDateTime()},
+                            {QStringLiteral("RELEASE"), true}});
+}
+
 void TdtmCell::GoreleasePropertyItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
                                       const QString &sMNINO, Connection *aConnection, bool *ok) {
-  ConnectionSwitch use(qryKRPItems_Release, aConnection);
   try {
-    run(qryKRPItems_Release, {{QStringLiteral("BOOKNO"), sBookno},
-                              {QStringLiteral("PROPERTYNO"), sPropertyNo},
-                              {QStringLiteral("RELEASENAME"), sName},
-                              {QStringLiteral("RELEASETOMNI"), sMNINO},
-                              {QStringLiteral("ReleasedDateTime"), QDateTime::currentDateTime()},
-                              {QStringLiteral("RELEASE"), true}});
+    ReleaseGroupItems(sBookno, sPropertyNo, sName, sMNINO, aConnection);
   } catch (const std::exception &e) {
     qryKRPItems_Release.close();
     qryKRPItems_Release_None_Cash_Only.close();
     if (ok) *ok = false;
     hv::ui::warningBox(text(e) + QStringLiteral(" Location :  GoReleasePropertyItems"));
   }
+}
+
+void TdtmCell::GiveContainersBack(const QString &sBookNO, Connection *aConnection) {
+  if (!dtmJAILCFG) throw DbError(QStringLiteral("The jail configuration data module is not created."));
+  openWith(qryKRPItems_Select, {{QStringLiteral("BOOKNO"), sBookNO}});
+  const auto closeItems = qScopeGuard([this] { qryKRPItems_Select.close(); });
+  for (qryKRPItems_Select.first(); !qryKRPItems_Select.eof(); qryKRPItems_Select.next())
+    dtmJAILCFG->SetContainerStatus(qryKRPItems_Select.fieldByName(QStringLiteral("LOCKEY")).asInteger(),
+                                   qryKRPItems_Select.fieldByName(QStringLiteral("CONTAINERID")).asInteger(),
+                                   QStringLiteral("AVAILABLE"), sBookNO, aConnection);
 }
 
 void TdtmCell::ClearAllContainersOnPropertyRelease(const QString &sBookNO, Connection *aConnection, bool *ok) {

@@ -168,6 +168,9 @@ class TdtmCell : public QObject {
  private:
   // The steps that raise their errors, for the operations that must stop
   // on the first one.
+  void ReleaseGroupItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName, const QString &sMNINO,
+                         hv::db::Connection *aConnection);
+  void GiveContainersBack(const QString &sBookNO, hv::db::Connection *aConnection);
   void SubtractInmate(int cellKey, hv::db::Connection *connection);
   void AddInmate(int cellKey, hv::db::Connection *connection);
   void SetBedOccupancy(int cellKey, int bedNo, bool take, hv::db::Connection *connection);

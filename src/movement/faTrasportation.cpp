@@ -143,12 +143,17 @@ TfraTrasportation::TfraTrasportation(QWidget *parent)
        QStringLiteral("FROM Karrow_KRHisto_View"), QStringLiteral("WHERE BOOKNO=:BookNo")});
   qryKarrow_KRHisto_View_SelectOne.setReadOnly(true);
   bind(qryInmateKeepFromList, "qryInmateKeepFromList");
-  // JUVENILE is the other person's: the join follows KPF_BOOKNO.
+  // JUVENILE: either booking of the pair is a juvenile's, the inmate's own
+  // (K.BOOKNO) or the other person's (K.KPF_BOOKNO).
   qryInmateKeepFromList.setSql(
       {QStringLiteral("Select"), QStringLiteral("K.[BOOKNO], K.[ECSOID], K.[KPF_BOOKNO], K.[KPF_MNINO], K.[LNAME], "),
        QStringLiteral("K.[FNAME], K.[MNAME], K.[FACILITY], K.[CELLNO], K.[KPFROM_INM_PIC], "),
-       QStringLiteral("K.[KPFROM_COMMENTS], K.[VIC_UPDATE], K.[UNIQUEKEY], J.JUVENILE, K.KeepFromType"), QStringLiteral("From"),
-       QStringLiteral("  KRKpFrom K LEFT OUTER JOIN Karrow_KRHisto_View J (ReadUncommitted) ON J.BOOKNO = K.KPF_BOOKNO"),
+       QStringLiteral("K.[KPFROM_COMMENTS], K.[VIC_UPDATE], K.[UNIQUEKEY], "),
+       QStringLiteral("CASE WHEN J.JUVENILE = 1 OR O.JUVENILE = 1 THEN CAST(1 AS BIT) ELSE CAST(0 AS BIT) END AS JUVENILE, "
+                      "K.KeepFromType"),
+       QStringLiteral("From"),
+       QStringLiteral("  KRKpFrom K LEFT OUTER JOIN Karrow_KRHisto_View J (ReadUncommitted) ON J.BOOKNO = K.BOOKNO"),
+       QStringLiteral("    LEFT OUTER JOIN Karrow_KRHisto_View O (ReadUncommitted) ON O.BOOKNO = K.KPF_BOOKNO"),
        QStringLiteral("Where "), QStringLiteral("  K.ECSOID = :ECSOID"), QStringLiteral("Order By"),
        QStringLiteral("  K.LName, K.FName")});
   qryInmateKeepFromList.addFieldDef(FieldDef{QStringLiteral("JUVENILE"), FieldType::Boolean, 0, true, {}, {}});
@@ -542,6 +547,7 @@ bool TfraTrasportation::AddTransportationRecord(const QString &sBookNo, const QS
     set("TIME", now);
     set("MOVETYPE", QStringLiteral("O"));
     set("FIRSTAPPEAR", false);
+    set("TRANSREQ", false);
     set("UPDATE", false);
     set("CANCELED", false);
     set("COMPLETE", false);

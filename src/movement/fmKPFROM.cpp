@@ -329,8 +329,9 @@ bool TfrmKPFROM::bbCloseClick() {
   const bool pending = ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
   const QString comments = TextOf("KPFROM_COMMENTS");
   const QString type = TextOf("KeepFromType");
-  // The mirrored entry follows only what the officer changed here.
-  const bool mirror = Editable() && (comments != FOriginalComments || type != FOriginalType);
+  // The mirrored entry follows only what the officer changed here, and
+  // never takes empty comments: the other inmate's own stay.
+  const bool mirror = Editable() && !comments.isEmpty() && (comments != FOriginalComments || type != FOriginalType);
   if (!pending && !mirror) return true;
   QString stage = QStringLiteral(" / procedure: TfrmKPFROM.bbCloseClick");
   try {

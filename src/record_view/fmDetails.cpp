@@ -54,6 +54,20 @@ DataSet *rowQueryOf(int kind) {
   }
 }
 
+// The kinds whose frames come from the record details and assessments
+// libraries, and what the officer is told while one is not registered.
+QString missingFrameText(int kind) {
+  switch (kind) {
+    case dfkProperty: return QStringLiteral("The property record is not available in this version.");
+    case dfkMedicalScreening: return QStringLiteral("The medical screening record is not available in this version.");
+    case dfkCase: return QStringLiteral("The case record is not available in this version.");
+    case dfkEvent: return QStringLiteral("The event record is not available in this version.");
+    case dfkAllVictims:
+      return QStringLiteral("The list of all victims on the inmate's cases is not available in this version.");
+    default: return QString();
+  }
+}
+
 bool hasCurrentRow(DataSet *ds) { return ds && ds->active() && !ds->isEmpty() && ds->recNo() >= 0; }
 
 int viewVisitor() {
@@ -119,6 +133,14 @@ void TfrmDetails::HostFrame(QWidget *frame) {
   frame->show();
 }
 
+int TfrmDetails::ShowSelfPlacingFrame(IDetailFrameControl *frame) {
+  FCreatedFrame = frame;
+  frame->OnContainerSetup(this);
+  const int result = exec();
+  NotifyFrameAfterHide();
+  return result;
+}
+
 void TfrmDetails::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (shownOnce_) return;
@@ -144,6 +166,13 @@ void RegisterDetailFrame(int kind, TDetailFrameRoutine routine) {
 
 bool DetailFrameRegistered(int kind) { return routines().contains(kind); }
 
+bool DetailFrameAvailable(int kind) {
+  const QString missing = missingFrameText(kind);
+  if (missing.isEmpty() || DetailFrameRegistered(kind)) return true;
+  hv::ui::informationBox(missing);
+  return false;
+}
+
 int ViewDetails(int iFrameToLoad, bool bAddMode) {
   int result = hv::ui::mrCancel;
   auto closeRelationship = [] {
@@ -160,6 +189,8 @@ int ViewDetails(int iFrameToLoad, bool bAddMode) {
                        iFrameToLoad == dfkMovement || iFrameToLoad == dfkAllVictims;
     if (!known) {
       result = 0;
+    } else if (!DetailFrameAvailable(iFrameToLoad)) {
+      // Nothing shown, nothing written: the answer stays "cancel" (2).
     } else if (!(iFrameToLoad == dfkMovement && bAddMode) && !hasCurrentRow(rowQueryOf(iFrameToLoad))) {
       // No record: the answer stays "cancel" (2), for every kind.
       hv::ui::informationBox(QStringLiteral("There are no records available to view."));
@@ -167,10 +198,8 @@ int ViewDetails(int iFrameToLoad, bool bAddMode) {
       result = viewVisitor();
     } else if (iFrameToLoad == dfkMovement) {
       result = viewMovement(*frmDetails, bAddMode);
-    } else if (routines().contains(iFrameToLoad)) {
-      result = routines().value(iFrameToLoad)(*frmDetails, bAddMode);
     } else {
-      result = 0;  // the kind's frame is not part of this program yet
+      result = routines().value(iFrameToLoad)(*frmDetails, bAddMode);
     }
     closeRelationship();
     delete frmDetails;

@@ -60,6 +60,10 @@ class TfrmDetails : public TOrnThemeForm {
 
   // Places a frame into the window (fills the client area).
   void HostFrame(QWidget *frame);
+  // A frame that places itself: the window holds its interface, the frame
+  // sets itself up in the window, the window is shown modally, then the
+  // frame hears that it was closed. The window's modal result.
+  int ShowSelfPlacingFrame(IDetailFrameControl *frame);
   // Calls the held frame's OnContainerAfterHide.
   static void NotifyFrameAfterHide();
 
@@ -79,13 +83,20 @@ extern QPointer<TfrmDetails> frmDetails;
 // and host the frame, show the window modally and return its modal result
 // (0 when no window was shown).
 using TDetailFrameRoutine = std::function<int(TfrmDetails &window, bool inAddMode)>;
-// The frame libraries register their kinds (1, 2, 5, 7, 12); a kind with
-// no routine shows nothing and answers 0. A null routine removes one.
+// The frame libraries register their kinds (1, 2, 5, 7, 12); until a kind
+// is registered, ViewDetails tells the officer it "is not available in
+// this version." and answers 2, and the record window keeps the actions
+// that need it disabled. A null routine removes one.
 void RegisterDetailFrame(int kind, TDetailFrameRoutine routine);
 bool DetailFrameRegistered(int kind);
+// False (after telling the officer) for a kind whose frame is not
+// registered; true for a registered kind and for the kinds the window
+// builds itself.
+bool DetailFrameAvailable(int kind);
 
 // Opens one record of a tab; the window's modal result, 0 when no window
-// was shown, 2 when there is no record to show or a failure was reported.
+// was shown, 2 when there is no record to show, the kind's frame is not
+// registered or a failure was reported.
 int ViewDetails(int iFrameToLoad, bool bAddMode);
 
 // ---- The generic grid frame -------------------------------------------------

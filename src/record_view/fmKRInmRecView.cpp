@@ -541,6 +541,12 @@ QWidget *TfraKRInmRecView::buildClassificationTab() {
     dlstWorkRelease->setDataField(QStringLiteral("WORKRELTYPE"));
     dlstWorkRelease->setLookupField(QStringLiteral("WORKRELTYPE"));
     wt->addWidget(dlstWorkRelease);
+    dlstWorkRelColors = new QComboBox(gbxWorkReleaseType);
+    dlstWorkRelColors->setObjectName(QStringLiteral("dlstWorkRelColors"));
+    dlstWorkRelColors->setFocusPolicy(Qt::NoFocus);
+    dlstWorkRelColors->setContextMenuPolicy(Qt::PreventContextMenu);
+    dlstWorkRelColors->setAttribute(Qt::WA_TransparentForMouseEvents);
+    wt->addWidget(dlstWorkRelColors);
     wv->addWidget(gbxWorkReleaseType);
     chkbxTrusty = check(QStringLiteral("Inmate Worker"), "TRUSTY", "chkbxTrusty", work);
     wv->addWidget(chkbxTrusty);

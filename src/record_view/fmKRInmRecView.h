@@ -12,6 +12,7 @@
 
 #include "foundation/forms/themeforms.h"
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -32,6 +33,7 @@ class TfraKRGenericGrid;
 class TnvReportOutput;
 class TVisitationStatusDisplay;
 class TValidationList;
+enum class TRecordNumberKind;
 namespace hv::db {
 class DataSet;
 }
@@ -145,6 +147,8 @@ class TfraKRInmRecView : public QFrame {
   QList<hv::ui::DBCheckBox *> specialBoxes;
   hv::ui::DBLookupCombo *lkplstInmateStatus = nullptr, *wwDBLookupComboDlg1 = nullptr, *dlstWorkRelease = nullptr,
                         *dblstTrustyCodes = nullptr;
+  // The colour of the work-release type (display only, takes no input).
+  QComboBox *dlstWorkRelColors = nullptr;
   hv::ui::DBEdit *dedLastReclassDate = nullptr;
   hv::ui::DataGrid *grdWatchLog = nullptr, *grdVisitRestriction = nullptr, *grdKeepFrom = nullptr,
                    *grdDeletedKeepFrom = nullptr, *grdInmateSkills = nullptr, *grdAvailableSkills = nullptr;
@@ -286,6 +290,9 @@ class TfrmKRInmRecView : public TOrnThemeForm {
                  *actAddEvent = nullptr, *actDeleteEvent = nullptr, *actViewIncident = nullptr,
                  *actViewVictim = nullptr;
   QMenu *pmCases = nullptr;
+  // The movement grid's menu: "Show Cell Movements", "Show All".
+  QMenu *pmTransportation = nullptr;
+  QAction *miShowCellMovements = nullptr, *miShowAllMovements = nullptr;
   // The data module's own BeforeEdit of the cases, in place while a case
   // is viewed or added in the details window.
   std::function<void(hv::db::DataSet &)> FSavedOnBeforeEdit;
@@ -300,6 +307,14 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void actAddEventExecute();
   void actDeleteEventExecute();
   void actViewIncidentExecute();
+  // After the details window of a record just added in `dataSet` (its
+  // UNIQUEKEY `key` in `table`): a cancelled window (2) drops the row that
+  // is still pending and writes nothing; otherwise a pending row is stored
+  // with its number and its audit row ("Add ... Record", `note2`) in one
+  // transaction, and a row the window stored itself gets its audit row.
+  // True when the record is stored.
+  bool FinishAddedRecord(hv::db::DataSet &dataSet, int detailsResult, const QString &table, const QString &key,
+                         TRecordNumberKind kind, const QString &numberField, const QString &note2);
   // A click on a case's Exclude From Live Scan box (toggle: the click
   // changes the box; the charges follow a case excluded).
   bool CanEditCaseInGrid() const;
@@ -331,6 +346,13 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void acAddInmateUpdate();
   void acViewInmateExecute();
   void ReleaseReasonChanged(hv::ui::DBCheckBox *box, bool checkedNow);
+  // "Inmate Worker Cleared" clicked: checked stamps the time; unchecked
+  // asks the reason ("Clearance Released Memo") and takes the inmate off
+  // his programs, or checks the box again when the officer cancels.
+  void TrusteeClearedClicked(bool checkedNow);
+  // The colour box shows this colour (the suite's colour number as text);
+  // empty clears it.
+  void ShowWorkReleaseColour(const QString &colour);
   void ChangeBookDate();
   void CopyInmateSkillsFromPriorBookings();
   QString GetValidConsulateNotificationLogCode();

@@ -22,6 +22,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
 #include "record_actions/bookingcontext.h"
 #include "record_view/dmKRIncident.h"
 #include "record_view/fmDetails.h"
@@ -72,6 +73,16 @@ struct TRefused : std::exception {
   const char *what() const noexcept override { return "refused"; }
 };
 
+// A source event with everything that hangs on it: its incident persons
+// and incidents, its persons and every inmate's copy.
+void DeleteEventWithCopies(hv::db::Connection &db, const QString &eventKey) {
+  const hv::db::ParamValues p{{QStringLiteral("EventKey"), eventKey}};
+  db.execute(QStringLiteral("delete from KRINCPER WHERE EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
+  db.execute(QStringLiteral("delete from KRINCIDE WHERE EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
+  db.execute(QStringLiteral("delete from KREVNPER WHERE EVNT_UNIQUEKEY = :EventKey"), p);
+  db.execute(QStringLiteral("delete from KREVENT WHERE LINK_TO_KREVNPER = :EventKey or UNIQUEKEY = :EventKey"), p);
+}
+
 const char *const kJudgeBondFields[] = {"BONDCASH", "BONDANY", "BONDPRO", "BONDPTRIQ", "BONDROR", "BONDPTR"};
 const char *const kLeoBondFields[] = {"LEO_ROR",     "LEO_OPTION3", "LEO_OPTION4", "LEO_OPTION5", "LEO_OPTION6",
                                       "LEO_OPTION7", "LEO_OPTION8", "LEO_OPTION9", "LEO_OPTION10"};
@@ -112,7 +123,7 @@ void TfrmKRInmRecView::RemoveBondOptionsFromGrid(const QString &sFieldName, cons
 // ---- Cases ------------------------------------------------------------------------------
 
 void TfrmKRInmRecView::actViewCasesExecute() {
-  if (!CanEditSealedCase()) return;
+  if (!CanEditSealedCase() || !DetailFrameAvailable(dfkCase)) return;
   TdtmKarrow &dm = *dtmKarrow;
   ignoringErrors("actViewCasesExecute", [&] {
     dm.qryCases.beforeEdit = FSavedOnBeforeEdit;
@@ -128,9 +139,41 @@ void TfrmKRInmRecView::actViewCasesExecute() {
   });
 }
 
+bool TfrmKRInmRecView::FinishAddedRecord(DataSet &dataSet, int detailsResult, const QString &table, const QString &key,
+                                         TRecordNumberKind kind, const QString &numberField, const QString &note2) {
+  TdtmKarrow &dm = *dtmKarrow;
+  const TBookingActionContext ctx = TBookingActionContext::forSignedInOfficer(dm);
+  auto audit = [&](const QString &number) {
+    ctx.audit(dm.xsKRNO, dm.xsKRMNINO, number, note2, table, etAdd);
+  };
+  const bool pending = dataSet.state() == DataSetState::Insert &&
+                       dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).asString() == key;
+  if (pending) {
+    if (detailsResult == hv::ui::mrCancel) {
+      dataSet.cancel();
+      return false;
+    }
+    // Stored with its number taken as it is inserted, and its audit row
+    // with it.
+    InBookingTransaction(dm, {&dataSet}, [&] {
+      PostWithRecordNumber(dataSet, kind);
+      audit(dataSet.fieldByName(numberField).asString());
+    });
+    return true;
+  }
+  // The details window stored the record itself, or dropped it.
+  const auto stored = dm.dbJAIL.select(
+      QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :UniqueKey").arg(numberField, table),
+      {{QStringLiteral("UniqueKey"), key}});
+  if (stored.rows.empty()) return false;
+  audit(stored.rows.front().value(0).toString());
+  return true;
+}
+
 void TfrmKRInmRecView::actAddCasesExecute() {
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &cases = dm.qryCases;
+  if (!DetailFrameAvailable(dfkCase)) return;
   ignoringErrors("actAddCasesExecute", [&] {
     if (!dm.AddCaseRec()) return;
     cases.beforeEdit = FSavedOnBeforeEdit;
@@ -138,17 +181,14 @@ void TfrmKRInmRecView::actAddCasesExecute() {
       TfrmKRInmRecView *w;
       ~Reinstall() { dtmKarrow->qryCases.beforeEdit = [w = w](DataSet &d) { w->CasesBeforeEdit(d); }; }
     } reinstall{this};
-    // The new case is stored, with its number taken as it is inserted, and
-    // its audit row with it.
-    const TBookingActionContext ctx = TBookingActionContext::forSignedInOfficer(dm);
-    InBookingTransaction(dm, {&cases}, [&] {
-      if (cases.state() == DataSetState::Insert) PostWithRecordNumber(cases, TRecordNumberKind::Case);
-      ctx.audit(dm.xsKRNO, dm.xsKRMNINO, text(cases, "CASENO"), QStringLiteral("Add Case Record"),
-                QStringLiteral("KRCASE"), etAdd);
-    });
     const QString caseKey = text(cases, "UniqueKey");
     dm.xdBONJUDAMOUNTTOTAL = dm.xdBONLEOAMOUNTTOTAL = dm.xdBONDAMOUNTSTOTAL = 0;
-    if (ViewDetails(ActiveTab(), true) == 2) return;
+    // A cancelled add leaves no case, no audit row and no movement.
+    const int result = ViewDetails(ActiveTab(), true);
+    if (!FinishAddedRecord(cases, result, QStringLiteral("KRCASE"), caseKey, TRecordNumberKind::Case,
+                           QStringLiteral("CASENO"), QStringLiteral("Add Case Record")) ||
+        result == hv::ui::mrCancel)
+      return;
 
     // One open first appearance per booking: a flag never set counts as
     // not set.
@@ -271,6 +311,7 @@ void TfrmKRInmRecView::CasesGridExcludeFromLiveScanClick(bool toggle) {
 
 void TfrmKRInmRecView::actViewEventExecute() {
   TdtmKarrow &dm = *dtmKarrow;
+  if (!DetailFrameAvailable(dfkEvent)) return;
   ignoringErrors("actViewEventExecute", [&] {
     ViewDetails(ActiveTab(), false);
     dm.WriteKarrowTransLog(dm.xsKRNO, dm.xsKRMNINO, text(dm.qryEvent, "EVENTNO"), QStringLiteral("View Event Record"),
@@ -280,10 +321,19 @@ void TfrmKRInmRecView::actViewEventExecute() {
 
 void TfrmKRInmRecView::actAddEventExecute() {
   TdtmKarrow &dm = *dtmKarrow;
+  if (!DetailFrameAvailable(dfkEvent)) return;
   if (!dm.AddEventRec()) return;
-  dm.WriteKarrowTransLog(dm.xsKRNO, dm.xsKRMNINO, text(dm.qryEvent, "EVENTNO"), QStringLiteral("Add Event Record"),
+  const QString eventNo = text(dm.qryEvent, "EVENTNO");
+  const QString eventKey = text(dm.qryEvent, "UNIQUEKEY");
+  if (ViewDetails(ActiveTab(), true) == hv::ui::mrCancel) {
+    // A cancelled add takes the new event back, with the inmate it was
+    // stored with, and writes no audit row.
+    InBookingTransaction(dm, {}, [&] { DeleteEventWithCopies(dm.dbJAIL, eventKey); });
+    if (dm.qryEvent.active()) dm.qryEvent.refresh();
+    return;
+  }
+  dm.WriteKarrowTransLog(dm.xsKRNO, dm.xsKRMNINO, eventNo, QStringLiteral("Add Event Record"),
                          QStringLiteral("KREVENT"), etAdd);
-  ViewDetails(ActiveTab(), true);
 }
 
 void TfrmKRInmRecView::actDeleteEventExecute() {
@@ -325,12 +375,8 @@ void TfrmKRInmRecView::actDeleteEventExecute() {
                                                  "\r\nbeing deleted.  Do you want to continue? "),
                                   hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes) {
       // The source event: every inmate's copy goes with it.
-      const hv::db::ParamValues p{{QStringLiteral("EventKey"), eventKey}};
       InBookingTransaction(dm, {&event}, [&] {
-        db.execute(QStringLiteral("delete from KRINCPER WHERE EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
-        db.execute(QStringLiteral("delete from KRINCIDE WHERE EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
-        db.execute(QStringLiteral("delete from KREVNPER WHERE EVNT_UNIQUEKEY = :EventKey"), p);
-        db.execute(QStringLiteral("delete from KREVENT WHERE LINK_TO_KREVNPER = :EventKey or UNIQUEKEY = :EventKey"), p);
+        DeleteEventWithCopies(db, eventKey);
         ctx.auditBooking(eventNo, QStringLiteral("Delete Event Record"), QStringLiteral("KREVENT"), etDelete);
       });
     }
@@ -377,9 +423,11 @@ void TfrmKRInmRecView::wireCaseActions() {
   };
 
   actViewCases = make(QStringLiteral("View Record"), &TfrmKRInmRecView::actViewCasesExecute);
-  actViewCases->setOnUpdate([this] { actViewCases->setEnabled(CanEditSealedCase()); });
+  actViewCases->setOnUpdate([this] { actViewCases->setEnabled(CanEditSealedCase() && DetailFrameRegistered(dfkCase)); });
   actAddCases = make(QStringLiteral("&Add Record"), &TfrmKRInmRecView::actAddCasesExecute);
-  caseRule(actAddCases, [] { return fa(dtmKarrow->xsAdd_EditCasesAccess) && fa(dtmKarrow->xsKRAccessLevel); });
+  caseRule(actAddCases, [] {
+    return fa(dtmKarrow->xsAdd_EditCasesAccess) && fa(dtmKarrow->xsKRAccessLevel) && DetailFrameRegistered(dfkCase);
+  });
   actDeleteCases = make(QStringLiteral("&Delete Record"), &TfrmKRInmRecView::actDeleteCasesExecute);
   caseRule(actDeleteCases, [] { return fa(dtmKarrow->xsDeleteCasesAccess) && fa(dtmKarrow->xsKRAccessLevel); });
 
@@ -415,12 +463,13 @@ void TfrmKRInmRecView::wireCaseActions() {
   });
 
   actViewEvent = make(QStringLiteral("View Record"), &TfrmKRInmRecView::actViewEventExecute);
+  actViewEvent->setOnUpdate([this] { actViewEvent->setEnabled(DetailFrameRegistered(dfkEvent)); });
   auto eventRule = [this] {
     TdtmKarrow &d = *dtmKarrow;
     return fa(d.xsKRINSIDAccessLevel) && fa(d.xsKRAccessLevel) && Editable();
   };
   actAddEvent = make(QStringLiteral("&Add Record"), &TfrmKRInmRecView::actAddEventExecute);
-  actAddEvent->setOnUpdate([this, eventRule] { actAddEvent->setEnabled(eventRule()); });
+  actAddEvent->setOnUpdate([this, eventRule] { actAddEvent->setEnabled(eventRule() && DetailFrameRegistered(dfkEvent)); });
   actDeleteEvent = make(QStringLiteral("&Delete Record"), &TfrmKRInmRecView::actDeleteEventExecute);
   actDeleteEvent->setOnUpdate([this, eventRule] { actDeleteEvent->setEnabled(eventRule()); });
 

@@ -4,6 +4,9 @@
 // wanted-person query and its replies, and the remaining Info field
 // handlers (public record, inmate worker, look-up descriptions,
 // jurisdiction, work log, About).
+#include <QActionGroup>
+#include <QComboBox>
+#include <QPixmap>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -17,6 +20,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/fmChangeJurisdiction.h"
 #include "devices/attachmentsframe/faAttachments.h"
@@ -92,6 +96,17 @@ bool postOrShow(DataSet &row) {
 
 }  // namespace
 
+void TfrmKRInmRecView::ShowWorkReleaseColour(const QString &colour) {
+  QComboBox *box = fraKRInmRecView1->dlstWorkRelColors;
+  box->clear();
+  if (colour.isEmpty()) return;
+  // The suite's colour numbers hold red in the low byte, blue in the high.
+  const uint bgr = colour.toUInt();
+  QPixmap swatch(16, 12);
+  swatch.fill(QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
+  box->addItem(QIcon(swatch), colour);
+}
+
 void TfrmKRInmRecView::wireClassificationActions() {
   TdtmKarrow &dm = *dtmKarrow;
   TfraKRInmRecView &f = *fraKRInmRecView1;
@@ -107,7 +122,10 @@ void TfrmKRInmRecView::wireClassificationActions() {
   move.view->setOnUpdate([a = move.view] { a->setEnabled(true); });
   move.view->setOnExecute([this, audit, &dm] {
     try {
-      if (ViewDetails(ActiveTab(), false) == 0 && dm.qryKRMove.isEmpty()) return;
+      // Nothing shown on an empty list: no audit row.
+      const bool hasMove = dm.qryKRMove.active() && !dm.qryKRMove.isEmpty();
+      ViewDetails(ActiveTab(), false);
+      if (!hasMove) return;
       audit(text(dm.qryKRMove, "MOVENO"), "View Move Record", "KRMOVE", etView);
     } catch (...) {
     }
@@ -150,6 +168,40 @@ void TfrmKRInmRecView::wireClassificationActions() {
     }
   });
   connect(move.grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [a = move.view] { a->execute(); });
+  // The movement grid's menu: the cell movements only, or every movement
+  // not marked released.
+  pmTransportation = new QMenu(this);
+  pmTransportation->setObjectName(QStringLiteral("pmTransportation"));
+  miShowCellMovements = pmTransportation->addAction(QStringLiteral("Show Cell Movements"));
+  miShowAllMovements = pmTransportation->addAction(QStringLiteral("Show All"));
+  auto *shown = new QActionGroup(pmTransportation);
+  shown->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (QAction *a : {miShowCellMovements, miShowAllMovements}) {
+    a->setCheckable(true);
+    shown->addAction(a);
+  }
+  auto filterMoves = [&dm](const QString &expression) {
+    dm.qryKRMove.setFilter(expression);
+    dm.qryKRMove.setFiltered(true);
+  };
+  connect(miShowCellMovements, &QAction::triggered, this, [this, &dm, filterMoves] {
+    if (!dm.qryKRMove.active() || dm.qryKRMove.isEmpty()) {
+      miShowCellMovements->setChecked(false);
+      hv::ui::informationBox(QStringLiteral("There are no records to filter on."));
+      return;
+    }
+    filterMoves(QStringLiteral("MOVETYPE = 'C'"));
+    miShowCellMovements->setChecked(true);
+  });
+  connect(miShowAllMovements, &QAction::triggered, this, [this, filterMoves] {
+    filterMoves(QStringLiteral("RELEASED = FALSE"));
+    miShowAllMovements->setChecked(true);
+  });
+  hv::ui::DataGrid *movesGrid = move.grid->wwDBGrid1;
+  movesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(movesGrid, &QWidget::customContextMenuRequested, this, [this, movesGrid](const QPoint &at) {
+    pmTransportation->popup(movesGrid->viewport()->mapToGlobal(at));
+  });
 
   // ---- Medical screenings.
   TRecordTabGrid &med = f.fraKRGenericGrid2;
@@ -158,10 +210,16 @@ void TfrmKRInmRecView::wireClassificationActions() {
   med.del->setText(QStringLiteral("&Delete Record"));
   auto hasScreening = [&dm] { return dm.qryMedical.active() && !dm.qryMedical.isEmpty(); };
   warnUpdate(med.view,
-             [this, &dm, hasScreening] { return fa(dm.xsViewMedicalScreening) && Editable() && hasScreening(); },
+             [this, &dm, hasScreening] {
+               return fa(dm.xsViewMedicalScreening) && Editable() && hasScreening() &&
+                      DetailFrameRegistered(dfkMedicalScreening);
+             },
              "actViewMedicalScreeningUpdate");
   warnUpdate(med.add,
-             [this, &dm] { return fa(dm.xsAddMedicalScreening) && fa(dm.xsKRAccessLevel) && Editable(); },
+             [this, &dm] {
+               return fa(dm.xsAddMedicalScreening) && fa(dm.xsKRAccessLevel) && Editable() &&
+                      DetailFrameRegistered(dfkMedicalScreening);
+             },
              "actAddMedicalScreeningUpdate");
   med.del->setOnUpdate([this, &dm, hasScreening, a = med.del] {
     try {
@@ -172,16 +230,19 @@ void TfrmKRInmRecView::wireClassificationActions() {
   });
   med.view->setOnExecute([this, audit, &dm] {
     try {
+      if (!DetailFrameAvailable(dfkMedicalScreening)) return;
       audit(text(dm.qryMedical, "MEDICALNO"), "View Medical Screening Record", "KRMEDI", etView);
       ViewDetails(ActiveTab(), false);
     } catch (...) {
     }
   });
-  med.add->setOnExecute([this, audit, &dm] {
+  med.add->setOnExecute([this, &dm] {
     try {
-      if (!dm.AddMedScreeningRec()) return;
-      audit(text(dm.qryMedical, "MEDICALNO"), "Add Medical Screening Record", "KRMEDI", etAdd);
-      ViewDetails(ActiveTab(), true);
+      if (!DetailFrameAvailable(dfkMedicalScreening) || !dm.AddMedScreeningRec()) return;
+      const QString key = text(dm.qryMedical, "UNIQUEKEY");
+      const int result = ViewDetails(ActiveTab(), true);
+      FinishAddedRecord(dm.qryMedical, result, QStringLiteral("KRMEDI"), key, TRecordNumberKind::Medical,
+                        QStringLiteral("MEDICALNO"), QStringLiteral("Add Medical Screening Record"));
     } catch (...) {
     }
   });
@@ -384,13 +445,17 @@ void TfrmKRInmRecView::wireClassificationActions() {
   connect(f.dlstWorkRelease, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
     DataSet &b = Booking();
     if (!editing(b)) b.edit();
-    const QString chosen = fraKRInmRecView1->dlstWorkRelease->currentText();
-    // The colour text goes with the booking where the suite's tables carry it.
-    DataSet *types = dtmJAILCFG ? &dtmJAILCFG->tblCFGWORKREL : nullptr;
-    if (!chosen.isEmpty() && types && types->active() && !types->isEmpty() &&
-        types->findField(QStringLiteral("WORKRELCOLOR")) && b.findField(QStringLiteral("workrelcolor")))
-      b.fieldByName(QStringLiteral("workrelcolor"))
-          .setValue(types->fieldByName(QStringLiteral("WORKRELCOLOR")).asString());
+    // No type: the colour box is cleared, the stored colour stays.
+    if (fraKRInmRecView1->dlstWorkRelease->currentText().isEmpty()) {
+      ShowWorkReleaseColour(QString());
+      return;
+    }
+    // The chosen type's colour goes with the booking.
+    DataSet &types = dtmJAILCFG->tblCFGWORKREL;
+    if (!types.active() || types.isEmpty()) return;
+    const QString colour = types.fieldByName(QStringLiteral("COLOR")).asString();
+    b.fieldByName(QStringLiteral("workrelcolor")).setValue(colour.isEmpty() ? QVariant() : QVariant(colour));
+    ShowWorkReleaseColour(colour);
   });
   connect(f.wwDBLookupComboDlg1, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
     DataSet &b = Booking();

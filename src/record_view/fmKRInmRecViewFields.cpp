@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include "platform/ui/datagrid.h"
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -146,7 +147,9 @@ void TfrmKRInmRecView::wireFields() {
     fr.gbxWorkReleaseType->setEnabled(on);
     if (!on) {
       fr.dlstWorkRelease->clearValue();
-      if (Booking().findField(QStringLiteral("workrelcolor"))) Booking().fieldByName(QStringLiteral("workrelcolor")).clear();
+      ensureEdit(Booking());
+      Booking().fieldByName(QStringLiteral("workrelcolor")).clear();
+      ShowWorkReleaseColour(QString());
     }
   });
   connect(f.chkbxTrusty, &QCheckBox::clicked, this, [this](bool on) {
@@ -157,6 +160,7 @@ void TfrmKRInmRecView::wireFields() {
     }
     fr.grpbxTrusty->setEnabled(on);
   });
+  connect(f.chkbxTrusteeCleared, &QCheckBox::clicked, this, [this](bool on) { TrusteeClearedClicked(on); });
   connect(f.btnSpellCheckKeepFrom, &QPushButton::clicked, this, [this] {
     if (fraKRInmRecView1->dbmmKeepFrom->toPlainText().isEmpty())
       hv::ui::informationBox(QStringLiteral("There are no Keep From comments to spell check."));
@@ -172,6 +176,30 @@ void TfrmKRInmRecView::wireFields() {
   connect(f.btnAddSkillToInmate, &QPushButton::clicked, this, [this] { MoveSkills(true); });
   connect(f.btnRemoveSkillFromInmate, &QPushButton::clicked, this, [this] { MoveSkills(false); });
   Q_UNUSED(dm);
+}
+
+// ---- Inmate worker cleared -----------------------------------------------------------------
+
+void TfrmKRInmRecView::TrusteeClearedClicked(bool checkedNow) {
+  TdtmKarrow &dm = *dtmKarrow;
+  DataSet &b = Booking();
+  ensureEdit(b);
+  if (checkedNow) {
+    b.fieldByName(QStringLiteral("ClearForWorkProgramTimeStamp")).setValue(QDateTime::currentDateTime());
+    return;
+  }
+  QInputDialog memo(this);
+  memo.setObjectName(QStringLiteral("edtReasonForInmateClearProgramRevoke"));
+  memo.setWindowTitle(QStringLiteral("Clearance Released Memo"));
+  memo.setInputMode(QInputDialog::TextInput);
+  memo.setTextValue(QStringLiteral("Inmate clearance status removed by: ") + AccessGetUserLongName(dm.xsKRUserName) +
+                    QStringLiteral(" (") + AccessGetLoginPERNO(dm.xsKRUserName) + QStringLiteral(")"));
+  if (memo.exec() != QDialog::Accepted) {
+    b.fieldByName(QStringLiteral("ClearForWorkProgram")).setValue(true);
+    return;
+  }
+  dm.CallProgramUnassignJMS(memo.textValue());
+  b.fieldByName(QStringLiteral("ClearForWorkProgramTimeStamp")).clear();
 }
 
 // ---- Age classification ------------------------------------------------------------------

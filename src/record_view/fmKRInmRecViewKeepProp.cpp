@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "booking_data/dmCell.h"
+#include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/fmKRCellAssigment.h"
 #include "foundation/db/dbhelpers.h"
@@ -384,6 +385,7 @@ void TfrmKRInmRecView::wireKeepPropActions() {
   actViewProperty->setOnExecute([] {
     ignoring([] {
       TdtmKarrow &dm = *dtmKarrow;
+      if (!DetailFrameAvailable(dfkProperty)) return;
       RefreshAndRelocate(&dm.qryProperty);
       ViewDetails(dfkProperty, false);
       context().auditBooking(text(dm.qryProperty, "PROPERTYNO"), QStringLiteral("View Property Record"),
@@ -391,25 +393,26 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     });
   });
   actViewProperty->setOnUpdate([this] {
-    ignoring([this] { actViewProperty->setEnabled(fa(dtmKarrow->xsViewProperty) && hasRow(dtmKarrow->qryProperty)); });
+    ignoring([this] {
+      actViewProperty->setEnabled(fa(dtmKarrow->xsViewProperty) && hasRow(dtmKarrow->qryProperty) &&
+                                  DetailFrameRegistered(dfkProperty));
+    });
   });
-  actAddProperty->setOnExecute([] {
-    ignoring([] {
+  actAddProperty->setOnExecute([this] {
+    ignoring([this] {
       TdtmKarrow &dm = *dtmKarrow;
-      if (!dm.AddPropertyRec()) return;
-      const QString number = text(dm.qryProperty, "PROPERTYNO");
-      ViewDetails(dfkProperty, true);
+      if (!DetailFrameAvailable(dfkProperty) || !dm.AddPropertyRec()) return;
       // The audit row names the new record, once it is stored.
-      const auto stored = dm.dbJAIL.select(
-          QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
-          {{QStringLiteral("BOOKNO"), dm.xsKRNO}, {QStringLiteral("PROPERTYNO"), number}});
-      if (!stored.rows.empty() && stored.rows.front().value(0).toInt() > 0)
-        context().auditBooking(number, QStringLiteral("Add Property Record"), QStringLiteral("KRIPROP"), etAdd);
+      const QString key = text(dm.qryProperty, "UNIQUEKEY");
+      const int result = ViewDetails(dfkProperty, true);
+      FinishAddedRecord(dm.qryProperty, result, QStringLiteral("KRIPROP"), key, TRecordNumberKind::Property,
+                        QStringLiteral("PROPERTYNO"), QStringLiteral("Add Property Record"));
     });
   });
   actAddProperty->setOnUpdate([this, editable] {
     ignoring([&] {
-      actAddProperty->setEnabled(fa(dtmKarrow->xsAddProperty) && fa(dtmKarrow->xsKRAccessLevel) && editable());
+      actAddProperty->setEnabled(fa(dtmKarrow->xsAddProperty) && fa(dtmKarrow->xsKRAccessLevel) && editable() &&
+                                 DetailFrameRegistered(dfkProperty));
     });
   });
   actDeleteProperty->setOnExecute([] {

@@ -17,11 +17,13 @@
 #include "booking_data/dmCell.h"
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/dmSentencingNew.h"
 #include "booking_data/krmainmenu.h"
 #include "devices/attachmentsframe/faAttachments.h"
 #include "devices/cic/cicservice.h"
 #include "foundation/access/nvuseraccesslib.h"
 #include "devices/reports/reportoutput.h"
+#include "devices/sentencing/sentencinglibrary.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
@@ -29,6 +31,7 @@
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/jail/krlib.h"
 #include "platform/db/sqltokens.h"
+#include "platform/sys/daynumber.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -762,6 +765,7 @@ void TfrmKRInmRecView::loadTab(int index) {
                          static_cast<DataSet *>(&dtmJAILCFG->tblCFGWORKREL),
                          static_cast<DataSet *>(&dtmJAILCFG->tblImateStatus)})
         if (!q->active()) q->open();
+      ShowWorkReleaseColour(Booking().fieldByName(QStringLiteral("workrelcolor")).asString());
       f.LoadInmateSkills();
       break;
     }
@@ -801,7 +805,19 @@ void TfrmKRInmRecView::loadTab(int index) {
       if (Booking().state() == hv::db::DataSetState::Edit || Booking().state() == hv::db::DataSetState::Insert)
         Booking().post();
       gSentencingLibraryName = shared("Sentencing", "DLLName", QStringLiteral("Corduff2.dll"));
-      // No sentencing library serves this program yet: back to Info.
+      // The sentence window of the sentencing library; without the library
+      // (its loader tells what is wrong) straight back to Info.
+      if (LoadSentencingDll(gSentencingLibraryName)) {
+        DataSet &booking = Booking();
+        auto wide = [](const QString &t) { return reinterpret_cast<const char16_t *>(t.utf16()); };
+        const QString userName = dm.xsKRUserName;
+        SentencingDll::ShowSentenceForm(
+            wide(dm.xsKRNO), wide(dm.xsKRMNINO), wide(dm.xsInmateFullName),
+            hv::sys::dayNumberFromDateTime(booking.fieldByName(QStringLiteral("BookTimeStamp")).asDateTime()),
+            wide(userName), dm.xbViewMode ? 1 : 0, dm.xbIsRelease ? 1 : 0);
+        if (!dm.xbViewMode) SentencingNew().UpdateWeekenderStatus(dm.tblKarrow.fieldByName(QStringLiteral("BookNo")).asString());
+        if (booking.active() && !booking.isEmpty()) booking.refresh();
+      }
       NavigateTabs(tiInfo);
       break;
     case tiEvents:

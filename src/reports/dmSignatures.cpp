@@ -276,8 +276,9 @@ QVector<QVariantList> TdtmSignatures::signatureRows() const {
 
 void TdtmSignatures::discardRow(hv::db::DataSet &q, bool posted) {
   try {
+    // The pending change goes; a row stored before goes as well.
     if (q.state() == hv::db::DataSetState::Insert || q.state() == hv::db::DataSetState::Edit) q.cancel();
-    else if (posted && !q.isEmpty()) q.deleteRecord();
+    if (posted && !q.isEmpty()) q.deleteRecord();
   } catch (...) {
     // The caller's transaction, when there is one, takes the row back.
   }

@@ -170,23 +170,23 @@ class TestPropertyRelease : public QObject {
   }
 
   // An item (or a container) that cannot be released: the release answers
-  // False and the group stays held.
+  // False, the group stays held, and one message names the cause.
   void failedItemOrContainer_data() {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("itemWarning");
-    QTest::newRow("item") << "KRPITEMS" << " Location :  GoReleasePropertyItems";
-    QTest::newRow("container") << "CFGPROPC" << " TdtmJAILCFG.UpdateContainerStatus";
+    QTest::newRow("item") << "KRPITEMS";
+    QTest::newRow("container") << "CFGPROPC";
   }
   void failedItemOrContainer() {
     QFETCH(QString, table);
-    QFETCH(QString, itemWarning);
     storeProperty();
-    jail().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table));
+    jail().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused by %1'); END")
+                       .arg(table));
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY(!release());
-    QCOMPARE(boxes.requests().size(), 2);
-    QVERIFY(boxes.texts()[0].endsWith(itemWarning));
-    QVERIFY(boxes.texts()[1].endsWith(QStringLiteral(" Error On:ReleasePropertyOnInmateRelease")));
+    QCOMPARE(boxes.requests().size(), 1);
+    QCOMPARE(boxes.requests().front().kind, hv::ui::MsgKind::Warning);
+    QVERIFY2(boxes.texts()[0].contains(QStringLiteral("refused by ") + table), qPrintable(boxes.texts()[0]));
+    QVERIFY(boxes.texts()[0].endsWith(QStringLiteral(" Error On:ReleasePropertyOnInmateRelease")));
     jail().execute(QStringLiteral("DROP TRIGGER refuse"));
     expectNothingReleased();
   }

@@ -166,7 +166,8 @@ class TestKeepFromDialog : public QObject {
     // The mirror's comments start as "mirror's own".
     QTest::newRow("comments") << "stay apart in court" << "" << "stay apart in court" << "stay apart in court" << "Gang";
     QTest::newRow("type only") << QString() << "Witness" << "original" << "original" << "Witness";  // the whole entry is copied
-    QTest::newRow("comments emptied") << "" << "" << "" << "" << "Gang";
+    QTest::newRow("comments emptied") << "" << "" << "" << "mirror's own" << "Gang";
+    QTest::newRow("comments emptied, type picked") << "" << "Witness" << "" << "mirror's own" << "Gang";
     QTest::newRow("nothing changed") << QString() << "" << "original" << "mirror's own" << "Gang";
   }
   void closingMirrorsWhatChanged() {

@@ -249,10 +249,14 @@ class TestMoveRecord : public QObject {
     hv::ui::Action::updateAll();
     QCOMPARE(f.actViewKeepFromDetail->isEnabled(), !masked);
     QCOMPARE(f.mmoKeepFromComments->isVisibleTo(w.get()), !masked);
-    // The juvenile's own list names the adult: nothing to hide.
+    // The juvenile's own list names the adult: hidden as well, the pair
+    // holds a juvenile.
     auto j = recordWindow(juvenileMove, user, kJuvenileBook, kJuvenile);
     hv::ui::DataSetModel *jm = frame(*j).dgrdKeepFrom->dataModel();
-    QCOMPARE(jm->data(jm->index(0, jm->columnOfField(QStringLiteral("LNAME")))).toString(), QStringLiteral("ADULTMAN"));
+    QCOMPARE(jm->data(jm->index(0, jm->columnOfField(QStringLiteral("LNAME")))).toString(),
+             masked ? QStringLiteral("[JUVENILE]") : QStringLiteral("ADULTMAN"));
+    hv::ui::Action::updateAll();
+    QCOMPARE(frame(*j).actViewKeepFromDetail->isEnabled(), !masked);
   }
 
   void keepFromDetailsOpenFromTheList_data() {
@@ -416,7 +420,7 @@ class TestMoveRecord : public QObject {
     scheduleDaysAhead(f, 2);
     click(w.get(), QStringLiteral("Save So Far"));
     const auto rs = jail.select(QStringLiteral("SELECT MOVENO, MOVEINT, COMPLETE, CANCELED, MOVETYPE, ECSOID, FACICODE, CreatedByFKey, "
-                                               "[DATE], [TIME] FROM KRMOVE WHERE UNIQUEKEY = :K"),
+                                               "[DATE], [TIME], TRANSREQ FROM KRMOVE WHERE UNIQUEKEY = :K"),
                                 {{"K", key}});
     QCOMPARE(int(rs.rows.size()), 1);
     const auto &r = rs.rows.front();
@@ -433,6 +437,9 @@ class TestMoveRecord : public QObject {
     QCOMPARE(QDateTime::fromString(r[8].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")).date(), QDate::currentDate());
     const QDateTime entered = QDateTime::fromString(r[9].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QVERIFY2(entered >= start && entered <= QDateTime::currentDateTime().addSecs(1), qPrintable(r[9].toString()));
+    // Transportation required: stored as not required, never left empty.
+    QVERIFY(!r[10].isNull());
+    QCOMPARE(r[10].toInt(), 0);
     QVERIFY(!boxes.texts().contains(kPastDate));
   }
 

@@ -69,8 +69,16 @@ class TestCaseActions : public QObject {
   }
 
  private slots:
-  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
-  void cleanup() { s.reset(); }
+  void init() {
+    s = std::make_unique<recordview_test::RecordViewSuite>();
+    // Stand-ins for the case and event frames: the officer keeps the record.
+    for (int kind : {int(dfkCase), int(dfkEvent)})
+      RegisterDetailFrame(kind, [](TfrmDetails &, bool) { return int(hv::ui::mrOk); });
+  }
+  void cleanup() {
+    for (int kind : {int(dfkCase), int(dfkEvent)}) RegisterDetailFrame(kind, nullptr);
+    s.reset();
+  }
 
   // ---- Enabling ----------------------------------------------------------------------
 

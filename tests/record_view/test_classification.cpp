@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QInputDialog>
+#include <QMenu>
 #include <QLabel>
 #include <QTimer>
 #include <QMouseEvent>
@@ -514,6 +516,162 @@ class TestClassification : public QObject {
     box->click();
     QCOMPARE(w->Booking().state(), hv::db::DataSetState::Browse);
     QCOMPARE(s->scalar(QStringLiteral("SELECT TRUSTY FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toBool(), true);
+    w->hide();
+  }
+
+  // Choosing a work-release type stores its colour with the booking and
+  // shows it; clearing the type clears the colour box and keeps the stored
+  // colour.
+  void workReleaseColour_data() {
+    QTest::addColumn<QString>("type");  // empty: the type cleared
+    QTest::addRow("type chosen") << "NIGHT";
+    QTest::addRow("type cleared") << "";
+  }
+  void workReleaseColour() {
+    QFETCH(QString, type);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET WORKRELEASE = 1, WORKRELTYPE = 'DAY', workrelcolor = '111' WHERE BOOKNO = :b"),
+               {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QCOMPARE(f.dlstWorkRelColors->currentText(), QStringLiteral("111"));
+    hv::ui::DBLookupCombo *combo = f.dlstWorkRelease;
+    if (type.isEmpty()) {
+      combo->clearValue();
+    } else {
+      hv::db::DataSet *types = combo->lookupTable();
+      int row = -1;
+      for (int r = 0; r < types->recordCount() && row < 0; ++r)
+        if (types->valueAt(r, types->fieldByName(QStringLiteral("WORKRELTYPE")).index()).toString() == type) row = r;
+      QVERIFY(row >= 0);
+      combo->pick(row);
+    }
+    w->Booking().post();
+    const QString colour = type.isEmpty()
+                               ? QStringLiteral("111")
+                               : s->scalar(QStringLiteral("SELECT COLOR FROM CFGWORKREL WHERE WORKRELTYPE = :t"), {{"t", type}})
+                                     .toString();
+    QCOMPARE(s->scalar(QStringLiteral("SELECT workrelcolor FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString(), colour);
+    QCOMPARE(f.dlstWorkRelColors->currentText(), type.isEmpty() ? QString() : colour);
+    w->hide();
+  }
+
+  // "Inmate Worker Cleared": checking stamps the time; unchecking asks the
+  // reason (preset with the officer) and takes the inmate off his programs,
+  // or checks the box again when cancelled.
+  void inmateWorkerCleared_data() {
+    QTest::addColumn<bool>("clearedBefore");
+    QTest::addColumn<bool>("accept");
+    QTest::addRow("checked") << false << true;
+    QTest::addRow("unchecked, reason given") << true << true;
+    QTest::addRow("unchecked, cancelled") << true << false;
+  }
+  void inmateWorkerCleared() {
+    QFETCH(bool, clearedBefore);
+    QFETCH(bool, accept);
+    const QString b = s->demoBooking();
+    const QString stamp = QStringLiteral("2026-01-02 08:00:00");
+    s->execute(QStringLiteral("UPDATE KARROW SET TRUSTY = 1, ClearForWorkProgram = :c, ClearForWorkProgramTimeStamp = :t "
+                              "WHERE BOOKNO = :b"),
+               {{"c", clearedBefore}, {"t", clearedBefore ? QVariant(stamp) : QVariant()}, {"b", b}});
+    const QString inmate = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString();
+    s->execute(QStringLiteral("INSERT INTO InmateProgramAssignments (InmateFKey, AssignedOn, UniqueKey) "
+                              "VALUES (:i, '2026-01-01 08:00:00', 'TESTPROGRAMASSIGNMENT1')"),
+               {{"i", inmate}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QCheckBox *box = w->fraKRInmRecView1->chkbxTrusteeCleared;
+    QVERIFY(box->isEnabled() && box->isVisible());
+    QCOMPARE(box->isChecked(), clearedBefore);
+    QString preset, caption;
+    bool asked = false;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *memo = qobject_cast<QInputDialog *>(d);
+      if (!memo) return;
+      asked = true;
+      caption = memo->windowTitle();
+      preset = memo->textValue();
+      hv::test::saveScreenshot(memo, QStringLiteral("record-view-clearance-released-memo"));
+      memo->setTextValue(QStringLiteral("Left the kitchen detail"));
+      accept ? memo->accept() : memo->reject();
+    });
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    w->Booking().post();
+    QCOMPARE(asked, clearedBefore);
+    const bool clearedNow = !clearedBefore || !accept;
+    QCOMPARE(box->isChecked(), clearedNow);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT ClearForWorkProgram FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toInt(),
+             clearedNow ? 1 : 0);
+    const QVariant storedStamp =
+        s->scalar(QStringLiteral("SELECT ClearForWorkProgramTimeStamp FROM KARROW WHERE BOOKNO = :b"), {{"b", b}});
+    const int removals =
+        s->scalar(QStringLiteral("SELECT COUNT(*) FROM InmateProgramAssignments WHERE InmateFKey = :i AND RemovedOn IS NOT NULL "
+                                 "AND RemovalReason = 'Left the kitchen detail'"),
+                  {{"i", inmate}})
+            .toInt();
+    if (!clearedBefore) {
+      const QDateTime at = QDateTime::fromString(storedStamp.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      QVERIFY2(at >= before && at <= QDateTime::currentDateTime().addSecs(1), qPrintable(storedStamp.toString()));
+    } else if (accept) {
+      QVERIFY(storedStamp.isNull());
+      QCOMPARE(caption, QStringLiteral("Clearance Released Memo"));
+      const QString perNo = s->scalar(QStringLiteral("SELECT PerNo FROM [EMPMAST].dbo.[USERS] WHERE UserName = 'DEMO_FA'")).toString();
+      QVERIFY(!perNo.isEmpty());
+      QVERIFY2(preset.startsWith(QStringLiteral("Inmate clearance status removed by: ")) &&
+                   preset.endsWith(QStringLiteral(" (") + perNo + u')'),
+               qPrintable(preset));
+    } else {
+      QCOMPARE(storedStamp.toString(), stamp);
+    }
+    QCOMPARE(removals, clearedBefore && accept ? 1 : 0);
+    w->hide();
+  }
+
+  // The movement grid's menu: only the cell movements, or every movement
+  // not marked released; on an empty list nothing to filter.
+  void transportationGridMenu() {
+    const QString b = s->demoBooking();
+    // A cell move and two others.
+    s->execute(QStringLiteral("DELETE FROM KRMOVE WHERE BOOKNO = :b"), {{"b", b}});
+    const char *const rows[][3] = {{"1", "C", "0"}, {"2", "O", "0"}, {"3", "O", "1"}};
+    for (const auto &r : rows)
+      s->execute(QStringLiteral("INSERT INTO KRMOVE (BOOKNO, MOVENO, MOVEINT, MOVETYPE, RELEASED, UNIQUEKEY) "
+                                "VALUES (:b, :n, :i, :t, :r, :k)"),
+                 {{"b", b},
+                  {"n", QStringLiteral("MOV000") + QLatin1String(r[0])},
+                  {"i", QLatin1String(r[0]).toInt()},
+                  {"t", QLatin1String(r[1])},
+                  {"r", QLatin1String(r[2]).toInt()},
+                  {"k", QStringLiteral("TESTMENUMOVE%1").arg(QLatin1String(r[0])).leftJustified(22, u'0')}});
+    const int all = 3;
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiTransportation);
+    hv::db::DataSet &moves = s->dm().qryKRMove;
+    QCOMPARE(moves.recordCount(), all);
+    QCOMPARE(w->pmTransportation->actions().size(), 2);
+    w->miShowCellMovements->trigger();
+    QCOMPARE(moves.recordCount(), 1);
+    QCOMPARE(moves.fieldByName(QStringLiteral("MOVETYPE")).asString(), QStringLiteral("C"));
+    QVERIFY(w->miShowCellMovements->isChecked() && !w->miShowAllMovements->isChecked());
+    // Show All: the movements of a booking not released, every one here.
+    w->miShowAllMovements->trigger();
+    QCOMPARE(moves.recordCount(), all);
+    QVERIFY(w->miShowAllMovements->isChecked() && !w->miShowCellMovements->isChecked());
+    QVERIFY(boxes.texts().isEmpty());
+    // An empty list: nothing to filter on.
+    s->execute(QStringLiteral("DELETE FROM KRMOVE WHERE BOOKNO = :b"), {{"b", b}});
+    w->NavigateTabs(TfrmKRInmRecView::tiTransportation);
+    w->miShowCellMovements->trigger();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("There are no records to filter on.")});
+    QVERIFY(!w->miShowCellMovements->isChecked());
     w->hide();
   }
 

@@ -10,6 +10,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "devices/links/linklibraries.h"
 #include "movement/faTrasportation.h"
+#include "platform/ui/action.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
@@ -21,10 +22,12 @@ using recordview_test::Mode;
 
 namespace {
 
-// A hosted frame that records the window's calls.
+// A hosted frame that records the window's calls in a log of the test's
+// own, which outlives the frame.
 class RecordingFrame : public QWidget, public IDetailFrameControl {
  public:
-  QStringList calls;
+  explicit RecordingFrame(QStringList *log) : calls(*log) {}
+  QStringList &calls;
   bool allowClose = true;
   void OnContainerShow(bool inAddMode) override { calls << QStringLiteral("show:%1").arg(inAddMode); }
   bool OnContainerCloseQuery(int result) override {
@@ -37,6 +40,17 @@ class RecordingFrame : public QWidget, public IDetailFrameControl {
   }
   void OnContainerAfterHide() override { calls << QStringLiteral("afterHide"); }
 };
+
+// A test frame for a kind: hosted as the case frame is, it closes with
+// `result` once shown (a real window, closed as its buttons would).
+void registerClosingFrame(int kind, int result, QStringList *log) {
+  RegisterDetailFrame(kind, [result, log](TfrmDetails &window, bool) {
+    hv::test::whenModal([result](QWidget *d) { static_cast<TfrmDetails *>(d)->done(result); });
+    return window.ShowSelfPlacingFrame(new RecordingFrame(log));
+  });
+}
+
+const QList<int> kFrameKinds{dfkProperty, dfkMedicalScreening, dfkCase, dfkEvent, dfkAllVictims};
 
 const QColor aqua(0, 255, 255), yellow(255, 255, 0), red(255, 0, 0), silver(192, 192, 192), lime(0, 255, 0),
     gray(128, 128, 128);
@@ -62,7 +76,7 @@ class TestDetails : public QObject {
     QVERIFY(w);
   }
   void cleanup() {
-    RegisterDetailFrame(dfkCase, nullptr);
+    for (int kind : kFrameKinds) RegisterDetailFrame(kind, nullptr);
     UnloadLinkLibraries();
     if (w) w->hide();
     w.reset();
@@ -72,22 +86,34 @@ class TestDetails : public QObject {
   void kinds_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("emptyTab");
+    QTest::addColumn<bool>("registered");  // a test frame closing with OK (1)
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("messages");
     const QStringList none;
     const QStringList noRecord{QStringLiteral("There are no records available to view.")};
-    QTest::addRow("3, a tab without details") << 3 << false << 0 << none;
-    QTest::addRow("99, no such kind") << 99 << false << 0 << none;
-    QTest::addRow("4, visitor") << 4 << false << 0 << none;
-    QTest::addRow("4, no visitor") << 4 << true << 2 << noRecord;
-    QTest::addRow("8, no movement") << 8 << true << 2 << noRecord;
-    QTest::addRow("1, property frame not registered") << 1 << false << 0 << none;
-    QTest::addRow("5, no case") << 5 << true << 2 << noRecord;
-    QTest::addRow("7, events frame not registered") << 7 << false << 0 << none;
+    auto missing = [](const char *what) { return QStringList{QLatin1String(what) + QStringLiteral(" is not available in this version.")}; };
+    QTest::addRow("3, a tab without details") << 3 << false << false << 0 << none;
+    QTest::addRow("99, no such kind") << 99 << false << false << 0 << none;
+    QTest::addRow("4, visitor") << 4 << false << false << 0 << none;
+    QTest::addRow("4, no visitor") << 4 << true << false << 2 << noRecord;
+    QTest::addRow("8, no movement") << 8 << true << false << 2 << noRecord;
+    QTest::addRow("1, property frame not registered") << 1 << false << false << 2 << missing("The property record");
+    QTest::addRow("2, screening frame not registered")
+        << 2 << false << false << 2 << missing("The medical screening record");
+    QTest::addRow("5, case frame not registered") << 5 << false << false << 2 << missing("The case record");
+    QTest::addRow("5, no case, frame not registered") << 5 << true << false << 2 << missing("The case record");
+    QTest::addRow("7, events frame not registered") << 7 << false << false << 2 << missing("The event record");
+    QTest::addRow("12, victims list not registered")
+        << 12 << false << false << 2 << missing("The list of all victims on the inmate's cases");
+    QTest::addRow("1, property frame registered") << 1 << false << true << 1 << none;
+    QTest::addRow("5, case frame registered") << 5 << false << true << 1 << none;
+    QTest::addRow("5, no case, frame registered") << 5 << true << true << 2 << noRecord;
+    QTest::addRow("7, events frame registered") << 7 << false << true << 1 << none;
   }
   void kinds() {
     QFETCH(int, kind);
     QFETCH(bool, emptyTab);
+    QFETCH(bool, registered);
     QFETCH(int, result);
     QFETCH(QStringList, messages);
     TdtmKarrow &dm = s->dm();
@@ -97,13 +123,21 @@ class TestDetails : public QObject {
       s->execute(QStringLiteral("DELETE FROM KRMOVE WHERE BOOKNO = :b"), {{"b", dm.xsKRNO}});
       s->execute(QStringLiteral("DELETE FROM KRCASE WHERE BOOKNO = :b"), {{"b", dm.xsKRNO}});
     }
+    QStringList calls;
+    if (registered) registerClosingFrame(kind, hv::ui::mrOk, &calls);
     w->NavigateTabs(tab);
     const int before = audits(QStringLiteral("View Visitor Record"));
+    const int allBefore = s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     hv::ui::ScopedMessageResponder boxes;
     QCOMPARE(ViewDetails(kind, false), result);
     QCOMPARE(boxes.texts(), messages);
-    // The visitor is refreshed from the person index: one audit row, no window.
+    // The visitor is refreshed from the person index: one audit row, no
+    // window. No other kind writes anything.
     QCOMPARE(audits(QStringLiteral("View Visitor Record")) - before, kind == 4 && !emptyTab ? 1 : 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt() - allBefore,
+             kind == 4 && !emptyTab ? 1 : 0);
+    // A registered frame is shown only for a record.
+    QCOMPARE(calls.size(), registered && result == hv::ui::mrOk ? 4 : 0);
     QVERIFY(!frmDetails);
   }
 
@@ -156,31 +190,138 @@ class TestDetails : public QObject {
   void hostedFrameCallsInOrder() {
     w->NavigateTabs(TfrmKRInmRecView::tiCases);
     QVERIFY(!s->dm().qryCases.isEmpty());
+    // The routine only makes the frame; every call the frame records is
+    // the window's.
     QPointer<RecordingFrame> frame;
     QStringList calls;
     RegisterDetailFrame(dfkCase, [&](TfrmDetails &window, bool) {
-      auto *f = new RecordingFrame;
-      frame = f;
-      window.FCreatedFrame = f;
-      f->OnContainerSetup(&window);
-      f->allowClose = false;
-      const int r = window.exec();
-      TfrmDetails::NotifyFrameAfterHide();
-      calls = f->calls;
-      return r;
+      frame = new RecordingFrame(&calls);
+      frame->allowClose = false;
+      return window.ShowSelfPlacingFrame(frame);
     });
+    QStringList seenWhileShown;
     hv::test::whenModal([&](QWidget *window) {
       auto *d = static_cast<TfrmDetails *>(window);
       QVERIFY(d->reTempEdit && !d->reTempEdit->isVisible());
+      QCOMPARE(frame->parentWidget(), window);  // placed by its own set-up
       d->done(hv::ui::mrCancel);  // refused by the frame
       QVERIFY(d->isVisible());
+      seenWhileShown = calls;
       frame->allowClose = true;
       d->done(hv::ui::mrOk);
     });
     QCOMPARE(ViewDetails(dfkCase, true), int(hv::ui::mrOk));
+    QCOMPARE(seenWhileShown, (QStringList{QStringLiteral("setup"), QStringLiteral("show:1"), QStringLiteral("closeQuery:2")}));
     QCOMPARE(calls, (QStringList{QStringLiteral("setup"), QStringLiteral("show:1"), QStringLiteral("closeQuery:2"),
                                  QStringLiteral("closeQuery:1"), QStringLiteral("afterHide")}));
     QVERIFY(!frame);  // the frame died with the window
+  }
+
+  // The view and add actions of a kind whose frame is not registered stay
+  // disabled and write nothing, even when run directly; registered, they
+  // enable and work: OK stores the new record with its audit row, Cancel
+  // leaves no row and no audit row.
+  void actionsFollowTheirFrame_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("bookColumn");
+    QTest::addColumn<QString>("note2");
+    QTest::addRow("property") << int(dfkProperty) << "KRIPROP" << "BOOKNO" << "Add Property Record";
+    QTest::addRow("medical screening") << int(dfkMedicalScreening) << "KRMEDI" << "BOOKNO" << "Add Medical Screening Record";
+    QTest::addRow("case") << int(dfkCase) << "KRCASE" << "BOOKNO" << "Add Case Record";
+    QTest::addRow("event") << int(dfkEvent) << "KREVENT" << "BOOKNO" << "Add Event Record";
+  }
+  void actionsFollowTheirFrame() {
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, bookColumn);
+    QFETCH(QString, note2);
+    TdtmKarrow &dm = s->dm();
+    const QString book = dm.xsKRNO;
+    w->NavigateTabs(kind);
+    dm.xsKRINSIDAccessLevel = QStringLiteral("FA");  // the events right, filled by the host
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    hv::ui::Action *view = kind == dfkProperty ? w->actViewProperty
+                           : kind == dfkCase   ? w->actViewCases
+                           : kind == dfkEvent  ? w->actViewEvent
+                                               : f.fraKRGenericGrid2.view;
+    hv::ui::Action *add = kind == dfkProperty ? w->actAddProperty
+                          : kind == dfkCase   ? w->actAddCases
+                          : kind == dfkEvent  ? w->actAddEvent
+                                              : f.fraKRGenericGrid2.add;
+    auto rows = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :b").arg(table, bookColumn), {{"b", book}}).toInt();
+    };
+    auto allAudits = [&] { return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(); };
+    auto moves = [&] { return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toInt(); };
+    const int rowsBefore = rows(), auditsBefore = allAudits(), movesBefore = moves();
+
+    // Not registered: disabled, and nothing written when run anyway.
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+      view->update();
+      add->update();
+      QVERIFY(!view->isEnabled());
+      QVERIFY(!add->isEnabled());
+      QVERIFY(!add->execute());
+      QVERIFY(!view->execute());
+      QVERIFY(boxes.texts().isEmpty());
+      // A direct call of the case and event handlers, as a menu would.
+      if (kind == dfkCase) w->actAddCasesExecute();
+      if (kind == dfkEvent) w->actAddEventExecute();
+      if (kind == dfkCase || kind == dfkEvent)
+        QCOMPARE(boxes.texts(), QStringList{kind == dfkCase ? QStringLiteral("The case record is not available in this version.")
+                                                            : QStringLiteral("The event record is not available in this version.")});
+    }
+    QCOMPARE(rows(), rowsBefore);
+    QCOMPARE(allAudits(), auditsBefore);
+    QCOMPARE(moves(), movesBefore);
+
+    // Registered, the officer cancels the new record: nothing stays.
+    QStringList calls;
+    registerClosingFrame(kind, hv::ui::mrCancel, &calls);
+    add->update();
+    QVERIFY(add->isEnabled());
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      QVERIFY(add->execute());
+    }
+    QCOMPARE(calls.first(), QStringLiteral("setup"));
+    QVERIFY(calls.contains(QStringLiteral("show:1")));
+    QCOMPARE(rows(), rowsBefore);
+    QCOMPARE(allAudits(), auditsBefore);
+    QCOMPARE(moves(), movesBefore);
+    const QList<hv::db::DataSet *> sets{&dm.qryProperty, &dm.qryMedical, &dm.qryCases, &dm.qryEvent};
+    for (hv::db::DataSet *d : sets)
+      QVERIFY(d->state() != hv::db::DataSetState::Insert && d->state() != hv::db::DataSetState::Edit);
+
+    // Registered, the officer keeps it: one row, one audit row naming it.
+    calls.clear();
+    registerClosingFrame(kind, hv::ui::mrOk, &calls);
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      QVERIFY(add->execute());
+    }
+    QCOMPARE(rows(), rowsBefore + 1);
+    QCOMPARE(audits(note2), 1);
+    const QString numberColumn = kind == dfkProperty ? QStringLiteral("PROPERTYNO")
+                                 : kind == dfkCase   ? QStringLiteral("CASENO")
+                                 : kind == dfkEvent  ? QStringLiteral("EVENTNO")
+                                                     : QStringLiteral("MEDICALNO");
+    const QString intColumn = QString(numberColumn).replace(QStringLiteral("NO"), QStringLiteral("INT"));
+    const QString newest = s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :b ORDER BY %4 DESC LIMIT 1")
+                                         .arg(numberColumn, table, bookColumn, intColumn),
+                                     {{"b", book}})
+                               .toString();
+    QCOMPARE(s->scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toString(), newest);
+    for (hv::db::DataSet *d : sets)
+      QVERIFY(d->state() != hv::db::DataSetState::Insert && d->state() != hv::db::DataSetState::Edit);
+    // Viewing it shows the frame and leaves its audit row.
+    view->update();
+    QVERIFY(view->isEnabled());
+    calls.clear();
+    QVERIFY(view->execute());
+    QCOMPARE(calls.size(), 4);
   }
 
   void colours_data() {

@@ -20,8 +20,10 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
 #include "record_actions/property/propertyactions.h"
+#include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
 #include "reports/labels/identificationsmenu.h"
 #include "support/testsql.h"
@@ -697,6 +699,9 @@ class TestKeepProp : public QObject {
     own(QStringLiteral("DELETE FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001'"));
     const QString note = add ? QStringLiteral("Add Property Record") : QStringLiteral("Delete Property Record");
     const int before = audits(note);
+    // A stand-in for the property frame: the officer keeps the record.
+    RegisterDetailFrame(dfkProperty, [](TfrmDetails &, bool) { return int(hv::ui::mrOk); });
+    const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkProperty, nullptr); });
     auto w = openOn(book, TfrmKRInmRecView::tiProperty);
     QVERIFY(locateProperty());
     hv::ui::ScopedMessageResponder boxes({answer});

@@ -20,6 +20,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/grid/nvgridsorter.h"
+#include "platform/db/connection.h"
 #include "platform/ui/action.h"
 #include "platform/ui/apphelp.h"
 #include "platform/ui/formposition.h"
@@ -32,9 +33,12 @@
 #include "platform/ui/statuspanels.h"
 #include "devices/attachmentsframe/faAttachments.h"
 #include "devices/attachmentsframe/cameracapture.h"
+#include "devices/sentencing/sentencinglibrary.h"
 #include "record_view/dmKRIncident.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
+#include "support/testdouble.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -79,6 +83,21 @@ class TestRecordWindow : public QObject {
     QFETCH(bool, changeBookDate);
     QFETCH(bool, medicalTab);
     QFETCH(bool, cicPage);
+    // Every agency named after its abbreviation; the officer's is his
+    // primary agency, else the suite's primary one.
+    const QString agency = hv::test::ownSql([&] {
+      hv::db::Connection cfg, emp;
+      cfg.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("CFG")));
+      emp.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("EMPMAST")));
+      cfg.execute(QStringLiteral("UPDATE CFGAGNCY SET ORG = 'Agency of ' || TRIM(ORG_ABBREV)"));
+      const auto own = emp.select(QStringLiteral("SELECT TRIM(IFNULL(E.PrimaryAgency, '')) FROM Users U LEFT JOIN EmpMast E "
+                                                 "ON U.PerNo = E.PerNo WHERE U.UserName = :u"),
+                                  {{QStringLiteral("u"), login}});
+      QString abbrev = own.rows.empty() ? QString() : own.rows.front().value(0).toString();
+      if (abbrev.isEmpty())
+        abbrev = cfg.select(QStringLiteral("SELECT TRIM(ORG_ABBREV) FROM CFGAGNCY WHERE \"PRIMARY\" = 1")).rows.at(0).value(0).toString();
+      return QStringLiteral("Agency of ") + abbrev;
+    });
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(login, mode);
     QVERIFY(w);
@@ -87,8 +106,7 @@ class TestRecordWindow : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("Inmate Record [Book No # %1 ]").arg(dm.xsKRNO));
     QCOMPARE(hv::ui::statusPanelText(f.barKRMainMenu, 0), login);
     QCOMPARE(hv::ui::statusPanelText(f.barKRMainMenu, 1), level);
-    QCOMPARE(hv::ui::statusPanelText(f.barKRMainMenu, 2),
-             s->scalar(QStringLiteral("SELECT 1")).isValid() ? GetAgencyInfo(QStringLiteral("NAME")).trimmed() : QString());
+    QCOMPARE(hv::ui::statusPanelText(f.barKRMainMenu, 2), agency);
     QCOMPARE(hv::ui::statusPanelText(f.barKRMainMenu, 3), QStringLiteral(HALVERN_VERSION));
     for (QWidget *c : QList<QWidget *>{f.dbchlbxAdult, f.dbchkbxJuvenile, f.DBChkbxFedInmate, f.dbchkICE, f.dckDOC,
                                        f.dlstMugType, f.dbedtBookBy, f.wwDBLkpSearchBy, f.wwDBLkpPhotoBy,
@@ -237,6 +255,71 @@ class TestRecordWindow : public QObject {
     QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
     QTest::keyClick(w.get(), Qt::Key_F9);
     QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiEvents));
+    w->close();
+  }
+
+  // Entering the Sentence tab opens the sentencing library's sentence
+  // window for the booking, brings the weekender flag up to date (not in a
+  // read-only view) and ends on the Info tab; without a usable library only
+  // the loader's own messages come.
+  void sentenceTabShowsTheSentenceWindow_data() {
+    QTest::addColumn<QString>("library");  // full, none, broken
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("messages");
+    QTest::addRow("current") << "full" << Mode::Current << 1 << 0;
+    QTest::addRow("view only") << "full" << Mode::ViewOnly << 1 << 0;
+    QTest::addRow("released") << "full" << Mode::Released << 1 << 0;
+    QTest::addRow("no library") << "none" << Mode::Current << 0 << 0;
+    QTest::addRow("library without an entry point") << "broken" << Mode::Current << 0 << 2;
+  }
+  void sentenceTabShowsTheSentenceWindow() {
+    QFETCH(QString, library);
+    QFETCH(Mode, mode);
+    QFETCH(int, shown);
+    QFETCH(int, messages);
+    UnloadSentencingDll();
+    const auto unload = qScopeGuard([] { UnloadSentencingDll(); });
+    const hv::test::TempSuite &suite = s->karrow().suite();
+    QFile::remove(suite.layout().libDir() + QStringLiteral("/Corduff2.so"));
+    QString path;
+    if (library == QLatin1String("full")) path = suite.installTestLibrary(QStringLiteral("Corduff2.so"));
+    if (library == QLatin1String("broken"))
+      path = suite.installTestLibrary(QStringLiteral("Corduff2.so"), QStringLiteral("no-case-values"));
+    // The double's record of calls outlives its unloading by the program.
+    std::unique_ptr<hv::test::LoadedDouble> lib;
+    if (!path.isEmpty()) lib = std::make_unique<hv::test::LoadedDouble>(path, true);
+    const QString book = mode == Mode::Released ? s->releasedBooking() : s->demoBooking();
+    // A weekender flag the booking's cases do not bear out.
+    s->execute(QStringLiteral("UPDATE KRCASE SET CasePartTimeFlag = 0 WHERE BOOKNO = :b"), {{"b", book}});
+    s->execute(QStringLiteral("UPDATE KARROW SET WEEKENER = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    const QDateTime stamp(QDate(2026, 3, 4), QTime(18, 0));
+    for (const char *table : {"KARROW", "KRHISTO"})
+      s->execute(QStringLiteral("UPDATE %1 SET BOOKTIMESTAMP = :t WHERE BOOKNO = :b").arg(QLatin1String(table)),
+                 {{"t", stamp}, {"b", book}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), mode);
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    QCOMPARE(dm.xsKRNO, book);
+    boxes.clear();
+    w->NavigateTabs(TfrmKRInmRecView::tiSentence);
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    QCOMPARE(boxes.requests().size(), messages);
+    QCOMPARE(lib ? lib->intOf("TestDouble_ShowCalls") : 0, shown);
+    if (shown) {
+      QCOMPARE(lib->wideOf("TestDouble_BookNo"), book);
+      QCOMPARE(lib->wideOf("TestDouble_MNINo"), dm.xsKRMNINO);
+      QCOMPARE(lib->wideOf("TestDouble_FullName"), dm.xsInmateFullName);
+      QCOMPARE(lib->wideOf("TestDouble_UserName"), QStringLiteral("DEMO_FA"));
+      QCOMPARE(lib->intOf("TestDouble_ViewOnly"), mode == Mode::ViewOnly ? 1 : 0);
+      QCOMPARE(lib->intOf("TestDouble_Released"), mode == Mode::Released ? 1 : 0);
+      // 4 March 2026, 18:00 as days since 30 December 1899.
+      QCOMPARE(lib->fn<double (*)()>("TestDouble_TimeStamp")(), 46085.75);
+    }
+    if (mode != Mode::Released)
+      QCOMPARE(s->scalar(QStringLiteral("SELECT WEEKENER FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toInt(),
+               shown && mode == Mode::Current ? 0 : 1);
     w->close();
   }
 

@@ -153,6 +153,35 @@ class TestSignatureWindow : public QObject {
     QCOMPARE(s->scalar(s->jail(), "SELECT UniqueKey FROM KRAttachments").toString().size(), 22);
   }
 
+  // A signed file that cannot be stored in its attachment row takes the
+  // row with it, whether the file cannot be read or the row refuses it.
+  void aFileThatFailsToLoadDeletesItsRow_data() {
+    QTest::addColumn<bool>("fileThere");
+    QTest::newRow("file missing") << false;
+    QTest::newRow("row refuses the file") << true;
+  }
+  void aFileThatFailsToLoadDeletesItsRow() {
+    QFETCH(bool, fileThere);
+    TdtmSignatures &sig = Signatures();
+    sig.setAttachedToFKey("B-LOAD");
+    QVERIFY(sig.CreateAttachmentRecord());
+    QCOMPARE(count("KRAttachments"), 1);
+    const QString file = work.filePath("signed.pdf");
+    QFile::remove(file);
+    if (fileThere) {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("%PDF-1.4 signed");
+      f.close();
+      s->exec(s->jail(), "CREATE TRIGGER refuse_file BEFORE UPDATE ON KRAttachments BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(!sig.LoadAttachmentFromFile(file, false));
+    if (fileThere) s->exec(s->jail(), "DROP TRIGGER refuse_file");
+    QCOMPARE(boxes.texts(), QStringList{"File cannot be opened. It is most likely used by another application."});
+    QCOMPARE(count("KRAttachments"), 0);
+  }
+
   void registeredSetsAddUpAndLeaveWhenFreed() {
     TdtmSignatures &sig = Signatures();
     const size_t before = sig.signatureDataSets().size();

@@ -15,6 +15,7 @@
 #include "foundation/jail/errorlog.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
+#include "platform/ui/messagebox.h"
 
 using hv::db::DataSet;
 using hv::db::DbError;
@@ -31,10 +32,17 @@ void report(const TNvProgressEvent &progress, QObject *sender, qint64 done, qint
   progress(sender, quint8(std::clamp<qint64>(percent, 0, 100)), kProgressText);
 }
 
-void logElapsed(const char *where, const QElapsedTimer &timer) {
-  WriteErrorLog(QStringLiteral("TdtmAttachments.%1").arg(QLatin1String(where)),
-                QString::asprintf("Total Time in milliseconds: %f", double(timer.nsecsElapsed()) / 1e6), 0);
+QString elapsedText(const QElapsedTimer &timer) {
+  return QString::asprintf("Total Time in milliseconds: %f", double(timer.nsecsElapsed()) / 1e6);
 }
+
+// A transfer that failed: its time goes to the error log.
+void logElapsed(const char *where, const QElapsedTimer &timer) {
+  WriteErrorLog(QStringLiteral("TdtmAttachments.%1").arg(QLatin1String(where)), elapsedText(timer), 0);
+}
+
+// A transfer that ended: the officer is shown its time.
+void showElapsed(const QElapsedTimer &timer) { hv::ui::showMessage(elapsedText(timer)); }
 
 // The name's extension (with its dot) replaced by `ext`.
 QString changeFileExt(const QString &name, const QString &ext) {
@@ -312,7 +320,7 @@ bool TdtmAttachments::LoadInPlace(const QString &key, QFile &file, const TNvProg
     logElapsed("LoadAttachmentFromFile", timer);
     throw;
   }
-  logElapsed("LoadAttachmentFromFile", timer);
+  showElapsed(timer);
   return true;
 }
 
@@ -329,11 +337,13 @@ bool TdtmAttachments::LoadVarbinary(const QString &key, QFile &file, const TNvPr
     const qint64 n = file.read(buffer.data(), ChunkSize);
     if (n <= 0) break;
     report(progress, this, sent, size);
+    // The first piece replaces the whole placeholder (a length of NULL
+    // writes to the end of the value); the others are appended.
     connection_->execute(
         QStringLiteral("Update %1 Set Attachment .Write(:Value,:Offset, :Size) Where UniqueKey = :uniqueKey").arg(table),
         {{QStringLiteral("Value"), QByteArray::fromRawData(buffer.constData(), int(n))},
          {QStringLiteral("Offset"), sent},
-         {QStringLiteral("Size"), n},
+         {QStringLiteral("Size"), sent == 0 ? QVariant(QMetaType::fromType<qint64>()) : QVariant(n)},
          {QStringLiteral("uniqueKey"), key}});
     sent += n;
   }
@@ -341,7 +351,7 @@ bool TdtmAttachments::LoadVarbinary(const QString &key, QFile &file, const TNvPr
   if (sent == 0)
     connection_->execute(QStringLiteral("Update %1 Set Attachment = :Value where UniqueKey = :uniqueKey").arg(table),
                          {{QStringLiteral("Value"), QByteArray("")}, {QStringLiteral("uniqueKey"), key}});
-  logElapsed("LoadAttachmentFromFile", timer);
+  showElapsed(timer);
   return true;
 }
 
@@ -423,7 +433,7 @@ bool TdtmAttachments::SaveAttachmentToFile(const QString &AUniqueKey, const QStr
     logElapsed("SaveAttachmentToFile", timer);
     throw;
   }
-  logElapsed("SaveAttachmentToFile", timer);
+  showElapsed(timer);
   return result;
 }
 

@@ -172,8 +172,9 @@ void TfrmCicWorkingMessageForm::SaveCicRequest() {
             QStringLiteral("(ZaDavov.dbo.fnnv_GetUniqueID(NewID()), :cICRequest_FKey, :empMast_FKey, :inmate_FKey, "
                            "GetDate())")});
   q.paramByName(QStringLiteral("cICRequest_FKey")).value = cicRequest;
+  // The officer of the booking side, who asked the query.
   q.paramByName(QStringLiteral("empMast_FKey")).value =
-      dtmAccess ? dtmAccess->GetLoginPERNO(dtmAccess->UserName()) : QString();
+      dtmAccess ? dtmAccess->GetLoginPERNO(dtmKarrow->xsKRUserName) : QString();
   q.paramByName(QStringLiteral("inmate_FKey")).value =
       dtmKarrow->xsJailTableInUse ? dtmKarrow->xsJailTableInUse->fieldByName(QStringLiteral("UniqueKey")).asString()
                                   : QString();

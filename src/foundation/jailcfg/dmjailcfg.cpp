@@ -543,40 +543,58 @@ void TdtmJAILCFG::UpdateContainerStatus(int iLocationKey, int iContainerKey, con
       if (ok) *ok = false;
       return;
     }
-    ConnectionSwitch use(qryCFGGeneric, aConnection);
-    qryCFGGeneric.close();
-    qryCFGGeneric.setSqlText(
-        QStringLiteral("UPDATE CFGPROPC SET AVAILABLE = :AVAILABLE WHERE LOCKEY = :LOCKEY AND CONTAINERID = :CONTAINERID"));
-    qryCFGGeneric.paramByName(QStringLiteral("AVAILABLE")).value = available;
-    qryCFGGeneric.paramByName(QStringLiteral("LOCKEY")).value = iLocationKey;
-    qryCFGGeneric.paramByName(QStringLiteral("CONTAINERID")).value = iContainerKey;
-    ExecSQL(&qryCFGGeneric);
+    WriteContainerAvailable(iLocationKey, iContainerKey, available, aConnection);
   } catch (const std::exception &e) {
     if (ok) *ok = false;
     hv::ui::warningBox(errorText(e) + QStringLiteral(" TdtmJAILCFG.UpdateContainerStatus"));
   }
 }
 
+void TdtmJAILCFG::SetContainerStatus(int iLocationKey, int iContainerKey, const QString &sStatus, const QString &sBookNo,
+                                     hv::db::Connection *aConnection) {
+  const bool available = sStatus == QLatin1String("INUSE")
+                             ? false
+                             : !HasRemainingInmateItems(sBookNo, iLocationKey, iContainerKey, aConnection);
+  WriteContainerAvailable(iLocationKey, iContainerKey, available, aConnection);
+}
+
+void TdtmJAILCFG::WriteContainerAvailable(int iLocationKey, int iContainerKey, bool available,
+                                          hv::db::Connection *aConnection) {
+  ConnectionSwitch use(qryCFGGeneric, aConnection);
+  qryCFGGeneric.close();
+  qryCFGGeneric.setSqlText(
+      QStringLiteral("UPDATE CFGPROPC SET AVAILABLE = :AVAILABLE WHERE LOCKEY = :LOCKEY AND CONTAINERID = :CONTAINERID"));
+  qryCFGGeneric.paramByName(QStringLiteral("AVAILABLE")).value = available;
+  qryCFGGeneric.paramByName(QStringLiteral("LOCKEY")).value = iLocationKey;
+  qryCFGGeneric.paramByName(QStringLiteral("CONTAINERID")).value = iContainerKey;
+  ExecSQL(&qryCFGGeneric);
+}
+
 bool TdtmJAILCFG::RemainingInmateItemsOnContainer(const QString &sBookNo, int iLocationKey, int iContainerKey,
                                                   hv::db::Connection *aConnection, bool *ok) {
   try {
-    ConnectionSwitch use(QryGeneric, aConnection);
-    OpenScratchQuery(QryGeneric,
-                QStringLiteral("SELECT [PROPITEMNO], [PROPITEMINT], [PROPERTYNO], [BOOKNO], [ECSOID],[GROUPID], [QTY], "
-                               "[DESCRIPTION], [LOCATION], [COMMENTS],[CASH], [CASHAMOUNT], [CHECK], [MONEYORDER], "
-                               "[CHECKNUMBER],[MONEYORDERNUM], [RELEASE], [RELEASENAME], [RELEASETOMNI],[CONTAINERID], "
-                               "[VIC_UPDATE], [LOCKEY], [UNIQUEKEY] from KRPITEMS (READUNCOMMITTED) WHERE BOOKNO = :BOOKNO AND "
-                               "LOCKEY = :LOCKEY AND RELEASE = :RELEASE AND CONTAINERID = :CONTAINERID"),
-                {{QStringLiteral("BOOKNO"), sBookNo},
-                 {QStringLiteral("LOCKEY"), iLocationKey},
-                 {QStringLiteral("RELEASE"), false},
-                 {QStringLiteral("CONTAINERID"), iContainerKey}});
-    return !QryGeneric.isEmpty();
+    return HasRemainingInmateItems(sBookNo, iLocationKey, iContainerKey, aConnection);
   } catch (const std::exception &e) {
     if (ok) *ok = false;
     hv::ui::errorBox(errorText(e) + QStringLiteral(" On TdtmJailCFG.RemainingInmateItemsOnContainer"));
     return false;
   }
+}
+
+bool TdtmJAILCFG::HasRemainingInmateItems(const QString &sBookNo, int iLocationKey, int iContainerKey,
+                                          hv::db::Connection *aConnection) {
+  ConnectionSwitch use(QryGeneric, aConnection);
+  OpenScratchQuery(QryGeneric,
+                   QStringLiteral("SELECT [PROPITEMNO], [PROPITEMINT], [PROPERTYNO], [BOOKNO], [ECSOID],[GROUPID], [QTY], "
+                                  "[DESCRIPTION], [LOCATION], [COMMENTS],[CASH], [CASHAMOUNT], [CHECK], [MONEYORDER], "
+                                  "[CHECKNUMBER],[MONEYORDERNUM], [RELEASE], [RELEASENAME], [RELEASETOMNI],[CONTAINERID], "
+                                  "[VIC_UPDATE], [LOCKEY], [UNIQUEKEY] from KRPITEMS (READUNCOMMITTED) WHERE BOOKNO = :BOOKNO AND "
+                                  "LOCKEY = :LOCKEY AND RELEASE = :RELEASE AND CONTAINERID = :CONTAINERID"),
+                   {{QStringLiteral("BOOKNO"), sBookNo},
+                    {QStringLiteral("LOCKEY"), iLocationKey},
+                    {QStringLiteral("RELEASE"), false},
+                    {QStringLiteral("CONTAINERID"), iContainerKey}});
+  return !QryGeneric.isEmpty();
 }
 
 bool TdtmJAILCFG::CountsUnreleasedItems(const QString &sql, const hv::db::ParamValues &params, const char *procedure) {

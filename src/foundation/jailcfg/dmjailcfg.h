@@ -110,6 +110,11 @@ class TdtmJAILCFG : public QObject {
                              hv::db::Connection *aConnection = nullptr, bool *ok = nullptr);
   bool RemainingInmateItemsOnContainer(const QString &sBookNo, int iLocationKey, int iContainerKey,
                                        hv::db::Connection *aConnection = nullptr, bool *ok = nullptr);
+  // The same two without a message: an error reaches the caller.
+  void SetContainerStatus(int iLocationKey, int iContainerKey, const QString &sStatus, const QString &sBookNo,
+                          hv::db::Connection *aConnection = nullptr);
+  bool HasRemainingInmateItems(const QString &sBookNo, int iLocationKey, int iContainerKey,
+                               hv::db::Connection *aConnection = nullptr);
   bool InmateIsUsingContainersOnThisLocation(const QString &sBookNo, int iLocKey);
   bool InmateIsUsingThisContainer(const QString &sBookNo, int iLocKey, int iContainerID);
 
@@ -128,6 +133,7 @@ class TdtmJAILCFG : public QObject {
 
  private:
   void DataModuleCreate();
+  void WriteContainerAvailable(int iLocationKey, int iContainerKey, bool available, hv::db::Connection *aConnection);
   QString JailConfigFolder() const;
   // Whether a count of the booking's unreleased items is above 0; errors
   // are shown with the procedure's name and answer false.

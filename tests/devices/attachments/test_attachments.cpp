@@ -7,6 +7,7 @@
 #include "devices/attachments/dmAttachments.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/messagebox.h"
 #include "support/suite_fixture.h"
 #include "support/testsql.h"
 
@@ -29,6 +30,77 @@ QByteArray readFile(const QString &path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
+// A SQL Server holding one attachment row, whose column is varbinary(max):
+// a double of the server's side. It records every statement that writes the
+// contents and applies it as the server does: "= 42" stores the integer's
+// four bytes; .WRITE(value, offset, length) replaces `length` bytes at
+// `offset` with the value, a NULL length everything from `offset` on.
+class AttachmentServer : public hv::db::Backend {
+ public:
+  struct Write {
+    QString sql;
+    QVariant offset, length;
+  };
+  QList<Write> writes;
+  QByteArray stored = QByteArray(1, '\0');
+
+  hv::db::Dialect dialect() const override { return hv::db::Dialect::SqlServer; }
+  QString databaseName() const override { return QStringLiteral("JAIL"); }
+  hv::db::ResultSet select(const QString &sql, const hv::db::ParamValues &) override {
+    hv::db::ResultSet rs;
+    if (sql.contains(QLatin1String("sys.columns"))) {
+      rs.columns.push_back(hv::db::ResultColumn{QStringLiteral("TypeId"), QStringLiteral("int"), {}, {}});
+      rs.rows.push_back({165});
+    } else if (sql.contains(QLatin1String("UniqueKey, FileName FROM"))) {
+      for (const char *c : {"UniqueKey", "FileName"})
+        rs.columns.push_back(hv::db::ResultColumn{QLatin1String(c), QStringLiteral("varchar(75)"),
+                                                  QStringLiteral("KRAttachments"), QLatin1String(c)});
+      rs.rows.push_back({QStringLiteral("SERVERKEY000000000001"), QStringLiteral("old.bin")});
+    } else if (sql.contains(QLatin1String("SizeDisplay"))) {
+      // The owner's list, read again after the transfer (empty here).
+      for (const char *c : {"Description", "FileName", "DateAdded", "Comments", "Size", "SizeDisplay", "AddedByFKey", "UniqueKey"})
+        rs.columns.push_back(hv::db::ResultColumn{QLatin1String(c), QString(), {}, {}});
+    }
+    return rs;
+  }
+  int execute(const QString &sql, const hv::db::ParamValues &params) override {
+    if (!sql.contains(QLatin1String("Set Attachment"))) return 1;  // the record lock, the file name
+    QVariantMap p;
+    for (const auto &[name, value] : params) p.insert(name, value);
+    writes << Write{sql, p.value(QStringLiteral("Offset")), p.value(QStringLiteral("Size"))};
+    if (sql.contains(QLatin1String("Set Attachment = 42"))) {
+      stored = QByteArray::fromHex("0000002A");
+    } else if (sql.contains(QLatin1String(".Write("))) {
+      const QByteArray value = p.value(QStringLiteral("Value")).toByteArray();
+      const qint64 offset = p.value(QStringLiteral("Offset")).toLongLong();
+      const QVariant length = p.value(QStringLiteral("Size"));
+      stored = stored.left(offset) + value + (length.isNull() ? QByteArray() : stored.mid(offset + length.toLongLong()));
+    } else if (sql.contains(QLatin1String("Set Attachment = :Value"))) {
+      stored = p.value(QStringLiteral("Value")).toByteArray();
+    }
+    return 1;
+  }
+  void startTransaction() override {}
+  void commit() override {}
+  void rollback() override {}
+  bool inTransaction() const override { return false; }
+  QStringList primaryKey(const QString &) override { return {QStringLiteral("UniqueKey")}; }
+  hv::db::ResultSet callProcedure(const QString &, QVector<hv::db::Param> &, QVariant *) override { return {}; }
+};
+
+class ServerConnection : public hv::db::Connection {
+ public:
+  explicit ServerConnection(AttachmentServer *server) : server_(server) {
+    setConnectionString(QStringLiteral("Data Source=server;Initial Catalog=JAIL"));
+  }
+
+ protected:
+  void doConnect() override { setBackend(std::unique_ptr<hv::db::Backend>(server_)); }
+
+ private:
+  AttachmentServer *server_;
+};
+
 }  // namespace
 
 class TestAttachments : public QObject {
@@ -38,6 +110,8 @@ class TestAttachments : public QObject {
   hv::db::Connection jail;
   std::unique_ptr<TdtmAttachments> dm;
   QList<QUrl> opened;
+  // Every transfer shows its time in a box: answered here.
+  std::unique_ptr<hv::ui::ScopedMessageResponder> boxes;
 
   QString writeFile(const QString &name, const QByteArray &bytes) {
     const QString path = work->filePath(name);
@@ -76,6 +150,7 @@ class TestAttachments : public QObject {
     dm->SetConnection(&jail);
     dm->SetTableName(QStringLiteral("KRAttachments"));
     dm->SetUserFKey(QStringLiteral("P000123"));
+    boxes = std::make_unique<hv::ui::ScopedMessageResponder>();
     dm->SetAttachedToFKey(QStringLiteral("B2026-0001"));
     opened.clear();
     dm->ShellOpen = [this](const QUrl &u) {
@@ -84,7 +159,49 @@ class TestAttachments : public QObject {
     };
   }
 
-  void cleanup() { dm.reset(); }
+  void cleanup() {
+    dm.reset();
+    boxes.reset();
+  }
+
+  // On SQL Server a file goes into a varbinary column by a placeholder and
+  // pieces written in place: the first piece replaces the whole
+  // placeholder, so a file of 1 to 3 bytes is stored as it is.
+  void sqlServerRouteStoresTheFileExactly_data() {
+    QTest::addColumn<qint64>("size");
+    for (qint64 n : {1, 3, 512001}) QTest::newRow(qPrintable(QString::number(n))) << n;
+  }
+  void sqlServerRouteStoresTheFileExactly() {
+    QFETCH(qint64, size);
+    auto *server = new AttachmentServer;
+    ServerConnection connection(server);
+    TdtmAttachments onServer;
+    onServer.SetConnection(&connection);
+    onServer.SetTableName(QStringLiteral("KRAttachments"));
+    onServer.SetAttachedToFKey(QStringLiteral("B2026-0001"));
+    const QByteArray bytes = pattern(size);
+    boxes->clear();
+    QVERIFY(onServer.LoadAttachmentFromFile(QStringLiteral("SERVERKEY000000000001"), writeFile(QStringLiteral("in.bin"), bytes)));
+    QCOMPARE(server->stored.size(), bytes.size());
+    QVERIFY(server->stored == bytes);
+    const QString placeholder = QStringLiteral("Update KRAttachments Set Attachment = 42 where UniqueKey = :uniqueKey");
+    const QString piece =
+        QStringLiteral("Update KRAttachments Set Attachment .Write(:Value,:Offset, :Size) Where UniqueKey = :uniqueKey");
+    QStringList sent;
+    for (const auto &w : server->writes) sent << w.sql;
+    const QStringList expected = size > 512000 ? QStringList{placeholder, piece, piece} : QStringList{placeholder, piece};
+    QCOMPARE(sent, expected);
+    // The first piece: at 0, to the end of the value; the second, appended.
+    QCOMPARE(server->writes[1].offset.toLongLong(), 0);
+    QVERIFY(server->writes[1].length.isNull());
+    if (size > 512000) {
+      QCOMPARE(server->writes[2].offset.toLongLong(), 512000);
+      QCOMPARE(server->writes[2].length.toLongLong(), 1);
+    }
+    // The officer is shown the time the transfer took.
+    QCOMPARE(boxes->texts().size(), 1);
+    QVERIFY2(boxes->texts().first().startsWith(QStringLiteral("Total Time in milliseconds: ")), qPrintable(boxes->texts().first()));
+  }
 
   void roundTripIsExact_data() {
     QTest::addColumn<qint64>("size");
@@ -105,6 +222,10 @@ class TestAttachments : public QObject {
     QCOMPARE(progress.size(), int((size + 511999) / 512000));
     const QString out = work->filePath(QStringLiteral("out.bin"));
     QCOMPARE(dm->SaveAttachmentToFile(key, out), size > 0);
+    // Storing and saving each showed the time it took, saving also when
+    // there was nothing to write.
+    QCOMPARE(boxes->texts().size(), 2);
+    for (const QString &t : boxes->texts()) QVERIFY2(t.startsWith(QStringLiteral("Total Time in milliseconds: ")), qPrintable(t));
     if (size == 0) {
       QVERIFY(!QFile::exists(out));
       return;

@@ -176,6 +176,8 @@ class TestAttachmentsFrame : public QObject {
     return on;
   }
 
+  std::unique_ptr<hv::ui::ScopedMessageResponder> transferTimes;
+
  private slots:
   void initTestCase() {
     tmp = std::make_unique<QTemporaryDir>();
@@ -193,7 +195,11 @@ class TestAttachmentsFrame : public QObject {
     hv::test::ownSql([&] {
       jail.execute(QStringLiteral("DELETE FROM KRAttachments WHERE AttachedToFKey = :b"), {{QStringLiteral("b"), otherBook}});
     });
+    // Every transfer shows its time in a box: answered here unless a test
+    // answers its own.
+    transferTimes = std::make_unique<hv::ui::ScopedMessageResponder>();
   }
+  void cleanup() { transferTimes.reset(); }
 
   // The demo booking's attachments, by file name, each with its type's icon.
   void listsTheDemoAttachments() {
@@ -346,7 +352,11 @@ class TestAttachmentsFrame : public QObject {
     h.frame->OnAttachmentBeforeInsert() = [&](hv::db::DataSet &) { ++inserts; };
     chooseFiles({first, second, third});
     QVERIFY(h.frame->actAddFromFile->execute());
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("[%1] is too large to be added as an attachment.").arg(second)});
+    // The refusal, and the time each stored file took.
+    const QStringList shown = boxes.texts();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.filter(QStringLiteral("Total Time in milliseconds: ")).size(), 2);
+    QVERIFY(shown.contains(QStringLiteral("[%1] is too large to be added as an attachment.").arg(second)));
     QCOMPARE(inserts, 2);
     QCOMPARE(rowsOf(otherBook), 2);
     QCOMPARE(stored(otherBook, QStringLiteral("first.txt")), QByteArray("first file\r\n"));

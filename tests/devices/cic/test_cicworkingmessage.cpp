@@ -109,12 +109,18 @@ class TestCicWorkingMessage : public QObject {
 
   void logInQueryStoreAndReply_data() {
     QTest::addColumn<int>("loginMode");
-    QTest::newRow("log-in completes at once") << 1;
-    QTest::newRow("log-in completes on a thread of the library") << 2;
+    // The request names the booking side's officer (who may differ from
+    // the one the access module signed in).
+    QTest::addColumn<QString>("bookingOfficer");
+    QTest::newRow("log-in completes at once") << 1 << "DEMO_FA";
+    QTest::newRow("log-in completes on a thread of the library") << 2 << "DEMO_FA";
+    QTest::newRow("another officer on the booking side") << 1 << "DEMO_LA";
   }
   void logInQueryStoreAndReply() {
     QFETCH(int, loginMode);
+    QFETCH(QString, bookingOfficer);
     s_->facade().setLoginMode(loginMode);
+    dtmKarrow->xsKRUserName = bookingOfficer;
     // An older query's reply first: ignored.
     s_->facade().addReplyAfterQuery("REQ-OLD", "RESP-0");
     s_->facade().addReplyAfterQuery("REQ-100", "RESP-1");
@@ -135,7 +141,10 @@ class TestCicWorkingMessage : public QObject {
     hv::db::Connection empmast;
     empmast.setConnectionString(s_->suite().empmastConnectionString());
     const QString perNo =
-        empmast.select(QStringLiteral("SELECT PerNo FROM USERS WHERE UserName = 'DEMO_FA'")).rows.front().value(0).toString();
+        empmast.select(QStringLiteral("SELECT PerNo FROM USERS WHERE UserName = :u"), {{QStringLiteral("u"), bookingOfficer}})
+            .rows.front()
+            .value(0)
+            .toString();
     QVERIFY(!perNo.isEmpty());
     QCOMPARE(r.value(2).toString(), perNo);
     QCOMPARE(r.value(3).toString(), booking_.uniqueKey);
