@@ -686,6 +686,7 @@ void TdtmCell::GoreleasePropertyItems(const QString &sBookno, const QString &sPr
 
 void TdtmCell::GiveContainersBack(const QString &sBookNO, Connection *aConnection) {
   if (!dtmJAILCFG) throw DbError(QStringLiteral("The jail configuration data module is not created."));
+  ConnectionSwitch use(qryKRPItems_Select, aConnection);
   openWith(qryKRPItems_Select, {{QStringLiteral("BOOKNO"), sBookNO}});
   const auto closeItems = qScopeGuard([this] { qryKRPItems_Select.close(); });
   for (qryKRPItems_Select.first(); !qryKRPItems_Select.eof(); qryKRPItems_Select.next())

@@ -130,13 +130,16 @@ void TdtmJailGetNextNumber::qryKRCase_MaxCaseIntAfterScroll(DataSet &) {
   TerminateApplication();
 }
 
-QString TdtmJailGetNextNumber::GetNextNumber(TRecordNumberKind kind, const QStringList &parentValues, int &nextInt) {
-  return JailGetNextNumber().ReadNextNumber(kind, parentValues, nextInt);
+QString TdtmJailGetNextNumber::GetNextNumber(TRecordNumberKind kind, const QStringList &parentValues, int &nextInt,
+                                            hv::db::Connection *connection) {
+  return JailGetNextNumber().ReadNextNumber(kind, parentValues, nextInt, connection);
 }
 
-QString TdtmJailGetNextNumber::ReadNextNumber(TRecordNumberKind kind, const QStringList &parentValues, int &nextInt) {
+QString TdtmJailGetNextNumber::ReadNextNumber(TRecordNumberKind kind, const QStringList &parentValues, int &nextInt,
+                                             hv::db::Connection *connection) {
   const TRecordNumberKindInfo &k = RecordNumberKind(kind);
   TNvMSQuery &q = Query(kind);
+  ConnectionSwitch use(q, connection);
   try {
     q.close();
     for (int i = 0; i < k.parentParams.size(); ++i)

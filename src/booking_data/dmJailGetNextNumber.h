@@ -122,13 +122,16 @@ class TdtmJailGetNextNumber : public QObject {
   QString KRGetNextMedSvcNo(const QString &BookNo, const QString &MedVisitNo, int &NextMedSvcInt);
 
   // Any kind: the booking number first, then the other parents in the
-  // order of the kind's parent columns.
-  QString GetNextNumber(TRecordNumberKind kind, const QStringList &parentValues, int &nextInt);
+  // order of the kind's parent columns. Inside a transaction, pass its
+  // connection: the read then joins it instead of waiting for it.
+  QString GetNextNumber(TRecordNumberKind kind, const QStringList &parentValues, int &nextInt,
+                        hv::db::Connection *connection = nullptr);
 
   void qryKRCase_MaxCaseIntAfterScroll(hv::db::DataSet &dataSet);
 
  private:
-  QString ReadNextNumber(TRecordNumberKind kind, const QStringList &parentValues, int &nextInt);
+  QString ReadNextNumber(TRecordNumberKind kind, const QStringList &parentValues, int &nextInt,
+                         hv::db::Connection *connection);
 };
 
 extern TdtmJailGetNextNumber *dtmJailGetNextNumber;

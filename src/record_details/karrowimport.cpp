@@ -145,7 +145,8 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
       for (int row : selectedCharges) {
         charges.setRecNo(row);
         int chargeInt = 0;
-        xsKRCHARGENO = JailGetNextNumber().KRGetNextChargeNo(xsKRNO, xsKRCASENO, chargeInt);
+        xsKRCHARGENO =
+            JailGetNextNumber().GetNextNumber(TRecordNumberKind::Charge, {xsKRNO, xsKRCASENO}, chargeInt, qryCharges.connection());
         qryCharges.append();
         setField(qryCharges, QStringLiteral("CHARGENO"), xsKRCHARGENO);
         setField(qryCharges, QStringLiteral("CHARGEINT"), chargeInt);

@@ -535,17 +535,21 @@ QWidget *TfraKRInmRecView::buildClassificationTab() {
     wv->addWidget(dcbxWorkRelease);
     gbxWorkReleaseType = new QGroupBox(QStringLiteral("Work Release Type"), work);
     gbxWorkReleaseType->setObjectName(QStringLiteral("gbxWorkReleaseType"));
-    auto *wt = new QVBoxLayout(gbxWorkReleaseType);
+    // The type and, beside it, the colour it shows in.
+    auto *wt = new QHBoxLayout(gbxWorkReleaseType);
     dlstWorkRelease = new DBLookupCombo(gbxWorkReleaseType);
     dlstWorkRelease->setObjectName(QStringLiteral("dlstWorkRelease"));
     dlstWorkRelease->setDataField(QStringLiteral("WORKRELTYPE"));
     dlstWorkRelease->setLookupField(QStringLiteral("WORKRELTYPE"));
-    wt->addWidget(dlstWorkRelease);
     dlstWorkRelColors = new QComboBox(gbxWorkReleaseType);
     dlstWorkRelColors->setObjectName(QStringLiteral("dlstWorkRelColors"));
     dlstWorkRelColors->setFocusPolicy(Qt::NoFocus);
     dlstWorkRelColors->setContextMenuPolicy(Qt::PreventContextMenu);
     dlstWorkRelColors->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dlstWorkRelColors->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dlstWorkRelColors->setMinimumContentsLength(1);
+    dlstWorkRelColors->setMaximumWidth(dlstWorkRelColors->minimumSizeHint().width());
+    wt->addWidget(dlstWorkRelease, 1);
     wt->addWidget(dlstWorkRelColors);
     wv->addWidget(gbxWorkReleaseType);
     chkbxTrusty = check(QStringLiteral("Inmate Worker"), "TRUSTY", "chkbxTrusty", work);

@@ -409,7 +409,7 @@ class TestRelease : public QObject {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("expected");  // in the failure text
     QTest::addColumn<int>("boxes");         // messages shown on the way (the caller shows the failure)
-    QTest::newRow("item release") << QStringLiteral("BEFORE UPDATE ON KRPITEMS") << QStringLiteral("property") << 2;
+    QTest::newRow("item release") << QStringLiteral("BEFORE UPDATE ON KRPITEMS") << QStringLiteral("property") << 1;
     QTest::newRow("reservation clear") << QStringLiteral("BEFORE UPDATE ON CFGBED WHEN NEW.ReserveBookFKey IS NULL")
                                        << QStringLiteral("injected failure On: TdtmKarrow.GoReleaseInmate") << 0;
     QTest::newRow("movements") << QStringLiteral("BEFORE UPDATE ON KRMOVE WHEN NEW.RELEASED = 1")

@@ -41,6 +41,16 @@ class TestCaseActions : public QObject {
                   {{QStringLiteral("n"), note2}, {QStringLiteral("k"), key3}})
         .toInt();
   }
+  // Takes a right of the demo suite's away.
+  void revoke(const QString &perNo, const QString &section) {
+    hv::test::ownSql([&] {
+      hv::db::Connection c;
+      c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
+      c.execute(QStringLiteral("DELETE FROM AccessV4 WHERE PerNo = :p AND Suite = 'JAIL' AND Module = 'KARROW' AND Section = :s"),
+                {{QStringLiteral("p"), perNo}, {QStringLiteral("s"), section}});
+      return 0;
+    });
+  }
   void grant(const QString &perNo, const QString &section) {
     hv::test::ownSql([&] {
       hv::db::Connection c;
@@ -446,6 +456,7 @@ class TestCaseActions : public QObject {
     QFETCH(int, answer);
     QFETCH(bool, personsOnCopy);
     QFETCH(bool, deleted);
+    revoke(QStringLiteral("9001"), QStringLiteral("KRDELETEEVENTS"));
     if (right) grant(QStringLiteral("9001"), QStringLiteral("KRDELETEEVENTS"));
     const QString book = s->demoBooking();
     const QString me = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{QStringLiteral("b"), book}}).toString();

@@ -73,6 +73,8 @@ std::unique_ptr<DataSet> emptyCopy(DataSet *log) {
 
 bool WriteTransLog(DataSet *logDataSet, const TnvTransEvent &event) {
   try {
+    // Reading the log's empty copy belongs to the row's own write.
+    hv::db::AutonomousWrites own(logDataSet->connection());
     std::unique_ptr<DataSet> copy;
     DataSet *target = logDataSet;
     if (!logDataSet->active()) {
@@ -94,6 +96,8 @@ bool WriteTransLog(DataSet *logDataSet, const TnvTransEvent &event) {
 void WriteTransLogOrRaise(DataSet *logDataSet, const TnvTransEvent &event) {
   const QString text = QStringLiteral("Error updating transaction log, please contact your system administrator.");
   try {
+    // Reading the log's empty copy belongs to the row's own write.
+    hv::db::AutonomousWrites own(logDataSet->connection());
     std::unique_ptr<DataSet> copy;
     DataSet *target = logDataSet;
     if (!logDataSet->active()) {

@@ -251,7 +251,7 @@ void makeRoomToAttach(Handle &h, const QString &name) {
 // make an empty file a new, empty database (and the program then miss its
 // tables), and nothing here writes a file it did not create.
 void checkSuiteDatabaseFile(const QString &file) {
-  QFile f(file);
+  const QFileInfo f(file);
   const QString shown = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
   if (f.size() == 0) {
     // A database whose every page is still in its log is no empty file.
@@ -261,9 +261,21 @@ void checkSuiteDatabaseFile(const QString &file) {
                       .arg(shown));
   }
   static const QByteArray kHeader("SQLite format 3\0", 16);
-  if (!f.open(QIODevice::ReadOnly))
-    throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(shown, f.errorString()));
-  if (f.read(16) != kHeader)
+  // Read through SQLite's own file layer: a descriptor of our own, once
+  // closed, would end every lock this program's other handles hold on the
+  // file (POSIX locks belong to the process); SQLite keeps such a
+  // descriptor open until its locks are gone.
+  sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+  std::vector<char> space(size_t(vfs->szOsFile));
+  auto *handle = reinterpret_cast<sqlite3_file *>(space.data());
+  const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
+  int flags = 0;
+  if (vfs->xOpen(vfs, path.constData(), handle, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &flags) != SQLITE_OK)
+    throw DbError(QStringLiteral("Cannot open database \"%1\": the file cannot be read.").arg(shown));
+  QByteArray head(16, '\0');
+  const int read = handle->pMethods->xRead(handle, head.data(), int(head.size()), 0);
+  handle->pMethods->xClose(handle);
+  if (read != SQLITE_OK || head != kHeader)
     throw DbError(QStringLiteral("Cannot open database \"%1\": the file is not a database of the suite. "
                                  "It was left as it is.")
                       .arg(shown));

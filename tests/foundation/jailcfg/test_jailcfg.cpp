@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "support/sessioncheckpause.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/connection.h"
 #include "platform/sys/abort.h"
@@ -366,6 +367,8 @@ class TestJailCfg : public QObject {
 
   // A container stays in use while the booking has unreleased items in it.
   void containerStatus() {
+    // The caller works on a second suite whose jail database has the same name.
+    const hv::test::SessionCheckPause onPurpose;
     const QString book = QStringLiteral("HCSO24KRN999001");
     addItem(book, 3, 1, false);
     addItem(book, 3, 1, true);

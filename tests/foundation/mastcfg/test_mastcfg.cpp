@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include "support/sessioncheckpause.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "platform/db/connection.h"
@@ -160,6 +161,8 @@ class TestMastCfg : public QObject {
   // configuration database, or on the jail database that reads it) rolls
   // back; nor does the jail's transaction keep the number service waiting.
   void numberOutlivesTheRollbackOfAnOpenTransaction() {
+    // Another connection of the shared handle holds a transaction on purpose.
+    const hv::test::SessionCheckPause onPurpose;
     const QString first = module_->GetNextNumber(QStringLiteral("JLG"), QStringLiteral("HCSO"));
     const int n = first.right(7).toInt();
     auto number = [&](int i) { return QStringLiteral("JLG%1%2").arg(yy()).arg(i, 7, 10, QChar(u'0')); };

@@ -10,6 +10,7 @@
 #include "movement/filters/filterlist.h"
 #include "movement/filters/stringfilter.h"
 #include "movement/filters/timerangefilter.h"
+#include "platform/db/sqlitebackend.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
@@ -155,10 +156,7 @@ class TestFilterList : public QObject {
   void searchOnEmbeddedSuite() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("JAIL.db"));
-    for (const QString &name : {file, dir.filePath(QStringLiteral("tempdb.db"))}) {
-      QFile f(name);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-    }
+    for (const QString &name : {file, dir.filePath(QStringLiteral("tempdb.db"))}) hv::db::createSqliteDatabase(name);
     hv::db::Connection db;
     db.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file);
     db.execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO TEXT, COURT TEXT, SCHMOVDATE TEXT, SCHMOVTIME TEXT, "

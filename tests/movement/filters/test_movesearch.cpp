@@ -67,7 +67,7 @@ class TestMoveSearch : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(dir_.isValid());
-    run(dir_.filePath("tempdb.db"), "SELECT 1");
+    run(dir_.filePath("tempdb.db"), "CREATE TABLE KEEP (K INTEGER)");
     run(dir_.filePath("EMPMAST.db"), "CREATE TABLE EMPMAST (UniqueKey TEXT, Name TEXT);"
                                      "INSERT INTO EMPMAST VALUES ('E1', 'OFFICER ONE');");
     run(dir_.filePath("MNI.db"), "CREATE TABLE MNI_AKA (ECSOID TEXT, LName TEXT, FName TEXT, MName TEXT);"

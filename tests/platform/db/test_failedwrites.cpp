@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include "support/sessioncheckpause.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlitebackend.h"
@@ -156,6 +157,8 @@ class TestFailedWrites : public QObject {
     QTest::newRow("caller's transaction, later write") << true << 6;
   }
   void aFullDiskIsReportedAsItself() {
+    // The caller's transaction and the module's share one handle on purpose.
+    const hv::test::SessionCheckPause onPurpose;
     QFETCH(bool, nested);
     QFETCH(int, failingWrite);
     Connection caller, module;

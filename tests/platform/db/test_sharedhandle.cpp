@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "support/sessioncheckpause.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlitebackend.h"
@@ -226,6 +227,8 @@ class TestSharedHandle : public QObject {
   // A module that opens and closes a connection of its own to the same file
   // (a look-up) leaves the transaction another module has open alone.
   void closingAnotherConnectionKeepsTheTransaction() {
+    // Two connections of the shared handle, on purpose.
+    const hv::test::SessionCheckPause onPurpose;
     Connection module;
     module.setConnectionString(connStr(dir.path()));
     module.startTransaction();
