@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -483,7 +484,14 @@ QWidget *TfraKRInmRecView::buildClassificationTab() {
   tsKeepFromList = new QWidget(pgcClassification);
   tsKeepFromComments = new QWidget(pgcClassification);
   tsSkills = new QWidget(pgcClassification);
-  pgcClassification->addTab(tsHousing, QStringLiteral("Housing"));
+  // The Housing page scrolls rather than squeeze its groups on a short
+  // screen.
+  auto *housingScroll = new QScrollArea(pgcClassification);
+  housingScroll->setObjectName(QStringLiteral("sbHousing"));
+  housingScroll->setFrameShape(QFrame::NoFrame);
+  housingScroll->setWidgetResizable(true);
+  housingScroll->setWidget(tsHousing);
+  pgcClassification->addTab(housingScroll, QStringLiteral("Housing"));
   pgcClassification->addTab(tsSpecials, QStringLiteral("Specials"));
   pgcClassification->addTab(tsKeepFromList, QStringLiteral("Keep From List"));
   pgcClassification->addTab(tsKeepFromComments, QStringLiteral("Keep From Comments"));

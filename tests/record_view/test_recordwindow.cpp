@@ -407,6 +407,8 @@ class TestRecordWindow : public QObject {
   void everyControlKeepsItsSize_data() {
     QTest::addColumn<QSize>("size");
     QTest::newRow("designed size") << QSize(1020, 820);
+    // What the window takes on a 1024 x 768 screen below a panel.
+    QTest::newRow("768-line screen") << QSize(1020, 708);
   }
   void everyControlKeepsItsSize() {
     QFETCH(QSize, size);
