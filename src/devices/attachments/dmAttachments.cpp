@@ -337,7 +337,7 @@ bool TdtmAttachments::LoadVarbinary(const QString &key, QFile &file, const TNvPr
     const qint64 n = file.read(buffer.data(), ChunkSize);
     if (n <= 0) break;
     report(progress, this, sent, size);
-    // The first piece replaces the whole placeholder (a length of NULL
+    // The first piece replaces the one byte set above (a length of NULL
     // writes to the end of the value); the others are appended.
     connection_->execute(
         QStringLiteral("Update %1 Set Attachment .Write(:Value,:Offset, :Size) Where UniqueKey = :uniqueKey").arg(table),
