@@ -266,4 +266,25 @@ std::unique_ptr<OutputDevice> createDevice(const QString &type, const PrintOptio
 
 QStringList deviceTypes() { return registry().keys(); }
 
+QStringList touchingTexts(const Document &doc, const QPaintDevice *device, double gapMm) {
+  QStringList faults;
+  for (int page = 0; page < doc.pageCount(); ++page) {
+    const std::vector<PrintedText> texts = printedTexts(doc.pages[size_t(page)], device);
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const QRectF a = texts[i].box, b = texts[j].box;
+        // The same line: their heights overlap by more than a third.
+        const double shared = qMin(a.bottom(), b.bottom()) - qMax(a.top(), b.top());
+        if (shared <= qMin(a.height(), b.height()) / 3) continue;
+        const double gap = qMax(b.left() - a.right(), a.left() - b.right());
+        if (gap < gapMm)
+          faults << QStringLiteral("page %1: \"%2\" and \"%3\" (%4 mm apart)")
+                        .arg(page + 1)
+                        .arg(texts[i].text, texts[j].text)
+                        .arg(gap, 0, 'f', 2);
+      }
+  }
+  return faults;
+}
+
 }  // namespace hv::report

@@ -33,6 +33,10 @@ struct PrintedText {
   QRectF box;
 };
 std::vector<PrintedText> printedTexts(const Page &page, const QPaintDevice *device);
+// The texts of a document that touch or overlap a neighbour on their line
+// (less than `gapMm` apart) as the device places them, one description
+// each ("page 1: "Name:" and "DOE" (0.10 mm apart)"); empty when none do.
+QStringList touchingTexts(const Document &doc, const QPaintDevice *device, double gapMm = 0.5);
 
 class OutputDevice {
  public:

@@ -30,29 +30,6 @@ const QTime kFromTime(8, 0), kToTime(17, 0);
 // The least room between two texts of one line, in millimetres.
 constexpr double kGapMm = 0.5;
 
-// Texts of a page that touch or overlap a neighbour on the same line, as
-// the device places them.
-QStringList touchingTexts(const Document &doc, const QPaintDevice *device) {
-  QStringList faults;
-  for (int page = 0; page < doc.pageCount(); ++page) {
-    const std::vector<PrintedText> texts = printedTexts(doc.pages[size_t(page)], device);
-    for (size_t i = 0; i < texts.size(); ++i)
-      for (size_t j = i + 1; j < texts.size(); ++j) {
-        const QRectF a = texts[i].box, b = texts[j].box;
-        // The same line: their heights overlap by more than a third.
-        const double shared = qMin(a.bottom(), b.bottom()) - qMax(a.top(), b.top());
-        if (shared <= qMin(a.height(), b.height()) / 3) continue;
-        const double gap = qMax(b.left() - a.right(), a.left() - b.right());
-        if (gap < kGapMm)
-          faults << QStringLiteral("page %1: \"%2\" and \"%3\" (%4 mm apart)")
-                        .arg(page + 1)
-                        .arg(texts[i].text, texts[j].text)
-                        .arg(gap, 0, 'f', 2);
-      }
-  }
-  return faults;
-}
-
 }  // namespace
 
 class TestReportTextSpacing : public QObject {
@@ -157,12 +134,12 @@ class TestReportTextSpacing : public QObject {
     QImage screen(8, 8, QImage::Format_RGB32);
     screen.setDotsPerMeterX(qRound(96 / 0.0254));
     screen.setDotsPerMeterY(qRound(96 / 0.0254));
-    const QStringList onScreen = touchingTexts(doc, &screen);
+    const QStringList onScreen = touchingTexts(doc, &screen, kGapMm);
     QVERIFY2(onScreen.isEmpty(), qPrintable(onScreen.join(u'\n')));
     // A PDF file.
     PdfFile pdf(dir.filePath(QStringLiteral("spacing.pdf")),
                 QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    const QStringList inPdf = touchingTexts(doc, &pdf);
+    const QStringList inPdf = touchingTexts(doc, &pdf, kGapMm);
     QVERIFY2(inPdf.isEmpty(), qPrintable(inPdf.join(u'\n')));
   }
 };
