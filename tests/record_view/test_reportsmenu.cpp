@@ -162,15 +162,15 @@ class TestReportsMenu : public QObject {
       const char *item, *title, *table, *note, *rows, *marker, *empty;
     };
     const Item items[] = {
-        {"Movement1", "Inmate Movements", "KRMOVE", "Inmate Reports, Movements",
-         "SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b", "MOVENO:", "This inmate does not have any movement records."},
+        {"Movement1", "Movements Report", "KRMOVE", "Inmate Reports, Movements",
+         "SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b", "Move Number:", "This inmate does not have any movement records."},
         {"Events1", "Inmate Events", "KRINCIDE", "Inmate Reports, Incidents",
          "SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b", "EVENTNO:", "No events were found for this inmate."},
-        {"VisitorsList1", "Inmate Visitor List", "KRVISIT", "Inmate Reports, Visitor List",
-         "SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = :b", "VISITNO:", "This inmate does not have a visitors list."},
-        {"lassification1", "Inmate Classification", "KARROW", "Inmate Reports, Classification", "", "", ""},
-        {"ReleaseSheet1", "Release Information", "KARROW", "Inmate Reports, Release Sheet",
-         "SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b", "CHARGENO:", ""},
+        {"VisitorsList1", "Visitor Report", "KRVISIT", "Inmate Reports, Visitor List",
+         "SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = :b", "Phone Number", "This inmate does not have a visitors list."},
+        {"lassification1", "Classification Report", "KARROW", "Inmate Reports, Classification", "", "", ""},
+        {"ReleaseSheet1", "Release Sheet", "KARROW", "Inmate Reports, Release Sheet",
+         "SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b", "", ""},
         {"miFaceSheet", "", "KARROW", "Inmate Reports, Face Sheet", "", "", ""},
         {"mmMedicalScreenPrint", "Medical Screening", "KRMEDI", "Inmate Reports, Medical Screening",
          "SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b", "MEDICALNO:",

@@ -2,14 +2,17 @@
 // The report holders of the record view's Reports menu and printed forms.
 // Each exposes its report and the pipelines the record view points at its
 // scratch queries (the header pipeline and the detail pipelines with their
-// master-detail links); until a holder has a layout of its own its report
-// is the plain booking listing (genericlisting.h).
+// master-detail links). The inmate-details modules (movements, visitors,
+// classification, case adjustments, release sheet) print their own layouts
+// (inmatedetailslayouts.cpp); a holder without a layout of its own prints
+// the plain booking listing (genericlisting.h).
 #include <QObject>
 
 #include "platform/report/datasetpipeline.h"
 #include "platform/report/report.h"
+#include "reports/inmatedetails/inmatedetailsmodule.h"
 
-class TdtmKRInmateDetailsMoveReports : public QObject {
+class TdtmKRInmateDetailsMoveReports : public TInmateDetailsReportModule {
   Q_OBJECT
  public:
   explicit TdtmKRInmateDetailsMoveReports(QObject *owner = nullptr);
@@ -25,7 +28,7 @@ class TdtmKRInmateDetailsEventReport : public QObject {
   hv::report::Report rptEvent;
 };
 
-class TdtmKRInmateDetailsVisitorsReport : public QObject {
+class TdtmKRInmateDetailsVisitorsReport : public TInmateDetailsReportModule {
   Q_OBJECT
  public:
   explicit TdtmKRInmateDetailsVisitorsReport(QObject *owner = nullptr);
@@ -33,15 +36,18 @@ class TdtmKRInmateDetailsVisitorsReport : public QObject {
   hv::report::Report rptVisitors;
 };
 
-class TdtmKRInmateDetailsClassificationReport : public QObject {
+class TdtmKRInmateDetailsClassificationReport : public TInmateDetailsReportModule {
   Q_OBJECT
  public:
   explicit TdtmKRInmateDetailsClassificationReport(QObject *owner = nullptr);
   hv::report::DataSetPipeline ppKarrow;
+  // The booking's keep-from rows (the booking module's keep-from data),
+  // linked to the booking row by its MNI number.
+  hv::report::DataSetPipeline ppKeepFrom;
   hv::report::Report rptClassification;
 };
 
-class TdtmKRInmateDetailsCaseAdjustmentReport : public QObject {
+class TdtmKRInmateDetailsCaseAdjustmentReport : public TInmateDetailsReportModule {
   Q_OBJECT
  public:
   explicit TdtmKRInmateDetailsCaseAdjustmentReport(QObject *owner = nullptr);
@@ -49,7 +55,7 @@ class TdtmKRInmateDetailsCaseAdjustmentReport : public QObject {
   hv::report::Report rptCaseAdjustments;
 };
 
-class TdtmKRInmateDetailsReleaseReport : public QObject {
+class TdtmKRInmateDetailsReleaseReport : public TInmateDetailsReportModule {
   Q_OBJECT
  public:
   explicit TdtmKRInmateDetailsReleaseReport(QObject *owner = nullptr);
