@@ -7,7 +7,9 @@
 #include "platform/report/format.h"
 #include "platform/report/items.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "reports/bookingreports/layoutrules.h"
 #include "reports/labels/inmatetagcommon.h"
 
 using namespace hv::report;
@@ -18,7 +20,8 @@ namespace {
 constexpr double kMargin = 6.35;
 }
 
-TfrmKarrowReports::TfrmKarrowReports(QObject *owner) : QObject(owner) {
+TfrmKarrowReports::TfrmKarrowReports(QObject *owner)
+    : QObject(owner), dsInmateSig(QStringLiteral("dsInmateSig"), 1, -1, this) {
   setObjectName(QStringLiteral("frmKarrowReports"));
   FormCreate();
 }
@@ -29,12 +32,60 @@ TfrmKarrowReports::~TfrmKarrowReports() {
 
 void TfrmKarrowReports::FormCreate() {
   FAgencyName.clear();
-  if (dtmKarrow) {
-    ppKarrow.setDataSet(dtmKarrow->dtsKarrow.dataSet());
-    ppCases.setDataSet(dtmKarrow->dtsCases.dataSet());
+  try {
+    if (dtmKarrow) {
+      TdtmKarrow &k = *dtmKarrow;
+      const std::pair<DataSetPipeline *, hv::db::DataSource *> sources[] = {
+          {&ppKarrow, &k.dtsKarrow},
+          {&ppCases, &k.dtsCases},
+          {&ppKarrow2, &k.dtsGeneric},
+          {&ppKarrowFA, &k.dtsKarrow},
+          {&ppCasesFA, &k.dtsCases},
+          {&ppChargesFA, &k.dtsCharges},
+          {&ppCharges, &k.dtsCharges},
+          {&ppKeepFrom, &k.dtsKpFrom},
+          {&dbpJailHistory, &k.dtsJailHistory},
+          {&ppHeadCount, &k.dsHeadCount},
+          {&ppInmateTracking, &k.dtsInmateTracking},
+          {&ppSentAdjCaseList, &k.dtsSentenceAdjCaseList},
+          {&ppSentAdj, &k.dtsSentenceAdjustments},
+          {&ppDOC, &k.dtsDOCTotals}};
+      for (const auto &[pipeline, source] : sources) pipeline->setDataSet(source->dataSet());
+    }
+    Signatures().AddSignatureDataSets({&dsInmateSig});
+    dsInmateSig.Open();
+  } catch (const std::exception &e) {
+    ruleError(QStringLiteral("FormCreate"), hv::ui::exceptionText(e));
   }
   buildCardCount();
   buildPropertyTag();
+  buildListings();
+  buildCounts();
+  buildSentencing();
+  // The card reads the cases of the booking in view, whatever a listing
+  // linked them to.
+  rptCardCount.beforePrint = [this](Report &) { ppCases.clearMaster(); };
+}
+
+QList<Report *> TfrmKarrowReports::layouts() {
+  return {&rptCardCount,        &rptPropertyTag,     &rptInmName,          &rptInmCell,
+          &rptInmCellPicture,   &rptInmFacility,     &rptInmFacilityRel,   &rptInmDorm,
+          &rptInmDormNoCell,    &rptInmRoster,       &rptWorkers,          &rptOnHoldInmates,
+          &rptKeepFromRpt,      &rptFirstAppearanceMain, &rptWarrant,      &rptHeadCount,
+          &rptHeadCountDiscrep, &rptInmateCount,     &rptInmateCountAsofDate, &rptBookDateShort,
+          &rptBookDateRelShort, &rptBookDateRelLong, &rptInmXXTransHistory, &rptLocationHistory,
+          &rptInmCheckInOutLog, &rptSentDOC,         &rptSentDOC1,         &rptSentDOCAll,
+          &rptInmCaseAdj,       &rptInmCaseAdj_old,  &rptDOC,              &rptDOCSvc};
+}
+
+Report *TfrmKarrowReports::layout(const QString &name) {
+  for (Report *r : layouts())
+    if (r->name().compare(name, Qt::CaseInsensitive) == 0) return r;
+  return nullptr;
+}
+
+TextHandler TfrmKarrowReports::rule(const QString &name, TextHandler body) const {
+  return hv::bookingreports::Rule(QStringLiteral("TfrmKarrowReports.") + name, std::move(body));
 }
 
 QString TfrmKarrowReports::AgencyName() {
@@ -46,8 +97,8 @@ QString TfrmKarrowReports::AgencyName() {
 }
 
 void TfrmKarrowReports::ruleError(const QString &rule, const QString &message) {
-  hv::ui::setScreenCursor(Qt::ArrowCursor);
-  hv::ui::warningBox(message + QStringLiteral(" / procedure: TfrmKarrowReports.") + rule);
+  hv::bookingreports::RunRule(QStringLiteral("TfrmKarrowReports.") + rule,
+                              [&message] { throw std::runtime_error(message.toStdString()); });
 }
 
 void TfrmKarrowReports::buildCardCount() {

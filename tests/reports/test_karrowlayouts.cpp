@@ -1,0 +1,302 @@
+// Every layout of the booking reports' container printed for a facility
+// the test fills: the common frame (title, facility, page header from the
+// second page, footer with the officer), each layout's groups, counts and
+// text rules, the statements that fill them on the embedded suite, and the
+// room between the texts of every first page on the screen and in a PDF
+// file.
+#include <QImage>
+#include <QPageLayout>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "inmatedetails_fixture.h"
+#include "platform/report/devices.h"
+#include "platform/report/document.h"
+#include "platform/report/pdffile.h"
+#include "platform/ui/messagebox.h"
+#include "reports/labels/fmKarrowReports.h"
+#include "support/testsql.h"
+
+using namespace inmate_test;
+using hv::report::Document;
+
+namespace {
+const QString kFacility = QStringLiteral("TSTF");
+QString key(const char *prefix, int n) {
+  const QString p = QLatin1String(prefix) + u'-';
+  return p + QStringLiteral("%1").arg(n, 22 - int(p.size()), 10, QLatin1Char('0'));
+}
+QString textOf(const Document &d) {
+  QStringList pages;
+  for (int i = 0; i < d.pageCount(); ++i) pages << d.pageText(i);
+  return pages.join(u'\n');
+}
+QString lineWith(const QString &text, const QString &part) {
+  for (const QString &line : text.split(u'\n'))
+    if (line.contains(part)) return line.simplified();
+  return {};
+}
+}  // namespace
+
+class TestKarrowLayouts : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<InmateSuite> s;
+  hv::db::Connection arrest;
+  QTemporaryDir dir;
+
+  struct Booking {
+    const char *bookNo, *mni, *last, *first, *cell, *pod, *sex;
+    int juvenile;
+    const char *status;
+  };
+  void addBooking(const char *table, const Booking &b, int n, const QString &bookNo = {}) {
+    s->exec(QStringLiteral("INSERT INTO %1 (BOOKNO, ECSOID, LNAME, FNAME, MNAME, TITLE, FACICODE, FACILITY, CELLNO, "
+                           "CELLKEY, POD, SEX, RACE, AGE, DOB, BOOKDATE, BOOKTIME, NAMERELEAS, JUVENILE, INMATESTATUS, "
+                           "INMATESTATUSDESC, WORKRELEASE, HOLD, KPFROM, CLASSCODE, RELDATE, UNIQUEKEY) VALUES (:B, :M, "
+                           ":L, :F, 'Q', NULL, :FAC, 'TEST FACILITY', :C, :CK, :P, :S, 'W', 30, '1994-05-06 00:00:00', "
+                           ":BD, '1899-12-30 08:15:00', :R, :J, :ST, 'SENTENCED', 1, 1, 1, NULL, NULL, :K)")
+                .arg(QLatin1String(table)),
+            {{"B", bookNo.isEmpty() ? QString(QLatin1String(b.bookNo)) : bookNo},
+             {"M", bookNo.isEmpty() ? QString(QLatin1String(b.mni)) : bookNo}, {"L", QLatin1String(b.last)},
+             {"F", QLatin1String(b.first)}, {"FAC", kFacility},
+             {"C", b.cell ? QVariant(QLatin1String(b.cell)) : QVariant()}, {"CK", 9000 + n},
+             {"P", b.pod ? QVariant(QLatin1String(b.pod)) : QVariant()},
+             {"S", b.sex ? QVariant(QLatin1String(b.sex)) : QVariant()},
+             {"BD", QStringLiteral("2024-03-%1 00:00:00").arg(10 + n % 3, 2, 10, QLatin1Char('0'))},
+             {"R", QLatin1String(table) == u"KRHISTO" ? 1 : 0}, {"J", b.juvenile}, {"ST", QLatin1String(b.status)},
+             {"K", key(table, n)}});
+  }
+
+  // Prints a layout of the container for the test facility; its first
+  // page goes to docs/screenshots/reports when pictures are asked for.
+  std::shared_ptr<const Document> print(const QString &layout, bool picture = false) {
+    hv::report::Report &r = frmKarrowReports->OpenLayoutData(layout, kFacility, QStringLiteral("TB0001"));
+    PreviewCatcher catcher;
+    if (picture) catcher.screenshot = QStringLiteral("booking-") + layout;
+    r.print();
+    frmKarrowReports->CloseLayoutData();
+    return catcher.docs.empty() ? nullptr : catcher.docs.front();
+  }
+
+ private slots:
+  void initTestCase() {
+    s = std::make_unique<InmateSuite>();
+    const QString demo = s->demoBooking(false);
+    s->openBooking(demo, false);
+    s->karrow().xsCellNORangeStart = QStringLiteral("A*A*1");
+    s->karrow().xsCellNORangeEnd = QStringLiteral("A*Z*9");
+    const Booking current[] = {{"TB0001", "TM0001", "ADAMS", "ALAN", "A*B*3", nullptr, "M", 0, "S"},
+                               {"TB0002", "TM0002", "BAKER", "BETH", "101", "EAST", nullptr, 0, "S"},
+                               {"TB0003", "TM0003", "COLE", "CARL", "", "EAST", "M", 1, "P"}};
+    int n = 0;
+    for (const Booking &b : current) addBooking("KARROW", b, ++n);
+    addBooking("KRHISTO", {"TB0009", "TM0009", "DAVIS", "DORA", "C*1*2", "WEST", "F", 0, "R"}, ++n);
+    s->exec(QStringLiteral("UPDATE KRHISTO SET RELDATE = '2024-03-20 00:00:00', BOOKTIME = '1899-12-30 22:45:00' WHERE "
+                           "BOOKNO = 'TB0009'"));
+    // An empty cell of the facility.
+    s->exec(QStringLiteral("INSERT INTO CFGCELL (CELLKEY, FACILITYID, FACILITY, TOWER, FLOOR, POD, CELLNO, BED, UNIQUEKEY) "
+                           "VALUES (9100, :F, 'TEST FACILITY', 'T1', '', 'WEST', '7', 'B2', :K)"),
+            {{"F", kFacility}, {"K", key("CELL", 1)}});
+    // A DOC case without a bond, of 1.5 days remaining, a charge without a
+    // bond amount, adjustments, a pending first appearance, a warrant.
+    s->exec(QStringLiteral("INSERT INTO KRCASE (CASENO, BOOKNO, ECSOID, ACTIVE, COURT, CaseDOCFlag, BONDLEO, BONDJUD, "
+                           "CaseTimeRemaining, CaseTimeServed, ARRESTNO, ARR_DATE, COMMENTS, UNIQUEKEY) VALUES ('TC0001', "
+                           "'TB0001', 'TM0001', 1, NULL, 1, 0, 0, 1.5, 0.5, 'AR0001', '2024-03-09 00:00:00', NULL, :K)"),
+            {{"K", key("CASE", 1)}});
+    s->exec(QStringLiteral("INSERT INTO KRCASE (CASENO, BOOKNO, ECSOID, ACTIVE, UNIQUEKEY) VALUES ('TC0009', 'TB0009', "
+                           "'TM0009', 0, :K)"),
+            {{"K", key("CASE", 9)}});
+    s->exec(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CASENO, BOOKNO, ECSOID, COUNTS, FSN, FCICCODEV, FSDESC, "
+                           "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('TCH1', 'TC0001', 'TB0001', 'TM0001', 1, '812.014', "
+                           "'THEFT', 'PETIT THEFT', NULL, :K)"),
+            {{"K", key("CHG", 1)}});
+    s->exec(QStringLiteral("INSERT INTO SENTENCEADJUSTMENTS (AdjustmentID, BookNo, AdjustmentTime, AdjustmentKind, "
+                           "AdjustmentAmount, AdjusterName, AdjusterID, UNIQUEKEY) VALUES (77, 'TB0001', '2024-03-11 "
+                           "09:00:00', 6, 1.5, 'SGT PEPPER', '9001', :K)"),
+            {{"K", key("ADJ", 1)}});
+    s->exec(QStringLiteral("INSERT INTO SENTENCEADJCASELIST (AdjustmentID, BookNo, CaseNo, UNIQUEKEY) VALUES (77, "
+                           "'TB0001', 'TC0001', :K)"),
+            {{"K", key("ADJL", 1)}});
+    s->exec(QStringLiteral("INSERT INTO KRMOVE (MOVENO, BOOKNO, ECSOID, FIRSTAPPEAR, COMPLETE, DEST, UNIQUEKEY) VALUES "
+                           "('TMV1', 'TB0001', 'TM0001', 1, 0, 'COURT', :K)"),
+            {{"K", key("MOVE", 1)}});
+    s->exec(QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, MNAME, FACILITY, "
+                           "CELLNO, KPFROM_COMMENTS, UNIQUEKEY) VALUES ('TB0001', 'TM0001', 'TB0002', 'TM0002', 'BAKER', "
+                           "'BETH', 'Q', 'TEST FACILITY', NULL, NULL, :K)"),
+            {{"K", key("KEEP", 1)}});
+    s->exec(QStringLiteral("INSERT INTO INMATETRACKING (BOOKNO, MNINO, LNAME, FNAME, MNAME, TITLE, FACICODE, LOCATION, "
+                           "STATUS, ACTIVE, CHECKINDATE, CHECKINTIME, CheckInOfficerName, CHECKINOFFICERNO, UNIQUEKEY) "
+                           "VALUES ('TB0001', 'TM0001', 'ADAMS', 'ALAN', 'Q', 'SR', :F, 'INFIRMARY', 1, 1, '2024-03-12 "
+                           "00:00:00', '1899-12-30 07:00:00', 'OFC KEEN', '4411', :K)"),
+            {{"F", kFacility}, {"K", key("TRK", 1)}});
+    s->exec(QStringLiteral("INSERT INTO CheckInOut (BookNo, CheckInOutId, CheckInTime, CheckInReasonCode, "
+                           "CheckInOfficerName, CheckInOfficerNumber, UniqueKey) VALUES ('TB0001', :I, '2024-03-10 "
+                           "08:20:00', -1, 'OFC KEEN', '4411', :K)"),
+            {{"I", key("CIO", 1)}, {"K", key("CIOK", 1)}});
+    s->exec(QStringLiteral("INSERT INTO DOCTotals (FACICODE, REPORTDATE, CATEGORY, TOTAL, UNIQUEKEY) VALUES (:F, "
+                           "'2024-03-12 00:00:00', 'ADULT', 3, :K)"),
+            {{"F", kFacility}, {"K", key("DOC", 1)}});
+    arrest.setConnectionString(s->suite().connectionString(QStringLiteral("ARREST")));
+    {
+      const hv::test::TestOwnSql own;
+      arrest.execute(QStringLiteral("INSERT INTO Arrest (ARRESTNO, WARRANTNO, ARRESTTYPE, WARSTATUS, SERVEBY, REPORTDATE, "
+                                    "REPORTTIME, ECSOID, UniqueKey) VALUES ('AR0001', 'W-55', 'W', '7', NULL, '2024-03-09 "
+                                    "00:00:00', '10:30', 'TM0001', :K)"),
+                     {{"K", key("ARR", 1)}});
+    }
+    frmKarrowReports = new TfrmKarrowReports();
+    frmKarrowReports->xRange = {QStringLiteral("3/1/2024"), QStringLiteral("3/31/2024"), QStringLiteral("8:00 AM"),
+                                QStringLiteral("5:00 PM")};
+  }
+  void cleanupTestCase() {
+    delete frmKarrowReports;
+    arrest.close();
+    s.reset();
+  }
+
+  // Each layout with texts its first pages must show.
+  void everyLayoutPrints_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("texts");
+    const auto row = [](const char *layout, const char *title, QStringList texts) {
+      QTest::newRow(layout) << QString::fromLatin1(layout) << QString::fromLatin1(title) << texts;
+    };
+    const QString dorm = QStringLiteral("These cells are not assigned to a dorm or a cell has not been assigned.");
+    row("rptInmName", "Inmate Roster with Cases/Charges",
+        {"Total Inmates: 3", "ADAMS, ALAN Q", "Case No: TC0001", "PETIT THEFT", "Jurisdiction: N/A"});
+    row("rptInmCell", "Inmate Listing by Cell",
+        {"From Cell: A*A*1", "To Cell: A*Z*9", "Cell No: A*B", "TSTF*T1*WEST*7*B2", "Inmates In Pod:"});
+    row("rptInmCellPicture", "Inmate Listing by Cell", {"Total Inmates: 3", "Cell No: A*B", "Inmates In Cell: 1"});
+    row("rptInmFacility", "Active Inmate Listing by Facility",
+        {"Dorm: " + dorm, "Cell No: A*B", "Cell No: Cell not assigned.", "Inmates In Dorm: 2", "Inmates In Jail: 3"});
+    row("rptInmFacilityRel", "Inactive Inmate Listing by Facility",
+        {"DAVIS, DORA Q", "Dorm: WEST", "Inmates Released: 1"});
+    row("rptInmDorm", "Inmate Listing by Dorm", {"Total Inmates In Jail: 3", "Dorm: EAST", "Total Inmates In Jail: 3"});
+    row("rptInmDormNoCell", "Inmate Listing by Dorm", {"Dorm: " + dorm, "Inmates In Dorm: 1"});
+    row("rptInmRoster", "Inmate Roster", {"Total Inmates: 3", "BAKER, BETH Q"});
+    row("rptWorkers", "Work Release Report", {"Type: N/A", "COLE, CARL Q"});
+    row("rptOnHoldInmates", "Inmates On Hold Report",
+        {"Case No: TC0001", "Court: No court assigned.", "Comments: No comments available."});
+    row("rptKeepFromRpt", "Inmates Keep From Report",
+        {"Keep From:", "BAKER, BETH Q", "Cell Assigned: Cell not assigned.", "Comments: No comments available."});
+    row("rptFirstAppearanceMain", "Inmates With First Appearance Pending", {"ADAMS, ALAN Q", "Case No: TC0001", "THEFT"});
+    row("rptWarrant", "Warrant Report", {"Warrants Reports:", "W-55", "Permanent Not Served", "Warrant/Ottic"});
+    row("rptHeadCount", "Head Count Report",
+        {"Adults", "Juveniles", "Status: P", "Gender Count: 1", "Total Count: 2", "Total Inmate Count : 3"});
+    row("rptHeadCountDiscrep", "Head Count Discrepancy Report", {"COLE, CARL Q"});
+    row("rptInmateCount", "Inmate Count By Booking Date", {"Total Inmates Booked:", "Total Males:", "Total:"});
+    row("rptInmateCountAsofDate", "Inmate Count As Of Date", {"Total: 3", "Gender U", "Total Gender Count: 1"});
+    row("rptBookDateShort", "Active Inmates By Booking Date/Time",
+        {"From: 3/1/2024 8:00 AM To: 3/31/2024 5:00 PM", "Inmates Booked: 1"});
+    row("rptBookDateRelShort", "Inactive Inmates By Booking Date/Time", {"DAVIS, DORA Q", "10:45 PM", "Inmates Booked: 1"});
+    row("rptBookDateRelLong", "Inactive Inmates By Booking Date/Time with Cases/Charges", {"Case No: TC0009"});
+    row("rptInmXXTransHistory", "Transaction History", {"ADAMS, ALAN Q", "Booking No: TB0001", "(Inmate Signature)"});
+    row("rptLocationHistory", "Inmate Location History", {"ADAMS SR, ALAN Q", "Location: INFIRMARY", "OFC KEEN"});
+    row("rptInmCheckInOutLog", "Check-In/Check-Out Log", {"Check-In", "Reason: Booked", "Officer No: 4411"});
+    row("rptSentDOC", "DOC Inmates", {"Case No: TC0001", "Time Remaining: 1d 12h 0m", "$0.00"});
+    row("rptSentDOC1", "DOC Inmates",
+        {"Bond Given: No Bond", "Bond Amount: $0.00", "Time Remaining: 1d 12h 0m", "Case Bond Total: $0.00"});
+    row("rptSentDOCAll", "DOC Inmates", {"Bond Given: No Bond", "Bond Amount: $0.00"});
+    row("rptInmCaseAdj", "Inmates with Case Adjustments", {"Adjustment Information:", "1d 12h 0m 6 SGT PEPPER"});
+    row("rptInmCaseAdj_old", "Inmates with Case Adjustments", {"SGT PEPPER 9001"});
+    row("rptDOC", "DOC Report", {"Inspection Report -- Population Data", "Total Status"});
+    row("rptDOCSvc", "DOC Report (Based on DOC JailService)", {"Inspection Report -- Population Data", "Race"});
+  }
+  void everyLayoutPrints() {
+    QFETCH(QString, layout);
+    QFETCH(QString, title);
+    QFETCH(QStringList, texts);
+    hv::ui::ScopedMessageResponder boxes;
+    const auto doc = print(layout, true);
+    QVERIFY(doc);
+    QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    QCOMPARE(doc->title, title);
+    const QString text = textOf(*doc);
+    QVERIFY2(text.contains(title), qPrintable(text));
+    for (const QString &t : texts) QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral("\n---\n") + text));
+    QVERIFY2(lineWith(text, QStringLiteral("User Name:")).contains(QStringLiteral("User Name: DEMO_FA")), qPrintable(text));
+    // Room between every two texts of a line, on the screen and in a PDF.
+    QImage screen(8, 8, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(qRound(96 / 0.0254));
+    screen.setDotsPerMeterY(qRound(96 / 0.0254));
+    const QStringList onScreen = hv::report::touchingTexts(*doc, &screen);
+    QVERIFY2(onScreen.isEmpty(), qPrintable(onScreen.join(u'\n')));
+    hv::report::PdfFile pdf(dir.filePath(QStringLiteral("spacing.pdf")),
+                            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    const QStringList inPdf = hv::report::touchingTexts(*doc, &pdf);
+    QVERIFY2(inPdf.isEmpty(), qPrintable(inPdf.join(u'\n')));
+  }
+
+  // The title repeats at the top of every page but the first.
+  void pageHeaderFromThePageTwoOn() {
+    for (int i = 0; i < 70; ++i)
+      addBooking("KARROW", {"", "", "ROSTER", "ROW", "A*A*1", "EAST", "F", 0, "S"}, 100 + i,
+                 QStringLiteral("TR%1").arg(i, 4, 10, QLatin1Char('0')));
+    const auto doc = print(QStringLiteral("rptInmFacility"));
+    s->exec(QStringLiteral("DELETE FROM KARROW WHERE LNAME = 'ROSTER'"));
+    QVERIFY(doc);
+    QVERIFY(doc->pageCount() >= 2);
+    const auto firstLine = [&doc](int page) { return doc->pageText(page).split(u'\n').first().simplified(); };
+    QVERIFY2(firstLine(0) != QStringLiteral("Active Inmate Listing by Facility"), qPrintable(firstLine(0)));
+    for (int p = 1; p < doc->pageCount(); ++p) QCOMPARE(firstLine(p), QStringLiteral("Active Inmate Listing by Facility"));
+  }
+
+  // Each print of the head count counts from 0.
+  void aSecondHeadCountStartsAtZero() {
+    const auto first = print(QStringLiteral("rptHeadCount"));
+    const auto second = print(QStringLiteral("rptHeadCount"));
+    QVERIFY(first && second);
+    QCOMPARE(lineWith(textOf(*second), QStringLiteral("Total Inmate Count :")),
+             lineWith(textOf(*first), QStringLiteral("Total Inmate Count :")));
+    QVERIFY(textOf(*second).contains(QStringLiteral("Total Inmate Count : 3")));
+  }
+
+  // The warrant listing shows its range only when asked to.
+  void warrantRangeOnlyWhenAsked() {
+    frmKarrowReports->xbUseInputDateRange = false;
+    QVERIFY(!textOf(*print(QStringLiteral("rptWarrant"))).contains(QStringLiteral("From:")));
+    frmKarrowReports->xbUseInputDateRange = true;
+    QVERIFY(textOf(*print(QStringLiteral("rptWarrant"))).contains(QStringLiteral("From: 3/1/2024 8:00 AM")));
+    frmKarrowReports->xbUseInputDateRange = false;
+  }
+
+  // A warrant status outside the codes prints "N/A".
+  void unknownWarrantStatus() {
+    {
+      const hv::test::TestOwnSql own;
+      arrest.execute(QStringLiteral("UPDATE Arrest SET WARSTATUS = 'Q' WHERE ARRESTNO = 'AR0001'"));
+    }
+    const QString text = textOf(*print(QStringLiteral("rptWarrant")));
+    {
+      const hv::test::TestOwnSql own;
+      arrest.execute(QStringLiteral("UPDATE Arrest SET WARSTATUS = '7' WHERE ARRESTNO = 'AR0001'"));
+    }
+    QVERIFY2(lineWith(text, QStringLiteral("W-55")).contains(QStringLiteral("Warrant/Ottic N/A")), qPrintable(text));
+  }
+
+  // A name the layout rules cannot read warns with the rule and the
+  // listing still prints.
+  void aFailingRuleWarnsAndPrintingGoesOn() {
+    hv::ui::ScopedMessageResponder boxes;
+    hv::report::Report &r = frmKarrowReports->OpenLayoutData(QStringLiteral("rptDOCSvc"), kFacility);
+    PreviewCatcher catcher;
+    // The facility description rule runs on rptDOC; here the range rule's
+    // container is gone mid-print: use an unknown layout field instead.
+    r.title().label(QString()).named(QStringLiteral("lblBroken")).at(0, 40, 50, 4).onGetText(
+        frmKarrowReports->rule(QStringLiteral("lblBrokenGetText"),
+                               [](const hv::report::TextEvent &, QString &) { throw std::runtime_error("Field LNAME not found"); }));
+    r.print();
+    frmKarrowReports->CloseLayoutData();
+    QCOMPARE(catcher.docs.size(), size_t(1));
+    // One warning for each pass over the pages.
+    QVERIFY(!boxes.texts().isEmpty());
+    for (const QString &text : boxes.texts())
+      QCOMPARE(text, QStringLiteral("Field LNAME not found / procedure: TfrmKarrowReports.lblBrokenGetText"));
+  }
+};
+
+QTEST_MAIN(TestKarrowLayouts)
+#include "test_karrowlayouts.moc"
