@@ -72,7 +72,7 @@ class TestKarrowLayouts : public QObject {
   // Prints a layout of the container for the test facility; its first
   // page goes to docs/screenshots/reports when pictures are asked for.
   std::shared_ptr<const Document> print(const QString &layout, bool picture = false) {
-    hv::report::Report &r = frmKarrowReports->OpenLayoutData(layout, kFacility, QStringLiteral("TB0001"));
+    hv::report::Report &r = frmKarrowReports->OpenLayoutData(layout, kFacility, QStringLiteral("HCSO24KRN900001"));
     PreviewCatcher catcher;
     if (picture) catcher.screenshot = QStringLiteral("booking-") + layout;
     r.print();
@@ -87,14 +87,14 @@ class TestKarrowLayouts : public QObject {
     s->openBooking(demo, false);
     s->karrow().xsCellNORangeStart = QStringLiteral("A*A*1");
     s->karrow().xsCellNORangeEnd = QStringLiteral("A*Z*9");
-    const Booking current[] = {{"TB0001", "TM0001", "ADAMS", "ALAN", "A*B*3", nullptr, "M", 0, "S"},
-                               {"TB0002", "TM0002", "BAKER", "BETH", "101", "EAST", nullptr, 0, "S"},
-                               {"TB0003", "TM0003", "COLE", "CARL", "", "EAST", "M", 1, "P"}};
+    const Booking current[] = {{"HCSO24KRN900001", "HCSO24MNI900001", "ADAMS", "ALAN", "A*B*3", nullptr, "M", 0, "S"},
+                               {"HCSO24KRN900002", "HCSO24MNI900002", "BAKER", "BETH", "101", "EAST", nullptr, 0, "S"},
+                               {"HCSO24KRN900003", "HCSO24MNI900003", "COLE", "CARL", "", "EAST", "M", 1, "P"}};
     int n = 0;
     for (const Booking &b : current) addBooking("KARROW", b, ++n);
-    addBooking("KRHISTO", {"TB0009", "TM0009", "DAVIS", "DORA", "C*1*2", "WEST", "F", 0, "R"}, ++n);
+    addBooking("KRHISTO", {"HCSO24KRN900009", "HCSO24MNI900009", "DAVIS", "DORA", "C*1*2", "WEST", "F", 0, "R"}, ++n);
     s->exec(QStringLiteral("UPDATE KRHISTO SET RELDATE = '2024-03-20 00:00:00', BOOKTIME = '1899-12-30 22:45:00' WHERE "
-                           "BOOKNO = 'TB0009'"));
+                           "BOOKNO = 'HCSO24KRN900009'"));
     // An empty cell of the facility.
     s->exec(QStringLiteral("INSERT INTO CFGCELL (CELLKEY, FACILITYID, FACILITY, TOWER, FLOOR, POD, CELLNO, BED, UNIQUEKEY) "
                            "VALUES (9100, :F, 'TEST FACILITY', 'T1', '', 'WEST', '7', 'B2', :K)"),
@@ -103,36 +103,36 @@ class TestKarrowLayouts : public QObject {
     // bond amount, adjustments, a pending first appearance, a warrant.
     s->exec(QStringLiteral("INSERT INTO KRCASE (CASENO, BOOKNO, ECSOID, ACTIVE, COURT, CaseDOCFlag, BONDLEO, BONDJUD, "
                            "CaseTimeRemaining, CaseTimeServed, ARRESTNO, ARR_DATE, COMMENTS, UNIQUEKEY) VALUES ('TC0001', "
-                           "'TB0001', 'TM0001', 1, NULL, 1, 0, 0, 1.5, 0.5, 'AR0001', '2024-03-09 00:00:00', NULL, :K)"),
+                           "'HCSO24KRN900001', 'HCSO24MNI900001', 1, NULL, 1, 0, 0, 1.5, 0.5, 'AR0001', '2024-03-09 00:00:00', NULL, :K)"),
             {{"K", key("CASE", 1)}});
-    s->exec(QStringLiteral("INSERT INTO KRCASE (CASENO, BOOKNO, ECSOID, ACTIVE, UNIQUEKEY) VALUES ('TC0009', 'TB0009', "
-                           "'TM0009', 0, :K)"),
+    s->exec(QStringLiteral("INSERT INTO KRCASE (CASENO, BOOKNO, ECSOID, ACTIVE, UNIQUEKEY) VALUES ('TC0009', 'HCSO24KRN900009', "
+                           "'HCSO24MNI900009', 0, :K)"),
             {{"K", key("CASE", 9)}});
     s->exec(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CASENO, BOOKNO, ECSOID, COUNTS, FSN, FCICCODEV, FSDESC, "
-                           "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('TCH1', 'TC0001', 'TB0001', 'TM0001', 1, '812.014', "
+                           "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('TCH1', 'TC0001', 'HCSO24KRN900001', 'HCSO24MNI900001', 1, '812.014', "
                            "'THEFT', 'PETIT THEFT', NULL, :K)"),
             {{"K", key("CHG", 1)}});
     s->exec(QStringLiteral("INSERT INTO SENTENCEADJUSTMENTS (AdjustmentID, BookNo, AdjustmentTime, AdjustmentKind, "
-                           "AdjustmentAmount, AdjusterName, AdjusterID, UNIQUEKEY) VALUES (77, 'TB0001', '2024-03-11 "
+                           "AdjustmentAmount, AdjusterName, AdjusterID, UNIQUEKEY) VALUES (77, 'HCSO24KRN900001', '2024-03-11 "
                            "09:00:00', 6, 1.5, 'SGT PEPPER', '9001', :K)"),
             {{"K", key("ADJ", 1)}});
     s->exec(QStringLiteral("INSERT INTO SENTENCEADJCASELIST (AdjustmentID, BookNo, CaseNo, UNIQUEKEY) VALUES (77, "
-                           "'TB0001', 'TC0001', :K)"),
+                           "'HCSO24KRN900001', 'TC0001', :K)"),
             {{"K", key("ADJL", 1)}});
     s->exec(QStringLiteral("INSERT INTO KRMOVE (MOVENO, BOOKNO, ECSOID, FIRSTAPPEAR, COMPLETE, DEST, UNIQUEKEY) VALUES "
-                           "('TMV1', 'TB0001', 'TM0001', 1, 0, 'COURT', :K)"),
+                           "('TMV1', 'HCSO24KRN900001', 'HCSO24MNI900001', 1, 0, 'COURT', :K)"),
             {{"K", key("MOVE", 1)}});
     s->exec(QStringLiteral("INSERT INTO KRKPFROM (BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO, LNAME, FNAME, MNAME, FACILITY, "
-                           "CELLNO, KPFROM_COMMENTS, UNIQUEKEY) VALUES ('TB0001', 'TM0001', 'TB0002', 'TM0002', 'BAKER', "
+                           "CELLNO, KPFROM_COMMENTS, UNIQUEKEY) VALUES ('HCSO24KRN900001', 'HCSO24MNI900001', 'HCSO24KRN900002', 'HCSO24MNI900002', 'BAKER', "
                            "'BETH', 'Q', 'TEST FACILITY', NULL, NULL, :K)"),
             {{"K", key("KEEP", 1)}});
     s->exec(QStringLiteral("INSERT INTO INMATETRACKING (BOOKNO, MNINO, LNAME, FNAME, MNAME, TITLE, FACICODE, LOCATION, "
                            "STATUS, ACTIVE, CHECKINDATE, CHECKINTIME, CheckInOfficerName, CHECKINOFFICERNO, UNIQUEKEY) "
-                           "VALUES ('TB0001', 'TM0001', 'ADAMS', 'ALAN', 'Q', 'SR', :F, 'INFIRMARY', 1, 1, '2024-03-12 "
+                           "VALUES ('HCSO24KRN900001', 'HCSO24MNI900001', 'ADAMS', 'ALAN', 'Q', 'SR', :F, 'INFIRMARY', 1, 1, '2024-03-12 "
                            "00:00:00', '1899-12-30 07:00:00', 'OFC KEEN', '4411', :K)"),
             {{"F", kFacility}, {"K", key("TRK", 1)}});
     s->exec(QStringLiteral("INSERT INTO CheckInOut (BookNo, CheckInOutId, CheckInTime, CheckInReasonCode, "
-                           "CheckInOfficerName, CheckInOfficerNumber, UniqueKey) VALUES ('TB0001', :I, '2024-03-10 "
+                           "CheckInOfficerName, CheckInOfficerNumber, UniqueKey) VALUES ('HCSO24KRN900001', :I, '2024-03-10 "
                            "08:20:00', -1, 'OFC KEEN', '4411', :K)"),
             {{"I", key("CIO", 1)}, {"K", key("CIOK", 1)}});
     s->exec(QStringLiteral("INSERT INTO DOCTotals (FACICODE, REPORTDATE, CATEGORY, TOTAL, UNIQUEKEY) VALUES (:F, "
@@ -143,7 +143,7 @@ class TestKarrowLayouts : public QObject {
       const hv::test::TestOwnSql own;
       arrest.execute(QStringLiteral("INSERT INTO Arrest (ARRESTNO, WARRANTNO, ARRESTTYPE, WARSTATUS, SERVEBY, REPORTDATE, "
                                     "REPORTTIME, ECSOID, UniqueKey) VALUES ('AR0001', 'W-55', 'W', '7', NULL, '2024-03-09 "
-                                    "00:00:00', '10:30', 'TM0001', :K)"),
+                                    "00:00:00', '10:30', 'HCSO24MNI900001', :K)"),
                      {{"K", key("ARR", 1)}});
     }
     frmKarrowReports = new TfrmKarrowReports();
@@ -193,7 +193,7 @@ class TestKarrowLayouts : public QObject {
         {"From: 3/1/2024 8:00 AM To: 3/31/2024 5:00 PM", "Inmates Booked: 1"});
     row("rptBookDateRelShort", "Inactive Inmates By Booking Date/Time", {"DAVIS, DORA Q", "10:45 PM", "Inmates Booked: 1"});
     row("rptBookDateRelLong", "Inactive Inmates By Booking Date/Time with Cases/Charges", {"Case No: TC0009"});
-    row("rptInmXXTransHistory", "Transaction History", {"ADAMS, ALAN Q", "Booking No: TB0001", "(Inmate Signature)"});
+    row("rptInmXXTransHistory", "Transaction History", {"ADAMS, ALAN Q", "Booking No: HCSO24KRN900001", "(Inmate Signature)"});
     row("rptLocationHistory", "Inmate Location History", {"ADAMS SR, ALAN Q", "Location: INFIRMARY", "OFC KEEN"});
     row("rptInmCheckInOutLog", "Check-In/Check-Out Log", {"Check-In", "Reason: Booked", "Officer No: 4411"});
     row("rptSentDOC", "DOC Inmates", {"Case No: TC0001", "Time Remaining: 1d 12h 0m", "$0.00"});
@@ -228,13 +228,20 @@ class TestKarrowLayouts : public QObject {
                             QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
     const QStringList inPdf = hv::report::touchingTexts(*doc, &pdf);
     QVERIFY2(inPdf.isEmpty(), qPrintable(inPdf.join(u'\n')));
+    // Every text stays within the page's margins.
+    const hv::report::PageSetup &ps = doc->pageSetup;
+    const double right = ps.paperSize().width() - ps.marginRight() + 0.5;
+    for (int page = 0; page < doc->pageCount(); ++page)
+      for (const auto &t : hv::report::printedTexts(doc->pages[size_t(page)], &pdf))
+        QVERIFY2(t.box.left() >= ps.marginLeft() - 0.5 && t.box.right() <= right,
+                 qPrintable(QStringLiteral("\"%1\" at %2..%3 mm").arg(t.text).arg(t.box.left()).arg(t.box.right())));
   }
 
   // The title repeats at the top of every page but the first.
   void pageHeaderFromThePageTwoOn() {
     for (int i = 0; i < 70; ++i)
       addBooking("KARROW", {"", "", "ROSTER", "ROW", "A*A*1", "EAST", "F", 0, "S"}, 100 + i,
-                 QStringLiteral("TR%1").arg(i, 4, 10, QLatin1Char('0')));
+                 QStringLiteral("HCSO24KRN8%1").arg(i, 5, 10, QLatin1Char('0')));
     const auto doc = print(QStringLiteral("rptInmFacility"));
     s->exec(QStringLiteral("DELETE FROM KARROW WHERE LNAME = 'ROSTER'"));
     QVERIFY(doc);

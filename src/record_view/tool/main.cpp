@@ -3,6 +3,11 @@
 // signed in by name, as the program's command line signs one in.
 //
 //   halvern-recordview --suite DIR --user NAME BOOKNO [--released] [--view]
+//   halvern-recordview --suite DIR --user NAME --print-layout NAME --facility CODE --pdf FILE [BOOKNO]
+//
+// The second form prints a layout of the booking reports' container (a
+// listing, count, history, sentencing or DOC layout) for a facility of the
+// suite to a PDF file; the one-booking layouts take the booking number.
 //
 // Not installed with the program and reached from no menu.
 #include <QCommandLineParser>
@@ -23,6 +28,25 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/reportingapplication.h"
 #include "record_view/recordviewhost.h"
+#include "reports/labels/fmKarrowReports.h"
+
+namespace {
+
+// Prints a container layout for a facility to a PDF file.
+int PrintContainerLayout(const QString &layout, const QString &facility, const QString &pdf, const QString &bookNo) {
+  if (!frmKarrowReports) frmKarrowReports = new TfrmKarrowReports(qApp);
+  dtmKarrow->xsFacilityID = facility;
+  hv::report::Report &r = frmKarrowReports->OpenLayoutData(layout, facility, bookNo);
+  r.printOptions().deviceType = QStringLiteral("PDF");
+  r.printOptions().fileName = pdf;
+  r.printOptions().showPrintDialog = false;
+  r.print();
+  frmKarrowReports->CloseLayoutData();
+  std::fprintf(stdout, "%s\n", qPrintable(pdf));
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
   hv::ui::ReportingApplication app(argc, argv);
@@ -35,11 +59,22 @@ int main(int argc, char **argv) {
   parser.addOption({QStringLiteral("user"), QStringLiteral("The officer's login name."), QStringLiteral("NAME")});
   parser.addOption({QStringLiteral("released"), QStringLiteral("The booking is a released one.")});
   parser.addOption({QStringLiteral("view"), QStringLiteral("Open the booking read-only.")});
+  parser.addOption({QStringLiteral("print-layout"),
+                    QStringLiteral("Print a layout of the booking reports' container to a PDF file."), QStringLiteral("NAME")});
+  parser.addOption({QStringLiteral("facility"), QStringLiteral("The facility a layout lists."), QStringLiteral("CODE")});
+  parser.addOption({QStringLiteral("pdf"), QStringLiteral("The PDF file a layout is printed to."), QStringLiteral("FILE")});
   parser.addPositionalArgument(QStringLiteral("BOOKNO"), QStringLiteral("The booking number."));
   parser.process(app);
   const QString suite = parser.value(QStringLiteral("suite"));
   const QString user = parser.value(QStringLiteral("user")).trimmed();
-  if (suite.isEmpty() || user.isEmpty() || parser.positionalArguments().size() != 1) {
+  const QString layout = parser.value(QStringLiteral("print-layout")).trimmed();
+  const bool printing = !layout.isEmpty();
+  if (printing && (parser.value(QStringLiteral("facility")).trimmed().isEmpty() ||
+                   parser.value(QStringLiteral("pdf")).isEmpty() || parser.positionalArguments().size() > 1)) {
+    std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+    return 2;
+  }
+  if (suite.isEmpty() || user.isEmpty() || (!printing && parser.positionalArguments().size() != 1)) {
     std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
     return 2;
   }
@@ -66,6 +101,14 @@ int main(int argc, char **argv) {
       const TStartupDatabaseWait startupWait;
       CreateMovementDataModules(&app);
       dtmAccess->SetUserName(user, true);
+    }
+    if (printing) {
+      dtmKarrow->xsKRUserName = user;
+      result = PrintContainerLayout(layout, parser.value(QStringLiteral("facility")).trimmed(),
+                                    parser.value(QStringLiteral("pdf")), parser.positionalArguments().value(0));
+      ReleaseAllRowLocks();
+      hv::picture::UninstallPictureFieldClasses();
+      return result;
     }
     InstallRecordViewHost();
     TRecordViewRequest request;

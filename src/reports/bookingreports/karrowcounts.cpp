@@ -33,8 +33,8 @@ void bookDateListing(TfrmKarrowReports &c, Report &r, const QString &title, Pipe
   r.title().setHeight(top + 6);
   const double width = bodyWidth(r);
   QVector<Value> cols = {{QStringLiteral("Name"), {}, 58, released ? ReleasedNameRule(c, rows) : NameRule(c, rows)},
-                         {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 25},
-                         {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 20},
+                         {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 28},
+                         {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 27},
                          {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 28, CellBlank(c)},
                          {QStringLiteral("Classification"), QStringLiteral("CLASSCODEDESC"), 34,
                           NotAvailable(c, QStringLiteral("CLASSCODEDESC"))},
@@ -110,8 +110,8 @@ void TfrmKarrowReports::buildCounts() {
     Group &sex = r.addGroup(QStringLiteral("Sex"));
     Band &d = r.detail();
     CaptionRow(d, 6, 0.4,
-               {{QStringLiteral("Book No:"), QStringLiteral("BookNo"), 25},
-                {QStringLiteral("MNI No:"), QStringLiteral("Ecsoid"), 18},
+               {{QStringLiteral("Book No:"), QStringLiteral("BookNo"), 28},
+                {QStringLiteral("MNI No:"), QStringLiteral("Ecsoid"), 27},
                 {QStringLiteral("Name:"), {}, 55, NameRule(c, &ppHeadCount, false)},
                 {QStringLiteral("Age:"), QStringLiteral("Age"), 6}});
     CaptionRow(d, 6, 5,
@@ -153,7 +153,7 @@ void TfrmKarrowReports::buildCounts() {
     const double top = BuildKarrowFrame(c, r, {QStringLiteral("Head Count Discrepancy Report"), &ppKarrow2, true});
     r.title().setHeight(top);
     const QVector<Value> cols = {{QStringLiteral("Name"), {}, 70, NameRule(c, &ppKarrow2)},
-                                 {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 25},
+                                 {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 27},
                                  {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 30},
                                  {QStringLiteral("Cell Assigned"), QStringLiteral("CELLNO"), 40},
                                  {QStringLiteral("DOB"), QStringLiteral("DOB"), 20, {}, kD},
@@ -228,8 +228,8 @@ void TfrmKarrowReports::buildCounts() {
                             if (isNullValue(e.value)) s = QStringLiteral("U");
                           }), {}, false, QStringLiteral("dbtGender")}});
     const QVector<Value> cols = {{QStringLiteral("Name"), {}, 50, NameRule(c, &ppKarrow2)},
-                                 {QStringLiteral("Booking #"), QStringLiteral("BOOKNO"), 24},
-                                 {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 20}};
+                                 {QStringLiteral("Booking #"), QStringLiteral("BOOKNO"), 28},
+                                 {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 27}};
     ColumnCaptions(h, 2, 6, cols);
     h.setHeight(11);
     r.detail().setHeight(4.8);
@@ -255,7 +255,7 @@ void TfrmKarrowReports::buildCounts() {
     Band &h = r.pageHeader();
     h.setHeight(7);
     CaptionRow(h, 0, 1, {{QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 30, {}, {}, false, {}, &ppKarrow},
-                         {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 25, {}, {}, false, {}, &ppKarrow}});
+                         {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 27, {}, {}, false, {}, &ppKarrow}});
     h.hLine(0, 6, width);
     Band &d = r.detail();
     d.setHeight(1);
@@ -320,7 +320,7 @@ void TfrmKarrowReports::buildCounts() {
     CaptionRow(g.header(), 0, 1,
                {{QStringLiteral("Name:"), {}, 70, NameRule(c, &ppInmateTracking)},
                 {QStringLiteral("Book No:"), QStringLiteral("BOOKNO"), 30},
-                {QStringLiteral("MNI No:"), QStringLiteral("MNINO"), 25}});
+                {QStringLiteral("MNI No:"), QStringLiteral("MNINO"), 27}});
     g.header().hLine(0, 6, width);
     g.header().setHeight(7);
     Band &d = r.detail();
@@ -355,7 +355,7 @@ void TfrmKarrowReports::buildCounts() {
     Band &h = r.pageHeader();
     h.setHeight(7);
     CaptionRow(h, 0, 1, {{QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 30, {}, {}, false, {}, &ppKarrow},
-                         {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 25, {}, {}, false, {}, &ppKarrow}});
+                         {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 27, {}, {}, false, {}, &ppKarrow}});
     h.hLine(0, 6, width);
     Band &d = r.detail();
     d.setHeight(1);

@@ -27,7 +27,10 @@ struct KarrowFrame {
   bool tallBottom = false;     // a 19.05 mm bottom margin
   bool facility = true;        // the master's FACILITY under the title
   bool repeatTitle = true;     // the title at the top of pages 2 and on
-  bool twoPass = true;
+  // No rule of these layouts reads the page count, and the engine
+  // completes "Page N of M" once the pages are known: one pass prints the
+  // same pages in half the time.
+  bool twoPass = false;
 };
 // Sets a layout up in the container's frame; returns where the title
 // band's own items may start.

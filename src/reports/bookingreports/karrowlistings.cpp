@@ -32,10 +32,10 @@ QStringList locationParts(const Pipeline &p, bool bed) {
 // The detail of the facility and dorm listings, with its column captions.
 QVector<Value> inmateColumns(TfrmKarrowReports &c, Pipeline *rows, bool released) {
   return {{QStringLiteral("Name"), {}, 55, released ? ReleasedNameRule(c, rows) : NameRule(c, rows)},
-          {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 27},
-          {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 22},
-          {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 25, CellBlank(c)},
-          {QStringLiteral("Classification"), QStringLiteral("CLASSCODEDESC"), 30, NotAvailable(c, QStringLiteral("CLASSCODEDESC"))},
+          {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 28},
+          {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 27},
+          {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 24, CellBlank(c)},
+          {QStringLiteral("Classification"), QStringLiteral("CLASSCODEDESC"), 26, NotAvailable(c, QStringLiteral("CLASSCODEDESC"))},
           {QStringLiteral("Sex"), QStringLiteral("SEX"), 7},
           {QStringLiteral("Race"), QStringLiteral("RACE"), 8},
           {QStringLiteral("Age"), QStringLiteral("AGE"), 8}};
@@ -100,7 +100,7 @@ void TfrmKarrowReports::buildListings() {
     CaptionRow(h, 0, 1.5,
                {{QStringLiteral("Name:"), {}, 70, NameRule(c, &ppKarrow2)},
                 {QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 28},
-                {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 22},
+                {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 27},
                 {QStringLiteral("Cell:"), QStringLiteral("CELLNO"), 30, CellBlank(c)},
                 {QStringLiteral("DOB:"), QStringLiteral("DOB"), 18, {}, kD}});
     CaptionRow(h, 0, 6.5,
@@ -176,9 +176,9 @@ void TfrmKarrowReports::buildListings() {
                                             : CellLocation(locationParts(ppKarrow2, false));
         }));
     const QVector<Value> cols = {
-        {QStringLiteral("Name"), {}, 50, NameRule(c, &ppKarrow2)},
-        {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 25},
-        {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 36,
+        {QStringLiteral("Name"), {}, 45, NameRule(c, &ppKarrow2)},
+        {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 28},
+        {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 34,
          rule(QStringLiteral("dbtCellNoGetText"), [this](const TextEvent &e, QString &s) {
            if (!isNullValue(e.value) && !e.value.toString().isEmpty()) return;
            s = isNullValue(ppKarrow2.value(QStringLiteral("ECSOID"))) ? CellLocation(locationParts(ppKarrow2, true))
@@ -268,8 +268,8 @@ void TfrmKarrowReports::buildListings() {
     RecordCount(c, r.title(), QStringLiteral("Total Inmates:"), 0, top, &ppKarrow2);
     const QVector<Value> cols = {
         {QStringLiteral("Name"), {}, 55, NameRule(c, &ppKarrow2)},
-        {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 20},
-        {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 25},
+        {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 27},
+        {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 28},
         {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 25, CellBlank(c)},
         {QStringLiteral("Hold"), QStringLiteral("HOLD"), 7, {}, {}, true},
         {QStringLiteral("Demanding Agency"), QStringLiteral("RELDEMANDAGNCYDESC"), 34, NotAvailable(c, QStringLiteral("RELDEMANDAGNCYDESC"))},
@@ -296,8 +296,8 @@ void TfrmKarrowReports::buildListings() {
     Band &h = g.header();
     CaptionRow(h, 0, 1.5, {{QStringLiteral("Type:"), QStringLiteral("WORKRELTYPE"), 80, NotAvailable(c, QStringLiteral("WORKRELTYPE"))}});
     const QVector<Value> cols = {{QStringLiteral("Name"), {}, 62, NameRule(c, &ppKarrow2)},
-                                 {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 27},
-                                 {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 22},
+                                 {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 28},
+                                 {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 27},
                                  {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 30, CellBlank(c)},
                                  {QStringLiteral("Sex"), QStringLiteral("SEX"), 7},
                                  {QStringLiteral("Race"), QStringLiteral("RACE"), 8},
@@ -317,8 +317,8 @@ void TfrmKarrowReports::buildListings() {
     const double width = bodyWidth(r);
     const QVector<Value> cols = {
         {QStringLiteral("Name"), {}, 50, NameRule(c, &ppKarrow2)},
-        {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 25},
-        {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 20},
+        {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 28},
+        {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 27},
         {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 25},
         {QStringLiteral("Class"), QStringLiteral("CLASSCODE"), 9},
         {QStringLiteral("Description"), QStringLiteral("CLASSCODEDESC"), 28},
@@ -375,8 +375,8 @@ void TfrmKarrowReports::buildListings() {
     Band &h = g.header();
     CaptionRow(h, 0, 1.5,
                {{QStringLiteral("Name:"), {}, 60, NameRule(c, &ppKarrow2)},
-                {QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 26},
-                {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 20}});
+                {QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 28},
+                {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 27}});
     CaptionRow(h, 0, 6.5, {{QStringLiteral("Cell No:"), QStringLiteral("CELLNO"), 40, CellBlank(c)}});
     h.label(QStringLiteral("Keep From:")).bold().at(0, 12, 30, 4.2);
     h.setHeight(17);
@@ -390,8 +390,8 @@ void TfrmKarrowReports::buildListings() {
     Group &kg = ks.addGroup(QStringLiteral("KPF_BOOKNO")).setKeepTogether();
     CaptionRow(kg.header(), 0, 0.5,
                {{QStringLiteral("Name:"), {}, 60, NameRule(c, &ppKeepFrom, false)},
-                {QStringLiteral("Booking No:"), QStringLiteral("KPF_BOOKNO"), 26},
-                {QStringLiteral("MNI No:"), QStringLiteral("KPF_MNINO"), 20}});
+                {QStringLiteral("Booking No:"), QStringLiteral("KPF_BOOKNO"), 28},
+                {QStringLiteral("MNI No:"), QStringLiteral("KPF_MNINO"), 27}});
     kg.header().setHeight(5.5);
     Band &kd = ks.detail();
     CaptionRow(kd, 4, 0.3,
@@ -421,8 +421,8 @@ void TfrmKarrowReports::buildListings() {
                 {QStringLiteral("Gender:"), QStringLiteral("SEX"), 5},
                 {QStringLiteral("Race:"), QStringLiteral("RACE"), 5}});
     CaptionRow(h, 0, 6.5,
-               {{QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 26},
-                {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 20},
+               {{QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 28},
+                {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 27},
                 {QStringLiteral("Cell Assigned:"), QStringLiteral("CELLNO"), 40, CellNull(c)}});
     h.setHeight(12);
     g.footer().setHeight(2.5);
@@ -465,8 +465,8 @@ void TfrmKarrowReports::buildListings() {
     Band &h = g.header();
     CaptionRow(h, 0, 1.5,
                {{QStringLiteral("Name:"), {}, 62, NameRule(c, &ppKarrow2)},
-                {QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 26},
-                {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 20}});
+                {QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 28},
+                {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 27}});
     CaptionRow(h, 0, 6.5,
                {{QStringLiteral("Gender:"), QStringLiteral("SEX"), 5},
                 {QStringLiteral("Race:"), QStringLiteral("RACE"), 5},

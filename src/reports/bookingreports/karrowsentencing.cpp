@@ -23,8 +23,8 @@ const QString kDT = QStringLiteral("ddddd t");
 double inmateBlock(TfrmKarrowReports &c, Band &b, Pipeline *rows, bool courtCase, bool releaseDateOnly) {
   CaptionRow(b, 0, 1,
              {{QStringLiteral("Name:"), {}, 62, NameRule(c, rows)},
-              {QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 26},
-              {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 20}});
+              {QStringLiteral("Booking No:"), QStringLiteral("BOOKNO"), 28},
+              {QStringLiteral("MNI No:"), QStringLiteral("ECSOID"), 27}});
   QVector<Value> second = {{QStringLiteral("Cell Assigned:"), QStringLiteral("CELLNO"), 26, CellBlank(c)},
                            {QStringLiteral("Booking Date/Time:"), QStringLiteral("BOOKDATE"), 16, {}, kD},
                            {QString(), QStringLiteral("BOOKTIME"), 13, {}, QStringLiteral("t")},
