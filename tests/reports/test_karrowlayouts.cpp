@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
 #include "inmatedetails_fixture.h"
 #include "platform/report/devices.h"
 #include "platform/report/document.h"
@@ -282,6 +283,35 @@ class TestKarrowLayouts : public QObject {
       arrest.execute(QStringLiteral("UPDATE Arrest SET WARSTATUS = '7' WHERE ARRESTNO = 'AR0001'"));
     }
     QVERIFY2(lineWith(text, QStringLiteral("W-55")).contains(QStringLiteral("Warrant/Ottic N/A")), qPrintable(text));
+  }
+
+  // The transaction history: a transaction with a bond paid out shows the
+  // bond line in place of its amount; each account ends with its balance.
+  void transactionsShowTheBondInPlaceOfTheAmount() {
+    // The commissary's accounts and transactions, as a caller supplies them.
+    s->exec(QStringLiteral("CREATE TABLE TestAccounts (BOOKNO varchar(15), ACCTNO varchar(10), BALANCE money)"));
+    s->exec(QStringLiteral("CREATE TABLE TestTransactions (ACCTNO varchar(10), TRNNO varchar(10), TRNAMT money, "
+                           "BONDAMT money, TRNDATE datetime, TRNTYPE varchar(10), TRNDESC varchar(40))"));
+    s->exec(QStringLiteral("INSERT INTO TestAccounts VALUES ('HCSO24KRN900001', 'AC1', 12.5)"));
+    s->exec(QStringLiteral("INSERT INTO TestTransactions VALUES ('AC1', 'T1', 20, NULL, '2024-03-11 00:00:00', 'DEP', "
+                           "'DEPOSIT'), ('AC1', 'T2', -7.5, 500, '2024-03-12 00:00:00', 'BOND', 'BOND OUT')"));
+    hv::report::Report &r =
+        frmKarrowReports->OpenLayoutData(QStringLiteral("rptInmXXTransHistory"), kFacility, QStringLiteral("HCSO24KRN900001"));
+    TdtmKarrow &k = s->karrow();
+    OpenScratchQuery(k.qryGeneric2, QStringLiteral("SELECT * FROM TestAccounts ORDER BY ACCTNO"));
+    OpenScratchQuery(k.qryGeneric3, QStringLiteral("SELECT * FROM TestTransactions ORDER BY ACCTNO, TRNNO"));
+    frmKarrowReports->dbpCOMATS.setDataSet(&k.qryGeneric2);
+    frmKarrowReports->dbpCOMTRN.setDataSet(&k.qryGeneric3);
+    PreviewCatcher catcher;
+    r.print();
+    frmKarrowReports->CloseLayoutData();
+    QCOMPARE(catcher.docs.size(), size_t(1));
+    const QString text = textOf(*catcher.docs.front());
+    QVERIFY2(lineWith(text, QStringLiteral("TRN No: T1")).contains(QStringLiteral("Amount: $20.00")), qPrintable(text));
+    QVERIFY(!lineWith(text, QStringLiteral("TRN No: T1")).contains(QStringLiteral("Bond Out")));
+    QVERIFY2(lineWith(text, QStringLiteral("TRN No: T2")).contains(QStringLiteral("Bond Out Amount: $500.00")), qPrintable(text));
+    QVERIFY(!lineWith(text, QStringLiteral("TRN No: T2")).contains(QStringLiteral("-$7.50")));
+    QVERIFY(text.contains(QStringLiteral("Account Balance: $12.50")));
   }
 
   // A name the layout rules cannot read warns with the rule and the
