@@ -144,12 +144,12 @@ void TfrmHousingUnitSelection::BuildTree(hv::db::DataSet &rows, const QString &f
 
 void TfrmHousingUnitSelection::OKClick() {
   if (dtmKarrow && tvHousing->currentItem()) dtmKarrow->xsHousingUnit = HousingRecord(tvHousing->currentItem());
-  setModalResult(mrOk);
+  setModalResult(hv::ui::mrOk);
 }
 
 void TfrmHousingUnitSelection::CancelClick() {
   if (dtmKarrow) dtmKarrow->xsHousingUnit.clear();
-  setModalResult(mrCancel);
+  setModalResult(hv::ui::mrCancel);
 }
 
 int ShowHousingUnitSelection() {

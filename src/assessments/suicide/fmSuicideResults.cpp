@@ -254,7 +254,6 @@ void TfrmSuicideResults::build() {
   r.page().setPaper(Paper::Letter).setMargins(6.35, 6.35, 6.35, 12.7);
   r.setTwoPass(true);
   r.setPipeline(&ppAnswers);
-  r.beforePrint = [this](Report &) { questionNo_ = 0; };
 
   Band &t = r.title();
   t.setHeight(40);
@@ -291,7 +290,8 @@ void TfrmSuicideResults::build() {
   d.setHeight(26);
   d.label(QString()).named(QStringLiteral("lblQuestionNo")).at(0, 1, 30, 5).bold()
       .onGetText(guarded("lblQuestionNoGetText", [this](const TextEvent &, QString &s) {
-        s = QStringLiteral("Question ") + QString::number(++questionNo_);
+        // The pipeline moves the answers' own cursor: its row is the number.
+        s = QStringLiteral("Question ") + QString::number(qryRunAnswers.recNo() + 1);
       }));
   d.dbMemo(QStringLiteral("QUESTDESC")).at(31, 1, 172, 5);
   d.label(QStringLiteral("Answer:")).at(0, 8, 18, 5).bold();
@@ -361,7 +361,6 @@ void TfrmSuicideResults::build() {
 void TfrmSuicideResults::Print() {
   try {
     customText_ = hv::inmatedetails::CustomReportPlainText(kCustomTextKey);
-    questionNo_ = 0;
     rptSuiResults.print(this);
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("bbPrintClick"));

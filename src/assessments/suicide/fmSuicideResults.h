@@ -54,7 +54,7 @@ class TfrmSuicideResults : public TOrnThemeForm {
   void build();
   QString SummaryScoreText() const;
   bool highRisk_ = false;
-  int score_ = 0, low_ = 0, high_ = 0, triggers_ = 0, highRiskCount_ = 0, questionNo_ = 0;
+  int score_ = 0, low_ = 0, high_ = 0, triggers_ = 0, highRiskCount_ = 0;
   QString customText_;
 };
 

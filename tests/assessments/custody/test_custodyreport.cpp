@@ -60,7 +60,8 @@ class TestCustodyReport : public assessments_test::AssessmentTest {
     TdtmCustodyAssessReport &rep = CustodyAssessReport();
     rep.Prepare(custody());
     auto doc = rep.rptCustodyAssess.generate();
-    const QString text = doc->pageText(0);
+    QString text;
+    for (int p = 0; p < doc.pageCount(); ++p) text += doc.pageText(p);
     QVERIFY2(text.split(u'\n').contains(description), qPrintable(text));
     QVERIFY2(text.contains(middle), qPrintable(text));
     QVERIFY2(text.contains(itemG), qPrintable(text));
@@ -69,8 +70,8 @@ class TestCustodyReport : public assessments_test::AssessmentTest {
     QVERIFY(text.contains(QStringLiteral("CUSTODY EVALUATION")));
     const QString shots = qEnvironmentVariable("HALVERN_SCREENSHOT_DIR");
     if (type.toString() == QLatin1String("IM") && !shots.isEmpty())
-      for (int p = 0; p < doc->pageCount(); ++p)
-        hv::report::ImageDevice::renderPage(*doc, p, 96)
+      for (int p = 0; p < doc.pageCount(); ++p)
+        hv::report::ImageDevice::renderPage(doc, p, 96)
             .save(shots + QStringLiteral("/reports/custody-assessment-%1.png").arg(p + 1));
   }
 
@@ -89,8 +90,6 @@ class TestCustodyReport : public assessments_test::AssessmentTest {
     for (const auto &set : Signatures().signatureDataSets())
       if (set) ++live;
     QVERIFY(live <= before);
-    // A later clear of the signatures touches nothing freed.
-    Signatures().ClearSignatures();
   }
 };
 

@@ -70,7 +70,8 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
 
   void clickOverride(TfrmInitialCustody &w) {
     w.pgctrlCustodyAssess->setCurrentIndex(2);
-    QTest::mouseClick(w.dbchkOverride, Qt::LeftButton);
+    // On the box itself, left of its caption.
+    QTest::mouseClick(w.dbchkOverride, Qt::LeftButton, {}, QPoint(8, w.dbchkOverride->height() / 2));
   }
 
  private slots:
@@ -209,7 +210,7 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     w->dbmmoOverrideExplain->setPlainText(QStringLiteral("Gang affiliation confirmed"));
     w->cbRecommendedLevel->setCurrentIndex(w->cbRecommendedLevel->findText(QStringLiteral("MAXIMUM")));
     emit w->cbRecommendedLevel->activated(w->cbRecommendedLevel->currentIndex());
-    QTest::mouseClick(w->rbApproved, Qt::LeftButton);
+    QTest::mouseClick(w->rbApproved, Qt::LeftButton, {}, QPoint(8, w->rbApproved->height() / 2));
     QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
     ScopedMessageResponder answers;
     QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);

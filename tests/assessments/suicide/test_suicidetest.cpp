@@ -40,20 +40,18 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
   // Answers the questions in turn (true Yes, false No), Next between them.
   void answerAll(TfrmSuiQuestions &w, const QList<bool> &answers) {
     for (int i = 0; i < answers.size(); ++i) {
-      QTest::mouseClick(answers[i] ? w.rbYes : w.rbNo, Qt::LeftButton);
+      QRadioButton *choice = answers[i] ? w.rbYes : w.rbNo;
+      QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
       if (i + 1 < answers.size()) QTest::mouseClick(w.bbNext, Qt::LeftButton);
     }
   }
-  QVariantList storedOfRun(const QString &run, const char *column) {
-    QVariantList values;
-    const auto rows = hv::test::ownSql([&] {
-      return s->scalar(QStringLiteral("SELECT GROUP_CONCAT(IFNULL(%1, 'null'), ',') FROM (SELECT %1 FROM KRSURRES WHERE "
-                                      "SUISUM_FKEY = :r ORDER BY QUESTION)")
-                           .arg(QLatin1String(column)),
-                       {{"r", run}});
-    });
-    for (const QString &v : rows.toString().split(u',', Qt::SkipEmptyParts)) values << v;
-    return values;
+  // One column of the run's answers in question order, "null" for none.
+  QString storedOfRun(const QString &run, const char *column) {
+    return scalar(QStringLiteral("SELECT GROUP_CONCAT(v, ',') FROM (SELECT IFNULL(%1, 'null') AS v FROM KRSURRES WHERE "
+                                 "SUISUM_FKEY = :r ORDER BY QUESTION)")
+                      .arg(QLatin1String(column)),
+                  {{"r", run}})
+        .toString();
   }
 
  private slots:
@@ -97,9 +95,9 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QTest::mouseClick(w->bbFinish, Qt::LeftButton);
     QVERIFY(boxes.texts().isEmpty());
     QVERIFY(!w->Running());
-    QCOMPARE(storedOfRun(run, "POINTS"), QVariantList(points.split(u',').begin(), points.split(u',').end()));
-    QCOMPARE(storedOfRun(run, "CORRECT"), QVariantList(correct.split(u',').begin(), correct.split(u',').end()));
-    QCOMPARE(storedOfRun(run, "HIGHRISK"), QVariantList(highRisk.split(u',').begin(), highRisk.split(u',').end()));
+    QCOMPARE(storedOfRun(run, "POINTS"), points);
+    QCOMPARE(storedOfRun(run, "CORRECT"), correct);
+    QCOMPARE(storedOfRun(run, "HIGHRISK"), highRisk);
     QVERIFY(!scalar(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = :r"), {{"r", run}}).isNull());
     QCOMPARE(audits(QStringLiteral("Start (Suicide Test)")), 1);
     QCOMPARE(audits(QStringLiteral("Finish (Suicide Test)")), 1);
@@ -117,13 +115,13 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QCOMPARE(boxes.texts(),
              QStringList{QStringLiteral("This is the last question of this test. To complete the test, click Finish")});
     QCOMPARE(w->lblQuestionNumber->text(), QStringLiteral("4"));
-    QCOMPARE(storedOfRun(run, "CORRECT").last().toString(), QStringLiteral("null"));
+    QCOMPARE(storedOfRun(run, "CORRECT"), QStringLiteral("1,1,0,null"));
     boxes.addAnswer(mrYes);
     w->close();
     // Leaving finishes the run of this window, and scores its answer.
     QCOMPARE(boxes.texts().last(),
              QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit anyway?"));
-    QCOMPARE(storedOfRun(run, "CORRECT").last().toString(), QStringLiteral("0"));
+    QCOMPARE(storedOfRun(run, "CORRECT"), QStringLiteral("1,1,0,0"));
   }
 
   void nextNeedsAnAnswer() {
@@ -148,8 +146,8 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QVERIFY(first != second);
     answerAll(*w, {false});
     QTest::mouseClick(w->bbFinish, Qt::LeftButton);
-    QCOMPARE(storedOfRun(first, "ANSWER"), (QVariantList{"1", "1"}));
-    QCOMPARE(storedOfRun(second, "ANSWER"), (QVariantList{"0"}));
+    QCOMPARE(storedOfRun(first, "ANSWER"), QStringLiteral("1,1"));
+    QCOMPARE(storedOfRun(second, "ANSWER"), QStringLiteral("0"));
     // The answers still carry their run's booking, date and start time.
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRSURRES r JOIN KRSUISUM s ON s.UNIQUEKEY = r.SUISUM_FKEY AND "
                                    "s.BOOKNO = r.BOOKNO AND s.SURVEYDATE = r.SURVEYDATE AND s.SURVEYTIMESTART = "
@@ -205,10 +203,10 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
       shownLow = r->lblLow->text();
       shownHigh = r->lblHigh->text();
       auto doc = r->rptSuiResults.generate();
-      for (int p = 0; p < doc->pageCount(); ++p) printed += doc->pageText(p);
+      for (int p = 0; p < doc.pageCount(); ++p) printed += doc.pageText(p);
       hv::test::saveScreenshot(r, QStringLiteral("suicide-results"));
       if (!qEnvironmentVariable("HALVERN_SCREENSHOT_DIR").isEmpty())
-        hv::report::ImageDevice::renderPage(*doc, 0, 96)
+        hv::report::ImageDevice::renderPage(doc, 0, 96)
             .save(qEnvironmentVariable("HALVERN_SCREENSHOT_DIR") + QStringLiteral("/reports/suicide-results.png"));
       QTest::mouseClick(r->bbClose, Qt::LeftButton);
     });
