@@ -51,9 +51,9 @@ void generateAssessmentDemoData(SqliteFile &jail, SqliteFile &empmast) {
                 "CUSTODYRESULT, OVERRIDERECOMMENDED, ASSESSOFFICERNAME, ASSESSOFFICERNO, SUPERVISORAPPROVAL, "
                 "CLASSIFICATIONTYPE, COMMENTS, SERIOUSCURRENTCHARGES, HOUSINGUNIT, PRETRIAL, SENTENCED, PAROLEVIOLATOR, "
                 "PROBATIONVIOLATOR, FEDERAL, DOC, CURRENTCLASSIFICATION, LASTCLASSIFICATIONDATETIME, UNIQUEKEY) VALUES "
-                "(datetime('now', '-2 days'), %2, %3, %4, 5, 5, 10, 'MEDIUM', 0, %5, %6, 'F', 'I', "
+                "('2026-10-01 10:00:00', %2, %3, %4, 5, 5, 10, 'MEDIUM', 0, %5, %6, 'F', 'I', "
                 "'Cooperative at intake; no enemies named.', 'Burglary of a dwelling', 'MAIN*A*EAST*A*1*101*Bed 1', 1, 0, "
-                "0, 0, 0, 0, '', datetime('now', '-2 days'), %7)")
+                "0, 0, 0, 0, '', '2026-10-01 10:00:00', %7)")
                 .arg(columns.join(QStringLiteral(", ")), book, person, values.join(QStringLiteral(", ")), officer,
                      officerNo, q(key())),
             QStringLiteral("KRCUSTODYASSESS"));
