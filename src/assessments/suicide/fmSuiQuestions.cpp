@@ -450,7 +450,7 @@ bool TfrmSuiQuestions::FinishSuicidalTest() {
     SetRunning(false);
     questions().first();
     iCurrentQuestion = 1;
-    lblQuestionNumber->setText(QStringLiteral("1"));
+    ShowQuestion();
     lblOf->setText(QStringLiteral("?"));
     rgAnswer->setExclusive(false);
     rbYes->setChecked(false);

@@ -17,6 +17,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/report/devices.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
 #include "support/uitest.h"
 
@@ -190,7 +191,10 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     ScopedMessageResponder boxes;
     QTest::mouseClick(w->bbStart, Qt::LeftButton);
     answerAll(*w, answers);
+    w->dbmmoComments->setPlainText(QStringLiteral("Calm, answered every question."));
+    hv::test::saveScreenshot(w.get(), QStringLiteral("suicide-test"));
     QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QCOMPARE(w->lblQuestionNumber->text(), QStringLiteral("1"));
     // Another template is current in the template list meanwhile.
     dtmJAILCFG->tblCFGSUICTEST.close();
     dtmJAILCFG->tblCFGSUICTEST.open();
@@ -221,7 +225,6 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     // The booking's answers are all there again.
     QCOMPARE(dm().qryAnswer.recordCount(),
              scalar(QStringLiteral("SELECT COUNT(*) FROM KRSURRES WHERE BOOKNO = :b"), {{"b", b.bookNo}}).toInt());
-    hv::test::saveScreenshot(w.get(), QStringLiteral("suicide-test"));
     w->close();
   }
 };
