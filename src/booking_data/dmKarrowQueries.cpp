@@ -371,7 +371,7 @@ void TdtmKarrow::DefineListQueries() {
   Define(
       qryAnswer, "qryAnswer",
       SqlLines({"Select [BOOKNO], [ECSOID], [OFFICERID], [SURVEYDATE], [SURVEYTIME], [QUESTION], [QUESTDESC], [ANSWER],"
-                " [HIGHRISK], [CORRECT], [POINTS], [COMMENTS], [UNIQUEKEY]",
+                " [HIGHRISK], [CORRECT], [POINTS], [COMMENTS], [SUISUM_FKEY], [UNIQUEKEY]",
                 "From KRSuRRes", "Where BookNo = :BookNo", "order by question"}),
       &dtsAnswer, "dtsAnswer", NewKeys);
 
@@ -381,7 +381,7 @@ void TdtmKarrow::DefineListQueries() {
   Define(
       qrySuiSummary, "qrySuiSummary",
       {QStringLiteral("Select S.[UNIQUEKEY], S.[BOOKNO], S.[ECSOID], S.[SURVEYDATE], S.[SURVEYTIMESTART],"
-                      " S.[SURVEYTIMEEND], S.[HIGH_RISK], S.[CompletedByNo], ") +
+                      " S.[SURVEYTIMEEND], S.[HIGH_RISK], S.[CompletedByNo], S.[SUIC_ID], ") +
            fullNameSql(QStringLiteral("E")) + QStringLiteral(" AS FullName"),
        QStringLiteral("From KRSuiSum S"),
        QStringLiteral("LEFT OUTER JOIN EmpMast.dbo.EMPMAST E ON S.CompletedByNo = E.Perno"),

@@ -20,6 +20,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "assessments/suicide/fmSuiQuestions.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/fmChangeJurisdiction.h"
@@ -332,6 +333,23 @@ void TfrmKRInmRecView::wireClassificationActions() {
   };
   assessmentUpdate(actAssessment);
   assessmentUpdate(actDefaultClassificationInterviewPREA);
+  // The suicide screening test: a new test from a template, or the
+  // booking's earlier tests.
+  take(actSuicideTest);
+  actSuicideTest->setOnUpdate([this, &dm] {
+    try {
+      if (dm.xbViewMode) return;
+      actSuicideTest->setEnabled(fa(dm.xsSuicideTestAccess) && (!dm.xbIsRelease || fa(dm.xsEditReleasedInmate)));
+    } catch (...) {
+    }
+  });
+  actSuicideTest->setOnExecute([&dm] {
+    try {
+      RunSuicideTestCommand(fa(dm.xsKRAccessLevel) && !dm.xbIsRelease && !dm.xbViewMode);
+    } catch (const std::exception &e) {
+      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actSuicideTestExecute"));
+    }
+  });
   auto interview = [this, &dm](bool useDefault, bool prea, bool housing) {
     SetParamsAndOpenMany({&dm.qryAsses}, QStringLiteral("BookNo"), dm.xsKRNO);
     dm.xbCustodyAssessment = false;

@@ -47,7 +47,12 @@ INSERT INTO SharedINI (VariableGroup, VariableId, VariableValue, UniqueKey) VALU
   ('RMS_SectionCfg', 'Offense', 'TRUE', '0aQ{AZzHmA54cZJ4Lg4W3W'),
   ('RMS_SectionCfg', 'Arrest', 'TRUE', '3|57H4HL2nZET7L7CZaIFd'),
   ('Karrow', 'WatchSuspendLogCodeKey', '0tqV0XC5JqGSQLaB8{QXRG', '2Pq8vR1{TdHk0sWmYx|Bn4'),
-  ('Karrow', 'WatchUnsuspendLogCodeKey', '3y82FMdPyUn2QKXNCw|wji', '1Jm7Qz|cX4tLw9EaGr0Ufh');
+  ('Karrow', 'WatchUnsuspendLogCodeKey', '3y82FMdPyUn2QKXNCw|wji', '1Jm7Qz|cX4tLw9EaGr0Ufh'),
+  ('CustodyAssesment', 'HighCustodyScore', '12', '0gz0uKRK3EcxvzY8agOgN{'),
+  ('CustodyAssesment', 'TotalCustodyScoreMax', '25', '0nmsoIm1UDUb69YUNmW7fu'),
+  ('CustodyAssesment', 'HighCustodyScoreMed1', '10', '0dZrydEdXiFOvNLEVkRFxl'),
+  ('CustodyAssesment', 'HighCustodyScoreMed2', '24', '0H3LsGANOqnaw80p2F9a{2'),
+  ('CustodyAssesment', 'HighCustodyScoreMin1', '7', '0nlzn2mwh8uGiI|7UcRwMP');
 
 INSERT INTO CFGGOC (GOC, DESCRIPTION, UNIQUEKEY) VALUES
   ('ASLT', 'Assault', '3FSD8K4qn36ojpMG3Wf0d{'), ('BURG', 'Burglary', '3WdVFEKYBTZwcdVAY4aAcK'), ('DRUG', 'Drug offense', '3Zs8AlyT9Gzaj8XpRvsecm'), ('DUI', 'Driving under the influence', '0jyKk3wuzuu|ejd7Dg1Bzi'),

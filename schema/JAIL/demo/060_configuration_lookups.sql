@@ -158,8 +158,67 @@ INSERT INTO CFGEDUCATIONLEVEL (EducationLevel, UNIQUEKEY) VALUES
   ('NONE', '0EG|7KZ|OTQFP1Q98ISon7'), ('GRADE SCHOOL', '00c5wsEiz3Bfojik{TeL2m'), ('HIGH SCHOOL / GED', '15YjpZAO{{VHO4fNjLh8tO'), ('SOME COLLEGE', '2Mp{lFXXqxZELuBzQoJEyv'), ('COLLEGE DEGREE', '1r3gPfntRpd21AY6b5NBz6');
 
 INSERT INTO CFGCUSTASSESSPOINTS (QUESTION, ANSWER, POINTS, UNIQUEKEY) VALUES
-  ('Q1', 'None', 0, '1|dnKI8idHa5D7h0D{uY1a'), ('Q1', 'Misdemeanor', 1, '1AtG6JvMRn1g9DWaotgBd|'), ('Q1', 'Felony', 3, '2wvhNhRyrgCoNK1QIPNwzz'),
-  ('Q2', 'No escapes', 0, '37|TPHYEyZug{HEQRnoJkh'), ('Q2', 'Escape attempt', 3, '3FRq19JVj4ZwuF7AJq1Ktd');
+  ('A', 'None or misdemeanor', 0, '0{bphFJuTXotov2riPi19R'),
+  ('A', 'Low or moderate felony', 2, '3DWxUd038O1dZjSqxBntQJ'),
+  ('A', 'High felony', 4, '39|5M9j1|BElcTriH9RxXA'),
+  ('A', 'Highest felony', 7, '1sNL3MYn77|ZZzqvPZpcVk'),
+  ('B', 'None or misdemeanor', 0, '0xdY3c7tJlIYAWlNBnrMVW'),
+  ('B', 'Low or moderate felony', 1, '2ALDGHeHmoq5kqbVtIiUev'),
+  ('B', 'High or highest felony', 3, '1kOv|A7W6{K0Wk1KF1IFUz'),
+  ('C', 'No escape or attempt', 0, '3myOTA3x|EZcZfch1Kn4HR'),
+  ('C', 'Escape from minimum custody, over 1 year ago', 1, '1Y|f6LbubOflaC2e5c6BPH'),
+  ('C', 'Escape from medium or maximum custody', 5, '2smaBASlZZvudYXWrxbK1h'),
+  ('D', 'None', 0, '0s22gdIN7ClRAUcdF2wMxq'),
+  ('D', 'Assaultive incident without weapon or injury', 2, '2YB{X3cHk2JD3t6i7OLa8q'),
+  ('D', 'Assault with weapon or serious injury', 7, '0kZdBOMRYUO4rGYULnfwbG'),
+  ('EE', 'No risk indicated', 0, '12l2JEE16H77aHDUhzee71'),
+  ('EE', 'Potential victim', 1, '3rqjBm9LNDWdbZlZ9m2QCK'),
+  ('EE', 'Potential aggressor', 3, '0vUUVPhSl9nl95BTyBkwDr'),
+  ('E', 'None', 0, '0VjTyc1G2MlFBhim3I4gKs'),
+  ('E', 'One', 1, '0YCDBUbhPwfiTKyhTwxFrU'),
+  ('E', 'Two or more', 3, '1V9Vq{wIb0yw85XqzQQSfY'),
+  ('F', 'No abuse', 0, '0Hj2rDYQkT3yFj46tSb4cf'),
+  ('F', 'Abuse without serious disruption', 1, '3wI9jWbZiSNg1uL2G2JGS5'),
+  ('F', 'Serious abuse', 2, '10iaqf7WPrSlw2F3s7axxN'),
+  ('G', '36 or over', 0, '2kDkmeGsvTJw{oaaatQE8Z'),
+  ('G', '26 to 35', 1, '2Aph0uu2P5UTgeu4{MxX04'),
+  ('G', '25 or younger', 2, '3sv6Mrb0KPazkDB3fflZaI'),
+  ('H', 'High school diploma or GED', 0, '1owHIc9zWm6hCFQNOijslC'),
+  ('H', 'No diploma or GED', 1, '3miq|ktFjk6a5patANSK6I'),
+  ('I', 'Employed or in school 6 months or more', 0, '0409CTfEEXwfKJvjm6eIVH'),
+  ('I', 'Employed or in school less than 6 months', 1, '07NfSlNlEZ{{5cwbKjiIxZ'),
+  ('I', 'Unemployed', 2, '30nLMj5v7g7xNSbwNPxrRk'),
+  ('Aa', 'None or misdemeanor', 0, '2vz3Y6fCZA0pFA|6y69|k8'),
+  ('Aa', 'Low or moderate felony', 2, '2pWSwo61T|jLfjCakZBNoF'),
+  ('Aa', 'High felony', 4, '3rOTOeVDm84FVd7b5i7IEa'),
+  ('Aa', 'Highest felony', 7, '3Sf|VIZK30IRlXM{CQGLPt'),
+  ('Ba', 'None or misdemeanor', 0, '2eKYeouAY0J9eoyemiAwBP'),
+  ('Ba', 'Low or moderate felony', 1, '2tCK0YwFeMquGZVi{nVYzq'),
+  ('Ba', 'High or highest felony', 3, '3qVrLv1xLZ84OHQzNxAYYY'),
+  ('Ca', 'No escape or attempt', 0, '2qHhH2u0tFC0P|8q95lcCU'),
+  ('Ca', 'Escape from minimum custody, over 1 year ago', 1, '1UBNom5KMY0qmL|0JR3UiK'),
+  ('Ca', 'Escape from medium or maximum custody', 5, '0hrLYdKfpGyvN2bHKDDWjC'),
+  ('Da', 'None', 0, '2Zmz0ep1dLfHoNaQAY4eW{'),
+  ('Da', 'Assaultive incident without weapon or injury', 2, '1Dlebe1eOBoQIdMqJiokiK'),
+  ('Da', 'Assault with weapon or serious injury', 7, '0TjVEyrOCYFJIrNWIRJnB|'),
+  ('EEa', 'No risk indicated', 0, '0XLEOFVhNAw{mHvS8AwrI1'),
+  ('EEa', 'Potential victim', 1, '3GrqzlhC4PXNTmxWbv4C|I'),
+  ('EEa', 'Potential aggressor', 3, '1FWGOBSUjG2W|2d5GUbi1d'),
+  ('Ea', 'None', 0, '0BUOQ0bqcw6eu2yKsqk3Hb'),
+  ('Ea', 'One', 1, '0m{{r7aM{gMtGo9NaHFBN1'),
+  ('Ea', 'Two or more', 3, '1j|xwSJeE8WbI16NI0KPYk'),
+  ('Fa', 'None', 0, '3{82omM0zdmNPEt4pnGwxY'),
+  ('Fa', 'One', 1, '3zVLl8fZcRgEeHZaRbPKHK'),
+  ('Fa', 'Two or more', 3, '3NAtGfhMwJQC5QRy0UABTg'),
+  ('Ga', 'None', 0, '2|jRkcUX5|Hvdb1pCYnoWn'),
+  ('Ga', 'Minor report', 1, '2n5CIBje8lyhKzMRxwsuEe'),
+  ('Ga', 'Major report', 3, '2Ugj4jfk|9n5Ta1wataKbH'),
+  ('Ha', '36 or over', 0, '1tg41wdTi|lsyD2HF|QNWH'),
+  ('Ha', '26 to 35', 1, '3khD8mE02f5zWGOYZIXqII'),
+  ('Ha', '25 or younger', 2, '1ZfcO9yOreqs6bemUwB43{'),
+  ('Ia', 'Good participation or performance', 0, '1gc57IdCDkek0ew4ndY3Tq'),
+  ('Ia', 'Poor participation or performance', 1, '3nFejHvtzjQqtefIdfejrQ'),
+  ('Ia', 'Refuses to participate', 2, '2xF2fZ2PXXkdubMtW8T|G7');
 
 INSERT INTO CFGPOPULATIONASSIGMENT (POPULATION_ASSIGMENT_CODE, POPULATION_ASSIGMENT_DESC, UNIQUEKEY) VALUES
   ('GP', 'General population', '1LQWIZ5TOX0{vZ6ZX{e|27'), ('PC', 'Protective custody', '3HPl1PvglJ0BbVfVT08KC4'), ('MED', 'Medical housing', '0RS8XdtuilbjIMXNftDxPx');
@@ -200,13 +259,20 @@ INSERT INTO CFGCHECKINOUTREASONS (CheckInOutReasonString, CheckOutReason, UNIQUE
 
 INSERT INTO CFGSUICTEST (SUIC_ID, SUIC_TEST_DESC, HIGHRISK, POINTS, ACTIVE, LOW_RANGE, HIGH_RANGE, UNIQUEKEY) VALUES
   (1, 'Suicide screening at intake', 1, 0, 1, 0, 8, '3YdsEWuzgGV81Z8viMWq1e'),
-  (2, 'Former screening (retired)', 1, 0, 0, 0, 10, '1hYF0lj2afvPbGnq0hp4Nc');
+  (2, 'Former screening (retired)', 1, 0, 0, 0, 10, '1hYF0lj2afvPbGnq0hp4Nc'),
+  (3, 'Suicide risk points screening', 0, 1, 1, 5, 10, '1S9eipsvB7mUxVKYreXXXw');
 
 INSERT INTO CFGCTQ (MODULE_NUM, QID, ACTIVE, QUESTION, ANSWER, HIGHRISK, LOWPOINTS, HIGHPOINTS, UNIQUEKEY) VALUES
   (1, 1, 1, 'Has the inmate ever attempted suicide?', NULL, 1, 0, 5, '3SpvBtdDQQiVVHRa0xbHXD'),
   (1, 2, 1, 'Is the inmate thinking about killing himself or herself now?', NULL, 1, 0, 5, '2{XvcC20W{Rb71V{LCQt4q'),
   (1, 3, 1, 'Has the inmate recently lost a family member or close friend?', NULL, 0, 0, 2, '2wk4cegaz6zPP6ACAdDgbj'),
-  (1, 4, 1, 'Is the inmate under the influence of alcohol or drugs?', NULL, 0, 0, 2, '227mSablecEJudjpVNspki');
+  (1, 4, 1, 'Is the inmate under the influence of alcohol or drugs?', NULL, 0, 0, 2, '227mSablecEJudjpVNspki'),
+  (3, 1, 1, 'Has the inmate expressed thoughts of killing himself or herself?', NULL, 0, 4, 6, '3JvRB9OeyyMkpoWgWGP6yd'),
+  (3, 2, 1, 'Has the inmate attempted suicide before?', NULL, 0, 3, 5, '3B3oGtAZ8PM4eAAD5eyO9Z'),
+  (3, 3, 1, 'Does the inmate show signs of depression (crying, withdrawal)?', NULL, 0, 2, 4, '33mmPTDkcbNKivSopF|3wV'),
+  (3, 4, 1, 'Is this the inmate''s first incarceration?', NULL, 0, 1, 3, '0ljYJINZe4CCz2KcwGOW5v'),
+  (3, 5, 1, 'Has the inmate lost a job, home or relationship recently?', NULL, 0, 1, 3, '29KZdHF7OmtcKtZbWQ3pU0'),
+  (3, 6, 1, 'Does the inmate have no family or friends to contact?', NULL, 0, 0, 2, '3BXZm93seh57PlpCx7|tLT');
 
 INSERT INTO CFGPROGRAMTYPES (ProgramType, Description, UniqueKey) VALUES
   ('KIT', 'Kitchen', '0dH8cF2Aa9KvPwTz1yQm3E'), ('LAUN', 'Laundry', '0L18BzyvhTPcAv3Hrf7Pir'), ('GED', 'GED classes', '1VXk73lV4uJIw{Gfm38IqW');

@@ -1,0 +1,43 @@
+#include "assessments/common/assessmentcommon.h"
+
+#include "foundation/jail/errorlog.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+
+namespace hv::assessments {
+
+void ReportHandlerError(const QString &where, const std::exception_ptr &error) {
+  const QString text = hv::ui::exceptionText(error);
+  WriteErrorLog(where, text + QStringLiteral(" / procedure : ") + where, 0);
+  WarnHandlerError(where, error);
+}
+
+void WarnHandlerError(const QString &where, const std::exception_ptr &error) {
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::warningBox(hv::ui::exceptionText(error) + QStringLiteral(" / procedure: ") + where);
+}
+
+}  // namespace hv::assessments
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/spelling/spellcheck.h"
+#include "platform/ui/spell/spellcheckdialog.h"
+
+namespace hv::assessments {
+
+void AttachSpellChecker(QWidget *control) {
+  if (dtmSpellCheck && dtmKarrow) dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, control);
+}
+
+void SpellCheckComments(QWidget *control, const QString &text, bool editable, QWidget *parent) {
+  if (text.trimmed().isEmpty()) {
+    hv::ui::informationBox(QStringLiteral("There are no comments to spell check."));
+    return;
+  }
+  if (!editable || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+  hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), control, parent);
+  dialog.exec();
+}
+
+}  // namespace hv::assessments

@@ -1,0 +1,111 @@
+#pragma once
+// The suicide screening test: the template chooser and the questionnaire
+// window that puts a template's Yes/No questions to the inmate one at a
+// time. A run is one KRSUISUM row (start and end time, completing
+// officer) with one KRSURRES row per question asked; each answer row
+// carries its run's key (SUISUM_FKEY), so that runs started within the
+// same minute keep their own answers, beside the run's booking, date and
+// start time that the suite's other programs link them by.
+#include <QDateTime>
+#include <QPointer>
+
+#include "foundation/db/nvdatasets.h"
+#include "foundation/forms/themeforms.h"
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace hv::ui {
+class DataGrid;
+class DBLookupCombo;
+class DBMemo;
+}  // namespace hv::ui
+
+// The run in use, shared with the results window: its start date, start
+// time (as the time format shows it, on the suite's base day), end time,
+// its key and its template.
+extern QDate SuicideTestDate;
+extern QDateTime SuicideTestStart;
+extern QDateTime SuicideTestEnd;
+extern QString SuicideTestRunKey;
+extern int SuicideTestTemplateId;
+
+class TfrmCFGSuicTestOptions : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  explicit TfrmCFGSuicTestOptions(bool newTest, QWidget *parent = nullptr);
+  ~TfrmCFGSuicTestOptions() override;
+
+  hv::ui::DBLookupCombo *cbTemplate = nullptr;
+  QPushButton *bbOK = nullptr, *bbCancel = nullptr;
+
+ private:
+  void Button1Click();
+  bool newTest_;
+};
+
+class TfrmSuiQuestions : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  explicit TfrmSuiQuestions(QWidget *parent = nullptr);
+  ~TfrmSuiQuestions() override;
+
+  QString FBookNo, FMNINo;
+  int FTestID = 0;
+  bool FNewSuicidalTest = false;
+  int iCurrentQuestion = 0;
+
+  QLabel *lblQuestion = nullptr, *lblQuestionNumber = nullptr, *lblOf = nullptr;
+  QButtonGroup *rgAnswer = nullptr;
+  QRadioButton *rbYes = nullptr, *rbNo = nullptr;
+  hv::ui::DBMemo *dbmmoComments = nullptr;
+  QPushButton *bbPrevious = nullptr, *bbNext = nullptr, *bbStart = nullptr, *bbViewResults = nullptr,
+              *bbFinish = nullptr, *bbExit = nullptr, *pbNarrSpell = nullptr;
+  hv::ui::DataGrid *dbgrdHistory = nullptr;
+
+  void SetUp();
+  // Scores and posts the current answer row against its own question.
+  void SaveAnswerToQuestions();
+  bool FinishSuicidalTest();
+  // A run started in this window is under way.
+  bool Running() const { return !runKey_.isEmpty(); }
+  QString RunKey() const { return runKey_; }
+
+  void bbStartClick();
+  void bbNextClick();
+  void bbPreviousClick();
+  void bbFinishClick();
+  void bbViewResultsClick();
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override;
+
+ private:
+  bool LeaveWindow();
+  void ShowQuestion();
+  void ShowAnswer();
+  void AnswerClicked(int id);
+  void SetRunning(bool on);
+  void LocateOrAddAnswer();
+  bool SameRunAnswer() const;
+  void Audit(const QString &key1, const QString &key2, const QString &key3, const QString &note, const QString &table,
+             int event);
+  QString runKey_;
+  bool closing_ = false;
+  bool shown_ = false;
+};
+
+// Shows the template chooser; `newTest`: a new test may be started.
+int ShowSuicideTestOptions(bool newTest);
+// Shows the questionnaire for the booking in use (xsKRNO, xsKRMNINO):
+// template 0 and no new test browses earlier runs. 3 after an error it
+// reported.
+int ViewSuicidalQuestions(int testId, bool newTest);
+
+// The record view's "Suicide Test" command: new test from a template, or
+// the earlier runs.
+void RunSuicideTestCommand(bool mayStartNew);

@@ -1,0 +1,336 @@
+// The custody classification window on the demo suite, driven as an
+// officer drives it: answers scored as they are chosen, the saving checks,
+// the override and its approval, the reclassification's items, the rights
+// that hold the approval panel, a classification only viewed, and the
+// booking's security housing flags after a save.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "../booking_for_assessments.h"
+#include "assessments/custody/fmInitialCustody.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "support/uitest.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using namespace hv::ui;
+
+class TestInitialCustody : public assessments_test::AssessmentTest {
+  Q_OBJECT
+
+  std::unique_ptr<ScopedMessageResponder> quiet;
+  DataSet &custody() { return dm().qryKRCUSTODYASSESS; }
+  int stored() { return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCUSTODYASSESS WHERE BOOKNO = :b"), {{"b", b.bookNo}}).toInt(); }
+
+  // A new classification of the booking, as the assessment records add it.
+  void addRow(const QString &type) {
+    SetParamsAndOpen(&custody(), QStringLiteral("BookNo"), b.bookNo);
+    custody().append();
+    custody().fieldByName(QStringLiteral("CUSTASSESSDATETIME")).setValue(QDateTime::currentDateTime());
+    custody().fieldByName(QStringLiteral("BOOKNO")).setValue(b.bookNo);
+    custody().fieldByName(QStringLiteral("MNINO")).setValue(b.ecsoid);
+    custody().fieldByName(QStringLiteral("CLASSIFICATIONTYPE")).setValue(type);
+    dm().xbCustodyReClass = type == QLatin1String("R");
+    dm().xbNewAssessmentModify = type == QLatin1String("IM");
+    dm().xbNewAssessment = type == QLatin1String("I");
+  }
+
+  std::unique_ptr<TfrmInitialCustody> open(bool newRecord) {
+    auto w = std::make_unique<TfrmInitialCustody>(newRecord);
+    w->setModal(true);
+    w->show();
+    QApplication::processEvents();
+    Action::updateAll();
+    return w;
+  }
+
+  // Chooses, for each item, the answer of the given points.
+  void answer(TfrmInitialCustody &w, const QList<int> &points) {
+    for (int i = 0; i < hv::custody::kItemCount; ++i) {
+      DBLookupCombo *c = w.cbItems[size_t(i)];
+      DataSet *list = c->lookupTable();
+      int row = -1;
+      for (int r = 0; r < list->recordCount() && row < 0; ++r)
+        if (list->valueAt(r, list->fieldByName(QStringLiteral("POINTS")).index()).toInt() == points[i]) row = r;
+      QVERIFY2(row >= 0, qPrintable(QStringLiteral("item %1 has no answer of %2 points").arg(i).arg(points[i])));
+      c->pick(row);
+    }
+  }
+  void chooseOfficer(TfrmInitialCustody &w) { w.cbOfficer->pick(0); }
+
+  void clickOverride(TfrmInitialCustody &w) {
+    w.pgctrlCustodyAssess->setCurrentIndex(2);
+    // On the box itself, left of its caption.
+    QTest::mouseClick(w.dbchkOverride, Qt::LeftButton, {}, QPoint(8, w.dbchkOverride->height() / 2));
+  }
+
+ private slots:
+  void init() {
+    // No box of an unexpected question waits for a click.
+    quiet = std::make_unique<ScopedMessageResponder>();
+    openBooking();
+  }
+  void cleanup() {
+    s.reset();
+    quiet.reset();
+  }
+
+  void scoresAsAnswered_data() {
+    QTest::addColumn<QList<int>>("points");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("subtotal1");
+    QTest::addColumn<int>("total");
+    // Demo points: A 0/2/4/7, B 0/1/3, C 0/1/5, D 0/2/7, E 0/1/3,
+    // F 0/1/3, G 0/1/2, H 0/1/2, I 0/1, J 0/1/2.
+    QTest::newRow("A-E summing to 12") << QList<int>{7, 3, 0, 2, 0, 0, 0, 0, 0, 0} << "MAXIMUM" << "MAXIMUM" << 12 << 12;
+    QTest::newRow("total 10") << QList<int>{4, 1, 1, 2, 0, 1, 1, 0, 0, 0} << "MEDIUM" << "MEDIUM" << 8 << 10;
+    QTest::newRow("total 7") << QList<int>{2, 1, 1, 2, 1, 0, 0, 0, 0, 0} << "MINIMUM" << "MINIMUM" << 7 << 7;
+    QTest::newRow("total 8") << QList<int>{4, 1, 1, 2, 0, 0, 0, 0, 0, 0} << "" << "Not Calculated Yet" << 8 << 8;
+    QTest::newRow("total 0") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0} << "" << "Not Calculated Yet" << 0 << 0;
+  }
+  void scoresAsAnswered() {
+    QFETCH(QList<int>, points);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(int, subtotal1);
+    QFETCH(int, total);
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    // An earlier level of other answers never stays behind.
+    answer(*w, {7, 3, 5, 7, 3, 0, 0, 0, 0, 0});
+    QCOMPARE(custody().fieldByName(QStringLiteral("CUSTODYRESULT")).asString(), QStringLiteral("MAXIMUM"));
+    answer(*w, points);
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUBTOTAL1")).asInteger(), subtotal1);
+    QCOMPARE(custody().fieldByName(QStringLiteral("COMPTOTAL")).asInteger(), total);
+    QCOMPARE(custody().fieldByName(QStringLiteral("CUSTODYRESULT")).asString(), stored);
+    Action::updateAll();
+    QCOMPARE(w->lblCustodyLevel->text(), shown);
+    ScopedMessageResponder answers({mrYes});
+    w->close();
+  }
+
+  void itemPointsFollowTheirCodes_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("itemG");
+    QTest::addColumn<QString>("codeF");
+    QTest::newRow("initial") << "I" << "Initial Custody Classification For Inmate: [DEMO, INMATE] Book No # ["
+                             << "G.  Drug / Alcohol History (in the past 5 years)" << "E";
+    QTest::newRow("modified initial") << "IM"
+                                      << "Modified Initial Custody Classification For Inmate: [DEMO, INMATE] Book No # ["
+                                      << "G.  Drug / Alcohol History (in the past 5 years)" << "E";
+    QTest::newRow("reclassification") << "R" << "Custody Reclassification For Inmate: [DEMO, INMATE] Book No # ["
+                                      << "G. Number of Disciplinary Reports (in the past 12 months):" << "Ea";
+  }
+  void itemPointsFollowTheirCodes() {
+    QFETCH(QString, type);
+    QFETCH(QString, caption);
+    QFETCH(QString, itemG);
+    QFETCH(QString, codeF);
+    addRow(type);
+    auto w = open(true);
+    QVERIFY2(w->windowTitle().startsWith(caption), qPrintable(w->windowTitle()));
+    QCOMPARE(w->lblItems[6]->text(), itemG);
+    DataSet *f = w->cbItems[5]->lookupTable();
+    QVERIFY(f->recordCount() > 0);
+    for (f->first(); !f->eof(); f->next()) QCOMPARE(f->fieldByName(QStringLiteral("QUESTION")).asString(), codeF);
+    QCOMPARE(w->dbedtCurrentClassification->isVisibleTo(w.get()), type == QLatin1String("R"));
+    ScopedMessageResponder answers({mrYes});
+    w->close();
+  }
+
+  void overrideWithoutOfficerIsRefused() {
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    clickOverride(*w);
+    QVERIFY(w->dbchkOverride->isChecked());
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("P"));
+    // The officer is taken out again.
+    w->pgctrlCustodyAssess->setCurrentWidget(w->tsAssessment);
+    w->cbOfficer->setFocus();
+    QTest::keyClick(w->cbOfficer, Qt::Key_Delete);
+    QVERIFY(custody().fieldByName(QStringLiteral("ASSESSOFFICERNAME")).isNull());
+    const int before = stored();
+    ScopedMessageResponder answers;
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("You must enter an Officer for this assessment!")});
+    QCOMPARE(w->pgctrlCustodyAssess->currentWidget(), w->tsAssessment);
+    QVERIFY(w->isVisible());
+    QCOMPARE(stored(), before);
+    answers.addAnswer(mrYes);
+    w->close();
+  }
+
+  void savingWithoutOverrideFinishes() {
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    QVERIFY(!custody().fieldByName(QStringLiteral("ASSESSOFFICERNO")).asString().isEmpty());
+    const int before = stored();
+    ScopedMessageResponder answers({mrNo});  // no change of the housing flags
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(stored(), before + 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT SUPERVISORAPPROVAL FROM KRCUSTODYASSESS WHERE BOOKNO = :b ORDER BY "
+                                   "CUSTASSESSDATETIME DESC LIMIT 1"),
+                    {{"b", b.bookNo}})
+                 .toString(),
+             QStringLiteral("F"));
+    QCOMPARE(scalar(QStringLiteral("SELECT CUSTODYRESULT FROM KRCUSTODYASSESS WHERE BOOKNO = :b ORDER BY "
+                                   "CUSTASSESSDATETIME DESC LIMIT 1"),
+                    {{"b", b.bookNo}})
+                 .toString(),
+             QStringLiteral("MINIMUM"));
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 1);
+  }
+
+  void approvedOverrideSetsTheLevel() {
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    clickOverride(*w);
+    QVERIFY(w->gbApproval->isEnabled());
+    // The scored level is not offered as the recommendation.
+    QCOMPARE(w->cbRecommendedLevel->findText(QStringLiteral("MINIMUM")), -1);
+    w->dbmmoOverrideExplain->setPlainText(QStringLiteral("Gang affiliation confirmed"));
+    w->cbRecommendedLevel->setCurrentIndex(w->cbRecommendedLevel->findText(QStringLiteral("MAXIMUM")));
+    emit w->cbRecommendedLevel->activated(w->cbRecommendedLevel->currentIndex());
+    QTest::mouseClick(w->rbApproved, Qt::LeftButton, {}, QPoint(8, w->rbApproved->height() / 2));
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
+    ScopedMessageResponder answers;
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral(
+                                  "You have selected to Approve the override of custody level.  You must select "
+                                  "Supervisor Name!")});
+    w->cbSupervisor->pick(0);
+    Action::updateAll();
+    QCOMPARE(w->lblCustodyLevel->text(), QStringLiteral("MAXIMUM"));
+    answers.clear();
+    answers.addAnswer(mrYes);  // bring the housing flags in line
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(answers.texts().first(),
+             QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond with this "
+                            "assessment result [MAXIMUM]?"));
+    QVERIFY(answers.texts().contains(QStringLiteral("Update completed.")));
+    const auto flags = [this](const char *f) {
+      return scalar(QStringLiteral("SELECT %1 FROM KARROW WHERE BOOKNO = :b").arg(QLatin1String(f)), {{"b", b.bookNo}}).toInt();
+    };
+    QCOMPARE(flags("HIGHOBSERVATION"), 1);
+    QCOMPARE(flags("CLOSEOBSERVATION"), 0);
+    QCOMPARE(flags("LOWOBSERVATION"), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT SUPERVISORAPPROVAL FROM KRCUSTODYASSESS WHERE BOOKNO = :b ORDER BY "
+                                   "CUSTASSESSDATETIME DESC LIMIT 1"),
+                    {{"b", b.bookNo}})
+                 .toString(),
+             QStringLiteral("A"));
+  }
+
+  void approvalPanelNeedsTheApproveRight() {
+    dm().xsApproveDisapproveOverride = QStringLiteral("XX");
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    QVERIFY(!w->gbApproval->isEnabled());
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    clickOverride(*w);
+    QVERIFY(w->dbchkOverride->isChecked());
+    QVERIFY(!w->gbApproval->isEnabled());
+    ScopedMessageResponder answers({mrYes});
+    w->close();
+  }
+
+  void viewedClassificationWritesNothing() {
+    SetParamsAndOpen(&custody(), QStringLiteral("BookNo"), b.bookNo);
+    addRow(QStringLiteral("I"));
+    custody().fieldByName(QStringLiteral("CUSTODYRESULT")).setValue(QStringLiteral("MEDIUM"));
+    custody().post();
+    const QString key = custody().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    dm().xbViewMode = true;
+    dm().xbNewAssessment = true;
+    auto w = open(false);
+    QCOMPARE(custody().state(), DataSetState::Browse);
+    QVERIFY(!w->actSaveAndExit->isEnabled());
+    QVERIFY(!w->actSaveSoFar->isEnabled());
+    QVERIFY(!w->pnlItems->isEnabled());
+    // Scored for the officer's eyes: no answers, no level.
+    QCOMPARE(w->lblCustodyLevel->text(), QStringLiteral("Not Calculated Yet"));
+    ScopedMessageResponder answers;
+    w->close();
+    QVERIFY(answers.texts().isEmpty());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(scalar(QStringLiteral("SELECT CUSTODYRESULT FROM KRCUSTODYASSESS WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("MEDIUM"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
+  }
+
+  void cancelAsksAndKeepsNothing() {
+    const int before = stored();
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    ScopedMessageResponder answers({mrNo});
+    QTest::mouseClick(w->bbCancel, Qt::LeftButton);
+    QVERIFY(w->isVisible());
+    answers.addAnswer(mrYes);
+    QTest::mouseClick(w->bbCancel, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(answers.texts().size(), 2);
+    QCOMPARE(answers.texts().first(),
+             QStringLiteral("Are you sure you want to exit without saving? Any changes you made will not be saved."));
+    QCOMPARE(stored(), before);
+  }
+
+  void screenshot() {
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    w->dbmmoCurrentCharges->setPlainText(QStringLiteral("Burglary of a dwelling"));
+    hv::test::saveScreenshot(w.get(), QStringLiteral("custody-pre-assessment"));
+    w->pgctrlCustodyAssess->setCurrentIndex(1);
+    hv::test::saveScreenshot(w.get(), QStringLiteral("custody-assessment"));
+    clickOverride(*w);
+    w->dbmmoOverrideExplain->setPlainText(QStringLiteral("Known gang affiliation"));
+    w->cbRecommendedLevel->setCurrentIndex(w->cbRecommendedLevel->findText(QStringLiteral("MEDIUM")));
+    emit w->cbRecommendedLevel->activated(w->cbRecommendedLevel->currentIndex());
+    Action::updateAll();
+    hv::test::saveScreenshot(w.get(), QStringLiteral("custody-summary"));
+    w->pgctrlCustodyAssess->setCurrentIndex(3);
+    w->dbmmoComments->setPlainText(QStringLiteral("Cooperative at intake."));
+    hv::test::saveScreenshot(w.get(), QStringLiteral("custody-comments"));
+    QVERIFY(w->isVisible());
+    ScopedMessageResponder answers({mrYes});
+    w->close();
+  }
+
+  void summaryNeedsEveryAnswer() {
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    ScopedMessageResponder answers;
+    w->pgctrlCustodyAssess->setCurrentIndex(2);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral(
+                                  "All questions on the Assessment tab must be answered before viewing summary.")});
+    QVERIFY(w->pgctrlCustodyAssess->currentIndex() != 2);
+    answers.addAnswer(mrYes);
+    w->close();
+  }
+};
+
+QTEST_MAIN(TestInitialCustody)
+#include "test_initialcustody.moc"

@@ -1,0 +1,233 @@
+// The suicide screening test on the demo templates (1: high-risk, four
+// questions, two of them triggers; 3: points, six questions worth 4, 3,
+// 2, 1, 1 and 0, range 5 to 10), run through the questionnaire window's
+// buttons: the scoring of each kind, the last question, two runs started
+// in one minute, leaving a window that browses an unfinished run, and the
+// results with their printed report.
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "../booking_for_assessments.h"
+#include "assessments/suicide/fmSuiQuestions.h"
+#include "assessments/suicide/fmSuicideResults.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/report/devices.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messagebox.h"
+#include "support/uitest.h"
+
+using namespace hv::ui;
+
+class TestSuicideTest : public assessments_test::AssessmentTest {
+  Q_OBJECT
+
+  std::unique_ptr<ScopedMessageResponder> quiet;
+  std::unique_ptr<TfrmSuiQuestions> window(int testId, bool newTest) {
+    auto w = std::make_unique<TfrmSuiQuestions>();
+    w->FBookNo = dm().xsKRNO;
+    w->FMNINo = dm().xsKRMNINO;
+    w->FTestID = testId;
+    w->FNewSuicidalTest = newTest;
+    w->SetUp();
+    w->setModal(true);
+    w->show();
+    return w;
+  }
+  // Answers the questions in turn (true Yes, false No), Next between them.
+  void answerAll(TfrmSuiQuestions &w, const QList<bool> &answers) {
+    for (int i = 0; i < answers.size(); ++i) {
+      QRadioButton *choice = answers[i] ? w.rbYes : w.rbNo;
+      QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+      if (i + 1 < answers.size()) QTest::mouseClick(w.bbNext, Qt::LeftButton);
+    }
+  }
+  // One column of the run's answers in question order, "null" for none.
+  QString storedOfRun(const QString &run, const char *column) {
+    return scalar(QStringLiteral("SELECT GROUP_CONCAT(v, ',') FROM (SELECT IFNULL(%1, 'null') AS v FROM KRSURRES WHERE "
+                                 "SUISUM_FKEY = :r ORDER BY QUESTION)")
+                      .arg(QLatin1String(column)),
+                  {{"r", run}})
+        .toString();
+  }
+
+ private slots:
+  void init() {
+    // No box of an unexpected question waits for a click.
+    quiet = std::make_unique<ScopedMessageResponder>();
+    openBooking();
+  }
+  void cleanup() {
+    s.reset();
+    quiet.reset();
+  }
+
+  void scoring_data() {
+    QTest::addColumn<int>("testId");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QString>("correct");
+    QTest::addColumn<QString>("highRisk");
+    // A points test takes the question's low points for Yes and No alike.
+    QTest::newRow("points") << 3 << QList<bool>{true, false, true, false, true, true} << "4,3,2,1,1,0" << "1,1,1,1,1,0"
+                            << "null,null,null,null,null,null";
+    // A high-risk test marks a trigger question high-risk and correct,
+    // answered Yes or No.
+    QTest::newRow("high risk") << 1 << QList<bool>{false, true, true, false} << "null,null,null,null" << "1,1,0,0"
+                               << "1,1,0,0";
+  }
+  void scoring() {
+    QFETCH(int, testId);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, points);
+    QFETCH(QString, correct);
+    QFETCH(QString, highRisk);
+    auto w = window(testId, true);
+    ScopedMessageResponder boxes;
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    QVERIFY(w->Running());
+    const QString run = w->RunKey();
+    QCOMPARE(w->lblOf->text(), QString::number(answers.size()));
+    answerAll(*w, answers);
+    QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QVERIFY(boxes.texts().isEmpty());
+    QVERIFY(!w->Running());
+    QCOMPARE(storedOfRun(run, "POINTS"), points);
+    QCOMPARE(storedOfRun(run, "CORRECT"), correct);
+    QCOMPARE(storedOfRun(run, "HIGHRISK"), highRisk);
+    QVERIFY(!scalar(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = :r"), {{"r", run}}).isNull());
+    QCOMPARE(audits(QStringLiteral("Start (Suicide Test)")), 1);
+    QCOMPARE(audits(QStringLiteral("Finish (Suicide Test)")), 1);
+    QCOMPARE(audits(QStringLiteral("Next (Suicide Test Question)")), answers.size() - 1);
+    w->close();
+  }
+
+  void nextOnTheLastQuestionSavesNothing() {
+    auto w = window(1, true);
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    const QString run = w->RunKey();
+    answerAll(*w, {true, true, true, true});
+    ScopedMessageResponder boxes;
+    QTest::mouseClick(w->bbNext, Qt::LeftButton);
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("This is the last question of this test. To complete the test, click Finish")});
+    QCOMPARE(w->lblQuestionNumber->text(), QStringLiteral("4"));
+    QCOMPARE(storedOfRun(run, "CORRECT"), QStringLiteral("1,1,0,null"));
+    boxes.addAnswer(mrYes);
+    w->close();
+    // Leaving finishes the run of this window, and scores its answer.
+    QCOMPARE(boxes.texts().last(),
+             QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit anyway?"));
+    QCOMPARE(storedOfRun(run, "CORRECT"), QStringLiteral("1,1,0,0"));
+  }
+
+  void nextNeedsAnAnswer() {
+    auto w = window(3, true);
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    ScopedMessageResponder boxes({mrYes});
+    QTest::mouseClick(w->bbNext, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You must select an answer before continuing.")});
+    QCOMPARE(w->lblQuestionNumber->text(), QStringLiteral("1"));
+    w->close();
+  }
+
+  void twoRunsInOneMinuteKeepTheirAnswers() {
+    auto w = window(3, true);
+    ScopedMessageResponder boxes({mrYes, mrYes});
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    const QString first = w->RunKey();
+    answerAll(*w, {true, true});
+    QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    const QString second = w->RunKey();
+    QVERIFY(first != second);
+    answerAll(*w, {false});
+    QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QCOMPARE(storedOfRun(first, "ANSWER"), QStringLiteral("1,1"));
+    QCOMPARE(storedOfRun(second, "ANSWER"), QStringLiteral("0"));
+    // The answers still carry their run's booking, date and start time.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRSURRES r JOIN KRSUISUM s ON s.UNIQUEKEY = r.SUISUM_FKEY AND "
+                                   "s.BOOKNO = r.BOOKNO AND s.SURVEYDATE = r.SURVEYDATE AND s.SURVEYTIMESTART = "
+                                   "r.SURVEYTIME WHERE s.UNIQUEKEY IN (:a, :b)"),
+                    {{"a", first}, {"b", second}})
+                 .toInt(),
+             3);
+    w->close();
+  }
+
+  void browsingAnUnfinishedRunCanBeLeft() {
+    own(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, HIGH_RISK, UNIQUEKEY) "
+                       "VALUES (:b, :m, 3, '2026-11-30 00:00:00', '1899-12-30 08:00:00', 0, 'unfinishedrunxxxxxxxxx')"),
+        {{"b", b.bookNo}, {"m", b.ecsoid}});
+    auto w = window(0, false);
+    QVERIFY(!w->bbStart->isEnabled());
+    ScopedMessageResponder boxes;
+    w->close();
+    QVERIFY(boxes.texts().isEmpty());
+    QVERIFY(!w->isVisible());
+    QVERIFY(scalar(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = 'unfinishedrunxxxxxxxxx'")).isNull());
+    QVERIFY(scalar(QStringLiteral("SELECT CompletedByNo FROM KRSUISUM WHERE UNIQUEKEY = 'unfinishedrunxxxxxxxxx'")).isNull());
+  }
+
+  void results_data() {
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("scoreLine");
+    QTest::newRow("Yes to 4 and 3 points") << QList<bool>{true, true, false, false, false, false} << "7"
+                                           << "Score: 7.  Scores with the range of 5 to 10 indicate Suicidal Tendencies";
+    QTest::newRow("Yes only to the 0-point question") << QList<bool>{false, false, false, false, false, true} << "0"
+                                                      << "Score: 0.  Scores with the range of 5 to 10 indicate Suicidal "
+                                                         "Tendencies";
+  }
+  void results() {
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, total);
+    QFETCH(QString, scoreLine);
+    auto w = window(3, true);
+    ScopedMessageResponder boxes;
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    answerAll(*w, answers);
+    w->dbmmoComments->setPlainText(QStringLiteral("Calm, answered every question."));
+    hv::test::saveScreenshot(w.get(), QStringLiteral("suicide-test"));
+    QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QCOMPARE(w->lblQuestionNumber->text(), QStringLiteral("1"));
+    // Another template is current in the template list meanwhile.
+    dtmJAILCFG->tblCFGSUICTEST.close();
+    dtmJAILCFG->tblCFGSUICTEST.open();
+    dtmJAILCFG->tblCFGSUICTEST.first();
+    QString shownTotal, shownLow, shownHigh, printed;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *r = qobject_cast<TfrmSuicideResults *>(m);
+      if (!r) return;
+      shownTotal = r->lblTestResults->text();
+      shownLow = r->lblLow->text();
+      shownHigh = r->lblHigh->text();
+      auto doc = r->rptSuiResults.generate();
+      for (int p = 0; p < doc.pageCount(); ++p) printed += doc.pageText(p);
+      hv::test::saveScreenshot(r, QStringLiteral("suicide-results"));
+      if (!qEnvironmentVariable("HALVERN_SCREENSHOT_DIR").isEmpty())
+        hv::report::ImageDevice::renderPage(doc, 0, 96)
+            .save(qEnvironmentVariable("HALVERN_SCREENSHOT_DIR") + QStringLiteral("/reports/suicide-results.png"));
+      QTest::mouseClick(r->bbClose, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->bbViewResults, Qt::LeftButton);
+    QCOMPARE(shownTotal, total);
+    QCOMPARE(shownLow, QStringLiteral("5"));
+    QCOMPARE(shownHigh, QStringLiteral("10"));
+    QVERIFY2(printed.contains(scoreLine), qPrintable(printed));
+    QVERIFY(printed.contains(QStringLiteral("Suicide Test - Based On Points")));
+    QVERIFY(printed.contains(QStringLiteral("Question 6")));
+    QCOMPARE(audits(QStringLiteral("View Results (Suicide Test)")), 1);
+    // The booking's answers are all there again.
+    QCOMPARE(dm().qryAnswer.recordCount(),
+             scalar(QStringLiteral("SELECT COUNT(*) FROM KRSURRES WHERE BOOKNO = :b"), {{"b", b.bookNo}}).toInt());
+    w->close();
+  }
+};
+
+QTEST_MAIN(TestSuicideTest)
+#include "test_suicidetest.moc"
