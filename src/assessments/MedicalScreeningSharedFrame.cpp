@@ -26,6 +26,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "reports/inmatedetails/inmatedetails.h"
 
 using hv::db::DataSet;
 using hv::db::DataSetState;
@@ -574,22 +575,13 @@ void TfraMedicalScreeningShared::actMedicalRecordExecute() {
 // The audit row and the row itself in one transaction; a new screening
 // takes its number as it is stored.
 void TfraMedicalScreeningShared::save(const QString &note) {
-  hv::db::Connection &db = *FMedicalData->connection();
-  db.startTransaction();
-  try {
+  hv::inmatedetails::InOneTransaction(*FMedicalData->connection(), [&] {
     WriteMedicalTransLog(note, etUpdate);
     if (FMedicalData->state() == DataSetState::Insert)
       PostWithRecordNumber(*FMedicalData, TRecordNumberKind::Medical);
     else if (FMedicalData->state() == DataSetState::Edit)
       FMedicalData->post();
-    db.commit();
-  } catch (...) {
-    try {
-      db.rollback();
-    } catch (...) {
-    }
-    throw;
-  }
+  });
   setEditable(false);
   UpdateActions();
 }

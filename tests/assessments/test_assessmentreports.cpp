@@ -30,10 +30,7 @@ class TestAssessmentReports : public QObject {
   // Writes the document's pages to a PDF file and checks it reads as one.
   void writesPdf(hv::report::Report &r, const QString &name) {
     QTemporaryDir dir;
-    const QString file = (qEnvironmentVariableIsSet("HALVERN_SCREENSHOT_DIR")
-                              ? qEnvironmentVariable("HALVERN_SCREENSHOT_DIR") + QStringLiteral("/reports")
-                              : dir.path()) +
-                         u'/' + name + QStringLiteral(".pdf");
+    const QString file = dir.filePath(name + QStringLiteral(".pdf"));
     r.printOptions().deviceType = QStringLiteral("PDF");
     r.printOptions().fileName = file;
     r.printOptions().showPrintDialog = false;

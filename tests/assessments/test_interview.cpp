@@ -16,6 +16,7 @@
 #include "inmatedetails_fixture.h"
 #include "platform/ui/messagebox.h"
 #include "support/testprogram.h"
+#include "support/uitest.h"
 
 using inmate_test::InmateSuite;
 
@@ -303,6 +304,24 @@ class TestInterview : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(ticked(QStringLiteral("ESCAPEDNO")));
     QVERIFY(!ticked(QStringLiteral("ESCAPED")));
+  }
+
+  // The top of each interview and a section further down, for the docs.
+  void screenshots() {
+    if (qEnvironmentVariableIsEmpty("HALVERN_SCREENSHOT_DIR")) QSKIP("HALVERN_SCREENSHOT_DIR is not set.");
+    for (bool prea : {false, true}) {
+      openRow(prea ? preaKey : housingKey);
+      std::unique_ptr<TfrmKRInmateAssessment> f(prea ? new TfrmKRInmateAssessment_PREA : new TfrmKRInmateAssessment);
+      f->show();
+      QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+      const QString name = prea ? QStringLiteral("interview-prea") : QStringLiteral("interview");
+      hv::test::saveScreenshot(f.get(), name + QStringLiteral("-top"));
+      const QString middle = prea ? QStringLiteral("HomosexualYes") : QStringLiteral("MEDPROBLEMS");
+      f->sbxAssesmentReport->ensureWidgetVisible(f->AnswerBox(middle), 0, 320);
+      QTest::qWait(50);
+      hv::test::saveScreenshot(f.get(), name + (prea ? QStringLiteral("-sexual-safety") : QStringLiteral("-medical")));
+      f->close();
+    }
   }
 };
 
