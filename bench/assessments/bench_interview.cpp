@@ -100,13 +100,13 @@ int main(int argc, char **argv) {
       t.start();
       TfrmKRInmateAssessment f;
       controls = int(f.pnlQuestions->findChildren<QWidget *>().size());
-      housing.push_back(timeToPaint(f, f.sbxAssesmentReport->viewport(), t, watch));
+      housing.push_back(timeToPaint(f, f.pnlQuestions, t, watch));
     }
     {
       QElapsedTimer t;
       t.start();
       TfrmKRInmateAssessment_PREA f;
-      prea.push_back(timeToPaint(f, f.sbxAssesmentReport->viewport(), t, watch));
+      prea.push_back(timeToPaint(f, f.pnlQuestions, t, watch));
     }
     out << QStringLiteral("run %1: bare dialog %2 ms, interview %3 ms, PREA interview %4 ms")
                .arg(run + 1)
