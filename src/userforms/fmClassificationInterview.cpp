@@ -3,6 +3,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "assessments/assessmentrecord.h"
+#include "booking_data/dmKarrow.h"
 #include "foundation/jail/errorlog.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -20,6 +22,21 @@ namespace {
 
 bool editing(const hv::db::DataSet *ds) {
   return ds && (ds->state() == hv::db::DataSetState::Edit || ds->state() == hv::db::DataSetState::Insert);
+}
+
+// The assessment row's rules for a ticked check box: the other answers of
+// its question are cleared, and a diploma/GED "Yes" clears the ESE question.
+void answerTicked(hv::db::DataSet *row, const QString &column, bool ticked) {
+  if (!row || !ticked || column.isEmpty()) return;
+  try {
+    namespace a = hv::assessments;
+    const a::TAnswerGroup *group = a::GroupOfColumn(a::HousingInterviewGroups(), column);
+    if (!group) group = a::GroupOfColumn(a::PreaInterviewGroups(), column);
+    if (group) a::ExclusiveAnswer(*row, *group, column);
+    if (column.compare(QLatin1String(a::kDiplomaYes), Qt::CaseInsensitive) == 0) a::DiplomaAnswered(*row);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e));
+  }
 }
 
 void reportError(const std::exception &e, const char *handler) {
@@ -110,6 +127,12 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     hv::forms::StreamComponent root = UserDefForms().LoadFormStream(stream, formField)
                                           ? hv::forms::readComponentStream(stream)
                                           : hv::forms::DefaultInterviewForm();
+    // An officer without the add/edit right of interviews only views: the
+    // data controls take no input and closing writes nothing. Outside a
+    // booking (the developer tool) the caller's data set decides.
+    const bool canEdit = !dtmKarrow || hv::assessments::CanEditAssessment(*dtmKarrow);
+    form->view()->setReadOnly(!canEdit);
+    form->view()->setCheckCall([dataSet](const QString &column, bool on) { answerTicked(dataSet, column, on); });
     form->xbEdit = editMode;
     form->dsDataSource = dataSet;
     form->dsEmpLookUpDataSet = employeeTable;
@@ -121,7 +144,7 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     form->xTransLogCall = std::move(printAudit);
     form->setVisible(false);
     form->exec();
-    if (editing(dataSet)) dataSet->post();
+    if (dataSet) hv::assessments::FinishAssessmentOnClose(*dataSet, canEdit);
   } catch (...) {
     cleanUp();
     throw;

@@ -27,6 +27,7 @@
 #include "userforms/dmUserDefForms.h"
 #include "userforms/fmClassificationInterview.h"
 #include "userforms/fmUserDefForms.h"
+#include "userforms/formclasses.h"
 #include "userforms/formdesigner.h"
 #include "userforms/userformview.h"
 
@@ -151,6 +152,51 @@ class TestInterviewForms : public QObject {
     // Closing posted the row.
     QCOMPARE(column(QStringLiteral("NOK_NAME")).toString(), QStringLiteral("Jones"));
     QCOMPARE(column(QStringLiteral("PAROLE")).toBool(), true);
+  }
+
+  void aTickedAnswerClearsTheOtherAnswerOfItsQuestion() {
+    jail_->execute(QStringLiteral("UPDATE KRASSES SET ARREST_BEFORE = 0, ARREST_BEFORENO = 1 WHERE UNIQUEKEY = :K"),
+                   {{QStringLiteral("K"), kAssessment}});
+    interview(false, [&](TfrmClassificationInterview *form) {
+      auto *arrested = form->findChild<hv::ui::DBCheckBox *>(QStringLiteral("chkArrestBefore"));
+      QVERIFY(arrested);
+      QVERIFY(!arrested->isChecked());
+      QTest::mouseClick(arrested, Qt::LeftButton, {}, QPoint(6, arrested->height() / 2));
+      QVERIFY(arrested->isChecked());
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+    });
+    // "Yes" and "No" are two columns: ticking "Yes" clears "No".
+    QCOMPARE(column(QStringLiteral("ARREST_BEFORE")).toBool(), true);
+    QCOMPARE(column(QStringLiteral("ARREST_BEFORENO")).toBool(), false);
+  }
+
+  void storedFormsWithWhatAnInterviewLacksAreRefused() {
+    // A form naming a class the interview does not have is not shown.
+    hv::forms::StreamComponent bad = hv::forms::DefaultInterviewForm();
+    hv::forms::StreamComponent evil;
+    evil.className = "TShellExecutor";
+    evil.name = "Run1";
+    bad.findComponent(QStringLiteral("sbxClassificationForm"))->children.push_back(evil);
+    jail_->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
+                                  "(1, 'Tampered', :F, 'TamperedForm0000000001')"),
+                   {{QStringLiteral("F"), hv::forms::writeComponentStream(bad)}});
+    forms_->refresh();
+    QVERIFY(forms_->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TamperedForm0000000001")));
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *w) {
+      shown = true;
+      w->close();
+    }, nullptr, 500);
+    try {
+      ShowClassificationInterview(false, &forms_->fieldByName(QStringLiteral("FORM_DFM")), asses_.get(), {}, nullptr,
+                                  employees_.get());
+      QFAIL("shown");
+    } catch (const hv::forms::UserFormRefused &e) {
+      QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("TShellExecutor")), e.what());
+    }
+    hv::test::runEventLoop(600);
+    QVERIFY(!shown);
+    QVERIFY(!UserDefFormDesigner());
   }
 
   void printingWritesItsAuditRowOnlyWhenTheReportRan() {
