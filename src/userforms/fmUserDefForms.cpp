@@ -153,8 +153,8 @@ TfrmUserDefForms::~TfrmUserDefForms() {
   if (cmpFormDesigner) cmpFormDesigner->setPopupMenu(nullptr);
 }
 
-QStringList *TfrmUserDefForms::listFor(const QString &cls) {
-  switch (fieldTypeOf(cls)) {
+QStringList *TfrmUserDefForms::fieldsOfType(int fieldType) {
+  switch (fieldType) {
     case 1: return &FDBTextFields;
     case 2: return &FDBMemoFields;
     case 3: return &FDBCheckFields;
@@ -167,18 +167,11 @@ QStringList *TfrmUserDefForms::listFor(const QString &cls) {
   }
 }
 
+QStringList *TfrmUserDefForms::listFor(const QString &cls) { return fieldsOfType(fieldTypeOf(cls)); }
+
 QStringList TfrmUserDefForms::fieldList(int fieldType) const {
-  switch (fieldType) {
-    case 1: return FDBTextFields;
-    case 2: return FDBMemoFields;
-    case 3: return FDBCheckFields;
-    case 4: return FDBComboFields;
-    case 5: return FDBImageFields;
-    case 6: return FDBRadioFields;
-    case 7: return FDBDateTimeFields;
-    case 8: return FDBLookUpFields;
-    default: return {};
-  }
+  const QStringList *list = const_cast<TfrmUserDefForms *>(this)->fieldsOfType(fieldType);
+  return list ? *list : QStringList();
 }
 
 void TfrmUserDefForms::SetDesignerControl(hv::forms::TFormDesigner *designer) {
@@ -254,17 +247,7 @@ void TfrmUserDefForms::FormShow() {
   // The catalogue of the designed form's type.
   dm.OpenFieldCatalogue(FFormType);
   for (int t : {1, 4, 5, 2, 6, 3, 7, 8}) {
-    QStringList *list = nullptr;
-    switch (t) {
-      case 1: list = &FDBTextFields; break;
-      case 2: list = &FDBMemoFields; break;
-      case 3: list = &FDBCheckFields; break;
-      case 4: list = &FDBComboFields; break;
-      case 5: list = &FDBImageFields; break;
-      case 6: list = &FDBRadioFields; break;
-      case 7: list = &FDBDateTimeFields; break;
-      case 8: list = &FDBLookUpFields; break;
-    }
+    QStringList *list = fieldsOfType(t);
     dm.GetFieldNamesByType(*list, t);
     list->sort();
   }

@@ -83,6 +83,7 @@ class TfrmUserDefForms : public TOrnThemeForm {
   void resetPalette();
   void addPage(const QString &title, const QStringList &classes);
   QStringList *listFor(const QString &className);
+  QStringList *fieldsOfType(int fieldType);
 
   QPointer<hv::forms::TFormDesigner> cmpFormDesigner;
   QPointer<QWidget> designControl_;

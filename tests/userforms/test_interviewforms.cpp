@@ -30,6 +30,7 @@
 #include "userforms/formclasses.h"
 #include "userforms/formdesigner.h"
 #include "userforms/userformview.h"
+#include "userforms_fixture.h"
 
 using hv::forms::StreamComponent;
 
@@ -59,24 +60,12 @@ class TestInterviewForms : public QObject {
     return &forms_->fieldByName(QStringLiteral("FORM_DFM"));
   }
   QVariant column(const QString &name) {
-    hv::db::Connection c;
-    c.setConnectionString(suite_.jailConnectionString());
-    hv::db::DataSet q;
-    q.setConnection(&c);
-    q.setSqlText(QStringLiteral("SELECT * FROM KRASSES WHERE UNIQUEKEY = :K"));
-    q.paramByName(QStringLiteral("K")).value = kAssessment;
-    q.open();
-    return q.fieldByName(name).value();
+    return userforms_test::JailValue(suite_, QStringLiteral("KRASSES"), name, kAssessment);
   }
   StreamComponent storedDemoForm() {
-    hv::db::Connection c;
-    c.setConnectionString(suite_.jailConnectionString());
-    hv::db::DataSet q;
-    q.setConnection(&c);
-    q.setSqlText(QStringLiteral("SELECT FORM_DFM FROM cfg_userdef_forms WHERE UNIQUEKEY = :K"));
-    q.paramByName(QStringLiteral("K")).value = kDemoForm;
-    q.open();
-    return hv::forms::readComponentStream(q.fieldByName(QStringLiteral("FORM_DFM")).asBytes());
+    return hv::forms::readComponentStream(
+        userforms_test::JailValue(suite_, QStringLiteral("cfg_userdef_forms"), QStringLiteral("FORM_DFM"), kDemoForm)
+            .toByteArray());
   }
   // Opens the demo form and runs `act` on it once it is up; `act` closes it.
   void interview(bool edit, const std::function<void(TfrmClassificationInterview *)> &act,

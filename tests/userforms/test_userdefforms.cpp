@@ -14,6 +14,7 @@
 #include "userforms/componentstream.h"
 #include "userforms/dmUserDefForms.h"
 #include "userforms/userformview.h"
+#include "userforms_fixture.h"
 
 namespace {
 
@@ -31,14 +32,7 @@ class TestUserDefForms : public QObject {
   std::unique_ptr<TNvMSQuery> forms_;
 
   QByteArray storedForm(const QString &key) {
-    hv::db::Connection c;
-    c.setConnectionString(suite_.jailConnectionString());
-    hv::db::DataSet q;
-    q.setConnection(&c);
-    q.setSqlText(QStringLiteral("SELECT FORM_DFM FROM cfg_userdef_forms WHERE UNIQUEKEY = :K"));
-    q.paramByName(QStringLiteral("K")).value = key;
-    q.open();
-    return q.isEmpty() ? QByteArray() : q.fieldByName(QStringLiteral("FORM_DFM")).asBytes();
+    return userforms_test::JailValue(suite_, QStringLiteral("cfg_userdef_forms"), QStringLiteral("FORM_DFM"), key).toByteArray();
   }
 
  private slots:
