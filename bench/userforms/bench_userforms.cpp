@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/config/nolvaneini.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "schema/suite/suitebuilder.h"
@@ -81,6 +82,8 @@ int main(int argc, char **argv) {
   }
   QTemporaryDir dir;
   const hv::schema::SuiteLayout suite = hv::schema::SuiteBuilder::createEmpty(dir.path());
+  hv::config::setSuiteSearchPlaces(
+      hv::config::SuiteSearchPlaces{suite.root() + QStringLiteral("/NOLVANE.APP/Halvern/Halvern"), QStringLiteral("/"), {}});
   hv::db::Connection jail;
   jail.setConnectionString(suite.connectionString(QStringLiteral("JAIL")));
   const QByteArray stream = writeComponentStream(bigForm(controls));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QWheelEvent>
 
 #include "platform/ui/messagebox.h"
 #include "userforms/userformview.h"
@@ -14,6 +15,15 @@
 namespace hv::forms {
 
 namespace {
+
+// The wheel scrolls the inspector, never a value.
+class ValueCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void wheelEvent(QWheelEvent *e) override { e->ignore(); }
+};
 
 bool identifier(const QString &s) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -89,7 +99,7 @@ void TComponentInspector::refresh() {
     QWidget *editor = nullptr;
     const bool dropDown = onGetButtonType && onGetButtonType(p.name);
     if (dropDown || p.kind == PropertyKind::Boolean) {
-      auto *box = new QComboBox(this);
+      auto *box = new ValueCombo(this);
       QStringList values;
       if (p.kind == PropertyKind::Boolean)
         values = {QStringLiteral("False"), QStringLiteral("True")};

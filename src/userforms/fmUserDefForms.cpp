@@ -58,6 +58,9 @@ TfrmUserDefForms::TfrmUserDefForms(QWidget *parent)
   RzToolbar1 = new QToolBar(this);
   RzToolbar1->setObjectName(QStringLiteral("RzToolbar1"));
   RzToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // All eleven commands in one row of the narrow window.
+  RzToolbar1->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } "
+                                           "QToolButton { font-size: 7pt; padding: 1px 1px; margin: 0px; }"));
   auto tool = [this](const QString &text, const QString &hint, const QString &name, bool enabled) {
     QAction *a = RzToolbar1->addAction(text);
     a->setObjectName(name);

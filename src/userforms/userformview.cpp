@@ -1,5 +1,6 @@
 #include "userforms/userformview.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
@@ -285,6 +286,12 @@ UserFormView::UserFormView(QWidget *form) : QObject(form), form_(form) {
   surface_->setObjectName(QStringLiteral("sbxClassificationFormSurface"));
   surface_->setAutoFillBackground(true);
   scroll_->setWidget(surface_);
+  scroll_->viewport()->installEventFilter(this);
+}
+
+bool UserFormView::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) fitSurface();
+  return QObject::eventFilter(watched, event);
 }
 
 UserFormView::~UserFormView() = default;
@@ -442,6 +449,10 @@ void UserFormView::apply(StreamComponent &c, QWidget *w) {
     if (cls == QLatin1String("TLabel")) l->setText(caption);
     alignmentOf(c, l);
     l->setWordWrap(c.boolean("WordWrap", false));
+    // A label that sizes itself to its caption gets the room this font
+    // needs (the stored size is kept as it is).
+    if (cls == QLatin1String("TLabel") && c.boolean("AutoSize", true) && !l->wordWrap())
+      l->resize(qMax(l->width(), l->sizeHint().width()), qMax(l->height(), l->sizeHint().height()));
   }
   if (cls == QLatin1String("TImage")) {
     auto *l = static_cast<QLabel *>(w);
@@ -705,7 +716,7 @@ void UserFormView::fitSurface() {
   for (QWidget *w : surface_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
     if (w->property(kNameProperty).isValid()) all |= w->geometry();
   const QSize view = scroll_->viewport()->size();
-  surface_->resize(qMax(all.right() + 8, view.width()), qMax(all.bottom() + 8, view.height()));
+  surface_->resize(qMax(all.right() + 1, view.width()), qMax(all.bottom() + 1, view.height()));
 }
 
 }  // namespace hv::forms

@@ -33,6 +33,7 @@ class UserFormView : public QObject {
   // `form` is the window that shows the form; the view fills its layout.
   explicit UserFormView(QWidget *form);
   ~UserFormView() override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
   // Checks the tree (raising UserFormRefused) and builds the widgets.
   void load(StreamComponent root, bool designMode);

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QDir>
+#include <QScreen>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -232,6 +234,18 @@ class TestInterviewForms : public QObject {
       QVERIFY(!d->paletteButton(QStringLiteral("TDBImage")));
       hv::test::saveScreenshot(d, QStringLiteral("userform-designer"));
       hv::test::saveScreenshot(form, QStringLiteral("userform-edit-mode"));
+      if (!qEnvironmentVariableIsEmpty("HALVERN_SCREENSHOT_DIR")) {
+        // The designer beside the form, as a site administrator sees them.
+        form->move(10, 10);
+        d->move(form->frameGeometry().right() + 12, 10);
+        QTest::mouseClick(form->cmpFormDesigner->surface(), Qt::LeftButton, {},
+                          middle(form->cmpFormDesigner, QStringLiteral("GroupBox1")));
+        hv::test::runEventLoop(300);
+        const QRect both = form->frameGeometry().united(d->frameGeometry()).adjusted(-4, -4, 4, 4);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+            .save(QDir(qEnvironmentVariable("HALVERN_SCREENSHOT_DIR")).filePath(QStringLiteral("userform-designer-beside-form.png")));
+      }
     });
     QVERIFY(!UserDefFormDesigner());
   }

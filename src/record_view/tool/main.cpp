@@ -37,7 +37,10 @@
 
 namespace {
 
-int openUserForm(const QString &formName, const QString &bookNo, bool design) {
+int openUserForm(const QString &formName, const QString &bookNo, const QString &user, bool design) {
+  // The officer's interview rights, as the record view reads them.
+  dtmKarrow->xsAddEditAssessmentAccess =
+      dtmAccess->GetAccessLevel(user, QStringLiteral("JAIL"), QStringLiteral("KARROW"), QStringLiteral("ADDEDIT_ASSESS"));
   hv::db::DataSet &forms = dtmJAILCFG->qryCfg_UserDef_Forms;
   SetParamsAndOpen(&forms, QStringLiteral("FORM_TYPE"), 1);
   if (!forms.locate(QStringLiteral("FORM_NAME"), formName)) {
@@ -102,7 +105,8 @@ int main(int argc, char **argv) {
     }
     const QString userForm = parser.value(QStringLiteral("userform"));
     if (!userForm.isEmpty()) {
-      result = openUserForm(userForm, parser.positionalArguments().front(), parser.isSet(QStringLiteral("design")));
+      result = openUserForm(userForm, parser.positionalArguments().front(), user,
+                            parser.isSet(QStringLiteral("design")));
     } else {
       InstallRecordViewHost();
       TRecordViewRequest request;
