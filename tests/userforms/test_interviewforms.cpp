@@ -4,7 +4,9 @@
 // edit mode with the designer window and saves it.
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QScreen>
 #include <QMenuBar>
@@ -19,6 +21,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/dbchoices.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "support/programinsuite.h"
@@ -136,6 +139,13 @@ class TestInterviewForms : public QObject {
       QTest::keyClicks(name, QStringLiteral("Jones"));
       auto *parole = form->findChild<hv::ui::DBCheckBox *>(QStringLiteral("chkParole"));
       QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(6, parole->height() / 2));
+      // A radio group stores its item's value, a combo box its text.
+      auto *work = form->findChild<hv::ui::DBRadioGroup *>(QStringLiteral("rgrWorkType"));
+      QTest::mouseClick(work->button(1), Qt::LeftButton, {}, QPoint(6, work->button(1)->height() / 2));
+      auto *language = form->findChild<hv::ui::DBComboBox *>(QStringLiteral("cbxLanguage"));
+      language->setFocus();
+      QTest::keyClicks(language->lineEdit(), QStringLiteral("Spanish"));
+      QCOMPARE(form->findChild<hv::ui::DBText *>(QStringLiteral("txtOccupation"))->text(), QStringLiteral("Welder"));
       hv::test::saveScreenshot(form, QStringLiteral("userform-interview"));
       auto *close = form->findChild<QPushButton *>(QStringLiteral("btnClose"));
       QTest::mouseClick(close, Qt::LeftButton);
@@ -143,6 +153,8 @@ class TestInterviewForms : public QObject {
     // Closing posted the row.
     QCOMPARE(column(QStringLiteral("NOK_NAME")).toString(), QStringLiteral("Jones"));
     QCOMPARE(column(QStringLiteral("PAROLE")).toBool(), true);
+    QCOMPARE(column(QStringLiteral("WORKJAILROAD_TYPE")).toString(), QStringLiteral("LAUNDRY"));
+    QCOMPARE(column(QStringLiteral("PrimaryLanguage")).toString(), QStringLiteral("Spanish"));
   }
 
   void aTickedAnswerClearsTheOtherAnswerOfItsQuestion() {
