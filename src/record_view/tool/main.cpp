@@ -9,6 +9,12 @@
 // listing, count, history, sentencing or DOC layout) for a facility of the
 // suite to a PDF file; the one-booking layouts take the booking number.
 //
+//   halvern-recordview --suite DIR --user NAME BOOKNO --userform FORM [--design]
+//
+// The third form opens a stored classification interview form over the
+// booking's first assessment row, with --design in its edit mode with the
+// form designer (which the program itself never opens).
+//
 // Not installed with the program and reached from no menu.
 #include <QCommandLineParser>
 #include <QDir>
@@ -21,14 +27,19 @@
 #include "foundation/config/inifile.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/forms/startupwait.h"
 #include "foundation/help/htmlhelp.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
 #include "movement/startup.h"
 #include "platform/picture/pictureblob.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/reportingapplication.h"
 #include "record_view/recordviewhost.h"
 #include "reports/labels/fmKarrowReports.h"
+#include "userforms/dmUserDefForms.h"
+#include "userforms/fmClassificationInterview.h"
 
 namespace {
 
@@ -43,6 +54,25 @@ int PrintContainerLayout(const QString &layout, const QString &facility, const Q
   r.print();
   frmKarrowReports->CloseLayoutData();
   std::fprintf(stdout, "%s\n", qPrintable(pdf));
+  return 0;
+}
+
+int openUserForm(const QString &formName, const QString &bookNo, const QString &user, bool design) {
+  // The officer's interview rights, as the record view reads them.
+  dtmKarrow->xsAddEditAssessmentAccess =
+      dtmAccess->GetAccessLevel(user, QStringLiteral("JAIL"), QStringLiteral("KARROW"), QStringLiteral("ADDEDIT_ASSESS"));
+  hv::db::DataSet &forms = dtmJAILCFG->qryCfg_UserDef_Forms;
+  SetParamsAndOpen(&forms, QStringLiteral("FORM_TYPE"), 1);
+  if (!forms.locate(QStringLiteral("FORM_NAME"), formName)) {
+    std::fprintf(stderr, "No stored interview form \"%s\".\n", qPrintable(formName));
+    return 2;
+  }
+  hv::db::DataSet &asses = dtmKarrow->qryAsses;
+  SetParamsAndOpen(&asses, QStringLiteral("BookNo"), bookNo);
+  TNvUserFormPrint print(UserFormReportFile(formName), QStringLiteral("UKEY"), true, QVariant(), false, QString(),
+                         QString());
+  ShowClassificationInterview(design, &forms.fieldByName(QStringLiteral("FORM_DFM")), &asses, {}, &print,
+                              &dtmMastCfg->tblEmpMast);
   return 0;
 }
 
@@ -63,6 +93,8 @@ int main(int argc, char **argv) {
                     QStringLiteral("Print a layout of the booking reports' container to a PDF file."), QStringLiteral("NAME")});
   parser.addOption({QStringLiteral("facility"), QStringLiteral("The facility a layout lists."), QStringLiteral("CODE")});
   parser.addOption({QStringLiteral("pdf"), QStringLiteral("The PDF file a layout is printed to."), QStringLiteral("FILE")});
+  parser.addOption({QStringLiteral("userform"), QStringLiteral("Open this stored interview form instead."), QStringLiteral("FORM")});
+  parser.addOption({QStringLiteral("design"), QStringLiteral("Open the interview form in its edit mode.")});
   parser.addPositionalArgument(QStringLiteral("BOOKNO"), QStringLiteral("The booking number."));
   parser.process(app);
   const QString suite = parser.value(QStringLiteral("suite"));
@@ -110,13 +142,19 @@ int main(int argc, char **argv) {
       hv::picture::UninstallPictureFieldClasses();
       return result;
     }
-    InstallRecordViewHost();
-    TRecordViewRequest request;
-    request.BookNo = parser.positionalArguments().front();
-    request.LoginName = user;
-    request.Released = parser.isSet(QStringLiteral("released"));
-    request.ViewOnly = parser.isSet(QStringLiteral("view"));
-    result = OpenBookingInRecordView(request);
+    const QString userForm = parser.value(QStringLiteral("userform"));
+    if (!userForm.isEmpty()) {
+      result = openUserForm(userForm, parser.positionalArguments().front(), user,
+                            parser.isSet(QStringLiteral("design")));
+    } else {
+      InstallRecordViewHost();
+      TRecordViewRequest request;
+      request.BookNo = parser.positionalArguments().front();
+      request.LoginName = user;
+      request.Released = parser.isSet(QStringLiteral("released"));
+      request.ViewOnly = parser.isSet(QStringLiteral("view"));
+      result = OpenBookingInRecordView(request);
+    }
   } catch (const std::exception &e) {
     hv::ui::errorBox(QString::fromUtf8(e.what()));
     result = 1;
