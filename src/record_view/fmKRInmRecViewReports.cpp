@@ -24,6 +24,7 @@
 #include "reports/bookingreports/bookingreportholders.h"
 #include "reports/bookingreports/bookingsql.h"
 #include "reports/bookingreports/detailholders.h"
+#include "reports/property/dmKRInmateDetailsPropertyReport.h"
 #include "reports/dmSignatures.h"
 #include "reports/facesheet/dmKRInmateDetailsFaceSheet.h"
 #include "reports/fmSignatureReporting.h"

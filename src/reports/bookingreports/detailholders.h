@@ -1,27 +1,13 @@
 #pragma once
-// The report holders of a booking's property records and medical
-// screenings. Each reads the booking and its records itself, writes what it
-// is asked to, shows its empty message and prints (or goes to the signature
-// window); the caller creates and frees it.
+// The report holder of a booking's medical screenings. It reads the
+// booking and its records itself, writes what it is asked to, shows its
+// empty message and prints (or goes to the signature window); the caller
+// creates and frees it.
 #include <QObject>
 
 #include "foundation/db/nvdatasets.h"
 #include "platform/report/datasetpipeline.h"
 #include "platform/report/report.h"
-
-class TdtmKRInmateDetailsPropertyReport : public QObject {
-  Q_OBJECT
- public:
-  explicit TdtmKRInmateDetailsPropertyReport(QObject *owner = nullptr);
-  ~TdtmKRInmateDetailsPropertyReport() override;
-  // One property group (sPropertyNo) or all of the booking with their
-  // items; audit row "KRIPROP" / "Inmate Reports, Property"; report key '6'.
-  void GenerateKRInmateDetailsPropertyReport(bool bReleasedInmate, bool bAllPropertyRecords,
-                                             const QString &sPropertyNo, const QString &sBookNo,
-                                             const QString &sFacilityID);
-  hv::report::DataSetPipeline ppKarrow, ppProperty, ppItems;
-  hv::report::Report rptProperty;
-};
 
 class TdtmKRInmateDetailsMedScreening : public QObject {
   Q_OBJECT
@@ -38,5 +24,4 @@ class TdtmKRInmateDetailsMedScreening : public QObject {
   hv::report::Report rptMedical;
 };
 
-extern TdtmKRInmateDetailsPropertyReport *dtmKRInmateDetailsPropertyReport;
 extern TdtmKRInmateDetailsMedScreening *dtmKRInmateDetailsMedScreening;
