@@ -129,9 +129,13 @@ class TestPropertyFrame : public QObject {
     hv::ui::Action::updateAll();
   }
   void click(QAbstractButton *b) {
+    hv::ui::Action::updateAll();
     QVERIFY(b);
     QVERIFY2(b->isEnabled(), qPrintable(b->text()));
-    QTest::mouseClick(b, Qt::LeftButton);
+    if (qobject_cast<QCheckBox *>(b))
+      b->click();  // the box and its caption
+    else
+      QTest::mouseClick(b, Qt::LeftButton);
   }
   QAbstractButton *button(const QString &caption) { return hv::test::findButton(frame, caption); }
 
@@ -183,6 +187,8 @@ class TestPropertyFrame : public QObject {
     RefreshAndRelocate(&dm().qryProperty);
     hostFrame();
     click(button(QStringLiteral("&Edit Record")));
+    QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
+    hv::ui::Action::updateAll();
     QVERIFY(frame->actSaveSoFar->isEnabled());
     hv::ui::ScopedMessageResponder boxes;
     click(button(QStringLiteral("&Save So Far")));
@@ -306,26 +312,29 @@ class TestPropertyFrame : public QObject {
   }
 
   void releaseToRelativeIncomplete() {
-    own(QStringLiteral("UPDATE KRIPROP SET RECOFFNO = NULL WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"), {{"b", book}});
+    own(QStringLiteral("UPDATE KRIPROP SET RECOFFNO = NULL, RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', "
+                       "RETOFFNAME = 'SGT. DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
     RefreshAndRelocate(&dm().qryProperty);
     hostFrame();
+    frame->chkReleaseAll->setChecked(true);
     hv::ui::ScopedMessageResponder boxes;
-    frame->actReleaseToRelative->setEnabled(true);
-    frame->actReleaseToRelative->trigger();
+    QVERIFY(frame->actReleaseToRelative->execute());
     QCOMPARE(boxes.texts().size(), 1);
     QVERIFY(boxes.texts().first().endsWith(QStringLiteral("Personnel No has not been fill in.")));
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
   }
 
   // The whole group to a relative typed in: no person number; then the
   // release undone, or not.
   void releaseToRelativeAndUndo() {
+    own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = 'SGT. "
+                       "DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
     hostFrame();
     click(button(QStringLiteral("&Edit Record")));
     click(frame->chkReleaseAll);
-    frame->dtpRetDate->link().write(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    frame->dtpRetTime->link().write(QDateTime(QDate(1899, 12, 30), QTime(9, 30)));
-    frame->cboRetOffName->link().write(QStringLiteral("SGT. DEMO"));
-    frame->edtRetOffNo->link().write(QStringLiteral("9001"));
     click(button(QStringLiteral("&Save So Far")));
     hv::ui::Action::updateAll();
     QVERIFY(frame->actReleaseToRelative->isEnabled());
@@ -348,8 +357,10 @@ class TestPropertyFrame : public QObject {
     // No to the undo: still released.
     {
       hv::ui::ScopedMessageResponder no({hv::ui::mrNo});
+      QVERIFY(frame->chkReleaseAll->isChecked());
       click(frame->chkReleaseAll);
-      QCOMPARE(no.texts().size(), 1);
+      QCOMPARE(no.texts(), QStringList{QStringLiteral("Are you sure you wish to UNDO the release of this property record "
+                                                      "and clear all related fields?")});
     }
     QVERIFY(frame->chkReleaseAll->isChecked());
     QCOMPARE(group("PROPRELEASE").toInt(), 1);
@@ -382,7 +393,8 @@ class TestPropertyFrame : public QObject {
                        "the test'); END"));
     const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     mark({"PROPITEM0007"});
-    hv::test::whenModal([&](QWidget *d) {
+    if (action != QLatin1String("inmate"))  // the only one without a dialog
+      hv::test::whenModal([&](QWidget *d) {
       if (auto *r = qobject_cast<TfrmPropertyRelease *>(d)) {
         QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
         QTest::mouseClick(r->btnRelease, Qt::LeftButton);
@@ -396,8 +408,7 @@ class TestPropertyFrame : public QObject {
                         : action == QLatin1String("relative") ? frame->actReleaseToRelative
                         : action == QLatin1String("selected") ? frame->actReleaseSelectedItem
                                                                : frame->actSwapContainer;
-    a->setEnabled(true);
-    a->trigger();
+    QVERIFY(a->execute());
     QVERIFY2(boxes.texts().join(u'|').contains(QStringLiteral("refused by the test")), qPrintable(boxes.texts().join(u'|')));
     own(QStringLiteral("DROP TRIGGER test_refuse_items"));
     QCOMPARE(group("PROPRELEASE").toInt(), 0);

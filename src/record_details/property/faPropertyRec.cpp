@@ -272,18 +272,14 @@ void TfraPropertyRec::buildActions() {
                             if (!Save() || Editing()) return;
                             if (auto *w = qobject_cast<QDialog *>(window())) w->done(hv::ui::mrOk);
                           },
-                          [this] {
-                            return Editing() && !edtLocation->text().trimmed().isEmpty() &&
-                                   !cboRecOffName->currentText().trimmed().isEmpty();
-                          });
+                          [this] { return Editing() && filled("LOCATION") && filled("RECOFFNAME"); });
   actCancel = action(QStringLiteral("&Close"), "actCancel", [this] { CancelEdit(); }, [this] {
     actCancel->setText(Editing() ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
     return true;
   });
   actAddItems = action(QStringLiteral("&Add Items"), "actAddItems", [this] { AddItems(); }, [this, bookingOpen] {
     return hasRow(dm_.qryProperty) && !GroupReleased() && fa(dm_.xsAddProperty) && fa(dm_.xsKRAccessLevel) &&
-           bookingOpen() && !edtLocation->text().trimmed().isEmpty() &&
-           !cboRecOffName->currentText().trimmed().isEmpty() && !edtRecOffNo->text().trimmed().isEmpty();
+           bookingOpen() && filled("LOCATION") && filled("RECOFFNAME") && filled("RECOFFNO");
   });
   actDeleteItem = action(QStringLiteral("&Delete Item"), "actDeleteItem", [this] { DeleteItems(); },
                          [this, bookingOpen] {
@@ -317,8 +313,8 @@ void TfraPropertyRec::buildActions() {
   actReleaseAllProperties = action(QStringLiteral("Release All Items"), "actReleaseAllProperties",
                                    [this] { ReleaseAllToggled(); }, releaseAllRule);
   const auto groupReleaseRule = [this, releaseAllRule] {
-    return releaseAllRule() && chkReleaseAll->isChecked() && !dtpRetDate->isEmpty() && !dtpRetTime->isEmpty() &&
-           !cboRetOffName->currentText().trimmed().isEmpty();
+    return releaseAllRule() && chkReleaseAll->isChecked() && filled("RETDATE") && filled("RETTIME") &&
+           filled("RETOFFNAME");
   };
   actReleaseToRelative = action(QStringLiteral("Release To A Relative"), "actReleaseToRelative",
                                 [this] { ReleaseToRelative(); }, groupReleaseRule);
@@ -415,6 +411,10 @@ void TfraPropertyRec::AfterItemAdded() {
 
 // ---- State ------------------------------------------------------------------------------------
 
+bool TfraPropertyRec::filled(const char *field) const {
+  return hasRow(dm_.qryProperty) && !dm_.qryProperty.fieldByName(QLatin1String(field)).asString().trimmed().isEmpty();
+}
+
 bool TfraPropertyRec::Editing() const { return editing(dm_.qryProperty); }
 bool TfraPropertyRec::HasItems() const { return hasRow(dm_.qryPropItems); }
 bool TfraPropertyRec::GroupReleased() const {
@@ -466,14 +466,18 @@ QString TfraPropertyRec::ItemsCondition() const {
 
 void TfraPropertyRec::WithItemsLocked(const std::function<void()> &work) {
   hv::db::Connection *c = dm_.qryPropItems.connection();
-  const QString where = ItemsCondition();
-  LockRowsWhere(c, QStringLiteral("KRPITEMS"), where);
+  // The locks go by the keys taken, so that items deleted meanwhile are
+  // let go as well.
+  QStringList keys;
   auto unlock = qScopeGuard([&] {
-    try {
-      UnlockRowsWhere(c, QStringLiteral("KRPITEMS"), where);
-    } catch (...) {
+    for (const QString &key : keys) {
+      try {
+        UnlockRowByKey(c, QStringLiteral("KRPITEMS"), key);
+      } catch (...) {
+      }
     }
   });
+  LockRowsWhere(c, QStringLiteral("KRPITEMS"), ItemsCondition(), &keys);
   work();
 }
 
@@ -506,11 +510,11 @@ void TfraPropertyRec::ReloadItems(const QString &keepKey) {
 bool TfraPropertyRec::Save() {
   DataSet &prop = dm_.qryProperty;
   if (!editing(prop)) return true;
-  if (edtLocation->text().trimmed().isEmpty()) {
+  if (!filled("LOCATION")) {
     hv::ui::informationBox(QStringLiteral("You must enter a Location to Save or Exit this window."));
     return false;
   }
-  if (cboRecOffName->currentText().trimmed().isEmpty()) {
+  if (!filled("RECOFFNAME")) {
     hv::ui::informationBox(QStringLiteral("You must enter a Receiving Officer to Save or Exit this window."));
     return false;
   }
@@ -673,11 +677,11 @@ void TfraPropertyRec::AddItems() {
 }
 
 void TfraPropertyRec::ViewItem() {
-  if (edtLocation->text().trimmed().isEmpty()) {
+  if (!filled("LOCATION")) {
     hv::ui::informationBox(QStringLiteral("You must enter a Location to Save or Exit this window."));
     return;
   }
-  if (cboRecOffName->currentText().trimmed().isEmpty()) {
+  if (!filled("RECOFFNAME")) {
     hv::ui::informationBox(QStringLiteral("You must enter a Receiving Officer to Save or Exit this window."));
     return;
   }

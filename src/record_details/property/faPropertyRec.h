@@ -115,6 +115,8 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   bool GroupReleased() const;
   bool HasItems() const;
   bool Editing() const;
+  // The group row shows a value in that column.
+  bool filled(const char *field) const;
   bool MovableItemChosen() const;
   bool ReleasedItemChosen() const;
   QString InmateName() const;
