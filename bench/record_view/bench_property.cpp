@@ -8,6 +8,7 @@
 // Without --suite a suite is generated once into bench-suite-<N> (shared
 // with the other benchmarks).
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTextStream>

@@ -33,6 +33,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/property/PropertyDialogParts.h"
+#include "reports/inmatedetails/inmatedetails.h"
 
 using hv::db::Connection;
 
@@ -42,21 +43,6 @@ std::function<QString(QWidget *)> TfrmPropertyAddEdit::ChoosePhotoFile = [](QWid
 };
 
 namespace {
-
-// Runs `work` in one transaction of `tx`: all of it or nothing.
-void inTransaction(Connection &tx, const std::function<void()> &work) {
-  tx.startTransaction();
-  try {
-    work();
-    tx.commit();
-  } catch (...) {
-    try {
-      tx.rollback();
-    } catch (...) {
-    }
-    throw;
-  }
-}
 
 // The value of the column `name` (without regard to case) of a row.
 QVariant columnValue(const hv::db::ResultSet &rs, const QVector<QVariant> &row, const char *name) {
@@ -459,7 +445,7 @@ bool TfrmPropertyAddEdit::saveNewItem() {
   const int container = kept ? 0 : picker->FSelectedContainerId.Value();
   const QString containerName = kept ? QString() : picker->SelectedContainerName();
   const QString key = GenerateUniqueKey();
-  inTransaction(*FDbConnection, [&] {
+  hv::inmatedetails::InOneTransaction(*FDbConnection, [&] {
     int itemInt = 0;
     const QString itemNo = JailGetNextNumber().GetNextNumber(TRecordNumberKind::PropItem, {FBookNo, FGroupNumber},
                                                              itemInt, FDbConnection);
@@ -508,7 +494,7 @@ bool TfrmPropertyAddEdit::saveEditedItem() {
   const bool stored = !kept && !inAccount;
   const bool hasContainer = stored && picker->FSelectedContainerId.HasValue();
   const int container = hasContainer ? picker->FSelectedContainerId.Value() : 0;
-  inTransaction(*FDbConnection, [&] {
+  hv::inmatedetails::InOneTransaction(*FDbConnection, [&] {
     FDbConnection->execute(
         QStringLiteral("Update KRPItems set GROUPID = :GROUPID, QTY = :QTY, DESCRIPTION = :DESCRIPTION, LOCATION = "
                        ":containerDescription, COMMENTS = :COMMENTS, CASHAMOUNT = :CASHAMOUNT, CONTAINERID = "
