@@ -28,6 +28,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
+#include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
@@ -164,7 +165,7 @@ void TfraPropertyRec::buildScreen() {
   grdItems->setDataSet(&dm_.qryPropItems);
   grdItems->setColumns({hv::ui::DataColumn(QStringLiteral("Selected"), 6, QStringLiteral("Selected")),
                         hv::ui::DataColumn(QStringLiteral("RELEASE"), 7, QStringLiteral("Released")),
-                        hv::ui::DataColumn(QStringLiteral("PROPITEMNO"), 11, QStringLiteral("Prop Item No")),
+                        hv::ui::DataColumn(QStringLiteral("PROPITEMNO"), 14, QStringLiteral("Prop Item No")),
                         hv::ui::DataColumn(QStringLiteral("Type"), 14, QStringLiteral("Type")),
                         hv::ui::DataColumn(QStringLiteral("DESCRIPTION"), 28, QStringLiteral("Description")),
                         hv::ui::DataColumn(QStringLiteral("Photo"), 6, QStringLiteral("Photo")),
@@ -502,6 +503,11 @@ void TfraPropertyRec::ReloadItems(const QString &keepKey) {
   DataSet &items = dm_.qryPropItems;
   SetParamsAndOpen(&items, QStringLiteral("BookNo;PropertyNo"),
                    QVariantList{dm_.xsKRNO, text(dm_.qryProperty, "PROPERTYNO")});
+  // Money in the money format; none for other items.
+  if (hv::db::Field *cash = items.findField(QStringLiteral("CASHAMOUNT")))
+    cash->onGetText = [](const hv::db::Field &f) {
+      return f.isNull() ? QString() : hv::sys::formatCurrency(f.asFloat());
+    };
   if (!keepKey.isEmpty()) items.locate(QStringLiteral("UNIQUEKEY"), keepKey);
 }
 

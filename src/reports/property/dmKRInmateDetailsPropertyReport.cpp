@@ -179,18 +179,18 @@ void TdtmKRInmateDetailsPropertyReport::build() {
   const struct {
     const char *caption;
     double x, w;
-  } columns[] = {{"Item No", 0, 20},    {"Type", 21, 26},         {"Qty", 48, 10},      {"Description", 59, 52},
+  } columns[] = {{"Item No", 0, 23},    {"Type", 24, 24},         {"Qty", 49, 9},       {"Description", 59, 52},
                  {"Container", 112, 30}, {"Cash/Amount", 143, 24}, {"Released", 168, 14}, {"Release To", 183, 20.2}};
   for (const auto &c : columns) it.label(QLatin1String(c.caption)).at(c.x, 1, c.w, 5).bold().size(8);
   it.hLine(0, 6.5, 203.2);
   Band &id = s.detail();
   id.setHeight(12);
-  id.dbText(QStringLiteral("PROPITEMNO")).at(0, 0.5, 20, 5).size(8);
-  id.dbText(QStringLiteral("GROUPID")).named(QStringLiteral("ppDBTextType")).at(21, 0.5, 26, 5).size(8)
+  id.dbText(QStringLiteral("PROPITEMNO")).at(0, 0.5, 23, 5).size(8);
+  id.dbText(QStringLiteral("GROUPID")).named(QStringLiteral("ppDBTextType")).at(24, 0.5, 24, 5).size(8)
       .onGetText(guarded("ppDBTextTypeGetText", [](const TextEvent &e, QString &t) {
         t = PropertyItemTypeText(e.value.toString());
       }));
-  id.dbText(QStringLiteral("QTY")).at(48, 0.5, 10, 5).size(8).align(Qt::AlignRight);
+  id.dbText(QStringLiteral("QTY")).at(49, 0.5, 8, 5).size(8).align(Qt::AlignRight);
   id.dbText(QStringLiteral("DESCRIPTION")).named(QStringLiteral("ppDBTextDescription")).at(59, 0.5, 52, 5).size(8)
       .onGetText(guarded("ppDBTextDescriptionGetText", [](const TextEvent &e, QString &t) {
         if (e.value.toString().trimmed().isEmpty()) t = QStringLiteral("No description available.");
@@ -210,7 +210,7 @@ void TdtmKRInmateDetailsPropertyReport::build() {
       }));
   id.checkBox(QStringLiteral("RELEASE")).at(172, 0.5, 5, 5);
   id.dbText(QStringLiteral("RELEASENAME")).at(183, 0.5, 20.2, 5).size(8);
-  id.label(QStringLiteral("Comments:")).at(21, 6, 18, 5).size(8).bold();
+  id.label(QStringLiteral("Comments:")).at(24, 6, 16, 5).size(8).bold();
   id.dbMemo(QStringLiteral("COMMENTS")).named(QStringLiteral("ppDBMemoItemComments")).at(40, 6, 163.2, 5).size(8)
       .onGetText(guarded("ppDBMemoItemCommentsGetText", [](const TextEvent &e, QString &t) {
         if (e.value.toString().trimmed().isEmpty()) t = QStringLiteral("No comments available.");
