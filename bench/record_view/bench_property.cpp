@@ -16,6 +16,7 @@
 
 #include "benchsuite.h"
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
 #include "foundation/access/dmaccess.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
@@ -105,8 +106,6 @@ int main(int argc, char **argv) {
                   {QStringLiteral("l"), kLocation},
                   {QStringLiteral("k"), QStringLiteral("BenchPropertyItem%1").arg(i, 5, 10, QLatin1Char('0'))}});
   }
-  jail.execute(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-02 00:00:00', RETTIME = '1899-12-30 09:00:00', "
-                              "RETOFFNAME = 'SGT. DEMO', RETOFFNO = '9001' WHERE PROPERTYNO = 'PROP0099'"));
   jail.commit();
   out << "Booking " << book << ": group PROP0099 with " << kItems << " items in " << kContainers << " containers"
       << Qt::endl;
@@ -118,6 +117,9 @@ int main(int argc, char **argv) {
   request.LoginName = QStringLiteral("DEMO_FA");
   request.BookNo = book;
   for (int run = 0; run < bench.runs; ++run) {
+    // The return data the release needs (the previous run's undo cleared it).
+    jail.execute(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-02 00:00:00', RETTIME = '1899-12-30 09:00:00', "
+                                "RETOFFNAME = 'SGT. DEMO', RETOFFNO = '9001' WHERE PROPERTYNO = 'PROP0099'"));
     QTimer find;
     find.setInterval(0);
     QObject::connect(&find, &QTimer::timeout, [&] {
@@ -168,6 +170,17 @@ int main(int argc, char **argv) {
     });
     find.start();
     OpenBookingInRecordView(request);
+  }
+  // What the release spends on its record locks: the group's items locked
+  // and let go again, one lock table per item.
+  {
+    QElapsedTimer t;
+    t.start();
+    QStringList keys;
+    LockRowsWhere(&jail, QStringLiteral("KRPITEMS"), QStringLiteral("PROPERTYNO = 'PROP0099'"), &keys);
+    for (const QString &key : keys) UnlockRowByKey(&jail, QStringLiteral("KRPITEMS"), key);
+    out << QStringLiteral("the group's %1 item locks taken and let go: %2 ms").arg(keys.size()).arg(t.nsecsElapsed() / 1e6, 0, 'f', 1)
+        << Qt::endl;
   }
   out << QStringLiteral("median: opened and painted %1 ms (target: under 200 ms), released %2 ms (target: under 1 s)")
              .arg(median(open), 0, 'f', 1)

@@ -105,6 +105,8 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   void ReleaseToInmate();
   void ReleaseToRelative();
   void SwapContainer();
+  // The containers of the booking's items given back where they are empty.
+  void GiveContainersBack();
   // The chosen items (marked rows) as release or container-change lines.
   QList<TItemForRelease> CollectItems(bool forRelease, bool all) const;
   void ReloadItems(const QString &keepKey = QString());

@@ -245,6 +245,17 @@ void TfraPropertyRec::ReleaseAllToggled() {
   ReloadItems(keep);
 }
 
+void TfraPropertyRec::GiveContainersBack() {
+  // Each container of the booking's items once (a container is free when
+  // the booking has no unreleased item left in it).
+  const auto held = dm_.dbJAIL.select(
+      QStringLiteral("SELECT DISTINCT LOCKEY, CONTAINERID FROM KRPITEMS WHERE BOOKNO = :BOOKNO AND CONTAINERID > 0"),
+      {{QStringLiteral("BOOKNO"), dm_.xsKRNO}});
+  for (const auto &r : held.rows)
+    dtmJAILCFG->SetContainerStatus(r.value(0).toInt(), r.value(1).toInt(), QStringLiteral("AVAILABLE"), dm_.xsKRNO,
+                                   &dm_.dbJAIL);
+}
+
 void TfraPropertyRec::ReleaseToInmate() {
   DataSet &prop = dm_.qryProperty;
   const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
@@ -276,8 +287,8 @@ void TfraPropertyRec::ReleaseToInmate() {
       PostInTransaction(dm_.dbJAIL, dm_.qryProperty, [&] {
         bool ok = true;
         Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, name, mni, &dm_.dbJAIL, &ok);
-        if (ok) Cell().ClearAllContainersOnPropertyRelease(dm_.xsKRNO, &dm_.dbJAIL, &ok);
         if (!ok) throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
+        GiveContainersBack();
         hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni,
                                                  QStringLiteral("Release To Inmate"), QStringLiteral("KRIPROP"),
                                                  etUpdate);
@@ -324,8 +335,8 @@ void TfraPropertyRec::ReleaseToRelative() {
       PostInTransaction(dm_.dbJAIL, dm_.qryProperty, [&] {
         bool ok = true;
         Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, to.PersonName, to.MniNumber, &dm_.dbJAIL, &ok);
-        if (ok) Cell().ClearAllContainersOnPropertyRelease(dm_.xsKRNO, &dm_.dbJAIL, &ok);
         if (!ok) throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
+        GiveContainersBack();
         hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, to.MniNumber,
                                                  QStringLiteral("Release To Relative"), QStringLiteral("KRIPROP"),
                                                  etUpdate);
