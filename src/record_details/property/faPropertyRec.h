@@ -104,6 +104,10 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   void ReleaseAllToggled();
   void ReleaseToInmate();
   void ReleaseToRelative();
+  // The group and its unreleased items released to that person (no
+  // number: none stored), its containers given back and the audit row
+  // `note`, in one transaction.
+  void ReleaseGroupTo(const QString &name, const QString &mni, const QString &note);
   void SwapContainer();
   // The containers of the booking's items given back where they are empty.
   void GiveContainersBack();

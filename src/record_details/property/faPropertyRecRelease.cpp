@@ -256,8 +256,31 @@ void TfraPropertyRec::GiveContainersBack() {
                                    &dm_.dbJAIL);
 }
 
-void TfraPropertyRec::ReleaseToInmate() {
+void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, const QString &note) {
   DataSet &prop = dm_.qryProperty;
+  const QString propertyNo = text(prop, "PROPERTYNO");
+  if (!editing(prop)) prop.edit();
+  prop.fieldByName(QStringLiteral("RELEASETOMNINO")).setValue(mni.isEmpty() ? QVariant() : QVariant(mni));
+  prop.fieldByName(QStringLiteral("RELEASETONAME")).setValue(name);
+  prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(true);
+  // The group, its items, the containers given back and the audit row:
+  // all of it or nothing.
+  try {
+    PostInTransaction(dm_.dbJAIL, dm_.qryProperty, [&] {
+      bool ok = true;
+      Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, name, mni, &dm_.dbJAIL, &ok);
+      if (!ok) throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
+      GiveContainersBack();
+      hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni, note, QStringLiteral("KRIPROP"),
+                                               etUpdate);
+    });
+  } catch (...) {
+    if (editing(prop)) prop.cancel();
+    throw;
+  }
+}
+
+void TfraPropertyRec::ReleaseToInmate() {
   const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
   bool released = false;
   WithItemsLocked([&] {
@@ -276,27 +299,7 @@ void TfraPropertyRec::ReleaseToInmate() {
     const QString name = text(k, "LNAME").trimmed() + QStringLiteral(", ") + text(k, "FNAME").trimmed() + u' ' +
                          text(k, "MNAME").trimmed();
     const QString mni = dm_.xsKRMNINO;
-    const QString propertyNo = text(prop, "PROPERTYNO");
-    if (!editing(prop)) prop.edit();
-    prop.fieldByName(QStringLiteral("RELEASETOMNINO")).setValue(mni);
-    prop.fieldByName(QStringLiteral("RELEASETONAME")).setValue(name);
-    prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(true);
-    // The group, its items, the containers given back and the audit row:
-    // all of it or nothing.
-    try {
-      PostInTransaction(dm_.dbJAIL, dm_.qryProperty, [&] {
-        bool ok = true;
-        Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, name, mni, &dm_.dbJAIL, &ok);
-        if (!ok) throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
-        GiveContainersBack();
-        hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni,
-                                                 QStringLiteral("Release To Inmate"), QStringLiteral("KRIPROP"),
-                                                 etUpdate);
-      });
-    } catch (...) {
-      if (editing(prop)) prop.cancel();
-      throw;
-    }
+    ReleaseGroupTo(name, mni, QStringLiteral("Release To Inmate"));
     released = true;
   });
   if (!released) return;
@@ -305,7 +308,6 @@ void TfraPropertyRec::ReleaseToInmate() {
 }
 
 void TfraPropertyRec::ReleaseToRelative() {
-  DataSet &prop = dm_.qryProperty;
   if (!ReceiptComplete()) {
     hv::ui::warningBox(QStringLiteral("Cannot release or return property from an incomplete record. Either Receive Date, "
                                       "Receive Time, Receive Officer Name or Personnel No has not been fill in."));
@@ -326,25 +328,7 @@ void TfraPropertyRec::ReleaseToRelative() {
     TMniResult to;
     ShowPropertyReleaseDialog(InmateName(), all, &dm_, to);
     if (to.PersonName.isEmpty()) return;
-    const QString propertyNo = text(prop, "PROPERTYNO");
-    if (!editing(prop)) prop.edit();
-    prop.fieldByName(QStringLiteral("RELEASETOMNINO")).setValue(to.MniNumber.isEmpty() ? QVariant() : QVariant(to.MniNumber));
-    prop.fieldByName(QStringLiteral("RELEASETONAME")).setValue(to.PersonName);
-    prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(true);
-    try {
-      PostInTransaction(dm_.dbJAIL, dm_.qryProperty, [&] {
-        bool ok = true;
-        Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, to.PersonName, to.MniNumber, &dm_.dbJAIL, &ok);
-        if (!ok) throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
-        GiveContainersBack();
-        hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, to.MniNumber,
-                                                 QStringLiteral("Release To Relative"), QStringLiteral("KRIPROP"),
-                                                 etUpdate);
-      });
-    } catch (...) {
-      if (editing(prop)) prop.cancel();
-      throw;
-    }
+    ReleaseGroupTo(to.PersonName, to.MniNumber, QStringLiteral("Release To Relative"));
     released = true;
   });
   grdItems->unmarkAllRows();
