@@ -14,8 +14,9 @@
 #include "schema/suite/demobookings.h"
 #include "schema/suite/demohousing.h"
 #include "schema/suite/demojurisdiction.h"
-#include "schema/suite/demorecordview.h"
 #include "schema/suite/demoassessments.h"
+#include "schema/suite/demoproperty.h"
+#include "schema/suite/demorecordview.h"
 #include "schema/suite/demorecordtabs.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
@@ -218,6 +219,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateRecordTabsDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("demo assessments"));
     generateAssessmentDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("EMPMAST")));
+    report(QStringLiteral("demo property"));
+    generatePropertyDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("demo attachments"));
     generateAttachmentDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("indexes"));

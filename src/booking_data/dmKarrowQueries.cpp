@@ -1,6 +1,7 @@
 // The statements of the booking data module's queries, by the screens that
 // use them.
 #include "booking_data/dmKarrow.h"
+#include "booking_data/propertyitemtypes.h"
 #include "foundation/db/dbhelpers.h"
 
 using hv::db::DataSet;
@@ -244,6 +245,17 @@ void TdtmKarrow::DefineBookingQueries() {
                 "    WHERE im.FK_UNIQUEKEY = i.UNIQUEKEY AND im.IMAGE_TYPE = 'Property' ORDER BY im.AddedOn) AS PIMAGE",
                 "From KRPITEMS i", "Where i.BookNo = :BookNo And i.PropertyNo = :PropertyNo", "Order By i.PROPITEMNO"}),
       &dtsPropItems, "dtsPropItems", NewKeys);
+  // The item's type as the officer reads it (the long description of its
+  // property-type choice) and whether it has a photo.
+  qryPropItems.addFieldDef({QStringLiteral("Type"), hv::db::FieldType::String, 60, true, {}, QStringLiteral("Type"),
+                            true});
+  qryPropItems.addFieldDef({QStringLiteral("Photo"), hv::db::FieldType::String, 3, true, {}, QStringLiteral("Photo"),
+                            true});
+  qryPropItems.onCalcFields = [](DataSet &ds) {
+    ds.fieldByName(QStringLiteral("Type")).setValue(::PropertyItemTypeText(ds.fieldByName(QStringLiteral("GROUPID")).asString()));
+    ds.fieldByName(QStringLiteral("Photo")).setValue(ds.fieldByName(QStringLiteral("PIMAGE")).isNull() ? QString()
+                                                                                                       : QStringLiteral("Yes"));
+  };
 
   Define(qryVisit, "qryVisit",
          SqlLines({"Select V.*, M.WARACT AS WARRANT,",

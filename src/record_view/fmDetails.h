@@ -16,6 +16,7 @@
 
 #include "foundation/forms/themeforms.h"
 #include "platform/ui/datagrid.h"
+#include "record_details/detailframecontrol.h"
 
 class QLabel;
 class QTextEdit;
@@ -23,18 +24,6 @@ namespace hv::db {
 class DataSet;
 class DataSource;
 }  // namespace hv::db
-
-// What a hosted frame takes part in: the window's showing, its closing
-// (False keeps it open), its set-up (the frame places itself into the
-// window) and the moment after it was closed.
-class IDetailFrameControl {
- public:
-  virtual ~IDetailFrameControl() = default;
-  virtual void OnContainerShow(bool inAddMode) = 0;
-  virtual bool OnContainerCloseQuery(int ContainerModalResult) = 0;
-  virtual void OnContainerSetup(QWidget *aParentForm) = 0;
-  virtual void OnContainerAfterHide() = 0;
-};
 
 // Detail frame kinds (the record window's page indexes).
 enum TDetailFrameKind : int {

@@ -24,7 +24,7 @@
 #include "record_view/recordviewinternal.h"
 #include "reports/bookingreports/bookingreportholders.h"
 #include "reports/bookingreports/bookingsql.h"
-#include "reports/bookingreports/detailholders.h"
+#include "reports/property/dmKRInmateDetailsPropertyReport.h"
 #include "reports/dmSignatures.h"
 #include "reports/facesheet/dmKRInmateDetailsFaceSheet.h"
 #include "reports/fmSignatureReporting.h"

@@ -1,4 +1,3 @@
-#include "record_view/medicalscreeningdetail.h"
 #include "record_view/recordviewhost.h"
 
 #include "booking_data/dmKarrow.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/progressbar.h"
 #include "record_view/fmKRInmRecView.h"
+#include "record_view/recorddetailframes.h"
 
 #include <QLabel>
 #include <memory>
@@ -99,5 +99,5 @@ void InstallRecordViewHost() {
   // The Attachments tab's "Add Image From Camera..." takes its picture from
   // the camera capture window.
   hv::attachments::setCameraCapture(&CaptureCameraPicture);
-  RegisterMedicalScreeningDetail();
+  RegisterRecordDetailFrames();
 }

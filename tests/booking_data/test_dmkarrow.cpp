@@ -324,8 +324,13 @@ class TestDmKarrow : public QObject {
     SetParamsAndOpen(&dm().qryProperty, QStringLiteral("BOOKNO"), bookNo);
     QVERIFY(dm().qryPropItems.active());
     QCOMPARE(dm().qryPropItems.paramByName(QStringLiteral("PropertyNo")).value.toString(), QStringLiteral("PROP0001"));
-    QCOMPARE(dm().qryPropItems.recordCount(), 1);
+    QCOMPARE(dm().qryPropItems.recordCount(),
+             s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+                       {{QStringLiteral("b"), bookNo}})
+                 .toInt());
+    QVERIFY(dm().qryPropItems.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("prop-item-test-0001")));
     QCOMPARE(dm().qryPropItems.fieldByName(QStringLiteral("PIMAGE")).asBytes(), QByteArray::fromHex("FFD8FF"));
+    QCOMPARE(dm().qryPropItems.fieldByName(QStringLiteral("Photo")).asString(), QStringLiteral("Yes"));
 
     const QString visited = text(QStringLiteral("SELECT TOP 1 BOOKNO FROM KRVSTLOG ORDER BY BOOKNO"));
     dm().qryVstLog.close();

@@ -733,12 +733,25 @@ class TestKeepProp : public QObject {
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP")).toInt(), rows);
   }
 
-  void relativeReleaseWaitsForItsDialog() {
+  void relativeReleaseShowsTheReleaseDialog() {
     RegisterPropertyReleaseDialog({});
-    auto w = openOn(propertyBooking(), TfrmKRInmRecView::tiProperty);
+    const QString book = propertyBooking();
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
     QVERIFY(locateProperty());
-    QVERIFY(!w->actReleasePropertyToReleative->isEnabled());
+    QVERIFY(w->actReleasePropertyToReleative->isEnabled());
     QVERIFY(w->actReleaseToInmate->isEnabled());
+    // The officer cancels the dialog: nothing is released.
+    QString caption;
+    hv::test::whenModal([&](QWidget *d) {
+      caption = d->windowTitle();
+      QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+    });
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+    QVERIFY(w->actReleasePropertyToReleative->execute());
+    QCOMPARE(caption, QStringLiteral("Release Inmate Property"));
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(PROPRELEASE, 0) FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'"))
+                 .toInt(),
+             0);
   }
 
   void issuedPropertyReturnedTwice() {

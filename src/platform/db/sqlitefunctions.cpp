@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 
 #include <sqlite3.h>
@@ -313,6 +314,18 @@ void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv) {
   sqlite3_result_int(ctx, n);
 }
 
+// ISNUMERIC: 1 when the text reads as a number of SQL Server's kinds (an
+// optional currency sign and sign, digits with thousands separators and
+// one decimal point, an optional exponent), else 0; NULL is 0.
+void fnIsNumeric(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (isNull(argv[0])) return sqlite3_result_int(ctx, 0);
+  if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
+    return sqlite3_result_int(ctx, 1);
+  static const QRegularExpression number(QStringLiteral(
+      "^\\s*[+-]?\\$?\\s*[+-]?(\\d[\\d,]*(\\.\\d*)?|\\.\\d+)([eEdD][+-]?\\d+)?\\s*$"));
+  sqlite3_result_int(ctx, number.match(plainText(argv[0])).hasMatch() ? 1 : 0);
+}
+
 // The stored size in bytes: a picture's length, a text's bytes (trailing
 // blanks included, unlike LEN).
 void fnDataLength(sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -475,6 +488,7 @@ void registerSuiteFunctions(sqlite3 *db) {
   define(db, "MONTH", 1, fnMonth, pure);
   define(db, "DAY", 1, fnDay, pure);
   define(db, "LEN", 1, fnLen, pure);
+  define(db, "ISNUMERIC", 1, fnIsNumeric, pure);
   define(db, "DATALENGTH", 1, fnDataLength, pure);
   define(db, "HV_DATALENGTH", 1, fnDataLength, pure);
   define(db, "SUBSTRING", 3, fnSubstring, pure);

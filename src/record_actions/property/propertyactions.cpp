@@ -14,6 +14,7 @@
 #include "platform/db/sqltokens.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "record_details/property/PropertyReleaseDialog.h"
 #include "reports/issuedprop/fmIssuedProperty.h"
 
 using hv::db::DataSet;
@@ -37,32 +38,17 @@ QString inmateName(const TBookingActionContext &c) {
 
 }  // namespace
 
-TItemForRelease GetItemForRelease(DataSet &items) {
-  TItemForRelease item;
-  const bool cash = items.fieldByName(QStringLiteral("CASH")).asBoolean();
-  item.ItemDescription =
-      cash ? QStringLiteral("Cash: %1").arg(items.fieldByName(QStringLiteral("CASHAMOUNT")).asFloat(), 0, 'f', 2)
-           : QStringLiteral("%1 %2").arg(text(items, "QTY"), text(items, "DESCRIPTION").trimmed());
-  if (cash)
-    item.ErrorMessage = QStringLiteral("Money can't be returned or released from here.");
-  else if (items.fieldByName(QStringLiteral("RELEASE")).asBoolean())
-    item.ErrorMessage = QStringLiteral("Item released on %1.")
-                            .arg(items.fieldByName(QStringLiteral("ReleasedDateTime")).asDateTime().toString(
-                                QStringLiteral("MM/dd/yyyy")));
-  else if (items.fieldByName(QStringLiteral("KEPTBYINMATE")).asBoolean())
-    item.ErrorMessage = QStringLiteral("Item kept by inmate.");
-  item.BookMark = items.fieldByName(QStringLiteral("UNIQUEKEY")).value();
-  return item;
-}
-
 void RegisterPropertyReleaseDialog(TPropertyReleaseDialog dialog) { releaseDialog() = std::move(dialog); }
 
-bool PropertyReleaseDialogAvailable() { return bool(releaseDialog()); }
+bool PropertyReleaseDialogAvailable() { return true; }
 
 void ShowPropertyReleaseDialog(const QString &name, const QList<TItemForRelease> &items, TdtmKarrow &userInfo,
                                TMniResult &result) {
   result = TMniResult();
-  if (releaseDialog()) releaseDialog()(name, items, userInfo, result);
+  if (releaseDialog())
+    releaseDialog()(name, items, userInfo, result);
+  else
+    ::ShowPropertyReleaseDialog(name, items, &userInfo, result);
 }
 
 TReleaseToProvider ReleaseToInmateProvider(const TBookingActionContext &c) {
@@ -79,7 +65,11 @@ TReleaseToProvider ReleaseToRelativeProvider(const TBookingActionContext &c) {
     q.paramByName(QStringLiteral("PropertyNo")).value = text(k.qryProperty, "PROPERTYNO");
     q.open();
     q.disableControls();
-    for (q.first(); !q.eof(); q.next()) items << GetItemForRelease(q);
+    for (q.first(); !q.eof(); q.next()) {
+      TItemForRelease item = TdmPropertyCommon::GetItemForRelease(q);
+      item.BookMark = q.fieldByName(QStringLiteral("UNIQUEKEY")).value();
+      items << item;
+    }
     q.enableControls();
     q.close();
     TMniResult result;

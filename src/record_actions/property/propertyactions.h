@@ -9,26 +9,11 @@
 #include <functional>
 
 #include "record_actions/bookingcontext.h"
+#include "record_details/property/PropertyItemCommon.h"
 
-// One item of a property record offered in a release.
-struct TItemForRelease {
-  QString ItemDescription;
-  QString ErrorMessage;  // empty when the item can be released
-  QVariant BookMark;     // the item row's key
-};
-
-// The person the property goes to.
-struct TMniResult {
-  QString PersonName;
-  QString MniNumber;
-};
-
-// The current KRPITEMS row of `items` as a release line.
-TItemForRelease GetItemForRelease(hv::db::DataSet &items);
-
-// The "Release Inmate Property" dialog of the record-details side: the
-// chosen recipient, both texts empty when cancelled. Registered by the
-// program that has it (tests register their own).
+// The "Release Inmate Property" dialog: the chosen recipient, both texts
+// empty when cancelled. Tests may register a stand-in; without one (or
+// after registering an empty one) the dialog itself is shown.
 using TPropertyReleaseDialog =
     std::function<void(const QString &inmateName, const QList<TItemForRelease> &items, TdtmKarrow &userInfo,
                        TMniResult &result)>;

@@ -9,6 +9,7 @@
 #include "platform/ui/messagebox.h"
 #include "reports/fmSignatureReporting.h"
 #include "reports/inmatedetails/inmatedetails.h"
+#include "reports/inmatedetails/inmatereportparts.h"
 
 using namespace hv::report;
 using namespace hv::inmatedetails;
@@ -19,11 +20,6 @@ namespace {
 const QString kCustomTextKey = QStringLiteral("0Q6oWOKkv8g3xs0Hn5Z0q4");
 const QString kHandler = QStringLiteral("TdtmKRInmateDetailsIssuedPropertyReport.");
 
-TextHandler guarded(const char *handler, std::function<void(const TextEvent &, QString &)> body) {
-  return [name = kHandler + QLatin1String(handler), body](const TextEvent &e, QString &t) {
-    GuardedHandler(name, [&] { body(e, t); });
-  };
-}
 }  // namespace
 
 TdtmKRInmateDetailsIssuedPropertyReport::TdtmKRInmateDetailsIssuedPropertyReport(QObject *owner)
@@ -120,31 +116,9 @@ void TdtmKRInmateDetailsIssuedPropertyReport::build() {
       rep.findItem(QLatin1String(name))->setVisible(witness);
   };
 
-  Band &t = r.title();
-  t.setHeight(32);
-  const QImage logo = AgencyLogo();
-  t.image(logo).named(QStringLiteral("ppImageLogo1")).at(0, 0, 25, 25);
-  t.image(logo).named(QStringLiteral("ppImageLogo2")).at(178.2, 0, 25, 25);
-  t.label(QString()).named(QStringLiteral("dblblAgencyName")).at(30, 2, 143.2, 7).size(14).bold().align(Qt::AlignHCenter)
-      .onGetText(guarded("dblblAgencyNameGetText", [this](const TextEvent &, QString &s) { s = GetAgencyName(); }));
-  t.label(QStringLiteral("Issued Property Report")).at(30, 10, 143.2, 7).size(13).bold().align(Qt::AlignHCenter);
-  t.label(QString()).named(QStringLiteral("varInmateName")).at(30, 19, 143.2, 6).size(12).align(Qt::AlignHCenter)
-      .onGetText(guarded("varInmateNameGetText", [this](const TextEvent &, QString &s) {
-        auto v = [this](const char *f) { return ppKarrow.value(QLatin1String(f)).toString(); };
-        s = FormatPersonName(v("FNAME"), v("MNAME"), v("LNAME"), v("TITLE"));
-      }));
-
-  Band &h = r.pageHeader();
-  h.setHeight(9);
-  h.label(QStringLiteral("Booking No:")).at(0, 1, 22, 5).bold();
-  h.dbText(QStringLiteral("BOOKNO"), &ppKarrow).at(23, 1, 40, 5);
-  h.label(QStringLiteral("MNI No:")).at(66, 1, 15, 5).bold();
-  h.dbText(QStringLiteral("ECSOID"), &ppKarrow).at(82, 1, 35, 5);
-  h.label(QStringLiteral("Cell No:")).at(120, 1, 16, 5).bold();
-  h.dbText(QStringLiteral("CELLNO"), &ppKarrow).at(137, 1, 25, 5);
-  h.label(QStringLiteral("DOB:")).at(165, 1, 10, 5).bold();
-  h.dbText(QStringLiteral("DOB"), &ppKarrow).at(176, 1, 27, 5).format(QStringLiteral("ddddd"));
-  h.hLine(0, 7.5, 203.2);
+  AddInmateReportTitle(r, QStringLiteral("Issued Property Report"), &ppKarrow, [this] { return GetAgencyName(); },
+                       kHandler);
+  AddBookingPageHeader(r, &ppKarrow);
 
   // One group per minute of issue: items issued together stay together.
   Group &g = r.addGroup(QStringLiteral("IssuedOn")).setKeepTogether();
@@ -175,31 +149,15 @@ void TdtmKRInmateDetailsIssuedPropertyReport::build() {
   Band &s = r.summary();
   s.setHeight(40);
   s.label(QString()).named(QStringLiteral("pplblKeptByInmate")).at(0, 0, 1, 1);
-  auto signature = [&s](const QString &caption, TSignatureDataSet *set, double x, const char *image, const char *line,
-                        const char *label) {
-    s.dbImage(QStringLiteral("SIGNATUREIMAGE"), set).named(QLatin1String(image)).at(x, 4, 62, 14);
-    s.hLine(x, 19, 62).named(QLatin1String(line));
-    s.label(caption).named(QLatin1String(label)).at(x, 20, 62, 5);
-  };
-  signature(QStringLiteral("Inmate Signature"), &dsInmateSig, 0, "ppDBImageRptPropertyInmate",
-            "ppLineRptPropertyInmate", "ppLabelRptPropertyInmate");
-  signature(QStringLiteral("Officer Signature"), &dsOfficerSig, 70, "ppDBImageRptPropertyOfficer",
-            "ppLineRptPropertyOfficer", "ppLabelRptPropertyOfficer");
-  signature(QStringLiteral("Witness Signature"), &dsWitnessSignature, 140, "ppDBImageRptPropertyWitness",
-            "ppLineRptPropertyWitness", "ppLabelRptPropertyWitness");
+  AddSignature(s, QStringLiteral("Inmate Signature"), &dsInmateSig, 0, 4, "ppDBImageRptPropertyInmate",
+               "ppLineRptPropertyInmate", "ppLabelRptPropertyInmate");
+  AddSignature(s, QStringLiteral("Officer Signature"), &dsOfficerSig, 70, 4, "ppDBImageRptPropertyOfficer",
+               "ppLineRptPropertyOfficer", "ppLabelRptPropertyOfficer");
+  AddSignature(s, QStringLiteral("Witness Signature"), &dsWitnessSignature, 140, 4, "ppDBImageRptPropertyWitness",
+               "ppLineRptPropertyWitness", "ppLabelRptPropertyWitness");
   s.memo(QString()).named(QStringLiteral("ppCustomReportText")).at(0, 28, 203.2, 5).size(8)
-      .onGetText(guarded("ppCustomReportTextPrint",
+      .onGetText(GuardedText(kHandler + QStringLiteral("ppCustomReportTextPrint"),
                          [](const TextEvent &, QString &t) { t = CustomReportPlainText(kCustomTextKey); }));
 
-  Band &f = r.pageFooter();
-  f.setHeight(8);
-  f.hLine(0, 0.5, 203.2);
-  f.label(QStringLiteral("Printed On:")).at(0, 2, 22, 5);
-  f.systemVar(SystemVar::PrintDateTime).at(23, 2, 50, 5);
-  f.label(QStringLiteral("User Name:")).at(80, 2, 22, 5);
-  f.label(QString()).named(QStringLiteral("varUserName")).at(103, 2, 50, 5)
-      .onGetText(guarded("varUserNameGetText", [](const TextEvent &, QString &t) {
-        t = dtmKarrow ? dtmKarrow->xsKRUserName : QString();
-      }));
-  f.systemVar(SystemVar::PageSetDesc).at(153, 2, 50.2, 5).align(Qt::AlignRight);
+  AddPrintedOnFooter(r, kHandler);
 }

@@ -1,0 +1,623 @@
+#include "record_details/property/PropertyItemAddEditForm.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/reportmasterinterface.h"
+#include "booking_data/userinformationinterface.h"
+#include "foundation/db/nvsqldatabase.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/db/translog.h"
+#include "foundation/validation/validationtools.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/property/PropertyDialogParts.h"
+#include "reports/inmatedetails/inmatedetails.h"
+
+using hv::db::Connection;
+
+std::function<QString(QWidget *)> TfrmPropertyAddEdit::ChoosePhotoFile = [](QWidget *parent) {
+  return QFileDialog::getOpenFileName(parent, QStringLiteral("Select Picture to Import to Record"), QString(),
+                                      QStringLiteral("JPEG files (*.jpg *.jpeg)"));
+};
+
+namespace {
+
+// The value of the column `name` (without regard to case) of a row.
+QVariant columnValue(const hv::db::ResultSet &rs, const QVector<QVariant> &row, const char *name) {
+  for (int i = 0; i < rs.columns.size(); ++i)
+    if (rs.columns[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return row.value(i);
+  return {};
+}
+
+}  // namespace
+
+TfrmPropertyAddEdit::TfrmPropertyAddEdit(QWidget *AOwner, IReportMaster *appInfoProvider, IUserInformation *userInfo,
+                                         const TPropertyGroup &aPropertyGroup, const QPoint &aPositionGuides,
+                                         std::function<void()> aOnAfterItemAdded, const QString &itemKey,
+                                         TInputMode aInputMode)
+    : QDialog(AOwner),
+      FAppInfoProvider(appInfoProvider),
+      FUserInfo(userInfo),
+      FGroupNumber(aPropertyGroup.GroupNumber),
+      FBookNo(aPropertyGroup.BookingNumber),
+      FMniNumber(aPropertyGroup.MniNumber),
+      FLocationId(aPropertyGroup.LocationId),
+      FLocationCode(aPropertyGroup.LocationCode),
+      FOnAfterItemAdded(std::move(aOnAfterItemAdded)),
+      FDbConnection(appInfoProvider->GetDatabaseConnection()),
+      FStartingPositionGuides(aPositionGuides),
+      FValidationRuleList(std::make_unique<TValidationList>()),
+      FItemKey(itemKey),
+      FInputMode(aInputMode),
+      FCommon(std::make_unique<TdmPropertyCommon>()) {
+  dmPropertyCommon = FCommon.get();
+  FCommon->SetConnection(appInfoProvider);
+  buildForm();
+  loadItemTypes();
+  FValidationRuleList->Add(new TValidationRule(
+      QStringLiteral("Item Type Blank"), QStringLiteral("Item Type must be set."), cboItemType,
+      [this](TValidationRule *rule) { rule->SetStatus(cboItemType->currentIndex() < 0 ? vsFailed : vsPassed); }));
+
+  FCommon->OpenFor(FLocationId, FBookNo);
+  if (FInputMode != imViewOnly && FCommon->qryInmateContainers.isEmpty() && FCommon->qryAvailableContainers.isEmpty()) {
+    hv::ui::informationBox(QStringLiteral("The selected property location does not have any available containers."));
+    throw EPropertyFormAborted();
+  }
+  lblLocation->setText(aPropertyGroup.LocationDescription);
+  FPreviousQuantity = 1;
+  FPreviousCash = 0;
+  switch (FInputMode) {
+    case imAdd:
+      setWindowTitle(QStringLiteral("Add property item to ") + FGroupNumber);
+      FItemKey.clear();
+      picker->SelectDefaultContainer();
+      break;
+    case imEdit:
+      setWindowTitle(QStringLiteral("Edit property item in ") + FGroupNumber);
+      btnSaveAndAddAnother->hide();
+      loadItem();
+      if (FLoadedContainerId == 0 || !picker->SelectContainer(FLoadedContainerId)) picker->SelectDefaultContainer();
+      break;
+    case imViewOnly:
+      setWindowTitle(QStringLiteral("View property item in ") + FGroupNumber);
+      btnSaveAndAddAnother->hide();
+      btnSaveAndClose->hide();
+      btnCancel->setText(QStringLiteral("Close"));
+      loadItem();
+      if (FLoadedContainerId != 0) picker->SelectContainer(FLoadedContainerId);
+      for (QWidget *w : std::initializer_list<QWidget *>{cboItemType, spnQuantity, edtCashAmount, txtDescription,
+                                                         memComments, chkKeptByInmate, chkInInmateAccount, btnAddPhoto,
+                                                         btnClearPhoto})
+        w->setEnabled(false);
+      picker->SetInputsEnabled(false);
+      break;
+  }
+  updateLabel();
+}
+
+TfrmPropertyAddEdit::~TfrmPropertyAddEdit() {
+  FCommon->qryInmateContainers.close();
+  FCommon->qryAvailableContainers.close();
+}
+
+void TfrmPropertyAddEdit::buildForm() {
+  setObjectName(QStringLiteral("frmPropertyAddEdit"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+  resize(933, 428);
+  auto *main = new QVBoxLayout(this);
+  auto *body = new QHBoxLayout;
+  main->addLayout(body, 1);
+
+  // Left: the location and its containers.
+  auto *left = new QVBoxLayout;
+  lblLocation = new QLabel(this);
+  lblLocation->setObjectName(QStringLiteral("lblLocation"));
+  QFont bold = lblLocation->font();
+  bold.setBold(true);
+  lblLocation->setFont(bold);
+  left->addWidget(lblLocation);
+  picker = new TPropertyContainerPicker(*FCommon, QStringLiteral("Available"), this);
+  picker->OverrideLabel = [this]() -> QString {
+    if (chkKeptByInmate->isChecked()) return QStringLiteral("Property kept by inmate.");
+    if (chkInInmateAccount->isChecked()) return QStringLiteral("Cash placed in inmate account.");
+    return {};
+  };
+  left->addWidget(picker, 1);
+  body->addLayout(left, 2);
+
+  // Right: the item.
+  auto *form = new QFormLayout;
+  cboItemType = new QComboBox(this);
+  cboItemType->setObjectName(QStringLiteral("cboItemType"));
+  form->addRow(QStringLiteral("Item Type"), cboItemType);
+  spnQuantity = new QSpinBox(this);
+  spnQuantity->setObjectName(QStringLiteral("spnQuantity"));
+  spnQuantity->setRange(0, 10000);
+  spnQuantity->setValue(1);
+  form->addRow(QStringLiteral("Quantity"), spnQuantity);
+  edtCashAmount = new QDoubleSpinBox(this);
+  edtCashAmount->setObjectName(QStringLiteral("edtCashAmount"));
+  edtCashAmount->setRange(0, 9999999.99);
+  edtCashAmount->setDecimals(2);
+  edtCashAmount->setPrefix(QStringLiteral("$"));
+  edtCashAmount->setGroupSeparatorShown(true);
+  edtCashAmount->setEnabled(false);
+  form->addRow(QStringLiteral("Cash Amount"), edtCashAmount);
+  txtDescription = new QLineEdit(this);
+  txtDescription->setObjectName(QStringLiteral("txtDescription"));
+  txtDescription->setMaxLength(100);
+  form->addRow(QStringLiteral("Description"), txtDescription);
+  memComments = new QPlainTextEdit(this);
+  memComments->setObjectName(QStringLiteral("memComments"));
+  memComments->setTabChangesFocus(true);
+  form->addRow(QStringLiteral("Comments"), memComments);
+  chkKeptByInmate = new QCheckBox(QStringLiteral("Kept By Inmate"), this);
+  chkKeptByInmate->setObjectName(QStringLiteral("chkKeptByInmate"));
+  chkInInmateAccount = new QCheckBox(QStringLiteral("Placed in Inmate Account"), this);
+  chkInInmateAccount->setObjectName(QStringLiteral("chkInInmateAccount"));
+  chkInInmateAccount->setEnabled(false);
+  auto *boxes = new QHBoxLayout;
+  boxes->addWidget(chkKeptByInmate);
+  boxes->addWidget(chkInInmateAccount);
+  boxes->addStretch(1);
+  form->addRow(QString(), boxes);
+  body->addLayout(form, 3);
+
+  // The photo.
+  auto *image = new QGroupBox(QStringLiteral("Image"), this);
+  auto *iv = new QVBoxLayout(image);
+  imgPhoto = new QLabel(image);
+  imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+  imgPhoto->setFixedSize(200, 200);
+  imgPhoto->setAlignment(Qt::AlignCenter);
+  imgPhoto->hide();
+  lblNoImage = new QLabel(QStringLiteral("No Image"), image);
+  lblNoImage->setObjectName(QStringLiteral("lblNoImage"));
+  lblNoImage->setFixedSize(200, 200);
+  lblNoImage->setAlignment(Qt::AlignCenter);
+  lblNoImage->setFrameShape(QFrame::Panel);
+  lblNoImage->setFrameShadow(QFrame::Sunken);
+  iv->addWidget(imgPhoto);
+  iv->addWidget(lblNoImage);
+  auto *ib = new QHBoxLayout;
+  btnAddPhoto = new QPushButton(QStringLiteral("Add / Change"), image);
+  btnAddPhoto->setObjectName(QStringLiteral("btnAddPhoto"));
+  btnAddPhoto->setAutoDefault(false);
+  btnClearPhoto = new QPushButton(QStringLiteral("Clear"), image);
+  btnClearPhoto->setObjectName(QStringLiteral("btnClearPhoto"));
+  btnClearPhoto->setAutoDefault(false);
+  ib->addWidget(btnAddPhoto);
+  ib->addWidget(btnClearPhoto);
+  iv->addLayout(ib);
+  iv->addStretch(1);
+  body->addWidget(image);
+
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  btnSaveAndAddAnother = new QPushButton(QStringLiteral("Save and &Add Another"), this);
+  btnSaveAndAddAnother->setObjectName(QStringLiteral("btnSaveAndAddAnother"));
+  btnSaveAndAddAnother->setAutoDefault(false);
+  btnSaveAndClose = new QPushButton(QStringLiteral("&Save and Close"), this);
+  btnSaveAndClose->setObjectName(QStringLiteral("btnSaveAndClose"));
+  btnSaveAndClose->setDefault(true);
+  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnCancel->setAutoDefault(false);
+  for (QPushButton *b : {btnSaveAndAddAnother, btnSaveAndClose, btnCancel}) buttons->addWidget(b);
+  main->addLayout(buttons);
+  statusBar = new QStatusBar(this);
+  statusBar->setSizeGripEnabled(false);
+  pnlCount = new QLabel(QStringLiteral("0 Items Entered"), statusBar);
+  pnlLastItem = new QLabel(QStringLiteral("Last Item Entered:"), statusBar);
+  pnlContainer = new QLabel(QStringLiteral("Container:"), statusBar);
+  pnlCount->setObjectName(QStringLiteral("pnlCount"));
+  pnlLastItem->setObjectName(QStringLiteral("pnlLastItem"));
+  pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
+  statusBar->addWidget(pnlCount, 1);
+  statusBar->addWidget(pnlLastItem, 3);
+  statusBar->addWidget(pnlContainer, 2);
+  main->addWidget(statusBar);
+
+  connect(txtDescription, &QLineEdit::textEdited, this, [this](const QString &t) {
+    if (t == t.toUpper()) return;
+    const int pos = txtDescription->cursorPosition();
+    txtDescription->setText(t.toUpper());
+    txtDescription->setCursorPosition(pos);
+  });
+  connect(cboItemType, &QComboBox::currentIndexChanged, this, [this] { itemTypeChanged(); });
+  connect(chkKeptByInmate, &QCheckBox::clicked, this, [this] { keptOrAccountChanged(chkKeptByInmate); });
+  connect(chkInInmateAccount, &QCheckBox::clicked, this, [this] { keptOrAccountChanged(chkInInmateAccount); });
+  connect(btnAddPhoto, &QPushButton::clicked, this, [this] {
+    const QString file = ChoosePhotoFile ? ChoosePhotoFile(this) : QString();
+    if (!file.isEmpty() && !LoadPhotoFile(file))
+      hv::ui::warningBox(QStringLiteral("The file \"%1\" is not a picture that can be read.").arg(file));
+  });
+  connect(btnClearPhoto, &QPushButton::clicked, this, [this] {
+    FImage.clear();
+    FImageChanged = true;
+    imgPhoto->clear();
+    imgPhoto->hide();
+    lblNoImage->show();
+    btnClearPhoto->setEnabled(false);
+  });
+  btnClearPhoto->setEnabled(false);
+  connect(btnSaveAndAddAnother, &QPushButton::clicked, this, [this] { saveAndAddAnother(); });
+  connect(btnSaveAndClose, &QPushButton::clicked, this, [this] { saveAndClose(); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmPropertyAddEdit::loadItemTypes() {
+  Connection *cfg = dtmJAILCFG ? static_cast<Connection *>(&dtmJAILCFG->dbCFG) : FDbConnection;
+  const auto rs = cfg->select(
+      QStringLiteral("Select ChoiceId, LongDescr from CfgChoices (READUNCOMMITTED) where GroupId = '20' order by LongDescr"));
+  const QSignalBlocker block(cboItemType);
+  for (const auto &row : rs.rows) cboItemType->addItem(row.value(1).toString(), row.value(0).toInt());
+  cboItemType->setCurrentIndex(-1);
+}
+
+void TfrmPropertyAddEdit::showEvent(QShowEvent *e) {
+  QDialog::showEvent(e);
+  // The bottom edge at the guide's height, centred on it.
+  if (!FStartingPositionGuides.isNull()) {
+    int left = FStartingPositionGuides.x() - frameGeometry().width() / 2;
+    int top = qMax(0, FStartingPositionGuides.y() - frameGeometry().height());
+    if (left < 0) left = 5;
+    move(left, top);
+  }
+  cboItemType->setFocus();
+}
+
+bool TfrmPropertyAddEdit::isCash() const { return itemTypeId() == kCashType; }
+
+int TfrmPropertyAddEdit::itemTypeId() const {
+  return cboItemType->currentIndex() < 0 ? 0 : cboItemType->currentData().toInt();
+}
+
+void TfrmPropertyAddEdit::itemTypeChanged() {
+  const bool editable = FInputMode != imViewOnly;
+  if (isCash()) {
+    chkInInmateAccount->setEnabled(editable);
+    edtCashAmount->setEnabled(editable);
+    spnQuantity->setEnabled(false);
+    if (spnQuantity->value() > 0) FPreviousQuantity = spnQuantity->value();
+    edtCashAmount->setValue(FPreviousCash);
+    spnQuantity->setValue(0);
+  } else {
+    if (chkInInmateAccount->isChecked()) {
+      chkInInmateAccount->setChecked(false);
+      picker->SelectDefaultContainer();
+    }
+    chkInInmateAccount->setEnabled(false);
+    edtCashAmount->setEnabled(false);
+    spnQuantity->setEnabled(editable);
+    if (edtCashAmount->value() > 0) FPreviousCash = edtCashAmount->value();
+    spnQuantity->setValue(FPreviousQuantity);
+    edtCashAmount->setValue(0);
+  }
+  updateLabel();
+}
+
+void TfrmPropertyAddEdit::keptOrAccountChanged(QCheckBox *changed) {
+  if (changed->isChecked()) {
+    picker->ClearSelection();
+    QCheckBox *other = changed == chkKeptByInmate ? chkInInmateAccount : chkKeptByInmate;
+    other->setChecked(false);
+  }
+  if (!chkKeptByInmate->isChecked() && !chkInInmateAccount->isChecked()) picker->SelectDefaultContainer();
+  updateLabel();
+}
+
+void TfrmPropertyAddEdit::updateLabel() { picker->UpdateLabel(); }
+
+bool TfrmPropertyAddEdit::LoadPhotoFile(const QString &fileName) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = f.readAll();
+  QImage image;
+  if (!image.loadFromData(bytes)) return false;
+  if (!bytes.startsWith("\xFF\xD8")) {  // stored as JPEG, whatever was read
+    bytes.clear();
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "JPG", 90);
+  }
+  FImage = bytes;
+  FImageTime = QFileInfo(fileName).lastModified();
+  if (!FImageTime.isValid()) FImageTime = QDateTime::currentDateTime();
+  FImageChanged = true;
+  imgPhoto->setPixmap(QPixmap::fromImage(image).scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  imgPhoto->show();
+  lblNoImage->hide();
+  btnClearPhoto->setEnabled(FInputMode != imViewOnly);
+  return true;
+}
+
+void TfrmPropertyAddEdit::loadItem() {
+  const auto rs = FDbConnection->select(QStringLiteral("Select * from KRPItems (READUNCOMMITTED) where UniqueKey = :uniqueKey"),
+                                        {{QStringLiteral("uniqueKey"), FItemKey}});
+  if (rs.rows.empty()) return;
+  const auto &r = rs.rows.front();
+  auto v = [&](const char *name) { return columnValue(rs, r, name); };
+  const int type = v("GROUPID").toInt();
+  {
+    const QSignalBlocker block(cboItemType);
+    cboItemType->setCurrentIndex(cboItemType->findData(type));
+  }
+  const bool cash = type == kCashType || v("CASH").toBool();
+  FPreviousQuantity = v("QTY").isNull() || v("QTY").toInt() <= 0 ? 1 : v("QTY").toInt();
+  FPreviousCash = v("CASHAMOUNT").toDouble();
+  const bool editable = FInputMode != imViewOnly;
+  spnQuantity->setValue(cash ? 0 : FPreviousQuantity);
+  edtCashAmount->setValue(cash ? FPreviousCash : 0);
+  spnQuantity->setEnabled(editable && !cash);
+  edtCashAmount->setEnabled(editable && cash);
+  chkInInmateAccount->setEnabled(editable && cash);
+  txtDescription->setText(v("DESCRIPTION").toString());
+  memComments->setPlainText(v("COMMENTS").toString());
+  chkKeptByInmate->setChecked(v("KEPTBYINMATE").toBool());
+  chkInInmateAccount->setChecked(v("InInmateAccount").toBool());
+  FLoadedLocationId = v("LOCKEY").toInt();
+  FLoadedContainerId = v("CONTAINERID").toInt();
+  const auto photos = FDbConnection->select(
+      QStringLiteral("Select * from KrImages (READUNCOMMITTED) where FK_UniqueKey = :fK_UniqueKey and Image_Type = 'Property'"),
+      {{QStringLiteral("fK_UniqueKey"), FItemKey}});
+  if (!photos.rows.empty()) {
+    const QByteArray bytes = columnValue(photos, photos.rows.front(), "PIMAGE").toByteArray();
+    QImage image;
+    if (!bytes.isEmpty() && image.loadFromData(bytes)) {
+      FImage = bytes;
+      imgPhoto->setPixmap(QPixmap::fromImage(image).scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      imgPhoto->show();
+      lblNoImage->hide();
+      btnClearPhoto->setEnabled(editable);
+    }
+  }
+  FImageChanged = false;
+}
+
+bool TfrmPropertyAddEdit::validate() {
+  FValidationRuleList->Validate();
+  if (FValidationRuleList->AllRulesPassed()) return true;
+  FValidationRuleList->FirstError();
+  if (TValidationRule *rule = FValidationRuleList->CurrentError()) {
+    hv::ui::errorBox(rule->ErrorMessage());
+    if (auto *w = qobject_cast<QWidget *>(rule->NotificationObject())) w->setFocus();
+  }
+  return false;
+}
+
+void TfrmPropertyAddEdit::writePhoto(Connection &tx, bool newRow) {
+  if (newRow) {
+    tx.execute(QStringLiteral("Insert into KrImages (UniqueKey, FK_UniqueKey, PImage, Image_Type, AddedBy, AddedOn, "
+                              "PictureDate) Values (:uniqueKey, :fK_UniqueKey, :pImage, 'Property', :addedBy, :addedOn, "
+                              ":pictureDate)"),
+               {{QStringLiteral("uniqueKey"), GenerateUniqueKey()},
+                {QStringLiteral("fK_UniqueKey"), FItemKey},
+                {QStringLiteral("pImage"), FImage},
+                {QStringLiteral("addedBy"), FUserInfo ? FUserInfo->GetCurrentUser().UserName : QString()},
+                {QStringLiteral("addedOn"), QDateTime::currentDateTime()},
+                {QStringLiteral("pictureDate"), FImageTime.isValid() ? FImageTime : QDateTime::currentDateTime()}});
+    return;
+  }
+  const auto rows = tx.select(
+      QStringLiteral("Select UniqueKey from KrImages where FK_UniqueKey = :fK_UniqueKey and Image_Type = 'Property'"),
+      {{QStringLiteral("fK_UniqueKey"), FItemKey}});
+  if (rows.rows.empty()) {
+    if (!FImage.isEmpty()) writePhoto(tx, true);
+    return;
+  }
+  const bool cleared = FImage.isEmpty();
+  tx.execute(QStringLiteral("Update KrImages set PImage = :pImage, PictureDate = :pictureDate where UniqueKey = :uniqueKey"),
+             {{QStringLiteral("pImage"), cleared ? QVariant() : QVariant(FImage)},
+              {QStringLiteral("pictureDate"), cleared ? QVariant() : QVariant(QDateTime::currentDateTime())},
+              {QStringLiteral("uniqueKey"), rows.rows.front().value(0)}});
+}
+
+bool TfrmPropertyAddEdit::saveNewItem() {
+  const bool kept = chkKeptByInmate->isChecked();
+  const bool cash = isCash();
+  if (!kept && !picker->FSelectedContainerId.HasValue()) {
+    hv::ui::warningBox(QStringLiteral("Please select a container."));
+    return false;
+  }
+  const int container = kept ? 0 : picker->FSelectedContainerId.Value();
+  const QString containerName = kept ? QString() : picker->SelectedContainerName();
+  const QString key = GenerateUniqueKey();
+  hv::inmatedetails::InOneTransaction(*FDbConnection, [&] {
+    int itemInt = 0;
+    const QString itemNo = JailGetNextNumber().GetNextNumber(TRecordNumberKind::PropItem, {FBookNo, FGroupNumber},
+                                                             itemInt, FDbConnection);
+    if (itemNo.isEmpty()) throw hv::db::DbError(QStringLiteral("The next property item number could not be read."));
+    FDbConnection->execute(
+        QStringLiteral("Insert into KRPItems (PROPITEMNO, PROPITEMINT, PROPERTYNO, BOOKNO, ECSOID, GROUPID, QTY, "
+                       "DESCRIPTION, LOCATION, COMMENTS, CASH, CASHAMOUNT, [CHECK], MONEYORDER, CHECKNUMBER, "
+                       "MONEYORDERNUM, CONTAINERID, LOCKEY, UNIQUEKEY, KEPTBYINMATE, InInmateAccount) Values "
+                       "(:PROPITEMNO, :PROPITEMINT, :PROPERTYNO, :BOOKNO, :ECSOID, :GROUPID, :QTY, :DESCRIPTION, "
+                       ":containerName, :COMMENTS, :isCash, :CASHAMOUNT, :CHECK, :MONEYORDER, :CHECKNUMBER, "
+                       ":MONEYORDERNUM, :CONTAINERID, :locationId, :UNIQUEKEY, :KEPTBYINMATE, :InInmateAccount)"),
+        {{QStringLiteral("PROPITEMNO"), itemNo},
+         {QStringLiteral("PROPITEMINT"), itemInt},
+         {QStringLiteral("PROPERTYNO"), FGroupNumber},
+         {QStringLiteral("BOOKNO"), FBookNo},
+         {QStringLiteral("ECSOID"), FMniNumber},
+         {QStringLiteral("GROUPID"), QString::number(itemTypeId())},
+         {QStringLiteral("QTY"), cash ? QVariant() : QVariant(spnQuantity->value())},
+         {QStringLiteral("DESCRIPTION"), txtDescription->text()},
+         {QStringLiteral("containerName"), kept ? QVariant() : QVariant(containerName)},
+         {QStringLiteral("COMMENTS"), memComments->toPlainText()},
+         {QStringLiteral("isCash"), cash},
+         {QStringLiteral("CASHAMOUNT"), cash ? QVariant(edtCashAmount->value()) : QVariant()},
+         {QStringLiteral("CHECK"), false},
+         {QStringLiteral("MONEYORDER"), false},
+         {QStringLiteral("CHECKNUMBER"), QVariant()},
+         {QStringLiteral("MONEYORDERNUM"), QVariant()},
+         {QStringLiteral("CONTAINERID"), kept ? QVariant() : QVariant(container)},
+         {QStringLiteral("locationId"), kept ? QVariant() : QVariant(FLocationId)},
+         {QStringLiteral("UNIQUEKEY"), key},
+         {QStringLiteral("KEPTBYINMATE"), kept},
+         {QStringLiteral("InInmateAccount"), cash ? QVariant(chkInInmateAccount->isChecked()) : QVariant()}});
+    FItemKey = key;
+    if (!FImage.isEmpty()) writePhoto(*FDbConnection, true);
+    if (!kept) dtmJAILCFG->SetContainerStatus(FLocationId, container, QStringLiteral("INUSE"), FBookNo, FDbConnection);
+  });
+  FLastContainer = kept ? QString() : containerName;
+  if (FOnAfterItemAdded) FOnAfterItemAdded();
+  return true;
+}
+
+bool TfrmPropertyAddEdit::saveEditedItem() {
+  const bool kept = chkKeptByInmate->isChecked();
+  const bool cash = isCash();
+  const bool inAccount = cash && chkInInmateAccount->isChecked();
+  const bool stored = !kept && !inAccount;
+  const bool hasContainer = stored && picker->FSelectedContainerId.HasValue();
+  const int container = hasContainer ? picker->FSelectedContainerId.Value() : 0;
+  hv::inmatedetails::InOneTransaction(*FDbConnection, [&] {
+    FDbConnection->execute(
+        QStringLiteral("Update KRPItems set GROUPID = :GROUPID, QTY = :QTY, DESCRIPTION = :DESCRIPTION, LOCATION = "
+                       ":containerDescription, COMMENTS = :COMMENTS, CASHAMOUNT = :CASHAMOUNT, CONTAINERID = "
+                       ":CONTAINERID, KEPTBYINMATE = :KEPTBYINMATE, InInmateAccount = :InInmateAccount, Cash = :isCash, "
+                       "LocKey = :locationId where UniqueKey = :uniqueKey"),
+        {{QStringLiteral("GROUPID"), QString::number(itemTypeId())},
+         {QStringLiteral("QTY"), cash ? QVariant() : QVariant(spnQuantity->value())},
+         {QStringLiteral("DESCRIPTION"), txtDescription->text()},
+         {QStringLiteral("containerDescription"), hasContainer ? QVariant(picker->SelectedContainerName()) : QVariant()},
+         {QStringLiteral("COMMENTS"), memComments->toPlainText()},
+         {QStringLiteral("CASHAMOUNT"), cash ? QVariant(edtCashAmount->value()) : QVariant()},
+         {QStringLiteral("CONTAINERID"), hasContainer ? QVariant(container) : QVariant()},
+         {QStringLiteral("KEPTBYINMATE"), kept},
+         {QStringLiteral("InInmateAccount"), cash ? QVariant(inAccount) : QVariant()},
+         {QStringLiteral("isCash"), cash},
+         {QStringLiteral("locationId"), stored ? QVariant(FLocationId) : QVariant()},
+         {QStringLiteral("uniqueKey"), FItemKey}});
+    if (FImageChanged) writePhoto(*FDbConnection, false);
+    // The container the item left is free again when nothing of the
+    // inmate is left in it; the one it is in now is in use.
+    if (FLoadedContainerId != 0 && (!hasContainer || container != FLoadedContainerId || FLoadedLocationId != FLocationId))
+      dtmJAILCFG->SetContainerStatus(FLoadedLocationId ? FLoadedLocationId : FLocationId, FLoadedContainerId,
+                                     QStringLiteral("AVAILABLE"), FBookNo, FDbConnection);
+    if (hasContainer)
+      dtmJAILCFG->SetContainerStatus(FLocationId, container, QStringLiteral("INUSE"), FBookNo, FDbConnection);
+  });
+  if (FOnAfterItemAdded) FOnAfterItemAdded();
+  return true;
+}
+
+void TfrmPropertyAddEdit::saveAndClose() {
+  try {
+    if (FInputMode == imAdd) {
+      if (cboItemType->currentIndex() < 0 && txtDescription->text().isEmpty() && memComments->toPlainText().isEmpty()) {
+        accept();  // nothing entered: nothing to save
+        return;
+      }
+      if (!validate() || !saveNewItem()) return;
+    } else if (FInputMode == imEdit) {
+      if (!validate() || !saveEditedItem()) return;
+    }
+    accept();
+  } catch (...) {
+    hv::ui::warningBox(hv::ui::exceptionText(std::current_exception()) +
+                       QStringLiteral(" / procedure: TfrmPropertyAddEdit.btnSaveAndCloseClick"));
+  }
+}
+
+void TfrmPropertyAddEdit::saveAndAddAnother() {
+  try {
+    if (!validate() || !saveNewItem()) return;
+  } catch (...) {
+    hv::ui::warningBox(hv::ui::exceptionText(std::current_exception()) +
+                       QStringLiteral(" / procedure: TfrmPropertyAddEdit.btnSaveAndAddAnotherClick"));
+    return;
+  }
+  ++FEnteredCount;
+  FLastTypeAndDescription = cboItemType->currentText() + u' ' + txtDescription->text();
+  pnlCount->setText(QStringLiteral("%1 Items Entered").arg(FEnteredCount));
+  pnlLastItem->setText(QStringLiteral("Last Item Entered: %1 %2").arg(cboItemType->currentText(), txtDescription->text()));
+  pnlContainer->setText(chkKeptByInmate->isChecked() ? QStringLiteral("Kept by Inmate")
+                                                     : QStringLiteral("Container: %1").arg(FLastContainer));
+  const QString container = FLastContainer;
+  clearInputs();
+  picker->Reload(FLocationId, FBookNo);
+  if (picker->txtSearch->text().isEmpty() && !container.isEmpty()) {
+    const QSignalBlocker block(picker->txtSearch);
+    picker->txtSearch->setText(container);
+  }
+  picker->Search();
+  cboItemType->setFocus();
+}
+
+void TfrmPropertyAddEdit::clearInputs() {
+  cboItemType->setCurrentIndex(-1);
+  FPreviousQuantity = 1;
+  FPreviousCash = 0;
+  spnQuantity->setEnabled(true);
+  spnQuantity->setValue(1);
+  edtCashAmount->setValue(0);
+  edtCashAmount->setEnabled(false);
+  txtDescription->clear();
+  chkKeptByInmate->setChecked(false);
+  chkInInmateAccount->setChecked(false);
+  chkInInmateAccount->setEnabled(false);
+  memComments->clear();
+  FImage.clear();
+  FImageChanged = false;
+  imgPhoto->clear();
+  imgPhoto->hide();
+  lblNoImage->show();
+  btnClearPhoto->setEnabled(false);
+}
+
+namespace {
+bool showForm(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
+              const QString &itemKey, std::function<void()> onAfterItemAdded, const QPoint &positionGuides,
+              TInputMode mode) {
+  std::unique_ptr<TfrmPropertyAddEdit> form;
+  try {
+    form = std::make_unique<TfrmPropertyAddEdit>(QApplication::activeWindow(), appInfoProvider, userInfo, group,
+                                                 positionGuides, std::move(onAfterItemAdded), itemKey, mode);
+  } catch (const EPropertyFormAborted &) {
+    return false;
+  }
+  form->exec();
+  return true;
+}
+}  // namespace
+
+bool ShowPropertyItemForAdd(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
+                            std::function<void()> onAfterItemAdded, const QPoint &positionGuides) {
+  return showForm(appInfoProvider, userInfo, group, QString(), std::move(onAfterItemAdded), positionGuides, imAdd);
+}
+
+bool ShowPropertyItemForEdit(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
+                             const QString &itemKey, std::function<void()> onAfterItemAdded,
+                             const QPoint &positionGuides) {
+  return showForm(appInfoProvider, userInfo, group, itemKey, std::move(onAfterItemAdded), positionGuides, imEdit);
+}
+
+bool ShowPropertyItemReadOnly(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
+                              const QString &itemKey, std::function<void()> onAfterItemAdded,
+                              const QPoint &positionGuides) {
+  return showForm(appInfoProvider, userInfo, group, itemKey, std::move(onAfterItemAdded), positionGuides, imViewOnly);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The property item form: adds items to a property group one after
+// another, or shows one item for editing or read-only. An item has a type,
+// a quantity or (cash) an amount, a description, comments and an optional
+// photo, and is stored in a container of the group's location, kept by the
+// inmate, or (cash) placed in the inmate account. Each save writes its rows
+// in one transaction of the jail connection.
+#include <QDateTime>
+#include <QDialog>
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+
+#include "record_details/property/PropertyItemCommon.h"
+
+class IReportMaster;
+class IUserInformation;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class TPropertyContainerPicker;
+class TValidationList;
+namespace hv::db {
+class Connection;
+}
+
+enum TInputMode { imAdd = 0, imEdit = 1, imViewOnly = 2 };
+
+// Raised while the form is made when the location has no container for a
+// new or edited item; the caller shows nothing more.
+class EPropertyFormAborted : public std::exception {
+ public:
+  const char *what() const noexcept override { return "aborted"; }
+};
+
+class TfrmPropertyAddEdit : public QDialog {
+  Q_OBJECT
+ public:
+  // The item type that is cash.
+  static constexpr int kCashType = 20001;
+
+  TfrmPropertyAddEdit(QWidget *AOwner, IReportMaster *appInfoProvider, IUserInformation *userInfo,
+                      const TPropertyGroup &aPropertyGroup, const QPoint &aPositionGuides,
+                      std::function<void()> aOnAfterItemAdded, const QString &itemKey, TInputMode aInputMode);
+  ~TfrmPropertyAddEdit() override;
+
+  QComboBox *cboItemType = nullptr;
+  QSpinBox *spnQuantity = nullptr;
+  QDoubleSpinBox *edtCashAmount = nullptr;
+  QLineEdit *txtDescription = nullptr;
+  QPlainTextEdit *memComments = nullptr;
+  QCheckBox *chkKeptByInmate = nullptr, *chkInInmateAccount = nullptr;
+  QLabel *imgPhoto = nullptr, *lblNoImage = nullptr, *lblLocation = nullptr;
+  QPushButton *btnAddPhoto = nullptr, *btnClearPhoto = nullptr;
+  TPropertyContainerPicker *picker = nullptr;
+  QPushButton *btnSaveAndAddAnother = nullptr, *btnSaveAndClose = nullptr, *btnCancel = nullptr;
+  QStatusBar *statusBar = nullptr;
+  QLabel *pnlCount = nullptr, *pnlLastItem = nullptr, *pnlContainer = nullptr;
+
+  TInputMode InputMode() const { return FInputMode; }
+  // The photo from a JPEG file (as "Add / Change" loads it); false when the
+  // file cannot be read as a picture.
+  bool LoadPhotoFile(const QString &fileName);
+  bool HasPhoto() const { return !FImage.isEmpty(); }
+
+  // Chooses the photo file for "Add / Change"; tests put their own in.
+  static std::function<QString(QWidget *parent)> ChoosePhotoFile;
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+
+ private:
+  void buildForm();
+  void loadItemTypes();
+  void loadItem();
+  void itemTypeChanged();
+  void keptOrAccountChanged(QCheckBox *changed);
+  bool isCash() const;
+  int itemTypeId() const;
+  bool validate();
+  // Writes the item; false when nothing was written (a refusal told the
+  // officer already).
+  bool saveNewItem();
+  bool saveEditedItem();
+  void writePhoto(hv::db::Connection &tx, bool newRow);
+  void saveAndAddAnother();
+  void saveAndClose();
+  void clearInputs();
+  void updateLabel();
+
+  IReportMaster *FAppInfoProvider;
+  IUserInformation *FUserInfo;
+  QString FGroupNumber, FBookNo, FMniNumber;
+  int FLocationId;
+  QString FLocationCode;
+  std::function<void()> FOnAfterItemAdded;
+  hv::db::Connection *FDbConnection;
+  QPoint FStartingPositionGuides;
+  int FEnteredCount = 0;
+  QString FLastTypeAndDescription, FLastContainer;
+  std::unique_ptr<TValidationList> FValidationRuleList;
+  QByteArray FImage;  // the photo's JPEG bytes
+  QDateTime FImageTime;
+  bool FImageChanged = false;
+  QString FItemKey;
+  TInputMode FInputMode;
+  int FPreviousQuantity = 1;
+  double FPreviousCash = 0;
+  // The item as loaded (edit): where it was stored.
+  int FLoadedLocationId = 0, FLoadedContainerId = 0;
+  std::unique_ptr<TdmPropertyCommon> FCommon;
+};
+
+// Each makes the form, shows it modally and frees it; false when the form
+// could not be opened (no containers).
+bool ShowPropertyItemForAdd(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
+                            std::function<void()> onAfterItemAdded, const QPoint &positionGuides);
+bool ShowPropertyItemForEdit(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
+                             const QString &itemKey, std::function<void()> onAfterItemAdded,
+                             const QPoint &positionGuides);
+bool ShowPropertyItemReadOnly(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
+                              const QString &itemKey, std::function<void()> onAfterItemAdded,
+                              const QPoint &positionGuides);

@@ -1,0 +1,790 @@
+#include "record_details/property/faPropertyRec.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "booking_data/dmJailEmpMast.h"
+#include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/config/nolvaneini.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/spelling/spellcheck.h"
+#include "foundation/text/textroutines.h"
+#include "platform/db/dataset.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/sqltokens.h"
+#include "platform/sys/formatsettings.h"
+#include "platform/ui/action.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/lookupdialog.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_details/property/PropertyItemAddEditForm.h"
+#include "record_details/property/faPropertyRecInternal.h"
+#include "reports/inmatedetails/inmatedetails.h"
+#include "reports/property/dmKRInmateDetailsPropertyReport.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using hv::ui::Action;
+using namespace property_frame;
+
+namespace property_frame {
+
+QString text(const DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name)).asString(); }
+bool hasRow(const DataSet &ds) { return ds.active() && !ds.isEmpty(); }
+bool fa(const QString &level) { return level == QLatin1String("FA"); }
+bool editing(const DataSet &ds) { return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert; }
+
+QString errorOf(std::exception_ptr e) { return hv::ui::exceptionText(e); }
+
+}  // namespace property_frame
+
+TfraPropertyRec::TfraPropertyRec(QWidget *parent) : QFrame(parent), dm_(*dtmKarrow) {
+  setObjectName(QStringLiteral("fraPropertyRec"));
+  buildScreen();
+  buildActions();
+  SetEditable(false);
+}
+
+TfraPropertyRec::~TfraPropertyRec() = default;
+
+// ---- Screen -----------------------------------------------------------------------------
+
+void TfraPropertyRec::buildScreen() {
+  DataSet *prop = &dm_.qryProperty;
+  auto *outer = new QVBoxLayout(this);
+  pgcProperty = new QTabWidget(this);
+  pgcProperty->setObjectName(QStringLiteral("pgcProperty"));
+  outer->addWidget(pgcProperty, 1);
+
+  tsPropertyRecord = new QWidget(pgcProperty);
+  pgcProperty->addTab(tsPropertyRecord, QStringLiteral("Property Record"));
+  auto *page = new QVBoxLayout(tsPropertyRecord);
+
+  gbPropertyInfo = new QGroupBox(QStringLiteral("Property Information"), tsPropertyRecord);
+  auto *info = new QGridLayout(gbPropertyInfo);
+  auto label = [&](const QString &t, int row, int col) { info->addWidget(new QLabel(t, gbPropertyInfo), row, col); };
+  auto bind = [&](auto *w, const char *field, const char *name) {
+    w->setDataSet(prop);
+    w->setDataField(QLatin1String(field));
+    w->setObjectName(QLatin1String(name));
+    return w;
+  };
+  auto officerCombo = [&](const char *field, const char *name) {
+    auto *c = bind(new hv::ui::DBLookupCombo(gbPropertyInfo), field, name);
+    DataSet &emp = JailEmpMast().tblEmpMast;
+    c->setLookupTable(&emp);
+    c->setLookupField(QStringLiteral("NAME"));
+    c->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 30, QStringLiteral("NAME")),
+                    hv::ui::DataColumn(QStringLiteral("PERNO"), 10, QStringLiteral("PER. NO."))});
+    c->setComboStyle(hv::ui::DBLookupCombo::Style::DropDown);
+    return c;
+  };
+  label(QStringLiteral("Receive Date:"), 0, 0);
+  dtpRecDate = bind(new hv::ui::DBDateTimePicker(hv::ui::PickerKind::Date, gbPropertyInfo), "RECDATE", "dtpRecDate");
+  info->addWidget(dtpRecDate, 0, 1);
+  label(QStringLiteral("Receive Time:"), 0, 2);
+  dtpRecTime = bind(new hv::ui::DBDateTimePicker(hv::ui::PickerKind::Time, gbPropertyInfo), "RECTIME", "dtpRecTime");
+  info->addWidget(dtpRecTime, 0, 3);
+  label(QStringLiteral("Receiving Officer Name"), 1, 0);
+  cboRecOffName = officerCombo("RECOFFNAME", "cboRecOffName");
+  info->addWidget(cboRecOffName, 1, 1);
+  label(QStringLiteral("Receiving Officer No"), 1, 2);
+  edtRecOffNo = bind(new hv::ui::DBEdit(gbPropertyInfo), "RECOFFNO", "edtRecOffNo");
+  info->addWidget(edtRecOffNo, 1, 3);
+  label(QStringLiteral("Location"), 2, 0);
+  {
+    auto *row = new QHBoxLayout;
+    edtLocation = bind(new hv::ui::DBEdit(gbPropertyInfo), "LOCATION", "edtLocation");
+    edtLocation->setEditorReadOnly(true);
+    edtLocation->installEventFilter(this);
+    btnLocation = new QToolButton(gbPropertyInfo);
+    btnLocation->setObjectName(QStringLiteral("btnLocation"));
+    btnLocation->setText(QStringLiteral("..."));
+    row->addWidget(edtLocation, 1);
+    row->addWidget(btnLocation);
+    info->addLayout(row, 2, 1, 1, 3);
+    connect(btnLocation, &QToolButton::clicked, this, [this] { ChooseLocation(); });
+  }
+
+  gbRelease = new QGroupBox(QStringLiteral("Release"), gbPropertyInfo);
+  auto *rel = new QGridLayout(gbRelease);
+  auto rlabel = [&](const QString &t, int row, int col) { rel->addWidget(new QLabel(t, gbRelease), row, col); };
+  rlabel(QStringLiteral("Released To:"), 0, 0);
+  edtReleasedTo = bind(new hv::ui::DBEdit(gbRelease), "RELEASETONAME", "edtReleasedTo");
+  edtReleasedTo->setEditorReadOnly(true);
+  rel->addWidget(edtReleasedTo, 0, 1);
+  rlabel(QStringLiteral("Person MNI No:"), 0, 2);
+  edtReleaseMni = bind(new hv::ui::DBEdit(gbRelease), "RELEASETOMNINO", "edtReleaseMni");
+  edtReleaseMni->setEditorReadOnly(true);
+  rel->addWidget(edtReleaseMni, 0, 3);
+  rlabel(QStringLiteral("Return Date"), 1, 0);
+  dtpRetDate = bind(new hv::ui::DBDateTimePicker(hv::ui::PickerKind::Date, gbRelease), "RETDATE", "dtpRetDate");
+  rel->addWidget(dtpRetDate, 1, 1);
+  rlabel(QStringLiteral("Return Time"), 1, 2);
+  dtpRetTime = bind(new hv::ui::DBDateTimePicker(hv::ui::PickerKind::Time, gbRelease), "RETTIME", "dtpRetTime");
+  rel->addWidget(dtpRetTime, 1, 3);
+  rlabel(QStringLiteral("Returning Officer Name"), 2, 0);
+  cboRetOffName = officerCombo("RETOFFNAME", "cboRetOffName");
+  cboRetOffName->setParent(gbRelease);
+  rel->addWidget(cboRetOffName, 2, 1);
+  rlabel(QStringLiteral("Returning Officer No"), 2, 2);
+  edtRetOffNo = bind(new hv::ui::DBEdit(gbRelease), "RETOFFNO", "edtRetOffNo");
+  rel->addWidget(edtRetOffNo, 2, 3);
+  chkReleaseAll = new QCheckBox(QStringLiteral("Release All Items"), gbRelease);
+  chkReleaseAll->setObjectName(QStringLiteral("chkReleaseAll"));
+  rel->addWidget(chkReleaseAll, 3, 0, 1, 2);
+  info->addWidget(gbRelease, 3, 0, 1, 4);
+  page->addWidget(gbPropertyInfo);
+
+  gbItems = new QGroupBox(QStringLiteral("Property Items (Italics indicate an Item with Comments)"), tsPropertyRecord);
+  gbItems->setObjectName(QStringLiteral("gbItems"));
+  auto *items = new QVBoxLayout(gbItems);
+  grdItems = new hv::ui::DataGrid(gbItems);
+  grdItems->setObjectName(QStringLiteral("grdItems"));
+  grdItems->setDataSet(&dm_.qryPropItems);
+  grdItems->setColumns({hv::ui::DataColumn(QStringLiteral("Selected"), 6, QStringLiteral("Selected")),
+                        hv::ui::DataColumn(QStringLiteral("RELEASE"), 7, QStringLiteral("Released")),
+                        hv::ui::DataColumn(QStringLiteral("PROPITEMNO"), 14, QStringLiteral("Prop Item No")),
+                        hv::ui::DataColumn(QStringLiteral("Type"), 14, QStringLiteral("Type")),
+                        hv::ui::DataColumn(QStringLiteral("DESCRIPTION"), 28, QStringLiteral("Description")),
+                        hv::ui::DataColumn(QStringLiteral("Photo"), 6, QStringLiteral("Photo")),
+                        hv::ui::DataColumn(QStringLiteral("KEPTBYINMATE"), 8, QStringLiteral("Kept By Inmate")),
+                        hv::ui::DataColumn(QStringLiteral("LOCATION"), 12, QStringLiteral("Container")),
+                        hv::ui::DataColumn(QStringLiteral("QTY"), 5, QStringLiteral("Qty")),
+                        hv::ui::DataColumn(QStringLiteral("CASHAMOUNT"), 10, QStringLiteral("Money")),
+                        hv::ui::DataColumn(QStringLiteral("CASH"), 5, QStringLiteral("Cash")),
+                        hv::ui::DataColumn(QStringLiteral("InInmateAccount"), 9, QStringLiteral("In Inmate Account")),
+                        hv::ui::DataColumn(QStringLiteral("RELEASENAME"), 20, QStringLiteral("Release To")),
+                        hv::ui::DataColumn(QStringLiteral("RELEASETOMNI"), 12, QStringLiteral("Release MNI No.")),
+                        hv::ui::DataColumn(QStringLiteral("ReleasedDateTime"), 16, QStringLiteral("Released Date/Time"))});
+  grdItems->setTitleLines(2);
+  grdItems->setMultiSelect(true);
+  grdItems->setMarkColumn(QStringLiteral("Selected"));
+  grdItems->setMarkKeyField(QStringLiteral("UNIQUEKEY"));
+  grdItems->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
+    if (!cell.field) return;
+    DataSet *ds = cell.field->dataSet();
+    const QString f = cell.fieldName.toUpper();
+    auto on = [&](const char *name) { return ds->fieldByName(QLatin1String(name)).asBoolean(); };
+    if (f == QLatin1String("CASH") && on("CASH")) style.background = QColor(0, 255, 0);
+    if (f == QLatin1String("KEPTBYINMATE") && on("KEPTBYINMATE")) style.background = QColor(255, 0, 0);
+    if (f == QLatin1String("RELEASE") && on("RELEASE")) style.background = QColor(192, 192, 192);
+    if (!ds->fieldByName(QStringLiteral("COMMENTS")).asString().trimmed().isEmpty()) style.font.setItalic(true);
+  };
+  grdItems->installEventFilter(this);
+  items->addWidget(grdItems, 1);
+  page->addWidget(gbItems, 1);
+
+  tsComments = new QWidget(pgcProperty);
+  pgcProperty->addTab(tsComments, QStringLiteral("Property Comments"));
+  auto *comments = new QVBoxLayout(tsComments);
+  memComments = bind(new hv::ui::DBMemo(tsComments), "COMMENTS", "memComments");
+  comments->addWidget(memComments);
+}
+
+bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == edtLocation && e->type() == QEvent::KeyPress &&
+      (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent *>(e)->key() == Qt::Key_Enter)) {
+    ChooseLocation();
+    return true;
+  }
+  if (watched == grdItems) {
+    if (e->type() == QEvent::FocusIn) gbItems->setStyleSheet(QStringLiteral("QGroupBox#gbItems { color: blue; }"));
+    if (e->type() == QEvent::FocusOut) gbItems->setStyleSheet(QString());
+    if (e->type() == QEvent::KeyPress) {
+      auto *k = static_cast<QKeyEvent *>(e);
+      if (k->key() == Qt::Key_A && k->modifiers() == Qt::ControlModifier) {
+        grdItems->markAllRows();
+        return true;
+      }
+    }
+  }
+  return QFrame::eventFilter(watched, e);
+}
+
+// ---- Actions ------------------------------------------------------------------------------
+
+void TfraPropertyRec::buildActions() {
+  auto action = [this](const QString &caption, const char *name, std::function<void()> run,
+                       std::function<bool()> enabled) {
+    auto *a = new Action(caption, this);
+    a->setObjectName(QLatin1String(name));
+    a->setOnExecute([this, run, name] {
+      try {
+        run();
+      } catch (...) {
+        hv::ui::setScreenCursor(Qt::ArrowCursor);
+        hv::ui::warningBox(errorOf(std::current_exception()) + QStringLiteral(" / procedure: TfraPropertyRec.") +
+                           QLatin1String(name) + QStringLiteral("Execute"));
+      }
+    });
+    a->setOnUpdate([a, enabled] {
+      try {
+        a->setEnabled(enabled());
+      } catch (...) {
+        a->setEnabled(false);
+      }
+    });
+    return a;
+  };
+  const auto bookingOpen = [this] { return !dm_.xbIsRelease && !dm_.xbViewMode; };
+
+  actEditRecord = action(QStringLiteral("&Edit Record"), "actEditRecord",
+                         [this] {
+                           if (!fa(dm_.xsAddProperty)) return;
+                           if (!editing(dm_.qryProperty)) dm_.qryProperty.edit();
+                           SetEditable(true);
+                           if (pgcProperty->currentWidget() == tsComments)
+                             memComments->setFocus();
+                           else
+                             btnLocation->setFocus();
+                         },
+                         [this] {
+                           if (dm_.xbViewMode || !hasRow(dm_.qryProperty)) return false;
+                           if (dm_.xbIsRelease)
+                             return fa(dm_.xsEditReleasedInmate) && fa(dm_.xsAddProperty) && fa(dm_.xsKRAccessLevel);
+                           return fa(dm_.xsAddProperty) && fa(dm_.xsKRAccessLevel);
+                         });
+  actSaveSoFar = action(QStringLiteral("&Save So Far"), "actSaveSoFar", [this] { Save(); },
+                        [this] { return Editing(); });
+  actSaveAndExit = action(QStringLiteral("Save And E&xit"), "actSaveAndExit",
+                          [this] {
+                            if (!Save() || Editing()) return;
+                            if (auto *w = qobject_cast<QDialog *>(window())) w->done(hv::ui::mrOk);
+                          },
+                          [this] { return Editing() && filled("LOCATION") && filled("RECOFFNAME"); });
+  actCancel = action(QStringLiteral("&Close"), "actCancel", [this] { CancelEdit(); }, [this] {
+    actCancel->setText(Editing() ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+    return true;
+  });
+  actAddItems = action(QStringLiteral("&Add Items"), "actAddItems", [this] { AddItems(); }, [this, bookingOpen] {
+    return hasRow(dm_.qryProperty) && !GroupReleased() && fa(dm_.xsAddProperty) && fa(dm_.xsKRAccessLevel) &&
+           bookingOpen() && filled("LOCATION") && filled("RECOFFNAME") && filled("RECOFFNO");
+  });
+  actDeleteItem = action(QStringLiteral("&Delete Item"), "actDeleteItem", [this] { DeleteItems(); },
+                         [this, bookingOpen] {
+                           return !GroupReleased() && fa(dm_.xsDeleteProperty) && fa(dm_.xsKRAccessLevel) &&
+                                  HasItems() && bookingOpen();
+                         });
+  actViewItem = action(QStringLiteral("&View Item"), "actViewItem", [this] { ViewItem(); },
+                       [this] { return HasItems() && grdItems->markedCount() <= 1; });
+  actSelectAll = action(QStringLiteral("Select All"), "actSelectAll", [this] { grdItems->markAllRows(); },
+                        [this] { return HasItems(); });
+  actClearSelected = action(QStringLiteral("C&lear Selected"), "actClearSelected",
+                            [this] { grdItems->unmarkAllRows(); }, [this] { return HasItems(); });
+  actPrint = action(QStringLiteral("&Print Property Report"), "actPrint", [this] { PrintReport(); },
+                    [] { return true; });
+  actSpellCheck = action(QStringLiteral("Spell Chec&k"), "actSpellCheck", [this] { SpellCheck(); }, [this] {
+    return Editing() && pgcProperty->currentWidget() == tsComments;
+  });
+  actReleaseSelectedItem = action(QStringLiteral("Release Selected Items To"), "actReleaseSelectedItem",
+                                  [this] { ReleaseSelectedItems(); }, [this, bookingOpen] {
+                                    return fa(dm_.xsReleaseProperty) && HasItems() && MovableItemChosen() &&
+                                           bookingOpen();
+                                  });
+  actUnrelease = action(QStringLiteral("Unrelease Selected Items"), "actUnrelease", [this] { UnreleaseItems(); },
+                        [this, bookingOpen] {
+                          return fa(dm_.xsReleaseProperty) && fa(dm_.xsAddProperty) && HasItems() &&
+                                 ReleasedItemChosen() && bookingOpen() && !GroupReleased();
+                        });
+  const auto releaseAllRule = [this, bookingOpen] {
+    return fa(dm_.xsReleaseProperty) && HasItems() && bookingOpen();
+  };
+  actReleaseAllProperties = action(QStringLiteral("Release All Items"), "actReleaseAllProperties",
+                                   [this] { ReleaseAllToggled(); }, releaseAllRule);
+  const auto groupReleaseRule = [this, releaseAllRule] {
+    return releaseAllRule() && chkReleaseAll->isChecked() && filled("RETDATE") && filled("RETTIME") &&
+           filled("RETOFFNAME");
+  };
+  actReleaseToRelative = action(QStringLiteral("Release To A Relative"), "actReleaseToRelative",
+                                [this] { ReleaseToRelative(); }, groupReleaseRule);
+  actReleaseToInmate = action(QStringLiteral("Release To Inmate"), "actReleaseToInmate", [this] { ReleaseToInmate(); },
+                              groupReleaseRule);
+  actSwapContainer = action(QStringLiteral("Change Item Container"), "actSwapContainer", [this] { SwapContainer(); },
+                            [this, bookingOpen] {
+                              return fa(dm_.xsReleaseProperty) && fa(dm_.xsAddProperty) && HasItems() &&
+                                     MovableItemChosen() && bookingOpen();
+                            });
+
+  // The release box's check box and buttons.
+  connect(chkReleaseAll, &QCheckBox::clicked, this, [this] { actReleaseAllProperties->execute(); });
+  connect(actReleaseAllProperties, &QAction::changed, this,
+          [this] { chkReleaseAll->setEnabled(actReleaseAllProperties->isEnabled()); });
+  auto *rel = qobject_cast<QGridLayout *>(gbRelease->layout());
+  rel->addWidget(new hv::ui::ActionButton(actReleaseToRelative, gbRelease), 3, 2);
+  rel->addWidget(new hv::ui::ActionButton(actReleaseToInmate, gbRelease), 3, 3);
+
+  auto *itemButtons = new QHBoxLayout;
+  for (Action *a : {actAddItems, actDeleteItem, actViewItem, actSelectAll, actClearSelected})
+    itemButtons->addWidget(new hv::ui::ActionButton(a, gbItems));
+  itemButtons->addStretch(1);
+  qobject_cast<QVBoxLayout *>(gbItems->layout())->addLayout(itemButtons);
+
+  auto *bottom = new QHBoxLayout;
+  for (Action *a : {actEditRecord, actSaveSoFar, actSaveAndExit, actPrint, actSpellCheck}) {
+    auto *b = new hv::ui::ActionButton(a, this);
+    b->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
+    bottom->addWidget(b);
+  }
+  bottom->addStretch(1);
+  auto *cancel = new hv::ui::ActionButton(actCancel, this);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  bottom->addWidget(cancel);
+  qobject_cast<QVBoxLayout *>(layout())->addLayout(bottom);
+
+  mnuItems = new QMenu(this);
+  mnuItems->setObjectName(QStringLiteral("mnuItems"));
+  for (Action *a : {actReleaseSelectedItem, actUnrelease, actSwapContainer}) mnuItems->addAction(a);
+  grdItems->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grdItems, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+    Action::updateAll();
+    mnuItems->popup(grdItems->viewport()->mapToGlobal(p));
+  });
+  connect(grdItems, &hv::ui::DataGrid::rowActivated, this, [this](int) {
+    actViewItem->update();
+    actViewItem->execute();
+  });
+}
+
+// ---- Host window ----------------------------------------------------------------------------
+
+void TfraPropertyRec::InitializePropGUI() {
+  DataSet &prop = dm_.qryProperty;
+  chkReleaseAll->setChecked(prop.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean());
+  if (prop.state() == DataSetState::Insert) {
+    const auto rs = dm_.dbJAIL.select(
+        QStringLiteral("Select LOCKEY, LOCATION, LOCATIONCODE from CFGPROPL (ReadUncommitted) WHERE DefaultLocation = 1"));
+    if (!rs.rows.empty() && rs.rows.front().value(0).toInt() > 0) {
+      const auto &r = rs.rows.front();
+      prop.fieldByName(QStringLiteral("LOCKEY")).setValue(r.value(0).toInt());
+      prop.fieldByName(QStringLiteral("LOCATION")).setValue(r.value(1).toString());
+      prop.fieldByName(QStringLiteral("LOCATIONCODE")).setValue(r.value(2).toString());
+    }
+  }
+  dm_.xiActualLocationKey =
+      dtmJAILCFG ? dtmJAILCFG->GetCurrentPropertyLocation_Key(text(prop, "LOCATIONCODE")) : text(prop, "LOCKEY").toInt();
+  dm_.xsActualLocDesc = text(prop, "LOCATION");
+  dm_.xsActualLocCode = text(prop, "LOCATIONCODE");
+  ReloadItems();
+  SetEditable(editing(prop));
+}
+
+void TfraPropertyRec::OnContainerShow(bool inAddMode) {
+  if (inAddMode) actEditRecord->execute();
+}
+
+bool TfraPropertyRec::OnContainerCloseQuery(int) { return true; }
+
+void TfraPropertyRec::OnContainerSetup(QWidget *aParentForm) {
+  setParent(aParentForm);
+  if (aParentForm->layout()) aParentForm->layout()->addWidget(this);
+  show();
+}
+
+void TfraPropertyRec::OnContainerAfterHide() {}
+
+void TfraPropertyRec::AfterItemAdded() {
+  ReloadItems(hasRow(dm_.qryPropItems) ? text(dm_.qryPropItems, "UNIQUEKEY") : QString());
+  grdItems->viewport()->update();
+  QCoreApplication::processEvents();
+}
+
+// ---- State ------------------------------------------------------------------------------------
+
+bool TfraPropertyRec::filled(const char *field) const {
+  return hasRow(dm_.qryProperty) && !dm_.qryProperty.fieldByName(QLatin1String(field)).asString().trimmed().isEmpty();
+}
+
+bool TfraPropertyRec::Editing() const { return editing(dm_.qryProperty); }
+bool TfraPropertyRec::HasItems() const { return hasRow(dm_.qryPropItems); }
+bool TfraPropertyRec::GroupReleased() const {
+  return hasRow(dm_.qryProperty) && dm_.qryProperty.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean();
+}
+
+bool TfraPropertyRec::ReceiptComplete() const {
+  for (const char *f : {"RECDATE", "RECTIME", "RECOFFNO", "RECOFFNAME"})
+    if (dm_.qryProperty.fieldByName(QLatin1String(f)).asString().trimmed().isEmpty()) return false;
+  return true;
+}
+
+namespace {
+// The flags of the marked rows (the current row when none is marked).
+template <class Test>
+bool anyChosen(hv::ui::DataGrid *grid, const DataSet &items, Test test) {
+  if (!hasRow(items)) return false;
+  QList<int> rows = grid->selectedRows();
+  if (rows.isEmpty()) rows << items.recNo();
+  const auto col = [&](const char *name) { return items.fieldByName(QLatin1String(name)).index(); };
+  const int release = col("RELEASE"), kept = col("KEPTBYINMATE"), account = col("InInmateAccount");
+  for (int r : rows)
+    if (r >= 0 && test(items.valueAt(r, release).toBool(), items.valueAt(r, kept).toBool(),
+                       items.valueAt(r, account).toBool()))
+      return true;
+  return false;
+}
+}  // namespace
+
+bool TfraPropertyRec::MovableItemChosen() const {
+  return anyChosen(grdItems, dm_.qryPropItems, [](bool released, bool kept, bool account) {
+    return !released && !kept && !account;
+  });
+}
+
+bool TfraPropertyRec::ReleasedItemChosen() const {
+  return anyChosen(grdItems, dm_.qryPropItems, [](bool released, bool, bool) { return released; });
+}
+
+QString TfraPropertyRec::InmateName() const {
+  DataSet &k = dm_.tblKarrow;
+  return FormatPersonName(text(k, "FNAME"), text(k, "MNAME"), text(k, "LNAME"), QString());
+}
+
+QString TfraPropertyRec::ItemsCondition() const {
+  return QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(dm_.xsKRNO) + QStringLiteral(" AND PROPERTYNO =") +
+         hv::db::quotedSqlString(text(dm_.qryProperty, "PROPERTYNO"));
+}
+
+void TfraPropertyRec::WithItemsLocked(const std::function<void()> &work) {
+  hv::db::Connection *c = dm_.qryPropItems.connection();
+  // The locks go by the keys taken, so that items deleted meanwhile are
+  // let go as well.
+  QStringList keys;
+  auto unlock = qScopeGuard([&] {
+    for (const QString &key : keys) {
+      try {
+        UnlockRowByKey(c, QStringLiteral("KRPITEMS"), key);
+      } catch (...) {
+      }
+    }
+  });
+  LockRowsWhere(c, QStringLiteral("KRPITEMS"), ItemsCondition(), &keys);
+  work();
+}
+
+void TfraPropertyRec::SetEditable(bool on) {
+  editable_ = on && fa(dm_.xsAddProperty);
+  edtRecOffNo->setEditorReadOnly(!editable_);
+  dtpRecDate->setEditorReadOnly(!editable_);
+  dtpRecTime->setEditorReadOnly(!editable_);
+  cboRecOffName->setEditorReadOnly(!editable_);
+  btnLocation->setEnabled(editable_);
+  memComments->setEditorReadOnly(!editable_);
+  const bool returnEditable = editable_ && chkReleaseAll->isChecked() && !GroupReleased();
+  for (auto *d : {dtpRetDate, dtpRetTime}) d->setEditorReadOnly(!returnEditable);
+  cboRetOffName->setEditorReadOnly(!returnEditable);
+  edtRetOffNo->setEditorReadOnly(!returnEditable);
+  const QString colour = returnEditable ? QString() : QStringLiteral("background: silver;");
+  for (QWidget *w : std::initializer_list<QWidget *>{dtpRetDate, dtpRetTime, cboRetOffName, edtRetOffNo})
+    w->setStyleSheet(colour);
+}
+
+void TfraPropertyRec::ReloadItems(const QString &keepKey) {
+  DataSet &items = dm_.qryPropItems;
+  SetParamsAndOpen(&items, QStringLiteral("BookNo;PropertyNo"),
+                   QVariantList{dm_.xsKRNO, text(dm_.qryProperty, "PROPERTYNO")});
+  // Money in the money format; none for other items.
+  if (hv::db::Field *cash = items.findField(QStringLiteral("CASHAMOUNT")))
+    cash->onGetText = [](const hv::db::Field &f) {
+      return f.isNull() ? QString() : hv::sys::formatCurrency(f.asFloat());
+    };
+  if (!keepKey.isEmpty()) items.locate(QStringLiteral("UNIQUEKEY"), keepKey);
+}
+
+// ---- Record ---------------------------------------------------------------------------------------
+
+bool TfraPropertyRec::Save() {
+  DataSet &prop = dm_.qryProperty;
+  if (!editing(prop)) return true;
+  if (!filled("LOCATION")) {
+    hv::ui::informationBox(QStringLiteral("You must enter a Location to Save or Exit this window."));
+    return false;
+  }
+  if (!filled("RECOFFNAME")) {
+    hv::ui::informationBox(QStringLiteral("You must enter a Receiving Officer to Save or Exit this window."));
+    return false;
+  }
+  if (prop.state() == DataSetState::Insert)
+    PostWithRecordNumber(prop, TRecordNumberKind::Property);
+  else
+    PostInTransaction(dm_.dbJAIL, dm_.qryProperty);
+  SetEditable(false);
+  return true;
+}
+
+void TfraPropertyRec::CancelEdit() {
+  DataSet &prop = dm_.qryProperty;
+  if (!editing(prop)) {
+    if (auto *w = qobject_cast<QDialog *>(window())) w->done(hv::ui::mrCancel);
+    return;
+  }
+  const bool inserted = prop.state() == DataSetState::Insert;
+  DataSet &booking = dm_.xsJailTableInUse ? *dm_.xsJailTableInUse : dm_.tblKarrow;
+  dm_.WriteKarrowTransLog(text(booking, "BOOKNO"), text(booking, "ECSOID"), text(prop, "PROPERTYNO"),
+                          QStringLiteral("Cancel Property Record"), QStringLiteral("KRIPROP"), etCancel);
+  prop.cancel();
+  SetEditable(false);
+  if (inserted)
+    if (auto *w = qobject_cast<QDialog *>(window())) w->done(hv::ui::mrCancel);
+}
+
+void TfraPropertyRec::ChooseLocation() {
+  if (!dtmJAILCFG) return;
+  DataSet &locations = dtmJAILCFG->qryPropertyLocations;
+  if (locations.active())
+    locations.refresh();
+  else
+    locations.open();
+  if (!dlgLocations_) {
+    dlgLocations_ = new hv::ui::LookupDialog(this);
+    dlgLocations_->setObjectName(QStringLiteral("dlgLocations"));
+    dlgLocations_->setWindowTitle(QStringLiteral("Select  A Property Location"));
+    dlgLocations_->setDataSet(&locations);
+    dlgLocations_->setColumns({hv::ui::DataColumn(QStringLiteral("LOCATION"), 30, QStringLiteral("Description")),
+                               hv::ui::DataColumn(QStringLiteral("LOCATIONCODE"), 10, QStringLiteral("Code")),
+                               hv::ui::DataColumn(QStringLiteral("ContainersOnLocation"), 8,
+                                                  QStringLiteral("Containers On Location"), QStringLiteral("Containers")),
+                               hv::ui::DataColumn(QStringLiteral("AmountUse2"), 8, QStringLiteral("In Use"),
+                                                  QStringLiteral("Containers")),
+                               hv::ui::DataColumn(QStringLiteral("Full"), 6, QStringLiteral("Full"),
+                                                  QStringLiteral("Containers"))});
+    dlgLocations_->setSearchField(QStringLiteral("LOCATION"));
+  }
+  const std::optional<int> row = dlgLocations_->execute();
+  if (!row) return;
+  locations.setRecNo(*row);
+  LocationChosen(locations.fieldByName(QStringLiteral("LOCKEY")).asInteger(), text(locations, "LOCATION"),
+                 text(locations, "LOCATIONCODE"));
+}
+
+void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, const QString &code) {
+  DataSet &prop = dm_.qryProperty;
+  const int current = prop.fieldByName(QStringLiteral("LOCKEY")).asInteger();
+  dm_.xiActualLocationKey = current;
+  dm_.xsActualLocDesc = text(prop, "LOCATION");
+  dm_.xsActualLocCode = text(prop, "LOCATIONCODE");
+  auto copy = [&] {
+    if (!editing(prop)) prop.edit();
+    prop.fieldByName(QStringLiteral("LOCKEY")).setValue(locationKey);
+    prop.fieldByName(QStringLiteral("LOCATION")).setValue(location);
+    prop.fieldByName(QStringLiteral("LOCATIONCODE")).setValue(code);
+  };
+  if (locationKey == current || !HasItems()) {
+    copy();
+    return;
+  }
+  WithItemsLocked([&] {
+    if (hv::ui::messageDlg(QStringLiteral("If you change the actual location, the related Items will lose their actual "
+                                          "containers and you will need to reassign them.\r\n\r\nAre you sure you want "
+                                          "to change the Location?"),
+                           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+      return;  // nothing changed, nothing to record
+    const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
+    const QString propertyNo = text(prop, "PROPERTYNO");
+    copy();
+    // The containers the items leave, given back once they are empty.
+    const auto left = dm_.dbJAIL.select(
+        QStringLiteral("SELECT DISTINCT LOCKEY, CONTAINERID FROM KRPITEMS WHERE BOOKNO = :BOOKNO AND PROPERTYNO = "
+                       ":PROPERTYNO AND CONTAINERID > 0"),
+        {{QStringLiteral("BOOKNO"), dm_.xsKRNO}, {QStringLiteral("PROPERTYNO"), propertyNo}});
+    try {
+      auto more = [&] {
+        dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET LOCKEY = :LOCKEY, LOCATION = :LOCATION, CONTAINERID = "
+                                          ":CONTAINERID WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+                           {{QStringLiteral("LOCKEY"), locationKey},
+                            {QStringLiteral("LOCATION"), QString()},
+                            {QStringLiteral("CONTAINERID"), 0},
+                            {QStringLiteral("BOOKNO"), dm_.xsKRNO},
+                            {QStringLiteral("PROPERTYNO"), propertyNo}});
+        for (const auto &r : left.rows)
+          dtmJAILCFG->SetContainerStatus(r.value(0).toInt(), r.value(1).toInt(), QStringLiteral("AVAILABLE"),
+                                         dm_.xsKRNO, &dm_.dbJAIL);
+        hv::inmatedetails::WriteKarrowTransLogIn(
+            dm_.dbJAIL, dm_.xsKRNO, propertyNo,
+            QStringLiteral("%1-%2-%3").arg(locationKey).arg(location, code), QStringLiteral("Property Location Changed"),
+            QStringLiteral("KRPITEMS"), etAdd);
+      };
+      if (prop.state() == DataSetState::Insert) {
+        hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
+          PostWithRecordNumber(prop, TRecordNumberKind::Property);
+          more();
+        });
+      } else {
+        PostInTransaction(dm_.dbJAIL, dm_.qryProperty, more);
+      }
+    } catch (...) {
+      if (editing(prop)) prop.cancel();
+      throw;
+    }
+    SetEditable(editable_);
+    ReloadItems(keep);
+  });
+}
+
+TPropertyGroup TfraPropertyRec::CurrentGroup() const {
+  DataSet &prop = dm_.qryProperty;
+  DataSet &k = dm_.tblKarrow;
+  TPropertyGroup g;
+  g.GroupNumber = text(prop, "PROPERTYNO");
+  g.PropertyNumber = g.GroupNumber;
+  g.BookingNumber = text(prop, "BOOKNO");
+  if (g.BookingNumber.isEmpty()) g.BookingNumber = dm_.xsKRNO;
+  g.MniNumber = text(prop, "ECSOID");
+  g.LocationId = dm_.xiActualLocationKey;
+  g.LocationCode = text(prop, "LOCATIONCODE");
+  g.LocationDescription = edtLocation->text();
+  g.InmateName = FormatPersonName(text(k, "FNAME"), text(k, "MNAME"), text(k, "LNAME"), QString());
+  return g;
+}
+
+QPoint TfraPropertyRec::ItemFormGuide() const {
+  const QPoint top = grdItems->mapToGlobal(QPoint(0, 0));
+  return QPoint(mapToGlobal(QPoint(width() / 2, 0)).x(), top.y() - 25);
+}
+
+// ---- Items --------------------------------------------------------------------------------------
+
+void TfraPropertyRec::AddItems() {
+  if (GroupReleased()) {
+    hv::ui::warningBox(QStringLiteral("Record can't be altered.\r\nProperty record has been returned to inmate or "
+                                      "released to a relative."));
+    return;
+  }
+  if (!Save()) return;
+  if (Editing()) {
+    hv::ui::informationBox(QStringLiteral("Please save changes before adding new property items."));
+    return;
+  }
+  DataSet &prop = dm_.qryProperty;
+  dm_.xiActualLocationKey = prop.fieldByName(QStringLiteral("LOCKEY")).asInteger();
+  dm_.xiActualContainerKey = 0;
+  dm_.xsActualContainerDesc.clear();
+  ShowPropertyItemForAdd(&dm_, &dm_, CurrentGroup(), [this] { AfterItemAdded(); }, ItemFormGuide());
+}
+
+void TfraPropertyRec::ViewItem() {
+  if (!filled("LOCATION")) {
+    hv::ui::informationBox(QStringLiteral("You must enter a Location to Save or Exit this window."));
+    return;
+  }
+  if (!filled("RECOFFNAME")) {
+    hv::ui::informationBox(QStringLiteral("You must enter a Receiving Officer to Save or Exit this window."));
+    return;
+  }
+  if (!HasItems()) {
+    hv::ui::informationBox(QStringLiteral("There are no records available to view."));
+    return;
+  }
+  DataSet &prop = dm_.qryProperty;
+  DataSet &items = dm_.qryPropItems;
+  dm_.xiActualLocationKey = prop.fieldByName(QStringLiteral("LOCKEY")).asInteger();
+  const QString key = text(items, "UNIQUEKEY");
+  const QString itemNo = text(items, "PROPITEMNO");
+  // Nothing can be changed in a released group, a released booking or a
+  // record opened read-only, nor without the right to add property.
+  const bool readOnly = GroupReleased() || dm_.xbIsRelease || dm_.xbViewMode || !fa(dm_.xsAddProperty);
+  if (readOnly)
+    ShowPropertyItemReadOnly(&dm_, &dm_, CurrentGroup(), key, [this] { AfterItemAdded(); }, ItemFormGuide());
+  else
+    ShowPropertyItemForEdit(&dm_, &dm_, CurrentGroup(), key, [this] { AfterItemAdded(); }, ItemFormGuide());
+  dm_.WriteKarrowTransLog(dm_.xsKRNO, text(prop, "PROPERTYNO"), itemNo, QStringLiteral("View Property Items Record"),
+                          QStringLiteral("KRPITEMS"), etView);
+}
+
+QStringList TfraPropertyRec::ChosenItemKeys(bool currentWhenNone) const {
+  DataSet &items = dm_.qryPropItems;
+  if (!hasRow(items)) return {};
+  QStringList keys = grdItems->markedValues(QStringLiteral("UNIQUEKEY"));
+  if (keys.isEmpty() && currentWhenNone) keys << text(items, "UNIQUEKEY");
+  return keys;
+}
+
+void TfraPropertyRec::DeleteItems() {
+  DataSet &items = dm_.qryPropItems;
+  if (!HasItems()) {
+    hv::ui::informationBox(QStringLiteral("There are no records available to delete."));
+    return;
+  }
+  const QStringList keys = ChosenItemKeys(true);
+  QString question = QStringLiteral("Delete the following property items?\r\n");
+  struct Doomed {
+    QString key, itemNo;
+    int location, container;
+  };
+  QList<Doomed> doomed;
+  {
+    const int here = items.recNo();
+    items.disableControls();
+    auto back = qScopeGuard([&] {
+      items.setRecNo(here);
+      items.enableControls();
+    });
+    for (const QString &key : keys) {
+      if (!items.locate(QStringLiteral("UNIQUEKEY"), key)) continue;
+      question += QStringLiteral("\r\n   ") + TdmPropertyCommon::GetItemDescription(items);
+      doomed.push_back({key, text(items, "PROPITEMNO"), items.fieldByName(QStringLiteral("LOCKEY")).asInteger(),
+                        items.fieldByName(QStringLiteral("CONTAINERID")).asInteger()});
+    }
+  }
+  if (hv::ui::messageDlg(question, hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes) return;
+  const QString propertyNo = text(dm_.qryProperty, "PROPERTYNO");
+  WithItemsLocked([&] {
+    hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
+      for (const Doomed &d : doomed) {
+        dm_.dbJAIL.execute(QStringLiteral("DELETE FROM KRIMAGES WHERE FK_UNIQUEKEY = :KEY AND IMAGE_TYPE = 'Property'"),
+                           {{QStringLiteral("KEY"), d.key}});
+        dm_.dbJAIL.execute(QStringLiteral("DELETE FROM KRPITEMS WHERE UNIQUEKEY = :KEY"), {{QStringLiteral("KEY"), d.key}});
+        hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, d.itemNo,
+                                                 QStringLiteral("Delete Property Items Record"),
+                                                 QStringLiteral("KRPITEMS"), etDelete);
+      }
+      for (const Doomed &d : doomed)
+        if (d.container > 0)
+          dtmJAILCFG->SetContainerStatus(d.location, d.container, QStringLiteral("AVAILABLE"), dm_.xsKRNO, &dm_.dbJAIL);
+    });
+  });
+  grdItems->unmarkAllRows();
+  ReloadItems();
+}
+
+void TfraPropertyRec::PrintReport() {
+  hv::ui::BusyCursor busy;
+  DataSet &prop = dm_.qryProperty;
+  const QString propertyNo = text(prop, "PROPERTYNO");
+  {
+    auto report = std::make_unique<TdtmKRInmateDetailsPropertyReport>();
+    dtmKRInmateDetailsPropertyReport = report.get();
+    report->GenerateKRInmateDetailsPropertyReport(dm_.xbIsRelease, false, propertyNo, dm_.xsKRNO, dm_.xsFacilityID);
+  }
+  dm_.WriteKarrowTransLog(dm_.xsKRNO, propertyNo, QString(), QStringLiteral("Print Property"), QStringLiteral("KRIPROP"),
+                          etPrint);
+}
+
+void TfraPropertyRec::SpellCheck() {
+  if (memComments->toPlainText().trimmed().isEmpty()) {
+    hv::ui::informationBox(QStringLiteral("There are no comments to spell check."));
+    return;
+  }
+  if (memComments->isReadOnly() || !dtmSpellCheck) return;
+  dtmSpellCheck->InitializeSpellChecker(dm_.xsKRUserName, memComments);
+}

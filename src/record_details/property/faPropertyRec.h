@@ -1,0 +1,135 @@
+#pragma once
+// The property record of a booking in the record-details window: where a
+// property group is stored (location), when and by whom it was received,
+// who it was returned to, its comments, and the grid of its items with
+// add, view/edit and delete; and the release workflows: items released to
+// a person, the whole group released to the inmate or a relative, undone,
+// items unreleased, items moved to another container.
+//
+// The frame edits the booking data module's datasets: qryProperty (the
+// group, its current row) and qryPropItems (its items).
+#include <QFrame>
+#include <QList>
+#include <QStringList>
+
+#include "record_details/detailframecontrol.h"
+#include "record_details/property/PropertyItemCommon.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TdtmKarrow;
+namespace hv::db {
+class DataSet;
+}
+namespace hv::ui {
+class Action;
+class DataGrid;
+class DBDateTimePicker;
+class DBEdit;
+class DBLookupCombo;
+class DBMemo;
+class LookupDialog;
+}  // namespace hv::ui
+
+class TfraPropertyRec : public QFrame, public IDetailFrameControl {
+  Q_OBJECT
+ public:
+  explicit TfraPropertyRec(QWidget *parent = nullptr);
+  ~TfraPropertyRec() override;
+
+  // ---- The host window --------------------------------------------------
+  void InitializePropGUI();
+  void OnContainerShow(bool inAddMode) override;
+  bool OnContainerCloseQuery(int ContainerModalResult) override;
+  void OnContainerSetup(QWidget *aParentForm) override;
+  void OnContainerAfterHide() override;
+  // The item form's callback: the items read again.
+  void AfterItemAdded();
+
+  // ---- Screen -------------------------------------------------------------
+  QTabWidget *pgcProperty = nullptr;
+  QWidget *tsPropertyRecord = nullptr, *tsComments = nullptr;
+  QGroupBox *gbPropertyInfo = nullptr, *gbItems = nullptr, *gbRelease = nullptr;
+  hv::ui::DBDateTimePicker *dtpRecDate = nullptr, *dtpRecTime = nullptr, *dtpRetDate = nullptr, *dtpRetTime = nullptr;
+  hv::ui::DBLookupCombo *cboRecOffName = nullptr, *cboRetOffName = nullptr;
+  hv::ui::DBEdit *edtRecOffNo = nullptr, *edtLocation = nullptr, *edtReleasedTo = nullptr, *edtReleaseMni = nullptr,
+                 *edtRetOffNo = nullptr;
+  QToolButton *btnLocation = nullptr;
+  QCheckBox *chkReleaseAll = nullptr;
+  hv::ui::DataGrid *grdItems = nullptr;
+  hv::ui::DBMemo *memComments = nullptr;
+  QMenu *mnuItems = nullptr;
+
+  hv::ui::Action *actEditRecord = nullptr, *actSaveSoFar = nullptr, *actSaveAndExit = nullptr, *actCancel = nullptr,
+                 *actAddItems = nullptr, *actDeleteItem = nullptr, *actViewItem = nullptr, *actSelectAll = nullptr,
+                 *actClearSelected = nullptr, *actPrint = nullptr, *actSpellCheck = nullptr,
+                 *actReleaseSelectedItem = nullptr, *actUnrelease = nullptr, *actReleaseAllProperties = nullptr,
+                 *actReleaseToRelative = nullptr, *actReleaseToInmate = nullptr, *actSwapContainer = nullptr;
+
+  // ---- Steps the actions run (tests reach the dialogs through them) --------
+  // The location dialog's choice (the row of the property locations), as
+  // its close-up handles it.
+  void LocationChosen(int locationKey, const QString &location, const QString &code);
+  // The dialog over the property locations; applies the choice.
+  void ChooseLocation();
+  // The group as the item form and the container dialog see it.
+  TPropertyGroup CurrentGroup() const;
+  // The chosen items (the current one when none is marked), by key.
+  QStringList ChosenItemKeys(bool currentWhenNone) const;
+
+  // Unreleases every item of the group and clears its release.
+  void GoUnreleasePropertyItems(const QString &sBookno, const QString &sPropertyNo);
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *e) override;
+
+ private:
+  void buildScreen();
+  void buildActions();
+  void SetEditable(bool on);
+  bool Save();
+  void CancelEdit();
+  void AddItems();
+  void ViewItem();
+  void DeleteItems();
+  void PrintReport();
+  void SpellCheck();
+  void ReleaseSelectedItems();
+  void UnreleaseItems();
+  void ReleaseAllToggled();
+  void ReleaseToInmate();
+  void ReleaseToRelative();
+  // The group and its unreleased items released to that person (no
+  // number: none stored), its containers given back and the audit row
+  // `note`, in one transaction.
+  void ReleaseGroupTo(const QString &name, const QString &mni, const QString &note);
+  void SwapContainer();
+  // The containers of the booking's items given back where they are empty.
+  void GiveContainersBack();
+  // The chosen items (marked rows) as release or container-change lines.
+  QList<TItemForRelease> CollectItems(bool forRelease, bool all) const;
+  void ReloadItems(const QString &keepKey = QString());
+  // Locks all items of the group for the scope of `work`.
+  void WithItemsLocked(const std::function<void()> &work);
+  QString ItemsCondition() const;
+  bool ReceiptComplete() const;
+  bool GroupReleased() const;
+  bool HasItems() const;
+  bool Editing() const;
+  // The group row shows a value in that column.
+  bool filled(const char *field) const;
+  bool MovableItemChosen() const;
+  bool ReleasedItemChosen() const;
+  QString InmateName() const;
+  QPoint ItemFormGuide() const;
+  void warn(const QString &handler);
+
+  TdtmKarrow &dm_;
+  bool editable_ = false;
+  hv::ui::LookupDialog *dlgLocations_ = nullptr;
+};

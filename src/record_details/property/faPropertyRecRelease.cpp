@@ -1,0 +1,368 @@
+// The release workflows of the property record frame: items released to a
+// person, the whole group released to the inmate or a relative, the group
+// release undone, items unreleased, items moved to another container.
+#include <QCheckBox>
+#include <QDateTime>
+#include <QScopeGuard>
+
+#include "booking_data/dmCell.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/property/PropertyReleaseDialog.h"
+#include "record_details/property/PropertySwitchContainerDialog.h"
+#include "record_details/property/faPropertyRec.h"
+#include "record_details/property/faPropertyRecInternal.h"
+#include "reports/inmatedetails/inmatedetails.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using namespace property_frame;
+
+namespace {
+
+const QString kIncomplete = QStringLiteral(
+    "Cannot release or return property from an incomplete record.\r\n\r\n Either Receive Date, Receive Time, Receive "
+    "Officer Name or \r\nPersonnel No has not been filled in.");
+
+// One item of the group as a release or move needs it.
+struct ItemRow {
+  QString key;
+  int location = 0, container = 0;
+  bool released = false;
+};
+
+ItemRow itemRow(const DataSet &items) {
+  return {text(items, "UNIQUEKEY"), items.fieldByName(QStringLiteral("LOCKEY")).asInteger(),
+          items.fieldByName(QStringLiteral("CONTAINERID")).asInteger(),
+          items.fieldByName(QStringLiteral("RELEASE")).asBoolean()};
+}
+
+}  // namespace
+
+QList<TItemForRelease> TfraPropertyRec::CollectItems(bool forRelease, bool all) const {
+  DataSet &items = dm_.qryPropItems;
+  QList<TItemForRelease> list;
+  if (!hasRow(items)) return list;
+  QList<int> rows;
+  if (all)
+    for (int r = 0; r < items.recordCount(); ++r) rows << r;
+  else
+    rows = grdItems->selectedRows();
+  if (rows.isEmpty()) rows << items.recNo();
+  const int here = items.recNo();
+  items.disableControls();
+  auto back = qScopeGuard([&] {
+    items.setRecNo(here);
+    items.enableControls();
+  });
+  for (int r : rows) {
+    items.setRecNo(r);
+    TItemForRelease item = forRelease ? TdmPropertyCommon::GetItemForRelease(items)
+                                      : TdmPropertyCommon::GetItemForContainerSwap(items);
+    item.BookMark = text(items, "UNIQUEKEY");
+    list << item;
+  }
+  return list;
+}
+
+void TfraPropertyRec::ReleaseSelectedItems() {
+  DataSet &prop = dm_.qryProperty;
+  if (!fa(dm_.xsKRAccessLevel) || dm_.xbIsRelease || dm_.xbViewMode) {
+    hv::ui::warningBox(QStringLiteral("No rights to change this record."));
+    return;
+  }
+  if (!hasRow(prop)) {
+    hv::ui::warningBox(QStringLiteral("No records to Release or Unrelease"));
+    return;
+  }
+  if (GroupReleased()) {
+    hv::ui::warningBox(QStringLiteral("Record can't be altered. Property record has been returned totally to the inmate "
+                                      "or released to a relative."));
+    return;
+  }
+  if (!ReceiptComplete()) {
+    hv::ui::warningBox(QStringLiteral("Cannot release or return Property Items from an incomplete record.\r\n\r\n Either "
+                                      "Receive Date, Receive Time, Receive Officer Name or \r\nPersonnel No has not been "
+                                      "filled in."));
+    return;
+  }
+  if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to release this item record?"),
+                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+    return;
+  const QList<TItemForRelease> chosen = CollectItems(true, false);
+  TMniResult to;
+  ShowPropertyReleaseDialog(InmateName(), chosen, &dm_, to);
+  if (to.PersonName.isEmpty()) return;
+  DataSet &items = dm_.qryPropItems;
+  const QString keep = text(items, "UNIQUEKEY");
+  WithItemsLocked([&] {
+    hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
+      const QDateTime now = QDateTime::currentDateTime();
+      for (const TItemForRelease &item : chosen) {
+        if (!item.ErrorMessage.isEmpty() || !items.locate(QStringLiteral("UNIQUEKEY"), item.BookMark)) continue;
+        const ItemRow row = itemRow(items);
+        dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASENAME = :RELEASENAME, RELEASETOMNI = :RELEASETOMNI, "
+                                          "ReleasedDateTime = :ReleasedDateTime, RELEASE = :RELEASE WHERE UNIQUEKEY = :KEY"),
+                           {{QStringLiteral("RELEASENAME"), to.PersonName},
+                            {QStringLiteral("RELEASETOMNI"), to.MniNumber},
+                            {QStringLiteral("ReleasedDateTime"), now},
+                            {QStringLiteral("RELEASE"), true},
+                            {QStringLiteral("KEY"), row.key}});
+        if (row.container > 0)
+          dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("AVAILABLE"), dm_.xsKRNO,
+                                         &dm_.dbJAIL);
+      }
+    });
+  });
+  ReloadItems(keep);
+}
+
+void TfraPropertyRec::UnreleaseItems() {
+  DataSet &prop = dm_.qryProperty;
+  if (!hasRow(prop)) {
+    hv::ui::warningBox(QStringLiteral("No records to Release or Unrelease."));
+    return;
+  }
+  if (GroupReleased()) {
+    hv::ui::warningBox(QStringLiteral("Items can't be unreleased. Property group has been returned to the inmate or "
+                                      "released to a relative."));
+    return;
+  }
+  if (!fa(dm_.xsKRAccessLevel) || dm_.xbIsRelease || dm_.xbViewMode) {
+    hv::ui::warningBox(QStringLiteral("No rights to change this record."));
+    return;
+  }
+  if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to unrelease these items?"),
+                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+    return;
+  DataSet &items = dm_.qryPropItems;
+  const QString keep = text(items, "UNIQUEKEY");
+  const QStringList keys = ChosenItemKeys(true);
+  WithItemsLocked([&] {
+    hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
+      for (const QString &key : keys) {
+        if (!items.locate(QStringLiteral("UNIQUEKEY"), key)) continue;
+        const ItemRow row = itemRow(items);
+        if (!row.released) continue;
+        dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, "
+                                          "RELEASETOMNI = :RELEASETOMNI, ReleasedDateTime = NULL WHERE UNIQUEKEY = :KEY"),
+                           {{QStringLiteral("RELEASE"), false},
+                            {QStringLiteral("RELEASENAME"), QString()},
+                            {QStringLiteral("RELEASETOMNI"), QString()},
+                            {QStringLiteral("KEY"), row.key}});
+        if (row.container > 0)
+          dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("INUSE"), dm_.xsKRNO, &dm_.dbJAIL);
+      }
+    });
+  });
+  ReloadItems(keep);
+}
+
+void TfraPropertyRec::GoUnreleasePropertyItems(const QString &sBookno, const QString &sPropertyNo) {
+  hv::ui::BusyCursor busy;
+  const hv::db::ParamValues keys{{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("PROPERTYNO"), sPropertyNo}};
+  hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
+    hv::db::ParamValues items{{QStringLiteral("RELEASE"), false},
+                              {QStringLiteral("RELEASENAME"), QString()},
+                              {QStringLiteral("RELEASETOMNI"), QString()},
+                              {QStringLiteral("ReleasedDateTime"), QVariant()}};
+    items += keys;
+    dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME,RELEASETOMNI = "
+                                      ":RELEASETOMNI, [ReleasedDateTime] = :ReleasedDateTime  WHERE BOOKNO = :BOOKNO AND "
+                                      "PROPERTYNO = :PROPERTYNO"),
+                       items);
+    hv::db::ParamValues group{{QStringLiteral("RETOFFNO"), QString()},
+                              {QStringLiteral("PROPRELEASE"), false},
+                              {QStringLiteral("RETOFFNAME"), QString()},
+                              {QStringLiteral("RELEASETONAME"), QString()},
+                              {QStringLiteral("RELEASETOMNINO"), QString()}};
+    group += keys;
+    dm_.dbJAIL.execute(QStringLiteral("UPDATE KRIPROP SET RETDATE = NULL, RETTIME = NULL,RETOFFNO = :RETOFFNO, PROPRELEASE "
+                                      "= :PROPRELEASE, RETOFFNAME = :RETOFFNAME, RELEASETONAME = :RELEASETONAME, "
+                                      "RELEASETOMNINO = :RELEASETOMNINO WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+                       group);
+    // The items are back in their containers.
+    const auto held = dm_.dbJAIL.select(
+        QStringLiteral("SELECT DISTINCT LOCKEY, CONTAINERID FROM KRPITEMS WHERE BOOKNO = :BOOKNO AND PROPERTYNO = "
+                       ":PROPERTYNO AND CONTAINERID > 0 AND (KEPTBYINMATE = 0 OR KEPTBYINMATE IS NULL)"),
+        keys);
+    for (const auto &r : held.rows)
+      dtmJAILCFG->SetContainerStatus(r.value(0).toInt(), r.value(1).toInt(), QStringLiteral("INUSE"), sBookno,
+                                     &dm_.dbJAIL);
+  });
+}
+
+void TfraPropertyRec::ReleaseAllToggled() {
+  DataSet &prop = dm_.qryProperty;
+  const bool checked = chkReleaseAll->isChecked();
+  if (checked) {
+    if (!editing(prop)) prop.edit();
+    SetEditable(true);
+    return;
+  }
+  // Edits made so far are kept: the row is reloaded below.
+  if (editing(prop) && !Save()) {
+    chkReleaseAll->setChecked(true);
+    return;
+  }
+  const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
+  WithItemsLocked([&] {
+    if (GroupReleased()) {
+      if (hv::ui::messageDlg(QStringLiteral("Are you sure you wish to UNDO the release of this property record and clear "
+                                            "all related fields?"),
+                             hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes) {
+        chkReleaseAll->setChecked(true);
+        return;
+      }
+      prop.edit();  // the group's own lock while it changes
+      auto cancel = qScopeGuard([&] {
+        if (editing(prop)) prop.cancel();
+      });
+      GoUnreleasePropertyItems(dm_.xsKRNO, text(prop, "PROPERTYNO"));
+    } else {
+      prop.edit();
+      prop.fieldByName(QStringLiteral("RETTIME")).clear();
+      prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(false);
+      for (const char *f : {"RETOFFNAME", "RETOFFNO", "RELEASETONAME", "RELEASETOMNINO"})
+        prop.fieldByName(QLatin1String(f)).setValue(QString());
+      try {
+        PostInTransaction(dm_.dbJAIL, dm_.qryProperty);
+      } catch (...) {
+        prop.cancel();
+        throw;
+      }
+    }
+    RefreshAndRelocate(&prop);
+  });
+  SetEditable(false);
+  ReloadItems(keep);
+}
+
+void TfraPropertyRec::GiveContainersBack() {
+  // Each container of the booking's items once (a container is free when
+  // the booking has no unreleased item left in it).
+  const auto held = dm_.dbJAIL.select(
+      QStringLiteral("SELECT DISTINCT LOCKEY, CONTAINERID FROM KRPITEMS WHERE BOOKNO = :BOOKNO AND CONTAINERID > 0"),
+      {{QStringLiteral("BOOKNO"), dm_.xsKRNO}});
+  for (const auto &r : held.rows)
+    dtmJAILCFG->SetContainerStatus(r.value(0).toInt(), r.value(1).toInt(), QStringLiteral("AVAILABLE"), dm_.xsKRNO,
+                                   &dm_.dbJAIL);
+}
+
+void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, const QString &note) {
+  DataSet &prop = dm_.qryProperty;
+  const QString propertyNo = text(prop, "PROPERTYNO");
+  if (!editing(prop)) prop.edit();
+  prop.fieldByName(QStringLiteral("RELEASETOMNINO")).setValue(mni.isEmpty() ? QVariant() : QVariant(mni));
+  prop.fieldByName(QStringLiteral("RELEASETONAME")).setValue(name);
+  prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(true);
+  // The group, its items, the containers given back and the audit row:
+  // all of it or nothing.
+  try {
+    PostInTransaction(dm_.dbJAIL, dm_.qryProperty, [&] {
+      bool ok = true;
+      Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, name, mni, &dm_.dbJAIL, &ok);
+      if (!ok) throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
+      GiveContainersBack();
+      hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni, note, QStringLiteral("KRIPROP"),
+                                               etUpdate);
+    });
+  } catch (...) {
+    if (editing(prop)) prop.cancel();
+    throw;
+  }
+}
+
+void TfraPropertyRec::ReleaseToInmate() {
+  const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
+  bool released = false;
+  WithItemsLocked([&] {
+    if (!ReceiptComplete()) {
+      hv::ui::warningBox(kIncomplete);
+      return;
+    }
+    if (GroupReleased()) {
+      hv::ui::warningBox(QStringLiteral("This property record has already been released."));
+      return;
+    }
+    if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to release this Property record?"),
+                           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+      return;
+    DataSet &k = dm_.tblKarrow;
+    const QString name = text(k, "LNAME").trimmed() + QStringLiteral(", ") + text(k, "FNAME").trimmed() + u' ' +
+                         text(k, "MNAME").trimmed();
+    const QString mni = dm_.xsKRMNINO;
+    ReleaseGroupTo(name, mni, QStringLiteral("Release To Inmate"));
+    released = true;
+  });
+  if (!released) return;
+  SetEditable(false);
+  ReloadItems(keep);
+}
+
+void TfraPropertyRec::ReleaseToRelative() {
+  if (!ReceiptComplete()) {
+    hv::ui::warningBox(QStringLiteral("Cannot release or return property from an incomplete record. Either Receive Date, "
+                                      "Receive Time, Receive Officer Name or Personnel No has not been fill in."));
+    return;
+  }
+  if (GroupReleased()) {
+    hv::ui::warningBox(QStringLiteral("This property record has already been released."));
+    return;
+  }
+  if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to Release this property record ?"),
+                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+    return;
+  const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
+  bool released = false;
+  WithItemsLocked([&] {
+    grdItems->markAllRows();
+    const QList<TItemForRelease> all = CollectItems(true, true);
+    TMniResult to;
+    ShowPropertyReleaseDialog(InmateName(), all, &dm_, to);
+    if (to.PersonName.isEmpty()) return;
+    ReleaseGroupTo(to.PersonName, to.MniNumber, QStringLiteral("Release To Relative"));
+    released = true;
+  });
+  grdItems->unmarkAllRows();
+  if (!released) return;
+  SetEditable(false);
+  ReloadItems(keep);
+}
+
+void TfraPropertyRec::SwapContainer() {
+  DataSet &items = dm_.qryPropItems;
+  const TPropertyGroup group = CurrentGroup();
+  const QString keep = text(items, "UNIQUEKEY");
+  WithItemsLocked([&] {
+    const QList<TItemForRelease> chosen = CollectItems(false, false);
+    std::unique_ptr<TContainerInfo> target = ShowSwitchContainerDialog(group, &dm_, chosen, &dm_);
+    if (!target) return;
+    hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
+      for (const TItemForRelease &item : chosen) {
+        if (!item.ErrorMessage.isEmpty() || !items.locate(QStringLiteral("UNIQUEKEY"), item.BookMark)) continue;
+        const ItemRow row = itemRow(items);
+        dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET CONTAINERID = :CONTAINERID, LOCATION = :LOCATION, LOCKEY = "
+                                          ":LOCKEY WHERE UNIQUEKEY = :KEY"),
+                           {{QStringLiteral("CONTAINERID"), target->ContainerId()},
+                            {QStringLiteral("LOCATION"), target->Description()},
+                            {QStringLiteral("LOCKEY"), group.LocationId},
+                            {QStringLiteral("KEY"), row.key}});
+        // The container the item left is free once nothing is left in it.
+        if (row.container > 0 && (row.container != target->ContainerId() || row.location != group.LocationId))
+          dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("AVAILABLE"), dm_.xsKRNO,
+                                         &dm_.dbJAIL);
+      }
+      dtmJAILCFG->SetContainerStatus(group.LocationId, target->ContainerId(), QStringLiteral("INUSE"), dm_.xsKRNO,
+                                     &dm_.dbJAIL);
+    });
+  });
+  ReloadItems(keep);
+}

@@ -1,0 +1,577 @@
+// The property record of a booking in the record-details window, opened
+// from the record view's Property tab on the demo suite: the group, its
+// items grid, the item form, the release and container dialogs, the
+// release workflows and the property report.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/report/preview.h"
+#include "platform/report/devices.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_details/property/PropertyDialogParts.h"
+#include "record_details/property/PropertyItemAddEditForm.h"
+#include "record_details/property/PropertyReleaseDialog.h"
+#include "record_details/property/PropertySwitchContainerDialog.h"
+#include "record_details/property/faPropertyRec.h"
+#include "record_view/fmDetails.h"
+#include "record_view/recorddetailframes.h"
+#include "recordview_fixture.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using hv::db::DataSet;
+using recordview_test::Mode;
+using recordview_test::RecordViewSuite;
+
+namespace {
+
+// The report pages the preview would have shown.
+class PreviewCatcher {
+ public:
+  PreviewCatcher() {
+    hv::report::PreviewWindow::setInterceptor([this](hv::report::PreviewWindow &w) {
+      auto doc = w.viewer().document();
+      if (!doc) return;
+      QString all;
+      for (int p = 0; p < doc->pageCount(); ++p) all += doc->pageText(p) + u'\n';
+      texts << all;
+      if (!shot.isEmpty() && !qEnvironmentVariable("HALVERN_SCREENSHOT_DIR").isEmpty())
+        hv::report::ImageDevice::renderPage(*doc, 0, 110).save(qEnvironmentVariable("HALVERN_SCREENSHOT_DIR") +
+                                                               QStringLiteral("/") + shot + QStringLiteral(".png"));
+    });
+  }
+  ~PreviewCatcher() { hv::report::PreviewWindow::setInterceptor({}); }
+  QStringList texts;
+  QString shot;
+};
+
+}  // namespace
+
+class TestPropertyFrame : public QObject {
+  Q_OBJECT
+  std::unique_ptr<RecordViewSuite> s;
+  std::unique_ptr<TfrmKRInmRecView> w;
+  std::unique_ptr<QDialog> host;
+  TfraPropertyRec *frame = nullptr;
+  QString book;
+
+  TdtmKarrow &dm() { return s->dm(); }
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) { return s->scalar(sql, p); }
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] {
+      s->execute(sql, p);
+      return 0;
+    });
+  }
+  int audits(const QString &note2) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
+  }
+  QVariant item(const char *no, const char *column) {
+    return scalar(QStringLiteral("SELECT %1 FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
+                                 "PROPITEMNO = :n").arg(QLatin1String(column)),
+                  {{"b", book}, {"n", QLatin1String(no)}});
+  }
+  QVariant group(const char *column, const char *no = "PROP0001") {
+    return scalar(QStringLiteral("SELECT %1 FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = :p").arg(QLatin1String(column)),
+                  {{"b", book}, {"p", QLatin1String(no)}});
+  }
+  int available(int container) {
+    return scalar(QStringLiteral("SELECT AVAILABLE FROM CFGPROPC WHERE LOCKEY = 1 AND CONTAINERID = :c"), {{"c", container}})
+        .toInt();
+  }
+  // The record window on the demo booking's Property tab, its first group
+  // current.
+  void openBooking(const QString &login = QStringLiteral("DEMO_FA")) {
+    hv::ui::ScopedMessageResponder opening;
+    w = s->open(login, Mode::Current, book);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    QVERIFY(dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+  }
+  // The frame on the group, in a window of its own (as the details window
+  // hosts it).
+  void hostFrame() {
+    host = std::make_unique<QDialog>();
+    host->resize(1024, 740);
+    auto *v = new QVBoxLayout(host.get());
+    frame = new TfraPropertyRec(host.get());
+    v->addWidget(frame);
+    frame->InitializePropGUI();
+    host->show();
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+  }
+  int rowOf(const char *itemNo) {
+    DataSet &items = dm().qryPropItems;
+    const int f = items.fieldByName(QStringLiteral("PROPITEMNO")).index();
+    for (int r = 0; r < items.recordCount(); ++r)
+      if (items.valueAt(r, f).toString() == QLatin1String(itemNo)) return r;
+    return -1;
+  }
+  void mark(std::initializer_list<const char *> itemNos) {
+    frame->grdItems->unmarkAllRows();
+    for (const char *n : itemNos) frame->grdItems->setRowMarked(rowOf(n), true);
+    hv::ui::Action::updateAll();
+  }
+  void click(QAbstractButton *b) {
+    hv::ui::Action::updateAll();
+    QVERIFY(b);
+    QVERIFY2(b->isEnabled(), qPrintable(b->text()));
+    if (qobject_cast<QCheckBox *>(b))
+      b->click();  // the box and its caption
+    else
+      QTest::mouseClick(b, Qt::LeftButton);
+  }
+  QAbstractButton *button(const QString &caption) { return hv::test::findButton(frame, caption); }
+
+ private slots:
+  void init() {
+    s = std::make_unique<RecordViewSuite>();
+    book = s->demoBooking();
+    RegisterPropertyDetailFrame();
+    openBooking();
+  }
+  void cleanup() {
+    frame = nullptr;
+    host.reset();
+    w.reset();
+    RegisterDetailFrame(dfkProperty, nullptr);
+    s.reset();
+  }
+
+  // View on the Property tab opens the group in the details window.
+  void viewFromThePropertyTab() {
+    const int before = audits(QStringLiteral("View Property Record"));
+    QString caption;
+    int rows = -1;
+    hv::test::whenModal([&](QWidget *d) {
+      caption = d->windowTitle();
+      auto *f = d->findChild<TfraPropertyRec *>();
+      rows = f ? f->grdItems->model()->rowCount() : -1;
+      hv::test::saveScreenshot(d, QStringLiteral("property-frame"));
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Close")), Qt::LeftButton);
+    });
+    QVERIFY(w->actViewProperty->isEnabled());
+    QVERIFY(w->actViewProperty->execute());
+    QVERIFY2(caption.startsWith(QStringLiteral("Property Record # [PROP0001] / Inmate: [")), qPrintable(caption));
+    QCOMPARE(rows, 7);
+    QCOMPARE(audits(QStringLiteral("View Property Record")), before + 1);
+  }
+
+  void saveNeedsLocationAndOfficer_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("location") << "LOCATION" << "You must enter a Location to Save or Exit this window.";
+    QTest::newRow("officer") << "RECOFFNAME" << "You must enter a Receiving Officer to Save or Exit this window.";
+  }
+  void saveNeedsLocationAndOfficer() {
+    QFETCH(QString, column);
+    QFETCH(QString, message);
+    own(QStringLiteral("UPDATE KRIPROP SET %1 = NULL WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'").arg(column),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
+    hv::ui::Action::updateAll();
+    QVERIFY(frame->actSaveSoFar->isEnabled());
+    hv::ui::ScopedMessageResponder boxes;
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
+  }
+
+  void viewItemNeedsOneRow() {
+    hostFrame();
+    mark({"PROPITEM0001"});
+    QVERIFY(frame->actViewItem->isEnabled());
+    mark({"PROPITEM0001", "PROPITEM0002"});
+    QVERIFY(!frame->actViewItem->isEnabled());
+  }
+
+  // The question lists every line; Yes deletes the items with their
+  // photos and gives a container back once it is empty, all at once.
+  void deleteItems() {
+    hostFrame();
+    mark({"PROPITEM0002", "PROPITEM0003"});
+    const QString wallet = item("PROPITEM0002", "UNIQUEKEY").toString();
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIMAGES WHERE FK_UNIQUEKEY = :k"), {{"k", wallet}}).toInt(), 1);
+    QCOMPARE(available(2), 0);
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+    click(button(QStringLiteral("&Delete Item")));
+    QCOMPARE(yes.texts().size(), 1);
+    const QString q = yes.texts().first();
+    QVERIFY2(q.startsWith(QStringLiteral("Delete the following property items?\r\n\r\n   1 BROWN LEATHER WALLET WALLET in "
+                                         "Container Bag A-1.\r\n   ")),
+             qPrintable(q));
+    QVERIFY2(q.contains(QStringLiteral(" Cash in Container Bag A-2. WALLET CASH")), qPrintable(q));
+    QVERIFY(item("PROPITEM0002", "UNIQUEKEY").isNull());
+    QVERIFY(item("PROPITEM0003", "UNIQUEKEY").isNull());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIMAGES WHERE FK_UNIQUEKEY = :k"), {{"k", wallet}}).toInt(), 0);
+    QCOMPARE(available(2), 1);  // empty now
+    QCOMPARE(available(1), 0);  // still holds the ring
+    QCOMPARE(audits(QStringLiteral("Delete Property Items Record")), 2);
+    QCOMPARE(frame->grdItems->markedCount(), 0);
+  }
+
+  void locationChange_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("no") << int(hv::ui::mrNo);
+    QTest::newRow("yes") << int(hv::ui::mrYes);
+  }
+  void locationChange() {
+    QFETCH(int, answer);
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    const int before = audits(QStringLiteral("Property Location Changed"));
+    hv::ui::ScopedMessageResponder boxes({answer});
+    frame->LocationChosen(3, QStringLiteral("Property safe"), QStringLiteral("SAFE"));
+    QCOMPARE(boxes.texts().size(), 1);
+    const bool yes = answer == hv::ui::mrYes;
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before + (yes ? 1 : 0));
+    QCOMPARE(group("LOCKEY").toInt(), yes ? 3 : 1);
+    QCOMPARE(item("PROPITEM0001", "LOCKEY").toInt(), yes ? 3 : 1);
+    QCOMPARE(item("PROPITEM0001", "CONTAINERID").toInt(), yes ? 0 : 1);
+    QCOMPARE(available(1), yes ? 1 : 0);
+  }
+
+  // Items released to a person typed into the release dialog: cash stays.
+  void releaseSelectedItems() {
+    hostFrame();
+    mark({"PROPITEM0001", "PROPITEM0003"});
+    QStringList items, errors;
+    QString mni, count;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *dialog = qobject_cast<TfrmPropertyRelease *>(d);
+      QVERIFY(dialog);
+      for (int i = 0; i < dialog->lists->lstItems->count(); ++i) items << dialog->lists->lstItems->item(i)->text();
+      for (int i = 0; i < dialog->lists->lstErrors->count(); ++i) errors << dialog->lists->lstErrors->item(i)->text();
+      count = dialog->lists->lblItemsCount->text();
+      QVERIFY(!dialog->btnRelease->isEnabled());
+      QTest::keyClicks(dialog->txtReleaseTo, QStringLiteral("john doe"));
+      mni = dialog->lblMni->text();
+      hv::test::saveScreenshot(d, QStringLiteral("property-release-dialog"));
+      QTest::mouseClick(dialog->btnRelease, Qt::LeftButton);
+    });
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+    QVERIFY(frame->actReleaseSelectedItem->isEnabled());
+    QVERIFY(frame->actReleaseSelectedItem->execute());
+    QCOMPARE(yes.texts(), QStringList{QStringLiteral("Are you sure you want to release this item record?")});
+    QCOMPARE(items, QStringList{QStringLiteral("2 RING JEWELRY in Container Bag A-1.")});
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(errors.at(1), QStringLiteral("      Money can't be returned or released from here."));
+    QCOMPARE(count, QStringLiteral("1 item will be released."));
+    QCOMPARE(mni, QStringLiteral("<No MNI Number>"));
+    QCOMPARE(item("PROPITEM0001", "RELEASE").toInt(), 1);
+    QCOMPARE(item("PROPITEM0001", "RELEASENAME").toString(), QStringLiteral("JOHN DOE"));
+    QCOMPARE(item("PROPITEM0003", "RELEASE").toInt(), 0);
+  }
+
+  void releaseDialogCounts_data() {
+    QTest::addColumn<int>("good");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("one") << 1 << "1 item will be released.";
+    QTest::newRow("three") << 3 << "3 items will be released.";
+  }
+  void releaseDialogCounts() {
+    QFETCH(int, good);
+    QFETCH(QString, count);
+    QList<TItemForRelease> list;
+    for (int i = 0; i < good; ++i) list << TItemForRelease{QStringLiteral("1 ITEM %1").arg(i), QString(), QVariant()};
+    TfrmPropertyRelease d(nullptr, &dm(), list, QStringLiteral("DOE, JOHN"));
+    QCOMPARE(d.lists->lblItemsCount->text(), count);
+    QVERIFY(d.lists->lstErrors->isHidden());
+    // A picked person's number goes once the name is edited.
+    d.show();
+    d.txtReleaseTo->setText(QStringLiteral("SMITH, ANN"));
+    QTest::keyClicks(d.txtReleaseTo, QStringLiteral("E"));
+    QCOMPARE(d.lblMni->text(), QStringLiteral("<No MNI Number>"));
+    QVERIFY(d.btnRelease->isEnabled());
+  }
+
+  // The person index's name of a picked person (the module made on use).
+  void releasePersonNameFromTheIndex() {
+    const QString mni = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    QVERIFY(!PropertyReleasePersonName(mni).isEmpty());
+    QVERIFY(PropertyReleasePersonName(QStringLiteral("NOSUCHPERSON")).isEmpty());
+  }
+
+  void releaseToRelativeIncomplete() {
+    own(QStringLiteral("UPDATE KRIPROP SET RECOFFNO = NULL, RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', "
+                       "RETOFFNAME = 'SGT. DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    hostFrame();
+    frame->chkReleaseAll->setChecked(true);
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(frame->actReleaseToRelative->execute());
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY(boxes.texts().first().endsWith(QStringLiteral("Personnel No has not been fill in.")));
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
+  }
+
+  // The whole group to a relative typed in: no person number; then the
+  // release undone, or not.
+  void releaseToRelativeAndUndo() {
+    own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = 'SGT. "
+                       "DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    click(frame->chkReleaseAll);
+    click(button(QStringLiteral("&Save So Far")));
+    hv::ui::Action::updateAll();
+    QVERIFY(frame->actReleaseToRelative->isEnabled());
+    hv::test::whenModal([&](QWidget *d) {
+      auto *dialog = qobject_cast<TfrmPropertyRelease *>(d);
+      QVERIFY(dialog);
+      QTest::keyClicks(dialog->txtReleaseTo, QStringLiteral("DOE, MARY"));
+      QTest::mouseClick(dialog->btnRelease, Qt::LeftButton);
+    });
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      QVERIFY(frame->actReleaseToRelative->execute());
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    QVERIFY(group("RELEASETOMNINO").isNull());
+    QCOMPARE(group("RELEASETONAME").toString(), QStringLiteral("DOE, MARY"));
+    QCOMPARE(item("PROPITEM0007", "RELEASE").toInt(), 1);
+    QCOMPARE(audits(QStringLiteral("Release To Relative")), 1);
+    QCOMPARE(available(1), 1);
+    // No to the undo: still released.
+    {
+      hv::ui::ScopedMessageResponder no({hv::ui::mrNo});
+      QVERIFY(frame->chkReleaseAll->isChecked());
+      click(frame->chkReleaseAll);
+      QCOMPARE(no.texts(), QStringList{QStringLiteral("Are you sure you wish to UNDO the release of this property record "
+                                                      "and clear all related fields?")});
+    }
+    QVERIFY(frame->chkReleaseAll->isChecked());
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      click(frame->chkReleaseAll);
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
+    QCOMPARE(item("PROPITEM0007", "RELEASE").toInt(), 0);
+    QCOMPARE(available(1), 0);
+  }
+
+  // A failure halfway through an action writes nothing of it.
+  void failureWritesNothing_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("release to inmate") << "inmate";
+    QTest::newRow("release to relative") << "relative";
+    QTest::newRow("release selected") << "selected";
+    QTest::newRow("change container") << "container";
+  }
+  void failureWritesNothing() {
+    QFETCH(QString, action);
+    own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = 'SGT. "
+                       "DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    hostFrame();
+    frame->chkReleaseAll->setChecked(true);
+    own(QStringLiteral("CREATE TRIGGER test_refuse_items BEFORE UPDATE ON KRPITEMS BEGIN SELECT RAISE(ABORT, 'refused by "
+                       "the test'); END"));
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    mark({"PROPITEM0007"});
+    if (action != QLatin1String("inmate"))  // the only one without a dialog
+      hv::test::whenModal([&](QWidget *d) {
+      if (auto *r = qobject_cast<TfrmPropertyRelease *>(d)) {
+        QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
+        QTest::mouseClick(r->btnRelease, Qt::LeftButton);
+      } else if (auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d)) {
+        c->picker->SelectContainer(3);
+        QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
+      }
+    });
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    hv::ui::Action *a = action == QLatin1String("inmate")     ? frame->actReleaseToInmate
+                        : action == QLatin1String("relative") ? frame->actReleaseToRelative
+                        : action == QLatin1String("selected") ? frame->actReleaseSelectedItem
+                                                               : frame->actSwapContainer;
+    QVERIFY(a->execute());
+    QVERIFY2(boxes.texts().join(u'|').contains(QStringLiteral("refused by the test")), qPrintable(boxes.texts().join(u'|')));
+    own(QStringLiteral("DROP TRIGGER test_refuse_items"));
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND RELEASE = 1"), {{"b", book}}).toInt(),
+             2);  // the demo's two released items
+    QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 1);
+    QCOMPARE(available(1), 0);
+    QCOMPARE(available(3), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Browse);
+  }
+
+  // Moving an item: the dialog's texts, then both containers follow.
+  void changeContainer() {
+    hostFrame();
+    mark({"PROPITEM0007", "PROPITEM0005"});
+    QString count;
+    QStringList errors;
+    bool enabledBefore = true;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d);
+      QVERIFY(c);
+      count = c->lists->lblItemsCount->text();
+      for (int i = 0; i < c->lists->lstErrors->count(); ++i) errors << c->lists->lstErrors->item(i)->text();
+      enabledBefore = c->btnSwitch->isEnabled();
+      QTest::keyClicks(c->picker->txtSearch, QStringLiteral("Bag A-3"));
+      hv::test::saveScreenshot(d, QStringLiteral("property-switch-container"));
+      QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
+    });
+    QVERIFY(frame->actSwapContainer->isEnabled());
+    QVERIFY(frame->actSwapContainer->execute());
+    QCOMPARE(count, QStringLiteral("1 item will be moved."));
+    QCOMPARE(errors.value(1), QStringLiteral("      Item kept by inmate."));
+    QVERIFY(enabledBefore);  // the default container is chosen
+    QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 3);
+    QCOMPARE(item("PROPITEM0007", "LOCATION").toString(), QStringLiteral("Bag A-3"));
+    QCOMPARE(available(3), 0);
+    QCOMPARE(available(1), 0);  // the ring and the wallet are still there
+  }
+
+  // The item form: nothing entered, no container, a new item with its
+  // photo, a location without containers.
+  void addItems() {
+    hostFrame();
+    const int items = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    // Save and Close on an empty form closes it without a row.
+    hv::test::whenModal([&](QWidget *d) {
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Save and Close")), Qt::LeftButton);
+    });
+    click(button(QStringLiteral("&Add Items")));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt(), items);
+
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("ring.jpg"));
+    {
+      QImage image(64, 48, QImage::Format_RGB32);
+      image.fill(QColor(200, 170, 60));
+      QVERIFY(image.save(photo, "JPG"));
+    }
+    TfrmPropertyAddEdit::ChoosePhotoFile = [photo](QWidget *) { return photo; };
+    QStringList boxes;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      f->cboItemType->setCurrentIndex(f->cboItemType->findText(QStringLiteral("JEWELRY")));
+      QTest::keyClicks(f->txtDescription, QStringLiteral("necklace"));
+      QTest::mouseClick(f->btnAddPhoto, Qt::LeftButton);
+      // No container: refused, nothing written.
+      f->picker->ClearSelection();
+      {
+        hv::ui::ScopedMessageResponder refused;
+        QTest::mouseClick(f->btnSaveAndAddAnother, Qt::LeftButton);
+        boxes = refused.texts();
+      }
+      f->picker->SelectContainer(3);
+      hv::test::saveScreenshot(d, QStringLiteral("property-item-form"));
+      QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+    });
+    click(button(QStringLiteral("&Add Items")));
+    TfrmPropertyAddEdit::ChoosePhotoFile = nullptr;
+    QCOMPARE(boxes, QStringList{QStringLiteral("Please select a container.")});
+    const auto key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRPITEMS WHERE BOOKNO = :b AND DESCRIPTION = 'NECKLACE' "
+                                           "AND CONTAINERID = 3 AND PROPITEMNO = 'PROPITEM0008'"),
+                            {{"b", book}});
+    QVERIFY(!key.isNull());
+    QVERIFY(scalar(QStringLiteral("SELECT HEX(SUBSTR(PIMAGE, 1, 2)) FROM KRIMAGES WHERE FK_UNIQUEKEY = :k"), {{"k", key}})
+                .toString() == QStringLiteral("FFD8"));
+    QCOMPARE(available(3), 0);
+    QCOMPARE(dm().qryPropItems.recordCount(), 8);
+    // A location without containers: the form does not open.
+    own(QStringLiteral("DELETE FROM CFGPROPC WHERE LOCKEY = 1"));
+    hv::ui::ScopedMessageResponder none;
+    click(button(QStringLiteral("&Add Items")));
+    QCOMPARE(none.texts(),
+             QStringList{QStringLiteral("The selected property location does not have any available containers.")});
+  }
+
+  // Editing an item: a new container, or cash into the account, gives the
+  // old container back.
+  void editItemContainers_data() {
+    QTest::addColumn<QString>("itemNo");
+    QTest::addColumn<bool>("toAccount");
+    QTest::newRow("another container") << "PROPITEM0003" << false;
+    QTest::newRow("cash into the account") << "PROPITEM0003" << true;
+  }
+  void editItemContainers() {
+    QFETCH(QString, itemNo);
+    QFETCH(bool, toAccount);
+    hostFrame();
+    QCOMPARE(available(2), 0);
+    DataSet &items = dm().qryPropItems;
+    QVERIFY(items.locate(QStringLiteral("PROPITEMNO"), itemNo));
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      if (toAccount)
+        QTest::mouseClick(f->chkInInmateAccount, Qt::LeftButton);
+      else
+        f->picker->SelectContainer(3);
+      QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+    });
+    click(button(QStringLiteral("&View Item")));
+    QCOMPARE(available(2), 1);
+    QCOMPARE(available(3), toAccount ? 1 : 0);
+    QCOMPARE(item("PROPITEM0003", "InInmateAccount").toInt(), toAccount ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("View Property Items Record")), 1);
+  }
+
+  // The report of the group from the frame, and of every group from the
+  // record view's report menu.
+  void propertyReport() {
+    own(QStringLiteral("UPDATE KRPITEMS SET DESCRIPTION = '' WHERE BOOKNO = :b AND PROPITEMNO = 'PROPITEM0007' AND "
+                       "PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    hostFrame();
+    PreviewCatcher catcher;
+    catcher.shot = QStringLiteral("property-report");
+    click(button(QStringLiteral("&Print Property Report")));
+    QCOMPARE(catcher.texts.size(), 1);
+    const QString one = catcher.texts.first();
+    for (const char *t : {"Property Report", "PROP0001", "Kept By Inmate", "Inmate Account", "No description available.",
+                          "Bag A-1", "JEWELRY", "taken from me at booking"})
+      QVERIFY2(one.contains(QLatin1String(t)), t);
+    QVERIFY(!one.contains(QStringLiteral("PROP0002")));
+    QCOMPARE(audits(QStringLiteral("Inmate Reports, Property")), 1);
+    QCOMPARE(audits(QStringLiteral("Print Property")), 1);
+    // All groups: one of them released, so the released paragraph.
+    w->Property1Click();
+    QCOMPARE(catcher.texts.size(), 2);
+    QVERIFY(catcher.texts.at(1).contains(QStringLiteral("PROP0002")));
+    QVERIFY(catcher.texts.at(1).contains(QStringLiteral("was returned to the person named")));
+  }
+
+  void reportWithoutProperty() {
+    own(QStringLiteral("DELETE FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}});
+    PreviewCatcher catcher;
+    hv::ui::ScopedMessageResponder boxes;
+    w->Property1Click();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("No property was found for this inmate.")});
+    QVERIFY(catcher.texts.isEmpty());
+    QCOMPARE(audits(QStringLiteral("Inmate Reports, Property")), 0);
+  }
+};
+
+QTEST_MAIN(TestPropertyFrame)
+#include "test_propertyframe.moc"
