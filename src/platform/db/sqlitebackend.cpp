@@ -106,9 +106,13 @@ QString quoteIdent(const QString &s) {
 }  // namespace
 
 QStringList sqlitePerformancePragmas() {
-  // A page cache and a memory map large enough for the working set of the
-  // movement list, and temporary tables in memory.
-  return {QStringLiteral("PRAGMA cache_size = -65536"), QStringLiteral("PRAGMA mmap_size = 1073741824"),
+  // A page cache large enough for the working set of the movement list,
+  // and temporary tables in memory. No memory map: a page read through a
+  // map brings its neighbours into the program's memory with it (the
+  // kernel maps the pages around a fault), so that the thousand scattered
+  // rows of the start-up list held 32 MB of the jail database where the
+  // cache holds the 10 MB of pages actually read.
+  return {QStringLiteral("PRAGMA cache_size = -65536"), QStringLiteral("PRAGMA mmap_size = 0"),
           QStringLiteral("PRAGMA temp_store = MEMORY")};
 }
 
