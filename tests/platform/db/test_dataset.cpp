@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/table.h"
 
@@ -297,6 +298,29 @@ class TestDataSet : public QObject {
     QCOMPARE(q.fieldByName(QStringLiteral("D")).asInteger(), 2);
     q.next();
     QCOMPARE(q.fieldByName(QStringLiteral("D")).asInteger(), 4);
+  }
+
+  // Only the select a dataset asks to be packed comes back packed, once:
+  // the same text again, or through another connection, gets plain values.
+  void onlyTheAskedSelectIsPacked() {
+    const QString sql = QStringLiteral("SELECT MOVENO, MOVEINT FROM KRMOVE ORDER BY MOVENO");
+    Connection other;
+    other.setConnectionString(conn->connectionString());
+    {
+      const PackedSelect packed(conn.get(), sql);
+      const ResultSet elsewhere = other.select(sql);
+      QVERIFY(!packedRow(elsewhere.rows.front()));
+      QCOMPARE(elsewhere.rows.front().value(0).toString(), QStringLiteral("MOV0001"));
+      const ResultSet asked = conn->select(sql);
+      QCOMPARE(asked.rows.size(), size_t(3));
+      const PackedRow *row = packedRow(asked.rows.back());
+      QVERIFY(row);
+      QCOMPARE(row->store->value(row->row, 0).toString(), QStringLiteral("MOV0003"));
+      QCOMPARE(row->store->value(row->row, 1), QVariant(qint64(3)));
+      const ResultSet again = conn->select(sql);
+      QVERIFY(!packedRow(again.rows.front()));
+    }
+    QVERIFY(!packedRow(conn->select(sql).rows.front()));
   }
 
   void macrosParamsAndThreePartNames() {
