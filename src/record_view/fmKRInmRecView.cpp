@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,6 +59,24 @@ QLabel *warningLabel(const QString &text, QWidget *parent, const char *name) {
   l->hide();
   return l;
 }
+
+// The work-release colour box shows the swatch alone: the item's text is
+// the colour's number the booking keeps, which tells an officer nothing and
+// showed cut to its first digits in the narrow box.
+class ColourSwatchBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+  }
+};
 
 DBCheckBox *check(const QString &caption, const char *field, const char *name, QWidget *parent) {
   auto *b = new DBCheckBox(caption, parent);
@@ -549,7 +569,7 @@ QWidget *TfraKRInmRecView::buildClassificationTab() {
     dlstWorkRelease->setObjectName(QStringLiteral("dlstWorkRelease"));
     dlstWorkRelease->setDataField(QStringLiteral("WORKRELTYPE"));
     dlstWorkRelease->setLookupField(QStringLiteral("WORKRELTYPE"));
-    dlstWorkRelColors = new QComboBox(gbxWorkReleaseType);
+    dlstWorkRelColors = new ColourSwatchBox(gbxWorkReleaseType);
     dlstWorkRelColors->setObjectName(QStringLiteral("dlstWorkRelColors"));
     dlstWorkRelColors->setFocusPolicy(Qt::NoFocus);
     dlstWorkRelColors->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -3,6 +3,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqltokens.h"
 
@@ -96,6 +97,70 @@ FieldType typeFromValue(const QVariant &v) {
     case QMetaType::QByteArray: return FieldType::Blob;
     default: return looksLikeStorageDateTime(v.toString()) ? FieldType::DateTime : FieldType::String;
   }
+}
+
+// A packed value in a field's type, as Field::convert makes it from the
+// plain value, made from the stored bytes or number directly in the common
+// cases.
+QVariant packedValue(const RowStore &store, int row, int column, FieldType type) {
+  using Kind = RowStore::Kind;
+  const Kind kind = store.kind(row, column);
+  if (kind == Kind::Null) return {};
+  switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+      if (kind == Kind::Text) return QVariant(QString::fromUtf8(store.bytes(row, column)));
+      break;
+    case FieldType::Integer:
+      if (kind == Kind::Integer) {
+        const qint64 v = store.integer(row, column);
+        if (v >= INT32_MIN && v <= INT32_MAX) return QVariant(int(v));
+      }
+      break;
+    case FieldType::LargeInt:
+      if (kind == Kind::Integer) return QVariant(store.integer(row, column));
+      break;
+    case FieldType::Float:
+      if (kind == Kind::Float) return QVariant(store.real(row, column));
+      if (kind == Kind::Integer) return QVariant(double(store.integer(row, column)));
+      break;
+    case FieldType::Boolean:
+      if (kind == Kind::Integer) return QVariant(store.integer(row, column) != 0);
+      break;
+    case FieldType::DateTime:
+      if (kind == Kind::Text) {
+        const QDateTime dt = fromStorageText(store.bytes(row, column));
+        return dt.isValid() ? QVariant(dt) : QVariant();
+      }
+      break;
+    case FieldType::Blob:
+    case FieldType::Unknown: break;
+  }
+  return Field::convert(store.value(row, column), type);
+}
+
+// A fetched row's values as the backend gave them: a packed row's columns
+// are read from its store; its calculated fields, like every value of a
+// plain row, are in the vector by field index.
+QVariant storedValue(const QVector<QVariant> &values, int field) {
+  if (const PackedRow *p = packedRow(values); p && field < p->store->columnCount()) return p->store->value(p->row, field);
+  return values.value(field);
+}
+
+QVariant typedValue(const QVector<QVariant> &values, int field, FieldType type) {
+  if (const PackedRow *p = packedRow(values); p && field < p->store->columnCount())
+    return packedValue(*p->store, p->row, field, type);
+  if (field >= values.size()) return {};
+  return Field::convert(values[field], type);
+}
+
+// Every value of a row as plain values (an edit's buffer).
+QVector<QVariant> plainValues(const QVector<QVariant> &values, int fieldCount) {
+  const PackedRow *p = packedRow(values);
+  if (!p) return values;
+  QVector<QVariant> plain(qMax(fieldCount, p->store->columnCount()));
+  for (int i = 0; i < plain.size(); ++i) plain[i] = storedValue(values, i);
+  return plain;
 }
 
 bool isKeyword(const Token &t) {
@@ -239,7 +304,11 @@ void DataSet::open() {
 ResultSet DataSet::fetch() {
   if (!connection_) throw DbError(QStringLiteral("%1: Connection is not defined").arg(name()));
   const SqlCaptureSource source(name());
-  return connection_->select(finalSql(), boundParams());
+  // The rows are kept packed where the backend can: the fields convert
+  // each value when it is read.
+  const QString sql = finalSql();
+  const PackedSelect packed(connection_, sql);
+  return connection_->select(sql, boundParams());
 }
 
 void DataSet::internalOpen() {
@@ -251,11 +320,13 @@ void DataSet::internalOpen() {
   for (auto &f : fields_) {
     if (f->dataType() != FieldType::Unknown || f->calculated()) continue;
     FieldType t = FieldType::String;
-    for (const auto &r : rows_)
-      if (r[f->index()].isValid() && !r[f->index()].isNull()) {
-        t = typeFromValue(r[f->index()]);
+    for (const auto &r : rows_) {
+      const QVariant v = storedValue(r, f->index());
+      if (v.isValid() && !v.isNull()) {
+        t = typeFromValue(v);
         break;
       }
+    }
     FieldDef d{f->fieldName(), t, 0, f->readOnly(), f->displayFormat(), {}};
     const QString origin = f->originColumn();
     const FieldClass make = defaultFieldClass(t);
@@ -277,7 +348,7 @@ void DataSet::applyFilter() {
   for (const auto &row : fetched) {
     const bool keep = expression.matches([&](const QString &name) {
       const Field &f = fieldByName(name);
-      return Field::convert(row[f.index()], f.dataType());
+      return typedValue(row, f.index(), f.dataType());
     });
     if (keep) rows_.push_back(row);
   }
@@ -631,9 +702,7 @@ Field &DataSet::fieldByName(const QString &n) const {
 QVariant DataSet::valueAt(int row, int field) const {
   if ((state_ == DataSetState::Edit || state_ == DataSetState::Insert) && row == cur_) return buffer_.value(field);
   if (row < 0 || row >= int(rows_.size()) || field < 0 || field >= int(fields_.size())) return {};
-  const QVector<QVariant> &values = rows_[size_t(row)];
-  if (field >= values.size()) return {};
-  return Field::convert(values[field], fields_[size_t(field)]->dataType());
+  return typedValue(rows_[size_t(row)], field, fields_[size_t(field)]->dataType());
 }
 
 QVariant DataSet::currentValue(int field) const { return valueAt(displayRow_ >= 0 ? displayRow_ : cur_, field); }
@@ -680,7 +749,7 @@ void DataSet::edit() {
   }
   if (beforeEdit) beforeEdit(*this);
   internalEdit();
-  buffer_ = rows_[size_t(cur_)];
+  buffer_ = plainValues(rows_[size_t(cur_)], int(fields_.size()));
   buffer_.resize(int(fields_.size()));
   for (auto &f : fields_) buffer_[f->index()] = Field::convert(buffer_[f->index()], f->dataType());
   changed_.fill(false, buffer_.size());
@@ -716,7 +785,7 @@ void DataSet::refreshCurrentRecord() {
   QString sql = replaceOrderBy(joinTokens(t), QString());
   sql = addWhereCondition(sql, QStringLiteral("%1.[%2] = :HV_KEY").arg(updatingAlias_, keyColumns_.first()));
   ParamValues pv = boundParams();
-  pv << qMakePair(QStringLiteral("HV_KEY"), rows_[size_t(cur_)][key->index()]);
+  pv << qMakePair(QStringLiteral("HV_KEY"), storedValue(rows_[size_t(cur_)], key->index()));
   const SqlCaptureSource source(name());
   const ResultSet rs = connection_->select(sql, pv);
   if (rs.rows.empty()) throw DbError(QStringLiteral("Refresh failed. Found 0 records."));
@@ -799,7 +868,7 @@ void DataSet::internalPost() {
     for (const auto &f : fields_)
       if (f->originColumn().compare(k, Qt::CaseInsensitive) == 0) kf = f.get();
     where << QStringLiteral("[%1] = :K%2").arg(k).arg(kf->index());
-    pv << qMakePair(QStringLiteral("K%1").arg(kf->index()), rows_[size_t(cur_)][kf->index()]);
+    pv << qMakePair(QStringLiteral("K%1").arg(kf->index()), storedValue(rows_[size_t(cur_)], kf->index()));
   }
   const int n = connection_->execute(
       QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(updatingTable_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
@@ -863,7 +932,7 @@ void DataSet::internalDelete() {
     for (const auto &f : fields_)
       if (f->originColumn().compare(k, Qt::CaseInsensitive) == 0) {
         where << QStringLiteral("[%1] = :K%2").arg(k).arg(f->index());
-        pv << qMakePair(QStringLiteral("K%1").arg(f->index()), rows_[size_t(cur_)][f->index()]);
+        pv << qMakePair(QStringLiteral("K%1").arg(f->index()), storedValue(rows_[size_t(cur_)], f->index()));
       }
   }
   connection_->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))), pv);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/db/dberror.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqlitefunctions.h"
 #include "platform/db/sqltokens.h"
@@ -105,9 +106,13 @@ QString quoteIdent(const QString &s) {
 }  // namespace
 
 QStringList sqlitePerformancePragmas() {
-  // A page cache and a memory map large enough for the working set of the
-  // movement list, and temporary tables in memory.
-  return {QStringLiteral("PRAGMA cache_size = -65536"), QStringLiteral("PRAGMA mmap_size = 1073741824"),
+  // A page cache large enough for the working set of the movement list,
+  // and temporary tables in memory. No memory map: a page read through a
+  // map brings its neighbours into the program's memory with it (the
+  // kernel maps the pages around a fault), so that the thousand scattered
+  // rows of the start-up list held 32 MB of the jail database where the
+  // cache holds the 10 MB of pages actually read.
+  return {QStringLiteral("PRAGMA cache_size = -65536"), QStringLiteral("PRAGMA mmap_size = 0"),
           QStringLiteral("PRAGMA temp_store = MEMORY")};
 }
 
@@ -565,6 +570,7 @@ class SqliteBackend : public Backend {
   }
 
   ResultSet select(const QString &sql, const ParamValues &params) override {
+    const bool packed = PackedSelect::take(owner_, sql);
     BusyScope busy(*h_, writeWait());
     refuseInLostTransaction(*h_);
     const Translation t = prepare(sql);
@@ -585,24 +591,63 @@ class SqliteBackend : public Backend {
         remember(st, params);
         continue;
       }
-      rs = readRows(st);
+      rs = packed ? readPacked(st) : readRows(st);
       remember(st, params);
     }
     return rs;
   }
 
-  ResultSet readRows(Statement &st) {
-    ResultSet rs;
-    // The first step comes before the columns are read: a statement kept
-    // from an earlier run is compiled again there when a table changed.
-    bool row = st.step();
+  // The columns of a statement that has taken its first step: a statement
+  // kept from an earlier run is compiled again there when a table changed.
+  static QVector<ResultColumn> columnsOf(Statement &st) {
+    QVector<ResultColumn> columns;
     const int n = sqlite3_column_count(st.get());
-    rs.columns.reserve(n);
+    columns.reserve(n);
     for (int c = 0; c < n; ++c) {
-      rs.columns.push_back(ResultColumn{text(sqlite3_column_name(st.get(), c)), text(sqlite3_column_decltype(st.get(), c)),
-                                        text(sqlite3_column_table_name(st.get(), c)),
-                                        text(sqlite3_column_origin_name(st.get(), c))});
+      columns.push_back(ResultColumn{text(sqlite3_column_name(st.get(), c)), text(sqlite3_column_decltype(st.get(), c)),
+                                     text(sqlite3_column_table_name(st.get(), c)),
+                                     text(sqlite3_column_origin_name(st.get(), c))});
     }
+    return columns;
+  }
+
+  static ResultSet readPacked(Statement &st) {
+    ResultSet rs;
+    bool row = st.step();
+    rs.columns = columnsOf(st);
+    const int n = int(rs.columns.size());
+    auto store = std::make_shared<RowStore>(n);
+    sqlite3_stmt *s = st.get();
+    for (; row; row = st.step()) {
+      for (int c = 0; c < n; ++c) {
+        switch (sqlite3_column_type(s, c)) {
+          case SQLITE_INTEGER: store->addInteger(sqlite3_column_int64(s, c)); break;
+          case SQLITE_FLOAT: store->addFloat(sqlite3_column_double(s, c)); break;
+          case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+            store->addText(text, sqlite3_column_bytes(s, c));
+            break;
+          }
+          case SQLITE_BLOB: {
+            const void *blob = sqlite3_column_blob(s, c);
+            store->addBlob(blob, sqlite3_column_bytes(s, c));
+            break;
+          }
+          default: store->addNull(); break;
+        }
+      }
+    }
+    std::shared_ptr<const RowStore> rows = std::move(store);
+    rs.rows.reserve(size_t(rows->rowCount()));
+    for (int r = 0; r < rows->rowCount(); ++r) rs.rows.push_back(packedRowValues(rows, r));
+    return rs;
+  }
+
+  static ResultSet readRows(Statement &st) {
+    ResultSet rs;
+    bool row = st.step();
+    rs.columns = columnsOf(st);
+    const int n = int(rs.columns.size());
     // A text equal to the one above it in its column shares that one's
     // storage: lists repeat facilities, dates, destinations row after row.
     QVector<QVariant> previous(n);

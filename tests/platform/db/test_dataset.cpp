@@ -5,10 +5,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/table.h"
 
 using namespace hv::db;
+
+Q_DECLARE_METATYPE(hv::db::FieldType)
 
 namespace {
 // A SQL Server as its driver describes the columns: sizes from the
@@ -223,6 +226,101 @@ class TestDataSet : public QObject {
     QVERIFY(q.locate(QStringLiteral("MOVENO;MOVEINT"), QVariantList{QStringLiteral("MOV0001"), 1}));
     QCOMPARE(q.recNo(), 0);
     QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("NOPE")));
+  }
+
+  // Each value reads in its field's type as the suite stored it, whatever
+  // the column or expression gave: texts (empty is not NULL), numbers,
+  // flags, the stored date-time forms and binary values.
+  void valuesReadInTheirFieldsType_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<FieldType>("type");
+    QTest::addColumn<QVariant>("expected");
+    const QDateTime morning(QDate(2026, 12, 1), QTime(8, 30, 15));
+    QTest::newRow("text") << "'Jail North'" << FieldType::String << QVariant(QStringLiteral("Jail North"));
+    QTest::newRow("text beyond ASCII") << "'Mu\u00f1oz \u00c5s'" << FieldType::String
+                                       << QVariant(QStringLiteral("Mu\u00f1oz \u00c5s"));
+    QTest::newRow("number as text") << "12" << FieldType::String << QVariant(QStringLiteral("12"));
+    QTest::newRow("memo") << "'a\nb'" << FieldType::Memo << QVariant(QStringLiteral("a\nb"));
+    QTest::newRow("NULL text") << "NULL" << FieldType::String << QVariant();
+    QTest::newRow("integer") << "-7" << FieldType::Integer << QVariant(-7);
+    QTest::newRow("integer from text") << "' 42 '" << FieldType::Integer << QVariant(42);
+    QTest::newRow("large integer") << "5000000000" << FieldType::LargeInt << QVariant(qint64(5000000000));
+    QTest::newRow("float") << "1.25" << FieldType::Float << QVariant(1.25);
+    QTest::newRow("float from integer") << "3" << FieldType::Float << QVariant(3.0);
+    QTest::newRow("flag set") << "1" << FieldType::Boolean << QVariant(true);
+    QTest::newRow("flag clear") << "0" << FieldType::Boolean << QVariant(false);
+    QTest::newRow("flag from text") << "'T'" << FieldType::Boolean << QVariant(true);
+    QTest::newRow("NULL flag") << "NULL" << FieldType::Boolean << QVariant();
+    QTest::newRow("date-time") << "'2026-12-01 08:30:15'" << FieldType::DateTime << QVariant(morning);
+    QTest::newRow("date alone") << "'2026-12-01'" << FieldType::DateTime << QVariant(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    QTest::newRow("with T and milliseconds") << "'2026-12-01T08:30:15.5'" << FieldType::DateTime
+                                             << QVariant(QDateTime(QDate(2026, 12, 1), QTime(8, 30, 15, 500)));
+    QTest::newRow("minutes only") << "'2026-12-01 08:30'" << FieldType::DateTime
+                                  << QVariant(QDateTime(QDate(2026, 12, 1), QTime(8, 30)));
+    QTest::newRow("no date") << "'yesterday'" << FieldType::DateTime << QVariant();
+    QTest::newRow("impossible day") << "'2026-02-30 08:00:00'" << FieldType::DateTime << QVariant();
+    QTest::newRow("binary") << "X'00FF10'" << FieldType::Blob << QVariant(QByteArray("\x00\xff\x10", 3));
+  }
+  void valuesReadInTheirFieldsType() {
+    QFETCH(QString, expression);
+    QFETCH(FieldType, type);
+    QFETCH(QVariant, expected);
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT %1 AS V, MOVENO FROM KRMOVE ORDER BY MOVENO").arg(expression));
+    q.addFieldDef(FieldDef{QStringLiteral("V"), type, 0, true, {}, {}});
+    q.open();
+    QCOMPARE(q.recordCount(), 3);
+    for (int row = 0; row < q.recordCount(); ++row) {
+      const QVariant v = q.valueAt(row, 0);
+      QCOMPARE(v.isValid(), expected.isValid());
+      if (!expected.isValid()) continue;
+      QCOMPARE(v.typeId(), expected.typeId());
+      QCOMPARE(v, expected);
+    }
+    q.last();
+    QCOMPARE(q.fieldByName(QStringLiteral("V")).value(), expected);
+    QCOMPARE(q.fieldByName(QStringLiteral("MOVENO")).asString(), QStringLiteral("MOV0003"));
+  }
+
+  // An empty text is an empty text, not NULL; an empty binary value reads
+  // as empty; an expression's type comes from its values.
+  void emptyValuesAndExpressionTypes() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT '' AS E, X'' AS B, MOVEINT * 2 AS D, MOVENO, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    QVERIFY(!q.fieldByName(QStringLiteral("E")).isNull());
+    QVERIFY(!q.fieldByName(QStringLiteral("E")).value().toString().isNull());
+    QCOMPARE(q.fieldByName(QStringLiteral("E")).asString(), QString());
+    QVERIFY(q.fieldByName(QStringLiteral("B")).asBytes().isEmpty());
+    QCOMPARE(q.fieldByName(QStringLiteral("D")).dataType(), FieldType::Integer);
+    QCOMPARE(q.fieldByName(QStringLiteral("D")).asInteger(), 2);
+    q.next();
+    QCOMPARE(q.fieldByName(QStringLiteral("D")).asInteger(), 4);
+  }
+
+  // Only the select a dataset asks to be packed comes back packed, once:
+  // the same text again, or through another connection, gets plain values.
+  void onlyTheAskedSelectIsPacked() {
+    const QString sql = QStringLiteral("SELECT MOVENO, MOVEINT FROM KRMOVE ORDER BY MOVENO");
+    Connection other;
+    other.setConnectionString(conn->connectionString());
+    {
+      const PackedSelect packed(conn.get(), sql);
+      const ResultSet elsewhere = other.select(sql);
+      QVERIFY(!packedRow(elsewhere.rows.front()));
+      QCOMPARE(elsewhere.rows.front().value(0).toString(), QStringLiteral("MOV0001"));
+      const ResultSet asked = conn->select(sql);
+      QCOMPARE(asked.rows.size(), size_t(3));
+      const PackedRow *row = packedRow(asked.rows.back());
+      QVERIFY(row);
+      QCOMPARE(row->store->value(row->row, 0).toString(), QStringLiteral("MOV0003"));
+      QCOMPARE(row->store->value(row->row, 1), QVariant(qint64(3)));
+      const ResultSet again = conn->select(sql);
+      QVERIFY(!packedRow(again.rows.front()));
+    }
+    QVERIFY(!packedRow(conn->select(sql).rows.front()));
   }
 
   void macrosParamsAndThreePartNames() {
