@@ -134,10 +134,12 @@ class TestEventCopies : public QObject {
   // booking gets none. Nobody is copied twice.
   void copies() {
     const QString key = s->addEvent();
-    const auto other = s->rv().karrow().jail().select(
-        QStringLiteral("SELECT BOOKNO, ECSOID FROM KARROW WHERE BOOKNO <> :b AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO "
-                       "LIMIT 1"),
-        {{"b", s->book()}});
+    const auto other = hv::test::ownSql([&] {
+      return s->rv().karrow().jail().select(
+          QStringLiteral("SELECT BOOKNO, ECSOID FROM KARROW WHERE BOOKNO <> :b AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY "
+                         "BOOKNO LIMIT 1"),
+          {{"b", s->book()}});
+    });
     const QString otherBook = other.rows.front().value(0).toString(), otherPerson = other.rows.front().value(1).toString();
     s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"));
     s->addPerson(key, QStringLiteral("I"), otherPerson, QStringLiteral("Other"), QStringLiteral("Inmate"));
