@@ -17,6 +17,7 @@
 #include "schema/suite/demoassessments.h"
 #include "schema/suite/demoproperty.h"
 #include "schema/suite/demorecordview.h"
+#include "schema/suite/demoevents.h"
 #include "schema/suite/demorecordtabs.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
@@ -221,6 +222,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateAssessmentDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("EMPMAST")));
     report(QStringLiteral("demo property"));
     generatePropertyDemoData(file(QStringLiteral("JAIL")));
+    report(QStringLiteral("demo events"));
+    generateEventDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("demo attachments"));
     generateAttachmentDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("indexes"));

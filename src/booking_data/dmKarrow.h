@@ -253,7 +253,11 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool DeleteEventRec();
   // Deletes the current person of an event; removing an event's original
   // inmate deletes the event, its persons and its incident together.
-  bool DeleteIncPerson();
+  // Deletes the current event person after the officer's Yes; the event's
+  // own inmate takes the event, its copies and its incident along.
+  // `inSameTransaction` runs in the deletion's transaction (the caller's
+  // further deletes and audit row); a failure rolls all of it back.
+  bool DeleteIncPerson(const std::function<void()> &inSameTransaction = {});
   int GetAmountOfTickets(const QString &sBookno, const QString &sEventNo);
   bool AddMedScreeningRec();
   bool DeleteMedScreeningRec();

@@ -115,7 +115,7 @@ bool TdtmKarrow::DeleteEventRec() {
   return false;
 }
 
-bool TdtmKarrow::DeleteIncPerson() {
+bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction) {
   try {
     if (!qryEvnPer.active() || qryEvnPer.isEmpty()) {
       hv::ui::warningBox(QStringLiteral("There are no records to delete."));
@@ -129,7 +129,11 @@ bool TdtmKarrow::DeleteIncPerson() {
                                  xsKREVNNO.trimmed() + QStringLiteral("] ?"),
                              hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes)
         return false;
-      qryEvnPer.deleteRecord();
+      // The person and what the caller removes with it go together.
+      inTransaction(dbJAIL, [&] {
+        qryEvnPer.deleteRecord();
+        if (inSameTransaction) inSameTransaction();
+      });
       qryEvnPer.refresh();
       return true;
     }
@@ -153,6 +157,7 @@ bool TdtmKarrow::DeleteIncPerson() {
       dbJAIL.execute(QStringLiteral("DELETE FROM KRINCPER WHERE EVNT_UNIQUEKEY = :KEY"), key);
       dbJAIL.execute(QStringLiteral("DELETE FROM KREVNPER WHERE EVNT_UNIQUEKEY = :KEY"), key);
       dbJAIL.execute(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :KEY OR LINK_TO_KREVNPER = :KEY"), key);
+      if (inSameTransaction) inSameTransaction();
     });
     qryEvnPer.refresh();
     if (qryEvent.active()) qryEvent.refresh();

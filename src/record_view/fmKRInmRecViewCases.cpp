@@ -24,7 +24,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_actions/bookingcontext.h"
-#include "record_view/dmKRIncident.h"
+#include "record_details/dmKRIncident.h"
 #include "record_view/fmDetails.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordentrypoints.h"

@@ -24,6 +24,7 @@
 #include "record_view/recordviewinternal.h"
 #include "reports/bookingreports/bookingreportholders.h"
 #include "reports/bookingreports/bookingsql.h"
+#include "reports/bookingreports/eventreport.h"
 #include "reports/property/dmKRInmateDetailsPropertyReport.h"
 #include "reports/dmSignatures.h"
 #include "reports/facesheet/dmKRInmateDetailsFaceSheet.h"
@@ -298,15 +299,8 @@ void TfrmKRInmRecView::Events1Click() {
   CommonReport r;
   r.handler = QStringLiteral("Events1Click");
   r.requireHeader = true;
-  r.details = {{&dm().qryGeneric2, sql, QStringLiteral("No events were found for this inmate.")},
-               {&dm().qryGeneric3, sql, QString()}};
-  r.pointPipelines = [h] {
-    PointAt(h->ppKarrow, dm().qryGeneric, hv::report::Range::CurrentRecord);
-    PointAt(h->ppEvent, dm().qryGeneric2, hv::report::Range::AllRecords);
-    PointAt(h->ppEvent1, dm().qryGeneric3, hv::report::Range::CurrentRecord);
-    h->ppEvent.setMaster(&h->ppKarrow, QStringLiteral("BOOKNO"), QStringLiteral("BOOKNO"));
-    h->ppEvent1.setMaster(&h->ppEvent, QStringLiteral("BOOKNO"), QStringLiteral("BOOKNO"));
-  };
+  r.details = {{&dm().qryGeneric2, sql, QStringLiteral("No events were found for this inmate.")}};
+  r.pointPipelines = [h] { hv::bookingreports::PointEventReportAt(*h, dm().qryGeneric, dm().qryGeneric2); };
   r.report = [h] { return &h->rptEvent; };
   // The events print keeps the audit table and text of the stored rows.
   r.auditTable = QStringLiteral("KRINCIDE");

@@ -48,7 +48,7 @@
 #include "platform/ui/progressbar.h"
 #include "platform/ui/statuspanels.h"
 #include "platform/ui/versioninfo.h"
-#include "record_view/dmKRIncident.h"
+#include "record_details/dmKRIncident.h"
 #include "record_view/fmDetails.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordviewinternal.h"

@@ -4,12 +4,14 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/dataset.h"
 #include "record_details/property/faPropertyRec.h"
+#include "record_view/eventdetails.h"
 #include "record_view/fmDetails.h"
 #include "record_view/medicalscreeningdetail.h"
 
 void RegisterRecordDetailFrames() {
   RegisterPropertyDetailFrame();
   RegisterMedicalScreeningDetail();
+  InstallEventDetailFrame();
 }
 
 void RegisterPropertyDetailFrame() {

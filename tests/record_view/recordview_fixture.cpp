@@ -12,7 +12,7 @@
 #include "foundation/spelling/spellcheck.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
-#include "record_view/dmKRIncident.h"
+#include "record_details/dmKRIncident.h"
 #include "support/testsql.h"
 
 namespace recordview_test {

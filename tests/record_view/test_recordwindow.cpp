@@ -34,7 +34,7 @@
 #include "devices/attachmentsframe/faAttachments.h"
 #include "devices/attachmentsframe/cameracapture.h"
 #include "devices/sentencing/sentencinglibrary.h"
-#include "record_view/dmKRIncident.h"
+#include "record_details/dmKRIncident.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
 #include "support/testdouble.h"

@@ -164,8 +164,8 @@ class TestReportsMenu : public QObject {
     const Item items[] = {
         {"Movement1", "Movements Report", "KRMOVE", "Inmate Reports, Movements",
          "SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b", "Move Number:", "This inmate does not have any movement records."},
-        {"Events1", "Inmate Events", "KRINCIDE", "Inmate Reports, Incidents",
-         "SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b", "EVENTNO:", "No events were found for this inmate."},
+        {"Events1", "Incident Report", "KRINCIDE", "Inmate Reports, Incidents",
+         "SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b", "Incident Number:", "No events were found for this inmate."},
         {"VisitorsList1", "Visitor Report", "KRVISIT", "Inmate Reports, Visitor List",
          "SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = :b", "Phone Number", "This inmate does not have a visitors list."},
         {"lassification1", "Classification Report", "KARROW", "Inmate Reports, Classification", "", "", ""},

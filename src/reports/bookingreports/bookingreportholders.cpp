@@ -1,5 +1,6 @@
 #include "reports/bookingreports/bookingreportholders.h"
 
+#include "reports/bookingreports/eventreport.h"
 #include "reports/bookingreports/genericlisting.h"
 
 using hv::bookingreports::BuildGenericListing;
@@ -12,8 +13,7 @@ TfrmJailForms *frmJailForms = nullptr;
 TdtmKRInmateDetailsEventReport::TdtmKRInmateDetailsEventReport(QObject *owner)
     : QObject(owner), ppKarrow(QStringLiteral("ppKarrow")), ppEvent(QStringLiteral("ppEvent")),
       ppEvent1(QStringLiteral("ppEvent1")), rptEvent(QStringLiteral("rptEvent")) {
-  BuildGenericListing(rptEvent, QStringLiteral("Inmate Events"), &ppKarrow, DefaultHeaderFields(),
-                      {ListingBlock{QStringLiteral("Events"), &ppEvent, {}}});
+  hv::bookingreports::BuildEventReportLayout(*this);
 }
 
 TfrmJailForms::TfrmJailForms(QObject *owner)

@@ -1,0 +1,299 @@
+// The copies of an event for its other persons, and the incident report
+// made from an event.
+#include <QDate>
+
+#include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/translog.h"
+#include "platform/report/richtext.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/events/eventsinternal.h"
+#include "record_details/events/faEvents.h"
+#include "reports/inmatedetails/inmatedetails.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using namespace events_detail;
+
+namespace {
+
+QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+QDateTime timeOfDayNow() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
+
+// The event columns a copy takes from its source event.
+const char *const kCopiedColumns[] = {
+    "INFO", "INCIDENT", "DISCIPLINE", "GAIN", "OCCURFROMD", "OCCURFROMT", "OCCURTOD", "OCCURTOT", "COMMENTS",
+    "GAINYEARS", "GAINMONTHS", "GAINDAYS", "LOSSYEARS", "LOSSMONTHS", "LOSSDAYS", "REPOFFNO", "REPOFFNAME", "SUPOFFNO",
+    "SUPOFFNAME", "LOCATION", "FK_CFGMOVE", "USEOFFORCEJUSTIF", "INMATEINTERVIEW", "STAFFINJURIES", "INMATEINJURIES",
+    "PRIORINMATEINJURIES", "MEDICALTREATMENTTYPE", "JAILHOSPITAL", "HOSPITAL_ER", "EMS", "MEDICALCLINIC",
+    "MEDICALTREATMENTOFFERED", "TREATMENTPERSONAL", "INJURIESPICTURE", "USEOFFORCE", "VIC_UPDATE"};
+
+// The event person columns an incident person takes.
+const char *const kIncidentPersonColumns[] = {"LINKTOKR", "LINKINMNI", "LINKTOEVN", "LNAME",   "FNAME",   "PERSONTYPE",
+                                              "EVNT_UNIQUEKEY", "MNAME", "PERECSOID", "ADDRESS", "CITY", "STATE",
+                                              "ZIP", "PHONE", "STATEMENT", "ST_DATE", "ST_TIME", "RACE", "SEX",
+                                              "HEIGHT", "WEIGHT", "HAIR", "EYES", "SSN"};
+
+// A stored answer as the plain text it shows (rich text read through the
+// rich-text reader; plain text stays as it is).
+QString plainAnswer(const QString &stored) {
+  if (hv::report::richTextKind(stored) == hv::report::RichTextKind::Plain) return stored;
+  return hv::report::richPlainText(hv::report::readRichText(stored)).replace(u'\n', QStringLiteral("\r\n"));
+}
+
+// One person the event goes to, as found before anything is written.
+struct TCopyPlan {
+  QVector<QVariant> person;  // the event person's row
+  QString type;              // "I", "O", "V"
+  QString identity;          // MNI or personnel number
+  QString bookNo;            // the inmate's booking (empty for officers and visitors)
+  QString eventNo;           // the copy's number on that booking (empty for the others)
+  int eventInt = 0;
+  QString personKey;         // the KREVNPER row to mark
+  bool addToIncident = false;
+};
+
+}  // namespace
+
+QString TfraEvents::EventNarrative() {
+  DataSet &ev = dtmKarrow->qryEvent;
+  auto answer = [&ev](const char *field) { return plainAnswer(FieldText(ev, field)); };
+  auto flag = [&ev](const char *field) {
+    hv::db::Field *f = ev.findField(QLatin1String(field));
+    return f && f->asBoolean();
+  };
+  QString where = QStringLiteral("N/A");
+  if (flag("JAILHOSPITAL")) where = QStringLiteral("JAIL HOSPITAL");
+  else if (flag("EMS")) where = QStringLiteral("E.M.S.");
+  else if (flag("HOSPITAL_ER")) where = QStringLiteral("HOSPITAL_ER");
+  else if (flag("MEDICALCLINIC")) where = QStringLiteral("MEDICAL CLINIC");
+  const QStringList sections = {
+      QStringLiteral("INJURIES SUFFERED BY STAFF: ") + answer("STAFFINJURIES"),
+      QStringLiteral("INJURIES SUSTAINED BY THE INMATE DURING THE INCIDENT: ") + answer("INMATEINJURIES"),
+      QStringLiteral("INJURIES NOTED ON INMATE PRIOR TO USE OF FORCE: ") + answer("PRIORINMATEINJURIES"),
+      QStringLiteral("MEDICAL TREATMENT OFFERED TO INMATE: ") + answer("MEDICALTREATMENTOFFERED"),
+      QStringLiteral("WHERE WAS TREATMENT RECEIVED?: ") + where,
+      QStringLiteral("TYPE OF TREATMENT INMATE RECEIVED: ") + answer("MEDICALTREATMENTTYPE"),
+      QStringLiteral("LIST MEDICAL PERSONNEL ADMINISTERING MEDICAL TREATMENT: ") + answer("TREATMENTPERSONAL"),
+      QStringLiteral("NARRATIVE JUSTIFICATION FOR THE USE OF FORCE: ") + answer("USEOFFORCEJUSTIF"),
+      QStringLiteral("ORAL INTERVIEW WITH INMATE INVOLVED: ") + answer("INMATEINTERVIEW"),
+      QStringLiteral("EVENT COMMENTS: ") + answer("COMMENTS"),
+  };
+  return sections.join(QStringLiteral("\r\n\r\n"));
+}
+
+// ---- Copies for the persons ------------------------------------------------------------------
+
+void TfraEvents::btnExptEventClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  bbSaveEventClick();
+  DataSet &ev = dm.qryEvent;
+  DataSet &persons = dm.qryEvnPer;
+  if (!ev.active() || ev.isEmpty() || !persons.active()) return;
+  const QString sourceKey = FieldText(ev, "UNIQUEKEY");
+  const QString sourceNo = FieldText(ev, "EVENTNO");
+  const QString sourceBook = BookingText("BOOKNO");
+  hv::db::Connection &db = dm.dbJAIL;
+
+  // The incident of the source event, if it has one.
+  QString incidentNo;
+  {
+    const auto rs = db.select(QStringLiteral("Select EVNT_UNIQUEKEY, INCIDENTNO from KRINCIDE WHERE EVNT_UNIQUEKEY = "
+                                             ":EVNT_UNIQUEKEY"),
+                              {{QStringLiteral("EVNT_UNIQUEKEY"), sourceKey}});
+    if (!rs.rows.empty()) incidentNo = rs.rows.front().value(1).toString();
+  }
+
+  // First every person is looked up and every question asked; then the
+  // copies, the marks and the incident persons are stored together.
+  QList<TCopyPlan> plans;
+  const auto rows = db.select(QStringLiteral("SELECT * FROM KREVNPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY"),
+                              {{QStringLiteral("EVNT_UNIQUEKEY"), sourceKey}});
+  auto col = [&rows](const QVector<QVariant> &row, const char *name) {
+    for (int c = 0; c < rows.columns.size(); ++c)
+      if (rows.columns[c].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return row[c];
+    return QVariant();
+  };
+  for (const auto &row : rows.rows) {
+    if (col(row, "EVNT_GENERATED").toBool()) continue;  // the event's own inmate always is
+    TCopyPlan plan;
+    plan.person = row;
+    plan.type = col(row, "PERSONTYPE").toString().trimmed().toUpper();
+    const QString id = col(row, "PERECSOID").toString();
+    if (plan.type == QLatin1String("I")) {
+      const auto found = db.select(QStringLiteral("Select ECSOID, BookNo from Karrow where ECSOID = :ECSOID"),
+                                   {{QStringLiteral("ECSOID"), id}});
+      if (found.rows.empty()) {
+        // No booking: no copy, the officer is told.
+        hv::ui::warningBox(QStringLiteral("No record found in KREVNPER database"));
+        continue;
+      }
+      plan.identity = found.rows.front().value(0).toString();
+      plan.bookNo = found.rows.front().value(1).toString();
+      // A first number; the insert takes the next free one if it is gone.
+      plan.eventNo = JailGetNextNumber().KRGetNextEventNo(plan.bookNo, plan.eventInt);
+    } else if (plan.type == QLatin1String("O")) {
+      const auto found = db.select(QStringLiteral("Select PERNO from  EMPMAST..EMPMAST where PERNO = :ECSOID"),
+                                   {{QStringLiteral("ECSOID"), id}});
+      plan.identity = found.rows.empty() ? QString() : found.rows.front().value(0).toString();
+    } else {
+      const auto found = db.select(QStringLiteral("Select VECSOID from KRVISIT where VECSOID = :ECSOID"),
+                                   {{QStringLiteral("ECSOID"), id}});
+      plan.identity = found.rows.empty() ? QString() : found.rows.front().value(0).toString();
+    }
+    const auto match = db.select(QStringLiteral("Select UNIQUEKEY from KREVNPER Where PERECSOID = :PERECSOID AND "
+                                                "EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY"),
+                                 {{QStringLiteral("PERECSOID"), plan.identity},
+                                  {QStringLiteral("EVNT_UNIQUEKEY"), sourceKey}});
+    if (match.rows.empty()) {
+      hv::ui::warningBox(QStringLiteral("No record found in KREVNPER database"));
+      continue;
+    }
+    if (match.rows.size() > 1) {
+      hv::ui::warningBox(QStringLiteral("More than one record found."));
+      continue;
+    }
+    plan.personKey = match.rows.front().value(0).toString();
+    if (!col(row, "INCDNT_GENERATED").toBool() && !incidentNo.isEmpty())
+      plan.addToIncident =
+          hv::ui::messageDlg(QStringLiteral("Add this inmate to incident report ") + incidentNo + QStringLiteral(" ?"),
+                             hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes;
+    plans << plan;
+  }
+  if (plans.isEmpty()) return;
+
+  DataSet &add = dm.qryAddEvent;
+  InJailTransaction([&] {
+    for (const TCopyPlan &plan : plans) {
+      if (!add.active()) add.open();
+      add.append();
+      auto set = [&add](const char *field, const QVariant &value) { add.fieldByName(QLatin1String(field)).setValue(value); };
+      set("BOOKNO", plan.bookNo);
+      set("ECSOID", plan.identity);
+      set("REPORTDATE", today());
+      set("REPORTTIME", timeOfDayNow());
+      set("LINK_TO_KREVNPER", sourceKey);
+      set("UNIQUEKEY", GenerateUniqueKey());
+      for (const char *c : kCopiedColumns) set(c, ev.fieldByName(QLatin1String(c)).value());
+      if (plan.type == QLatin1String("I")) {
+        set("EVENTNO", plan.eventNo);
+        set("EVENTINT", plan.eventInt);
+        PostWithRecordNumber(add, TRecordNumberKind::Event);
+      } else {
+        set("EVENTNO", QString());
+        set("EVENTINT", 0);
+        add.post();
+      }
+      db.execute(QStringLiteral("UPDATE KREVNPER SET LINKTOEVN = :LINKTOEVN, LINKTOKR = :LINKTOKR, INVOVLED_BOOKNO = "
+                                "CASE WHEN :ISINMATE = 1 THEN :BOOKNO ELSE INVOVLED_BOOKNO END, EVNT_GENERATED = 1 "
+                                "WHERE UNIQUEKEY = :UNIQUEKEY"),
+                 {{QStringLiteral("LINKTOEVN"), sourceNo},
+                  {QStringLiteral("LINKTOKR"), sourceBook},
+                  {QStringLiteral("ISINMATE"), plan.type == QLatin1String("I") ? 1 : 0},
+                  {QStringLiteral("BOOKNO"), plan.bookNo},
+                  {QStringLiteral("UNIQUEKEY"), plan.personKey}});
+      if (plan.addToIncident) {
+        QStringList names, binds;
+        hv::db::ParamValues params;
+        auto bind = [&](const QString &name, const QVariant &value) {
+          names << name;
+          binds << u':' + name;
+          params.append({name, value});
+        };
+        bind(QStringLiteral("UNIQUEKEY"), GenerateUniqueKey());
+        bind(QStringLiteral("INCIDENTNO"), incidentNo);
+        bind(QStringLiteral("VIC_UPDATE"), false);
+        for (const char *c : kIncidentPersonColumns) bind(QLatin1String(c), col(plan.person, c));
+        bind(QStringLiteral("INVOLVED_BOOKNO"), plan.bookNo);
+        db.execute(QStringLiteral("INSERT INTO KRINCPER (%1) VALUES (%2)")
+                       .arg(names.join(QStringLiteral(", ")), binds.join(QStringLiteral(", "))),
+                   params);
+        db.execute(QStringLiteral("UPDATE KREVNPER SET INCDNT_GENERATED = 1, INCIDENTNO = :INCIDENTNO WHERE UNIQUEKEY = "
+                                  ":UNIQUEKEY"),
+                   {{QStringLiteral("INCIDENTNO"), incidentNo}, {QStringLiteral("UNIQUEKEY"), plan.personKey}});
+      }
+    }
+  });
+  add.close();
+  persons.refresh();
+  persons.first();
+}
+
+// ---- The incident of the event -------------------------------------------------------------------
+
+void TfraEvents::bbAddIncidentClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  DataSet &ev = dm.qryEvent;
+  try {
+    if (!EventHasMinimalInfo()) return;
+    if (hv::ui::messageDlg(QStringLiteral("Add New Incident Report To Global Incidents?"), hv::ui::MsgKind::Information,
+                           hv::ui::mbYesNo) != hv::ui::mrYes)
+      return;
+    TIncidentFromEventData d;
+    {
+      hv::ui::BusyCursor busy;
+      if (ev.state() == DataSetState::Edit || ev.state() == DataSetState::Insert) ev.post();
+      DataSet &booking = dm.xsJailTableInUse ? *dm.xsJailTableInUse : dm.tblKarrow;
+      DataSet &current = dm.tblKarrow;
+      auto b = [&booking](const char *f) { return FieldText(booking, f); };
+      auto k = [&current](const char *f) { return FieldText(current, f); };
+      auto e = [&ev](const char *f) { return FieldText(ev, f); };
+      auto when = [&ev](const char *f) { return ev.fieldByName(QLatin1String(f)).asDateTime(); };
+      d.EventUniqueKey = e("UNIQUEKEY");
+      d.BookNo = dm.xsKRNO;
+      d.MNINo = dm.xsKRMNINO;
+      d.EventNo = dm.xsKREVNNO;
+      d.AccessLevel = dm.xsKRINSIDAccessLevel;
+      d.UserName = dm.xsKRUserName;
+      d.LName = b("LNAME");
+      d.FName = b("FNAME");
+      d.MName = b("MNAME");
+      d.Location = e("LOCATION");
+      d.FK_CfgMove = e("FK_CFGMOVE");
+      d.RepOffName = e("REPOFFNAME");
+      d.RepOffNo = e("REPOFFNO");
+      d.SupOffName = e("SUPOFFNAME");
+      d.SupOffNo = e("SUPOFFNO");
+      d.PhysicalAddress = k("PHYSICALADDRESS");
+      d.City = k("CITY");
+      d.State = k("STATE");
+      d.Zip = k("ZIP");
+      d.Phone = k("PHONE");
+      d.Race = k("RACE");
+      d.Sex = k("SEX");
+      d.Height = k("HEIGHT");
+      d.Hair = k("HAIR");
+      d.Eyes = k("EYES");
+      d.SSN = k("SSN");
+      d.FacilityID = dm.xsFacilityID;
+      d.FacilityDesc = dm.xsFacilityDesc;
+      d.Narrative = EventNarrative();
+      d.Weight = current.active() && !current.isEmpty() ? current.fieldByName(QStringLiteral("WEIGHT")).asInteger() : 0;
+      d.ReportedOnDate = when("REPORTDATE");
+      d.ReportedOnTime = when("REPORTTIME");
+      d.OccurFromDate = when("OCCURFROMD");
+      d.OccurFromTime = when("OCCURFROMT");
+      d.OccurToDate = when("OCCURTOD");
+      d.OccurToTime = when("OCCURTOT");
+    }
+    const QString book = BookingText("BOOKNO"), person = BookingText("ECSOID");
+    TdtmKRIncident &incident = KRIncident();
+    // The audit row is stored with the new incident, and only then.
+    const bool done = incident.AddIncidentFromOutside(d, [&](hv::db::Connection &tx) {
+      hv::inmatedetails::WriteKarrowTransLogIn(tx, book, person, incident.xsIncidentNo,
+                                               QStringLiteral("Add Incident Report"), QStringLiteral("KRINCIDE"), etAdd);
+    });
+    if (done) SetIncidentForThisEvent(true);
+  } catch (const std::exception &e) {
+    warn(e, "bbAddIncidentClick");
+  }
+  try {
+    if (dm.qryEvnPer.active()) RefreshAndRelocate(&dm.qryEvnPer);
+  } catch (const std::exception &e) {
+    warn(e, "bbAddIncidentClick");
+  }
+}

@@ -1,0 +1,592 @@
+// The persons involved in an event: the frame's grid and its buttons, the
+// person dialog with its search, and the statement editor.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "booking_data/dmJailEmpMast.h"
+#include "booking_data/dmJailMNI.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
+#include "foundation/spelling/spellcheck.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalform.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/spell/spellcheckdialog.h"
+#include "record_details/events/eventsinternal.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/events/fmEVNPerStatement.h"
+#include "record_details/events/fmEvnPersonsSelec.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using namespace events_detail;
+
+namespace events_detail {
+
+QString FieldText(DataSet &ds, const char *field) {
+  if (!ds.active() || ds.isEmpty()) return {};
+  hv::db::Field *f = ds.findField(QLatin1String(field));
+  return f ? f->asString() : QString();
+}
+
+QString BookingText(const char *field) {
+  DataSet *booking = dtmKarrow ? dtmKarrow->xsJailTableInUse : nullptr;
+  return booking ? FieldText(*booking, field) : QString();
+}
+
+void CancelPending(DataSet &ds) {
+  if (ds.active() && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert)) ds.cancel();
+}
+
+void InJailTransaction(const std::function<void()> &work) {
+  hv::db::Connection &db = dtmKarrow->dbJAIL;
+  db.startTransaction();
+  try {
+    work();
+    db.commit();
+  } catch (...) {
+    try {
+      db.rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace events_detail
+
+namespace {
+
+QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+QDateTime timeOfDayNow() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
+
+const QString kNoRecordsToView = QStringLiteral("There are no records available to view.");
+
+}  // namespace
+
+// ---- The frame's persons -------------------------------------------------------------------
+
+void TfraEvents::dgrdEVNPerCalcCellColors(const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
+  TdtmKarrow &dm = *dtmKarrow;
+  DataSet &p = dm.qryEvnPer;
+  try {
+    if (cell.fieldName.compare(QLatin1String("ST_DATE"), Qt::CaseInsensitive) == 0) {
+      // The person who owns the event.
+      const QString person = FieldText(p, "PERECSOID").trimmed();
+      const auto rs = dm.dbJAIL.select(
+          QStringLiteral("Select UNIQUEKEY, ECSOID FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY AND ECSOID = :ECSOID "),
+          {{QStringLiteral("UNIQUEKEY"), FieldText(p, "EVNT_UNIQUEKEY")}, {QStringLiteral("ECSOID"), person}});
+      if (!rs.rows.empty() && rs.rows.front().value(1).toString().trimmed() == person) {
+        style.background = QColor(128, 128, 128);
+        style.foreground = QColor(0, 0, 0);
+      }
+    }
+    const QString type = FieldText(p, "PERSONTYPE").trimmed().toUpper();
+    if (cell.fieldName.compare(QLatin1String("ST_DATE"), Qt::CaseInsensitive) != 0 || !style.background.isValid()) {
+      if (type == QLatin1String("I")) style.foreground = QColor(255, 0, 0);
+      else if (type == QLatin1String("O")) style.foreground = QColor(0, 128, 0);
+      else if (type == QLatin1String("V")) style.foreground = QColor(0, 0, 128);
+    }
+    if (!FieldText(p, "STATEMENT").isEmpty()) style.font.setItalic(true);
+  } catch (const std::exception &) {
+    // A row that cannot be looked up keeps the default colours.
+  }
+}
+
+void TfraEvents::pbAddInc_PerClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    if (!dm.qryEvent.active() || dm.qryEvent.isEmpty()) {
+      hv::ui::informationBox(kNoRecordsToView);
+      return;
+    }
+    if (!EventHasMinimalInfo()) return;
+    bbSaveEventClick();
+    ShowEventPersonsDialog(FieldText(dm.qryEvent, "UNIQUEKEY"));
+    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), FieldText(dm.qryEvnPer, "PERECSOID"),
+                           QStringLiteral("View Event Persons Involved"), QStringLiteral("KREVNPER"), etView);
+    btnExptEventClick();
+  } catch (const std::exception &e) {
+    warn(e, "pbAddInc_PerClick");
+  }
+}
+
+void TfraEvents::pbDelInc_PerClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  DataSet &persons = dm.qryEvnPer;
+  try {
+    const QString login = dtmAccess ? dtmAccess->UserName().trimmed() : QString();
+    const QString level = dtmAccess ? dtmAccess->GetAccessLevel(login, QStringLiteral("JAIL"), QStringLiteral("KARROW"),
+                                                                QStringLiteral("KRDELETEEVENTS"))
+                                    : QString();
+    if (level != QLatin1String("FA")) {
+      hv::ui::informationBox(QStringLiteral("You do not have access to delete events."));
+      return;
+    }
+    const QString person = FieldText(persons, "PERECSOID");
+    const QString eventKey = FieldText(persons, "EVNT_UNIQUEKEY");
+    const QString book = BookingText("BOOKNO"), inmate = BookingText("ECSOID");
+    // After the officer's Yes, the person, the person's incident copy, the
+    // event copy made for the person and the audit row are stored together.
+    dm.DeleteIncPerson([&] {
+      const hv::db::ParamValues p{{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("PERECSOID"), person}};
+      const auto incidentCopy = dm.dbJAIL.select(
+          QStringLiteral("Select UNIQUEKEY from KRINCPer where EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY  AND PERECSOID = :PERECSOID"), p);
+      if (!incidentCopy.rows.empty())
+        dm.dbJAIL.execute(QStringLiteral("DELETE FROM KRINCPER WHERE UNIQUEKEY = :UNIQUEKEY"),
+                          {{QStringLiteral("UNIQUEKEY"), incidentCopy.rows.front().value(0)}});
+      const auto eventCopy = dm.dbJAIL.select(
+          QStringLiteral("Select UNIQUEKEY from KREVENT where LINK_TO_KREVNPER = :EVNT_UNIQUEKEY  AND ECSOID = :ECSOID"),
+          {{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("ECSOID"), person}});
+      if (!eventCopy.rows.empty())
+        dm.dbJAIL.execute(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
+                          {{QStringLiteral("UNIQUEKEY"), eventCopy.rows.front().value(0)}});
+      dm.WriteKarrowTransLog(book, inmate, person, QStringLiteral("Delete Persons Involved"), QStringLiteral("KREVNPER"),
+                             etDelete);
+    });
+  } catch (const std::exception &e) {
+    warn(e, "pbDelInc_PerClick");
+  }
+  try {
+    if (persons.active()) persons.refresh();
+    dgrdEVNPer->viewport()->update();
+    if (dm.qryEvent.active() && dm.qryEvent.state() == DataSetState::Browse) RefreshAndRelocate(&dm.qryEvent);
+  } catch (const std::exception &e) {
+    warn(e, "pbDelInc_PerClick");
+  }
+}
+
+void TfraEvents::pbIncStateClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  auto audit = [&] {
+    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), FieldText(dm.qryEvnPer, "PERECSOID"),
+                           QStringLiteral("View Event Person Statement"), QStringLiteral("KREVNPER"), etView);
+  };
+  try {
+    bbSaveEventClick();
+    if (!dm.qryEvent.active() || dm.qryEvent.isEmpty() || !dm.qryEvnPer.active() || dm.qryEvnPer.isEmpty()) {
+      hv::ui::informationBox(kNoRecordsToView);
+      return;
+    }
+    ViewPersonStatement();
+    audit();
+  } catch (const std::exception &e) {
+    try {
+      audit();
+    } catch (...) {
+    }
+    warn(e, "pbIncStateClick");
+  }
+}
+
+// ---- The search dialog -------------------------------------------------------------------------
+
+TwwPersonSearchDlg::TwwPersonSearchDlg(QWidget *parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("wwPersonSearchDlg"));
+  setWindowTitle(QStringLiteral("Search"));
+  resize(640, 420);
+  auto *v = new QVBoxLayout(this);
+  auto *top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("Search By"), this));
+  cboSearchBy = new QComboBox(this);
+  cboSearchBy->setObjectName(QStringLiteral("cboSearchBy"));
+  top->addWidget(cboSearchBy);
+  edtSearch = new QLineEdit(this);
+  edtSearch->setObjectName(QStringLiteral("edtSearch"));
+  top->addWidget(edtSearch, 1);
+  v->addLayout(top);
+  grid = new hv::ui::DataGrid(this);
+  grid->setObjectName(QStringLiteral("grdSearch"));
+  v->addWidget(grid, 1);
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  btnOK = new QPushButton(QStringLiteral("OK"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  v->addLayout(buttons);
+  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(grid, &hv::ui::DataGrid::rowActivated, this, &QDialog::accept);
+  connect(edtSearch, &QLineEdit::textEdited, this, [this](const QString &t) {
+    const int pos = edtSearch->cursorPosition();
+    edtSearch->setText(t.toUpper());
+    edtSearch->setCursorPosition(pos);
+    search(t);
+  });
+  connect(cboSearchBy, &QComboBox::currentIndexChanged, this, [this] { search(edtSearch->text()); });
+}
+
+void TwwPersonSearchDlg::Setup(DataSet *list, const QList<hv::ui::DataColumn> &columns,
+                               const QList<QPair<QString, QString>> &searchBy) {
+  list_ = list;
+  if (list && !list->active()) list->open();
+  grid->setDataSet(list);
+  grid->setColumns(columns);
+  cboSearchBy->clear();
+  for (const auto &s : searchBy) cboSearchBy->addItem(s.second, s.first);
+  edtSearch->clear();
+}
+
+void TwwPersonSearchDlg::search(const QString &text) {
+  if (!list_ || text.isEmpty()) return;
+  const QString field = cboSearchBy->currentData().toString();
+  if (field.isEmpty()) return;
+  list_->locate(field, text, hv::db::LocateCaseInsensitive | hv::db::LocatePartialKey);
+}
+
+// ---- The person dialog -------------------------------------------------------------------------
+
+TfrmEvnPersonsSelection::TfrmEvnPersonsSelection(QWidget *parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmEvnPersonsSelection"));
+  setWindowTitle(QStringLiteral("Persons"));
+  auto *v = new QVBoxLayout(this);
+  auto *group = new QGroupBox(QStringLiteral("Type of Person"), this);
+  auto *gv = new QVBoxLayout(group);
+  rbInmate = new QRadioButton(QStringLiteral("Inmate"), group);
+  rbOfficer = new QRadioButton(QStringLiteral("Officer"), group);
+  rbVisitor = new QRadioButton(QStringLiteral("Visitor"), group);
+  rbInmate->setObjectName(QStringLiteral("rbInmate"));
+  rbOfficer->setObjectName(QStringLiteral("rbOfficer"));
+  rbVisitor->setObjectName(QStringLiteral("rbVisitor"));
+  rbInmate->setChecked(true);
+  for (QRadioButton *r : {rbInmate, rbOfficer, rbVisitor}) gv->addWidget(r);
+  v->addWidget(group);
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setDefault(true);
+  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  hv::ui::setButtonModalResult(btnCancel, hv::ui::mrCancel);
+  buttons->addWidget(Button1);
+  buttons->addWidget(btnCancel);
+  v->addLayout(buttons);
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  wwPersonSearchDlg = new TwwPersonSearchDlg(this);
+}
+
+TfrmEvnPersonsSelection::~TfrmEvnPersonsSelection() = default;
+
+QString TfrmEvnPersonsSelection::PersonType() const {
+  return rbOfficer->isChecked() ? QStringLiteral("O") : rbVisitor->isChecked() ? QStringLiteral("V") : QStringLiteral("I");
+}
+
+void TfrmEvnPersonsSelection::SetDatasetOnDlg() {
+  TdtmKarrow &dm = *dtmKarrow;
+  using hv::ui::DataColumn;
+  try {
+    const QString type = PersonType();
+    if (type == QLatin1String("O")) {
+      DataSet &employees = JailEmpMast().tblEmpMast;
+      if (employees.active())
+        employees.refresh();
+      else
+        employees.open();
+      searchList_ = &employees;
+      wwPersonSearchDlg->setWindowTitle(QStringLiteral("Search for Officers"));
+      wwPersonSearchDlg->Setup(&employees,
+                               {DataColumn(QStringLiteral("PERNO"), 20, QStringLiteral("Personnel No.")),
+                                DataColumn(QStringLiteral("FNAME"), 15, QStringLiteral("First Name")),
+                                DataColumn(QStringLiteral("LNAME"), 15, QStringLiteral("Last Name")),
+                                DataColumn(QStringLiteral("MNAME"), 15, QStringLiteral("Middle Name"))},
+                               {{QStringLiteral("PERNO"), QStringLiteral("Personal No")},
+                                {QStringLiteral("LNAME"), QStringLiteral("Last Name")},
+                                {QStringLiteral("FNAME"), QStringLiteral("First Name")},
+                                {QStringLiteral("MNAME"), QStringLiteral("Middle Name")}});
+      return;
+    }
+    DataSet &q = dm.qryEvntPersonSelect;
+    q.close();
+    if (type == QLatin1String("I")) {
+      q.setSql({QStringLiteral("SELECT BOOKNO,ECSOID,FNAME,LNAME,MNAME,PHYSICALADDRESS,CITY,STATE,ZIP,PHONE,RACE,SEX,"
+                               "HEIGHT,WEIGHT,HAIR,EYES,SSN FROM KARROW WHERE NAMERELEAS = 0 AND FACICODE = :FACICODE")});
+      q.paramByName(QStringLiteral("FACICODE")).value = dm.xsFacilityID.trimmed();
+      q.open();
+      wwPersonSearchDlg->setWindowTitle(QStringLiteral("Search for Inmates"));
+      wwPersonSearchDlg->Setup(&q,
+                               {DataColumn(QStringLiteral("BOOKNO"), 20, QStringLiteral("Book No.")),
+                                DataColumn(QStringLiteral("ECSOID"), 20, QStringLiteral("MNI No.")),
+                                DataColumn(QStringLiteral("FNAME"), 15, QStringLiteral("First Name")),
+                                DataColumn(QStringLiteral("LNAME"), 15, QStringLiteral("Last Name")),
+                                DataColumn(QStringLiteral("MNAME"), 15, QStringLiteral("Middle Name"))},
+                               {{QStringLiteral("BOOKNO"), QStringLiteral("Book No.")},
+                                {QStringLiteral("ECSOID"), QStringLiteral("MNI No.")},
+                                {QStringLiteral("LNAME"), QStringLiteral("Last Name")},
+                                {QStringLiteral("FNAME"), QStringLiteral("First Name")},
+                                {QStringLiteral("MNAME"), QStringLiteral("Middle Name")},
+                                {QStringLiteral("SSN"), QStringLiteral("SSN")}});
+    } else {
+      q.setSql({QStringLiteral("SELECT DISTINCT(VECSOID),FNAME,LNAME,MNAME FROM KRVISIT ORDER BY LNAME")});
+      q.open();
+      wwPersonSearchDlg->setWindowTitle(QStringLiteral("Search for Visitors"));
+      wwPersonSearchDlg->Setup(&q,
+                               {DataColumn(QStringLiteral("VECSOID"), 20, QStringLiteral("MNI No.")),
+                                DataColumn(QStringLiteral("LNAME"), 15, QStringLiteral("Last Name")),
+                                DataColumn(QStringLiteral("FNAME"), 15, QStringLiteral("First Name")),
+                                DataColumn(QStringLiteral("MNAME"), 15, QStringLiteral("Middle Name"))},
+                               {{QStringLiteral("VECSOID"), QStringLiteral("MNI No.")},
+                                {QStringLiteral("LNAME"), QStringLiteral("Last Name")},
+                                {QStringLiteral("FNAME"), QStringLiteral("First Name")},
+                                {QStringLiteral("MNAME"), QStringLiteral("Middle Name")}});
+    }
+    searchList_ = &q;
+  } catch (const std::exception &e) {
+    searchList_ = nullptr;
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.SetDatasetOnDlg"));
+  }
+}
+
+bool TfrmEvnPersonsSelection::PersonAlreadyOnList() {
+  try {
+    if (!searchList_ || !searchList_->active() || searchList_->isEmpty()) return false;
+    const QString type = PersonType();
+    const char *keyField = type == QLatin1String("O") ? "PERNO" : type == QLatin1String("V") ? "VECSOID" : "ECSOID";
+    const QString key = FieldText(*searchList_, keyField).trimmed();
+    const auto rs = dtmKarrow->dbJAIL.select(
+        QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY AND PERECSOID = :PERECSOID"),
+        {{QStringLiteral("EVNT_UNIQUEKEY"), xsEvent_UniqueKey}, {QStringLiteral("PERECSOID"), key}});
+    return !rs.rows.empty() && rs.rows.front().value(0).toInt() > 0;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.PersonAlreadyOnList"));
+    return false;
+  }
+}
+
+void TfrmEvnPersonsSelection::AddSelectedPerson() {
+  TdtmKarrow &dm = *dtmKarrow;
+  DataSet &p = dm.qryEvnPer;
+  try {
+    DataSet &s = *searchList_;
+    auto set = [&p](const char *field, const QVariant &value) { p.fieldByName(QLatin1String(field)).setValue(value); };
+    auto from = [&s](const char *field) -> QVariant {
+      hv::db::Field *f = s.findField(QLatin1String(field));
+      return f ? f->value() : QVariant();
+    };
+    if (!p.active()) SetParamsAndOpen(&p, QStringLiteral("EVNT_UNIQUEKEY"), xsEvent_UniqueKey);
+    p.append();
+    set("LINKTOEVN", dm.xsKREVNNO);
+    set("LINKTOKR", dm.xsKRNO);
+    set("LINKINMNI", dm.xsKRMNINO);
+    set("ST_DATE", today());
+    set("ST_TIME", timeOfDayNow());
+    set("EVNT_UNIQUEKEY", xsEvent_UniqueKey);
+    const QString type = PersonType();
+    set("PERSONTYPE", type);
+    if (type == QLatin1String("I")) {
+      for (const char *c : {"LNAME", "FNAME", "MNAME", "CITY", "STATE", "ZIP", "PHONE", "RACE", "SEX", "HEIGHT", "HAIR",
+                            "EYES", "SSN"})
+        set(c, from(c));
+      set("WEIGHT", from("WEIGHT").toInt());
+      set("PERECSOID", from("ECSOID"));
+      set("INVOVLED_BOOKNO", from("BOOKNO"));
+      set("ADDRESS", from("PHYSICALADDRESS"));
+    } else if (type == QLatin1String("O")) {
+      const QString perNo = from("PERNO").toString();
+      TdtmJailEmpMast &emp = JailEmpMast();
+      SetParamsAndOpen(&emp.qryEmpMast_Select, QStringLiteral("PerNo"), perNo);
+      DataSet &e = emp.qryEmpMast_Select;
+      set("PERECSOID", perNo);
+      for (const char *c : {"LNAME", "FNAME", "MNAME", "ADDRESS", "CITY", "STATE", "ZIP", "PHONE", "RACE", "SEX"})
+        if (hv::db::Field *f = e.findField(QLatin1String(c)); f && !e.isEmpty()) set(c, f->value());
+      e.close();
+    } else {
+      const QString mni = from("VECSOID").toString();
+      TdtmJailMNI &m = JailMNI();
+      SetParamsAndOpen(&m.qryMNI_Select, QStringLiteral("ECSOID"), mni);
+      SetParamsAndOpen(&m.qryMNI_Add_Select, QStringLiteral("ECSOID"), mni);
+      DataSet &person = m.qryMNI_Select;
+      DataSet &address = m.qryMNI_Add_Select;
+      set("PERECSOID", mni);
+      set("LNAME", person.isEmpty() ? from("LNAME") : person.fieldByName(QStringLiteral("LNAME")).value());
+      set("FNAME", person.isEmpty() ? from("FNAME") : person.fieldByName(QStringLiteral("FNAME")).value());
+      set("MNAME", person.isEmpty() ? from("MNAME") : person.fieldByName(QStringLiteral("MNAME")).value());
+      if (!address.isEmpty()) {
+        set("ADDRESS", FieldText(address, "HOUSENU") + QLatin1Char(' ') + FieldText(address, "QUAD") + QLatin1Char(' ') +
+                           FieldText(address, "STREET"));
+        set("CITY", FieldText(address, "CITY"));
+        set("STATE", FieldText(address, "STATE"));
+        set("ZIP", FieldText(address, "ZIP"));
+      }
+      QString phone;
+      m.GetMNIMainPhone(mni, phone);
+      set("PHONE", phone);
+      if (!person.isEmpty()) {
+        for (const char *c : {"RACE", "SEX", "HEIGHT", "HAIR", "EYES"}) set(c, FieldText(person, c));
+        set("WEIGHT", person.fieldByName(QStringLiteral("WEIGHT")).asInteger());
+      }
+      person.close();
+      address.close();
+    }
+    p.post();
+  } catch (const std::exception &e) {
+    CancelPending(p);
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.AddSelectedPerson"));
+  }
+}
+
+void TfrmEvnPersonsSelection::Button1Click() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    SetDatasetOnDlg();
+    if (searchList_ && wwPersonSearchDlg->exec() == QDialog::Accepted) {
+      if (PersonAlreadyOnList()) {
+        hv::ui::warningBox(QStringLiteral("This person is already on the list.  Please select another. \r\nONE"));
+      } else {
+        if (searchList_->active() && !searchList_->isEmpty()) AddSelectedPerson();
+        done(hv::ui::mrOk);
+      }
+    }
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.Button1Click"));
+  }
+  if (dm.qryEvntPersonSelect.active()) dm.qryEvntPersonSelect.close();
+}
+
+int ShowEventPersonsDialog(const QString &eventUniqueKey) {
+  TfrmEvnPersonsSelection dialog;
+  dialog.xsEvent_UniqueKey = eventUniqueKey;
+  return dialog.exec();
+}
+
+// ---- The statement editor ----------------------------------------------------------------------
+
+TfrmEVNPerStatement::TfrmEVNPerStatement(QWidget *parent) : TOrnThemeForm(parent) {
+  setObjectName(QStringLiteral("frmEVNPerStatement"));
+  setWindowTitle(QStringLiteral("Statement"));
+  resize(1024, 740);
+  setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~(Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
+                                                               Qt::WindowContextHelpButtonHint));
+  auto *v = new QVBoxLayout(this);
+  pnlStatement = new QFrame(this);
+  pnlStatement->setObjectName(QStringLiteral("pnlStatement"));
+  auto *pv = new QVBoxLayout(pnlStatement);
+  pv->setContentsMargins(0, 0, 0, 0);
+  reStatement = new hv::ui::DBMemo(pnlStatement);
+  reStatement->setObjectName(QStringLiteral("reStatement"));
+  reStatement->setDataSet(&dtmKarrow->qryEvnPer);
+  reStatement->setDataField(QStringLiteral("STATEMENT"));
+  reStatement->setEditorReadOnly(true);
+  reStatement->setClearSelectionOnChange(true);
+  pv->addWidget(reStatement);
+  v->addWidget(pnlStatement, 1);
+  auto *buttons = new QHBoxLayout;
+  btnEdit = new QPushButton(QStringLiteral("&Edit"), this);
+  btnEdit->setObjectName(QStringLiteral("btnEdit"));
+  btnSpell = new QPushButton(QStringLiteral("Spell Chec&k"), this);
+  btnSpell->setObjectName(QStringLiteral("btnSpell"));
+  btnSaveExit = new QPushButton(QStringLiteral("&Close"), this);
+  btnSaveExit->setObjectName(QStringLiteral("btnSaveExit"));
+  buttons->addWidget(btnEdit);
+  buttons->addWidget(btnSpell);
+  buttons->addStretch(1);
+  buttons->addWidget(btnSaveExit);
+  v->addLayout(buttons);
+  setDefaultButton(btnEdit);
+  setCancelButton(btnSaveExit);
+  connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
+  connect(btnSpell, &QPushButton::clicked, this, [this] { btnSpellClick(); });
+  connect(btnSaveExit, &QPushButton::clicked, this, [this] { btnSaveExitClick(); });
+  connect(reStatement, &QPlainTextEdit::textChanged, this, [this] { UpdateButtons(); });
+  connect(&dtmKarrow->qryEvnPer, &DataSet::stateChanged, this, [this] { UpdateButtons(); });
+}
+
+TfrmEVNPerStatement::~TfrmEVNPerStatement() {
+  if (dtmSpellCheck && dtmSpellCheck->AddictAutoLiveSpell() &&
+      dtmSpellCheck->AddictAutoLiveSpell()->control() == reStatement)
+    dtmSpellCheck->AddictAutoLiveSpell()->detach();
+}
+
+void TfrmEVNPerStatement::showEvent(QShowEvent *e) {
+  TOrnThemeForm::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmEVNPerStatement::FormShow() {
+  try {
+    DataSet &p = dtmKarrow->qryEvnPer;
+    if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, reStatement);
+    setWindowTitle(QStringLiteral("STATEMENT FROM ") + FieldText(p, "LNAME").trimmed() + QStringLiteral(", ") +
+                   FieldText(p, "FNAME").trimmed() + QLatin1Char(' ') + FieldText(p, "MNAME").trimmed() +
+                   QStringLiteral(" . EVENT NUMBER [") + FieldText(p, "LINKTOEVN").trimmed() + QStringLiteral(" ]"));
+    pnlStatement->setEnabled(false);
+    UpdateButtons();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.FormShow"));
+  }
+}
+
+void TfrmEVNPerStatement::UpdateButtons() {
+  const DataSetState s = dtmKarrow->qryEvnPer.state();
+  const bool editing = s == DataSetState::Edit || s == DataSetState::Insert;
+  btnEdit->setEnabled(!editing);
+  btnSaveExit->setText(editing ? QStringLiteral("Save && E&xit") : QStringLiteral("&Close"));
+  btnSpell->setEnabled(!reStatement->toPlainText().isEmpty());
+}
+
+void TfrmEVNPerStatement::btnEditClick() {
+  try {
+    pnlStatement->setEnabled(true);
+    reStatement->setEditorReadOnly(false);
+    reStatement->setFocus();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.btnEditClick"));
+  }
+}
+
+void TfrmEVNPerStatement::btnSaveExitClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    DataSet &p = dm.qryEvnPer;
+    if (p.state() == DataSetState::Edit || p.state() == DataSetState::Insert) {
+      const QString person = FieldText(p, "PERECSOID");
+      PostInTransaction(dm.dbJAIL, dm.qryEvnPer, [&] {
+        dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), person,
+                               QStringLiteral("Update Event Person Statement"), QStringLiteral("KREVNPER"), etUpdate);
+      });
+    }
+    done(hv::ui::mrOk);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.btnSaveExitClick"));
+  }
+}
+
+void TfrmEVNPerStatement::btnSpellClick() {
+  try {
+    if (reStatement->editorReadOnly() || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+    hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), reStatement, this);
+    dialog.exec();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.btnSpellClick"));
+  }
+}
+
+int ViewPersonStatement() {
+  try {
+    TfrmEVNPerStatement form;
+    return form.exec();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.ViewPersonStatement"));
+    return hv::ui::mrAbort;
+  }
+}

@@ -1,0 +1,71 @@
+// The event report printed from the event frame.
+#include <QCoreApplication>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/events/eventsinternal.h"
+#include "record_details/events/faEvents.h"
+#include "reports/bookingreports/bookingreportholders.h"
+#include "reports/bookingreports/bookingsql.h"
+#include "reports/bookingreports/eventreport.h"
+#include "reports/dmSignatures.h"
+#include "reports/fmSignatureReporting.h"
+#include "reports/labels/bookingheaderquery.h"
+
+using namespace events_detail;
+
+TfraEvents::TSignatureStep &TfraEvents::SignatureStep() {
+  static TSignatureStep step = [](const QString &caption, const QString &reportKey, hv::report::Report *report) {
+    CreateRBSignatureReport(caption, reportKey, report);
+  };
+  return step;
+}
+
+void TfraEvents::actPrintEventExecute() {
+  TdtmKarrow &dm = *dtmKarrow;
+  auto finish = [&dm] {
+    delete dtmKRInmateDetailsEventReport;
+    dtmKRInmateDetailsEventReport = nullptr;
+    dm.qryGeneric.close();
+    dm.qryGeneric2.close();
+    dm.qryGeneric3.close();
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+  };
+  try {
+    hv::ui::setScreenCursor(Qt::WaitCursor);
+    if (!dtmKRInmateDetailsEventReport)
+      dtmKRInmateDetailsEventReport = new TdtmKRInmateDetailsEventReport(QCoreApplication::instance());
+    TdtmKRInmateDetailsEventReport &h = *dtmKRInmateDetailsEventReport;
+    const bool released = dm.xsJailDataSourceInUse == &dm.dtsJailHistory;
+    const QString table = released ? QStringLiteral("KRHISTO") : QStringLiteral("KARROW");
+    const QString bookNo = BookingText("BOOKNO");
+    OpenBookingHeader(dm.qryGeneric, table, dm.xsFacilityID, bookNo);
+    if (!dm.qryGeneric.isEmpty()) {
+      OpenScratchQuery(dm.qryGeneric2, hv::bookingreports::EventsSql(table), {{QStringLiteral("BOOKNO"), bookNo}});
+      if (dm.qryGeneric2.isEmpty()) {
+        hv::ui::setScreenCursor(Qt::ArrowCursor);
+        hv::ui::informationBox(QStringLiteral("No events were found for this inmate."));
+      } else {
+        hv::bookingreports::PointEventReportAt(h, dm.qryGeneric, dm.qryGeneric2);
+        dm.WriteKarrowTransLog(bookNo, BookingText("ECSOID"), QString(), QStringLiteral("Inmate Reports, Incidents"),
+                               QStringLiteral("KRINCIDE"), etPrint);
+        hv::ui::setScreenCursor(Qt::ArrowCursor);
+        // A released booking always prints directly.
+        if (!released && dm.xsJailDataSourceInUse == &dm.dtsKarrow && SignatureStepApplies(QStringLiteral("5"))) {
+          Signatures().setAttachedToFKey(bookNo);
+          SignatureStep()(QStringLiteral("Jail Signature Reports"), QStringLiteral("5"), &h.rptEvent);
+        } else {
+          h.rptEvent.print(this);
+        }
+      }
+    }
+  } catch (const std::exception &e) {
+    finish();
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraEvents.actPrintEventExecute"));
+    return;
+  }
+  finish();
+}

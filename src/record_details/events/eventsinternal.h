@@ -1,0 +1,24 @@
+#pragma once
+// What the event frame's units share: field texts of the booking data
+// module's datasets and of the booking row in use, and dropping pending
+// changes.
+#include <QString>
+
+#include <functional>
+
+#include "platform/db/dataset.h"
+
+namespace events_detail {
+
+// The text of a field; empty when the dataset is closed, empty or has no
+// such field.
+QString FieldText(hv::db::DataSet &ds, const char *field);
+// A field of the booking row in use (xsJailTableInUse).
+QString BookingText(const char *field);
+// Cancels an edit or insert of the dataset (nothing when browsing).
+void CancelPending(hv::db::DataSet &ds);
+// Runs `work` in one transaction of the booking data module's jail
+// connection; any error rolls all of it back and passes on.
+void InJailTransaction(const std::function<void()> &work);
+
+}  // namespace events_detail

@@ -1,0 +1,807 @@
+#include "record_details/events/faEvents.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "booking_data/dmKarrow.h"
+#include "devices/sentencing/sentencinglibrary.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
+#include "foundation/dialogs/choicedialogs.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "foundation/settings/dmsharedini.h"
+#include "foundation/spelling/spellcheck.h"
+#include "platform/ui/action.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/spell/spellcheckdialog.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/events/eventsinternal.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using namespace events_detail;
+
+namespace {
+
+TfraEvents::TEventListRoutine &disciplinaryForms() {
+  static TfraEvents::TEventListRoutine r;
+  return r;
+}
+TfraEvents::TEventListRoutine &infractionWarnings() {
+  static TfraEvents::TEventListRoutine r;
+  return r;
+}
+
+struct Question {
+  const char *caption;
+  const char *field;
+};
+// The use-of-force questions, one tab each.
+const Question kQuestions[7] = {
+    {"(1) Injuries suffered by staff", "STAFFINJURIES"},
+    {"(2)  Injuries sustained by the inmate during the incident", "INMATEINJURIES"},
+    {"(3) Injuries noted on inmate prior to use of force", "PRIORINMATEINJURIES"},
+    {"(4) Medical treatment offered to inmate", "MEDICALTREATMENTOFFERED"},
+    {"(5) List medical personnel administering medical treatment", "TREATMENTPERSONAL"},
+    {"(6) Narrative justification for the use of force", "USEOFFORCEJUSTIF"},
+    {"(7) Oral interview with inmate involved", "INMATEINTERVIEW"},
+};
+
+constexpr int kRecordPage = 0, kUseOfForcePage = 1, kCommentsPage = 2;
+
+}  // namespace
+
+void TfraEvents::RegisterDisciplinaryForms(TEventListRoutine routine) { disciplinaryForms() = std::move(routine); }
+void TfraEvents::RegisterInfractionWarnings(TEventListRoutine routine) { infractionWarnings() = std::move(routine); }
+
+// ---- Layout --------------------------------------------------------------------------------
+
+TfraEvents::TfraEvents(QWidget *parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("fraEvents"));
+  TdtmKarrow &dm = *dtmKarrow;
+
+  actSpellCheck = new hv::ui::Action(QStringLiteral("Spell Chec&k"), this);
+  actSpellCheck->setObjectName(QStringLiteral("actSpellCheck"));
+  actSpellCheck->setOnExecute([this] { actSpellCheckExecute(); });
+  actSpellCheck->setOnUpdate([this] { actSpellCheckUpdate(); });
+  actAdjustGainDays = new hv::ui::Action(QStringLiteral("Adjust Gain Or Loss Days"), this);
+  actAdjustGainDays->setObjectName(QStringLiteral("actAdjustGainDays"));
+  actAdjustGainDays->setOnExecute([this] { actAdjustGainDaysExecute(); });
+  actAdjustGainDays->setOnUpdate([this] { actAdjustGainDaysUpdate(); });
+  actPrintEvent = new hv::ui::Action(QStringLiteral("&Print Event"), this);
+  actPrintEvent->setObjectName(QStringLiteral("actPrintEvent"));
+  actPrintEvent->setOnExecute([this] { actPrintEventExecute(); });
+
+  auto *h = new QHBoxLayout(this);
+  h->setContentsMargins(4, 4, 4, 4);
+  pgctrlEvents = new QTabWidget(this);
+  pgctrlEvents->setObjectName(QStringLiteral("pgctrlEvents"));
+  pgctrlEvents->addTab(buildRecordPage(), QStringLiteral("Record"));
+  pgctrlEvents->addTab(buildUseOfForcePage(), QStringLiteral("Use of force"));
+  pgctrlEvents->addTab(buildCommentsPage(), QStringLiteral("Comments"));
+  connect(pgctrlEvents, &QTabWidget::currentChanged, this, [this] { pgctrlEventsChange(); });
+  h->addWidget(pgctrlEvents, 1);
+  h->addWidget(buildSidePanel());
+
+  for (hv::ui::DBMemo *m : findChildren<hv::ui::DBMemo *>()) m->installEventFilter(this);
+  // Editing starts from "Edit Record".
+  grpInfo->setEnabled(false);
+  grpPersons->setEnabled(false);
+  grpComments->setEnabled(false);
+  tabUseOfForce->setEnabled(false);
+  for (QPushButton *b : {bbEdtEvent, bbSaveEvent, bbViewIncident, bbAddIncident, bbViewOrPrintTickets,
+                         bbDisciplinaryForms, bbSaveAndExit})
+    b->setEnabled(false);
+  (void)dm;
+}
+
+TfraEvents::~TfraEvents() {
+  if (dtmSpellCheck && dtmSpellCheck->AddictAutoLiveSpell() && dtmSpellCheck->AddictAutoLiveSpell()->control() &&
+      isAncestorOf(dtmSpellCheck->AddictAutoLiveSpell()->control()))
+    dtmSpellCheck->AddictAutoLiveSpell()->detach();
+}
+
+QWidget *TfraEvents::buildRecordPage() {
+  TdtmKarrow &dm = *dtmKarrow;
+  DataSet *ev = &dm.qryEvent;
+  auto *page = new QWidget;
+  auto *v = new QVBoxLayout(page);
+
+  grpInfo = new QGroupBox(QStringLiteral("Info"), page);
+  grpInfo->setObjectName(QStringLiteral("grpInfo"));
+  auto *g = new QGridLayout(grpInfo);
+  auto picker = [this, ev](hv::ui::PickerKind kind, const char *field, const char *name, bool readOnly) {
+    auto *p = new hv::ui::DBDateTimePicker(kind, grpInfo);
+    p->setObjectName(QLatin1String(name));
+    p->setDataSet(ev);
+    p->setDataField(QLatin1String(field));
+    p->setEditorReadOnly(readOnly);
+    return p;
+  };
+  auto edit = [this, ev](const char *field, const char *name) {
+    auto *e = new hv::ui::DBEdit(grpInfo);
+    e->setObjectName(QLatin1String(name));
+    e->setDataSet(ev);
+    e->setDataField(QLatin1String(field));
+    e->setEditorReadOnly(true);
+    return e;
+  };
+  // The officer choosers list the master configuration's employees.
+  if (dtmMastCfg && !dtmMastCfg->tblEmpMast.active()) {
+    SetTableOrderFields(&dtmMastCfg->tblEmpMast, QStringLiteral("LNAME,FNAME,MNAME"));
+    dtmMastCfg->tblEmpMast.open();
+  }
+  hv::db::DataSet *employees = dtmMastCfg ? &dtmMastCfg->tblEmpMast : nullptr;
+  auto officer = [this, ev, employees](const char *field, const char *name) {
+    auto *c = new hv::ui::DBLookupCombo(grpInfo);
+    c->setObjectName(QLatin1String(name));
+    c->setLookupTable(employees);
+    c->setLookupField(QStringLiteral("NAME"));
+    c->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 40, QStringLiteral("Name")),
+                    hv::ui::DataColumn(QStringLiteral("PERNO"), 15, QStringLiteral("PER. NO."))});
+    c->setComboStyle(hv::ui::DBLookupCombo::Style::DropDownList);
+    c->setDataSet(ev);
+    c->setDataField(QLatin1String(field));
+    return c;
+  };
+  dtpReportDate = picker(hv::ui::PickerKind::Date, "REPORTDATE", "dtpReportDate", true);
+  dtpReportTime = picker(hv::ui::PickerKind::Time, "REPORTTIME", "dtpReportTime", true);
+  dtpOccurFromDate = picker(hv::ui::PickerKind::Date, "OCCURFROMD", "dtpOccurFromDate", false);
+  dtpOccurFromTime = picker(hv::ui::PickerKind::Time, "OCCURFROMT", "dtpOccurFromTime", false);
+  dtpOccurToDate = picker(hv::ui::PickerKind::Date, "OCCURTOD", "dtpOccurToDate", false);
+  dtpOccurToTime = picker(hv::ui::PickerKind::Time, "OCCURTOT", "dtpOccurToTime", false);
+  dlsReportOff = officer("REPOFFNAME", "dlsReportOff");
+  dlsSupervisorName = officer("SUPOFFNAME", "dlsSupervisorName");
+  edtReportOffNo = edit("REPOFFNO", "edtReportOffNo");
+  edtSupervisorNo = edit("SUPOFFNO", "edtSupervisorNo");
+  connect(dlsReportOff, &hv::ui::DBLookupCombo::closeUp, this, [this](bool m) { dlsReportOffCloseUp(m); });
+  connect(dlsSupervisorName, &hv::ui::DBLookupCombo::closeUp, this, [this](bool m) { dlsSupervisorNameCloseUp(m); });
+
+  dlsIncidentLocation = new hv::ui::DBLookupCombo(grpInfo);
+  dlsIncidentLocation->setObjectName(QStringLiteral("dlsIncidentLocation"));
+  dlsIncidentLocation->setLookupTable(dtmJAILCFG ? &dtmJAILCFG->tblCFGMOVE : nullptr);
+  dlsIncidentLocation->setLookupField(QStringLiteral("UNIQUEKEY"));
+  dlsIncidentLocation->setSelected({hv::ui::DataColumn(QStringLiteral("DESCRIPT"), 40, QStringLiteral("Description"))});
+  dlsIncidentLocation->setComboStyle(hv::ui::DBLookupCombo::Style::DropDownList);
+  dlsIncidentLocation->setDataSet(ev);
+  dlsIncidentLocation->setDataField(QStringLiteral("FK_CFGMOVE"));
+  connect(dlsIncidentLocation, &hv::ui::DBLookupCombo::closeUp, this,
+          [this](bool m) { dlsIncidentLocationCloseUp(m); });
+  edtLocationOld = edit("LOCATION", "edtLocationOld");
+
+  auto check = [this, ev](const QString &caption, const char *field, const char *name) {
+    auto *c = new hv::ui::DBCheckBox(caption, grpInfo);
+    c->setObjectName(QLatin1String(name));
+    c->setDataSet(ev);
+    c->setDataField(QLatin1String(field));
+    return c;
+  };
+  chkIncident = check(QStringLiteral("Incident"), "INCIDENT", "chkIncident");
+  chkDiscipline = check(QStringLiteral("Discipline"), "DISCIPLINE", "chkDiscipline");
+  chkUseOfForce = check(QStringLiteral("Use of Force Involved"), "USEOFFORCE", "chkUseOfForce");
+  btnAdjustGainDays = new hv::ui::ActionButton(actAdjustGainDays, grpInfo);
+  btnAdjustGainDays->setObjectName(QStringLiteral("btnAdjustGainDays"));
+
+  auto label = [this](const QString &caption, QWidget *buddy) {
+    auto *l = new QLabel(caption, grpInfo);
+    l->setBuddy(buddy);
+    return l;
+  };
+  int r = 0;
+  g->addWidget(label(QStringLiteral("Report Date"), dtpReportDate), r, 0);
+  g->addWidget(label(QStringLiteral("Report Time"), dtpReportTime), r, 1);
+  g->addWidget(label(QStringLiteral("Occur From Date"), dtpOccurFromDate), r, 2);
+  g->addWidget(label(QStringLiteral("Occur From Time"), dtpOccurFromTime), r, 3);
+  g->addWidget(label(QStringLiteral("Occur To Date"), dtpOccurToDate), r, 4);
+  g->addWidget(label(QStringLiteral("Occur To Time"), dtpOccurToTime), r, 5);
+  ++r;
+  g->addWidget(dtpReportDate, r, 0);
+  g->addWidget(dtpReportTime, r, 1);
+  g->addWidget(dtpOccurFromDate, r, 2);
+  g->addWidget(dtpOccurFromTime, r, 3);
+  g->addWidget(dtpOccurToDate, r, 4);
+  g->addWidget(dtpOccurToTime, r, 5);
+  ++r;
+  g->addWidget(label(QStringLiteral("Report Officer Name"), dlsReportOff), r, 0, 1, 2);
+  g->addWidget(label(QStringLiteral("Report Officer No"), edtReportOffNo), r, 2);
+  g->addWidget(label(QStringLiteral("Supervisor Name"), dlsSupervisorName), r, 3, 1, 2);
+  g->addWidget(label(QStringLiteral("Supervisor No"), edtSupervisorNo), r, 5);
+  ++r;
+  g->addWidget(dlsReportOff, r, 0, 1, 2);
+  g->addWidget(edtReportOffNo, r, 2);
+  g->addWidget(dlsSupervisorName, r, 3, 1, 2);
+  g->addWidget(edtSupervisorNo, r, 5);
+  ++r;
+  g->addWidget(label(QStringLiteral("Location of Incident "), dlsIncidentLocation), r, 0, 1, 3);
+  g->addWidget(label(QStringLiteral("Location of Incident (Backward Compatibility)"), edtLocationOld), r, 3, 1, 3);
+  ++r;
+  g->addWidget(dlsIncidentLocation, r, 0, 1, 3);
+  g->addWidget(edtLocationOld, r, 3, 1, 3);
+  ++r;
+  auto *flags = new QHBoxLayout;
+  for (QWidget *w : {static_cast<QWidget *>(chkIncident), static_cast<QWidget *>(chkDiscipline),
+                     static_cast<QWidget *>(chkUseOfForce)})
+    flags->addWidget(w);
+  flags->addStretch(1);
+  flags->addWidget(btnAdjustGainDays);
+  g->addLayout(flags, r, 0, 1, 6);
+  v->addWidget(grpInfo);
+
+  grpPersons = new QGroupBox(QStringLiteral("Persons Involved"), page);
+  grpPersons->setObjectName(QStringLiteral("grpPersons"));
+  auto *pv = new QVBoxLayout(grpPersons);
+  dgrdEVNPer = new hv::ui::DataGrid(grpPersons);
+  dgrdEVNPer->setObjectName(QStringLiteral("dgrdEVNPer"));
+  dgrdEVNPer->setDataSet(&dm.qryEvnPer);
+  {
+    using hv::ui::DataColumn;
+    dgrdEVNPer->setColumns({DataColumn(QStringLiteral("imgflag"), 8, QStringLiteral("Incident")),
+                            DataColumn(QStringLiteral("ST_DATE"), 10, QStringLiteral("Entry Date")),
+                            DataColumn(QStringLiteral("ST_TIME"), 9, QStringLiteral("Entry Time")),
+                            DataColumn(QStringLiteral("PERECSOID"), 12, QStringLiteral("MNI No.")),
+                            DataColumn(QStringLiteral("PERSONTYPE"), 4, QStringLiteral("Type")),
+                            DataColumn(QStringLiteral("LNAME"), 16, QStringLiteral("Last Name")),
+                            DataColumn(QStringLiteral("FNAME"), 14, QStringLiteral("First Name")),
+                            DataColumn(QStringLiteral("MNAME"), 12, QStringLiteral("Middle Name")),
+                            DataColumn(QStringLiteral("SSN"), 11, QStringLiteral("SSN"))});
+  }
+  // The mark of a person copied into the incident report (11) or given a
+  // copy of the event (12).
+  dgrdEVNPer->setMaskHandler([](const hv::db::Field &f) -> std::optional<QString> {
+    if (f.fieldName().compare(QLatin1String("imgflag"), Qt::CaseInsensitive) != 0) return std::nullopt;
+    if (f.isNull()) return QString();
+    const int flag = f.asInteger();
+    return flag == 11 ? QStringLiteral("Incident") : flag == 12 ? QStringLiteral("Copied") : QString();
+  });
+  dgrdEVNPer->onCalcCellColors = [this](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
+    dgrdEVNPerCalcCellColors(cell, style);
+  };
+  connect(dgrdEVNPer, &hv::ui::DataGrid::rowActivated, this, [this] { pbIncStateClick(); });
+  dgrdEVNPer->installEventFilter(this);
+  pv->addWidget(dgrdEVNPer, 1);
+  auto *legend = new QHBoxLayout;
+  legend->addWidget(new QLabel(QStringLiteral("Type of Person:"), grpPersons));
+  auto square = [this, legend](const QString &caption, const QColor &colour) {
+    auto *box = new QLabel(grpPersons);
+    box->setFixedSize(12, 12);
+    box->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour.name()));
+    legend->addWidget(box);
+    legend->addWidget(new QLabel(caption, grpPersons));
+  };
+  square(QStringLiteral("Inmate"), QColor(255, 0, 0));
+  square(QStringLiteral("Officer"), QColor(0, 128, 0));
+  square(QStringLiteral("Visitor"), QColor(0, 0, 255));
+  square(QStringLiteral("Original Inmate"), QColor(128, 128, 128));
+  legend->addStretch(1);
+  // The side panel's buttons own Alt+A, Alt+D and Alt+S; these three are
+  // reached by their clicks, Delete in the grid and a double click.
+  pbAddInc_Per = new QPushButton(QStringLiteral("Add Person"), grpPersons);
+  pbAddInc_Per->setObjectName(QStringLiteral("pbAddInc_Per"));
+  pbDelInc_Per = new QPushButton(QStringLiteral("Delete"), grpPersons);
+  pbDelInc_Per->setObjectName(QStringLiteral("pbDelInc_Per"));
+  pbIncState = new QPushButton(QStringLiteral("Statement"), grpPersons);
+  pbIncState->setObjectName(QStringLiteral("pbIncState"));
+  for (QPushButton *b : {pbAddInc_Per, pbDelInc_Per, pbIncState}) {
+    b->setAutoDefault(false);
+    b->setEnabled(false);
+    legend->addWidget(b);
+  }
+  connect(pbAddInc_Per, &QPushButton::clicked, this, [this] { pbAddInc_PerClick(); });
+  connect(pbDelInc_Per, &QPushButton::clicked, this, [this] { pbDelInc_PerClick(); });
+  connect(pbIncState, &QPushButton::clicked, this, [this] { pbIncStateClick(); });
+  pv->addLayout(legend);
+  v->addWidget(grpPersons, 1);
+  return page;
+}
+
+QWidget *TfraEvents::buildUseOfForcePage() {
+  DataSet *ev = &dtmKarrow->qryEvent;
+  auto *page = new QWidget;
+  auto *v = new QVBoxLayout(page);
+  tabUseOfForce = new QTabWidget(page);
+  tabUseOfForce->setObjectName(QStringLiteral("tabUseOfForce"));
+  tabUseOfForce->setDocumentMode(true);
+  auto memo = [ev](QWidget *parent, const char *field, const QString &name) {
+    auto *m = new hv::ui::DBMemo(parent);
+    m->setObjectName(name);
+    m->setDataSet(ev);
+    m->setDataField(QLatin1String(field));
+    m->setClearSelectionOnChange(true);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return m;
+  };
+  auto check = [ev](QWidget *parent, const QString &caption, const char *field, const char *name) {
+    auto *c = new hv::ui::DBCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    c->setDataSet(ev);
+    c->setDataField(QLatin1String(field));
+    return c;
+  };
+  for (int i = 0; i < 7; ++i) {
+    auto *tab = new QWidget;
+    auto *tv = new QVBoxLayout(tab);
+    auto *group = new QGroupBox(QStringLiteral("Question (%1) Comments").arg(i + 1), tab);
+    auto *gv = new QVBoxLayout(group);
+    dmmQuestion[i] = memo(group, kQuestions[i].field, QStringLiteral("dmmUFQuestion%1Comments").arg(i + 1));
+    gv->addWidget(dmmQuestion[i]);
+    if (i == 3) {
+      auto *where = new QGroupBox(QStringLiteral("Where was treatment received?"), tab);
+      auto *wh = new QHBoxLayout(where);
+      chkEMS = check(where, QStringLiteral("E.M.S"), "EMS", "chkEMS");
+      chkHospitalER = check(where, QStringLiteral("Hospital E.R."), "HOSPITAL_ER", "chkHospitalER");
+      chkMedicalClinic = check(where, QStringLiteral("Medical Clinic"), "MEDICALCLINIC", "chkMedicalClinic");
+      chkJailHospital = check(where, QStringLiteral("Jail Hospital"), "JAILHOSPITAL", "chkJailHospital");
+      for (QWidget *w : {static_cast<QWidget *>(chkEMS), static_cast<QWidget *>(chkHospitalER),
+                         static_cast<QWidget *>(chkMedicalClinic), static_cast<QWidget *>(chkJailHospital)})
+        wh->addWidget(w);
+      wh->addStretch(1);
+      tv->addWidget(where);
+      tv->addWidget(group, 1);
+      auto *type = new QGroupBox(QStringLiteral("What type of treatment inmate received (X-ray, cast, etc.)"), tab);
+      auto *tyv = new QVBoxLayout(type);
+      dmmTreatmentType = memo(type, "MEDICALTREATMENTTYPE", QStringLiteral("dmmTreatmentType"));
+      tyv->addWidget(dmmTreatmentType);
+      tv->addWidget(type, 1);
+    } else {
+      tv->addWidget(group, 1);
+      if (i == 4) {
+        chkInjuriesPicture = check(tab, QStringLiteral("Was a Picture Taken Prior To Medical Treatment"),
+                                   "INJURIESPICTURE", "chkInjuriesPicture");
+        tv->addWidget(chkInjuriesPicture);
+      }
+    }
+    tabUseOfForce->addTab(tab, QLatin1String(kQuestions[i].caption));
+  }
+  v->addWidget(tabUseOfForce);
+  return page;
+}
+
+QWidget *TfraEvents::buildCommentsPage() {
+  auto *page = new QWidget;
+  auto *v = new QVBoxLayout(page);
+  grpComments = new QGroupBox(QStringLiteral("Comments"), page);
+  grpComments->setObjectName(QStringLiteral("grpComments"));
+  auto *gv = new QVBoxLayout(grpComments);
+  dmmComments = new hv::ui::DBMemo(grpComments);
+  dmmComments->setObjectName(QStringLiteral("dmmComments"));
+  dmmComments->setDataSet(&dtmKarrow->qryEvent);
+  dmmComments->setDataField(QStringLiteral("COMMENTS"));
+  dmmComments->setClearSelectionOnChange(true);
+  dmmComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  gv->addWidget(dmmComments);
+  v->addWidget(grpComments);
+  return page;
+}
+
+QWidget *TfraEvents::buildSidePanel() {
+  auto *panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("pnlSide"));
+  auto *v = new QVBoxLayout(panel);
+  v->setContentsMargins(0, 0, 0, 0);
+  auto button = [panel, v](const QString &caption, const char *name) {
+    auto *b = new QPushButton(caption, panel);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    v->addWidget(b);
+    return b;
+  };
+  bbEdtEvent = button(QStringLiteral("&Edit Record"), "bbEdtEvent");
+  bbSaveEvent = button(QStringLiteral("&Save So Far"), "bbSaveEvent");
+  bbViewIncident = button(QStringLiteral("View Linked Incident Report"), "bbViewIncident");
+  bbAddIncident = button(QStringLiteral("&Add Incident Report"), "bbAddIncident");
+  bbViewOrPrintTickets = button(QStringLiteral("[0] Infraction &Warnings"), "bbViewOrPrintTickets");
+  bbDisciplinaryForms = button(QStringLiteral("&Disciplinary Forms"), "bbDisciplinaryForms");
+  bbSaveAndExit = button(QStringLiteral("Save And E&xit"), "bbSaveAndExit");
+  bbPrintEvent = new hv::ui::ActionButton(actPrintEvent, panel);
+  bbPrintEvent->setObjectName(QStringLiteral("bbPrintEvent"));
+  v->addWidget(bbPrintEvent);
+  bbSpellCheck = new hv::ui::ActionButton(actSpellCheck, panel);
+  bbSpellCheck->setObjectName(QStringLiteral("bbSpellCheck"));
+  v->addWidget(bbSpellCheck);
+  v->addStretch(1);
+  bbEXIT = button(QStringLiteral("Cancel"), "bbEXIT");
+  connect(bbEdtEvent, &QPushButton::clicked, this, [this] { bbEdtEventClick(); });
+  connect(bbSaveEvent, &QPushButton::clicked, this, [this] { bbSaveEventClick(); });
+  connect(bbViewIncident, &QPushButton::clicked, this, [this] { bbViewIncidentClick(); });
+  connect(bbAddIncident, &QPushButton::clicked, this, [this] { bbAddIncidentClick(); });
+  connect(bbViewOrPrintTickets, &QPushButton::clicked, this, [this] { bbViewOrPrintTicketsClick(); });
+  connect(bbDisciplinaryForms, &QPushButton::clicked, this, [this] { bbDisciplinaryFormsClick(); });
+  connect(bbSaveAndExit, &QPushButton::clicked, this, [this] { bbSaveAndExitClick(); });
+  connect(bbEXIT, &QPushButton::clicked, this, [this] { bbEXITClick(); });
+  return panel;
+}
+
+void TfraEvents::showEvent(QShowEvent *e) {
+  QFrame::showEvent(e);
+  // Esc is the Cancel button's, except while a memo has the focus.
+  if (QWidget *w = window(); w && w != this && filteredWindow_ != w) {
+    filteredWindow_ = w;
+    w->installEventFilter(this);
+  }
+}
+
+bool TfraEvents::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == dgrdEVNPer && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+      if (pbDelInc_Per->isEnabled()) pbDelInc_Per->click();
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      // Escape in a memo stays there; anywhere else it is Cancel's.
+      if (dynamic_cast<hv::ui::DBMemo *>(watched)) return true;
+      if (watched == filteredWindow_.data()) {
+        if (!memoHasFocus()) bbEXIT->click();
+        return true;
+      }
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+bool TfraEvents::memoHasFocus() const {
+  QWidget *f = QApplication::focusWidget();
+  return f && dynamic_cast<hv::ui::DBMemo *>(f) && isAncestorOf(f);
+}
+
+// ---- Rights and state --------------------------------------------------------------------------
+
+bool TfraEvents::FullRights() const {
+  const TdtmKarrow &dm = *dtmKarrow;
+  return dm.xsKRINSIDAccessLevel == QLatin1String("FA") && dm.xsKRAccessLevel == QLatin1String("FA") &&
+         !dm.xbIsRelease && !dm.xbViewMode;
+}
+
+void TfraEvents::warn(const std::exception &e, const char *handler) {
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraEvents.") + QLatin1String(handler));
+}
+
+void TfraEvents::InitializeEventRecordSecurity() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    sAddSentenceAdjustmentAccess =
+        dtmAccess ? dtmAccess->GetAccessLevel(dm.xsKRUserName, QStringLiteral("JAIL"), QStringLiteral("SENTENCING"),
+                                              QStringLiteral("ADJUST_SENTENCE"))
+                  : QStringLiteral("XX");
+    const auto rs = dm.dbJAIL.select(
+        QStringLiteral("Select BOOKNO  from KRINCIDE (ReadUncommitted) WHERE BOOKNO = :BOOKNO AND LINK_EVNTNO = "
+                       ":LINK_EVNTNO"),
+        {{QStringLiteral("BOOKNO"), dm.xsKRNO}, {QStringLiteral("LINK_EVNTNO"), FieldText(dm.qryEvent, "EVENTNO")}});
+    SetIncidentForThisEvent(!rs.rows.empty());
+    const bool full = FullRights();
+    bbEdtEvent->setEnabled(full);
+    bbSaveEvent->setEnabled(full);
+    bbSaveAndExit->setEnabled(full);
+    bbViewOrPrintTickets->setEnabled(true);
+    bbDisciplinaryForms->setEnabled(true);
+  } catch (const std::exception &e) {
+    warn(e, "InitializeEventRecordSecurity");
+  }
+}
+
+void TfraEvents::SetIncidentForThisEvent(bool value) {
+  FIncidentForThisEvent = value;
+  bbViewIncident->setEnabled(value);
+  bbAddIncident->setEnabled(!value && FullRights());
+  bbAddIncident->setText(value ? QStringLiteral("Incident Report Exist") : QStringLiteral("&Add Incident Report"));
+}
+
+void TfraEvents::RefreshTicketsCaption() {
+  TdtmKarrow &dm = *dtmKarrow;
+  bbViewOrPrintTickets->setText(QStringLiteral("[") + QString::number(dm.GetAmountOfTickets(dm.xsKRNO, dm.xsKREVNNO)) +
+                                QStringLiteral("] Infraction Warnings"));
+}
+
+void TfraEvents::SetEventEdit() {
+  TdtmKarrow &dm = *dtmKarrow;
+  if (FullRights()) {
+    grpInfo->setEnabled(true);
+    grpPersons->setEnabled(true);
+    grpComments->setEnabled(true);
+    tabUseOfForce->setEnabled(true);
+    for (QPushButton *b : {pbAddInc_Per, pbDelInc_Per, pbIncState}) b->setEnabled(true);
+    switch (pgctrlEvents->currentIndex()) {
+      case kRecordPage: dtpOccurFromDate->setFocus(); break;
+      case kUseOfForcePage: SetFocusOnUseOfForcetab(); break;
+      case kCommentsPage: dmmComments->setFocus(); break;
+      default: break;
+    }
+  }
+  // Takes the row's record lock.
+  if (dm.qryEvent.state() != DataSetState::Edit && dm.qryEvent.state() != DataSetState::Insert) dm.qryEvent.edit();
+}
+
+hv::ui::DBMemo *TfraEvents::visibleUseOfForceMemo() const {
+  const int i = tabUseOfForce->currentIndex();
+  return i >= 0 && i < 7 ? dmmQuestion[i] : nullptr;
+}
+
+void TfraEvents::SetFocusOnUseOfForcetab() {
+  if (hv::ui::DBMemo *m = visibleUseOfForceMemo()) m->setFocus();
+}
+
+bool TfraEvents::EventHasMinimalInfo() {
+  try {
+    const bool ok = !dtpOccurFromDate->text().trimmed().isEmpty() && !edtReportOffNo->text().trimmed().isEmpty() &&
+                    !dlsReportOff->currentText().trimmed().isEmpty() &&
+                    (!dlsIncidentLocation->currentText().trimmed().isEmpty() ||
+                     !edtLocationOld->text().trimmed().isEmpty());
+    if (!ok) hv::ui::informationBox(QStringLiteral("Not all info has been entered."));
+    return ok;
+  } catch (const std::exception &e) {
+    warn(e, "EventHasMinimalInfo");
+    return false;
+  }
+}
+
+// ---- Editing, saving, cancelling ---------------------------------------------------------------------
+
+void TfraEvents::bbEdtEventClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    SetEventEdit();
+    if (dm.qryEvnPer.active()) RefreshAndRelocate(&dm.qryEvnPer);
+    // Audit readers rely on this table and text for an event's edit.
+    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(), QStringLiteral("Edit Incidents"),
+                           QStringLiteral("KRINCIDE"), etUpdate);
+  } catch (const std::exception &e) {
+    warn(e, "bbEdtEventClick");
+  }
+}
+
+bool TfraEvents::SaveEventAndPerson(const QString &note) {
+  TdtmKarrow &dm = *dtmKarrow;
+  auto pending = [](DataSet &ds) {
+    return ds.active() && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert);
+  };
+  const QString book = BookingText("BOOKNO"), person = BookingText("ECSOID");
+  if (pending(dm.qryEvent)) {
+    // The window keeps its persons (those of the source event, on the
+    // officer's row, a pending statement included): the data module's
+    // reloading of an event's lists after a post waits until it closes.
+    auto reload = std::exchange(dm.qryEvent.afterPost, nullptr);
+    try {
+      PostInTransaction(dm.dbJAIL, dm.qryEvent, [&] {
+        dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVENT"), etUpdate);
+      });
+    } catch (...) {
+      dm.qryEvent.afterPost = reload;
+      throw;
+    }
+    dm.qryEvent.afterPost = reload;
+  }
+  if (pending(dm.qryEvnPer))
+    PostInTransaction(dm.dbJAIL, dm.qryEvnPer, [&] {
+      dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVNPER"), etUpdate);
+    });
+  return true;
+}
+
+void TfraEvents::bbSaveEventClick() {
+  try {
+    SaveEventAndPerson(QStringLiteral("Save So Far"));
+  } catch (const std::exception &e) {
+    warn(e, "bbSaveEventClick");
+  }
+}
+
+void TfraEvents::bbSaveAndExitClick() {
+  // Acts on the click alone: tabbing onto the button saves nothing.
+  try {
+    if (!EventHasMinimalInfo()) return;
+    SaveEventAndPerson(QStringLiteral("Save and Exit"));
+    emit closeRequested(hv::ui::mrAbort);
+  } catch (const std::exception &e) {
+    warn(e, "bbSaveAndExitClick");
+  }
+}
+
+void TfraEvents::bbEXITClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    CancelPending(dm.qryEvent);
+    CancelPending(dm.qryEvnPer);
+  } catch (const std::exception &e) {
+    warn(e, "bbEXITClick");
+  }
+  emit closeRequested(hv::ui::mrAbort);
+}
+
+// ---- Choosers ----------------------------------------------------------------------------------
+
+namespace {
+
+void officerChosen(hv::ui::DBLookupCombo *chooser, hv::ui::DBEdit *number, const char *numberField) {
+  TdtmKarrow &dm = *dtmKarrow;
+  if (chooser->currentText().trimmed().isEmpty()) {
+    number->clear();
+    return;
+  }
+  if (dm.qryEvent.state() == DataSetState::Browse) dm.qryEvent.edit();
+  DataSet *employees = chooser->lookupTable();
+  if (employees && employees->active() && !employees->isEmpty())
+    dm.qryEvent.fieldByName(QLatin1String(numberField)).setValue(employees->fieldByName(QStringLiteral("PERNO")).asString());
+}
+
+}  // namespace
+
+void TfraEvents::dlsReportOffCloseUp(bool) {
+  try {
+    officerChosen(dlsReportOff, edtReportOffNo, "REPOFFNO");
+  } catch (const std::exception &e) {
+    warn(e, "dlsReportOffCloseUp");
+  }
+}
+
+void TfraEvents::dlsSupervisorNameCloseUp(bool) {
+  try {
+    officerChosen(dlsSupervisorName, edtSupervisorNo, "SUPOFFNO");
+  } catch (const std::exception &e) {
+    warn(e, "dlsSupervisorNameCloseUp");
+  }
+}
+
+void TfraEvents::dlsIncidentLocationCloseUp(bool modified) {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    if (!modified) return;
+    // A listed location replaces the old free text.
+    if (dm.qryEvent.state() == DataSetState::Browse) dm.qryEvent.edit();
+    dm.qryEvent.fieldByName(QStringLiteral("LOCATION")).setValue(QString());
+  } catch (const std::exception &e) {
+    warn(e, "dlsIncidentLocationCloseUp");
+  }
+}
+
+void TfraEvents::pgctrlEventsChange() {
+  if (pgctrlEvents->currentIndex() == kUseOfForcePage) tabUseOfForce->setCurrentIndex(0);
+  actSpellCheck->update();
+}
+
+// ---- Spell check --------------------------------------------------------------------------------
+
+void TfraEvents::actSpellCheckUpdate() {
+  const DataSetState s = dtmKarrow->qryEvent.state();
+  const int page = pgctrlEvents->currentIndex();
+  actSpellCheck->setEnabled((s == DataSetState::Edit || s == DataSetState::Insert) &&
+                            (page == kUseOfForcePage || page == kCommentsPage));
+}
+
+void TfraEvents::actSpellCheckExecute() {
+  try {
+    hv::ui::DBMemo *memo = nullptr;
+    if (pgctrlEvents->currentIndex() == kCommentsPage) {
+      memo = dmmComments;
+    } else if (tabUseOfForce->currentIndex() == 3) {
+      const int choice = ShowButtonChoiceDialog(
+          QStringLiteral("Spell Check Options"),
+          QStringLiteral("Do you want to spell check Question 4 Comments or Type of Treatment notes?"), 0,
+          {QStringLiteral(" Cancel "), QStringLiteral(" Type of Treatment Notes "), QStringLiteral(" Question 4 Comments ")});
+      if (choice == 2) memo = dmmTreatmentType;
+      else if (choice == 3) memo = dmmQuestion[3];
+      else return;
+    } else {
+      memo = visibleUseOfForceMemo();
+    }
+    if (!memo) return;
+    if (FieldText(dtmKarrow->qryEvent, memo->link().fieldName().toLatin1().constData()).trimmed().isEmpty()) {
+      hv::ui::informationBox(QStringLiteral("There are no comments to spell check."));
+      return;
+    }
+    if (memo->isReadOnly() || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+    hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), memo, this);
+    dialog.exec();
+  } catch (const std::exception &e) {
+    warn(e, "actSpellCheckExecute");
+  }
+}
+
+// ---- Gain or loss days --------------------------------------------------------------------------
+
+void TfraEvents::actAdjustGainDaysUpdate() {
+  const TdtmKarrow &dm = *dtmKarrow;
+  const auto fa = [](const QString &l) { return l == QLatin1String("FA"); };
+  bool enabled = false;
+  if (!dm.xbViewMode) {
+    enabled = dm.xbIsRelease
+                  ? fa(dm.xsEditReleasedInmate) && fa(dm.xsKRAccessLevel) && fa(sAddSentenceAdjustmentAccess)
+                  : fa(sAddSentenceAdjustmentAccess) && fa(dm.xsKRAccessLevel);
+  }
+  actAdjustGainDays->setEnabled(enabled);
+}
+
+void TfraEvents::actAdjustGainDaysExecute() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    if (!EventHasMinimalInfo()) return;
+    hv::ui::BusyCursor busy;
+    DataSet *booking = dm.xsJailTableInUse;
+    if (!booking || !booking->active() || booking->isEmpty()) {
+      hv::ui::showMessage(QStringLiteral("In order to make an Adjustment, you must first select an Inmate."));
+      return;
+    }
+    const QString library = dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("Sentencing"), QStringLiteral("DLLName"),
+                                                                        QStringLiteral("Corduff2.dll"))
+                                         : QStringLiteral("Corduff2.dll");
+    if (!LoadSentencingDll(library)) return;
+    const QString bookNo = booking->fieldByName(QStringLiteral("BOOKNO")).asString();
+    const QString empty, user = dm.xsKRUserName;
+    auto wide = [](const QString &t) { return reinterpret_cast<const char16_t *>(t.utf16()); };
+    SentencingDll::AddAdjustment(0, wide(bookNo), wide(empty), wide(user));
+  } catch (const std::exception &e) {
+    warn(e, "actAdjustGainDaysExecute");
+  }
+}
+
+// ---- Launchers ------------------------------------------------------------------------------
+
+void TfraEvents::bbViewIncidentClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    if (!TdtmKRIncident::IncidentFormAvailable()) {
+      // Nothing opened, nothing recorded.
+      KRIncident().ViewIncidentReport();
+      return;
+    }
+    {
+      hv::ui::BusyCursor busy;
+      if (EventHasMinimalInfo())
+        KRIncident().ViewIncidentFromEvent(dm.xsKRUserName, dm.xsKRNO, dm.xsKRMNINO, dm.xsFacilityID,
+                                           dm.xsKRINSIDAccessLevel, FieldText(dm.qryEvent, "UNIQUEKEY"), QString());
+    }
+    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(), QStringLiteral("View Incident Reports"),
+                           QString(), etView);
+  } catch (const std::exception &e) {
+    warn(e, "bbViewIncidentClick");
+  }
+}
+
+void TfraEvents::bbDisciplinaryFormsClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    if (!disciplinaryForms()) {
+      hv::ui::informationBox(QStringLiteral("The disciplinary reports of an event are not available in this version."));
+      return;
+    }
+    disciplinaryForms()();
+    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(),
+                           QStringLiteral("View Disciplinary Forms"), QStringLiteral("KARROW"), etView);
+  } catch (const std::exception &e) {
+    warn(e, "bbDisciplinaryFormsClick");
+  }
+}
+
+void TfraEvents::bbViewOrPrintTicketsClick() {
+  TdtmKarrow &dm = *dtmKarrow;
+  try {
+    if (!infractionWarnings()) {
+      hv::ui::informationBox(QStringLiteral("The infraction warnings of an event are not available in this version."));
+      return;
+    }
+    infractionWarnings()();
+    RefreshTicketsCaption();
+    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(),
+                           QStringLiteral("View Infraction Warnings"), QStringLiteral("KARROW"), etView);
+  } catch (const std::exception &e) {
+    warn(e, "bbViewOrPrintTicketsClick");
+  }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A booking of the demo suite opened for the event screens: the demo
+// officer signed in, the event record registered, one event of the
+// booking made to order, and the event window opened over it with a
+// callback that acts on the real frame while the window runs.
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+#include "recordview_fixture.h"
+
+class TfraEvents;
+class TfrmDetails;
+
+namespace events_test {
+
+class EventSuite {
+ public:
+  // Prepares `bookNo` (the demo booking when empty) for `login`.
+  explicit EventSuite(const QString &login = QStringLiteral("DEMO_FA"), recordview_test::Mode mode =
+                                                                            recordview_test::Mode::Current,
+                      const QString &bookNo = QString());
+  ~EventSuite();
+
+  recordview_test::RecordViewSuite &rv() { return *rv_; }
+  TdtmKarrow &dm();
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &params = {});
+  void execute(const QString &sql, const hv::db::ParamValues &params = {});
+  int audits(const QString &note2);
+  QString book() const { return book_; }
+  QString person() const { return person_; }
+
+  // A new event of the booking with the inmate's own person row; `columns`
+  // overwrite the event's values. Its key.
+  QString addEvent(const QVariantMap &columns = {});
+  // A person row of the event.
+  QString addPerson(const QString &eventKey, const QString &type, const QString &id, const QString &last,
+                    const QString &first, const QVariantMap &columns = {});
+  // Opens the booking's events on this one.
+  void selectEvent(const QString &eventKey);
+  // Opens the event window over the selected event and runs `act` on its
+  // frame once it is up; the window's modal result. `act` closes the
+  // window (or the test closes it after).
+  int openEvent(const std::function<void(TfraEvents &, TfrmDetails &)> &act, bool addMode = false);
+
+ private:
+  std::unique_ptr<recordview_test::RecordViewSuite> rv_;
+  QString book_, person_;
+  int next_ = 100;
+};
+
+// The first modal window other than `except` that is up within a while
+// (the message and search dialogs the frame opens).
+QWidget *waitForModal(QWidget *except, int timeoutMs = 3000);
+
+}  // namespace events_test

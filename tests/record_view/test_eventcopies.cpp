@@ -1,0 +1,216 @@
+// The copies of an event for its persons and the incident report made from
+// an event, through the event window on the demo suite: the narrative the
+// incident starts with, the copy for an inmate, an officer and an inmate
+// without a booking, nobody copied twice, persons added to the event's
+// incident on the officer's Yes, and the incident's audit row written only
+// with a new incident.
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "events_fixture.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/events/fmEvnPersonsSelec.h"
+#include "record_view/fmDetails.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using events_test::EventSuite;
+using hv::ui::ScopedMessageResponder;
+
+namespace {
+
+const QString kAddIncident = QStringLiteral("Add New Incident Report To Global Incidents?");
+
+// Clicks "Add Person" and cancels the person dialog: the copy step runs.
+void addPersonCancelled(TfraEvents &f, TfrmDetails &w) {
+  hv::test::whenModal(
+      [](QWidget *d) {
+        if (auto *dialog = qobject_cast<TfrmEvnPersonsSelection *>(d)) QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+      },
+      &w);
+  QTest::mouseClick(f.pbAddInc_Per, Qt::LeftButton);
+}
+
+}  // namespace
+
+class TestEventCopies : public QObject {
+  Q_OBJECT
+  std::unique_ptr<EventSuite> s;
+
+  int copies(const QString &eventKey, const QString &person) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k AND ECSOID = :p"),
+                     {{"k", eventKey}, {"p", person}})
+        .toInt();
+  }
+  void cfg(const QString &sql) {
+    hv::db::Connection c;
+    c.setConnectionString(s->rv().karrow().suite().cfgConnectionString());
+    hv::test::ownSql([&] { c.execute(sql); });
+  }
+
+ private slots:
+  void init() { s = std::make_unique<EventSuite>(); }
+  void cleanup() { s.reset(); }
+
+  // The first place of treatment that holds names it; the sections follow
+  // one another separated by an empty line, rich text read as its text.
+  void narrative_data() {
+    QTest::addColumn<QString>("ticked");
+    QTest::addColumn<QString>("place");
+    QTest::addRow("only Hospital E.R.") << "HOSPITAL_ER" << "HOSPITAL_ER";
+    QTest::addRow("jail hospital first") << "JAILHOSPITAL,EMS,HOSPITAL_ER" << "JAIL HOSPITAL";
+    QTest::addRow("E.M.S. before the hospital") << "EMS,HOSPITAL_ER,MEDICALCLINIC" << "E.M.S.";
+    QTest::addRow("medical clinic") << "MEDICALCLINIC" << "MEDICAL CLINIC";
+    QTest::addRow("none") << "" << "N/A";
+  }
+  void narrative() {
+    QFETCH(QString, ticked);
+    QFETCH(QString, place);
+    QVariantMap columns{{"STAFFINJURIES", "{\\rtf1\\ansi Cut on the \\b left\\b0  hand.\\par}"},
+                        {"INMATEINJURIES", "Bruises"},
+                        {"COMMENTS", "Fight"}};
+    for (const QString &f : ticked.split(u',', Qt::SkipEmptyParts)) columns.insert(f, 1);
+    const QString key = s->addEvent(columns);
+    s->selectEvent(key);
+    const QStringList sections = TfraEvents::EventNarrative().split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(sections.size(), 10);
+    QCOMPARE(sections[0], QStringLiteral("INJURIES SUFFERED BY STAFF: Cut on the left hand."));
+    QCOMPARE(sections[1], QStringLiteral("INJURIES SUSTAINED BY THE INMATE DURING THE INCIDENT: Bruises"));
+    QCOMPARE(sections[4], QStringLiteral("WHERE WAS TREATMENT RECEIVED?: ") + place);
+    QCOMPARE(sections[9], QStringLiteral("EVENT COMMENTS: Fight"));
+  }
+
+  // "Add Incident Report": Yes makes the incident with the narrative, the
+  // button reads "Incident Report Exist" and the audit row names the new
+  // incident; No, or a number that cannot be had, leaves no incident, no
+  // caption and no audit row.
+  void incidentFromTheEvent_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("numberFails");
+    QTest::addColumn<bool>("made");
+    QTest::addRow("yes") << int(hv::ui::mrYes) << false << true;
+    QTest::addRow("no") << int(hv::ui::mrNo) << false << false;
+    QTest::addRow("yes, no number") << int(hv::ui::mrYes) << true << false;
+  }
+  void incidentFromTheEvent() {
+    QFETCH(int, answer);
+    QFETCH(bool, numberFails);
+    QFETCH(bool, made);
+    if (numberFails) cfg(QStringLiteral("UPDATE CfgNextNumber SET NUMBERFORMAT = 'BAD' WHERE TYPE = 'JIN'"));
+    const QString key = s->addEvent({{"HOSPITAL_ER", 1}, {"COMMENTS", "Fight"}});
+    s->selectEvent(key);
+    ScopedMessageResponder boxes({answer});
+    QString caption;
+    bool addEnabled = true;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+      caption = f.bbAddIncident->text();
+      addEnabled = f.bbAddIncident->isEnabled();
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts().value(0), kAddIncident);
+    QCOMPARE(caption, made ? QStringLiteral("Incident Report Exist") : QStringLiteral("&Add Incident Report"));
+    QCOMPARE(addEnabled, !made);
+    const QString number =
+        s->scalar(QStringLiteral("SELECT INCIDENTNO FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}}).toString();
+    QCOMPARE(number.isEmpty(), !made);
+    QCOMPARE(s->audits(QStringLiteral("Add Incident Report")), made ? 1 : 0);
+    if (made) {
+      QCOMPARE(s->scalar(QStringLiteral("SELECT KEY3 || '|' || EVENT_TABLE FROM JAILTRANSLOG WHERE NOTE2 = 'Add Incident "
+                                        "Report'"))
+                   .toString(),
+               number + QStringLiteral("|KRINCIDE"));
+      QVERIFY(s->scalar(QStringLiteral("SELECT NARRATIVE FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", number}})
+                  .toString()
+                  .contains(QLatin1String("\r\n\r\nWHERE WAS TREATMENT RECEIVED?: HOSPITAL_ER\r\n\r\n")));
+    }
+  }
+
+  // The copy for an officer: no booking, no number, his personnel number;
+  // for an inmate: a number of his own booking; an inmate without a
+  // booking gets none. Nobody is copied twice.
+  void copies() {
+    const QString key = s->addEvent();
+    const auto other = hv::test::ownSql([&] {
+      return s->rv().karrow().jail().select(
+          QStringLiteral("SELECT BOOKNO, ECSOID FROM KARROW WHERE BOOKNO <> :b AND IFNULL(NAMERELEAS, 0) = 0 ORDER BY "
+                         "BOOKNO LIMIT 1"),
+          {{"b", s->book()}});
+    });
+    const QString otherBook = other.rows.front().value(0).toString(), otherPerson = other.rows.front().value(1).toString();
+    s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"));
+    s->addPerson(key, QStringLiteral("I"), otherPerson, QStringLiteral("Other"), QStringLiteral("Inmate"));
+    s->addPerson(key, QStringLiteral("I"), QStringLiteral("NO-BOOKING"), QStringLiteral("Gone"), QStringLiteral("Person"));
+    const int otherEvents =
+        s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", otherBook}}).toInt();
+    s->selectEvent(key);
+    ScopedMessageResponder boxes;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      addPersonCancelled(f, w);
+      addPersonCancelled(f, w);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    // The person without a booking is told about on each try.
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("No record found in KREVNPER database"),
+                                         QStringLiteral("No record found in KREVNPER database")}));
+    QCOMPARE(copies(key, QStringLiteral("9002")), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(BOOKNO, '') || '|' || IFNULL(EVENTNO, '') || '|' || EVENTINT FROM "
+                                      "KREVENT WHERE LINK_TO_KREVNPER = :k AND ECSOID = '9002'"),
+                       {{"k", key}})
+                 .toString(),
+             QStringLiteral("||0"));
+    QCOMPARE(copies(key, otherPerson), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT BOOKNO FROM KREVENT WHERE LINK_TO_KREVNPER = :k AND ECSOID = :p"),
+                       {{"k", key}, {"p", otherPerson}})
+                 .toString(),
+             otherBook);
+    QVERIFY(s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE LINK_TO_KREVNPER = :k AND ECSOID = :p"),
+                      {{"k", key}, {"p", otherPerson}})
+                .toString()
+                .startsWith(QLatin1String("EVN")));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", otherBook}}).toInt(),
+             otherEvents + 1);
+    QCOMPARE(copies(key, QStringLiteral("NO-BOOKING")), 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT INVOVLED_BOOKNO || '|' || EVNT_GENERATED FROM KREVNPER WHERE "
+                                      "EVNT_UNIQUEKEY = :k AND PERECSOID = :p"),
+                       {{"k", key}, {"p", otherPerson}})
+                 .toString(),
+             otherBook + QStringLiteral("|1"));
+  }
+
+  // With an incident for the event, each person not yet in it is offered
+  // once; Yes adds the person with the event's key and own booking.
+  void personsOfferedToTheIncident() {
+    const QString key = s->addEvent();
+    s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"));
+    s->execute(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, EVNT_UNIQUEKEY, UNIQUEKEY) VALUES ('JIN26-77', :b, "
+                              ":k, 'INCIDENTOFTHEEVENT0001')"),
+               {{"b", s->book()}, {"k", key}});
+    s->selectEvent(key);
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      addPersonCancelled(f, w);
+      addPersonCancelled(f, w);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Add this inmate to incident report JIN26-77 ?")});
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = 'JIN26-77' AND PERECSOID = '9002' "
+                                      "AND EVNT_UNIQUEKEY = :k AND IFNULL(INVOLVED_BOOKNO, '') = ''"),
+                       {{"k", key}})
+                 .toInt(),
+             1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT INCIDENTNO || '|' || INCDNT_GENERATED FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k "
+                                      "AND PERECSOID = '9002'"),
+                       {{"k", key}})
+                 .toString(),
+             QStringLiteral("JIN26-77|1"));
+  }
+};
+
+QTEST_MAIN(TestEventCopies)
+#include "test_eventcopies.moc"
