@@ -206,6 +206,8 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   QMenuBar *mnKRRecord = nullptr;
   QMenu *mnuView = nullptr, *mnuOptions = nullptr, *mnuHelp = nullptr, *miQuestionnaires = nullptr,
         *miInmateTagArm = nullptr;
+  // The site's own classification interview forms, one item each.
+  QMenu *ClassificationInterviews1 = nullptr;
 
   // ---- Report bridges.
   std::unique_ptr<TnvReportOutput> NvReports;
@@ -263,6 +265,8 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void wireClassificationActions();
   void ShowHousingRecommendation();
   void UserDefinedClassification();
+  void LoadUserDefinedInterviews();
+  void UserDefinedInterviewClick(const QString &formName);
   void RefreshCicReplies();
   void CicWantedClick();
   void PublicRecordDoubleClick();

@@ -367,6 +367,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
     }
   });
   actDefaultClassificationInterviewPREA->setOnExecute([interview] { interview(true, true, true); });
+  LoadUserDefinedInterviews();
   actCustodyAssessment->setOnUpdate([a = actCustodyAssessment] { a->setEnabled(true); });
   actCustodyAssessment->setOnExecute([this, &dm] {
     try {
@@ -564,6 +565,44 @@ void TfrmKRInmRecView::UserDefinedClassification() {
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e));
   }
+}
+
+void TfrmKRInmRecView::LoadUserDefinedInterviews() {
+  ClassificationInterviews1 = miQuestionnaires->addMenu(QStringLiteral("Classification Interview(s)"));
+  ClassificationInterviews1->setObjectName(QStringLiteral("ClassificationInterviews1"));
+  if (dtmSharedINI &&
+      !dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"), QStringLiteral("ShowDefaultAssessmentForm"), true)) {
+    actAssessment->setVisible(false);
+    actDefaultClassificationInterviewPREA->setVisible(false);
+  }
+  if (!dtmJAILCFG) return;
+  DataSet &forms = dtmJAILCFG->qryCfg_UserDef_Forms;
+  try {
+    SetParamsAndOpen(&forms, QStringLiteral("FORM_TYPE"), 1);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e));
+    return;
+  }
+  int number = 0;
+  for (forms.first(); !forms.eof(); forms.next()) {
+    const QString caption = forms.fieldByName(QStringLiteral("FORM_NAME")).asString();
+    // Captions are the forms' names as stored; "&" is no hot key here.
+    QAction *item = ClassificationInterviews1->addAction(QString(caption).replace(u'&', QStringLiteral("&&")));
+    item->setObjectName(QStringLiteral("ClassificationForm") + QString::number(++number));
+    item->setData(caption);
+    connect(item, &QAction::triggered, this, [this, caption] { UserDefinedInterviewClick(caption); });
+  }
+  ClassificationInterviews1->menuAction()->setVisible(number > 0);
+}
+
+void TfrmKRInmRecView::UserDefinedInterviewClick(const QString &formName) {
+  DataSet &forms = dtmJAILCFG->qryCfg_UserDef_Forms;
+  if (!forms.active() || !forms.locate(QStringLiteral("FORM_NAME"), formName)) {
+    hv::ui::informationBox(
+        QStringLiteral("The asoicated form was not found.  Please ensure the jail configuration has not been changed."));
+    return;
+  }
+  UserDefinedClassification();
 }
 
 void TfrmKRInmRecView::RefreshCicReplies() {

@@ -19,6 +19,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "devices/cic/cicserviceinterface.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
 #include "platform/ui/lookupcombo.h"
@@ -220,6 +221,54 @@ class TestClassification : public QObject {
     w->UserDefinedClassification();
     QCOMPARE(calls, (QList<QPair<bool, bool>>{{true, true}, {true, false}, {false, false}}));
     QCOMPARE(w->mmAssessRecommend->toPlainText(), QStringLiteral("C-POD"));
+    w->hide();
+  }
+
+  void theSitesInterviewFormsAreListed() {
+    QList<QPair<bool, bool>> calls;
+    RegisterShowAssessmentSelection([&calls](bool useDefault, bool prea) {
+      calls.append({useDefault, prea});
+      return 1;
+    });
+    s->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
+                              "(1, 'Intake & Release Interview', NULL, 'TESTUSERFORM0000000002'), "
+                              "(2, 'Not An Interview', NULL, 'TESTUSERFORM0000000003')"));
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    QMenu *menu = w->ClassificationInterviews1;
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("Classification Interview(s)"));
+    QStringList names, captions;
+    for (QAction *a : menu->actions()) {
+      names << a->objectName();
+      captions << a->text();
+    }
+    QCOMPARE(names, (QStringList{QStringLiteral("ClassificationForm1"), QStringLiteral("ClassificationForm2")}));
+    QCOMPARE(captions, (QStringList{QStringLiteral("Short Classification Interview"),
+                                    QStringLiteral("Intake && Release Interview")}));
+    QVERIFY(w->actAssessment->isVisible());
+    menu->actions().at(1)->trigger();
+    QCOMPARE(calls, (QList<QPair<bool, bool>>{{false, false}}));
+    // A form renamed in the configuration meanwhile is not found.
+    s->execute(QStringLiteral("UPDATE cfg_userdef_forms SET FORM_NAME = 'Renamed' WHERE UNIQUEKEY = 'TESTUSERFORM0000000002'"));
+    dtmJAILCFG->qryCfg_UserDef_Forms.refresh();
+    menu->actions().at(1)->trigger();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(boxes.texts().value(0),
+             QStringLiteral("The asoicated form was not found.  Please ensure the jail configuration has not been changed."));
+    w->hide();
+  }
+
+  void theDefaultInterviewsCanBeHidden() {
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("ShowDefaultAssessmentForm"), false);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    QVERIFY(!w->actAssessment->isVisible());
+    QVERIFY(!w->actDefaultClassificationInterviewPREA->isVisible());
+    QVERIFY(w->actSuicideTest->isVisible());
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("ShowDefaultAssessmentForm"), true);
     w->hide();
   }
 

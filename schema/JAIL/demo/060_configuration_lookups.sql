@@ -224,7 +224,7 @@ INSERT INTO CFGPOPULATIONASSIGMENT (POPULATION_ASSIGMENT_CODE, POPULATION_ASSIGM
   ('GP', 'General population', '1LQWIZ5TOX0{vZ6ZX{e|27'), ('PC', 'Protective custody', '3HPl1PvglJ0BbVfVT08KC4'), ('MED', 'Medical housing', '0RS8XdtuilbjIMXNftDxPx');
 
 INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, FORM_RPT, UNIQUEKEY) VALUES
-  (1, 'Short Classification Interview', '', NULL, '0ICoc7DhgrlnPf6u4Tjew1');
+  (1, 'Short Classification Interview', NULL, NULL, '0ICoc7DhgrlnPf6u4Tjew1');
 
 INSERT INTO CFGIncidentTypes (Description, UniqueKey) VALUES
   ('Assault', '0aLKw4dBIPL7cu47P2rqHV'), ('Contraband', '0rK7omBk2eF{WQuG0UjQEj'), ('Medical emergency', '0b1snzOUl6rNPYkEwUaSXd'), ('Property damage', '31b3LVCLQrQxzMk9x4v|z5');

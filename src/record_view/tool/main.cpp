@@ -3,6 +3,11 @@
 // signed in by name, as the program's command line signs one in.
 //
 //   halvern-recordview --suite DIR --user NAME BOOKNO [--released] [--view]
+//   halvern-recordview --suite DIR --user NAME BOOKNO --userform FORM [--design]
+//
+// The second form opens a stored classification interview form over the
+// booking's first assessment row, with --design in its edit mode with the
+// form designer (which the program itself never opens).
 //
 // Not installed with the program and reached from no menu.
 #include <QCommandLineParser>
@@ -22,7 +27,36 @@
 #include "platform/picture/pictureblob.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/reportingapplication.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
 #include "record_view/recordviewhost.h"
+#include "userforms/dmUserDefForms.h"
+#include "userforms/fmClassificationInterview.h"
+
+namespace {
+
+int openUserForm(const QString &formName, const QString &bookNo, const QString &user, bool design) {
+  // The officer's interview rights, as the record view reads them.
+  dtmKarrow->xsAddEditAssessmentAccess =
+      dtmAccess->GetAccessLevel(user, QStringLiteral("JAIL"), QStringLiteral("KARROW"), QStringLiteral("ADDEDIT_ASSESS"));
+  hv::db::DataSet &forms = dtmJAILCFG->qryCfg_UserDef_Forms;
+  SetParamsAndOpen(&forms, QStringLiteral("FORM_TYPE"), 1);
+  if (!forms.locate(QStringLiteral("FORM_NAME"), formName)) {
+    std::fprintf(stderr, "No stored interview form \"%s\".\n", qPrintable(formName));
+    return 2;
+  }
+  hv::db::DataSet &asses = dtmKarrow->qryAsses;
+  SetParamsAndOpen(&asses, QStringLiteral("BookNo"), bookNo);
+  TNvUserFormPrint print(UserFormReportFile(formName), QStringLiteral("UKEY"), true, QVariant(), false, QString(),
+                         QString());
+  ShowClassificationInterview(design, &forms.fieldByName(QStringLiteral("FORM_DFM")), &asses, {}, &print,
+                              &dtmMastCfg->tblEmpMast);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
   hv::ui::ReportingApplication app(argc, argv);
@@ -35,6 +69,8 @@ int main(int argc, char **argv) {
   parser.addOption({QStringLiteral("user"), QStringLiteral("The officer's login name."), QStringLiteral("NAME")});
   parser.addOption({QStringLiteral("released"), QStringLiteral("The booking is a released one.")});
   parser.addOption({QStringLiteral("view"), QStringLiteral("Open the booking read-only.")});
+  parser.addOption({QStringLiteral("userform"), QStringLiteral("Open this stored interview form instead."), QStringLiteral("FORM")});
+  parser.addOption({QStringLiteral("design"), QStringLiteral("Open the interview form in its edit mode.")});
   parser.addPositionalArgument(QStringLiteral("BOOKNO"), QStringLiteral("The booking number."));
   parser.process(app);
   const QString suite = parser.value(QStringLiteral("suite"));
@@ -67,13 +103,19 @@ int main(int argc, char **argv) {
       CreateMovementDataModules(&app);
       dtmAccess->SetUserName(user, true);
     }
-    InstallRecordViewHost();
-    TRecordViewRequest request;
-    request.BookNo = parser.positionalArguments().front();
-    request.LoginName = user;
-    request.Released = parser.isSet(QStringLiteral("released"));
-    request.ViewOnly = parser.isSet(QStringLiteral("view"));
-    result = OpenBookingInRecordView(request);
+    const QString userForm = parser.value(QStringLiteral("userform"));
+    if (!userForm.isEmpty()) {
+      result = openUserForm(userForm, parser.positionalArguments().front(), user,
+                            parser.isSet(QStringLiteral("design")));
+    } else {
+      InstallRecordViewHost();
+      TRecordViewRequest request;
+      request.BookNo = parser.positionalArguments().front();
+      request.LoginName = user;
+      request.Released = parser.isSet(QStringLiteral("released"));
+      request.ViewOnly = parser.isSet(QStringLiteral("view"));
+      result = OpenBookingInRecordView(request);
+    }
   } catch (const std::exception &e) {
     hv::ui::errorBox(QString::fromUtf8(e.what()));
     result = 1;

@@ -1,0 +1,51 @@
+#pragma once
+// The property inspector of the form designer: one row per property the
+// inspected component's class keeps (its name first, read-only), the value
+// beside it as stored. A value typed and confirmed (Enter or leaving the
+// box) is written into the form at once; a value of the wrong kind is
+// refused with a message and the stored one shown again. The owner decides
+// which properties are shown, which get a drop-down list and its values.
+#include <QTableWidget>
+
+#include <functional>
+
+#include "userforms/formclasses.h"
+
+namespace hv::forms {
+
+class UserFormView;
+
+class TComponentInspector : public QTableWidget {
+  Q_OBJECT
+ public:
+  explicit TComponentInspector(QWidget *parent = nullptr);
+
+  void setView(UserFormView *view) { view_ = view; }
+  // The inspected component ("" for the form itself).
+  void setInstance(const QString &name);
+  QString instance() const { return instance_; }
+  void refresh();
+  // The property of a row ("Name" for the first).
+  QByteArray propertyAt(int row) const;
+  int rowOf(const QByteArray &property) const;
+  // The editor of a property's value (a line edit, a combo box or a button).
+  QWidget *editorOf(const QByteArray &property) const;
+
+  std::function<bool(const PropertyInfo &)> onFilter;                       // true: shown
+  std::function<bool(const QByteArray &)> onGetButtonType;                  // true: a drop-down list
+  std::function<void(const QByteArray &, QStringList &)> onGetValuesList;  // the list's values
+
+  // Writes a value given as text, as typed in its box; false when refused.
+  bool setValueText(const QByteArray &property, const QString &text);
+  static QString valueText(const StreamValue *v);
+
+ signals:
+  void modified(const QString &component, const QByteArray &property);
+
+ private:
+  UserFormView *view_ = nullptr;
+  QString instance_;
+  QList<PropertyInfo> rows_;
+};
+
+}  // namespace hv::forms

@@ -1,0 +1,153 @@
+#include "userforms/fmClassificationInterview.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "assessments/assessmentrecord.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/jail/errorlog.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+#include "reports/dmSignatures.h"
+#include "userforms/dmUserDefForms.h"
+#include "userforms/fmUserDefForms.h"
+#include "userforms/formclasses.h"
+#include "userforms/formdesigner.h"
+#include "userforms/userformview.h"
+
+namespace {
+
+bool editing(const hv::db::DataSet *ds) {
+  return ds && (ds->state() == hv::db::DataSetState::Edit || ds->state() == hv::db::DataSetState::Insert);
+}
+
+// The assessment row's rules for a ticked check box: the other answers of
+// its question are cleared, and a diploma/GED "Yes" clears the ESE question.
+void answerTicked(hv::db::DataSet *row, const QString &column, bool ticked) {
+  if (!row || !ticked || column.isEmpty()) return;
+  try {
+    namespace a = hv::assessments;
+    const a::TAnswerGroup *group = a::GroupOfColumn(a::HousingInterviewGroups(), column);
+    if (!group) group = a::GroupOfColumn(a::PreaInterviewGroups(), column);
+    if (group) a::ExclusiveAnswer(*row, *group, column);
+    if (column.compare(QLatin1String(a::kDiplomaYes), Qt::CaseInsensitive) == 0) a::DiplomaAnswered(*row);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e));
+  }
+}
+
+void reportError(const std::exception &e, const char *handler) {
+  const QString text = hv::ui::exceptionText(e);
+  WriteErrorLog(QStringLiteral("N/A"),
+                text + QStringLiteral(" / procedure : TfrmClassificationInterview.") + QLatin1String(handler), 0);
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::warningBox(text + QStringLiteral(" / procedure: TfrmClassificationInterview.") + QLatin1String(handler));
+}
+
+}  // namespace
+
+TfrmClassificationInterview::TfrmClassificationInterview(QWidget *parent)
+    : QDialog(parent), view_(new hv::forms::UserFormView(this)) {
+  setObjectName(QStringLiteral("frmClassificationInterview"));
+  view_->setHandlerCall([this](const QString &h) { callHandler(h); });
+}
+
+TfrmClassificationInterview::~TfrmClassificationInterview() = default;
+
+void TfrmClassificationInterview::callHandler(const QString &handler) {
+  if (handler == QLatin1String("Exit1Click") || handler == QLatin1String("actExitExecute"))
+    Exit1Click();
+  else if (handler == QLatin1String("ClassificationInterviewForm1Click"))
+    ClassificationInterviewForm1Click();
+  else if (handler == QLatin1String("FormShow"))
+    FormShow();
+  // FormCreate and FormClose have nothing to do.
+}
+
+void TfrmClassificationInterview::showEvent(QShowEvent *e) {
+  QDialog::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmClassificationInterview::FormShow() {
+  try {
+    if (dsEmpLookUpDataSet && dsEmpLookUpDataSet->active()) dsEmpLookUpDataSet->refresh();
+    if (xbEdit) {
+      lookupColumns_.clear();
+      lookupColumns_.push_back(std::make_unique<TNvUserFormLookupDisplay>(QStringLiteral("NAME"), QStringLiteral("NAME"), 40));
+      lookupColumns_.push_back(
+          std::make_unique<TNvUserFormLookupDisplay>(QStringLiteral("PERNO"), QStringLiteral("PER. NO."), 15));
+      empLookup_ = std::make_unique<TNvUserFormLookup>(
+          dsEmpLookUpDataSet, QStringLiteral("NAME"),
+          std::vector<TNvUserFormLookupDisplay *>{lookupColumns_[0].get(), lookupColumns_[1].get()});
+      ShowUserDefFormDesigner(cmpFormDesigner, this, 1, empLookup_.get(), dsDataSource);
+    }
+    view_->scrollBox()->verticalScrollBar()->setValue(0);
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+  } catch (const std::exception &e) {
+    reportError(e, "FormShow");
+  }
+}
+
+void TfrmClassificationInterview::Exit1Click() { close(); }
+
+void TfrmClassificationInterview::ClassificationInterviewForm1Click() {
+  if (xbEdit) return;
+  try {
+    if (editing(dsDataSource)) dsDataSource->post();
+    hv::ui::ScreenCursorOverride hourglass;
+    if (dsDataSource && dsDataSource->findField(QStringLiteral("BookNo")))
+      Signatures().setAttachedToFKey(dsDataSource->fieldByName(QStringLiteral("BookNo")).asString());
+    if (!xscPrintInfo) return;
+    if (dsDataSource && dsDataSource->findField(QStringLiteral("UNIQUEKEY")) && !dsDataSource->isEmpty())
+      xscPrintInfo->SetRptParmValue(dsDataSource->fieldByName(QStringLiteral("UNIQUEKEY")).asString());
+    // The audit row says a report was printed: only when it ran.
+    if (UserDefForms().PrintUserForm(*xscPrintInfo) && xTransLogCall) xTransLogCall();
+  } catch (const std::exception &e) {
+    reportError(e, "ClassificationInterviewForm1Click");
+  }
+}
+
+void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db::DataSet *dataSet,
+                                 std::function<void()> printAudit, TNvUserFormPrint *printInfo,
+                                 hv::db::DataSet *employeeTable) {
+  hv::forms::RegisterStreamClasses();
+  auto *form = new TfrmClassificationInterview;
+  auto cleanUp = [form] {
+    FreeUserDefFormDesigner();
+    delete form;
+  };
+  try {
+    QByteArray stream;
+    hv::forms::StreamComponent root = UserDefForms().LoadFormStream(stream, formField)
+                                          ? hv::forms::readComponentStream(stream)
+                                          : hv::forms::DefaultInterviewForm();
+    // An officer without the add/edit right of interviews only views: the
+    // data controls take no input and closing writes nothing. Outside a
+    // booking (the developer tool) the caller's data set decides.
+    const bool canEdit = !dtmKarrow || hv::assessments::CanEditAssessment(*dtmKarrow);
+    form->view()->setReadOnly(!canEdit);
+    form->view()->setCheckCall([dataSet](const QString &column, bool on) { answerTicked(dataSet, column, on); });
+    form->xbEdit = editMode;
+    form->dsDataSource = dataSet;
+    form->dsEmpLookUpDataSet = employeeTable;
+    form->view()->setEmployeeTable(employeeTable);
+    form->view()->setDataSet(dataSet);
+    form->view()->load(std::move(root), editMode);
+    form->cmpFormDesigner = new hv::forms::TFormDesigner(form->view(), form);
+    form->xscPrintInfo = printInfo;
+    form->xTransLogCall = std::move(printAudit);
+    form->setVisible(false);
+    form->exec();
+    if (dataSet) hv::assessments::FinishAssessmentOnClose(*dataSet, canEdit);
+  } catch (...) {
+    cleanUp();
+    throw;
+  }
+  cleanUp();
+}

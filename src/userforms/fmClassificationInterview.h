@@ -1,0 +1,61 @@
+#pragma once
+// The classification interview a site designed itself: the form is built
+// from its stored definition, bound to the booking's assessment row, filled
+// in and printed through the form's own report file. In edit mode the
+// designer window floats beside it and the form is redesigned in place.
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TNvUserFormPrint;
+class TNvUserFormLookup;
+class TNvUserFormLookupDisplay;
+namespace hv::db {
+class DataSet;
+class Field;
+}  // namespace hv::db
+namespace hv::forms {
+class TFormDesigner;
+class UserFormView;
+}  // namespace hv::forms
+
+class TfrmClassificationInterview : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmClassificationInterview(QWidget *parent = nullptr);
+  ~TfrmClassificationInterview() override;
+
+  hv::forms::UserFormView *view() const { return view_; }
+  hv::forms::TFormDesigner *cmpFormDesigner = nullptr;
+  bool xbEdit = false;
+  TNvUserFormPrint *xscPrintInfo = nullptr;
+  std::function<void()> xTransLogCall;
+  hv::db::DataSet *dsDataSource = nullptr;
+  hv::db::DataSet *dsEmpLookUpDataSet = nullptr;
+
+  void FormShow();
+  void Exit1Click();
+  void ClassificationInterviewForm1Click();
+  // Runs a handler an event of the stored form is bound to.
+  void callHandler(const QString &handler);
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+
+ private:
+  hv::forms::UserFormView *view_;
+  std::vector<std::unique_ptr<TNvUserFormLookupDisplay>> lookupColumns_;
+  std::unique_ptr<TNvUserFormLookup> empLookup_;
+  bool shown_ = false;
+};
+
+// Opens the interview over a stored form (its FORM_DFM field) and the data
+// set to edit; returns when the form closes. The print-audit call runs after
+// a print that ran. A stored form that cannot be read or is not allowed
+// raises after the clean-up.
+void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db::DataSet *dataSet,
+                                 std::function<void()> printAudit, TNvUserFormPrint *printInfo,
+                                 hv::db::DataSet *employeeTable);

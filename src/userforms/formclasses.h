@@ -1,0 +1,76 @@
+#pragma once
+// What a stored interview form may contain: the classes a site's designer
+// places (and the interview form's own parts), the properties each class
+// keeps with the kind of value they take, and the handlers of the
+// interview form that an event may be bound to. A stored form naming
+// anything else is refused with a message that names it, before any of it
+// is shown.
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+#include "userforms/componentstream.h"
+
+namespace hv::forms {
+
+class UserFormRefused : public std::runtime_error {
+ public:
+  explicit UserFormRefused(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The root class of a stored interview form and the names of its own parts.
+inline constexpr char kInterviewClass[] = "TfrmClassificationInterview";
+inline constexpr char kScrollBoxName[] = "sbxClassificationForm";
+inline constexpr char kDataSourceName[] = "dsDataSource";
+inline constexpr char kDesignerName[] = "cmpFormDesigner";
+inline constexpr char kMainMenuName[] = "MainMenu1";
+inline constexpr char kEmpLookupName[] = "dsEmpLookUpDataSet";
+
+enum class PropertyKind {
+  Integer,
+  Text,
+  Ident,      // an enumeration value, a colour or a cursor by name
+  Colour,     // a colour name or a number
+  Boolean,
+  Strings,    // a list of texts
+  Set,
+  Binary,
+  Component,  // another component of the form, by name
+  Kept,       // kept and written back as stored; not shown in the inspector
+};
+
+struct PropertyInfo {
+  QByteArray name;
+  PropertyKind kind;
+};
+
+// The 19 classes a stored form may hold (the designer's palette and its
+// holders), in the order the streaming system registers them.
+const QStringList &StreamClasses();
+// Makes the stream classes known (idempotent); true once registered.
+void RegisterStreamClasses();
+bool StreamClassesRegistered();
+
+// The properties a class keeps, in the inspector's order; empty for a class
+// that is not allowed.
+const QList<PropertyInfo> &ClassProperties(const QString &className);
+const PropertyInfo *FindClassProperty(const QString &className, const QByteArray &property);
+bool IsDataControlClass(const QString &className);
+bool HasDataSourceProperty(const QString &className);
+bool HasLookupTableProperty(const QString &className);
+bool IsVisualClass(const QString &className);
+// Classes that hold other controls (group box, panel, scroll box).
+bool IsContainerClass(const QString &className);
+
+// The handlers of the interview form that events may be bound to.
+const QStringList &PublishedHandlers();
+
+// Checks a whole stored form (root and every component, property and event
+// binding); raises UserFormRefused naming the first thing not allowed.
+void ValidateInterviewForm(const StreamComponent &root);
+// Checks components that are to be placed on the form (pasted): the same
+// rules for the designer's classes.
+void ValidatePastedComponent(const StreamComponent &component);
+
+}  // namespace hv::forms

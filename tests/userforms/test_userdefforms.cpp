@@ -1,0 +1,164 @@
+// The stored forms' data module on the demo suite: the employee lookup's
+// column lines, the field catalogue, the print request's refusals and the
+// row a save writes into.
+#include <QtTest>
+
+#include "foundation/config/nvconfiginfo.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/db/nvsqldatabase.h"
+#include "platform/db/connection.h"
+#include "platform/db/field.h"
+#include "platform/ui/messagebox.h"
+#include "support/programinsuite.h"
+#include "support/suite_fixture.h"
+#include "userforms/componentstream.h"
+#include "userforms/dmUserDefForms.h"
+#include "userforms/userformview.h"
+#include "userforms_fixture.h"
+
+namespace {
+
+const QString kDemoForm = QStringLiteral("0ICoc7DhgrlnPf6u4Tjew1");
+const QString kNewForm = QStringLiteral("2nEwFormNeverDesigned1");
+
+}  // namespace
+
+class TestUserDefForms : public QObject {
+  Q_OBJECT
+  hv::test::TempSuite suite_;
+  std::unique_ptr<hv::test::ProgramInSuite> place_;
+  std::unique_ptr<TNvConfigInfo> config_;
+  std::unique_ptr<TNvSQLDatabase> jail_;
+  std::unique_ptr<TNvMSQuery> forms_;
+
+  QByteArray storedForm(const QString &key) {
+    return userforms_test::JailValue(suite_, QStringLiteral("cfg_userdef_forms"), QStringLiteral("FORM_DFM"), key).toByteArray();
+  }
+
+ private slots:
+  void initTestCase() {
+    place_ = std::make_unique<hv::test::ProgramInSuite>(suite_);
+    config_ = std::make_unique<TNvConfigInfo>();
+    jail_ = std::make_unique<TNvSQLDatabase>();
+    SetupSuiteConnection(*jail_, QStringLiteral("dbJail"), config_.get(), QStringLiteral("JAIL"));
+    hv::db::Connection c;
+    c.setConnectionString(suite_.jailConnectionString());
+    c.execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) "
+                             "VALUES (1, 'Never Designed', NULL, :K)"),
+              {{QStringLiteral("K"), kNewForm}});
+    forms_ = std::make_unique<TNvMSQuery>();
+    forms_->setConnection(jail_.get());
+    forms_->setSqlText(QStringLiteral("SELECT * FROM cfg_userdef_forms WHERE FORM_TYPE = :FORM_TYPE"));
+    forms_->paramByName(QStringLiteral("FORM_TYPE")).value = 1;
+    forms_->open();
+  }
+  void cleanupTestCase() {
+    forms_.reset();
+    delete dtmUserDefForms;
+    jail_.reset();
+    place_.reset();
+  }
+
+  void lookupColumnsFormatted() {
+    TNvUserFormLookupDisplay name(QStringLiteral("NAME"), QStringLiteral("NAME"), 40);
+    TNvUserFormLookupDisplay perNo(QStringLiteral("PERNO"), QStringLiteral("PER. NO."), 15);
+    TNvUserFormLookup lookup(nullptr, QStringLiteral("NAME"), {&name, &perNo});
+    QCOMPARE(lookup.FormatLookupDisplayed(), QStringLiteral("NAME\t40\tNAME\tT\r\nPERNO\t15\tPER. NO.\tT\r\n"));
+    QCOMPARE(lookup.LookupFieldName(), QStringLiteral("NAME"));
+    QCOMPARE(lookup.GetDisplayLine(1), &perNo);
+    QCOMPARE(lookup.GetDisplayLine(2), nullptr);
+  }
+
+  void settingAColumnPastTheEndLeavesAGap() {
+    TNvUserFormLookupDisplay a(QStringLiteral("A"), QStringLiteral("A"), 1), b(QStringLiteral("B"), QStringLiteral("B"), 2),
+        f(QStringLiteral("F"), QStringLiteral("F"), 6);
+    TNvUserFormLookup lookup(nullptr, QStringLiteral("A"), {&a, &b});
+    lookup.SetDisplayLine(5, &f);
+    QCOMPARE(lookup.Count(), 6);
+    for (int i = 2; i <= 4; ++i) QCOMPARE(lookup.GetDisplayLine(i), nullptr);
+    QCOMPARE(lookup.GetDisplayLine(5), &f);
+    QCOMPARE(lookup.GetDisplayLine(6), nullptr);
+    QCOMPARE(lookup.FormatLookupDisplayed(), QStringLiteral("A\t1\tA\tT\r\nB\t2\tB\tT\r\nF\t6\tF\tT\r\n"));
+  }
+
+  void catalogueByKind_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("names");
+    // The demo catalogue's columns of each kind, by name.
+    QTest::newRow("text") << 1
+                          << QStringList{QStringLiteral("EMPLOYER"), QStringLiteral("GANGNAME"), QStringLiteral("NOK_NAME"),
+                                         QStringLiteral("NOK_PHONE"), QStringLiteral("OCCUPAT")};
+    QTest::newRow("check box") << 3
+                               << QStringList{QStringLiteral("ARREST_BEFORE"), QStringLiteral("PAROLE"),
+                                              QStringLiteral("PROBATION")};
+    QTest::newRow("lookup") << 8 << QStringList{QStringLiteral("INTERVIEWEDBY")};
+    QTest::newRow("picture: none") << 5 << QStringList();
+    QTest::newRow("unknown kind") << 42 << QStringList();
+  }
+  void catalogueByKind() {
+    QFETCH(int, type);
+    QFETCH(QStringList, names);
+    UserDefForms().OpenFieldCatalogue(1);
+    QStringList list{QStringLiteral("kept")};
+    QCOMPARE(UserDefForms().GetFieldNamesByType(list, type), int(names.size()));
+    QCOMPARE(list, QStringList{QStringLiteral("kept")} + names);
+  }
+
+  void aMissingReportFileIsShown() {
+    hv::ui::ScopedMessageResponder boxes;
+    TNvUserFormPrint request(UserFormReportFile(QStringLiteral("No Such Form")), QStringLiteral("UKEY"), true,
+                             QStringLiteral("0SomeAssessmentKey0001"), false, QString(), QString());
+    QVERIFY(!UserDefForms().PrintUserForm(request));
+    QCOMPARE(boxes.requests().size(), 1);
+    QCOMPARE(boxes.requests()[0].kind, hv::ui::MsgKind::Error);
+    QVERIFY2(boxes.texts()[0].startsWith(QStringLiteral("There was a problem running the requested report:\r\n")),
+             qPrintable(boxes.texts()[0]));
+    QVERIFY2(boxes.texts()[0].contains(QStringLiteral("REPORTS/No Such Form.rpt")), qPrintable(boxes.texts()[0]));
+  }
+
+  void aFormNameWithAPathIsRefused_data() {
+    QTest::addColumn<QString>("formName");
+    QTest::newRow("climbing out") << QStringLiteral("..\\..\\Windows\\evil");
+    QTest::newRow("slashes") << QStringLiteral("../../tmp/evil");
+    QTest::newRow("a drive") << QStringLiteral("C:\\evil");
+  }
+  void aFormNameWithAPathIsRefused() {
+    QFETCH(QString, formName);
+    hv::ui::ScopedMessageResponder boxes;
+    TNvUserFormPrint request(UserFormReportFile(formName), QStringLiteral("UKEY"), true, QStringLiteral("k"), false,
+                             QString(), QString());
+    QVERIFY(!UserDefForms().PrintUserForm(request));
+    QCOMPARE(boxes.requests().size(), 1);
+    QVERIFY2(boxes.texts()[0].contains(QStringLiteral("must not hold a path")), qPrintable(boxes.texts()[0]));
+  }
+
+  void aNeverDesignedFormSavesIntoItsOwnRow() {
+    const QByteArray demoBefore = storedForm(kDemoForm);
+    QVERIFY(demoBefore.startsWith("TPF0"));
+    QByteArray stream;
+    QVERIFY(forms_->locate(QStringLiteral("UNIQUEKEY"), kDemoForm));
+    QVERIFY(UserDefForms().LoadFormStream(stream, &forms_->fieldByName(QStringLiteral("FORM_DFM"))));
+    QCOMPARE(stream, demoBefore);
+    QVERIFY(forms_->locate(QStringLiteral("UNIQUEKEY"), kNewForm));
+    stream.clear();
+    QVERIFY(!UserDefForms().LoadFormStream(stream, &forms_->fieldByName(QStringLiteral("FORM_DFM"))));
+    QVERIFY(stream.isEmpty());
+    // The list moves on before the save: the save still finds its row.
+    QVERIFY(forms_->locate(QStringLiteral("UNIQUEKEY"), kDemoForm));
+    const hv::forms::StreamComponent form = hv::forms::DefaultInterviewForm();
+    QVERIFY(UserDefForms().SaveForm(1, form));
+    QCOMPARE(storedForm(kDemoForm), demoBefore);
+    QCOMPARE(hv::forms::readComponentStream(storedForm(kNewForm)), form);
+  }
+
+  void aSaveErrorIsReportedAndAnswersFalse() {
+    hv::ui::ScopedMessageResponder boxes;
+    TdtmUserDefForms module;
+    QVERIFY(!module.SaveForm(1, hv::forms::DefaultInterviewForm()));
+    QCOMPARE(boxes.requests().size(), 1);
+    QVERIFY(boxes.texts()[0].endsWith(QStringLiteral(" On TdtmUserDefForms.SaveForm")));
+  }
+};
+
+QTEST_MAIN(TestUserDefForms)
+#include "test_userdefforms.moc"
