@@ -82,6 +82,34 @@ void generateRecordTabsDemoData(SqliteFile &jail) {
     jail.exec(QStringLiteral("INSERT INTO KRISSUEDPROP (BookNo, CfgIssuePropFKey, Item, Returned, Quantity, IssuedOn, "
                              "IssuedByPerNo, UniqueKey) VALUES (%1, %2, %3, 0, 2, %4, '9001', %5)")
                   .arg(book, q(items.first()[0]), q(items.first()[1]), q(b[8]), q(key())));
+  // A second medical screening, a housing and needs interview and a PREA
+  // interview.
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = %1").arg(book)).first().first().toInt() == 1)
+    jail.exec(QStringLiteral("INSERT INTO KRMEDI (MEDICALNO, MEDICALINT, BOOKNO, ECSOID, RPTDATE, RPTTIME, MEDICALHISTBY, "
+                             "MEDICALHISTBYNO, CONSCIOUS, NORMALBEHAV, USEMEDICINE, MEDICATIONUSED, KINLNAME, KINFNAME, "
+                             "NextOfKinRelationship, PLACEMENT_GENERALPOP, UNIQUEKEY) VALUES ('MED0002', 2, %1, %2, "
+                             "'2026-11-03 00:00:00', '1899-12-30 10:15:00', 'SGT. DEMO', '9001', 1, 1, 1, "
+                             "'Lisinopril 10 mg daily', 'Doe', 'Mary', 'MOTHER', 1, %3)")
+                  .arg(book, person, q(key())));
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE BOOKNO = %1").arg(book)).first().first().toInt() == 0) {
+    const QString common = QStringLiteral(
+        "BOOKNO, ECSOID, AGENCY, CELLNO, ASSESSDATE, ASSESSTIME, LNAME, FNAME, MNAME, RELEGION, AGE, RACE, SEX, "
+        "CTYRESIDENT, CTYRESIDNO, M_SINGLE, M_MARRIED, M_DIVORCED, ARREST_BEFORE, ARREST_BEFORENO, READ_WRITE, "
+        "READ_WRITENO, HSDIP_GED, HSDIP_GEDNO, EMPLOYED, EMPLOYEDNO, OCCUPAT, CASEWORKER_IMPRESSION_MEDIUM, CLASS_MEDIUM, "
+        "INTERVIEWEDBY, INTERVIEWEDBY_OFFICERID, UNIQUEKEY");
+    const QString values = QStringLiteral("%1, %2, 'Ashby County Sheriff''s Office', 'B-12', '2026-11-03 00:00:00', "
+                                          "'1899-12-30 %3', %4, %5, %6, 'NONE', 34, 'W', 'M', 1, 0, 0, 1, 0, 1, 0, 1, 0, "
+                                          "0, 1, 1, 0, 'Welder', 1, 1, 'SGT. DEMO', '9001', %7");
+    jail.exec(QStringLiteral("INSERT INTO KRASSES (%1, MEDPROBLEMS, MEDPROBLEMSNO, MEDPROBLEMSEXPLAIN, MEDSTAKEN, "
+                             "MEDSTAKENNO, MEDSTAKEN_LIST) VALUES (%2, 1, 0, 'High blood pressure', 1, 0, "
+                             "'Lisinopril 10 mg daily')")
+                  .arg(common, values.arg(book, person, QStringLiteral("09:40:00"), q(b[3]), q(b[4]), q(b[5]), q(key()))));
+    jail.exec(QStringLiteral("INSERT INTO KRASSES (%1, HomosexualYes, HomosexualNo, SEXCONVICTION, SEXCONVICTIONNO, "
+                             "FeelAtRiskOfYourPersonalSafetyYes, FeelAtRiskOfYourPersonalSafetyNo, "
+                             "RiskOfCommitSexualAssaultOrBeingVictimizedYes, RiskOfCommitSexualAssaultOrBeingVictimizedNo, "
+                             "EnglishSpeaker) VALUES (%2, 0, 1, 0, 1, 0, 1, 0, 1, 1)")
+                  .arg(common, values.arg(book, person, QStringLiteral("11:05:00"), q(b[3]), q(b[4]), q(b[5]), q(key()))));
+  }
   // The booking's jurisdiction and inmate status, which a current booking
   // must have to be closed.
   jail.exec(QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'APD', JURISDICTION = 'Ashby Police Department', "

@@ -1,7 +1,8 @@
 #pragma once
 // Demo rows that give one current booking (the first adult one, whose
 // keep-from entries and mug shots the record view demo already made) a row
-// on every tab of the inmate record view: a medical screening, property,
+// on every tab of the inmate record view: two medical screenings, a housing
+// and needs interview and a PREA interview, property,
 // issued property, an event, a visitor, a victim, an officer-log entry, a
 // watch, a special requirement, skills and incidents (one of the inmate's
 // own, one he is named in, one of another inmate).

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "assessments/dmKRInmateDetailsMedScreening.h"
 #include "booking_data/dmKarrow.h"
 #include "devices/attachmentsframe/faAttachments.h"
 #include "devices/reports/reportoutput.h"
@@ -472,9 +473,9 @@ void TfrmKRInmRecView::mmMedicalScreenPrintClick() {
     auto *h = Holder(dtmKRInmateDetailsMedScreening);
     h->xsKRUserName = dm().xsKRUserName;
     h->xsFacilityID = dm().xsFacilityID;
-    // Written before the holder looks for screenings.
-    WritePrintAudit(QStringLiteral("KRMEDI"), QStringLiteral("Inmate Reports, Medical Screening"));
-    h->MedScreenPrint(dm().xbIsRelease, true, QString(), dm().xsKRNO, dm().xsFacilityID);
+    // The audit row says what printed: nothing is written when nothing did.
+    if (h->MedScreenPrint(dm().xbIsRelease, true, QString(), dm().xsKRNO, dm().xsFacilityID))
+      WritePrintAudit(QStringLiteral("KRMEDI"), QStringLiteral("Inmate Reports, Medical Screening"));
     fraKRInmRecView1->fraAttachments1->actRefreshExecute();
   } catch (const std::exception &e) {
     Freeing(dtmKRInmateDetailsMedScreening)();

@@ -1,3 +1,4 @@
+#include "record_view/medicalscreeningdetail.h"
 #include "record_view/recordviewhost.h"
 
 #include "booking_data/dmKarrow.h"
@@ -98,4 +99,5 @@ void InstallRecordViewHost() {
   // The Attachments tab's "Add Image From Camera..." takes its picture from
   // the camera capture window.
   hv::attachments::setCameraCapture(&CaptureCameraPicture);
+  RegisterMedicalScreeningDetail();
 }

@@ -172,8 +172,8 @@ class TestReportsMenu : public QObject {
         {"ReleaseSheet1", "Release Information", "KARROW", "Inmate Reports, Release Sheet",
          "SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b", "CHARGENO:", ""},
         {"miFaceSheet", "", "KARROW", "Inmate Reports, Face Sheet", "", "", ""},
-        {"mmMedicalScreenPrint", "Medical Screening", "KRMEDI", "Inmate Reports, Medical Screening",
-         "SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b", "MEDICALNO:",
+        {"mmMedicalScreenPrint", "Medical Report", "KRMEDI", "Inmate Reports, Medical Screening",
+         "SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b", "Medical Number:",
          "This inmate does not have any medical information available."},
         {"Property1", "Inmate Property", "KRIPROP", "Inmate Reports, Property",
          "SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b", "PROPERTYNO:", "No property was found for this inmate."},
@@ -227,12 +227,10 @@ class TestReportsMenu : public QObject {
       QCOMPARE(audits(bookNo, table, note), 0);
       return;
     }
-    // The medical screening's row is written before the holder looks.
-    const bool auditFirst = item == QStringLiteral("mmMedicalScreenPrint");
     if (detailRows == 0 && !empty.isEmpty()) {
       QCOMPARE(boxes.texts(), QStringList{empty});
       QCOMPARE(catcher.printed.size(), 0);
-      QCOMPARE(audits(bookNo, table, note), auditFirst ? 1 : 0);
+      QCOMPARE(audits(bookNo, table, note), 0);
       return;
     }
     QCOMPARE(boxes.texts(), QStringList{});
@@ -242,8 +240,9 @@ class TestReportsMenu : public QObject {
     QVERIFY2(p.text.contains(bookNo), qPrintable(p.text.left(400)));
     if (detailRows > 0) QCOMPARE(occurrences(p.text, marker), detailRows);
     QCOMPARE(audits(bookNo, table, note), 1);
-    // The scratch queries are closed again.
-    if (!auditFirst) {
+    // The scratch queries are closed again (the medical report reads
+    // through queries of its own).
+    if (item != QStringLiteral("mmMedicalScreenPrint")) {
       QVERIFY(!s->dm().qryGeneric.active());
       QVERIFY(!s->dm().qryGeneric2.active());
     }

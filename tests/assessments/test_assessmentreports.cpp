@@ -1,0 +1,172 @@
+// The printed interviews and the medical screening report on the demo
+// suite: the filled-in interview and the blank sheet of both versions (with
+// their audit rows, one page each looked at and written to PDF), and the
+// medical report's texts for missing values, its empty message, a booking
+// of another facility, and one group per screening.
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "assessments/assessmentreports.h"
+#include "assessments/dmKRInmateDetailsMedScreening.h"
+#include "assessments/fmKRInmateAssessment.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "inmatedetails_fixture.h"
+#include "platform/report/devices.h"
+#include "platform/ui/messagebox.h"
+#include "support/testprogram.h"
+
+using inmate_test::InmateSuite;
+using inmate_test::PreviewCatcher;
+
+class TestAssessmentReports : public QObject {
+  Q_OBJECT
+  std::unique_ptr<InmateSuite> s;
+  QString bookNo;
+  TdtmKarrow &dm() { return s->karrow(); }
+
+  // Writes the document's pages to a PDF file and checks it reads as one.
+  void writesPdf(hv::report::Report &r, const QString &name) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name + QStringLiteral(".pdf"));
+    r.printOptions().deviceType = QStringLiteral("PDF");
+    r.printOptions().fileName = file;
+    r.printOptions().showPrintDialog = false;
+    QVERIFY(r.print());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5).startsWith("%PDF"));
+    r.printOptions().deviceType = QStringLiteral("Screen");
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<InmateSuite>();
+    bookNo = s->scalar(QStringLiteral("SELECT BOOKNO FROM KRASSES ORDER BY ASSESSTIME LIMIT 1")).toString();
+    s->openBooking(bookNo, false);
+    dm().xsInmateFullName = QStringLiteral("DOE, JOHN");
+    dm().xsAddEditAssessmentAccess = QStringLiteral("FA");
+    dm().xsPrintAssessmentAccess = QStringLiteral("FA");
+    SetParamsAndOpen(&dm().qryAsses, QStringLiteral("BookNo"), bookNo);
+  }
+  void cleanup() { s.reset(); }
+
+  void interviews_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<QString>("note");
+    for (bool prea : {false, true})
+      for (bool blank : {false, true})
+        QTest::addRow("%s %s", prea ? "PREA" : "housing", blank ? "blank" : "filled in")
+            << prea << blank
+            << (blank ? QStringLiteral("Print Blank Inmate Assessment Report")
+                      : QStringLiteral("Print Inmate Assessment Report"));
+  }
+  void interviews() {
+    QFETCH(bool, prea);
+    QFETCH(bool, blank);
+    QFETCH(QString, note);
+    // The PREA row is the one answering "No" to the first PREA question.
+    if (prea) QVERIFY(dm().qryAsses.locate(QStringLiteral("HomosexualNo"), true));
+    std::unique_ptr<TfrmKRInmateAssessment> f(prea ? new TfrmKRInmateAssessment_PREA : new TfrmKRInmateAssessment);
+    f->show();
+    PreviewCatcher catcher;
+    catcher.screenshot = QStringLiteral("interview-") + (prea ? QStringLiteral("prea-") : QString()) +
+                         (blank ? QStringLiteral("blank") : QStringLiteral("filled"));
+    (blank ? f->BlankInmateAssessmentReport1 : f->mnuPrintAsseesRpt)->trigger();
+    QCOMPARE(int(catcher.docs.size()), 1);
+    const QString page = catcher.pageText();
+    QVERIFY2(page.contains(prea ? QStringLiteral("CLASSIFICATION INTERVIEW (PREA Version)")
+                                : QStringLiteral("CLASSIFICATION INTERVIEW")),
+             qPrintable(page.left(300)));
+    // The header is filled in on both; answers only on the filled-in one.
+    QVERIFY2(page.contains(bookNo), qPrintable(page.left(600)));
+    QCOMPARE(page.contains(QStringLiteral("[X]")), !blank);
+    if (!blank) QVERIFY2(page.contains(QStringLiteral("[X] Married")), qPrintable(page.left(1500)));
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT_TABLE = 'KRASSES' AND NOTE2 = :N "
+                                     "AND EVENT = 17 AND KEY1 = :B"),
+                      {{"N", note}, {"B", bookNo}}),
+             1);
+    hv::report::Report &r = blank ? f->Reports().rptAssessBlank : f->Reports().rptInmateEval;
+    writesPdf(r, catcher.screenshot);
+    f->close();
+  }
+
+  void medicalTexts() {
+    const QString medicalNo = QStringLiteral("MED0002");
+    s->exec(QStringLiteral("UPDATE KRMEDI SET RESPIRATION = NULL, PULSE = NULL, TEMPERATURE = NULL, BLOODPRESSURE = NULL, "
+                           "MEDICATIONUSED = NULL, MEDICATIONINFO = NULL WHERE BOOKNO = :B AND MEDICALNO = :M"),
+            {{"B", bookNo}, {"M", medicalNo}});
+    TdtmKRInmateDetailsMedScreening holder;
+    holder.xsKRUserName = QStringLiteral("DEMO_FA");
+    PreviewCatcher catcher;
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(holder.MedScreenPrint(false, false, medicalNo, bookNo, QStringLiteral("  ") + dm().xsFacilityID + u' '));
+    QCOMPARE(boxes.texts(), QStringList{});
+    QString text;
+    for (int i = 0; i < catcher.docs.front()->pageCount(); ++i) text += catcher.pageText(0, i);
+    for (const char *caption : {"Respiration: N/A", "Pulse: N/A", "Temperature: N/A", "Blood Pressure: N/A"})
+      QVERIFY2(text.contains(QLatin1String(caption)), caption);
+    QVERIFY(text.contains(QStringLiteral("There are no medications being taken at this time.")));
+    QVERIFY(text.contains(QStringLiteral("No comments available.")));
+    QCOMPARE(text.count(QStringLiteral("Medical Number:")), 1);
+    QVERIFY(!holder.qryMedical.active());
+  }
+
+  void medicalEveryScreening() {
+    s->exec(QStringLiteral("INSERT INTO KRMEDI (MEDICALNO, MEDICALINT, BOOKNO, ECSOID, UNIQUEKEY) VALUES ('MED0003', 3, "
+                           ":B, :E, 'TESTMEDICALSCREEN0003K')"),
+            {{"B", bookNo}, {"E", dm().xsKRMNINO}});
+    TdtmKRInmateDetailsMedScreening holder;
+    PreviewCatcher catcher;
+    catcher.screenshot = QStringLiteral("medical-screening-all");
+    QVERIFY(holder.MedScreenPrint(false, true, QString(), bookNo, dm().xsFacilityID));
+    QString text;
+    for (int i = 0; i < catcher.docs.front()->pageCount(); ++i) text += catcher.pageText(0, i);
+    QCOMPARE(text.count(QStringLiteral("Medical Number:")), 3);
+    QVERIFY(text.indexOf(QStringLiteral("MED0001")) < text.indexOf(QStringLiteral("MED0002")));
+    QVERIFY(text.indexOf(QStringLiteral("MED0002")) < text.indexOf(QStringLiteral("MED0003")));
+    // Printed again, to a PDF file.
+    hv::report::Report &r = holder.rptMedical;
+    QTemporaryDir dir;
+    r.printOptions().deviceType = QStringLiteral("PDF");
+    r.printOptions().fileName = dir.filePath(QStringLiteral("medical.pdf"));
+    r.printOptions().showPrintDialog = false;
+    QVERIFY(holder.MedScreenPrint(false, true, QString(), bookNo, dm().xsFacilityID));
+    QFile pdf(r.printOptions().fileName);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5).startsWith("%PDF"));
+  }
+
+  void medicalNothingToPrint_data() {
+    QTest::addColumn<bool>("otherFacility");
+    QTest::newRow("no screening") << false;
+    QTest::newRow("booking of another facility") << true;
+  }
+  void medicalNothingToPrint() {
+    QFETCH(bool, otherFacility);
+    if (!otherFacility) s->exec(QStringLiteral("DELETE FROM KRMEDI WHERE BOOKNO = :B"), {{"B", bookNo}});
+    TdtmKRInmateDetailsMedScreening holder;
+    PreviewCatcher catcher;
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(!holder.MedScreenPrint(false, true, QString(), bookNo, otherFacility ? QStringLiteral("ZZZ") : dm().xsFacilityID));
+    QCOMPARE(int(catcher.docs.size()), 0);
+    QCOMPARE(boxes.texts().size(), 1);
+    if (otherFacility)
+      QVERIFY(boxes.texts().first().contains(QStringLiteral("ZZZ")));
+    else
+      QCOMPARE(boxes.texts().first(), QStringLiteral("This inmate does not have any medical information available."));
+  }
+
+  void medicalStatementIsTSql() {
+    const QString one = TdtmKRInmateDetailsMedScreening::MedicalSql(false, false);
+    QVERIFY(one.contains(QStringLiteral("(READUNCOMMITTED)")));
+    QVERIFY(one.contains(QStringLiteral(":MEDICALNO")));
+    QVERIFY(TdtmKRInmateDetailsMedScreening::MedicalSql(true, true).contains(QStringLiteral("FROM KRHISTO j")));
+  }
+};
+
+QTEST_MAIN(TestAssessmentReports)
+#include "test_assessmentreports.moc"

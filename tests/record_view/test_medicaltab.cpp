@@ -1,0 +1,100 @@
+// The Medical Screening tab opens the medical screening frame in the
+// record-details window: Add stores the new screening with its number and
+// the tab's audit row when the officer saves and exits, View shows the
+// current screening under its caption and keeps it as stored when closed.
+#include <QGroupBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "assessments/MedicalScreeningSharedFrame.h"
+#include "booking_data/dmKarrow.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_view/fmDetails.h"
+#include "record_view/medicalscreeningdetail.h"
+#include "recordview_fixture.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+
+class TestMedicalTab : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+  std::unique_ptr<TfrmKRInmRecView> w;
+
+  int count(const QString &sql) { return s->scalar(sql, {{"b", s->dm().xsKRNO}}).toInt(); }
+
+ private slots:
+  void init() {
+    s = std::make_unique<recordview_test::RecordViewSuite>();
+    hv::ui::ScopedMessageResponder boxes;
+    w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    RegisterMedicalScreeningDetail();
+    w->NavigateTabs(dfkMedicalScreening);
+  }
+  void cleanup() {
+    RegisterDetailFrame(dfkMedicalScreening, nullptr);
+    if (w) w->hide();
+    w.reset();
+    s.reset();
+  }
+
+  void addStoresTheScreening() {
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b"));
+    f.fraKRGenericGrid2.add->update();
+    QVERIFY(f.fraKRGenericGrid2.add->isEnabled());
+    QString caption;
+    hv::test::whenModal([&caption](QWidget *window) {
+      caption = window->windowTitle();
+      auto *frame = window->findChild<TfraMedicalScreeningShared *>();
+      QVERIFY(frame);
+      QVERIFY(frame->grpGeneral->isEnabled());
+      QTest::keyClicks(frame->dbedtInmateDocName, QStringLiteral("DR. BELL"));
+      hv::test::saveScreenshot(window, QStringLiteral("medical-screening-add"));
+      QTest::mouseClick(frame->btnSaveAndExit, Qt::LeftButton);
+    });
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      QVERIFY(f.fraKRGenericGrid2.add->execute());
+    }
+    QVERIFY(caption.startsWith(QStringLiteral("Medical Screening Record # [MED0")));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b")), before + 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME = 'DR. BELL'")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Add Medical "
+                                  "Screening Record'")),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Save And Exit "
+                                  "Medical Screening' AND EVENT = 1")),
+             1);
+  }
+
+  void viewShowsTheScreening() {
+    TdtmKarrow &dm = s->dm();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
+    const QString medicalNo = dm.qryMedical.fieldByName(QStringLiteral("MEDICALNO")).asString();
+    const int rows = count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b"));
+    QString caption;
+    bool readOnly = false;
+    hv::test::whenModal([&](QWidget *window) {
+      caption = window->windowTitle();
+      auto *frame = window->findChild<TfraMedicalScreeningShared *>();
+      readOnly = !frame->grpGeneral->isEnabled();
+      QTest::mouseClick(frame->btnClose, Qt::LeftButton);
+    });
+    f.fraKRGenericGrid2.view->update();
+    QVERIFY(f.fraKRGenericGrid2.view->execute());
+    QCOMPARE(caption, QStringLiteral("Medical Screening Record # [") + medicalNo + QStringLiteral("] / Inmate: [") +
+                          dm.xsInmateFullName + QStringLiteral("] Book No # [") + dm.xsKRNO + QStringLiteral(" ]"));
+    QVERIFY(readOnly);
+    QCOMPARE(dm.qryMedical.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b")), rows);
+  }
+};
+
+QTEST_MAIN(TestMedicalTab)
+#include "test_medicaltab.moc"
