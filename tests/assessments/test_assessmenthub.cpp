@@ -244,6 +244,59 @@ class TestAssessmentHub : public QObject {
     QVERIFY(dm().qryKRCUSTODYASSESS.state() == hv::db::DataSetState::Browse);
   }
 
+  // The demo booking that has a custody classification (type "I").
+  void useBookingWithCustody() {
+    bookNo = s->scalar(QStringLiteral("SELECT BOOKNO FROM KRCUSTODYASSESS LIMIT 1")).toString();
+    s->openBooking(bookNo, false);
+    ecsoid = dm().xsKRMNINO;
+  }
+
+  // Enter on the row opens it as an existing classification of its type;
+  // viewing writes the view's audit row and nothing else.
+  void enterViewsTheCustodyRecord() {
+    useBookingWithCustody();
+    grant(true);
+    auto w = openHub(true);
+    const QString before = s->scalar(QStringLiteral("SELECT COMPTOTAL || CUSTODYRESULT || SUPERVISORAPPROVAL FROM "
+                                                    "KRCUSTODYASSESS WHERE BOOKNO = :B"),
+                                     {{"B", bookNo}}).toString();
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    bool existing = false, initial = false;
+    hv::test::whenModal(
+        [&](QWidget *custody) {
+          auto *f = qobject_cast<TfrmInitialCustody *>(custody);
+          existing = f && !f->isNewRecord();
+          initial = dm().xbNewAssessment && !dm().xbCustodyReClass && !dm().xbNewAssessmentModify;
+          custody->close();
+        },
+        w.get());
+    w->dbgCustody->setFocus();
+    QTest::keyClick(w->dbgCustody, Qt::Key_Return);
+    QVERIFY(existing);
+    QVERIFY(initial);
+    QVERIFY(!dm().xbNewAssessment);
+    QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("View Initial Custody Assessment Record")), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COMPTOTAL || CUSTODYRESULT || SUPERVISORAPPROVAL FROM KRCUSTODYASSESS "
+                                      "WHERE BOOKNO = :B"),
+                       {{"B", bookNo}}).toString(),
+             before);
+  }
+
+  void deleteCustodyAsksFirst_data() { deleteAsksFirst_data(); }
+  void deleteCustodyAsksFirst() {
+    QFETCH(int, answer);
+    useBookingWithCustody();
+    grant(true);
+    auto w = openHub(true);
+    const int before = custodyRows();
+    ScopedMessageResponder answers({answer});
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    const bool yes = answer == hv::ui::mrYes;
+    QCOMPARE(custodyRows(), before - (yes ? 1 : 0));
+    QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("Delete Custody Assessment Record")),
+             yes ? 1 : 0);
+  }
+
   void viewModeAddsNothing() {
     grant(true);
     dm().xbViewMode = true;
