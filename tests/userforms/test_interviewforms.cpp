@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QDir>
 #include <QScreen>
 #include <QMenuBar>
@@ -414,6 +415,38 @@ class TestInterviewForms : public QObject {
     interview(false, [&](TfrmClassificationInterview *form) {
       QCOMPARE(form->findChild<QWidget *>(QStringLiteral("cbxLanguage"))->geometry().topLeft(), QPoint(120, 232));
       QCOMPARE(form->findChild<QWidget *>(QStringLiteral("DBComboBox1"))->geometry(), QRect(120, 264, 185, 21));
+    });
+  }
+
+  void theAlignAndTabOrderDialogs() {
+    interview(true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      hv::forms::UserFormView *view = form->view();
+      // Two labels, the first one selected first: the others line up with it.
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("Label1")));
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, Qt::ShiftModifier, middle(designer, QStringLiteral("Label7")));
+      hv::test::whenModal([](QWidget *dlg) {
+        QTest::mouseClick(hv::test::findButton(dlg, QStringLiteral("Right sides")), Qt::LeftButton);
+        QTest::mouseClick(hv::test::findButton(dlg, QStringLiteral("OK")), Qt::LeftButton);
+      }, form);
+      QTest::mouseClick(toolButton(d, d->actAlign1), Qt::LeftButton);
+      const QRect first = view->bounds(QStringLiteral("Label1")), second = view->bounds(QStringLiteral("Label7"));
+      QCOMPARE(second.left() + second.width(), first.left() + first.width());
+      QCOMPARE(second.top(), 204);  // vertically unchanged
+      // Tab order of the group box's controls: the phone before the name.
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("edtNokName")));
+      hv::test::whenModal([](QWidget *dlg) {
+        auto *list = dlg->findChild<QListWidget *>(QStringLiteral("lstTabOrder"));
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("edtNokName"));
+        list->setCurrentRow(1);
+        QTest::mouseClick(hv::test::findButton(dlg, QStringLiteral("Up")), Qt::LeftButton);
+        QTest::mouseClick(hv::test::findButton(dlg, QStringLiteral("OK")), Qt::LeftButton);
+      }, form);
+      QTest::mouseClick(toolButton(d, d->actTabOrder), Qt::LeftButton);
+      QCOMPARE(view->node(QStringLiteral("edtNokPhone"))->integer("TabOrder"), 0);
+      QCOMPARE(view->node(QStringLiteral("edtNokName"))->integer("TabOrder"), 1);
     });
   }
 
