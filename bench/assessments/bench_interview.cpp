@@ -10,13 +10,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QScrollArea>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "assessments/fmKRInmateAssessment.h"
 #include "benchsuite.h"
+#include "paintwatch.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
@@ -26,27 +26,16 @@
 #include "schema/suite/suitebuilder.h"
 
 using hv::bench::median;
+using hv::bench::PaintWatch;
 
 namespace {
 QTextStream out(stdout);
-
-class PaintWatch : public QObject {
- public:
-  QWidget *target = nullptr;
-  std::function<void()> onPaint;
-  bool eventFilter(QObject *o, QEvent *e) override {
-    if (e->type() == QEvent::Paint && target && o == target) {
-      target = nullptr;
-      if (onPaint) onPaint();
-    }
-    return false;
-  }
-};
 
 // Shows the dialog modally and returns the time from `t`'s start to the
 // first paint of `painted`.
 double timeToPaint(QDialog &d, QWidget *painted, QElapsedTimer &t, PaintWatch &watch) {
   double ms = -1;
+  watch.painted = false;
   watch.target = painted;
   watch.onPaint = [&] {
     ms = t.nsecsElapsed() / 1e6;
@@ -100,13 +89,13 @@ int main(int argc, char **argv) {
       t.start();
       TfrmKRInmateAssessment f;
       controls = int(f.pnlQuestions->findChildren<QWidget *>().size());
-      housing.push_back(timeToPaint(f, f.sbxAssesmentReport->viewport(), t, watch));
+      housing.push_back(timeToPaint(f, f.pnlQuestions, t, watch));
     }
     {
       QElapsedTimer t;
       t.start();
       TfrmKRInmateAssessment_PREA f;
-      prea.push_back(timeToPaint(f, f.sbxAssesmentReport->viewport(), t, watch));
+      prea.push_back(timeToPaint(f, f.pnlQuestions, t, watch));
     }
     out << QStringLiteral("run %1: bare dialog %2 ms, interview %3 ms, PREA interview %4 ms")
                .arg(run + 1)

@@ -29,27 +29,14 @@
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordviewhost.h"
 #include "benchsuite.h"
+#include "paintwatch.h"
 #include "schema/suite/suitebuilder.h"
 
 using hv::bench::median;
+using hv::bench::PaintWatch;
 
 namespace {
 QTextStream out(stdout);
-
-// Notes the first paint of a chosen widget after it is armed.
-class PaintWatch : public QObject {
- public:
-  QWidget *target = nullptr;
-  bool painted = false;
-  std::function<void()> onPaint;
-  bool eventFilter(QObject *o, QEvent *e) override {
-    if (e->type() == QEvent::Paint && target && o == target && !painted) {
-      painted = true;
-      if (onPaint) onPaint();
-    }
-    return false;
-  }
-};
 
 }  // namespace
 

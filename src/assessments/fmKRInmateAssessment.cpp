@@ -206,7 +206,8 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
         auto *e = new hv::ui::DBEdit(w);
         bind(e, i.column);
         e->setMaxLength(qMax(1, i.width));
-        e->setFixedWidth(qBound(4, i.width, 45) * fm.averageCharWidth() + 12);
+        // Wide enough for a full field of capitals (booking numbers, names).
+        e->setFixedWidth(fm.horizontalAdvance(QString(qBound(3, i.width, 45), u'N')) + 12);
         h->addWidget(e);
         break;
       }

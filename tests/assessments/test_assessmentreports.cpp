@@ -15,8 +15,11 @@
 #include "foundation/db/dbhelpers.h"
 #include "inmatedetails_fixture.h"
 #include "platform/report/devices.h"
+#include "foundation/settings/dmsharedini.h"
 #include "platform/ui/messagebox.h"
+#include "reports/fmSignatureReporting.h"
 #include "support/testprogram.h"
+#include "support/uitest.h"
 
 using inmate_test::InmateSuite;
 using inmate_test::PreviewCatcher;
@@ -92,6 +95,31 @@ class TestAssessmentReports : public QObject {
     hv::report::Report &r = blank ? f->Reports().rptAssessBlank : f->Reports().rptInmateEval;
     writesPdf(r, catcher.screenshot);
     f->close();
+  }
+
+  // With signatures captured, the filled-in interview of a current booking
+  // goes to the signature window (report key "13") with the pads below it;
+  // the blank sheet never does.
+  void interviewSignatureStep() {
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), true);
+    TfrmKRInmateAssessment f;
+    f.show();
+    PreviewCatcher catcher;
+    int pads = -1;
+    hv::test::whenModal([&pads](QWidget *w) {
+      auto *form = qobject_cast<TfrmSignatureReporting *>(w);
+      if (!form) return;
+      pads = int(form->frames().size());
+      hv::test::saveScreenshot(form, QStringLiteral("interview-signature-window"));
+      form->btnCancel->click();
+    });
+    f.mnuPrintAsseesRpt->trigger();
+    QCOMPARE(pads, 2);
+    QCOMPARE(int(catcher.docs.size()), 0);
+    QCOMPARE(Signatures().AttachedToFKey(), bookNo);
+    f.BlankInmateAssessmentReport1->trigger();
+    QCOMPARE(int(catcher.docs.size()), 1);
+    f.close();
   }
 
   void medicalTexts() {

@@ -13,6 +13,8 @@
 #include "assessments/fmKRInmateAssessment.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/ui/lookupcombo.h"
 #include "inmatedetails_fixture.h"
 #include "platform/ui/messagebox.h"
 #include "support/testprogram.h"
@@ -287,6 +289,27 @@ class TestInterview : public QObject {
     QCOMPARE(stored(QStringLiteral("MEDSTAKEN_LIST"), preaKey).toString(), QStringLiteral("Insulin"));
     for (const char *c : {"EnglishSpeaker", "SpanishSpeaker", "OtherLanguage"})
       QCOMPARE(stored(QLatin1String(c), preaKey).toInt(), 1);
+  }
+
+  // Choosing the interviewer from the employee list writes the name and
+  // the personnel number; emptying the choice empties the number.
+  void interviewerFromEmployeeList() {
+    openRow(housingKey);
+    TfrmKRInmateAssessment f;
+    f.show();
+    hv::db::DataSet &employees = dtmMastCfg->tblEmpMast;
+    QVERIFY(employees.active() && employees.recordCount() > 1);
+    const int row = 1;
+    const QString name = employees.valueAt(row, employees.fieldByName(QStringLiteral("NAME")).index()).toString();
+    const QString perNo = employees.valueAt(row, employees.fieldByName(QStringLiteral("PERNO")).index()).toString();
+    f.dbedtInterviewedBy->pick(row);
+    QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY")).asString(), name);
+    QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY_OFFICERID")).asString(), perNo);
+    f.dbedtInterviewedBy->clearValue();
+    f.dbedtInterviewedByCloseUp();
+    QVERIFY(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY_OFFICERID")).isNull());
+    f.close();
+    QCOMPARE(stored(QStringLiteral("INTERVIEWEDBY"), housingKey).toString(), QString());
   }
 
   // Tab reaches the boxes in screen order and Space answers them.
