@@ -251,8 +251,13 @@ class TestAssessmentHub : public QObject {
     ecsoid = dm().xsKRMNINO;
   }
 
-  // Enter on the row opens it as an existing classification of its type;
-  // viewing writes the view's audit row and nothing else.
+  // Enter on the row, or Alt+V, opens it as an existing classification of
+  // its type; viewing writes the view's audit row and nothing else.
+  void enterViewsTheCustodyRecord_data() {
+    QTest::addColumn<bool>("altV");
+    QTest::newRow("Enter") << false;
+    QTest::newRow("Alt+V") << true;
+  }
   void enterViewsTheCustodyRecord() {
     useBookingWithCustody();
     grant(true);
@@ -270,8 +275,12 @@ class TestAssessmentHub : public QObject {
           custody->close();
         },
         w.get());
+    QFETCH(bool, altV);
     w->dbgCustody->setFocus();
-    QTest::keyClick(w->dbgCustody, Qt::Key_Return);
+    if (altV)
+      QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
+    else
+      QTest::keyClick(w->dbgCustody, Qt::Key_Return);
     QVERIFY(existing);
     QVERIFY(initial);
     QVERIFY(!dm().xbNewAssessment);
