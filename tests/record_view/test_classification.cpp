@@ -17,11 +17,13 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "assessmenthub/fmAssesSelection.h"
 #include "booking_data/dmKarrow.h"
 #include "devices/cic/cicserviceinterface.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -221,6 +223,42 @@ class TestClassification : public QObject {
     w->UserDefinedClassification();
     QCOMPARE(calls, (QList<QPair<bool, bool>>{{true, true}, {true, false}, {false, false}}));
     QCOMPARE(w->mmAssessRecommend->toPlainText(), QStringLiteral("C-POD"));
+    w->hide();
+  }
+
+  // With the assessment records installed, the Custody Assessment command
+  // opens them in custody mode over the booking's classifications.
+  void custodyAssessmentOpensTheRecordsWindow() {
+    TfrmAssesSelection::Install();
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, CLASSIFICATIONTYPE, "
+                              "SUPERVISORAPPROVAL) VALUES ('TESTCUSTODYASSESS0098', '2026-11-02 09:00:00', :b, 'R', 'P')"),
+               {{"b", b}});
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QString title, type, status;
+    bool custodyShown = false;
+    hv::test::whenModal(
+        [&](QWidget *shown) {
+          auto *hub = qobject_cast<TfrmAssesSelection *>(shown);
+          if (!hub) return;
+          title = hub->windowTitle();
+          custodyShown = hub->dbgCustody->isVisible();
+          QAbstractItemModel *m = hub->dbgCustody->model();
+          type = m->index(0, 0).data().toString();
+          status = m->index(0, 2).data().toString();
+          QTest::mouseClick(hub->btnClose, Qt::LeftButton);
+        },
+        w.get());
+    QVERIFY(w->actCustodyAssessment->execute());
+    QCOMPARE(title, QStringLiteral("Custody Assessment Records Selection"));
+    QVERIFY(custodyShown);
+    QCOMPARE(type, QStringLiteral("Reclass"));
+    QCOMPARE(status, QStringLiteral("Pending"));
+    QVERIFY(boxes.texts().isEmpty());
+    RegisterShowAssessmentSelection({});
     w->hide();
   }
 
