@@ -81,6 +81,19 @@ class TestClassification : public QObject {
     return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
   }
 
+  // A demo booking with one custody classification of the given further
+  // columns, open on the Classification tab for a full-access officer.
+  std::unique_ptr<TfrmKRInmRecView> openWithCustodyRow(const QString &columns, const QString &values) {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, %1) VALUES "
+                              "('TESTCUSTODYASSESS0099', '2026-11-02 09:00:00', :b, %2)")
+                   .arg(columns, values),
+               {{"b", b}});
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    if (w) w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    return w;
+  }
+
  private slots:
   void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
   void cleanup() {
@@ -208,14 +221,9 @@ class TestClassification : public QObject {
       calls.append({useDefault, prea});
       return 1;
     });
-    const QString b = s->demoBooking();
-    s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, HOUSINGUNIT) VALUES "
-                              "('TESTCUSTODYASSESS0099', '2026-11-02 09:00:00', :b, 'C-POD')"),
-               {{"b", b}});
     hv::ui::ScopedMessageResponder boxes;
-    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    auto w = openWithCustodyRow(QStringLiteral("HOUSINGUNIT"), QStringLiteral("'C-POD'"));
     QVERIFY(w);
-    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
     QVERIFY(w->actDefaultClassificationInterviewPREA->execute());
     QVERIFY(w->actCustodyAssessment->execute());
     QVERIFY(s->dm().xbCustodyAssessment);
@@ -230,14 +238,9 @@ class TestClassification : public QObject {
   // opens them in custody mode over the booking's classifications.
   void custodyAssessmentOpensTheRecordsWindow() {
     TfrmAssesSelection::Install();
-    const QString b = s->demoBooking();
-    s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, CLASSIFICATIONTYPE, "
-                              "SUPERVISORAPPROVAL) VALUES ('TESTCUSTODYASSESS0098', '2026-11-02 09:00:00', :b, 'R', 'P')"),
-               {{"b", b}});
     hv::ui::ScopedMessageResponder boxes;
-    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    auto w = openWithCustodyRow(QStringLiteral("CLASSIFICATIONTYPE, SUPERVISORAPPROVAL"), QStringLiteral("'R', 'P'"));
     QVERIFY(w);
-    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
     QString title, type, status;
     bool custodyShown = false;
     hv::test::whenModal(
