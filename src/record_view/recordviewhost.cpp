@@ -1,5 +1,6 @@
 #include "record_view/recordviewhost.h"
 
+#include "assessmenthub/fmAssesSelection.h"
 #include "booking_data/dmKarrow.h"
 #include "devices/attachmentsframe/cameracapture.h"
 #include "devices/cameras/fmVideoFrameCapture.h"
@@ -100,4 +101,6 @@ void InstallRecordViewHost() {
   // the camera capture window.
   hv::attachments::setCameraCapture(&CaptureCameraPicture);
   RegisterRecordDetailFrames();
+  // The Classification tab's interviews and custody classifications.
+  TfrmAssesSelection::Install();
 }

@@ -17,11 +17,13 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "assessmenthub/fmAssesSelection.h"
 #include "booking_data/dmKarrow.h"
 #include "devices/cic/cicserviceinterface.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -77,6 +79,19 @@ class TestClassification : public QObject {
 
   int audits(const QString &note2) {
     return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
+  }
+
+  // A demo booking with one custody classification of the given further
+  // columns, open on the Classification tab for a full-access officer.
+  std::unique_ptr<TfrmKRInmRecView> openWithCustodyRow(const QString &columns, const QString &values) {
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, %1) VALUES "
+                              "('TESTCUSTODYASSESS0099', '2026-11-02 09:00:00', :b, %2)")
+                   .arg(columns, values),
+               {{"b", b}});
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    if (w) w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    return w;
   }
 
  private slots:
@@ -206,14 +221,9 @@ class TestClassification : public QObject {
       calls.append({useDefault, prea});
       return 1;
     });
-    const QString b = s->demoBooking();
-    s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, HOUSINGUNIT) VALUES "
-                              "('TESTCUSTODYASSESS0099', '2026-11-02 09:00:00', :b, 'C-POD')"),
-               {{"b", b}});
     hv::ui::ScopedMessageResponder boxes;
-    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    auto w = openWithCustodyRow(QStringLiteral("HOUSINGUNIT"), QStringLiteral("'C-POD'"));
     QVERIFY(w);
-    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
     QVERIFY(w->actDefaultClassificationInterviewPREA->execute());
     QVERIFY(w->actCustodyAssessment->execute());
     QVERIFY(s->dm().xbCustodyAssessment);
@@ -221,6 +231,37 @@ class TestClassification : public QObject {
     w->UserDefinedClassification();
     QCOMPARE(calls, (QList<QPair<bool, bool>>{{true, true}, {true, false}, {false, false}}));
     QCOMPARE(w->mmAssessRecommend->toPlainText(), QStringLiteral("C-POD"));
+    w->hide();
+  }
+
+  // With the assessment records installed, the Custody Assessment command
+  // opens them in custody mode over the booking's classifications.
+  void custodyAssessmentOpensTheRecordsWindow() {
+    TfrmAssesSelection::Install();
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = openWithCustodyRow(QStringLiteral("CLASSIFICATIONTYPE, SUPERVISORAPPROVAL"), QStringLiteral("'R', 'P'"));
+    QVERIFY(w);
+    QString title, type, status;
+    bool custodyShown = false;
+    hv::test::whenModal(
+        [&](QWidget *shown) {
+          auto *hub = qobject_cast<TfrmAssesSelection *>(shown);
+          if (!hub) return;
+          title = hub->windowTitle();
+          custodyShown = hub->dbgCustody->isVisible();
+          QAbstractItemModel *m = hub->dbgCustody->model();
+          type = m->index(0, 0).data().toString();
+          status = m->index(0, 2).data().toString();
+          QTest::mouseClick(hub->btnClose, Qt::LeftButton);
+        },
+        w.get());
+    QVERIFY(w->actCustodyAssessment->execute());
+    QCOMPARE(title, QStringLiteral("Custody Assessment Records Selection"));
+    QVERIFY(custodyShown);
+    QCOMPARE(type, QStringLiteral("Reclass"));
+    QCOMPARE(status, QStringLiteral("Pending"));
+    QVERIFY(boxes.texts().isEmpty());
+    RegisterShowAssessmentSelection({});
     w->hide();
   }
 

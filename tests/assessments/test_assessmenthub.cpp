@@ -1,0 +1,323 @@
+// The assessment records window through its real buttons on a demo booking:
+// adding an interview (the classification right, the SPN, the primary
+// agency), copying, deleting with and without the confirmation, and adding
+// custody classifications of each type with the booking's current level.
+#include <QtTest>
+
+#include "assessmenthub/fmAssesSelection.h"
+#include "assessments/custody/fmInitialCustody.h"
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "inmatedetails_fixture.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "support/testprogram.h"
+#include "support/uitest.h"
+
+using hv::ui::ScopedMessageResponder;
+using inmate_test::InmateSuite;
+
+class TestAssessmentHub : public QObject {
+  Q_OBJECT
+  std::unique_ptr<InmateSuite> s;
+  QString bookNo, ecsoid;
+
+  TdtmKarrow &dm() { return s->karrow(); }
+  int interviews() { return s->count(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE BOOKNO = :B"), {{"B", bookNo}}); }
+  int custodyRows() {
+    return s->count(QStringLiteral("SELECT COUNT(*) FROM KRCUSTODYASSESS WHERE BOOKNO = :B"), {{"B", bookNo}});
+  }
+  void grant(bool classification) {
+    for (QString *r : {&dm().xsAddEditAssessmentAccess, &dm().xsViewAssessmentAccess, &dm().xsKRAccessLevel,
+                       &dm().xsAddEditCustodyAssess, &dm().xsViewCustodyAssess, &dm().xsDeleteCustodyAssess,
+                       &dm().xsEditReleasedInmate})
+      *r = QStringLiteral("FA");
+    dm().xsKRCLASSIAccessLevel = classification ? QStringLiteral("FA") : QStringLiteral("XX");
+  }
+  std::unique_ptr<TfrmAssesSelection> openHub(bool custody) {
+    dm().xbCustodyAssessment = custody;
+    if (custody)
+      SetParamsAndOpenMany({&dm().qryKRCUSTODYASSESS, &dm().qryAllCurrentCharges}, QStringLiteral("BookNo"), bookNo);
+    else
+      SetParamsAndOpen(&dm().qryAsses, QStringLiteral("BookNo"), bookNo);
+    if (custody) SetParamsAndOpen(&dm().qryPriorConvictions, QStringLiteral("ECSOID"), ecsoid);
+    auto w = std::make_unique<TfrmAssesSelection>(true, false);
+    w->show();
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    return w;
+  }
+  // The demo booking that has interviews.
+  void useBookingWithInterviews() {
+    bookNo = s->scalar(QStringLiteral("SELECT BOOKNO FROM KRASSES ORDER BY ASSESSTIME LIMIT 1")).toString();
+    s->openBooking(bookNo, false);
+    ecsoid = dm().xsKRMNINO;
+  }
+  // Closes the next window that comes up (the opened record).
+  void closeNextWindow(QWidget *except) {
+    hv::test::whenModal([](QWidget *w) { w->close(); }, except);
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<InmateSuite>();
+    bookNo = s->demoBooking(false);
+    s->openBooking(bookNo, false);
+    ecsoid = dm().xsKRMNINO;
+    dm().xsInmateFullName = QStringLiteral("DOE, JOHN");
+  }
+  void cleanup() { s.reset(); }
+
+  void noClassificationRightAddsNothing() {
+    grant(false);
+    auto w = openHub(false);
+    const int before = interviews();
+    QVERIFY(w->btnAdd->isEnabled());
+    ScopedMessageResponder answers;
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("No Rights")});
+    QCOMPARE(interviews(), before);
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Add Assessment Record")), 0);
+  }
+
+  void addFillsTheNewInterview_data() {
+    QTest::addColumn<bool>("primaryAgency");
+    QTest::addColumn<bool>("spnRow");
+    QTest::newRow("primary agency and SPN") << true << true;
+    QTest::newRow("no primary agency, no SPN") << false << false;
+  }
+  void addFillsTheNewInterview() {
+    QFETCH(bool, primaryAgency);
+    QFETCH(bool, spnRow);
+    grant(true);
+    s->execCfg(QStringLiteral("UPDATE CFGAGNCY SET \"PRIMARY\" = 0"));
+    if (primaryAgency)
+      s->execCfg(QStringLiteral("UPDATE CFGAGNCY SET \"PRIMARY\" = 1, ORG = 'DEMO COUNTY SHERIFF' WHERE UNIQUEKEY = "
+                                "(SELECT MIN(UNIQUEKEY) FROM CFGAGNCY)"));
+    if (spnRow) {
+      s->execMni(QStringLiteral("INSERT INTO mni_id (UNIQUEKEY, MNINO, TYPEFKEY, ID) VALUES "
+                                "('spn0000000000000000001', :M, '2nNBcebib7YB1P4qgjsEBs', 'SPN-4711')"),
+                 {{"M", ecsoid}});
+      // Another type of number of the same person is no SPN.
+      s->execMni(QStringLiteral("INSERT INTO mni_id (UNIQUEKEY, MNINO, TYPEFKEY, ID) VALUES "
+                                "('spn0000000000000000002', :M, 'otherType0000000000000', 'DL-1')"),
+                 {{"M", ecsoid}});
+    }
+    auto w = openHub(false);
+    const int before = interviews();
+    ScopedMessageResponder answers;
+    closeNextWindow(w.get());
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    QCOMPARE(interviews(), before + 1);
+    const QString key = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRASSES WHERE BOOKNO = :B ORDER BY "
+                                                 "ASSESSDATE DESC, ASSESSTIME DESC LIMIT 1"),
+                                  {{"B", bookNo}}).toString();
+    auto stored = [&](const char *column) {
+      return s->scalar(QStringLiteral("SELECT %1 FROM KRASSES WHERE UNIQUEKEY = :K").arg(QLatin1String(column)),
+                       {{"K", key}});
+    };
+    QCOMPARE(stored("AGENCY").toString(),
+             primaryAgency ? QStringLiteral("DEMO COUNTY SHERIFF") : QStringLiteral("PRIMARY AGENCY NOT AVAILABLE"));
+    QCOMPARE(stored("SPN").toString(), spnRow ? QStringLiteral("SPN-4711") : QString());
+    QCOMPARE(stored("ECSOID").toString(), ecsoid);
+    QCOMPARE(stored("LNAME").toString(),
+             s->scalar(QStringLiteral("SELECT LNAME FROM KARROW WHERE BOOKNO = :B"), {{"B", bookNo}}).toString());
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Add Assessment Record")), 1);
+  }
+
+  void copy_data() {
+    QTest::addColumn<bool>("right");
+    QTest::newRow("with the classification right") << true;
+    QTest::newRow("without it") << false;
+  }
+  void copy() {
+    QFETCH(bool, right);
+    useBookingWithInterviews();
+    grant(right);
+    auto w = openHub(false);
+    QVERIFY(!dm().qryAsses.isEmpty());
+    const int before = interviews();
+    ScopedMessageResponder answers;
+    QTest::mouseClick(w->btnCopy, Qt::LeftButton);
+    QCOMPARE(interviews(), before + (right ? 1 : 0));
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Copy Assessment Record")), right ? 1 : 0);
+    if (!right) QCOMPARE(answers.texts(), QStringList{QStringLiteral("No Rights")});
+  }
+
+  void deleteAsksFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No keeps the row") << int(hv::ui::mrNo);
+    QTest::newRow("Yes deletes it") << int(hv::ui::mrYes);
+  }
+  void deleteAsksFirst() {
+    QFETCH(int, answer);
+    useBookingWithInterviews();
+    grant(true);
+    auto w = openHub(false);
+    const int before = interviews();
+    QVERIFY(before > 0);
+    ScopedMessageResponder answers({answer});
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Are you sure you want to delete the selected record?")});
+    const bool yes = answer == hv::ui::mrYes;
+    QCOMPARE(interviews(), before - (yes ? 1 : 0));
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Delete Assessment Record")), yes ? 1 : 0);
+  }
+
+  void custodyModeShowsItsCommands() {
+    grant(true);
+    auto w = openHub(true);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Custody Assessment Records Selection"));
+    QVERIFY(w->dbgCustody->isVisible());
+    QVERIFY(!w->dbgInterview->isVisible());
+    QVERIFY(!w->btnCopy->isVisible());
+    QCOMPARE(w->btnAdd->text(), QStringLiteral("&Add Record"));
+    hv::test::saveScreenshot(w.get(), QStringLiteral("assessment-records-custody"));
+  }
+
+  // The type the officer picks, and the booking's current level from its
+  // observation flags (the last of HIGH, CLOSE, LOW that is set wins).
+  void addCustody_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<bool>("low");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("Reclass") << " &Reclass " << "R" << true << false << "Maximum";
+    QTest::newRow("Modified Initial") << " &Modified Initial " << "IM" << false << false << "";
+    QTest::newRow("Initial, HIGH and LOW") << " &Initial " << "I" << true << true << "Minimum";
+  }
+  void addCustody() {
+    QFETCH(QString, button);
+    QFETCH(QString, type);
+    QFETCH(bool, high);
+    QFETCH(bool, low);
+    QFETCH(QString, current);
+    grant(true);
+    s->exec(QStringLiteral("UPDATE KARROW SET HIGHOBSERVATION = :H, CLOSEOBSERVATION = 0, LOWOBSERVATION = :L "
+                           "WHERE BOOKNO = :B"),
+            {{"H", high}, {"L", low}, {"B", bookNo}});
+    s->openBooking(bookNo, false);
+    grant(true);
+    auto w = openHub(true);
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    QString seenType, seenCurrent, seenBook;
+    bool newRecord = false;
+    hv::test::whenModal(
+        [&](QWidget *choice) {
+          hv::test::whenModal(
+              [&](QWidget *custody) {
+                hv::db::DataSet &row = dm().qryKRCUSTODYASSESS;
+                seenType = row.fieldByName(QStringLiteral("CLASSIFICATIONTYPE")).asString();
+                seenCurrent = row.fieldByName(QStringLiteral("CURRENTCLASSIFICATION")).asString();
+                seenBook = row.fieldByName(QStringLiteral("BOOKNO")).asString();
+                newRecord = qobject_cast<TfrmInitialCustody *>(custody) &&
+                            qobject_cast<TfrmInitialCustody *>(custody)->isNewRecord();
+                custody->close();
+              },
+              choice);
+          QAbstractButton *b = hv::test::findButton(choice, button);
+          QVERIFY(b);
+          QTest::mouseClick(b, Qt::LeftButton);
+        },
+        w.get());
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    QCOMPARE(seenType, type);
+    QCOMPARE(seenCurrent, current);
+    QCOMPARE(seenBook, bookNo);
+    QVERIFY(newRecord);
+    // The flags of the kind are set only while the window is open.
+    QVERIFY(!dm().xbNewAssessment && !dm().xbNewAssessmentModify && !dm().xbCustodyReClass);
+  }
+
+  void cancelAddsNoCustodyRecord() {
+    grant(true);
+    auto w = openHub(true);
+    const int before = custodyRows();
+    hv::test::whenModal(
+        [](QWidget *choice) { QTest::mouseClick(hv::test::findButton(choice, QStringLiteral(" &Cancel ")), Qt::LeftButton); },
+        w.get());
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    QCOMPARE(custodyRows(), before);
+    QVERIFY(dm().qryKRCUSTODYASSESS.state() == hv::db::DataSetState::Browse);
+  }
+
+  // The demo booking that has a custody classification (type "I").
+  void useBookingWithCustody() {
+    bookNo = s->scalar(QStringLiteral("SELECT BOOKNO FROM KRCUSTODYASSESS LIMIT 1")).toString();
+    s->openBooking(bookNo, false);
+    ecsoid = dm().xsKRMNINO;
+  }
+
+  // Enter on the row, or Alt+V, opens it as an existing classification of
+  // its type; viewing writes the view's audit row and nothing else.
+  void enterViewsTheCustodyRecord_data() {
+    QTest::addColumn<bool>("altV");
+    QTest::newRow("Enter") << false;
+    QTest::newRow("Alt+V") << true;
+  }
+  void enterViewsTheCustodyRecord() {
+    useBookingWithCustody();
+    grant(true);
+    auto w = openHub(true);
+    const QString before = s->scalar(QStringLiteral("SELECT COMPTOTAL || CUSTODYRESULT || SUPERVISORAPPROVAL FROM "
+                                                    "KRCUSTODYASSESS WHERE BOOKNO = :B"),
+                                     {{"B", bookNo}}).toString();
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    bool existing = false, initial = false;
+    hv::test::whenModal(
+        [&](QWidget *custody) {
+          auto *f = qobject_cast<TfrmInitialCustody *>(custody);
+          existing = f && !f->isNewRecord();
+          initial = dm().xbNewAssessment && !dm().xbCustodyReClass && !dm().xbNewAssessmentModify;
+          custody->close();
+        },
+        w.get());
+    QFETCH(bool, altV);
+    w->dbgCustody->setFocus();
+    if (altV)
+      QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
+    else
+      QTest::keyClick(w->dbgCustody, Qt::Key_Return);
+    QVERIFY(existing);
+    QVERIFY(initial);
+    QVERIFY(!dm().xbNewAssessment);
+    QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("View Initial Custody Assessment Record")), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COMPTOTAL || CUSTODYRESULT || SUPERVISORAPPROVAL FROM KRCUSTODYASSESS "
+                                      "WHERE BOOKNO = :B"),
+                       {{"B", bookNo}}).toString(),
+             before);
+  }
+
+  void deleteCustodyAsksFirst_data() { deleteAsksFirst_data(); }
+  void deleteCustodyAsksFirst() {
+    QFETCH(int, answer);
+    useBookingWithCustody();
+    grant(true);
+    auto w = openHub(true);
+    const int before = custodyRows();
+    ScopedMessageResponder answers({answer});
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    const bool yes = answer == hv::ui::mrYes;
+    QCOMPARE(custodyRows(), before - (yes ? 1 : 0));
+    QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("Delete Custody Assessment Record")),
+             yes ? 1 : 0);
+  }
+
+  void viewModeAddsNothing() {
+    grant(true);
+    dm().xbViewMode = true;
+    auto w = openHub(false);
+    QVERIFY(!w->btnAdd->isEnabled());
+    QVERIFY(!w->btnCopy->isEnabled());
+    QVERIFY(!w->btnDelete->isEnabled());
+    QVERIFY(w->btnView->isEnabled());
+    hv::test::saveScreenshot(w.get(), QStringLiteral("assessment-records-interviews"));
+    dm().xbViewMode = false;
+  }
+};
+
+QTEST_MAIN(TestAssessmentHub)
+#include "test_assessmenthub.moc"
