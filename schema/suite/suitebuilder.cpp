@@ -15,6 +15,7 @@
 #include "schema/suite/demohousing.h"
 #include "schema/suite/demojurisdiction.h"
 #include "schema/suite/demorecordview.h"
+#include "schema/suite/democases.h"
 #include "schema/suite/demorecordtabs.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
@@ -215,6 +216,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateRecordViewDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("MNI")));
     report(QStringLiteral("demo record view tabs"));
     generateRecordTabsDemoData(file(QStringLiteral("JAIL")));
+    report(QStringLiteral("demo cases"));
+    generateCaseDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("ARREST")), file(QStringLiteral("MNI")));
     report(QStringLiteral("demo attachments"));
     generateAttachmentDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("indexes"));

@@ -7,6 +7,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/progressbar.h"
+#include "record_view/casedetailframes.h"
 #include "record_view/fmKRInmRecView.h"
 
 #include <QLabel>
@@ -98,4 +99,5 @@ void InstallRecordViewHost() {
   // The Attachments tab's "Add Image From Camera..." takes its picture from
   // the camera capture window.
   hv::attachments::setCameraCapture(&CaptureCameraPicture);
+  RegisterCaseDetailFrames();
 }
