@@ -140,18 +140,23 @@ class TestCasesDialogs : public QObject {
   }
 
   void duplicateStatute_data() {
-    QTest::addColumn<QString>("statute");
+    QTest::addColumn<int>("statute");  // which of the table's first three statutes is picked
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("another charge's statute") << "812.014" << false;
-    QTest::newRow("its own statute") << "843.02" << true;
-    QTest::newRow("a new statute") << "316.193" << true;
+    QTest::newRow("another charge's statute") << 0 << false;
+    QTest::newRow("its own statute") << 1 << true;
+    QTest::newRow("a new statute") << 2 << true;
   }
   void duplicateStatute() {
-    QFETCH(QString, statute);
+    QFETCH(int, statute);
     QFETCH(bool, allowed);
+    QStringList statutes;
+    for (int i = 0; i < 3; ++i)
+      statutes << scalar(QStringLiteral("SELECT FSN FROM CFG..FSS_AFIS WHERE ACTIVE = 1 ORDER BY FSN LIMIT 1 OFFSET %1").arg(i)).toString();
+    QVERIFY(!statutes.contains(QString()));
+    const QString picked = statutes[statute];
     dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("AllowDuplicateChargesOnCase"), false);
-    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1);
-    addCharge(QStringLiteral("CHRG0002"), QStringLiteral("843.02"), 1);
+    addCharge(QStringLiteral("CHRG0001"), statutes[0], 1);
+    addCharge(QStringLiteral("CHRG0002"), statutes[1], 1);
     positionCase(QStringLiteral("CHRG0002"));
     TfrmKRCharges form;
     form.show();
@@ -160,18 +165,18 @@ class TestCasesDialogs : public QObject {
     hv::test::whenModal([&](QWidget *w) {
       auto *dialog = qobject_cast<hv::ui::LookupDialog *>(w);
       QVERIFY(dialog);
-      QTest::keyClicks(dialog->searchEdit(), statute);
+      QTest::keyClicks(dialog->searchEdit(), picked);
       QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     }, &form);
     ScopedMessageResponder answers;
     click(form.btnSelectCharge);
     if (allowed) {
       QCOMPARE(answers.texts(), QStringList());
-      QCOMPARE(s->dm().qryCharges.fieldByName(QStringLiteral("FSN")).asString(), statute);
+      QCOMPARE(s->dm().qryCharges.fieldByName(QStringLiteral("FSN")).asString(), picked);
     } else {
       QCOMPARE(answers.texts(), QStringList{QStringLiteral("This Charge has already been added to this Case.\r\nPlease "
                                                           "choose another Charge.")});
-      QCOMPARE(s->dm().qryCharges.fieldByName(QStringLiteral("FSN")).asString(), QStringLiteral("843.02"));
+      QCOMPARE(s->dm().qryCharges.fieldByName(QStringLiteral("FSN")).asString(), statutes[1]);
     }
     form.done(hv::ui::mrCancel);
   }

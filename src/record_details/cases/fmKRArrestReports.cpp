@@ -109,7 +109,7 @@ TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent
   v->addLayout(buttons);
   hv::ui::setButtonClickHandler(BitBtnImportArrestCharges, [this] { BitBtnImportArrestChargesClick(); });
   hv::ui::setButtonClickHandler(btnSelectAllCharges, [this] { SelectAllCharges(); });
-  hv::ui::setButtonModalResult(btnClose, hv::ui::mrAbort);
+  hv::ui::setButtonClickHandler(btnClose, [this] { done(hv::ui::mrAbort); });
 
   // The report already imported into this case is hidden.
   DataSet &reports = a.qryArrest;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -132,7 +133,7 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
   h->addStretch(1);
   h->addWidget(btnClose);
   v->addLayout(h);
-  hv::ui::setButtonModalResult(btnClose, hv::ui::mrAbort);
+  hv::ui::setButtonClickHandler(btnClose, [this] { done(hv::ui::mrAbort); });
   hv::ui::setButtonClickHandler(btnEdit, [this] { EditClick(); });
   hv::ui::setButtonClickHandler(btnViewFromMNI, [this] { ViewFromMNIClick(); });
   hv::ui::setButtonClickHandler(btnSpellCheck, [this] { SpellCheckClick(); });
@@ -144,7 +145,15 @@ TfrmKRVictimsList::~TfrmKRVictimsList() = default;
 void TfrmKRVictimsList::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (dtmJAILCFG && !dtmJAILCFG->tblCfgRelationship.active()) dtmJAILCFG->tblCfgRelationship.open();
-  if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dm().xsKRUserName, dbmemMessage);
+  TdtmKarrow &d = dm();
+  if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(d.xsKRUserName, dbmemMessage);
+  // The officer's victim rights as they stand now.
+  if (dtmAccess) {
+    d.xsAddVictimAccessLevel = dtmAccess->GetAccessLevel(d.xsKRUserName, QStringLiteral("JAIL"), QStringLiteral("KARROW"),
+                                                         QStringLiteral("ADD_VICTIM"));
+    d.xsViewVictimAccessLevel = dtmAccess->GetAccessLevel(d.xsKRUserName, QStringLiteral("JAIL"),
+                                                          QStringLiteral("KARROW"), QStringLiteral("VIEW_VICTIM"));
+  }
   showVictim();
 }
 
