@@ -5,7 +5,9 @@
 // movement, juvenile victims, the audit rows of each save and cancel, and
 // the keys of every page. Opening a case from the record view's Cases tab
 // goes through the real window.
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -26,6 +28,7 @@
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
+#include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -360,6 +363,51 @@ class TestCasesFrame : public QObject {
     ScopedMessageResponder answers;
     frame->PrepareSuperiorBondForm();
     QVERIFY(frame->NvSuperiorBondRpt->CancelPrint);
+  }
+
+  // The state bond form's parameters as the report bridge receives them:
+  // the case key, the court time ("DEFAULT" for the form's own text), the
+  // county and the chosen charges' keys, each followed by ",".
+  void stateBondFormParameters() {
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("EnableCaseBondFormsButton"), true);
+    hv::test::ownSql([&] {
+      hv::db::Connection cfg;
+      cfg.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("CFG")));
+      cfg.execute(QStringLiteral("UPDATE CfgReports SET ReportNumParamName = 'CaseKey;CourtTime;County;ChargeKeys' "
+                                 "WHERE UniqueKey = '0RptStateBondCash00001'"));
+      return 0;
+    });
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    addCharge(QStringLiteral("CHRG0002"), QStringLiteral("843.02"), 0);
+    own(QStringLiteral("UPDATE KRCASE SET BondPaidByNo = 'HCSO26MBI000001' WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    s->karrow().suite().installTestLibrary(QStringLiteral("Lumbrae.so"));
+    const QString lumbrae = s->karrow().suite().layout().libDir() + QStringLiteral("/Lumbrae.so");
+    hv::test::LoadedDouble hold(lumbrae, true);
+    hold.fn<void (*)()>("TestDouble_ClearLog")();
+    openFrame();
+    QVERIFY(frame->btnBondForms->isEnabled());
+    hv::test::whenModal([this](QWidget *court) {
+      hv::test::whenModal([this](QWidget *county) {
+        hv::test::whenModal([](QWidget *picker) {
+          QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select All")), Qt::LeftButton);
+          QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Submit")), Qt::LeftButton);
+        }, county);
+        auto *input = qobject_cast<QInputDialog *>(county);
+        QVERIFY(input);
+        QCOMPARE(input->windowTitle(), QStringLiteral("State Bond Form Court County"));
+        input->setTextValue(QStringLiteral("HALVERN"));
+        input->accept();
+      }, court);
+      QCOMPARE(court->windowTitle(), QStringLiteral("State Bond Form Court Date and Time"));
+      QTest::mouseClick(court->findChild<QPushButton *>(QStringLiteral("btnUseDefault")), Qt::LeftButton);
+    }, window.get());
+    ScopedMessageResponder answers;
+    frame->pmBondForms->actions().at(0)->trigger();
+    const QString log = hold.textOf("TestDouble_Log");
+    QVERIFY2(log.contains(QStringLiteral("CaseKey=%1").arg(kCaseKey)), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("CourtTime=DEFAULT")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("County=HALVERN")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("ChargeKeys=TCHGCHRG00010000000000,TCHGCHRG00020000000000,")), qPrintable(log));
   }
 
   // ---- Dispositions ---------------------------------------------------------------------------
