@@ -517,6 +517,16 @@ class TestCasesFrame : public QObject {
                        "OFFENSENO = 'HCSO26000412', ARRESTNO = 'HCSO26ARR000412', ARROFFNAME = 'DEPUTY HALE', "
                        "COMMENTS = 'Transported from the east district.' WHERE UNIQUEKEY = :k"),
         {{"k", kCaseKey}});
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, ENTRYDATE, "
+                       "ENTRYTIME, UNIQUEKEY) SELECT :b, :e, :c, VECSOID, 'NEIGHBOR', 1, '2026-12-01 00:00:00', "
+                       "'1899-12-30 10:15:00', 'TVICTIMKEY000000000009' FROM KRVISIT WHERE INM_BOOKNO = :b LIMIT 1"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPOCODE, DISPOCODEDESC, DISPODESC, "
+                       "ENTRYDATE, ENTRYTIME, OFFICERNO, ENTRYBYOFF, DISPOCOMMENTS, NEXTDISPODAY, NEXTDISPOTIME, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'CONT', 'Continued', 'ARRAIGNMENT CONTINUED', "
+                       "'2026-12-10 00:00:00', '1899-12-30 09:00:00', '411', 'DEPUTY HALE', 'Reset by the court', "
+                       "'2026-12-21 00:00:00', '1899-12-30 09:30:00', 'TDISPOKEY0000000000009')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
     openFrame();
     window->resize(1100, 760);
     const char *names[] = {"case-record", "case-bond-options", "case-first-appearance", "case-disposition",

@@ -347,9 +347,9 @@ void TfraCases::buildCaseRecordPage() {
   ++row;
   g->addWidget(checks, row, 0, 1, 6);
   ++row;
+  col = 0;
   auto transmit = edit(QStringLiteral("Court Transmit Status:"), "TransmitStatusKeyDescription", "dbedtTransmitStatus",
                        true);
-  col = 0;
   dbedtTransmitStatus = transmit.first;
   lblTransmitStatus = static_cast<QLabel *>(transmit.second);
   dbedtFingerPrintRecord =
@@ -663,8 +663,8 @@ void TfraCases::InitializeCaseSecurity() {
   FCurrentTab = 0;
   if (fa(d.xsKRAccessLevel) && !d.xbIsRelease && !d.xbViewMode) {
     CheckIfAnyArrestReport(d.xsKRMNINO, QStringLiteral("OUT"));
-    gbLEOOptions->setEnabled(false);
-    gbJudgeOptions->setEnabled(false);
+    gbLEOOptions->setEnabled(flag(d.qryCases, "BONDLEO"));
+    gbJudgeOptions->setEnabled(flag(d.qryCases, "BONDJUD") || flag(d.qryCases, "BONDNONE"));
     dbchkFAD->setEnabled(fa(d.xsAdd_EditCasesAccess));
   }
   if (dtmAccess) {

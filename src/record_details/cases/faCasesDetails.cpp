@@ -2,6 +2,8 @@
 // Record page, the Disposition page (each disposition schedules its next
 // court date as a movement of the inmate) and the Victims List page.
 #include <QActionGroup>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -674,7 +676,9 @@ void TfraCases::updateVictimEditors() {
                      static_cast<QWidget *>(dblcRelationship), static_cast<QWidget *>(dbedtVictimLanguage),
                      static_cast<QWidget *>(dbedtVictimPin)}) {
     w->setEnabled(allowed);
-    w->setStyleSheet(allowed ? QString() : QStringLiteral("background: silver;"));
+    // The text editors turn silver; check and radio boxes keep their captions readable.
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+      w->setStyleSheet(allowed ? QString() : QStringLiteral("background: silver;"));
   }
 }
 
