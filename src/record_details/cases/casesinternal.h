@@ -7,6 +7,12 @@
 
 #include "booking_data/dmKarrow.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/datasetmodel.h"
+
+class QWidget;
+namespace hv::ui {
+class DBCheckBox;
+}
 
 namespace cases_detail {
 
@@ -44,5 +50,16 @@ void OpenCaseVictims(const QString &bookNo, const QString &caseNo);
 
 // One audit row of the booking module keyed by the booking row in use.
 void WriteCaseAudit(const QString &key3, const QString &note, const QString &table, TnvTransEventType event);
+
+// A check box over one column of `ds`.
+hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, hv::db::DataSet *ds, const char *field, const QString &name,
+                                  QWidget *parent);
+
+// The columns in which the case screens list a case's charges.
+QList<hv::ui::DataColumn> CaseChargeColumns();
+
+// Posts the current charge (a new one with its number taken as it is
+// stored) together with its audit row.
+void PostChargeWithAudit(const QString &note);
 
 }  // namespace cases_detail

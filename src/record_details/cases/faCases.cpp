@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "booking_data/dmJailEmpMast.h"
+#include "booking_data/dmJailGetNextNumber.h"
 #include "devices/reports/nvreportlist.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
@@ -54,8 +55,6 @@ namespace {
 
 const QString kCaseLevelRequired = QStringLiteral(
     "If you have added charges, Case Level is required. Please enter info under CASE RECORD tab.");
-const QString kOfficerNeeded =
-    QStringLiteral("Officer Name is Needed for a disposition, please enter info under Disposition tab.");
 
 bool sharedBool(const char *group, const char *key, bool def) {
   return dtmSharedINI ? dtmSharedINI->GetBooleanValue(QLatin1String(group), QLatin1String(key), def) : def;
@@ -65,11 +64,6 @@ int sharedInt(const char *group, const char *key, int def) {
 }
 QString sharedText(const char *group, const char *key, const QString &def) {
   return dtmSharedINI ? dtmSharedINI->GetStringValue(QLatin1String(group), QLatin1String(key), def) : def;
-}
-
-void paintBox(QWidget *box, const QColor &colour) {
-  if (!box) return;
-  box->setStyleSheet(colour.isValid() ? QStringLiteral("background: %1;").arg(colour.name()) : QString());
 }
 
 }  // namespace
@@ -92,6 +86,51 @@ void WriteCaseAudit(const QString &key3, const QString &note, const QString &tab
   const QString book = hasRow(b) ? text(b, "BOOKNO") : dm().xsKRNO;
   const QString person = hasRow(b) ? text(b, "ECSOID") : dm().xsKRMNINO;
   dm().WriteKarrowTransLog(book, person, key3, note, table, event);
+}
+
+hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, DataSet *ds, const char *field, const QString &name,
+                                  QWidget *parent) {
+  auto *b = new hv::ui::DBCheckBox(caption, parent);
+  b->setObjectName(name);
+  b->setDataSet(ds);
+  b->setDataField(QLatin1String(field));
+  return b;
+}
+
+QList<hv::ui::DataColumn> CaseChargeColumns() {
+  return {{QStringLiteral("CHARGENO"), 10, QStringLiteral("Charge No")},
+          {QStringLiteral("PublicRecord"), 6, QStringLiteral("Public")},
+          {QStringLiteral("FSN"), 12, QStringLiteral("Statute")},
+          {QStringLiteral("BONDCHARGEAMOUNT"), 10, QStringLiteral("Charge Bond Amount")},
+          {QStringLiteral("FCICCODEV"), 10, QStringLiteral("Charge Code")},
+          {QStringLiteral("FSDESC"), 30, QStringLiteral("Charge Description")},
+          {QStringLiteral("DV"), 8, QStringLiteral("Domestic Violence ?")},
+          {QStringLiteral("HC"), 8, QStringLiteral("Hate Crime ?")},
+          {QStringLiteral("COUNTS"), 6, QStringLiteral("Counts")},
+          {QStringLiteral("STATUSDESC"), 16, QStringLiteral("Status Description")}};
+}
+
+void PostChargeWithAudit(const QString &note) {
+  TdtmKarrow &d = dm();
+  DataSet &ch = d.qryCharges;
+  const QString caseNo = text(d.qryCases, "CASENO");
+  if (ch.state() == hv::db::DataSetState::Insert) {
+    d.dbJAIL.startTransaction();
+    try {
+      PostWithRecordNumber(ch, TRecordNumberKind::Charge);
+      WriteCaseAudit(caseNo, QStringLiteral("Add Charge Record ") + text(ch, "CHARGENO") + note,
+                     QStringLiteral("KRCHARGE"), etAdd);
+      d.dbJAIL.commit();
+    } catch (...) {
+      d.dbJAIL.rollback();
+      throw;
+    }
+    return;
+  }
+  const QString chargeNo = text(ch, "CHARGENO");
+  PostInTransaction(d.dbJAIL, d.qryCharges, [&] {
+    WriteCaseAudit(caseNo, QStringLiteral("Save Charge Record ") + chargeNo + note, QStringLiteral("KRCHARGE"), etUpdate);
+  });
 }
 
 }  // namespace cases_detail
@@ -323,12 +362,8 @@ void TfraCases::buildCaseRecordPage() {
   dbdtArrTime->setDataSet(c);
   dbdtArrTime->setDataField(QStringLiteral("ARR_TIME"));
   put(new QLabel(QStringLiteral("Arrest Time"), gbGeneralInformation), dbdtArrTime);
-  auto check = [this, c](const QString &caption, const char *field, const char *name, QWidget *parent) {
-    auto *b = new hv::ui::DBCheckBox(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setDataSet(c);
-    b->setDataField(QLatin1String(field));
-    return b;
+  auto check = [c](const QString &caption, const char *field, const char *name, QWidget *parent) {
+    return FieldCheckBox(caption, c, field, QLatin1String(name), parent);
   };
   auto *checks = new QWidget(gbGeneralInformation);
   auto *ch = new QHBoxLayout(checks);
@@ -407,12 +442,8 @@ void TfraCases::buildFirstAppearancePage() {
   gbFirstAppearance->setObjectName(QStringLiteral("gbFirstAppearance"));
   gbFirstAppearance->setEnabled(false);
   auto *fv = new QVBoxLayout(gbFirstAppearance);
-  auto check = [this, c](const QString &caption, const char *field, const char *name, QWidget *parent) {
-    auto *b = new hv::ui::DBCheckBox(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setDataSet(c);
-    b->setDataField(QLatin1String(field));
-    return b;
+  auto check = [c](const QString &caption, const char *field, const char *name, QWidget *parent) {
+    return FieldCheckBox(caption, c, field, QLatin1String(name), parent);
   };
   auto picker = [c](hv::ui::PickerKind kind, const char *field, QWidget *parent) {
     auto *p = new hv::ui::DBDateTimePicker(kind, parent);
@@ -975,11 +1006,7 @@ void TfraCases::ExcludeFromLivescanClicked() {
     if (!flag(d.qryCharges, "ExcludeFromLiveScan")) {
       d.qryCharges.edit();
       set(d.qryCharges, "ExcludeFromLiveScan", true);
-      const QString chargeNo = text(d.qryCharges, "CHARGENO");
-      PostInTransaction(d.dbJAIL, d.qryCharges, [&] {
-        WriteCaseAudit(caseNo, QStringLiteral("Save Charge Record ") + chargeNo + QStringLiteral(" - Case Record Window"),
-                       QStringLiteral("KRCHARGE"), etUpdate);
-      });
+      PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
     }
     d.qryCharges.next();
   }

@@ -166,6 +166,7 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void GoImportCharges();
   void PrepareStateBondForm();
   void PrepareSuperiorBondForm();
+  void PrepareBondForm(bool state);
   void HandleBondByLeoSelection(bool selected);
   void HandleBondByJudgeSelection(bool selected);
   void HandleNoBondSelection(bool selected);

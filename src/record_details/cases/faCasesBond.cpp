@@ -64,11 +64,7 @@ void TfraCases::buildBondPage() {
   gbBond->setEnabled(false);
   auto *v = new QVBoxLayout(gbBond);
   auto check = [c](const QString &caption, const char *field, const QString &name, QWidget *parent) {
-    auto *b = new hv::ui::DBCheckBox(caption, parent);
-    b->setObjectName(name);
-    b->setDataSet(c);
-    b->setDataField(QLatin1String(field));
-    return b;
+    return FieldCheckBox(caption, c, field, name, parent);
   };
   auto *sides = new QHBoxLayout;
   dbchkBondByLEO = check(QStringLiteral("Bond By LEO"), "BONDLEO", QStringLiteral("dbchkBondByLEO"), gbBond);
@@ -469,41 +465,20 @@ QString AskCounty(QWidget *parent, const QString &type) {
 
 }  // namespace
 
-void TfraCases::PrepareStateBondForm() {
-  TNvReportList *list = NvStateBondRpt;
-  TdtmKarrow &d = dm();
-  try {
-    if (!SaveCaseRecord()) {
-      list->CancelPrint = true;
-      return;
-    }
-    const QString court = AskStateCourtTime(this);
-    const QString county = AskCounty(this, QStringLiteral("State"));
-    TfrmChargeSelect select(this, d.xsKRNO, text(d.qryCases, "CASENO"));
-    select.exec();
-    if (select.FChargeKeys.isEmpty()) {
-      list->CancelPrint = true;
-      return;
-    }
-    QString keys;
-    for (const QString &k : select.FChargeKeys) keys += k + u',';
-    TNvReportInfo *report = FBondFormReport ? FBondFormReport.data() : list->DefaultReport();
-    if (report) report->ParamValues = QVariantList{text(d.qryCases, "UNIQUEKEY"), court, county, keys};
-  } catch (const std::exception &e) {
-    list->CancelPrint = true;
-    LogError(QStringLiteral("PrepareStateBondForm"), e);
-  }
-}
+void TfraCases::PrepareStateBondForm() { PrepareBondForm(true); }
 
-void TfraCases::PrepareSuperiorBondForm() {
-  TNvReportList *list = NvSuperiorBondRpt;
+void TfraCases::PrepareSuperiorBondForm() { PrepareBondForm(false); }
+
+void TfraCases::PrepareBondForm(bool state) {
+  TNvReportList *list = state ? NvStateBondRpt : NvSuperiorBondRpt;
   TdtmKarrow &d = dm();
   try {
     if (!SaveCaseRecord()) {
       list->CancelPrint = true;
       return;
     }
-    const QString county = AskCounty(this, QStringLiteral("Superior"));
+    const QString court = state ? AskStateCourtTime(this) : QString();
+    const QString county = AskCounty(this, state ? QStringLiteral("State") : QStringLiteral("Superior"));
     TfrmChargeSelect select(this, d.xsKRNO, text(d.qryCases, "CASENO"));
     select.exec();
     if (select.FChargeKeys.isEmpty()) {
@@ -512,10 +487,14 @@ void TfraCases::PrepareSuperiorBondForm() {
     }
     QString keys;
     for (const QString &k : select.FChargeKeys) keys += k + u',';
+    // The parameters go to the form being printed (the list's default one
+    // when the print did not come from a menu entry).
     TNvReportInfo *report = FBondFormReport ? FBondFormReport.data() : list->DefaultReport();
-    if (report) report->ParamValues = QVariantList{text(d.qryCases, "UNIQUEKEY"), county, keys};
+    const QString caseKey = text(d.qryCases, "UNIQUEKEY");
+    if (report)
+      report->ParamValues = state ? QVariantList{caseKey, court, county, keys} : QVariantList{caseKey, county, keys};
   } catch (const std::exception &e) {
     list->CancelPrint = true;
-    LogError(QStringLiteral("PrepareSuperiorBondForm"), e);
+    LogError(state ? QStringLiteral("PrepareStateBondForm") : QStringLiteral("PrepareSuperiorBondForm"), e);
   }
 }

@@ -168,27 +168,14 @@ void TfraCases::ChargesGridClicked() {
     set(d.qryCases, "ExcludeFromLivescan", false);
   }
   // A check box changed in the grid is saved at once.
-  if (editing(ch)) {
-    const QString caseNo = text(d.qryCases, "CASENO"), chargeNo = text(ch, "CHARGENO");
-    PostInTransaction(d.dbJAIL, d.qryCharges, [&] {
-      WriteCaseAudit(caseNo, QStringLiteral("Save Charge Record ") + chargeNo + QStringLiteral(" - Case Record Window"),
-                     QStringLiteral("KRCHARGE"), etUpdate);
-    });
-  }
+  if (editing(ch)) PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
+
 }
 
 void TfraCases::setupChargesGrid() {
-  dbgCharges->setColumns({{QStringLiteral("ExcludeFromLiveScan"), 8, QStringLiteral("Exclude From LiveScan")},
-                          {QStringLiteral("CHARGENO"), 10, QStringLiteral("Charge No")},
-                          {QStringLiteral("PublicRecord"), 6, QStringLiteral("Public")},
-                          {QStringLiteral("FSN"), 12, QStringLiteral("Statute")},
-                          {QStringLiteral("BONDCHARGEAMOUNT"), 10, QStringLiteral("Charge Bond Amount")},
-                          {QStringLiteral("FCICCODEV"), 10, QStringLiteral("Charge Code")},
-                          {QStringLiteral("FSDESC"), 30, QStringLiteral("Charge Description")},
-                          {QStringLiteral("DV"), 8, QStringLiteral("Domestic Violence ?")},
-                          {QStringLiteral("HC"), 8, QStringLiteral("Hate Crime ?")},
-                          {QStringLiteral("COUNTS"), 6, QStringLiteral("Counts")},
-                          {QStringLiteral("STATUSDESC"), 16, QStringLiteral("Status Description")}});
+  QList<hv::ui::DataColumn> columns = CaseChargeColumns();
+  columns.prepend({QStringLiteral("ExcludeFromLiveScan"), 8, QStringLiteral("Exclude From LiveScan")});
+  dbgCharges->setColumns(columns);
   dbgCharges->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
     DataSet &ch = dm().qryCharges;
     const QString &n = cell.fieldName;

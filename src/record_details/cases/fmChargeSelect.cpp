@@ -7,6 +7,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "platform/ui/datagrid.h"
+#include "record_details/cases/casesinternal.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
@@ -24,16 +25,7 @@ TfrmChargeSelect::TfrmChargeSelect(QWidget *AOwner, const QString &sBookNo, cons
   q.paramByName(QStringLiteral("CaseNo")).value = sCaseNo;
   dbgCharges = new hv::ui::DataGrid(this);
   dbgCharges->setObjectName(QStringLiteral("dbgCharges"));
-  dbgCharges->setColumns({{QStringLiteral("CHARGENO"), 10, QStringLiteral("Charge No")},
-                          {QStringLiteral("PublicRecord"), 6, QStringLiteral("Public")},
-                          {QStringLiteral("FSN"), 12, QStringLiteral("Statute")},
-                          {QStringLiteral("BONDCHARGEAMOUNT"), 10, QStringLiteral("Charge Bond Amount")},
-                          {QStringLiteral("FCICCODEV"), 10, QStringLiteral("Charge Code")},
-                          {QStringLiteral("FSDESC"), 30, QStringLiteral("Charge Description")},
-                          {QStringLiteral("DV"), 8, QStringLiteral("Domestic Violence ?")},
-                          {QStringLiteral("HC"), 8, QStringLiteral("Hate Crime ?")},
-                          {QStringLiteral("COUNTS"), 6, QStringLiteral("Counts")},
-                          {QStringLiteral("STATUSDESC"), 16, QStringLiteral("Status Description")}});
+  dbgCharges->setColumns(cases_detail::CaseChargeColumns());
   dbgCharges->setMultiSelect(true);
   dbgCharges->setMarkKeyField(QStringLiteral("UNIQUEKEY"));
   v->addWidget(dbgCharges, 1);

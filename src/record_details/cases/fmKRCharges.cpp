@@ -346,25 +346,7 @@ bool TfrmKRCharges::eventFilter(QObject *watched, QEvent *event) {
       if (!hasRow(ch) && !editing(ch)) return;
       if (!editing(ch)) ch.edit();
       set(ch, "PublicRecord", !flag(ch, "PublicRecord"));
-      const bool added = ch.state() == hv::db::DataSetState::Insert;
-      if (added) {
-        d.dbJAIL.startTransaction();
-        try {
-          PostWithRecordNumber(ch, TRecordNumberKind::Charge);
-          WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Add Charge Record ") + text(ch, "CHARGENO"),
-                         QStringLiteral("KRCHARGE"), etAdd);
-          d.dbJAIL.commit();
-        } catch (...) {
-          d.dbJAIL.rollback();
-          throw;
-        }
-      } else {
-        const QString chargeNo = text(ch, "CHARGENO");
-        PostInTransaction(d.dbJAIL, d.qryCharges, [&] {
-          WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Save Charge Record ") + chargeNo,
-                         QStringLiteral("KRCHARGE"), etUpdate);
-        });
-      }
+      PostChargeWithAudit(QString());
       ShowPublicRecordState();
     });
     return true;
@@ -444,23 +426,7 @@ void TfrmKRCharges::SaveRecord() {
     }
     if (!editing(ch)) return;
     const QString caseNo = text(ch, "CASENO");
-    if (ch.state() == hv::db::DataSetState::Insert) {
-      d.dbJAIL.startTransaction();
-      try {
-        PostWithRecordNumber(ch, TRecordNumberKind::Charge);
-        WriteCaseAudit(caseNo, QStringLiteral("Add Charge Record ") + text(ch, "CHARGENO"), QStringLiteral("KRCHARGE"),
-                       etAdd);
-        d.dbJAIL.commit();
-      } catch (...) {
-        d.dbJAIL.rollback();
-        throw;
-      }
-    } else {
-      const QString chargeNo = text(ch, "CHARGENO");
-      PostInTransaction(d.dbJAIL, d.qryCharges, [&] {
-        WriteCaseAudit(caseNo, QStringLiteral("Save Charge Record ") + chargeNo, QStringLiteral("KRCHARGE"), etUpdate);
-      });
-    }
+    PostChargeWithAudit(QString());
     FStoredBond = ch.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat();
     OpenScratchQuery(d.qryGetTotalFinesAndBonds, d.qryGetTotalFinesAndBonds.sqlText(),
                      {{QStringLiteral("BOOKNO"), text(bookingRow(), "BOOKNO")}, {QStringLiteral("CASENO"), caseNo}});
@@ -558,23 +524,9 @@ void TfrmKRCharges::AddAnotherCharge() {
                            QStringLiteral(" before entering another."));
     return;
   }
-  if (hv::ui::messageDlg(QStringLiteral("Add new $ record?").replace(u'$', QStringLiteral("CHARGE")),
-                         hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes)
-    return;
   try {
-    const QString caseNo = text(d.qryCases, "CASENO");
-    int chargeInt = 0;
-    d.xsKRCHARGENO = JailGetNextNumber().KRGetNextChargeNo(text(d.qryCases, "BOOKNO"), caseNo, chargeInt);
-    d.xsKRCASENO = caseNo;
-    ch.append();
-    set(ch, "CHARGENO", d.xsKRCHARGENO);
-    set(ch, "CHARGEINT", chargeInt);
-    set(ch, "CASENO", d.xsKRCASENO);
-    set(ch, "BOOKNO", d.xsKRNO);
-    set(ch, "ECSOID", d.xsKRMNINO);
-    set(ch, "DV", false);
-    set(ch, "HC", false);
-    set(ch, "PublicRecord", sharedBool("Booking", "DefaultMakeRecordPublic", true));
+    // Asks "Add new CHARGE record?" and appends the charge with its number.
+    if (!d.AddCharges()) return;
     lblACLDesc->clear();
     lblACDDesc->clear();
     setWindowTitle(QStringLiteral("CHARGE # ") + d.xsKRCHARGENO);
