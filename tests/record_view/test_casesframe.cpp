@@ -5,6 +5,7 @@
 // movement, juvenile victims, the audit rows of each save and cancel, and
 // the keys of every page. Opening a case from the record view's Cases tab
 // goes through the real window.
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
 #include "record_details/cases/faCases.h"
+#include "record_details/dmJailArrest.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
@@ -161,6 +163,65 @@ class TestCasesFrame : public QObject {
                                 QStringLiteral("First Appearance"), QStringLiteral("Disposition"),
                                 QStringLiteral("Victims List"), QStringLiteral("Comments")}));
     QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), kCaseKey);
+  }
+
+  // The demo inmate with an arrest report ready: Import Arrest Charges on
+  // the case opens the picker, both charges are chosen and imported with
+  // the report's bond; a second import of the report adds nothing.
+  void importsTheDemoArrestReport() {
+    const QString reportPerson = hv::test::ownSql([&] {
+      hv::db::Connection arrest;
+      arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
+      const auto rs = arrest.select(QStringLiteral("SELECT ECSOID FROM Arrest WHERE ARRESTNO = 'DEMOARR0001'"));
+      return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+    });
+    QVERIFY(!reportPerson.isEmpty());
+    const QString other =
+        scalar(QStringLiteral("SELECT BOOKNO FROM KARROW WHERE ECSOID = :e"), {{"e", reportPerson}}).toString();
+    QVERIFY(!other.isEmpty());
+    view.reset();
+    TdtmJailArrest arrestModule;
+    view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, other);
+    QVERIFY(view);
+    view->NavigateTabs(dfkCase);
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("CASENO"), QStringLiteral("CASE0001")));
+    const QString caseKey = d.qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto charges = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = 'CASE0001'"),
+                    {{"b", other}})
+          .toInt();
+    };
+    const int before = charges();
+    for (int round = 0; round < 2; ++round) {
+      QStringList seen;
+      hv::test::whenModal([&](QWidget *w) {
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Case Record # [CASE0001]")));
+        auto *f = w->findChild<TfraCases *>();
+        hv::ui::Action::updateAll();
+        QVERIFY(f->actImportArrestCharges->isEnabled());
+        hv::test::whenModal([&](QWidget *picker) {
+          seen << picker->windowTitle();
+          auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
+          QVERIFY(grid);
+          // Every report of the inmate is listed.
+          QVERIFY(picker->findChild<QCheckBox *>(QStringLiteral("chkShowImported"))->isChecked());
+          hv::db::DataSet *reports = grid->dataSet();
+          QVERIFY(reports->locate(QStringLiteral("ARRESTNO"), QStringLiteral("DEMOARR0001")));
+          QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
+          QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
+        }, w);
+        QTest::mouseClick(f->btnImportArrestCharges, Qt::LeftButton);
+        QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      });
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+      QVERIFY(view->actViewCases->execute());
+      QCOMPARE(seen, QStringList{QStringLiteral("Arrest Reports")});
+      QCOMPARE(charges(), before + 2);
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT ARRESTNO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
+             QStringLiteral("DEMOARR0001"));
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDLEO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toInt(), 1);
   }
 
   // ---- Saving ----------------------------------------------------------------------------
