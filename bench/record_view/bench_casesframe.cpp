@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
@@ -135,15 +136,17 @@ int main(int argc, char **argv) {
                  .arg(ms, 0, 'f', 1)
           << Qt::endl;
     }
-    w->close();
+    out << QStringLiteral("median: bare dialog %1 ms, case frame %2 ms, max %3 ms (target: under 150 ms)")
+               .arg(median(bare), 0, 'f', 1)
+               .arg(median(cases), 0, 'f', 1)
+               .arg(*std::max_element(cases.begin(), cases.end()), 0, 'f', 1)
+        << Qt::endl;
+    for (const QString &text : boxes.texts()) out << "message: " << text.left(120) << Qt::endl;
+    // The figures are out; the program ends here, as the record window
+    // would ask its own questions on closing.
+    std::_Exit(0);
   });
   find.start();
   OpenBookingInRecordView(request);
-  out << QStringLiteral("median: bare dialog %1 ms, case frame %2 ms, max %3 ms (target: under 150 ms)")
-             .arg(median(bare), 0, 'f', 1)
-             .arg(median(cases), 0, 'f', 1)
-             .arg(*std::max_element(cases.begin(), cases.end()), 0, 'f', 1)
-      << Qt::endl;
-  for (const QString &text : boxes.texts()) out << "message: " << text.left(120) << Qt::endl;
   return 0;
 }
