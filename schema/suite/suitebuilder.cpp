@@ -18,6 +18,7 @@
 #include "schema/suite/demoproperty.h"
 #include "schema/suite/demorecordview.h"
 #include "schema/suite/demoevents.h"
+#include "schema/suite/democases.h"
 #include "schema/suite/demorecordtabs.h"
 #include "schema/suite/demosignin.h"
 #include "schema/suite/schemafiles.h"
@@ -224,6 +225,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generatePropertyDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("demo events"));
     generateEventDemoData(file(QStringLiteral("JAIL")));
+    report(QStringLiteral("demo cases"));
+    generateCaseDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("ARREST")), file(QStringLiteral("MNI")));
     report(QStringLiteral("demo attachments"));
     generateAttachmentDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("indexes"));

@@ -4,6 +4,7 @@
 // written back into the arrest report (another database) follows the commit
 // and only warns when it fails.
 #include <QDateTime>
+#include <QHash>
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/progressbar.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/messagebox.h"
+#include "record_details/cases/casesinternal.h"
 #include "record_details/dmJailArrest.h"
 
 using hv::db::DataSet;
@@ -64,13 +66,11 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
     const bool hasJudgeBond = !hasLEOBond && arr.HasJudgeBondInfo(arrestNo);
     const bool hasNoBond = arr.HasNoBond(arrestNo);
     const QString caseNo = fieldText(qryCases, "CASENO").trimmed();
-    if (!qryVictims.active() || fieldText(qryVictims, "CASENO").trimmed() != caseNo) {
-      qryVictims.close();
-      qryVictims.macroByName(QStringLiteral("Where")).value =
-          QStringLiteral("v.BookNo = ") + hv::db::quotedSqlString(xsKRNO) + QStringLiteral(" AND v.CaseNo = ") +
-          hv::db::quotedSqlString(caseNo);
-      qryVictims.open();
-    }
+    if (!qryVictims.active() || fieldText(qryVictims, "CASENO").trimmed() != caseNo)
+      cases_detail::OpenCaseVictims(xsKRNO, caseNo);
+    // The same report imported again into its case adds no charge and no
+    // bond amount a second time.
+    const bool reimport = !arrestNo.isEmpty() && fieldText(qryCases, "ARRESTNO").trimmed() == arrestNo;
     dbJAIL.startTransaction();
     try {
       // The case.
@@ -93,7 +93,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
       if (hasLEOBond) {
         double amount = value(report, QStringLiteral("LEOBOND")).toDouble();
         if (xbCaseBond) amount += value(qryCases, QStringLiteral("BONDLEOAMOUNT")).toDouble();
-        setField(qryCases, QStringLiteral("BONDLEOAMOUNT"), amount);
+        if (!(reimport && xbCaseBond)) setField(qryCases, QStringLiteral("BONDLEOAMOUNT"), amount);
         setField(qryCases, QStringLiteral("BONDLEO"), true);
         copyColumns(qryCases, report, QStringList{QStringLiteral("LEO_ROR")} + numbered(QStringLiteral("LEO_OPTION"), 3, 10));
         setField(qryCases, QStringLiteral("BONDLEOAUTH"), value(report, QStringLiteral("ARROFFNAME")));
@@ -101,7 +101,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
         setField(qryCases, QStringLiteral("BONDJUD"), true);
         double amount = value(report, QStringLiteral("JUDBOND")).toDouble();
         if (xbCaseBond) amount += value(qryCases, QStringLiteral("BONDJUDGEAMOUNT")).toDouble();
-        setField(qryCases, QStringLiteral("BONDJUDGEAMOUNT"), amount);
+        if (!(reimport && xbCaseBond)) setField(qryCases, QStringLiteral("BONDJUDGEAMOUNT"), amount);
         const QList<std::pair<const char *, const char *>> pairs = {
             {"BONDCASH", "JUDCASH"}, {"BONDANY", "JUDANY"}, {"BONDPURGE", "JUDPURGE"}, {"BONDPRO", "JUDPRO"},
             {"BONDPTR", "JUDPTR"},   {"BONDPTRIQ", "JUDPTRIQ"}, {"BONDROR", "JUDRORSIGN"}};
@@ -142,8 +142,22 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
         qryCharges.close();
         SetParamsAndOpen(&qryCharges, QStringLiteral("BookNo;CaseNo"), QVariantList{xsKRNO, xsKRCASENO});
       }
+      // On a second import the statutes already on the case are taken as
+      // the report's charges imported before, each once.
+      QHash<QString, int> onCase;
+      if (reimport && qryCharges.active()) {
+        const int at = qryCharges.recNo();
+        for (qryCharges.first(); !qryCharges.eof(); qryCharges.next())
+          ++onCase[fieldText(qryCharges, "FSN").trimmed().toUpper()];
+        if (at >= 0 && at < qryCharges.recordCount()) qryCharges.setRecNo(at);
+      }
       for (int row : selectedCharges) {
         charges.setRecNo(row);
+        const QString statute = fieldText(charges, "FSN").trimmed().toUpper();
+        if (onCase.value(statute) > 0) {
+          --onCase[statute];
+          continue;
+        }
         int chargeInt = 0;
         xsKRCHARGENO =
             JailGetNextNumber().GetNextNumber(TRecordNumberKind::Charge, {xsKRNO, xsKRCASENO}, chargeInt, qryCharges.connection());

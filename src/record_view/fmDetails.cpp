@@ -15,6 +15,7 @@
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "movement/faTrasportation.h"
+#include "platform/report/richtext.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
@@ -126,6 +127,10 @@ TfrmDetails::TfrmDetails(QWidget *parent) : TOrnThemeForm(parent) {
 }
 
 TfrmDetails::~TfrmDetails() = default;
+
+void TfrmDetails::SetTempEditText(const QString &stored) {
+  reTempEdit->setPlainText(hv::report::richPlainText(hv::report::readRichText(stored)));
+}
 
 void TfrmDetails::HostFrame(QWidget *frame) {
   frame->setParent(this);

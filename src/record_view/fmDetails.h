@@ -47,6 +47,10 @@ class TfrmDetails : public TOrnThemeForm {
   IDetailFrameControl *FCreatedFrame = nullptr;  // the hosted frame's interface, when it has one
   int LoadedFrame = 0;
 
+  // Puts a stored memo text (RTF as the suite's rich-edit controls write
+  // it, HTML or plain) into reTempEdit, which then holds its plain text.
+  void SetTempEditText(const QString &stored);
+
   // Places a frame into the window (fills the client area).
   void HostFrame(QWidget *frame);
   // A frame that places itself: the window holds its interface, the frame

@@ -4,6 +4,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/dataset.h"
 #include "record_details/property/faPropertyRec.h"
+#include "record_view/casedetailframes.h"
 #include "record_view/eventdetails.h"
 #include "record_view/fmDetails.h"
 #include "record_view/medicalscreeningdetail.h"
@@ -12,6 +13,7 @@ void RegisterRecordDetailFrames() {
   RegisterPropertyDetailFrame();
   RegisterMedicalScreeningDetail();
   InstallEventDetailFrame();
+  RegisterCaseDetailFrames();
 }
 
 void RegisterPropertyDetailFrame() {

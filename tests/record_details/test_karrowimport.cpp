@@ -242,6 +242,36 @@ class TestKarrowImport : public QObject {
              arrestNo);
   }
 
+  // The same report imported again into its case: no charge twice, no
+  // bond amount added twice, the victim listed once.
+  void secondImportAddsNothing_data() {
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<bool>("caseBond");
+    QTest::addColumn<QString>("amountColumn");
+    QTest::newRow("officer's bond added to the case's") << QStringList{"LEO_ROR"} << true << "BONDLEOAMOUNT";
+    QTest::newRow("judge's bond") << QStringList{"JUDCASH"} << true << "BONDJUDGEAMOUNT";
+    QTest::newRow("officer's bond set") << QStringList{"LEO_ROR"} << false << "BONDLEOAMOUNT";
+  }
+  void secondImportAddsNothing() {
+    QFETCH(QStringList, flags);
+    QFETCH(bool, caseBond);
+    QFETCH(QString, amountColumn);
+    setBond(flags);
+    addCase(QVariant());
+    openBooking();
+    dm().xbCaseBond = caseBond;
+    ScopedMessageResponder answers;
+    QVERIFY(dm().ImportArrestCharges(pickReport()));
+    const double amount = caseValue(amountColumn.toLatin1().constData()).toDouble();
+    QVERIFY(amount > 0);
+    openBooking();
+    QVERIFY(dm().ImportArrestCharges(pickReport()));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :B")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE BOOKNO = :B")), 1);
+    QCOMPARE(caseValue(amountColumn.toLatin1().constData()).toDouble(), amount);
+    QCOMPARE(answers.texts(), QStringList());
+  }
+
   // A new case, not yet saved, gets its number as it is stored with the import.
   void newCase() {
     setBond({});

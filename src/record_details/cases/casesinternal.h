@@ -1,0 +1,65 @@
+#pragma once
+// Small helpers the case screens share: field reads that tolerate a closed
+// or empty dataset, rights, colours and the audit row of an edit.
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+#include "booking_data/dmKarrow.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/datasetmodel.h"
+
+class QWidget;
+namespace hv::ui {
+class DBCheckBox;
+}
+
+namespace cases_detail {
+
+inline const QString kFA = QStringLiteral("FA");
+inline const QColor clAqua(0, 255, 255), clRed(255, 0, 0), clLime(0, 255, 0), clSilver(192, 192, 192),
+    clTeal(0, 128, 128), clPurple(128, 0, 128), clYellow(255, 255, 0), clNavy(0, 0, 128), clGreen(0, 128, 0);
+
+inline bool hasRow(hv::db::DataSet &ds) { return ds.active() && !ds.isEmpty(); }
+inline QString text(hv::db::DataSet &ds, const char *name) {
+  if (!ds.active()) return {};
+  hv::db::Field *f = ds.findField(QLatin1String(name));
+  return f ? f->asString() : QString();
+}
+inline bool flag(hv::db::DataSet &ds, const char *name) {
+  if (!ds.active()) return false;
+  hv::db::Field *f = ds.findField(QLatin1String(name));
+  return f && !f->isNull() && f->asBoolean();
+}
+inline void set(hv::db::DataSet &ds, const char *name, const QVariant &value) {
+  ds.fieldByName(QLatin1String(name)).setValue(value);
+}
+inline bool editing(const hv::db::DataSet &ds) {
+  return ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert;
+}
+inline bool fa(const QString &level) { return level == kFA; }
+inline TdtmKarrow &dm() { return *dtmKarrow; }
+
+// The booking row in use (tblKarrow, or qryKRHisto for a released booking).
+inline hv::db::DataSet &bookingRow() {
+  return dm().xsJailTableInUse ? *dm().xsJailTableInUse : static_cast<hv::db::DataSet &>(dm().tblKarrow);
+}
+
+// Opens the case's victims: the booking and case go in as bound values.
+void OpenCaseVictims(const QString &bookNo, const QString &caseNo);
+
+// One audit row of the booking module keyed by the booking row in use.
+void WriteCaseAudit(const QString &key3, const QString &note, const QString &table, TnvTransEventType event);
+
+// A check box over one column of `ds`.
+hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, hv::db::DataSet *ds, const char *field, const QString &name,
+                                  QWidget *parent);
+
+// The columns in which the case screens list a case's charges.
+QList<hv::ui::DataColumn> CaseChargeColumns();
+
+// Posts the current charge (a new one with its number taken as it is
+// stored) together with its audit row.
+void PostChargeWithAudit(const QString &note);
+
+}  // namespace cases_detail

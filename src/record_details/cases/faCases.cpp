@@ -1,0 +1,1233 @@
+// The case record frame as a whole: its pages and right-hand column, its
+// set-up in the record-details window, rights, the Case Record page's
+// general information, the First Appearance and Comments pages, saving and
+// closing, transmitting to court, sealing and the arrest-report scan.
+#include "record_details/cases/faCases.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "booking_data/dmJailEmpMast.h"
+#include "booking_data/dmJailGetNextNumber.h"
+#include "devices/reports/nvreportlist.h"
+#include "foundation/access/dmaccess.h"
+#include "foundation/config/nolvaneini.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
+#include "foundation/forms/jailwindows.h"
+#include "foundation/grid/nvgridsorter.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/mastcfg/dmmastcfg.h"
+#include "foundation/settings/dmsharedini.h"
+#include "foundation/spelling/spellcheck.h"
+#include "foundation/validation/jailpermissions.h"
+#include "platform/ui/action.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalform.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/progressbar.h"
+#include "platform/ui/spell/spellcheckdialog.h"
+#include "record_details/cases/casesinternal.h"
+#include "record_details/cases/fmKRArrestReports.h"
+#include "record_details/dmJailArrest.h"
+
+using namespace cases_detail;
+using hv::db::DataSet;
+using hv::ui::Action;
+
+namespace {
+
+const QString kCaseLevelRequired = QStringLiteral(
+    "If you have added charges, Case Level is required. Please enter info under CASE RECORD tab.");
+
+bool sharedBool(const char *group, const char *key, bool def) {
+  return dtmSharedINI ? dtmSharedINI->GetBooleanValue(QLatin1String(group), QLatin1String(key), def) : def;
+}
+int sharedInt(const char *group, const char *key, int def) {
+  return dtmSharedINI ? dtmSharedINI->GetIntegerValue(QLatin1String(group), QLatin1String(key), def) : def;
+}
+QString sharedText(const char *group, const char *key, const QString &def) {
+  return dtmSharedINI ? dtmSharedINI->GetStringValue(QLatin1String(group), QLatin1String(key), def) : def;
+}
+
+}  // namespace
+
+namespace cases_detail {
+
+void OpenCaseVictims(const QString &bookNo, const QString &caseNo) {
+  DataSet &v = dm().qryVictims;
+  v.close();
+  // Booking and case are bound, never pasted into the statement.
+  v.macroByName(QStringLiteral("Where")).value = QStringLiteral("v.BookNo = :VicBookNo AND v.CaseNo = :VicCaseNo");
+  v.setSql(v.sql());
+  v.paramByName(QStringLiteral("VicBookNo")).value = bookNo;
+  v.paramByName(QStringLiteral("VicCaseNo")).value = caseNo;
+  v.open();
+}
+
+void WriteCaseAudit(const QString &key3, const QString &note, const QString &table, TnvTransEventType event) {
+  DataSet &b = bookingRow();
+  const QString book = hasRow(b) ? text(b, "BOOKNO") : dm().xsKRNO;
+  const QString person = hasRow(b) ? text(b, "ECSOID") : dm().xsKRMNINO;
+  dm().WriteKarrowTransLog(book, person, key3, note, table, event);
+}
+
+hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, DataSet *ds, const char *field, const QString &name,
+                                  QWidget *parent) {
+  auto *b = new hv::ui::DBCheckBox(caption, parent);
+  b->setObjectName(name);
+  b->setDataSet(ds);
+  b->setDataField(QLatin1String(field));
+  return b;
+}
+
+QList<hv::ui::DataColumn> CaseChargeColumns() {
+  return {{QStringLiteral("CHARGENO"), 10, QStringLiteral("Charge No")},
+          {QStringLiteral("PublicRecord"), 6, QStringLiteral("Public")},
+          {QStringLiteral("FSN"), 12, QStringLiteral("Statute")},
+          {QStringLiteral("BONDCHARGEAMOUNT"), 10, QStringLiteral("Charge Bond Amount")},
+          {QStringLiteral("FCICCODEV"), 10, QStringLiteral("Charge Code")},
+          {QStringLiteral("FSDESC"), 30, QStringLiteral("Charge Description")},
+          {QStringLiteral("DV"), 8, QStringLiteral("Domestic Violence ?")},
+          {QStringLiteral("HC"), 8, QStringLiteral("Hate Crime ?")},
+          {QStringLiteral("COUNTS"), 6, QStringLiteral("Counts")},
+          {QStringLiteral("STATUSDESC"), 16, QStringLiteral("Status Description")}};
+}
+
+void PostChargeWithAudit(const QString &note) {
+  TdtmKarrow &d = dm();
+  DataSet &ch = d.qryCharges;
+  const QString caseNo = text(d.qryCases, "CASENO");
+  if (ch.state() == hv::db::DataSetState::Insert) {
+    d.dbJAIL.startTransaction();
+    try {
+      PostWithRecordNumber(ch, TRecordNumberKind::Charge);
+      WriteCaseAudit(caseNo, QStringLiteral("Add Charge Record ") + text(ch, "CHARGENO") + note,
+                     QStringLiteral("KRCHARGE"), etAdd);
+      d.dbJAIL.commit();
+    } catch (...) {
+      d.dbJAIL.rollback();
+      throw;
+    }
+    return;
+  }
+  const QString chargeNo = text(ch, "CHARGENO");
+  PostInTransaction(d.dbJAIL, d.qryCharges, [&] {
+    WriteCaseAudit(caseNo, QStringLiteral("Save Charge Record ") + chargeNo + note, QStringLiteral("KRCHARGE"), etUpdate);
+  });
+}
+
+}  // namespace cases_detail
+
+// ---------------------------------------------------------------- creation
+
+TfraCases::TfraCases(QWidget *AOwner) : QFrame(AOwner) {
+  setObjectName(QStringLiteral("fraCases"));
+  buildActions();
+  auto *h = new QHBoxLayout(this);
+  h->setContentsMargins(2, 2, 2, 2);
+  pgctrlCaseRecordEdit = new QTabWidget(this);
+  pgctrlCaseRecordEdit->setObjectName(QStringLiteral("pgctrlCaseRecordEdit"));
+  buildCaseRecordPage();
+  buildBondPage();
+  buildFirstAppearancePage();
+  buildDispositionPage();
+  buildVictimsPage();
+  buildCommentsPage();
+  setupChargesGrid();
+  h->addWidget(pgctrlCaseRecordEdit, 1);
+  auto *column = new QFrame(this);
+  buildButtonColumn(column);
+  h->addWidget(column);
+
+  // The disposition grid's sorter.
+  FGridSorter = new TNvGridSorter(this, dbgDispositions);
+  FGridSorter->AltSortDefs = {
+      QStringLiteral("Next Disposition=dbo.JustTheDate(NEXTDISPODAY), dbo.JustTheTime(NEXTDISPOTIME)"),
+      QStringLiteral("Entry=dbo.JustTheDate(ENTRYDATE), dbo.JustTheTime(ENTRYTIME)"),
+      QStringLiteral("Entry by=EntryByOff, OFFICERNO")};
+  FGridSorter->AfterSort = [this](TNvGridSorter &s) { GridAfterSort(s.SortFieldName()); };
+
+  xbCourtInterfaceEnable = sharedBool("CourtInterface", "Enabled", true);
+  xiImportOffenseChrgs = sharedInt("Karrow", "ImportOffenseCharges", 0);
+  actImportArrestCharges->setVisible(xiImportOffenseChrgs == 0);
+  if (!xbCourtInterfaceEnable) {
+    actTransmitToCourt->setVisible(false);
+    lblTransmitStatus->hide();
+    dbedtTransmitStatus->hide();
+  }
+  const bool bondForms = sharedBool("JailReports", "EnableCaseBondFormsButton", false);
+  btnBondForms->setVisible(bondForms);
+  if (bondForms) {
+    const QString caseKey = text(dm().qryCases, "UNIQUEKEY");
+    NvStateBondRpt = new TNvReportList(this);
+    NvSuperiorBondRpt = new TNvReportList(this);
+    NvStateBondRpt->SetReportNum(caseKey);
+    NvSuperiorBondRpt->SetReportNum(caseKey);
+    NvStateBondRpt->BeforePrint = [this](QObject *report) {
+      FBondFormReport = qobject_cast<TNvReportInfo *>(report);
+      PrepareStateBondForm();
+    };
+    NvSuperiorBondRpt->BeforePrint = [this](QObject *report) {
+      FBondFormReport = qobject_cast<TNvReportInfo *>(report);
+      PrepareSuperiorBondForm();
+    };
+    try {
+      hv::db::Connection *cfg = dtmJAILCFG ? &dtmJAILCFG->dbCFG : nullptr;
+      NvStateBondRpt->BuildReportsMenu(cfg, QStringLiteral("JAIL"), {QStringLiteral("STATEBONDFORM")}, pmBondForms,
+                                       rkSingleRecord);
+      NvSuperiorBondRpt->BuildReportsMenu(cfg, QStringLiteral("JAIL"), {QStringLiteral("SUPERIORBONDFORM")},
+                                          pmBondForms, rkSingleRecord);
+    } catch (const std::exception &e) {
+      LogError(QStringLiteral("Create"), e);
+    }
+  }
+}
+
+TfraCases::~TfraCases() = default;
+
+void TfraCases::buildActions() {
+  auto make = [this](Action *&a, const QString &caption, const char *name, void (TfraCases::*run)()) {
+    a = new Action(caption, this);
+    a->setObjectName(QLatin1String(name));
+    a->setOnExecute([this, run] { hv::ui::runGuarded([this, run] { (this->*run)(); }); });
+    a->setOnUpdate([this] { updateActions(); });
+  };
+  make(actEditCaseRecord, QStringLiteral("&Edit Case Record"), "actEditCaseRecord", &TfraCases::actEditCaseRecordExecute);
+  make(actImportArrestCharges, QStringLiteral("&Import Arrest Charges"), "actImportArrestCharges",
+       &TfraCases::actImportArrestChargesExecute);
+  make(actScanArrestReports, QStringLiteral("Scan Arrest &Reports"), "actScanArrestReports",
+       &TfraCases::actScanArrestReportsExecute);
+  make(actSealCase, QStringLiteral("Seal Case"), "actSealCase", &TfraCases::actSealCaseExecute);
+  make(actSpellCheck, QStringLiteral("Spell Chec&k"), "actSpellCheck", &TfraCases::actSpellCheckExecute);
+  make(actTransmitToCourt, QStringLiteral("Transmit To Court"), "actTransmitToCourt",
+       &TfraCases::actTransmitToCourtExecute);
+  make(actSaveSoFar, QStringLiteral("&Save So Far"), "actSaveSoFar", &TfraCases::actSaveSoFarExecute);
+  actSaveAndExit = new Action(QStringLiteral("Save And E&xit"), this);
+  actSaveAndExit->setObjectName(QStringLiteral("actSaveAndExit"));
+  actSaveAndExit->setOnExecute([this] { hv::ui::runGuarded([this] { actSaveAndExitExecute(false); }); });
+  actSaveAndExit->setOnUpdate([this] { updateActions(); });
+  buildDetailActions();
+  actClose = new Action(QStringLiteral("&Close"), this);
+  actClose->setObjectName(QStringLiteral("actClose"));
+  actClose->setOnExecute([this] {
+    hv::ui::runGuarded([this] {
+      // While something is being edited the button cancels: the window
+      // closes and throws the edits away.
+      if (AnyEditing())
+        CloseWith(hv::ui::mrCancel);
+      else
+        actSaveAndExitExecute(true);
+    });
+  });
+}
+
+void TfraCases::buildButtonColumn(QWidget *column) {
+  column->setObjectName(QStringLiteral("pnlCaseButtons"));
+  column->setAutoFillBackground(true);
+  QPalette p = column->palette();
+  p.setColor(QPalette::Window, Qt::black);
+  column->setPalette(p);
+  auto *v = new QVBoxLayout(column);
+  auto button = [column, v](Action *a, const char *name) {
+    auto *b = new hv::ui::ActionButton(a, column);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumSize(140, 40);
+    v->addWidget(b);
+    return b;
+  };
+  button(actEditCaseRecord, "btnEditCaseRecord");
+  btnImportArrestCharges = button(actImportArrestCharges, "btnImportArrestCharges");
+  button(actScanArrestReports, "btnScanArrestReports");
+  btnSealCase = button(actSealCase, "btnSealCase");
+  button(actSpellCheck, "btnSpellCheck");
+  btnBondForms = new QToolButton(column);
+  btnBondForms->setObjectName(QStringLiteral("btnBondForms"));
+  btnBondForms->setText(QStringLiteral("&Bond Forms"));
+  btnBondForms->setPopupMode(QToolButton::InstantPopup);
+  btnBondForms->setMinimumSize(140, 40);
+  btnBondForms->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  pmBondForms = new QMenu(btnBondForms);
+  pmBondForms->setObjectName(QStringLiteral("pmBondForms"));
+  btnBondForms->setMenu(pmBondForms);
+  v->addWidget(btnBondForms);
+  btnTransmitToCourt = button(actTransmitToCourt, "btnTransmitToCourt");
+  button(actSaveSoFar, "btnSaveSoFar");
+  btnSaveAndExit = button(actSaveAndExit, "btnSaveAndExit");
+  lblSealed = new QLabel(QStringLiteral("Sealed"), column);
+  lblSealed->setObjectName(QStringLiteral("lblSealed"));
+  lblSealed->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 14pt;"));
+  lblSealed->setAlignment(Qt::AlignCenter);
+  lblSealed->hide();
+  v->addWidget(lblSealed);
+  v->addStretch(1);
+  fraJailCloseCancelBtn = new TfraJailButton(column);
+  fraJailCloseCancelBtn->setObjectName(QStringLiteral("fraJailCloseCancelBtn"));
+  fraJailCloseCancelBtn->setButtonType(TButtonType::btClose);
+  hv::ui::setButtonClickHandler(fraJailCloseCancelBtn->bbButton, [this] { actClose->execute(); });
+  v->addWidget(fraJailCloseCancelBtn);
+}
+
+void TfraCases::buildCaseRecordPage() {
+  tsCaseRecord = new QWidget;
+  tsCaseRecord->setObjectName(QStringLiteral("tsCaseRecord"));
+  auto *v = new QVBoxLayout(tsCaseRecord);
+  DataSet *c = &dm().qryCases;
+  gbGeneralInformation = new QGroupBox(QStringLiteral("General Information"), tsCaseRecord);
+  gbGeneralInformation->setObjectName(QStringLiteral("gbGeneralInformation"));
+  gbGeneralInformation->setEnabled(false);
+  auto *g = new QGridLayout(gbGeneralInformation);
+  int row = 0, col = 0;
+  auto put = [g, &row, &col](QWidget *label, QWidget *w) {
+    g->addWidget(label, row, col * 2);
+    g->addWidget(w, row, col * 2 + 1);
+    if (++col == 3) {
+      col = 0;
+      ++row;
+    }
+  };
+  auto edit = [this, c, put](const QString &caption, const char *field, const char *name, bool readOnly = false) {
+    auto *e = new hv::ui::DBEdit(gbGeneralInformation);
+    e->setObjectName(QLatin1String(name));
+    e->setDataSet(c);
+    e->setDataField(QLatin1String(field));
+    e->setEditorReadOnly(readOnly);
+    auto *l = new QLabel(caption, gbGeneralInformation);
+    put(l, e);
+    return std::make_pair(e, l);
+  };
+  auto officer = [this, c, put](const QString &caption, const char *field, const char *name, const char *number) {
+    auto *combo = new hv::ui::DBLookupCombo(gbGeneralInformation);
+    combo->setObjectName(QLatin1String(name));
+    combo->setComboStyle(hv::ui::DBLookupCombo::Style::DropDown);
+    combo->setLookupTable(&JailEmpMast().tblEmpMast);
+    combo->setLookupField(QStringLiteral("NAME"));
+    combo->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 30, QStringLiteral("Name")),
+                        hv::ui::DataColumn(QStringLiteral("PERNO"), 10, QStringLiteral("Per No"))});
+    combo->setDataSet(c);
+    combo->setDataField(QLatin1String(field));
+    connect(combo, &hv::ui::DBLookupCombo::closeUp, this,
+            [this, combo, number](bool) { hv::ui::runGuarded([&] { OfficerPicked(combo, number); }); });
+    put(new QLabel(caption, gbGeneralInformation), combo);
+    return combo;
+  };
+  dbedtCourtCaseNum = edit(QStringLiteral("Court Case #"), "COURTCASENUM", "dbedtCourtCaseNum").first;
+  dbedtOffenseNo = edit(QStringLiteral("Offense No."), "OFFENSENO", "dbedtOffenseNo").first;
+  dbedtArrestNo = edit(QStringLiteral("Arrest No."), "ARRESTNO", "dbedtArrestNo").first;
+  dblcArrOffName = officer(QStringLiteral("Arresting Officer"), "ARROFFNAME", "dblcArrOffName", "ARROFFNO");
+  dbedtArrOffNo = edit(QStringLiteral("Officer No."), "ARROFFNO", "dbedtArrOffNo", true).first;
+  dblcAgencyName = new hv::ui::DBLookupCombo(gbGeneralInformation);
+  dblcAgencyName->setObjectName(QStringLiteral("dblcAgencyName"));
+  dblcAgencyName->setComboStyle(hv::ui::DBLookupCombo::Style::DropDown);
+  if (dtmMastCfg) dblcAgencyName->setLookupTable(&dtmMastCfg->tblCFGAGNCY);
+  dblcAgencyName->setLookupField(QStringLiteral("ORG"));
+  dblcAgencyName->setDataSet(c);
+  dblcAgencyName->setDataField(QStringLiteral("AGENCYNAME"));
+  connect(dblcAgencyName, &hv::ui::DBLookupCombo::closeUp, this,
+          [this](bool) { hv::ui::runGuarded([this] { AgencyPicked(); }); });
+  put(new QLabel(QStringLiteral("Arresting Agency"), gbGeneralInformation), dblcAgencyName);
+  dbedtAgency = edit(QStringLiteral("Agency No."), "AGENCY", "dbedtAgency", true).first;
+  dbedtAgencyNo = edit(QStringLiteral("Agency Code"), "AGENCYNO", "dbedtAgencyNo").first;
+  dblcAddBy = officer(QStringLiteral("Add By"), "ADDBY", "dblcAddBy", "ADDBYNO");
+  dbedtAddByNo = edit(QStringLiteral("Add By No."), "ADDBYNO", "dbedtAddByNo", true).first;
+  dblcPrintBy = officer(QStringLiteral("Print By"), "PRINTBY", "dblcPrintBy", "PRINTBYNO");
+  dbedtPrintByNo = edit(QStringLiteral("Print By No."), "PRINTBYNO", "dbedtPrintByNo", true).first;
+  auto obts = edit(QStringLiteral("OBTS"), "OBTS", "dbedtOBTS");
+  dbedtOBTS = obts.first;
+  lblOBTS = static_cast<QLabel *>(obts.second);
+  lblOBTS->setObjectName(QStringLiteral("lblOBTS"));
+  dbdtArrDate = new hv::ui::DBDateTimePicker(hv::ui::PickerKind::Date, gbGeneralInformation);
+  dbdtArrDate->setObjectName(QStringLiteral("dbdtArrDate"));
+  dbdtArrDate->setDataSet(c);
+  dbdtArrDate->setDataField(QStringLiteral("ARR_DATE"));
+  put(new QLabel(QStringLiteral("Arrest Date"), gbGeneralInformation), dbdtArrDate);
+  dbdtArrTime = new hv::ui::DBDateTimePicker(hv::ui::PickerKind::Time, gbGeneralInformation);
+  dbdtArrTime->setObjectName(QStringLiteral("dbdtArrTime"));
+  dbdtArrTime->setDataSet(c);
+  dbdtArrTime->setDataField(QStringLiteral("ARR_TIME"));
+  put(new QLabel(QStringLiteral("Arrest Time"), gbGeneralInformation), dbdtArrTime);
+  auto check = [c](const QString &caption, const char *field, const char *name, QWidget *parent) {
+    return FieldCheckBox(caption, c, field, QLatin1String(name), parent);
+  };
+  auto *checks = new QWidget(gbGeneralInformation);
+  auto *ch = new QHBoxLayout(checks);
+  ch->setContentsMargins(0, 0, 0, 0);
+  dbchkCivilCase = check(QStringLiteral("Civil Case"), "CaseCivilFlag", "dbchkCivilCase", checks);
+  dbchkFAD = check(QStringLiteral("FAD"), "FIRSTAPPEARANCEDONE", "dbchkFAD", checks);
+  dbchkExcludeFromLivescan =
+      check(QStringLiteral("Exclude From Livescan"), "ExcludeFromLivescan", "dbchkExcludeFromLivescan", checks);
+  for (QWidget *w : {static_cast<QWidget *>(dbchkCivilCase), static_cast<QWidget *>(dbchkFAD),
+                     static_cast<QWidget *>(dbchkExcludeFromLivescan)})
+    ch->addWidget(w);
+  ch->addStretch(1);
+  connect(dbchkFAD, &QCheckBox::clicked, this, [this] { hv::ui::runGuarded([this] { FADClicked(); }); });
+  connect(dbchkExcludeFromLivescan, &QCheckBox::clicked, this,
+          [this] { hv::ui::runGuarded([this] { ExcludeFromLivescanClicked(); }); });
+  ++row;
+  g->addWidget(checks, row, 0, 1, 6);
+  ++row;
+  col = 0;
+  auto transmit = edit(QStringLiteral("Court Transmit Status:"), "TransmitStatusKeyDescription", "dbedtTransmitStatus",
+                       true);
+  dbedtTransmitStatus = transmit.first;
+  lblTransmitStatus = static_cast<QLabel *>(transmit.second);
+  dbedtFingerPrintRecord =
+      edit(QStringLiteral("Fingerprint Record #:"), "FingerPrintDeviceRecordNumber", "dbedtFingerPrintRecord", true)
+          .first;
+  v->addWidget(gbGeneralInformation);
+
+  gbCaseLevel = new QGroupBox(QStringLiteral("Case Level"), tsCaseRecord);
+  gbCaseLevel->setObjectName(QStringLiteral("gbCaseLevel"));
+  gbCaseLevel->setEnabled(false);
+  auto *lh = new QHBoxLayout(gbCaseLevel);
+  dblcCaseLevel = new hv::ui::DBLookupCombo(gbCaseLevel);
+  dblcCaseLevel->setObjectName(QStringLiteral("dblcCaseLevel"));
+  if (dtmJAILCFG) dblcCaseLevel->setLookupTable(&dtmJAILCFG->tblCFGCASST);
+  dblcCaseLevel->setLookupField(QStringLiteral("CASE_STATUS_CODE"));
+  dblcCaseLevel->setSelected({hv::ui::DataColumn(QStringLiteral("CASE_STATUS_CODE"), 8, QStringLiteral("Level")),
+                              hv::ui::DataColumn(QStringLiteral("CASE_STATUS_DESC"), 30, QStringLiteral("Description"))});
+  dblcCaseLevel->setDataSet(c);
+  dblcCaseLevel->setDataField(QStringLiteral("STATUS"));
+  connect(dblcCaseLevel, &hv::ui::DBLookupCombo::closeUp, this,
+          [this](bool) { hv::ui::runGuarded([this] { CaseLevelPicked(); }); });
+  dbedtStatusDesc = new hv::ui::DBEdit(gbCaseLevel);
+  dbedtStatusDesc->setObjectName(QStringLiteral("dbedtStatusDesc"));
+  dbedtStatusDesc->setDataSet(c);
+  dbedtStatusDesc->setDataField(QStringLiteral("STATUSDESC"));
+  dbedtStatusDesc->setEditorReadOnly(true);
+  lh->addWidget(dblcCaseLevel);
+  lh->addWidget(dbedtStatusDesc, 1);
+  v->addWidget(gbCaseLevel);
+
+  // The charges of the case.
+  auto *chargesBox = new QGroupBox(QStringLiteral("Charges"), tsCaseRecord);
+  auto *cv = new QVBoxLayout(chargesBox);
+  dbgCharges = new hv::ui::DataGrid(chargesBox);
+  dbgCharges->setObjectName(QStringLiteral("dbgCharges"));
+  cv->addWidget(dbgCharges, 1);
+  auto *buttons = new QHBoxLayout;
+  for (Action *a : {actViewCharge, actAddCharge, actDeleteCharge}) {
+    auto *b = new hv::ui::ActionButton(a, chargesBox);
+    b->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  cv->addLayout(buttons);
+  v->addWidget(chargesBox, 1);
+  pgctrlCaseRecordEdit->addTab(tsCaseRecord, QStringLiteral("Case Record"));
+}
+
+void TfraCases::buildFirstAppearancePage() {
+  tsFirstAppearance = new QWidget;
+  tsFirstAppearance->setObjectName(QStringLiteral("tsFirstAppearance"));
+  auto *v = new QVBoxLayout(tsFirstAppearance);
+  DataSet *c = &dm().qryCases;
+  gbFirstAppearance = new QGroupBox(QStringLiteral("First Appearance"), tsFirstAppearance);
+  gbFirstAppearance->setObjectName(QStringLiteral("gbFirstAppearance"));
+  gbFirstAppearance->setEnabled(false);
+  auto *fv = new QVBoxLayout(gbFirstAppearance);
+  auto check = [c](const QString &caption, const char *field, const char *name, QWidget *parent) {
+    return FieldCheckBox(caption, c, field, QLatin1String(name), parent);
+  };
+  auto picker = [c](hv::ui::PickerKind kind, const char *field, QWidget *parent) {
+    auto *p = new hv::ui::DBDateTimePicker(kind, parent);
+    p->setObjectName(QStringLiteral("dbdt") + QLatin1String(field));
+    p->setDataSet(c);
+    p->setDataField(QLatin1String(field));
+    return p;
+  };
+  auto *arraign = new QGroupBox(QStringLiteral("Arraignment"), gbFirstAppearance);
+  auto *ag = new QGridLayout(arraign);
+  ag->addWidget(check(QStringLiteral("County Court"), "ARRAIGCOUNTYCOURT", "dbchkArraigCountyCourt", arraign), 0, 0);
+  ag->addWidget(picker(hv::ui::PickerKind::Date, "ARRAIGCOUNTYCOURTDATE", arraign), 0, 1);
+  ag->addWidget(picker(hv::ui::PickerKind::Time, "ARRAIGCOUNTYCOURTTIME", arraign), 0, 2);
+  ag->addWidget(check(QStringLiteral("Circuit Court"), "ARRAIGCIRCUITCOURT", "dbchkArraigCircuitCourt", arraign), 1, 0);
+  ag->addWidget(picker(hv::ui::PickerKind::Date, "ARRAIGCIRCUITCOURTDATE", arraign), 1, 1);
+  ag->addWidget(picker(hv::ui::PickerKind::Time, "ARRAIGCIRCUITCOURTTIME", arraign), 1, 2);
+  ag->setColumnStretch(3, 1);
+  fv->addWidget(arraign);
+  auto *attorney = new QGroupBox(QStringLiteral("Defendant advised of right to an attorney"), gbFirstAppearance);
+  auto *atg = new QGridLayout(attorney);
+  dbchkPublicDefender =
+      check(QStringLiteral("Public Defender Assigned"), "PUBLICDEFENDERASSIGNED", "dbchkPublicDefender", attorney);
+  dbchkGivesUpAttorney =
+      check(QStringLiteral("Gives up right to attorney"), "GIVESUPATTORNEY", "dbchkGivesUpAttorney", attorney);
+  dbchkRetainPrivate =
+      check(QStringLiteral("Will Retain Private Attorney"), "RETAINPRIVATEATTORNEY", "dbchkRetainPrivate", attorney);
+  atg->addWidget(dbchkPublicDefender, 0, 0);
+  atg->addWidget(dbchkGivesUpAttorney, 1, 0);
+  atg->addWidget(dbchkRetainPrivate, 2, 0);
+  atg->addWidget(check(QStringLiteral("States unable to afford attorney"), "STATESUNABLEAFFORDATTOR",
+                       "dbchkUnableToAfford", attorney),
+                 0, 1);
+  atg->addWidget(check(QStringLiteral("Undecided on attorney"), "UNDECIDEDONATTORN", "dbchkUndecided", attorney), 1, 1);
+  atg->addWidget(check(QStringLiteral("Does not qualify for attorney"), "NOTQUALIFYFORATTORN", "dbchkNotQualify",
+                       attorney),
+                 2, 1);
+  lblAttorneyName = new QLabel(QStringLiteral("Attorney Name"), attorney);
+  dbedtAttorneyName = new hv::ui::DBEdit(attorney);
+  dbedtAttorneyName->setObjectName(QStringLiteral("dbedtAttorneyName"));
+  dbedtAttorneyName->setDataSet(c);
+  dbedtAttorneyName->setDataField(QStringLiteral("AttorneyName"));
+  atg->addWidget(lblAttorneyName, 3, 0);
+  atg->addWidget(dbedtAttorneyName, 3, 1);
+  connect(dbchkRetainPrivate, &QCheckBox::clicked, this,
+          [this] { hv::ui::runGuarded([this] { ExclusivePair(dbchkRetainPrivate, "PUBLICDEFENDERASSIGNED"); }); });
+  connect(dbchkPublicDefender, &QCheckBox::clicked, this,
+          [this] { hv::ui::runGuarded([this] { ExclusivePair(dbchkPublicDefender, "RETAINPRIVATEATTORNEY"); }); });
+  fv->addWidget(attorney);
+  auto *cause = new QGroupBox(QStringLiteral("I have examined the evidence in this case and find"), gbFirstAppearance);
+  auto *cg = new QHBoxLayout(cause);
+  dbchkProbableCause = check(QStringLiteral("Probable cause"), "PROBABLECAUSE", "dbchkProbableCause", cause);
+  dbchkNoProbableCause = check(QStringLiteral("No probable cause"), "NOPROBABLECAUSE", "dbchkNoProbableCause", cause);
+  cg->addWidget(dbchkProbableCause);
+  cg->addWidget(dbchkNoProbableCause);
+  cg->addStretch(1);
+  connect(dbchkProbableCause, &QCheckBox::clicked, this,
+          [this] { hv::ui::runGuarded([this] { ExclusivePair(dbchkProbableCause, "NOPROBABLECAUSE"); }); });
+  connect(dbchkNoProbableCause, &QCheckBox::clicked, this,
+          [this] { hv::ui::runGuarded([this] { ExclusivePair(dbchkNoProbableCause, "PROBABLECAUSE"); }); });
+  fv->addWidget(cause);
+  fv->addStretch(1);
+  v->addWidget(gbFirstAppearance);
+  pgctrlCaseRecordEdit->addTab(tsFirstAppearance, QStringLiteral("First Appearance"));
+}
+
+void TfraCases::buildCommentsPage() {
+  tsComments = new QWidget;
+  tsComments->setObjectName(QStringLiteral("tsComments"));
+  auto *v = new QVBoxLayout(tsComments);
+  dbmemComments = new hv::ui::DBMemo(tsComments);
+  dbmemComments->setObjectName(QStringLiteral("dbmemComments"));
+  dbmemComments->setDataSet(&dm().qryCases);
+  dbmemComments->setDataField(QStringLiteral("COMMENTS"));
+  dbmemComments->setEditorReadOnly(true);
+  dbmemComments->setClearSelectionOnChange(true);
+  dbmemComments->installEventFilter(this);
+  v->addWidget(dbmemComments);
+  pgctrlCaseRecordEdit->addTab(tsComments, QStringLiteral("Comments"));
+}
+
+// ---------------------------------------------------------- the host window
+
+void TfraCases::OnContainerSetup(QWidget *aParentForm) {
+  FSettingUp = true;
+  FParentForm = aParentForm;
+  TdtmKarrow &d = dm();
+  if (aParentForm) {
+    setParent(aParentForm);
+    if (aParentForm->layout()) aParentForm->layout()->addWidget(this);
+    aParentForm->installEventFilter(this);
+    show();
+  }
+  btnSealCase->setVisible(BookingIniProvider::GetAllowSealCase());
+  actSealCase->setEnabled(JailPermissionsReader::HasSetSealedFullAccess());
+  ShowSealState();
+
+  d.xsKRCASENO = text(d.qryCases, "CASENO");
+  FVictimsWhereBefore = d.qryVictims.macroByName(QStringLiteral("Where")).value;
+  FVictimsOpenBefore = d.qryVictims.active();
+  try {
+    OpenCaseVictims(d.xsKRNO, d.xsKRCASENO);
+    SetParamsAndOpenMany({&d.qryCharges, &d.qryKRDispo}, QStringLiteral("BookNo;CaseNo"),
+                         QVariantList{d.xsKRNO, d.xsKRCASENO});
+    if (dtmJailArrest) SetParamsAndOpen(&dtmJailArrest->qryArrest, QStringLiteral("ECSOID"), d.xsKRMNINO);
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("OnContainerSetup"), e);
+  }
+  try {
+    if (dtmMastCfg) {
+      SetTableOrderFields(&dtmMastCfg->tblCFGAGNCY, QStringLiteral("ORG"));
+      if (!dtmMastCfg->tblCFGAGNCY.active()) dtmMastCfg->tblCFGAGNCY.open();
+    }
+    TdtmJailEmpMast &emp = JailEmpMast();
+    if (emp.tblEmpMast.active())
+      emp.tblEmpMast.refresh();
+    else
+      emp.tblEmpMast.open();
+    if (dtmJAILCFG) {
+      for (DataSet *t : {static_cast<DataSet *>(&dtmJAILCFG->tblCfgRelationship),
+                         static_cast<DataSet *>(&dtmJAILCFG->tblCFGCASST),
+                         static_cast<DataSet *>(&dtmJAILCFG->tblCFGJUDGE),
+                         static_cast<DataSet *>(&dtmJAILCFG->tblCFGDispoCodes)})
+        if (!t->active()) t->open();
+    }
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("OnContainerSetup"), e);
+  }
+  RefreshCaseInfo();
+  InitializeCaseSecurity();
+  SetupBondChkBxes();
+  const QString by = sharedText("UserStrings", "BondByLabel", QStringLiteral("LEO"));
+  gbLEOOptions->setTitle(QStringLiteral("BOND ") + by.toUpper() + QStringLiteral(" OPTIONS"));
+  dbchkBondByLEO->setText(QStringLiteral("Bond By ") + by.toUpper());
+  lblLEOBondAuthority->setText(by + QStringLiteral(" Bond Authority"));
+  gbTypeLEOBond->setTitle(QStringLiteral("Type of ") + by + QStringLiteral(" Bond"));
+  FrameEnter();
+  if (aParentForm)
+    aParentForm->setWindowTitle(QStringLiteral("Case Record # [") + d.xsKRCASENO + QStringLiteral("] / Inmate: [") +
+                                d.xsInmateFullName + QStringLiteral("] Book No # [") + d.xsKRNO + QStringLiteral(" ]"));
+  FSettingUp = false;
+  Action::updateAll();
+}
+
+void TfraCases::OnContainerShow(bool inAddMode) {
+  if (inAddMode) actEditCaseRecord->execute();
+}
+
+bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
+  TdtmKarrow &d = dm();
+  // The window's close box and Esc from outside the frame count as Cancel.
+  const bool cancel = ContainerModalResult == hv::ui::mrCancel || ContainerModalResult == 0;
+  // Cancel always works: the officer may throw the edits away, charges or
+  // no case level. Keeping them needs the case level.
+  if (!cancel && !IsCaseLevelOk() && CaseHasCharge()) {
+    hv::ui::informationBox(kCaseLevelRequired);
+    return false;
+  }
+  try {
+    const QString caseNo = text(d.qryCases, "CASENO");
+    struct Pending {
+      TNvMSQuery *ds;
+      const char *table;
+      const char *what;
+    };
+    const Pending pending[] = {{&d.qryCases, "KRCASE", "Case Record"},
+                               {&d.qryVictims, "KRVICTIM", "Victim Record"},
+                               {&d.qryKRDispo, "KRDISPO", "Disposition Record"},
+                               {&d.qryCharges, "KRCHARGE", "Charge Record"}};
+    for (const Pending &p : pending) {
+      if (!editing(*p.ds)) continue;
+      const QString note = QString::fromLatin1(p.what);
+      if (cancel) {
+        p.ds->cancel();
+        WriteCaseAudit(caseNo, QStringLiteral("Cancel ") + note + QStringLiteral(" - Case Record Window"),
+                       QLatin1String(p.table), etCancel);
+      } else {
+        PostInTransaction(d.dbJAIL, *p.ds, [&] {
+          WriteCaseAudit(caseNo, QStringLiteral("Save ") + note + QStringLiteral(" - Case Record Window"),
+                         QLatin1String(p.table), etUpdate);
+        });
+      }
+    }
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("OnContainerCloseQuery"), e);
+    return false;
+  }
+  return true;
+}
+
+void TfraCases::OnContainerAfterHide() {
+  TdtmKarrow &d = dm();
+  try {
+    d.CheckIfCasesPending();
+    d.qryVictims.close();
+    d.qryKRDispo.close();
+    if (dtmJailArrest) dtmJailArrest->qryArrest.close();
+    // The record view's victims list comes back as it was.
+    d.qryVictims.macroByName(QStringLiteral("Where")).value = FVictimsWhereBefore;
+    d.qryVictims.setSql(d.qryVictims.sql());
+    if (FVictimsOpenBefore) d.qryVictims.open();
+    RefreshQueryAndRelocate(&d.qryCases, true);
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("OnContainerAfterHide"), e);
+  }
+}
+
+bool TfraCases::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress && watched == FParentForm) {
+    auto *k = static_cast<QKeyEvent *>(event);
+    // Esc presses "Save And Exit", unless a memo editor has the focus.
+    if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+      if (!FMemoHasFocus) actSaveAndExit->execute();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::FocusIn &&
+      (watched == dbmemComments || watched == dbmemBondCondComments || watched == dbmemDispoComments ||
+       watched == dbmemVictimMessage))
+    MemoEntered(static_cast<QWidget *>(watched));
+  else if (event->type() == QEvent::FocusOut &&
+           (watched == dbmemComments || watched == dbmemBondCondComments || watched == dbmemDispoComments ||
+            watched == dbmemVictimMessage))
+    MemoLeft();
+  return QFrame::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------ rights, state
+
+bool TfraCases::Editing(DataSet &ds) const { return editing(ds); }
+
+bool TfraCases::AnyEditing() const {
+  TdtmKarrow &d = dm();
+  return editing(d.qryCases) || editing(d.qryKRDispo) || editing(d.qryVictims);
+}
+
+bool TfraCases::CaseHasCharge() { return hasRow(dm().qryCharges); }
+
+bool TfraCases::IsCaseLevelOk() {
+  return !dblcCaseLevel->currentText().trimmed().isEmpty() || !text(dm().qryCases, "STATUS").trimmed().isEmpty() ||
+         !BookingIniProvider::GetCaseLevelMandatory(true);
+}
+
+bool TfraCases::IsCaseSealed() { return flag(dm().qryCases, "Seal"); }
+
+void TfraCases::InitializeCaseSecurity() {
+  TdtmKarrow &d = dm();
+  pgctrlCaseRecordEdit->setCurrentIndex(0);
+  FCurrentTab = 0;
+  if (fa(d.xsKRAccessLevel) && !d.xbIsRelease && !d.xbViewMode) {
+    CheckIfAnyArrestReport(d.xsKRMNINO, QStringLiteral("OUT"));
+    gbLEOOptions->setEnabled(flag(d.qryCases, "BONDLEO"));
+    gbJudgeOptions->setEnabled(flag(d.qryCases, "BONDJUD") || flag(d.qryCases, "BONDNONE"));
+    dbchkFAD->setEnabled(fa(d.xsAdd_EditCasesAccess));
+  }
+  if (dtmAccess) {
+    d.xsViewVictimAccessLevel =
+        dtmAccess->GetAccessLevel(d.xsKRUserName, QStringLiteral("JAIL"), QStringLiteral("KARROW"), QStringLiteral("VIEW_VICTIM"));
+    d.xsAddVictimAccessLevel =
+        dtmAccess->GetAccessLevel(d.xsKRUserName, QStringLiteral("JAIL"), QStringLiteral("KARROW"), QStringLiteral("ADD_VICTIM"));
+    d.xsDeleteVictimAccessLevel = dtmAccess->GetAccessLevel(d.xsKRUserName, QStringLiteral("JAIL"),
+                                                            QStringLiteral("KARROW"), QStringLiteral("DELETE_VICTIM"));
+    d.xsKRViewJuvenileInfoAccessLevel =
+        dtmAccess->GetAccessLevel(d.xsKRUserName, QStringLiteral("JAIL"), QStringLiteral("ALL_APPS"), QStringLiteral("VIEWJUV"));
+    FCanSetSealedAccessLevel =
+        dtmAccess->GetAccessLevel(d.xsKRUserName, QStringLiteral("JAIL"), QStringLiteral("KARROW"), QStringLiteral("SEAL"));
+  }
+  d.xsKRCHARGENO.clear();
+}
+
+void TfraCases::updateActions() {
+  if (!dtmKarrow) return;
+  TdtmKarrow &d = dm();
+  const bool view = d.xbViewMode, released = d.xbIsRelease;
+  const bool module = fa(d.xsKRAccessLevel), caseRight = fa(d.xsAdd_EditCasesAccess);
+  actEditCaseRecord->setEnabled(!view && caseRight && module && (!released || fa(d.xsEditReleasedInmate)));
+  const bool importRights = caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view;
+  actImportArrestCharges->setEnabled(importRights && xiImportOffenseChrgs == 0 && xbInmateHaveArrestReports);
+  actScanArrestReports->setEnabled(importRights);
+  const bool anyEditing = AnyEditing();
+  actSaveSoFar->setEnabled(anyEditing);
+  actSaveAndExit->setEnabled(anyEditing);
+  fraJailCloseCancelBtn->setButtonType(anyEditing ? TButtonType::btCancel : TButtonType::btClose);
+  actClose->setText(anyEditing ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+  if (xbCourtInterfaceEnable) {
+    bool transmit = false;
+    if (!view) {
+      if (released)
+        transmit = fa(d.xsEditReleasedInmate) && caseRight && module &&
+                   d.qryCases.active() && d.qryCases.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger() == 1 &&
+                   CaseHasCharge();
+      else
+        transmit = caseRight && module;
+    }
+    actTransmitToCourt->setEnabled(transmit);
+    const int status = hasRow(d.qryCases) ? d.qryCases.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger() : 1;
+    const QColor colour = status == 3 ? clGreen : status == 2 ? clNavy : clRed;
+    dbedtTransmitStatus->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+  }
+  const int tab = pgctrlCaseRecordEdit->currentIndex();
+  const bool caseEditing = editing(d.qryCases);
+  actSpellCheck->setEnabled((caseEditing && (tab == 1 || tab == 5)) || tab == 3 ||
+                            (editing(d.qryVictims) && tab == 4));
+  // The attorney's name belongs to a private attorney or a public defender.
+  if (tab == 2) {
+    const bool named = flag(d.qryCases, "RETAINPRIVATEATTORNEY") || flag(d.qryCases, "PUBLICDEFENDERASSIGNED");
+    if (!named && caseEditing && !text(d.qryCases, "AttorneyName").isEmpty()) set(d.qryCases, "AttorneyName", QString());
+    dbedtAttorneyName->setEnabled(named);
+    lblAttorneyName->setEnabled(named);
+  }
+  btnBondForms->setEnabled(btnBondForms->isVisible() && CaseHasCharge() &&
+                           !text(d.qryCases, "BondPaidByNo").trimmed().isEmpty());
+  updateDetailActions();
+}
+
+void TfraCases::ShowSealState() {
+  const bool sealed = IsCaseSealed();
+  actSealCase->setText(sealed ? QStringLiteral("Unseal Case") : QStringLiteral("Seal Case"));
+  lblSealed->setVisible(sealed);
+}
+
+void TfraCases::RefreshCaseInfo() {
+  try {
+    RefreshAndRelocate(&dm().qryCases);
+    ShowSealState();
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("RefreshCaseInfo"), e);
+  }
+}
+
+void TfraCases::FrameEnter() {
+  TdtmKarrow &d = dm();
+  d.xsKRCASENO = text(d.qryCases, "CASENO");
+  EvaluateCurrentBond();
+  xsOBTSCustomCaption = sharedText("UserStrings", "FingerPrintLabel", QStringLiteral("OBTS"));
+  lblOBTS->setText(xsOBTSCustomCaption);
+}
+
+void TfraCases::EvaluateCurrentBond() {
+  TdtmKarrow &d = dm();
+  if (flag(d.qryCases, "BONDLEO")) {
+    d.xbCaseBond = CheckAndSetCaseBond(QStringLiteral("Leo"));
+    d.xbLeoBond = true;
+    d.xbJudgeBond = false;
+  }
+  if (flag(d.qryCases, "BONDJUD")) {
+    d.xbCaseBond = CheckAndSetCaseBond(QStringLiteral("Judge"));
+    d.xbLeoBond = false;
+    d.xbJudgeBond = true;
+  }
+}
+
+void TfraCases::SetCasesEdit() {
+  TdtmKarrow &d = dm();
+  if (!fa(d.xsAdd_EditCasesAccess)) return;
+  for (QWidget *w : {static_cast<QWidget *>(gbGeneralInformation), static_cast<QWidget *>(gbBond),
+                     static_cast<QWidget *>(gbFirstAppearance), static_cast<QWidget *>(pnlDispositionRecord),
+                     static_cast<QWidget *>(gbCaseLevel), static_cast<QWidget *>(pnlVictimRecord)})
+    w->setEnabled(true);
+  dbmemComments->setEditorReadOnly(false);
+  switch (pgctrlCaseRecordEdit->currentIndex()) {
+    case 0: dbedtCourtCaseNum->setFocus(); break;
+    case 1:
+      if (flag(d.qryCases, "BONDLEO")) gbLEOOptions->setEnabled(true);
+      if (flag(d.qryCases, "BONDJUD")) gbJudgeOptions->setEnabled(true);
+      if (flag(d.qryCases, "BONDNONE")) gbJudgeOptions->setEnabled(true);
+      EvaluateCurrentBond();
+      break;
+    case 2: dbchkGivesUpAttorney->setFocus(); break;
+    case 3: dbgDispositions->setFocus(); break;
+    case 4: dbgVictims->setFocus(); break;
+    default: break;
+  }
+  updateVictimEditors();
+}
+
+void TfraCases::actEditCaseRecordExecute() {
+  SetCasesEdit();
+  TdtmKarrow &d = dm();
+  if (hasRow(d.qryCases) && !editing(d.qryCases)) d.qryCases.edit();
+}
+
+// ------------------------------------------------------------------ saving
+
+bool TfraCases::SaveCaseRecord() {
+  TdtmKarrow &d = dm();
+  hv::ui::BusyCursor busy;
+  try {
+    DataSet &c = d.qryCases;
+    if (!editing(c)) c.edit();
+    d.xdBONJUDAMOUNTTOTAL = 0;
+    d.xdBONLEOAMOUNTTOTAL = 0;
+    d.xdBONDAMOUNTSTOTAL = 0;
+    CheckAndSetCaseBond(dbchkBondByLEO->isChecked() ? QStringLiteral("Leo") : QStringLiteral("Judge"));
+    if (text(c, "COURTCASENUM").trimmed().isEmpty()) set(c, "COURTCASENUM", QStringLiteral("000-0000"));
+    if (text(c, "ARROFFNAME").trimmed().isEmpty()) set(c, "ARROFFNO", QString());
+    if (text(c, "ADDBY").trimmed().isEmpty()) set(c, "ADDBYNO", QString());
+    if (text(c, "PRINTBY").trimmed().isEmpty()) set(c, "PRINTBYNO", QString());
+    if (!sharedBool("CaseOptions", "BondFineEditable", true)) {
+      OpenScratchQuery(d.qryGetTotalFinesAndBonds, d.qryGetTotalFinesAndBonds.sqlText(),
+                       {{QStringLiteral("BOOKNO"), text(bookingRow(), "BOOKNO")},
+                        {QStringLiteral("CASENO"), text(c, "CASENO")}});
+      set(c, "TOTALBONDS", d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalBonds")).value());
+      set(c, "TOTALFINES", d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalFines")).value());
+      d.qryGetTotalFinesAndBonds.close();
+    }
+    const QString caseNo = text(c, "CASENO");
+    PostInTransaction(d.dbJAIL, d.qryCases, [&] {
+      WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"), etUpdate);
+    });
+    if (editing(d.qryVictims))
+      PostInTransaction(d.dbJAIL, d.qryVictims, [&] {
+        WriteCaseAudit(caseNo, QStringLiteral("Save Victim Record - Case Record Window"), QStringLiteral("KRVICTIM"),
+                       etUpdate);
+      });
+    if (editing(d.qryKRDispo)) actSaveDispoExecute();
+    RefreshAndRelocate(&d.qryCases);
+    ShowSealState();
+    return !editing(d.qryKRDispo);
+  } catch (const std::exception &e) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraCases.SaveCaseRecord"));
+    return false;
+  }
+}
+
+bool TfraCases::HoldOnCaseLevel() { return !IsCaseLevelOk() && CaseHasCharge(); }
+
+void TfraCases::ShowCaseLevelRequired(bool withMessage) {
+  if (withMessage) hv::ui::informationBox(kCaseLevelRequired);
+  FTabGuard = true;
+  pgctrlCaseRecordEdit->setCurrentIndex(0);
+  FCurrentTab = 0;
+  FTabGuard = false;
+  SetCasesEdit();
+  dblcCaseLevel->setFocus();
+}
+
+void TfraCases::actSaveSoFarExecute() {
+  if (HoldOnCaseLevel()) {
+    ShowCaseLevelRequired(true);
+    actEditCaseRecord->execute();
+    return;
+  }
+  SaveCaseRecord();
+}
+
+void TfraCases::actSaveAndExitExecute(bool fromClose) {
+  if (HoldOnCaseLevel()) {
+    ShowCaseLevelRequired(false);
+  } else {
+    TdtmKarrow &d = dm();
+    // Closing a record that is only being looked at saves nothing.
+    const bool mayWrite = !d.xbViewMode && fa(d.xsAdd_EditCasesAccess) && fa(d.xsKRAccessLevel) &&
+                          (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
+    if (!fromClose || mayWrite) {
+      if (SaveCaseRecord()) CheckCaseNeedsToBESendToCourt();
+    }
+  }
+  CloseWith(hv::ui::mrAbort);
+}
+
+void TfraCases::CloseWith(int modalResult) {
+  if (auto *dialog = qobject_cast<QDialog *>(FParentForm.data())) dialog->done(modalResult);
+}
+
+// ------------------------------------------------------- transmit and seal
+
+void TfraCases::CheckCaseNeedsToBESendToCourt() {
+  TdtmKarrow &d = dm();
+  if (!xbCourtInterfaceEnable || !fa(d.xsAdd_EditCasesAccess) || !fa(d.xsKRAccessLevel) || d.xbIsRelease ||
+      d.xbViewMode || !CaseHasCharge())
+    return;
+  const int status = d.qryCases.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger();
+  if (status != 1 && status != 0) return;
+  if (hv::ui::messageDlg(QStringLiteral("This case has not been transmitted to the court. Are you ready to transmit "
+                                        "to court?, click [Yes] otherwise answer [No]"),
+                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes)
+    actTransmitToCourt->execute();
+}
+
+void TfraCases::actTransmitToCourtExecute() {
+  TdtmKarrow &d = dm();
+  try {
+    DataSet &c = d.qryCases;
+    const QString caseNo = text(c, "CASENO");
+    if (editing(c))
+      PostInTransaction(d.dbJAIL, d.qryCases, [&] {
+        WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"),
+                       etUpdate);
+      });
+    if (sharedBool("Booking", "OBTSOnCaseMandatory", true) && text(c, "OBTS").trimmed().isEmpty()) {
+      hv::ui::informationBox(xsOBTSCustomCaption +
+                             QStringLiteral(" number must be provided before transmitting the case to the court."));
+      return;
+    }
+    int status = c.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger();
+    if (status == 0) status = 1;
+    auto markPending = [&] {
+      c.edit();
+      set(c, "TransmitStatusKey", 2);
+      PostInTransaction(d.dbJAIL, d.qryCases, [&] {
+        WriteCaseAudit(caseNo, QStringLiteral("Transmit Case To Court - Case Record Window"), QStringLiteral("KRCASE"),
+                       etSent);
+      });
+    };
+    if (status == 1) {
+      if (hv::ui::messageDlg(QStringLiteral("Are you sure you have added all the charges for this case?\r\n Click [Yes] "
+                                            "to transmit the case to the Court, or click [No] to add additional "
+                                            "charges."),
+                             hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes)
+        markPending();
+    } else if (status == 2) {
+      if (hv::ui::messageDlg(QStringLiteral("This Case had already been transmitted to the Court; do you really want "
+                                            "to retransmit?"),
+                             hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes)
+        markPending();
+    } else if (status == 3) {
+      hv::ui::informationBox(
+          QStringLiteral("This Case is in the process of being transmitted to the Court and can not be retransmitted."));
+    }
+    RefreshAndRelocate(&c);
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("actTransmitToCourtExecute"), e);
+  }
+}
+
+void TfraCases::actSealCaseExecute() {
+  TdtmKarrow &d = dm();
+  if (!JailPermissionsReader::HasSetSealedFullAccess()) return;
+  if (!editing(d.qryCases)) d.qryCases.edit();
+  set(d.qryCases, "Seal", !flag(d.qryCases, "Seal"));
+  ShowSealState();
+}
+
+// ------------------------------------------------------- First Appearance
+
+void TfraCases::FADClicked() {
+  TdtmKarrow &d = dm();
+  if (!dbchkFAD->isChecked()) return;
+  if (d.SetPendingInmMovesDone(d.xsKRNO))
+    hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
+}
+
+void TfraCases::ExclusivePair(hv::ui::DBCheckBox *ticked, const char *otherField) {
+  if (!ticked->isChecked()) return;
+  DataSet &c = dm().qryCases;
+  if (!editing(c)) c.edit();
+  set(c, otherField, false);
+}
+
+void TfraCases::ExcludeFromLivescanClicked() {
+  TdtmKarrow &d = dm();
+  if (!dbchkExcludeFromLivescan->isChecked() || !hasRow(d.qryCharges)) return;
+  // Every charge of the case is marked and saved; none is left in edit
+  // holding its lock.
+  const QString caseNo = text(d.qryCases, "CASENO");
+  const int at = d.qryCharges.recNo();
+  d.qryCharges.first();
+  while (!d.qryCharges.eof()) {
+    if (!flag(d.qryCharges, "ExcludeFromLiveScan")) {
+      d.qryCharges.edit();
+      set(d.qryCharges, "ExcludeFromLiveScan", true);
+      PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
+    }
+    d.qryCharges.next();
+  }
+  if (at >= 0 && at < d.qryCharges.recordCount()) d.qryCharges.setRecNo(at);
+}
+
+// ------------------------------------------------------------ the pickers
+
+void TfraCases::OfficerPicked(hv::ui::DBLookupCombo *combo, const char *numberField) {
+  DataSet &c = dm().qryCases;
+  if (!hasRow(c)) return;
+  if (!editing(c)) c.edit();
+  const QString picked = combo->currentText().trimmed();
+  DataSet &emp = JailEmpMast().tblEmpMast;
+  QString number;
+  if (!picked.isEmpty() && hasRow(emp) && text(emp, "NAME").trimmed().compare(picked, Qt::CaseInsensitive) == 0)
+    number = text(emp, "PERNO");
+  set(c, numberField, number);
+}
+
+void TfraCases::AgencyPicked() {
+  DataSet &c = dm().qryCases;
+  if (!hasRow(c)) return;
+  if (!editing(c)) c.edit();
+  if (dblcAgencyName->currentText().trimmed().isEmpty() || !dtmMastCfg)
+    set(c, "AGENCY", QString());
+  else
+    set(c, "AGENCY", text(dtmMastCfg->tblCFGAGNCY, "ORG_ABBREV"));
+}
+
+void TfraCases::CaseLevelPicked() {
+  DataSet &c = dm().qryCases;
+  if (!hasRow(c)) return;
+  if (!dblcCaseLevel->currentText().trimmed().isEmpty() && dtmJAILCFG) {
+    if (!editing(c)) c.edit();
+    set(c, "STATUSDESC", text(dtmJAILCFG->tblCFGCASST, "CASE_STATUS_DESC"));
+  }
+  SaveCaseRecord();
+}
+
+// ---------------------------------------------------------------- arrests
+
+void TfraCases::CheckIfAnyArrestReport(const QString &sMNINO, const QString &sInOrOut) {
+  Q_UNUSED(sMNINO);
+  TdtmKarrow &d = dm();
+  const bool in = sInOrOut == QLatin1String("IN");
+  std::unique_ptr<TfrmJail_Progress> progress;
+  try {
+    if (in) {
+      progress = std::make_unique<TfrmJail_Progress>();
+      frmJail_Progress = progress.get();
+      progress->lblProcess->setText(QStringLiteral("Please Wait While Scanning For Inmate") + d.xsKRNO.trimmed() +
+                                    QStringLiteral(" Arrest Reports. (This may take a while depending on network "
+                                                   "speed)"));
+      progress->prgJAIL->setMaximum(100);
+      progress->prgJAIL->setValue(0);
+      progress->prgJAIL->setStep(20);
+      progress->show();
+    }
+    if (!dtmJailArrest) return;
+    DataSet &reports = dtmJailArrest->qryArrest;
+    RefreshQueryAndRelocate(&reports, true);
+    if (progress) progress->prgJAIL->stepIt();
+    xbInmateHaveArrestReports = hasRow(reports);
+    if (xbInmateHaveArrestReports) {
+      if (dtmJailArrest->qryArr_Afss.active()) dtmJailArrest->qryArr_Afss.refresh();
+      actImportArrestCharges->setText(QStringLiteral("&Import Arrest Charges"));
+      if (in) {
+        const int count = reports.recordCount();
+        if (progress) progress->close();
+        frmJail_Progress = nullptr;
+        progress.reset();
+        if (hv::ui::messageDlg(QStringLiteral("           [") + QString::number(count) +
+                                   QStringLiteral("] Arrest Reports Found ! \r\n\r\nDo You Want To Select One Now For "
+                                                  "Importing ?"),
+                               hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes)
+          actImportArrestCharges->execute();
+        else
+          hv::ui::informationBox(QStringLiteral("You have selected not to import now. If you want to import later, you "
+                                                "\r\ncan press the [Import Arrest Reports] button'"));
+      }
+    } else {
+      actImportArrestCharges->setText(xiImportOffenseChrgs == 1 ? QStringLiteral("N/A")
+                                                                : QStringLiteral("No Arrest Charges"));
+      if (progress) {
+        progress->close();
+        frmJail_Progress = nullptr;
+        progress.reset();
+      }
+      if (in && xiImportOffenseChrgs == 0) hv::ui::informationBox(QStringLiteral("No Arrest Reports Found !"));
+    }
+  } catch (const std::exception &e) {
+    if (progress) frmJail_Progress = nullptr;
+    LogError(QStringLiteral("CheckIfAnyArrestReport"), e);
+  }
+  if (progress) frmJail_Progress = nullptr;
+}
+
+void TfraCases::actScanArrestReportsExecute() {
+  if (hv::ui::messageDlg(QStringLiteral("Do you want to continue with arrest reports scanning?"),
+                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+    return;
+  CheckIfAnyArrestReport(dm().xsKRMNINO, QStringLiteral("IN"));
+}
+
+void TfraCases::actImportArrestChargesExecute() {
+  if (SaveCaseRecord()) GoImportCharges();
+}
+
+void TfraCases::GoImportCharges() {
+  TdtmKarrow &d = dm();
+  try {
+    QString message;
+    if (d.CaseCloseOrCancel(message))
+      hv::ui::warningBox(message);
+    else
+      ViewArrestReportsList();
+    if (d.qryCharges.active()) d.qryCharges.refresh();
+    RefreshAndRelocate(&d.qryCases);
+    if (d.qryVictims.active()) d.qryVictims.refresh();
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("GoImportCharges"), e);
+  }
+}
+
+// ------------------------------------------------------------ spell check
+
+void TfraCases::actSpellCheckExecute() {
+  // The user's spelling folder, with the dictionary files in place.
+  QString editorText;
+  QWidget *editor = nullptr;
+  bool writable = false;
+  TdtmKarrow &d = dm();
+  switch (pgctrlCaseRecordEdit->currentIndex()) {
+    case 1:
+      editorText = text(d.qryCases, "BONDCONDCOMMENTS");
+      editor = dbmemBondCondComments;
+      writable = !dbmemBondCondComments->editorReadOnly() && gbBond->isEnabled();
+      break;
+    case 3:
+      editorText = text(d.qryKRDispo, "DISPOCOMMENTS");
+      editor = dbmemDispoComments;
+      writable = pnlDispositionRecord->isEnabled();
+      break;
+    case 4:
+      editorText = text(d.qryVictims, "MESSAGE");
+      editor = dbmemVictimMessage;
+      writable = pnlVictimRecord->isEnabled() && !dbmemVictimMessage->editorReadOnly();
+      break;
+    case 5:
+      editorText = text(d.qryCases, "COMMENTS");
+      editor = dbmemComments;
+      writable = !dbmemComments->editorReadOnly();
+      break;
+    default: return;
+  }
+  if (editorText.isEmpty()) {
+    hv::ui::informationBox(QStringLiteral("There are no comments to spell check."));
+    return;
+  }
+  if (!writable || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+  dtmSpellCheck->InitializeSpellChecker(d.xsKRUserName, editor);
+  hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), editor, this);
+  dialog.exec();
+}
+
+// ------------------------------------------------------------------- tabs
+
+void TfraCases::TabChanging(int from, int to, bool &allow) {
+  Q_UNUSED(to);
+  allow = true;
+  if (HoldOnCaseLevel()) {
+    hv::ui::informationBox(kCaseLevelRequired);
+    allow = false;
+    return;
+  }
+  if (from == 3 && DispositionOfficerMissing(true)) allow = false;
+}
+
+void TfraCases::TabChanged(int index) {
+  if (FTabGuard) return;
+  bool allow = true;
+  if (index != FCurrentTab) TabChanging(FCurrentTab, index, allow);
+  if (!allow) {
+    FTabGuard = true;
+    pgctrlCaseRecordEdit->setCurrentIndex(FCurrentTab);
+    FTabGuard = false;
+    if (FCurrentTab == 3) dblcEntryByOff->setFocus();
+    return;
+  }
+  FCurrentTab = index;
+  TdtmKarrow &d = dm();
+  if (index == 4) {
+    if (d.qryVictims.active()) d.qryVictims.refresh();
+    showVictimPanel();
+  }
+  if (index == 1) {
+    d.xsKRCASENO = text(d.qryCases, "CASENO");
+    if (!d.xbCaseBond) EvaluateCurrentBond();
+    ShowBondPaidBy();
+  }
+  Action::updateAll();
+}
+
+void TfraCases::MemoEntered(QWidget *memo) {
+  FMemoHasFocus = true;
+  DataSet &c = dm().qryCases;
+  if ((memo == dbmemComments && !dbmemComments->editorReadOnly()) ||
+      (memo == dbmemBondCondComments && gbBond->isEnabled()))
+    if (hasRow(c) && !editing(c)) c.edit();
+}
+
+void TfraCases::MemoLeft() { FMemoHasFocus = false; }
+
+// ------------------------------------------------------------------ errors
+
+void TfraCases::LogError(const QString &procedure, const std::exception &e) {
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraCases.") + procedure);
+}
+
+void TfraCases::Audit(const QString &table, const QString &note, int event, const QString &key3) {
+  WriteCaseAudit(key3.isEmpty() ? text(dm().qryCases, "CASENO") : key3, note, table, TnvTransEventType(event));
+}

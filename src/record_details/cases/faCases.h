@@ -1,0 +1,260 @@
+#pragma once
+// The case record frame: one court case of the booking in view, hosted by
+// the record-details window. Six pages (Case Record with the charges, Bond
+// Options, First Appearance, Disposition, Victims List, Comments) over the
+// booking data module's qryCases row and its qryCharges, qryKRDispo and
+// qryVictims; the right-hand column edits, imports arrest charges, scans
+// for arrest reports, seals, spell-checks, prints the bond forms,
+// transmits to court and saves. The frame keeps only a few flags of its
+// own: every value lives in the booking data module's datasets.
+#include <QFrame>
+#include <QPointer>
+
+#include <array>
+
+#include "record_view/fmDetails.h"
+
+class QCheckBox;
+class QRadioButton;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TfraJailButton;
+class TNvGridSorter;
+class TNvReportList;
+class TNvReportInfo;
+namespace hv::db {
+class DataSet;
+}
+namespace hv::ui {
+class Action;
+class ActionButton;
+class DataGrid;
+class DBCheckBox;
+class DBDateTimePicker;
+class DBEdit;
+class DBLookupCombo;
+class DBMemo;
+}  // namespace hv::ui
+
+class TfraCases : public QFrame, public IDetailFrameControl {
+  Q_OBJECT
+ public:
+  explicit TfraCases(QWidget *AOwner = nullptr);
+  ~TfraCases() override;
+
+  // ---- IDetailFrameControl
+  void OnContainerShow(bool inAddMode) override;
+  bool OnContainerCloseQuery(int ContainerModalResult) override;
+  void OnContainerSetup(QWidget *aParentForm) override;
+  void OnContainerAfterHide() override;
+
+  // ---- The frame as a whole
+  void InitializeCaseSecurity();
+  // True when the case level is given or not mandatory.
+  bool IsCaseLevelOk();
+  bool IsCaseSealed();
+  void SetCasesEdit();
+  void RefreshCaseInfo();
+  void CheckIfAnyArrestReport(const QString &sMNINO, const QString &sInOrOut);
+  void CheckCaseNeedsToBESendToCourt();
+
+  // ---- Bond options and bond forms
+  void SetupBondChkBxes();
+  void SetChkBxProperties(const QString &sCaption, hv::ui::DBCheckBox *ckCheckBox, QGroupBox *gbGroupBox);
+  bool CheckAndSetCaseBond(const QString &sBondType);
+  void ShowBondPaidBy();
+
+  // ---- Dispositions
+  bool CheckForMovementRecord(const QString &sUniqueKey);
+  void GridAfterSort(const QString &sortField);
+
+  // The window the frame lives in (set up by OnContainerSetup).
+  QWidget *ParentForm() const { return FParentForm; }
+
+  // ---- Pages and controls (tests and the window reach them by name too)
+  QTabWidget *pgctrlCaseRecordEdit = nullptr;
+  QWidget *tsCaseRecord = nullptr, *tsBondOptions = nullptr, *tsFirstAppearance = nullptr, *tsDisposition = nullptr,
+          *tsVictims = nullptr, *tsComments = nullptr;
+
+  hv::ui::Action *actEditCaseRecord = nullptr, *actImportArrestCharges = nullptr, *actScanArrestReports = nullptr,
+                 *actSealCase = nullptr, *actSpellCheck = nullptr, *actTransmitToCourt = nullptr,
+                 *actSaveSoFar = nullptr, *actSaveAndExit = nullptr, *actClose = nullptr;
+  hv::ui::ActionButton *btnSealCase = nullptr, *btnSaveAndExit = nullptr, *btnTransmitToCourt = nullptr,
+                       *btnImportArrestCharges = nullptr;
+  QToolButton *btnBondForms = nullptr;
+  QMenu *pmBondForms = nullptr;
+  QLabel *lblSealed = nullptr;
+  TfraJailButton *fraJailCloseCancelBtn = nullptr;
+
+  // Case Record page.
+  QGroupBox *gbGeneralInformation = nullptr, *gbCaseLevel = nullptr;
+  hv::ui::DBEdit *dbedtCourtCaseNum = nullptr, *dbedtOffenseNo = nullptr, *dbedtArrestNo = nullptr,
+                 *dbedtAgency = nullptr, *dbedtAgencyNo = nullptr, *dbedtArrOffNo = nullptr, *dbedtAddByNo = nullptr,
+                 *dbedtPrintByNo = nullptr, *dbedtOBTS = nullptr, *dbedtStatusDesc = nullptr,
+                 *dbedtTransmitStatus = nullptr, *dbedtFingerPrintRecord = nullptr;
+  hv::ui::DBLookupCombo *dblcArrOffName = nullptr, *dblcAgencyName = nullptr, *dblcAddBy = nullptr,
+                        *dblcPrintBy = nullptr, *dblcCaseLevel = nullptr;
+  hv::ui::DBDateTimePicker *dbdtArrDate = nullptr, *dbdtArrTime = nullptr;
+  hv::ui::DBCheckBox *dbchkCivilCase = nullptr, *dbchkFAD = nullptr, *dbchkExcludeFromLivescan = nullptr;
+  QLabel *lblOBTS = nullptr, *lblTransmitStatus = nullptr;
+  hv::ui::DataGrid *dbgCharges = nullptr;
+  hv::ui::Action *actViewCharge = nullptr, *actAddCharge = nullptr, *actDeleteCharge = nullptr;
+
+  // Bond Options page.
+  QGroupBox *gbBond = nullptr, *gbLEOOptions = nullptr, *gbJudgeOptions = nullptr, *gbTypeLEOBond = nullptr,
+            *gbTypeJudgeBond = nullptr, *gbBondConditions = nullptr;
+  hv::ui::DBCheckBox *dbchkBondByLEO = nullptr, *dbchkBondByJudge = nullptr, *dbchkNoBond = nullptr;
+  hv::ui::DBEdit *dbedtBondLEOAuth = nullptr, *dbedtBondAmountLEO = nullptr, *OvcDbBondAmountJudge = nullptr,
+                 *dbedtBondPaidBy = nullptr;
+  hv::ui::DBLookupCombo *dblcBondJudgeName = nullptr;
+  QLabel *lblLEOBondAuthority = nullptr;
+  // Options 2 to 10 of each side (index 0 is option 2).
+  std::array<hv::ui::DBCheckBox *, 9> chkJudgeOptions{}, chkLEOOptions{};
+  hv::ui::DBCheckBox *chkJudgeNone = nullptr, *chkLEONone = nullptr;
+  hv::ui::DBMemo *dbmemBondCondComments = nullptr;
+  QToolButton *btnBondPaidByPick = nullptr;
+  QToolButton *btnBondPaidByDelete = nullptr;
+  QMenu *pmBondPaidBy = nullptr;
+
+  // First Appearance page.
+  QGroupBox *gbFirstAppearance = nullptr;
+  hv::ui::DBCheckBox *dbchkProbableCause = nullptr, *dbchkNoProbableCause = nullptr, *dbchkPublicDefender = nullptr,
+                     *dbchkGivesUpAttorney = nullptr, *dbchkRetainPrivate = nullptr;
+  hv::ui::DBEdit *dbedtAttorneyName = nullptr;
+  QLabel *lblAttorneyName = nullptr;
+
+  // Disposition page.
+  hv::ui::DataGrid *dbgDispositions = nullptr;
+  QGroupBox *pnlDispositionRecord = nullptr;
+  hv::ui::DBEdit *dbedtDispoDesc = nullptr, *dbedtOfficerNo = nullptr, *dbedtDispoCodeDesc = nullptr;
+  hv::ui::DBDateTimePicker *dbdtNextDispoDay = nullptr, *dbdtNextDispoTime = nullptr;
+  hv::ui::DBLookupCombo *dblcEntryByOff = nullptr, *dblcDispoCode = nullptr;
+  hv::ui::DBMemo *dbmemDispoComments = nullptr;
+  hv::ui::Action *actAddNewDisposition = nullptr, *actSaveDispo = nullptr, *actCancelDisposition = nullptr,
+                 *actDeleteDisposition = nullptr, *actDispositionSort = nullptr;
+  QMenu *pmDispositionSort = nullptr;
+
+  // Victims List page.
+  QGroupBox *pnlVictimRecord = nullptr;
+  hv::ui::DataGrid *dbgVictims = nullptr;
+  hv::ui::DBMemo *dbmemVictimMessage = nullptr;
+  hv::ui::DBEdit *dbedtVictimEmail = nullptr, *dbedtVictimLanguage = nullptr, *dbedtVictimPin = nullptr;
+  hv::ui::DBCheckBox *dbchkNotifyOfRelease = nullptr, *dbchkPhoneTypePager = nullptr;
+  hv::ui::DBLookupCombo *dblcRelationship = nullptr;
+  QList<QPair<QString, QLabel *>> victimPersonBoxes;  // field, read-only box
+  hv::ui::Action *actAddVictimFromMNI = nullptr, *actDeleteVictim = nullptr, *actViewFormMNI = nullptr;
+
+  // Comments page.
+  hv::ui::DBMemo *dbmemComments = nullptr;
+
+  // The bond-form report menus (when the site enables the button).
+  TNvReportList *NvStateBondRpt = nullptr, *NvSuperiorBondRpt = nullptr;
+
+  // Flags of the frame.
+  bool xbCourtInterfaceEnable = true;
+  bool xbInmateHaveArrestReports = false;
+  int xiImportOffenseChrgs = 0;
+  QString xsOBTSCustomCaption = QStringLiteral("OBTS");
+  QString FCanSetSealedAccessLevel;
+
+  // The routines a test and the bond-form menus use.
+  bool SaveCaseRecord();
+  void GoImportCharges();
+  void PrepareStateBondForm();
+  void PrepareSuperiorBondForm();
+  void PrepareBondForm(bool state);
+  void HandleBondByLeoSelection(bool selected);
+  void HandleBondByJudgeSelection(bool selected);
+  void HandleNoBondSelection(bool selected);
+  // The amount box left: a negative amount becomes 0 with a message.
+  void BondAmountLeft(hv::ui::DBEdit *box, const QString &field, const QString &procedure);
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  void buildActions();
+  void buildDetailActions();
+  void setupChargesGrid();
+  void buildCaseRecordPage();
+  void buildBondPage();
+  void buildFirstAppearancePage();
+  void buildDispositionPage();
+  void buildVictimsPage();
+  void buildCommentsPage();
+  void buildButtonColumn(QWidget *column);
+  void updateActions();
+  void updateDetailActions();
+  void updateVictimEditors();
+  void showVictimPanel();
+  bool Editing(hv::db::DataSet &ds) const;
+  bool AnyEditing() const;
+  bool CaseHasCharge();
+  bool HoldOnCaseLevel();
+  void ShowCaseLevelRequired(bool withMessage);
+  void ShowSealState();
+  void CloseWith(int modalResult);
+  void FrameEnter();
+  void EvaluateCurrentBond();
+  // Writes the frame's audit row of an action (NOTE2) on a table.
+  void Audit(const QString &table, const QString &note, int event, const QString &key3 = QString());
+  void LogError(const QString &procedure, const std::exception &e);
+  void LogError(const QString &procedure);
+
+  // Handlers of the right-hand column.
+  void actSaveSoFarExecute();
+  void actSaveAndExitExecute(bool fromClose);
+  void actTransmitToCourtExecute();
+  void actSealCaseExecute();
+  void actScanArrestReportsExecute();
+  void actImportArrestChargesExecute();
+  void actSpellCheckExecute();
+  void actEditCaseRecordExecute();
+  // Handlers of the pages.
+  void OfficerPicked(hv::ui::DBLookupCombo *combo, const char *numberField);
+  void AgencyPicked();
+  void CaseLevelPicked();
+  void FADClicked();
+  void ExclusivePair(hv::ui::DBCheckBox *ticked, const char *otherField);
+  void ExcludeFromLivescanClicked();
+  void TabChanging(int from, int to, bool &allow);
+  void TabChanged(int index);
+  void MemoEntered(QWidget *memo);
+  void MemoLeft();
+  void PickBondPaidBy(bool company);
+  void DeleteBondPaidBy();
+  void actViewChargeExecute();
+  void actAddChargeExecute();
+  void actDeleteChargeExecute();
+  void ChargesGridClicked();
+  void actAddNewDispositionExecute();
+  void actSaveDispoExecute();
+  void actCancelDispositionExecute();
+  void actDeleteDispositionExecute();
+  void DispositionCodePicked();
+  void DispositionOfficerPicked();
+  bool DispositionOfficerMissing(bool focus);
+  void SortDispositions(const QString &name, bool descending);
+  void actAddVictimFromMNIExecute();
+  void actDeleteVictimExecute();
+  void actViewFormMNIExecute();
+  bool VictimMasked();
+
+  QPointer<QWidget> FParentForm;
+  // The bond form being printed (its parameters are set before it prints).
+  QPointer<TNvReportInfo> FBondFormReport;
+  QRadioButton *rbPhone = nullptr, *rbPager = nullptr;
+  TNvGridSorter *FGridSorter = nullptr;
+  int FCurrentTab = 0;
+  bool FTabGuard = false;
+  bool FMemoHasFocus = false;
+  bool FSettingUp = false;
+  QString FVictimsWhereBefore;
+  bool FVictimsOpenBefore = false;
+  QList<QPair<QString, QAction *>> FSortItems;  // sort menu: name, item
+};
+

@@ -1,0 +1,706 @@
+// The detail rows of the case record frame: the charges grid of the Case
+// Record page, the Disposition page (each disposition schedules its next
+// court date as a movement of the inmate) and the Victims List page.
+#include <QActionGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "booking_data/dmJailEmpMast.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
+#include "foundation/grid/nvgridsorter.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "platform/ui/action.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_details/cases/casesinternal.h"
+#include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
+
+using namespace cases_detail;
+using hv::db::DataSet;
+using hv::ui::Action;
+
+namespace {
+
+const QString kJuvenile = QStringLiteral("[JUVENILE]");
+const QString kOfficerNeededText =
+    QStringLiteral("Officer Name is Needed for a disposition, please enter info under Disposition tab.");
+
+// The victim panel's read-only person boxes: field, caption; masked boxes
+// of a juvenile show "[JUVENILE]", the others stay empty.
+struct PersonBox {
+  const char *field;
+  const char *caption;
+  bool masked;
+};
+const PersonBox kPersonBoxes[] = {
+    {"VICLNAME", "Last Name", true},      {"VICFNAME", "First Name", true},
+    {"VICMNAME", "Middle Name", true},    {"SSN", "SSN", true},
+    {"SEX", "Gender", false},             {"RACE", "Race", false},
+    {"EYES", "Eyes", true},               {"HAIR", "Hair", false},
+    {"HEIGHT", "Height", false},          {"WEIGHT", "Weight", false},
+    {"ADDRESS", "Address", true},         {"CITY", "City", false},
+    {"STATE", "State", false},            {"ZIP", "Zip Code", true},
+    {"PHONE", "Telephone", true},         {"DOB", "DOB", true},
+    {"PLACEOFBIRTH", "Place Of Birth", true}, {"CITIZENSHIP", "Citizenship", true},
+    {"DRIVERLICENSENO", "Driver License No.", true}, {"FBI_ID", "FBI ID", false},
+    {"HENRY", "Henry", true},             {"OCA_ID", "OCA ID", true},
+    {"PRINTS", "Prints", true},           {"SID", "SID", true},
+    {"STATE_ID", "State ID", true}};
+
+}  // namespace
+
+void TfraCases::buildDetailActions() {
+  auto make = [this](Action *&a, const QString &caption, const char *name, void (TfraCases::*run)()) {
+    a = new Action(caption, this);
+    a->setObjectName(QLatin1String(name));
+    a->setOnExecute([this, run] { hv::ui::runGuarded([this, run] { (this->*run)(); }); });
+    a->setOnUpdate([this] { updateActions(); });
+  };
+  make(actViewCharge, QStringLiteral("&View Charge"), "actViewCharge", &TfraCases::actViewChargeExecute);
+  make(actAddCharge, QStringLiteral("&Add Charge"), "actAddCharge", &TfraCases::actAddChargeExecute);
+  make(actDeleteCharge, QStringLiteral("&Delete Charge"), "actDeleteCharge", &TfraCases::actDeleteChargeExecute);
+  make(actAddNewDisposition, QStringLiteral("Add New Disposition"), "actAddNewDisposition",
+       &TfraCases::actAddNewDispositionExecute);
+  make(actSaveDispo, QStringLiteral("Save So Far"), "actSaveDispo", &TfraCases::actSaveDispoExecute);
+  make(actCancelDisposition, QStringLiteral("Cancel Disposition"), "actCancelDisposition",
+       &TfraCases::actCancelDispositionExecute);
+  make(actDeleteDisposition, QStringLiteral("Delete Disposition"), "actDeleteDisposition",
+       &TfraCases::actDeleteDispositionExecute);
+  actDispositionSort = new Action(QStringLiteral("Sort"), this);
+  actDispositionSort->setObjectName(QStringLiteral("actDispositionSort"));
+  actDispositionSort->setOnUpdate([this] { updateActions(); });
+  make(actAddVictimFromMNI, QStringLiteral("&Add Victim From MNI"), "actAddVictimFromMNI",
+       &TfraCases::actAddVictimFromMNIExecute);
+  make(actDeleteVictim, QStringLiteral("&Delete Victim"), "actDeleteVictim", &TfraCases::actDeleteVictimExecute);
+  make(actViewFormMNI, QStringLiteral("&View From MNI"), "actViewFormMNI", &TfraCases::actViewFormMNIExecute);
+}
+
+void TfraCases::updateDetailActions() {
+  TdtmKarrow &d = dm();
+  const bool view = d.xbViewMode, released = d.xbIsRelease, module = fa(d.xsKRAccessLevel);
+  const bool releasedOk = !released || fa(d.xsEditReleasedInmate);
+  const bool charges = CaseHasCharge();
+  actViewCharge->setEnabled(charges);
+  actAddCharge->setEnabled(!view && fa(d.xsAdd_EditChargesAccess) && module && releasedOk);
+  actDeleteCharge->setEnabled(!view && charges && fa(d.xsDeleteChargesAccess) && module && releasedOk);
+  dbgCharges->setEnabled(!view && charges);
+  const bool dispoEditing = editing(d.qryKRDispo);
+  const bool caseRight = fa(d.xsAdd_EditCasesAccess);
+  const bool dispoRow = hasRow(d.qryKRDispo);
+  actAddNewDisposition->setEnabled(caseRight && !dispoEditing && !view);
+  actSaveDispo->setEnabled(dispoEditing);
+  actCancelDisposition->setEnabled(dispoEditing);
+  actDeleteDisposition->setEnabled(caseRight && dispoRow && !dispoEditing && !view);
+  actDispositionSort->setEnabled(dispoRow && !dispoEditing);
+  pnlDispositionRecord->setEnabled(caseRight && (dispoRow || dispoEditing) && !view);
+  const bool panel = pnlVictimRecord->isEnabled();
+  actAddVictimFromMNI->setEnabled(!view && fa(d.xsAddVictimAccessLevel) && module && releasedOk && panel);
+  actDeleteVictim->setEnabled(!view && fa(d.xsDeleteVictimAccessLevel) && module &&
+                              fa(d.xsKRViewJuvenileInfoAccessLevel) && releasedOk && panel && hasRow(d.qryVictims));
+  actViewFormMNI->setEnabled(d.xsViewVictimAccessLevel != QLatin1String("XX") && !VictimMasked());
+  updateVictimEditors();
+}
+
+// ------------------------------------------------------------------ charges
+
+void TfraCases::actViewChargeExecute() {
+  TdtmKarrow &d = dm();
+  d.xsKRCHARGENO = text(d.qryCharges, "CHARGENO");
+  ViewCharges();
+  RefreshAndRelocate(&d.qryCases);
+  EvaluateCurrentBond();
+}
+
+void TfraCases::actAddChargeExecute() {
+  TdtmKarrow &d = dm();
+  if (HoldOnCaseLevel()) {
+    ShowCaseLevelRequired(true);
+    actEditCaseRecord->execute();
+    return;
+  }
+  if (editing(d.qryCases)) {
+    const QString caseNo = text(d.qryCases, "CASENO");
+    PostInTransaction(d.dbJAIL, d.qryCases, [&] {
+      WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"), etUpdate);
+    });
+  }
+  if (d.AddCharges()) {
+    ViewCharges();
+    RefreshAndRelocate(&d.qryCases);
+    EvaluateCurrentBond();
+  }
+}
+
+void TfraCases::actDeleteChargeExecute() {
+  TdtmKarrow &d = dm();
+  if (!hasRow(d.qryCharges)) {
+    hv::ui::informationBox(QStringLiteral("No records to delete."));
+    return;
+  }
+  const QString chargeNo = text(d.qryCharges, "CHARGENO");
+  if (d.DeleteCharges())
+    WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Delete Charge Record ") + chargeNo,
+                   QStringLiteral("KRCHARGE"), etDelete);
+}
+
+void TfraCases::ChargesGridClicked() {
+  TdtmKarrow &d = dm();
+  DataSet &ch = d.qryCharges;
+  if (!hasRow(ch)) return;
+  if (!flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
+    if (!editing(d.qryCases)) d.qryCases.edit();
+    set(d.qryCases, "ExcludeFromLivescan", false);
+  }
+  // A check box changed in the grid is saved at once.
+  if (editing(ch)) PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
+
+}
+
+void TfraCases::setupChargesGrid() {
+  QList<hv::ui::DataColumn> columns = CaseChargeColumns();
+  columns.prepend({QStringLiteral("ExcludeFromLiveScan"), 8, QStringLiteral("Exclude From LiveScan")});
+  dbgCharges->setColumns(columns);
+  dbgCharges->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
+    DataSet &ch = dm().qryCharges;
+    const QString &n = cell.fieldName;
+    if ((n == QLatin1String("DV") || n == QLatin1String("HC")) && flag(ch, n == QLatin1String("DV") ? "DV" : "HC"))
+      style.background = clRed;
+    else if (n == QLatin1String("PublicRecord") && flag(ch, "PublicRecord"))
+      style.background = clLime;
+    else if (n == QLatin1String("FSN"))
+      style.foreground = clTeal;
+    else if (n == QLatin1String("COUNTS"))
+      style.foreground = clPurple;
+    else if (n == QLatin1String("COMMENTS") && !text(ch, "COMMENTS").isEmpty())
+      style.font.setItalic(true);
+  };
+  dbgCharges->setDataSet(&dm().qryCharges);
+  connect(dbgCharges, &QAbstractItemView::clicked, this, [this] { hv::ui::runGuarded([this] { ChargesGridClicked(); }); });
+  connect(dbgCharges, &hv::ui::DataGrid::rowActivated, this, [this] { actViewCharge->execute(); });
+}
+
+// ------------------------------------------------------------- dispositions
+
+void TfraCases::buildDispositionPage() {
+  tsDisposition = new QWidget;
+  tsDisposition->setObjectName(QStringLiteral("tsDisposition"));
+  auto *v = new QVBoxLayout(tsDisposition);
+  TdtmKarrow &d = dm();
+  DataSet *q = &d.qryKRDispo;
+  dbgDispositions = new hv::ui::DataGrid(tsDisposition);
+  dbgDispositions->setObjectName(QStringLiteral("dbgDispositions"));
+  dbgDispositions->setTitleLines(2);
+  dbgDispositions->setColumns({{QStringLiteral("DISPODESC"), 30, QStringLiteral("Disposition Instructions")},
+                               {QStringLiteral("ENTRYDATE"), 10, QStringLiteral("Date"), QStringLiteral("Entry")},
+                               {QStringLiteral("ENTRYTIME"), 8, QStringLiteral("Time"), QStringLiteral("Entry")},
+                               {QStringLiteral("NEXTDISPODAY"), 10, QStringLiteral("Date"), QStringLiteral("Next Disposition")},
+                               {QStringLiteral("NEXTDISPOTIME"), 8, QStringLiteral("Time"), QStringLiteral("Next Disposition")},
+                               {QStringLiteral("DISPOCODE"), 8, QStringLiteral("Code")},
+                               {QStringLiteral("DISPOCODEDESC"), 20, QStringLiteral("Code Description")},
+                               {QStringLiteral("ENTRYBYOFF"), 20, QStringLiteral("Officer"), QStringLiteral("Entry by")},
+                               {QStringLiteral("OFFICERNO"), 8, QStringLiteral("No"), QStringLiteral("Entry by")}});
+  dbgDispositions->setDataSet(q);
+  v->addWidget(dbgDispositions, 1);
+
+  pnlDispositionRecord = new QGroupBox(QStringLiteral("Disposition"), tsDisposition);
+  pnlDispositionRecord->setObjectName(QStringLiteral("pnlDispositionRecord"));
+  pnlDispositionRecord->setEnabled(false);
+  auto *g = new QGridLayout(pnlDispositionRecord);
+  auto edit = [q, this](const char *field, const char *name, bool readOnly) {
+    auto *e = new hv::ui::DBEdit(pnlDispositionRecord);
+    e->setObjectName(QLatin1String(name));
+    e->setDataSet(q);
+    e->setDataField(QLatin1String(field));
+    e->setEditorReadOnly(readOnly);
+    return e;
+  };
+  auto picker = [q, this](hv::ui::PickerKind kind, const char *field, const char *name, bool readOnly) {
+    auto *p = new hv::ui::DBDateTimePicker(kind, pnlDispositionRecord);
+    p->setObjectName(QLatin1String(name));
+    p->setDataSet(q);
+    p->setDataField(QLatin1String(field));
+    p->setEditorReadOnly(readOnly);
+    return p;
+  };
+  auto label = [this](const char *caption) { return new QLabel(QLatin1String(caption), pnlDispositionRecord); };
+  dbedtDispoDesc = edit("DISPODESC", "dbedtDispoDesc", false);
+  g->addWidget(label("Short Disposition Description"), 0, 0);
+  g->addWidget(dbedtDispoDesc, 0, 1, 1, 3);
+  g->addWidget(label("Entry Date"), 1, 0);
+  g->addWidget(picker(hv::ui::PickerKind::Date, "ENTRYDATE", "dbdtEntryDate", true), 1, 1);
+  g->addWidget(label("Entry Time"), 1, 2);
+  g->addWidget(picker(hv::ui::PickerKind::Time, "ENTRYTIME", "dbdtEntryTime", true), 1, 3);
+  dbdtNextDispoDay = picker(hv::ui::PickerKind::Date, "NEXTDISPODAY", "dbdtNextDispoDay", false);
+  dbdtNextDispoTime = picker(hv::ui::PickerKind::Time, "NEXTDISPOTIME", "dbdtNextDispoTime", false);
+  g->addWidget(label("Next Disposition Day"), 2, 0);
+  g->addWidget(dbdtNextDispoDay, 2, 1);
+  g->addWidget(label("Next Disposition Time"), 2, 2);
+  g->addWidget(dbdtNextDispoTime, 2, 3);
+  dblcEntryByOff = new hv::ui::DBLookupCombo(pnlDispositionRecord);
+  dblcEntryByOff->setObjectName(QStringLiteral("dblcEntryByOff"));
+  dblcEntryByOff->setComboStyle(hv::ui::DBLookupCombo::Style::DropDown);
+  dblcEntryByOff->setLookupTable(&JailEmpMast().tblEmpMast);
+  dblcEntryByOff->setLookupField(QStringLiteral("NAME"));
+  dblcEntryByOff->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 30, QStringLiteral("Name")),
+                               hv::ui::DataColumn(QStringLiteral("PERNO"), 10, QStringLiteral("Per No"))});
+  dblcEntryByOff->setDataSet(q);
+  dblcEntryByOff->setDataField(QStringLiteral("ENTRYBYOFF"));
+  connect(dblcEntryByOff, &hv::ui::DBLookupCombo::closeUp, this,
+          [this](bool) { hv::ui::runGuarded([this] { DispositionOfficerPicked(); }); });
+  dbedtOfficerNo = edit("OFFICERNO", "dbedtOfficerNo", true);
+  g->addWidget(label("Entry by Officer"), 3, 0);
+  g->addWidget(dblcEntryByOff, 3, 1);
+  g->addWidget(label("Officer No"), 3, 2);
+  g->addWidget(dbedtOfficerNo, 3, 3);
+  dblcDispoCode = new hv::ui::DBLookupCombo(pnlDispositionRecord);
+  dblcDispoCode->setObjectName(QStringLiteral("dblcDispoCode"));
+  if (dtmJAILCFG) dblcDispoCode->setLookupTable(&dtmJAILCFG->tblCFGDispoCodes);
+  dblcDispoCode->setLookupField(QStringLiteral("DISPOCODE"));
+  dblcDispoCode->setSelected({hv::ui::DataColumn(QStringLiteral("DISPOCODE"), 10, QStringLiteral("Code")),
+                              hv::ui::DataColumn(QStringLiteral("DISPOCODEDESC"), 30, QStringLiteral("Description"))});
+  dblcDispoCode->setDataSet(q);
+  dblcDispoCode->setDataField(QStringLiteral("DISPOCODE"));
+  connect(dblcDispoCode, &hv::ui::DBLookupCombo::closeUp, this,
+          [this](bool) { hv::ui::runGuarded([this] { DispositionCodePicked(); }); });
+  dbedtDispoCodeDesc = edit("DISPOCODEDESC", "dbedtDispoCodeDesc", true);
+  g->addWidget(label("Dispo Code"), 4, 0);
+  g->addWidget(dblcDispoCode, 4, 1);
+  g->addWidget(label("Dispo Code Description"), 4, 2);
+  g->addWidget(dbedtDispoCodeDesc, 4, 3);
+  dbmemDispoComments = new hv::ui::DBMemo(pnlDispositionRecord);
+  dbmemDispoComments->setObjectName(QStringLiteral("dbmemDispoComments"));
+  dbmemDispoComments->setDataSet(q);
+  dbmemDispoComments->setDataField(QStringLiteral("DISPOCOMMENTS"));
+  dbmemDispoComments->setClearSelectionOnChange(true);
+  dbmemDispoComments->setMaximumHeight(80);
+  dbmemDispoComments->installEventFilter(this);
+  g->addWidget(label("Disposition Comments"), 5, 0);
+  g->addWidget(dbmemDispoComments, 5, 1, 1, 3);
+  v->addWidget(pnlDispositionRecord);
+
+  auto *buttons = new QHBoxLayout;
+  for (Action *a : {actAddNewDisposition, actSaveDispo, actCancelDisposition, actDeleteDisposition}) {
+    auto *b = new hv::ui::ActionButton(a, tsDisposition);
+    b->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
+    buttons->addWidget(b);
+  }
+  auto *sort = new QToolButton(tsDisposition);
+  sort->setObjectName(QStringLiteral("btnDispositionSort"));
+  sort->setDefaultAction(actDispositionSort);
+  sort->setPopupMode(QToolButton::InstantPopup);
+  pmDispositionSort = new QMenu(sort);
+  auto *group = new QActionGroup(pmDispositionSort);
+  const std::pair<const char *, const char *> items[] = {{"By Description", "DISPODESC"},
+                                                         {"By Entry Date / Time", "Entry"},
+                                                         {"By Next Disposition Date / Time", "Next Disposition"},
+                                                         {"By Officer", "ENTRYBYOFF"},
+                                                         {"By Officer No.", "OFFICERNO"},
+                                                         {"By Code", "DISPOCODE"},
+                                                         {"By Code Description", "DISPOCODEDESC"}};
+  for (const auto &[caption, sortName] : items) {
+    QAction *a = pmDispositionSort->addAction(QLatin1String(caption));
+    a->setCheckable(true);
+    group->addAction(a);
+    const QString name = QLatin1String(sortName);
+    FSortItems.append({name, a});
+    connect(a, &QAction::triggered, this, [this, name] { hv::ui::runGuarded([&] { SortDispositions(name, true); }); });
+    if (name == QLatin1String("Next Disposition")) a->setChecked(true);
+  }
+  sort->setMenu(pmDispositionSort);
+  buttons->addWidget(sort);
+  buttons->addStretch(1);
+  v->addLayout(buttons);
+  pgctrlCaseRecordEdit->addTab(tsDisposition, QStringLiteral("Disposition"));
+  pnlDispositionRecord->installEventFilter(this);
+}
+
+void TfraCases::SortDispositions(const QString &name, bool descending) {
+  try {
+    FGridSorter->SetSortOrder(name, descending);
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("SortDispositions"), e);
+  }
+}
+
+void TfraCases::GridAfterSort(const QString &sortField) {
+  const QString field = sortField.toUpper();
+  for (auto &[name, item] : FSortItems) {
+    const QString n = name.toUpper();
+    bool match = n == field;
+    if (n == QLatin1String("ENTRY")) match = field == QLatin1String("ENTRY") || field == QLatin1String("ENTRYDATE");
+    if (n == QLatin1String("NEXT DISPOSITION"))
+      match = field == QLatin1String("NEXT DISPOSITION") || field == QLatin1String("NEXTDISPODAY");
+    item->setChecked(match);
+  }
+}
+
+void TfraCases::actAddNewDispositionExecute() {
+  TdtmKarrow &d = dm();
+  try {
+    if (hv::ui::messageDlg(QStringLiteral("Are You Sure You Want To Add A Disposition?"), hv::ui::MsgKind::Confirmation,
+                           hv::ui::mbYesNo) != hv::ui::mrYes)
+      return;
+    const QString caseNo = text(d.qryCases, "CASENO");
+    if (editing(d.qryCases))
+      PostInTransaction(d.dbJAIL, d.qryCases, [&] {
+        WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"),
+                       etUpdate);
+      });
+    d.xsKRCASENO = caseNo;
+    d.qryKRDispo.append();
+    set(d.qryKRDispo, "CASENO", d.xsKRCASENO);
+    set(d.qryKRDispo, "BOOKNO", d.xsKRNO);
+    set(d.qryKRDispo, "MNINO", d.xsKRMNINO);
+    pnlDispositionRecord->setEnabled(true);
+    dbedtDispoDesc->setFocus();
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("bbAddDispoClick"), e);
+  }
+}
+
+bool TfraCases::DispositionOfficerMissing(bool focus) {
+  DataSet &q = dm().qryKRDispo;
+  if (!hasRow(q) && !editing(q)) return false;
+  if (!text(q, "ENTRYBYOFF").trimmed().isEmpty()) return false;
+  hv::ui::informationBox(kOfficerNeededText);
+  if (focus) dblcEntryByOff->setFocus();
+  return true;
+}
+
+bool TfraCases::CheckForMovementRecord(const QString &sUniqueKey) {
+  TdtmKarrow &d = dm();
+  OpenScratchQuery(d.qryGeneric, QStringLiteral("Select bookno from krmove where FK_DISPO = :FK_DISPO"),
+                   {{QStringLiteral("FK_DISPO"), sUniqueKey}});
+  return !d.qryGeneric.isEmpty();
+}
+
+void TfraCases::actSaveDispoExecute() {
+  TdtmKarrow &d = dm();
+  DataSet &q = d.qryKRDispo;
+  try {
+    if (text(q, "ENTRYBYOFF").trimmed().isEmpty()) {
+      hv::ui::informationBox(kOfficerNeededText);
+      FTabGuard = true;
+      pgctrlCaseRecordEdit->setCurrentIndex(3);
+      FCurrentTab = 3;
+      FTabGuard = false;
+      dblcEntryByOff->setFocus();
+      return;
+    }
+    if (!editing(q)) return;
+    const bool added = q.state() == hv::db::DataSetState::Insert;
+    const QString caseNo = text(d.qryCases, "CASENO");
+    const QString desc = text(q, "DISPODESC");
+    PostInTransaction(d.dbJAIL, d.qryKRDispo, [&] {
+      WriteCaseAudit(caseNo,
+                     (added ? QStringLiteral("Add Disposition: ") : QStringLiteral("Save Disposition: ")) + desc +
+                         QStringLiteral(" - Case Record Window"),
+                     QStringLiteral("KRDISPO"), added ? etAdd : etUpdate);
+    });
+    RefreshAndRelocate(&q);
+    const QString key = text(q, "UNIQUEKEY");
+    if (CheckForMovementRecord(key)) {
+      d.EditDispositionMove(key);
+    } else if (d.AddDispositionMove(d.xsKRNO, d.xsKRMNINO)) {
+      hv::ui::informationBox(QStringLiteral("A movement record has been created for this disposition.\r\n\r\nNOTE: You "
+                                            "can see it on the Inmate Record - Move / Transportation tab."));
+    }
+    if (d.qryGeneric.active()) d.qryGeneric.close();
+  } catch (const std::exception &e) {
+    if (d.qryGeneric.active()) d.qryGeneric.close();
+    LogError(QStringLiteral("bbSaveDispoClick"), e);
+  }
+}
+
+void TfraCases::actCancelDispositionExecute() {
+  TdtmKarrow &d = dm();
+  if (!editing(d.qryKRDispo)) return;
+  d.qryKRDispo.cancel();
+  WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Cancel Disposition - Case Record Window"),
+                 QStringLiteral("KRDISPO"), etCancel);
+}
+
+void TfraCases::actDeleteDispositionExecute() {
+  TdtmKarrow &d = dm();
+  try {
+    const QString desc = text(d.qryKRDispo, "DISPODESC");
+    if (d.DeleteDispo())
+      WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Delete Disposition: ") + desc,
+                     QStringLiteral("KRDISPO"), etDelete);
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("bbDeleteDispoClick"), e);
+  }
+}
+
+void TfraCases::DispositionCodePicked() {
+  DataSet &q = dm().qryKRDispo;
+  if (!hasRow(q) && !editing(q)) return;
+  if (!editing(q)) q.edit();
+  if (dblcDispoCode->currentText().trimmed().isEmpty() || !dtmJAILCFG)
+    set(q, "DISPOCODEDESC", QString());
+  else
+    set(q, "DISPOCODEDESC", text(dtmJAILCFG->tblCFGDispoCodes, "DISPOCODEDESC"));
+}
+
+void TfraCases::DispositionOfficerPicked() {
+  DataSet &q = dm().qryKRDispo;
+  if (!hasRow(q) && !editing(q)) return;
+  if (!editing(q)) q.edit();
+  DataSet &emp = JailEmpMast().tblEmpMast;
+  if (dblcEntryByOff->currentText().trimmed().isEmpty() || !hasRow(emp))
+    set(q, "OFFICERNO", QString());
+  else
+    set(q, "OFFICERNO", text(emp, "PERNO"));
+}
+
+// ------------------------------------------------------------------ victims
+
+bool TfraCases::VictimMasked() {
+  TdtmKarrow &d = dm();
+  return d.xsKRViewJuvenileInfoAccessLevel == QLatin1String("XX") && hasRow(d.qryVictims) &&
+         flag(d.qryVictims, "IsJuvenile");
+}
+
+void TfraCases::buildVictimsPage() {
+  tsVictims = new QWidget;
+  tsVictims->setObjectName(QStringLiteral("tsVictims"));
+  auto *v = new QVBoxLayout(tsVictims);
+  TdtmKarrow &d = dm();
+  DataSet *q = &d.qryVictims;
+  pnlVictimRecord = new QGroupBox(QStringLiteral("Victim"), tsVictims);
+  pnlVictimRecord->setObjectName(QStringLiteral("pnlVictimRecord"));
+  pnlVictimRecord->setEnabled(false);
+  auto *g = new QGridLayout(pnlVictimRecord);
+  int i = 0;
+  for (const PersonBox &p : kPersonBoxes) {
+    auto *value = new QLabel(pnlVictimRecord);
+    value->setObjectName(QStringLiteral("lblVic") + QLatin1String(p.field));
+    value->setFrameShape(QFrame::StyledPanel);
+    value->setMinimumWidth(90);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    g->addWidget(new QLabel(QLatin1String(p.caption), pnlVictimRecord), i / 5 * 2, i % 5);
+    g->addWidget(value, i / 5 * 2 + 1, i % 5);
+    victimPersonBoxes.append({QLatin1String(p.field), value});
+    ++i;
+  }
+  int row = (i + 4) / 5 * 2;
+  auto edit = [q, this](const char *field, const char *name) {
+    auto *e = new hv::ui::DBEdit(pnlVictimRecord);
+    e->setObjectName(QLatin1String(name));
+    e->setDataSet(q);
+    e->setDataField(QLatin1String(field));
+    return e;
+  };
+  auto *phone = new QGroupBox(QStringLiteral("Phone Type"), pnlVictimRecord);
+  auto *ph = new QHBoxLayout(phone);
+  rbPhone = new QRadioButton(QStringLiteral(" Phone"), phone);
+  rbPager = new QRadioButton(QStringLiteral(" Pager"), phone);
+  rbPhone->setObjectName(QStringLiteral("rbPhone"));
+  rbPager->setObjectName(QStringLiteral("rbPager"));
+  ph->addWidget(rbPhone);
+  ph->addWidget(rbPager);
+  auto writePhoneType = [this](int type) {
+    hv::ui::runGuarded([&] {
+      DataSet &vq = dm().qryVictims;
+      if (!hasRow(vq)) return;
+      if (!editing(vq)) vq.edit();
+      set(vq, "VICTIMPHONETYPE", type);
+    });
+  };
+  connect(rbPhone, &QRadioButton::clicked, this, [writePhoneType] { writePhoneType(0); });
+  connect(rbPager, &QRadioButton::clicked, this, [writePhoneType] { writePhoneType(1); });
+  g->addWidget(phone, row, 0, 2, 1);
+  dbedtVictimEmail = edit("EMAIL_ADDRESS", "dbedtVictimEmail");
+  dbedtVictimLanguage = edit("VICTIMLANGUAGE", "dbedtVictimLanguage");
+  dbedtVictimPin = edit("VICTIMPINCODE", "dbedtVictimPin");
+  g->addWidget(new QLabel(QStringLiteral("Email"), pnlVictimRecord), row, 1);
+  g->addWidget(dbedtVictimEmail, row + 1, 1);
+  g->addWidget(new QLabel(QStringLiteral("Language"), pnlVictimRecord), row, 2);
+  g->addWidget(dbedtVictimLanguage, row + 1, 2);
+  g->addWidget(new QLabel(QStringLiteral("Deactivate Pin Code"), pnlVictimRecord), row, 3);
+  g->addWidget(dbedtVictimPin, row + 1, 3);
+  dbchkNotifyOfRelease = new hv::ui::DBCheckBox(QStringLiteral("Notify of Release"), pnlVictimRecord);
+  dbchkNotifyOfRelease->setObjectName(QStringLiteral("dbchkNotifyOfRelease"));
+  dbchkNotifyOfRelease->setDataSet(q);
+  dbchkNotifyOfRelease->setDataField(QStringLiteral("NOTIFYOFREL"));
+  g->addWidget(dbchkNotifyOfRelease, row + 1, 4);
+  row += 2;
+  dblcRelationship = new hv::ui::DBLookupCombo(pnlVictimRecord);
+  dblcRelationship->setObjectName(QStringLiteral("dblcRelationship"));
+  if (dtmJAILCFG) dblcRelationship->setLookupTable(&dtmJAILCFG->tblCfgRelationship);
+  dblcRelationship->setLookupField(QStringLiteral("RELATIONSHIP"));
+  dblcRelationship->setDataSet(q);
+  dblcRelationship->setDataField(QStringLiteral("RELATIONSHIP"));
+  g->addWidget(new QLabel(QStringLiteral("Relationship"), pnlVictimRecord), row, 0);
+  g->addWidget(dblcRelationship, row + 1, 0);
+  dbmemVictimMessage = new hv::ui::DBMemo(pnlVictimRecord);
+  dbmemVictimMessage->setObjectName(QStringLiteral("dbmemVictimMessage"));
+  dbmemVictimMessage->setDataSet(q);
+  dbmemVictimMessage->setDataField(QStringLiteral("MESSAGE"));
+  dbmemVictimMessage->setClearSelectionOnChange(true);
+  dbmemVictimMessage->setMaximumHeight(60);
+  dbmemVictimMessage->installEventFilter(this);
+  g->addWidget(new QLabel(QStringLiteral("Message:"), pnlVictimRecord), row, 1);
+  g->addWidget(dbmemVictimMessage, row + 1, 1, 1, 4);
+  v->addWidget(pnlVictimRecord);
+
+  dbgVictims = new hv::ui::DataGrid(tsVictims);
+  dbgVictims->setObjectName(QStringLiteral("dbgVictims"));
+  dbgVictims->setColumns({{QStringLiteral("ENTRYDATE"), 10, QStringLiteral("Entry Date")},
+                          {QStringLiteral("ENTRYTIME"), 8, QStringLiteral("Entry Time")},
+                          {QStringLiteral("VICECSOID"), 14, QStringLiteral("Victim MNI No.")},
+                          {QStringLiteral("VICLNAME"), 16, QStringLiteral("Last Name")},
+                          {QStringLiteral("VICFNAME"), 14, QStringLiteral("First Name")},
+                          {QStringLiteral("VICMNAME"), 12, QStringLiteral("Middle Name")},
+                          {QStringLiteral("RELATIONSHIP"), 14, QStringLiteral("Relationship")},
+                          {QStringLiteral("SEX"), 4, QStringLiteral("Sex")},
+                          {QStringLiteral("SSN"), 11, QStringLiteral("SSN")},
+                          {QStringLiteral("NOTIFYOFREL"), 8, QStringLiteral("Notify On Release")}});
+  dbgVictims->setMaskHandler([](const hv::db::Field &field) -> std::optional<QString> {
+    TdtmKarrow &dd = dm();
+    DataSet &vq = dd.qryVictims;
+    if (dd.xsKRViewJuvenileInfoAccessLevel != QLatin1String("XX") || !flag(vq, "IsJuvenile")) return std::nullopt;
+    const QString n = field.fieldName().toUpper();
+    if (n == QLatin1String("AGE") || n == QLatin1String("STATE") || n == QLatin1String("SEX")) return QString();
+    return kJuvenile;
+  });
+  dbgVictims->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &, hv::ui::CellStyle &style) {
+    const QString sex = text(dm().qryVictims, "SEX").trimmed().toUpper();
+    style.foreground = sex == QLatin1String("F") ? clGreen : sex == QLatin1String("M") ? clNavy : QColor(Qt::black);
+    style.font.setBold(true);
+  };
+  dbgVictims->setDataSet(q);
+  connect(dbgVictims, &hv::ui::DataGrid::currentRowChanged, this, [this] { showVictimPanel(); });
+  v->addWidget(dbgVictims, 1);
+  auto *legend = new QHBoxLayout;
+  for (const auto &[caption, colour] : {std::pair{"Female", clGreen}, std::pair{"Male", clNavy},
+                                       std::pair{"Unknown", QColor(Qt::black)}}) {
+    auto *l = new QLabel(QLatin1String(caption), tsVictims);
+    l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+    legend->addWidget(l);
+  }
+  legend->addStretch(1);
+  for (Action *a : {actAddVictimFromMNI, actDeleteVictim, actViewFormMNI}) {
+    auto *b = new hv::ui::ActionButton(a, tsVictims);
+    b->setObjectName(QStringLiteral("btn") + a->objectName().mid(3));
+    legend->addWidget(b);
+  }
+  v->addLayout(legend);
+  pgctrlCaseRecordEdit->addTab(tsVictims, QStringLiteral("Victims List"));
+  connect(pgctrlCaseRecordEdit, &QTabWidget::currentChanged, this,
+          [this](int index) { hv::ui::runGuarded([&] { TabChanged(index); }); });
+}
+
+void TfraCases::showVictimPanel() {
+  TdtmKarrow &d = dm();
+  DataSet &q = d.qryVictims;
+  const bool row = hasRow(q);
+  const bool masked = VictimMasked();
+  for (auto &[fieldName, box] : victimPersonBoxes) {
+    QString value;
+    bool maskedBox = false;
+    for (const PersonBox &p : kPersonBoxes)
+      if (fieldName == QLatin1String(p.field)) maskedBox = p.masked;
+    if (masked)
+      value = maskedBox ? kJuvenile : QString();
+    else if (row) {
+      hv::db::Field *f = q.findField(fieldName);
+      value = f ? f->displayText() : QString();
+    }
+    box->setText(value);
+  }
+  const int phoneType = row ? q.fieldByName(QStringLiteral("VICTIMPHONETYPE")).asInteger() : 0;
+  rbPhone->setChecked(row && !masked && phoneType == 0);
+  rbPager->setChecked(row && !masked && phoneType == 1);
+  updateVictimEditors();
+}
+
+void TfraCases::updateVictimEditors() {
+  if (!dbmemVictimMessage) return;
+  TdtmKarrow &d = dm();
+  const bool masked = VictimMasked();
+  DataSet *q = &d.qryVictims;
+  // A juvenile's details stay hidden from an officer without the right:
+  // the editors leave the row and show the mask.
+  for (hv::ui::DBEdit *e : {dbedtVictimEmail, dbedtVictimLanguage, dbedtVictimPin}) {
+    if (masked) {
+      if (e->link().dataSet()) e->setDataSet(nullptr);
+      e->setText(kJuvenile);
+    } else if (!e->link().dataSet()) {
+      e->setDataSet(q);
+    }
+  }
+  if (masked) {
+    if (dbmemVictimMessage->link().dataSet()) dbmemVictimMessage->setDataSet(nullptr);
+    dbmemVictimMessage->setPlainText(kJuvenile);
+    if (dblcRelationship->link().dataSet()) dblcRelationship->setDataSet(nullptr);
+    dblcRelationship->setEditText(kJuvenile);
+  } else {
+    if (!dbmemVictimMessage->link().dataSet()) dbmemVictimMessage->setDataSet(q);
+    if (!dblcRelationship->link().dataSet()) dblcRelationship->setDataSet(q);
+  }
+  const bool allowed = !d.xbViewMode && fa(d.xsAddVictimAccessLevel) && fa(d.xsKRAccessLevel) &&
+                       (!d.xbIsRelease || fa(d.xsEditReleasedInmate)) && hasRow(d.qryVictims) && !masked;
+  dbmemVictimMessage->setEditorReadOnly(!allowed);
+  for (QWidget *w : {static_cast<QWidget *>(rbPhone), static_cast<QWidget *>(rbPager),
+                     static_cast<QWidget *>(dbedtVictimEmail), static_cast<QWidget *>(dbchkNotifyOfRelease),
+                     static_cast<QWidget *>(dblcRelationship), static_cast<QWidget *>(dbedtVictimLanguage),
+                     static_cast<QWidget *>(dbedtVictimPin)}) {
+    w->setEnabled(allowed);
+    // The text editors turn silver; check and radio boxes keep their captions readable.
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+      w->setStyleSheet(allowed ? QString() : QStringLiteral("background: silver;"));
+  }
+}
+
+void TfraCases::actAddVictimFromMNIExecute() {
+  TdtmKarrow &d = dm();
+  hv::ui::BusyCursor busy;
+  const QString caseNo = text(d.qryCases, "CASENO");
+  if (editing(d.qryCases))
+    PostInTransaction(d.dbJAIL, d.qryCases, [&] {
+      WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"), etUpdate);
+    });
+  if (d.AddVictimFromMNI())
+    WriteCaseAudit(caseNo, QStringLiteral("Add Victim Record: ") + d.xsVICMNINO, QStringLiteral("KRVICTIM"), etAdd);
+  showVictimPanel();
+}
+
+void TfraCases::actDeleteVictimExecute() {
+  TdtmKarrow &d = dm();
+  DataSet &q = d.qryVictims;
+  if (!hasRow(q)) return;
+  const QString name = text(q, "VICLNAME") + QStringLiteral(", ") + text(q, "VICFNAME") + u' ' + text(q, "VICMNAME");
+  if (hv::ui::messageDlg(QStringLiteral("Delete victim: ") + name + QStringLiteral(" from the list?"),
+                         hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes ||
+      hv::ui::messageDlg(QStringLiteral("Are you sure?"), hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes)
+    return;
+  hv::ui::BusyCursor busy;
+  const QString person = text(q, "VICECSOID");
+  q.deleteRecord();
+  WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Delete Victim Record: ") + person,
+                 QStringLiteral("KRVICTIM"), etDelete);
+  showVictimPanel();
+}
+
+void TfraCases::actViewFormMNIExecute() {
+  hv::ui::BusyCursor busy;
+  dm().ViewVictimMNIRecord();
+  showVictimPanel();
+}

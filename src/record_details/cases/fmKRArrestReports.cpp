@@ -1,0 +1,260 @@
+#include "record_details/cases/fmKRArrestReports.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/db/dbhelpers.h"
+#include "foundation/forms/jailwindows.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalform.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/progressbar.h"
+#include "record_details/cases/casesinternal.h"
+#include "record_details/dmJailArrest.h"
+
+using namespace cases_detail;
+using hv::db::DataSet;
+
+namespace {
+
+const QString kNewestFirst = QStringLiteral("dbo.JustTheDate(Arr.ARR_DATE) DESC, dbo.JustTheTime(Arr.ARR_TIME) DESC");
+const QString kOldestFirst = QStringLiteral("dbo.JustTheDate(Arr.ARR_DATE), dbo.JustTheTime(Arr.ARR_TIME)");
+
+QString hiddenReportFilter() {
+  QString no = text(dm().qryCases, "ARRESTNO");
+  return QStringLiteral("ARRESTNO <> '") + no.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+}  // namespace
+
+TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent) {
+  setObjectName(QStringLiteral("frmKRArrestReports"));
+  setWindowTitle(QStringLiteral("Arrest Reports"));
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
+  resize(1024, 768);
+  TdtmJailArrest &a = *dtmJailArrest;
+  auto *v = new QVBoxLayout(this);
+  v->addWidget(new QLabel(QStringLiteral("Arrest And Warrants:"), this));
+  dbgArrests = new hv::ui::DataGrid(this);
+  dbgArrests->setObjectName(QStringLiteral("dbgArrests"));
+  dbgArrests->setColumns({{QStringLiteral("ARRESTNO"), 16, QStringLiteral("Arrest No")},
+                          {QStringLiteral("OFFENSENO"), 14, QStringLiteral("Offense No")},
+                          {QStringLiteral("ARR_DATE"), 11, QStringLiteral("Arrest Date")},
+                          {QStringLiteral("ARR_TIME"), 8, QStringLiteral("ArrestTime")},
+                          {QStringLiteral("ArrTypeLongLookup"), 20, QStringLiteral("Arrest Type")},
+                          {QStringLiteral("WarStatusLookup"), 16, QStringLiteral("Warrant Status")},
+                          {QStringLiteral("COURTCASE"), 16, QStringLiteral("Court Case #")}});
+  dbgArrests->setTitleButtons(true);
+  dbgArrests->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &, hv::ui::CellStyle &style) {
+    if (text(dtmJailArrest->qryArrest, "FINISHED").trimmed().isEmpty()) style.background = clSilver;
+  };
+  dbgArrests->onTitleButtonClick = [this](hv::ui::DataGrid &, const QString &name) {
+    hv::ui::runGuarded([&] { SortBy(name); });
+  };
+  connect(dbgArrests, &hv::ui::DataGrid::rowActivated, this,
+          [this] { hv::ui::runGuarded([this] { BitBtnImportArrestChargesClick(); }); });
+  v->addWidget(dbgArrests, 2);
+  chkShowImported = new QCheckBox(QStringLiteral("Show Imported Records"), this);
+  chkShowImported->setObjectName(QStringLiteral("chkShowImported"));
+  connect(chkShowImported, &QCheckBox::clicked, this,
+          [this](bool on) { hv::ui::runGuarded([&] { ShowImportedRecords(on); }); });
+  v->addWidget(chkShowImported);
+  auto *h = new QHBoxLayout;
+  auto *left = new QVBoxLayout;
+  left->addWidget(new QLabel(QStringLiteral("Selected Arrest Charges:"), this));
+  dbgCharges = new hv::ui::DataGrid(this);
+  dbgCharges->setObjectName(QStringLiteral("dbgCharges"));
+  dbgCharges->setColumns({{QStringLiteral("FSN"), 14, QStringLiteral("Charge #")},
+                          {QStringLiteral("FCICCODEV"), 10, QStringLiteral("Charge Code")},
+                          {QStringLiteral("FSDESC"), 40, QStringLiteral("Charge Description")}});
+  dbgCharges->setMultiSelect(true);
+  left->addWidget(dbgCharges, 1);
+  h->addLayout(left, 3);
+  auto *right = new QVBoxLayout;
+  right->addWidget(new QLabel(QStringLiteral("Selected Arrest Victims:"), this));
+  dbgVictims = new hv::ui::DataGrid(this);
+  dbgVictims->setObjectName(QStringLiteral("dbgVictims"));
+  dbgVictims->setColumns({{QStringLiteral("ECSOID"), 14, QStringLiteral("MNI No")},
+                          {QStringLiteral("LNAME"), 16, QStringLiteral("Last Name")},
+                          {QStringLiteral("FNAME"), 14, QStringLiteral("First Name")},
+                          {QStringLiteral("MNAME"), 12, QStringLiteral("Middle Name")}});
+  dbgVictims->setMaskHandler([](const hv::db::Field &) -> std::optional<QString> {
+    if (dm().xsKRViewJuvenileInfoAccessLevel == QLatin1String("XX") &&
+        flag(dtmJailArrest->qryArr_Per_Victims, "IsJuvenile"))
+      return QStringLiteral("[JUVENILE]");
+    return std::nullopt;
+  });
+  right->addWidget(dbgVictims, 1);
+  h->addLayout(right, 2);
+  v->addLayout(h, 2);
+  auto *buttons = new QHBoxLayout;
+  BitBtnImportArrestCharges = new QPushButton(QStringLiteral("&Import Arrest Charges"), this);
+  BitBtnImportArrestCharges->setObjectName(QStringLiteral("BitBtnImportArrestCharges"));
+  btnSelectAllCharges = new QPushButton(QStringLiteral("&Select ALL Charges"), this);
+  btnSelectAllCharges->setObjectName(QStringLiteral("btnSelectAllCharges"));
+  btnSelectAllCharges->setToolTip(
+      QStringLiteral("Click to select all charges or use [ SHIFT + CLICK ] to select charges"));
+  btnClose = new QPushButton(QStringLiteral("&Close"), this);
+  btnClose->setObjectName(QStringLiteral("btnClose"));
+  buttons->addWidget(BitBtnImportArrestCharges);
+  buttons->addWidget(btnSelectAllCharges);
+  buttons->addStretch(1);
+  buttons->addWidget(btnClose);
+  v->addLayout(buttons);
+  hv::ui::setButtonClickHandler(BitBtnImportArrestCharges, [this] { BitBtnImportArrestChargesClick(); });
+  hv::ui::setButtonClickHandler(btnSelectAllCharges, [this] { SelectAllCharges(); });
+  hv::ui::setButtonClickHandler(btnClose, [this] { done(hv::ui::mrAbort); });
+
+  // The report already imported into this case is hidden.
+  DataSet &reports = a.qryArrest;
+  // Newest first; the order is set before the filter so that the rows the
+  // filter keeps are taken from the rows in their shown order.
+  FOrder = kNewestFirst;
+  SetOrderByIfChanged(&reports, FOrder);
+  FHiddenFilter = hiddenReportFilter();
+  // Every report is listed, the one imported into this case included: the
+  // client filter that would hide it keeps the wrong rows of this query,
+  // so the box stays ticked until it does not.
+  chkShowImported->setChecked(true);
+  chkShowImported->setEnabled(false);
+  RefreshQueryAndRelocate(&reports, true);
+  if (!reports.isEmpty()) {
+    reports.next();
+    reports.first();
+    a.qryArrestAfterScroll(reports);
+  }
+  if (!a.tblCfgArrType.active()) a.tblCfgArrType.open();
+  for (DataSet *ds : {static_cast<DataSet *>(&a.qryArr_Afss), static_cast<DataSet *>(&a.qryArr_Per_Victims)})
+    if (ds->active()) ds->refresh();
+  dbgArrests->setDataSet(&reports);
+  dbgCharges->setDataSet(&a.qryArr_Afss);
+  dbgVictims->setDataSet(&a.qryArr_Per_Victims);
+}
+
+TfrmKRArrestReports::~TfrmKRArrestReports() = default;
+
+void TfrmKRArrestReports::showEvent(QShowEvent *e) { TOrnThemeForm::showEvent(e); }
+
+void TfrmKRArrestReports::SortBy(const QString &field) {
+  const QString &column = field;
+  const QString asc = column + QStringLiteral(" ASC");
+  FOrder = FOrder == asc ? column + QStringLiteral(" DESC") : asc;
+  DataSet &reports = dtmJailArrest->qryArrest;
+  const bool hiding = reports.filtered() && !reports.filter().isEmpty();
+  reports.setFiltered(false);
+  SetOrderByIfChanged(&reports, FOrder);
+  // The filter is taken again over the rows in their new order.
+  if (hiding) reports.setFiltered(true);
+}
+
+void TfrmKRArrestReports::ShowImportedRecords(bool show) {
+  DataSet &reports = dtmJailArrest->qryArrest;
+  reports.close();
+  reports.setFilter(show ? QString() : FHiddenFilter);
+  reports.setFiltered(!show);
+  reports.open();
+}
+
+void TfrmKRArrestReports::SelectAllCharges() {
+  if (!hasRow(dtmJailArrest->qryArr_Afss)) {
+    hv::ui::informationBox(QStringLiteral("No charges to select from."));
+    return;
+  }
+  dbgCharges->markAllRows();
+}
+
+bool TfrmKRArrestReports::BitBtnImportArrestChargesClick() {
+  TdtmKarrow &d = dm();
+  TdtmJailArrest &a = *dtmJailArrest;
+  DataSet &report = a.qryArrest;
+  if (!hasRow(a.qryArr_Afss)) {
+    hv::ui::informationBox(QStringLiteral("No Charges to import available on selected Arrest report.\r\n\nPlease select "
+                                          "another report from top grid."));
+    return false;
+  }
+  const QList<int> chosen = dbgCharges->selectedRows();
+  if (chosen.isEmpty()) {
+    hv::ui::informationBox(QStringLiteral("You must select an Arrest Charge or click Cancel to \r\nreturn to the "
+                                          "Charges list."));
+    return false;
+  }
+  const QString type = text(report, "ARRESTTYPE").trimmed().toUpper();
+  if (type == QLatin1String("A") && text(report, "FINISHED").trimmed().toUpper() != QLatin1String("X")) {
+    hv::ui::informationBox(QStringLiteral("Report has to be finished before import."));
+    return false;
+  }
+  if (type == QLatin1String("W") && text(report, "WARSTATUS").trimmed().toUpper() != QLatin1String("S")) {
+    hv::ui::informationBox(QStringLiteral("Report has to be served before import"));
+    return false;
+  }
+  const QString arrestNo = text(report, "ARRESTNO");
+  if (text(d.qryCases, "ARRESTNO").trimmed() != arrestNo.trimmed()) {
+    const auto rs = d.dbJAIL.select(
+        QStringLiteral("SELECT COUNT(*) FROM KRCASE (READUNCOMMITTED) WHERE BOOKNO = :BOOKNO AND ECSOID = :ECSOID AND "
+                       "ACTIVE = 1 AND ARRESTNO = :ARRESTNO"),
+        {{QStringLiteral("BOOKNO"), d.xsKRNO.trimmed()},
+         {QStringLiteral("ECSOID"), d.xsKRMNINO.trimmed()},
+         {QStringLiteral("ARRESTNO"), arrestNo}});
+    if (!rs.rows.empty() && rs.rows.front().value(0).toInt() > 0) {
+      hv::ui::warningBox(QStringLiteral("Arrest No ") + arrestNo.trimmed() +
+                         QStringLiteral("has been previously \r\nimported into another Inmate Case. \r\n\nImport "
+                                        "Aborted!"));
+      return false;
+    }
+  }
+  auto progress = std::make_unique<TfrmJail_Progress>();
+  frmJail_Progress = progress.get();
+  try {
+    progress->lblProcess->setText(QStringLiteral("Importing Charges Please Wait..."));
+    progress->prgJAIL->setMaximum(100);
+    progress->prgJAIL->setValue(0);
+    progress->prgJAIL->setStep(10);
+    progress->show();
+    DataSet &b = bookingRow();
+    const QString book = hasRow(b) ? text(b, "BOOKNO") : d.xsKRNO, person = hasRow(b) ? text(b, "ECSOID") : d.xsKRMNINO;
+    d.WriteKarrowTransLog(book, person, QString(), QStringLiteral("Import Arrest Reports - Start"),
+                          QStringLiteral("KRCase,KRCharge,KRVictims"), etImport);
+    const bool imported = d.ImportArrestCharges(chosen);
+    dbgCharges->unmarkAllRows();
+    d.WriteKarrowTransLog(book, person, QString(), QStringLiteral("Import Arrest Reports - End"),
+                          QStringLiteral("KRCase,KRCharge,KRVictims"), etImport);
+    if (progress) progress->prgJAIL->stepIt();
+    frmJail_Progress = nullptr;
+    progress.reset();
+    done(hv::ui::mrAbort);
+    return imported;
+  } catch (const std::exception &e) {
+    frmJail_Progress = nullptr;
+    progress.reset();
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(hv::ui::exceptionText(e) +
+                       QStringLiteral(" / procedure: TfrmKRArrestReports.BitBtnImportArrestChargesClick"));
+    return false;
+  }
+}
+
+void TfrmKRArrestReports::done(int r) {
+  TdtmJailArrest &a = *dtmJailArrest;
+  if (a.tblCfgArrType.active()) a.tblCfgArrType.close();
+  dbgArrests->setDataSet(nullptr);
+  dbgCharges->setDataSet(nullptr);
+  dbgVictims->setDataSet(nullptr);
+  a.qryArrest.setFilter(QString());
+  a.qryArrest.setFiltered(true);
+  SetOrderByIfChanged(&a.qryArrest, kOldestFirst);
+  TOrnThemeForm::done(r);
+}
+
+int ViewArrestReportsList() {
+  return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmKRArrestReports.ViewArrestReportsList"), [] {
+    if (!dtmJailArrest) return int(hv::ui::mrAbort);
+    TfrmKRArrestReports form;
+    return form.exec();
+  });
+}

@@ -1,0 +1,557 @@
+#include "record_details/cases/fmKRCharges.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "booking_data/dmJailGetNextNumber.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
+#include "foundation/dialogs/choicedialogs.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/settings/dmsharedini.h"
+#include "foundation/spelling/spellcheck.h"
+#include "platform/ui/action.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/lookupdialog.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalform.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/spell/spellcheckdialog.h"
+#include "record_details/cases/casesinternal.h"
+
+using namespace cases_detail;
+using hv::db::DataSet;
+using hv::ui::Action;
+
+namespace {
+
+bool sharedBool(const char *group, const char *key, bool def) {
+  return dtmSharedINI ? dtmSharedINI->GetBooleanValue(QLatin1String(group), QLatin1String(key), def) : def;
+}
+
+void warn(const std::exception &e, const QString &procedure) {
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: ") + procedure);
+}
+
+}  // namespace
+
+TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
+  setObjectName(QStringLiteral("frmKRCharges"));
+  resize(1024, 740);
+  TdtmKarrow &d = dm();
+  DataSet *q = &d.qryCharges;
+  auto *h = new QHBoxLayout(this);
+  pgcCharges = new QTabWidget(this);
+  pgcCharges->setObjectName(QStringLiteral("pgcCharges"));
+  tsChargeRecord = new QWidget;
+  auto *rv = new QVBoxLayout(tsChargeRecord);
+  gbChargeInfo = new QGroupBox(QStringLiteral("Charge Info"), tsChargeRecord);
+  gbChargeInfo->setObjectName(QStringLiteral("gbChargeInfo"));
+  gbChargeInfo->setEnabled(false);
+  auto *g = new QGridLayout(gbChargeInfo);
+  int row = 0;
+  auto edit = [this, q, g, &row](const char *caption, const char *field, const char *name, bool readOnly) {
+    auto *e = new hv::ui::DBEdit(gbChargeInfo);
+    e->setObjectName(QLatin1String(name));
+    e->setDataSet(q);
+    e->setDataField(QLatin1String(field));
+    e->setEditorReadOnly(readOnly);
+    g->addWidget(new QLabel(QLatin1String(caption), gbChargeInfo), row, 0);
+    g->addWidget(e, row, 1);
+    ++row;
+    return e;
+  };
+  dbedtFSN = edit("Charge No:", "FSN", "dbedtFSN", true);
+  dbedtFSDesc = edit("Charge Description:", "FSDESC", "dbedtFSDesc", true);
+  dbedtChargeCode = edit("Charge Code:", "FCICCODEV", "dbedtChargeCode", true);
+  dbedtAON = edit("AON", "AON", "dbedtAON", true);
+  dbedtACL = edit("Arrest Charge Level:", "ACL", "dbedtACL", true);
+  lblACLDesc = new QLabel(gbChargeInfo);
+  lblACLDesc->setObjectName(QStringLiteral("lblACLDesc"));
+  lblACLDesc->hide();
+  dbedtACD = edit("Arrest Charge Degree:", "ACD", "dbedtACD", true);
+  lblACDDesc = new QLabel(gbChargeInfo);
+  lblACDDesc->setObjectName(QStringLiteral("lblACDDesc"));
+  lblACDDesc->hide();
+  auto combo = [this, q, g, &row](const char *caption, const char *field, const char *name, DataSet *table,
+                                  const char *lookupField, const char *descField) {
+    auto *c = new hv::ui::DBLookupCombo(gbChargeInfo);
+    c->setObjectName(QLatin1String(name));
+    if (table) c->setLookupTable(table);
+    c->setLookupField(QLatin1String(lookupField));
+    c->setSelected({hv::ui::DataColumn(QLatin1String(lookupField), 10), hv::ui::DataColumn(QLatin1String(descField), 30)});
+    c->setDataSet(q);
+    c->setDataField(QLatin1String(field));
+    g->addWidget(new QLabel(QLatin1String(caption), gbChargeInfo), row, 0);
+    g->addWidget(c, row, 1);
+    ++row;
+    return c;
+  };
+  dblcGOC = combo("General Code:", "GOC", "dblcGOC", dtmJAILCFG ? &dtmJAILCFG->tblCFGGOC : nullptr, "GOC", "DESCRIPTION");
+  dbedtGOCDesc = edit("", "GOCDESC", "dbedtGOCDesc", true);
+  dbedtCounts = edit("Counts:", "COUNTS", "dbedtCounts", false);
+  dbedtCounts->installEventFilter(this);
+  dblcStatus = combo("Status:", "CHRGDISPO", "dblcStatus", dtmJAILCFG ? &dtmJAILCFG->tblCFGCHRST : nullptr,
+                     "CHARGE_STATUS_CODE", "CHARGE_STATUS_DESC");
+  dbedtStatusDesc = edit("", "STATUSDESC", "dbedtStatusDesc", true);
+  dbedtBondAmount = edit("Bond Amount:", "BONDCHARGEAMOUNT", "dbedtBondAmount", false);
+  connect(dbedtBondAmount, &QLineEdit::editingFinished, this, [this] {
+    hv::ui::runGuarded([this] {
+      if (dm().qryCharges.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat() < FStoredBond)
+        hv::ui::warningBox(QStringLiteral("Bond amount has been decreased."));
+    });
+  });
+  auto check = [this, q](const char *caption, const char *field, const char *name) {
+    auto *b = new hv::ui::DBCheckBox(QLatin1String(caption), gbChargeInfo);
+    b->setObjectName(QLatin1String(name));
+    b->setDataSet(q);
+    b->setDataField(QLatin1String(field));
+    return b;
+  };
+  auto *checks = new QHBoxLayout;
+  dbchkDV = check("Domestic Violence:", "DV", "dbchkDV");
+  dbchkHC = check("Hate Crime:", "HC", "dbchkHC");
+  dbchkExcludeFromLivescan = check("Exclude from Livescan", "ExcludeFromLiveScan", "dbchkExcludeFromLivescan");
+  for (QWidget *w : {static_cast<QWidget *>(dbchkDV), static_cast<QWidget *>(dbchkHC),
+                     static_cast<QWidget *>(dbchkExcludeFromLivescan)})
+    checks->addWidget(w);
+  lblPublicRecord = new QLabel(QStringLiteral("Public Record"), gbChargeInfo);
+  lblPublicRecord->setObjectName(QStringLiteral("lblPublicRecord"));
+  lblPublicRecord->setToolTip(QStringLiteral("Double Click Set Record Public or Not"));
+  lblPublicRecord->setAlignment(Qt::AlignCenter);
+  lblPublicRecord->setMinimumWidth(140);
+  lblPublicRecord->installEventFilter(this);
+  lblPublicRecord->setEnabled(false);
+  checks->addWidget(lblPublicRecord);
+  checks->addStretch(1);
+  g->addLayout(checks, row++, 0, 1, 2);
+  connect(dbchkExcludeFromLivescan, &QCheckBox::clicked, this, [this] {
+    hv::ui::runGuarded([this] {
+      if (!dbchkExcludeFromLivescan->isChecked()) return;
+      DataSet &c = dm().qryCases;
+      if (!editing(c)) c.edit();
+      set(c, "ExcludeFromLivescan", false);
+    });
+  });
+  connect(dblcGOC, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
+    hv::ui::runGuarded([this] {
+      DataSet &ch = dm().qryCharges;
+      if (!editing(ch)) ch.edit();
+      set(ch, "GOCDESC",
+          dblcGOC->currentText().trimmed().isEmpty() || !dtmJAILCFG ? QString()
+                                                                    : text(dtmJAILCFG->tblCFGGOC, "DESCRIPTION"));
+    });
+  });
+  connect(dblcStatus, &hv::ui::DBLookupCombo::closeUp, this, [this](bool) {
+    hv::ui::runGuarded([this] {
+      DataSet &ch = dm().qryCharges;
+      if (!editing(ch)) ch.edit();
+      set(ch, "STATUSDESC",
+          dblcStatus->currentText().trimmed().isEmpty() || !dtmJAILCFG
+              ? QString()
+              : text(dtmJAILCFG->tblCFGCHRST, "CHARGE_STATUS_DESC"));
+    });
+  });
+  rv->addWidget(gbChargeInfo);
+  auto *bh = new QHBoxLayout;
+  btnSelectCharge = new QPushButton(QStringLiteral("Select Charge"), tsChargeRecord);
+  btnSelectCharge->setObjectName(QStringLiteral("btnSelectCharge"));
+  btnAddAnotherCharge = new QPushButton(QStringLiteral("Add Another Charge"), tsChargeRecord);
+  btnAddAnotherCharge->setObjectName(QStringLiteral("btnAddAnotherCharge"));
+  btnSelectCharge->setEnabled(false);
+  btnAddAnotherCharge->setEnabled(false);
+  connect(btnSelectCharge, &QPushButton::clicked, this, [this] { hv::ui::runGuarded([this] { PickStatute(); }); });
+  connect(btnAddAnotherCharge, &QPushButton::clicked, this,
+          [this] { hv::ui::runGuarded([this] { AddAnotherCharge(); }); });
+  bh->addWidget(btnSelectCharge);
+  bh->addWidget(btnAddAnotherCharge);
+  bh->addStretch(1);
+  rv->addLayout(bh);
+  rv->addWidget(new QLabel(QStringLiteral(" You Can View Items While You Add Them Above"), tsChargeRecord));
+  dbgCaseCharges = new hv::ui::DataGrid(tsChargeRecord);
+  dbgCaseCharges->setObjectName(QStringLiteral("dbgCaseCharges"));
+  dbgCaseCharges->setColumns({{QStringLiteral("PublicRecord"), 6, QStringLiteral("Public")},
+                              {QStringLiteral("FSN"), 12, QStringLiteral("Statute")},
+                              {QStringLiteral("FCICCODEV"), 10, QStringLiteral("Charge Code")},
+                              {QStringLiteral("FSDESC"), 36, QStringLiteral("Charge Description")},
+                              {QStringLiteral("DV"), 5, QStringLiteral("DV ?")},
+                              {QStringLiteral("HC"), 5, QStringLiteral("HC ?")},
+                              {QStringLiteral("COUNTS"), 6, QStringLiteral("Counts")}});
+  dbgCaseCharges->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
+    if (cell.fieldName == QLatin1String("PublicRecord") && flag(dm().qryCharges, "PublicRecord"))
+      style.background = clLime;
+  };
+  dbgCaseCharges->setDataSet(q);
+  dbgCaseCharges->setFocusPolicy(Qt::NoFocus);
+  connect(dbgCaseCharges, &hv::ui::DataGrid::currentRowChanged, this, [this] { ShowPublicRecordState(); });
+  rv->addWidget(dbgCaseCharges, 1);
+  pgcCharges->addTab(tsChargeRecord, QStringLiteral("Charge Record"));
+  tsChargeComments = new QWidget;
+  auto *cv = new QVBoxLayout(tsChargeComments);
+  dbmemComments = new hv::ui::DBMemo(tsChargeComments);
+  dbmemComments->setObjectName(QStringLiteral("dbmemComments"));
+  dbmemComments->setDataSet(q);
+  dbmemComments->setDataField(QStringLiteral("COMMENTS"));
+  dbmemComments->setEditorReadOnly(true);
+  cv->addWidget(dbmemComments);
+  pgcCharges->addTab(tsChargeComments, QStringLiteral("Charge Comments"));
+  connect(pgcCharges, &QTabWidget::currentChanged, this, [this](int i) {
+    if (i == 0) SetACL_ACD_Desc();
+  });
+  h->addWidget(pgcCharges, 1);
+
+  auto *panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("pnlChargeButtons"));
+  auto *pv = new QVBoxLayout(panel);
+  auto make = [this, panel, pv](Action *&a, const QString &caption, const char *name, std::function<void()> run) {
+    a = new Action(caption, this);
+    a->setObjectName(QLatin1String(name));
+    a->setOnExecute([run] { hv::ui::runGuarded(run); });
+    a->setOnUpdate([this] { updateActions(); });
+    auto *b = new hv::ui::ActionButton(a, panel);
+    b->setObjectName(QStringLiteral("btn") + QLatin1String(name).mid(3));
+    b->setMinimumSize(140, 40);
+    pv->addWidget(b);
+  };
+  make(actEditChargeRecord, QStringLiteral("&Edit Charge Record"), "actEditChargeRecord", [this] {
+    gbChargeInfo->setEnabled(true);
+    btnSelectCharge->setEnabled(true);
+    btnAddAnotherCharge->setEnabled(true);
+    dbmemComments->setEditorReadOnly(false);
+    if (pgcCharges->currentWidget() == tsChargeComments)
+      dbmemComments->setFocus();
+    else
+      btnSelectCharge->setFocus();
+  });
+  make(actSaveSoFar, QStringLiteral("&Save So Far"), "actSaveSoFar", [this] { SaveRecord(); });
+  make(actCancel, QStringLiteral("Cancel"), "actCancel", [this] { done(hv::ui::mrCancel); });
+  make(actSaveAndExit, QStringLiteral("Save And E&xit"), "actSaveAndExit", [this] {
+    SaveRecord();
+    if (!FSaveRefused) done(hv::ui::mrOk);
+  });
+  make(actSpellCheck, QStringLiteral("Spell Chec&k"), "actSpellCheck", [this] {
+    if (text(dm().qryCharges, "COMMENTS").isEmpty()) {
+      hv::ui::informationBox(QStringLiteral("There are no comments to spell check."));
+      return;
+    }
+    if (dbmemComments->editorReadOnly() || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+    hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), dbmemComments, this);
+    dialog.exec();
+  });
+  actSaveSoFar->setEnabled(false);
+  actSaveAndExit->setEnabled(false);
+  pv->addStretch(1);
+  h->addWidget(panel);
+  mnuStatute = new QAction(QStringLiteral("Statute"), this);
+  mnuStatute->setObjectName(QStringLiteral("mnuStatute"));
+  mnuStatute->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuStatute->setShortcutContext(Qt::WindowShortcut);
+  connect(mnuStatute, &QAction::triggered, this, [this] {
+    hv::ui::runGuarded([this] {
+      if (gbChargeInfo->isEnabled()) PickStatute();
+    });
+  });
+  addAction(mnuStatute);
+
+  if (dtmJAILCFG) {
+    for (DataSet *t : {static_cast<DataSet *>(&dtmJAILCFG->tblCFGCHRST), static_cast<DataSet *>(&dtmJAILCFG->tblFSS_AFIS),
+                       static_cast<DataSet *>(&dtmJAILCFG->tblCFGGOC)}) {
+      if (t->active())
+        t->refresh();
+      else
+        t->open();
+    }
+  }
+  ShowPublicRecordState();
+}
+
+TfrmKRCharges::~TfrmKRCharges() = default;
+
+bool TfrmKRCharges::Editing() const { return editing(dm().qryCharges); }
+
+bool TfrmKRCharges::MayEdit() const {
+  TdtmKarrow &d = dm();
+  if (d.xbViewMode) return false;
+  const bool rights = fa(d.xsKRAccessLevel) && fa(d.xsAdd_EditChargesAccess);
+  return d.xbIsRelease ? rights && fa(d.xsEditReleasedInmate) : rights;
+}
+
+void TfrmKRCharges::showEvent(QShowEvent *e) {
+  TOrnThemeForm::showEvent(e);
+  TdtmKarrow &d = dm();
+  setWindowTitle(QStringLiteral("Charge # [") + d.xsKRCHARGENO.trimmed() + QStringLiteral("] / Inmate: [") +
+                 d.xsInmateFullName + QStringLiteral("] Book No # [") + d.xsKRNO + QStringLiteral(" ]"));
+  if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(d.xsKRUserName, dbmemComments);
+  lblPublicRecord->setEnabled(MayEdit() && fa(d.xsMakeRecordPublic));
+  FStoredBond = d.qryCharges.active() && !d.qryCharges.isEmpty()
+                    ? d.qryCharges.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat()
+                    : 0;
+  SetACL_ACD_Desc();
+  ShowPublicRecordState();
+  updateActions();
+}
+
+void TfrmKRCharges::updateActions() {
+  const bool may = MayEdit();
+  actEditChargeRecord->setEnabled(may);
+  actSaveSoFar->setEnabled(may);
+  actSaveAndExit->setEnabled(may);
+  actSpellCheck->setEnabled(Editing() && pgcCharges->currentWidget() == tsChargeComments);
+}
+
+QString TfrmKRCharges::LevelText(const QString &acl) {
+  const QString a = acl.trimmed().toUpper();
+  return a == QLatin1String("F") ? QStringLiteral("FELONY") : a == QLatin1String("M") ? QStringLiteral("MISDEMEANOR") : QString();
+}
+
+QString TfrmKRCharges::DegreeText(const QString &acd) {
+  const QString a = acd.trimmed().toUpper();
+  if (a == QLatin1String("A")) return QStringLiteral("FIRST DEGREE");
+  if (a == QLatin1String("B")) return QStringLiteral("SECOND DEGREE");
+  if (a == QLatin1String("C")) return QStringLiteral("THIRD DEGREE");
+  return {};
+}
+
+void TfrmKRCharges::SetACL_ACD_Desc() {
+  DataSet &ch = dm().qryCharges;
+  lblACLDesc->setText(LevelText(text(ch, "ACL")));
+  lblACDDesc->setText(DegreeText(text(ch, "ACD")));
+}
+
+void TfrmKRCharges::ShowPublicRecordState() {
+  const bool pub = flag(dm().qryCharges, "PublicRecord");
+  lblPublicRecord->setText(pub ? QStringLiteral("Public Record") : QStringLiteral("Not Public Record"));
+  lblPublicRecord->setStyleSheet(QStringLiteral("font-size: 10pt; background: %1;")
+                                     .arg(pub ? clLime.name() : clSilver.name()));
+}
+
+bool TfrmKRCharges::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == lblPublicRecord && event->type() == QEvent::MouseButtonDblClick && lblPublicRecord->isEnabled()) {
+    hv::ui::runGuarded([this] {
+      TdtmKarrow &d = dm();
+      DataSet &ch = d.qryCharges;
+      if (!hasRow(ch) && !editing(ch)) return;
+      if (!editing(ch)) ch.edit();
+      set(ch, "PublicRecord", !flag(ch, "PublicRecord"));
+      PostChargeWithAudit(QString());
+      ShowPublicRecordState();
+    });
+    return true;
+  }
+  if (watched == dbedtCounts && event->type() == QEvent::FocusOut) dbedtCounts->setStyleSheet(QString());
+  return TOrnThemeForm::eventFilter(watched, event);
+}
+
+bool TfrmKRCharges::ChargeExistsOnCase(const QString &bookNo, const QString &caseNo, const QString &fsn) {
+  TdtmKarrow &d = dm();
+  // The charge's own saved row is left out: re-picking its statute is no
+  // duplicate.
+  OpenScratchQuery(d.qryGeneric,
+                   QStringLiteral("Select ChargeNo \nfrom KRCharge\nwhere BookNo = :bookNo\nand CaseNo = :caseNo\nand "
+                                  "FSN = :fsn\nand ChargeNo <> :chargeNo"),
+                   {{QStringLiteral("bookNo"), bookNo},
+                    {QStringLiteral("caseNo"), caseNo},
+                    {QStringLiteral("fsn"), fsn},
+                    {QStringLiteral("chargeNo"), text(d.qryCharges, "CHARGENO")}});
+  const bool exists = !d.qryGeneric.isEmpty();
+  d.qryGeneric.close();
+  return exists;
+}
+
+bool TfrmKRCharges::ApplyStatute(const QString &fsn, const QString &desc, const QString &code, const QString &chargeNum,
+                                 const QString &acl, const QString &acd, const QString &aon) {
+  TdtmKarrow &d = dm();
+  DataSet &ch = d.qryCharges;
+  if (!sharedBool("Booking", "AllowDuplicateChargesOnCase", true) &&
+      ChargeExistsOnCase(text(bookingRow(), "BOOKNO"), text(ch, "CASENO"), fsn)) {
+    hv::ui::warningBox(QStringLiteral("This Charge has already been added to this Case.\r\nPlease choose another Charge."));
+    return false;
+  }
+  if (!editing(ch)) ch.edit();
+  set(ch, "FSN", fsn);
+  set(ch, "FSDESC", desc);
+  set(ch, "FCICCODEV", code);
+  set(ch, "CHARGECATNUM", chargeNum);
+  set(ch, "ACL", acl);
+  set(ch, "ACD", acd);
+  set(ch, "AON", aon);
+  SetACL_ACD_Desc();
+  return true;
+}
+
+bool TfrmKRCharges::PickStatute() {
+  if (!dtmJAILCFG) return false;
+  DataSet &statutes = dtmJAILCFG->tblFSS_AFIS;
+  if (!statutes.active()) statutes.open();
+  statutes.first();
+  hv::ui::LookupDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("dlgSelectCharge"));
+  dialog.setWindowTitle(QStringLiteral("Select A Charge"));
+  dialog.setDataSet(&statutes);
+  dialog.setColumns({{QStringLiteral("FSN"), 14, QStringLiteral("Charge")},
+                     {QStringLiteral("FCICCODEV"), 10, QStringLiteral("Charge Code")},
+                     {QStringLiteral("FSDESC"), 50, QStringLiteral("Charge Description")}});
+  dialog.setUpperCaseSearch(true);
+  if (!dialog.execute()) return false;
+  return ApplyStatute(text(statutes, "FSN"), text(statutes, "FSDESC"), text(statutes, "FCICCODEV"),
+                      text(statutes, "CHARGENUM"), text(statutes, "ACL"), text(statutes, "ACD"), text(statutes, "AON"));
+}
+
+void TfrmKRCharges::SaveRecord() {
+  TdtmKarrow &d = dm();
+  DataSet &ch = d.qryCharges;
+  DataSet &c = d.qryCases;
+  FSaveRefused = false;
+  try {
+    if (BookingIniProvider::GetChargeCountsAreMandatory() && text(ch, "COUNTS").trimmed().isEmpty()) {
+      hv::ui::warningBox(QStringLiteral("Charge counts are mandatory."));
+      FSaveRefused = true;
+      setResult(0);
+      dbedtCounts->setStyleSheet(QStringLiteral("background: yellow;"));
+      dbedtCounts->setFocus();
+      return;
+    }
+    if (!editing(ch)) return;
+    const QString caseNo = text(ch, "CASENO");
+    PostChargeWithAudit(QString());
+    FStoredBond = ch.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat();
+    OpenScratchQuery(d.qryGetTotalFinesAndBonds, d.qryGetTotalFinesAndBonds.sqlText(),
+                     {{QStringLiteral("BOOKNO"), text(bookingRow(), "BOOKNO")}, {QStringLiteral("CASENO"), caseNo}});
+    const double totalBonds = d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalBonds")).asFloat();
+    d.qryGetTotalFinesAndBonds.close();
+    if (!flag(c, "BONDLEO") && !flag(c, "BONDJUD") && qRound64(totalBonds * 100) != 0 &&
+        hv::ui::messageDlg(QStringLiteral("Case Bond Amount and type have not been set. Do you wish to set now?"),
+                           hv::ui::MsgKind::Warning, hv::ui::mbYesNo) == hv::ui::mrYes) {
+      const int side = ShowButtonChoiceDialog(QStringLiteral("Bond Selection"),
+                                              QStringLiteral("Select the Bond Type for these charges."), 0,
+                                              {QStringLiteral(" Leo Bond"), QStringLiteral(" Judge Bond")});
+      if (!editing(c)) c.edit();
+      if (side == 1) {
+        d.xbLeoBond = true;
+        d.xbJudgeBond = false;
+        QInputDialog input(this);
+        input.setObjectName(QStringLiteral("dlgLEOBondAuthority"));
+        input.setWindowTitle(QStringLiteral("LEO Bond Authority"));
+        input.setLabelText(QStringLiteral("Enter Name of LEO Bond Authority"));
+        if (input.exec() == QDialog::Accepted) set(c, "BONDLEOAUTH", input.textValue());
+        set(c, "BONDLEOAMOUNT", totalBonds);
+        set(c, "BONDLEO", true);
+        set(c, "BONDJUD", false);
+      } else if (side == 2) {
+        d.xbJudgeBond = true;
+        d.xbLeoBond = false;
+        if (dtmJAILCFG) {
+          hv::ui::LookupDialog judges(this);
+          judges.setObjectName(QStringLiteral("dlgSelectJudge"));
+          judges.setWindowTitle(QStringLiteral("select a Judge"));
+          judges.setDataSet(&dtmJAILCFG->tblCFGJUDGE);
+          judges.setColumns({{QStringLiteral("JUDGE"), 20, QStringLiteral("Judge")}});
+          if (judges.execute()) set(c, "BONJUDNAME", text(dtmJAILCFG->tblCFGJUDGE, "JUDGE"));
+        }
+        set(c, "BONDJUDGEAMOUNT", totalBonds);
+        set(c, "BONDLEO", false);
+        set(c, "BONDJUD", true);
+      }
+    }
+    if (!editing(c)) c.edit();
+    if (qRound64(totalBonds) != 0 && (flag(c, "BONDLEO") || flag(c, "BONDJUD"))) {
+      auto follow = [&](const char *field) {
+        const double amount = c.fieldByName(QLatin1String(field)).asFloat();
+        if (d.xbCaseBond)
+          set(c, field, totalBonds);
+        else if (qRound64(amount * 100) != qRound64(totalBonds * 100) &&
+                 hv::ui::messageDlg(QStringLiteral("Synchonize bond amount totals??"), hv::ui::MsgKind::Warning,
+                                    hv::ui::mbYesNo) == hv::ui::mrYes)
+          set(c, field, totalBonds);
+      };
+      if (d.xbLeoBond)
+        follow("BONDLEOAMOUNT");
+      else if (d.xbJudgeBond)
+        follow("BONDJUDGEAMOUNT");
+    }
+    PostInTransaction(d.dbJAIL, d.qryCases, [&] {
+      WriteCaseAudit(caseNo, QStringLiteral("Save Case Bond - Charge Record Window"), QStringLiteral("KRCASE"),
+                     etUpdate);
+    });
+    // Whether the case's amount now matches its charges'.
+    const char *side = flag(c, "BONDLEO") ? "BONDLEOAMOUNT" : flag(c, "BONDJUD") ? "BONDJUDGEAMOUNT" : nullptr;
+    if (side)
+      d.xbCaseBond = qRound64(totalBonds * 100) == 0 ||
+                     qRound64(c.fieldByName(QLatin1String(side)).asFloat() * 100) == qRound64(totalBonds * 100);
+  } catch (const std::exception &e) {
+    if (d.qryGetTotalFinesAndBonds.active()) d.qryGetTotalFinesAndBonds.close();
+    FSaveRefused = editing(ch);
+    warn(e, QStringLiteral("SaveRecord"));
+  }
+}
+
+void TfrmKRCharges::CancelRecord() {
+  TdtmKarrow &d = dm();
+  DataSet &ch = d.qryCharges;
+  try {
+    if (!editing(ch)) return;
+    const QString chargeNo = text(ch, "CHARGENO");
+    ch.cancel();
+    WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Cancel Charge Record ") + chargeNo,
+                   QStringLiteral("KRCHARGE"), etCancel);
+  } catch (const std::exception &e) {
+    warn(e, QStringLiteral("CancelRecord"));
+  }
+}
+
+void TfrmKRCharges::AddAnotherCharge() {
+  TdtmKarrow &d = dm();
+  DataSet &ch = d.qryCharges;
+  if (editing(ch)) {
+    SaveRecord();
+    if (editing(ch)) return;
+  }
+  if (hasRow(ch) && text(ch, "FSN").trimmed().isEmpty()) {
+    hv::ui::informationBox(QStringLiteral("You must enter a Charge for this \r\nCharge # : ") + text(ch, "CHARGENO") +
+                           QStringLiteral(" before entering another."));
+    return;
+  }
+  try {
+    // Asks "Add new CHARGE record?" and appends the charge with its number.
+    if (!d.AddCharges()) return;
+    lblACLDesc->clear();
+    lblACDDesc->clear();
+    setWindowTitle(QStringLiteral("CHARGE # ") + d.xsKRCHARGENO);
+    FStoredBond = 0;
+    PickStatute();
+    ShowPublicRecordState();
+  } catch (const std::exception &) {
+    hv::ui::warningBox(QStringLiteral("Error adding record. Please try again."));
+    if (editing(ch)) ch.cancel();
+  }
+}
+
+void TfrmKRCharges::SetChargesFocus() { btnSelectCharge->setFocus(); }
+
+void TfrmKRCharges::done(int r) {
+  if (FClosing) return;
+  if (r != hv::ui::mrOk) CancelRecord();
+  FClosing = true;
+  if (dtmJAILCFG && dtmJAILCFG->tblCFGCHRST.active()) dtmJAILCFG->tblCFGCHRST.close();
+  TOrnThemeForm::done(r);
+}
+
+int ViewCharges() {
+  return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmKRCharges.ViewCharges"), [] {
+    TfrmKRCharges form;
+    return form.exec();
+  });
+}

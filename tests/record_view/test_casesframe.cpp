@@ -1,0 +1,643 @@
+// The case record frame in the record-details window, on a demo booking
+// with a case of the test's own: the court case number saved as
+// "000-0000", transmitting to court by status, Cancel that always works,
+// sealing by right, the bond side and amounts, dispositions and their
+// movement, juvenile victims, the audit rows of each save and cancel, and
+// the keys of every page. Opening a case from the record view's Cases tab
+// goes through the real window.
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "devices/reports/nvreportlist.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/forms/jailwindows.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/shortcutcheck.h"
+#include "record_details/cases/faCases.h"
+#include "record_details/dmJailArrest.h"
+#include "record_view/casedetailframes.h"
+#include "record_view/fmDetails.h"
+#include "recordview_fixture.h"
+#include "support/testdouble.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using hv::ui::ScopedMessageResponder;
+using recordview_test::Mode;
+
+namespace {
+const QString kCase = QStringLiteral("CASE0091");
+const QString kCaseKey = QStringLiteral("TCASEKEY00000000000091");
+}  // namespace
+
+class TestCasesFrame : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+  std::unique_ptr<TfrmKRInmRecView> view;
+  std::unique_ptr<TfrmDetails> window;
+  TfraCases *frame = nullptr;
+  QString book, person;
+
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    return hv::test::ownSql([&] { return s->scalar(sql, p); });
+  }
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] { s->execute(sql, p); });
+  }
+  QVariant caseValue(const QString &column) {
+    return scalar(QStringLiteral("SELECT %1 FROM KRCASE WHERE UNIQUEKEY = :k").arg(column), {{"k", kCaseKey}});
+  }
+  int audits(const QString &note) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
+  }
+  void addCharge(const QString &chargeNo, const QString &fsn, double bond) {
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES (:c, :i, :k, :b, :e, :f, 'TEST CHARGE', 1, "
+                       ":m, 1, :u)"),
+        {{"c", chargeNo},
+         {"i", chargeNo.right(4).toInt()},
+         {"k", kCase},
+         {"b", book},
+         {"e", person},
+         {"f", fsn},
+         {"m", bond},
+         {"u", (QStringLiteral("TCHG") + chargeNo).leftJustified(22, u'0')}});
+  }
+  void setShared(const QString &group, const QString &key, const QString &value) {
+    dtmSharedINI->WriteStringValue(group, key, value);
+  }
+  // The case frame in a record-details window, on the test's case.
+  void openFrame() {
+    TdtmKarrow &d = s->dm();
+    SetParamsAndOpen(&d.qryCases, QStringLiteral("BookNo"), book);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    window = std::make_unique<TfrmDetails>();
+    frmDetails = window.get();
+    window->resize(1024, 740);
+    frame = new TfraCases();
+    window->FCreatedFrame = frame;
+    frame->OnContainerSetup(window.get());
+    window->show();
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+  }
+  void click(QWidget *w) {
+    QVERIFY(w);
+    QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+  }
+  QWidget *button(const char *name) { return frame->findChild<QWidget *>(QLatin1String(name)); }
+  void showPage(int index) {
+    frame->pgctrlCaseRecordEdit->setCurrentIndex(index);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+  }
+  void typeInto(QLineEdit *e, const QString &text) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    if (!text.isEmpty()) QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RegisterCaseDetailFrames();
+    book = s->demoBooking();
+    person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    own(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
+                       "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, BONDJUDGEAMOUNT, "
+                       "UNIQUEKEY) VALUES (:c, 91, :b, :e, 1, 0, 0, 'FEL', 'CC-1', 'OBTS1', 1, 0, 0, 0, 0, :k)"),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", kCaseKey}});
+    view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    // The Cases tab fills the officer's case rights.
+    view->NavigateTabs(dfkCase);
+  }
+  void cleanup() {
+    window.reset();
+    frmDetails = nullptr;
+    frame = nullptr;
+    view.reset();
+    RegisterDetailFrame(dfkCase, nullptr);
+    RegisterDetailFrame(dfkAllVictims, nullptr);
+    s.reset();
+  }
+
+  // ---- Opening from the Cases tab ----------------------------------------------------
+
+  void opensFromTheCasesTab() {
+    view->NavigateTabs(dfkCase);
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    QString caption;
+    QStringList tabs;
+    hv::test::whenModal([&](QWidget *w) {
+      caption = w->windowTitle();
+      auto *f = w->findChild<TfraCases *>();
+      QVERIFY(f);
+      for (int i = 0; i < f->pgctrlCaseRecordEdit->count(); ++i) tabs << f->pgctrlCaseRecordEdit->tabText(i);
+      QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+    });
+    ScopedMessageResponder answers({hv::ui::mrNo});
+    QVERIFY(view->actViewCases->execute());
+    QCOMPARE(caption, QStringLiteral("Case Record # [%1] / Inmate: [%2] Book No # [%3 ]")
+                          .arg(kCase, s->dm().xsInmateFullName, book));
+    QCOMPARE(tabs, QStringList({QStringLiteral("Case Record"), QStringLiteral("Bond Options"),
+                                QStringLiteral("First Appearance"), QStringLiteral("Disposition"),
+                                QStringLiteral("Victims List"), QStringLiteral("Comments")}));
+    QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), kCaseKey);
+  }
+
+  // The demo inmate with an arrest report ready: Import Arrest Charges on
+  // the case opens the picker, both charges are chosen and imported with
+  // the report's bond; a second import of the report adds nothing.
+  void importsTheDemoArrestReport() {
+    const QString reportPerson = hv::test::ownSql([&] {
+      hv::db::Connection arrest;
+      arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
+      const auto rs = arrest.select(QStringLiteral("SELECT ECSOID FROM Arrest WHERE ARRESTNO = 'DEMOARR0001'"));
+      return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+    });
+    QVERIFY(!reportPerson.isEmpty());
+    const QString other =
+        scalar(QStringLiteral("SELECT BOOKNO FROM KARROW WHERE ECSOID = :e"), {{"e", reportPerson}}).toString();
+    QVERIFY(!other.isEmpty());
+    view.reset();
+    TdtmJailArrest arrestModule;
+    view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, other);
+    QVERIFY(view);
+    view->NavigateTabs(dfkCase);
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("CASENO"), QStringLiteral("CASE0001")));
+    const QString caseKey = d.qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto charges = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = 'CASE0001'"),
+                    {{"b", other}})
+          .toInt();
+    };
+    const int before = charges();
+    for (int round = 0; round < 2; ++round) {
+      QStringList seen;
+      hv::test::whenModal([&](QWidget *w) {
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Case Record # [CASE0001]")));
+        auto *f = w->findChild<TfraCases *>();
+        hv::ui::Action::updateAll();
+        QVERIFY(f->actImportArrestCharges->isEnabled());
+        hv::test::whenModal([&](QWidget *picker) {
+          seen << picker->windowTitle();
+          auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
+          QVERIFY(grid);
+          // Every report of the inmate is listed.
+          QVERIFY(picker->findChild<QCheckBox *>(QStringLiteral("chkShowImported"))->isChecked());
+          hv::db::DataSet *reports = grid->dataSet();
+          QVERIFY(reports->locate(QStringLiteral("ARRESTNO"), QStringLiteral("DEMOARR0001")));
+          QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
+          QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
+        }, w);
+        QTest::mouseClick(f->btnImportArrestCharges, Qt::LeftButton);
+        QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      });
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+      QVERIFY(view->actViewCases->execute());
+      QCOMPARE(seen, QStringList{QStringLiteral("Arrest Reports")});
+      QCOMPARE(charges(), before + 2);
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT ARRESTNO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
+             QStringLiteral("DEMOARR0001"));
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDLEO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toInt(), 1);
+  }
+
+  // ---- Saving ----------------------------------------------------------------------------
+
+  void emptyCourtCaseNumberSavesAsDefault() {
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    typeInto(frame->dbedtCourtCaseNum, QString());
+    ScopedMessageResponder answers;
+    click(button("btnSaveSoFar"));
+    QCOMPARE(caseValue(QStringLiteral("COURTCASENUM")).toString(), QStringLiteral("000-0000"));
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 1);
+  }
+
+  void cancelAlwaysWorks() {
+    // Charges and no case level: saving is refused, Cancel throws the edits away.
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    own(QStringLiteral("UPDATE KRCASE SET STATUS = NULL WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    typeInto(frame->dbedtOffenseNo, QStringLiteral("OFF-77"));
+    {
+      ScopedMessageResponder answers;
+      window->done(hv::ui::mrAbort);
+      QVERIFY(window->isVisible());
+      QVERIFY(answers.texts().join(u'|').contains(QStringLiteral("Case Level is required")));
+    }
+    QCOMPARE(frame->fraJailCloseCancelBtn->ButtonType(), TButtonType::btCancel);
+    ScopedMessageResponder answers;
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->result(), int(hv::ui::mrCancel));
+    QVERIFY(caseValue(QStringLiteral("OFFENSENO")).isNull());
+    QCOMPARE(audits(QStringLiteral("Cancel Case Record - Case Record Window")), 1);
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 0);
+  }
+
+  // ---- Transmitting to court -------------------------------------------------------------
+
+  void transmit_data() {
+    QTest::addColumn<QVariant>("status");
+    QTest::addColumn<QString>("obts");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("after");
+    const QString ask = QStringLiteral("Are you sure you have added all the charges for this case?");
+    QTest::newRow("0 as 1, yes") << QVariant(0) << "OBTS1" << int(hv::ui::mrYes) << ask << 2;
+    QTest::newRow("empty as 1, no") << QVariant() << "OBTS1" << int(hv::ui::mrNo) << ask << 0;
+    QTest::newRow("1, yes") << QVariant(1) << "OBTS1" << int(hv::ui::mrYes) << ask << 2;
+    QTest::newRow("2, retransmit") << QVariant(2) << "OBTS1" << int(hv::ui::mrYes)
+                                   << "This Case had already been transmitted to the Court; do you really want to "
+                                      "retransmit?"
+                                   << 2;
+    QTest::newRow("3 refuses") << QVariant(3) << "OBTS1" << int(hv::ui::mrOk)
+                               << "This Case is in the process of being transmitted to the Court and can not be "
+                                  "retransmitted."
+                               << 3;
+    QTest::newRow("no OBTS") << QVariant(1) << "" << int(hv::ui::mrOk)
+                             << "OBTS number must be provided before transmitting the case to the court." << 1;
+  }
+  void transmit() {
+    QFETCH(QVariant, status);
+    QFETCH(QString, obts);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(int, after);
+    own(QStringLiteral("UPDATE KRCASE SET TransmitStatusKey = :s, OBTS = :o WHERE UNIQUEKEY = :k"),
+        {{"s", status}, {"o", obts.isEmpty() ? QVariant() : QVariant(obts)}, {"k", kCaseKey}});
+    openFrame();
+    ScopedMessageResponder answers({answer});
+    click(frame->btnTransmitToCourt);
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY2(answers.texts().first().startsWith(message), qPrintable(answers.texts().first()));
+    QCOMPARE(caseValue(QStringLiteral("TransmitStatusKey")).toInt(), after);
+  }
+
+  // ---- Sealing ---------------------------------------------------------------------------------
+
+  void seal_data() {
+    QTest::addColumn<bool>("right");
+    QTest::newRow("with the seal right") << true;
+    QTest::newRow("without it") << false;
+  }
+  void seal() {
+    QFETCH(bool, right);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("Seal Cases"), true);
+    // DEMO_FA (person 9001) with or without the seal right.
+    hv::test::ownSql([&] {
+      hv::db::Connection c;
+      c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
+      c.execute(QStringLiteral("DELETE FROM AccessV4 WHERE PerNo = '9001' AND Suite = 'JAIL' AND Module = 'KARROW' AND "
+                               "Section = 'SEAL'"));
+      if (right)
+        c.execute(QStringLiteral("INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES "
+                                 "('9001', 'JAIL', 'KARROW', 'SEAL', 'FA', '9001SEAL00000000000000')"));
+      return 0;
+    });
+    openFrame();
+    QVERIFY(frame->btnSealCase->isVisible());
+    QCOMPARE(frame->btnSealCase->isEnabled(), right);
+    if (!right) return;
+    click(frame->btnSealCase);
+    QCOMPARE(frame->btnSealCase->text(), QStringLiteral("Unseal Case"));
+    QVERIFY(frame->lblSealed->isVisible());
+    ScopedMessageResponder answers;
+    click(button("btnSaveSoFar"));
+    QCOMPARE(caseValue(QStringLiteral("Seal")).toInt(), 1);
+  }
+
+  // ---- Bond ----------------------------------------------------------------------------------
+
+  void bondWithoutCharges() {
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 750 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    openFrame();
+    s->dm().xbCaseBond = false;
+    showPage(1);
+    QVERIFY(s->dm().xbCaseBond);
+    QVERIFY(frame->dbedtBondAmountLEO->styleSheet().contains(QStringLiteral("#00ffff")));
+  }
+
+  void bondAgainstCharges_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<bool>("agrees");
+    QTest::newRow("equal to the charges") << 1500.0 << true;
+    QTest::newRow("different") << 900.0 << false;
+  }
+  void bondAgainstCharges() {
+    QFETCH(double, amount);
+    QFETCH(bool, agrees);
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1000);
+    addCharge(QStringLiteral("CHRG0002"), QStringLiteral("843.02"), 500);
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = :a WHERE UNIQUEKEY = :k"),
+        {{"a", amount}, {"k", kCaseKey}});
+    openFrame();
+    QCOMPARE(s->dm().xbCaseBond, agrees);
+    QVERIFY(frame->dbedtBondAmountLEO->styleSheet().contains(agrees ? QStringLiteral("#00ffff")
+                                                                    : QStringLiteral("#ff0000")));
+  }
+
+  void negativeAmountBecomesZero() {
+    own(QStringLiteral("UPDATE KRCASE SET BONDJUD = 1 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    openFrame();
+    showPage(1);
+    click(button("btnEditCaseRecord"));
+    ScopedMessageResponder answers;
+    typeInto(frame->OvcDbBondAmountJudge, QStringLiteral("-5"));
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("Negative values are not allowed")});
+    QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat(), 0.0);
+  }
+
+  void switchingSidesKeepsTheCents() {
+    setShared(QStringLiteral("UserStrings"), QStringLiteral("BondLEOOption7"), QStringLiteral("Cash only"));
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 1250.75, LEO_OPTION7 = 1, LEO_ROR = 1 "
+                       "WHERE UNIQUEKEY = :k"),
+        {{"k", kCaseKey}});
+    openFrame();
+    showPage(1);
+    click(button("btnEditCaseRecord"));
+    QVERIFY(frame->chkLEOOptions[5]->isVisible());
+    QCOMPARE(frame->chkLEOOptions[5]->text(), QStringLiteral("Cash only"));
+    click(frame->dbchkBondByJudge);
+    TdtmKarrow &d = s->dm();
+    QCOMPARE(d.qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat(), 1250.75);
+    QCOMPARE(d.qryCases.fieldByName(QStringLiteral("BONDLEOAMOUNT")).asFloat(), 0.0);
+    // The officer's side is left whole: none of its options stays set.
+    QVERIFY(!d.qryCases.fieldByName(QStringLiteral("LEO_OPTION7")).asBoolean());
+    QVERIFY(!d.qryCases.fieldByName(QStringLiteral("LEO_ROR")).asBoolean());
+    QVERIFY(d.xbJudgeBond);
+    QVERIFY(d.xbCaseBond);
+  }
+
+  void bondFormsWaitForWhoPosted() {
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("EnableCaseBondFormsButton"), true);
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    openFrame();
+    QVERIFY(frame->btnBondForms->isVisible());
+    QVERIFY(!frame->btnBondForms->isEnabled());
+    own(QStringLiteral("UPDATE KRCASE SET BondPaidByNo = 'HCSO26MBI000001' WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    RefreshAndRelocate(&s->dm().qryCases);
+    hv::ui::Action::updateAll();
+    QVERIFY(frame->btnBondForms->isEnabled());
+  }
+
+  void bondFormChargePickerCancelCancelsThePrint() {
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("EnableCaseBondFormsButton"), true);
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    openFrame();
+    QVERIFY(frame->NvSuperiorBondRpt);
+    frame->NvSuperiorBondRpt->CancelPrint = false;
+    hv::test::whenModal([](QWidget *w) {
+      // The county question, then the charge picker: cancelled.
+      if (auto *county = qobject_cast<QDialog *>(w); county && w->objectName() == QLatin1String("dlgBondFormCounty")) {
+        county->accept();
+        hv::test::whenModal([](QWidget *picker) {
+          QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Cancel")), Qt::LeftButton);
+        }, w);
+      }
+    }, window.get());
+    ScopedMessageResponder answers;
+    frame->PrepareSuperiorBondForm();
+    QVERIFY(frame->NvSuperiorBondRpt->CancelPrint);
+  }
+
+  // The state bond form's parameters as the report bridge receives them:
+  // the case key, the court time ("DEFAULT" for the form's own text), the
+  // county and the chosen charges' keys, each followed by ",".
+  void stateBondFormParameters() {
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("EnableCaseBondFormsButton"), true);
+    hv::test::ownSql([&] {
+      hv::db::Connection cfg;
+      cfg.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("CFG")));
+      cfg.execute(QStringLiteral("UPDATE CfgReports SET ReportNumParamName = 'CaseKey;CourtTime;County;ChargeKeys' "
+                                 "WHERE UniqueKey = '0RptStateBondCash00001'"));
+      return 0;
+    });
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    addCharge(QStringLiteral("CHRG0002"), QStringLiteral("843.02"), 0);
+    own(QStringLiteral("UPDATE KRCASE SET BondPaidByNo = 'HCSO26MBI000001' WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    s->karrow().suite().installTestLibrary(QStringLiteral("Lumbrae.so"));
+    const QString lumbrae = s->karrow().suite().layout().libDir() + QStringLiteral("/Lumbrae.so");
+    hv::test::LoadedDouble hold(lumbrae, true);
+    hold.fn<void (*)()>("TestDouble_ClearLog")();
+    openFrame();
+    QVERIFY(frame->btnBondForms->isEnabled());
+    hv::test::whenModal([this](QWidget *court) {
+      hv::test::whenModal([this](QWidget *county) {
+        hv::test::whenModal([](QWidget *picker) {
+          QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select All")), Qt::LeftButton);
+          QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Submit")), Qt::LeftButton);
+        }, county);
+        auto *input = qobject_cast<QInputDialog *>(county);
+        QVERIFY(input);
+        QCOMPARE(input->windowTitle(), QStringLiteral("State Bond Form Court County"));
+        input->setTextValue(QStringLiteral("HALVERN"));
+        input->accept();
+      }, court);
+      QCOMPARE(court->windowTitle(), QStringLiteral("State Bond Form Court Date and Time"));
+      QTest::mouseClick(court->findChild<QPushButton *>(QStringLiteral("btnUseDefault")), Qt::LeftButton);
+    }, window.get());
+    ScopedMessageResponder answers;
+    frame->pmBondForms->actions().at(0)->trigger();
+    const QString log = hold.textOf("TestDouble_Log");
+    QVERIFY2(log.contains(QStringLiteral("CaseKey=%1").arg(kCaseKey)), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("CourtTime=DEFAULT")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("County=HALVERN")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("ChargeKeys=TCHGCHRG00010000000000,TCHGCHRG00020000000000,")), qPrintable(log));
+  }
+
+  // ---- Dispositions ---------------------------------------------------------------------------
+
+  void dispositionMovement() {
+    openFrame();
+    showPage(3);
+    click(button("btnEditCaseRecord"));
+    TdtmKarrow &d = s->dm();
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes});
+      click(button("btnAddNewDisposition"));
+    }
+    typeInto(frame->dbedtDispoDesc, QStringLiteral("HEARING"));
+    {
+      // No officer yet: refused with the Part's text, nothing written.
+      ScopedMessageResponder answers;
+      click(button("btnSaveDispo"));
+      QCOMPARE(answers.texts(), QStringList{QStringLiteral("Officer Name is Needed for a disposition, please enter "
+                                                          "info under Disposition tab.")});
+    }
+    frame->dblcEntryByOff->pick(0);
+    d.qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).setValue(QDateTime(QDate(2027, 1, 5), QTime(0, 0)));
+    d.qryKRDispo.fieldByName(QStringLiteral("NEXTDISPOTIME")).setValue(QDateTime(QDate(1899, 12, 30), QTime(9, 30)));
+    {
+      ScopedMessageResponder answers;
+      click(button("btnSaveDispo"));
+      QVERIFY(answers.texts().join(u'|').contains(QStringLiteral("A movement record has been created")));
+    }
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRDISPO WHERE BOOKNO = :b AND CASENO = :c"),
+                               {{"b", book}, {"c", kCase}})
+                            .toString();
+    QVERIFY(!key.isEmpty());
+    auto moves = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE FK_DISPO = :k"), {{"k", key}}).toInt();
+    };
+    QCOMPARE(moves(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT DEST || '|' || COURT || '|' || MOVETYPE || '|' || MOVELINK FROM KRMOVE "
+                                   "WHERE FK_DISPO = :k"),
+                    {{"k", key}})
+                 .toString(),
+             QStringLiteral("Disposition Move|NONE|D|") + key);
+    // A second save edits that movement.
+    d.qryKRDispo.edit();
+    d.qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).setValue(QStringLiteral("moved"));
+    d.qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).setValue(QDateTime(QDate(2027, 2, 9), QTime(0, 0)));
+    hv::ui::Action::updateAll();
+    {
+      ScopedMessageResponder answers;
+      click(button("btnSaveDispo"));
+    }
+    QCOMPARE(moves(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COMMENTS FROM KRMOVE WHERE FK_DISPO = :k"), {{"k", key}}).toString(),
+             QStringLiteral("moved"));
+    QVERIFY(scalar(QStringLiteral("SELECT SCHMOVDATE FROM KRMOVE WHERE FK_DISPO = :k"), {{"k", key}})
+                .toString()
+                .startsWith(QStringLiteral("2027-02-09")));
+  }
+
+  // ---- Victims -------------------------------------------------------------------------------
+
+  void juvenileVictimMasked_data() {
+    QTest::addColumn<QString>("juvenileRight");
+    QTest::addColumn<bool>("masked");
+    QTest::newRow("XX") << "XX" << true;
+    QTest::newRow("FA") << "FA" << false;
+  }
+  void juvenileVictimMasked() {
+    QFETCH(QString, juvenileRight);
+    QFETCH(bool, masked);
+    hv::test::ownSql([&] {
+      hv::db::Connection mni;
+      mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+      mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, DOB, SSN, UNIQUEKEY) VALUES ('JUV-VICTIM2', "
+                                 "'YOUNG', 'VICTIM', :d, '123-45-6789', 'JuvenileVictimMniKey02')"),
+                  {{QStringLiteral("d"), QDateTime(QDate::currentDate().addYears(-12), QTime(0, 0))}});
+      return 0;
+    });
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                       "ENTRYDATE, UNIQUEKEY) VALUES (:b, :e, :c, 'JUV-VICTIM2', 'FRIEND', 0, :d, "
+                       "'TVICTIMKEY000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}, {"d", QDateTime(QDate::currentDate(), QTime(0, 0))}});
+    openFrame();
+    s->dm().xsKRViewJuvenileInfoAccessLevel = juvenileRight;
+    showPage(4);
+    hv::ui::DataGrid *grid = frame->dbgVictims;
+    QCOMPARE(grid->model()->rowCount(), 1);
+    const int last = grid->columnOfField(QStringLiteral("VICLNAME"));
+    const QString shown = grid->model()->index(0, last).data().toString();
+    QCOMPARE(shown == QLatin1String("[JUVENILE]"), masked);
+    QLabel *ssn = frame->findChild<QLabel *>(QStringLiteral("lblVicSSN"));
+    QVERIFY(ssn);
+    QCOMPARE(ssn->text() == QLatin1String("[JUVENILE]"), masked);
+  }
+
+  // ---- Pictures for the docs (taken when HALVERN_SCREENSHOT_DIR is set) --------------
+
+  void screenshots() {
+    setShared(QStringLiteral("UserStrings"), QStringLiteral("BondLEOOption2"), QStringLiteral("Release on recognizance"));
+    setShared(QStringLiteral("UserStrings"), QStringLiteral("BondLEOOption3"), QStringLiteral("Cash bond"));
+    setShared(QStringLiteral("UserStrings"), QStringLiteral("BondJudgeOption2"), QStringLiteral("Cash only"));
+    setShared(QStringLiteral("UserStrings"), QStringLiteral("BondJudgeOption3"), QStringLiteral("Any bond"));
+    setShared(QStringLiteral("UserStrings"), QStringLiteral("BondJudgeOption4"), QStringLiteral("Property bond"));
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1000);
+    addCharge(QStringLiteral("CHRG0002"), QStringLiteral("843.02"), 500);
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 1500, LEO_ROR = 1, BONDLEOAUTH = 'SGT. RHODES', "
+                       "OFFENSENO = 'HCSO26000412', ARRESTNO = 'HCSO26ARR000412', ARROFFNAME = 'DEPUTY HALE', "
+                       "COMMENTS = 'Transported from the east district.' WHERE UNIQUEKEY = :k"),
+        {{"k", kCaseKey}});
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, ENTRYDATE, "
+                       "ENTRYTIME, UNIQUEKEY) SELECT :b, :e, :c, VECSOID, 'NEIGHBOR', 1, '2026-12-01 00:00:00', "
+                       "'1899-12-30 10:15:00', 'TVICTIMKEY000000000009' FROM KRVISIT WHERE INM_BOOKNO = :b LIMIT 1"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPOCODE, DISPOCODEDESC, DISPODESC, "
+                       "ENTRYDATE, ENTRYTIME, OFFICERNO, ENTRYBYOFF, DISPOCOMMENTS, NEXTDISPODAY, NEXTDISPOTIME, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'CONT', 'Continued', 'ARRAIGNMENT CONTINUED', "
+                       "'2026-12-10 00:00:00', '1899-12-30 09:00:00', '411', 'DEPUTY HALE', 'Reset by the court', "
+                       "'2026-12-21 00:00:00', '1899-12-30 09:30:00', 'TDISPOKEY0000000000009')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    openFrame();
+    window->resize(1100, 760);
+    const char *names[] = {"case-record", "case-bond-options", "case-first-appearance", "case-disposition",
+                           "case-victims", "case-comments"};
+    click(button("btnEditCaseRecord"));
+    for (int page = 0; page < 6; ++page) {
+      showPage(page);
+      hv::test::saveScreenshot(window.get(), QLatin1String(names[page]));
+    }
+    ScopedMessageResponder answers;
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  }
+
+  // ---- The window's scratch rich-text editor ---------------------------------------
+
+  void tempEditReadsStoredText_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("rtf") << "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Tahoma;}}\\f0 Was \\b calm\\b0\\par "
+                            "Caf\\'e9 visit\\par}"
+                         << "Was calm\nCaf\u00e9 visit";
+    QTest::newRow("plain") << "Two\nlines" << "Two\nlines";
+    QTest::newRow("html") << "<html><body><p>One</p><p><b>Two</b></p></body></html>" << "One\nTwo";
+  }
+  void tempEditReadsStoredText() {
+    QFETCH(QString, stored);
+    QFETCH(QString, plain);
+    TfrmDetails details;
+    details.SetTempEditText(stored);
+    QCOMPARE(details.reTempEdit->toPlainText(), plain);
+  }
+
+  // ---- Keys --------------------------------------------------------------------------------
+
+  void oneOwnerPerKey() {
+    openFrame();
+    for (int page = 0; page < frame->pgctrlCaseRecordEdit->count(); ++page) {
+      showPage(page);
+      QVERIFY2(hv::ui::ambiguousShortcuts(window.get()).isEmpty(),
+               qPrintable(QStringLiteral("page %1: ").arg(page) + hv::ui::ambiguousShortcuts(window.get()).join(u',')));
+    }
+    click(button("btnEditCaseRecord"));
+    for (int page = 0; page < frame->pgctrlCaseRecordEdit->count(); ++page) {
+      showPage(page);
+      QVERIFY(hv::ui::ambiguousShortcuts(window.get()).isEmpty());
+    }
+    ScopedMessageResponder answers;
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  }
+};
+
+QTEST_MAIN(TestCasesFrame)
+#include "test_casesframe.moc"
