@@ -12,6 +12,10 @@ int counter = 0;
 QString key() { return uniqueKeyFromBits(0xCA5E5ULL, quint64(++counter) * 0x9E3779B97F4A7C15ULL); }
 QString q(const QString &s) { return s.isNull() ? QStringLiteral("NULL") : u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
 int count(SqliteFile &f, const QString &sql) { return f.select(sql).first().first().toInt(); }
+// "HCSO" + year + "MNI7" + number, beside the demo persons' "MNI9" keys.
+QString DemoVictimKey(int index) {
+  return QStringLiteral("HCSO%1MNI7%2").arg(QDate::currentDate().toString(QStringLiteral("yy"))).arg(index, 5, 10, QChar(u'0'));
+}
 
 }  // namespace
 
@@ -51,7 +55,8 @@ void generateCaseDemoData(SqliteFile &jail, SqliteFile &arrest, SqliteFile &mni)
                     .arg(caseNo, book, person, today, next, q(key())));
     }
     // A victim on the case: a juvenile on the first booking, an adult on the second.
-    const QString victim = QStringLiteral("DEMOVICTIM%1").arg(index);
+    // Victims are person-index entries, keyed as the index keys its persons.
+    const QString victim = DemoVictimKey(index);
     if (count(mni, QStringLiteral("SELECT COUNT(*) FROM MNI WHERE ECSOID = %1").arg(q(victim))) == 0) {
       const QString dob = QDate::currentDate().addYears(index == 1 ? -13 : -41).toString(Qt::ISODate);
       mni.exec(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, MNAME, SEX, RACE, DOB, SSN, UNIQUEKEY) VALUES (%1, "
@@ -82,9 +87,10 @@ void generateCaseDemoData(SqliteFile &jail, SqliteFile &arrest, SqliteFile &mni)
                                "FNAME, UNIQUEKEY) VALUES (%1, %2, 'A', 'A', %3, %4, %5, %6)")
                     .arg(q(reportKey), q(arrestNo), person, q(b[2]), q(b[3]), q(key())));
     arrest.exec(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, LNAME, "
-                               "FNAME, DOB, SEX, UNIQUEKEY) VALUES (%1, %2, 'A', 'V', 'DEMOVICTIM2', 'HOLLOWAY', 'DORIAN', "
-                               "'%3 00:00:00', 'M', %4)")
-                    .arg(q(reportKey), q(arrestNo), QDate::currentDate().addYears(-41).toString(Qt::ISODate), q(key())));
+                               "FNAME, DOB, SEX, UNIQUEKEY) VALUES (%1, %2, 'A', 'V', %3, 'HOLLOWAY', 'DORIAN', "
+                               "'%4 00:00:00', 'M', %5)")
+                    .arg(q(reportKey), q(arrestNo), q(DemoVictimKey(2)),
+                         QDate::currentDate().addYears(-41).toString(Qt::ISODate), q(key())));
     arrest.exec(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, GOC, ACL, ACD, FSN, COUNTS, FCICCODEV, FSDESC, "
                                "DV, HC, BONDAMT, UNIQUEKEY) VALUES (%1, '1', 'F', 'F', 'B', '843.02', 1, 'RESI', "
                                "'RESISTING OFFICER WITH VIOLENCE', 0, 0, 1000, %2), (%1, '2', 'M', 'M', 'A', '316.193', 1, "
