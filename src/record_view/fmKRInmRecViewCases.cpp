@@ -643,4 +643,11 @@ void TfrmKRInmRecView::wireCaseActions() {
   connect(this, &QObject::destroyed, [saved = FSavedOnBeforeEdit] {
     if (dtmKarrow) dtmKarrow->qryCases.beforeEdit = saved;
   });
+
+  // The bond totals under the cases follow the cases whenever they are read
+  // again on the Cases tab (a case window saved, a case was added, deleted or
+  // changed state), not only when the tab is entered.
+  connect(&dm.qryCases, &DataSet::rowsReset, this, [this] {
+    if (ActiveTab() == tiCases) UpdateBondLabels();
+  });
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -163,6 +164,51 @@ class TestCasesFrame : public QObject {
                                 QStringLiteral("First Appearance"), QStringLiteral("Disposition"),
                                 QStringLiteral("Victims List"), QStringLiteral("Comments")}));
     QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), kCaseKey);
+  }
+
+  // A bond set in the case window shows in the bond totals under the cases
+  // as soon as the window is left with Save And Exit, without leaving the tab.
+  void savedBondShowsInTheCaseTotals() {
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    view->NavigateTabs(dfkCase);
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraCases *>();
+      QVERIFY(f);
+      shown = true;
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
+      QTabBar *tabs = f->pgctrlCaseRecordEdit->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+      QLineEdit *amount = f->dbedtBondAmountLEO;
+      amount->setFocus();
+      amount->selectAll();
+      QTest::keyClicks(amount, QStringLiteral("1234"));
+      QTest::keyClick(amount, Qt::Key_Tab);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Save And Exit")), Qt::LeftButton);
+    });
+    ScopedMessageResponder answers({hv::ui::mrNo});
+    TfraRecViewButtons *buttons = view->fraKRInmRecView1->fraCasesGenericGrid.buttons;
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(buttons->bbViewRecord, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(shown);
+    QCOMPARE(caseValue(QStringLiteral("BONDLEOAMOUNT")).toDouble(), 1234.0);
+    auto money = [](double v) {
+      return QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(v, QStringLiteral("$"), 2);
+    };
+    const double counted = scalar(QStringLiteral("SELECT SUM(BONDLEOAMOUNT) FROM KRCASE WHERE BOOKNO = :b AND "
+                                                 "IFNULL(CANCEL, 0) = 0 AND IFNULL(Seal, 0) <> 1"),
+                                  {{"b", book}})
+                               .toDouble();
+    const double all =
+        scalar(QStringLiteral("SELECT SUM(BONDLEOAMOUNT) FROM KRCASE WHERE BOOKNO = :b"), {{"b", book}}).toDouble();
+    hv::ui::DataGrid *grid = view->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+    QCOMPARE(grid->footerText(QStringLiteral("BONDLEOAMOUNT")), money(counted));
+    QCOMPARE(buttons->lblLEOBondAmount->text(), money(all));
   }
 
   // The demo inmate with an arrest report ready: Import Arrest Charges on
