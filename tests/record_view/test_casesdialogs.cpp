@@ -1,7 +1,8 @@
 // The windows the case record frame opens, on a demo booking: the charge
 // editor (level and degree texts, duplicate statutes, mandatory counts, a
 // charge left without a statute), the arrest-report picker (reports that
-// may not be imported) and the victims list (its audit rows).
+// may not be imported, the imported report hidden until shown) and the
+// victims list (its audit rows).
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QtTest>
