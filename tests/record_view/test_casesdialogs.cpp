@@ -1,7 +1,9 @@
 // The windows the case record frame opens, on a demo booking: the charge
 // editor (level and degree texts, duplicate statutes, mandatory counts, a
 // charge left without a statute), the arrest-report picker (reports that
-// may not be imported) and the victims list (its audit rows).
+// may not be imported, the imported report hidden until shown) and the
+// victims list (its audit rows).
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -26,6 +28,7 @@
 #include "support/uitest.h"
 
 using hv::ui::ScopedMessageResponder;
+using hv::db::DataSet;
 using recordview_test::Mode;
 
 namespace {
@@ -274,6 +277,85 @@ class TestCasesDialogs : public QObject {
     QVERIFY(hv::ui::ambiguousShortcuts(&form).isEmpty());
     form.done(hv::ui::mrAbort);
     own(QStringLiteral("DELETE FROM KRCASE WHERE UNIQUEKEY = 'TCASEKEY00000000000093'"));
+  }
+
+  // The report already imported into this case is hidden until "Show
+  // Imported Records" is ticked; unticking hides it again, also after the
+  // officer re-orders the reports by a column title.
+  void importedReportHidden() {
+    const QStringList reports{QStringLiteral("TESTARR0001"), QStringLiteral("TESTARR0002")};
+    for (int i = 0; i < reports.size(); ++i) {
+      const QString no = reports[i], key = (QStringLiteral("TESTARRKEY") + no.right(4)).leftJustified(22, u'0');
+      ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("DELETE FROM Arr_Afss WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                               "UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', :d, :k)"),
+                {{"a", no}, {"e", person}, {"d", QStringLiteral("2026-12-0%1 00:00:00").arg(i + 1)}, {"k", key}});
+      ownArrest(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, "
+                               "LNAME, UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', :u)"),
+                {{"k", key}, {"a", no}, {"e", person}, {"u", (QStringLiteral("TESTARRPER") + no.right(4)).leftJustified(22, u'0')}});
+    }
+    own(QStringLiteral("UPDATE KRCASE SET ARRESTNO = :a WHERE UNIQUEKEY = :k"), {{"a", reports[0]}, {"k", kCaseKey}});
+    positionCase();
+    SetParamsAndOpen(&arrestDm->qryArrest, QStringLiteral("ECSOID"), person);
+    TfrmKRArrestReports form;
+    form.show();
+    QApplication::processEvents();
+    auto listed = [&] {
+      // As the grid shows them, newest first unless re-ordered.
+      QStringList shown;
+      QAbstractItemModel *m = form.dbgArrests->model();
+      for (int r = 0; r < m->rowCount(); ++r) {
+        const QString no = m->index(r, 0).data().toString();
+        if (no.startsWith(QLatin1String("TESTARR"))) shown << no;
+      }
+      return shown;
+    };
+    auto tick = [&] {
+      // On the box itself, not the empty width of its row.
+      QVERIFY(form.chkShowImported->isEnabled());
+      QTest::mouseClick(form.chkShowImported, Qt::LeftButton, {}, QPoint(8, form.chkShowImported->height() / 2));
+      QApplication::processEvents();
+    };
+    auto titleClick = [&] {
+      QHeaderView *h = form.dbgArrests->horizontalHeader();
+      QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
+      QApplication::processEvents();
+    };
+    QVERIFY(!form.chkShowImported->isChecked());
+    QCOMPARE(listed(), QStringList{reports[1]});
+    tick();
+    QVERIFY(form.chkShowImported->isChecked());
+    QCOMPARE(listed(), (QStringList{reports[1], reports[0]}));
+    tick();
+    QVERIFY(!form.chkShowImported->isChecked());
+    QCOMPARE(listed(), QStringList{reports[1]});
+    titleClick();  // Arrest No ascending
+    QCOMPARE(listed(), QStringList{reports[1]});
+    tick();
+    QCOMPARE(listed(), (QStringList{reports[0], reports[1]}));
+    titleClick();  // Arrest No descending
+    QCOMPARE(listed(), (QStringList{reports[1], reports[0]}));
+    tick();
+    QCOMPARE(listed(), QStringList{reports[1]});
+    // The report the officer picked stays picked when the imported one
+    // comes back into the list above it; the victims follow it.
+    DataSet &q = arrestDm->qryArrest;
+    QVERIFY(q.locate(QStringLiteral("ARRESTNO"), reports[1]));
+    titleClick();  // Arrest No ascending: the imported report comes first
+    QVERIFY(q.locate(QStringLiteral("ARRESTNO"), reports[1]));
+    const int picked = q.recNo();
+    tick();
+    QCOMPARE(q.fieldByName(QStringLiteral("ARRESTNO")).asString(), reports[1]);
+    QCOMPARE(form.dbgArrests->currentIndex().row(), picked + 1);
+    QCOMPARE(arrestDm->qryArr_Per_Victims.paramByName(QStringLiteral("ArrestNo")).value.toString(), reports[1]);
+    form.done(hv::ui::mrAbort);
+    QVERIFY(arrestDm->qryArrest.filter().isEmpty());
+    for (const QString &no : reports) {
+      ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", no}});
+    }
   }
 
   // ---- The victims list -----------------------------------------------------------------

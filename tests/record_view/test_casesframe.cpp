@@ -250,9 +250,18 @@ class TestCasesFrame : public QObject {
           seen << picker->windowTitle();
           auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
           QVERIFY(grid);
-          // Every report of the inmate is listed.
-          QVERIFY(picker->findChild<QCheckBox *>(QStringLiteral("chkShowImported"))->isChecked());
           hv::db::DataSet *reports = grid->dataSet();
+          // The report this case holds is hidden: first the one it came
+          // with, then the demo report once imported; ticking "Show
+          // Imported Records" lists it so that it can be imported again.
+          auto *box = picker->findChild<QCheckBox *>(QStringLiteral("chkShowImported"));
+          QVERIFY(!box->isChecked());
+          QVERIFY(!reports->locate(QStringLiteral("ARRESTNO"), round == 0 ? QStringLiteral("HCSO24ARR000003")
+                                                                          : QStringLiteral("DEMOARR0001")));
+          if (round == 1) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            QVERIFY(box->isChecked());
+          }
           QVERIFY(reports->locate(QStringLiteral("ARRESTNO"), QStringLiteral("DEMOARR0001")));
           QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
           QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);

@@ -575,9 +575,22 @@ void DataSet::internalClose() {}
 void DataSet::refresh() {
   if (!active()) return;
   checkBrowseMode();
-  const int row = cur_;
+  int row = cur_;
+  // The current row stays current when it is still there: a changed
+  // filter or order, or rows added and removed by others, move it to
+  // another row number, and the row that came to its old number must not
+  // take its place.
+  const Field *key = keyField();
+  const QVariant current = key && row >= 0 && row < int(rows_.size()) ? storedValue(rows_[size_t(row)], key->index())
+                                                                       : QVariant();
   rows_.clear();
   internalOpen();
+  if (const Field *k = current.isValid() && !current.isNull() ? keyField() : nullptr)
+    for (int r = 0; r < int(rows_.size()); ++r)
+      if (storedValue(rows_[size_t(r)], k->index()) == current) {
+        row = r;
+        break;
+      }
   cur_ = rows_.empty() ? -1 : qBound(0, row, int(rows_.size()) - 1);
   bof_ = cur_ <= 0;
   eof_ = rows_.empty();
@@ -761,11 +774,17 @@ void DataSet::internalEdit() {
   if (refreshBeforeEdit_) refreshCurrentRecord();
 }
 
-void DataSet::refreshCurrentRecord() {
-  if (!connection_ || keyColumns_.isEmpty() || cur_ < 0) return;
+Field *DataSet::keyField() const {
+  if (keyColumns_.isEmpty()) return nullptr;
   Field *key = nullptr;
   for (const auto &f : fields_)
     if (f->originColumn().compare(keyColumns_.first(), Qt::CaseInsensitive) == 0) key = f.get();
+  return key;
+}
+
+void DataSet::refreshCurrentRecord() {
+  if (!connection_ || cur_ < 0) return;
+  Field *key = keyField();
   if (!key) return;
   // The same statement, narrowed to the current row: no TOP, no ORDER BY.
   auto t = tokenize(finalSql());

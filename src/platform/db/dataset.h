@@ -76,7 +76,9 @@ class DataSet : public QObject {
   // Opening and closing.
   void open();
   void close();
-  void refresh();  // re-runs the query, keeps the position by row number
+  // Re-runs the query; the current row stays current while it is there (by
+  // its key), else the position is kept by row number.
+  void refresh();
   bool active() const { return state_ != DataSetState::Inactive; }
   void setActive(bool a) { a ? open() : close(); }
   DataSetState state() const { return state_; }
@@ -187,6 +189,8 @@ class DataSet : public QObject {
   virtual void internalPost();
   virtual void internalCancel();
   virtual void internalInsert();
+  // The field of the first key column, when the dataset has one.
+  Field *keyField() const;
   // Re-reads the current row from the server (before an edit).
   void refreshCurrentRecord();
   void setState(DataSetState s);

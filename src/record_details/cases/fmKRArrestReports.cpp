@@ -113,16 +113,9 @@ TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent
 
   // The report already imported into this case is hidden.
   DataSet &reports = a.qryArrest;
-  // Newest first; the order is set before the filter so that the rows the
-  // filter keeps are taken from the rows in their shown order.
-  FOrder = kNewestFirst;
-  SetOrderByIfChanged(&reports, FOrder);
   FHiddenFilter = hiddenReportFilter();
-  // Every report is listed, the one imported into this case included: the
-  // client filter that would hide it keeps the wrong rows of this query,
-  // so the box stays ticked until it does not.
-  chkShowImported->setChecked(true);
-  chkShowImported->setEnabled(false);
+  reports.setFilter(FHiddenFilter);
+  reports.setFiltered(true);
   RefreshQueryAndRelocate(&reports, true);
   if (!reports.isEmpty()) {
     reports.next();
@@ -139,26 +132,23 @@ TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent
 
 TfrmKRArrestReports::~TfrmKRArrestReports() = default;
 
-void TfrmKRArrestReports::showEvent(QShowEvent *e) { TOrnThemeForm::showEvent(e); }
+void TfrmKRArrestReports::showEvent(QShowEvent *e) {
+  TOrnThemeForm::showEvent(e);
+  if (!FOrder.isEmpty()) return;
+  FOrder = kNewestFirst;
+  SetOrderByIfChanged(&dtmJailArrest->qryArrest, FOrder);
+}
 
 void TfrmKRArrestReports::SortBy(const QString &field) {
-  const QString &column = field;
-  const QString asc = column + QStringLiteral(" ASC");
-  FOrder = FOrder == asc ? column + QStringLiteral(" DESC") : asc;
-  DataSet &reports = dtmJailArrest->qryArrest;
-  const bool hiding = reports.filtered() && !reports.filter().isEmpty();
-  reports.setFiltered(false);
-  SetOrderByIfChanged(&reports, FOrder);
-  // The filter is taken again over the rows in their new order.
-  if (hiding) reports.setFiltered(true);
+  const QString asc = field + QStringLiteral(" ASC");
+  FOrder = FOrder == asc ? field + QStringLiteral(" DESC") : asc;
+  SetOrderByIfChanged(&dtmJailArrest->qryArrest, FOrder);
 }
 
 void TfrmKRArrestReports::ShowImportedRecords(bool show) {
   DataSet &reports = dtmJailArrest->qryArrest;
-  reports.close();
   reports.setFilter(show ? QString() : FHiddenFilter);
   reports.setFiltered(!show);
-  reports.open();
 }
 
 void TfrmKRArrestReports::SelectAllCharges() {

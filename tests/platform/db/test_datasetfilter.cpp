@@ -75,6 +75,41 @@ class TestDataSetFilter : public QObject {
     QCOMPARE(q.recordCount(), 6);
   }
 
+  // Switching the filter on or off keeps the current row current while it
+  // is listed, though rows before it came or went; a row the filter hides
+  // leaves the position where it was.
+  void switchingKeepsTheCurrentRow_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("rows before it hidden") << "CELLNO <> 'C1' AND CELLNO <> 'C2'" << true << "C4" << "C4";
+    QTest::newRow("rows before it shown again") << "CELLNO <> 'C1' AND CELLNO <> 'C2'" << false << "C4" << "C4";
+    QTest::newRow("itself hidden") << "CELLNO <> 'C4'" << true << "C4" << "C5";
+  }
+  void switchingKeepsTheCurrentRow() {
+    QFETCH(QString, filter);
+    QFETCH(bool, on);
+    QFETCH(QString, current);
+    QFETCH(QString, expected);
+    conn->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KEYEDCELL (CELLNO varchar(10), UNIQUEKEY varchar(22))"));
+    conn->execute(QStringLiteral("DELETE FROM KEYEDCELL"));
+    conn->execute(QStringLiteral("INSERT INTO KEYEDCELL VALUES ('C1', 'K1'), ('C2', 'K2'), ('C3', 'K3'), ('C4', 'K4'),"
+                                 " ('C5', 'K5')"));
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT CELLNO, UNIQUEKEY FROM KEYEDCELL ORDER BY CELLNO"));
+    q.setFilter(filter);
+    q.setFiltered(!on);
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("CELLNO"), current));
+    int scrolls = 0;
+    q.afterScroll = [&](DataSet &) { ++scrolls; };
+    q.setFiltered(on);
+    QCOMPARE(q.fieldByName(QStringLiteral("CELLNO")).asString(), expected);
+    QCOMPARE(scrolls, 1);  // the lists that follow it are told
+  }
+
   void malformedOrUnknown() {
     DataSet q;
     QVERIFY_THROWS_EXCEPTION(DbError, q.setFilter(QStringLiteral("ALLOW <")));
