@@ -259,7 +259,7 @@ class TestDataSet : public QObject {
                                   << QVariant(QDateTime(QDate(2026, 12, 1), QTime(8, 30)));
     QTest::newRow("no date") << "'yesterday'" << FieldType::DateTime << QVariant();
     QTest::newRow("impossible day") << "'2026-02-30 08:00:00'" << FieldType::DateTime << QVariant();
-    QTest::newRow("binary") << "X'00FF10'" << FieldType::Blob << QVariant(QByteArray("\x00\xff\x10", 3));
+    QTest::newRow("binary") << ":BIN" << FieldType::Blob << QVariant(QByteArray("\x00\xff\x10", 3));
   }
   void valuesReadInTheirFieldsType() {
     QFETCH(QString, expression);
@@ -269,6 +269,8 @@ class TestDataSet : public QObject {
     q.setConnection(conn.get());
     q.setSqlText(QStringLiteral("SELECT %1 AS V, MOVENO FROM KRMOVE ORDER BY MOVENO").arg(expression));
     q.addFieldDef(FieldDef{QStringLiteral("V"), type, 0, true, {}, {}});
+    // A binary value is bound: T-SQL has no blob literal both backends read.
+    if (expression == QLatin1String(":BIN")) q.paramByName(QStringLiteral("BIN")).value = expected;
     q.open();
     QCOMPARE(q.recordCount(), 3);
     for (int row = 0; row < q.recordCount(); ++row) {
@@ -288,7 +290,8 @@ class TestDataSet : public QObject {
   void emptyValuesAndExpressionTypes() {
     DataSet q;
     q.setConnection(conn.get());
-    q.setSqlText(QStringLiteral("SELECT '' AS E, X'' AS B, MOVEINT * 2 AS D, MOVENO, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.setSqlText(QStringLiteral("SELECT '' AS E, :B AS B, MOVEINT * 2 AS D, MOVENO, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.paramByName(QStringLiteral("B")).value = QByteArray("");
     q.open();
     QVERIFY(!q.fieldByName(QStringLiteral("E")).isNull());
     QVERIFY(!q.fieldByName(QStringLiteral("E")).value().toString().isNull());
