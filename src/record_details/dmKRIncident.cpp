@@ -8,6 +8,7 @@
 #include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/jail/errorlog.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -238,6 +239,27 @@ void TdtmKRIncident::ReadJuvenileAccess() {
   }
   level = level.trimmed().toUpper();
   xsJuvenileAccess = (level == QLatin1String("FA") || level == QLatin1String("LA")) ? level : QStringLiteral("XX");
+}
+
+void TdtmKRIncident::ReadRoleCaptions() {
+  const QString notApplicable = QStringLiteral("Not Applicable");
+  const struct {
+    const char *key;
+    QString *caption;
+  } roles[] = {
+      {"ReportingOfficerSignatureLabel", &xsReportingOfficerLabel},
+      {"SupervisorSignatureLabel", &xsSupervisorLabel},
+      {"SecuritySergeantSignatureLabel", &xsSecuritySergeantLabel},
+      {"ShiftCommanderSignatureLabel", &xsShiftCommanderLabel},
+      {"LieutenantSignatureLabel", &xsLieutenantLabel},
+      {"DivisionCommanderSignatureLabel", &xsDivisionCommanderLabel},
+      {"DepartmentDirectorSignatureLabel", &xsDepartmentDirectorLabel},
+      {"BureauSupervisorSignatureLabel", &xsBureauSupervisorLabel},
+  };
+  for (const auto &role : roles)
+    *role.caption = dtmJAILCFG ? dtmJAILCFG->ReadJailConfigString(QStringLiteral("REPORTS"),
+                                                                   QLatin1String(role.key), notApplicable)
+                               : notApplicable;
 }
 
 bool TdtmKRIncident::IncidentMaskedForJuvenile() {

@@ -120,6 +120,11 @@ class TdtmKRIncident : public QObject {
   bool IncidentMaskedForJuvenile();
   // Reads xsJuvenileAccess for xsUserName.
   void ReadJuvenileAccess();
+  // Reads the eight role captions (xsReportingOfficerLabel ...) from
+  // [REPORTS] of JailConfig.Ini beside the suite configuration; a missing
+  // key gives "Not Applicable", an empty key an empty caption (the role is
+  // not used at this site).
+  void ReadRoleCaptions();
 
   // "LAST,FIRST MIDDLE" as the incident stores the primary inmate's name.
   static QString InmateAllName(const QString &LName, const QString &FName, const QString &MName);
