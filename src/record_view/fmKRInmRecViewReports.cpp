@@ -31,6 +31,7 @@
 #include "reports/fmSignatureReporting.h"
 #include "reports/inmatedetails/inmatedetails.h"
 #include "reports/issuedprop/dmKRInmateDetailsIssuedPropertyReport.h"
+#include "reports/jailforms/fmKarrowForms.h"
 #include "reports/labels/bookingheaderquery.h"
 #include "reports/logs/fmRelatedOfficerLogRpt.h"
 #include "reports/worklog/fmInMateDaysWorked.h"
@@ -178,7 +179,8 @@ std::function<void()> Freeing(T *&global) {
 // A printed form of the forms container over the booking row.
 void RunForm(TfrmKRInmRecView &window, const QString &handler, hv::report::Report TfrmJailForms::*report,
              const QString &note, const QString &headerSql = {}) {
-  TfrmJailForms *forms = Holder(frmJailForms, window.parent());
+  // Made on first use and kept for the program.
+  TfrmJailForms *forms = &TfrmJailForms::instance();
   CommonReport r;
   r.handler = handler;
   r.headerSql = headerSql;
@@ -196,7 +198,7 @@ void RunForm(TfrmKRInmRecView &window, const QString &handler, hv::report::Repor
 bool TfrmKRInmRecView::PrintJailFormsConfinement(bool protective) {
   try {
     hv::ui::BusyCursor busy;
-    TfrmJailForms *forms = Holder(frmJailForms, parent());
+    TfrmJailForms *forms = &TfrmJailForms::instance();
     OpenScratchQuery(dm().qryGeneric, BookingHeaderSql(hv::inmatedetails::BookingTableInUse()),
                      {{QStringLiteral("FACICODE"), dm().xsFacilityID.trimmed()},
                       {QStringLiteral("BOOKNO"), hv::inmatedetails::BookingNumberInUse()}});

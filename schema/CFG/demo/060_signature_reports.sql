@@ -55,5 +55,10 @@ INSERT INTO CfgSignatureFields (UniqueKey, ReportTypeFKey, Pos, Caption, DeviceT
   ('9Zs1xgUALVuS9xH8oIrLJX', '40', 2, 'Inmate', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 2, 2, 1),
   ('VOIdxPyOg1oEZlCNAC0n8g', '41', 1, 'Officer', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 1, 1, 1),
   ('d2lI4MXkLyUeNYPQTUom44', '41', 2, 'Inmate', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 2, 2, 1),
-  ('mzbMoN9CI9wNzzHXOVLBKM', '42', 1, 'Officer', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 1, 1, 1),
-  ('ybW2RTvHeWyof5Sx5KV2X8', '42', 2, 'Inmate', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 2, 2, 1);
+  ('mzbMoN9CI9wNzzHXOVLBKM', '42', 1, 'Inmate', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 1, 1, 1),
+  ('ybW2RTvHeWyof5Sx5KV2X8', '42', 2, 'Reporting Officer', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 2, 2, 1),
+  ('0hD7kQx2VbnR4sLmWc9TeA', '42', 3, 'Inmate (completed copy)', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 1, 3, 1),
+  ('1JpZr8uYf3GqKd6NwXs2Lo', '42', 4, 'Chairperson', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 7, 4, 1),
+  ('2vCt5HmE9aRb1YkPz7QuDi', '42', 5, 'Committee Member', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 8, 5, 1),
+  ('3Wq8LnGf4xSe0TjUc6RoBh', '42', 6, 'Committee Member', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 8, 6, 1),
+  ('0Ke5YdPa7MzVr2HwNb8QsF', '42', 7, 'Shift Commander', 0, 'SIGNATUREIMAGE', 'SIGNATUREBINDING', 3, 7, 1);

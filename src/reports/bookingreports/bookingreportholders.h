@@ -1,11 +1,10 @@
 #pragma once
-// The report holders of the record view's Reports menu and printed forms.
-// Each exposes its report and the pipelines the record view points at its
+// The report holders of the record view's Reports menu (the printed forms
+// are the forms holder's, reports/jailforms/fmKarrowForms.h). Each exposes its report and the pipelines the record view points at its
 // scratch queries (the header pipeline and the detail pipelines with their
 // master-detail links). The inmate-details modules (movements, visitors,
 // classification, case adjustments, release sheet) print their own layouts
-// (inmatedetailslayouts.cpp); a holder without a layout of its own prints
-// the plain booking listing (genericlisting.h).
+// (inmatedetailslayouts.cpp).
 #include <QObject>
 
 #include "platform/report/datasetpipeline.h"
@@ -63,22 +62,9 @@ class TdtmKRInmateDetailsReleaseReport : public TInmateDetailsReportModule {
   hv::report::Report rptRelease;
 };
 
-// The printed forms (never shown): each form over the booking row.
-class TfrmJailForms : public QObject {
-  Q_OBJECT
- public:
-  explicit TfrmJailForms(QObject *owner = nullptr);
-  ~TfrmJailForms() override;
-  hv::report::DataSetPipeline ppKarrow;
-  hv::report::Report rptClassScreen, rptInmVisitorsList, rptPhysicalInfo, rptRecieveScreen, rptIntRelInfo;
-  // The confinement placement forms, printed directly by the record view.
-  hv::report::Report rptProtective, rptAdministrative;
-};
-
 extern TdtmKRInmateDetailsMoveReports *dtmKRInmateDetailsMoveReports;
 extern TdtmKRInmateDetailsEventReport *dtmKRInmateDetailsEventReport;
 extern TdtmKRInmateDetailsVisitorsReport *dtmKRInmateDetailsVisitorsReport;
 extern TdtmKRInmateDetailsClassificationReport *dtmKRInmateDetailsClassificationReport;
 extern TdtmKRInmateDetailsCaseAdjustmentReport *dtmKRInmateDetailsCaseAdjustmentReport;
 extern TdtmKRInmateDetailsReleaseReport *dtmKRInmateDetailsReleaseReport;
-extern TfrmJailForms *frmJailForms;
