@@ -28,6 +28,7 @@
 #include "record_view/fmKRInmRecViewReports.h"
 #include "recordview_fixture.h"
 #include "reports/dmSignatures.h"
+#include "reports/jailforms/fmKarrowForms.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -107,6 +108,12 @@ class TestReportsMenu : public QObject {
                                     "FROM KRMOVE m WHERE m.BOOKNO = h.BOOKNO) DESC, h.BOOKNO LIMIT 1"),
                      {{"f", facility()}})
         .toString();
+  }
+  QString lastName(const QString &bookNo, bool isReleased) {
+    return s->scalar(QStringLiteral("SELECT LNAME FROM %1 WHERE BOOKNO = :b").arg(isReleased ? "KRHISTO" : "KARROW"),
+                     {{"b", bookNo}})
+        .toString()
+        .trimmed();
   }
   std::unique_ptr<TfrmKRInmRecView> open(bool isReleased, const QString &bookNo = {}) {
     s->dm().xsFacilityID = facility();
@@ -237,7 +244,15 @@ class TestReportsMenu : public QObject {
     QCOMPARE(catcher.printed.size(), 1);
     const Printed &p = catcher.printed.first();
     if (!title.isEmpty()) QCOMPARE(p.title, title);
-    QVERIFY2(p.text.contains(bookNo), qPrintable(p.text.left(400)));
+    // The paper forms name the inmate rather than the booking; the
+    // intake/release sheet is a blank paper form.
+    if (item == QStringLiteral("IntakeReleaseInformation1"))
+      QVERIFY(p.text.contains(QStringLiteral("TYPE OF RELEASE")));
+    else if (item.startsWith(QStringLiteral("ClassificationInterview")) || item.startsWith(QStringLiteral("InmateVisitors")) ||
+             item.startsWith(QStringLiteral("MedicalReceiving")))
+      QVERIFY2(p.text.contains(lastName(bookNo, released)), qPrintable(p.text.left(400)));
+    else
+      QVERIFY2(p.text.contains(bookNo), qPrintable(p.text.left(400)));
     if (detailRows > 0) QCOMPARE(occurrences(p.text, marker), detailRows);
     QCOMPARE(audits(bookNo, table, note), 1);
     // The scratch queries are closed again (the medical report reads
@@ -356,14 +371,15 @@ class TestReportsMenu : public QObject {
   }
 
   // Without a site's own layouts the confinement placement forms print the
-  // forms container's listing of the booking, audited once printed.
+  // forms holder's paper forms (blank but for the agency), audited once
+  // printed.
   void confinementFormsPrintFromTheFormsContainer_data() {
     QTest::addColumn<bool>("protective");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("note");
-    QTest::newRow("protective") << true << "Confinement Placement - Protective"
+    QTest::newRow("protective") << true << "PROTECTIVE CONFINEMENT PLACEMENT FORM"
                                 << "Inmate Reports, Forms, Confinement Placement, Protective";
-    QTest::newRow("administrative") << false << "Confinement Placement - Administrative"
+    QTest::newRow("administrative") << false << "ADMINISTRATIVE CONFINEMENT PLACEMENT FORM"
                                     << "Inmate Reports, Forms, Confinement Placement, Administrative";
   }
   void confinementFormsPrintFromTheFormsContainer() {
@@ -376,9 +392,56 @@ class TestReportsMenu : public QObject {
     PreviewCatcher catcher;
     (protective ? w->actConfinementProtective : w->actConfinementAdministrative)->execute();
     QCOMPARE(catcher.printed.size(), 1);
-    QCOMPARE(catcher.printed.first().title, title);
-    QVERIFY(catcher.printed.first().text.contains(bookNo));
+    QVERIFY(catcher.printed.first().text.contains(title));
     QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), note), 1);
+  }
+
+  // The officer opens File > Forms and clicks each form: the paper form
+  // prints with the inmate's data and its audit row. The forms holder
+  // outlives the window that made it.
+  void formsMenuPrintsThePaperForms() {
+    hv::ui::ScopedMessageResponder boxes;
+    ErrorCatcher errors;
+    auto w = open(false);
+    const QString bookNo = s->demoBooking();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    struct Form {
+      const char *item, *printedTitle, *note;
+    };
+    const Form forms[] = {
+        {"ClassificationInterview1", "CLASSIFICATION INTERVIEW FORM", "Classification Interview"},
+        {"InmateVisitorsForm1", "INMATE VISITATION FORM", "Inmate Visitation Form"},
+        {"PhisicalInfoForms1", "ADDITIONAL PHYSICAL INFORMATION", "Physical Information"},
+        {"MedicalReceivingScreening1", "RECEIVING SCREENING", "Medical Receiving Screening"},
+        {"IntakeReleaseInformation1", "INTAKE / RELEASE INFORMATION", "Intake/Release Information"},
+    };
+    PreviewCatcher catcher;
+    for (const Form &f : forms) {
+      auto *a = w->findChild<hv::ui::Action *>(QLatin1String(f.item));
+      QVERIFY(a);
+      w->Forms1->popup(w->mapToGlobal(QPoint(40, 40)));
+      QVERIFY(QTest::qWaitForWindowExposed(w->Forms1));
+      if (QLatin1String(f.item) == QLatin1String("ClassificationInterview1"))
+        hv::test::saveScreenshot(w->Forms1, QStringLiteral("record-view-forms-menu"));
+      catcher.screenshot = QStringLiteral("record-view-form-") + QLatin1String(f.item);
+      QTest::mouseClick(w->Forms1, Qt::LeftButton, {}, w->Forms1->actionGeometry(a).center());
+      QTRY_COMPARE(catcher.printed.size(), int(&f - forms) + 1);
+      QVERIFY2(catcher.printed.last().text.contains(QLatin1String(f.printedTitle)), f.item);
+      QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Inmate Reports, Forms, ") + QLatin1String(f.note)), 1);
+    }
+    QVERIFY(catcher.printed[0].text.contains(lastName(bookNo, false)));
+    TfrmJailForms *holder = frmJailForms;
+    QVERIFY(holder);
+    QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
+    // The window goes; the next window prints from the same holder.
+    w.reset();
+    QCOMPARE(frmJailForms, holder);
+    auto again = open(false);
+    trigger(*again, QStringLiteral("InmateVisitorsForm1"));
+    QCOMPARE(catcher.printed.size(), 6);
+    QCOMPARE(frmJailForms, holder);
+    QCOMPARE(boxes.texts(), QStringList{});
   }
 
   // Physical Information reads the current table even for a released
@@ -391,12 +454,13 @@ class TestReportsMenu : public QObject {
     trigger(*w, QStringLiteral("PhisicalInfoForms1"));
     QCOMPARE(catcher.printed.size(), 1);
     QCOMPARE(catcher.printed.first().title, QStringLiteral("Physical Information"));
-    QVERIFY(!catcher.printed.first().text.contains(bookNo));
+    QVERIFY(!catcher.printed.first().text.contains(lastName(bookNo, true)));
+    QVERIFY(!catcher.printed.first().text.contains(QStringLiteral("LOCAL ADDRESS:")));
     auto current = open(false);
     const QString currentNo = s->demoBooking();
     trigger(*current, QStringLiteral("PhisicalInfoForms1"));
     QCOMPARE(catcher.printed.size(), 2);
-    QVERIFY(catcher.printed.last().text.contains(currentNo));
+    QVERIFY(catcher.printed.last().text.contains(lastName(currentNo, false)));
   }
 
   // The release sheet during a release asks whether to preview; No prints

@@ -389,6 +389,11 @@ class TestJailForms : public QObject {
         ++placed;
       }
     QCOMPARE(placed, 7);
+    const QString dir = qEnvironmentVariable("HALVERN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+      for (int p = 0; p < signedDoc->pageCount(); ++p)
+        hv::report::ImageDevice::renderPage(*signedDoc, p, 110)
+            .save(QStringLiteral("%1/jailforms/rptDispReptWithData-signed-page%2.png").arg(dir).arg(p + 1));
     // The window closed: a print afterwards shows no signature.
     for (TSignatureDataSet *set : {&forms().dsInmateSig, &forms().dsCommanderSig}) QCOMPARE(set->recordCount(), 0);
   }
