@@ -59,6 +59,9 @@ class Previews {
       if (!dir.isEmpty() && doc && printed.isEmpty()) {
         QDir().mkpath(dir + QStringLiteral("/reports"));
         hv::report::ImageDevice::renderPage(*doc, 0, 110).save(dir + QStringLiteral("/reports/incident-report.png"));
+        if (doc->pages.size() > 1)
+          hv::report::ImageDevice::renderPage(*doc, int(doc->pages.size()) - 1, 110)
+              .save(dir + QStringLiteral("/reports/incident-report-signatures.png"));
       }
       printed << p;
     });
