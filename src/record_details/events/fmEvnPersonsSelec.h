@@ -8,18 +8,11 @@
 
 #include "record_details/personsearch.h"
 
-class QButtonGroup;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 namespace hv::db {
 class DataSet;
 }
-namespace hv::ui {
-class DataGrid;
-struct DataColumn;
-}  // namespace hv::ui
 
 class TfrmEvnPersonsSelection : public QDialog {
   Q_OBJECT

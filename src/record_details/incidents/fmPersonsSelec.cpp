@@ -181,31 +181,24 @@ void TfrmPersonsSelection::btnOkClick() {
         loadInmates(false);
         wwPersonSearchDlg->setWindowTitle(QStringLiteral("Search For Inmates"));
         search = wwPersonSearchDlg;
-      } else if (type == QLatin1String("O")) {
-        DataSet &emp = inc_.tblEmpMast;
-        if (emp.active())
-          emp.refresh();
-        else
-          emp.open();
-        wwSearchDlg->setWindowTitle(QStringLiteral("Search for Officers"));
-        wwSearchDlg->Setup(&emp,
-                           {DataColumn(QStringLiteral("PERNO"), 17, QStringLiteral("Personnel No.")),
-                            DataColumn(QStringLiteral("LNAME"), 15, QStringLiteral("Last Name")),
-                            DataColumn(QStringLiteral("FNAME"), 15, QStringLiteral("First Name")),
-                            DataColumn(QStringLiteral("MNAME"), 15, QStringLiteral("Middle Name"))},
-                           QList<QPair<QString, QString>>{{QStringLiteral("PERNO"), QStringLiteral("Personnel No")}} +
-                               kNameSearch);
       } else {
-        DataSet &visitors = inc_.qrySelectVisitorNames;
-        visitors.close();
-        visitors.open();
-        wwSearchDlg->setWindowTitle(QStringLiteral("Search for Visitors"));
-        wwSearchDlg->Setup(&visitors,
-                           {DataColumn(QStringLiteral("VECSOID"), 17, QStringLiteral("MNI No")),
+        // Officers or visitors: the number, then the names.
+        const bool officer = type == QLatin1String("O");
+        DataSet &list = *searchList();
+        if (!officer) list.close();
+        if (list.active())
+          list.refresh();
+        else
+          list.open();
+        const QString key = officer ? QStringLiteral("PERNO") : QStringLiteral("VECSOID");
+        wwSearchDlg->setWindowTitle(officer ? QStringLiteral("Search for Officers") : QStringLiteral("Search for Visitors"));
+        wwSearchDlg->Setup(&list,
+                           {DataColumn(key, 17, officer ? QStringLiteral("Personnel No.") : QStringLiteral("MNI No")),
                             DataColumn(QStringLiteral("LNAME"), 15, QStringLiteral("Last Name")),
                             DataColumn(QStringLiteral("FNAME"), 15, QStringLiteral("First Name")),
                             DataColumn(QStringLiteral("MNAME"), 15, QStringLiteral("Middle Name"))},
-                           QList<QPair<QString, QString>>{{QStringLiteral("VECSOID"), QStringLiteral("MNI No")}} +
+                           QList<QPair<QString, QString>>{
+                               {key, officer ? QStringLiteral("Personnel No") : QStringLiteral("MNI No")}} +
                                kNameSearch);
       }
     }
