@@ -35,7 +35,7 @@ const QString kNothingSelected = QStringLiteral("You must select a record or rec
 // labels and the items the signature blocks hid.
 struct Printed {
   QString text, title, caption;
-  QStringList hidden;
+  QStringList hidden, touching;
   int pages = 0;
 };
 
@@ -47,6 +47,13 @@ class Previews {
       Printed p;
       p.text = doc ? doc->text() : QString();
       p.pages = doc ? int(doc->pages.size()) : 0;
+      if (doc) {
+        // Room between every two texts of a line, as the screen places them.
+        QImage screen(8, 8, QImage::Format_RGB32);
+        screen.setDotsPerMeterX(qRound(96 / 0.0254));
+        screen.setDotsPerMeterY(qRound(96 / 0.0254));
+        p.touching = hv::report::touchingTexts(*doc, &screen);
+      }
       if (dtmIncidentReport) {
         hv::report::Report &r = dtmIncidentReport->rptSelectedIncidents;
         p.title = r.find<hv::report::Label>(QStringLiteral("lblTitle"))->caption();
@@ -187,6 +194,7 @@ class TestIncidentReport : public QObject {
     QCOMPARE(p.hidden, (QStringList{QStringLiteral("SupervisorName"), QStringLiteral("SupervisorIdNo"),
                                     QStringLiteral("SupervisorSignCaption")}));
     QCOMPARE(p.text.count(QLatin1String("Sign:")), 7);
+    QVERIFY2(p.touching.isEmpty(), qPrintable(p.touching.join(u'\n')));
   }
 
   // Two incidents marked: the plural title, "Selected", both printed.
