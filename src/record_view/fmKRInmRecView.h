@@ -287,6 +287,13 @@ class TfrmKRInmRecView : public TOrnThemeForm {
                  *actAllowVisitor = nullptr, *actDisallowVisitor = nullptr;
   void wireVisitorActions();
 
+  // ---- Incidents: printing the incident reports marked in the grid
+  // (fmKRInmRecViewIncidents.cpp).
+  hv::ui::Action *actPrintSelectedIncidents = nullptr;
+  hv::ui::ActionButton *bbPrintSelectedIncidents = nullptr;
+  void wireIncidentPrinting();
+  void actPrintSelectedIncidentsExecute();
+
   // ---- Cases, events, incidents and victims (fmKRInmRecViewCases.cpp).
   hv::ui::Action *actViewCases = nullptr, *actAddCases = nullptr, *actDeleteCases = nullptr, *actOpenCase = nullptr,
                  *actCloseCase = nullptr, *actCancelCase = nullptr, *actBondSatisfied = nullptr,

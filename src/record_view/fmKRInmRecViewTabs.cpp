@@ -105,6 +105,7 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   FormCreate();
   wireCaseActions();
   wireVisitorActions();
+  wireIncidentPrinting();
 }
 
 TfrmKRInmRecView::~TfrmKRInmRecView() {

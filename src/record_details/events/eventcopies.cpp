@@ -11,6 +11,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/dmKRIncident.h"
+#include "record_details/eventcopy.h"
 #include "record_details/events/eventsinternal.h"
 #include "record_details/events/faEvents.h"
 #include "reports/inmatedetails/inmatedetails.h"
@@ -23,14 +24,6 @@ namespace {
 
 QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
 QDateTime timeOfDayNow() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
-
-// The event columns a copy takes from its source event.
-const char *const kCopiedColumns[] = {
-    "INFO", "INCIDENT", "DISCIPLINE", "GAIN", "OCCURFROMD", "OCCURFROMT", "OCCURTOD", "OCCURTOT", "COMMENTS",
-    "GAINYEARS", "GAINMONTHS", "GAINDAYS", "LOSSYEARS", "LOSSMONTHS", "LOSSDAYS", "REPOFFNO", "REPOFFNAME", "SUPOFFNO",
-    "SUPOFFNAME", "LOCATION", "FK_CFGMOVE", "USEOFFORCEJUSTIF", "INMATEINTERVIEW", "STAFFINJURIES", "INMATEINJURIES",
-    "PRIORINMATEINJURIES", "MEDICALTREATMENTTYPE", "JAILHOSPITAL", "HOSPITAL_ER", "EMS", "MEDICALCLINIC",
-    "MEDICALTREATMENTOFFERED", "TREATMENTPERSONAL", "INJURIESPICTURE", "USEOFFORCE", "VIC_UPDATE"};
 
 // The event person columns an incident person takes.
 const char *const kIncidentPersonColumns[] = {"LINKTOKR", "LINKINMNI", "LINKTOEVN", "LNAME",   "FNAME",   "PERSONTYPE",
@@ -178,7 +171,7 @@ void TfraEvents::btnExptEventClick() {
       set("REPORTTIME", timeOfDayNow());
       set("LINK_TO_KREVNPER", sourceKey);
       set("UNIQUEKEY", GenerateUniqueKey());
-      for (const char *c : kCopiedColumns) set(c, ev.fieldByName(QLatin1String(c)).value());
+      for (const QString &c : EventCopyColumns()) set(qPrintable(c), ev.fieldByName(c).value());
       if (plan.type == QLatin1String("I")) {
         set("EVENTNO", plan.eventNo);
         set("EVENTINT", plan.eventInt);

@@ -6,37 +6,13 @@
 
 #include <optional>
 
-class QButtonGroup;
-class QComboBox;
-class QLineEdit;
+#include "record_details/personsearch.h"
+
 class QPushButton;
 class QRadioButton;
 namespace hv::db {
 class DataSet;
 }
-namespace hv::ui {
-class DataGrid;
-struct DataColumn;
-}  // namespace hv::ui
-
-// The search dialog of the person dialog: a "search by" choice, the
-// search text in capitals, and the list with whole rows selected.
-class TwwPersonSearchDlg : public QDialog {
-  Q_OBJECT
- public:
-  explicit TwwPersonSearchDlg(QWidget *parent = nullptr);
-  // The list, its columns and the "search by" choices (field, label).
-  void Setup(hv::db::DataSet *list, const QList<hv::ui::DataColumn> &columns,
-             const QList<QPair<QString, QString>> &searchBy);
-  QComboBox *cboSearchBy = nullptr;
-  QLineEdit *edtSearch = nullptr;
-  hv::ui::DataGrid *grid = nullptr;
-  QPushButton *btnOK = nullptr, *btnCancel = nullptr;
-
- private:
-  void search(const QString &text);
-  hv::db::DataSet *list_ = nullptr;
-};
 
 class TfrmEvnPersonsSelection : public QDialog {
   Q_OBJECT

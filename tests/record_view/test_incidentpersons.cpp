@@ -1,0 +1,340 @@
+// The incident persons dialog on the demo suite, driven through its real
+// windows: the primary inmate needs any level of the right but "XX", a
+// person already listed is refused, an inmate added to an incident made
+// from an event joins the event's persons and gets a copy of the event
+// that keeps its listed location, a failure on the way stores nothing,
+// visitors come from the master name index, and Cancel is audited.
+#include <QRadioButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "events_fixture.h"
+#include "foundation/db/dbhelpers.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/incidents/fmPersonsSelec.h"
+#include "record_details/personsearch.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using events_test::EventSuite;
+using hv::ui::ScopedMessageResponder;
+
+namespace {
+
+const QString kPrimaryQuestion = QStringLiteral("Is this the primary inmate for this Incident Report?");
+const QString kNoRights = QStringLiteral("No Rights To Add Primary Inmate To Incident Report");
+const QString kAlreadyListed = QStringLiteral("This person is already listed, please \r\nselect another one.");
+
+}  // namespace
+
+class TestIncidentPersons : public QObject {
+  Q_OBJECT
+  std::unique_ptr<EventSuite> s;
+  int next_ = 0;
+
+  // A new incident of the booking; linked to the event when one is given.
+  QString addIncident(const QString &eventKey = QString()) {
+    const QString no = QStringLiteral("JINT%1").arg(++next_, 4, 10, QLatin1Char('0'));
+    const QString eventNo =
+        eventKey.isEmpty()
+            ? QString()
+            : s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey}}).toString();
+    s->execute(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, EVNT_UNIQUEKEY, LINK_EVNTNO, PRIMARYTYPE, "
+                              "REPTONDATE, SHORTDESC, COMPLETED, FACICODE, UNIQUEKEY) VALUES (:n, :b, :e, :k, :en, 'I', "
+                              "'2026-12-01 00:00:00', 'Test incident', 0, :f, :u)"),
+               {{"n", no},
+                {"b", eventKey.isEmpty() ? QString() : s->book()},
+                {"e", eventKey.isEmpty() ? QString() : s->person()},
+                {"k", eventKey.isEmpty() ? QVariant() : QVariant(eventKey)},
+                {"en", eventNo},
+                {"f", s->dm().xsFacilityID},
+                {"u", QStringLiteral("TESTINCIDENT%1").arg(next_).leftJustified(22, u'0')}});
+    TdtmKRIncident &inc = KRIncident();
+    inc.xsIncidentNo = no;
+    inc.xsUserName = QStringLiteral("DEMO_FA");
+    inc.xsFacilityCode = s->dm().xsFacilityID;
+    SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), no);
+    SetParamsAndOpen(&inc.qryIncPer, QStringLiteral("INCIDENTNO"), no);
+    return no;
+  }
+  void setPrimaryRight(const QString &level) {
+    hv::test::ownSql([&] {
+      hv::db::Connection c;
+      c.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("UserAccess")));
+      c.execute(QStringLiteral("DELETE FROM AccessV4 WHERE PerNo = '9001' AND Module = 'JAILINSID' AND Section = "
+                               "'ADD_PRIMARY_INM'"));
+      if (!level.isEmpty())
+        c.execute(QStringLiteral("INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES ('9001', "
+                                 "'JAIL', 'JAILINSID', 'ADD_PRIMARY_INM', :l, 'TestAddPrimaryInmRight')"),
+                  {{QStringLiteral("l"), level}});
+      return 0;
+    });
+  }
+  // Another inmate at the facility: booking and person number.
+  QPair<QString, QString> otherInmate() {
+    const auto rs = s->rv().karrow().jail().select(
+        QStringLiteral("SELECT BOOKNO, ECSOID FROM KARROW WHERE IFNULL(NAMERELEAS, 0) = 0 AND FACICODE = :f AND BOOKNO <> "
+                       ":b AND ECSOID <> :e ORDER BY BOOKNO LIMIT 1"),
+        {{QStringLiteral("f"), s->dm().xsFacilityID}, {QStringLiteral("b"), s->book()}, {QStringLiteral("e"), s->person()}});
+    return {rs.rows.front().value(0).toString(), rs.rows.front().value(1).toString()};
+  }
+  int count(const QString &sql, const hv::db::ParamValues &p) { return s->scalar(sql, p).toInt(); }
+
+  // Adds a person through the dialog: the kind clicked, OK, then in the
+  // search the "search by" choice `field` and `value` typed, and OK. The
+  // key the dialog answers; the search's caption in `caption`.
+  QString addThroughDialog(QRadioButton *TfrmPersonsSelection::*kind, const QString &field, const QString &value,
+                           QString *caption = nullptr, bool cancel = false) {
+    QString key = QStringLiteral("not emptied");
+    hv::test::whenModal([&, kind](QWidget *d) {
+      auto *dialog = qobject_cast<TfrmPersonsSelection *>(d);
+      if (!dialog) return;
+      hv::test::saveScreenshot(dialog, QStringLiteral("incident-persons-dialog"));
+      if (cancel) {
+        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+        return;
+      }
+      QTest::mouseClick(dialog->*kind, Qt::LeftButton);
+      hv::test::whenModal(
+          [&](QWidget *w) {
+            auto *search = qobject_cast<TwwPersonSearchDlg *>(w);
+            if (!search) return;
+            if (caption) *caption = search->windowTitle();
+            search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(field));
+            QTest::keyClicks(search->edtSearch, value);
+            hv::db::DataSet *list = search->grid->dataSet();
+            if (!list || list->fieldByName(field).asString().trimmed() != value) {
+              QTest::mouseClick(search->btnCancel, Qt::LeftButton);
+              return;
+            }
+            if (value == s->book()) hv::test::saveScreenshot(search, QStringLiteral("incident-persons-search"));
+            QTest::mouseClick(search->btnOK, Qt::LeftButton);
+          },
+          d);
+      QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    });
+    AddIncidentPerson(KRIncident(), key, nullptr);
+    return key;
+  }
+
+ private slots:
+  void init() { s = std::make_unique<EventSuite>(); }
+  void cleanup() {
+    if (dtmKRIncident) {
+      dtmKRIncident->tblIncide.close();
+      dtmKRIncident->qryIncPer.close();
+    }
+    s.reset();
+  }
+
+  // Made the primary inmate: any level but "XX" may; "XX" and no entry are
+  // refused with the rights message and nothing is stored.
+  void primaryInmateRight_data() {
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("added");
+    QTest::addRow("FA") << "FA" << true;
+    QTest::addRow("LA") << "LA" << true;
+    QTest::addRow("XX") << "XX" << false;
+    QTest::addRow("no entry") << "" << false;
+  }
+  void primaryInmateRight() {
+    QFETCH(QString, level);
+    QFETCH(bool, added);
+    setPrimaryRight(level);
+    const QString no = addIncident();
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    const QString key = addThroughDialog(&TfrmPersonsSelection::rbInmate, QStringLiteral("BOOKNO"), s->book());
+    QCOMPARE(boxes.texts().value(0), kPrimaryQuestion);
+    const int persons = count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{"n", no}});
+    const QString primary =
+        s->scalar(QStringLiteral("SELECT IFNULL(ECSOID, '') || '|' || IFNULL(BOOKNO, '') FROM KRINCIDE WHERE INCIDENTNO = :n"),
+                  {{"n", no}})
+            .toString();
+    if (added) {
+      QCOMPARE(boxes.texts().size(), 1);
+      QCOMPARE(persons, 1);
+      QCOMPARE(primary, s->person() + u'|' + s->book());
+      QCOMPARE(s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRINCPER WHERE INCIDENTNO = :n"), {{"n", no}}).toString(), key);
+      QCOMPARE(s->scalar(QStringLiteral("SELECT PERSONTYPE || '|' || INVOLVED_BOOKNO || '|' || LINKINMNI || '|' || LINKTOKR "
+                                        "FROM KRINCPER WHERE INCIDENTNO = :n"),
+                         {{"n", no}})
+                   .toString(),
+               QStringLiteral("I|%1|%2|%1").arg(s->book(), s->person()));
+      // The open list shows the new person.
+      QVERIFY(KRIncident().qryIncPer.locate(QStringLiteral("UNIQUEKEY"), key));
+    } else {
+      QCOMPARE(boxes.texts(), (QStringList{kPrimaryQuestion, kNoRights}));
+      QCOMPARE(persons, 0);
+      QCOMPARE(primary, QStringLiteral("|"));
+      QVERIFY(key.isEmpty());
+    }
+  }
+
+  // Not the primary inmate: added without the right, the primary stays.
+  void notPrimaryNeedsNoRight() {
+    setPrimaryRight(QStringLiteral("XX"));
+    const QString no = addIncident();
+    ScopedMessageResponder boxes({hv::ui::mrNo});
+    const QString key = addThroughDialog(&TfrmPersonsSelection::rbInmate, QStringLiteral("BOOKNO"), s->book());
+    QCOMPARE(boxes.texts(), QStringList{kPrimaryQuestion});
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = :p"),
+                   {{"n", no}, {"p", s->person()}}),
+             1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(ECSOID, '') FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", no}}).toString(),
+             QString());
+  }
+
+  // A person already listed: the dialog's words, nothing added, no key;
+  // for each kind of person.
+  void duplicateRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("inmate") << "I";
+    QTest::addRow("officer") << "O";
+  }
+  void duplicateRefused() {
+    QFETCH(QString, kind);
+    const bool inmate = kind == QLatin1String("I");
+    const QString no = addIncident();
+    const QString id = inmate ? s->person() : QStringLiteral("9002");
+    s->execute(QStringLiteral("INSERT INTO KRINCPER (INCIDENTNO, PERECSOID, PERSONTYPE, LNAME, UNIQUEKEY) VALUES (:n, :p, "
+                              ":t, 'LISTED', 'TESTLISTEDPERSON000001')"),
+               {{"n", no}, {"p", id}, {"t", kind}});
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    const QString key =
+        inmate ? addThroughDialog(&TfrmPersonsSelection::rbInmate, QStringLiteral("ECSOID"), id)
+               : addThroughDialog(&TfrmPersonsSelection::rbOfficer, QStringLiteral("PERNO"), id);
+    QCOMPARE(boxes.texts(), QStringList{kAlreadyListed});
+    QVERIFY(key.isEmpty());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{"n", no}}), 1);
+  }
+
+  // An incident made from an event: an added inmate is never asked about
+  // the primary inmate, joins the event's persons and gets a copy of the
+  // event on his own booking, numbered there, linked to the source and at
+  // the same listed location; an officer joins the event's persons only.
+  void linkedEventMirrored_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("inmate") << "I";
+    QTest::addRow("officer") << "O";
+  }
+  void linkedEventMirrored() {
+    QFETCH(QString, kind);
+    const bool inmate = kind == QLatin1String("I");
+    const QString location = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM CFGMOVE ORDER BY DESCRIPT LIMIT 1")).toString();
+    QVERIFY(!location.isEmpty());
+    const QString eventKey = s->addEvent({{"FK_CFGMOVE", location}, {"LOCATION", "DAYROOM B"}});
+    const QString no = addIncident(eventKey);
+    const auto other = otherInmate();
+    const QString id = inmate ? other.second : QStringLiteral("9002");
+    const int copiesBefore = count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", other.first}});
+    ScopedMessageResponder boxes;
+    QString caption;
+    const QString key =
+        inmate ? addThroughDialog(&TfrmPersonsSelection::rbInmate, QStringLiteral("BOOKNO"), other.first, &caption)
+               : addThroughDialog(&TfrmPersonsSelection::rbOfficer, QStringLiteral("PERNO"), id, &caption);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(caption, inmate ? QStringLiteral("Search For Inmates") : QStringLiteral("Search for Officers"));
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT EVNT_UNIQUEKEY || '|' || LINKTOEVN || '|' || LINKTOKR || '|' || LINKINMNI FROM "
+                                      "KRINCPER WHERE UNIQUEKEY = :k"),
+                       {{"k", key}})
+                 .toString(),
+             eventKey + u'|' +
+                 s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey}}).toString() +
+                 u'|' + s->book() + u'|' + s->person());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT PERSONTYPE || '|' || INCIDENTNO || '|' || EVNT_GENERATED || INCDNT_GENERATED || "
+                                      "'|' || IFNULL(INVOVLED_BOOKNO, '') FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND "
+                                      "PERECSOID = :p"),
+                       {{"k", eventKey}, {"p", id}})
+                 .toString(),
+             kind + u'|' + no + QStringLiteral("|11|") + (inmate ? other.first : QString()));
+    if (inmate) {
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", other.first}}), copiesBefore + 1);
+      QCOMPARE(s->scalar(QStringLiteral("SELECT ECSOID || '|' || FK_CFGMOVE || '|' || LOCATION || '|' || REPOFFNAME || '|' || "
+                                        "(EVENTNO = 'EVN' || substr('0000' || EVENTINT, -4)) FROM KREVENT WHERE "
+                                        "LINK_TO_KREVNPER = :k AND BOOKNO = :b"),
+                         {{"k", eventKey}, {"b", other.first}})
+                   .toString(),
+               id + u'|' + location + QStringLiteral("|DAYROOM B|Holbrook, Avery J|1"));
+    } else {
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k"), {{"k", eventKey}}), 0);
+    }
+  }
+
+  // A failure on the way (the event copy cannot be stored): nothing of the
+  // person, its event row or the copy is stored, and the officer is told.
+  void failureHalfwayWritesNothing() {
+    const QString eventKey = s->addEvent();
+    const QString no = addIncident(eventKey);
+    const auto other = otherInmate();
+    s->execute(QStringLiteral("CREATE TRIGGER fail_event_copy BEFORE INSERT ON KREVENT WHEN NEW.LINK_TO_KREVNPER = '%1' "
+                              "BEGIN SELECT RAISE(ABORT, 'disk failure'); END")
+                   .arg(eventKey));
+    ScopedMessageResponder boxes;
+    const QString key = addThroughDialog(&TfrmPersonsSelection::rbInmate, QStringLiteral("BOOKNO"), other.first);
+    s->execute(QStringLiteral("DROP TRIGGER fail_event_copy"));
+    QVERIFY(key.isEmpty());
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().endsWith(QLatin1String(" On TfrmPersonsSelection.AddSelectedPerson")),
+             qPrintable(boxes.texts().first()));
+    QVERIFY(boxes.texts().first().contains(QLatin1String("disk failure")));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{"n", no}}), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = :p"),
+                   {{"k", eventKey}, {"p", other.second}}),
+             0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k"), {{"k", eventKey}}), 0);
+    // The open list does not show a person that is not stored.
+    QCOMPARE(KRIncident().qryIncPer.recordCount(), 0);
+  }
+
+  // A visitor comes from the master name index with his own number, names
+  // and descriptors, in the incident and in the event's persons.
+  void visitorAdded() {
+    const QString id = s->scalar(QStringLiteral("SELECT VECSOID FROM KRVISIT V JOIN MNI..MNI M ON M.ECSOID = V.VECSOID "
+                                                "ORDER BY VECSOID LIMIT 1"))
+                           .toString();
+    QVERIFY(!id.isEmpty());
+    const QString last = s->scalar(QStringLiteral("SELECT LNAME FROM MNI..MNI WHERE ECSOID = :e"), {{"e", id}}).toString();
+    const QString eventKey = s->addEvent();
+    const QString no = addIncident(eventKey);
+    ScopedMessageResponder boxes;
+    QString caption;
+    const QString key = addThroughDialog(&TfrmPersonsSelection::rbVisitor, QStringLiteral("VECSOID"), id, &caption);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(caption, QStringLiteral("Search for Visitors"));
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT PERSONTYPE || '|' || PERECSOID || '|' || LNAME FROM KRINCPER WHERE UNIQUEKEY = :k"),
+                       {{"k", key}})
+                 .toString(),
+             QStringLiteral("V|%1|%2").arg(id, last));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT PERSONTYPE || '|' || LNAME FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND "
+                                      "PERECSOID = :p"),
+                       {{"k", eventKey}, {"p", id}})
+                 .toString(),
+             QStringLiteral("V|") + last);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k"), {{"k", eventKey}}), 0);
+    Q_UNUSED(no);
+  }
+
+  // Cancel: no person, no key, and the audit row of the incident.
+  void cancelAudited() {
+    const QString no = addIncident();
+    ScopedMessageResponder boxes;
+    const QString key = addThroughDialog(&TfrmPersonsSelection::rbInmate, QString(), QString(), nullptr, true);
+    QVERIFY(key.isEmpty());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Cancel Add Persons Involved' AND KEY1 = "
+                                  ":n AND EVENT_TABLE = 'KRINCIDE'"),
+                   {{"n", no}}),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{"n", no}}), 0);
+  }
+};
+
+QTEST_MAIN(TestIncidentPersons)
+#include "test_incidentpersons.moc"
