@@ -142,7 +142,14 @@ class TestDisciplinaryReports : public QObject {
       ticketsCaption = f.bbViewOrPrintTickets->text();
       hv::test::whenModal(
           [&](QWidget *d) {
-            if (auto *list = qobject_cast<TfrmKRDISPLN *>(d)) rows = list->dgrdDispln->model()->rowCount();
+            if (auto *list = qobject_cast<TfrmKRDISPLN *>(d)) {
+              rows = list->dgrdDispln->model()->rowCount();
+              hv::test::saveScreenshot(list, QStringLiteral("disciplinary-reports"));
+              withEditor(*list, [&](TfrmKRDISPLNedit &ed) {
+                hv::test::saveScreenshot(&ed, QStringLiteral("disciplinary-report"));
+                clickMenu(ed.mmMain, ed.EXIT1);
+              });
+            }
             d->close();
           },
           &w);

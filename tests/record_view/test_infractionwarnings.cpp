@@ -26,6 +26,9 @@
 #include "record_details/events/fmTicketSelection.h"
 #include "record_view/fmDetails.h"
 #include "reports/dmSignatures.h"
+#include "reports/fmSignatureReporting.h"
+#include "reports/fraSignature.h"
+#include "reports/signaturepad.h"
 #include "support/uitest.h"
 
 using events_test::EventSuite;
@@ -57,6 +60,20 @@ class Previews {
   ~Previews() { hv::report::PreviewWindow::setInterceptor({}); }
   QStringList texts;
 };
+
+// Signs on a frame's on-screen pad with the mouse and accepts.
+void signAndAccept(hv::reports::TfraSignatureBase *frame) {
+  auto *pad = static_cast<hv::reports::TfraSignatureTopaz1By5 *>(frame)->pad()->widget();
+  QTest::mouseClick(frame->pbEditing, Qt::LeftButton);
+  QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(15, 20));
+  for (int i = 1; i < 30; ++i) {
+    const QPointF p(15 + i * 9 % 300, 20 + (i % 6) * 9);
+    QMouseEvent e(QEvent::MouseMove, p, pad->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(pad, &e);
+  }
+  QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(15 + 29 * 9 % 300, 20));
+  QTest::mouseClick(frame->pbAccept, Qt::LeftButton);
+}
 
 // Chooses an item of the editor's "Print" menu with the mouse.
 void clickPrintItem(TfrmMinorWarning &ed, QAction *item) {
@@ -326,6 +343,56 @@ class TestInfractionWarnings : public QObject {
                                "ISSUING OFFICER'S SIGNATURE AND I.D. #", "Failure to sign this warning"})
         QVERIFY2(filled.contains(QLatin1String(text)), text);
     }
+  }
+
+  // As an officer does it: a new warning from the event window, saved,
+  // then its report signed by the inmate and the officer on the on-screen
+  // pads and stored as the booking's attachment.
+  void signedOnScreenPad() {
+    TfrmMinorWarning::SignatureStep() = step_;
+    prepare();
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("JailReports"), QStringLiteral("CaptureSignatures"), true);
+    addTicket(eventNo(), 1);
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    int frames = 0;
+    bool saved = false;
+    withList([&](TfrmTicketSelection &list) {
+      hv::test::saveScreenshot(&list, QStringLiteral("infraction-warnings"));
+      withEditor(list, &TfrmTicketSelection::btnAdd, [&](TfrmMinorWarning &ed) {
+        QTest::keyClicks(ed.dbeLocation, QStringLiteral("SALLY PORT"));
+        QTest::keyClicks(ed.dbmRemarks, QStringLiteral("Refused to return to his cell when told."));
+        hv::test::saveScreenshot(&ed, QStringLiteral("infraction-warning"));
+        QTest::mouseClick(ed.btnSaveSoFar, Qt::LeftButton);
+        hv::test::whenModal(
+            [&](QWidget *w) {
+              auto *form = qobject_cast<TfrmSignatureReporting *>(w);
+              if (form) {
+                frames = int(form->frames().size());
+                for (hv::reports::TfraSignatureBase *f : form->frames()) signAndAccept(f);
+                hv::test::saveScreenshot(form, QStringLiteral("infraction-warning-signing"));
+                QTest::mouseClick(form->btnSave, Qt::LeftButton);
+                saved = true;
+              }
+              if (w->isVisible()) static_cast<QDialog *>(w)->reject();
+            },
+            &ed);
+        clickPrintItem(ed, ed.Report1);
+        QTest::mouseClick(ed.btnClose, Qt::LeftButton);
+      });
+    });
+    QVERIFY(saved);
+    QCOMPARE(frames, 2);
+    QCOMPARE(tickets(), (QStringList{"TCK001|1|DAYROOM", "TCK002|2|SALLY PORT"}));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRAttachments WHERE AttachedToFKey = :b AND FileName LIKE "
+                                      "'Minor Infraction Warning Signed %'"),
+                       {{"b", s->book()}})
+                 .toInt(),
+             1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRSignatures S JOIN KRAttachments A ON A.UniqueKey = "
+                                      "S.AttachmentFKey WHERE A.AttachedToFKey = :b"),
+                       {{"b", s->book()}})
+                 .toInt(),
+             2);
   }
 };
 
