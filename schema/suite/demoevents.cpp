@@ -83,6 +83,45 @@ void generateEventDemoData(SqliteFile &jail) {
                            "'Castell, Priya S', '9004', 0, %12, %13, 0, %14)")
                 .arg(q(incidentNo), q(a[0]), q(a[1]), q(eventKey), q(eventNo), day, place, q(a[2]), q(a[3]))
                 .arg(q(a[4]), q(a[2] + u',' + a[3] + u' ' + a[4]), q(a[5]), q(a[6]), q(key())));
+
+  // The event's disciplinary report and its two minor infraction warnings.
+  const QString cell = jail.select(QStringLiteral("SELECT IFNULL(CELLNO, '') FROM KARROW WHERE BOOKNO = %1").arg(q(a[0])))
+                           .first().first();
+  jail.exec(QStringLiteral(
+                "INSERT INTO KRDISPLN (DISPLNNO, DISPLNINT, EVENTNO, BOOKNO, MNINO, INMATE_NAME, CELLNO, "
+                "LINKEVENT_UNIQUEKEY, INCIDENT_DATE, INCIDENT_TIME, RULE_NUM, RULE_CHARGE, STMT_OF_FACTS, REPT_BY, "
+                "REPT_BY_PERNO, DELIV_BY_OFFNAME, DELIV_DATE, DELIV_TIME, INMATE_WAIVE_24HRS, INMATE_WAIVE_24HRS_NO, "
+                "INMATE_STATEMENT, INVESTIGATED_BY, INMATE_PLEA_GUILTY, INMATE_PLEA_NOTGUILTY, INMATE_PLEA_NOCONTEST, "
+                "COMMITTEE_FIND_GUILTY, COMMITTEE_FIND_NOTGUILTY, COMMITTEE_FIND_CHARGEDISMISSED, "
+                "DIRECTOR_GAINTIMEFORT_APPROVED, DIRECTOR_GAINTIMEFORT_NOTAPPROVED, REFUSED, WAIVED, UNRULY, "
+                "SHIFTCOMMREVIEW_APPROVED, SHIFTCOMMREVIEW_DISAPPROVED, SHIFTCOMMREVIEW_MODIFIED, MEMBER_COMM_INVOLVED, "
+                "MEMBER_COMM_INVOLVED_NO, [24HRS_EXPIRED], [24HRS_EXPIRED_NO], HEARING_WITHIN5, HEARING_WITHIN5_NO, "
+                "SIGNED_COPY, SIGNED_COPY_NO, REFUSAL_WITNESSED, REFUSAL_WITNESSED_NO, INVESTIGATE_WITHIN24HRS, "
+                "INVESTIGATE_WITHIN24HRS_NO, ONECHARGE_PERRPT, ONECHARGE_PERRPT_NO, INMATE_PRESENT, INMATE_PRESENT_NO, "
+                "INMATE_PRESENT_NA, CHARGE_READ_INMATE, CHARGE_READ_INMATE_NO, INMATE_ASSISTANCE, INMATE_ASSISTANCE_NO, "
+                "WITNESS_REQUESTED, WITNESS_REQUESTED_NO, INFO_RESTRICTED, INFO_RESTRICTED_NO, HEARING_POSTPONED, "
+                "HEARING_POSTPONED_NO, HEARING_FURTHER_REVIEW, HEARING_INVESTIGATION, HEARING_CORRECTION, "
+                "HEARING_INMATE_UNAVAIL, HEARING_POSTPONED_INMATE, HEARING_POSTPONED_INMATE_NO, "
+                "HEARING_POSTPONED_INMATE_NA, INMATE_SIGNED_COMPCOPY, INMATE_SIGNED_COMPCOPY_NO, VIC_UPDATE, UNIQUEKEY) "
+                "VALUES ('DSP0001', 1, %1, %2, %3, %4, %5, %6, '%7 00:00:00', '1899-12-30 19:15:00', '6-1', "
+                "'Fighting', 'The inmate struck another inmate at the evening meal and refused to stop.', "
+                "'Holbrook, Avery J', '9001', 'Castell, Priya S', '%7 00:00:00', '1899-12-30 21:00:00', 0, 1, "
+                "'He took my tray and I hit him.', 'Castell, Priya S', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                "0, 1, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 0, "
+                "1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, %8)")
+                .arg(q(eventNo), q(a[0]), q(a[1]), q(a[2] + QStringLiteral(", ") + a[3] + u' ' + a[4]), q(cell),
+                     q(eventKey), day, q(key())));
+  auto ticket = [&](int n, const char *time, const char *location, const char *remarks) {
+    jail.exec(QStringLiteral("INSERT INTO KRTICKET (TICKETNO, TICKETINT, BOOKNO, ECSOID, EVENTNO, FACICODE, FACILITY, "
+                             "LNAME, FNAME, MNAME, CELLNO, [DATE], [TIME], LOCATION, COMMENTS, UNIQUEKEY) VALUES (%1, "
+                             "%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, '%12 00:00:00', '1899-12-30 %13', %14, %15, %16)")
+                  .arg(q(QStringLiteral("TCK%1").arg(n, 3, 10, QLatin1Char('0'))), QString::number(n), q(a[0]),
+                       q(a[1]), q(eventNo), q(a[5]), q(a[6]), q(a[2]), q(a[3]))
+                  .arg(q(a[4]), q(cell), day, QLatin1String(time), q(QLatin1String(location)),
+                       q(QLatin1String(remarks)), q(key())));
+  };
+  ticket(1, "18:50:00", "DAYROOM", "Loud and argumentative at the meal line after two warnings.");
+  ticket(2, "19:05:00", "DAYROOM", "Left his assigned seat during the meal without permission.");
 }
 
 }  // namespace hv::schema

@@ -59,6 +59,8 @@ const std::array<TRecordNumberKindInfo, RecordNumberKindCount> &kinds() {
       {TRecordNumberKind::MedSvc, s("KRGetNextMedSvcNo"), s("qryKRMedSvc_MaxMedSvcInt"), s("KRMedSvc"),
        s("MedSvcInt"), s("MaxMedSvcInt"), s("MedSvcNo"), {s("BookNo"), s("MedVisit No")},
        {s("BookNo"), s("MedVisitNo")}, s("MSVC"), 3},
+      {TRecordNumberKind::Displn, s("KRGetNextDisplnNo"), s("qryKRDispln_MaxDisplnInt"), s("KRDispln"),
+       s("DisplnInt"), s("MaxDisplnInt"), s("DISPLNNO"), {s("BookNo")}, {s("BookNo")}, s("DSP"), 4},
   }};
   return table;
 }
@@ -120,7 +122,7 @@ TNvMSQuery &TdtmJailGetNextNumber::Query(TRecordNumberKind kind) {
       &qryKRMove_MaxMoveInt,      &qryKREvent_MaxEventInt,     &qryKRCase_MaxCaseInt,     &qryKRCharge_MaxChargeInt,
       &qryKRIProp_MaxPropertyInt, &qryKRPItems_MaxPropItemInt, &qryKRMedi_MaxMedicalInt,  &qryKRTicket_MaxTicketInt,
       &qryKRMdLog_MaxDispenseInt, &qryKRPMItem_MaxPresItemInt, &qryKRMedApt_MaxFollowUpInt, &qryKRMedLab_MaxLabTestInt,
-      &qryKRMedSvc_MaxMedSvcInt};
+      &qryKRMedSvc_MaxMedSvcInt,  &qryKRDispln_MaxDisplnInt};
   return *queries[size_t(kind)];
 }
 
@@ -201,6 +203,9 @@ QString TdtmJailGetNextNumber::KRGetNextLabTestNo(const QString &BookNo, const Q
 }
 QString TdtmJailGetNextNumber::KRGetNextMedSvcNo(const QString &BookNo, const QString &MedVisitNo, int &NextMedSvcInt) {
   return GetNextNumber(TRecordNumberKind::MedSvc, {BookNo, MedVisitNo}, NextMedSvcInt);
+}
+QString TdtmJailGetNextNumber::KRGetNextDisplnNo(const QString &BookNo, int &NextDisplnInt) {
+  return GetNextNumber(TRecordNumberKind::Displn, {BookNo}, NextDisplnInt);
 }
 
 // ---- Numbers taken inside the inserting transaction ---------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // Per-booking record numbers. Detail rows of a booking (movements, events,
-// cases, charges, property, medical records and their sub-rows) carry a
+// cases, charges, property, medical records and their sub-rows,
+// warnings and disciplinary reports) carry a
 // readable number unique within their booking or parent row, such as
 // MOV0003 or CHRG0002, beside an integer sequence column: the next integer
 // is the largest stored for the same parents plus one, the text a fixed
@@ -65,8 +66,9 @@ enum class TRecordNumberKind {
   FollowUp,
   LabTest,
   MedSvc,
+  Displn,
 };
-inline constexpr int RecordNumberKindCount = 13;
+inline constexpr int RecordNumberKindCount = 14;
 
 struct TRecordNumberKindInfo {
   TRecordNumberKind kind;
@@ -96,7 +98,7 @@ class TdtmJailGetNextNumber : public QObject {
   TNvMSQuery qryKRMove_MaxMoveInt, qryKREvent_MaxEventInt, qryKRCase_MaxCaseInt, qryKRCharge_MaxChargeInt,
       qryKRIProp_MaxPropertyInt, qryKRPItems_MaxPropItemInt, qryKRMedi_MaxMedicalInt, qryKRTicket_MaxTicketInt,
       qryKRMdLog_MaxDispenseInt, qryKRPMItem_MaxPresItemInt, qryKRMedApt_MaxFollowUpInt, qryKRMedLab_MaxLabTestInt,
-      qryKRMedSvc_MaxMedSvcInt;
+      qryKRMedSvc_MaxMedSvcInt, qryKRDispln_MaxDisplnInt;
   // The jail connection was already open when the module was created.
   bool xbBuiltWithDBConnected = false;
 
@@ -120,6 +122,8 @@ class TdtmJailGetNextNumber : public QObject {
   QString KRGetNextFollowUpNo(const QString &BookNo, const QString &MedVisitNo, int &NextFollowUpInt);
   QString KRGetNextLabTestNo(const QString &BookNo, const QString &MedVisitNo, int &NextLabTestInt);
   QString KRGetNextMedSvcNo(const QString &BookNo, const QString &MedVisitNo, int &NextMedSvcInt);
+  // A disciplinary report of the booking: "DSP" and four digits.
+  QString KRGetNextDisplnNo(const QString &BookNo, int &NextDisplnInt);
 
   // Any kind: the booking number first, then the other parents in the
   // order of the kind's parent columns. Inside a transaction, pass its

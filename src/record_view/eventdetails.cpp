@@ -5,6 +5,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/dmKRIncident.h"
+#include "record_details/events/eventwindows.h"
 #include "record_details/events/faEvents.h"
 #include "record_view/fmDetails.h"
 
@@ -53,4 +54,7 @@ int viewEvent(TfrmDetails &window, bool addMode) {
 
 }  // namespace
 
-void InstallEventDetailFrame() { RegisterDetailFrame(dfkEvent, &viewEvent); }
+void InstallEventDetailFrame() {
+  RegisterDetailFrame(dfkEvent, &viewEvent);
+  InstallEventListWindows();
+}

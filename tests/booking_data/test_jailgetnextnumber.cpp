@@ -1,4 +1,4 @@
-// Per-booking record numbers: the thirteen kinds, their first numbers,
+// Per-booking record numbers: the fourteen kinds, their first numbers,
 // gaps, other bookings and parents, the width past the digits, a database
 // that cannot answer, and a new row that takes its number inside the
 // transaction that inserts it, also against another process.
@@ -156,6 +156,8 @@ class TestJailGetNextNumber : public QObject {
                               << QStringList{"BookNo", "MedVisit No"};
     QTest::newRow("service") << TRecordNumberKind::MedSvc << "KRGetNextMedSvcNo" << "KRMedSvc" << "MSVC001"
                              << QStringList{"BookNo", "MedVisit No"};
+    QTest::newRow("disciplinary report") << TRecordNumberKind::Displn << "KRGetNextDisplnNo" << "KRDispln" << "DSP0001"
+                                         << QStringList{"BookNo"};
   }
   // Each kind's operation, table and parents, and its first number on a
   // booking without rows.
@@ -195,7 +197,8 @@ class TestJailGetNextNumber : public QObject {
                         {TRecordNumberKind::Dispense, "dispense", "DISP", 3},
                         {TRecordNumberKind::PresItem, "presitem", "PRSI", 3},
                         {TRecordNumberKind::FollowUp, "followup", "FWUP", 3},
-                        {TRecordNumberKind::LabTest, "labtest", "LABT", 3}, {TRecordNumberKind::MedSvc, "medsvc", "MSVC", 3}};
+                        {TRecordNumberKind::LabTest, "labtest", "LABT", 3}, {TRecordNumberKind::MedSvc, "medsvc", "MSVC", 3},
+                        {TRecordNumberKind::Displn, "displn", "DSP", 4}};
     for (const Kind &k : all) {
       const QString p = QString::fromLatin1(k.prefix);
       const bool hasParent = RecordNumberKind(k.kind).parentColumns.size() > 1;

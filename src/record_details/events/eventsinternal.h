@@ -2,6 +2,7 @@
 // What the event frame's units share: field texts of the booking data
 // module's datasets and of the booking row in use, and dropping pending
 // changes.
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -20,5 +21,16 @@ void CancelPending(hv::db::DataSet &ds);
 // Runs `work` in one transaction of the booking data module's jail
 // connection; any error rolls all of it back and passes on.
 void InJailTransaction(const std::function<void()> &work);
+
+// The rights of the event's lists (persons, disciplinary reports,
+// warnings): incident and booking levels "FA" (trimmed), the booking
+// neither released nor opened read-only.
+bool EventListRights();
+// The right to edit a warning: the classification level "FA" (trimmed),
+// the booking neither released nor opened read-only.
+bool TicketEditingRight();
+// Today at midnight, and the time of day now on the suite's zero date.
+QDateTime TodayDate();
+QDateTime TimeOfDayNow();
 
 }  // namespace events_detail

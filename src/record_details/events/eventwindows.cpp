@@ -1,0 +1,39 @@
+#include "record_details/events/eventwindows.h"
+
+#include "booking_data/dmKarrow.h"
+#include "platform/db/sqldialect.h"
+#include "record_details/events/eventsinternal.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmTicketSelection.h"
+
+namespace events_detail {
+
+namespace {
+bool notLocked(const TdtmKarrow &dm) { return !dm.xbIsRelease && !dm.xbViewMode; }
+bool full(const QString &level) { return level.trimmed() == QLatin1String("FA"); }
+}  // namespace
+
+bool EventListRights() {
+  const TdtmKarrow *dm = dtmKarrow;
+  return dm && full(dm->xsKRINSIDAccessLevel) && full(dm->xsKRAccessLevel) && notLocked(*dm);
+}
+
+bool TicketEditingRight() {
+  const TdtmKarrow *dm = dtmKarrow;
+  return dm && full(dm->xsKRCLASSIAccessLevel) && notLocked(*dm);
+}
+
+QDateTime TodayDate() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+
+QDateTime TimeOfDayNow() {
+  const QTime t = QTime::currentTime();
+  return QDateTime(hv::db::timeOnlyDate(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+}  // namespace events_detail
+
+void InstallEventListWindows() {
+  TfraEvents::RegisterDisciplinaryForms([] { ViewDisciplinaryForms(); });
+  TfraEvents::RegisterInfractionWarnings([] { ViewTicketSelection(); });
+}

@@ -1,0 +1,93 @@
+#pragma once
+// One minor infraction warning of an event (the current row of the booking
+// data module's qryKRTickets): the violation's date, time, place and
+// remarks beside the inmate's details, and its two printed forms, the
+// filled-in warning (through the signature step, report key "14") and the
+// blank form. A new warning is stored only when the officer saves it;
+// its "Add Ticket Record" audit row is written with it.
+#include <functional>
+#include <memory>
+
+#include "foundation/forms/themeforms.h"
+
+class QAction;
+class QMenuBar;
+class QPushButton;
+class QGroupBox;
+class TSignatureDataSet;
+namespace hv::report {
+class Report;
+}
+namespace hv::ui {
+class Action;
+class ActionButton;
+class DBDateTimePicker;
+class DBEdit;
+class DBMemo;
+}  // namespace hv::ui
+
+class TfrmMinorWarning : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  explicit TfrmMinorWarning(QWidget *parent = nullptr);
+  ~TfrmMinorWarning() override;
+
+  QMenuBar *mmMain = nullptr;
+  QAction *Report1 = nullptr, *BlankForm1 = nullptr;
+  QGroupBox *pnlWarning = nullptr;
+  hv::ui::DBEdit *dbeTicketNo = nullptr, *dbeLocation = nullptr;
+  hv::ui::DBDateTimePicker *dtpDate = nullptr, *dtpTime = nullptr;
+  hv::ui::DBMemo *dbmRemarks = nullptr;
+  hv::ui::Action *actEdit = nullptr, *actSaveSoFar = nullptr, *actSaveAndExit = nullptr, *actClose = nullptr,
+                 *actSpellCheck = nullptr;
+  hv::ui::ActionButton *btnEdit = nullptr, *btnSaveSoFar = nullptr, *btnClose = nullptr, *btnSaveAndExit = nullptr,
+                       *btnSpellCheck = nullptr;
+
+  // The inmate's and the issuing officer's signatures of the last signing.
+  TSignatureDataSet *dsInmateSig = nullptr, *dsOfficerSig = nullptr;
+  // The filled-in warning and the blank form.
+  hv::report::Report &rptMinorInfraction();
+  hv::report::Report &rptMinInfraForm();
+
+  void actEditExecute();
+  void actSaveSoFarExecute();
+  void actSaveAndExitExecute();
+  void actCloseExecute();
+  void actSpellCheckExecute();
+  void Report1Click();
+  void BlankForm1Click();
+
+  void reject() override;
+
+  // The signature step of the filled-in warning (tests replace it).
+  using TSignatureStep = std::function<void(const QString &caption, const QString &reportKey, hv::report::Report *)>;
+  static TSignatureStep &SignatureStep();
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+  void mouseMoveEvent(QMouseEvent *e) override;
+
+ private:
+  struct Reports;
+  bool Editing() const;
+  void UpdateActions();
+  // Stores the warning (a new one with its number and its "Add Ticket
+  // Record" row) with the audit row of `note`.
+  void SaveWarning(const QString &note);
+  void warn(const std::exception &e, const char *handler);
+  std::unique_ptr<Reports> reports_;
+  bool closing_ = false;
+};
+
+// Shows the editor over qryKRTickets's current row modally; the modal
+// result (3 after an error).
+int ViewTickets();
+
+// The two layouts on their own, over a dataset of warnings (current row
+// only) and the two signature sets (tests and screenshots).
+namespace hv::report {
+class Pipeline;
+}
+void BuildMinorInfractionLayout(hv::report::Report &report, hv::report::Pipeline *tickets,
+                                hv::report::Pipeline *inmateSignatures, hv::report::Pipeline *officerSignatures);
+void BuildMinorInfractionBlankLayout(hv::report::Report &report);

@@ -1,0 +1,409 @@
+// The disciplinary reports of an event, through the event window's
+// "Disciplinary Forms" and the real list and editor: the demo event's
+// report, the checklist's site questions, Cancel on an unchanged report,
+// the delete question, the officer who may only look, the exclusive
+// answers of the checklist, the number of a new report and the printouts
+// handed to the paper forms holder.
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "booking_data/dmKarrow.h"
+#include "events_fixture.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/shortcutcheck.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmKRDISPLNedit.h"
+#include "record_view/fmDetails.h"
+#include "support/uitest.h"
+
+using events_test::EventSuite;
+using hv::ui::ScopedMessageResponder;
+using recordview_test::Mode;
+
+namespace {
+
+const QString kDelete = QStringLiteral("Delete selected record? Are you sure?");
+
+// Clicks a top-level item of a window's menu bar.
+void clickMenu(QMenuBar *bar, QAction *action) {
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+}
+
+}  // namespace
+
+class TestDisciplinaryReports : public QObject {
+  Q_OBJECT
+  std::unique_ptr<EventSuite> s;
+  QString eventKey_;
+  TfrmKRDISPLN::TPrintRoutine printWithData_, printBlank_;
+
+  QString eventNo() {
+    return s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey_}}).toString();
+  }
+  // A stored report of the event under test.
+  QString addReport(const QString &number, int integer, const QVariantMap &columns = {}) {
+    const QString key = QStringLiteral("TESTDISPLN%1").arg(integer).leftJustified(22, u'0');
+    QVariantMap v{{QStringLiteral("DISPLNNO"), number},        {QStringLiteral("DISPLNINT"), integer},
+                  {QStringLiteral("EVENTNO"), eventNo()},      {QStringLiteral("BOOKNO"), s->book()},
+                  {QStringLiteral("MNINO"), s->person()},      {QStringLiteral("INCIDENT_DATE"), "2026-12-01 00:00:00"},
+                  {QStringLiteral("INCIDENT_TIME"), "1899-12-30 08:00:00"}, {QStringLiteral("UNIQUEKEY"), key}};
+    for (auto it = columns.begin(); it != columns.end(); ++it) v[it.key()] = it.value();
+    QStringList names, binds;
+    hv::db::ParamValues params;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      names << u'[' + it.key() + u']';
+      binds << u':' + QString(it.key()).remove(u'_');
+      params.append({QString(it.key()).remove(u'_'), it.value()});
+    }
+    s->execute(QStringLiteral("INSERT INTO KRDISPLN (%1) VALUES (%2)").arg(names.join(u','), binds.join(u',')), params);
+    return key;
+  }
+  QVariant reportValue(const QString &number, const QString &column) {
+    return s->scalar(QStringLiteral("SELECT [%1] FROM KRDISPLN WHERE BOOKNO = :b AND DISPLNNO = :n").arg(column),
+                     {{"b", s->book()}, {"n", number}});
+  }
+  int reports() {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRDISPLN WHERE BOOKNO = :b AND EVENTNO = :e"),
+                     {{"b", s->book()}, {"e", eventNo()}})
+        .toInt();
+  }
+  void prepare(const QString &login = QStringLiteral("DEMO_FA"), Mode mode = Mode::Current) {
+    s = std::make_unique<EventSuite>(login, mode);
+    eventKey_ = s->addEvent();
+    s->selectEvent(eventKey_);
+  }
+  // Opens the event, its disciplinary reports, and runs `act` on the list.
+  void withList(const std::function<void(TfrmKRDISPLN &)> &act) {
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            auto *list = qobject_cast<TfrmKRDISPLN *>(d);
+            if (list) act(*list);
+            if (d->isVisible()) d->close();
+          },
+          &w);
+      QTest::mouseClick(f.bbDisciplinaryForms, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+  }
+  // Opens the list's current report with "View/Edit" and runs `act` on
+  // the editor (which closes it, or the window is closed after).
+  static void withEditor(TfrmKRDISPLN &list, const std::function<void(TfrmKRDISPLNedit &)> &act,
+                         QPushButton *TfrmKRDISPLN::*button = &TfrmKRDISPLN::btnEdit) {
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *editor = qobject_cast<TfrmKRDISPLNedit *>(d);
+          if (editor) act(*editor);
+          if (d->isVisible()) d->close();
+        },
+        &list);
+    QTest::mouseClick(list.*button, Qt::LeftButton);
+  }
+  template <class T>
+  static T *field(QWidget &w, const char *column) {
+    return w.findChild<T *>(QStringLiteral("dbe") + QLatin1String(column));
+  }
+
+ private slots:
+  void initTestCase() {
+    printWithData_ = TfrmKRDISPLN::PrintWithData();
+    printBlank_ = TfrmKRDISPLN::PrintBlank();
+  }
+  void cleanup() {
+    s.reset();
+    TfrmKRDISPLN::PrintWithData() = printWithData_;
+    TfrmKRDISPLN::PrintBlank() = printBlank_;
+  }
+
+  // The demo suite's event of several persons carries one disciplinary
+  // report and two warnings; both lists show them.
+  void demoEvent() {
+    QString book, key;
+    {
+      EventSuite probe;
+      book = probe.scalar(QStringLiteral("SELECT BOOKNO FROM KRDISPLN WHERE DISPLNNO = 'DSP0001' LIMIT 1")).toString();
+      key = probe.scalar(QStringLiteral("SELECT LINKEVENT_UNIQUEKEY FROM KRDISPLN WHERE BOOKNO = :b"), {{"b", book}})
+                .toString();
+    }
+    QVERIFY(!book.isEmpty());
+    s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    s->selectEvent(key);
+    int rows = -1;
+    QString ticketsCaption;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      ticketsCaption = f.bbViewOrPrintTickets->text();
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            if (auto *list = qobject_cast<TfrmKRDISPLN *>(d)) {
+              rows = list->dgrdDispln->model()->rowCount();
+              hv::test::saveScreenshot(list, QStringLiteral("disciplinary-reports"));
+              withEditor(*list, [&](TfrmKRDISPLNedit &ed) {
+                hv::test::saveScreenshot(&ed, QStringLiteral("disciplinary-report"));
+                clickMenu(ed.mmMain, ed.EXIT1);
+              });
+            }
+            d->close();
+          },
+          &w);
+      QTest::mouseClick(f.bbDisciplinaryForms, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(rows, 1);
+    QCOMPARE(ticketsCaption, QStringLiteral("[2] Infraction Warnings"));
+  }
+
+  // Questions 3 and 6 are the site's texts after "n." and eight blanks;
+  // empty settings leave the number and the blanks.
+  void questionLabels_data() {
+    QTest::addColumn<QString>("question3");
+    QTest::addColumn<QString>("question6");
+    QTest::addRow("empty settings") << "" << "";
+    QTest::addRow("site texts") << "Was the hearing held within five working days?"
+                                << "Did the investigation start within 24 hours?";
+  }
+  void questionLabels() {
+    QFETCH(QString, question3);
+    QFETCH(QString, question6);
+    prepare();
+    dtmSharedINI->WriteStringValue(QStringLiteral("JailIncident"), QStringLiteral("DisciplinaryCheckListQuestion3"),
+                                   question3);
+    dtmSharedINI->WriteStringValue(QStringLiteral("JailIncident"), QStringLiteral("DisciplinaryCheckListQuestion6"),
+                                   question6);
+    addReport(QStringLiteral("DSP0001"), 1);
+    QString label3, label6, label1;
+    withList([&](TfrmKRDISPLN &list) {
+      withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+        label1 = ed.lblQuestions.value(0)->text();
+        label3 = ed.lblQuestions.value(2)->text();
+        label6 = ed.lblQuestions.value(5)->text();
+        clickMenu(ed.mmMain, ed.EXIT1);
+      });
+    });
+    QCOMPARE(label3, QStringLiteral("3.        ") + question3);
+    QCOMPARE(label6, QStringLiteral("6.        ") + question6);
+    QCOMPARE(label1, QStringLiteral("1.        Is any member of the disciplinary committee a witness to, or was "
+                                    "involved in the disciplinary action?"));
+  }
+
+  // "Cancel" writes its audit row only when something was changed, and
+  // the change is not stored.
+  void cancel_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addRow("unchanged") << false;
+    QTest::addRow("changed") << true;
+  }
+  void cancel() {
+    QFETCH(bool, changed);
+    prepare();
+    addReport(QStringLiteral("DSP0001"), 1, {{"AGENCY", "COUNTY"}});
+    bool closed = false;
+    withList([&](TfrmKRDISPLN &list) {
+      withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+        if (changed) QTest::keyClicks(field<hv::ui::DBEdit>(ed, "AGENCY"), QStringLiteral("X"));
+        clickMenu(ed.mmMain, ed.EXIT1);
+        closed = !ed.isVisible();
+      });
+    });
+    QVERIFY(closed);
+    QCOMPARE(s->audits(QStringLiteral("Cancel (Disciplinary Report)")), changed ? 1 : 0);
+    QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("AGENCY")).toString(), QStringLiteral("COUNTY"));
+  }
+
+  // Deleting asks first; only Yes deletes, with its audit row.
+  void deleteAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("left");
+    QTest::addRow("yes") << int(hv::ui::mrYes) << 0;
+    QTest::addRow("no") << int(hv::ui::mrNo) << 1;
+  }
+  void deleteAsks() {
+    QFETCH(int, answer);
+    QFETCH(int, left);
+    prepare();
+    addReport(QStringLiteral("DSP0001"), 1);
+    ScopedMessageResponder boxes({answer});
+    withList([&](TfrmKRDISPLN &list) { QTest::mouseClick(list.btnDelete, Qt::LeftButton); });
+    QCOMPARE(boxes.texts(), QStringList{kDelete});
+    QCOMPARE(reports(), left);
+    QCOMPARE(s->audits(QStringLiteral("Delete Disciplinary Record")), 1 - left);
+  }
+
+  // Without the discipline rights the list adds, deletes and prints
+  // nothing and the editor shows the report only: typing changes nothing
+  // and no save is offered.
+  void readOnlyOfficer_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("rights");
+    QTest::addRow("full rights") << "DEMO_FA" << int(Mode::Current) << true;
+    QTest::addRow("limited officer") << "DEMO_LA" << int(Mode::Current) << false;
+    QTest::addRow("opened read-only") << "DEMO_FA" << int(Mode::ViewOnly) << false;
+  }
+  void readOnlyOfficer() {
+    QFETCH(QString, login);
+    QFETCH(int, mode);
+    QFETCH(bool, rights);
+    prepare(login, Mode(mode));
+    addReport(QStringLiteral("DSP0001"), 1, {{"STMT_OF_FACTS", "As written."}});
+    bool addEnabled = !rights, readOnly = rights, saveEnabled = !rights;
+    QStringList keys;
+    withList([&](TfrmKRDISPLN &list) {
+      addEnabled = list.btnAdd->isEnabled() && list.btnDelete->isEnabled() && list.bbPrintReport->isEnabled() &&
+                   list.bbPrintBlankForm->isEnabled();
+      keys << hv::ui::ambiguousShortcuts(&list);
+      withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+        keys << hv::ui::ambiguousShortcuts(&ed);
+        readOnly = ed.ReadOnly();
+        saveEnabled = ed.SAVESOFAR1->isEnabled() && ed.SaveAndExit1->isEnabled();
+        auto *memo = field<hv::ui::DBMemo>(ed, "STMT_OF_FACTS");
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, QStringLiteral(" Changed."));
+        QTest::mouseClick(field<QCheckBox>(ed, "SIGNED_COPY"), Qt::LeftButton);
+        clickMenu(ed.mmMain, ed.SaveAndExit1);
+        if (ed.isVisible()) clickMenu(ed.mmMain, ed.EXIT1);
+      });
+    });
+    QVERIFY2(keys.isEmpty(), qPrintable(keys.join(u',')));
+    QCOMPARE(addEnabled, rights);
+    QCOMPARE(readOnly, !rights);
+    QCOMPARE(saveEnabled, rights);
+    QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("STMT_OF_FACTS")).toString(),
+             rights ? QStringLiteral("As written. Changed.") : QStringLiteral("As written."));
+    QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("SIGNED_COPY")).toInt(), rights ? 1 : 0);
+    QCOMPARE(s->audits(QStringLiteral("Save and Exit (Disciplinary Report)")), rights ? 1 : 0);
+  }
+
+  // Ticking one answer of a checklist question clears the others.
+  void answersExclusive_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("clear");
+    QTest::addRow("yes, then no") << "HEARING_WITHIN5" << "HEARING_WITHIN5_NO" << QStringList{"HEARING_WITHIN5_NO"}
+                                  << QStringList{"HEARING_WITHIN5"};
+    QTest::addRow("no, then yes") << "24HRS_EXPIRED_NO" << "24HRS_EXPIRED" << QStringList{"24HRS_EXPIRED"}
+                                  << QStringList{"24HRS_EXPIRED_NO"};
+    QTest::addRow("yes, then n/a") << "INMATE_PRESENT" << "INMATE_PRESENT_NA" << QStringList{"INMATE_PRESENT_NA"}
+                                   << QStringList{"INMATE_PRESENT", "INMATE_PRESENT_NO"};
+    QTest::addRow("two questions") << "SIGNED_COPY" << "REFUSAL_WITNESSED_NO"
+                                   << QStringList{"SIGNED_COPY", "REFUSAL_WITNESSED_NO"}
+                                   << QStringList{"SIGNED_COPY_NO", "REFUSAL_WITNESSED"};
+  }
+  void answersExclusive() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, clear);
+    prepare();
+    addReport(QStringLiteral("DSP0001"), 1);
+    QStringList shownTicked;
+    withList([&](TfrmKRDISPLN &list) {
+      withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+        QTest::mouseClick(field<QCheckBox>(ed, first.toLatin1().constData()), Qt::LeftButton);
+        QTest::mouseClick(field<QCheckBox>(ed, second.toLatin1().constData()), Qt::LeftButton);
+        for (const QString &c : ticked + clear)
+          if (field<QCheckBox>(ed, c.toLatin1().constData())->isChecked()) shownTicked << c;
+        clickMenu(ed.mmMain, ed.SaveAndExit1);
+      });
+    });
+    QCOMPARE(shownTicked, ticked);
+    for (const QString &c : ticked) QCOMPARE(reportValue(QStringLiteral("DSP0001"), c).toInt(), 1);
+    for (const QString &c : clear) QCOMPARE(reportValue(QStringLiteral("DSP0001"), c).toInt(), 0);
+  }
+
+  // A new report takes the booking's next "DSP" number when it is added,
+  // with its audit row; the editor shows it.
+  void newReportNumbered_data() {
+    QTest::addColumn<QStringList>("stored");  // numbers of the booking's other event
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("first of the booking") << QStringList{} << "DSP0001";
+    QTest::addRow("after another event's report") << QStringList{"DSP0001", "DSP0002"} << "DSP0003";
+  }
+  void newReportNumbered() {
+    QFETCH(QStringList, stored);
+    QFETCH(QString, expected);
+    prepare();
+    for (int i = 0; i < stored.size(); ++i)
+      addReport(stored[i], i + 1, {{"EVENTNO", "EVN9999"}});
+    QString caption, shown;
+    withList([&](TfrmKRDISPLN &list) {
+      withEditor(
+          list,
+          [&](TfrmKRDISPLNedit &ed) {
+            caption = ed.windowTitle();
+            shown = field<hv::ui::DBEdit>(ed, "DISPLNNO")->text();
+            clickMenu(ed.mmMain, ed.EXIT1);
+          },
+          &TfrmKRDISPLN::btnAdd);
+    });
+    QCOMPARE(shown, expected);
+    QVERIFY2(caption.startsWith(QStringLiteral("Disciplinary Report # [") + expected + QStringLiteral("] / Inmate: [")),
+             qPrintable(caption));
+    QCOMPARE(reports(), 1);
+    QCOMPARE(reportValue(expected, QStringLiteral("DISPLNINT")).toInt(), stored.size() + 1);
+    QCOMPARE(reportValue(expected, QStringLiteral("LINKEVENT_UNIQUEKEY")).toString(), eventKey_);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Disciplinary Record' AND "
+                                      "KEY3 = :n AND KEY1 = :b"),
+                       {{"n", expected}, {"b", s->book()}})
+                 .toInt(),
+             1);
+  }
+
+  // The list and the editor print through the paper forms holder with the
+  // site's question texts, the report of the list's current row; the
+  // editor's filled-in form shows the officer's changes stored first.
+  void printing() {
+    prepare();
+    dtmSharedINI->WriteStringValue(QStringLiteral("JailIncident"), QStringLiteral("DisciplinaryCheckListQuestion3"),
+                                   QStringLiteral("Q3 text"));
+    dtmSharedINI->WriteStringValue(QStringLiteral("JailIncident"), QStringLiteral("DisciplinaryCheckListQuestion6"),
+                                   QStringLiteral("Q6 text"));
+    addReport(QStringLiteral("DSP0001"), 1);
+    addReport(QStringLiteral("DSP0002"), 2, {{"AGENCY", "OLD"}});
+    QStringList calls;
+    auto watch = [&calls](const char *kind) {
+      return [&calls, kind](const QString &q3, const QString &q6) {
+        TdtmKarrow &dm = *dtmKarrow;
+        calls << QStringLiteral("%1|%2|%3|%4|%5")
+                     .arg(QLatin1String(kind), q3, q6, dm.qryKRDispln.fieldByName(QStringLiteral("DISPLNNO")).asString(),
+                          dm.qryKRDispln.fieldByName(QStringLiteral("AGENCY")).asString());
+        QCOMPARE(int(dm.qryKRDispln.state()), int(hv::db::DataSetState::Browse));
+      };
+    };
+    TfrmKRDISPLN::PrintWithData() = watch("data");
+    TfrmKRDISPLN::PrintBlank() = watch("blank");
+    withList([&](TfrmKRDISPLN &list) {
+      const QRect second = list.dgrdDispln->visualRect(list.dgrdDispln->model()->index(1, 0));
+      QTest::mouseClick(list.dgrdDispln->viewport(), Qt::LeftButton, {}, second.center());
+      QTest::mouseClick(list.bbPrintReport, Qt::LeftButton);
+      QTest::mouseClick(list.bbPrintBlankForm, Qt::LeftButton);
+      withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+        auto *agency = field<hv::ui::DBEdit>(ed, "AGENCY");
+        agency->selectAll();
+        QTest::keyClicks(agency, QStringLiteral("NEW"));
+        QApplication::setActiveWindow(&ed);
+        QTest::keyClick(agency, Qt::Key_F1, Qt::ShiftModifier);
+        clickMenu(ed.mmMain, ed.EXIT1);
+      });
+    });
+    QCOMPARE(calls, (QStringList{"data|Q3 text|Q6 text|DSP0002|OLD", "blank|Q3 text|Q6 text|DSP0002|OLD",
+                                 "data|Q3 text|Q6 text|DSP0002|NEW"}));
+    QCOMPARE(reportValue(QStringLiteral("DSP0002"), QStringLiteral("AGENCY")).toString(), QStringLiteral("NEW"));
+    QCOMPARE(s->audits(QStringLiteral("Print Disciplinary Report")), 1);
+    QCOMPARE(s->audits(QStringLiteral("Print Blank Disciplinary Report")), 1);
+    QCOMPARE(s->audits(QStringLiteral("Print Completed Form (Disciplinary Report)")), 1);
+    QCOMPARE(s->audits(QStringLiteral("Cancel (Disciplinary Report)")), 0);
+  }
+};
+
+QTEST_MAIN(TestDisciplinaryReports)
+#include "test_disciplinaryreports.moc"
