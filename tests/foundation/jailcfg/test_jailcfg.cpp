@@ -225,7 +225,9 @@ class TestJailCfg : public QObject {
     QFETCH(QString, longTime);
     QFETCH(QString, written);
     hv::sys::formatSettings() = hv::sys::FormatSettings();
-    QFile::remove(suite_->configDir() + QStringLiteral("/JAILCONFIG.ini"));
+    // The demo suite's own JailConfig.Ini (the incident role captions) too.
+    for (const char *name : {"/JAILCONFIG.ini", "/JailConfig.Ini"})
+      QFile::remove(suite_->configDir() + QLatin1String(name));
     if (!file.isEmpty()) writeConfigFile(QStringLiteral("JailConfig.ini"), file);
     {
       TdtmJAILCFG other;
