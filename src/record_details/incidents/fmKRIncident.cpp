@@ -382,7 +382,7 @@ QWidget *TfrmKRIncident::buildPersonsPage() {
   dbgrdPersonsInvolved->setObjectName(QStringLiteral("dbgrdPersonsInvolved"));
   dbgrdPersonsInvolved->setDataSet(&dm_.qryIncPer);
   dbgrdPersonsInvolved->setColumns({hv::ui::DataColumn(QStringLiteral("ST_DATE"), 10, QStringLiteral("Date Added")),
-                                    hv::ui::DataColumn(QStringLiteral("ST_TIME"), 8, QStringLiteral("Time Added")),
+                                    hv::ui::DataColumn(QStringLiteral("ST_TIME"), 11, QStringLiteral("Time Added")),
                                     hv::ui::DataColumn(QStringLiteral("LNAME"), 20, QStringLiteral("Last Name")),
                                     hv::ui::DataColumn(QStringLiteral("FNAME"), 15, QStringLiteral("First Name")),
                                     hv::ui::DataColumn(QStringLiteral("MNAME"), 15, QStringLiteral("Middle Name")),
@@ -428,11 +428,11 @@ QWidget *TfrmKRIncident::buildNarrativePage() {
   dbgrdNarratives->setObjectName(QStringLiteral("dbgrdNarratives"));
   dbgrdNarratives->setDataSet(&dm_.qryIncNar);
   dbgrdNarratives->setColumns({hv::ui::DataColumn(QStringLiteral("adddate"), 10, QStringLiteral("Date Added")),
-                               hv::ui::DataColumn(QStringLiteral("addtime"), 8, QStringLiteral("Time Added")),
+                               hv::ui::DataColumn(QStringLiteral("addtime"), 11, QStringLiteral("Time Added")),
                                hv::ui::DataColumn(QStringLiteral("type"), 15, QStringLiteral("Type")),
                                hv::ui::DataColumn(QStringLiteral("officername"), 30, QStringLiteral("Officer Reporting")),
                                hv::ui::DataColumn(QStringLiteral("editdate"), 10, QStringLiteral("Date Edited")),
-                               hv::ui::DataColumn(QStringLiteral("edittime"), 8, QStringLiteral("Time Edited")),
+                               hv::ui::DataColumn(QStringLiteral("edittime"), 11, QStringLiteral("Time Edited")),
                                hv::ui::DataColumn(QStringLiteral("reptaker"), 15, QStringLiteral("Report Taker"))});
   dbgrdNarratives->onCalcCellColors = [this](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
     if (cell.highlight) return;
