@@ -68,6 +68,9 @@ class TestJailCfg : public QObject {
     formats_ = hv::sys::formatSettings();
     suite_ = std::make_unique<TempSuite>();
     place_ = std::make_unique<hv::test::ProgramInSuite>(*suite_);
+    // Without the demo suite's JailConfig.Ini (the incident role captions):
+    // the module starts from no local ini file.
+    QFile::remove(suite_->configDir() + QStringLiteral("/JailConfig.Ini"));
     hv::ui::ScopedMessageResponder boxes;
     module_ = std::make_unique<TdtmJAILCFG>();
     QVERIFY(boxes.requests().isEmpty());
