@@ -18,6 +18,7 @@
 #include "schema/suite/demoproperty.h"
 #include "schema/suite/demorecordview.h"
 #include "schema/suite/demoevents.h"
+#include "schema/suite/demoincidents.h"
 #include "schema/suite/democases.h"
 #include "schema/suite/demorecordtabs.h"
 #include "schema/suite/demosignin.h"
@@ -229,6 +230,8 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     generateCaseDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("ARREST")), file(QStringLiteral("MNI")));
     report(QStringLiteral("demo attachments"));
     generateAttachmentDemoData(file(QStringLiteral("JAIL")));
+    report(QStringLiteral("demo incidents"));
+    generateIncidentDemoData(file(QStringLiteral("JAIL")));
     report(QStringLiteral("indexes"));
     for (const auto &[database, statement] : deferred) file(database).exec(statement, database);
     report(QStringLiteral("statistics"));
@@ -239,6 +242,7 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
   files.clear();
   if (!officers.isEmpty()) writeDemoOfficers(layout_.demoOfficersFile(), officers);
   writeIni();
+  if (demo) writeDemoJailConfigIni(layout_.configDir());
   report(QStringLiteral("done"));
   return true;
 }

@@ -168,7 +168,7 @@ TdtmKRIncident::TdtmKRIncident(QObject *owner)
          &dtsJailHistory, "dtsJailHistory");
   define(tblKarrow, "tblKarrow", jail, {}, &dsKarrow, "dsKarrow");
   define(tblEmpMast, "tblEmpMast", &dbEmpMast,
-         {QStringLiteral("SELECT [PERNO], [HIDE], [NAME], [LNAME], [FNAME], [MNAME], [IsApparatus], [UNIQUEKEY] "
+         {QStringLiteral("SELECT [PERNO], [HIDE], [NAME], [LNAME], [FNAME], [MNAME], [CALLNO], [RANK], [IsApparatus], [UNIQUEKEY] "
                          "FROM EMPMAST (READUNCOMMITTED) ORDER BY LNAME")},
          &dsEmpMast, "dsEmpMast");
   define(qrySelectVisitorNames, "qrySelectVisitorNames", jail,

@@ -3,17 +3,29 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/dataset.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/incidents/fmKRIncident.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/eventdetails.h"
 #include "record_view/fmDetails.h"
 #include "record_view/medicalscreeningdetail.h"
+#include "record_view/recordentrypoints.h"
 
 void RegisterRecordDetailFrames() {
   RegisterPropertyDetailFrame();
   RegisterMedicalScreeningDetail();
   InstallEventDetailFrame();
   RegisterCaseDetailFrames();
+  RegisterIncidentScreens();
+}
+
+void RegisterIncidentScreens() {
+  InstallIncidentReportForm();
+  RegisterViewIncidentFromEvent([](const TIncidentFromEvent &r) {
+    KRIncident().ViewIncidentFromEvent(r.userName, r.bookNo, r.personNo, r.facilityId, r.accessLevel, r.eventKey,
+                                       r.incidentNo);
+  });
 }
 
 void RegisterPropertyDetailFrame() {

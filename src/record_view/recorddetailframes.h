@@ -6,3 +6,7 @@ void RegisterRecordDetailFrames();
 
 // Kind 1: the property record of the Property tab's current row.
 void RegisterPropertyDetailFrame();
+
+// The incident report form: the incident module's window, which the
+// Incidents tab's "View Record" and an event's incident buttons open.
+void RegisterIncidentScreens();

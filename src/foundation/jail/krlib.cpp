@@ -65,8 +65,13 @@ void ShowHelpContents(const QString &folder, const QString &fileName) {
   if (folder.isEmpty()) return;
   // The configured help folder may come without its trailing separator.
   const bool delimited = folder.endsWith(u'/') || folder.endsWith(u'\\');
-  hv::ui::setApplicationHelpFile(delimited ? folder + fileName : folder + u'/' + fileName);
-  hv::ui::helpCommand(hv::ui::HelpContents, 0);
+  const QString file = delimited ? folder + fileName : folder + u'/' + fileName;
+  hv::ui::setApplicationHelpFile(file);
+  // A file the help handler leaves to the desktop (a Windows help file)
+  // and that is not there is reported as the handler reports its own.
+  if (!hv::ui::helpCommand(hv::ui::HelpContents, 0) && !QFileInfo(file).isFile())
+    hv::ui::errorBox(QStringLiteral("Help file '") + QFileInfo(file).absoluteFilePath().replace(u'\'', QStringLiteral("''")) +
+                     QStringLiteral("' not found."));
 }
 
 QString AddWhereToSQL(const QString &sql, const QString &condition) {

@@ -24,7 +24,8 @@ void SetStatusBarInfo(QStatusBar *bar, const QString &userName, const QString &a
                       const QString &version);
 
 // Opens the contents of the help file `fileName` in `folder` (with or
-// without its trailing separator); nothing when the folder is empty.
+// without its trailing separator); nothing when the folder is empty. A
+// file that is not there is reported to the officer.
 void ShowHelpContents(const QString &folder, const QString &fileName);
 
 // Replaces the WHERE part of the outermost statement with

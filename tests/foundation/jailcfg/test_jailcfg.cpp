@@ -68,6 +68,9 @@ class TestJailCfg : public QObject {
     formats_ = hv::sys::formatSettings();
     suite_ = std::make_unique<TempSuite>();
     place_ = std::make_unique<hv::test::ProgramInSuite>(*suite_);
+    // Without the demo suite's JailConfig.Ini (the incident role captions):
+    // the module starts from no local ini file.
+    QFile::remove(suite_->configDir() + QStringLiteral("/JailConfig.Ini"));
     hv::ui::ScopedMessageResponder boxes;
     module_ = std::make_unique<TdtmJAILCFG>();
     QVERIFY(boxes.requests().isEmpty());
@@ -225,7 +228,9 @@ class TestJailCfg : public QObject {
     QFETCH(QString, longTime);
     QFETCH(QString, written);
     hv::sys::formatSettings() = hv::sys::FormatSettings();
-    QFile::remove(suite_->configDir() + QStringLiteral("/JAILCONFIG.ini"));
+    // The demo suite's own JailConfig.Ini (the incident role captions) too.
+    for (const char *name : {"/JAILCONFIG.ini", "/JailConfig.Ini"})
+      QFile::remove(suite_->configDir() + QLatin1String(name));
     if (!file.isEmpty()) writeConfigFile(QStringLiteral("JailConfig.ini"), file);
     {
       TdtmJAILCFG other;

@@ -1,0 +1,42 @@
+#pragma once
+// The statement of the current person involved in the open incident:
+// read-only until Edit (an officer with full access, the report not
+// approved), saved with its audit row by "Save & Exit".
+#include "foundation/forms/themeforms.h"
+
+class QPushButton;
+class TdtmKRIncident;
+namespace hv::ui {
+class DBMemo;
+}
+
+class TfrmIncStatement : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  explicit TfrmIncStatement(TdtmKRIncident &dm, QWidget *parent = nullptr);
+  ~TfrmIncStatement() override;
+
+  hv::ui::DBMemo *reStatement = nullptr;
+  QPushButton *btnEdit = nullptr, *btnSpell = nullptr, *btnClose = nullptr;
+
+  void btnEditClick();
+  void btnSpellClick();
+  void btnCloseClick();
+  void UpdateButtons();
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+
+ private:
+  bool FullAccessOpenReport() const;
+  bool Editing() const;
+  TdtmKRIncident &dm_;
+  bool shown_ = false;
+};
+
+// The global of the open statement editor (null while none is open).
+extern TfrmIncStatement *frmIncStatement;
+
+// Shows the statement of the incident's current person modally; its
+// modal result.
+int ViewIncidentPersonStatement(TdtmKRIncident &dm);

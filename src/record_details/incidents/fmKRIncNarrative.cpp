@@ -1,0 +1,419 @@
+#include "record_details/incidents/fmKRIncNarrative.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
+#include "foundation/forms/about.h"
+#include "foundation/jail/krlib.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/spelling/spellcheck.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "platform/ui/spell/spellcheckdialog.h"
+#include "platform/ui/statuspanels.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/incidents/fmKRIncident.h"
+#include "record_details/incidents/incidentscommon.h"
+
+using hv::db::DataSet;
+using hv::db::DataSetState;
+using namespace incidents_ui;
+
+namespace {
+
+const QString kOnlyAuthor = QStringLiteral(
+    "A finished narrative can only be edited by its original author or by a user with supervisor rights.");
+const QString kReapprove =
+    QStringLiteral("This report is APPROVED, Editing will require Re-approval\nMark this report Unapproved?");
+
+}  // namespace
+
+TfrmKRIncNarrative::TfrmKRIncNarrative(TfrmKRIncident &owner)
+    : TOrnThemeForm(&owner), owner_(owner), dm_(owner.dm()) {
+  setObjectName(QStringLiteral("frmKRIncNarrative"));
+  setWindowTitle(QStringLiteral("Incident Narrative"));
+  resize(1024, 740);
+  DataSet *nar = &dm_.qryIncNar;
+  auto *v = new QVBoxLayout(this);
+  mnuMain = new QMenuBar(this);
+  mnuMain->setObjectName(QStringLiteral("mnuMain"));
+  v->setMenuBar(mnuMain);
+
+  pnlHeader = new QWidget(this);
+  pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+  auto *g = new QGridLayout(pnlHeader);
+  dlcOfficer = new hv::ui::DBLookupCombo(pnlHeader);
+  dlcOfficer->setObjectName(QStringLiteral("dlcOfficer"));
+  dlcOfficer->setLookupTable(&dm_.tblEmpMast);
+  dlcOfficer->setLookupField(QStringLiteral("NAME"));
+  dlcOfficer->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 30, QStringLiteral("NAME")),
+                           hv::ui::DataColumn(QStringLiteral("CALLNO"), 5, QStringLiteral("CALL NO")),
+                           hv::ui::DataColumn(QStringLiteral("RANK"), 15, QStringLiteral("RANK")),
+                           hv::ui::DataColumn(QStringLiteral("PERNO"), 17, QStringLiteral("PERNO"))});
+  dlcOfficer->setComboStyle(hv::ui::DBLookupCombo::Style::DropDownList);
+  dlcOfficer->setDataSet(nar);
+  dlcOfficer->setDataField(QStringLiteral("officername"));
+  cboType = new QComboBox(pnlHeader);
+  cboType->setObjectName(QStringLiteral("cboType"));
+  cboType->addItem(QStringLiteral("INITIAL"), QStringLiteral("I"));
+  cboType->addItem(QStringLiteral("SUPPLEMENT"), QStringLiteral("S"));
+  lblFinished = new QLabel(QStringLiteral("FINISHED"), pnlHeader);
+  lblFinished->setObjectName(QStringLiteral("lblFinished"));
+  lblUnfinished = new QLabel(QStringLiteral("UNFINISHED"), pnlHeader);
+  lblUnfinished->setObjectName(QStringLiteral("lblUnfinished"));
+  for (QLabel *l : {lblFinished, lblUnfinished}) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  lblUnfinished->setStyleSheet(QStringLiteral("color: #ff00ff;"));
+  g->addWidget(buddyLabel(QStringLiteral("Reporting Officer"), dlcOfficer, pnlHeader), 0, 0);
+  g->addWidget(dlcOfficer, 0, 1);
+  g->addWidget(buddyLabel(QStringLiteral("Narrative Type"), cboType, pnlHeader), 0, 2);
+  g->addWidget(cboType, 0, 3);
+  g->addWidget(lblFinished, 0, 4);
+  g->addWidget(lblUnfinished, 0, 5);
+  g->setColumnStretch(1, 1);
+  pnlHeader->setEnabled(false);
+  v->addWidget(pnlHeader);
+
+  reNarrative = new hv::ui::DBMemo(this);
+  reNarrative->setObjectName(QStringLiteral("reNarrative"));
+  reNarrative->setDataSet(nar);
+  reNarrative->setDataField(QStringLiteral("narrative"));
+  reNarrative->setEditorReadOnly(true);
+  reNarrative->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  v->addWidget(reNarrative, 1);
+
+  buildActions();
+  auto *buttons = new QHBoxLayout;
+  btnSpell = actionButton(actSpell, "btnSpell", this, buttons);
+  btnSpell->setCaption(QStringLiteral("Spell [Ctrl+S]"));
+  btnSaveDone = actionButton(actSaveDone, "btnSaveDone", this, buttons);
+  btnSaveDone->setCaption(QStringLiteral("Save / Done [Ctrl+D]"));
+  btnSaveSoFar = actionButton(actSaveSoFar, "btnSaveSoFar", this, buttons);
+  btnSaveSoFar->setCaption(QStringLiteral("Save So Far [Ctrl+F]"));
+  btnEdit = actionButton(actEditNarrative, "btnEdit", this, buttons);
+  // Alt+E opens the Edit menu, which holds the same command.
+  btnEdit->setCaptionKeyOwnedElsewhere(true);
+  btnUndo = actionButton(actUndo, "btnUndo", this, buttons);
+  buttons->addStretch(1);
+  btnClose = actionButton(actClose, "btnClose", this, buttons);
+  v->addLayout(buttons);
+  setCancelButton(btnClose);
+
+  stbNarrative = new QStatusBar(this);
+  stbNarrative->setObjectName(QStringLiteral("stbNarrative"));
+  stbNarrative->setSizeGripEnabled(false);
+  for (int i = 0; i < 5; ++i) hv::ui::addStatusPanel(stbNarrative, 180);
+  v->addWidget(stbNarrative);
+
+  connect(cboType, &QComboBox::activated, this, [this](int index) { TypeChosen(index); });
+  connect(dlcOfficer, &hv::ui::DBLookupCombo::closeUp, this, [this](bool modified) {
+    if (!modified || !Editing()) return;
+    setField(dm_.qryIncNar, "officername", text(dm_.tblEmpMast, "NAME"));
+    setField(dm_.qryIncNar, "officerperno", text(dm_.tblEmpMast, "PERNO"));
+  });
+  for (QWidget *w : {static_cast<QWidget *>(cboType), static_cast<QWidget *>(dlcOfficer)}) w->installEventFilter(this);
+  connect(nar, &DataSet::currentChanged, this, [this] { ShowType(); });
+  connect(nar, &DataSet::stateChanged, this, [this] { ShowType(); });
+  connect(nar, &DataSet::rowChanged, this, [this] { ShowType(); });
+
+  if (dm_.tblEmpMast.active()) dm_.tblEmpMast.refresh();
+  ShowType();
+}
+
+TfrmKRIncNarrative::~TfrmKRIncNarrative() {
+  if (dtmSpellCheck && dtmSpellCheck->AddictAutoLiveSpell() &&
+      dtmSpellCheck->AddictAutoLiveSpell()->control() == reNarrative)
+    dtmSpellCheck->AddictAutoLiveSpell()->detach();
+}
+
+void TfrmKRIncNarrative::buildActions() {
+  auto make = [this](const QString &caption, const char *name, QKeySequence key, std::function<void()> run,
+                     std::function<bool()> enabled) {
+    auto *a = new hv::ui::Action(caption, this);
+    a->setObjectName(QLatin1String(name));
+    if (!key.isEmpty()) {
+      a->setShortcut(key);
+      a->setShortcutContext(Qt::WindowShortcut);
+    }
+    a->setOnExecute([this, name, run = std::move(run)] {
+      try {
+        run();
+      } catch (const std::exception &e) {
+        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncNarrative.") +
+                           QLatin1String(name));
+      }
+    });
+    a->setOnUpdate([a, enabled = std::move(enabled)] { a->setEnabled(enabled()); });
+    addAction(a);
+    return a;
+  };
+  auto fa = [this] { return dm_.xsAccessLevel == QLatin1String("FA"); };
+  actUndo = make(QStringLiteral("&Undo"), "actUndo", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                 [this] { dm_.qryIncNar.cancel(); },
+                 [this] { return dm_.qryIncNar.state() == DataSetState::Edit; });
+  actSpell = make(QStringLiteral("Spell Check"), "actSpell", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SpellCheck(); },
+                  [this] { return !reNarrative->editorReadOnly(); });
+  actSaveSoFar = make(QStringLiteral("Save So Far"), "actSaveSoFar", QKeySequence(Qt::CTRL | Qt::Key_F),
+                      [this] {
+                        const int caret = reNarrative->textCursor().position();
+                        SaveNarrative(QStringLiteral("Save So Far Narrative"));
+                        QTextCursor c = reNarrative->textCursor();
+                        c.setPosition(qMin(caret, reNarrative->toPlainText().size()));
+                        reNarrative->setTextCursor(c);
+                      },
+                      [this] { return Editing(); });
+  actSaveDone = make(QStringLiteral("Save / Done"), "actSaveDone", QKeySequence(Qt::CTRL | Qt::Key_D),
+                     [this] {
+                       if (!CloseChecks()) return;
+                       SaveNarrative(QStringLiteral("Save/Done Narrative"));
+                       closing_ = true;
+                       done(hv::ui::mrOk);
+                     },
+                     [this] { return Editing(); });
+  actEditNarrative = make(QStringLiteral("&Edit Narrative"), "actEditNarrative", QKeySequence(),
+                          [this] {
+                            if (CanEditNarrative()) StartEditing();
+                          },
+                          fa);
+  actMarkFinished = make(QStringLiteral("Mark Finished/Unfinished"), "actMarkFinished", QKeySequence(Qt::ALT | Qt::Key_F),
+                         [this] { MarkFinishedUnfinished(); }, fa);
+  actClose = make(QStringLiteral("&Close"), "actClose", QKeySequence(Qt::ALT | Qt::Key_X), [this] { reject(); },
+                  [] { return true; });
+  actHelp = make(QStringLiteral("&Help"), "actHelp", QKeySequence(Qt::Key_F1), [this] { ShowHelp(); },
+                 [] { return true; });
+  actAbout = make(QStringLiteral("About"), "actAbout", QKeySequence(), [] { ShowAbout(); }, [] { return true; });
+
+  // "File" carries no Alt key: Alt+F marks the narrative finished.
+  QMenu *file = mnuMain->addMenu(QStringLiteral("File"));
+  file->addAction(actClose);
+  QMenu *edit = mnuMain->addMenu(QStringLiteral("&Edit"));
+  edit->addAction(actUndo);
+  edit->addAction(actSpell);
+  edit->addAction(actSaveSoFar);
+  edit->addAction(actSaveDone);
+  edit->addAction(actEditNarrative);
+  QMenu *status = mnuMain->addMenu(QStringLiteral("&Narrative Status"));
+  status->addAction(actMarkFinished);
+  QMenu *help = mnuMain->addMenu(QStringLiteral("&Help"));
+  help->addAction(actHelp);
+  help->addAction(actAbout);
+}
+
+bool TfrmKRIncNarrative::Editing() const {
+  const DataSetState s = dm_.qryIncNar.state();
+  return s == DataSetState::Edit || s == DataSetState::Insert;
+}
+
+void TfrmKRIncNarrative::showEvent(QShowEvent *e) {
+  TOrnThemeForm::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TfrmKRIncNarrative::FormShow() {
+  try {
+    reNarrative->setEditorReadOnly(true);
+    if (owner_.isMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
+    if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dm_.xsUserName, reNarrative);
+    if (dm_.qryIncNar.state() == DataSetState::Browse) RefreshAndRelocate(&dm_.qryIncNar);
+    SetStatusLabels();
+    hv::ui::Action::updateAll();
+    if (dm_.xsAccessLevel == QLatin1String("FA") && xbNewNar) actEditNarrative->execute();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncNarrative.FormShow"));
+  }
+}
+
+void TfrmKRIncNarrative::ShowType() {
+  const QString type = text(dm_.qryIncNar, "type").trimmed().toUpper();
+  int index = cboType->findData(type);
+  if (index < 0 && !type.isEmpty()) {
+    // A type this editor does not offer (investigative, probable cause)
+    // is shown as it is.
+    cboType->addItem(NarrativeTypeCaption(type), type);
+    index = cboType->count() - 1;
+  }
+  cboType->setCurrentIndex(index);
+}
+
+void TfrmKRIncNarrative::TypeChosen(int index) {
+  DataSet &nar = dm_.qryIncNar;
+  if (index < 0 || !nar.active()) return;
+  if (nar.state() == DataSetState::Browse) nar.edit();
+  setField(nar, "type", cboType->itemData(index).toString());
+}
+
+void TfrmKRIncNarrative::SetStatusLabels() {
+  DataSet &nar = dm_.qryIncNar;
+  const bool finished = nar.active() && !nar.isEmpty() && nar.fieldByName(QStringLiteral("finished")).asBoolean();
+  lblFinished->setVisible(finished);
+  lblUnfinished->setVisible(!finished);
+  auto value = [&](const char *field) {
+    hv::db::Field *f = nar.active() && !nar.isEmpty() ? nar.findField(QLatin1String(field)) : nullptr;
+    return f ? f->displayText() : QString();
+  };
+  const QString texts[5] = {QStringLiteral("Date Entered: ") + value("adddate"),
+                            QStringLiteral("Time Entered: ") + value("addtime"),
+                            QStringLiteral("User Entered: ") + value("reptaker"),
+                            QStringLiteral("Date Last Edited: ") + value("editdate"),
+                            QStringLiteral("Time Last Edited: ") + value("edittime")};
+  for (int i = 0; i < 5; ++i) hv::ui::setStatusPanelText(stbNarrative, i, texts[i]);
+}
+
+bool TfrmKRIncNarrative::AuthorOrSupervisor() const {
+  const QString author = text(dm_.qryIncNar, "reptaker").trimmed();
+  return author.compare(dm_.xsUserName.trimmed(), Qt::CaseInsensitive) == 0 || xsApproveReport == QLatin1String("FA");
+}
+
+bool TfrmKRIncNarrative::CanEditNarrative() {
+  DataSet &nar = dm_.qryIncNar;
+  if (!AuthorOrSupervisor()) {
+    hv::ui::informationBox(kOnlyAuthor);
+    return false;
+  }
+  const bool approved = owner_.Approved();
+  if (approved && !confirm(kReapprove)) return false;
+  if (nar.fieldByName(QStringLiteral("finished")).asBoolean()) {
+    if (!confirm(QStringLiteral("This narrative is marked Finished.\nMark Unfinished?"))) return false;
+    if (nar.state() == DataSetState::Browse) nar.edit();
+    setField(nar, "finished", false);
+    SaveNarrative();
+  }
+  if (approved) owner_.MarkIncidentApproved(false);
+  return true;
+}
+
+void TfrmKRIncNarrative::StartEditing() {
+  SetStatusLabels();
+  pnlHeader->setEnabled(true);
+  reNarrative->setEditorReadOnly(false);
+  hv::ui::Action::updateAll();
+  cboType->setFocus();
+}
+
+void TfrmKRIncNarrative::MarkFinishedUnfinished() {
+  DataSet &nar = dm_.qryIncNar;
+  if (!nar.active() || nar.isEmpty()) return;
+  // Finishing and unfinishing are the author's or a supervisor's, as
+  // editing is.
+  if (!AuthorOrSupervisor()) {
+    hv::ui::informationBox(kOnlyAuthor);
+    SetStatusLabels();
+    return;
+  }
+  const bool finished = nar.fieldByName(QStringLiteral("finished")).asBoolean();
+  const QString question = finished ? QStringLiteral("This narrative is marked Finished.\nMark this narrative Unfinished?")
+                                    : QStringLiteral("This narrative is marked Unfinished.\nMark this narrative Finished?");
+  if (confirm(question)) {
+    if (nar.state() == DataSetState::Browse) nar.edit();
+    setField(nar, "finished", !finished);
+    SaveNarrative(finished ? QStringLiteral("Mark Narrative Unfinished") : QStringLiteral("Mark Narrative Finished"),
+                  finished ? etUnfinish : etFinish);
+  }
+  SetStatusLabels();
+}
+
+void TfrmKRIncNarrative::SaveNarrative(const QString &note, TnvTransEventType event) {
+  DataSet &nar = dm_.qryIncNar;
+  if (nar.state() != DataSetState::Edit && nar.state() != DataSetState::Insert) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  setField(nar, "editdate", DateOnly(now.date()));
+  setField(nar, "edittime", TimeOnly(now.time()));
+  const QString key = text(nar, "uniquekey");
+  PostInTransaction(dm_.dbJail, dm_.qryIncNar, [&] {
+    if (!note.isEmpty())
+      dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, key, QString(), note, QStringLiteral("KRINC_NAR"), event);
+  });
+  RefreshAndRelocate(&nar);
+  SetStatusLabels();
+}
+
+void TfrmKRIncNarrative::PaintRequired(QWidget *w, bool empty) {
+  w->setStyleSheet(empty ? QStringLiteral("background-color: yellow;") : QString());
+}
+
+bool TfrmKRIncNarrative::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::FocusOut) {
+    if (watched == cboType) PaintRequired(cboType, cboType->currentText().isEmpty());
+    if (watched == dlcOfficer) PaintRequired(dlcOfficer, dlcOfficer->currentText().isEmpty());
+  }
+  return TOrnThemeForm::eventFilter(watched, event);
+}
+
+bool TfrmKRIncNarrative::CloseChecks() {
+  if (!pnlHeader->isEnabled()) return true;
+  auto refuse = [](QWidget *w, const QString &message) {
+    hv::ui::errorBox(message);
+    w->setStyleSheet(QStringLiteral("background-color: red;"));
+    w->setFocus();
+    return false;
+  };
+  if (text(dm_.qryIncNar, "type").trimmed().isEmpty())
+    return refuse(cboType, QStringLiteral("Narrative type cannot be blank."));
+  if (text(dm_.qryIncNar, "officername").trimmed().isEmpty())
+    return refuse(dlcOfficer, QStringLiteral("Officer Name cannot be blank."));
+  return true;
+}
+
+void TfrmKRIncNarrative::reject() {
+  try {
+    if (!closing_) {
+      if (!CloseChecks()) return;
+      SaveNarrative();
+      closing_ = true;
+    }
+    TOrnThemeForm::reject();
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncNarrative.FormClose"));
+  }
+}
+
+void TfrmKRIncNarrative::closeEvent(QCloseEvent *e) {
+  if (closing_) {
+    TOrnThemeForm::closeEvent(e);
+    return;
+  }
+  e->ignore();
+  reject();
+}
+
+void TfrmKRIncNarrative::SpellCheck() {
+  if (reNarrative->editorReadOnly() || !dtmSpellCheck || !dtmSpellCheck->Engine()) return;
+  if (dm_.qryIncNar.state() == DataSetState::Browse) dm_.qryIncNar.edit();
+  hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), reNarrative, this);
+  dialog.exec();
+}
+
+void TfrmKRIncNarrative::ShowHelp() {
+  const QString folder = dtmJAILCFG ? dtmJAILCFG->NvConfigInfo.GetHelpPath(QStringLiteral("JAIL"))
+                                    : dm_.NvConfigInfo.GetHelpPath(QStringLiteral("JAIL"));
+  if (folder.trimmed().isEmpty()) {
+    hv::ui::errorBox(QStringLiteral("Help file 'INCIDENT.HLP' not found: no help folder is configured."));
+    return;
+  }
+  ShowHelpContents(folder, QStringLiteral("INCIDENT.HLP"));
+}
+
+int RunNarrativeEditor(TfrmKRIncident &owner, bool newNarrative) {
+  TfrmKRIncNarrative form(owner);
+  form.xbNewNar = newNarrative;
+  form.xsApproveReport = owner.xsApproveReport;
+  return form.exec();
+}

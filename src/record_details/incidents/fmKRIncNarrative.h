@@ -1,0 +1,83 @@
+#pragma once
+// The narrative editor of an incident report: one narrative (the current
+// row of the incident module's narratives), read-only until Edit. Only
+// its author or a supervisor (the right to approve reports) edits, finishes
+// or unfinishes a narrative; editing a narrative of an approved report
+// unapproves the report. Saves stamp the date and time of the edit.
+#include "foundation/db/translog.h"
+#include "foundation/forms/themeforms.h"
+
+class QComboBox;
+class QLabel;
+class QMenuBar;
+class QStatusBar;
+class TdtmKRIncident;
+class TfrmKRIncident;
+namespace hv::ui {
+class Action;
+class ActionButton;
+class DBLookupCombo;
+class DBMemo;
+}  // namespace hv::ui
+
+class TfrmKRIncNarrative : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  explicit TfrmKRIncNarrative(TfrmKRIncident &owner);
+  ~TfrmKRIncNarrative() override;
+
+  bool xbNewNar = false;
+  QString xsApproveReport;
+
+  // Whether the signed-in officer may edit (and finish) this narrative:
+  // its author or a supervisor.
+  bool AuthorOrSupervisor() const;
+  // The questions before editing; true when editing may start.
+  bool CanEditNarrative();
+  void StartEditing();
+  void MarkFinishedUnfinished();
+  // Stamps the edit date and time, posts (with the audit row `note` when
+  // given) and reads the narratives again.
+  void SaveNarrative(const QString &note = QString(), TnvTransEventType event = etUpdate);
+  void SetStatusLabels();
+  // The checks of closing; false (the form stays) for an empty type or
+  // officer.
+  bool CloseChecks();
+
+  QMenuBar *mnuMain = nullptr;
+  QWidget *pnlHeader = nullptr;
+  hv::ui::DBLookupCombo *dlcOfficer = nullptr;
+  QComboBox *cboType = nullptr;
+  QLabel *lblFinished = nullptr, *lblUnfinished = nullptr;
+  hv::ui::DBMemo *reNarrative = nullptr;
+  hv::ui::ActionButton *btnSpell = nullptr, *btnSaveDone = nullptr, *btnSaveSoFar = nullptr, *btnEdit = nullptr,
+                       *btnUndo = nullptr, *btnClose = nullptr;
+  QStatusBar *stbNarrative = nullptr;
+  hv::ui::Action *actUndo = nullptr, *actSpell = nullptr, *actSaveSoFar = nullptr, *actSaveDone = nullptr,
+                 *actEditNarrative = nullptr, *actMarkFinished = nullptr, *actClose = nullptr, *actHelp = nullptr,
+                 *actAbout = nullptr;
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  void buildActions();
+  void FormShow();
+  void ShowType();
+  void TypeChosen(int index);
+  void PaintRequired(QWidget *w, bool empty);
+  void ShowHelp();
+  void SpellCheck();
+  bool Editing() const;
+
+  TfrmKRIncident &owner_;
+  TdtmKRIncident &dm_;
+  bool shown_ = false;
+  bool closing_ = false;
+};
+
+// Opens the editor on the current narrative of the owner's incident.
+int RunNarrativeEditor(TfrmKRIncident &owner, bool newNarrative);

@@ -1,0 +1,161 @@
+#pragma once
+// The incident report form: one incident of the incident data module with
+// its general information and the signing roles, the persons involved,
+// the narratives, the institutional charges and the attachments, and the
+// approval of the report. It opens read-only; Edit unlocks it while the
+// report is not approved.
+#include <QDateTime>
+
+#include <functional>
+
+#include "foundation/forms/themeforms.h"
+
+class QComboBox;
+class QLabel;
+class QMenuBar;
+class QTabWidget;
+class QWidget;
+class TdtmKRIncident;
+class TfraAttachments;
+namespace hv::ui {
+class Action;
+class ActionButton;
+class DataGrid;
+class DBCheckBox;
+class DBDateTimePicker;
+class DBEdit;
+class DBLookupCombo;
+class DBMemo;
+}  // namespace hv::ui
+
+// The charge of an incident, edited in a modal dialog over the incident
+// module's charges.
+class TfrmIncCharge : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  TfrmIncCharge(TdtmKRIncident &dm, QWidget *parent = nullptr);
+  hv::ui::DBLookupCombo *dlcChargeType = nullptr;
+  hv::ui::DBEdit *edtDescription = nullptr, *edtPenalty = nullptr;
+  hv::ui::DBMemo *memComments = nullptr;
+  QPushButton *btnOK = nullptr, *btnCancel = nullptr;
+
+ private:
+  TdtmKRIncident &dm_;
+};
+
+class TfrmKRIncident : public TOrnThemeForm {
+  Q_OBJECT
+ public:
+  explicit TfrmKRIncident(TdtmKRIncident &dm, QWidget *parent = nullptr);
+  ~TfrmKRIncident() override;
+
+  TdtmKRIncident &dm() const { return dm_; }
+
+  // The officer's level of the right to approve reports (handed to the
+  // narrative editor).
+  QString xsApproveReport;
+
+  // Approves (true) or unapproves (false) the report, as the menu does.
+  void MarkIncidentApproved(bool bValue);
+  bool Approved() const;
+  // Whether the range of occurrence lies (partly) after now.
+  bool RangeOfOccurrenceInFuture() const;
+  // Sets the caption from the incident's booking.
+  void SetCaption();
+
+  // One signing role: caption, officer look-up and personnel number.
+  struct TRoleRow {
+    const char *key;         // its caption's key in [REPORTS]
+    const char *allName;     // whole-name column
+    const char *number;      // personnel-number column
+    QLabel *caption = nullptr;
+    hv::ui::DBLookupCombo *lookup = nullptr;
+    QLabel *numberLabel = nullptr;
+    hv::ui::DBEdit *numberEdit = nullptr;
+  };
+  TRoleRow roles[7] = {{"ReportingOfficerSignatureLabel", "REPOFFICERALLNAME", "OFFPERNO"},
+                       {"SupervisorSignatureLabel", "REPTSUPALLNAME", "SUPPERNO"},
+                       {"SecuritySergeantSignatureLabel", "SECURITYSGTALLNAME", "SECURITYSGTPERNO"},
+                       {"ShiftCommanderSignatureLabel", "SHIFTCOMMANDERALLNAME", "SHIFTCOMMANDERPERNO"},
+                       {"LieutenantSignatureLabel", "LIEUTENANTALLNAME", "LIEUTENANTPERNO"},
+                       {"DivisionCommanderSignatureLabel", "DIVISIONCOMMANDERALLNAME", "DIVISIONCOMMANDERPERNO"},
+                       {"DepartmentDirectorSignatureLabel", "DEPARTMENTDIRECTORALLNAME", "DEPARTMENTDIRECTORPERNO"}};
+
+  // Controls.
+  QMenuBar *mnuMain = nullptr;
+  QLabel *lblStatus = nullptr;
+  QTabWidget *pgcIncident = nullptr;
+  QWidget *tsGeneral = nullptr, *tsPersons = nullptr, *tsNarrative = nullptr, *tsCharges = nullptr,
+          *tsAttachments = nullptr;
+  QWidget *pnlGeneral = nullptr, *pnlPersonsButtons = nullptr, *pnlCharges = nullptr;
+  hv::ui::DBDateTimePicker *dtpFromDate = nullptr, *dtpFromTime = nullptr, *dtpToDate = nullptr, *dtpToTime = nullptr,
+                           *dtpReportedDate = nullptr, *dtpReportedTime = nullptr, *dtpCompletedDate = nullptr,
+                           *dtpCompletedTime = nullptr;
+  hv::ui::DBEdit *edtShortDesc = nullptr, *edtIncLocation = nullptr, *edtCaseNo = nullptr, *edtWitness1 = nullptr,
+                 *edtWitness2 = nullptr;
+  hv::ui::DBLookupCombo *dlcLocation = nullptr;
+  QComboBox *cboIncidentType = nullptr;
+  hv::ui::DBCheckBox *chkContraband = nullptr, *chkAttached = nullptr, *chkSOContacted = nullptr,
+                     *chkDisciplinaryHearing = nullptr, *chkVictimsWillCharge = nullptr;
+  hv::ui::DataGrid *dbgrdPersonsInvolved = nullptr, *dbgrdNarratives = nullptr, *dbgrdCharges = nullptr;
+  hv::ui::ActionButton *btnAddPerson = nullptr, *btnDeletePerson = nullptr, *btnStatement = nullptr,
+                       *btnMNIRecord = nullptr, *btnAddNarrative = nullptr, *btnDeleteNarrative = nullptr,
+                       *btnViewNarrative = nullptr, *btnAddCharge = nullptr, *btnDeleteCharge = nullptr,
+                       *btnEditCharge = nullptr;
+  TfraAttachments *fraAttachments = nullptr;
+
+  // Commands.
+  hv::ui::Action *actMarkApproved = nullptr, *actEdit = nullptr, *actExit = nullptr, *actAddPersonInvolved = nullptr,
+                 *actDeletePersonInvolved = nullptr, *actStatement = nullptr, *actMNIRecord = nullptr,
+                 *actAddNarrative = nullptr, *actDeleteNarrative = nullptr, *actViewNarrative = nullptr,
+                 *actAddCharge = nullptr, *actDeleteCharge = nullptr, *actEditCharge = nullptr;
+
+  // Handlers.
+  void actEditExecute();
+  void actExitExecute();
+  void actAddPersonInvolvedExecute();
+  void actDeletePersonInvolvedExecute();
+  void actStatementExecute();
+  void actMNIRecordExecute();
+  void actAddNarrativeExecute();
+  void actViewNarrativeExecute();
+  void actDeleteNarrativeExecute();
+  void actAddChargeExecute();
+  void actEditChargeExecute();
+  void actDeleteChargeExecute();
+  void cboIncidentTypeChange(const QString &text);
+  void RoleCloseUp(int role);
+  void UpdateStatusLabel();
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void reject() override;
+
+ private:
+  QWidget *buildGeneralPage();
+  QWidget *buildPersonsPage();
+  QWidget *buildNarrativePage();
+  QWidget *buildChargesPage();
+  void buildActions();
+  void SetupRoleRows();
+  void FillIncidentTypes();
+  void FormShow();
+  // Ends pending edits before the window closes; false (the window stays)
+  // when the range of occurrence lies in the future.
+  bool SaveBeforeClose();
+  void SetEditing(bool on);
+  void RunChargeDialog(const QString &caption);
+  void ApplyFieldFormats();
+
+  TdtmKRIncident &dm_;
+  bool shown_ = false;
+  bool editing_ = false;
+  bool closing_ = false;
+};
+
+// Shows the incident open in `dm` (its tblIncide) modally: the routine the
+// incident module's ViewIncidentReport runs.
+void ShowIncidentReport(TdtmKRIncident &dm);
+// Registers the form with the incident module.
+void InstallIncidentReportForm();

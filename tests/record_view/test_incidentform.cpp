@@ -1,0 +1,752 @@
+// The incident report form on the demo suite, driven through its real
+// controls: the range of occurrence that lies in the future, approval
+// (unfinished narratives, the approver's employee row, what unapproving
+// clears), the role captions of JailConfig.Ini, the attachments page, the
+// narrative editor's author-or-supervisor rule, its required fields and
+// the edit stamp, the statement editor, help, and the record view's and
+// the event's ways in.
+#include <QtTest>
+
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "booking_data/dmKarrow.h"
+#include "devices/attachmentsframe/faAttachments.h"
+#include "events_fixture.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/incidents/fmIncStatement.h"
+#include "record_details/incidents/fmKRIncNarrative.h"
+#include "record_details/incidents/fmKRIncident.h"
+#include "record_view/fmDetails.h"
+#include "record_view/recorddetailframes.h"
+#include "record_view/recordentrypoints.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using events_test::EventSuite;
+using hv::db::DataSet;
+using hv::ui::ScopedMessageResponder;
+
+namespace {
+
+const QString kOpen = QStringLiteral("JIN26000001");      // the demo booking's own, open
+const QString kApproved = QStringLiteral("JIN26000002");  // approved, he is named in it
+const QString kFuture = QStringLiteral(
+    "You have entered at least one future date/time for the Range of Occurrence.  Incident dates cannot be in the "
+    "future!");
+const QString kUnfinished = QStringLiteral("All narratives must be marked finished before the report can be approved.");
+const QString kApproveQuestion = QStringLiteral(
+    "This option will mark the report Approved and close the report window.  Do you want to continue?");
+const QString kOnlyAuthor = QStringLiteral(
+    "A finished narrative can only be edited by its original author or by a user with supervisor rights.");
+
+// Records what the desktop is asked to open.
+class HelpViewer : public QObject {
+  Q_OBJECT
+ public:
+  QStringList opened;
+ public slots:
+  void open(const QUrl &url) { opened << url.toLocalFile(); }
+};
+
+QString storage(const QDateTime &dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+// Makes `w` the active window, as the officer's click on it does, so that
+// its shortcuts answer.
+void activate(QWidget *w) {
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+}
+
+void clickMenu(QMenuBar *bar, QAction *action) {
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+}
+
+}  // namespace
+
+class TestIncidentForm : public QObject {
+  Q_OBJECT
+  std::unique_ptr<EventSuite> s;
+
+  TdtmKRIncident &incident() { return KRIncident(); }
+
+  // The form over `no` for `user` at `access`, shown (not modal).
+  std::unique_ptr<TfrmKRIncident> open(const QString &no, const QString &user = QStringLiteral("DEMO_FA"),
+                                       const QString &access = QStringLiteral("FA")) {
+    s->rv().signIn(user);
+    TdtmKRIncident &inc = incident();
+    inc.xsUserName = user;
+    inc.xsAccessLevel = access;
+    inc.xsIncidentNo = no;
+    inc.xbViewOnly = false;
+    SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), no);
+    auto form = std::make_unique<TfrmKRIncident>(inc);
+    form->show();
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    return form;
+  }
+  QVariant value(const QString &no, const char *column) {
+    return s->scalar(QStringLiteral("SELECT %1 FROM KRINCIDE WHERE INCIDENTNO = :n").arg(QLatin1String(column)),
+                     {{QStringLiteral("n"), no}});
+  }
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
+  void empmast(const QString &sql) {
+    hv::db::Connection c;
+    c.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("EMPMAST")));
+    hv::test::ownSql([&] { c.execute(sql); });
+  }
+  void access(const QString &sql) {
+    hv::db::Connection c;
+    c.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("UserAccess")));
+    hv::test::ownSql([&] { c.execute(sql); });
+  }
+  // A narrative of the open incident; its key.
+  QString addNarrative(const QString &author, const QVariant &type, const QVariant &officer, bool finished) {
+    static int n = 0;
+    const QString key = QStringLiteral("TESTNARRATIVE%1").arg(++n).leftJustified(22, u'0');
+    own(QStringLiteral("INSERT INTO krinc_nar (uniquekey, incidentno, type, narrative, adddate, addtime, editdate, "
+                       "edittime, reptaker, officername, finished) VALUES (:k, :n, :t, 'Text', '2026-11-02 00:00:00', "
+                       "'1899-12-30 16:00:00', '2026-11-02 00:00:00', '1899-12-30 16:00:00', :a, :o, :f)"),
+        {{QStringLiteral("k"), key},
+         {QStringLiteral("n"), kOpen},
+         {QStringLiteral("t"), type},
+         {QStringLiteral("a"), author},
+         {QStringLiteral("o"), officer},
+         {QStringLiteral("f"), finished ? 1 : 0}});
+    return key;
+  }
+  // Opens the narrative `key` in the editor from the Narrative page's View
+  // button and runs `act` on the editor.
+  void viewNarrative(TfrmKRIncident &form, const QString &key, const std::function<void(TfrmKRIncNarrative &)> &act) {
+    form.pgcIncident->setCurrentWidget(form.tsNarrative);
+    QVERIFY(incident().qryIncNar.locate(QStringLiteral("uniquekey"), key));
+    bool ran = false;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          auto *editor = qobject_cast<TfrmKRIncNarrative *>(w);
+          if (editor) {
+            ran = true;
+            act(*editor);
+          }
+          if (w->isVisible()) static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+        },
+        &form);
+    QTest::mouseClick(form.btnViewNarrative, Qt::LeftButton);
+    QVERIFY(ran);
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<EventSuite>();
+    RegisterIncidentScreens();
+  }
+  void cleanup() {
+    TdtmKRIncident::RegisterIncidentForm(nullptr);
+    RegisterViewIncidentFromEvent(nullptr);
+    s.reset();
+  }
+
+  // The range of occurrence: date plus time of day, whatever date the time
+  // column carries; a range in the future keeps the form open and in edit.
+  void futureRangeRefused_data() {
+    QTest::addColumn<QString>("fromDate");
+    QTest::addColumn<QString>("fromTime");
+    QTest::addColumn<QString>("toDate");
+    QTest::addColumn<QString>("toTime");
+    QTest::addColumn<bool>("refused");
+    const QDate today = QDate::currentDate();
+    const QString d0 = storage(QDateTime(today, QTime(0, 0)));
+    QTest::newRow("past range") << "2026-11-02 00:00:00" << "1899-12-30 14:20:00" << "2026-11-02 00:00:00"
+                                << "1899-12-30 14:35:00" << false;
+    QTest::newRow("starts tomorrow") << storage(QDateTime(today.addDays(1), QTime(0, 0))) << "1899-12-30 00:00:00"
+                                     << QString() << QString() << true;
+    QTest::newRow("ends tomorrow") << "2026-11-02 00:00:00" << "1899-12-30 14:20:00"
+                                   << storage(QDateTime(today.addDays(1), QTime(0, 0))) << "1899-12-30 09:00:00" << true;
+    // A time that carries a full date (of the year 2099) counts by its time
+    // of day only: just after midnight of today.
+    QTest::newRow("time with a full date") << d0 << "2099-06-01 00:00:01" << d0 << "2099-06-01 00:00:01" << false;
+    QTest::newRow("time on 1900-01-01") << d0 << "1900-01-01 00:00:01" << QString() << QString() << false;
+  }
+  void futureRangeRefused() {
+    QFETCH(QString, fromDate);
+    QFETCH(QString, fromTime);
+    QFETCH(QString, toDate);
+    QFETCH(QString, toTime);
+    QFETCH(bool, refused);
+    auto nullable = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+    own(QStringLiteral("UPDATE KRINCIDE SET INCDATE = :a, INCTIME = :b, INCDATE2 = :c, INCTIMETO = :d WHERE INCIDENTNO = :n"),
+        {{QStringLiteral("a"), fromDate},
+         {QStringLiteral("b"), fromTime},
+         {QStringLiteral("c"), nullable(toDate)},
+         {QStringLiteral("d"), nullable(toTime)},
+         {QStringLiteral("n"), kOpen}});
+    auto form = open(kOpen);
+    clickMenu(form->mnuMain, form->actEdit);
+    QVERIFY(form->pnlGeneral->isEnabled());
+    form->edtShortDesc->setFocus();
+    QTest::keyClicks(form->edtShortDesc, QStringLiteral(" again"));
+    QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Edit);
+    hv::ui::Action::updateAll();
+    QCOMPARE(form->actExit->text(), QStringLiteral("Save && E&xit"));
+    ScopedMessageResponder boxes;
+    clickMenu(form->mnuMain, form->actExit);
+    if (refused) {
+      QCOMPARE(boxes.texts(), QStringList{kFuture});
+      QVERIFY(form->isVisible());
+      QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Edit);
+      incident().tblIncide.cancel();
+    } else {
+      QCOMPARE(boxes.texts(), QStringList());
+      QVERIFY(!form->isVisible());
+      QVERIFY(value(kOpen, "SHORTDESC").toString().endsWith(QStringLiteral(" again")));
+    }
+  }
+
+  // Approval waits for every narrative to be finished; an incident
+  // without narratives can be approved. Approving records the approver and
+  // the date and closes the form.
+  void approval_data() {
+    QTest::addColumn<QString>("narratives");  // "unfinished", "finished", "none"
+    QTest::addColumn<bool>("approved");
+    QTest::newRow("one unfinished") << "unfinished" << false;
+    QTest::newRow("all finished") << "finished" << true;
+    QTest::newRow("none") << "none" << true;
+  }
+  void approval() {
+    QFETCH(QString, narratives);
+    QFETCH(bool, approved);
+    if (narratives == QLatin1String("finished"))
+      own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    if (narratives == QLatin1String("none"))
+      own(QStringLiteral("DELETE FROM krinc_nar WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    auto form = open(kOpen);
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("UNAPPROVED"));
+    QVERIFY(form->actMarkApproved->isEnabled());
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    if (!approved) {
+      QCOMPARE(boxes.texts(), QStringList{kUnfinished});
+      QVERIFY(form->isVisible());
+      QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
+      return;
+    }
+    QCOMPARE(boxes.texts(), QStringList{kApproveQuestion});
+    QVERIFY(!form->isVisible());
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
+    QCOMPARE(value(kOpen, "APPROVEDBYPERNO").toString(), QStringLiteral("9001"));
+    QCOMPARE(value(kOpen, "APPROVEDBYALLNAME").toString(), QStringLiteral("Holbrook, Avery J"));
+    QCOMPARE(value(kOpen, "APPROVEDBYLNAME").toString(), QStringLiteral("Holbrook"));
+    QCOMPARE(value(kOpen, "RPTCOMPDATE").toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    const QDateTime time = value(kOpen, "RPTCOMPTIME").toDateTime();
+    QCOMPARE(time.date(), QDate(1899, 12, 30));
+    QVERIFY(QDateTime(QDate::currentDate(), time.time()) >= before);
+    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 1);
+  }
+
+  // Approving needs the approver's employee row; without it nothing is
+  // approved.
+  void approveNeedsEmployeeRow() {
+    own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    empmast(QStringLiteral("DELETE FROM EMPMAST WHERE PERNO = '9001'"));
+    auto form = open(kOpen);
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("The report cannot be approved: no employee record was found for user DEMO_FA.")});
+    QVERIFY(form->isVisible());
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
+    QVERIFY(value(kOpen, "APPROVEDBYPERNO").toString().isEmpty());
+    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
+  }
+
+  // Unapproving clears the approver and the completion, whoever does it.
+  void unapproveClears() {
+    QCOMPARE(value(kApproved, "COMPLETED").toInt(), 1);
+    auto form = open(kApproved);
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("APPROVED"));
+    QVERIFY(!form->actEdit->isEnabled());
+    ScopedMessageResponder boxes;
+    clickMenu(form->mnuMain, form->mnuMain->actions().first());  // "&Report Status"
+    QMenu *menu = form->mnuMain->actions().first()->menu();
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form->actMarkApproved).center());
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(value(kApproved, "COMPLETED").toInt(), 0);
+    for (const char *column : {"APPROVEDBYPERNO", "APPROVEDBYLNAME", "APPROVEDBYFNAME", "APPROVEDBYMNAME",
+                               "APPROVEDBYALLNAME"})
+      QVERIFY2(value(kApproved, column).toString().isEmpty(), column);
+    QVERIFY(value(kApproved, "RPTCOMPDATE").isNull());
+    QVERIFY(value(kApproved, "RPTCOMPTIME").isNull());
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("UNAPPROVED"));
+    hv::ui::Action::updateAll();
+    QVERIFY(form->actEdit->isEnabled());
+    QCOMPARE(s->audits(QStringLiteral("Unapprove Incident Report")), 1);
+  }
+
+  // The role rows take their captions from [REPORTS] of JailConfig.Ini:
+  // a missing key reads "Not Applicable", an empty one hides the row.
+  void roleCaptions_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("captions");  // per row; empty: hidden
+    const QStringList defaults(7, QStringLiteral("Not Applicable"));
+    QTest::newRow("the demo site") << QByteArray()
+                                   << QStringList{"Reporting Officer", "Shift Supervisor", "Security Sergeant",
+                                                  "Shift Commander", "Watch Lieutenant", "", "Not Applicable"};
+    QTest::newRow("no file") << QByteArray("-") << defaults;
+    QTest::newRow("empty section") << QByteArray("[REPORTS]\r\n") << defaults;
+    QTest::newRow("two hidden, one set")
+        << QByteArray("[reports]\r\nsupervisorsignaturelabel=\r\nLieutenantSignatureLabel=\r\n"
+                      "ShiftCommanderSignatureLabel=Watch Commander\r\n")
+        << QStringList{"Not Applicable", "", "Not Applicable", "Watch Commander", "", "Not Applicable", "Not Applicable"};
+  }
+  void roleCaptions() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, captions);
+    const QString path = s->rv().karrow().suite().configDir() + QStringLiteral("/JailConfig.Ini");
+    if (!ini.isEmpty()) {
+      QFile::remove(path);
+      if (ini != "-") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+      }
+    }
+    auto form = open(kOpen);
+    for (int i = 0; i < 7; ++i) {
+      const auto &role = form->roles[i];
+      const bool shown = !captions[i].isEmpty();
+      QCOMPARE(role.caption->isVisible(), shown);
+      QCOMPARE(role.lookup->isVisible(), shown);
+      QCOMPARE(role.numberEdit->isVisible(), shown);
+      if (shown) QCOMPARE(role.caption->text(), captions[i]);
+    }
+  }
+
+  // Choosing an officer for a role writes the role's names and number.
+  void roleChosen() {
+    auto form = open(kOpen);
+    clickMenu(form->mnuMain, form->actEdit);
+    auto &lieutenant = form->roles[4];
+    DataSet &emp = incident().tblEmpMast;
+    int row = -1;
+    for (int r = 0; r < emp.recordCount(); ++r)
+      if (emp.valueAt(r, emp.fieldByName(QStringLiteral("PERNO")).index()).toString() == QLatin1String("9004")) row = r;
+    QVERIFY(row >= 0);
+    lieutenant.lookup->pick(row);
+    QCOMPARE(lieutenant.numberEdit->text(), QStringLiteral("9004"));
+    ScopedMessageResponder boxes;
+    clickMenu(form->mnuMain, form->actExit);
+    QCOMPARE(value(kOpen, "LIEUTENANTPERNO").toString(), QStringLiteral("9004"));
+    QCOMPARE(value(kOpen, "LIEUTENANTALLNAME").toString(), QStringLiteral("Castell, Priya S"));
+    QCOMPARE(value(kOpen, "LIEUTENANTLNAME").toString(), QStringLiteral("Castell"));
+    QCOMPARE(value(kOpen, "LIEUTENANTMNAME").toString(), QStringLiteral("S"));
+  }
+
+  // The attachments page lists the incident's own attachments; a file
+  // added there belongs to the incident and opens with the desktop.
+  void attachmentAddedAndOpened() {
+    auto form = open(kOpen);
+    form->pgcIncident->setCurrentWidget(form->tsAttachments);
+    QApplication::processEvents();
+    TfraAttachments &frame = *form->fraAttachments;
+    QCOMPARE(frame.RecordCount(), 1);  // the demo's search notes
+    QList<QUrl> opened;
+    frame.dtmAttachments()->ShellOpen = [&](const QUrl &u) {
+      opened << u;
+      return true;
+    };
+    hv::test::whenModal([](QWidget *w) {
+      if (auto *d = qobject_cast<QInputDialog *>(w)) d->setTextValue(QStringLiteral("https://www.example.org/jail/use-of-force-policy"));
+      static_cast<QDialog *>(w)->accept();
+    });
+    QTest::mouseClick(frame.tbAdd, Qt::LeftButton);
+    QMenu *menu = frame.pmAddSourceMenu;
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.actAddURL).center());
+    QTRY_COMPARE(frame.RecordCount(), 2);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRAttachments WHERE AttachedToFKey = :n AND FileName = "
+                                      "'use-of-force-policy.url'"),
+                       {{QStringLiteral("n"), kOpen}})
+                 .toInt(),
+             1);
+    QVERIFY(frame.dtmAttachments()->qryAttachmentList->locate(QStringLiteral("FileName"),
+                                                               QStringLiteral("use-of-force-policy.url")));
+    frame.wdgrAttachments->setFocus();
+    QTest::keyClick(frame.wdgrAttachments, Qt::Key_Return);
+    QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/jail/use-of-force-policy"))});
+  }
+
+  // Only the author or a supervisor edits a finished narrative.
+  void narrativeEditRule_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("approveRight");
+    QTest::addColumn<bool>("mayEdit");
+    QTest::newRow("author") << "DEMO_LA" << "XX" << true;
+    QTest::newRow("supervisor") << "DEMO_FA" << "FA" << true;
+    QTest::newRow("another officer") << "DEMO_NOJUV" << "XX" << false;
+  }
+  void narrativeEditRule() {
+    QFETCH(QString, user);
+    QFETCH(QString, approveRight);
+    QFETCH(bool, mayEdit);
+    const QString key = addNarrative(QStringLiteral("DEMO_LA"), QStringLiteral("S"), QStringLiteral("Marsh, Lena"), true);
+    auto form = open(kOpen, user);
+    QCOMPARE(form->xsApproveReport, approveRight);
+    bool editing = false;
+    QStringList texts;
+    viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
+      activate(&editor);
+      QVERIFY(editor.lblFinished->isVisible());
+      ScopedMessageResponder boxes({hv::ui::mrYes});
+      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      texts = boxes.texts();
+      editing = editor.pnlHeader->isEnabled() && !editor.reNarrative->editorReadOnly();
+      if (editing) QVERIFY(editor.lblUnfinished->isVisible());
+      // Marking finished follows the same rule.
+      boxes.clear();
+      QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
+      if (mayEdit)
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("This narrative is marked Unfinished.\nMark this narrative Finished?")});
+      else
+        QCOMPARE(boxes.texts(), QStringList{kOnlyAuthor});
+    });
+    QCOMPARE(editing, mayEdit);
+    QCOMPARE(texts, mayEdit ? QStringList{QStringLiteral("This narrative is marked Finished.\nMark Unfinished?")}
+                            : QStringList{kOnlyAuthor});
+    const int finished = s->scalar(QStringLiteral("SELECT finished FROM krinc_nar WHERE uniquekey = :k"),
+                                   {{QStringLiteral("k"), key}})
+                             .toInt();
+    // The author and the supervisor unfinished it, then finished it again.
+    QCOMPARE(finished, 1);
+    QCOMPARE(s->audits(QStringLiteral("Mark Narrative Finished")), mayEdit ? 1 : 0);
+  }
+
+  // Closing an edited narrative needs its type and officer.
+  void narrativeRequiredFields_data() {
+    QTest::addColumn<QVariant>("type");
+    QTest::addColumn<QVariant>("officer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no type") << QVariant() << QVariant(QStringLiteral("Holbrook, Avery J"))
+                             << "Narrative type cannot be blank.";
+    QTest::newRow("no officer") << QVariant(QStringLiteral("I")) << QVariant() << "Officer Name cannot be blank.";
+    QTest::newRow("both") << QVariant(QStringLiteral("S")) << QVariant(QStringLiteral("Holbrook, Avery J")) << QString();
+  }
+  void narrativeRequiredFields() {
+    QFETCH(QVariant, type);
+    QFETCH(QVariant, officer);
+    QFETCH(QString, message);
+    const QString key = addNarrative(QStringLiteral("DEMO_FA"), type, officer, false);
+    auto form = open(kOpen);
+    viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
+      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      QVERIFY(editor.pnlHeader->isEnabled());
+      ScopedMessageResponder boxes;
+      QTest::keyClick(editor.reNarrative, Qt::Key_Escape);
+      QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+      QCOMPARE(editor.isVisible(), !message.isEmpty());
+    });
+  }
+
+  // Save So Far and Save / Done stamp the date and time of the edit.
+  void saveStampsEditTime_data() {
+    QTest::addColumn<bool>("done");
+    QTest::newRow("Save So Far") << false;
+    QTest::newRow("Save / Done") << true;
+  }
+  void saveStampsEditTime() {
+    QFETCH(bool, done);
+    const QString key = addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"),
+                                     false);
+    auto form = open(kOpen);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
+      activate(&editor);
+      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      editor.reNarrative->setFocus();
+      QTest::keyClicks(editor.reNarrative, QStringLiteral(" More."));
+      ScopedMessageResponder boxes;
+      QTest::keyClick(&editor, done ? Qt::Key_D : Qt::Key_F, Qt::ControlModifier);
+      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(editor.isVisible(), !done);
+    });
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    const auto rs = s->rv().karrow().jail().select(
+        QStringLiteral("SELECT editdate, edittime, narrative FROM krinc_nar WHERE uniquekey = :k"), {{QStringLiteral("k"), key}});
+    const QDateTime date = rs.rows.front().value(0).toDateTime(), time = rs.rows.front().value(1).toDateTime();
+    QCOMPARE(date, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    QCOMPARE(time.date(), QDate(1899, 12, 30));
+    const QDateTime stamped(QDate::currentDate(), time.time());
+    QVERIFY(stamped >= before && stamped <= after);
+    QVERIFY(rs.rows.front().value(2).toString().contains(QStringLiteral(" More.")));
+    QCOMPARE(s->audits(done ? QStringLiteral("Save/Done Narrative") : QStringLiteral("Save So Far Narrative")), 1);
+  }
+
+  // A narrative delete that fails is shown, and the narrative stays.
+  void failingNarrativeDeleteShown() {
+    own(QStringLiteral("CREATE TRIGGER test_keep_narratives BEFORE DELETE ON krinc_nar BEGIN SELECT RAISE(ABORT, "
+                       "'narratives are kept'); END"));
+    auto form = open(kOpen);
+    clickMenu(form->mnuMain, form->actEdit);
+    form->pgcIncident->setCurrentWidget(form->tsNarrative);
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    QTest::mouseClick(form->btnDeleteNarrative, Qt::LeftButton);
+    QCOMPARE(boxes.texts().size(), 3);
+    QVERIFY(boxes.texts().last().contains(QStringLiteral("narratives are kept")));
+    QCOMPARE(boxes.requests().last().kind, hv::ui::MsgKind::Error);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}})
+                 .toInt(),
+             1);
+    QCOMPARE(incident().qryIncNar.recordCount(), 1);
+    own(QStringLiteral("DROP TRIGGER test_keep_narratives"));
+  }
+
+  // The statement editor: read-only with "&Close" on an approved report,
+  // editable on an open one; its caption names the person and incident.
+  void statementEditor_data() {
+    QTest::addColumn<QString>("incidentNo");
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("approved") << kApproved << false;
+    QTest::newRow("open") << kOpen << true;
+  }
+  void statementEditor() {
+    QFETCH(QString, incidentNo);
+    QFETCH(bool, editable);
+    auto form = open(incidentNo);
+    form->pgcIncident->setCurrentWidget(form->tsPersons);
+    QVERIFY(!incident().qryIncPer.isEmpty());
+    bool ran = false;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          auto *editor = qobject_cast<TfrmIncStatement *>(w);
+          QVERIFY(editor);
+          ran = true;
+          QCOMPARE(editor->btnEdit->isEnabled(), editable);
+          QCOMPARE(editor->btnClose->text(), QStringLiteral("&Close"));
+          if (editable) {
+            QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+            QCOMPARE(editor->btnClose->text(), QStringLiteral("Save && E&xit"));
+            QTest::keyClicks(editor->reStatement, QStringLiteral("Seen. "));
+          }
+          QTest::mouseClick(editor->btnClose, Qt::LeftButton);
+        },
+        form.get());
+    QTest::mouseClick(form->btnStatement, Qt::LeftButton);
+    QVERIFY(ran);
+    QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), editable ? 1 : 0);
+  }
+
+  void statementCaption() {
+    own(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, COMPLETED, VIC_UPDATE, UNIQUEKEY) VALUES "
+                       "('JIN0001', :b, :p, 0, 0, 'TestIncidentJIN0001000')"),
+        {{QStringLiteral("b"), s->book()}, {QStringLiteral("p"), s->person()}});
+    own(QStringLiteral("INSERT INTO KRINCPER (INCIDENTNO, PERSONTYPE, PERECSOID, LNAME, FNAME, MNAME, VIC_UPDATE, UNIQUEKEY) "
+                       "VALUES ('JIN0001', 'V', 'V-1', 'DOE', 'JOHN', 'A', 0, 'TestIncidentPersonDoe0')"));
+    auto form = open(QStringLiteral("JIN0001"));
+    form->pgcIncident->setCurrentWidget(form->tsPersons);
+    QString caption;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          caption = w->windowTitle();
+          QTest::keyClick(w, Qt::Key_Escape);
+        },
+        form.get());
+    QTest::mouseClick(form->btnStatement, Qt::LeftButton);
+    QCOMPARE(caption, QStringLiteral("STATEMENT FROM [ DOE, JOHN A   ON INCIDENT NUMBER [JIN0001 ]"));
+  }
+
+  // F1 in the narrative editor opens INCIDENT.HLP of the help folder with
+  // the desktop's viewer, or says that it is missing.
+  void narrativeHelp_data() {
+    QTest::addColumn<bool>("present");
+    QTest::newRow("missing") << false;
+    QTest::newRow("present") << true;
+  }
+  void narrativeHelp() {
+    QFETCH(bool, present);
+    QTemporaryDir help;
+    const QString file = help.path() + QStringLiteral("/INCIDENT.HLP");
+    if (present) {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("help");
+    }
+    hv::db::Connection cfg;
+    cfg.setConnectionString(s->rv().karrow().suite().cfgConnectionString());
+    hv::test::ownSql([&] {
+      cfg.execute(QStringLiteral("UPDATE ConnectLib SET HelpFile = :h WHERE ProgramID = 'JAIL'"),
+                  {{QStringLiteral("h"), help.path() + u'/'}});
+    });
+    HelpViewer viewer;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+    const QString key = addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"),
+                                     false);
+    auto form = open(kOpen);
+    QStringList texts;
+    viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
+      activate(&editor);
+      ScopedMessageResponder boxes;
+      QTest::keyClick(&editor, Qt::Key_F1);
+      texts = boxes.texts();
+    });
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (present) {
+      QCOMPARE(texts, QStringList());
+      QCOMPARE(viewer.opened, QStringList{file});
+    } else {
+      QCOMPARE(texts, QStringList{QStringLiteral("Help file '") + file + QStringLiteral("' not found.")});
+      QVERIFY(viewer.opened.isEmpty());
+    }
+  }
+
+  // The record view's "View Record" on the Incidents tab and the event's
+  // "View Linked Incident Report" open the form over the incident.
+  void recordViewOpensForm() {
+    auto window = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
+    window->NavigateTabs(TfrmKRInmRecView::tiIncidents);
+    DataSet &list = KRIncident().qryMainGridIncidents;
+    QVERIFY(list.locate(QStringLiteral("INCIDENTNO"), kOpen));
+    QString title, shown;
+    hv::test::whenModal([&](QWidget *w) {
+      title = w->windowTitle();
+      auto *form = qobject_cast<TfrmKRIncident *>(w);
+      QVERIFY(form);
+      shown = text(form->dm().tblIncide, "INCIDENTNO");
+      clickMenu(form->mnuMain, form->actExit);
+    });
+    window->actViewIncident->execute();
+    QCOMPARE(shown, kOpen);
+    QVERIFY(title.startsWith(QStringLiteral("Incident Report For Inmate: [")));
+    QVERIFY(title.endsWith(QStringLiteral("Book No # [") + s->book() + QStringLiteral(" ]")));
+    QCOMPARE(s->audits(QStringLiteral("View Incident Record From Karrow Linked Event")), 1);
+  }
+
+  void eventOpensForm() {
+    const QString eventKey = s->scalar(QStringLiteral("SELECT EVNT_UNIQUEKEY FROM KRINCIDE WHERE INCIDENTNO = 'JIN26000090'"))
+                                 .toString();
+    const QString book = s->scalar(QStringLiteral("SELECT BOOKNO FROM KRINCIDE WHERE INCIDENTNO = 'JIN26000090'")).toString();
+    s.reset();
+    s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
+    RegisterIncidentScreens();
+    s->selectEvent(eventKey);
+    QString shown;
+    s->openEvent([&](TfraEvents &frame, TfrmDetails &) {
+      QVERIFY(frame.bbViewIncident->isEnabled());
+      hv::test::whenModal(
+          [&](QWidget *w) {
+            auto *form = qobject_cast<TfrmKRIncident *>(w);
+            QVERIFY(form);
+            shown = text(form->dm().tblIncide, "INCIDENTNO");
+            clickMenu(form->mnuMain, form->actExit);
+          },
+          frame.window());
+      QTest::mouseClick(frame.bbViewIncident, Qt::LeftButton);
+    });
+    QCOMPARE(shown, QStringLiteral("JIN26000090"));
+  }
+
+  // An officer's walk through the form (and the pictures of it in the
+  // docs): the incident from the Incidents tab, a new narrative written
+  // and finished, the demo's own narrative finished, the report approved.
+  void officerWalkthrough() {
+    auto window = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
+    window->NavigateTabs(TfrmKRInmRecView::tiIncidents);
+    QVERIFY(KRIncident().qryMainGridIncidents.locate(QStringLiteral("INCIDENTNO"), kOpen));
+    ScopedMessageResponder yes;  // every question answered Yes
+    bool walked = false, newEditing = false, finishedShown = false;
+    QString typeShown;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *form = qobject_cast<TfrmKRIncident *>(w);
+      if (!form) return static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+      form->resize(1024, 740);
+      const char *names[] = {"incident-form-general", "incident-form-persons", "incident-form-narrative",
+                             "incident-form-charges", "incident-form-attachments"};
+      for (int i = 0; i < 5; ++i) {
+        form->pgcIncident->setCurrentIndex(i);
+        QApplication::processEvents();
+        hv::test::saveScreenshot(form, QLatin1String(names[i]));
+      }
+      clickMenu(form->mnuMain, form->actEdit);
+      form->pgcIncident->setCurrentWidget(form->tsNarrative);
+      DataSet &emp = KRIncident().tblEmpMast;
+      int officer = -1;
+      for (int r = 0; r < emp.recordCount(); ++r)
+        if (emp.valueAt(r, emp.fieldByName(QStringLiteral("PERNO")).index()).toString() == QLatin1String("9001")) officer = r;
+      hv::test::whenModal(
+          [&](QWidget *e) {
+            if (auto *editor = qobject_cast<TfrmKRIncNarrative *>(e)) {
+              activate(editor);
+              newEditing = editor->pnlHeader->isEnabled();
+              typeShown = editor->cboType->currentText();
+              editor->dlcOfficer->pick(officer);
+              editor->reNarrative->setFocus();
+              QTest::keyClicks(editor->reNarrative, QStringLiteral("The note was logged as evidence and the inmate "
+                                                                   "was seen by the shift supervisor."));
+              editor->resize(1024, 740);
+              QApplication::processEvents();
+              hv::test::saveScreenshot(editor, QStringLiteral("incident-narrative-editor"));
+              QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);  // finished
+              finishedShown = editor->lblFinished->isVisible();
+              QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+            }
+            if (e->isVisible()) static_cast<QDialog *>(e)->done(hv::ui::mrCancel);
+          },
+          form);
+      QTest::mouseClick(form->btnAddNarrative, Qt::LeftButton);
+      // The demo's unfinished narrative, finished by its author.
+      KRIncident().qryIncNar.first();
+      hv::test::whenModal(
+          [&](QWidget *e) {
+            if (auto *editor = qobject_cast<TfrmKRIncNarrative *>(e)) {
+              activate(editor);
+              QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+              QTest::keyClick(editor, Qt::Key_Escape);
+            }
+            if (e->isVisible()) static_cast<QDialog *>(e)->done(hv::ui::mrCancel);
+          },
+          form);
+      QTest::mouseClick(form->btnViewNarrative, Qt::LeftButton);
+      QApplication::processEvents();
+      hv::test::saveScreenshot(form, QStringLiteral("incident-form-narratives-finished"));
+      activate(form);
+      QTest::keyClick(form, Qt::Key_M, Qt::AltModifier);
+      walked = !form->isVisible();
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    window->actViewIncident->execute();
+    QVERIFY(newEditing);
+    QCOMPARE(typeShown, QStringLiteral("SUPPLEMENT"));
+    QVERIFY(finishedShown);
+    QVERIFY(walked);
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n AND finished = 1"),
+                       {{QStringLiteral("n"), kOpen}})
+                 .toInt(),
+             2);
+  }
+
+ private:
+  static QString text(const hv::db::DataSet &ds, const char *field) {
+    return ds.fieldByName(QLatin1String(field)).asString();
+  }
+};
+
+QTEST_MAIN(TestIncidentForm)
+#include "test_incidentform.moc"
