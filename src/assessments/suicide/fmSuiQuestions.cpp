@@ -84,19 +84,7 @@ TfrmCFGSuicTestOptions::TfrmCFGSuicTestOptions(bool newTest, QWidget *parent) : 
   cbTemplate->setSelected({DataColumn(QStringLiteral("SUIC_TEST_DESC"), 40, QStringLiteral("Test")),
                            DataColumn(QStringLiteral("ACTIVE"), 6, QStringLiteral("Active"))});
   v->addWidget(cbTemplate);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  bbOK = new QPushButton(QStringLiteral("&OK"), this);
-  bbOK->setObjectName(QStringLiteral("bbOK"));
-  bbOK->setDefault(true);
-  bbCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-  bbCancel->setObjectName(QStringLiteral("bbCancel"));
-  buttons->addWidget(bbOK);
-  buttons->addWidget(bbCancel);
-  v->addLayout(buttons);
-  setCancelButton(bbCancel);
-  connect(bbOK, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(bbCancel, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
+  v->addLayout(okCancelButtons(bbOK, bbCancel, [this] { Button1Click(); }, [this] { setModalResult(mrCancel); }));
   resize(420, 110);
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -79,6 +80,23 @@ void TOrnThemeForm::setDefaultButton(QPushButton *b) {
 }
 
 void TOrnThemeForm::reject() { done(hv::ui::mrCancel); }
+
+QHBoxLayout *TOrnThemeForm::okCancelButtons(QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk,
+                                            std::function<void()> onCancel) {
+  auto *row = new QHBoxLayout;
+  row->addStretch(1);
+  ok = new QPushButton(QStringLiteral("&OK"), this);
+  ok->setObjectName(QStringLiteral("bbOK"));
+  cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancel->setObjectName(QStringLiteral("bbCancel"));
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  setDefaultButton(ok);
+  setCancelButton(cancel);
+  connect(ok, &QPushButton::clicked, this, std::move(onOk));
+  connect(cancel, &QPushButton::clicked, this, std::move(onCancel));
+  return row;
+}
 
 void TOrnThemeForm::keyPressEvent(QKeyEvent *e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Base classes of the program's windows. Every window takes the desktop's
 // font (the application font) at 8 or 9 points and follows it when the
 // desktop changes it: the window font changes, controls that inherit it
@@ -66,6 +67,8 @@ class TOrnThemeBase : public Base {
   bool placed_ = false;
 };
 
+class QHBoxLayout;
+
 class TOrnThemeForm : public TOrnThemeBase<QDialog> {
   Q_OBJECT
  public:
@@ -82,6 +85,12 @@ class TOrnThemeForm : public TOrnThemeBase<QDialog> {
   void setDefaultButton(QPushButton *b);
 
   void reject() override;  // closing the window: mrCancel
+
+  // A right-aligned row of "&OK" (the default button, named bbOK) and
+  // "&Cancel" (the cancel button, named bbCancel); a click on either runs
+  // its handler.
+  QHBoxLayout *okCancelButtons(QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk,
+                               std::function<void()> onCancel);
 
  protected:
   void keyPressEvent(QKeyEvent *e) override;
