@@ -12,9 +12,64 @@ target_link_libraries(halvern_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::
 # between clones and the tests can share one precompiled header.
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 
-# Qt's moc runs only for targets whose sources declare a Q_OBJECT, Q_GADGET
-# or Q_NAMESPACE (CMAKE_AUTOMOC is off): each target with AUTOMOC costs a
-# scan of its sources and a step of its own in every build. A target found
+# moc. A target with AUTOMOC gets a step of its own that runs moc on the
+# target's sources and headers that need it (halvern_automoc); the step runs
+# through the wrapper cmake/moc.in, which spares moc the standard headers.
+get_target_property(HALVERN_QT_MOC Qt6::moc IMPORTED_LOCATION)
+if(NOT HALVERN_QT_MOC)
+  get_target_property(HALVERN_QT_MOC Qt6::moc LOCATION)
+endif()
+set(dropped)
+foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+  list(APPEND dropped "'-I${dir}'")
+endforeach()
+if(NOT dropped)
+  set(dropped "''")
+endif()
+list(JOIN dropped "|" HALVERN_MOC_DROPPED)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/moc.in ${PROJECT_BINARY_DIR}/halvern-moc @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+unset(dropped)
+
+# halvern_automoc(<target>): moc for <target>. CMake's moc step runs again
+# when a file it read changes, not when the target gains a file: a test file
+# or a header that a folder's glob finds after a merge or a checkout would
+# never be seen by moc ("test_x.moc: No such file", an undefined
+# staticMetaObject) until the step's files were deleted. So at the end of
+# each configure the target's list of sources is compared with the one the
+# last configure saw, and where it differs the step's output is removed,
+# which runs the step again in the next build.
+function(halvern_automoc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${PROJECT_BINARY_DIR}/halvern-moc)
+  get_property(targets GLOBAL PROPERTY HALVERN_AUTOMOC_TARGETS)
+  if(NOT targets)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL halvern_automoc_rescan)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY HALVERN_AUTOMOC_TARGETS ${target})
+endfunction()
+
+function(halvern_automoc_rescan)
+  get_property(targets GLOBAL PROPERTY HALVERN_AUTOMOC_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(dir ${target} BINARY_DIR)
+    get_target_property(sources ${target} SOURCES)
+    list(JOIN sources "\n" sources)
+    set(seen ${dir}/CMakeFiles/${target}_automoc_sources.txt)
+    set(before "")
+    if(EXISTS ${seen})
+      file(READ ${seen} before)
+    endif()
+    if(NOT before STREQUAL sources)
+      file(REMOVE ${dir}/${target}_autogen/timestamp)
+      file(WRITE ${seen} "${sources}")
+    endif()
+  endforeach()
+endfunction()
+
+# moc runs only for targets whose sources declare a Q_OBJECT, Q_GADGET or
+# Q_NAMESPACE (CMAKE_AUTOMOC is off): each target with AUTOMOC costs a scan
+# of its sources and a step of its own in every build. A target found
 # without any is configured again when one of its files changes, so that
 # the first Q_OBJECT added to it turns moc on.
 function(halvern_automoc_if_needed target)
@@ -22,13 +77,24 @@ function(halvern_automoc_if_needed target)
     if(f MATCHES "\\.(h|cpp)$")
       file(STRINGS ${f} hit REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
       if(hit)
-        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        halvern_automoc(${target})
         return()
       endif()
     endif()
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
 endfunction()
+
+option(HALVERN_TEST_DEBUG_INFO "Keep debug information in the test and benchmark executables" OFF)
+# The tests' own units are compiled without debug information: the test
+# programs are linked without it (see halvern_test_program), and with it
+# a test's object is twenty times as large and takes twice as long to
+# compile. The libraries keep theirs, for the program.
+if(HALVERN_TEST_DEBUG_INFO)
+  set(HALVERN_TEST_COMPILE_OPTIONS)
+else()
+  set(HALVERN_TEST_COMPILE_OPTIONS -g0)
+endif()
 
 # The precompiled headers: one built for the libraries (static, position
 # independent code) and one for the test programs (executables), each
@@ -45,6 +111,7 @@ if(HALVERN_PRECOMPILED_HEADERS)
     target_compile_definitions(${t} PRIVATE HALVERN_VERSION="${PROJECT_VERSION}")
     target_compile_options(${t} PRIVATE ${HALVERN_WARNINGS})
   endforeach()
+  target_compile_options(halvern_pch_tests PRIVATE ${HALVERN_TEST_COMPILE_OPTIONS})
   # Named through the include path, not by the source root: the header
   # CMake generates to include them is then the same in every clone, and
   # so are the precompiled header and every unit ccache keeps for it.
@@ -87,12 +154,10 @@ function(halvern_add_library target)
   halvern_automoc_if_needed(${target} ${srcs})
 endfunction()
 
-option(HALVERN_TEST_DEBUG_INFO "Keep debug information in the test executables" OFF)
-
 # What every test program and fixture library shares.
 function(halvern_test_target target)
   target_link_libraries(${target} PRIVATE halvern_testsupport halvern_qt Qt6::Test)
-  target_compile_options(${target} PRIVATE ${HALVERN_WARNINGS})
+  target_compile_options(${target} PRIVATE ${HALVERN_WARNINGS} ${HALVERN_TEST_COMPILE_OPTIONS})
   halvern_use_precompiled_headers(${target} tests)
 endfunction()
 
@@ -110,7 +175,7 @@ function(halvern_test_program exe)
   # The tests' moc output is each file's own .moc, included by the file:
   # the generated collection is empty, and loading the header would cost
   # more than compiling it.
-  set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+  halvern_automoc(${exe})
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   if(TARGET halvern_test_doubles)
