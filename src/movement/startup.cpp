@@ -5,6 +5,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
+#include "foundation/config/nvconfiginfo.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -16,6 +17,9 @@ void CreateMovementDataModules(QObject *owner, const std::function<void(const QS
   auto say = [&step](const char *text) {
     if (step) step(QLatin1String(text));
   };
+  // The modules' connections look their connection strings up one after
+  // another.
+  const TNvConfigLookupScope lookups;
   say("Server Connection Connected");
   say("Server Access Granted");
   new TdtmAccess(owner);

@@ -31,3 +31,16 @@ class TNvConfigInfo : public TNvCustomConfigInfo {
   QString LookupConfigValue(const QString &ProgramID, const QString &FieldName, const QString &Default) override;
   void GetProgramList(QStringList &APrograms) override;
 };
+
+// While one lives, the configuration look-ups of its thread share one
+// connection to the configuration database: a program's start-up asks a
+// few dozen in a row, and each would otherwise open the database (and read
+// its table definitions) again. The connection closes with the last scope;
+// look-ups outside a scope connect afresh each time.
+class TNvConfigLookupScope {
+ public:
+  TNvConfigLookupScope();
+  ~TNvConfigLookupScope();
+  TNvConfigLookupScope(const TNvConfigLookupScope &) = delete;
+  TNvConfigLookupScope &operator=(const TNvConfigLookupScope &) = delete;
+};

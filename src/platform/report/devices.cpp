@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <vector>
+
 #include "platform/report/pdffile.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
@@ -77,17 +79,32 @@ namespace {
 struct DeviceFont {
   QFont font;
   QFontMetricsF metrics;
+  double ascent;
 };
 const DeviceFont &deviceFont(const QFont &font, const QPaintDevice *device) {
   thread_local QHash<int, QHash<QFont, DeviceFont>> cache;  // by the device's resolution
+  // The fonts asked for last: a page's texts take turns in a few fonts,
+  // and comparing a font costs less than hashing it.
+  struct Recent {
+    int dpi;
+    QFont font;
+    const DeviceFont *made;
+  };
+  thread_local std::vector<Recent> recent;
   const int dpi = device ? device->logicalDpiY() : 0;
+  for (const Recent &r : recent)
+    if (r.dpi == dpi && r.font == font) return *r.made;
   auto &fonts = cache[dpi];
   auto it = fonts.constFind(font);
   if (it == fonts.constEnd()) {
+    recent.clear();  // an insert may move the cached fonts
     if (fonts.size() > 64) fonts.clear();
     const QFont f = device ? QFont(unitFont(font), device) : unitFont(font);
-    it = fonts.insert(font, DeviceFont{f, device ? QFontMetricsF(f, device) : QFontMetricsF(f)});
+    const QFontMetricsF metrics = device ? QFontMetricsF(f, device) : QFontMetricsF(f);
+    it = fonts.insert(font, DeviceFont{f, metrics, metrics.ascent()});
   }
+  if (recent.size() >= 4) recent.erase(recent.begin());
+  recent.push_back({dpi, font, &*it});
   return *it;
 }
 
@@ -102,7 +119,7 @@ QPointF textOrigin(const Primitive &p, const QRectF &r, const DeviceFont &df, bo
     if (p.align & Qt::AlignRight) x = r.right() - w;
     else if (p.align & Qt::AlignHCenter) x = r.left() + (r.width() - w) / 2;
   }
-  return {x, r.top() + df.metrics.ascent()};
+  return {x, r.top() + df.ascent};
 }
 }  // namespace
 

@@ -17,6 +17,15 @@ namespace hv::report {
 
 struct Primitive {
   enum class Kind { Text, Line, Rect, Ellipse, Image, CheckBox };
+  // Moved, not copied, when the pages' lists grow (QFont has no move of
+  // its own; its copy only shares the font's data).
+  Primitive() = default;
+  Primitive(const Primitive &) = default;
+  Primitive(Primitive &&) noexcept = default;
+  Primitive &operator=(const Primitive &) = default;
+  Primitive &operator=(Primitive &&) noexcept = default;
+  ~Primitive() = default;
+
   Kind kind = Kind::Text;
   // Millimetres from the page's top left corner (from the band's while the
   // engine builds a band). A line runs from the top left to the bottom

@@ -337,6 +337,7 @@ Leaf Generator::layoutItems(Band &band, const std::vector<Item *> &itemsIn, doub
   std::stable_sort(items.begin(), items.end(),
                    [](const Item *a, const Item *b) { return a->geometry().top() < b->geometry().top(); });
   std::vector<Placed> placed;
+  placed.reserve(items.size());
   for (Item *item : items) {
     Placed p{item, {}, 0, 0};
     if (!item->followsBandHeight()) {
@@ -359,6 +360,9 @@ Leaf Generator::layoutItems(Band &band, const std::vector<Item *> &itemsIn, doub
     extra = qMax(extra, placed[j].shift + placed[j].growth);
   }
   Leaf leaf;
+  size_t primCount = 0;
+  for (const Placed &p : placed) primCount += p.out.prims.size();
+  leaf.prims.reserve(primCount);
   leaf.height = designHeight + extra;
   for (const Placed &p : placed) {
     if (p.item->followsBandHeight()) continue;
@@ -413,18 +417,19 @@ void Paginator::resetVars(bool page) {
 
 void Paginator::placeFixed(Band &band, double y, double x, bool fullWidth) {
   std::vector<Node> nodes = gen_.bandNodes(band, fullWidth);
-  std::function<void(const Node &)> drop = [&](const Node &n) {
+  // The band's print is made for this page alone: its primitives move.
+  std::function<void(Node &)> drop = [&](Node &n) {
     if (n.isBlock) {
-      for (const Node &k : n.kids) drop(k);
+      for (Node &k : n.kids) drop(k);
       return;
     }
-    for (Primitive p : n.leaf.prims) {
+    for (Primitive &p : n.leaf.prims) {
       p.rect.translate(x, y);
       page_->items.push_back(std::move(p));
     }
     y += n.leaf.height;
   };
-  for (const Node &n : nodes) drop(n);
+  for (Node &n : nodes) drop(n);
 }
 
 void Paginator::startPage(const Leaf *next) {

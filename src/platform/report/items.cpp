@@ -168,6 +168,7 @@ void TextItem::layout(GenContext &, const QString &textIn, ItemOutput &out, cons
     else if (alignment_ & Qt::AlignBottom) off = g.height() - n * lineH;
     off = qMax(0.0, off);
   }
+  out.prims.reserve(out.prims.size() + size_t(n) + (background_.isValid() ? 1 : 0));
   if (background_.isValid()) {
     out.prims.push_back(
         shapePrim(Primitive::Kind::Rect, QRectF(0, 0, g.width(), out.height), Qt::transparent, 0, Qt::NoPen, background_));
@@ -182,7 +183,7 @@ void TextItem::layout(GenContext &, const QString &textIn, ItemOutput &out, cons
     p.align = int(alignment_ & Qt::AlignHorizontal_Mask);
     p.pageFormat = pageFmt;
     p.deferredText = deferred;
-    out.prims.push_back(p);
+    out.prims.push_back(std::move(p));
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/report/winansi.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -173,14 +174,14 @@ struct PdfFile::Private {
   // those of the font the texts were laid out with, so that a reader
   // places the glyphs where the layout measured them.
   QByteArray font(const QFont &f) {
-    // Texts come in runs of one font.
-    if (!lastFontResource.isEmpty() && f == lastFont) return lastFontResource;
-    lastFont = f;
-    lastFontResource = fontResource(f);
-    return lastFontResource;
+    // Texts take turns in a few fonts (a bold caption, its plain value).
+    for (const auto &recent : recentFonts)
+      if (recent.first == f) return recent.second;
+    if (recentFonts.size() >= 8) recentFonts.erase(recentFonts.begin());
+    recentFonts.emplace_back(f, fontResource(f));
+    return recentFonts.back().second;
   }
-  QFont lastFont;
-  QByteArray lastFontResource;
+  std::vector<std::pair<QFont, QByteArray>> recentFonts;
 
   QByteArray fontResource(const QFont &f) {
     const QByteArray name = standardFont(f);
@@ -235,9 +236,31 @@ struct PdfFile::Private {
 
   void transform(const QTransform &t) {
     if (t.isIdentity()) return;
-    nums(content, {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()});
-    content += "cm\n";
+    // Drawings in a row share one transformation: written once, copied.
+    const double m[6] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+    if (lastTransformText.isEmpty() || !std::equal(m, m + 6, lastTransform)) {
+      std::copy(m, m + 6, lastTransform);
+      lastTransformText.clear();
+      nums(lastTransformText, {m[0], m[1], m[2], m[3], m[4], m[5]});
+      lastTransformText += "cm\n";
+    }
+    content += lastTransformText;
   }
+  double lastTransform[6] = {};
+  QByteArray lastTransformText;
+
+  // The colour operands of a text, as the last text's when the same.
+  void textColor(const QColor &c) {
+    const double rgb[3] = {c.redF(), c.greenF(), c.blueF()};
+    if (lastColorText.isEmpty() || !std::equal(rgb, rgb + 3, lastColor)) {
+      std::copy(rgb, rgb + 3, lastColor);
+      lastColorText.clear();
+      nums(lastColorText, {rgb[0], rgb[1], rgb[2]});
+    }
+    content += lastColorText;
+  }
+  double lastColor[3] = {};
+  QByteArray lastColorText;
 
   void startPage() {
     content.clear();
@@ -497,8 +520,10 @@ void PdfFile::drawText(const QTransform &transform, const QPointF &origin, const
   QByteArray &out = d->content;
   out += "q\n";
   d->transform(transform);
-  nums(out, {color.redF(), color.greenF(), color.blueF()});
-  out += "rg\nBT /" + d->font(font) + ' ';
+  d->textColor(color);
+  out += "rg\nBT /";
+  out += d->font(font);
+  out += ' ';
   num(out, size);
   out += " Tf 1 0 0 -1 ";
   nums(out, {origin.x(), origin.y()});

@@ -106,6 +106,72 @@ class TestNvConnection : public QObject {
     QVERIFY_THROWS_EXCEPTION(DbError, missing.open());
   }
 
+  // The look-ups of a scope share one connection: each still reads the
+  // rows as they are, a failed one leaves the next to connect afresh, and
+  // the connection closes with the last scope, so that a configuration
+  // database replaced afterwards is read anew.
+  void lookupScopeSharesOneConnectionUntilItEnds() {
+    const QString scopedDir = dir.filePath(QStringLiteral("scoped"));
+    QVERIFY(QDir().mkpath(scopedDir));
+    const QString file = scopedDir + QStringLiteral("/CFG.db");
+    const QString connStr = QStringLiteral("Provider=SQLite;Data Source=") + file;
+    auto makeConfig = [&](const QString &program) {
+      for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
+      createSqliteDatabase(file);
+      const hv::test::TestOwnSql ownSql;
+      Connection c;
+      c.setConnectionString(connStr);
+      c.execute(QStringLiteral("CREATE TABLE ConnectLib (ProgramID varchar(20) PRIMARY KEY COLLATE NOCASE, "
+                               "ConnString varchar(255), HelpFile varchar(255), LogFile varchar(255), UseInitial bit)"));
+      c.execute(QStringLiteral("INSERT INTO ConnectLib VALUES (:p, 'Data Source=first', NULL, NULL, 0)"),
+                {{QStringLiteral("p"), program}});
+    };
+    auto setConnString = [&](const QString &program, const QString &value) {
+      const hv::test::TestOwnSql ownSql;
+      Connection c;
+      c.setConnectionString(connStr);
+      c.execute(QStringLiteral("UPDATE ConnectLib SET ConnString = :c WHERE ProgramID = :p"),
+                {{QStringLiteral("c"), value}, {QStringLiteral("p"), program}});
+    };
+    const QString scopedIni = scopedDir + QStringLiteral("/Nolvane.ini");
+    QFile f(scopedIni);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[DataProvider]\nConnStr=%1\n").arg(connStr).toUtf8());
+    f.close();
+    TNvConfigInfo c(nullptr, TNolvaneIni::Loading::Deferred);
+    c.setOverrideIniFileName(true);
+    c.setNolvaneIni(scopedIni);
+    c.Loaded();
+    // A configuration that points at a database without ConnectLib.
+    const QString brokenIni = scopedDir + QStringLiteral("/Broken.ini");
+    QFile b(brokenIni);
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.write(QStringLiteral("[DataProvider]\nConnStr=%1\n").arg(jail()).toUtf8());
+    b.close();
+    TNvConfigInfo broken(nullptr, TNolvaneIni::Loading::Deferred);
+    broken.setOverrideIniFileName(true);
+    broken.setNolvaneIni(brokenIni);
+    broken.Loaded();
+
+    makeConfig(QStringLiteral("JAIL"));
+    {
+      const TNvConfigLookupScope outer;
+      QCOMPARE(c.GetConnectString(QStringLiteral("JAIL")), QStringLiteral("Data Source=first"));
+      setConnString(QStringLiteral("JAIL"), QStringLiteral("Data Source=second"));
+      {
+        const TNvConfigLookupScope inner;
+        QCOMPARE(c.GetConnectString(QStringLiteral("JAIL")), QStringLiteral("Data Source=second"));
+      }
+      QVERIFY_THROWS_EXCEPTION(DbError, broken.GetConnectString(QStringLiteral("JAIL")));
+      QCOMPARE(c.GetConnectString(QStringLiteral("JAIL")), QStringLiteral("Data Source=second"));
+      QVERIFY_THROWS_EXCEPTION(DbError, broken.GetConnectString(QStringLiteral("JAIL")));
+      QCOMPARE(c.GetHelpPath(QStringLiteral("JAIL")), QString());
+    }
+    makeConfig(QStringLiteral("MNI"));
+    QCOMPARE(c.GetConnectString(QStringLiteral("JAIL")), QString());
+    QCOMPARE(c.GetConnectString(QStringLiteral("MNI")), QStringLiteral("Data Source=first"));
+  }
+
   // A connection that cannot be made says for which program id, and which
   // file it could not read.
   void failedConnectNamesTheProgramIdAndTheFile() {
