@@ -14,6 +14,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <cstdlib>
+
 #include "benchsuite.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
@@ -129,7 +131,13 @@ int main(int argc, char **argv) {
       QTimer::singleShot(0, w, [&, w] {
         TdtmKarrow &dm = *dtmKarrow;
         w->NavigateTabs(TfrmKRInmRecView::tiProperty);
-        dm.qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0099"));
+        // A group that is not found (a suite whose settings name another
+        // folder) would time another group: the run stops instead.
+        if (!dm.qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0099"))) {
+          out << "the bench group is not in the booking the record view opened ("
+              << dm.dbJAIL.connectionString() << ")" << Qt::endl;
+          std::exit(1);
+        }
         QElapsedTimer t;
         double openMs = -1, releaseMs = -1;
         QTimer hook;
@@ -148,7 +156,10 @@ int main(int argc, char **argv) {
               hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
               QElapsedTimer r;
               r.start();
-              frame->actReleaseToInmate->execute();
+              if (!frame->actReleaseToInmate->execute()) {
+                out << "Release To Inmate is not enabled on the bench group" << Qt::endl;
+                std::exit(1);
+              }
               releaseMs = r.nsecsElapsed() / 1e6;
               frame->GoUnreleasePropertyItems(dm.xsKRNO, QStringLiteral("PROP0099"));
               d->done(hv::ui::mrOk);
@@ -178,7 +189,7 @@ int main(int argc, char **argv) {
     t.start();
     QStringList keys;
     LockRowsWhere(&jail, QStringLiteral("KRPITEMS"), QStringLiteral("PROPERTYNO = 'PROP0099'"), &keys);
-    for (const QString &key : keys) UnlockRowByKey(&jail, QStringLiteral("KRPITEMS"), key);
+    UnlockRowsByKeys(&jail, QStringLiteral("KRPITEMS"), keys);
     out << QStringLiteral("the group's %1 item locks taken and let go: %2 ms").arg(keys.size()).arg(t.nsecsElapsed() / 1e6, 0, 'f', 1)
         << Qt::endl;
   }

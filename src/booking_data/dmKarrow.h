@@ -336,6 +336,12 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   void AllowOrDisallowVisitor(int iWhatToDo);
   bool PropLocationAvailable();
   bool SubtractFromLocation(int iLocKey);
+  // A person picked in the person index (nothing picked: an empty number)
+  // written into the caller's release-to fields: "PROPRELTO" the group,
+  // "PROPITEMRELTO" the current item; gives the name and number.
+  void AddPropertyReleasePerson(const QString &sCaller, QString &sPropertyReleasePersonName,
+                                QString &sPropertyReleasePersonMNINo);
+  bool AppendFromMNIForPropertyRelease(const QString &sSender, const QString &sMNINo, QString &sName);
   bool AppendToKPFROMList();
   void TurnOnMastCFGTables();
   bool CheckIfJuvenile(const QString &sDOB);

@@ -2,7 +2,8 @@
 // release: issued property and first-appearance movements at release, days
 // served, the booking row refreshed from the person index, default values
 // of new rows, case and visitor state, property-location counters, the
-// keep-from pick list, the error log and the performance log.
+// persons a property release goes to, the keep-from pick list, the error
+// log and the performance log.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -14,7 +15,9 @@
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmKarrowInternal.h"
+#include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
@@ -335,6 +338,62 @@ bool TdtmKarrow::SubtractFromLocation(int iLocKey) {
     return true;
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.SubtractFromLocation"));
+    return false;
+  }
+}
+
+void TdtmKarrow::AddPropertyReleasePerson(const QString &sCaller, QString &sPropertyReleasePersonName,
+                                          QString &sPropertyReleasePersonMNINo) {
+  const QString mniNo =
+      LinkMasterNameIndex(QString(), xsKRUserName, QStringLiteral("Jail Booking Record"), false).trimmed();
+  if (!mniNo.isEmpty()) AppendFromMNIForPropertyRelease(sCaller, mniNo, sPropertyReleasePersonName);
+  sPropertyReleasePersonMNINo = mniNo;
+}
+
+bool TdtmKarrow::AppendFromMNIForPropertyRelease(const QString &sSender, const QString &sMNINo, QString &sName) {
+  TNvMSQuery &person = JailMNI().qryMNI_Select;
+  TNvMSQuery *target = nullptr;
+  try {
+    SetParamsAndOpen(&person, QStringLiteral("ECSOID"), sMNINo);
+    // A number the person index no longer has names nobody: nothing is written.
+    if (person.isEmpty()) {
+      person.close();
+      return false;
+    }
+    const QString last = fieldText(person, "LNAME"), first = fieldText(person, "FNAME").trimmed(),
+                  middle = fieldText(person, "MNAME").trimmed();
+    const QVariant number = person.fieldByName(QStringLiteral("ECSOID")).value();
+    if (sSender == QLatin1String("PROPRELTO")) {
+      target = &qryProperty;
+      if (!inEditOrInsert(qryProperty)) qryProperty.edit();
+      qryProperty.fieldByName(QStringLiteral("RELEASETOMNINO")).setValue(number);
+      sName = last.trimmed() + u' ' + first + u' ' + middle;
+      qryProperty.fieldByName(QStringLiteral("RELEASETONAME")).setValue(sName);
+      qryProperty.fieldByName(QStringLiteral("PROPRELEASE")).setValue(true);
+      qryProperty.post();
+    } else if (sSender == QLatin1String("PROPITEMRELTO")) {
+      target = &qryPropItems;
+      if (!inEditOrInsert(qryPropItems)) qryPropItems.edit();
+      qryPropItems.fieldByName(QStringLiteral("RELEASETOMNI")).setValue(number);
+      sName = (last + u' ' + first + u' ' + middle).trimmed();
+      qryPropItems.fieldByName(QStringLiteral("RELEASENAME")).setValue(sName);
+      qryPropItems.fieldByName(QStringLiteral("RELEASE")).setValue(true);
+      qryPropItems.fieldByName(QStringLiteral("ReleasedDateTime")).setValue(QDateTime::currentDateTime());
+      // The item leaves its container: the container is free again once
+      // none of the booking's items is left in it; both in one transaction.
+      const int location = qryPropItems.fieldByName(QStringLiteral("LOCKEY")).asInteger(),
+                container = qryPropItems.fieldByName(QStringLiteral("CONTAINERID")).asInteger();
+      PostInTransaction(dbJAIL, qryPropItems, [&] {
+        if (container > 0 && dtmJAILCFG)
+          dtmJAILCFG->SetContainerStatus(location, container, QStringLiteral("AVAILABLE"), xsKRNO, &dbJAIL);
+      });
+    }
+    person.close();
+    return true;
+  } catch (const std::exception &e) {
+    person.close();
+    if (target) cancelPending(*target);
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AppendFromMNIForPropertyRelease"));
     return false;
   }
 }

@@ -407,13 +407,13 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
   struct HeldLocks {
     QList<std::pair<hv::db::Connection *, std::pair<QString, QStringList>>> sets;
     ~HeldLocks() {
-      for (const auto &s : sets)
-        for (const QString &key : s.second.second) {
-          UnlockRowByKey(s.first, s.second.first, key);
-          // A rolled-back release brings back a lock table its delete had
-          // dropped: it goes too.
+      for (const auto &s : sets) {
+        UnlockRowsByKeys(s.first, s.second.first, s.second.second);
+        // A rolled-back release brings back a lock table its delete had
+        // dropped: it goes too.
+        for (const QString &key : s.second.second)
           DropRecordLock(s.first, TNvRecordLock::LockTableName(s.first->databaseName(), s.second.first, key));
-        }
+      }
     }
   } locks;
   try {

@@ -31,6 +31,7 @@
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "recordview_fixture.h"
+#include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -309,6 +310,122 @@ class TestPropertyFrame : public QObject {
     const QString mni = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
     QVERIFY(!PropertyReleasePersonName(mni).isEmpty());
     QVERIFY(PropertyReleasePersonName(QStringLiteral("NOSUCHPERSON")).isEmpty());
+  }
+
+  // The items grid's "Release To" cell: a double click or Enter on it asks
+  // the person index; a pick releases the item to that person (the
+  // container it leaves is free again), a cancelled search changes
+  // nothing, and the cell takes no typing.
+  void releaseToCell_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("picked");
+    QTest::newRow("double click, picked") << "double click" << true;
+    QTest::newRow("Enter, picked") << "Enter" << true;
+    QTest::newRow("double click, cancelled") << "double click" << false;
+    QTest::newRow("Enter, cancelled") << "Enter" << false;
+  }
+  void releaseToCell() {
+    QFETCH(QString, how);
+    QFETCH(bool, picked);
+    const QString person = QStringLiteral("TESTRELTO");
+    {
+      hv::db::Connection mni;
+      mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+      hv::test::ownSql([&] {
+        mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, MNAME, UNIQUEKEY) VALUES (:E, 'RELATIVE', "
+                                   "' ANNA', 'B ', :E)"),
+                    {{"E", person}});
+        return 0;
+      });
+    }
+    // The ring is the last unreleased item in its container.
+    own(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1 WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND PROPITEMNO IN "
+                       "('PROPITEM0002', 'PROPITEM0007')"),
+        {{"b", book}});
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    search.fn<void (*)(const char *)>("TestDouble_SetAnswer")(picked ? person.toUtf8().constData() : "");
+    hostFrame();
+    const int views = audits(QStringLiteral("View Property Items Record"));
+    hv::ui::DataGrid *grid = frame->grdItems;
+    const QModelIndex cell = grid->model()->index(rowOf("PROPITEM0001"), grid->columnOfField(QStringLiteral("RELEASENAME")));
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    hv::ui::ScopedMessageResponder boxes;
+    if (how == QLatin1String("Enter")) {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+      QCOMPARE(grid->currentIndex().column(), cell.column());
+      QTest::keyClick(grid, Qt::Key_Return);
+    } else {
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(search.intOf("TestDouble_Calls"), 1);
+    QCOMPARE(search.textOf("TestDouble_LastDescription"), QStringLiteral("Jail Booking Record"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(audits(QStringLiteral("View Property Items Record")), views);  // the item form stayed shut
+    if (picked) {
+      QCOMPARE(item("PROPITEM0001", "RELEASENAME").toString(), QStringLiteral("RELATIVE ANNA B"));
+      QCOMPARE(item("PROPITEM0001", "RELEASETOMNI").toString(), person);
+      QCOMPARE(item("PROPITEM0001", "RELEASE").toInt(), 1);
+      QVERIFY(!item("PROPITEM0001", "ReleasedDateTime").isNull());
+      QCOMPARE(available(1), 1);
+      QCOMPARE(grid->model()->index(cell.row(), cell.column()).data().toString(), QStringLiteral("RELATIVE ANNA B"));
+    } else {
+      QVERIFY(item("PROPITEM0001", "RELEASENAME").toString().isEmpty());
+      QVERIFY(item("PROPITEM0001", "RELEASETOMNI").toString().isEmpty());
+      QCOMPARE(item("PROPITEM0001", "RELEASE").toInt(), 0);
+      QCOMPARE(available(1), 0);
+    }
+    // Typing on the cell changes neither the name nor the number.
+    const QVariant name = item("PROPITEM0001", "RELEASENAME"), number = item("PROPITEM0001", "RELEASETOMNI");
+    QTest::keyClicks(grid, QStringLiteral("SMITH"));
+    QCOMPARE(item("PROPITEM0001", "RELEASENAME"), name);
+    QCOMPARE(item("PROPITEM0001", "RELEASETOMNI"), number);
+    QVERIFY(dm().qryPropItems.state() == hv::db::DataSetState::Browse);
+  }
+
+  // The cell refuses what the release refuses, without asking the index:
+  // money, an item released already, an officer without release rights, a row
+  // another workstation is editing (nothing written).
+  void releaseToCellRefused_data() {
+    QTest::addColumn<QString>("itemNo");
+    QTest::addColumn<bool>("rights");
+    QTest::addColumn<bool>("lockedElsewhere");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("searches");
+    QTest::newRow("cash") << "PROPITEM0003" << true << false << "Money can't be returned or released from here." << 0;
+    QTest::newRow("released already") << "PROPITEM0006" << true << false << "Item released on " << 0;
+    QTest::newRow("no release rights") << "PROPITEM0001" << false << false << "No rights to change this record." << 0;
+    QTest::newRow("row locked elsewhere") << "PROPITEM0001" << true << true << "The record is already being edited." << 1;
+  }
+  void releaseToCellRefused() {
+    QFETCH(QString, itemNo);
+    QFETCH(bool, rights);
+    QFETCH(bool, lockedElsewhere);
+    QFETCH(QString, message);
+    QFETCH(int, searches);
+    if (!rights) dm().xsReleaseProperty = QStringLiteral("RO");
+    const QString mni = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    search.fn<void (*)(const char *)>("TestDouble_SetAnswer")(mni.toUtf8().constData());
+    hostFrame();
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    if (lockedElsewhere)
+      LockRowsWhere(&other, QStringLiteral("KRPITEMS"),
+                    QStringLiteral("BOOKNO = '%1' AND PROPITEMNO = '%2'").arg(book, itemNo));
+    auto unlock = qScopeGuard([&] { UnlockRowsWhere(&other, QStringLiteral("KRPITEMS"), QStringLiteral("1 = 1")); });
+    hv::ui::DataGrid *grid = frame->grdItems;
+    const QModelIndex cell =
+        grid->model()->index(rowOf(itemNo.toLatin1().constData()), grid->columnOfField(QStringLiteral("RELEASENAME")));
+    grid->scrollTo(cell);
+    hv::ui::ScopedMessageResponder boxes;
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QCOMPARE(search.intOf("TestDouble_Calls"), searches);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(message), qPrintable(boxes.texts().first()));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND RELEASE = 1"), {{"b", book}}).toInt(),
+             2);  // the demo's two released items
+    QVERIFY(dm().qryPropItems.state() == hv::db::DataSetState::Browse);
   }
 
   void releaseToRelativeIncomplete() {

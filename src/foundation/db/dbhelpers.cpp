@@ -1,6 +1,10 @@
 #include "foundation/db/dbhelpers.h"
 
 
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,13 +44,82 @@ QStringList splitOrderBy(const QString &orderBy) {
   return items;
 }
 
+// A held row lock: either a dataset editing the row (LockRowByKey), or a
+// lock table taken together with others (LockRowsWhere) and the connection
+// it was taken for.
 struct HeldRow {
   QString key;
   std::unique_ptr<TNvMSQuery> dataSet;
+  QString lockName;
+  QPointer<Connection> connection;
 };
 std::vector<HeldRow> &registry() {
   static std::vector<HeldRow> r;
   return r;
+}
+
+// Lets go of the given held rows (removed from the registry): the lock
+// tables taken together are dropped together, each per connection.
+void letGo(std::vector<HeldRow> rows) {
+  QList<QPair<QPointer<Connection>, QStringList>> tables;
+  for (HeldRow &held : rows) {
+    if (held.dataSet) {
+      try {
+        held.dataSet->cancel();
+      } catch (...) {
+      }
+      held.dataSet->UnlockRecord();
+      continue;
+    }
+    if (held.lockName.isEmpty() || !held.connection) continue;
+    auto it = std::find_if(tables.begin(), tables.end(), [&](const auto &t) { return t.first == held.connection; });
+    if (it == tables.end()) {
+      tables.append({held.connection, {}});
+      it = tables.end() - 1;
+    }
+    it->second << held.lockName;
+  }
+  for (const auto &[connection, names] : tables)
+    if (connection) UnlockRecords(connection, names);
+}
+
+// Takes the rows of the registry whose keys are among `keys` (the newest
+// of each key; every one when `keys` is empty and `all` is set).
+std::vector<HeldRow> takeHeld(const QStringList &keys, bool all = false) {
+  auto &r = registry();
+  std::vector<HeldRow> taken;
+  for (const QString &key : keys)
+    for (auto it = r.rbegin(); it != r.rend(); ++it)
+      if (it->key == key) {
+        taken.push_back(std::move(*it));
+        r.erase(std::next(it).base());
+        break;
+      }
+  if (all)
+    while (!r.empty()) {
+      taken.push_back(std::move(r.back()));
+      r.pop_back();
+    }
+  return taken;
+}
+
+// A connection that closes drops the lock tables taken for it, as a
+// dataset's own lock is dropped (the embedded suite keeps lock tables in a
+// file, not per connection). The rows stay held until let go.
+void watchConnection(Connection *connection) {
+  static QSet<Connection *> watched;
+  if (watched.contains(connection)) return;
+  watched.insert(connection);
+  QObject::connect(connection, &QObject::destroyed, [connection] { watched.remove(connection); });
+  QObject::connect(connection, &Connection::beforeDisconnect, connection, [connection] {
+    QStringList names;
+    for (HeldRow &held : registry())
+      if (!held.dataSet && held.connection == connection && !held.lockName.isEmpty()) {
+        names << held.lockName;
+        held.lockName.clear();
+      }
+    UnlockRecords(connection, names);
+  });
 }
 
 }  // namespace
@@ -211,19 +284,15 @@ bool LockRowByKey(Connection *connection, const QString &tableName, const QStrin
   ds->open();
   if (ds->isEmpty()) return false;
   ds->edit();  // takes the record lock; a refused lock passes to the caller
-  registry().push_back(HeldRow{uniqueKey, std::move(ds)});
+  registry().push_back(HeldRow{uniqueKey, std::move(ds), QString(), nullptr});
   return true;
 }
 
 bool UnlockRowByKey(Connection *, const QString &, const QString &uniqueKey) {
-  auto &r = registry();
-  for (auto it = r.begin(); it != r.end(); ++it)
-    if (it->key == uniqueKey) {
-      it->dataSet->cancel();
-      r.erase(it);
-      return true;
-    }
-  return false;
+  std::vector<HeldRow> held = takeHeld({uniqueKey});
+  if (held.empty()) return false;
+  letGo(std::move(held));
+  return true;
 }
 
 void LockRowsWhere(Connection *connection, const QString &tableName, const QString &where, QStringList *lockedKeys) {
@@ -231,41 +300,34 @@ void LockRowsWhere(Connection *connection, const QString &tableName, const QStri
   scan->setSqlText(QStringLiteral("SELECT UniqueKey FROM ") + tableName + QStringLiteral(" WHERE ") + where);
   scan->open();
   if (lockedKeys) lockedKeys->clear();
-  QStringList taken;
-  for (int r = 0; r < scan->recordCount(); ++r) {
-    const QString key = scan->valueAt(r, 0).toString();
-    try {
-      if (lockedKeys) *lockedKeys << key;
-      LockRowByKey(connection, tableName, key);
-      taken << key;
-    } catch (...) {
-      if (lockedKeys) lockedKeys->clear();
-      for (int i = taken.size() - 1; i >= 0; --i) UnlockRowByKey(connection, tableName, taken[i]);
-      throw;
-    }
-  }
+  QStringList keys;
+  keys.reserve(scan->recordCount());
+  for (int r = 0; r < scan->recordCount(); ++r) keys << scan->valueAt(r, 0).toString();
+  scan.reset();
+  // All the rows' lock tables at once: a row another holder has refuses
+  // the lot, and nothing of this call stays taken.
+  const QStringList names = LockRecords(connection, tableName, keys);
+  watchConnection(connection);
+  auto &r = registry();
+  for (int i = 0; i < keys.size(); ++i) r.push_back(HeldRow{keys[i], nullptr, names.value(i), connection});
+  if (lockedKeys) *lockedKeys = keys;
 }
+
+void UnlockRowsByKeys(Connection *, const QString &, const QStringList &uniqueKeys) { letGo(takeHeld(uniqueKeys)); }
 
 void UnlockRowsWhere(Connection *connection, const QString &tableName, const QString &where) {
   std::unique_ptr<DataSet> scan(connection->createDataSet(nullptr));
   scan->setSqlText(QStringLiteral("SELECT UniqueKey FROM ") + tableName + QStringLiteral(" WHERE ") + where);
   scan->open();
-  for (int r = 0; r < scan->recordCount(); ++r) UnlockRowByKey(connection, tableName, scan->valueAt(r, 0).toString());
+  QStringList keys;
+  for (int r = 0; r < scan->recordCount(); ++r) keys << scan->valueAt(r, 0).toString();
+  letGo(takeHeld(keys));
 }
 
 void ReleaseAllRowLocks() {
-  // Each row's lock is dropped (its edit cancelled) before the registry
-  // forgets it, newest first; a failing drop does not keep the others.
-  auto &r = registry();
-  while (!r.empty()) {
-    HeldRow held = std::move(r.back());
-    r.pop_back();
-    try {
-      held.dataSet->cancel();
-    } catch (...) {
-    }
-    held.dataSet->UnlockRecord();
-  }
+  // Every held lock is dropped before the registry forgets it, newest
+  // first; a failing drop does not keep the others.
+  letGo(takeHeld({}, true));
 }
 
 void OpenScratchQuery(DataSet &query, const QString &sql, const hv::db::ParamValues &params) {

@@ -75,7 +75,11 @@ int ExecSQL(DataSet *dataSet);
 bool LockRowByKey(Connection *connection, const QString &tableName, const QString &uniqueKey);
 bool UnlockRowByKey(Connection *connection, const QString &tableName, const QString &uniqueKey);
 void LockRowsWhere(Connection *connection, const QString &tableName, const QString &where, QStringList *lockedKeys = nullptr);
+// Several rows are locked at once (one transaction of the lock tables, not
+// one per row); a row held elsewhere refuses them all (ENvDBLockError),
+// leaving none of them locked. They are let go together as well.
 void UnlockRowsWhere(Connection *connection, const QString &tableName, const QString &where);
+void UnlockRowsByKeys(Connection *connection, const QString &tableName, const QStringList &uniqueKeys);
 // Drops every held lock and frees its dataset (at shutdown, also after a
 // failed start-up).
 void ReleaseAllRowLocks();

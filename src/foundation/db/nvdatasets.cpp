@@ -51,6 +51,61 @@ QString TNvRecordLock::LockTableName(const QString &database, const QString &tab
   return QStringLiteral("[tempdb].[dbo].[##LOCK-%1.%2.%3]").arg(database, table, uniqueKey);
 }
 
+namespace {
+
+// The bare table name, as the platform names it for generated updates.
+QString BareTableName(const QString &table) {
+  const auto tokens = hv::db::tokenize(table);
+  for (int i = tokens.size() - 1; i >= 0; --i)
+    if (tokens[i].kind == hv::db::TokenKind::Word || tokens[i].kind == hv::db::TokenKind::QuotedName)
+      return tokens[i].name();
+  return table;
+}
+
+// The statements that take one row's lock: the lock table and its single
+// row naming the holder.
+struct LockStatements {
+  QString name, create, insert;
+};
+
+LockStatements LockStatementsFor(hv::db::Connection *data, const QString &table, const QString &uniqueKey) {
+  const hv::db::Dialect dialect = data->dialect();
+  const QString database = data->databaseName();
+  LockStatements s;
+  s.name = TNvRecordLock::LockTableName(database, table, uniqueKey);
+  // The embedded suite also records the holder's process and when it
+  // started, so that a lock left by a program that no longer runs (or
+  // whose process id another program now has) can be taken over.
+  const bool embedded = dialect == hv::db::Dialect::Sqlite;
+  s.create =
+      QStringLiteral("CREATE TABLE ") + s.name +
+      QStringLiteral("(  DatabaseName VARCHAR(%1),  TableName    VARCHAR(%2),  UniqueKey    VARCHAR(%3),"
+                     "  ComputerName VARCHAR(%4),  UserName     VARCHAR(%5),  ProgramName  VARCHAR(%6),"
+                     "  TimeLocked   DateTime%7)")
+          .arg(30).arg(100).arg(22).arg(30).arg(30).arg(30)
+          .arg(embedded ? QStringLiteral(",  ProcessID    BIGINT,  ProcessStart VARCHAR(80)") : QString());
+  const QString values =
+      QStringList{quotedSqlString(database.left(30)), quotedSqlString(table.left(100)),
+                  quotedSqlString(uniqueKey.left(22)), quotedSqlString(hv::sys::computerName().left(30)),
+                  quotedSqlString(hv::sys::userName().left(30)), quotedSqlString(hv::sys::programFileName().left(30)),
+                  hv::db::dateTimeLiteral(dialect, QDateTime::currentDateTime())}
+          .join(QStringLiteral(", "));
+  const qint64 pid = hv::sys::processId();
+  s.insert =
+      QStringLiteral("INSERT INTO ") + s.name +
+      QStringLiteral("  (DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, TimeLocked%1) ")
+          .arg(embedded ? QStringLiteral(", ProcessID, ProcessStart") : QString()) +
+      QStringLiteral("VALUES   (") + values +
+      (embedded ? QStringLiteral(", %1, %2").arg(pid).arg(quotedSqlString(hv::sys::processStartIdentity(pid))) : QString()) +
+      u')';
+  return s;
+}
+
+ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name);
+bool LockHolderIsGone(hv::db::Connection *conn, const QString &name, const QString &computerName);
+
+}  // namespace
+
 void TNvRecordLock::LockRecord() {
   if (!recordLocksMake) {
     held_.clear();
@@ -62,44 +117,11 @@ void TNvRecordLock::LockRecord() {
     held_.clear();
     return;
   }
-  const hv::db::Dialect dialect = data->dialect();
-  const QString database = data->databaseName();
   hv::db::Connection *conn = RecordLockConnection(data);
-  QString table = ds_.updatingTable();
-  // The bare table name, as the platform names it for generated updates.
-  const auto tokens = hv::db::tokenize(table);
-  for (int i = tokens.size() - 1; i >= 0; --i)
-    if (tokens[i].kind == hv::db::TokenKind::Word || tokens[i].kind == hv::db::TokenKind::QuotedName) {
-      table = tokens[i].name();
-      break;
-    }
-  const QString name = LockTableName(database, table, key->asString());
+  const LockStatements lock = LockStatementsFor(data, BareTableName(ds_.updatingTable()), key->asString());
+  const QString &name = lock.name;
   held_ = name;
-  // The embedded suite also records the holder's process and when it
-  // started, so that a lock left by a program that no longer runs (or
-  // whose process id another program now has) can be taken over.
-  const bool embedded = dialect == hv::db::Dialect::Sqlite;
-  const QString create =
-      QStringLiteral("CREATE TABLE ") + name +
-      QStringLiteral("(  DatabaseName VARCHAR(%1),  TableName    VARCHAR(%2),  UniqueKey    VARCHAR(%3),"
-                     "  ComputerName VARCHAR(%4),  UserName     VARCHAR(%5),  ProgramName  VARCHAR(%6),"
-                     "  TimeLocked   DateTime%7)")
-          .arg(30).arg(100).arg(22).arg(30).arg(30).arg(30)
-          .arg(embedded ? QStringLiteral(",  ProcessID    BIGINT,  ProcessStart VARCHAR(80)") : QString());
-  const QString values =
-      QStringList{quotedSqlString(database.left(30)), quotedSqlString(table.left(100)),
-                  quotedSqlString(key->asString().left(22)), quotedSqlString(hv::sys::computerName().left(30)),
-                  quotedSqlString(hv::sys::userName().left(30)), quotedSqlString(hv::sys::programFileName().left(30)),
-                  hv::db::dateTimeLiteral(dialect, QDateTime::currentDateTime())}
-          .join(QStringLiteral(", "));
-  const qint64 pid = hv::sys::processId();
-  const QString insert =
-      QStringLiteral("INSERT INTO ") + name +
-      QStringLiteral("  (DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, TimeLocked%1) ")
-          .arg(embedded ? QStringLiteral(", ProcessID, ProcessStart") : QString()) +
-      QStringLiteral("VALUES   (") + values +
-      (embedded ? QStringLiteral(", %1, %2").arg(pid).arg(quotedSqlString(hv::sys::processStartIdentity(pid))) : QString()) +
-      u')';
+  const bool embedded = data->dialect() == hv::db::Dialect::Sqlite;
   for (int attempt = 0;; ++attempt) {
     try {
       if (embedded) {
@@ -107,15 +129,15 @@ void TNvRecordLock::LockRecord() {
         // no other program ever meets a lock table that names no holder.
         conn->startTransaction();
         try {
-          conn->execute(create);
-          conn->execute(insert);
+          conn->execute(lock.create);
+          conn->execute(lock.insert);
           conn->commit();
         } catch (...) {
           conn->rollback();
           throw;
         }
       } else {
-        conn->execute(create);
+        conn->execute(lock.create);
       }
       break;
     } catch (const DbError &e) {
@@ -134,7 +156,7 @@ void TNvRecordLock::LockRecord() {
   }
   if (!embedded) {
     try {
-      conn->execute(insert);
+      conn->execute(lock.insert);
     } catch (...) {
       Hold(data, name);
       UnlockRecord();
@@ -142,6 +164,107 @@ void TNvRecordLock::LockRecord() {
     }
   }
   Hold(data, name);
+}
+
+QStringList LockRecords(hv::db::Connection *data, const QString &table, const QStringList &uniqueKeys) {
+  QStringList held;
+  if (!data || uniqueKeys.isEmpty()) return held;
+  hv::db::Connection *conn = RecordLockConnection(data);
+  const QString bare = BareTableName(table);
+  QList<LockStatements> locks;
+  locks.reserve(uniqueKeys.size());
+  for (const QString &key : uniqueKeys) locks << LockStatementsFor(data, bare, key);
+  if (data->dialect() != hv::db::Dialect::Sqlite) {
+    // SQL Server: each lock table joins the session's transaction as it is
+    // made; one refused lock lets go of those taken before it.
+    try {
+      for (const LockStatements &lock : locks) {
+        try {
+          data->execute(lock.create);
+        } catch (const DbError &e) {
+          if (hv::db::isObjectAlreadyExistsError(e)) throw LockErrorOf(data, lock.name);
+          throw;
+        }
+        held << lock.name;
+        data->execute(lock.insert);
+      }
+    } catch (...) {
+      UnlockRecords(data, held);
+      throw;
+    }
+    return held;
+  }
+  // The embedded suite: every lock table with its row in one transaction
+  // of the lock connection, committed once. A refused lock rolls all of
+  // them back, so nothing of this call stays taken; a lock left by a
+  // program that no longer runs is taken over (once per lock) and the
+  // whole set tried again.
+  QSet<QString> takenOver;
+  for (;;) {
+    int at = -1;
+    conn->startTransaction();
+    try {
+      for (at = 0; at < locks.size(); ++at) {
+        conn->execute(locks[at].create);
+        conn->execute(locks[at].insert);
+      }
+      conn->commit();
+      break;
+    } catch (const DbError &e) {
+      conn->rollback();
+      if (!hv::db::isObjectAlreadyExistsError(e) || at < 0 || at >= locks.size()) throw;
+      const QString &name = locks[at].name;
+      ENvDBLockError err = LockErrorOf(data, name);
+      if (!takenOver.contains(name) && LockHolderIsGone(conn, name, err.ComputerName)) {
+        takenOver.insert(name);
+        DropRecordLock(conn, name);
+        continue;
+      }
+      throw err;
+    } catch (...) {
+      conn->rollback();
+      throw;
+    }
+  }
+  for (const LockStatements &lock : locks) held << lock.name;
+  return held;
+}
+
+void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames) {
+  if (!data || lockNames.isEmpty()) return;
+  hv::db::Connection *conn = nullptr;
+  try {
+    conn = RecordLockConnection(data);
+  } catch (...) {
+    return;
+  }
+  if (data->dialect() != hv::db::Dialect::Sqlite || lockNames.size() == 1) {
+    for (const QString &name : lockNames) DropRecordLock(data, name);
+    return;
+  }
+  // One transaction for all the drops; a lock that is gone already is no
+  // reason to keep the others.
+  try {
+    conn->startTransaction();
+  } catch (...) {
+    for (const QString &name : lockNames) DropRecordLock(data, name);
+    return;
+  }
+  for (const QString &name : lockNames) {
+    try {
+      conn->execute(QStringLiteral("DROP TABLE ") + name);
+    } catch (...) {
+    }
+  }
+  try {
+    conn->commit();
+  } catch (...) {
+    try {
+      conn->rollback();
+    } catch (...) {
+    }
+    for (const QString &name : lockNames) DropRecordLock(data, name);
+  }
 }
 
 void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
@@ -235,10 +358,11 @@ void SweepAbandonedRecordLocksOnce(hv::db::Connection *data) {
   }
 }
 
-ENvDBLockError TNvRecordLock::BuildLockError(const QString &name) {
+namespace {
+ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name) {
   ENvDBLockError err(kLockRefused, {}, {}, {}, {}, {}, {}, {});
   try {
-    hv::db::DataSet *q = RecordLockConnection(ds_.connection())->createDataSet(nullptr);
+    hv::db::DataSet *q = RecordLockConnection(data)->createDataSet(nullptr);
     std::unique_ptr<hv::db::DataSet> owner(q);
     q->setSqlText(QStringLiteral("SELECT * FROM ") + name);
     q->open();
@@ -260,6 +384,9 @@ ENvDBLockError TNvRecordLock::BuildLockError(const QString &name) {
   }
   return err;
 }
+}  // namespace
+
+ENvDBLockError TNvRecordLock::BuildLockError(const QString &name) { return LockErrorOf(ds_.connection(), name); }
 
 void DropRecordLock(hv::db::Connection *connection, const QString &lockName) {
   if (!connection || lockName.isEmpty()) return;

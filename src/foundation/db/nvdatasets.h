@@ -7,6 +7,7 @@
 // holder.
 #include <QDateTime>
 #include <QPointer>
+#include <QStringList>
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -29,6 +30,15 @@ class ENvDBLockError : public hv::db::DbError {
 // whose drop a rolled-back transaction undid: the post that dropped the
 // lock was part of the transaction, so the table is back.
 void DropRecordLock(hv::db::Connection *connection, const QString &lockName);
+
+// The record locks of several rows of one table, taken at once, each the
+// same lock table a dataset editing that row takes. Answers the lock
+// tables' names (to let go with UnlockRecords). When another holder has
+// one of the rows, nothing of this call stays taken and the
+// ENvDBLockError names that holder.
+QStringList LockRecords(hv::db::Connection *data, const QString &table, const QStringList &uniqueKeys);
+// Drops the lock tables LockRecords gave; errors are ignored.
+void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames);
 
 // The record lock of one dataset: at most one held lock table at a time.
 // The lock is dropped on post, cancel, close, when the dataset is freed and

@@ -225,6 +225,11 @@ bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
 
 // ---- Actions ------------------------------------------------------------------------------
 
+void TfraPropertyRec::warn(const QString &handler) {
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::warningBox(errorOf(std::current_exception()) + QStringLiteral(" / procedure: TfraPropertyRec.") + handler);
+}
+
 void TfraPropertyRec::buildActions() {
   auto action = [this](const QString &caption, const char *name, std::function<void()> run,
                        std::function<bool()> enabled) {
@@ -234,9 +239,7 @@ void TfraPropertyRec::buildActions() {
       try {
         run();
       } catch (...) {
-        hv::ui::setScreenCursor(Qt::ArrowCursor);
-        hv::ui::warningBox(errorOf(std::current_exception()) + QStringLiteral(" / procedure: TfraPropertyRec.") +
-                           QLatin1String(name) + QStringLiteral("Execute"));
+        warn(QLatin1String(name) + QStringLiteral("Execute"));
       }
     });
     a->setOnUpdate([a, enabled] {
@@ -361,7 +364,13 @@ void TfraPropertyRec::buildActions() {
     Action::updateAll();
     mnuItems->popup(grdItems->viewport()->mapToGlobal(p));
   });
+  // Acting on the "Release To" cell picks the person the item goes to;
+  // elsewhere on the row it views the item.
   connect(grdItems, &hv::ui::DataGrid::rowActivated, this, [this](int) {
+    if (grdItems->currentIndex().column() == grdItems->columnOfField(QStringLiteral("RELEASENAME"))) {
+      PickReleaseToPerson();
+      return;
+    }
     actViewItem->update();
     actViewItem->execute();
   });
@@ -471,11 +480,9 @@ void TfraPropertyRec::WithItemsLocked(const std::function<void()> &work) {
   // let go as well.
   QStringList keys;
   auto unlock = qScopeGuard([&] {
-    for (const QString &key : keys) {
-      try {
-        UnlockRowByKey(c, QStringLiteral("KRPITEMS"), key);
-      } catch (...) {
-      }
+    try {
+      UnlockRowsByKeys(c, QStringLiteral("KRPITEMS"), keys);
+    } catch (...) {
     }
   });
   LockRowsWhere(c, QStringLiteral("KRPITEMS"), ItemsCondition(), &keys);

@@ -99,7 +99,12 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   void DeleteItems();
   void PrintReport();
   void SpellCheck();
+  // The checks every release of items makes first (each refusal a warning).
+  bool ItemsMayBeReleased() const;
   void ReleaseSelectedItems();
+  // The "Release To" cell: the current item released to a person picked
+  // in the person index.
+  void PickReleaseToPerson();
   void UnreleaseItems();
   void ReleaseAllToggled();
   void ReleaseToInmate();

@@ -72,27 +72,31 @@ QList<TItemForRelease> TfraPropertyRec::CollectItems(bool forRelease, bool all) 
   return list;
 }
 
-void TfraPropertyRec::ReleaseSelectedItems() {
-  DataSet &prop = dm_.qryProperty;
-  if (!fa(dm_.xsKRAccessLevel) || dm_.xbIsRelease || dm_.xbViewMode) {
+bool TfraPropertyRec::ItemsMayBeReleased() const {
+  if (!fa(dm_.xsKRAccessLevel) || !fa(dm_.xsReleaseProperty) || dm_.xbIsRelease || dm_.xbViewMode) {
     hv::ui::warningBox(QStringLiteral("No rights to change this record."));
-    return;
+    return false;
   }
-  if (!hasRow(prop)) {
+  if (!hasRow(dm_.qryProperty)) {
     hv::ui::warningBox(QStringLiteral("No records to Release or Unrelease"));
-    return;
+    return false;
   }
   if (GroupReleased()) {
     hv::ui::warningBox(QStringLiteral("Record can't be altered. Property record has been returned totally to the inmate "
                                       "or released to a relative."));
-    return;
+    return false;
   }
   if (!ReceiptComplete()) {
     hv::ui::warningBox(QStringLiteral("Cannot release or return Property Items from an incomplete record.\r\n\r\n Either "
                                       "Receive Date, Receive Time, Receive Officer Name or \r\nPersonnel No has not been "
                                       "filled in."));
-    return;
+    return false;
   }
+  return true;
+}
+
+void TfraPropertyRec::ReleaseSelectedItems() {
+  if (!ItemsMayBeReleased()) return;
   if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to release this item record?"),
                          hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
     return;
@@ -122,6 +126,26 @@ void TfraPropertyRec::ReleaseSelectedItems() {
     });
   });
   ReloadItems(keep);
+}
+
+void TfraPropertyRec::PickReleaseToPerson() {
+  try {
+    DataSet &items = dm_.qryPropItems;
+    if (!hasRow(items) || !ItemsMayBeReleased()) return;
+    // Money and items already released are not released from here.
+    const TItemForRelease item = TdmPropertyCommon::GetItemForRelease(items);
+    if (!item.ErrorMessage.isEmpty()) {
+      hv::ui::warningBox(item.ErrorMessage);
+      return;
+    }
+    const QString keep = text(items, "UNIQUEKEY");
+    QString name, number;
+    dm_.AddPropertyReleasePerson(QStringLiteral("PROPITEMRELTO"), name, number);
+    if (number.isEmpty()) return;
+    ReloadItems(keep);
+  } catch (...) {
+    warn(QStringLiteral("PickReleaseToPerson"));
+  }
 }
 
 void TfraPropertyRec::UnreleaseItems() {

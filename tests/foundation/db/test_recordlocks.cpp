@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/recordlocks.h"
 #include "platform/db/connection.h"
@@ -484,6 +485,99 @@ class TestRecordLocks : public QObject {
       QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
       conn->execute(QStringLiteral("DROP TABLE [tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]"));
     }
+  }
+
+  // Rows locked together (one transaction of lock tables) are locked as
+  // a row edited alone is: another program is refused, and a row another
+  // program holds refuses the lot, leaving none of them locked; a lock
+  // left by a program that is gone is taken over.
+  void rowsLockedTogether_data() {
+    QTest::addColumn<QString>("holder");  // of the second movement's lock beforehand
+    QTest::newRow("no holder") << "";
+    QTest::newRow("a running program") << "live";
+    QTest::newRow("a program that is gone") << "gone";
+  }
+  void rowsLockedTogether() {
+    QFETCH(QString, holder);
+    QProcess live;
+    live.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(live.waitForStarted());
+    auto stop = qScopeGuard([&] {
+      live.kill();
+      live.waitForFinished();
+    });
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForFinished());
+    const QString here = hv::sys::computerName().left(30);
+    if (holder == QLatin1String("live"))
+      plantLock(*conn, here, live.processId(), hv::sys::processStartIdentity(live.processId()), true, QStringLiteral("1XYZ"));
+    if (holder == QLatin1String("gone"))
+      plantLock(*conn, here, ended.processId() > 0 ? ended.processId() : 999999999, QStringLiteral("earlier/1"), true,
+                QStringLiteral("1XYZ"));
+    QStringList keys;
+    if (holder == QLatin1String("live")) {
+      try {
+        LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("1 = 1 ORDER BY MOVENO"), &keys);
+        QFAIL("locked");
+      } catch (const ENvDBLockError &e) {
+        QCOMPARE(e.UniqueKey, QStringLiteral("1XYZ"));
+        QVERIFY(e.message().contains(QStringLiteral("The record is already being edited.\r\n     User Name: other")));
+      }
+      QVERIFY(keys.isEmpty());
+      QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+      QVERIFY(lockExists(*conn, QStringLiteral("1XYZ")));
+      QCOMPARE(runEditOnce(dir.path()), QStringLiteral("edited"));
+      QVERIFY(!UnlockRowByKey(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("0AB{|c")));
+      return;
+    }
+    LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("1 = 1 ORDER BY MOVENO"), &keys);
+    QCOMPARE(keys, (QStringList{QStringLiteral("0AB{|c"), QStringLiteral("1XYZ")}));
+    QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+    const auto rs = conn->select(QStringLiteral("SELECT ProcessID, UserName FROM [tempdb].[dbo].[##LOCK-JAIL.KRMOVE.1XYZ]"));
+    QCOMPARE(rs.rows.front().value(0).toLongLong(), hv::sys::processId());
+    QCOMPARE(rs.rows.front().value(1).toString(), hv::sys::userName().left(30));
+    QVERIFY(runEditOnce(dir.path()).startsWith(QStringLiteral("refused: The requested lock could not be granted.")));
+    // This program's own dataset is refused as well, as for a row locked alone.
+    auto q = moveQuery(*conn);
+    QVERIFY_THROWS_EXCEPTION(ENvDBLockError, q->edit());
+    UnlockRowsByKeys(conn.get(), QStringLiteral("KRMOVE"), keys);
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+    QVERIFY(!lockExists(*conn, QStringLiteral("1XYZ")));
+    QCOMPARE(runEditOnce(dir.path()), QStringLiteral("edited"));
+    QVERIFY(!UnlockRowByKey(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("1XYZ")));
+  }
+
+  // A connection that closes drops the lock tables taken for it; the
+  // rows are let go without error afterwards.
+  void rowsLockedTogetherGoWithTheirConnection() {
+    Connection other;
+    other.setConnectionString(connStr(dir.path()));
+    LockRowsWhere(&other, QStringLiteral("KRMOVE"), QStringLiteral("1 = 1"));
+    QVERIFY(lockExists(*conn, QStringLiteral("1XYZ")));
+    other.close();
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+    QVERIFY(!lockExists(*conn, QStringLiteral("1XYZ")));
+    QVERIFY(UnlockRowByKey(&other, QStringLiteral("KRMOVE"), QStringLiteral("1XYZ")));
+    ReleaseAllRowLocks();
+    QVERIFY(!UnlockRowByKey(&other, QStringLiteral("KRMOVE"), QStringLiteral("0AB{|c")));
+  }
+
+  // On SQL Server the lock tables are taken one after the other on the
+  // session; another holder's table refuses the lot with its holder named.
+  void rowsLockedTogetherRefusedBySqlServer() {
+    ServerConnection server(DbError(QStringLiteral("There is already an object named '##LOCK-JAIL.KRMOVE.0AB{|c' in the "
+                                                   "database."),
+                                    2714, QString()));
+    QStringList keys;
+    try {
+      LockRowsWhere(&server, QStringLiteral("KRMOVE"), QStringLiteral("1 = 1"), &keys);
+      QFAIL("locked");
+    } catch (const ENvDBLockError &e) {
+      QCOMPARE(e.UserName, QStringLiteral("jdoe"));
+      QVERIFY(e.message().contains(QStringLiteral("The record is already being edited.\r\n     User Name: jdoe")));
+    }
+    QVERIFY(keys.isEmpty());
   }
 
   // On SQL Server another holder's lock table makes the CREATE TABLE fail
