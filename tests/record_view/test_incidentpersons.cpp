@@ -78,8 +78,8 @@ class TestIncidentPersons : public QObject {
   // Another inmate at the facility: booking and person number.
   QPair<QString, QString> otherInmate() {
     const auto rs = s->rv().karrow().jail().select(
-        QStringLiteral("SELECT BOOKNO, ECSOID FROM KARROW WHERE IFNULL(NAMERELEAS, 0) = 0 AND FACICODE = :f AND BOOKNO <> "
-                       ":b AND ECSOID <> :e ORDER BY BOOKNO LIMIT 1"),
+        QStringLiteral("SELECT TOP 1 BOOKNO, ECSOID FROM KARROW WHERE ISNULL(NAMERELEAS, 0) = 0 AND FACICODE = :f AND "
+                       "BOOKNO <> :b AND ECSOID <> :e ORDER BY BOOKNO"),
         {{QStringLiteral("f"), s->dm().xsFacilityID}, {QStringLiteral("b"), s->book()}, {QStringLiteral("e"), s->person()}});
     return {rs.rows.front().value(0).toString(), rs.rows.front().value(1).toString()};
   }

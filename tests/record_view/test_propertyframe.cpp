@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "devices/links/linklibraries.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/ui/dataeditors.h"
@@ -152,6 +153,7 @@ class TestPropertyFrame : public QObject {
     host.reset();
     w.reset();
     RegisterDetailFrame(dfkProperty, nullptr);
+    UnloadLinkLibraries();  // the person search stays loaded with the suite it came from
     s.reset();
   }
 
