@@ -26,6 +26,13 @@ void InJailTransaction(const std::function<void()> &work);
 // warnings): incident and booking levels "FA" (trimmed), the booking
 // neither released nor opened read-only.
 bool EventListRights();
+// Delete of an event list's current row (disciplinary reports, warnings):
+// `emptyText` when there is none; otherwise asks "Delete selected record?
+// Are you sure?" and deletes the row with its audit row (`auditText`, the
+// row's `keyField` as its key) in one transaction. A failure refreshes the
+// list and passes on.
+void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString &emptyText, const QString &auditText,
+                        const QString &table);
 // The right to edit a warning: the classification level "FA" (trimmed),
 // the booking neither released nor opened read-only.
 bool TicketEditingRight();

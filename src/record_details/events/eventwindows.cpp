@@ -1,7 +1,9 @@
 #include "record_details/events/eventwindows.h"
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/translog.h"
 #include "platform/db/sqldialect.h"
+#include "platform/ui/messagebox.h"
 #include "record_details/events/eventsinternal.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmKRDISPLN.h"
@@ -17,6 +19,30 @@ bool full(const QString &level) { return level.trimmed() == QLatin1String("FA");
 bool EventListRights() {
   const TdtmKarrow *dm = dtmKarrow;
   return dm && full(dm->xsKRINSIDAccessLevel) && full(dm->xsKRAccessLevel) && notLocked(*dm);
+}
+
+void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString &emptyText, const QString &auditText,
+                        const QString &table) {
+  if (!q.active() || q.isEmpty()) {
+    hv::ui::informationBox(emptyText);
+    return;
+  }
+  if (hv::ui::messageDlg(QStringLiteral("Delete selected record? Are you sure?"), hv::ui::MsgKind::Confirmation,
+                         hv::ui::mbYesNo) != hv::ui::mrYes)
+    return;
+  const QString number = FieldText(q, keyField);
+  try {
+    InJailTransaction([&] {
+      dtmKarrow->WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), number, auditText, table, etDelete);
+      q.deleteRecord();
+    });
+  } catch (...) {
+    try {
+      q.refresh();
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 bool TicketEditingRight() {

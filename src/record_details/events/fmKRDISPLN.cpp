@@ -207,28 +207,10 @@ void TfrmKRDISPLN::btnEditClick() {
 }
 
 void TfrmKRDISPLN::btnDeleteClick() {
-  TdtmKarrow &dm = *dtmKarrow;
-  DataSet &q = dm.qryKRDispln;
   if (!EventListRights()) return;
   try {
-    if (!q.active() || q.isEmpty()) {
-      hv::ui::informationBox(QStringLiteral("There are no reports to delete."));
-      return;
-    }
-    if (hv::ui::messageDlg(QStringLiteral("Delete selected record? Are you sure?"), hv::ui::MsgKind::Confirmation,
-                           hv::ui::mbYesNo) != hv::ui::mrYes)
-      return;
-    const QString number = FieldText(q, "DISPLNNO");
-    InJailTransaction([&] {
-      dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), number,
-                             QStringLiteral("Delete Disciplinary Record"), kTable, etDelete);
-      q.deleteRecord();
-    });
+    DeleteEventListRow(dtmKarrow->qryKRDispln, "DISPLNNO", QStringLiteral("There are no reports to delete."), QStringLiteral("Delete Disciplinary Record"), kTable);
   } catch (const std::exception &e) {
-    try {
-      q.refresh();
-    } catch (...) {
-    }
     warn(e, "btnDeleteClick");
   }
 }

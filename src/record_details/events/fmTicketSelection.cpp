@@ -137,28 +137,10 @@ void TfrmTicketSelection::btnEditClick() {
 }
 
 void TfrmTicketSelection::btnDeleteClick() {
-  TdtmKarrow &dm = *dtmKarrow;
-  DataSet &q = dm.qryKRTickets;
   if (!EventListRights()) return;
   try {
-    if (!q.active() || q.isEmpty()) {
-      hv::ui::informationBox(QStringLiteral("There are no records available to view."));
-      return;
-    }
-    if (hv::ui::messageDlg(QStringLiteral("Delete selected record? Are you sure?"), hv::ui::MsgKind::Confirmation,
-                           hv::ui::mbYesNo) != hv::ui::mrYes)
-      return;
-    const QString number = FieldText(q, "TICKETNO");
-    InJailTransaction([&] {
-      dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), number, QStringLiteral("Delete Ticket Record"),
-                             kTable, etDelete);
-      q.deleteRecord();
-    });
+    DeleteEventListRow(dtmKarrow->qryKRTickets, "TICKETNO", QStringLiteral("There are no records available to view."), QStringLiteral("Delete Ticket Record"), kTable);
   } catch (const std::exception &e) {
-    try {
-      q.refresh();
-    } catch (...) {
-    }
     warn(e, "btnDeleteClick");
   }
 }

@@ -68,6 +68,7 @@ class TfrmJailForms : public QObject {
   // A text rule of the holder ("TfrmJailForms." + name) run in the rules'
   // guard: its error is logged and shown and printing goes on.
   hv::report::TextHandler rule(const QString &name, hv::report::TextHandler body) const;
+  void agencyHeading(hv::report::Band &t, const QString &ruleName, const QString &title) const;
   // Points the disciplinary pipeline at the booking module's report row and
   // sets the caption of checklist questions 3 and 6 of `report`.
   void prepareDiscipline(hv::report::Report &report, const QString &sQuestion3, const QString &sQuestion6);

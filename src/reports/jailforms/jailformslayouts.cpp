@@ -34,22 +34,26 @@ struct Question {
 
 }  // namespace
 
-void TfrmJailForms::buildVisitation() {
-  Report &r = rptInmVisitorsList;
-  SetUpForm(r, QStringLiteral("Inmate Visitation Form"));
-  r.setPipeline(&ppKarrow);
-  Band &t = r.title();
-  t.setHeight(64);
+// The agency's name as stored (the untrimmed rule, through the named text
+// rule) centred over the form's title.
+void TfrmJailForms::agencyHeading(Band &t, const QString &ruleName, const QString &title) const {
   t.label(QString())
       .named(QStringLiteral("lblAgencyName"))
       .at(0, 2, kWidth, 7)
       .size(14)
       .bold()
       .align(Qt::AlignHCenter)
-      .onGetText(rule(QStringLiteral("ppLabel1GetText"), [](const TextEvent &, QString &text) {
-        text = AgencyNameUntrimmed();
-      }));
-  centredText(t, QStringLiteral("INMATE VISITATION FORM"), kWidth, 11, 7, 14);
+      .onGetText(rule(ruleName, [](const TextEvent &, QString &text) { text = AgencyNameUntrimmed(); }));
+  centredText(t, title, kWidth, 11, 7, 14);
+}
+
+void TfrmJailForms::buildVisitation() {
+  Report &r = rptInmVisitorsList;
+  SetUpForm(r, QStringLiteral("Inmate Visitation Form"));
+  r.setPipeline(&ppKarrow);
+  Band &t = r.title();
+  t.setHeight(64);
+  agencyHeading(t, QStringLiteral("ppLabel1GetText"), QStringLiteral("INMATE VISITATION FORM"));
   const double c = captionAt(t, QStringLiteral("DATE:"), 0, 24);
   t.systemVar(SystemVar::PrintDate).named(QStringLiteral("sysDate")).at(c, 24, 40, 5);
   const double n = captionAt(t, QStringLiteral("NAME:"), 0, 31);
@@ -208,16 +212,7 @@ void TfrmJailForms::buildClassScreen() {
   r.setPipeline(&ppKarrow);
   Band &t = r.title();
   t.setHeight(22);
-  t.label(QString())
-      .named(QStringLiteral("lblAgencyName"))
-      .at(0, 2, kWidth, 7)
-      .size(14)
-      .bold()
-      .align(Qt::AlignHCenter)
-      .onGetText(rule(QStringLiteral("ppLabel2GetText"), [](const TextEvent &, QString &text) {
-        text = AgencyNameUntrimmed();
-      }));
-  centredText(t, QStringLiteral("CLASSIFICATION INTERVIEW FORM"), kWidth, 11, 7, 14);
+  agencyHeading(t, QStringLiteral("ppLabel2GetText"), QStringLiteral("CLASSIFICATION INTERVIEW FORM"));
 
   Band &d = r.detail();
   d.setHeight(225);
