@@ -4,6 +4,7 @@
 #include "booking_data/dmKarrow.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QTimeZone>
 #include <memory>
 

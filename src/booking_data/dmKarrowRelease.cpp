@@ -6,6 +6,7 @@
 #include "booking_data/dmKarrow.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <memory>
 #include <utility>
 

@@ -1,5 +1,6 @@
 #include "record_details/dmKRIncident.h"
 
+#include <QLabel>
 #include <memory>
 
 #include "booking_data/ondemandmodule.h"

@@ -6,6 +6,7 @@
 // the tabs and the rights fields. Opened only through ViewInmateRecord, by
 // the routine that opens a booking in the view (recordviewhost.h) and by a
 // new booking (TdtmKarrow::AddInmateRecord).
+#include <QFrame>
 #include <QPointer>
 
 #include <memory>

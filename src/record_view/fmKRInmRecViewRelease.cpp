@@ -11,6 +11,7 @@
 // this program for the whole action.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScopeGuard>
 
 #include <cmath>

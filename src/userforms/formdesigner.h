@@ -9,9 +9,10 @@
 // under it or on the form. Cut, copy and paste use the clipboard in the
 // component-stream format of stored forms.
 #include <QHash>
+#include <QMenu>
 #include <QObject>
-#include <QRect>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 

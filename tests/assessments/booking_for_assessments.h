@@ -2,7 +2,7 @@
 // What the assessment tests share: the demo suite with the first current
 // booking opened as the record view opens it, the officer's rights on the
 // booking side, and the test's own statements on the jail database.
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // adding an interview (the classification right, the SPN, the primary
 // agency), copying, deleting with and without the confirmation, and adding
 // custody classifications of each type with the booking's current level.
-#include <QtTest>
+#include <QTest>
 
 #include "assessmenthub/fmAssesSelection.h"
 #include "assessments/custody/fmInitialCustody.h"

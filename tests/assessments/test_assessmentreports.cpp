@@ -5,6 +5,7 @@
 // of another facility, and one group per screening.
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 

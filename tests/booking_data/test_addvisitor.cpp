@@ -1,12 +1,14 @@
 // Adding a person of the person index to an inmate's visitors list: the
 // checks and warnings, the relationship, allowing or disallowing with an
 // expiration, the row written, and the two dialogs, on a demo suite.
-#include <QtTest>
+#include <QTest>
 
 #include <QFrame>
-#include <functional>
-#include <dlfcn.h>
+#include <QLabel>
+#include <QPushButton>
 #include <QTextEdit>
+#include <dlfcn.h>
+#include <functional>
 
 #include "booking_data/addvisitorforms.h"
 #include "booking_data/dmAddVisitor.h"

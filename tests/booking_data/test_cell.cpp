@@ -4,7 +4,7 @@
 // keep-from conflicts at cell and dorm level, and the cell and bed texts.
 #include <QApplication>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

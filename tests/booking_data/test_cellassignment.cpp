@@ -4,10 +4,11 @@
 // fails or meets a bed another officer took leaves nothing behind.
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QProcess>
-#include <QtTest>
+#include <QPushButton>
+#include <QTest>
 
 #include <memory>
 

@@ -9,9 +9,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextBrowser>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/app/applicationterminate.h"

@@ -2,7 +2,7 @@
 // opens, the computed columns of the booking list, the cases, the visitors
 // and the special requirements, and the jail database's routines behind
 // them.
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"

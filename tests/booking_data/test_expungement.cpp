@@ -3,7 +3,7 @@
 // accepted, every row of the booking moved to the record's number with its
 // person data, the person's other booking untouched, the picture kept
 // byte for byte, the audit row, and a failure halfway that changes nothing.
-#include <QtTest>
+#include <QTest>
 
 #include <dlfcn.h>
 

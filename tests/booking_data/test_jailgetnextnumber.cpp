@@ -4,7 +4,7 @@
 // transaction that inserts it, also against another process.
 #include <QApplication>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

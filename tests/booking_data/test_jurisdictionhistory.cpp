@@ -6,7 +6,8 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QPushButton>
+#include <QTest>
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 // Cases, charges, dispositions and their movements through the booking data
 // module on a demo suite.
-#include <QtTest>
+#include <QPushButton>
+#include <QTest>
 
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"

@@ -1,7 +1,9 @@
 // Events with their persons and incident, property-location counters and
 // item checks, visitor bans and disallowed visitors, through the booking
 // data module on a demo suite.
-#include <QtTest>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
 
 #include "booking_data/addvisitorforms.h"
 #include "booking_data/dmJailGetNextNumber.h"

@@ -2,7 +2,8 @@
 // bond totals, case and visitor state, the booking row refreshed from the
 // person index, the keep-from pick list, error-log rows and the work-release
 // colour of the booking list.
-#include <QtTest>
+#include <QPushButton>
+#include <QTest>
 
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"

@@ -1,7 +1,7 @@
 // Keep-from pairs added from the person index, the inmate's mug shots and
 // the display texts of booking fields, through the booking data module on
 // a demo suite.
-#include <QtTest>
+#include <QTest>
 
 #include <dlfcn.h>
 

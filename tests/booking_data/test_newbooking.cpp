@@ -1,7 +1,9 @@
 // A new booking started from the booking data module and filled from a
 // person picked in the person index, and the hand-over of a booking to the
 // commissary vendors' libraries, on a demo suite.
-#include <QtTest>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <dlfcn.h>
 

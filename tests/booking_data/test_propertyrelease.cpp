@@ -3,7 +3,7 @@
 // a group, item or container that cannot be released makes the release
 // answer False and changes nothing.
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 // the master configuration drawn while the transaction is open.
 #include <QApplication>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 

@@ -4,7 +4,7 @@
 // the test clock.
 #include <QApplication>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

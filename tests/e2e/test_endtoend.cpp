@@ -4,7 +4,7 @@
 // File > Exit and its question; then the database is checked. Keys and
 // clicks go through the X server's test extension, as a keyboard's and a
 // mouse's would.
-#include <QtTest>
+#include <QTest>
 
 #include <QElapsedTimer>
 #include <QProcess>

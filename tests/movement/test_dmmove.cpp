@@ -1,6 +1,6 @@
 // The movement data module on the demo suite: the movement list of a
 // facility, its edge cases, editing under record locks and the audit log.
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/translog.h"

@@ -1,7 +1,7 @@
 // The keep-from details dialog and the mug-shot picker through their real
 // windows on a demo suite: who may change an entry, the mirrored entry
 // on closing, a failed write, and changing the picture.
-#include <QtTest>
+#include <QTest>
 
 #include "support/testsql.h"
 

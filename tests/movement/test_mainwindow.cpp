@@ -1,7 +1,7 @@
 // The movement program's main window on the demo suite, through its real
 // widgets: sign-in, the facility choice, the list with its time windows,
 // colours and masking, marking, refresh and exit.
-#include <QtTest>
+#include <QTest>
 
 #include <QButtonGroup>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // the window's states, each key runs its command wherever the focus is, the
 // list opens a movement on a double click, Space is Find's key except where
 // it is typed, and Tab walks the visible controls and leaves the list.
-#include <QtTest>
+#include <QTest>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 

@@ -1,7 +1,7 @@
 // The main window's layout as an officer sees it: the status bar's panels
 // show their whole texts and never overlap, the legend's titles fit, and a
 // small window gives the list the room while the search pane scrolls.
-#include <QtTest>
+#include <QTest>
 
 #include <QButtonGroup>
 #include <QGroupBox>

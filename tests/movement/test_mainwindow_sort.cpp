@@ -4,12 +4,13 @@
 // it shows, on the embedded suite too), the menu item a title click checks,
 // a sort the database refuses, the title images, the show/hide commands
 // and the colour rules of the list's cells.
-#include <QtTest>
+#include <QTest>
 
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSplitter>
 
 #include "foundation/db/dbhelpers.h"

@@ -1,7 +1,7 @@
 // Marking a movement completed or cancelled while other programs work on
 // the same rows: the mark tests the row as stored once its lock is taken,
 // a busy database changes nothing, and no lock outlives the mark.
-#include <QtTest>
+#include <QTest>
 
 #include "support/testsql.h"
 

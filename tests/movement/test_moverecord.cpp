@@ -2,7 +2,7 @@
 // of the main window, through the real windows on a demo suite: enabling
 // by rights, juvenile masking, saving, the record lock, adding a movement,
 // the audit row and the refresh afterwards, and the calling-module entry.
-#include <QtTest>
+#include <QTest>
 
 #include "support/testsql.h"
 

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/nvdatasets.h"

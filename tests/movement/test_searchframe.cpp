@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "frames_fixture.h"
 #include "foundation/mastcfg/dmmastcfg.h"

@@ -1,10 +1,11 @@
 // Start-up that cannot complete: the officer sees the cause once and the
 // program ends, never a half-built main window. Each case starts the
 // program's start-up afresh in a child process on its own demo suite.
-#include <QtTest>
+#include <QTest>
 
 #include "support/testsql.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 

@@ -3,7 +3,7 @@
 // other way round) is put right when the movement program starts: the
 // person index follows the person's jail rows and the recovery row goes. A
 // row whose program still runs is left alone.
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -4,9 +4,9 @@
 // officer; and a second program that holds a row's record lock.
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTest>
 #include <QTextStream>
 #include <QThread>
-#include <QtTest>
 
 #include <csignal>
 #include <memory>

@@ -4,7 +4,8 @@
 // and deletion rules, and restrictions added, edited and cancelled with the
 // booking's ALLOWVISIT, also while another program holds the booking row.
 #include <QApplication>
-#include <QtTest>
+#include <QPushButton>
+#include <QTest>
 
 #include "booking_in_view.h"
 #include "foundation/db/translog.h"

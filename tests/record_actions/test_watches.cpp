@@ -4,7 +4,8 @@
 // at all), completing; requirements added, edited and deleted, with the
 // checks of the requirement window.
 #include <QApplication>
-#include <QtTest>
+#include <QPushButton>
+#include <QTest>
 
 #include "booking_in_view.h"
 #include "foundation/db/translog.h"

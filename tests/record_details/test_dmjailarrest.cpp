@@ -2,7 +2,7 @@
 // follow the current report, the booking number written back to a report,
 // and the three bond tests, which report the error when the arrest
 // database cannot answer.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/dberror.h"
 

@@ -1,6 +1,6 @@
 // An arrest report's charges, bond and victims imported into a booking's
 // case, as the record view's arrest-report picker does it, on a demo suite.
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"

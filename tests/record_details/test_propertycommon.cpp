@@ -1,7 +1,7 @@
 // What the property screens share: the item and cash lines, the release and
 // container-change verdicts of an item, the nullable integer, and the two
 // container lists of a location with their order, on the demo suite.
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "karrow_fixture.h"

@@ -6,7 +6,7 @@
 // done; the entry points still to come; juvenile victims hidden in the
 // grid's data.
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/settings/dmsharedini.h"

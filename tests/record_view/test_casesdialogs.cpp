@@ -4,8 +4,9 @@
 // may not be imported, the imported report hidden until shown) and the
 // victims list (its audit rows).
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"

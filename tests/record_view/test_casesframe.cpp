@@ -7,12 +7,14 @@
 // goes through the real window.
 #include <QCheckBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
+#include <QToolButton>
 
 #include "booking_data/dmKarrow.h"
 #include "devices/reports/nvreportlist.h"

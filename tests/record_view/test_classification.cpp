@@ -8,14 +8,14 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QInputDialog>
-#include <QMenu>
 #include <QLabel>
-#include <QTimer>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "assessmenthub/fmAssesSelection.h"
 #include "booking_data/dmKarrow.h"

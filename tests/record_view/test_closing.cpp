@@ -3,8 +3,8 @@
 // close button while the booking is being edited.
 #include <QAbstractButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/forms/jailwindows.h"

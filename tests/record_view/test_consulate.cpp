@@ -2,10 +2,11 @@
 // the log entry and its link to the booking under one new number, nothing
 // written by showing the dialog or by closing it by its frame, an inmate
 // without a cell.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
-#include <QtTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/jailcfg/dmjailcfg.h"

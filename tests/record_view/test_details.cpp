@@ -3,8 +3,9 @@
 // record), the hosted frame's calls in order, the grid colours of each tab,
 // a failing colour rule warned once, and the "Working..." display centred
 // on its owner.
+#include <QLabel>
+#include <QTest>
 #include <QTextEdit>
-#include <QtTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/jailcfg/dmjailcfg.h"

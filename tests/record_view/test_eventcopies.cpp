@@ -4,7 +4,8 @@
 // without a booking, nobody copied twice, persons added to the event's
 // incident on the officer's Yes, and the incident's audit row written only
 // with a new incident.
-#include <QtTest>
+#include <QPushButton>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"

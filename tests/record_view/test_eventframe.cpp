@@ -5,7 +5,7 @@
 // location replacing the old free text, and the window's keys.
 #include <QGroupBox>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"

@@ -3,8 +3,9 @@
 // from their own searches, deleting needs the right and takes the
 // person's incident copy and event copy along in one transaction with its
 // audit row, and the statement editor's caption and saving.
+#include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"

@@ -3,7 +3,7 @@
 // an empty one, the treatment offered as stored), an event without use of
 // force, the witness block, and the signature step of a current booking
 // that a released one never takes.
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"

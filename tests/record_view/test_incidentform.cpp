@@ -5,10 +5,11 @@
 // narrative editor's author-or-supervisor rule, its required fields and
 // the edit stamp, the statement editor, help, and the record view's and
 // the event's ways in.
-#include <QtTest>
+#include <QTest>
 
 #include <QDesktopServices>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>

@@ -5,7 +5,7 @@
 // updated with bound values, the inmate search list without expunged
 // names, and a juvenile's incident hidden from an officer without the
 // right.
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"

@@ -4,11 +4,11 @@
 // from an event joins the event's persons and gets a copy of the event
 // that keeps its listed location, a failure on the way stores nothing,
 // visitors come from the master name index, and Cancel is audited.
-#include <QRadioButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QRadioButton>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"

@@ -6,7 +6,7 @@
 // empty), two marked incidents print under the plural title, nothing
 // marked is refused, and the selection conditions bind their numbers.
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/nvdatasets.h"

@@ -5,9 +5,10 @@
 // reasons' companion edits, and the country of citizenship opening the
 // consulate notification.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "devices/links/linklibraries.h"

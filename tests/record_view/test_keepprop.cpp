@@ -3,12 +3,12 @@
 // run through the window on a demo booking.
 #include <QFile>
 #include <QGroupBox>
-#include <QTabWidget>
 #include <QMenu>
-#include <dlfcn.h>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QTabWidget>
+#include <QTest>
+#include <dlfcn.h>
 
 #include "../record_actions/booking_in_view.h"
 #include "booking_data/dmKarrow.h"

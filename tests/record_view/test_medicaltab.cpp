@@ -4,7 +4,7 @@
 // current screening under its caption and keeps it as stored when closed.
 #include <QGroupBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "assessments/MedicalScreeningSharedFrame.h"
 #include "booking_data/dmKarrow.h"

@@ -10,8 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest>
 
 #include "devices/links/linklibraries.h"
 #include "booking_data/dmKarrow.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmJailMNI.h"

@@ -11,7 +11,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/config/nolvaneini.h"

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "assessments/suicide/fmSuiQuestions.h"
 #include "booking_data/dmKarrow.h"

@@ -1,6 +1,6 @@
 // The record window's visitor list actions (view, add, delete, allow and
 // disallow), each run through the window on a demo booking.
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/addvisitorforms.h"
 #include "platform/db/connection.h"

@@ -1,7 +1,8 @@
 // "Days Worked": the range dialog, the days of the booking in use (current
 // or released) printed five to a row, the count, the trusty status.
-#include <QtTest>
+#include <QTest>
 
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "booking_data/dmKarrow.h"

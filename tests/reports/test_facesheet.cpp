@@ -1,7 +1,7 @@
 // The face sheet holder on demo bookings: the header statement with the
 // person's current address and birth place, the computed texts, the SSN
 // setting, the signatures, and a holder freed after its print.
-#include <QtTest>
+#include <QTest>
 
 #include <QBuffer>
 #include <QImage>

@@ -6,7 +6,7 @@
 // signed print in their blocks.
 #include <QBuffer>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"

@@ -2,9 +2,10 @@
 // the configured items with their defaults, sizes and quantities, the
 // batch written in one transaction (or not at all, with its error shown
 // and the dialog open), and editing one issued item.
-#include <QtTest>
+#include <QTest>
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include "booking_data/dmKarrow.h"

@@ -1,7 +1,8 @@
 // The issued-property report of the booking in use (current or released):
 // the items grouped by the minute they were issued, returned items, the
 // audit row, the signature step and a holder freed after its print.
-#include <QtTest>
+#include <QPushButton>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/settings/dmsharedini.h"

@@ -3,10 +3,11 @@
 // name and checklist rules, the disciplinary report's page header from the
 // second page, its memos, its seven signatures after a signed print, and
 // the cases that print without the signature step.
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "booking_data/dmKarrow.h"

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"

@@ -1,7 +1,7 @@
 // The text rules of the booking's printed reports: names, cells, dorms,
 // missing values, durations of sentenced time, adjustment kinds, warrant
 // statuses, arrest types and money, and the guard a failing rule runs in.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/report/pipeline.h"
 #include "platform/report/report.h"

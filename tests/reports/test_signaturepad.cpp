@@ -3,7 +3,9 @@
 // bitmap; the binding opens against the signed file only.
 #include <QBuffer>
 #include <QImageReader>
+#include <QLabel>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QTabletEvent>
 #include <QTemporaryDir>
 #include <QTest>

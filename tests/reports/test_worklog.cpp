@@ -1,9 +1,10 @@
 // The work-log window on demo bookings: rights, adding a day or a range of
 // days with the trusty status, the refusals, deleting one day or all of
 // them, each change committed with its audit rows or not at all.
-#include <QtTest>
+#include <QTest>
 
 #include <QDate>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "booking_data/dmKarrow.h"

@@ -1,6 +1,6 @@
 // The booking view of the embedded suite follows every write to the current
 // and released bookings.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/connection.h"
 #include "support/suite_fixture.h"

@@ -1,5 +1,5 @@
 #include <QDirIterator>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

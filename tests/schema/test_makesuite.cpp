@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
 
 #include "platform/sys/passwordhash.h"
 #include "schema/suite/demosignin.h"

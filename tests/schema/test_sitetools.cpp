@@ -1,7 +1,7 @@
 // A site looks into the embedded suite's files with its own tools: the
 // sqlite3 command-line shell, which knows none of the suite's SQL
 // functions, checks the jail database and writes the movement table.
-#include <QtTest>
+#include <QTest>
 
 #include "support/testsql.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Checks shared by the tests of data modules.
 #include <QObject>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"

@@ -17,10 +17,10 @@
 // applicationFilePath() runs the same test's main again (the program
 // passes the running test on in HALVERN_TEST_NAME).
 //
-// Included at the end of the tests' precompiled header (cmake/pch/tests.h),
-// or forced into every test source when the build has none, so that every
+// Forced into every test source (or, in a build with precompiled headers,
+// included at the end of the tests' one, cmake/pch/tests.h), so that every
 // test file sees it after Qt Test.
-#include <QtTest>
+#include <QTest>
 
 namespace hv::test {
 

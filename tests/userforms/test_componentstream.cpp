@@ -4,7 +4,7 @@
 // children up to a zero byte) are read into the expected components, and
 // written back as the same bytes. Forms naming a class, property or
 // handler an interview form does not have are refused with that name.
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

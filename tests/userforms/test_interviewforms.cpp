@@ -2,16 +2,16 @@
 // suite's designed form, through the real windows: an officer fills the
 // form in over an assessment row; a site administrator redesigns it in
 // edit mode with the designer window and saves it.
-#include <QtTest>
+#include <QTest>
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QDir>
-#include <QScreen>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 // The stored forms' data module on the demo suite: the employee lookup's
 // column lines, the field catalogue, the print request's refusals and the
 // row a save writes into.
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"

@@ -1,6 +1,7 @@
 #include "record_details/property/faPropertyRec.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>

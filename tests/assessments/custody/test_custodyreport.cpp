@@ -2,7 +2,7 @@
 // item labels by the classification's type, the high-score note from the
 // shared setting, and a print from the window's data that lands in the
 // preview and leaves no signature set behind.
-#include <QtTest>
+#include <QTest>
 
 #include "../booking_for_assessments.h"
 #include "assessments/custody/dmCustodyAssessReport.h"

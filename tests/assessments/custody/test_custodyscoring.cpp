@@ -2,7 +2,7 @@
 // subtotal and a total, the level after an override decision, the point
 // codes of an initial classification and of a reclassification, the
 // change test and the booking's security housing flags.
-#include <QtTest>
+#include <QTest>
 
 #include "assessments/custody/custodyscoring.h"
 

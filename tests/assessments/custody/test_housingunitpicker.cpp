@@ -2,8 +2,8 @@
 // pods, floors, cells and beds, the housing record each node hands back
 // (the tower in the text but not in the tree), OK and Cancel.
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
-#include <QtTest>
 
 #include "../booking_for_assessments.h"
 #include "assessments/custody/dmCustodyAssessReport.h"

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "../booking_for_assessments.h"
 #include "assessments/custody/fmInitialCustody.h"

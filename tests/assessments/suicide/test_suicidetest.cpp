@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 #include "../booking_for_assessments.h"
 #include "assessments/suicide/fmSuiQuestions.h"

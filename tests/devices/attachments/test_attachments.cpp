@@ -2,7 +2,7 @@
 // exactly, the list's sizes, the owner filter, opening files and web links
 // (through a recorder in place of the desktop).
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "devices/attachments/dmAttachments.h"
 #include "foundation/db/dbhelpers.h"

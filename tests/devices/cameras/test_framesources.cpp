@@ -5,7 +5,7 @@
 #include "devices/cameras/videodevices.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "cameras_fixture.h"
 

@@ -4,7 +4,7 @@
 // primary one, and name clashes with connected capture devices.
 #include "devices/cameras/utIPCameraSettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include "cameras_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QtTest>
+#include <QTest>
 
 #include "cameras_fixture.h"
 #include "platform/ui/exceptions.h"

@@ -9,10 +9,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include "cameras_fixture.h"
 #include "devices/attachmentsframe/cameracapture.h"

@@ -2,7 +2,7 @@
 // group "VideoCapture", ids "<key> (<computer>)", their defaults.
 #include "devices/cameras/utVideoSettingsSharedIni.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include "cameras_fixture.h"
 #include "foundation/appinfo/applicationinfo.h"

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
-#include <QtTest>
 
 class TestSoundRecorderPulse : public QObject {
   Q_OBJECT

@@ -1,7 +1,7 @@
 // The crime-information-center service over the facade double: its
 // configuration, the wanted-person query, log-in and the observers of new
 // replies, which always run on the main thread.
-#include <QtTest>
+#include <QTest>
 
 #include <QThread>
 #include <QWidget>

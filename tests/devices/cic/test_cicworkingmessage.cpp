@@ -1,10 +1,11 @@
 // The "Working..." window of the CIC wanted-person check, run through
 // ShowCicWorkingMessage with the facade double: log-in, query, the stored
 // request and the reply, each time limit, and what every ending leaves.
-#include <QtTest>
+#include <QTest>
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "booking_data/dmKarrow.h"
 #include "cic_fixture.h"

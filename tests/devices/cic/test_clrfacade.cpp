@@ -1,6 +1,6 @@
 // The object layer over the facade library's host: values by name, null
 // texts, dictionaries, enumerables, events and the version check.
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "devices/links/linklibraries.h"
 #include "support/programinsuite.h"

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "devices/reports/reportoutput.h"
 #include "platform/ui/messagebox.h"

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "devices/sentencing/sentencinglibrary.h"
 #include "platform/sys/daynumber.h"

@@ -3,7 +3,7 @@
 // look-ups, sign-in by a given name, sign-in by the operating-system
 // account, the exception reporter's identity fields, rights
 // administration and the module's creation options.
-#include <QtTest>
+#include <QTest>
 
 #include "access_fixture.h"
 #include "foundation/access/dmaccess.h"

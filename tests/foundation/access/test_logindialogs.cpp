@@ -1,6 +1,6 @@
 // The login and change-password windows, driven through their real
 // widgets, and the interactive sign-in of the access data module.
-#include <QtTest>
+#include <QTest>
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 // The embedded suite's sign-in routines: password hashes, sign-in with
 // sessions and login history, names signed in without a password, the
 // strength rules and the password functions.
-#include <QtTest>
+#include <QTest>
 
 #include "access_fixture.h"
 #include "foundation/access/signinroutines.h"

@@ -1,6 +1,7 @@
 // Ending the program on request: the message loop ends when it next runs,
 // and a handler can take the request instead.
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "foundation/app/applicationterminate.h"
 

@@ -1,5 +1,6 @@
 // The shared database helper routines.
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"

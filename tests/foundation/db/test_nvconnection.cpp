@@ -1,5 +1,5 @@
 // Program configuration from ConnectLib and the suite's connection.
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"

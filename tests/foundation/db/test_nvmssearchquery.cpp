@@ -1,7 +1,7 @@
 // The index-ordered query on the embedded suite: index definitions read
 // from the database's index list, the order of a named index, and the
 // table name that keeps or replaces the statement.
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvmssearchquery.h"

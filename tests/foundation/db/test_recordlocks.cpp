@@ -1,6 +1,7 @@
 // Record locks of the suite's datasets: who may edit a row, and what the
 // others are told.
-#include <QtTest>
+#include <QProcess>
+#include <QTest>
 
 #include <csignal>
 

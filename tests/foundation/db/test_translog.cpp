@@ -1,5 +1,5 @@
 // Unique keys and the audit log.
-#include <QtTest>
+#include <QTest>
 
 #include <QSet>
 

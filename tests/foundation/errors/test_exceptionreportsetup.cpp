@@ -1,4 +1,5 @@
-#include <QtTest>
+#include <QTemporaryFile>
+#include <QTest>
 
 #include "foundation/db/nvdatasets.h"
 #include "foundation/errors/exceptionreportsetup.h"

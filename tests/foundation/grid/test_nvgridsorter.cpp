@@ -2,7 +2,7 @@
 // a second click reverses every item, alternative definitions stand for
 // group titles, and a column that cannot be sorted says so.
 #include <QHeaderView>
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/db/dbhelpers.h"
 #include "foundation/grid/nvgridsorter.h"

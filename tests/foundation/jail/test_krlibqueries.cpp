@@ -1,7 +1,7 @@
 // The jail helper routines that work on queries and the database: a WHERE
 // part replaced in a query, a query reopened, a choice's description and
 // the officer log's newest running count, with their failures.
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/db/nvdatasets.h"
 #include "foundation/jail/krlib.h"

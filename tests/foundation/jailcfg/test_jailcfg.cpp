@@ -2,7 +2,7 @@
 // jail ini file's formats become the program's, the local ini readers, the
 // report paragraphs, the facility condition, fees and vendors, the
 // property-container checks and the checks before posting.
-#include <QtTest>
+#include <QTest>
 
 #include <QFile>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // numbers through the number service, server keys, shared settings,
 // juvenile ages, divisions, the logo, a site without the dispatch system,
 // and every dataset of the catalogue.
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // Shared settings on a demo suite: typed getters with their defaults,
 // setters that insert or update the one row of a group and key, failures
 // reported with the default given, and the booking options.
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/connection.h"

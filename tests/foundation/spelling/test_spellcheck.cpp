@@ -1,12 +1,12 @@
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/spelling/spellcheck.h"
 
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
-#include <QSettings>
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The rights over sealed booking records, read for the signed-in officer.
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/access/dmaccess.h"
 #include "foundation/validation/jailpermissions.h"

@@ -1,6 +1,6 @@
 // Rule lists with their error cursor, and the quoted timestamps of the
 // movement reports' conditions.
-#include <QtTest>
+#include <QTest>
 
 #include "foundation/validation/jailpermissions.h"
 #include "foundation/validation/validationtools.h"

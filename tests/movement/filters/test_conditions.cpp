@@ -1,5 +1,5 @@
 // The SQL condition of every filter kind.
-#include <QtTest>
+#include <QTest>
 
 #include "filters_fixture.h"
 #include "movement/filters/booleanfilter.h"

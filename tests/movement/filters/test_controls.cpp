@@ -1,6 +1,6 @@
 // Range adjustments, reading and writing the search controls, undo and
 // reset.
-#include <QtTest>
+#include <QTest>
 
 #include "filters_fixture.h"
 #include "movement/filters/booleanfilter.h"

@@ -1,6 +1,6 @@
 // Searches of the movement list on the demo suite: each search finds
 // exactly the movements the same condition counts, up to the results limit.
-#include <QtTest>
+#include <QTest>
 
 #include "filters_fixture.h"
 #include "movement/dmMove.h"

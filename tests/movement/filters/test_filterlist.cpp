@@ -1,7 +1,7 @@
 // Joining conditions, writing them into the movement list query, and
 // running a search on the embedded suite.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "filters_fixture.h"
 #include "movement/dmMove.h"

@@ -2,7 +2,7 @@
 // loaded into the movement filters, written into the movement list query
 // and run.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

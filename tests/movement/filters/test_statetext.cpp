@@ -1,6 +1,6 @@
 // State texts written and read back, summary lines and the texts saved
 // with a search.
-#include <QtTest>
+#include <QTest>
 
 #include "filters_fixture.h"
 #include "movement/filters/booleanfilter.h"

@@ -3,7 +3,7 @@
 // database), its groups and texts, its audit row, its message when nothing
 // is found, and the menu and caption rules the main window wires in.
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

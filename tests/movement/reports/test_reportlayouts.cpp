@@ -1,6 +1,6 @@
 // The seven movement report layouts as built: page set-up, the labels the
 // commands set and hide, and the reading of empty times by their value.
-#include <QtTest>
+#include <QTest>
 
 #include "movement/reports/fmHalvernReports.h"
 #include "movement/reports/reportvalues.h"

@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "movement/reports/fmHalvernReports.h"
 #include "platform/report/devices.h"

@@ -1,5 +1,5 @@
 // Today's first-appearance reports on a demo suite around the present time.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/ui/messagebox.h"
 #include "reports_fixture.h"

@@ -1,6 +1,6 @@
 // Connections: the shared handle of the embedded suite, transactions,
 // stored procedures and the SQL Server connection strings.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"

@@ -1,6 +1,6 @@
 // Datasets over the embedded suite: fetching, navigation, fields, macros,
 // parameters and the generated INSERT, UPDATE and DELETE.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"

@@ -1,6 +1,6 @@
 // A dataset's filter: the rows it keeps after fetching, null tests, AND
 // before OR, a change of filter fetching again, malformed expressions.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"

@@ -1,6 +1,7 @@
 // Data sources and master-detail links: a detail dataset follows the
 // current row of its master.
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"

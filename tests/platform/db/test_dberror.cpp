@@ -1,6 +1,6 @@
 // Database errors: a record lock refused by SQL Server is told from any
 // other failure whatever form the driver gives the server's error number.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/dberror.h"
 

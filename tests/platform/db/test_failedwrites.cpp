@@ -5,7 +5,7 @@
 // SQLite had rolled it back already; nothing of either is stored. And a
 // large transaction rolled back keeps, through a crash, the rows that
 // commit on their own.
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

@@ -2,7 +2,8 @@
 // another connection's transaction is open, the bounded wait for a database
 // another program is writing, and a handle that reaches every database of
 // the suite.
-#include <QtTest>
+#include <QProcess>
+#include <QTest>
 
 #include <csignal>
 

@@ -1,7 +1,9 @@
 // The test aid that records the T-SQL texts the program sends
 // (HALVERN_SQL_CAPTURE): each text once per sender, naming the program, the
 // test function and the dataset; nothing while a pause lives.
-#include <QtTest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"

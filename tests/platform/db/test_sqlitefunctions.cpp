@@ -1,6 +1,6 @@
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqlcapture.h"

@@ -3,9 +3,9 @@
 // always what was committed, whatever mix of small and large transactions,
 // rollbacks, log restarts and other processes came before.
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <sqlite3.h>
 

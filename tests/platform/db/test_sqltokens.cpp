@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/dberror.h"
 #include "platform/db/sqlcapture.h"

@@ -3,7 +3,7 @@
 // into the database file; the copy follows on a connection of its own, and
 // a program that ends (or dies) right after the commit loses nothing.
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"

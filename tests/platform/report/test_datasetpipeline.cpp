@@ -2,7 +2,7 @@
 // dataset's cursor, shows the fields' display texts, links master and
 // detail datasets and leaves the datasets where they were.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"

@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/report/devices.h"
 #include "platform/report/preview.h"

@@ -1,7 +1,7 @@
 // Layout of records on pages: page breaks, groups, totals, sub-reports,
 // stretching texts, columns and handlers, checked through the text each
 // page prints and the positions of what it prints.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/report/format.h"
 #include "platform/report/report.h"

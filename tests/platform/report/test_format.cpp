@@ -1,5 +1,5 @@
 // Display formats of report items and Code 128 symbols.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/sys/formatsettings.h"
 #include "platform/report/barcode.h"

@@ -1,6 +1,6 @@
 // A group header stays with what must follow it: the inner group it heads,
 // when that group is kept together, moves to the next page with it.
-#include <QtTest>
+#include <QTest>
 
 #include "platform/report/pipeline.h"
 #include "platform/report/report.h"

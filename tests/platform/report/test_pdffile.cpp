@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/report/devices.h"
 #include "platform/report/pdffile.h"

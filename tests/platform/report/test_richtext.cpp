@@ -2,7 +2,7 @@
 // plain text read into styled paragraphs, and the rich-text item that lays
 // them out, stretches its band and prints on every device.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "platform/report/devices.h"
 #include "platform/report/layout.h"

@@ -1,4 +1,6 @@
-#include <QtTest>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTest>
 
 #include "platform/sys/localservers_fixture.h"
 #include "platform/sys/exceptionreporter.h"

@@ -1,7 +1,8 @@
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/sys/sysinfo.h"

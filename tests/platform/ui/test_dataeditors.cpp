@@ -1,7 +1,7 @@
 // Data-aware editors through the real widgets: they show the current
 // record, follow it, write what is typed or clicked to the dataset, and
 // refuse what the dataset or the field does not take.
-#include <QtTest>
+#include <QTest>
 
 #include <QClipboard>
 

@@ -2,7 +2,8 @@
 // fields, check states, masking in every role, and the dataset's changes
 // reaching the views.
 #include <QAbstractItemModelTester>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "grid_fixture.h"
 #include "platform/db/dberror.h"

@@ -1,7 +1,7 @@
 // The check that a window's keys have one owner each: the owners it finds
 // (actions, menu-bar titles, buttons, labels with a buddy, tabs, shortcut
 // objects) and when two of them clash.
-#include <QtTest>
+#include <QTest>
 
 #include <QLabel>
 #include <QLineEdit>

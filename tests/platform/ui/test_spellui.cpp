@@ -1,4 +1,4 @@
-#include <QtTest>
+#include <QTest>
 
 #include "platform/ui/spell/livespell.h"
 #include "platform/ui/spell/spellcheckdialog.h"

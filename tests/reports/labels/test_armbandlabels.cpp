@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/translog.h"

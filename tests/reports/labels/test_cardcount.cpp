@@ -4,8 +4,8 @@
 // scratch query closed afterwards, the container kept, and an error raised
 // again naming the handler.
 #include <QDate>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/translog.h"

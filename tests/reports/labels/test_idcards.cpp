@@ -5,8 +5,8 @@
 // no booking matches; every unreleased booking of the facility in name
 // order; the identification number the site's settings choose.
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/translog.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextEdit>
-#include <QtTest>
 
 #include "booking_data/dmKarrow.h"
 #include "logs_fixture.h"

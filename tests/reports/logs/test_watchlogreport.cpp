@@ -5,8 +5,9 @@
 // the audit row.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "logs_fixture.h"
 #include "platform/report/devices.h"
