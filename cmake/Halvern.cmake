@@ -30,6 +30,17 @@ list(JOIN dropped "|" HALVERN_MOC_DROPPED)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/moc.in ${PROJECT_BINARY_DIR}/halvern-moc @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
+# The tests' moc is given no include folder at all: a test file declares its
+# test class with Qt's own macros only (Q_OBJECT, private slots), which moc
+# knows without reading a header, and moc writes the same code for every
+# test file with or without its folders, in a twentieth of the time. A test
+# class must therefore not take its slots or signals from a macro of a
+# header: moc would not see them.
+set(HALVERN_MOC_DROPPED "-I*")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/moc.in ${PROJECT_BINARY_DIR}/halvern-moc-tests @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+unset(HALVERN_MOC_DROPPED)
 unset(dropped)
 
 # halvern_automoc(<target>): moc for <target>. CMake's moc step runs again
@@ -41,7 +52,14 @@ unset(dropped)
 # last configure saw, and where it differs the step's output is removed,
 # which runs the step again in the next build.
 function(halvern_automoc target)
-  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${PROJECT_BINARY_DIR}/halvern-moc)
+  get_target_property(dir ${target} SOURCE_DIR)
+  string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/tests/" at)
+  if(at EQUAL 0)
+    set(moc ${PROJECT_BINARY_DIR}/halvern-moc-tests)
+  else()
+    set(moc ${PROJECT_BINARY_DIR}/halvern-moc)
+  endif()
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE ${moc})
   get_property(targets GLOBAL PROPERTY HALVERN_AUTOMOC_TARGETS)
   if(NOT targets)
     cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL halvern_automoc_rescan)
