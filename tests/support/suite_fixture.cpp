@@ -55,8 +55,7 @@ QString templateKey(TempSuite::Kind kind, const hv::schema::DemoSize &size) {
                   QString::number(size.releasedBookings),
                   QString::number(size.officers),
                   QString::number(size.seed),
-                  size.now.toString(Qt::ISODateWithMs),
-                  QString::number(hv::sys::passwordHashIterations())};
+                  size.now.toString(Qt::ISODateWithMs)};
   // The demo officers' passwords come from the environment when it names them.
   const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const QString &user : hv::schema::demoSignInUserNames()) {
