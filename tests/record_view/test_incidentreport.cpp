@@ -266,6 +266,11 @@ class TestIncidentReport : public QObject {
       QVERIFY(sql.contains(QLatin1String(":INCIDENTNO1")) && sql.contains(QLatin1String(" OR ")));
     }
     QCOMPARE(m.FIIncidentSQL, QStringLiteral(" I.INCIDENTNO = :INCIDENTNO1 OR  I.INCIDENTNO = :INCIDENTNO2"));
+    const auto incidentRows = [this] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE")).toInt() * 1000 +
+             s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER")).toInt();
+    };
+    const int before = incidentRows();
     ScopedMessageResponder boxes;
     QCOMPARE(m.LoadReportData(), incidents > 0);
     QCOMPARE(m.QryGeneric.recordCount(), incidents);
@@ -273,8 +278,8 @@ class TestIncidentReport : public QObject {
       QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The selected inmates did not return any information to print!")});
     else
       QCOMPARE(m.qryGeneric4.recordCount(), 4);
-    const int total = s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE")).toInt();
-    QVERIFY(total > 0);
+    // Loading changed no incident and no person of one.
+    QCOMPARE(incidentRows(), before);
   }
 };
 

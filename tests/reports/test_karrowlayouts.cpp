@@ -238,6 +238,50 @@ class TestKarrowLayouts : public QObject {
                  qPrintable(QStringLiteral("\"%1\" at %2..%3 mm").arg(t.text).arg(t.box.left()).arg(t.box.right())));
   }
 
+  // The listing by cell prints an empty cell's row with its location and
+  // no name (no lone comma of an empty name).
+  void anEmptyCellPrintsNoName() {
+    const QString text = textOf(*print(QStringLiteral("rptInmCell")));
+    const QString line = lineWith(text, QStringLiteral("TSTF*T1*WEST*7*B2"));
+    QVERIFY2(!line.isEmpty(), qPrintable(text));
+    QVERIFY2(line.startsWith(QStringLiteral("TSTF*T1*WEST*7*B2")), qPrintable(line));
+    QVERIFY2(!line.contains(u','), qPrintable(line));
+    QVERIFY2(lineWith(text, QStringLiteral("HCSO24KRN900001")).startsWith(QStringLiteral("ADAMS, ALAN Q")), qPrintable(text));
+  }
+
+  // A released booking's cell prints as stored in its row: the released
+  // listings' rows have no "Cell not assigned." rule (their cell groups keep
+  // the bed cut).
+  void releasedListingsPrintTheCellAsStored_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("by facility") << QStringLiteral("rptInmFacilityRel");
+    QTest::newRow("by booking date") << QStringLiteral("rptBookDateRelShort");
+    QTest::newRow("with cases") << QStringLiteral("rptBookDateRelLong");
+  }
+  void releasedListingsPrintTheCellAsStored() {
+    QFETCH(QString, layout);
+    s->exec(QStringLiteral("UPDATE KRHISTO SET CELLNO = '' WHERE BOOKNO = 'HCSO24KRN900009'"));
+    const QString empty = textOf(*print(layout));
+    s->exec(QStringLiteral("UPDATE KRHISTO SET CELLNO = 'C*1*2' WHERE BOOKNO = 'HCSO24KRN900009'"));
+    const QString stored = textOf(*print(layout));
+    QVERIFY2(empty.contains(QStringLiteral("DAVIS, DORA Q")), qPrintable(empty));
+    QVERIFY2(!lineWith(empty, QStringLiteral("DAVIS, DORA Q")).contains(QStringLiteral("Cell not assigned.")),
+             qPrintable(empty));
+    QVERIFY2(lineWith(stored, QStringLiteral("DAVIS, DORA Q")).contains(QStringLiteral("C*1*2")), qPrintable(stored));
+  }
+
+  // The adjustments grouped by kind: under the kind, the adjuster's name and
+  // number, the comments, then the time and the amount, each under its
+  // caption.
+  void adjustmentsByKindPrintTheAdjusterFirst() {
+    const QString text = textOf(*print(QStringLiteral("rptInmCaseAdj_old")));
+    QVERIFY2(text.contains(QStringLiteral("Adjuster Name Adjuster No Comments Date/Time Amount")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Type")), qPrintable(text));
+    const QString line = lineWith(text, QStringLiteral("SGT PEPPER"));
+    QVERIFY2(line.startsWith(QStringLiteral("SGT PEPPER 9001 No comments available.")), qPrintable(line));
+    QVERIFY2(line.endsWith(QStringLiteral("3/11/2024 9:00 AM 1d 12h 0m")), qPrintable(line));
+  }
+
   // The title repeats at the top of every page but the first.
   void pageHeaderFromThePageTwoOn() {
     for (int i = 0; i < 70; ++i)

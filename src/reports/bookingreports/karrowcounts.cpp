@@ -35,7 +35,7 @@ void bookDateListing(TfrmKarrowReports &c, Report &r, const QString &title, Pipe
   QVector<Value> cols = {{QStringLiteral("Name"), {}, 58, released ? ReleasedNameRule(c, rows) : NameRule(c, rows)},
                          {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 28},
                          {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 27},
-                         {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 28, CellBlank(c)},
+                         {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 28, released ? TextHandler() : CellBlank(c)},
                          {QStringLiteral("Classification"), QStringLiteral("CLASSCODEDESC"), 34,
                           NotAvailable(c, QStringLiteral("CLASSCODEDESC"))},
                          {QStringLiteral("Book Time"), QStringLiteral("BOOKTIME"), 16, {}, kT},

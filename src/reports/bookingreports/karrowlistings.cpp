@@ -34,7 +34,8 @@ QVector<Value> inmateColumns(TfrmKarrowReports &c, Pipeline *rows, bool released
   return {{QStringLiteral("Name"), {}, 55, released ? ReleasedNameRule(c, rows) : NameRule(c, rows)},
           {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 28},
           {QStringLiteral("MNI No"), QStringLiteral("ECSOID"), 27},
-          {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 24, CellBlank(c)},
+          // A released booking's cell prints as stored.
+          {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 24, released ? TextHandler() : CellBlank(c)},
           {QStringLiteral("Classification"), QStringLiteral("CLASSCODEDESC"), 26, NotAvailable(c, QStringLiteral("CLASSCODEDESC"))},
           {QStringLiteral("Sex"), QStringLiteral("SEX"), 7},
           {QStringLiteral("Race"), QStringLiteral("RACE"), 8},
@@ -176,7 +177,15 @@ void TfrmKarrowReports::buildListings() {
                                             : CellLocation(locationParts(ppKarrow2, false));
         }));
     const QVector<Value> cols = {
-        {QStringLiteral("Name"), {}, 45, NameRule(c, &ppKarrow2)},
+        // An empty cell's row has no inmate and prints no name.
+        {QStringLiteral("Name"), {}, 45,
+         rule(QStringLiteral("varInmateNameGetText"),
+              [this](const TextEvent &, QString &s) {
+                s = isNullValue(ppKarrow2.value(QStringLiteral("ECSOID"))) && str(ppKarrow2, "LNAME").trimmed().isEmpty() &&
+                            str(ppKarrow2, "FNAME").trimmed().isEmpty()
+                        ? QString()
+                        : PersonNameOf(ppKarrow2, true);
+              })},
         {QStringLiteral("Booking No"), QStringLiteral("BOOKNO"), 28},
         {QStringLiteral("Cell No"), QStringLiteral("CELLNO"), 34,
          rule(QStringLiteral("dbtCellNoGetText"), [this](const TextEvent &e, QString &s) {

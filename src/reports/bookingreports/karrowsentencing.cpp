@@ -154,7 +154,9 @@ void adjustmentListing(TfrmKarrowReports &c, Report &r, bool byKind) {
                          {QStringLiteral("Adjuster No"), QStringLiteral("AdjusterId"), 18},
                          {QStringLiteral("Comments"), QStringLiteral("AdjustmentComments"), 70,
                           Comments(c, QStringLiteral("dbmAdjustmentCommentsGetText"))}};
-  if (byKind) cols.removeAt(2);
+  // Grouped by kind: no type column; the adjuster, the comments, then the
+  // time and the amount.
+  if (byKind) cols = {cols[3], cols[4], cols[5], cols[0], cols[1]};
   ColumnCaptions(ch, 4, y, cols);
   ch.setHeight(y + 5);
   Band &cd = cs.detail();
