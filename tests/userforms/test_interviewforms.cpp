@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPicture>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -680,6 +681,60 @@ class TestInterviewForms : public QObject {
       QVERIFY2(picture.boundingRect().width() <= part.width() && picture.boundingRect().height() <= part.height(),
                qPrintable(QStringLiteral("%1,%2 %3x%4").arg(picture.boundingRect().x()).arg(picture.boundingRect().y())
                               .arg(picture.boundingRect().width()).arg(picture.boundingRect().height())));
+    });
+    formKey_ = kDemoForm;
+  }
+
+  // A form at every limit at once (3,000 components, lists of 2,000 items
+  // making 20,000 together) opens and shows all of it.
+  void aFormAtTheLimitsOpens() {
+    const QString key = QStringLiteral("AtTheLimitsForm0000001");
+    StreamComponent root = hv::forms::readComponentStream(storedBytes(kDemoForm));
+    StreamComponent *box = root.findComponent(QStringLiteral("sbxClassificationForm"));
+    QStringList items;
+    for (int i = 0; i < 2000; ++i) items << QString::number(i);
+    int listItems = 0;
+    std::function<void(const hv::forms::StreamValue &)> countLists = [&](const hv::forms::StreamValue &v) {
+      listItems += int(v.list.size() + v.setItems.size() + v.items.size());
+      for (const hv::forms::StreamValue &x : v.list) countLists(x);
+    };
+    std::function<void(const StreamComponent &)> walk = [&](const StreamComponent &c) {
+      for (const hv::forms::StreamProperty &p : c.properties) countLists(p.value);
+      for (const StreamComponent &child : c.children) walk(child);
+    };
+    walk(root);
+    for (int g = 0; listItems + 2000 <= hv::forms::kMaxFormListItems; ++g) {
+      StreamComponent radio;
+      radio.className = "TDBRadioGroup";
+      radio.name = "rgrLimit" + QByteArray::number(g);
+      radio.properties = {{"Left", hv::forms::StreamValue::fromInteger(8)},
+                          {"Top", hv::forms::StreamValue::fromInteger(600 + 40 * g)},
+                          {"Items.Strings", hv::forms::StreamValue::fromStrings(items)}};
+      box->children.push_back(radio);
+      listItems += 2000;
+    }
+    for (int i = 0; hv::forms::CountComponents(root) < hv::forms::kMaxFormComponents; ++i) {
+      StreamComponent label;
+      label.className = "TLabel";
+      label.name = "lblLimit" + QByteArray::number(i);
+      label.properties = {{"Left", hv::forms::StreamValue::fromInteger(8 + 40 * (i % 20))},
+                          {"Top", hv::forms::StreamValue::fromInteger(1200 + 16 * (i / 20))},
+                          {"Caption", hv::forms::StreamValue::fromText(QString::number(i))}};
+      box->children.push_back(label);
+    }
+    QCOMPARE(hv::forms::CountComponents(root), hv::forms::kMaxFormComponents);
+    jail_->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
+                                  "(1, :K, :F, :K)"),
+                   {{QStringLiteral("F"), hv::forms::writeComponentStream(root)}, {QStringLiteral("K"), key}});
+    formKey_ = key;
+    interview(false, [&](TfrmClassificationInterview *form) {
+      QVERIFY(form->findChild<QLabel *>(QStringLiteral("lblLimit0")));
+      auto *radio = form->findChild<hv::ui::DBRadioGroup *>(QStringLiteral("rgrLimit0"));
+      QVERIFY(radio);
+      QVERIFY(radio->button(1999));
+      form->view()->scrollBox()->ensureWidgetVisible(form->findChild<QLabel *>(QStringLiteral("lblLimit100")));
+      QVERIFY(QTest::qWaitForWindowExposed(form));
+      QApplication::processEvents();
     });
     formKey_ = kDemoForm;
   }
