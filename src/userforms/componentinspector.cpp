@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QWheelEvent>
@@ -25,6 +26,16 @@ class ValueCombo : public QComboBox {
   void wheelEvent(QWheelEvent *e) override { e->ignore(); }
 };
 
+const char kShownProperty[] = "hvShownValue";
+
+// A list the form can store and read again.
+bool listFits(const QStringList &lines) {
+  if (lines.size() <= kMaxListItems) return true;
+  hv::ui::errorBox(QStringLiteral("A list holds at most %1 items; this one has %2.")
+                       .arg(QLocale(QLocale::English).toString(kMaxListItems), QLocale(QLocale::English).toString(lines.size())));
+  return false;
+}
+
 bool identifier(const QString &s) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   return re.match(s).hasMatch();
@@ -41,6 +52,33 @@ TComponentInspector::TComponentInspector(QWidget *parent) : QTableWidget(parent)
   verticalHeader()->setDefaultSectionSize(20);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TComponentInspector::setView(UserFormView *view) {
+  if (view_ == view) return;
+  if (view_) disconnect(view_, nullptr, this, nullptr);
+  view_ = view;
+  if (view_) connect(view_, &UserFormView::boundsChanged, this, &TComponentInspector::showBounds);
+}
+
+void TComponentInspector::showBounds(const QString &name) {
+  if (!view_ || name.compare(instance_, Qt::CaseInsensitive) != 0) return;
+  const StreamComponent *c = view_->node(instance_);
+  if (!c) return;
+  for (const QByteArray property : {QByteArray("Left"), QByteArray("Top"), QByteArray("Width"), QByteArray("Height")}) {
+    auto *e = qobject_cast<QLineEdit *>(editorOf(property));
+    if (!e) continue;
+    const QString now = valueText(c->find(property));
+    e->setProperty(kShownProperty, now);
+    e->setText(now);
+  }
+}
+
+QString TComponentInspector::shownText(const StreamComponent &c, const PropertyInfo &p) {
+  const StreamValue *v = c.find(p.name);
+  if (!v && p.kind == PropertyKind::Boolean)
+    return DefaultBoolean(c.classText(), p.name) ? QStringLiteral("True") : QStringLiteral("False");
+  return valueText(v);
 }
 
 void TComponentInspector::setInstance(const QString &name) {
@@ -95,7 +133,7 @@ void TComponentInspector::refresh() {
     const PropertyInfo p = rows_[i];
     const int row = i + 1;
     setItem(row, 0, new QTableWidgetItem(QString::fromUtf8(p.name)));
-    const QString current = valueText(c->find(p.name));
+    const QString current = shownText(*c, p);
     QWidget *editor = nullptr;
     const bool dropDown = onGetButtonType && onGetButtonType(p.name);
     if (dropDown || p.kind == PropertyKind::Boolean) {
@@ -108,7 +146,10 @@ void TComponentInspector::refresh() {
       if (p.kind != PropertyKind::Boolean) box->addItem(QString());
       box->addItems(values);
       box->setCurrentIndex(box->findText(current));
+      box->setProperty(kShownProperty, current);
       connect(box, &QComboBox::activated, this, [this, box, name = p.name] {
+        // The value it showed, chosen again, changes nothing stored.
+        if (box->currentText() == box->property(kShownProperty).toString()) return;
         if (!setValueText(name, box->currentText()))
           QMetaObject::invokeMethod(this, &TComponentInspector::refresh, Qt::QueuedConnection);
       });
@@ -122,7 +163,9 @@ void TComponentInspector::refresh() {
         const QString text = QInputDialog::getMultiLineText(this, QString::fromUtf8(name), QString::fromUtf8(name),
                                                             v ? v->toStrings().join(u'\n') : QString(), &ok);
         if (!ok) return;
-        view_->setProperty(instance_, name, StreamValue::fromStrings(text.isEmpty() ? QStringList() : text.split(u'\n')));
+        const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+        if (!listFits(lines)) return;
+        view_->setProperty(instance_, name, StreamValue::fromStrings(lines));
         emit modified(instance_, name);
       });
       editor = b;
@@ -131,9 +174,11 @@ void TComponentInspector::refresh() {
     } else {
       auto *e = new QLineEdit(current, this);
       e->setFrame(false);
-      connect(e, &QLineEdit::editingFinished, this, [this, e, name = p.name, current] {
-        if (e->text() == current) return;
-        if (!setValueText(name, e->text())) e->setText(current);
+      e->setProperty(kShownProperty, current);
+      connect(e, &QLineEdit::editingFinished, this, [this, e, name = p.name] {
+        const QString shown = e->property(kShownProperty).toString();
+        if (e->text() == shown) return;
+        if (!setValueText(name, e->text())) e->setText(shown);
       });
       editor = e;
     }
@@ -163,6 +208,12 @@ bool TComponentInspector::setValueText(const QByteArray &property, const QString
       bool ok = false;
       const qint64 n = t.toLongLong(&ok);
       if (!ok) return refuse(QStringLiteral("a whole number is expected"));
+      qint64 lo = 0, hi = 0;
+      if (GeometryRange(property, &lo, &hi) && (n < lo || n > hi))
+        return refuse(QStringLiteral("the %1 of %2 lies between %3 and %4")
+                          .arg(QString::fromUtf8(property), c->nameText())
+                          .arg(lo)
+                          .arg(hi));
       v = StreamValue::fromInteger(n);
       break;
     }
@@ -200,7 +251,12 @@ bool TComponentInspector::setValueText(const QByteArray &property, const QString
       v = StreamValue::fromSet(names);
       break;
     }
-    case PropertyKind::Strings: v = StreamValue::fromStrings(text.split(u'\n')); break;
+    case PropertyKind::Strings: {
+      const QStringList lines = text.split(u'\n');
+      if (!listFits(lines)) return false;
+      v = StreamValue::fromStrings(lines);
+      break;
+    }
     case PropertyKind::Binary:
     case PropertyKind::Kept: return false;
   }
@@ -209,6 +265,12 @@ bool TComponentInspector::setValueText(const QByteArray &property, const QString
     view_->showAgain(instance_);
   } else {
     view_->setProperty(instance_, property, v);
+  }
+  // The row shows what is stored now.
+  if (QWidget *e = editorOf(property); e && view_->node(instance_)) {
+    const QString now = shownText(*view_->node(instance_), *p);
+    e->setProperty(kShownProperty, now);
+    if (auto *line = qobject_cast<QLineEdit *>(e)) line->setText(now);
   }
   emit modified(instance_, property);
   return true;

@@ -5,6 +5,9 @@
 // box) is written into the form at once; a value of the wrong kind is
 // refused with a message and the stored one shown again. The owner decides
 // which properties are shown, which get a drop-down list and its values.
+// A Boolean the stored form does not name shows the class's default; a
+// position or size outside what a form may use is refused, naming the
+// control; a move or size on the design surface shows in the rows at once.
 #include <QTableWidget>
 
 #include <functional>
@@ -20,7 +23,7 @@ class TComponentInspector : public QTableWidget {
  public:
   explicit TComponentInspector(QWidget *parent = nullptr);
 
-  void setView(UserFormView *view) { view_ = view; }
+  void setView(UserFormView *view);
   // The inspected component ("" for the form itself).
   void setInstance(const QString &name);
   QString instance() const { return instance_; }
@@ -38,11 +41,16 @@ class TComponentInspector : public QTableWidget {
   // Writes a value given as text, as typed in its box; false when refused.
   bool setValueText(const QByteArray &property, const QString &text);
   static QString valueText(const StreamValue *v);
+  // What a property's row shows: its stored value, or for a Boolean the
+  // class's default where nothing is stored.
+  static QString shownText(const StreamComponent &c, const PropertyInfo &p);
 
  signals:
   void modified(const QString &component, const QByteArray &property);
 
  private:
+  // A component moved or sized: its rows show where it is now.
+  void showBounds(const QString &name);
   UserFormView *view_ = nullptr;
   QString instance_;
   QList<PropertyInfo> rows_;

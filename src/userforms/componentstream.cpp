@@ -1,10 +1,13 @@
 #include "userforms/componentstream.h"
 
+#include <QLocale>
 #include <QSysInfo>
 #include <QtEndian>
 
 #include <cstring>
 #include <utility>
+
+#include "platform/report/winansi.h"
 
 namespace hv::forms {
 
@@ -14,9 +17,20 @@ constexpr char kSignature[] = "TPF0";
 // Nesting deeper than this is no form a designer makes: a damaged stream.
 constexpr int kMaxDepth = 64;
 
+QString number(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
+[[noreturn]] void beyondLimit(const QString &what) {
+  throw FormStreamLimitError(
+      QStringLiteral("The stored form cannot be used: %1. Nothing of it was shown or saved.").arg(what));
+}
+
 class Reader {
  public:
-  explicit Reader(const QByteArray &data) : d_(data) {}
+  explicit Reader(const QByteArray &data) : d_(data) {
+    if (d_.size() > kMaxFormStreamBytes)
+      beyondLimit(QStringLiteral("it takes %1 bytes, more than the %2 bytes (%3 MB) a form may take")
+                      .arg(number(d_.size()), number(kMaxFormStreamBytes), number(kMaxFormStreamBytes / (1024 * 1024))));
+  }
 
   bool atEnd() const { return pos_ >= d_.size(); }
   qsizetype pos() const { return pos_; }
@@ -61,6 +75,16 @@ class Reader {
     pos_ += 4;
   }
 
+  // One more item of a list (a list's values, a set's names, a
+  // collection's items).
+  void listItem(int &inList) {
+    if (++inList > kMaxListItems)
+      beyondLimit(QStringLiteral("a list of it holds more than %1 items, the most a list may hold").arg(number(kMaxListItems)));
+    if (++listItems_ > kMaxFormListItems)
+      beyondLimit(QStringLiteral("its lists hold more than %1 items together, the most a form may hold")
+                      .arg(number(kMaxFormListItems)));
+  }
+
   StreamValue value(int depth) {
     if (depth > kMaxDepth) fail(QStringLiteral("values nested too deep"));
     StreamValue v;
@@ -93,19 +117,29 @@ class Reader {
         v.bytes = take(chars * 2);
         break;
       }
-      case ValueType::Set:
+      case ValueType::Set: {
+        int n = 0;
         for (;;) {
           QByteArray item = shortString();
           if (item.isEmpty()) break;
+          listItem(n);
           v.setItems << item;
         }
         break;
-      case ValueType::List:
-        while (peek() != 0) v.list.push_back(value(depth + 1));
+      }
+      case ValueType::List: {
+        int n = 0;
+        while (peek() != 0) {
+          listItem(n);
+          v.list.push_back(value(depth + 1));
+        }
         ++pos_;
         break;
-      case ValueType::Collection:
+      }
+      case ValueType::Collection: {
+        int n = 0;
         while (peek() != 0) {
+          listItem(n);
           CollectionItem item;
           const std::uint8_t n = peek();
           if (n == std::uint8_t(ValueType::Int8) || n == std::uint8_t(ValueType::Int16) ||
@@ -119,6 +153,7 @@ class Reader {
         }
         ++pos_;
         break;
+      }
     }
     return v;
   }
@@ -135,6 +170,8 @@ class Reader {
 
   StreamComponent component(int depth) {
     if (depth > kMaxDepth) fail(QStringLiteral("components nested too deep"));
+    if (++components_ > kMaxFormComponents)
+      beyondLimit(QStringLiteral("it holds more than %1 components, the most a form may hold").arg(number(kMaxFormComponents)));
     StreamComponent c;
     if ((peek() & 0xF0) == 0xF0) {
       c.hasFlags = true;
@@ -157,6 +194,8 @@ class Reader {
  private:
   const QByteArray &d_;
   qsizetype pos_ = 0;
+  int components_ = 0;
+  int listItems_ = 0;
 };
 
 class Writer {
@@ -246,12 +285,6 @@ class Writer {
   }
 };
 
-bool sevenBit(const QString &s) {
-  for (QChar ch : s)
-    if (ch.unicode() > 0x7F) return false;
-  return true;
-}
-
 }  // namespace
 
 bool CollectionItem::operator==(const CollectionItem &o) const {
@@ -277,10 +310,7 @@ qint64 StreamValue::toInteger() const { return isInteger() ? integer : 0; }
 QString StreamValue::toText() const {
   switch (type) {
     case ValueType::String:
-    case ValueType::LString:
-      // Short and long strings hold the writer's code page; the suite's
-      // designers write them for plain texts only.
-      return QString::fromLatin1(bytes);
+    case ValueType::LString: return hv::report::fromWindows1252(bytes);
     case ValueType::Ident:
     case ValueType::UTF8String: return QString::fromUtf8(bytes);
     case ValueType::WString:
@@ -317,8 +347,9 @@ StreamValue StreamValue::fromInteger(qint64 v) {
 
 StreamValue StreamValue::fromText(const QString &v) {
   StreamValue out;
-  if (sevenBit(v)) {
-    out.bytes = v.toLatin1();
+  bool fits = false;
+  out.bytes = hv::report::toWindows1252(v, &fits);
+  if (fits) {
     out.type = out.bytes.size() <= 255 ? ValueType::String : ValueType::LString;
   } else {
     out.type = ValueType::WString;
@@ -436,6 +467,12 @@ StreamComponent *StreamComponent::findParentOf(const QString &componentName) {
     if (StreamComponent *f = c.findParentOf(componentName)) return f;
   }
   return nullptr;
+}
+
+int CountComponents(const StreamComponent &c) {
+  int n = 1;
+  for (const StreamComponent &child : c.children) n += CountComponents(child);
+  return n;
 }
 
 StreamComponent readComponentStream(const QByteArray &data) {

@@ -8,8 +8,9 @@
 // The reader keeps every value with the type byte it was stored with, so a
 // stream read and written back without changes is the same bytes. A value
 // set through the setters is written in the smallest form the suite's
-// writer uses (integers in 1, 2, 4 or 8 bytes; texts as short, long or
-// wide strings).
+// writer uses (integers in 1, 2, 4 or 8 bytes; texts as short or long
+// strings in code page 1252, wide strings when a character has no place in
+// that code page).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,21 @@ namespace hv::forms {
 class FormStreamError : public std::runtime_error {
  public:
   explicit FormStreamError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// What a stored form may hold, checked while it is read (a form beyond them
+// is refused before anything of it is built): each is many times what a
+// designed interview holds, and keeps a damaged or hostile row from taking
+// the program's memory or its stack when the form is shown.
+inline constexpr qsizetype kMaxFormStreamBytes = 8 * 1024 * 1024;
+inline constexpr int kMaxFormComponents = 3000;
+inline constexpr int kMaxListItems = 2000;        // one list (items of a combo box or radio group, ...)
+inline constexpr int kMaxFormListItems = 20000;   // every list of the form together
+
+// A form beyond one of those limits; the text says which.
+class FormStreamLimitError : public FormStreamError {
+ public:
+  using FormStreamError::FormStreamError;
 };
 
 enum class ValueType : std::uint8_t {
@@ -73,7 +89,9 @@ struct StreamValue {
   bool isText() const;  // String, LString, WString, UTF8String
   bool isBoolean() const { return type == ValueType::False || type == ValueType::True; }
   qint64 toInteger() const;  // 0 for other types
-  QString toText() const;    // texts and identifiers; other types give ""
+  // Texts and identifiers; other types give "". Short and long strings are
+  // in code page 1252, as the suite's Windows programs write them.
+  QString toText() const;
   bool toBoolean() const { return type == ValueType::True; }
   // A list of texts (TStrings' "Strings"): the texts of its items.
   QStringList toStrings() const;
@@ -128,9 +146,12 @@ struct StreamComponent {
   bool operator==(const StreamComponent &) const = default;
 };
 
+// The component and everything it holds.
+int CountComponents(const StreamComponent &c);
+
 // Reads a whole stream; raises FormStreamError naming what is wrong (a
 // missing signature, a cut-off stream, an unknown value type, bytes after
-// the root).
+// the root), FormStreamLimitError naming the limit a form goes beyond.
 StreamComponent readComponentStream(const QByteArray &data);
 // Reads components one after another, each with its signature (as the
 // designer puts them on the clipboard).

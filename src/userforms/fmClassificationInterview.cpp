@@ -24,21 +24,6 @@ bool editing(const hv::db::DataSet *ds) {
   return ds && (ds->state() == hv::db::DataSetState::Edit || ds->state() == hv::db::DataSetState::Insert);
 }
 
-// The assessment row's rules for a ticked check box: the other answers of
-// its question are cleared, and a diploma/GED "Yes" clears the ESE question.
-void answerTicked(hv::db::DataSet *row, const QString &column, bool ticked) {
-  if (!row || !ticked || column.isEmpty()) return;
-  try {
-    namespace a = hv::assessments;
-    const a::TAnswerGroup *group = a::GroupOfColumn(a::HousingInterviewGroups(), column);
-    if (!group) group = a::GroupOfColumn(a::PreaInterviewGroups(), column);
-    if (group) a::ExclusiveAnswer(*row, *group, column);
-    if (column.compare(QLatin1String(a::kDiplomaYes), Qt::CaseInsensitive) == 0) a::DiplomaAnswered(*row);
-  } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e));
-  }
-}
-
 void reportError(const std::exception &e, const char *handler) {
   const QString text = hv::ui::exceptionText(e);
   WriteErrorLog(QStringLiteral("N/A"),
@@ -132,7 +117,6 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     // booking (the developer tool) the caller's data set decides.
     const bool canEdit = !dtmKarrow || hv::assessments::CanEditAssessment(*dtmKarrow);
     form->view()->setReadOnly(!canEdit);
-    form->view()->setCheckCall([dataSet](const QString &column, bool on) { answerTicked(dataSet, column, on); });
     form->xbEdit = editMode;
     form->dsDataSource = dataSet;
     form->dsEmpLookUpDataSet = employeeTable;
@@ -144,7 +128,14 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     form->xTransLogCall = std::move(printAudit);
     form->setVisible(false);
     form->exec();
-    if (dataSet) hv::assessments::FinishAssessmentOnClose(*dataSet, canEdit);
+    // Closing posts what the officer entered; a viewer's row is never
+    // written.
+    if (editing(dataSet)) {
+      if (canEdit)
+        dataSet->post();
+      else
+        dataSet->cancel();
+    }
   } catch (...) {
     cleanUp();
     throw;

@@ -40,6 +40,37 @@ int fieldTypeOf(const QString &cls) {
   return types.value(cls, 0);
 }
 
+// A palette button's caption: the class's own word, without the "T" and,
+// on the Database page (where every class is a data control), without
+// "DB", so that a page's buttons fit the window side by side. The hint
+// names the class.
+QString paletteCaption(const QString &cls) {
+  static const QHash<QString, QString> captions{
+      {QStringLiteral("TDBText"), QStringLiteral("Text")},         {QStringLiteral("TDBEdit"), QStringLiteral("Edit")},
+      {QStringLiteral("TDBComboBox"), QStringLiteral("Combo")},    {QStringLiteral("TDBImage"), QStringLiteral("Image")},
+      {QStringLiteral("TDBMemo"), QStringLiteral("Memo")},         {QStringLiteral("TDBRadioGroup"), QStringLiteral("Radio")},
+      {QStringLiteral("TDBCheckBox"), QStringLiteral("Check")},    {QStringLiteral("TwwDBDateTimePicker"), QStringLiteral("Date")},
+      {QStringLiteral("TwwDBLookupCombo"), QStringLiteral("Lookup")}};
+  return captions.value(cls, cls.mid(1));
+}
+
+// A palette button as wide as its caption and a small margin, in the
+// toolbar's smaller type, so that the Database page's ten buttons show
+// whole side by side in the narrow window (the style's own tool buttons
+// take twice the room).
+class PaletteButton : public QToolButton {
+ public:
+  explicit PaletteButton(QWidget *parent) : QToolButton(parent) {
+    QFont f = font();
+    f.setPointSizeF(qMax(7.0, f.pointSizeF() * 0.85));
+    setFont(f);
+  }
+  QSize sizeHint() const override {
+    return {fontMetrics().horizontalAdvance(text()) + 6, QToolButton::sizeHint().height()};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 }  // namespace
 
 TfrmUserDefForms *UserDefFormDesigner() { return frmUserDefForms.data(); }
@@ -205,10 +236,10 @@ void TfrmUserDefForms::addPage(const QString &title, const QStringList &classes)
   auto *group = new QButtonGroup(page);
   group->setExclusive(true);
   auto button = [&](const QString &cls) {
-    auto *b = new QToolButton(page);
+    auto *b = new PaletteButton(page);
     b->setCheckable(true);
     b->setAutoRaise(true);
-    b->setText(cls.isEmpty() ? QStringLiteral("\u2196") : cls.mid(cls.startsWith(QLatin1String("Tww")) ? 3 : 1));
+    b->setText(cls.isEmpty() ? QStringLiteral("\u2196") : paletteCaption(cls));
     b->setToolTip(cls.isEmpty() ? QStringLiteral("Pointer") : cls);
     b->setObjectName(cls.isEmpty() ? QStringLiteral("btnPointer") + title : QStringLiteral("btn") + cls);
     b->setProperty(kClassProperty, cls);

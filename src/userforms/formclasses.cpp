@@ -193,6 +193,13 @@ void checkProperties(const StreamComponent &c) {
     }
     if (!FindClassProperty(c.classText(), p.name))
       refuse(QStringLiteral("the property %1 is not allowed on %2").arg(QString::fromUtf8(p.name), describe(c)));
+    qint64 lo = 0, hi = 0;
+    if (p.value.isInteger() && GeometryRange(p.name, &lo, &hi) && (p.value.integer < lo || p.value.integer > hi))
+      refuse(QStringLiteral("the %1 of %2 is %3, outside %4 to %5")
+                 .arg(QString::fromUtf8(p.name), describe(c))
+                 .arg(p.value.integer)
+                 .arg(lo)
+                 .arg(hi));
   }
 }
 
@@ -270,6 +277,41 @@ bool IsVisualClass(const QString &className) {
 bool IsContainerClass(const QString &className) {
   return className == QLatin1String("TGroupBox") || className == QLatin1String("TPanel") ||
          className == QLatin1String("TScrollBox") || className == QLatin1String(kInterviewClass);
+}
+
+bool GeometryRange(const QByteArray &property, qint64 *min, qint64 *max) {
+  if (property == "Left" || property == "Top") {
+    *min = kMinPosition;
+    *max = kMaxPosition;
+    return true;
+  }
+  if (property == "Width" || property == "Height" || property == "ClientWidth" || property == "ClientHeight") {
+    *min = 0;
+    *max = kMaxExtent;
+    return true;
+  }
+  return false;
+}
+
+bool DefaultBoolean(const QString &cls, const QByteArray &property) {
+  if (cls == QLatin1String(kInterviewClass)) {
+    // A form is created hidden and keeps its own font.
+    if (property == "Visible" || property == "ParentFont") return false;
+  }
+  if (property == "ParentColor") return cls == QLatin1String("TLabel") || cls == QLatin1String("TDBText");
+  if (property == "AutoSize")
+    return cls == QLatin1String("TLabel") || cls == QLatin1String("TDBEdit") ||
+           cls == QLatin1String("TwwDBDateTimePicker") || cls == QLatin1String("TwwDBLookupCombo");
+  if (property == "WordWrap") return cls == QLatin1String("TDBMemo");
+  if (property == "TabStop")
+    return cls == QLatin1String("TDBEdit") || cls == QLatin1String("TDBMemo") || cls == QLatin1String("TDBComboBox") ||
+           cls == QLatin1String("TDBCheckBox") || cls == QLatin1String("TDBImage") || cls == QLatin1String("TButton") ||
+           cls == QLatin1String("TwwDBDateTimePicker") || cls == QLatin1String("TwwDBLookupCombo");
+  static const QList<QByteArray> trueByDefault{
+      "Visible",     "Enabled",   "ParentShowHint", "ParentFont",  "Ctl3D",     "ParentCtl3D",  "ParentBackground",
+      "ShowAccelChar", "AutoSelect", "WantReturns",  "AutoDisplay", "QuickDraw", "FullRepaint",  "ShowButton",
+      "UseTFields",  "AutoScroll", "Scaled",        "AutoEdit",    "SnapToGrid", "DisplayGrid", "MultiSelect"};
+  return trueByDefault.contains(property);
 }
 
 const QStringList &PublishedHandlers() {

@@ -63,11 +63,24 @@ bool IsVisualClass(const QString &className);
 // Classes that hold other controls (group box, panel, scroll box).
 bool IsContainerClass(const QString &className);
 
+// Positions and sizes: a control lies within -32768 .. 32767 and is at
+// most 32767 pixels wide and high (what the suite's Windows programs can
+// show); the range of a position or size property, false for any other.
+inline constexpr int kMinPosition = -32768;
+inline constexpr int kMaxPosition = 32767;
+inline constexpr int kMaxExtent = 32767;
+bool GeometryRange(const QByteArray &property, qint64 *min, qint64 *max);
+
+// The value a Boolean property has where the stored form does not name it
+// (the classes' own defaults).
+bool DefaultBoolean(const QString &className, const QByteArray &property);
+
 // The handlers of the interview form that events may be bound to.
 const QStringList &PublishedHandlers();
 
-// Checks a whole stored form (root and every component, property and event
-// binding); raises UserFormRefused naming the first thing not allowed.
+// Checks a whole stored form (root and every component, property, position
+// and size, and event binding); raises UserFormRefused naming the first
+// thing not allowed.
 void ValidateInterviewForm(const StreamComponent &root);
 // Checks components that are to be placed on the form (pasted): the same
 // rules for the designer's classes.

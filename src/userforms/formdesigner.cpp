@@ -11,9 +11,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -83,12 +86,20 @@ bool DesignSurface::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void DesignSurface::paintEvent(QPaintEvent *) {
+void DesignSurface::paintEvent(QPaintEvent *e) {
   QPainter p(this);
   p.setPen(Qt::black);
-  const int g = d_->gridStep;
-  for (int y = 0; y < height(); y += g)
-    for (int x = 0; x < width(); x += g) p.drawPoint(x, y);
+  // The grid of the part to paint only: the surface is as large as the
+  // form, the part on the screen a window's worth.
+  const int g = qMax(2, d_->gridStep);
+  const QRect area = e->rect() & rect();
+  const int x0 = area.left() - area.left() % g, y0 = area.top() - area.top() % g;
+  QPolygon row;
+  for (int y = y0; y <= area.bottom(); y += g) {
+    row.clear();
+    for (int x = x0; x <= area.right(); x += g) row << QPoint(x, y);
+    p.drawPoints(row);
+  }
   for (const QString &n : d_->selection()) {
     const QRect r = d_->rectOnSurface(n);
     const bool locked = d_->isLocked(n);
@@ -339,6 +350,9 @@ void TFormDesigner::paste() {
   try {
     std::vector<StreamComponent> parts = readComponentStreams(mime->data(kClipboardFormat));
     for (const StreamComponent &c : parts) ValidatePastedComponent(c);
+    int adding = 0;
+    for (const StreamComponent &c : parts) adding += CountComponents(c);
+    if (!roomFor(adding)) return;
     // Into the selected container, else onto the form.
     const QString target =
         selection_.size() == 1 && view_->node(selection_.front()) &&
@@ -351,6 +365,13 @@ void TFormDesigner::paste() {
   } catch (const std::exception &e) {
     hv::ui::errorBox(hv::ui::exceptionText(e));
   }
+}
+
+bool TFormDesigner::roomFor(int components) const {
+  if (CountComponents(view_->root()) + components <= kMaxFormComponents) return true;
+  hv::ui::errorBox(QStringLiteral("A form holds at most %1 components; nothing was added.")
+                       .arg(QLocale(QLocale::English).toString(kMaxFormComponents)));
+  return false;
 }
 
 void TFormDesigner::deleteControl(const QString &name) {
@@ -565,7 +586,7 @@ void TFormDesigner::cancelPlacing() { placing_.clear(); }
 QString TFormDesigner::placeAt(const QPoint &pt) {
   const QString cls = placing_;
   placing_.clear();
-  if (cls.isEmpty()) return {};
+  if (cls.isEmpty() || !roomFor(1)) return {};
   // The innermost group box or panel under the point holds it.
   QString container;
   const QStringList all = view_->visualComponents();

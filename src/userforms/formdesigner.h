@@ -128,6 +128,8 @@ class TFormDesigner : public QObject {
   friend class DesignSurface;
   void storeLocked();
   void selectionChanged();
+  // Whether the form may take that many more components (a box says why not).
+  bool roomFor(int components) const;
   UserFormView *view_;
   QPointer<DesignSurface> surface_;
   QPointer<QMenu> popup_;

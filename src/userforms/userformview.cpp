@@ -396,11 +396,6 @@ QWidget *UserFormView::build(StreamComponent &c, QWidget *parent) {
   if (!w) return nullptr;  // non-visual: kept in the tree only
   w->setObjectName(c.nameText());
   w->setProperty(kNameProperty, c.nameText());
-  if (auto *check = qobject_cast<hv::ui::DBCheckBox *>(w))
-    connect(check, &QCheckBox::clicked, this, [this, name = c.nameText()](bool on) {
-      const StreamComponent *n = node(name);
-      if (!design_ && checkCall_ && n) checkCall_(n->text("DataField"), on);
-    });
   widgets_.insert(key(c.nameText()), w);
   apply(c, w);
   bindData(c, w);
@@ -410,9 +405,7 @@ QWidget *UserFormView::build(StreamComponent &c, QWidget *parent) {
 
 void UserFormView::apply(StreamComponent &c, QWidget *w) {
   const QString cls = c.classText();
-  const QSize hint = w->sizeHint();
-  w->setGeometry(int(c.integer("Left", 0)), int(c.integer("Top", 0)), int(c.integer("Width", qMax(hint.width(), 16))),
-                 int(c.integer("Height", qMax(hint.height(), 16))));
+  place(c, w);
   w->setEnabled(design_ || c.boolean("Enabled", true));
   w->setVisible(design_ || (c.boolean("Visible", true) && cls != QLatin1String("TComponentContainer")));
   w->setToolTip(c.text("Hint"));
@@ -449,10 +442,7 @@ void UserFormView::apply(StreamComponent &c, QWidget *w) {
     if (cls == QLatin1String("TLabel")) l->setText(caption);
     alignmentOf(c, l);
     l->setWordWrap(c.boolean("WordWrap", false));
-    // A label that sizes itself to its caption gets the room this font
-    // needs (the stored size is kept as it is).
-    if (cls == QLatin1String("TLabel") && c.boolean("AutoSize", true) && !l->wordWrap())
-      l->resize(qMax(l->width(), l->sizeHint().width()), qMax(l->height(), l->sizeHint().height()));
+    place(c, w);
   }
   if (cls == QLatin1String("TImage")) {
     auto *l = static_cast<QLabel *>(w);
@@ -515,6 +505,17 @@ void UserFormView::apply(StreamComponent &c, QWidget *w) {
     w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     w->setFocusPolicy(Qt::NoFocus);
   }
+}
+
+void UserFormView::place(const StreamComponent &c, QWidget *w) {
+  const QSize hint = w->sizeHint();
+  w->setGeometry(int(c.integer("Left", 0)), int(c.integer("Top", 0)), int(c.integer("Width", qMax(hint.width(), 16))),
+                 int(c.integer("Height", qMax(hint.height(), 16))));
+  // A label that sizes itself to its caption gets the room this font
+  // needs on the screen; its stored size stays as it is.
+  auto *l = qobject_cast<QLabel *>(w);
+  if (l && c.className == "TLabel" && c.boolean("AutoSize", true) && !l->wordWrap())
+    l->resize(qMax(l->width(), l->sizeHint().width()), qMax(l->height(), l->sizeHint().height()));
 }
 
 void UserFormView::bindData(const StreamComponent &c, QWidget *w) {
@@ -635,20 +636,29 @@ void UserFormView::showAgain(const QString &name) {
   fitSurface();
 }
 
-void UserFormView::setBounds(const QString &name, const QRect &r) {
+void UserFormView::setBounds(const QString &name, const QRect &wanted) {
   StreamComponent *c = node(name);
-  if (!c) return;
-  c->set("Left", StreamValue::fromInteger(r.x()));
-  c->set("Top", StreamValue::fromInteger(r.y()));
-  c->set("Width", StreamValue::fromInteger(r.width()));
-  c->set("Height", StreamValue::fromInteger(r.height()));
-  if (QWidget *w = widgetOf(name); w && w != surface_) w->setGeometry(r);
+  QWidget *w = widgetOf(name);
+  if (!c || c == &root_ || !w || w == surface_ || w == menuBar_) return;
+  const QRect was = bounds(name);
+  const int x = qBound(kMinPosition, wanted.x(), kMaxPosition), y = qBound(kMinPosition, wanted.y(), kMaxPosition);
+  const int width = qBound(0, wanted.width(), kMaxExtent), height = qBound(0, wanted.height(), kMaxExtent);
+  if (x != was.x()) c->set("Left", StreamValue::fromInteger(x));
+  if (y != was.y()) c->set("Top", StreamValue::fromInteger(y));
+  if (width != was.width()) c->set("Width", StreamValue::fromInteger(width));
+  if (height != was.height()) c->set("Height", StreamValue::fromInteger(height));
+  place(*c, w);
   fitSurface();
+  emit boundsChanged(name);
 }
 
 QRect UserFormView::bounds(const QString &name) const {
-  if (QWidget *w = widgetOf(name); w && w != surface_) return w->geometry();
-  return {};
+  const StreamComponent *c = node(name);
+  QWidget *w = widgetOf(name);
+  if (!c || c == &root_ || !w || w == surface_ || w == menuBar_) return {};
+  const QRect g = w->geometry();
+  return QRect(int(c->integer("Left", g.x())), int(c->integer("Top", g.y())), int(c->integer("Width", g.width())),
+               int(c->integer("Height", g.height())));
 }
 
 QString UserFormView::uniqueName(const QString &className) const {

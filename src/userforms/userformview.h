@@ -46,8 +46,6 @@ class UserFormView : public QObject {
   void setEmployeeTable(hv::db::DataSet *ds);
   // Event bindings call this with the handler's name.
   void setHandlerCall(std::function<void(const QString &)> call) { handlerCall_ = std::move(call); }
-  // An officer ticked or cleared a check box: its data field and new state.
-  void setCheckCall(std::function<void(const QString &, bool)> call) { checkCall_ = std::move(call); }
   // Data controls take no input (an officer who may only view); set before load.
   void setReadOnly(bool on) { readOnly_ = on; }
 
@@ -74,8 +72,11 @@ class UserFormView : public QObject {
 
   // Sets a property and shows the component again.
   void setProperty(const QString &name, const QByteArray &property, const StreamValue &value);
-  // Moves and sizes a visual component (stored pixels).
+  // Moves and sizes a visual component (stored pixels, kept within the
+  // bounds a form may use); only what changes is stored, so a label that
+  // sizes itself keeps its stored size when it is only moved.
   void setBounds(const QString &name, const QRect &r);
+  // The stored position and size (the widget's where nothing is stored).
   QRect bounds(const QString &name) const;
   // Adds a component (with its children) under a container ("" or the
   // scroll box for the form's surface); names already used get new ones.
@@ -91,11 +92,14 @@ class UserFormView : public QObject {
 
  signals:
   void componentsChanged();
+  // A component was moved or sized.
+  void boundsChanged(const QString &name);
 
  private:
   QWidget *build(StreamComponent &c, QWidget *parent);
   void buildMenu(StreamComponent &menu);
   void apply(StreamComponent &c, QWidget *w);
+  void place(const StreamComponent &c, QWidget *w);
   void bindData(const StreamComponent &c, QWidget *w);
   void applyRoot();
   void forget(const StreamComponent &c);
@@ -112,7 +116,6 @@ class UserFormView : public QObject {
   QHash<QString, QPointer<QWidget>> widgets_;  // by name, lower case
   QPointer<hv::db::DataSet> data_, employees_;
   std::function<void(const QString &)> handlerCall_;
-  std::function<void(const QString &, bool)> checkCall_;
   bool readOnly_ = false;
 };
 

@@ -190,11 +190,119 @@ class TestComponentStream : public QObject {
              labelWith([](Bytes &b) { b.prop("Left").raw({0x03, 0x0A, 0x00}); }));
     root.children[0].set("Left", StreamValue::fromInteger(12));
     QCOMPARE(writeComponentStream(root), labelWith([](Bytes &b) { b.prop("Left").raw({0x02, 0x0C}); }));
-    root.children[0].set("Caption", StreamValue::fromText(QStringLiteral("\u00c9t\u00e9")));
+    // A text the code page holds is a short string in it; one it cannot
+    // hold is a wide string.
+    root.children[0].set("Caption", StreamValue::fromText(QStringLiteral("\u00c9t\u00e9 \u2019")));
     QCOMPARE(writeComponentStream(root), labelWith([](Bytes &b) {
       b.prop("Left").raw({0x02, 0x0C});
-      b.prop("Caption").raw({0x12}).le32(3).raw({0xC9, 0, 't', 0, 0xE9, 0});
+      b.prop("Caption").raw({0x06, 5, 0xC9, 't', 0xE9, ' ', 0x92});
     }));
+    root.children[0].set("Caption", StreamValue::fromText(QStringLiteral("\u03a9")));
+    QCOMPARE(writeComponentStream(root), labelWith([](Bytes &b) {
+      b.prop("Left").raw({0x02, 0x0C});
+      b.prop("Caption").raw({0x12}).le32(1).raw({0xA9, 0x03});
+    }));
+  }
+
+  // Short and long strings hold code page 1252, as the suite's Windows
+  // programs write them: the quotes and dashes of 0x80 - 0x9F read as those
+  // characters, every byte comes back as it was, and the same text set
+  // anew is written as the same bytes.
+  void windows1252Texts_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quotes and dash") << QByteArray("Inmate\x92s \x93name\x94 \x96 caf\xE9")
+                                     << QStringLiteral("Inmate\u2019s \u201Cname\u201D \u2013 caf\u00E9");
+    // 0x80 - 0x9F as the code page reads them; the five it leaves empty
+    // read as the control character of the same number.
+    QByteArray all;
+    for (int b = 0x80; b <= 0x9F; ++b) all.append(char(b));
+    const char16_t expected[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QTest::newRow("every byte 0x80 - 0x9F") << all << QString::fromUtf16(expected, 32);
+    QByteArray latin;
+    for (int b = 0xA0; b <= 0xFF; ++b) latin.append(char(b));
+    QString latinText;
+    for (int b = 0xA0; b <= 0xFF; ++b) latinText += QChar(char16_t(b));
+    QTest::newRow("0xA0 - 0xFF") << latin << latinText;
+  }
+  void windows1252Texts() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    for (const bool isLong : {false, true}) {
+      const QByteArray stored = isLong ? bytes + QByteArray(300, 'x') : bytes;
+      const QByteArray stream = labelWith([&](Bytes &b) {
+        if (isLong)
+          b.prop("Caption").raw({0x0C}).le32(qint32(stored.size()));
+        else
+          b.prop("Caption").raw({0x06, int(stored.size())});
+        b.d.append(stored);
+      });
+      StreamComponent root = readComponentStream(stream);
+      const QString expected = isLong ? text + QString(300, u'x') : text;
+      QCOMPARE(onlyValue(root).toText(), expected);
+      QCOMPARE(writeComponentStream(root), stream);
+      // Set anew (as the inspector does): the same bytes.
+      root.children[0].properties.clear();
+      root.children[0].set("Caption", StreamValue::fromText(expected));
+      QCOMPARE(writeComponentStream(root), stream);
+    }
+  }
+
+  // A stream beyond what a form may hold is refused while it is read, the
+  // message naming the limit; one at the limit is read.
+  void formsBeyondTheLimitsAreRefused_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QString>("message");
+    auto labels = [](int count) {
+      Bytes b;
+      b.sig().str("TfrmClassificationInterview").str("frmClassificationInterview").end();
+      b.str("TScrollBox").str("sbxClassificationForm").end();
+      for (int i = 0; i < count; ++i) b.str("TLabel").str("L" + QByteArray::number(i)).end().end();
+      b.end().end();
+      return b.d;
+    };
+    auto items = [](QList<int> lists) {
+      Bytes b;
+      b.sig().str("TfrmClassificationInterview").str("frmClassificationInterview").end();
+      b.str("TScrollBox").str("sbxClassificationForm").end();
+      for (int l = 0; l < lists.size(); ++l) {
+        b.str("TDBComboBox").str("C" + QByteArray::number(l)).prop("Items.Strings").raw({0x01});
+        for (int i = 0; i < lists[l]; ++i) b.raw({0x06, 1, 'a'});
+        b.end().end().end();
+      }
+      b.end().end();
+      return b.d;
+    };
+    // The root and the scroll box are two of the components.
+    QTest::newRow("components at the limit") << labels(2998) << QString();
+    QTest::newRow("one component more") << labels(2999) << QStringLiteral("more than 3,000 components");
+    QTest::newRow("a list at the limit") << items({2000}) << QString();
+    QTest::newRow("a list one item longer") << items({2001}) << QStringLiteral("more than 2,000 items, the most a list");
+    QTest::newRow("lists together at the limit") << items(QList<int>(10, 2000)) << QString();
+    QTest::newRow("lists together one item more") << items(QList<int>(10, 2000) << 1)
+                                                  << QStringLiteral("more than 20,000 items together");
+    QByteArray big = labelWith([](Bytes &b) { b.prop("Hint").raw({0x0A}).le32(8 * 1024 * 1024); });
+    big.insert(big.size() - 3, QByteArray(8 * 1024 * 1024, '\0'));
+    QTest::newRow("a stream over 8 MB") << big << QStringLiteral("more than the 8,388,608 bytes (8 MB)");
+  }
+  void formsBeyondTheLimitsAreRefused() {
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, message);
+    if (message.isEmpty()) {
+      ValidateInterviewForm(readComponentStream(stream));
+      return;
+    }
+    try {
+      readComponentStream(stream);
+      QFAIL("read");
+    } catch (const FormStreamLimitError &e) {
+      const QString text = QString::fromUtf8(e.what());
+      QVERIFY2(text.startsWith(QStringLiteral("The stored form cannot be used: ")), e.what());
+      QVERIFY2(text.contains(message), e.what());
+    }
   }
 
   void damagedStreamsAreRefused_data() {
@@ -248,6 +356,24 @@ class TestComponentStream : public QObject {
     Bytes root;
     root.sig().str("TForm").str("Form1").end().end();
     QTest::newRow("another root class") << root.d << QStringLiteral("TForm");
+    // Positions and sizes beyond what a form can show, naming the control.
+    QTest::newRow("left of 100,000,000")
+        << child([](Bytes &b) { b.str("TLabel").str("Label9").prop("Left").raw({0x04}).le32(100000000).end().end(); })
+        << QStringLiteral("the Left of TLabel \"Label9\" is 100000000, outside -32768 to 32767");
+    QTest::newRow("top below -32768")
+        << child([](Bytes &b) { b.str("TDBEdit").str("edtName").prop("Top").raw({0x04}).le32(-40000).end().end(); })
+        << QStringLiteral("the Top of TDBEdit \"edtName\" is -40000");
+    QTest::newRow("negative width")
+        << child([](Bytes &b) { b.str("TPanel").str("Panel1").prop("Width").raw({0x02, 0xFF}).end().end(); })
+        << QStringLiteral("the Width of TPanel \"Panel1\" is -1, outside 0 to 32767");
+    QTest::newRow("height of 40,000")
+        << child([](Bytes &b) { b.str("TShape").str("Shape1").prop("Height").raw({0x04}).le32(40000).end().end(); })
+        << QStringLiteral("the Height of TShape \"Shape1\" is 40000");
+    Bytes wide;
+    wide.sig().str("TfrmClassificationInterview").str("frmClassificationInterview").prop("ClientWidth").raw({0x04}).le32(100000000).end();
+    wide.end();
+    QTest::newRow("a form 100,000,000 wide") << wide.d
+                                             << QStringLiteral("the ClientWidth of TfrmClassificationInterview \"frmClassificationInterview\"");
   }
   void formsWithWhatAnInterviewLacksAreRefused() {
     QFETCH(QByteArray, stream);

@@ -7,6 +7,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QPicture>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -60,10 +63,49 @@ class TestInterviewForms : public QObject {
   std::unique_ptr<TNvSQLDatabase> jail_, empmast_;
   std::unique_ptr<TNvMSQuery> forms_, asses_, employees_;
 
+  QString formKey_ = kDemoForm;  // the stored form interview() opens
   hv::db::Field *demoFormField() {
     forms_->refresh();
-    [&] { QVERIFY(forms_->locate(QStringLiteral("UNIQUEKEY"), kDemoForm)); }();
+    [&] { QVERIFY(forms_->locate(QStringLiteral("UNIQUEKEY"), formKey_)); }();
     return &forms_->fieldByName(QStringLiteral("FORM_DFM"));
+  }
+  QByteArray storedBytes(const QString &key) {
+    return userforms_test::JailValue(suite_, QStringLiteral("cfg_userdef_forms"), QStringLiteral("FORM_DFM"), key)
+        .toByteArray();
+  }
+  // A stored form of its own: the demo form as stored, with a label whose
+  // caption the suite's Windows programs wrote in code page 1252.
+  void storeOwnForm(const QString &key, const QByteArray &caption) {
+    StreamComponent root = hv::forms::readComponentStream(storedBytes(kDemoForm));
+    StreamComponent label;
+    label.className = "TLabel";
+    label.name = "lblQuoted";
+    hv::forms::StreamValue text;
+    text.type = hv::forms::ValueType::String;
+    text.bytes = caption;
+    label.properties = {{"Left", hv::forms::StreamValue::fromInteger(400)},
+                        {"Top", hv::forms::StreamValue::fromInteger(48)},
+                        {"Width", hv::forms::StreamValue::fromInteger(120)},
+                        {"Height", hv::forms::StreamValue::fromInteger(13)},
+                        {"Caption", text}};
+    root.findComponent(QStringLiteral("sbxClassificationForm"))->children.push_back(label);
+    jail_->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
+                                  "(1, :N, :F, :K)"),
+                   {{QStringLiteral("N"), key}, {QStringLiteral("F"), hv::forms::writeComponentStream(root)},
+                    {QStringLiteral("K"), key}});
+  }
+  // A real drag on the design surface, from one point to another.
+  static void drag(hv::forms::TFormDesigner *designer, const QPoint &from, const QPoint &to) {
+    QTest::mousePress(designer->surface(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(designer->surface(), from + (to - from) / 2);
+    QTest::mouseMove(designer->surface(), to);
+    QTest::mouseRelease(designer->surface(), Qt::LeftButton, {}, to);
+  }
+  static QString shown(TfrmUserDefForms *d, const QByteArray &property) {
+    QWidget *e = d->ComponentInspector->editorOf(property);
+    if (auto *line = qobject_cast<QLineEdit *>(e)) return line->text();
+    if (auto *box = qobject_cast<QComboBox *>(e)) return box->currentText();
+    return QStringLiteral("(no editor)");
   }
   QVariant column(const QString &name) {
     return userforms_test::JailValue(suite_, QStringLiteral("KRASSES"), name, kAssessment);
@@ -158,7 +200,9 @@ class TestInterviewForms : public QObject {
     QCOMPARE(column(QStringLiteral("PrimaryLanguage")).toString(), QStringLiteral("Spanish"));
   }
 
-  void aTickedAnswerClearsTheOtherAnswerOfItsQuestion() {
+  // The site's form has no rules of its own: a ticked box stores that
+  // column and leaves every other column as it was.
+  void aTickedBoxStoresOnlyItsColumn() {
     jail_->execute(QStringLiteral("UPDATE KRASSES SET ARREST_BEFORE = 0, ARREST_BEFORENO = 1 WHERE UNIQUEKEY = :K"),
                    {{QStringLiteral("K"), kAssessment}});
     interview(false, [&](TfrmClassificationInterview *form) {
@@ -169,9 +213,10 @@ class TestInterviewForms : public QObject {
       QVERIFY(arrested->isChecked());
       form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
     });
-    // "Yes" and "No" are two columns: ticking "Yes" clears "No".
     QCOMPARE(column(QStringLiteral("ARREST_BEFORE")).toBool(), true);
-    QCOMPARE(column(QStringLiteral("ARREST_BEFORENO")).toBool(), false);
+    QCOMPARE(column(QStringLiteral("ARREST_BEFORENO")).toBool(), true);
+    jail_->execute(QStringLiteral("UPDATE KRASSES SET ARREST_BEFORE = 0, ARREST_BEFORENO = 0 WHERE UNIQUEKEY = :K"),
+                   {{QStringLiteral("K"), kAssessment}});
   }
 
   void storedFormsWithWhatAnInterviewLacksAreRefused() {
@@ -448,6 +493,250 @@ class TestInterviewForms : public QObject {
       QCOMPARE(view->node(QStringLiteral("edtNokPhone"))->integer("TabOrder"), 0);
       QCOMPARE(view->node(QStringLiteral("edtNokName"))->integer("TabOrder"), 1);
     });
+  }
+
+  // A label the suite's Windows programs stored in code page 1252 shows its
+  // quotes and dash; the form opened in the designer, a label dragged away
+  // and back, a Boolean chosen as it was shown, and saved: the same bytes.
+  void anUnchangedFormSavedThroughTheDesignerIsTheSameBytes() {
+    const QString key = QStringLiteral("QuotedForm000000000001");
+    storeOwnForm(key, QByteArray("Inmate\x92s \x93name\x94 \x96 all"));
+    const QByteArray before = storedBytes(key);
+    formKey_ = key;
+    interview(false, [&](TfrmClassificationInterview *form) {
+      auto *quoted = form->findChild<QLabel *>(QStringLiteral("lblQuoted"));
+      QVERIFY(quoted);
+      QCOMPARE(quoted->text(), QStringLiteral("Inmate\u2019s \u201Cname\u201D \u2013 all"));
+    });
+    interview(true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      // Label1 sizes itself: on the screen it takes what the font needs,
+      // its stored size stays 80 x 13.
+      const QPoint at = middle(designer, QStringLiteral("Label1"));
+      drag(designer, at, at + QPoint(16, 16));
+      QCOMPARE(form->view()->node(QStringLiteral("Label1"))->integer("Left"), 32);
+      QCOMPARE(form->view()->node(QStringLiteral("Label1"))->integer("Height"), 13);
+      drag(designer, at + QPoint(16, 16), at);
+      QCOMPARE(form->view()->bounds(QStringLiteral("Label1")), QRect(16, 48, 80, 13));
+      // Visible is not stored: it shows True, and True chosen again stores nothing.
+      auto *visible = qobject_cast<QComboBox *>(d->ComponentInspector->editorOf("Visible"));
+      QVERIFY(visible);
+      QCOMPARE(visible->currentText(), QStringLiteral("True"));
+      emit visible->activated(visible->currentIndex());
+      // The quoted caption's box left as it was.
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("lblQuoted")));
+      auto *caption = qobject_cast<QLineEdit *>(d->ComponentInspector->editorOf("Caption"));
+      QVERIFY(caption);
+      QCOMPARE(caption->text(), QStringLiteral("Inmate\u2019s \u201Cname\u201D \u2013 all"));
+      caption->setFocus();
+      QTest::keyClick(caption, Qt::Key_Return);
+      QTest::mouseClick(toolButton(d, d->actSave), Qt::LeftButton);
+    });
+    formKey_ = kDemoForm;
+    QCOMPARE(storedBytes(key), before);
+  }
+
+  // After a drag or a size on the surface the inspector shows where the
+  // control is now; a position beyond what a form can show is refused with
+  // a message naming the control, and nothing changes.
+  void theInspectorFollowsTheSurfaceAndRefusesPositionsBeyondTheForm_data() {
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("left 50,000,000") << QByteArray("Left") << QStringLiteral("50000000")
+                                     << QStringLiteral("the Left of Label3 lies between -32768 and 32767");
+    QTest::newRow("top -40,000") << QByteArray("Top") << QStringLiteral("-40000")
+                                 << QStringLiteral("the Top of Label3 lies between -32768 and 32767");
+    QTest::newRow("width 100,000") << QByteArray("Width") << QStringLiteral("100000")
+                                   << QStringLiteral("the Width of Label3 lies between 0 and 32767");
+    QTest::newRow("height -1") << QByteArray("Height") << QStringLiteral("-1")
+                               << QStringLiteral("the Height of Label3 lies between 0 and 32767");
+  }
+  void theInspectorFollowsTheSurfaceAndRefusesPositionsBeyondTheForm() {
+    QFETCH(QByteArray, property);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    interview(true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      hv::forms::UserFormView *view = form->view();
+      const QPoint at = middle(designer, QStringLiteral("Label3"));
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, at);
+      QCOMPARE(shown(d, "Left"), QStringLiteral("256"));
+      QCOMPARE(shown(d, "Top"), QStringLiteral("48"));
+      drag(designer, at, at + QPoint(40, 24));
+      QCOMPARE(shown(d, "Left"), QStringLiteral("296"));
+      QCOMPARE(shown(d, "Top"), QStringLiteral("72"));
+      QCOMPARE(shown(d, "Height"), QStringLiteral("13"));
+      // Sized by its right handle.
+      const QRect r = designer->rectOnSurface(QStringLiteral("Label3"));
+      const QPoint handle(r.right(), r.center().y());
+      drag(designer, handle, handle + QPoint(32, 0));
+      const QRect sized = view->bounds(QStringLiteral("Label3"));
+      QCOMPARE(shown(d, "Width"), QString::number(sized.width()));
+      QVERIFY(sized.width() > 72);
+      const StreamComponent before = view->root();
+      hv::ui::ScopedMessageResponder boxes;
+      auto *edit = qobject_cast<QLineEdit *>(d->ComponentInspector->editorOf(property));
+      QVERIFY(edit);
+      const QString was = edit->text();
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, typed);
+      QTest::keyClick(edit, Qt::Key_Return);
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts()[0].contains(message), qPrintable(boxes.texts()[0]));
+      QCOMPARE(edit->text(), was);
+      QVERIFY(view->root() == before);
+      QCOMPARE(view->bounds(QStringLiteral("Label3")), sized);
+    });
+  }
+
+  // Boolean properties show their values, stored or the class's default.
+  void booleanPropertiesShowTheirValues_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Visible, not stored") << QStringLiteral("Label1") << QByteArray("Visible") << QStringLiteral("True");
+    QTest::newRow("Enabled, not stored") << QStringLiteral("Label1") << QByteArray("Enabled") << QStringLiteral("True");
+    QTest::newRow("ShowHint, not stored") << QStringLiteral("Label1") << QByteArray("ShowHint") << QStringLiteral("False");
+    QTest::newRow("AutoSize of a label") << QStringLiteral("Label1") << QByteArray("AutoSize") << QStringLiteral("True");
+    QTest::newRow("AutoSize stored False") << QStringLiteral("Label2") << QByteArray("AutoSize") << QStringLiteral("False");
+    QTest::newRow("ParentFont stored False") << QStringLiteral("Label2") << QByteArray("ParentFont") << QStringLiteral("False");
+    QTest::newRow("TabStop of an edit") << QStringLiteral("edtNokName") << QByteArray("TabStop") << QStringLiteral("True");
+  }
+  void booleanPropertiesShowTheirValues() {
+    QFETCH(QString, control);
+    QFETCH(QByteArray, property);
+    QFETCH(QString, value);
+    interview(true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      QTest::mouseClick(form->cmpFormDesigner->surface(), Qt::LeftButton, {}, middle(form->cmpFormDesigner, control));
+      QCOMPARE(form->cmpFormDesigner->currentControl(), control);
+      QCOMPARE(shown(d, property), value);
+    });
+  }
+
+  // Every palette button shows its whole caption inside its page, also
+  // with a catalogue that offers every kind of data control.
+  void thePaletteButtonsShowTheirCaptions() {
+    hv::db::Connection cfg;
+    cfg.setConnectionString(suite_.cfgConnectionString());
+    cfg.execute(QStringLiteral("INSERT INTO cfg_userdef_formfields (userdef_formtype_fkey, sel_fieldname, sel_fieldtype, "
+                               "uniquekey) VALUES ('1fTyPeClassInterview01', 'PHOTO', 5, 'PaletteTestPicture0001')"));
+    interview(true, [&](TfrmClassificationInterview *) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      QApplication::processEvents();
+      QStringList database;
+      for (int page = 0; page < d->pgcMain->count(); ++page) {
+        d->pgcMain->setCurrentIndex(page);
+        QApplication::processEvents();
+        QWidget *w = d->pgcMain->widget(page);
+        for (QToolButton *b : w->findChildren<QToolButton *>()) {
+          // The caption with room on either side, the button inside its page.
+          QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 4 <= b->width(), qPrintable(b->objectName()));
+          QVERIFY2(w->rect().contains(b->geometry()), qPrintable(b->objectName()));
+          if (page == 2) database << b->text();
+        }
+      }
+      d->pgcMain->setCurrentIndex(0);
+      QCOMPARE(database, (QStringList{QStringLiteral("\u2196"), QStringLiteral("Text"), QStringLiteral("Edit"),
+                                      QStringLiteral("Combo"), QStringLiteral("Image"), QStringLiteral("Memo"),
+                                      QStringLiteral("Radio"),
+                                      QStringLiteral("Check"), QStringLiteral("Date"), QStringLiteral("Lookup")}));
+      QCOMPARE(d->paletteButton(QStringLiteral("TwwDBLookupCombo"))->toolTip(), QStringLiteral("TwwDBLookupCombo"));
+      d->pgcMain->setCurrentIndex(2);
+      hv::test::saveScreenshot(d, QStringLiteral("userform-designer-database"));
+      d->pgcMain->setCurrentIndex(0);
+    });
+    cfg.execute(QStringLiteral("DELETE FROM cfg_userdef_formfields WHERE uniquekey = 'PaletteTestPicture0001'"));
+  }
+
+  // The design surface is as large as the form; only the part asked for
+  // is painted, also with a control at the far corner.
+  void onlyTheVisibleGridIsPainted() {
+    const QString key = QStringLiteral("FarCornerForm000000001");
+    StreamComponent root = hv::forms::readComponentStream(storedBytes(kDemoForm));
+    StreamComponent far;
+    far.className = "TLabel";
+    far.name = "lblFar";
+    far.properties = {{"Left", hv::forms::StreamValue::fromInteger(32000)},
+                      {"Top", hv::forms::StreamValue::fromInteger(32000)},
+                      {"Caption", hv::forms::StreamValue::fromText(QStringLiteral("far"))}};
+    root.findComponent(QStringLiteral("sbxClassificationForm"))->children.push_back(far);
+    jail_->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
+                                  "(1, :K, :F, :K)"),
+                   {{QStringLiteral("F"), hv::forms::writeComponentStream(root)}, {QStringLiteral("K"), key}});
+    formKey_ = key;
+    interview(true, [&](TfrmClassificationInterview *form) {
+      QWidget *surface = form->cmpFormDesigner->surface();
+      QVERIFY(surface->width() > 32000);
+      QVERIFY(surface->height() > 32000);
+      QPicture picture;
+      const QRect part(160, 80, 200, 120);
+      surface->render(&picture, QPoint(), QRegion(part), QWidget::DrawChildren);
+      // The grid's points of that part and nothing else.
+      QVERIFY(!picture.boundingRect().isEmpty());
+      QVERIFY2(picture.boundingRect().width() <= part.width() && picture.boundingRect().height() <= part.height(),
+               qPrintable(QStringLiteral("%1,%2 %3x%4").arg(picture.boundingRect().x()).arg(picture.boundingRect().y())
+                              .arg(picture.boundingRect().width()).arg(picture.boundingRect().height())));
+    });
+    formKey_ = kDemoForm;
+  }
+
+  // A form at every limit at once (3,000 components, lists of 2,000 items
+  // making 20,000 together) opens and shows all of it.
+  void aFormAtTheLimitsOpens() {
+    const QString key = QStringLiteral("AtTheLimitsForm0000001");
+    StreamComponent root = hv::forms::readComponentStream(storedBytes(kDemoForm));
+    StreamComponent *box = root.findComponent(QStringLiteral("sbxClassificationForm"));
+    QStringList items;
+    for (int i = 0; i < 2000; ++i) items << QString::number(i);
+    int listItems = 0;
+    std::function<void(const hv::forms::StreamValue &)> countLists = [&](const hv::forms::StreamValue &v) {
+      listItems += int(v.list.size() + v.setItems.size() + v.items.size());
+      for (const hv::forms::StreamValue &x : v.list) countLists(x);
+    };
+    std::function<void(const StreamComponent &)> walk = [&](const StreamComponent &c) {
+      for (const hv::forms::StreamProperty &p : c.properties) countLists(p.value);
+      for (const StreamComponent &child : c.children) walk(child);
+    };
+    walk(root);
+    for (int g = 0; listItems + 2000 <= hv::forms::kMaxFormListItems; ++g) {
+      StreamComponent radio;
+      radio.className = "TDBRadioGroup";
+      radio.name = "rgrLimit" + QByteArray::number(g);
+      radio.properties = {{"Left", hv::forms::StreamValue::fromInteger(8)},
+                          {"Top", hv::forms::StreamValue::fromInteger(600 + 40 * g)},
+                          {"Items.Strings", hv::forms::StreamValue::fromStrings(items)}};
+      box->children.push_back(radio);
+      listItems += 2000;
+    }
+    for (int i = 0; hv::forms::CountComponents(root) < hv::forms::kMaxFormComponents; ++i) {
+      StreamComponent label;
+      label.className = "TLabel";
+      label.name = "lblLimit" + QByteArray::number(i);
+      label.properties = {{"Left", hv::forms::StreamValue::fromInteger(8 + 40 * (i % 20))},
+                          {"Top", hv::forms::StreamValue::fromInteger(1200 + 16 * (i / 20))},
+                          {"Caption", hv::forms::StreamValue::fromText(QString::number(i))}};
+      box->children.push_back(label);
+    }
+    QCOMPARE(hv::forms::CountComponents(root), hv::forms::kMaxFormComponents);
+    jail_->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
+                                  "(1, :K, :F, :K)"),
+                   {{QStringLiteral("F"), hv::forms::writeComponentStream(root)}, {QStringLiteral("K"), key}});
+    formKey_ = key;
+    interview(false, [&](TfrmClassificationInterview *form) {
+      QVERIFY(form->findChild<QLabel *>(QStringLiteral("lblLimit0")));
+      auto *radio = form->findChild<hv::ui::DBRadioGroup *>(QStringLiteral("rgrLimit0"));
+      QVERIFY(radio);
+      QVERIFY(radio->button(1999));
+      form->view()->scrollBox()->ensureWidgetVisible(form->findChild<QLabel *>(QStringLiteral("lblLimit100")));
+      QVERIFY(QTest::qWaitForWindowExposed(form));
+      QApplication::processEvents();
+    });
+    formKey_ = kDemoForm;
   }
 
   void anEmptyCatalogueGivesADatabasePageWithoutButtons() {
