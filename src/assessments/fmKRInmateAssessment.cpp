@@ -19,6 +19,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -282,7 +283,8 @@ void TfrmKRInmateAssessment::FormCreate() {
   mnuPrint->setEnabled(CanPrintAssessment(dm));
   mnuPrint->menuAction()->setEnabled(CanPrintAssessment(dm));
   setWindowTitle(AssessmentCaption(dm.xsInmateFullName, dm.xsKRNO));
-  resize(q_.name == QLatin1String("PREA") ? 880 : 800, 768);
+  // The designed size, within the screen's available area.
+  resize(hv::ui::sizeWithinScreen(this, QSize(q_.name == QLatin1String("PREA") ? 880 : 800, 768)));
   if (dtmMastCfg) {
     if (dtmMastCfg->tblEmpMast.active())
       dtmMastCfg->tblEmpMast.refresh();
@@ -320,7 +322,12 @@ void TfrmKRInmateAssessment::setEseEnabled(bool on) {
     if (!box) continue;
     if (on) {
       box->setEnabled(true);
-      if (!box->link().dataSet()) box->setDataSet(&row());
+      if (!box->link().dataSet()) {
+        // The box was shown empty while the diploma's "Yes" held it: the
+        // row takes what the officer saw, not an answer stored before.
+        if (IsTicked(row(), QLatin1String(c))) ClearColumns(row(), {QLatin1String(c)});
+        box->setDataSet(&row());
+      }
     } else {
       box->setDataSet(nullptr);
       box->setChecked(false);

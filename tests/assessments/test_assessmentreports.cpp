@@ -89,6 +89,10 @@ class TestAssessmentReports : public QObject {
     QVERIFY2(page.contains(bookNo), qPrintable(page.left(600)));
     QCOMPARE(page.contains(QStringLiteral("[X]")), !blank);
     if (!blank) QVERIFY2(page.contains(QStringLiteral("[X] Married")), qPrintable(page.left(1500)));
+    // Every sheet but the blank PREA one has the page, date and user footer.
+    const bool footer = !(prea && blank);
+    QCOMPARE(page.contains(QStringLiteral("Printed On:")), footer);
+    QCOMPARE(page.contains(QStringLiteral("User Name:")), footer);
     QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT_TABLE = 'KRASSES' AND NOTE2 = :N "
                                      "AND EVENT = 17 AND KEY1 = :B"),
                       {{"N", note}, {"B", bookNo}}),

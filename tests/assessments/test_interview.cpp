@@ -240,6 +240,43 @@ class TestInterview : public QObject {
     QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")), audits);
   }
 
+  // A saved "Yes" to the diploma with "Yes" to ESE: the officer who then
+  // answers the diploma "No" finds the ESE question empty, and the row
+  // stores what the screen shows.
+  void diplomaNoAfterStoredYesStoresWhatIsShown_data() {
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("click") << false;
+    QTest::newRow("space bar") << true;
+  }
+  void diplomaNoAfterStoredYesStoresWhatIsShown() {
+    QFETCH(bool, keyboard);
+    s->exec(QStringLiteral("UPDATE KRASSES SET HSDIP_GED = 1, HSDIP_GEDNO = 0, ESE = 1, ESENO = 0 WHERE UNIQUEKEY = :K"),
+            {{"K", housingKey}});
+    openRow(housingKey);
+    {
+      TfrmKRInmateAssessment f;
+      f.show();
+      hv::assessments::TAnswerBox *no = f.AnswerBox(QStringLiteral("HSDIP_GEDNO"));
+      if (keyboard) {
+        no->setFocus();
+        QTest::keyClick(no, Qt::Key_Space);
+      } else {
+        click(f, QStringLiteral("HSDIP_GEDNO"));
+      }
+      QVERIFY(no->isChecked());
+      for (const char *c : {"ESE", "ESENO"}) {
+        QVERIFY(f.AnswerBox(QLatin1String(c))->isEnabled());
+        QVERIFY2(!f.AnswerBox(QLatin1String(c))->isChecked(), c);
+        QVERIFY2(!ticked(QLatin1String(c)), c);
+      }
+      f.close();
+    }
+    QCOMPARE(stored(QStringLiteral("HSDIP_GED"), housingKey).toInt(), 0);
+    QCOMPARE(stored(QStringLiteral("HSDIP_GEDNO"), housingKey).toInt(), 1);
+    QCOMPARE(stored(QStringLiteral("ESE"), housingKey).toInt(), 0);
+    QCOMPARE(stored(QStringLiteral("ESENO"), housingKey).toInt(), 0);
+  }
+
   // A new interview opened in insert state gets the booking, the person,
   // today's date and the time, and is stored when it closes.
   void newInterviewIsFilledAndStored() {

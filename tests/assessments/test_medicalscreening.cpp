@@ -179,6 +179,29 @@ class TestMedicalScreening : public QObject {
     QCOMPARE(auditRows(medicalNo), QStringList{"Inmate Reports, Medical Screening / 17"});
   }
 
+  // The report prints the booking's whole street address.
+  void printsTheStreetAddress_data() {
+    QTest::addColumn<QVariant>("houseNo");
+    QTest::addColumn<QVariant>("street");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("house and street") << QVariant("16") << QVariant("WILLOW CT") << "Address: 16 WILLOW CT";
+    QTest::newRow("street only") << QVariant() << QVariant("WILLOW CT") << "Address: WILLOW CT";
+    QTest::newRow("none") << QVariant() << QVariant("") << "Address: N/A";
+  }
+  void printsTheStreetAddress() {
+    QFETCH(QVariant, houseNo);
+    QFETCH(QVariant, street);
+    QFETCH(QString, line);
+    s->exec(QStringLiteral("UPDATE KARROW SET HOUSENO = :H, STREET = :S WHERE BOOKNO = :B"),
+            {{"H", houseNo}, {"S", street}, {"B", bookNo}});
+    openFrame(true);
+    PreviewCatcher catcher;
+    QTest::mouseClick(frame->btnPrint, Qt::LeftButton);
+    QCOMPARE(int(catcher.docs.size()), 1);
+    const QString page = catcher.pageText();
+    QVERIFY2(page.contains(line + QStringLiteral(" Telephone Number:")), qPrintable(page.left(800)));
+  }
+
   void screenshots() {
     const QString dir = qEnvironmentVariable("HALVERN_SCREENSHOT_DIR");
     if (dir.isEmpty()) QSKIP("HALVERN_SCREENSHOT_DIR is not set.");
