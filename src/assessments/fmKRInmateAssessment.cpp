@@ -19,6 +19,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/flowlayout.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
@@ -139,9 +140,20 @@ void TfrmKRInmateAssessment::build() {
 
 QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *page) {
   auto *w = new QWidget(page);
-  auto *h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(6);
+  // A line of several questions flows onto further rows where the page is
+  // too narrow for it, each question (its caption with its answers) kept
+  // whole; a heading or a line with a memo stays one row.
+  bool flows = line.size() > 1;
+  for (const TQuestionItem &i : line)
+    if (i.kind == TQuestionKind::Memo || i.kind == TQuestionKind::Heading) flows = false;
+  hv::ui::FlowLayout *flow = flows ? new hv::ui::FlowLayout(w, 12, 3) : nullptr;
+  QHBoxLayout *h = nullptr;
+  auto rowOf = [&h](QWidget *parent) {
+    h = new QHBoxLayout(parent);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+  };
+  if (!flow) rowOf(w);
   const QFontMetrics fm(font());
   auto label = [&](const QString &text, bool bold = false) {
     if (text.isEmpty()) return;
@@ -162,6 +174,11 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
     editors_.insert(column.toUpper(), editor);
   };
   for (const TQuestionItem &i : line) {
+    if (flow) {
+      auto *cell = new QWidget(w);
+      rowOf(cell);
+      flow->addWidget(cell);
+    }
     switch (i.kind) {
       case TQuestionKind::Heading: {
         auto *l = new QLabel(i.caption, w);
@@ -268,7 +285,7 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
       }
     }
   }
-  h->addStretch(1);
+  if (!flow) h->addStretch(1);
   return w;
 }
 
@@ -301,6 +318,8 @@ void TfrmKRInmateAssessment::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (shown_) return;
   shown_ = true;
+  // With its frame now known, the window fits the screen with it.
+  resize(hv::ui::sizeWithinScreen(this, size()));
   try {
     FormShow();
   } catch (const std::exception &ex) {

@@ -17,6 +17,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "inmatedetails_fixture.h"
 #include "platform/ui/messagebox.h"
+#include "support/screenfit.h"
 #include "support/testprogram.h"
 #include "support/uitest.h"
 
@@ -275,6 +276,31 @@ class TestInterview : public QObject {
     QCOMPARE(stored(QStringLiteral("HSDIP_GEDNO"), housingKey).toInt(), 1);
     QCOMPARE(stored(QStringLiteral("ESE"), housingKey).toInt(), 0);
     QCOMPARE(stored(QStringLiteral("ESENO"), housingKey).toInt(), 0);
+  }
+
+  // On a 1024 x 768 screen every control of each interview lies inside the
+  // window or its scrolled page at a usable size; the window opens within
+  // the screen and at the same size each time.
+  void fitsA1024x768Screen_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::newRow("housing and needs") << false;
+    QTest::newRow("PREA") << true;
+  }
+  void fitsA1024x768Screen() {
+    QFETCH(bool, prea);
+    openRow(prea ? preaKey : housingKey);
+    QSize first;
+    for (int opening = 0; opening < 2; ++opening) {
+      std::unique_ptr<TfrmKRInmateAssessment> f(prea ? new TfrmKRInmateAssessment_PREA : new TfrmKRInmateAssessment);
+      f->show();
+      if (opening == 0)
+        first = f->size();
+      else
+        QCOMPARE(f->size(), first);
+      const QStringList off = hv::test::unreachableOnSmallScreen(f.get(), QSize(prea ? 880 : 800, 768));
+      QVERIFY2(off.isEmpty(), qPrintable(off.join(u'\n')));
+      f->close();
+    }
   }
 
   // A new interview opened in insert state gets the booking, the person,

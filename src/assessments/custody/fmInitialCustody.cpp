@@ -728,6 +728,8 @@ void TfrmInitialCustody::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (shown_) return;
   shown_ = true;
+  // With its frame now known, the window fits the screen with it.
+  resize(sizeWithinScreen(this, size()));
   try {
     FormShow();
   } catch (...) {
