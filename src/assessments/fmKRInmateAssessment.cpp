@@ -143,9 +143,12 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
   // A line of several questions flows onto further rows where the page is
   // too narrow for it, each question (its caption with its answers) kept
   // whole; a heading or a line with a memo stays one row.
-  bool flows = line.size() > 1;
-  for (const TQuestionItem &i : line)
+  bool flows = line.size() > 1, fills = false;
+  for (const TQuestionItem &i : line) {
     if (i.kind == TQuestionKind::Memo || i.kind == TQuestionKind::Heading) flows = false;
+    // A memo or a long note takes the width of the page.
+    if (i.kind == TQuestionKind::Memo || (i.kind == TQuestionKind::Note && i.caption.size() > 90)) fills = true;
+  }
   hv::ui::FlowLayout *flow = flows ? new hv::ui::FlowLayout(w, 12, 3) : nullptr;
   QHBoxLayout *h = nullptr;
   auto rowOf = [&h](QWidget *parent) {
@@ -285,7 +288,7 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
       }
     }
   }
-  if (!flow) h->addStretch(1);
+  if (!flow && !fills) h->addStretch(1);
   return w;
 }
 
