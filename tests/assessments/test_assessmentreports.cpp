@@ -1,6 +1,7 @@
 // The printed interviews and the medical screening report on the demo
 // suite: the filled-in interview and the blank sheet of both versions (with
-// their audit rows, one page each looked at and written to PDF), and the
+// their audit rows and footers, one page each looked at and written to
+// PDF), and the
 // medical report's texts for missing values, its empty message, a booking
 // of another facility, and one group per screening.
 #include <QFile>

@@ -2,8 +2,10 @@
 // windows on a demo booking with one interview of each kind: the exclusive
 // answer groups (each group of the interview as the classification office
 // lists them), Space on a ticked box, the diploma/GED rule over the ESE
-// question, the caption, a viewer who writes nothing, the PREA predator
-// question and the medical answers the PREA screen keeps.
+// question (and an ESE answer hidden by a stored diploma "Yes"), the
+// caption, a viewer who writes nothing, the PREA predator question, the
+// medical answers the PREA screen keeps, and both windows on a 1024 x 768
+// screen.
 #include <QCheckBox>
 #include <QLabel>
 #include <QScrollArea>

@@ -3,7 +3,7 @@
 // audit rows of Edit from each page, the confidential pages without the
 // medical right, Save And Exit (an update row, the row stored, the host
 // closed with 3), a new screening stored with its number, and printing the
-// single screening with its audit row.
+// single screening with its audit row and the booking's street address.
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,8 @@
 // The printed custody classification: its description, title lines and
 // item labels by the classification's type, the high-score note from the
-// shared setting, and a print from the window's data that lands in the
-// preview and leaves no signature set behind.
+// shared setting, the supervisor's approval never cut by a page break
+// (with item E printed), and a print from the window's data that lands in
+// the preview and leaves no signature set behind.
 #include <QTest>
 
 #include "../booking_for_assessments.h"

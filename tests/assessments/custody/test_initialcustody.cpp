@@ -1,8 +1,11 @@
 // The custody classification window on the demo suite, driven as an
 // officer drives it: answers scored as they are chosen, the saving checks,
 // the override and its approval, the reclassification's items, the rights
-// that hold the approval panel, a classification only viewed, and the
-// booking's security housing flags after a save.
+// that hold the approval panel, a classification only viewed (its stored
+// level and subtotal mark), a disapproved override unticked, the
+// booking's security housing flags after a save (also after Save So Far,
+// and untouched when the save fails), the date's format and the window on
+// a 1024 x 768 screen.
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,8 +2,9 @@
 // questions, two of them triggers; 3: points, six questions worth 4, 3,
 // 2, 1, 1 and 0, range 5 to 10), run through the questionnaire window's
 // buttons: the scoring of each kind, the last question, two runs started
-// in one minute, leaving a window that browses an unfinished run, and the
-// results with their printed report.
+// in one minute, leaving a window that browses an unfinished run, an
+// earlier run's comment kept out of the comments box, Previous, and the
+// results of both kinds with their printed report and answer boxes.
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
