@@ -186,6 +186,8 @@ void build(Report &r, const TQuestionnaire &q, DataSetPipeline &pipeline, TSigna
     f.hLine(32, 17, 70);
   }
 
+  // The blank PREA sheet has no footer.
+  if (blank && q.name == QLatin1String("PREA")) return;
   Band &footer = r.pageFooter();
   footer.setHeight(8);
   footer.hLine(0, 0.5, kWidth);

@@ -188,7 +188,16 @@ void TdtmKRInmateDetailsMedScreening::build() {
   w.value(QStringLiteral("MNI No:"), "ECSOID", 30);
   w.value(QStringLiteral("Cell Assigned:"), "CELLNO", 45).onGetText(substitute(QStringLiteral("No Cell Assigned")));
   w.newLine();
-  w.value(QStringLiteral("Address:"), "HOUSENO", 40).onGetText(substitute(QStringLiteral("N/A"), true));
+  // The whole street address, not only its house number.
+  w.value(QStringLiteral("Address:"), "HOUSENO", 60)
+      .onGetText(guarded("ppAddressGetText", [this](const TextEvent &, QString &s) {
+        auto v = [this](const char *f) {
+          const hv::db::Field *x = qryInmate.findField(QLatin1String(f));
+          return x ? x->value() : QVariant();
+        };
+        s = hv::inmatedetails::StreetAddress(v("HOUSENO"), v("QUAD"), v("STREET")).trimmed();
+        if (s.isEmpty()) s = QStringLiteral("N/A");
+      }));
   w.value(QStringLiteral("Telephone Number:"), "PHONENO", 35).onGetText(substitute(QStringLiteral("N/A"), true));
   w.newLine();
   Writer m(t, &ppMedical);

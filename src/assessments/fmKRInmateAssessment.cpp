@@ -19,6 +19,8 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/flowlayout.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -138,9 +140,23 @@ void TfrmKRInmateAssessment::build() {
 
 QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *page) {
   auto *w = new QWidget(page);
-  auto *h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(6);
+  // A line of several questions flows onto further rows where the page is
+  // too narrow for it, each question (its caption with its answers) kept
+  // whole; a heading or a line with a memo stays one row.
+  bool flows = line.size() > 1, fills = false;
+  for (const TQuestionItem &i : line) {
+    if (i.kind == TQuestionKind::Memo || i.kind == TQuestionKind::Heading) flows = false;
+    // A memo or a long note takes the width of the page.
+    if (i.kind == TQuestionKind::Memo || (i.kind == TQuestionKind::Note && i.caption.size() > 90)) fills = true;
+  }
+  hv::ui::FlowLayout *flow = flows ? new hv::ui::FlowLayout(w, 12, 3) : nullptr;
+  QHBoxLayout *h = nullptr;
+  auto rowOf = [&h](QWidget *parent) {
+    h = new QHBoxLayout(parent);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+  };
+  if (!flow) rowOf(w);
   const QFontMetrics fm(font());
   auto label = [&](const QString &text, bool bold = false) {
     if (text.isEmpty()) return;
@@ -161,6 +177,11 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
     editors_.insert(column.toUpper(), editor);
   };
   for (const TQuestionItem &i : line) {
+    if (flow) {
+      auto *cell = new QWidget(w);
+      rowOf(cell);
+      flow->addWidget(cell);
+    }
     switch (i.kind) {
       case TQuestionKind::Heading: {
         auto *l = new QLabel(i.caption, w);
@@ -267,7 +288,7 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
       }
     }
   }
-  h->addStretch(1);
+  if (!flow && !fills) h->addStretch(1);
   return w;
 }
 
@@ -282,7 +303,8 @@ void TfrmKRInmateAssessment::FormCreate() {
   mnuPrint->setEnabled(CanPrintAssessment(dm));
   mnuPrint->menuAction()->setEnabled(CanPrintAssessment(dm));
   setWindowTitle(AssessmentCaption(dm.xsInmateFullName, dm.xsKRNO));
-  resize(q_.name == QLatin1String("PREA") ? 880 : 800, 768);
+  // The designed size, within the screen's available area.
+  resize(hv::ui::sizeWithinScreen(this, QSize(q_.name == QLatin1String("PREA") ? 880 : 800, 768)));
   if (dtmMastCfg) {
     if (dtmMastCfg->tblEmpMast.active())
       dtmMastCfg->tblEmpMast.refresh();
@@ -299,6 +321,8 @@ void TfrmKRInmateAssessment::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (shown_) return;
   shown_ = true;
+  // With its frame now known, the window fits the screen with it.
+  resize(hv::ui::sizeWithinScreen(this, size()));
   try {
     FormShow();
   } catch (const std::exception &ex) {
@@ -320,7 +344,12 @@ void TfrmKRInmateAssessment::setEseEnabled(bool on) {
     if (!box) continue;
     if (on) {
       box->setEnabled(true);
-      if (!box->link().dataSet()) box->setDataSet(&row());
+      if (!box->link().dataSet()) {
+        // The box was shown empty while the diploma's "Yes" held it: the
+        // row takes what the officer saw, not an answer stored before.
+        if (IsTicked(row(), QLatin1String(c))) ClearColumns(row(), {QLatin1String(c)});
+        box->setDataSet(&row());
+      }
     } else {
       box->setDataSet(nullptr);
       box->setChecked(false);

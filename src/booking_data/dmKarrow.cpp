@@ -330,7 +330,7 @@ void TdtmKarrow::SetJailMasterFields2() {
                     QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryKRMove, QStringLiteral("M.MoveNo"), QStringLiteral("BookNo"), master);
   SetupMasterDetail(&qryAsses, QStringLiteral("AssessDate"), QStringLiteral("BookNo"), master);
-  SetupMasterDetail(&qrySuiSummary, QStringLiteral("S.SurveyDate DESC, S.SURVEYTIMESTART DESC"),
+  SetupMasterDetail(&qrySuiSummary, QStringLiteral("S.SurveyDate, S.SURVEYTIMESTART DESC"),
                     QStringLiteral("BookNo"), master);
 }
 

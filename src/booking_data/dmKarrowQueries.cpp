@@ -397,7 +397,7 @@ void TdtmKarrow::DefineListQueries() {
            fullNameSql(QStringLiteral("E")) + QStringLiteral(" AS FullName"),
        QStringLiteral("From KRSuiSum S"),
        QStringLiteral("LEFT OUTER JOIN EmpMast.dbo.EMPMAST E ON S.CompletedByNo = E.Perno"),
-       QStringLiteral("Where BookNo = :BookNo"), QStringLiteral("Order By S.SurveyDate DESC, S.SURVEYTIMESTART DESC")},
+       QStringLiteral("Where BookNo = :BookNo"), QStringLiteral("Order By S.SurveyDate, S.SURVEYTIMESTART DESC")},
       &dsSuiSummary, "dsSuiSummary", NewKeys);
 
   Define(qrySuicidalTest, "qrySuicidalTest", {});
@@ -405,6 +405,8 @@ void TdtmKarrow::DefineListQueries() {
   Define(qryKRCUSTODYASSESS, "qryKRCUSTODYASSESS",
          SqlLines({"Select * From KRCUSTODYASSESS", "Where BOOKNO = :BookNo", "Order By CUSTASSESSDATETIME DESC"}),
          &dtsKRCUSTODYASSESS, "dtsKRCUSTODYASSESS", NewKeys);
+  qryKRCUSTODYASSESS.addFieldDef(
+      FieldDef{QStringLiteral("CUSTASSESSDATETIME"), FieldType::Unknown, 0, false, QStringLiteral("mm/dd/yy  hh:mm AM/PM"), {}});
 
   Define(qryAllCurrentCharges, "qryAllCurrentCharges",
          SqlLines({"Select * From KRCHARGE (READUNCOMMITTED)", "Where BookNo = :BookNo", "Order By CASENO, ChargeNo"}),

@@ -1,6 +1,7 @@
 // The printed interviews and the medical screening report on the demo
 // suite: the filled-in interview and the blank sheet of both versions (with
-// their audit rows, one page each looked at and written to PDF), and the
+// their audit rows and footers, one page each looked at and written to
+// PDF), and the
 // medical report's texts for missing values, its empty message, a booking
 // of another facility, and one group per screening.
 #include <QFile>
@@ -89,6 +90,10 @@ class TestAssessmentReports : public QObject {
     QVERIFY2(page.contains(bookNo), qPrintable(page.left(600)));
     QCOMPARE(page.contains(QStringLiteral("[X]")), !blank);
     if (!blank) QVERIFY2(page.contains(QStringLiteral("[X] Married")), qPrintable(page.left(1500)));
+    // Every sheet but the blank PREA one has the page, date and user footer.
+    const bool footer = !(prea && blank);
+    QCOMPARE(page.contains(QStringLiteral("Printed On:")), footer);
+    QCOMPARE(page.contains(QStringLiteral("User Name:")), footer);
     QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT_TABLE = 'KRASSES' AND NOTE2 = :N "
                                      "AND EVENT = 17 AND KEY1 = :B"),
                       {{"N", note}, {"B", bookNo}}),

@@ -2,8 +2,10 @@
 // windows on a demo booking with one interview of each kind: the exclusive
 // answer groups (each group of the interview as the classification office
 // lists them), Space on a ticked box, the diploma/GED rule over the ESE
-// question, the caption, a viewer who writes nothing, the PREA predator
-// question and the medical answers the PREA screen keeps.
+// question (and an ESE answer hidden by a stored diploma "Yes"), the
+// caption, a viewer who writes nothing, the PREA predator question, the
+// medical answers the PREA screen keeps, and both windows on a 1024 x 768
+// screen.
 #include <QCheckBox>
 #include <QLabel>
 #include <QScrollArea>
@@ -17,6 +19,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "inmatedetails_fixture.h"
 #include "platform/ui/messagebox.h"
+#include "support/screenfit.h"
 #include "support/testprogram.h"
 #include "support/uitest.h"
 
@@ -238,6 +241,68 @@ class TestInterview : public QObject {
     QCOMPARE(stored(QStringLiteral("ESE"), housingKey).toInt(), 1);
     QCOMPARE(stored(QStringLiteral("M_MARRIED"), housingKey).toInt(), 1);
     QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")), audits);
+  }
+
+  // A saved "Yes" to the diploma with "Yes" to ESE: the officer who then
+  // answers the diploma "No" finds the ESE question empty, and the row
+  // stores what the screen shows.
+  void diplomaNoAfterStoredYesStoresWhatIsShown_data() {
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("click") << false;
+    QTest::newRow("space bar") << true;
+  }
+  void diplomaNoAfterStoredYesStoresWhatIsShown() {
+    QFETCH(bool, keyboard);
+    s->exec(QStringLiteral("UPDATE KRASSES SET HSDIP_GED = 1, HSDIP_GEDNO = 0, ESE = 1, ESENO = 0 WHERE UNIQUEKEY = :K"),
+            {{"K", housingKey}});
+    openRow(housingKey);
+    {
+      TfrmKRInmateAssessment f;
+      f.show();
+      hv::assessments::TAnswerBox *no = f.AnswerBox(QStringLiteral("HSDIP_GEDNO"));
+      if (keyboard) {
+        no->setFocus();
+        QTest::keyClick(no, Qt::Key_Space);
+      } else {
+        click(f, QStringLiteral("HSDIP_GEDNO"));
+      }
+      QVERIFY(no->isChecked());
+      for (const char *c : {"ESE", "ESENO"}) {
+        QVERIFY(f.AnswerBox(QLatin1String(c))->isEnabled());
+        QVERIFY2(!f.AnswerBox(QLatin1String(c))->isChecked(), c);
+        QVERIFY2(!ticked(QLatin1String(c)), c);
+      }
+      f.close();
+    }
+    QCOMPARE(stored(QStringLiteral("HSDIP_GED"), housingKey).toInt(), 0);
+    QCOMPARE(stored(QStringLiteral("HSDIP_GEDNO"), housingKey).toInt(), 1);
+    QCOMPARE(stored(QStringLiteral("ESE"), housingKey).toInt(), 0);
+    QCOMPARE(stored(QStringLiteral("ESENO"), housingKey).toInt(), 0);
+  }
+
+  // On a 1024 x 768 screen every control of each interview lies inside the
+  // window or its scrolled page at a usable size; the window opens within
+  // the screen and at the same size each time.
+  void fitsA1024x768Screen_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::newRow("housing and needs") << false;
+    QTest::newRow("PREA") << true;
+  }
+  void fitsA1024x768Screen() {
+    QFETCH(bool, prea);
+    openRow(prea ? preaKey : housingKey);
+    QSize first;
+    for (int opening = 0; opening < 2; ++opening) {
+      std::unique_ptr<TfrmKRInmateAssessment> f(prea ? new TfrmKRInmateAssessment_PREA : new TfrmKRInmateAssessment);
+      f->show();
+      if (opening == 0)
+        first = f->size();
+      else
+        QCOMPARE(f->size(), first);
+      const QStringList off = hv::test::unreachableOnSmallScreen(f.get(), QSize(prea ? 880 : 800, 768));
+      QVERIFY2(off.isEmpty(), qPrintable(off.join(u'\n')));
+      f->close();
+    }
   }
 
   // A new interview opened in insert state gets the booking, the person,

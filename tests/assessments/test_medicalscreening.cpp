@@ -3,7 +3,7 @@
 // audit rows of Edit from each page, the confidential pages without the
 // medical right, Save And Exit (an update row, the row stored, the host
 // closed with 3), a new screening stored with its number, and printing the
-// single screening with its audit row.
+// single screening with its audit row and the booking's street address.
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -177,6 +177,29 @@ class TestMedicalScreening : public QObject {
     QCOMPARE(int(catcher.docs.size()), 1);
     QVERIFY(catcher.pageText().contains(QStringLiteral("Medical Report")));
     QCOMPARE(auditRows(medicalNo), QStringList{"Inmate Reports, Medical Screening / 17"});
+  }
+
+  // The report prints the booking's whole street address.
+  void printsTheStreetAddress_data() {
+    QTest::addColumn<QVariant>("houseNo");
+    QTest::addColumn<QVariant>("street");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("house and street") << QVariant("16") << QVariant("WILLOW CT") << "Address: 16 WILLOW CT";
+    QTest::newRow("street only") << QVariant() << QVariant("WILLOW CT") << "Address: WILLOW CT";
+    QTest::newRow("none") << QVariant() << QVariant("") << "Address: N/A";
+  }
+  void printsTheStreetAddress() {
+    QFETCH(QVariant, houseNo);
+    QFETCH(QVariant, street);
+    QFETCH(QString, line);
+    s->exec(QStringLiteral("UPDATE KARROW SET HOUSENO = :H, STREET = :S WHERE BOOKNO = :B"),
+            {{"H", houseNo}, {"S", street}, {"B", bookNo}});
+    openFrame(true);
+    PreviewCatcher catcher;
+    QTest::mouseClick(frame->btnPrint, Qt::LeftButton);
+    QCOMPARE(int(catcher.docs.size()), 1);
+    const QString page = catcher.pageText();
+    QVERIFY2(page.contains(line + QStringLiteral(" Telephone Number:")), qPrintable(page.left(800)));
   }
 
   void screenshots() {

@@ -372,7 +372,9 @@ class TestDmKarrowQueries : public QObject {
     QCOMPARE(done, (QStringList{"1", "0", "0"}));
   }
 
-  void suicideTestsNewestFirst() {
+  // The booking's suicide tests day by day, the latest start of a day
+  // first.
+  void suicideTestsByDayThenLatestStart() {
     s->jail().execute(
         QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, SURVEYDATE, SURVEYTIMESTART, CompletedByNo, UNIQUEKEY) VALUES"
                        " ('SUICIDE-TEST', '2026-11-01 00:00:00', '1900-01-01 09:00:00', '9001', 'sui-test-1'),"
@@ -382,7 +384,7 @@ class TestDmKarrowQueries : public QObject {
     QStringList keys;
     for (dm().qrySuiSummary.first(); !dm().qrySuiSummary.eof(); dm().qrySuiSummary.next())
       keys << dm().qrySuiSummary.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    QCOMPARE(keys, (QStringList{"sui-test-3", "sui-test-2", "sui-test-1"}));
+    QCOMPARE(keys, (QStringList{"sui-test-1", "sui-test-3", "sui-test-2"}));
     QCOMPARE(dm().qrySuiSummary.fieldByName(QStringLiteral("FullName")).asString(), QStringLiteral("Holbrook Avery J"));
   }
 

@@ -159,21 +159,24 @@ void TdtmCustodyAssessReport::build() {
   Group &g = r.addGroup(QStringLiteral("CUSTASSESSDATETIME")).setKeepTogether();
   g.header().setHeight(0);
 
-  Band &d = r.detail();
-  d.setHeight(0);
+  // Sections I to III up to the officer print in the detail; the
+  // supervisor's approval, the comments and the signatures in the group
+  // footer, which goes to the next page whole when it does not fit.
+  Band *d = &r.detail();
+  d->setHeight(0);
   double y = 0;
   auto heading = [&](const char *number, const char *title) {
-    d.label(QLatin1String(number)).at(0, y, 10, 6).size(11).bold();
-    d.label(QLatin1String(title)).at(10, y, 150, 6).size(11).bold();
+    d->label(QLatin1String(number)).at(0, y, 10, 6).size(11).bold();
+    d->label(QLatin1String(title)).at(10, y, 150, 6).size(11).bold();
     y += 8;
   };
-  auto caption = [&](const QString &text, double x, double w) -> Label & { return d.label(text).at(x, y, w, 5).bold(); };
-  auto field = [&](const char *name, double x, double w) -> DbText & { return d.dbText(QLatin1String(name), cu).at(x, y, w, 5); };
+  auto caption = [&](const QString &text, double x, double w) -> Label & { return d->label(text).at(x, y, w, 5).bold(); };
+  auto field = [&](const char *name, double x, double w) -> DbText & { return d->dbText(QLatin1String(name), cu).at(x, y, w, 5); };
 
   // I. Identification.
   heading("I.", "IDENTIFICATION");
   caption(QStringLiteral("Name:"), 0, 14);
-  d.label(QString()).named(QStringLiteral("lblInmateName")).at(15, y, 100, 5)
+  d->label(QString()).named(QStringLiteral("lblInmateName")).at(15, y, 100, 5)
       .onGetText(guarded("lblInmateNameGetText", [this](const TextEvent &, QString &s) {
         if (!ppKarrow.active() || ppKarrow.recordCount() == 0) return;
         s = ppKarrow.value(QStringLiteral("LNAME")).toString().trimmed() + QStringLiteral(", ") +
@@ -184,10 +187,10 @@ void TdtmCustodyAssessReport::build() {
   field("MNINO", 145, 58);
   y += 7;
   caption(QStringLiteral("Most Serious Current Charges/Offenses: "), 0, 75);
-  d.dbMemo(QStringLiteral("SERIOUSCURRENTCHARGES"), cu).at(76, y, 127, 5);
+  d->dbMemo(QStringLiteral("SERIOUSCURRENTCHARGES"), cu).at(76, y, 127, 5);
   y += 7;
   caption(QStringLiteral("Most Serious Detainer/Charges: "), 0, 75);
-  d.dbMemo(QStringLiteral("SERIOUSDETAINERCHARGES"), cu).at(76, y, 127, 5);
+  d->dbMemo(QStringLiteral("SERIOUSDETAINERCHARGES"), cu).at(76, y, 127, 5);
   y += 7;
   caption(QStringLiteral("Legal Status:"), 0, 25);
   const struct {
@@ -196,37 +199,37 @@ void TdtmCustodyAssessReport::build() {
   } status[] = {{"Pretrial", "PRETRIAL", 26},       {"Sentenced", "SENTENCED", 52},
                 {"Parole Violator", "PAROLEVIOLATOR", 80}, {"Probation Violator", "PROBATIONVIOLATOR", 115},
                 {"Feds", "FEDERAL", 155},          {"DOC", "DOC", 178}};
-  for (const auto &s : status) d.checkBox(QLatin1String(s.field), cu).caption(QLatin1String(s.caption)).at(s.x, y, 34, 5);
+  for (const auto &s : status) d->checkBox(QLatin1String(s.field), cu).caption(QLatin1String(s.caption)).at(s.x, y, 34, 5);
   y += 7;
   caption(QStringLiteral("Other(List):"), 0, 25);
-  d.dbMemo(QStringLiteral("OTHERLEGALSTATUS"), cu).at(26, y, 177, 5);
+  d->dbMemo(QStringLiteral("OTHERLEGALSTATUS"), cu).at(26, y, 177, 5);
   y += 8;
-  d.hLine(0, y, 203.3);
+  d->hLine(0, y, 203.3);
   y += 2;
 
   // II. Custody evaluation.
   heading("II.", "CUSTODY EVALUATION");
-  d.label(QStringLiteral("SCORE")).at(183, y - 8, 20, 5).bold().align(Qt::AlignHCenter);
+  d->label(QStringLiteral("SCORE")).at(183, y - 8, 20, 5).bold().align(Qt::AlignHCenter);
   auto scored = [&](const QString &text, const char *points) {
-    d.label(text).at(5, y, 170, 5);
-    d.dbText(QLatin1String(points), cu).at(183, y, 20, 5).align(Qt::AlignHCenter);
+    d->label(text).at(5, y, 170, 5);
+    d->dbText(QLatin1String(points), cu).at(183, y, 20, 5).align(Qt::AlignHCenter);
     y += 6;
   };
   scored(QStringLiteral("A.  Severity of Current Offense"), "POINTSQUESTION1");
-  d.label(QStringLiteral("(Score the most severe current or detainer charge)")).at(10, y, 160, 5).italic();
+  d->label(QStringLiteral("(Score the most severe current or detainer charge)")).at(10, y, 160, 5).italic();
   y += 6;
   scored(QStringLiteral("B.  Severity of Prior Criminal Convictions"), "POINTSQUESTION2");
   scored(QStringLiteral("C.  History of Escape or Attempts to Escape"), "POINTSQUESTION3");
   scored(QStringLiteral("D.  History of Institutional Violence  "), "POINTSQUESTION4");
   scored(QStringLiteral("E.  Inmate Sexual Assault Risk Assessment"), "POINTSQUESTION55");
-  d.label(QStringLiteral("HIGH CUSTODY SCORE")).at(5, y, 45, 5).bold();
-  d.label(QStringLiteral(" (Add items A - E.  Enter score at right)")).at(50, y, 100, 5);
+  d->label(QStringLiteral("HIGH CUSTODY SCORE")).at(5, y, 45, 5).bold();
+  d->label(QStringLiteral(" (Add items A - E.  Enter score at right)")).at(50, y, 100, 5);
   y += 6;
-  d.label(QString()).named(QStringLiteral("lblHighScoreNote")).at(10, y, 170, 5).italic()
+  d->label(QString()).named(QStringLiteral("lblHighScoreNote")).at(10, y, 170, 5).italic()
       .onGetText(guarded("lblHighScoreNoteGetText", [this](const TextEvent &, QString &s) { s = HighScoreNoteText(); }));
   y += 6;
-  d.label(QStringLiteral("SUBTOTAL SCORE (ADD ITEMS A - E)")).at(5, y, 170, 5).bold();
-  d.dbText(QStringLiteral("SUBTOTAL1"), cu).at(183, y, 20, 5).bold().align(Qt::AlignHCenter);
+  d->label(QStringLiteral("SUBTOTAL SCORE (ADD ITEMS A - E)")).at(5, y, 170, 5).bold();
+  d->dbText(QStringLiteral("SUBTOTAL1"), cu).at(183, y, 20, 5).bold().align(Qt::AlignHCenter);
   y += 8;
   scored(QStringLiteral("F.  Prior Felony Convictions - Adult or Juvenile "), "POINTSQUESTION5");
   const struct {
@@ -238,18 +241,18 @@ void TdtmCustodyAssessReport::build() {
                  {"lblLetterH", &TdtmCustodyAssessReport::xsLetterH, "POINTSQUESTION8"},
                  {"lblLetterI", &TdtmCustodyAssessReport::xsLetterI, "POINTSQUESTION9"}};
   for (const auto &l : letters) {
-    d.label(QString()).named(QLatin1String(l.name)).at(5, y, 170, 5)
+    d->label(QString()).named(QLatin1String(l.name)).at(5, y, 170, 5)
         .onGetText(guarded("lblLetterGetText", [this, m = l.text](const TextEvent &, QString &s) { s = this->*m; }));
-    d.dbText(QLatin1String(l.points), cu).at(183, y, 20, 5).align(Qt::AlignHCenter);
+    d->dbText(QLatin1String(l.points), cu).at(183, y, 20, 5).align(Qt::AlignHCenter);
     y += 6;
   }
-  d.label(QStringLiteral("SUBTOTAL SCORE (ADD ITEMS F - J)")).at(5, y, 170, 5).bold();
-  d.dbText(QStringLiteral("SUBTOTAL2"), cu).at(183, y, 20, 5).bold().align(Qt::AlignHCenter);
+  d->label(QStringLiteral("SUBTOTAL SCORE (ADD ITEMS F - J)")).at(5, y, 170, 5).bold();
+  d->dbText(QStringLiteral("SUBTOTAL2"), cu).at(183, y, 20, 5).bold().align(Qt::AlignHCenter);
   y += 6;
-  d.label(QStringLiteral("TOTAL CUSTODY SCORE (ADD ITEMS A - J)")).at(5, y, 170, 5).bold();
-  d.dbText(QStringLiteral("COMPTOTAL"), cu).at(183, y, 20, 5).bold().align(Qt::AlignHCenter);
+  d->label(QStringLiteral("TOTAL CUSTODY SCORE (ADD ITEMS A - J)")).at(5, y, 170, 5).bold();
+  d->dbText(QStringLiteral("COMPTOTAL"), cu).at(183, y, 20, 5).bold().align(Qt::AlignHCenter);
   y += 8;
-  d.hLine(0, y, 203.3);
+  d->hLine(0, y, 203.3);
   y += 2;
 
   // III. Custody scale and recommendations.
@@ -283,7 +286,7 @@ void TdtmCustodyAssessReport::build() {
                  {"Other", "OTHER"}};
   int column = 0;
   for (const auto &f : factors) {
-    d.checkBox(QLatin1String(f.field), cu).caption(QLatin1String(f.caption)).at(column ? 102 : 2, y, 98, 5).size(8);
+    d->checkBox(QLatin1String(f.field), cu).caption(QLatin1String(f.caption)).at(column ? 102 : 2, y, 98, 5).size(8);
     if (++column == 2) {
       column = 0;
       y += 5;
@@ -292,12 +295,12 @@ void TdtmCustodyAssessReport::build() {
   caption(QStringLiteral("If other, specify:"), 2, 35);
   field("OTHER_EXPLAIN", 38, 165);
   y += 7;
-  d.checkBox(QStringLiteral("OVERRIDERECOMMENDED"), cu)
+  d->checkBox(QStringLiteral("OVERRIDERECOMMENDED"), cu)
       .caption(QStringLiteral("Is Over-Ride of Scored Custody Level Recommended? "))
       .at(0, y, 110, 5).bold();
   y += 6;
   caption(QStringLiteral("Rationale:"), 0, 22);
-  d.dbMemo(QStringLiteral("OVERRIDE_EXPLAIN"), cu).at(23, y, 180, 5);
+  d->dbMemo(QStringLiteral("OVERRIDE_EXPLAIN"), cu).at(23, y, 180, 5);
   y += 7;
   caption(QStringLiteral("Recommended Custody Level:"), 0, 55);
   field("RECOMMENDEDLEVEL", 56, 35);
@@ -313,10 +316,13 @@ void TdtmCustodyAssessReport::build() {
   caption(QStringLiteral("Per No.:"), 102, 17);
   field("ASSESSOFFICERNO", 120, 40);
   y += 8;
-  d.label(QStringLiteral("SUPERVISOR APPROVAL OF OVER-RIDE")).at(0, y, 120, 5).bold().underline();
+  d->setHeight(y);
+  d = &g.footer();
+  y = 0;
+  d->label(QStringLiteral("SUPERVISOR APPROVAL OF OVER-RIDE")).at(0, y, 120, 5).bold().underline();
   y += 6;
   caption(QStringLiteral("Status:"), 0, 16);
-  d.dbText(QStringLiteral("SUPERVISORAPPROVAL"), cu).named(QStringLiteral("dbtApproval")).at(17, y, 40, 5)
+  d->dbText(QStringLiteral("SUPERVISORAPPROVAL"), cu).named(QStringLiteral("dbtApproval")).at(17, y, 40, 5)
       .onGetText(guarded("dbtApprovalGetText", [](const TextEvent &e, QString &s) {
         s = hv::custody::ApprovalStatusText(e.value.toString());
       }));
@@ -324,7 +330,7 @@ void TdtmCustodyAssessReport::build() {
   field("FINALCUSTODYLEVEL", 103, 40);
   y += 7;
   caption(QStringLiteral("Explanation:"), 0, 25);
-  d.dbMemo(QStringLiteral("APPROVALEXPLAIN"), cu).at(26, y, 177, 5);
+  d->dbMemo(QStringLiteral("APPROVALEXPLAIN"), cu).at(26, y, 177, 5);
   y += 7;
   caption(QStringLiteral("Final Population:"), 0, 35);
   field("FINALRECOMMENDEDPOPULATIONCODE", 36, 20);
@@ -335,9 +341,9 @@ void TdtmCustodyAssessReport::build() {
   caption(QStringLiteral("Per No.:"), 106, 17);
   field("SUPERVISORNO", 124, 40);
   y += 8;
-  d.label(QStringLiteral("COMMENTS")).at(0, y, 40, 5).bold();
+  d->label(QStringLiteral("COMMENTS")).at(0, y, 40, 5).bold();
   y += 6;
-  d.dbMemo(QStringLiteral("COMMENTS"), cu).at(0, y, 203.3, 5);
+  d->dbMemo(QStringLiteral("COMMENTS"), cu).at(0, y, 203.3, 5);
   y += 8;
   // Signatures: inmate, case worker, supervisor.
   const struct {
@@ -346,12 +352,12 @@ void TdtmCustodyAssessReport::build() {
     double x;
   } signatures[] = {{&dsInmateSig, "Inmate", 0}, {&dsCaseWorkerSignature, "Case Worker", 70}, {&dsSupervisorSig, "Supervisor", 140}};
   for (const auto &s : signatures) {
-    d.dbImage(QStringLiteral("SIGNATUREIMAGE"), s.set).at(s.x, y, 60, 12).fit(ImageFit::KeepAspect);
-    d.hLine(s.x, y + 13, 60);
-    d.label(QLatin1String(s.caption) + QStringLiteral(" Signature")).at(s.x, y + 14, 60, 5).size(8);
+    d->dbImage(QStringLiteral("SIGNATUREIMAGE"), s.set).at(s.x, y, 60, 12).fit(ImageFit::KeepAspect);
+    d->hLine(s.x, y + 13, 60);
+    d->label(QLatin1String(s.caption) + QStringLiteral(" Signature")).at(s.x, y + 14, 60, 5).size(8);
   }
   y += 20;
-  d.setHeight(y);
+  d->setHeight(y);
 
   Band &f = r.pageFooter();
   f.setHeight(10);

@@ -21,6 +21,7 @@
 #include "assessments/custody/fmHousingUnitSelection.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/dataset.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
@@ -164,7 +166,8 @@ TfrmInitialCustody::TfrmInitialCustody(bool newRecord, QWidget *parent) : TOrnTh
   // The window follows the row when it is read again or cancelled.
   connect(&row(), &DataSet::rowsReset, this, [this] { ShowLevels(); });
   connect(&row(), &DataSet::stateChanged, this, [this] { ShowLevels(); });
-  resize(1024, 764);
+  // The designed size, within the screen's available area.
+  resize(sizeWithinScreen(this, QSize(1024, 764)));
   // The prior values of the change test.
   prior_ = Decision::Of(row());
 }
@@ -621,12 +624,15 @@ void TfrmInitialCustody::GoCalculateAustinQuestionary() {
   setText("SUBTOTAL2", s.subtotal2);
   setText("COMPTOTAL", s.total);
   // Subtotal 1 at the high score, with items A to E all scored, is marked.
+  MarkSubtotal1(s.subtotal1, QStringLiteral("E"));
+}
+
+void TfrmInitialCustody::MarkSubtotal1(int subtotal1, const QString &lastItem) {
   bool scored = true;
-  for (int i = 0; i < kItemCount; ++i)
-    if (CustodyItems()[size_t(i)].subtotal == 1 && row().fieldByName(CustodyItems()[size_t(i)].pointsColumn).isNull())
-      scored = false;
+  for (const CustodyItem &item : CustodyItems())
+    if (item.subtotal == 1 && item.letter <= lastItem && row().fieldByName(item.pointsColumn).isNull()) scored = false;
   QPalette p = dbedtSubtotal1->palette();
-  const bool mark = s.subtotal1 >= thresholds_.highCustodyScore && scored;
+  const bool mark = subtotal1 >= thresholds_.highCustodyScore && scored;
   p.setColor(QPalette::Base, mark ? QColor(Qt::red) : palette().color(QPalette::Button));
   p.setColor(QPalette::Text, mark ? QColor(Qt::white) : QColor(Qt::black));
   dbedtSubtotal1->setPalette(p);
@@ -656,9 +662,10 @@ QString TfrmInitialCustody::GetFinalCustodyResult(bool overrideChecked) {
   try {
     QString scored = text("CUSTODYRESULT");
     if (!CanEdit()) {
-      // A record only viewed is scored for the officer's eyes, not stored.
+      // A record only viewed is scored for the officer's eyes, not stored;
+      // a total in no band leaves the level it was saved with.
       const Sums s = Sum(PointsOf(row()));
-      scored = ScoredLevel(s.subtotal1, s.total, thresholds_).value_or(QString());
+      scored = ScoredLevel(s.subtotal1, s.total, thresholds_).value_or(scored);
     }
     return FinalCustodyResult(overrideChecked, text("SUPERVISORAPPROVAL"), text("RECOMMENDEDLEVEL"),
                               text("FINALCUSTODYLEVEL"), scored);
@@ -681,7 +688,11 @@ bool TfrmInitialCustody::CustodyDecisionChanged() const {
 }
 
 void TfrmInitialCustody::ScoreAndShow() {
-  if (CanEdit()) {
+  if (!CanEdit() && row().active() && !row().isEmpty()) {
+    // Shown as stored: the sums of the stored points, marked by items A
+    // to D.
+    MarkSubtotal1(Sum(PointsOf(row())).subtotal1, QStringLiteral("D"));
+  } else if (CanEdit()) {
     GoCalculateAustinQuestionary();
     const Sums s = Sum(PointsOf(row()));
     UpdateCustodyAssesmentLevel(s.subtotal1, thresholds_.highCustodyScore, s.total, thresholds_.totalCustodyScoreMax,
@@ -717,6 +728,8 @@ void TfrmInitialCustody::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (shown_) return;
   shown_ = true;
+  // With its frame now known, the window fits the screen with it.
+  resize(sizeWithinScreen(this, size()));
   try {
     FormShow();
   } catch (...) {
@@ -981,54 +994,58 @@ bool TfrmInitialCustody::CheckForSave() {
   return true;
 }
 
-bool TfrmInitialCustody::UpdateSecurityHousing() {
+QString TfrmInitialCustody::UpdateSecurityHousing() {
   const QString result = GetFinalCustodyResult(dbchkOverride->isChecked());
-  if (!CustodyDecisionChanged() || !dm().xsJailTableInUse) return true;
+  if (!CustodyDecisionChanged() || !dm().xsJailTableInUse) return {};
   DataSet &booking = *dm().xsJailTableInUse;
   auto flag = [&booking](const char *f) {
     const hv::db::Field *x = booking.findField(QLatin1String(f));
     return x && !x->isNull() && x->asBoolean();
   };
-  if (!ObservationOutOfStep(result, flag("LOWOBSERVATION"), flag("CLOSEOBSERVATION"), flag("HIGHOBSERVATION"))) return true;
+  if (!ObservationOutOfStep(result, flag("LOWOBSERVATION"), flag("CLOSEOBSERVATION"), flag("HIGHOBSERVATION"))) return {};
   if (messageDlg(QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond with this "
                                 "assessment result [") +
                      result + u']' + u'?',
                  MsgKind::Confirmation, mbYesNo) != mrYes)
-    return true;
+    return {};
+  return result;
+}
+
+bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLevel) {
   TNvSQLDatabase &db = dm().dbJAIL;
-  if (booking.state() != DataSetState::Edit && booking.state() != DataSetState::Insert) booking.edit();
+  DataSet *booking = housingLevel.isEmpty() ? nullptr : dm().xsJailTableInUse;
+  bool bookingChanged = false;
+  // The classification with its audit row, and the booking's security
+  // housing flags with theirs, are stored together or not at all; after a
+  // failure the officer's values stay in edit.
   try {
-    hv::inmatedetails::InOneTransaction(db, [&] {
+    PostInTransaction(db, dm().qryKRCUSTODYASSESS, [&] {
+      hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
+                                               action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
+      if (!booking) return;
       hv::inmatedetails::WriteKarrowTransLogIn(
-          db, booking.fieldByName(QStringLiteral("BOOKNO")).asString(),
-          booking.fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
-          QStringLiteral("Security Housing Level: ") + result + QStringLiteral(" (Custody Classification)"),
+          db, booking->fieldByName(QStringLiteral("BOOKNO")).asString(),
+          booking->fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
+          QStringLiteral("Security Housing Level: ") + housingLevel + QStringLiteral(" (Custody Classification)"),
           QStringLiteral("KARROW"), etUpdate);
-      ApplyObservationFlags(booking, result);
-      booking.post();
+      if (booking->state() != DataSetState::Edit && booking->state() != DataSetState::Insert) booking->edit();
+      bookingChanged = true;
+      ApplyObservationFlags(*booking, housingLevel);
+      booking->post();
     });
   } catch (...) {
-    try {
-      if (booking.state() == DataSetState::Edit) booking.cancel();
-      RefreshAndRelocate(&booking);
-    } catch (...) {
+    if (bookingChanged) {
+      // The booking shows its flags as stored again.
+      try {
+        if (booking->state() == DataSetState::Edit) booking->cancel();
+        RefreshAndRelocate(booking);
+      } catch (...) {
+      }
     }
     throw;
   }
-  informationBox(QStringLiteral("Update completed."));
-  return true;
-}
-
-bool TfrmInitialCustody::SaveRow(const QString &action) {
-  TNvSQLDatabase &db = dm().dbJAIL;
-  // The audit row goes first: a post that fails leaves the row in edit
-  // with the officer's values, and nothing stored.
-  hv::inmatedetails::InOneTransaction(db, [&] {
-    hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
-                                             action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
-    if (editing()) row().post();
-  });
   RefreshAndRelocate(&row());
+  if (booking) informationBox(QStringLiteral("Update completed."));
   return true;
 }
 
@@ -1037,8 +1054,7 @@ void TfrmInitialCustody::actSaveAndExitExecute() {
   try {
     ScoreAndShow();
     if (!CheckForSave()) return;
-    UpdateSecurityHousing();
-    SaveRow(QStringLiteral("Save and Exit"));
+    SaveRow(QStringLiteral("Save and Exit"), UpdateSecurityHousing());
     dm().xbNewAssessment = false;
     closing_ = true;
     setModalResult(mrOk);
@@ -1052,9 +1068,10 @@ void TfrmInitialCustody::actSaveSoFarExecute() {
   if (!CanEdit()) return;
   try {
     ScoreAndShow();
-    SaveRow(QStringLiteral("Save So Far"));
-    prior_ = Decision::Of(row());
-    FNewRecord = false;
+    // The change test still compares with the values the window opened
+    // with: a decision first saved here is offered the housing update on
+    // Save and Exit.
+    SaveRow(QStringLiteral("Save So Far"), QString());
     // The window goes on editing the row.
     ensureEditing();
     ShowLevels();

@@ -135,6 +135,9 @@ class TfrmInitialCustody : public TOrnThemeForm {
   void EnableContents();
   void EnableApprovalPanel();
   void ScoreAndShow();
+  // Marks subtotal 1 red when it reaches the high score and the items of
+  // subtotal 1 up to `lastItem` all hold points.
+  void MarkSubtotal1(int subtotal1, const QString &lastItem);
   void actSaveAndExitExecute();
   void actSaveSoFarExecute();
   void actPrintAssessmentExecute();
@@ -142,11 +145,15 @@ class TfrmInitialCustody : public TOrnThemeForm {
   void actViewChargesExecute();
   void actViewPriorConvictionsExecute();
   void HousingUnitButtonClick();
-  bool SaveRow(const QString &action);
+  // Saves the row with its audit row; a housing level also sets the
+  // booking's observation flags in the same transaction.
+  bool SaveRow(const QString &action, const QString &housingLevel);
   bool LeaveWindow();
   int PageIndexOf(QWidget *page) const;
   bool CheckForSave();
-  bool UpdateSecurityHousing();
+  // The level to set the booking's security housing flags to, when the
+  // officer agrees to bring them in line; empty otherwise.
+  QString UpdateSecurityHousing();
   bool editing() const;
   void ensureEditing();
   void setText(const char *field, const QVariant &value);

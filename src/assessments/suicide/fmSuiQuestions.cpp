@@ -200,7 +200,6 @@ TfrmSuiQuestions::TfrmSuiQuestions(QWidget *parent) : TOrnThemeForm(parent) {
     SetParamsAndOpenMany({&history(), &answers()}, QStringLiteral("BookNo"), dm().xsKRNO);
     history().first();
     answers().first();
-    dbmmoComments->setDataSet(&answers());
     dbmmoComments->setDataField(QStringLiteral("COMMENTS"));
     dbgrdHistory->setDataSet(&history());
     dbgrdHistory->setColumns(
@@ -249,6 +248,9 @@ void TfrmSuiQuestions::SetRunning(bool on) {
   for (QWidget *w : std::initializer_list<QWidget *>{bbPrevious, bbNext, rbYes, rbNo, bbFinish, pbNarrSpell})
     w->setEnabled(on);
   dbmmoComments->setEditorReadOnly(!on);
+  // The comments are those of the run under way: an earlier run's are not
+  // shown before Start or after Finish.
+  dbmmoComments->setDataSet(on ? &answers() : nullptr);
   bbStart->setEnabled(!on && FNewSuicidalTest);
 }
 
@@ -259,7 +261,7 @@ void TfrmSuiQuestions::ShowQuestion() {
 
 void TfrmSuiQuestions::ShowAnswer() {
   const DataSet &a = answers();
-  const hv::db::Field *f = a.active() && !a.isEmpty() ? a.findField(QStringLiteral("ANSWER")) : nullptr;
+  const hv::db::Field *f = SameRunAnswer() ? a.findField(QStringLiteral("ANSWER")) : nullptr;
   rgAnswer->setExclusive(false);
   rbYes->setChecked(f && !f->isNull() && f->asBoolean());
   rbNo->setChecked(f && !f->isNull() && !f->asBoolean());

@@ -66,6 +66,14 @@ TfrmSuicideResults::TfrmSuicideResults(QWidget *parent)
                                           "KRSuRRes Where ") +
                            kRunCondition + QStringLiteral(" order by question"));
   qryRunAnswers.setReadOnly(true);
+  // A "No" answer, for the printed "No" box.
+  hv::db::FieldDef no{QStringLiteral("ANSWERNO"), hv::db::FieldType::Boolean, 0, true, {}, {}};
+  no.calculated = true;
+  qryRunAnswers.addFieldDef(no);
+  qryRunAnswers.onCalcFields = [](DataSet &ds) {
+    const hv::db::Field &a = ds.fieldByName(QStringLiteral("ANSWER"));
+    ds.fieldByName(QStringLiteral("ANSWERNO")).setValue(!a.isNull() && !a.asBoolean());
+  };
   ppAnswers.setDataSet(&qryRunAnswers);
 
   auto *v = new QVBoxLayout(this);
@@ -295,13 +303,10 @@ void TfrmSuicideResults::build() {
       }));
   d.dbMemo(QStringLiteral("QUESTDESC")).at(31, 1, 172, 5);
   d.label(QStringLiteral("Answer:")).at(0, 8, 18, 5).bold();
-  d.label(QString()).named(QStringLiteral("lblYesNo")).at(19, 8, 40, 5)
-      .onGetText(guarded("lblYesNoGetText", [this](const TextEvent &, QString &s) {
-        const QVariant a = ppAnswers.value(QStringLiteral("ANSWER"));
-        const bool yes = !a.isNull() && a.toBool();
-        const bool no = !a.isNull() && !a.toBool();
-        s = QStringLiteral("[%1] Yes   [%2] No").arg(yes ? u'X' : u' ').arg(no ? u'X' : u' ');
-      }));
+  // The box of the answer given is ticked; an answer never given ticks
+  // neither.
+  d.checkBox(QStringLiteral("ANSWER")).named(QStringLiteral("chkYes")).caption(QStringLiteral("Yes")).at(19, 8, 18, 5);
+  d.checkBox(QStringLiteral("ANSWERNO")).named(QStringLiteral("chkNo")).caption(QStringLiteral("No")).at(38, 8, 18, 5);
   d.label(QString()).named(QStringLiteral("lblScore")).at(70, 8, 60, 5)
       .onGetText(guarded("lblScoreGetText", [this](const TextEvent &, QString &s) {
         if (highRisk_) {

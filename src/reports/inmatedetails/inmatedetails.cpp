@@ -96,6 +96,17 @@ void InOneTransaction(hv::db::Connection &tx, const std::function<void()> &work)
   }
 }
 
+QString StreetAddress(const QVariant &houseNo, const QVariant &quad, const QVariant &street) {
+  QString address;
+  const QString h = houseNo.isNull() ? QString() : houseNo.toString();
+  const QString q = quad.isNull() ? QString() : quad.toString();
+  const QString s = street.isNull() ? QString() : street.toString();
+  if (!h.isEmpty()) address += h + u' ';
+  if (!q.isEmpty()) address += q + u' ';
+  if (!s.isEmpty()) address += s;
+  return address;
+}
+
 QString AgencyName() { return GetAgencyInfo(QStringLiteral("NAME")).trimmed(); }
 
 QImage AgencyLogo() { return dtmMastCfg ? dtmMastCfg->GetLogoAsJpeg() : QImage(); }

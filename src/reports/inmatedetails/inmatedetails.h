@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -45,6 +46,10 @@ void WriteKarrowTransLogIn(hv::db::Connection &tx, const QString &key1, const QS
 // Runs `work` in one transaction of `tx`; any error rolls all of it back
 // and passes on.
 void InOneTransaction(hv::db::Connection &tx, const std::function<void()> &work);
+
+// The street address of a booking or person as one line: house number,
+// quadrant and street, each left out when empty.
+QString StreetAddress(const QVariant &houseNo, const QVariant &quad, const QVariant &street);
 
 // The agency's name (trimmed) and logo for report titles.
 QString AgencyName();

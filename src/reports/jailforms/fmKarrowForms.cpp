@@ -6,6 +6,7 @@
 #include "booking_data/dmKarrow.h"
 #include "reports/bookingreports/layoutrules.h"
 #include "reports/fmSignatureReporting.h"
+#include "reports/inmatedetails/inmatedetails.h"
 #include "reports/jailforms/jailformsparts.h"
 
 using namespace hv::report;
@@ -55,14 +56,7 @@ QList<Report *> TfrmJailForms::layouts() {
 QString TfrmJailForms::VisitationBodyKey() { return QStringLiteral("30Yue|SbfFcuRjzCFc38{i"); }
 
 QString TfrmJailForms::LocalAddress(const QVariant &houseNo, const QVariant &quad, const QVariant &street) {
-  QString address;
-  const QString h = houseNo.isNull() ? QString() : houseNo.toString();
-  const QString q = quad.isNull() ? QString() : quad.toString();
-  const QString s = street.isNull() ? QString() : street.toString();
-  if (!h.isEmpty()) address += h + u' ';
-  if (!q.isEmpty()) address += q + u' ';
-  if (!s.isEmpty()) address += s;
-  return address;
+  return hv::inmatedetails::StreetAddress(houseNo, quad, street);
 }
 
 QString TfrmJailForms::ChecklistCaption(int number, const QString &question) {

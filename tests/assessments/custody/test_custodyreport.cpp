@@ -1,7 +1,8 @@
 // The printed custody classification: its description, title lines and
 // item labels by the classification's type, the high-score note from the
-// shared setting, and a print from the window's data that lands in the
-// preview and leaves no signature set behind.
+// shared setting, the supervisor's approval never cut by a page break
+// (with item E printed), and a print from the window's data that lands in
+// the preview and leaves no signature set behind.
 #include <QTest>
 
 #include "../booking_for_assessments.h"
@@ -73,6 +74,38 @@ class TestCustodyReport : public assessments_test::AssessmentTest {
       for (int p = 0; p < doc.pageCount(); ++p)
         hv::report::ImageDevice::renderPage(doc, p, 96)
             .save(shots + QStringLiteral("/reports/custody-assessment-%1.png").arg(p + 1));
+  }
+
+  // The supervisor's approval, the comments and the signatures print
+  // together: a page that cannot hold them all breaks before them.
+  void approvalIsNeverCut_data() {
+    QTest::addColumn<int>("lines");
+    for (int lines : {0, 20, 24, 28, 32, 36, 40, 44}) QTest::addRow("%d lines of rationale", lines) << lines;
+  }
+  void approvalIsNeverCut() {
+    QFETCH(int, lines);
+    storeClassification(QStringLiteral("I"));
+    QStringList rationale;
+    for (int i = 1; i <= lines; ++i) rationale << QStringLiteral("Rationale line %1").arg(i);
+    own(QStringLiteral("UPDATE KRCUSTODYASSESS SET OVERRIDE_EXPLAIN = :r, POINTSQUESTION55 = 3 WHERE BOOKNO = :b"),
+        {{"r", rationale.join(u'\n')}, {"b", b.bookNo}});
+    SetParamsAndOpen(&custody(), QStringLiteral("BookNo"), b.bookNo);
+    TdtmCustodyAssessReport &rep = CustodyAssessReport();
+    rep.Prepare(custody());
+    auto doc = rep.rptCustodyAssess.generate();
+    int heading = -1;
+    for (int p = 0; p < doc.pageCount(); ++p)
+      if (doc.pageText(p).contains(QStringLiteral("SUPERVISOR APPROVAL OF OVER-RIDE"))) heading = p;
+    QVERIFY(heading >= 0);
+    const QString page = doc.pageText(heading);
+    for (const char *part : {"Final Custody Level:", "Explanation:", "Final Population:", "Supervisor:", "COMMENTS",
+                             "Supervisor Signature"})
+      QVERIFY2(page.contains(QLatin1String(part)), part);
+    // Item E prints with its points.
+    QString all;
+    for (int p = 0; p < doc.pageCount(); ++p) all += doc.pageText(p);
+    QVERIFY2(all.contains(QStringLiteral("E.  Inmate Sexual Assault Risk Assessment 3")), qPrintable(all.left(2000)));
+    if (lines) QVERIFY(all.contains(QStringLiteral("Rationale line %1").arg(lines)));
   }
 
   void printGoesToThePreviewAndFreesTheSignatureSets() {

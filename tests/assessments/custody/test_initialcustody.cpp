@@ -1,8 +1,11 @@
 // The custody classification window on the demo suite, driven as an
 // officer drives it: answers scored as they are chosen, the saving checks,
 // the override and its approval, the reclassification's items, the rights
-// that hold the approval panel, a classification only viewed, and the
-// booking's security housing flags after a save.
+// that hold the approval panel, a classification only viewed (its stored
+// level and subtotal mark), a disapproved override unticked, the
+// booking's security housing flags after a save (also after Save So Far,
+// and untouched when the save fails), the date's format and the window on
+// a 1024 x 768 screen.
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +22,7 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "support/screenfit.h"
 #include "support/uitest.h"
 
 using hv::db::DataSet;
@@ -67,6 +71,37 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     }
   }
   void chooseOfficer(TfrmInitialCustody &w) { w.cbOfficer->pick(0); }
+
+  // The booking's security housing flags, stored and as the booking shows them.
+  void setObservation(int low, int close, int high) {
+    own(QStringLiteral("UPDATE KARROW SET LOWOBSERVATION = :l, CLOSEOBSERVATION = :c, HIGHOBSERVATION = :h WHERE BOOKNO = :b"),
+        {{"l", low}, {"c", close}, {"h", high}, {"b", b.bookNo}});
+    RefreshAndRelocate(dm().xsJailTableInUse);
+  }
+  QString storedObservation() {
+    return scalar(QStringLiteral("SELECT CAST(LOWOBSERVATION AS TEXT) || '/' || CAST(CLOSEOBSERVATION AS TEXT) || '/' || "
+                                 "CAST(HIGHOBSERVATION AS TEXT) FROM KARROW WHERE BOOKNO = :b"),
+                  {{"b", b.bookNo}})
+        .toString();
+  }
+  QString shownObservation() {
+    DataSet &k = *dm().xsJailTableInUse;
+    auto f = [&k](const char *n) { return QString::number(k.fieldByName(QLatin1String(n)).asBoolean() ? 1 : 0); };
+    return f("LOWOBSERVATION") + u'/' + f("CLOSEOBSERVATION") + u'/' + f("HIGHOBSERVATION");
+  }
+  // An approved override to MAXIMUM of a classification scored MINIMUM.
+  void approveMaximum(TfrmInitialCustody &w) {
+    answer(w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(w);
+    clickOverride(w);
+    w.dbmmoOverrideExplain->setFocus();
+    QTest::keyClicks(w.dbmmoOverrideExplain, QStringLiteral("Gang affiliation confirmed"));
+    w.cbRecommendedLevel->setCurrentIndex(w.cbRecommendedLevel->findText(QStringLiteral("MAXIMUM")));
+    emit w.cbRecommendedLevel->activated(w.cbRecommendedLevel->currentIndex());
+    QTest::mouseClick(w.rbApproved, Qt::LeftButton, {}, QPoint(8, w.rbApproved->height() / 2));
+    w.cbSupervisor->pick(0);
+    Action::updateAll();
+  }
 
   void clickOverride(TfrmInitialCustody &w) {
     w.pgctrlCustodyAssess->setCurrentIndex(2);
@@ -254,10 +289,29 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     w->close();
   }
 
+  // A classification opened in view mode shows its level and subtotal
+  // mark as scored from the stored points, writes nothing, and keeps the
+  // level it was saved with when the total falls in no band.
+  void viewedClassificationWritesNothing_data() {
+    QTest::addColumn<QVariantList>("points");  // items A to D
+    QTest::addColumn<QString>("storedLevel");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("no answers, saved MEDIUM") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} << "MEDIUM"
+                                              << "MEDIUM" << false;
+    QTest::newRow("total 8 in no band, saved MEDIUM") << QVariantList{4, 1, 1, 2} << "MEDIUM" << "MEDIUM" << false;
+    QTest::newRow("A-D at the high score") << QVariantList{7, 3, 0, 2} << "MAXIMUM" << "MAXIMUM" << true;
+  }
   void viewedClassificationWritesNothing() {
+    QFETCH(QVariantList, points);
+    QFETCH(QString, storedLevel);
+    QFETCH(QString, shown);
+    QFETCH(bool, marked);
     SetParamsAndOpen(&custody(), QStringLiteral("BookNo"), b.bookNo);
     addRow(QStringLiteral("I"));
-    custody().fieldByName(QStringLiteral("CUSTODYRESULT")).setValue(QStringLiteral("MEDIUM"));
+    custody().fieldByName(QStringLiteral("CUSTODYRESULT")).setValue(storedLevel);
+    for (int i = 0; i < 4; ++i)
+      custody().fieldByName(QStringLiteral("POINTSQUESTION%1").arg(i + 1)).setValue(points[i]);
     custody().post();
     const QString key = custody().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
@@ -268,15 +322,182 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QVERIFY(!w->actSaveAndExit->isEnabled());
     QVERIFY(!w->actSaveSoFar->isEnabled());
     QVERIFY(!w->pnlItems->isEnabled());
-    // Scored for the officer's eyes: no answers, no level.
-    QCOMPARE(w->lblCustodyLevel->text(), QStringLiteral("Not Calculated Yet"));
+    QCOMPARE(w->lblCustodyLevel->text(), shown);
+    QCOMPARE(w->dbedtSubtotal1->palette().color(QPalette::Base) == QColor(Qt::red), marked);
     ScopedMessageResponder answers;
     w->close();
     QVERIFY(answers.texts().isEmpty());
     QVERIFY(!w->isVisible());
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTODYRESULT FROM KRCUSTODYASSESS WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
-             QStringLiteral("MEDIUM"));
+             storedLevel);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
+  }
+
+  // A decision first stored with Save So Far is still offered the
+  // security housing update when the window is left with Save and Exit.
+  void saveSoFarKeepsTheHousingQuestion() {
+    setObservation(0, 0, 0);
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    approveMaximum(*w);
+    ScopedMessageResponder answers;
+    QTest::mouseClick(w->bbSaveSoFar, Qt::LeftButton);
+    QVERIFY(answers.texts().isEmpty());
+    QCOMPARE(audits(QStringLiteral("Save So Far (Custody Classification)")), 1);
+    Action::updateAll();
+    answers.addAnswer(mrYes);
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(answers.texts(),
+             (QStringList{QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond "
+                                         "with this assessment result [MAXIMUM]?"),
+                          QStringLiteral("Update completed.")}));
+    QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
+  }
+
+  // When the save fails, the booking's security housing flags stay as
+  // they were, stored and shown, nobody reads "Update completed.", and the
+  // officer's classification stays on screen to be saved again.
+  void failedSaveChangesNoHousingFlags_data() {
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("classification refused") << "INSERT ON KRCUSTODYASSESS";
+    QTest::newRow("booking refused") << "UPDATE ON KARROW";
+  }
+  void failedSaveChangesNoHousingFlags() {
+    QFETCH(QString, refused);
+    setObservation(0, 0, 0);
+    const int before = stored();
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    approveMaximum(*w);
+    own(QStringLiteral("CREATE TRIGGER test_refuse BEFORE ") + refused +
+        QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    ScopedMessageResponder answers({mrYes});
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    own(QStringLiteral("DROP TRIGGER test_refuse"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(answers.texts().size(), 2);
+    QVERIFY(answers.texts().first().startsWith(QStringLiteral("Would you like to update the Security Housing level")));
+    QVERIFY2(answers.texts().last().contains(QStringLiteral("disk full")), qPrintable(answers.texts().last()));
+    QVERIFY(!answers.texts().contains(QStringLiteral("Update completed.")));
+    QCOMPARE(storedObservation(), QStringLiteral("0/0/0"));
+    QCOMPARE(shownObservation(), QStringLiteral("0/0/0"));
+    QCOMPARE(stored(), before);
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 0);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 0);
+    // The officer's values are still there; a second try stores them all.
+    QCOMPARE(custody().state(), DataSetState::Insert);
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
+    QCOMPARE(custody().fieldByName(QStringLiteral("OVERRIDE_EXPLAIN")).asString(), QStringLiteral("Gang affiliation confirmed"));
+    answers.clear();
+    answers.addAnswer(mrYes);
+    Action::updateAll();
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QVERIFY(answers.texts().contains(QStringLiteral("Update completed.")));
+    QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
+    QCOMPARE(stored(), before + 1);
+  }
+
+  // The supervisor disapproves the override with an explanation, a final
+  // level and his name; unticking the override then takes the override
+  // and its approval choice away, and the classification saves as
+  // finished at its scored level.
+  void disapprovedOverrideUnticked() {
+    setObservation(1, 0, 0);
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    clickOverride(*w);
+    w->dbmmoOverrideExplain->setFocus();
+    QTest::keyClicks(w->dbmmoOverrideExplain, QStringLiteral("Escape threat"));
+    w->cbRecommendedLevel->setCurrentIndex(w->cbRecommendedLevel->findText(QStringLiteral("MAXIMUM")));
+    emit w->cbRecommendedLevel->activated(w->cbRecommendedLevel->currentIndex());
+    QVERIFY(!w->dbmmoApprovalExplain->isEnabled());
+    QTest::mouseClick(w->rbDisapproved, Qt::LeftButton, {}, QPoint(8, w->rbDisapproved->height() / 2));
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("D"));
+    QCOMPARE(w->lblStatus->text(), QStringLiteral("Disapproved"));
+    for (QWidget *c : std::initializer_list<QWidget *>{w->dbmmoApprovalExplain, w->cbFinalLevel, w->cbFinalPopulation,
+                                                       w->cbSupervisor})
+      QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+    ScopedMessageResponder answers;
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("You have selected to Disapprove the override of custody "
+                                                         "level.  You must enter a reason for the disapproval AND a "
+                                                         "Final Custody Level!")});
+    QCOMPARE(w->focusWidget(), w->dbmmoApprovalExplain);
+    QTest::keyClicks(w->dbmmoApprovalExplain, QStringLiteral("Threat not confirmed"));
+    w->cbFinalLevel->setCurrentIndex(w->cbFinalLevel->findText(QStringLiteral("MEDIUM")));
+    emit w->cbFinalLevel->activated(w->cbFinalLevel->currentIndex());
+    answers.clear();
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("You have selected to Disapprove the override of custody "
+                                                         "level.  You must select a Supervisor Name!")});
+    w->cbSupervisor->pick(0);
+    Action::updateAll();
+    QCOMPARE(w->lblCustodyLevel->text(), QStringLiteral("MEDIUM"));
+    // Unticked: the override, its reason and level, and the approval
+    // choice go; the scored level applies again.
+    clickOverride(*w);
+    QVERIFY(!w->dbchkOverride->isChecked());
+    for (const char *f : {"RECOMMENDEDLEVEL", "RECOMMENDEDPOPULATIONCODE", "RECOMMENDEDPOPULATIONDESC", "OVERRIDE_EXPLAIN",
+                          "SUPERVISORAPPROVAL"})
+      QVERIFY2(custody().fieldByName(QLatin1String(f)).isNull(), f);
+    QCOMPARE(w->rgApproval->checkedId(), -1);
+    QVERIFY(!w->gbApproval->isEnabled());
+    QVERIFY(!w->dbmmoOverrideExplain->isEnabled());
+    Action::updateAll();
+    QCOMPARE(w->lblCustodyLevel->text(), QStringLiteral("MINIMUM"));
+    answers.clear();
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QVERIFY(answers.texts().isEmpty());  // the booking is already at MINIMUM
+    const auto last = [this](const char *column) {
+      return scalar(QStringLiteral("SELECT %1 FROM KRCUSTODYASSESS WHERE BOOKNO = :b ORDER BY CUSTASSESSDATETIME DESC LIMIT 1")
+                        .arg(QLatin1String(column)),
+                    {{"b", b.bookNo}});
+    };
+    QCOMPARE(last("SUPERVISORAPPROVAL").toString(), QStringLiteral("F"));
+    QCOMPARE(last("OVERRIDERECOMMENDED").toInt(), 0);
+    QVERIFY(last("RECOMMENDEDLEVEL").isNull());
+    QCOMPARE(last("CUSTODYRESULT").toString(), QStringLiteral("MINIMUM"));
+  }
+
+  // The classification's date and time read as month, day, two-digit year,
+  // hours and minutes with AM or PM.
+  void dateTimeFormat() {
+    addRow(QStringLiteral("I"));
+    custody().fieldByName(QStringLiteral("CUSTASSESSDATETIME")).setValue(QDateTime(QDate(2026, 12, 1), QTime(14, 5, 30)));
+    auto w = open(true);
+    QCOMPARE(w->dbedtDateTime->text(), QStringLiteral("12/01/26  02:05 PM"));
+    ScopedMessageResponder answers({mrYes});
+    w->close();
+  }
+
+  // On a 1024 x 768 screen every control of every page lies inside the
+  // window at a usable size; the window opens within the screen and at
+  // the same size each time.
+  void fitsA1024x768Screen() {
+    QSize first;
+    for (int opening = 0; opening < 2; ++opening) {
+      addRow(QStringLiteral("I"));
+      auto w = open(true);
+      if (opening == 0)
+        first = w->size();
+      else
+        QCOMPARE(w->size(), first);
+      answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+      chooseOfficer(*w);
+      clickOverride(*w);
+      QTest::mouseClick(w->rbDisapproved, Qt::LeftButton, {}, QPoint(8, w->rbDisapproved->height() / 2));
+      ScopedMessageResponder answers;
+      const QStringList off = hv::test::unreachableOnSmallScreen(w.get(), QSize(1024, 764));
+      QVERIFY2(off.isEmpty(), qPrintable(off.join(u'\n')));
+      QVERIFY(answers.texts().isEmpty());
+      answers.addAnswer(mrYes);
+      w->close();
+    }
   }
 
   void cancelAsksAndKeepsNothing() {

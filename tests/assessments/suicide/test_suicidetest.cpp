@@ -2,9 +2,11 @@
 // questions, two of them triggers; 3: points, six questions worth 4, 3,
 // 2, 1, 1 and 0, range 5 to 10), run through the questionnaire window's
 // buttons: the scoring of each kind, the last question, two runs started
-// in one minute, leaving a window that browses an unfinished run, and the
-// results with their printed report.
+// in one minute, leaving a window that browses an unfinished run, an
+// earlier run's comment kept out of the comments box, Previous, and the
+// results of both kinds with their printed report and answer boxes.
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +20,7 @@
 #include "platform/db/field.h"
 #include "platform/report/devices.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
 #include "support/uitest.h"
 
@@ -45,6 +48,13 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
       QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
       if (i + 1 < answers.size()) QTest::mouseClick(w.bbNext, Qt::LeftButton);
     }
+  }
+  // The printed "Answer:" lines, blanks made single.
+  static QStringList answerLines(const QString &printed) {
+    QStringList lines;
+    for (const QString &line : printed.split(u'\n'))
+      if (line.startsWith(QStringLiteral("Answer:"))) lines << line.simplified();
+    return lines;
   }
   // One column of the run's answers in question order, "null" for none.
   QString storedOfRun(const QString &run, const char *column) {
@@ -173,6 +183,89 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QVERIFY(scalar(QStringLiteral("SELECT CompletedByNo FROM KRSUISUM WHERE UNIQUEKEY = 'unfinishedrunxxxxxxxxx'")).isNull());
   }
 
+  // A high-risk run: Previous goes back a question with its answer and,
+  // on the first question, moves nothing; the results window counts the
+  // trigger questions answered Yes or No and prints them as high risk.
+  void highRiskResultsAndPrevious() {
+    auto w = window(1, true);
+    ScopedMessageResponder boxes;
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    answerAll(*w, {false, true});
+    QCOMPARE(w->lblQuestionNumber->text(), QStringLiteral("2"));
+    QTest::mouseClick(w->bbPrevious, Qt::LeftButton);
+    QCOMPARE(w->lblQuestionNumber->text(), QStringLiteral("1"));
+    QVERIFY(w->rbNo->isChecked());
+    QVERIFY(!w->rbYes->isChecked());
+    QTest::mouseClick(w->bbPrevious, Qt::LeftButton);
+    QCOMPARE(w->lblQuestionNumber->text(), QStringLiteral("1"));
+    QCOMPARE(audits(QStringLiteral("Previous (Suicide Test Question)")), 2);
+    QTest::mouseClick(w->bbNext, Qt::LeftButton);
+    QCOMPARE(w->lblQuestionNumber->text(), QStringLiteral("2"));
+    QVERIFY(w->rbYes->isChecked());
+    QTest::mouseClick(w->bbNext, Qt::LeftButton);
+    answerAll(*w, {true, false});
+    QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QVERIFY(boxes.texts().isEmpty());
+    QString type, highRisk, triggers, questions, printed;
+    bool highRiskGroup = false, pointsGroup = true;
+    QStringList titles;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *r = qobject_cast<TfrmSuicideResults *>(m);
+      if (!r) return;
+      type = r->lblTestType->text();
+      highRisk = r->lblHighRiskTotal->text();
+      triggers = r->lblTriggerAnswered->text();
+      questions = r->lblNumberOfQuestions->text();
+      highRiskGroup = r->gbHighRisk->isEnabled();
+      pointsGroup = r->gbPoints->isEnabled();
+      for (int c = 0; c < r->dbgrdSuicideQuestionResults->model()->columnCount(); ++c)
+        titles << r->dbgrdSuicideQuestionResults->model()->headerData(c, Qt::Horizontal).toString();
+      auto doc = r->rptSuiResults.generate();
+      for (int p = 0; p < doc.pageCount(); ++p) printed += doc.pageText(p);
+      QTest::mouseClick(r->bbClose, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->bbViewResults, Qt::LeftButton);
+    QCOMPARE(type, QStringLiteral("Results For Test Type [ High Risk ]"));
+    QCOMPARE(questions, QStringLiteral("4"));
+    // Both trigger questions count, the one answered No as well.
+    QCOMPARE(highRisk, QStringLiteral("2"));
+    QCOMPARE(triggers, QStringLiteral("2"));
+    QVERIFY(highRiskGroup);
+    QVERIFY(!pointsGroup);
+    QCOMPARE(titles, (QStringList{QStringLiteral("Question"), QStringLiteral("Yes?"), QStringLiteral("High Risk")}));
+    QVERIFY2(printed.contains(QStringLiteral("Suicide Test - High Risk")), qPrintable(printed));
+    QVERIFY(printed.contains(QStringLiteral("Total of High Risk Questions Triggered: 2")));
+    QVERIFY(printed.contains(QStringLiteral("Total of Trigger Questions Answered: 2")));
+    QCOMPARE(answerLines(printed), (QStringList{QStringLiteral("Answer: [ ] Yes [X] No High Risk"),
+                                       QStringLiteral("Answer: [X] Yes [ ] No High Risk"),
+                                       QStringLiteral("Answer: [X] Yes [ ] No"), QStringLiteral("Answer: [ ] Yes [X] No")}));
+    w->close();
+  }
+
+  // The comments box shows the comment of the run under way only: an
+  // earlier run's comment is not there before Start or after Finish.
+  void earlierCommentNotShown() {
+    {
+      auto w = window(3, true);
+      ScopedMessageResponder boxes({mrYes});
+      QTest::mouseClick(w->bbStart, Qt::LeftButton);
+      answerAll(*w, {true});
+      w->dbmmoComments->setFocus();
+      QTest::keyClicks(w->dbmmoComments, QStringLiteral("Tearful at intake"));
+      QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+      QCOMPARE(w->dbmmoComments->toPlainText(), QString());
+      w->close();
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRSURRES WHERE COMMENTS = 'Tearful at intake'")).toInt(), 1);
+    auto w = window(3, true);
+    QCOMPARE(w->dbmmoComments->toPlainText(), QString());
+    QVERIFY(!w->rbYes->isChecked() && !w->rbNo->isChecked());
+    ScopedMessageResponder boxes({mrYes});
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    QCOMPARE(w->dbmmoComments->toPlainText(), QString());
+    w->close();
+  }
+
   void results_data() {
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<QString>("total");
@@ -221,6 +314,14 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QVERIFY2(printed.contains(scoreLine), qPrintable(printed));
     QVERIFY(printed.contains(QStringLiteral("Suicide Test - Based On Points")));
     QVERIFY(printed.contains(QStringLiteral("Question 6")));
+    // Each answer prints with the box of the answer given ticked.
+    QStringList expected;
+    const int points[] = {4, 3, 2, 1, 1, 0};
+    for (int i = 0; i < answers.size(); ++i)
+      expected << (answers[i] ? QStringLiteral("Answer: [X] Yes [ ] No Point Value: %1")
+                              : QStringLiteral("Answer: [ ] Yes [X] No Point Value: %1"))
+                      .arg(points[i]);
+    QCOMPARE(answerLines(printed), expected);
     QCOMPARE(audits(QStringLiteral("View Results (Suicide Test)")), 1);
     // The booking's answers are all there again.
     QCOMPARE(dm().qryAnswer.recordCount(),
