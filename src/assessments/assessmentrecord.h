@@ -14,9 +14,10 @@
 //   add/edit right and changed something; anything else is cancelled, so a
 //   viewer never writes (FinishAssessmentOnClose).
 //
-// The interviews built on this row (the housing and needs interview, its PREA
-// version, the user-defined classification interview) and the assessment hub
-// share these routines.
+// The interviews built on this row (the housing and needs interview and its
+// PREA version) and the assessment hub share these routines; a site's own
+// interview form edits the row through its data controls alone, without the
+// answer rules.
 #include <QList>
 #include <QString>
 #include <QStringList>
