@@ -54,4 +54,10 @@ QSize sizeWithinScreen(const QWidget *w, const QSize &designed) {
   return sizeWithin(designed, s->availableGeometry(), frame);
 }
 
+void resizeWithinScreen(QWidget *w, const QSize &designed) {
+  const QSize fit = sizeWithinScreen(w, designed);
+  w->setMinimumSize(w->minimumSize().boundedTo(fit));
+  w->resize(fit);
+}
+
 }  // namespace hv::ui
