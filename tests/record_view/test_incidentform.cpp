@@ -598,8 +598,10 @@ class TestIncidentForm : public QObject {
       const QImage left = editor.dlcOfficer->grab().toImage();
       box = left.pixelColor(left.width() / 3, left.height() / 2);
     });
-    QVERIFY2(list != QColor(Qt::yellow), qPrintable(list.name()));
-    QCOMPARE(box, QColor(Qt::yellow));
+    // Yellow: much red and green, little blue (the box's shading varies it).
+    auto yellow = [](const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() < 128; };
+    QVERIFY2(!yellow(list), qPrintable(list.name()));
+    QVERIFY2(yellow(box), qPrintable(box.name()));
   }
 
   // A narrative delete that fails is shown, and the narrative stays.

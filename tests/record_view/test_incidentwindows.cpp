@@ -92,6 +92,7 @@ class TestIncidentWindows : public QObject {
   std::unique_ptr<EventSuite> s;
   QList<QSize> sizes;
   QStringList problems;
+  int reports_ = 0;
 
   void look(QWidget *w, const QString &what) {
     sizes << w->size();
@@ -132,14 +133,20 @@ class TestIncidentWindows : public QObject {
     s->selectEvent(key);
     const QString eventNo =
         s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}}).toString();
+    const int n = ++reports_;
     s->execute(QStringLiteral("INSERT INTO KRDISPLN (DISPLNNO, DISPLNINT, EVENTNO, BOOKNO, MNINO, INCIDENT_DATE, "
-                              "INCIDENT_TIME, UNIQUEKEY) VALUES ('DSP0001', 1, :e, :b, :p, '2026-12-01 00:00:00', "
+                              "INCIDENT_TIME, UNIQUEKEY) VALUES (:n, :i, :e, :b, :p, '2026-12-01 00:00:00', "
                               "'1899-12-30 08:00:00', :k)"),
-               {{"e", eventNo}, {"b", s->book()}, {"p", s->person()}, {"k", QStringLiteral("TESTDISPLN1").leftJustified(22, u'0')}});
+               {{"n", QStringLiteral("DSP%1").arg(900 + n)},
+                {"i", 900 + n},
+                {"e", eventNo},
+                {"b", s->book()},
+                {"p", s->person()},
+                {"k", QStringLiteral("TESTDISPLN%1").arg(n).leftJustified(22, u'0')}});
     s->execute(QStringLiteral("INSERT INTO KRTICKET (TICKETNO, TICKETINT, BOOKNO, ECSOID, EVENTNO, LNAME, FNAME, [DATE], "
                               "[TIME], LOCATION, UNIQUEKEY) VALUES ('TCK001', 1, :b, :p, :e, 'Doe', 'John', "
                               "'2026-12-01 00:00:00', '1899-12-30 08:00:00', 'DAYROOM', :k)"),
-               {{"e", eventNo}, {"b", s->book()}, {"p", s->person()}, {"k", QStringLiteral("TESTTICKET1").leftJustified(22, u'0')}});
+               {{"e", eventNo}, {"b", s->book()}, {"p", s->person()}, {"k", QStringLiteral("TESTTICKET%1").arg(n).leftJustified(22, u'0')}});
     s->openEvent(act);
   }
 

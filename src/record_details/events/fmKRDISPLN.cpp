@@ -124,6 +124,8 @@ TfrmKRDISPLN::~TfrmKRDISPLN() = default;
 
 void TfrmKRDISPLN::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, size());
   FormShow();
 }
 

@@ -383,6 +383,8 @@ QWidget *TfrmKRDISPLNedit::buildPaper() {
 
 void TfrmKRDISPLNedit::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, size());
   try {
     TdtmKarrow &dm = *dtmKarrow;
     if (dtmSpellCheck && !readOnly_ && !spellMemos.isEmpty())

@@ -67,6 +67,8 @@ TfrmTicketSelection::~TfrmTicketSelection() = default;
 
 void TfrmTicketSelection::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, size());
   const bool rights = EventListRights();
   btnAdd->setEnabled(rights);
   btnDelete->setEnabled(rights);

@@ -76,6 +76,8 @@ void TfrmIncStatement::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (shown_) return;
   shown_ = true;
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, QSize(1024, 768));
   try {
     DataSet &p = dm_.qryIncPer;
     setWindowTitle(QStringLiteral("STATEMENT FROM [ ") + text(p, "LNAME").trimmed() + QStringLiteral(", ") +

@@ -230,6 +230,8 @@ void TfrmKRIncNarrative::showEvent(QShowEvent *e) {
 }
 
 void TfrmKRIncNarrative::FormShow() {
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, QSize(1024, 740));
   try {
     reNarrative->setEditorReadOnly(true);
     if (owner_.isMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
