@@ -234,6 +234,9 @@ QWidget *TfrmKRIncident::buildGeneralPage() {
   outer->addWidget(pnlGeneral);
   outer->addStretch(1);
   scroll->setWidget(content);
+  // The page's own colour shows through.
+  scroll->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
   auto *g = new QGridLayout(pnlGeneral);
   auto picker = [&](hv::ui::PickerKind kind, const char *field, const char *name) {
     auto *p = new hv::ui::DBDateTimePicker(kind, pnlGeneral);
