@@ -131,9 +131,9 @@ void generateRecordTabsDemoData(SqliteFile &jail) {
                       const char *day, const char *time, const char *what) {
     const QString k = key();
     jail.exec(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, EVNT_UNIQUEKEY, INCDATE, INCTIME, "
-                             "DESCRIPTION, VIC_UPDATE, UNIQUEKEY, PRIMARYTYPE, REPTONDATE, REPORTONTIME, SHORTDESC, "
+                             "VIC_UPDATE, UNIQUEKEY, PRIMARYTYPE, REPTONDATE, REPORTONTIME, SHORTDESC, "
                              "INCLOCATION, INMATELNAME, INMATEFNAME, REPOFFICERALLNAME, COMPLETED, FACICODE, FACILITY) "
-                             "VALUES (%1, %2, %3, NULL, '%4 00:00:00', '1899-12-30 %5', %6, 0, %7, 'I', '%4 00:00:00', "
+                             "VALUES (%1, %2, %3, NULL, '%4 00:00:00', '1899-12-30 %5', 0, %7, 'I', '%4 00:00:00', "
                              "'1899-12-30 %5', %6, 'Dayroom', %8, %9, 'SGT. DEMO', 0, %10, %11)")
                   .arg(q(no), q(bk), q(who), QLatin1String(day), QLatin1String(time), q(QLatin1String(what)), q(k),
                        q(last), q(first))

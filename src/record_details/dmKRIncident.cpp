@@ -94,11 +94,13 @@ QStringList TdtmKRIncident::MainGridIncidentsSql() {
       QStringLiteral("SELECT I.INCIDENTNO, I.BOOKNO, I.ECSOID, I.EVNT_UNIQUEKEY, I.PRIMARYTYPE, I.LINK_EVNTNO,"),
       QStringLiteral("  dbo.JustTheDate(I.INCDATE) AS INCDATE, dbo.JustTheTime(I.INCTIME) AS INCTIME,"),
       QStringLiteral("  dbo.JustTheDate(I.REPTONDATE) AS REPTONDATE, dbo.JustTheTime(I.REPORTONTIME) AS REPORTONTIME,"),
-      QStringLiteral("  I.SHORTDESC, I.DESCRIPTION, I.INCLOCATION, I.INMATELNAME, I.INMATEFNAME, I.INMATEMNAME,"),
+      QStringLiteral("  I.SHORTDESC, IT.DESCRIPTION, I.INCLOCATION, I.INMATELNAME, I.INMATEFNAME, I.INMATEMNAME,"),
       QStringLiteral("  I.REPOFFICERALLNAME, I.COMPLETED, I.FACICODE, I.FACILITY, I.UNIQUEKEY,"),
       QStringLiteral("  CASE WHEN D.LINKEVENT_UNIQUEKEY IS NULL THEN 0 ELSE 1 END AS HasDispln"),
       QStringLiteral("FROM KRINCIDE I (READUNCOMMITTED) LEFT OUTER JOIN (SELECT DISTINCT (LINKEVENT_UNIQUEKEY) FROM "
                      "KRDISPLN (READUNCOMMITTED)) D ON D.LINKEVENT_UNIQUEKEY = I.EVNT_UNIQUEKEY"),
+      // The incident's type names it, as on the incident form.
+      QStringLiteral("  LEFT OUTER JOIN CFGINCIDENTTYPES IT (READUNCOMMITTED) ON IT.UNIQUEKEY = I.FK_INCIDENTTYPE"),
       QStringLiteral("WHERE"),
       QStringLiteral("  I.INCIDENTNO IS NOT NULL  "),
       QStringLiteral("  &KarrowFilter"),
@@ -170,7 +172,7 @@ TdtmKRIncident::TdtmKRIncident(QObject *owner)
   define(tblKarrow, "tblKarrow", jail, {}, &dsKarrow, "dsKarrow");
   define(tblEmpMast, "tblEmpMast", &dbEmpMast,
          {QStringLiteral("SELECT [PERNO], [HIDE], [NAME], [LNAME], [FNAME], [MNAME], [CALLNO], [RANK], [IsApparatus], [UNIQUEKEY] "
-                         "FROM EMPMAST (READUNCOMMITTED) ORDER BY LNAME")},
+                         "FROM EMPMAST (READUNCOMMITTED) ORDER BY LNAME, FNAME, MNAME")},
          &dsEmpMast, "dsEmpMast");
   define(qrySelectVisitorNames, "qrySelectVisitorNames", jail,
          {QStringLiteral("SELECT DISTINCT(VECSOID),FNAME,LNAME,MNAME FROM KRVISIT (READUNCOMMITTED) ORDER BY LNAME")},

@@ -1,14 +1,15 @@
 // The disciplinary reports of an event, through the event window's
 // "Disciplinary Forms" and the real list and editor: the demo event's
 // report, the checklist's site questions, Cancel on an unchanged report,
-// the delete question, the officer who may only look, the exclusive
-// answers of the checklist, the number of a new report and the printouts
+// the delete question, the officer who may only look, the checklist's
+// independent answers, the number of a new report and the printouts
 // handed to the paper forms holder.
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
@@ -282,25 +283,26 @@ class TestDisciplinaryReports : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Save and Exit (Disciplinary Report)")), rights ? 1 : 0);
   }
 
-  // Ticking one answer of a checklist question clears the others.
-  void answersExclusive_data() {
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("second");
+  // The answers of a checklist question are boxes of their own: ticking
+  // one leaves the others as they are; a tick is taken back by a second
+  // click.
+  void answersIndependent_data() {
+    QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("ticked");
     QTest::addColumn<QStringList>("clear");
-    QTest::addRow("yes, then no") << "HEARING_WITHIN5" << "HEARING_WITHIN5_NO" << QStringList{"HEARING_WITHIN5_NO"}
-                                  << QStringList{"HEARING_WITHIN5"};
-    QTest::addRow("no, then yes") << "24HRS_EXPIRED_NO" << "24HRS_EXPIRED" << QStringList{"24HRS_EXPIRED"}
-                                  << QStringList{"24HRS_EXPIRED_NO"};
-    QTest::addRow("yes, then n/a") << "INMATE_PRESENT" << "INMATE_PRESENT_NA" << QStringList{"INMATE_PRESENT_NA"}
-                                   << QStringList{"INMATE_PRESENT", "INMATE_PRESENT_NO"};
-    QTest::addRow("two questions") << "SIGNED_COPY" << "REFUSAL_WITNESSED_NO"
+    QTest::addRow("yes, then no") << QStringList{"HEARING_WITHIN5", "HEARING_WITHIN5_NO"}
+                                  << QStringList{"HEARING_WITHIN5", "HEARING_WITHIN5_NO"} << QStringList{};
+    QTest::addRow("yes, no and n/a") << QStringList{"INMATE_PRESENT", "INMATE_PRESENT_NO", "INMATE_PRESENT_NA"}
+                                     << QStringList{"INMATE_PRESENT", "INMATE_PRESENT_NO", "INMATE_PRESENT_NA"}
+                                     << QStringList{};
+    QTest::addRow("ticked and unticked") << QStringList{"24HRS_EXPIRED_NO", "24HRS_EXPIRED", "24HRS_EXPIRED_NO"}
+                                         << QStringList{"24HRS_EXPIRED"} << QStringList{"24HRS_EXPIRED_NO"};
+    QTest::addRow("two questions") << QStringList{"SIGNED_COPY", "REFUSAL_WITNESSED_NO"}
                                    << QStringList{"SIGNED_COPY", "REFUSAL_WITNESSED_NO"}
                                    << QStringList{"SIGNED_COPY_NO", "REFUSAL_WITNESSED"};
   }
-  void answersExclusive() {
-    QFETCH(QString, first);
-    QFETCH(QString, second);
+  void answersIndependent() {
+    QFETCH(QStringList, clicks);
     QFETCH(QStringList, ticked);
     QFETCH(QStringList, clear);
     prepare();
@@ -308,8 +310,11 @@ class TestDisciplinaryReports : public QObject {
     QStringList shownTicked;
     withList([&](TfrmKRDISPLN &list) {
       withEditor(list, [&](TfrmKRDISPLNedit &ed) {
-        QTest::mouseClick(field<QCheckBox>(ed, first.toLatin1().constData()), Qt::LeftButton);
-        QTest::mouseClick(field<QCheckBox>(ed, second.toLatin1().constData()), Qt::LeftButton);
+        for (const QString &c : clicks) {
+          QCheckBox *box = field<QCheckBox>(ed, c.toLatin1().constData());
+          ed.findChild<QScrollArea *>()->ensureWidgetVisible(box);
+          QTest::mouseClick(box, Qt::LeftButton);
+        }
         for (const QString &c : ticked + clear)
           if (field<QCheckBox>(ed, c.toLatin1().constData())->isChecked()) shownTicked << c;
         clickMenu(ed.mmMain, ed.SaveAndExit1);

@@ -1,9 +1,11 @@
 // The incident report form on the demo suite, driven through its real
 // controls: the range of occurrence that lies in the future, approval
-// (unfinished narratives, the approver's employee row, what unapproving
-// clears), the role captions of JailConfig.Ini, the attachments page, the
-// narrative editor's author-or-supervisor rule, its required fields and
-// the edit stamp, the statement editor, help, and the record view's and
+// (unfinished narratives, an approver without an employee row, what
+// unapproving clears), the role captions of JailConfig.Ini and the order
+// of the role look-ups, the attachments page, the charges without a type,
+// the narrative editor's author-or-supervisor rule, its required fields,
+// the edit stamp and its officer list, the statement editor and its close
+// box, help, the windows on a 1024 x 768 screen, and the record view's and
 // the event's ways in.
 #include <QTest>
 
@@ -262,24 +264,35 @@ class TestIncidentForm : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 1);
   }
 
-  // Approving needs the approver's employee row; without it nothing is
-  // approved.
-  void approveNeedsEmployeeRow() {
+  // An approver without an employee row approves the report all the same,
+  // without an approver's name and without a completion date.
+  void approveWithoutEmployeeRow() {
     own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
     empmast(QStringLiteral("DELETE FROM EMPMAST WHERE PERNO = '9001'"));
     auto form = open(kOpen);
     ScopedMessageResponder boxes({hv::ui::mrYes});
     QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
-    QCOMPARE(boxes.texts(),
-             QStringList{QStringLiteral("The report cannot be approved: no employee record was found for user DEMO_FA.")});
-    QVERIFY(form->isVisible());
-    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
-    QVERIFY(value(kOpen, "APPROVEDBYPERNO").toString().isEmpty());
-    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
+    QCOMPARE(boxes.texts(), QStringList{kApproveQuestion});
+    QVERIFY(!form->isVisible());
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
+    for (const char *column : {"APPROVEDBYPERNO", "APPROVEDBYLNAME", "APPROVEDBYFNAME", "APPROVEDBYMNAME",
+                               "APPROVEDBYALLNAME"})
+      QVERIFY2(value(kOpen, column).toString().isEmpty(), column);
+    QVERIFY(value(kOpen, "RPTCOMPDATE").isNull());
+    QVERIFY(value(kOpen, "RPTCOMPTIME").isNull());
+    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 1);
   }
 
-  // Unapproving clears the approver and the completion, whoever does it.
+  // Unapproving clears the approver, whoever does it (an officer without
+  // an employee row too), and keeps the completion date and time.
+  void unapproveClears_data() {
+    QTest::addColumn<bool>("employeeRow");
+    QTest::newRow("officer with an employee row") << true;
+    QTest::newRow("officer without one") << false;
+  }
   void unapproveClears() {
+    QFETCH(bool, employeeRow);
+    if (!employeeRow) empmast(QStringLiteral("DELETE FROM EMPMAST WHERE PERNO = '9001'"));
     QCOMPARE(value(kApproved, "COMPLETED").toInt(), 1);
     auto form = open(kApproved);
     QCOMPARE(form->lblStatus->text(), QStringLiteral("APPROVED"));
@@ -294,8 +307,8 @@ class TestIncidentForm : public QObject {
     for (const char *column : {"APPROVEDBYPERNO", "APPROVEDBYLNAME", "APPROVEDBYFNAME", "APPROVEDBYMNAME",
                                "APPROVEDBYALLNAME"})
       QVERIFY2(value(kApproved, column).toString().isEmpty(), column);
-    QVERIFY(value(kApproved, "RPTCOMPDATE").isNull());
-    QVERIFY(value(kApproved, "RPTCOMPTIME").isNull());
+    QCOMPARE(value(kApproved, "RPTCOMPDATE").toDateTime(), QDateTime(QDate(2026, 11, 21), QTime(0, 0)));
+    QCOMPARE(value(kApproved, "RPTCOMPTIME").toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(8, 10)));
     QCOMPARE(form->lblStatus->text(), QStringLiteral("UNAPPROVED"));
     hv::ui::Action::updateAll();
     QVERIFY(form->actEdit->isEnabled());
@@ -359,6 +372,69 @@ class TestIncidentForm : public QObject {
     QCOMPARE(value(kOpen, "LIEUTENANTALLNAME").toString(), QStringLiteral("Castell, Priya S"));
     QCOMPARE(value(kOpen, "LIEUTENANTLNAME").toString(), QStringLiteral("Castell"));
     QCOMPARE(value(kOpen, "LIEUTENANTMNAME").toString(), QStringLiteral("S"));
+  }
+
+  // The role look-ups list the officers by last, first and middle name.
+  void roleLookupsByName() {
+    empmast(QStringLiteral("INSERT INTO EMPMAST (PERNO, LNAME, FNAME, MNAME, NAME, HIDE, ISAPPARATUS, UniqueKey) VALUES "
+                           "('8801', 'Aaberg', 'Zed', 'Q', 'Aaberg, Zed Q', 0, 0, 'TESTEMPLOYEE8801000000')"));
+    empmast(QStringLiteral("INSERT INTO EMPMAST (PERNO, LNAME, FNAME, MNAME, NAME, HIDE, ISAPPARATUS, UniqueKey) VALUES "
+                           "('8802', 'Aaberg', 'Amy', 'B', 'Aaberg, Amy B', 0, 0, 'TESTEMPLOYEE8802000000')"));
+    empmast(QStringLiteral("INSERT INTO EMPMAST (PERNO, LNAME, FNAME, MNAME, NAME, HIDE, ISAPPARATUS, UniqueKey) VALUES "
+                           "('8803', 'Aaberg', 'Amy', 'A', 'Aaberg, Amy A', 0, 0, 'TESTEMPLOYEE8803000000')"));
+    auto form = open(kOpen);
+    clickMenu(form->mnuMain, form->actEdit);
+    activate(form.get());
+    hv::ui::DBLookupCombo *lookup = form->roles[2].lookup;
+    QTest::mouseClick(lookup, Qt::LeftButton);
+    QTRY_VERIFY(lookup->listView()->isVisible());
+    QStringList shown;
+    for (int r = 0; r < lookup->listModel()->rowCount(); ++r) shown << lookup->listModel()->displayText(r, 0);
+    lookup->hidePopup();
+    QCOMPARE(shown.mid(0, 3), (QStringList{"Aaberg, Amy A", "Aaberg, Amy B", "Aaberg, Zed Q"}));
+  }
+
+  // A charge left without a type: a new one is not kept, an existing one
+  // keeps the officer's edits.
+  void chargeWithoutType_data() {
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("new charge") << true << "102" << "Disobeying an order";
+    QTest::newRow("existing charge") << false << "" << "Shouting at the officer";
+  }
+  void chargeWithoutType() {
+    QFETCH(bool, isNew);
+    QFETCH(QString, type);
+    QFETCH(QString, description);
+    auto form = open(kOpen);
+    clickMenu(form->mnuMain, form->actEdit);
+    form->pgcIncident->setCurrentWidget(form->tsCharges);
+    bool ran = false;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          auto *dialog = qobject_cast<TfrmIncCharge *>(w);
+          QVERIFY(dialog);
+          ran = true;
+          if (!isNew) {
+            dialog->dlcChargeType->setFocus();
+            QTest::keyClick(dialog->dlcChargeType, Qt::Key_Backspace);
+            QVERIFY(dialog->dlcChargeType->currentText().isEmpty());
+          }
+          dialog->edtDescription->setFocus();
+          dialog->edtDescription->selectAll();
+          QTest::keyClicks(dialog->edtDescription, QStringLiteral("Shouting at the officer"));
+          QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        },
+        form.get());
+    QTest::mouseClick(isNew ? form->btnAddCharge : form->btnEditCharge, Qt::LeftButton);
+    QVERIFY(ran);
+    const auto rs = s->rv().karrow().jail().select(
+        QStringLiteral("SELECT TYPEOFCHARGE, SHORTDESCRIPTION FROM KRINCCHG WHERE INCIDENTNO = :n"), {{QStringLiteral("n"), kOpen}});
+    QCOMPARE(int(rs.rows.size()), 1);
+    QCOMPARE(rs.rows.front().value(0).toString().trimmed(), type);
+    QCOMPARE(rs.rows.front().value(1).toString(), description);
+    QCOMPARE(incident().qryIncChrg.state(), hv::db::DataSetState::Browse);
   }
 
   // The attachments page lists the incident's own attachments; a file
@@ -500,6 +576,34 @@ class TestIncidentForm : public QObject {
     QCOMPARE(s->audits(done ? QStringLiteral("Save/Done Narrative") : QStringLiteral("Save So Far Narrative")), 1);
   }
 
+  // The officer list drops down in its own colours; the empty box is
+  // painted yellow once it is left.
+  void narrativeOfficerList() {
+    const QString key = addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QVariant(), false);
+    auto form = open(kOpen);
+    QColor list, box;
+    viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
+      activate(&editor);
+      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      QVERIFY(editor.pnlHeader->isEnabled());
+      QTest::mouseClick(editor.dlcOfficer, Qt::LeftButton);
+      QTRY_VERIFY(editor.dlcOfficer->listView()->isVisible());
+      const QImage shown = editor.dlcOfficer->listView()->viewport()->grab().toImage();
+      list = shown.pixelColor(shown.width() - 3, shown.height() - 3);
+      editor.dlcOfficer->hidePopup();
+      QTRY_VERIFY(!editor.dlcOfficer->listView()->isVisible());
+      editor.dlcOfficer->setFocus();
+      QTest::keyClick(editor.dlcOfficer, Qt::Key_Tab);
+      QVERIFY(!editor.dlcOfficer->hasFocus());
+      const QImage left = editor.dlcOfficer->grab().toImage();
+      box = left.pixelColor(left.width() / 3, left.height() / 2);
+    });
+    // Yellow: much red and green, little blue (the box's shading varies it).
+    auto yellow = [](const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() < 128; };
+    QVERIFY2(!yellow(list), qPrintable(list.name()));
+    QVERIFY2(yellow(box), qPrintable(box.name()));
+  }
+
   // A narrative delete that fails is shown, and the narrative stays.
   void failingNarrativeDeleteShown() {
     own(QStringLiteral("CREATE TRIGGER test_keep_narratives BEFORE DELETE ON krinc_nar BEGIN SELECT RAISE(ABORT, "
@@ -552,6 +656,54 @@ class TestIncidentForm : public QObject {
     QTest::mouseClick(form->btnStatement, Qt::LeftButton);
     QVERIFY(ran);
     QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), editable ? 1 : 0);
+  }
+
+  // The statement is kept however its editor is closed, with its audit
+  // row; the incident form's Exit then has nothing of it left to post.
+  void statementKeptOnClose_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("Save & Exit") << "button";
+  }
+  void statementKeptOnClose() {
+    QFETCH(QString, how);
+    auto form = open(kOpen);
+    form->pgcIncident->setCurrentWidget(form->tsPersons);
+    QVERIFY(!incident().qryIncPer.isEmpty());
+    const QString person = text(incident().qryIncPer, "UNIQUEKEY");
+    bool ran = false;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          auto *editor = qobject_cast<TfrmIncStatement *>(w);
+          QVERIFY(editor);
+          ran = true;
+          activate(editor);
+          QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+          QTest::keyClick(editor->reStatement, Qt::Key_End, Qt::ControlModifier);
+          QTest::keyClicks(editor->reStatement, QStringLiteral(" Seen by the nurse."));
+          if (how == QLatin1String("close box"))
+            editor->close();
+          else if (how == QLatin1String("Esc"))
+            QTest::keyClick(editor, Qt::Key_Escape);
+          else
+            QTest::mouseClick(editor->btnClose, Qt::LeftButton);
+          QVERIFY(!editor->isVisible());
+        },
+        form.get());
+    QTest::mouseClick(form->btnStatement, Qt::LeftButton);
+    QVERIFY(ran);
+    QCOMPARE(incident().qryIncPer.state(), hv::db::DataSetState::Browse);
+    auto statement = [&] {
+      return s->scalar(QStringLiteral("SELECT STATEMENT FROM KRINCPER WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), person}})
+          .toString();
+    };
+    QVERIFY2(statement().endsWith(QStringLiteral(" Seen by the nurse.")), qPrintable(statement()));
+    QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), 1);
+    ScopedMessageResponder boxes;
+    clickMenu(form->mnuMain, form->actExit);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), 1);
   }
 
   void statementCaption() {
@@ -624,6 +776,13 @@ class TestIncidentForm : public QObject {
     window->NavigateTabs(TfrmKRInmRecView::tiIncidents);
     DataSet &list = KRIncident().qryMainGridIncidents;
     QVERIFY(list.locate(QStringLiteral("INCIDENTNO"), kOpen));
+    // The list names the incident's type.
+    const QString type = s->scalar(QStringLiteral("SELECT T.Description FROM KRINCIDE I JOIN CFGIncidentTypes T ON "
+                                                  "T.UniqueKey = I.FK_IncidentType WHERE I.INCIDENTNO = :n"),
+                                   {{QStringLiteral("n"), kOpen}})
+                             .toString();
+    QVERIFY(!type.isEmpty());
+    QCOMPARE(text(list, "DESCRIPTION"), type);
     QString title, shown;
     hv::test::whenModal([&](QWidget *w) {
       title = w->windowTitle();

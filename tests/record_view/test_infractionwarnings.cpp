@@ -1,7 +1,7 @@
 // The minor infraction warnings of an event, through the event window's
 // warnings button and the real list and editor: the numbers of new
 // warnings, the question when the editor closes with changes, the delete
-// question, a new warning that is discarded, the officer who may only
+// without a question, a new warning that is discarded, the officer who may only
 // look, and the two printed forms with the signature step.
 #include <QGroupBox>
 #include <QMenu>
@@ -39,7 +39,6 @@ namespace {
 
 const QString kUnsaved =
     QStringLiteral("Their are unsaved changes on this Infraction. Do you want to \r\nsave them now?");
-const QString kDelete = QStringLiteral("Delete selected record? Are you sure?");
 
 // Catches the report previews (their text); the first page of each form
 // goes to docs/screenshots when HALVERN_SCREENSHOT_DIR is set.
@@ -246,23 +245,23 @@ class TestInfractionWarnings : public QObject {
     QCOMPARE(s->audits(auditNote), 1);
   }
 
-  // Deleting a warning asks first; only Yes deletes, with its audit row.
-  void deleteAsks_data() {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<int>("left");
-    QTest::addRow("yes") << int(hv::ui::mrYes) << 0;
-    QTest::addRow("no") << int(hv::ui::mrNo) << 1;
-  }
-  void deleteAsks() {
-    QFETCH(int, answer);
-    QFETCH(int, left);
+  // Deleting a warning asks nothing: the warning goes at once, with its
+  // audit row.
+  void deleteAsksNothing() {
     prepare();
     addTicket(eventNo(), 1);
-    ScopedMessageResponder boxes({answer});
-    withList([&](TfrmTicketSelection &list) { QTest::mouseClick(list.btnDelete, Qt::LeftButton); });
-    QCOMPARE(boxes.texts(), QStringList{kDelete});
-    QCOMPARE(tickets().size(), left);
-    QCOMPARE(s->audits(QStringLiteral("Delete Ticket Record")), 1 - left);
+    addTicket(eventNo(), 2, QStringLiteral("GYM"));
+    ScopedMessageResponder boxes;
+    withList([&](TfrmTicketSelection &list) {
+      list.dgrdTickets->setFocus();
+      QTest::keyClick(list.dgrdTickets, Qt::Key_Down);
+      QTest::mouseClick(list.btnDelete, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(tickets(), QStringList{QStringLiteral("TCK001|1|DAYROOM")});
+    QCOMPARE(s->audits(QStringLiteral("Delete Ticket Record")), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Delete Ticket Record'")).toString(),
+             QStringLiteral("TCK002"));
   }
 
   // The editor edits only with the classification right on a booking that

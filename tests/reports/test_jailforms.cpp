@@ -267,6 +267,35 @@ class TestJailForms : public QObject {
     QVERIFY(catcher.docs.front()->text().contains("6.       " + q6));
   }
 
+  // The checklist's boxes print in their order: Yes, No (and N/A) for
+  // every question but the fourteenth, which prints N/A, Yes, No.
+  void checklistBoxOrder_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("boxes");
+    const QString q14 = QStringLiteral("Has the inmate been informed of the decision to postpone?");
+    QTest::newRow("14, N/A") << q14 << "HEARING_POSTPONED_INMATE_NA" << "[X] N/A [ ] Yes [ ] No";
+    QTest::newRow("14, Yes") << q14 << "HEARING_POSTPONED_INMATE" << "[ ] N/A [X] Yes [ ] No";
+    QTest::newRow("14, No") << q14 << "HEARING_POSTPONED_INMATE_NO" << "[ ] N/A [ ] Yes [X] No";
+    QTest::newRow("8, N/A") << QStringLiteral("If the inmate is not present") << "INMATE_PRESENT_NA"
+                            << "[ ] Yes [ ] No [X] N/A";
+    QTest::newRow("13, No") << QStringLiteral("Is the hearing being postponed?") << "HEARING_POSTPONED_NO"
+                            << "[ ] Yes [X] No";
+  }
+  void checklistBoxOrder() {
+    QFETCH(QString, question);
+    QFETCH(QString, column);
+    QFETCH(QString, boxes);
+    hv::ui::ScopedMessageResponder boxesShown;
+    addReport({{column, 1}});
+    auto doc = printWithData();
+    QVERIFY(doc);
+    QString line;
+    for (const QString &l : doc->text().split(u'\n'))
+      if (l.contains(question)) line = l;
+    QVERIFY2(line.endsWith(boxes), qPrintable(line));
+  }
+
   // The filled-in form: no page header on its first page, the header with
   // the inmate's name and numbers from the second page on; the report
   // number is not printed.

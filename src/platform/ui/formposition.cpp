@@ -54,4 +54,21 @@ QSize sizeWithinScreen(const QWidget *w, const QSize &designed) {
   return sizeWithin(designed, s->availableGeometry(), frame);
 }
 
+void resizeWithinScreen(QWidget *w, const QSize &designed) {
+  const QSize fit = sizeWithinScreen(w, designed);
+  w->setMinimumSize(w->minimumSize().boundedTo(fit));
+  w->resize(fit);
+  if (!w->isVisible()) return;
+  // A window on the screen (its frame known) is moved back within the
+  // available area where its frame reaches beyond it.
+  const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect avail = s->availableGeometry();
+  const QRect frame = w->frameGeometry();
+  QPoint at = frame.topLeft();
+  at.setX(qBound(avail.left(), at.x(), qMax(avail.left(), avail.right() + 1 - frame.width())));
+  at.setY(qBound(avail.top(), at.y(), qMax(avail.top(), avail.bottom() + 1 - frame.height())));
+  if (at != frame.topLeft()) w->move(at);
+}
+
 }  // namespace hv::ui

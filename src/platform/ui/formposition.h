@@ -19,5 +19,9 @@ QSize sizeWithinScreen(const QWidget *w, const QSize &designed);
 // The same for a given available area and frame (extra width and height
 // the window manager's frame adds).
 QSize sizeWithin(const QSize &designed, const QRect &available, const QSize &frame);
+// Gives the window its designed size within the available area of its
+// screen (sizeWithinScreen), its minimum size bounded to that as well, so
+// that the whole window is on the screen whatever its layout asks for.
+void resizeWithinScreen(QWidget *w, const QSize &designed);
 
 }  // namespace hv::ui

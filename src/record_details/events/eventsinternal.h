@@ -31,8 +31,9 @@ bool EventListRights();
 // Are you sure?" and deletes the row with its audit row (`auditText`, the
 // row's `keyField` as its key) in one transaction. A failure refreshes the
 // list and passes on.
+// `ask` false deletes without the question (a minor infraction warning).
 void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString &emptyText, const QString &auditText,
-                        const QString &table);
+                        const QString &table, bool ask = true);
 // The right to edit a warning: the classification level "FA" (trimmed),
 // the booking neither released nor opened read-only.
 bool TicketEditingRight();

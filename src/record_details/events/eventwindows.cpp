@@ -22,12 +22,12 @@ bool EventListRights() {
 }
 
 void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString &emptyText, const QString &auditText,
-                        const QString &table) {
+                        const QString &table, bool ask) {
   if (!q.active() || q.isEmpty()) {
     hv::ui::informationBox(emptyText);
     return;
   }
-  if (hv::ui::messageDlg(QStringLiteral("Delete selected record? Are you sure?"), hv::ui::MsgKind::Confirmation,
+  if (ask && hv::ui::messageDlg(QStringLiteral("Delete selected record? Are you sure?"), hv::ui::MsgKind::Confirmation,
                          hv::ui::mbYesNo) != hv::ui::mrYes)
     return;
   const QString number = FieldText(q, keyField);

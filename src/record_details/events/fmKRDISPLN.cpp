@@ -12,6 +12,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
@@ -67,7 +68,7 @@ TfrmKRDISPLN::TPrintRoutine &TfrmKRDISPLN::PrintBlank() {
 TfrmKRDISPLN::TfrmKRDISPLN(QWidget *parent) : TOrnThemeForm(parent) {
   setObjectName(QStringLiteral("frmKRDISPLN"));
   setWindowTitle(QStringLiteral("Disciplinary Reports"));
-  resize(520, 331);
+  hv::ui::resizeWithinScreen(this, QSize(520, 331));
   TdtmKarrow &dm = *dtmKarrow;
   xsDisciplinaryCheckListQuestion3 = sharedText("DisciplinaryCheckListQuestion3");
   xsDisciplinaryCheckListQuestion6 = sharedText("DisciplinaryCheckListQuestion6");
@@ -123,6 +124,8 @@ TfrmKRDISPLN::~TfrmKRDISPLN() = default;
 
 void TfrmKRDISPLN::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, size());
   FormShow();
 }
 
@@ -252,7 +255,7 @@ void TfrmKRDISPLN::bbPrintReportClick() {
 int ViewDisciplinaryForms() {
   return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmKRDISPLN.ViewDisciplinaryForms"), [] {
     TfrmKRDISPLN form;
-    form.resize(520, 331);
+    hv::ui::resizeWithinScreen(&form, QSize(520, 331));
     return form.exec();
   });
 }

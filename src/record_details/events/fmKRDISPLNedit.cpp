@@ -15,7 +15,6 @@
 #include <functional>
 #include <vector>
 
-#include "assessments/assessmentrecord.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
@@ -86,7 +86,7 @@ TfrmKRDISPLNedit::TfrmKRDISPLNedit(const QString &question3, const QString &ques
     : TOrnThemeForm(parent), question3_(question3), question6_(question6), readOnly_(readOnly) {
   setObjectName(QStringLiteral("frmKRDISPLNedit"));
   setWindowTitle(QStringLiteral("Disciplinary Report"));
-  resize(800, 768);
+  hv::ui::resizeWithinScreen(this, QSize(800, 768));
   // The officer choosers list the master configuration's employees.
   if (dtmMastCfg) {
     auto &employees = dtmMastCfg->tblEmpMast;
@@ -349,24 +349,9 @@ QWidget *TfrmKRDISPLNedit::buildPaper() {
     l->setObjectName(QStringLiteral("lblQuestion%1").arg(i + 1));
     l->setWordWrap(true);
     lblQuestions << l;
-    hv::assessments::TAnswerGroup answers;
-    answers.question = text;
-    for (int a = 0; a < q.answers.size(); ++a)
-      answers.options << hv::assessments::TAnswerOption{QLatin1String(kAnswerCaptions[a]), QLatin1String(q.answers[a])};
-    for (int a = 0; a < q.answers.size(); ++a) {
-      auto *box = check(QLatin1String(kAnswerCaptions[a]), q.answers[a]);
-      g->addWidget(box, r, 1 + a);
-      // One answer per question: ticking one clears the others.
-      const QString column = QLatin1String(q.answers[a]);
-      connect(box, &QCheckBox::clicked, this, [this, answers, column](bool checked) {
-        if (!checked || readOnly_) return;
-        try {
-          hv::assessments::ExclusiveAnswer(dtmKarrow->qryKRDispln, answers, column);
-        } catch (const std::exception &e) {
-          warn(e, "dbcxChecklistClick");
-        }
-      });
-    }
+    // Each answer is a box of its own: the officer ticks and unticks them
+    // as the paper form is filled in.
+    for (int a = 0; a < q.answers.size(); ++a) g->addWidget(check(QLatin1String(kAnswerCaptions[a]), q.answers[a]), r, 1 + a);
     ++r;
     if (i == 9) {
       label(QStringLiteral("(Assistance is to be provided in the event of a language barrier or if the inmate is "
@@ -398,6 +383,8 @@ QWidget *TfrmKRDISPLNedit::buildPaper() {
 
 void TfrmKRDISPLNedit::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, size());
   try {
     TdtmKarrow &dm = *dtmKarrow;
     if (dtmSpellCheck && !readOnly_ && !spellMemos.isEmpty())
@@ -580,7 +567,7 @@ void TfrmKRDISPLNedit::SpellCheck1Click() {
 int ViewOrEditDisReport(const QString &question3, const QString &question6, bool readOnly) {
   return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmKRDISPLNedit.ViewOrEditDisReport"), [&] {
     TfrmKRDISPLNedit form(question3, question6, readOnly);
-    form.resize(800, 600);
+    hv::ui::resizeWithinScreen(&form, QSize(800, 600));
     return form.exec();
   });
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
@@ -42,6 +44,7 @@ namespace {
 
 const QString kTable = QStringLiteral("KRTICKET");
 const QString kReportKey = QStringLiteral("14");
+const QSize kDesignedSize(640, 440);
 constexpr double kWidth = 203.2;  // Letter less the margins
 
 const char kWarningParagraph[] =
@@ -297,7 +300,7 @@ TfrmMinorWarning::TfrmMinorWarning(QWidget *parent) : TOrnThemeForm(parent), rep
 
   pnlWarning->setEnabled(false);
   for (hv::ui::Action *a : {actEdit, actSaveSoFar, actSaveAndExit}) a->setEnabled(false);
-  resize(640, 440);
+  hv::ui::resizeWithinScreen(this, kDesignedSize);
 }
 
 TfrmMinorWarning::~TfrmMinorWarning() {
@@ -336,6 +339,13 @@ void TfrmMinorWarning::showEvent(QShowEvent *e) {
     if (dm.qryKRTickets.state() == DataSetState::Insert && TicketEditingRight()) pnlWarning->setEnabled(true);
     setWindowTitle(QStringLiteral("Minor Infraction Warning For Inmate: [") + dm.xsInmateFullName +
                    QStringLiteral("] Book No # [") + dm.xsKRNO + QStringLiteral(" ]"));
+    // The caption names the inmate and the booking: the window is wide
+    // enough for the title bar to show it whole (its font is taken as a
+    // quarter larger than the window's, bold, beside the frame's buttons).
+    QFont title = font();
+    title.setBold(true);
+    const int captionWidth = QFontMetrics(title).horizontalAdvance(windowTitle()) * 5 / 4 + 120;
+    hv::ui::resizeWithinScreen(this, QSize(qMax(kDesignedSize.width(), captionWidth), kDesignedSize.height()));
     UpdateActions();
     hv::ui::setScreenCursor(Qt::ArrowCursor);
   } catch (const std::exception &ex) {

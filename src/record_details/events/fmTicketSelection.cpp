@@ -9,6 +9,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
@@ -26,7 +27,7 @@ const QString kTable = QStringLiteral("KRTICKET");
 TfrmTicketSelection::TfrmTicketSelection(QWidget *parent) : TOrnThemeForm(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmTicketSelection"));
   setWindowTitle(QStringLiteral("Minor Infraction Warning Selection"));
-  resize(560, 330);
+  hv::ui::resizeWithinScreen(this, QSize(560, 330));
   TdtmKarrow &dm = *dtmKarrow;
   if (dm.qryKRTickets.active())
     dm.qryKRTickets.refresh();
@@ -66,6 +67,8 @@ TfrmTicketSelection::~TfrmTicketSelection() = default;
 
 void TfrmTicketSelection::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, size());
   const bool rights = EventListRights();
   btnAdd->setEnabled(rights);
   btnDelete->setEnabled(rights);
@@ -139,7 +142,9 @@ void TfrmTicketSelection::btnEditClick() {
 void TfrmTicketSelection::btnDeleteClick() {
   if (!EventListRights()) return;
   try {
-    DeleteEventListRow(dtmKarrow->qryKRTickets, "TICKETNO", QStringLiteral("There are no records available to view."), QStringLiteral("Delete Ticket Record"), kTable);
+    // A warning is deleted at once, without a question.
+    DeleteEventListRow(dtmKarrow->qryKRTickets, "TICKETNO", QStringLiteral("There are no records available to view."),
+                       QStringLiteral("Delete Ticket Record"), kTable, false);
   } catch (const std::exception &e) {
     warn(e, "btnDeleteClick");
   }

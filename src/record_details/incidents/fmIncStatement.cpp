@@ -9,6 +9,7 @@
 #include "foundation/spelling/spellcheck.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/spell/spellcheckdialog.h"
@@ -24,7 +25,7 @@ TfrmIncStatement *frmIncStatement = nullptr;
 TfrmIncStatement::TfrmIncStatement(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeForm(parent), dm_(dm) {
   setObjectName(QStringLiteral("frmIncStatement"));
   setWindowTitle(QStringLiteral("Statement"));
-  resize(1024, 768);
+  hv::ui::resizeWithinScreen(this, QSize(1024, 768));
   auto *v = new QVBoxLayout(this);
   reStatement = new hv::ui::DBMemo(this);
   reStatement->setObjectName(QStringLiteral("reStatement"));
@@ -75,6 +76,8 @@ void TfrmIncStatement::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (shown_) return;
   shown_ = true;
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, QSize(1024, 768));
   try {
     DataSet &p = dm_.qryIncPer;
     setWindowTitle(QStringLiteral("STATEMENT FROM [ ") + text(p, "LNAME").trimmed() + QStringLiteral(", ") +
@@ -116,20 +119,37 @@ void TfrmIncStatement::btnSpellClick() {
   }
 }
 
-void TfrmIncStatement::btnCloseClick() {
+bool TfrmIncStatement::SaveStatement() {
+  if (!Editing()) return true;
   try {
-    if (Editing()) {
-      DataSet &p = dm_.qryIncPer;
-      const QString incident = text(p, "INCIDENTNO"), person = text(p, "PERECSOID");
-      PostInTransaction(dm_.dbJail, dm_.qryIncPer, [&] {
-        dm_.WriteJailIncidentTransLog(incident, person, QString(), QStringLiteral("Edit Statement Person Involved"),
-                                      QStringLiteral("KRIncident"), etUpdate);
-      });
-    }
-    done(hv::ui::mrOk);
+    DataSet &p = dm_.qryIncPer;
+    const QString incident = text(p, "INCIDENTNO"), person = text(p, "PERECSOID");
+    PostInTransaction(dm_.dbJail, dm_.qryIncPer, [&] {
+      dm_.WriteJailIncidentTransLog(incident, person, QString(), QStringLiteral("Edit Statement Person Involved"),
+                                    QStringLiteral("KRIncident"), etUpdate);
+    });
+    return true;
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmIncStatement.btnCloseClick"));
+    return false;
   }
+}
+
+void TfrmIncStatement::btnCloseClick() {
+  if (!SaveStatement()) return;
+  closing_ = true;
+  done(hv::ui::mrOk);
+}
+
+void TfrmIncStatement::reject() {
+  // The close box and Esc keep the statement as the Close button does.
+  if (closing_) {
+    TOrnThemeForm::reject();
+    return;
+  }
+  if (!SaveStatement()) return;
+  closing_ = true;
+  TOrnThemeForm::reject();
 }
 
 int ViewIncidentPersonStatement(TdtmKRIncident &dm) {

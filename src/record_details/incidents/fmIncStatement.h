@@ -1,7 +1,8 @@
 #pragma once
 // The statement of the current person involved in the open incident:
 // read-only until Edit (an officer with full access, the report not
-// approved), saved with its audit row by "Save & Exit".
+// approved), saved with its audit row by "Save & Exit" and by every other
+// way of closing the window (Esc, the close box).
 #include "foundation/forms/themeforms.h"
 
 class QPushButton;
@@ -26,12 +27,17 @@ class TfrmIncStatement : public TOrnThemeForm {
 
  protected:
   void showEvent(QShowEvent *e) override;
+  void reject() override;
 
  private:
   bool FullAccessOpenReport() const;
   bool Editing() const;
+  // Posts a pending edit with its audit row; false (the window stays, the
+  // officer's text with it) when the post failed.
+  bool SaveStatement();
   TdtmKRIncident &dm_;
   bool shown_ = false;
+  bool closing_ = false;
 };
 
 // The global of the open statement editor (null while none is open).

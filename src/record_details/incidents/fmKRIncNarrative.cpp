@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -45,7 +47,7 @@ TfrmKRIncNarrative::TfrmKRIncNarrative(TfrmKRIncident &owner)
     : TOrnThemeForm(&owner), owner_(owner), dm_(owner.dm()) {
   setObjectName(QStringLiteral("frmKRIncNarrative"));
   setWindowTitle(QStringLiteral("Incident Narrative"));
-  resize(1024, 740);
+  hv::ui::resizeWithinScreen(this, QSize(1024, 740));
   DataSet *nar = &dm_.qryIncNar;
   auto *v = new QVBoxLayout(this);
   mnuMain = new QMenuBar(this);
@@ -228,6 +230,8 @@ void TfrmKRIncNarrative::showEvent(QShowEvent *e) {
 }
 
 void TfrmKRIncNarrative::FormShow() {
+  // With its frame known, the window is kept within the screen.
+  hv::ui::resizeWithinScreen(this, QSize(1024, 740));
   try {
     reNarrative->setEditorReadOnly(true);
     if (owner_.isMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
@@ -345,12 +349,20 @@ void TfrmKRIncNarrative::SaveNarrative(const QString &note, TnvTransEventType ev
   SetStatusLabels();
 }
 
-void TfrmKRIncNarrative::PaintRequired(QWidget *w, bool empty) {
-  w->setStyleSheet(empty ? QStringLiteral("background-color: yellow;") : QString());
+namespace {
+// Colours the box itself, not the list it drops down.
+void paintBox(QWidget *w, const char *colour) {
+  w->setStyleSheet(colour ? QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), QLatin1String(colour))
+                          : QString());
 }
+}  // namespace
+
+void TfrmKRIncNarrative::PaintRequired(QWidget *w, bool empty) { paintBox(w, empty ? "yellow" : nullptr); }
 
 bool TfrmKRIncNarrative::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::FocusOut) {
+  // Opening a box's list takes the focus into the list: the box is not
+  // left.
+  if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
     if (watched == cboType) PaintRequired(cboType, cboType->currentText().isEmpty());
     if (watched == dlcOfficer) PaintRequired(dlcOfficer, dlcOfficer->currentText().isEmpty());
   }
@@ -361,7 +373,7 @@ bool TfrmKRIncNarrative::CloseChecks() {
   if (!pnlHeader->isEnabled()) return true;
   auto refuse = [](QWidget *w, const QString &message) {
     hv::ui::errorBox(message);
-    w->setStyleSheet(QStringLiteral("background-color: red;"));
+    paintBox(w, "red");
     w->setFocus();
     return false;
   };

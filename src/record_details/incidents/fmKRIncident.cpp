@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -73,7 +75,7 @@ QString personName(DataSet &p) {
 
 TfrmIncCharge::TfrmIncCharge(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeForm(parent), dm_(dm) {
   setObjectName(QStringLiteral("frmIncCharge"));
-  resize(640, 360);
+  hv::ui::resizeWithinScreen(this, QSize(640, 360));
   auto *g = new QGridLayout(this);
   dlcChargeType = new hv::ui::DBLookupCombo(this);
   dlcChargeType->setObjectName(QStringLiteral("dlcChargeType"));
@@ -131,7 +133,7 @@ TfrmIncCharge::TfrmIncCharge(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeFor
 TfrmKRIncident::TfrmKRIncident(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeForm(parent), dm_(dm) {
   setObjectName(QStringLiteral("frmKRIncident"));
   setWindowTitle(QStringLiteral("Inmate Incident Report"));
-  resize(1024, 768);
+  hv::ui::resizeWithinScreen(this, QSize(1024, 768));
   auto *v = new QVBoxLayout(this);
   mnuMain = new QMenuBar(this);
   mnuMain->setObjectName(QStringLiteral("mnuMain"));
@@ -217,11 +219,24 @@ QWidget *TfrmKRIncident::buildGeneralPage() {
   DataSet *inc = &dm_.tblIncide;
   tsGeneral = new QWidget;
   tsGeneral->setObjectName(QStringLiteral("tsGeneral"));
-  auto *outer = new QVBoxLayout(tsGeneral);
-  pnlGeneral = new QWidget(tsGeneral);
+  // The page scrolls where the screen is too small for its rows.
+  auto *page = new QVBoxLayout(tsGeneral);
+  page->setContentsMargins(0, 0, 0, 0);
+  auto *scroll = new QScrollArea(tsGeneral);
+  scroll->setObjectName(QStringLiteral("sbxGeneral"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  page->addWidget(scroll);
+  auto *content = new QWidget;
+  auto *outer = new QVBoxLayout(content);
+  pnlGeneral = new QWidget(content);
   pnlGeneral->setObjectName(QStringLiteral("pnlGeneral"));
   outer->addWidget(pnlGeneral);
   outer->addStretch(1);
+  scroll->setWidget(content);
+  // The page's own colour shows through.
+  scroll->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
   auto *g = new QGridLayout(pnlGeneral);
   auto picker = [&](hv::ui::PickerKind kind, const char *field, const char *name) {
     auto *p = new hv::ui::DBDateTimePicker(kind, pnlGeneral);
@@ -611,7 +626,7 @@ void TfrmKRIncident::showEvent(QShowEvent *e) {
 
 void TfrmKRIncident::FormShow() {
   try {
-    resize(1024, 740);
+    hv::ui::resizeWithinScreen(this, QSize(1024, 740));
     hv::db::Connection *jail = dtmKarrow ? static_cast<hv::db::Connection *>(&dtmKarrow->dbJAIL)
                                          : static_cast<hv::db::Connection *>(&dm_.dbJail);
     const QString user = dm_.xsUserName.trimmed();
@@ -790,29 +805,27 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
         }
       }
     }
-    // The approval is signed with the approver's employee record.
+    // The approval is signed with the approver's employee record, when he
+    // has one.
     hv::db::ResultSet approver;
     if (!perno.isEmpty())
       approver = dm_.dbEmpMast.select(
           QStringLiteral("SELECT PERNO, LNAME, FNAME, MNAME, NAME FROM EMPMAST (READUNCOMMITTED) WHERE PERNO = :PERNO"),
           {{QStringLiteral("PERNO"), perno}});
-    if (approver.rows.empty()) {
-      hv::ui::warningBox(QStringLiteral("The report cannot be approved: no employee record was found for user ") +
-                         dm_.xsUserName.trimmed() + QStringLiteral("."));
-      return;
-    }
     if (hv::ui::messageDlg(QStringLiteral("This option will mark the report Approved and close the report window.  Do "
                                           "you want to continue?"),
                            hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes)
       return;
     if (inc.state() == DataSetState::Browse) inc.edit();
     setField(inc, "COMPLETED", true);
-    const auto &row = approver.rows.front();
-    for (int i = 0; i < 5; ++i) setField(inc, kApprovedBy[i], row.value(i).toString());
-    const QDateTime now = QDateTime::currentDateTime();
-    setField(inc, "RPTCOMPDATE", QDateTime(now.date(), QTime(0, 0)));
-    setField(inc, "RPTCOMPTIME", QDateTime(hv::db::timeOnlyDate(), QTime(now.time().hour(), now.time().minute(),
-                                                                         now.time().second())));
+    if (!approver.rows.empty()) {
+      const auto &row = approver.rows.front();
+      for (int i = 0; i < 5; ++i) setField(inc, kApprovedBy[i], row.value(i).toString());
+      const QDateTime now = QDateTime::currentDateTime();
+      setField(inc, "RPTCOMPDATE", QDateTime(now.date(), QTime(0, 0)));
+      setField(inc, "RPTCOMPTIME", QDateTime(hv::db::timeOnlyDate(), QTime(now.time().hour(), now.time().minute(),
+                                                                           now.time().second())));
+    }
     PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
       dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Approve Incident Report"),
                                     QStringLiteral("KRINCIDE"), etApprove);
@@ -826,10 +839,10 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
   }
   if (inc.state() == DataSetState::Browse) inc.edit();
   setField(inc, "COMPLETED", false);
-  // An unapproved report carries no approver and no completion.
+  // An unapproved report names no approver, whoever unapproves it: a later
+  // approval by an officer without an employee record must not show the
+  // earlier approver. The completion date stays as entered.
   for (const char *column : kApprovedBy) setField(inc, column, QString());
-  setField(inc, "RPTCOMPDATE", QVariant());
-  setField(inc, "RPTCOMPTIME", QVariant());
   PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
     dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Unapprove Incident Report"),
                                   QStringLiteral("KRINCIDE"), etUnapprove);
@@ -1016,10 +1029,10 @@ void TfrmKRIncident::RunChargeDialog(const QString &caption) {
     if (c.state() == DataSetState::Edit || c.state() == DataSetState::Insert) c.cancel();
     return;
   }
-  if (text(c, "TYPEOFCHARGE").trimmed().isEmpty()) {
-    // A charge without a type is not kept.
-    if (c.state() == DataSetState::Insert) c.cancel();
-    else if (c.state() == DataSetState::Edit) c.cancel();
+  if (c.state() == DataSetState::Insert && text(c, "TYPEOFCHARGE").trimmed().isEmpty()) {
+    // A new charge without a type is not kept; an existing one keeps the
+    // officer's edits.
+    c.cancel();
     return;
   }
   const QString type = text(c, "TYPEOFCHARGE");

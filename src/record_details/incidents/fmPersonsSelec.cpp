@@ -15,6 +15,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/dmKRIncident.h"
@@ -105,7 +106,7 @@ TfrmPersonsSelection::TfrmPersonsSelection(TdtmKRIncident &incident, QWidget *pa
   v->addLayout(buttons);
   setDefaultButton(btnOk);
   setCancelButton(btnCancel);
-  resize(213, 106);
+  hv::ui::resizeWithinScreen(this, QSize(213, 106));
   connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 

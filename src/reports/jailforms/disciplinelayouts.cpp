@@ -83,7 +83,8 @@ class SectionWriter {
 struct ChecklistQuestion {
   int number;
   QString text;
-  QStringList fields;  // Yes, No (and N/A)
+  QStringList fields;  // Yes, No (and N/A), or as `captions` name them
+  QStringList captions = {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("N/A")};
 };
 
 }  // namespace
@@ -186,8 +187,9 @@ void BuildDisciplineBody(Report &r, SectionWriter &w, Pipeline *row, const std::
         {13, QStringLiteral("Is the hearing being postponed?"),
          {QStringLiteral("HEARING_POSTPONED"), QStringLiteral("HEARING_POSTPONED_NO")}},
         {14, QStringLiteral("Has the inmate been informed of the decision to postpone?"),
-         {QStringLiteral("HEARING_POSTPONED_INMATE"), QStringLiteral("HEARING_POSTPONED_INMATE_NO"),
-          QStringLiteral("HEARING_POSTPONED_INMATE_NA")}},
+         {QStringLiteral("HEARING_POSTPONED_INMATE_NA"), QStringLiteral("HEARING_POSTPONED_INMATE"),
+          QStringLiteral("HEARING_POSTPONED_INMATE_NO")},
+         {QStringLiteral("N/A"), QStringLiteral("Yes"), QStringLiteral("No")}},
         {15, QStringLiteral("Has the inmate signed for a completed copy of the disciplinary report?"),
          {QStringLiteral("INMATE_SIGNED_COMPCOPY"), QStringLiteral("INMATE_SIGNED_COMPCOPY_NO")}},
     };
@@ -195,8 +197,7 @@ void BuildDisciplineBody(Report &r, SectionWriter &w, Pipeline *row, const std::
     for (const ChecklistQuestion &q : questions) {
       Label &l = b.label(TfrmJailForms::ChecklistCaption(q.number, q.text)).size(9).wrap().at(0, y, 150, 8);
       if (q.number == 3 || q.number == 6) l.named(QStringLiteral("lblQuestion%1").arg(q.number));
-      const QString captions[] = {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("N/A")};
-      for (int i = 0; i < q.fields.size(); ++i) w.box(b, captions[i], q.fields[i], 153 + i * 17, y, 16);
+      for (int i = 0; i < q.fields.size(); ++i) w.box(b, q.captions[i], q.fields[i], 153 + i * 17, y, 16);
       y += 9;
       if (q.number == 10) {
         b.label(QStringLiteral("(Assistance is to be provided in the event of a language barrier or if the inmate is illiterate.)"))
