@@ -7,6 +7,7 @@
 
 #include "foundation/app/applicationterminate.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -231,6 +232,9 @@ int PostWithRecordNumber(DataSet &dataSet, TRecordNumberKind kind) {
   for (const QString &column : k.parentColumns) parents << dataSet.fieldByName(column).asString();
   hv::db::Field &number = dataSet.fieldByName(k.numberColumn);
   hv::db::Field &integer = dataSet.fieldByName(k.intColumn);
+  // The row as the officer left it, brought back when it is not stored.
+  const TPendingRecord before(dataSet);
+  const QVariant numberBefore = number.value(), integerBefore = integer.value();
 
   connection->startTransaction();
   try {
@@ -247,7 +251,21 @@ int PostWithRecordNumber(DataSet &dataSet, TRecordNumberKind kind) {
     connection->commit();
     return taken;
   } catch (...) {
-    connection->rollback();
+    try {
+      connection->rollback();
+    } catch (...) {
+    }
+    try {
+      if (dataSet.state() == DataSetState::Insert) {
+        // Not posted: the number it showed.
+        if (number.value() != numberBefore) number.setValue(numberBefore);
+        if (integer.value() != integerBefore) integer.setValue(integerBefore);
+      } else {
+        // Posted, and taken back by the rollback: a new row again.
+        before.Restore(dataSet);
+      }
+    } catch (...) {
+    }
     throw;
   }
 }

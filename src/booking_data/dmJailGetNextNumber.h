@@ -26,8 +26,13 @@
 //    WITH (UPDLOCK, HOLDLOCK); the embedded suite holds the file's write
 //    lock from the transaction's start), keeps the number the row shows
 //    when it is still free and otherwise gives the row the next free one,
-//    posts, and commits. A failure rolls its part back, leaves the dataset
-//    in insert state and raises the error. The suite's unique indexes on
+//    posts, and commits. A failure (at the commit too) rolls its part
+//    back, leaves the dataset in insert state with the values it had
+//    before (a failed commit reloads the rows as stored and makes the
+//    row new again) and raises the error; a caller that posts it inside
+//    a transaction of its own brings it back the same way when that
+//    transaction fails (PostInTransaction with this routine as its post
+//    step). The suite's unique indexes on
 //    the parents and the integer refuse any duplicate that a writer
 //    outside these routines might try.
 //

@@ -480,8 +480,10 @@ void TdtmKarrow::qryEventAfterPost(DataSet &dataSet) {
     const QVariant eventNo = dataSet.fieldByName(QStringLiteral("EventNo")).value();
     SetParamsAndOpenMany({&qryKRDispln, &qryKRTickets}, QStringLiteral("BookNo;EventNo"),
                          QVariantList{bookNo, eventNo});
+    // A copy made for another person lists the persons of its source event.
+    const QString source = dataSet.fieldByName(QStringLiteral("LINK_TO_KREVNPER")).asString().trimmed();
     SetParamsAndOpen(&qryEvnPer, QStringLiteral("EVNT_UNIQUEKEY"),
-                     dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).value());
+                     source.isEmpty() ? dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).value() : QVariant(source));
   } catch (...) {
     // The event is saved; its lists are reloaded when it is shown again.
   }

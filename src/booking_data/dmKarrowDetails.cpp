@@ -90,6 +90,12 @@ bool TdtmKarrow::AddEventRec() {
   } catch (const std::exception &e) {
     cancelPending(qryEvnPer);
     cancelPending(qryEvent);
+    // A failed commit took back rows the datasets show as posted.
+    try {
+      if (qryEvent.active()) qryEvent.refresh();
+      if (qryEvnPer.active()) qryEvnPer.refresh();
+    } catch (...) {
+    }
     hv::ui::warningBox(errorText(e) + QStringLiteral(" On Procedure: TdtmKarrow.AddEventRec"));
     return false;
   }

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 
+#include <optional>
+#include <vector>
+
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
@@ -81,6 +84,42 @@ void DeleteEventWithCopies(hv::db::Connection &db, const QString &eventKey) {
   db.execute(QStringLiteral("delete from KRINCIDE WHERE EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
   db.execute(QStringLiteral("delete from KREVNPER WHERE EVNT_UNIQUEKEY = :EventKey"), p);
   db.execute(QStringLiteral("delete from KREVENT WHERE LINK_TO_KREVNPER = :EventKey or UNIQUEKEY = :EventKey"), p);
+}
+
+// An event as stored: its row, its person rows, and how many copies,
+// incidents, disciplinary reports and warnings hang on it.
+struct TStoredEvent {
+  std::vector<QVector<QVariant>> event, persons;
+  int attached = 0;
+  bool operator==(const TStoredEvent &o) const {
+    return event == o.event && persons == o.persons && attached == o.attached;
+  }
+};
+
+TStoredEvent readStoredEvent(hv::db::Connection &db, const QString &bookNo, const QString &eventNo,
+                             const QString &eventKey) {
+  const hv::db::ParamValues key{{QStringLiteral("EventKey"), eventKey}};
+  TStoredEvent stored;
+  stored.event = db.select(QStringLiteral("SELECT * FROM KREVENT WHERE UNIQUEKEY = :EventKey"), key).rows;
+  stored.persons =
+      db.select(QStringLiteral("SELECT * FROM KREVNPER WHERE EVNT_UNIQUEKEY = :EventKey ORDER BY UNIQUEKEY"), key).rows;
+  const hv::db::ParamValues all{{QStringLiteral("EventKey"), eventKey},
+                                {QStringLiteral("BookNo"), bookNo},
+                                {QStringLiteral("EventNo"), eventNo}};
+  for (const char *sql :
+       {"SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :EventKey",
+        "SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :EventKey OR (BOOKNO = :BookNo AND LINK_EVNTNO = :EventNo)",
+        "SELECT COUNT(*) FROM KRINCPER WHERE EVNT_UNIQUEKEY = :EventKey",
+        "SELECT COUNT(*) FROM KRDISPLN WHERE BOOKNO = :BookNo AND EVENTNO = :EventNo",
+        "SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :BookNo AND EVENTNO = :EventNo"}) {
+    const QString text = QLatin1String(sql);
+    hv::db::ParamValues used;
+    for (const auto &p : all)
+      if (text.contains(u':' + p.first)) used.append(p);
+    const auto rs = db.select(text, used);
+    stored.attached += rs.rows.empty() ? 0 : rs.rows.front().value(0).toInt();
+  }
+  return stored;
 }
 
 const char *const kJudgeBondFields[] = {"BONDCASH", "BONDANY", "BONDPRO", "BONDPTRIQ", "BONDROR", "BONDPTR"};
@@ -325,10 +364,35 @@ void TfrmKRInmRecView::actAddEventExecute() {
   if (!dm.AddEventRec()) return;
   const QString eventNo = text(dm.qryEvent, "EVENTNO");
   const QString eventKey = text(dm.qryEvent, "UNIQUEKEY");
-  if (ViewDetails(ActiveTab(), true) == hv::ui::mrCancel) {
-    // A cancelled add takes the new event back, with the inmate it was
-    // stored with, and writes no audit row.
-    InBookingTransaction(dm, {}, [&] { DeleteEventWithCopies(dm.dbJAIL, eventKey); });
+  const QString bookNo = dm.xsKRNO;
+  // What is kept is decided on what was stored, not on how the window
+  // closed: an event still as the add stored it (never saved, copied,
+  // given an incident, a person, a statement, a report or a warning) is
+  // taken back with the inmate it was stored with, and writes no audit
+  // row; any other is kept.
+  std::optional<TStoredEvent> added;
+  try {
+    added = readStoredEvent(dm.dbJAIL, bookNo, eventNo, eventKey);
+  } catch (const std::exception &e) {
+    WriteErrorLog(QStringLiteral("TfrmKRInmRecView"),
+                  hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TfrmKRInmRecView.actAddEventExecute"), 0);
+  }
+  ViewDetails(ActiveTab(), true);
+  bool takenBack = false;
+  if (added) {
+    try {
+      InBookingTransaction(dm, {}, [&] {
+        if (!(readStoredEvent(dm.dbJAIL, bookNo, eventNo, eventKey) == *added)) return;
+        DeleteEventWithCopies(dm.dbJAIL, eventKey);
+        takenBack = true;
+      });
+    } catch (const std::exception &e) {
+      takenBack = false;
+      WriteErrorLog(QStringLiteral("TfrmKRInmRecView"),
+                    hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TfrmKRInmRecView.actAddEventExecute"), 0);
+    }
+  }
+  if (takenBack) {
     if (dm.qryEvent.active()) dm.qryEvent.refresh();
     return;
   }

@@ -10,6 +10,7 @@
 #include "booking_data/dmKarrow.h"
 #include "devices/links/linklibraries.h"
 #include "platform/ui/datetimepicker.h"
+#include "support/failingwrites.h"
 #include "support/testdouble.h"
 #include "support/uitest.h"
 #include "karrow_fixture.h"
@@ -85,6 +86,7 @@ class TestKarrowDetails : public QObject {
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
     s = std::make_unique<KarrowSuite>();
     numbers = std::make_unique<TdtmJailGetNextNumber>();
@@ -111,6 +113,66 @@ class TestKarrowDetails : public QObject {
                                   "P.LNAME = 'DETLAST' AND P.ADDRESS = '1 MAIN ST' AND P.WEIGHT = 180 AND "
                                   "P.EVNT_GENERATED = 1 AND P.LINKTOEVN = 'EVN0001'")),
              1);
+  }
+
+  // A numbered new row whose commit fails (a full disk) is not stored and
+  // shows again as a new row with what it held before, its number
+  // included; posted again it is stored once.
+  void numberedRowFailingAtCommitStaysNew() {
+    openBooking();
+    TdtmKarrow &k = dm();
+    k.qryEvent.close();
+    k.qryEvent.paramByName(QStringLiteral("BookNo")).value = kBook;
+    k.qryEvent.open();
+    k.qryEvent.append();
+    k.qryEvent.fieldByName(QStringLiteral("EVENTNO")).setAsString(QStringLiteral("EVN0007"));
+    k.qryEvent.fieldByName(QStringLiteral("EVENTINT")).setAsInteger(7);
+    k.qryEvent.fieldByName(QStringLiteral("BOOKNO")).setAsString(kBook);
+    k.qryEvent.fieldByName(QStringLiteral("ECSOID")).setAsString(kPerson);
+    k.qryEvent.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    const QString key = k.qryEvent.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    hv::test::failWritesTo(QStringLiteral("JAIL.db"), 1);
+    bool failed = false;
+    try {
+      PostWithRecordNumber(k.qryEvent, TRecordNumberKind::Event);
+    } catch (const std::exception &) {
+      failed = true;
+    }
+    const int refused = hv::test::failedWrites();
+    hv::test::stopFailingWrites();
+    QVERIFY(refused > 0);
+    QVERIFY(failed);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = 'TDBOOK1'")), 0);
+    QCOMPARE(k.qryEvent.state(), hv::db::DataSetState::Insert);
+    QCOMPARE(k.qryEvent.fieldByName(QStringLiteral("EVENTNO")).asString(), QStringLiteral("EVN0007"));
+    QCOMPARE(k.qryEvent.fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("typed"));
+    QCOMPARE(k.qryEvent.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), key);
+    QCOMPARE(k.qryEvent.recordCount(), 1);  // the new row alone
+    QCOMPARE(PostWithRecordNumber(k.qryEvent, TRecordNumberKind::Event), 7);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = 'TDBOOK1' AND EVENTNO = 'EVN0007' AND "
+                                  "COMMENTS = 'typed'")),
+             1);
+  }
+
+  // A new event whose commit fails leaves no event and no person, and the
+  // booking's events show none.
+  void addedEventFailingAtCommit() {
+    openBooking();
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    hv::test::failWritesTo(QStringLiteral("JAIL.db"), 1);
+    const bool added = dm().AddEventRec();
+    const int refused = hv::test::failedWrites();
+    hv::test::stopFailingWrites();
+    QVERIFY(refused > 0);
+    QVERIFY(!added);
+    QCOMPARE(answers.texts().size(), 2);
+    QVERIFY2(answers.texts().value(1).endsWith(QLatin1String(" On Procedure: TdtmKarrow.AddEventRec")),
+             qPrintable(answers.texts().value(1)));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = 'TDBOOK1'")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE LINKTOKR = 'TDBOOK1'")), 0);
+    QCOMPARE(dm().qryEvent.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(dm().qryEvent.recordCount(), 0);
+    QVERIFY(!dm().qryEvnPer.active() || dm().qryEvnPer.recordCount() == 0);
   }
 
   void deletesAnEventPerson_data() {

@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/events/faEvents.h"
+#include "record_details/events/fmEvnPersonsSelec.h"
+#include "record_details/personsearch.h"
 #include "record_view/eventdetails.h"
 #include "record_view/fmDetails.h"
 #include "record_view/recordviewhost.h"
@@ -132,6 +137,36 @@ int EventSuite::openEvent(const std::function<void(TfraEvents &, TfrmDetails &)>
     if (window->isVisible()) window->done(hv::ui::mrAbort);
   });
   return ViewDetails(dfkEvent, addMode);
+}
+
+QString addPersonThroughDialog(TfraEvents &frame, QWidget *window, const QString &type, const QString &field,
+                               const QString &value) {
+  QString caption;
+  hv::test::whenModal(
+      [&](QWidget *d) {
+        auto *dialog = qobject_cast<TfrmEvnPersonsSelection *>(d);
+        if (!dialog) return;
+        QRadioButton *kind = type == QLatin1String("O")   ? dialog->rbOfficer
+                             : type == QLatin1String("V") ? dialog->rbVisitor
+                                                          : dialog->rbInmate;
+        kind->setChecked(true);
+        hv::test::whenModal(
+            [&](QWidget *search) {
+              caption = search->windowTitle();
+              auto *dlg = qobject_cast<TwwPersonSearchDlg *>(search);
+              if (!dlg || !dlg->grid->dataSet()->locate(field, value)) {
+                search->close();
+                return;
+              }
+              QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+            },
+            d);
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        if (dialog->isVisible()) QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+      },
+      window);
+  QTest::mouseClick(frame.pbAddInc_Per, Qt::LeftButton);
+  return caption;
 }
 
 QWidget *waitForModal(QWidget *except, int timeoutMs) {

@@ -50,6 +50,13 @@ class EventSuite {
   int next_ = 100;
 };
 
+// Clicks the frame's Add Person; in the person dialog takes the type
+// ("I", "O", "V"), runs the search and chooses the row whose `field` is
+// `value` (the search is closed when there is none), then cancels the
+// dialog if it is still up (a person refused). The search's caption.
+QString addPersonThroughDialog(TfraEvents &frame, QWidget *window, const QString &type, const QString &field,
+                               const QString &value);
+
 // The first modal window other than `except` that is up within a while
 // (the message and search dialogs the frame opens).
 QWidget *waitForModal(QWidget *except, int timeoutMs = 3000);

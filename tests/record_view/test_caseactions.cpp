@@ -81,9 +81,18 @@ class TestCaseActions : public QObject {
  private slots:
   void init() {
     s = std::make_unique<recordview_test::RecordViewSuite>();
-    // Stand-ins for the case and event frames: the officer keeps the record.
-    for (int kind : {int(dfkCase), int(dfkEvent)})
-      RegisterDetailFrame(kind, [](TfrmDetails &, bool) { return int(hv::ui::mrOk); });
+    // Stand-ins for the case and event frames: the officer keeps the record
+    // (a new event is kept for what was stored in it: he saves a comment).
+    RegisterDetailFrame(dfkCase, [](TfrmDetails &, bool) { return int(hv::ui::mrOk); });
+    RegisterDetailFrame(dfkEvent, [](TfrmDetails &, bool addMode) {
+      hv::db::DataSet &event = dtmKarrow->qryEvent;
+      if (addMode && event.active() && !event.isEmpty()) {
+        event.edit();
+        event.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("Kept"));
+        event.post();
+      }
+      return int(hv::ui::mrOk);
+    });
   }
   void cleanup() {
     for (int kind : {int(dfkCase), int(dfkEvent)}) RegisterDetailFrame(kind, nullptr);

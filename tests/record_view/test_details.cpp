@@ -43,10 +43,14 @@ class RecordingFrame : public QWidget, public IDetailFrameControl {
 };
 
 // A test frame for a kind: hosted as the case frame is, it closes with
-// `result` once shown (a real window, closed as its buttons would).
-void registerClosingFrame(int kind, int result, QStringList *log) {
-  RegisterDetailFrame(kind, [result, log](TfrmDetails &window, bool) {
-    hv::test::whenModal([result](QWidget *d) { static_cast<TfrmDetails *>(d)->done(result); });
+// `result` once shown (a real window, closed as its buttons would), after
+// `work` (what the officer stores meanwhile).
+void registerClosingFrame(int kind, int result, QStringList *log, std::function<void()> work = {}) {
+  RegisterDetailFrame(kind, [result, log, work](TfrmDetails &window, bool) {
+    hv::test::whenModal([result, work](QWidget *d) {
+      if (work) work();
+      static_cast<TfrmDetails *>(d)->done(result);
+    });
     return window.ShowSelfPlacingFrame(new RecordingFrame(log));
   });
 }
@@ -297,8 +301,15 @@ class TestDetails : public QObject {
       QVERIFY(d->state() != hv::db::DataSetState::Insert && d->state() != hv::db::DataSetState::Edit);
 
     // Registered, the officer keeps it: one row, one audit row naming it.
+    // A new event is kept for what was stored in it, not for how its
+    // window closed: the officer saves a comment.
     calls.clear();
-    registerClosingFrame(kind, hv::ui::mrOk, &calls);
+    registerClosingFrame(kind, hv::ui::mrOk, &calls, [&dm, kind] {
+      if (kind != dfkEvent) return;
+      dm.qryEvent.edit();
+      dm.qryEvent.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("Kept"));
+      dm.qryEvent.post();
+    });
     {
       hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
       QVERIFY(add->execute());

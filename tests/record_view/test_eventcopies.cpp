@@ -9,12 +9,14 @@
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmEvnPersonsSelec.h"
 #include "record_view/fmDetails.h"
+#include "support/failingwrites.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -53,6 +55,7 @@ class TestEventCopies : public QObject {
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() { s = std::make_unique<EventSuite>(); }
   void cleanup() { s.reset(); }
 
@@ -210,6 +213,154 @@ class TestEventCopies : public QObject {
                        {{"k", key}})
                  .toString(),
              QStringLiteral("JIN26-77|1"));
+  }
+
+  // On the copy an inmate holds of another inmate's event, the persons
+  // shown are the source event's: one of them is refused as already
+  // listed, a new one joins the source event and gets one copy of it; an
+  // incident made from the copy leaves the persons shown.
+  void onACopy_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addRow("a listed person") << "listed";
+    QTest::addRow("a new person") << "new";
+    QTest::addRow("an incident") << "incident";
+  }
+  void onACopy() {
+    QFETCH(QString, step);
+    const auto others = hv::test::ownSql([&] {
+      return s->rv().karrow().jail().select(
+          QStringLiteral("SELECT BOOKNO, ECSOID FROM KARROW WHERE BOOKNO <> :b AND FACICODE = :f AND IFNULL(NAMERELEAS, 0) "
+                         "= 0 ORDER BY BOOKNO LIMIT 2"),
+          {{"b", s->book()}, {"f", s->dm().xsFacilityID.trimmed()}});
+    });
+    QCOMPARE(others.rows.size(), size_t(2));
+    const QString ownerBook = others.rows[0].value(0).toString(), owner = others.rows[0].value(1).toString();
+    const QString newPerson = others.rows[1].value(1).toString();
+    // The owner's event with this booking's inmate in it, and his copy.
+    const QString source = s->addEvent({{"BOOKNO", ownerBook}, {"ECSOID", owner}});
+    s->execute(QStringLiteral("UPDATE KREVNPER SET PERECSOID = :o, INVOVLED_BOOKNO = :b, LINKTOKR = :b, LINKINMNI = :o WHERE "
+                              "EVNT_UNIQUEKEY = :k"),
+               {{"o", owner}, {"b", ownerBook}, {"k", source}});
+    s->addPerson(source, QStringLiteral("I"), s->person(), QStringLiteral("This"), QStringLiteral("Inmate"),
+                 {{"EVNT_GENERATED", 1}, {"INVOVLED_BOOKNO", s->book()}, {"LINKTOKR", ownerBook}});
+    const QString copy = s->addEvent({{"LINK_TO_KREVNPER", source}});
+    s->execute(QStringLiteral("DELETE FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", copy}});
+    auto persons = [&](const QString &k) {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", k}}).toInt();
+    };
+    auto copiesOf = [&](const QString &k) {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k"), {{"k", k}}).toInt();
+    };
+    s->selectEvent(copy);
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    int shownBefore = 0, shownAfter = 0;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      shownBefore = f.dgrdEVNPer->dataSet()->recordCount();
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      if (step == QLatin1String("incident")) {
+        // A change pending, so that the incident's post saves it.
+        f.pgctrlEvents->setCurrentIndex(2);
+        f.dmmComments->setFocus();
+        QTest::keyClicks(f.dmmComments, QStringLiteral(" more"));
+        f.pgctrlEvents->setCurrentIndex(0);
+        QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+      } else {
+        events_test::addPersonThroughDialog(f, &w, QStringLiteral("I"), QStringLiteral("ECSOID"),
+                                            step == QLatin1String("listed") ? owner : newPerson);
+      }
+      shownAfter = f.dgrdEVNPer->dataSet()->recordCount();
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(shownBefore, 2);
+    QCOMPARE(persons(copy), 0);
+    QCOMPARE(copiesOf(copy), 0);
+    if (step == QLatin1String("listed")) {
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("This person is already on the list.  Please select another. \r\nONE")});
+      QCOMPARE(persons(source), 2);
+      QCOMPARE(copiesOf(source), 1);
+      QCOMPARE(shownAfter, 2);
+    } else if (step == QLatin1String("new")) {
+      QCOMPARE(boxes.texts(), QStringList{});
+      QCOMPARE(persons(source), 3);
+      QCOMPARE(copiesOf(source), 2);
+      QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k AND ECSOID = :p"),
+                         {{"k", source}, {"p", newPerson}})
+                   .toInt(),
+               1);
+      QCOMPARE(shownAfter, 3);
+    } else {
+      QCOMPARE(boxes.texts().value(0), kAddIncident);
+      QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", copy}}).toInt(), 1);
+      QCOMPARE(s->scalar(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", copy}}).toString(),
+               QStringLiteral(" more"));
+      QCOMPARE(shownAfter, 2);
+    }
+  }
+
+  // A save or a copy that fails while persons are added tells the officer
+  // once, stores nothing, and keeps what he typed; done again, the person
+  // gets one copy.
+  void failingCopyShowsOneBox_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::addRow("the save before the copy") << "save";
+    QTest::addRow("the copy") << "copy";
+  }
+  void failingCopyShowsOneBox() {
+    QFETCH(QString, failing);
+    const QString key = s->addEvent({{"COMMENTS", "before"}});
+    s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"));
+    if (failing == QLatin1String("copy"))
+      s->execute(QStringLiteral("CREATE TRIGGER fail_event_copy BEFORE INSERT ON KREVENT WHEN NEW.LINK_TO_KREVNPER = :k "
+                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
+                     .replace(QStringLiteral(":k"), u'\'' + key + u'\''));
+    s->selectEvent(key);
+    ScopedMessageResponder boxes;
+    QStringList first;
+    QString pending;
+    bool dialogShown = false;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      f.pgctrlEvents->setCurrentIndex(2);
+      f.dmmComments->setFocus();
+      f.dmmComments->selectAll();
+      QTest::keyClicks(f.dmmComments, QStringLiteral("after"));
+      f.pgctrlEvents->setCurrentIndex(0);
+      if (failing == QLatin1String("save")) hv::test::failWritesTo(QStringLiteral("JAIL.db"));
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            dialogShown = true;
+            if (auto *dialog = qobject_cast<TfrmEvnPersonsSelection *>(d)) QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+          },
+          &w, 300);
+      QTest::mouseClick(f.pbAddInc_Per, Qt::LeftButton);
+      hv::test::runEventLoop(400);
+      hv::test::stopFailingWrites();
+      first = boxes.texts();
+      pending = s->dm().qryEvent.fieldByName(QStringLiteral("COMMENTS")).asString();
+      boxes.clear();
+      if (failing == QLatin1String("copy")) s->execute(QStringLiteral("DROP TRIGGER fail_event_copy"));
+      // Again.
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            if (auto *dialog = qobject_cast<TfrmEvnPersonsSelection *>(d)) QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+          },
+          &w);
+      QTest::mouseClick(f.pbAddInc_Per, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(first.size(), 1);
+    QVERIFY2(first.front().endsWith(QLatin1String(" / procedure: TfraEvents.pbAddInc_PerClick")), qPrintable(first.front()));
+    QCOMPARE(dialogShown, failing != QLatin1String("save"));
+    QCOMPARE(pending, QStringLiteral("after"));
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("after"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k"), {{"k", key}}).toInt(), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT EVNT_GENERATED FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = "
+                                      "'9002'"),
+                       {{"k", key}})
+                 .toInt(),
+             1);
   }
 };
 

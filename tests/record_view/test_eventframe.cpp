@@ -4,10 +4,12 @@
 // click alone, the choice of the fourth question's spell check, a listed
 // location replacing the old free text, and the window's keys.
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
+#include "devices/sentencing/sentencinglibrary.h"
 #include "events_fixture.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/ui/action.h"
@@ -17,16 +19,34 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
 #include "record_details/events/faEvents.h"
+#include "record_details/events/fmEVNPerStatement.h"
+#include "record_details/events/fmEvnPersonsSelec.h"
 #include "record_view/fmDetails.h"
+#include "support/testdouble.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using events_test::EventSuite;
 using hv::ui::ScopedMessageResponder;
 using recordview_test::Mode;
+Q_DECLARE_METATYPE(Mode)
 
 namespace {
 
 const QString kNotAllInfo = QStringLiteral("Not all info has been entered.");
+
+// Fills what a save needs as the officer does: the occurrence date typed,
+// the reporting officer and a location chosen from their lists.
+void fillMinimalInfo(TfraEvents &f) {
+  QApplication::setActiveWindow(f.window());
+  f.dtpOccurFromDate->lineEdit()->setFocus();
+  QTest::keyClicks(f.dtpOccurFromDate->lineEdit(), QStringLiteral("12/01/2026"));
+  QTest::keyClick(f.dtpOccurFromDate->lineEdit(), Qt::Key_Tab);
+  hv::ui::DBLookupCombo *officer = f.dlsReportOff;
+  QVERIFY(officer->lookupTable()->locate(QStringLiteral("PERNO"), QStringLiteral("9002")));
+  officer->pick(officer->lookupTable()->recNo());
+  f.dlsIncidentLocation->pick(0);
+}
 
 }  // namespace
 
@@ -266,12 +286,238 @@ class TestEventFrame : public QObject {
     const QString key = s->addEvent();
     s->selectEvent(key);
     s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QVERIFY(!f.dtpOccurFromDate->isEnabled());
       QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
-      QVERIFY(f.grpInfo->isEnabled());
+      QVERIFY(f.dtpOccurFromDate->isEnabled());
       QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
     QCOMPARE(s->scalar(QStringLiteral("SELECT EVENT_TABLE FROM JAILTRANSLOG WHERE NOTE2 = 'Edit Incidents'")).toString(),
              QStringLiteral("KRINCIDE"));
+  }
+
+  // A new event from the record view's Add Record: what was stored
+  // decides what stays, not how the window closed. An event left as the
+  // add stored it goes with its person row and leaves no audit row, by the
+  // close box, Esc or Cancel alike; one saved, copied to another inmate or
+  // given an incident stays with its copies and incident, and its "Add
+  // Event Record" row.
+  void addedEventKeptByWhatWasStored_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<bool>("kept");
+    for (const char *closing : {"close box", "escape", "cancel"}) {
+      QTest::addRow("untouched, %s", closing) << "" << closing << false;
+      QTest::addRow("saved so far, %s", closing) << "save" << closing << true;
+    }
+    QTest::addRow("copied, close box") << "copy" << "close box" << true;
+    QTest::addRow("copied, cancel") << "copy" << "cancel" << true;
+    QTest::addRow("incident, close box") << "incident" << "close box" << true;
+    QTest::addRow("incident, escape") << "incident" << "escape" << true;
+  }
+  void addedEventKeptByWhatWasStored() {
+    QFETCH(QString, work);
+    QFETCH(QString, closing);
+    QFETCH(bool, kept);
+    s = std::make_unique<EventSuite>();
+    TdtmKarrow &dm = s->dm();
+    const QString other = hv::test::ownSql([&] {
+      return s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO <> :b AND FACICODE = :f AND "
+                                      "IFNULL(NAMERELEAS, 0) = 0 ORDER BY BOOKNO LIMIT 1"),
+                       {{"b", s->book()}, {"f", dm.xsFacilityID.trimmed()}})
+          .toString();
+    });
+    QVERIFY(!other.isEmpty());
+    auto count = [&](const QString &sql) { return s->scalar(sql, {{"b", s->book()}}).toInt(); };
+    const int events = count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"));
+    const int persons = count(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE LINKTOKR = :b"));
+    auto w = s->rv().open(QStringLiteral("DEMO_FA"), Mode::Current, s->book());
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiEvents);
+    dm.xsKRINSIDAccessLevel = QStringLiteral("FA");
+    QString key;
+    bool closed = false;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *window = qobject_cast<TfrmDetails *>(d);
+      TfraEvents *f = window ? window->findChild<TfraEvents *>() : nullptr;
+      if (!f) return;
+      key = dm.qryEvent.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      if (!work.isEmpty()) fillMinimalInfo(*f);
+      if (work == QLatin1String("save")) QTest::mouseClick(f->bbSaveEvent, Qt::LeftButton);
+      if (work == QLatin1String("copy"))
+        events_test::addPersonThroughDialog(*f, window, QStringLiteral("I"), QStringLiteral("ECSOID"), other);
+      if (work == QLatin1String("incident")) QTest::mouseClick(f->bbAddIncident, Qt::LeftButton);
+      if (closing == QLatin1String("close box"))
+        window->close();
+      else if (closing == QLatin1String("escape"))
+        QTest::keyClick(window, Qt::Key_Escape);
+      else
+        QTest::mouseClick(f->bbEXIT, Qt::LeftButton);
+      closed = !window->isVisible();
+    });
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    w->actAddEvent->update();
+    QVERIFY(w->actAddEvent->execute());
+    QVERIFY(closed);
+    QVERIFY(!key.isEmpty());
+    QVERIFY2(!boxes.texts().contains(kNotAllInfo), qPrintable(boxes.texts().join(u'|')));
+    auto byKey = [&](const QString &sql) { return s->scalar(sql, {{"k", key}}).toInt(); };
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b")), events + (kept ? 1 : 0));
+    QCOMPARE(byKey(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE UNIQUEKEY = :k")), kept ? 1 : 0);
+    QCOMPARE(byKey(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k")),
+             !kept ? 0 : work == QLatin1String("copy") ? 2 : 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE LINKTOKR = :b")),
+             persons + (!kept ? 0 : work == QLatin1String("copy") ? 2 : 1));
+    QCOMPARE(byKey(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k")),
+             work == QLatin1String("copy") ? 1 : 0);
+    QCOMPARE(byKey(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k")),
+             work == QLatin1String("incident") ? 1 : 0);
+    QCOMPARE(s->audits(QStringLiteral("Add Event Record")), kept ? 1 : 0);
+    QCOMPARE(dm.qryEvent.locate(QStringLiteral("UNIQUEKEY"), key), kept);
+  }
+
+  // A reporting officer stored on the event who has left the employee
+  // list shows as stored and lets the event be saved, a person and an
+  // incident be added, without being chosen again.
+  void storedOfficerNoLongerListed_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addRow("save and exit") << "save and exit";
+    QTest::addRow("add person") << "add person";
+    QTest::addRow("add incident") << "add incident";
+  }
+  void storedOfficerNoLongerListed() {
+    QFETCH(QString, action);
+    s = std::make_unique<EventSuite>();
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM EMPMAST..EMPMAST WHERE PERNO = '7707'")).toInt(), 0);
+    const QString key = s->addEvent({{"REPOFFNAME", "Harrow, Old Retired"}, {"REPOFFNO", "7707"}, {"COMMENTS", "a"}});
+    s->selectEvent(key);
+    ScopedMessageResponder boxes({hv::ui::mrNo});
+    QString shown, number;
+    bool dialog = false;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      shown = f.dlsReportOff->shownText();
+      // The list opened and closed without a choice keeps him.
+      f.dlsReportOff->showPopup();
+      f.dlsReportOff->hidePopup();
+      hv::test::runEventLoop(50);
+      number = f.edtReportOffNo->text();
+      if (action == QLatin1String("save and exit")) {
+        QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+      } else if (action == QLatin1String("add person")) {
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              dialog = qobject_cast<TfrmEvnPersonsSelection *>(d) != nullptr;
+              d->close();
+            },
+            &w);
+        QTest::mouseClick(f.pbAddInc_Per, Qt::LeftButton);
+      } else {
+        QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+      }
+      if (w.isVisible()) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(shown, QStringLiteral("Harrow, Old Retired"));
+    QCOMPARE(number, QStringLiteral("7707"));
+    QVERIFY2(!boxes.texts().contains(kNotAllInfo), qPrintable(boxes.texts().join(u'|')));
+    if (action == QLatin1String("add person")) QVERIFY(dialog);
+    if (action == QLatin1String("add incident"))
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Add New Incident Report To Global Incidents?")});
+    QCOMPARE(eventValue(key, "REPOFFNAME").toString(), QStringLiteral("Harrow, Old Retired"));
+    QCOMPARE(eventValue(key, "REPOFFNO").toString(), QStringLiteral("7707"));
+  }
+
+  // The persons' buttons answer Alt keys of their own, and no key of the
+  // window has two owners.
+  void personButtonKeys() {
+    s = std::make_unique<EventSuite>();
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    ScopedMessageResponder boxes({hv::ui::mrNo});
+    QStringList opened, ambiguous;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      ambiguous = hv::ui::ambiguousShortcuts(&w);
+      for (Qt::Key k : {Qt::Key_R, Qt::Key_T}) {
+        QApplication::setActiveWindow(&w);
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              opened << QString::fromLatin1(d->metaObject()->className());
+              d->close();
+            },
+            &w, 300);
+        QTest::keyClick(&w, k, Qt::AltModifier);
+        hv::test::runEventLoop(400);
+      }
+      QApplication::setActiveWindow(&w);
+      QTest::keyClick(&w, Qt::Key_L, Qt::AltModifier);
+      hv::test::runEventLoop(400);  // a button's Alt key clicks it a moment later
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(ambiguous, QStringList{});
+    QCOMPARE(opened, (QStringList{QStringLiteral("TfrmEvnPersonsSelection"), QStringLiteral("TfrmEVNPerStatement")}));
+    // Alt+L is Delete: the owner's own row asks before the event goes.
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().front().startsWith(QLatin1String("You are trying to delete the original inmate")),
+             qPrintable(boxes.texts().front()));
+  }
+
+  // Adjust Gain Or Loss Days: a current booking needs the sentence
+  // adjustment right and the booking right; a released one also the right
+  // to edit released bookings; a read-only view never. Where it is
+  // enabled its click hands the booking to the sentencing library, also on
+  // a released booking's event, which is never edited.
+  void gainAndLossDays_data() {
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<bool>("adjustRight");
+    QTest::addColumn<QString>("editReleased");
+    QTest::addColumn<bool>("enabled");
+    QTest::addRow("current") << Mode::Current << true << "XX" << true;
+    QTest::addRow("current, no adjustment right") << Mode::Current << false << "FA" << false;
+    QTest::addRow("released") << Mode::Released << true << "FA" << true;
+    QTest::addRow("released, no released-edit right") << Mode::Released << true << "XX" << false;
+    QTest::addRow("released, no adjustment right") << Mode::Released << false << "FA" << false;
+    QTest::addRow("read-only view") << Mode::ViewOnly << true << "FA" << false;
+  }
+  void gainAndLossDays() {
+    QFETCH(Mode, mode);
+    QFETCH(bool, adjustRight);
+    QFETCH(QString, editReleased);
+    QFETCH(bool, enabled);
+    UnloadSentencingDll();
+    const auto unload = qScopeGuard([] { UnloadSentencingDll(); });
+    s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), mode);
+    if (!adjustRight)
+      hv::test::ownSql([&] {
+        hv::db::Connection c;
+        c.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("UserAccess")));
+        c.execute(QStringLiteral("DELETE FROM AccessV4 WHERE PerNo = '9001' AND Module = 'SENTENCING' AND Section = "
+                                 "'ADJUST_SENTENCE'"));
+        return 0;
+      });
+    const QString path = s->rv().karrow().suite().installTestLibrary(QStringLiteral("Corduff2.so"));
+    hv::test::LoadedDouble lib(path, true);
+    TdtmKarrow &dm = s->dm();
+    dm.xsEditReleasedInmate = editReleased;
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    ScopedMessageResponder boxes;
+    bool seen = false, clickable = false;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      f.actAdjustGainDays->update();
+      seen = f.actAdjustGainDays->isEnabled();
+      clickable = f.btnAdjustGainDays->isEnabled() && f.btnAdjustGainDays->isVisible();
+      QTest::mouseClick(f.btnAdjustGainDays, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(seen, enabled);
+    QCOMPARE(clickable, enabled);
+    QCOMPARE(lib.intOf("TestDouble_AdjustCalls"), enabled ? 1 : 0);
+    if (enabled) {
+      QCOMPARE(lib.wideOf("TestDouble_BookNo"), s->book());
+      QCOMPARE(lib.wideOf("TestDouble_Reserved"), QString());
+      QCOMPARE(lib.wideOf("TestDouble_UserName"), QStringLiteral("DEMO_FA"));
+    }
+    QCOMPARE(boxes.texts(), QStringList{});
   }
 
   // Pictures of the window's pages, the person dialog and the statement

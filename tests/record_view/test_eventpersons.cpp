@@ -3,6 +3,9 @@
 // from their own searches, deleting needs the right and takes the
 // person's incident copy and event copy along in one transaction with its
 // audit row, and the statement editor's caption and saving.
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -16,6 +19,7 @@
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmEVNPerStatement.h"
 #include "record_details/events/fmEvnPersonsSelec.h"
+#include "record_details/personsearch.h"
 #include "record_view/fmDetails.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -48,35 +52,6 @@ class TestEventPersons : public QObject {
     QTest::mouseClick(f.dgrdEVNPer->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(ds->fieldByName(QStringLiteral("PERECSOID")).asString(), personNo);
   }
-  // Adds a person through the person dialog: the kind, then the search row
-  // whose `field` is `value`. The search dialog's caption.
-  static QString addThroughDialog(TfraEvents &f, TfrmDetails &w, QRadioButton *TfrmEvnPersonsSelection::*kind,
-                                  const QString &field, const QString &value, bool cancelAfter) {
-    QString searchCaption;
-    hv::test::whenModal(
-        [&](QWidget *d) {
-          auto *dialog = qobject_cast<TfrmEvnPersonsSelection *>(d);
-          if (!dialog) return;
-          (dialog->*kind)->setChecked(true);
-          hv::test::whenModal(
-              [&](QWidget *search) {
-                searchCaption = search->windowTitle();
-                auto *dlg = qobject_cast<TwwPersonSearchDlg *>(search);
-                if (!dlg || !dlg->grid->dataSet()->locate(field, value)) {
-                  search->close();
-                  return;
-                }
-                QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
-              },
-              d);
-          QTest::mouseClick(dialog->Button1, Qt::LeftButton);
-          if (cancelAfter && dialog->isVisible()) QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
-        },
-        &w);
-    QTest::mouseClick(f.pbAddInc_Per, Qt::LeftButton);
-    return searchCaption;
-  }
-
  private slots:
   void init() { s = std::make_unique<EventSuite>(); }
   void cleanup() { s.reset(); }
@@ -89,11 +64,116 @@ class TestEventPersons : public QObject {
     ScopedMessageResponder boxes;
     s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
       QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
-      addThroughDialog(f, w, &TfrmEvnPersonsSelection::rbInmate, QStringLiteral("ECSOID"), s->person(), true);
+      events_test::addPersonThroughDialog(f, &w, QStringLiteral("I"), QStringLiteral("ECSOID"), s->person());
       QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
     QVERIFY(boxes.texts().contains(QStringLiteral("This person is already on the list.  Please select another. \r\nONE")));
     QCOMPARE(persons(key), 1);
+  }
+
+  // The persons grid: the Incident column shows the image of a person
+  // copied into the incident report (11) or given a copy of the event
+  // (12) and nothing for others; every cell takes the colour of the
+  // person's type, except the owner's Entry Date, grey with black text.
+  void gridImagesAndColours() {
+    const QString key = s->addEvent();
+    s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"),
+                 {{"EVNT_GENERATED", 1}});
+    s->addPerson(key, QStringLiteral("V"), QStringLiteral("VIS-0001"), QStringLiteral("Vale"), QStringLiteral("Vera"),
+                 {{"EVNT_GENERATED", 1}, {"INCDNT_GENERATED", 1}});
+    s->addPerson(key, QStringLiteral("I"), QStringLiteral("MNI-NEW"), QStringLiteral("New"), QStringLiteral("Ned"));
+    s->selectEvent(key);
+    struct Seen {
+      QColor dateBack, dateText, nameText;
+      qint64 image = 0;
+      bool drawn = false;
+    };
+    QHash<QString, Seen> seen;
+    qint64 incidentImage = 0, copyImage = 0;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      w.resize(1024, 740);
+      hv::ui::DataGrid *g = f.dgrdEVNPer;
+      hv::db::DataSet *ds = g->dataSet();
+      QCOMPARE(ds->recordCount(), 4);
+      incidentImage = f.imlPersons.value(11).cacheKey();
+      copyImage = f.imlPersons.value(12).cacheKey();
+      const int image = g->columnOfField(QStringLiteral("imgflag")), date = g->columnOfField(QStringLiteral("ST_DATE")),
+                last = g->columnOfField(QStringLiteral("LNAME"));
+      // The grid as painted, with no row selected.
+      g->clearSelection();
+      g->setCurrentIndex(QModelIndex());
+      QApplication::processEvents();
+      const QImage painted = g->viewport()->grab().toImage();
+      for (int row = 0; row < ds->recordCount(); ++row) {
+        const QString person = ds->valueAt(row, ds->fieldByName(QStringLiteral("PERECSOID")).index()).toString();
+        Seen &v = seen[person];
+        const hv::ui::CellStyle d = g->cellStyle(row, date, false), n = g->cellStyle(row, last, false);
+        v.dateBack = d.background;
+        v.dateText = d.foreground;
+        v.nameText = n.foreground;
+        v.image = g->cellImage(row, image).isNull() ? 0 : g->cellImage(row, image).cacheKey();
+        // Something other than the background is drawn in the cell.
+        const QRect cell = g->visualRect(g->model()->index(row, image)).adjusted(1, 1, -2, -2);
+        const QColor base = painted.pixelColor(cell.topLeft() + QPoint(1, 1));
+        for (int x = cell.left(); x <= cell.right() && !v.drawn; ++x)
+          for (int y = cell.top(); y <= cell.bottom() && !v.drawn; ++y) v.drawn = painted.pixelColor(x, y) != base;
+      }
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QVERIFY(incidentImage != 0 && copyImage != 0 && incidentImage != copyImage);
+    const QColor grey(128, 128, 128), black(0, 0, 0), red(255, 0, 0), green(0, 128, 0), navy(0, 0, 128);
+    // The owner.
+    QCOMPARE(seen[s->person()].dateBack, grey);
+    QCOMPARE(seen[s->person()].dateText, black);
+    QCOMPARE(seen[s->person()].nameText, red);
+    QCOMPARE(seen[s->person()].image, copyImage);
+    // The others, in their colours everywhere.
+    QCOMPARE(seen[QStringLiteral("9002")].dateText, green);
+    QCOMPARE(seen[QStringLiteral("9002")].nameText, green);
+    QVERIFY(seen[QStringLiteral("9002")].dateBack != grey);
+    QCOMPARE(seen[QStringLiteral("9002")].image, copyImage);
+    QVERIFY(seen[QStringLiteral("9002")].drawn);
+    QCOMPARE(seen[QStringLiteral("VIS-0001")].dateText, navy);
+    QCOMPARE(seen[QStringLiteral("VIS-0001")].nameText, navy);
+    QCOMPARE(seen[QStringLiteral("VIS-0001")].image, incidentImage);
+    QVERIFY(seen[QStringLiteral("VIS-0001")].drawn);
+    QCOMPARE(seen[QStringLiteral("MNI-NEW")].dateText, red);
+    QCOMPARE(seen[QStringLiteral("MNI-NEW")].nameText, red);
+    QCOMPARE(seen[QStringLiteral("MNI-NEW")].image, 0);
+    QVERIFY(!seen[QStringLiteral("MNI-NEW")].drawn);
+  }
+
+  // The inmate search offers every field of the inmates' list to search by.
+  void inmateSearchFields() {
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    ScopedMessageResponder boxes;
+    QStringList fields;
+    QString caption;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            auto *dialog = qobject_cast<TfrmEvnPersonsSelection *>(d);
+            if (!dialog) return;
+            hv::test::whenModal(
+                [&](QWidget *search) {
+                  caption = search->windowTitle();
+                  if (auto *dlg = qobject_cast<TwwPersonSearchDlg *>(search))
+                    for (int i = 0; i < dlg->cboSearchBy->count(); ++i) fields << dlg->cboSearchBy->itemText(i);
+                  QTest::mouseClick(qobject_cast<TwwPersonSearchDlg *>(search)->btnCancel, Qt::LeftButton);
+                },
+                d);
+            QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+            if (dialog->isVisible()) QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+          },
+          &w);
+      QTest::mouseClick(f.pbAddInc_Per, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(caption, QStringLiteral("Search for Inmates"));
+    QCOMPARE(fields, (QStringList{"Book No.", "MNI No.", "Last Name", "First Name", "Middle Name", "Race", "Sex", "Height",
+                                  "Weight", "Hair", "Eyes", "SSN"}));
   }
 
   // Officers and visitors come from their searches with their own
@@ -122,8 +202,8 @@ class TestEventPersons : public QObject {
     QString got;
     s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
       QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
-      got = addThroughDialog(f, w, officer ? &TfrmEvnPersonsSelection::rbOfficer : &TfrmEvnPersonsSelection::rbVisitor,
-                             officer ? QStringLiteral("PERNO") : QStringLiteral("VECSOID"), id, false);
+      got = events_test::addPersonThroughDialog(f, &w, kind, officer ? QStringLiteral("PERNO") : QStringLiteral("VECSOID"),
+                                                id);
       QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
     QCOMPARE(got, caption);

@@ -29,6 +29,7 @@
 #include "reports/fmSignatureReporting.h"
 #include "reports/fraSignature.h"
 #include "reports/signaturepad.h"
+#include "support/failingwrites.h"
 #include "support/uitest.h"
 
 using events_test::EventSuite;
@@ -148,7 +149,10 @@ class TestInfractionWarnings : public QObject {
   }
 
  private slots:
-  void initTestCase() { step_ = TfrmMinorWarning::SignatureStep(); }
+  void initTestCase() {
+    hv::test::installFailingWrites();
+    step_ = TfrmMinorWarning::SignatureStep();
+  }
   void init() {
     signed_.clear();
     TfrmMinorWarning::SignatureStep() = [this](const QString &caption, const QString &key, hv::report::Report *r) {
@@ -198,6 +202,42 @@ class TestInfractionWarnings : public QObject {
     QCOMPARE(caption, QStringLiteral("[%1] Infraction Warnings").arg(here.size() + 1));
     QCOMPARE(s->audits(QStringLiteral("Add Ticket Record")), 1);
     QCOMPARE(s->audits(QStringLiteral("Save and Exit (Minor Infraction Warning)")), 1);
+  }
+
+  // A new warning whose save fails as it is committed (a full disk) stays
+  // new with what the officer typed: nothing stored, one message; saved
+  // again it is stored once, with its number.
+  void newWarningFailedCommitStaysNew() {
+    prepare();
+    ScopedMessageResponder boxes;
+    QStringList afterFailure;
+    QString state, location;
+    int refused = 0;
+    withList([&](TfrmTicketSelection &list) {
+      withEditor(list, &TfrmTicketSelection::btnAdd, [&](TfrmMinorWarning &ed) {
+        QTest::keyClicks(ed.dbeLocation, QStringLiteral("GYM"));
+        hv::ui::Action::updateAll();
+        hv::test::failWritesTo(QStringLiteral("JAIL.db"), 1);
+        QTest::mouseClick(ed.btnSaveSoFar, Qt::LeftButton);
+        refused = hv::test::failedWrites();
+        hv::test::stopFailingWrites();
+        afterFailure = tickets();
+        hv::db::DataSet &q = s->dm().qryKRTickets;
+        state = q.state() == hv::db::DataSetState::Insert ? QStringLiteral("insert") : QStringLiteral("other");
+        location = q.fieldByName(QStringLiteral("LOCATION")).asString();
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(ed.btnSaveAndExit, Qt::LeftButton);
+      });
+    });
+    QVERIFY(refused > 0);
+    QCOMPARE(afterFailure, QStringList{});
+    QCOMPARE(state, QStringLiteral("insert"));
+    QCOMPARE(location, QStringLiteral("GYM"));
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().front().endsWith(QLatin1String(" / procedure: TfrmMinorWarning.actSaveSoFarExecute")),
+             qPrintable(boxes.texts().front()));
+    QCOMPARE(tickets(), QStringList{QStringLiteral("TCK001|1|GYM")});
+    QCOMPARE(s->audits(QStringLiteral("Add Ticket Record")), 1);
   }
 
   // Closing with changes asks (its own spelling); Yes stores them, No

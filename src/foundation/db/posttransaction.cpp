@@ -1,38 +1,27 @@
 #include "foundation/db/posttransaction.h"
 
-#include <QVariant>
-#include <QVector>
-
 using hv::db::DataSetState;
 
-namespace {
-
-struct PendingRecord {
-  bool inserting = false;
-  QString key;
-  QVector<QPair<QString, QVariant>> values;  // the writable fields
-};
-
-PendingRecord capture(TNvMSQuery &ds) {
-  PendingRecord r;
-  r.inserting = ds.state() == DataSetState::Insert;
-  if (hv::db::Field *k = ds.findField(QStringLiteral("UNIQUEKEY"))) r.key = k->asString();
+TPendingRecord::TPendingRecord(hv::db::DataSet &ds) {
+  pending_ = ds.active() && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert);
+  if (!pending_) return;
+  inserting_ = ds.state() == DataSetState::Insert;
+  if (hv::db::Field *k = ds.findField(QStringLiteral("UNIQUEKEY"))) key_ = k->asString();
   for (const auto &f : ds.fields())
-    if (!f->readOnly()) r.values.append({f->fieldName(), f->value()});
-  return r;
+    if (!f->readOnly()) values_.append({f->fieldName(), f->value()});
 }
 
-// After a rolled-back post: the record as stored, in edit (or a new
-// record again) with the officer's values.
-void restore(TNvMSQuery &ds, const PendingRecord &r) {
+void TPendingRecord::Restore(hv::db::DataSet &ds) const {
+  if (!pending_) return;
+  if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.cancel();
   ds.close();
   ds.open();
-  const bool found = !r.key.isEmpty() && !ds.isEmpty() && ds.locate(QStringLiteral("UNIQUEKEY"), r.key);
-  if (found && !r.inserting)
+  const bool found = !key_.isEmpty() && !ds.isEmpty() && ds.locate(QStringLiteral("UNIQUEKEY"), key_);
+  if (found && !inserting_)
     ds.edit();
   else
     ds.append();
-  for (const auto &v : r.values) {
+  for (const auto &v : values_) {
     hv::db::Field *f = ds.findField(v.first);
     if (!f || f->value() == v.second) continue;
     try {
@@ -42,17 +31,19 @@ void restore(TNvMSQuery &ds, const PendingRecord &r) {
   }
 }
 
-}  // namespace
-
 void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more) {
-  const bool pending = dataSet.state() == DataSetState::Edit || dataSet.state() == DataSetState::Insert;
-  const PendingRecord record = pending ? capture(dataSet) : PendingRecord{};
+  PostInTransaction(db, dataSet, [&dataSet] { dataSet.post(); }, more);
+}
+
+void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
+                       const std::function<void()> &more) {
+  const TPendingRecord record(dataSet);
   const QString lockName = dataSet.HeldLockName();
   bool posted = false;
   db.startTransaction();
   try {
-    if (pending) {
-      dataSet.post();
+    if (record.pending()) {
+      post();
       posted = true;
     }
     if (more) more();
@@ -62,7 +53,7 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
       db.rollback();
     } catch (...) {
     }
-    if (posted) {
+    if (posted || (record.pending() && dataSet.state() == DataSetState::Browse)) {
       // The rollback brought back the lock the post had dropped.
       if (!lockName.isEmpty()) {
         try {
@@ -71,7 +62,7 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
         }
       }
       try {
-        restore(dataSet, record);
+        record.Restore(dataSet);
       } catch (...) {
       }
     }

@@ -2,10 +2,36 @@
 // Writing a record together with the rows that belong to it (its audit row,
 // a mirrored row): one transaction, and an officer who loses nothing when
 // it fails.
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
 #include <functional>
 
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
+
+// A record in edit or insert as the officer left it, taken before its
+// post. When the transaction that posted it rolls back, the dataset still
+// shows the row as posted (or a new row that was never stored): Restore
+// shows the records as stored again and puts this one back into edit (or
+// a new record) with the values taken.
+class TPendingRecord {
+ public:
+  TPendingRecord() = default;
+  explicit TPendingRecord(hv::db::DataSet &dataSet);
+  // The dataset was in edit or insert when taken.
+  bool pending() const { return pending_; }
+  bool inserting() const { return inserting_; }
+  void Restore(hv::db::DataSet &dataSet) const;
+
+ private:
+  bool pending_ = false;
+  bool inserting_ = false;
+  QString key_;
+  QVector<QPair<QString, QVariant>> values_;  // the writable fields
+};
 
 // Posts `dataSet` when it is being edited or inserted, then runs `more`
 // (further statements on `db`), all in one transaction of `db`. Any error
@@ -14,3 +40,7 @@
 // had given, and the record lock the rolled-back post had dropped is not
 // left behind.
 void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {});
+// The same with the post made by `post` instead of the dataset's own (a
+// new row that takes its number as it is stored, for instance).
+void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
+                       const std::function<void()> &more);

@@ -75,7 +75,17 @@ class DataGridDelegate : public QStyledItemDelegate {
     p->fillRect(option.rect, st.background);
     const bool markBox = !grid_->markColumn().isEmpty() &&
                          m->column(col).fieldName.compare(grid_->markColumn(), Qt::CaseInsensitive) == 0;
-    if ((markBox || m->isCheckBoxColumn(col)) && !masked) {
+    const bool imageCell = !masked && !grid_->imageColumn().isEmpty() &&
+                           m->column(col).fieldName.compare(grid_->imageColumn(), Qt::CaseInsensitive) == 0;
+    if (imageCell) {
+      const QPixmap pm = grid_->cellImage(row, col);
+      if (!pm.isNull()) {
+        const QSize size = pm.deviceIndependentSize().toSize();
+        const QRect target(QPoint(option.rect.center().x() - size.width() / 2, option.rect.center().y() - size.height() / 2),
+                           size);
+        p->drawPixmap(target, pm);
+      }
+    } else if ((markBox || m->isCheckBoxColumn(col)) && !masked) {
       QStyleOptionButton box;
       const QStyle *style = grid_->style();
       const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid_);
@@ -531,6 +541,26 @@ void DataGrid::changeEvent(QEvent *e) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     applyColumnWidths();
   }
+}
+
+void DataGrid::setImageColumn(const QString &fieldName, const QHash<int, QPixmap> &images) {
+  imageColumn_ = images.isEmpty() ? QString() : fieldName;
+  cellImages_ = images;
+  viewport()->update();
+}
+
+QPixmap DataGrid::cellImage(int row, int column) const {
+  if (imageColumn_.isEmpty() || column < 0 ||
+      model_->column(column).fieldName.compare(imageColumn_, Qt::CaseInsensitive) != 0)
+    return {};
+  DataSet *ds = dataSet();
+  hv::db::Field *f = model_->field(column);
+  if (!ds || !f || row < 0 || row >= ds->recordCount()) return {};
+  const QVariant v = ds->valueAt(row, f->index());
+  if (v.isNull() || !v.isValid()) return {};
+  bool ok = false;
+  const int key = v.toInt(&ok);
+  return ok ? cellImages_.value(key) : QPixmap();
 }
 
 QPixmap DataGrid::paintTitleImage(const QSize &size, const std::function<void(QPainter &)> &paint) {

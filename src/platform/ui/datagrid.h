@@ -19,6 +19,7 @@
 // refuse it. With a key field set, marks survive a reload of the rows (a
 // sort). A mark column shows each row's mark as a check box.
 // Footers: a line below the rows with a text per column (totals, counts).
+// An image column shows an image per value (setImageColumn).
 // Masked cells (see DataSetModel) are drawn plainly, without the colour
 // handler, showing only the mask text at their top left.
 #include <QHeaderView>
@@ -85,6 +86,14 @@ class DataGrid : public QTableView {
   const QList<QPixmap> &titleImages() const { return titleImages_; }
   // The title image a column shows now (-1 for none).
   int titleImageOf(int column) const;
+
+  // The column of this field shows, on a row whose value (an integer) has
+  // an image here, that image centred in place of the value; other values
+  // show nothing. Empty images: the column shows its values again.
+  void setImageColumn(const QString &fieldName, const QHash<int, QPixmap> &images);
+  QString imageColumn() const { return imageColumn_; }
+  // The image a data cell shows (null when none).
+  QPixmap cellImage(int row, int column) const;
 
   // Several rows can be marked (see above).
   void setMultiSelect(bool on);
@@ -194,6 +203,8 @@ class DataGrid : public QTableView {
   bool fitPending_ = false;
   int fittedWidth(int column) const;
   QList<QPixmap> titleImages_;
+  QString imageColumn_;
+  QHash<int, QPixmap> cellImages_;
   bool syncing_ = false;
   QList<QMetaObject::Connection> links_;
 };

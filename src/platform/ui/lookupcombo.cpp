@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStylePainter>
 #include <QTableView>
 
 #include "platform/ui/exceptions.h"
@@ -55,6 +56,32 @@ void DBLookupCombo::setComboStyle(Style s) {
   syncFromValue();
 }
 
+void DBLookupCombo::setShowsUnlistedValue(bool on) {
+  showsUnlisted_ = on;
+  update();
+}
+
+QString DBLookupCombo::shownText() const {
+  const QString text = currentText();
+  if (!text.isEmpty() || isEditable() || !showsUnlisted_ || currentIndex() >= 0) return text;
+  return value_.isValid() && !value_.isNull() ? value_.toString() : QString();
+}
+
+void DBLookupCombo::paintEvent(QPaintEvent *e) {
+  const QString unlisted = isEditable() || currentIndex() >= 0 ? QString() : shownText();
+  if (unlisted.isEmpty()) {
+    DataAware::paintEvent(e);
+    return;
+  }
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox opt;
+  initStyleOption(&opt);
+  opt.currentText = unlisted;
+  painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+  painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
 int DBLookupCombo::rowOf(const QVariant &v) const {
   const DataSet *ds = lookupTable();
   if (!ds || !ds->active() || !v.isValid() || v.isNull()) return -1;
@@ -75,6 +102,7 @@ void DBLookupCombo::syncFromValue() {
   setCurrentIndex(row);
   if (row < 0 && isEditable()) setEditText(value_.isValid() ? value_.toString() : QString());
   syncing_ = false;
+  if (showsUnlisted_) update();
 }
 
 void DBLookupCombo::setLookupValue(const QVariant &v) {

@@ -37,6 +37,15 @@ class DBLookupCombo : public DataAware<QComboBox> {
   void setSelected(const QList<DataColumn> &columns);
   void setComboStyle(Style s);
   Style comboStyle() const { return style_; }
+  // A drop-down-list combo whose value no row of the list shows (a stored
+  // name the list no longer holds) shows the value itself; the officer
+  // still picks only rows of the list. Off by default: such a value shows
+  // an empty box.
+  void setShowsUnlistedValue(bool on);
+  bool showsUnlistedValue() const { return showsUnlisted_; }
+  // The text in the box: the chosen row's, a typed text, or an unlisted
+  // value shown (see above).
+  QString shownText() const;
 
   QVariant lookupValue() const { return value_; }
   void setLookupValue(const QVariant &v);
@@ -61,6 +70,7 @@ class DBLookupCombo : public DataAware<QComboBox> {
 
  protected:
   void keyPressEvent(QKeyEvent *e) override;
+  void paintEvent(QPaintEvent *e) override;
 
  private:
   void syncFromValue();
@@ -77,6 +87,7 @@ class DBLookupCombo : public DataAware<QComboBox> {
   bool syncing_ = false;
   bool picked_ = false;
   bool closing_ = false;
+  bool showsUnlisted_ = false;
 };
 
 }  // namespace hv::ui

@@ -83,14 +83,23 @@ QString TfraEvents::EventNarrative() {
 
 void TfraEvents::btnExptEventClick() {
   TdtmKarrow &dm = *dtmKarrow;
-  bbSaveEventClick();
+  // A save that fails ends the copy; its error reaches the caller's one
+  // message.
+  SaveEventAndPerson(QStringLiteral("Save So Far"));
   DataSet &ev = dm.qryEvent;
   DataSet &persons = dm.qryEvnPer;
   if (!ev.active() || ev.isEmpty() || !persons.active()) return;
-  const QString sourceKey = FieldText(ev, "UNIQUEKEY");
-  const QString sourceNo = FieldText(ev, "EVENTNO");
+  // On a copy made for another person, the persons and their copies hang
+  // on its source event.
+  const QString sourceKey = PersonsEventKey();
+  QString sourceNo = FieldText(ev, "EVENTNO");
   const QString sourceBook = BookingText("BOOKNO");
   hv::db::Connection &db = dm.dbJAIL;
+  if (sourceKey != FieldText(ev, "UNIQUEKEY")) {
+    const auto source = db.select(QStringLiteral("Select EVENTNO from KREVENT where UNIQUEKEY = :UNIQUEKEY"),
+                                  {{QStringLiteral("UNIQUEKEY"), sourceKey}});
+    if (!source.rows.empty()) sourceNo = source.rows.front().value(0).toString();
+  }
 
   // The incident of the source event, if it has one.
   QString incidentNo;
@@ -160,57 +169,70 @@ void TfraEvents::btnExptEventClick() {
   if (plans.isEmpty()) return;
 
   DataSet &add = dm.qryAddEvent;
-  InJailTransaction([&] {
-    for (const TCopyPlan &plan : plans) {
-      if (!add.active()) add.open();
-      add.append();
-      auto set = [&add](const char *field, const QVariant &value) { add.fieldByName(QLatin1String(field)).setValue(value); };
-      set("BOOKNO", plan.bookNo);
-      set("ECSOID", plan.identity);
-      set("REPORTDATE", today());
-      set("REPORTTIME", timeOfDayNow());
-      set("LINK_TO_KREVNPER", sourceKey);
-      set("UNIQUEKEY", GenerateUniqueKey());
-      for (const QString &c : EventCopyColumns()) set(qPrintable(c), ev.fieldByName(c).value());
-      if (plan.type == QLatin1String("I")) {
-        set("EVENTNO", plan.eventNo);
-        set("EVENTINT", plan.eventInt);
-        PostWithRecordNumber(add, TRecordNumberKind::Event);
-      } else {
-        set("EVENTNO", QString());
-        set("EVENTINT", 0);
-        add.post();
-      }
-      db.execute(QStringLiteral("UPDATE KREVNPER SET LINKTOEVN = :LINKTOEVN, LINKTOKR = :LINKTOKR, INVOVLED_BOOKNO = "
-                                "CASE WHEN :ISINMATE = 1 THEN :BOOKNO ELSE INVOVLED_BOOKNO END, EVNT_GENERATED = 1 "
-                                "WHERE UNIQUEKEY = :UNIQUEKEY"),
-                 {{QStringLiteral("LINKTOEVN"), sourceNo},
-                  {QStringLiteral("LINKTOKR"), sourceBook},
-                  {QStringLiteral("ISINMATE"), plan.type == QLatin1String("I") ? 1 : 0},
-                  {QStringLiteral("BOOKNO"), plan.bookNo},
-                  {QStringLiteral("UNIQUEKEY"), plan.personKey}});
-      if (plan.addToIncident) {
-        QStringList names, binds;
-        hv::db::ParamValues params;
-        auto bind = [&](const QString &name, const QVariant &value) {
-          names << name;
-          binds << u':' + name;
-          params.append({name, value});
+  try {
+    InJailTransaction([&] {
+      for (const TCopyPlan &plan : plans) {
+        if (!add.active()) add.open();
+        add.append();
+        auto set = [&add](const char *field, const QVariant &value) {
+          add.fieldByName(QLatin1String(field)).setValue(value);
         };
-        bind(QStringLiteral("UNIQUEKEY"), GenerateUniqueKey());
-        bind(QStringLiteral("INCIDENTNO"), incidentNo);
-        bind(QStringLiteral("VIC_UPDATE"), false);
-        for (const char *c : kIncidentPersonColumns) bind(QLatin1String(c), col(plan.person, c));
-        bind(QStringLiteral("INVOLVED_BOOKNO"), plan.bookNo);
-        db.execute(QStringLiteral("INSERT INTO KRINCPER (%1) VALUES (%2)")
-                       .arg(names.join(QStringLiteral(", ")), binds.join(QStringLiteral(", "))),
-                   params);
-        db.execute(QStringLiteral("UPDATE KREVNPER SET INCDNT_GENERATED = 1, INCIDENTNO = :INCIDENTNO WHERE UNIQUEKEY = "
-                                  ":UNIQUEKEY"),
-                   {{QStringLiteral("INCIDENTNO"), incidentNo}, {QStringLiteral("UNIQUEKEY"), plan.personKey}});
+        set("BOOKNO", plan.bookNo);
+        set("ECSOID", plan.identity);
+        set("REPORTDATE", today());
+        set("REPORTTIME", timeOfDayNow());
+        set("LINK_TO_KREVNPER", sourceKey);
+        set("UNIQUEKEY", GenerateUniqueKey());
+        for (const QString &c : EventCopyColumns()) set(qPrintable(c), ev.fieldByName(c).value());
+        if (plan.type == QLatin1String("I")) {
+          set("EVENTNO", plan.eventNo);
+          set("EVENTINT", plan.eventInt);
+          PostWithRecordNumber(add, TRecordNumberKind::Event);
+        } else {
+          set("EVENTNO", QString());
+          set("EVENTINT", 0);
+          add.post();
+        }
+        db.execute(QStringLiteral("UPDATE KREVNPER SET LINKTOEVN = :LINKTOEVN, LINKTOKR = :LINKTOKR, INVOVLED_BOOKNO = "
+                                  "CASE WHEN :ISINMATE = 1 THEN :BOOKNO ELSE INVOVLED_BOOKNO END, EVNT_GENERATED = 1 "
+                                  "WHERE UNIQUEKEY = :UNIQUEKEY"),
+                   {{QStringLiteral("LINKTOEVN"), sourceNo},
+                    {QStringLiteral("LINKTOKR"), sourceBook},
+                    {QStringLiteral("ISINMATE"), plan.type == QLatin1String("I") ? 1 : 0},
+                    {QStringLiteral("BOOKNO"), plan.bookNo},
+                    {QStringLiteral("UNIQUEKEY"), plan.personKey}});
+        if (plan.addToIncident) {
+          QStringList names, binds;
+          hv::db::ParamValues params;
+          auto bind = [&](const QString &name, const QVariant &value) {
+            names << name;
+            binds << u':' + name;
+            params.append({name, value});
+          };
+          bind(QStringLiteral("UNIQUEKEY"), GenerateUniqueKey());
+          bind(QStringLiteral("INCIDENTNO"), incidentNo);
+          bind(QStringLiteral("VIC_UPDATE"), false);
+          for (const char *c : kIncidentPersonColumns) bind(QLatin1String(c), col(plan.person, c));
+          bind(QStringLiteral("INVOLVED_BOOKNO"), plan.bookNo);
+          db.execute(QStringLiteral("INSERT INTO KRINCPER (%1) VALUES (%2)")
+                         .arg(names.join(QStringLiteral(", ")), binds.join(QStringLiteral(", "))),
+                     params);
+          db.execute(QStringLiteral("UPDATE KREVNPER SET INCDNT_GENERATED = 1, INCIDENTNO = :INCIDENTNO WHERE "
+                                    "UNIQUEKEY = :UNIQUEKEY"),
+                     {{QStringLiteral("INCIDENTNO"), incidentNo}, {QStringLiteral("UNIQUEKEY"), plan.personKey}});
+        }
       }
+    });
+  } catch (...) {
+    // Nothing was stored: no copy shows, the persons read as stored.
+    try {
+      CancelPending(add);
+      add.close();
+      persons.refresh();
+    } catch (...) {
     }
-  });
+    throw;
+  }
   add.close();
   persons.refresh();
   persons.first();

@@ -48,6 +48,12 @@ QString BookingText(const char *field) {
   return booking ? FieldText(*booking, field) : QString();
 }
 
+QString PersonsEventKey() {
+  DataSet &ev = dtmKarrow->qryEvent;
+  const QString source = FieldText(ev, "LINK_TO_KREVNPER").trimmed();
+  return source.isEmpty() ? FieldText(ev, "UNIQUEKEY") : source;
+}
+
 void CancelPending(DataSet &ds) {
   if (ds.active() && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert)) ds.cancel();
 }
@@ -84,19 +90,29 @@ void TfraEvents::dgrdEVNPerCalcCellColors(const hv::ui::CellInfo &cell, hv::ui::
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &p = dm.qryEvnPer;
   try {
+    bool owner = false;
     if (cell.fieldName.compare(QLatin1String("ST_DATE"), Qt::CaseInsensitive) == 0) {
-      // The person who owns the event.
+      // The person who owns the event: looked up once per person, not on
+      // every paint.
       const QString person = FieldText(p, "PERECSOID").trimmed();
-      const auto rs = dm.dbJAIL.select(
-          QStringLiteral("Select UNIQUEKEY, ECSOID FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY AND ECSOID = :ECSOID "),
-          {{QStringLiteral("UNIQUEKEY"), FieldText(p, "EVNT_UNIQUEKEY")}, {QStringLiteral("ECSOID"), person}});
-      if (!rs.rows.empty() && rs.rows.front().value(1).toString().trimmed() == person) {
+      const QString eventKey = FieldText(p, "EVNT_UNIQUEKEY");
+      const QString known = eventKey + QChar(0x1f) + person;
+      auto it = ownsEvent_.constFind(known);
+      if (it == ownsEvent_.cend()) {
+        const auto rs = dm.dbJAIL.select(
+            QStringLiteral("Select UNIQUEKEY, ECSOID FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY AND ECSOID = :ECSOID "),
+            {{QStringLiteral("UNIQUEKEY"), eventKey}, {QStringLiteral("ECSOID"), person}});
+        it = ownsEvent_.insert(known, !rs.rows.empty() && rs.rows.front().value(1).toString().trimmed() == person);
+      }
+      owner = it.value();
+      if (owner) {
         style.background = QColor(128, 128, 128);
         style.foreground = QColor(0, 0, 0);
       }
     }
     const QString type = FieldText(p, "PERSONTYPE").trimmed().toUpper();
-    if (cell.fieldName.compare(QLatin1String("ST_DATE"), Qt::CaseInsensitive) != 0 || !style.background.isValid()) {
+    // Every cell but the owner's Entry Date takes the person's colour.
+    if (!owner) {
       if (type == QLatin1String("I")) style.foreground = QColor(255, 0, 0);
       else if (type == QLatin1String("O")) style.foreground = QColor(0, 128, 0);
       else if (type == QLatin1String("V")) style.foreground = QColor(0, 0, 128);
@@ -115,8 +131,10 @@ void TfraEvents::pbAddInc_PerClick() {
       return;
     }
     if (!EventHasMinimalInfo()) return;
-    bbSaveEventClick();
-    ShowEventPersonsDialog(FieldText(dm.qryEvent, "UNIQUEKEY"));
+    // A save that fails stops here, with its one message.
+    SaveEventAndPerson(QStringLiteral("Save So Far"));
+    // On a copy the persons shown are those of its source event.
+    ShowEventPersonsDialog(PersonsEventKey());
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), FieldText(dm.qryEvnPer, "PERECSOID"),
                            QStringLiteral("View Event Persons Involved"), QStringLiteral("KREVNPER"), etView);
     btnExptEventClick();
@@ -274,6 +292,12 @@ void TfrmEvnPersonsSelection::SetDatasetOnDlg() {
                                 {QStringLiteral("LNAME"), QStringLiteral("Last Name")},
                                 {QStringLiteral("FNAME"), QStringLiteral("First Name")},
                                 {QStringLiteral("MNAME"), QStringLiteral("Middle Name")},
+                                {QStringLiteral("RACE"), QStringLiteral("Race")},
+                                {QStringLiteral("SEX"), QStringLiteral("Sex")},
+                                {QStringLiteral("HEIGHT"), QStringLiteral("Height")},
+                                {QStringLiteral("WEIGHT"), QStringLiteral("Weight")},
+                                {QStringLiteral("HAIR"), QStringLiteral("Hair")},
+                                {QStringLiteral("EYES"), QStringLiteral("Eyes")},
                                 {QStringLiteral("SSN"), QStringLiteral("SSN")}});
     } else {
       q.setSql({QStringLiteral("SELECT DISTINCT(VECSOID),FNAME,LNAME,MNAME FROM KRVISIT ORDER BY LNAME")});
@@ -302,10 +326,14 @@ bool TfrmEvnPersonsSelection::PersonAlreadyOnList() {
     const QString type = PersonType();
     const char *keyField = type == QLatin1String("O") ? "PERNO" : type == QLatin1String("V") ? "VECSOID" : "ECSOID";
     const QString key = FieldText(*searchList_, keyField).trimmed();
-    const auto rs = dtmKarrow->dbJAIL.select(
-        QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY AND PERECSOID = :PERECSOID"),
-        {{QStringLiteral("EVNT_UNIQUEKEY"), xsEvent_UniqueKey}, {QStringLiteral("PERECSOID"), key}});
-    return !rs.rows.empty() && rs.rows.front().value(0).toInt() > 0;
+    // The persons the event shows.
+    DataSet &persons = dtmKarrow->qryEvnPer;
+    if (!persons.active()) return false;
+    const hv::db::Field *id = persons.findField(QStringLiteral("PERECSOID"));
+    if (!id) return false;
+    for (int r = 0; r < persons.recordCount(); ++r)
+      if (persons.valueAt(r, id->index()).toString().trimmed() == key) return true;
+    return false;
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.PersonAlreadyOnList"));
     return false;

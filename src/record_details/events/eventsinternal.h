@@ -16,6 +16,9 @@ namespace events_detail {
 QString FieldText(hv::db::DataSet &ds, const char *field);
 // A field of the booking row in use (xsJailTableInUse).
 QString BookingText(const char *field);
+// The key the current event's persons are stored under: its source
+// event's key on a copy made for another person, else its own.
+QString PersonsEventKey();
 // Cancels an edit or insert of the dataset (nothing when browsing).
 void CancelPending(hv::db::DataSet &ds);
 // Runs `work` in one transaction of the booking data module's jail

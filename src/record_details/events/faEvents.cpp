@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -103,7 +104,7 @@ TfraEvents::TfraEvents(QWidget *parent) : QFrame(parent) {
 
   for (hv::ui::DBMemo *m : findChildren<hv::ui::DBMemo *>()) m->installEventFilter(this);
   // Editing starts from "Edit Record".
-  grpInfo->setEnabled(false);
+  SetInfoEnabled(false);
   grpPersons->setEnabled(false);
   grpComments->setEnabled(false);
   tabUseOfForce->setEnabled(false);
@@ -158,6 +159,9 @@ QWidget *TfraEvents::buildRecordPage() {
     c->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 40, QStringLiteral("Name")),
                     hv::ui::DataColumn(QStringLiteral("PERNO"), 15, QStringLiteral("PER. NO."))});
     c->setComboStyle(hv::ui::DBLookupCombo::Style::DropDownList);
+    // An officer stored on the event who has left the employee list still
+    // shows, and the event keeps him unless another is chosen.
+    c->setShowsUnlistedValue(true);
     c->setDataSet(ev);
     c->setDataField(QLatin1String(field));
     return c;
@@ -265,12 +269,28 @@ QWidget *TfraEvents::buildRecordPage() {
   }
   // The mark of a person copied into the incident report (11) or given a
   // copy of the event (12).
-  dgrdEVNPer->setMaskHandler([](const hv::db::Field &f) -> std::optional<QString> {
-    if (f.fieldName().compare(QLatin1String("imgflag"), Qt::CaseInsensitive) != 0) return std::nullopt;
-    if (f.isNull()) return QString();
-    const int flag = f.asInteger();
-    return flag == 11 ? QStringLiteral("Incident") : flag == 12 ? QStringLiteral("Copied") : QString();
-  });
+  {
+    const QSize size(16, 16);
+    // A report sheet with a red exclamation mark.
+    imlPersons.insert(11, hv::ui::DataGrid::paintTitleImage(size, [](QPainter &p) {
+      p.setBrush(QColor(255, 255, 255));
+      p.setPen(QPen(QColor(64, 64, 64), 1));
+      p.drawRect(QRectF(3.5, 1.5, 10, 13));
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(204, 0, 0));
+      p.drawRect(QRectF(7.5, 3.5, 2, 6));
+      p.drawEllipse(QRectF(7.5, 10.5, 2, 2));
+    }));
+    // Two overlapping sheets in blue: the event went to this person.
+    imlPersons.insert(12, hv::ui::DataGrid::paintTitleImage(size, [](QPainter &p) {
+      p.setPen(QPen(QColor(0, 0, 128), 1));
+      p.setBrush(QColor(170, 200, 255));
+      p.drawRect(QRectF(1.5, 1.5, 9, 11));
+      p.setBrush(QColor(90, 140, 230));
+      p.drawRect(QRectF(5.5, 4.5, 9, 11));
+    }));
+  }
+  dgrdEVNPer->setImageColumn(QStringLiteral("imgflag"), imlPersons);
   dgrdEVNPer->onCalcCellColors = [this](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
     dgrdEVNPerCalcCellColors(cell, style);
   };
@@ -291,13 +311,13 @@ QWidget *TfraEvents::buildRecordPage() {
   square(QStringLiteral("Visitor"), QColor(0, 0, 255));
   square(QStringLiteral("Original Inmate"), QColor(128, 128, 128));
   legend->addStretch(1);
-  // The side panel's buttons own Alt+A, Alt+D and Alt+S; these three are
-  // reached by their clicks, Delete in the grid and a double click.
-  pbAddInc_Per = new QPushButton(QStringLiteral("Add Person"), grpPersons);
+  // The side panel's buttons own Alt+A, Alt+D and Alt+S: these three take
+  // letters of their own.
+  pbAddInc_Per = new QPushButton(QStringLiteral("Add Pe&rson"), grpPersons);
   pbAddInc_Per->setObjectName(QStringLiteral("pbAddInc_Per"));
-  pbDelInc_Per = new QPushButton(QStringLiteral("Delete"), grpPersons);
+  pbDelInc_Per = new QPushButton(QStringLiteral("De&lete"), grpPersons);
   pbDelInc_Per->setObjectName(QStringLiteral("pbDelInc_Per"));
-  pbIncState = new QPushButton(QStringLiteral("Statement"), grpPersons);
+  pbIncState = new QPushButton(QStringLiteral("S&tatement"), grpPersons);
   pbIncState->setObjectName(QStringLiteral("pbIncState"));
   for (QPushButton *b : {pbAddInc_Per, pbDelInc_Per, pbIncState}) {
     b->setAutoDefault(false);
@@ -514,7 +534,7 @@ void TfraEvents::RefreshTicketsCaption() {
 void TfraEvents::SetEventEdit() {
   TdtmKarrow &dm = *dtmKarrow;
   if (FullRights()) {
-    grpInfo->setEnabled(true);
+    SetInfoEnabled(true);
     grpPersons->setEnabled(true);
     grpComments->setEnabled(true);
     tabUseOfForce->setEnabled(true);
@@ -530,6 +550,14 @@ void TfraEvents::SetEventEdit() {
   if (dm.qryEvent.state() != DataSetState::Edit && dm.qryEvent.state() != DataSetState::Insert) dm.qryEvent.edit();
 }
 
+void TfraEvents::SetInfoEnabled(bool enabled) {
+  // Every control of the group but the gain or loss days button, which
+  // follows its own rights (a released or read-only booking's event is
+  // never edited, yet its days may be adjusted).
+  for (QWidget *w : grpInfo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (w != btnAdjustGainDays) w->setEnabled(enabled);
+}
+
 hv::ui::DBMemo *TfraEvents::visibleUseOfForceMemo() const {
   const int i = tabUseOfForce->currentIndex();
   return i >= 0 && i < 7 ? dmmQuestion[i] : nullptr;
@@ -542,7 +570,7 @@ void TfraEvents::SetFocusOnUseOfForcetab() {
 bool TfraEvents::EventHasMinimalInfo() {
   try {
     const bool ok = !dtpOccurFromDate->text().trimmed().isEmpty() && !edtReportOffNo->text().trimmed().isEmpty() &&
-                    !dlsReportOff->currentText().trimmed().isEmpty() &&
+                    !dlsReportOff->shownText().trimmed().isEmpty() &&
                     (!dlsIncidentLocation->currentText().trimmed().isEmpty() ||
                      !edtLocationOld->text().trimmed().isEmpty());
     if (!ok) hv::ui::informationBox(QStringLiteral("Not all info has been entered."));
@@ -632,14 +660,18 @@ namespace {
 
 void officerChosen(hv::ui::DBLookupCombo *chooser, hv::ui::DBEdit *number, const char *numberField) {
   TdtmKarrow &dm = *dtmKarrow;
-  if (chooser->currentText().trimmed().isEmpty()) {
+  if (chooser->shownText().trimmed().isEmpty()) {
     number->clear();
     return;
   }
-  if (dm.qryEvent.state() == DataSetState::Browse) dm.qryEvent.edit();
+  // The number of the employee row the chooser shows; an officer no longer
+  // listed keeps the number stored with him.
   DataSet *employees = chooser->lookupTable();
-  if (employees && employees->active() && !employees->isEmpty())
-    dm.qryEvent.fieldByName(QLatin1String(numberField)).setValue(employees->fieldByName(QStringLiteral("PERNO")).asString());
+  const int row = chooser->lookupRow();
+  const hv::db::Field *perNo = employees && row >= 0 ? employees->findField(QStringLiteral("PERNO")) : nullptr;
+  if (!perNo) return;
+  if (dm.qryEvent.state() == DataSetState::Browse) dm.qryEvent.edit();
+  dm.qryEvent.fieldByName(QLatin1String(numberField)).setValue(employees->valueAt(row, perNo->index()).toString());
 }
 
 }  // namespace

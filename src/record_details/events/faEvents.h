@@ -11,6 +11,8 @@
 // All data lives in the booking data module (qryEvent, qryEvnPer and its
 // scratch queries); the frame owns no dataset.
 #include <QFrame>
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -60,6 +62,9 @@ class TfraEvents : public QFrame {
   hv::ui::DBMemo *dmmComments = nullptr;
   // Persons involved.
   hv::ui::DataGrid *dgrdEVNPer = nullptr;
+  // The images of the grid's Incident column: 11 a person copied into the
+  // incident report, 12 a person the event was copied to.
+  QHash<int, QPixmap> imlPersons;
   QPushButton *pbAddInc_Per = nullptr, *pbDelInc_Per = nullptr, *pbIncState = nullptr;
   // Side buttons.
   QPushButton *bbEdtEvent = nullptr, *bbSaveEvent = nullptr, *bbViewIncident = nullptr, *bbAddIncident = nullptr,
@@ -138,6 +143,8 @@ class TfraEvents : public QFrame {
   QWidget *buildCommentsPage();
   QWidget *buildSidePanel();
   void SetIncidentForThisEvent(bool value);
+  // The Info group's controls, editable or not.
+  void SetInfoEnabled(bool enabled);
   // Posts the event and the current person with their audit rows (note
   // "Save So Far" or "Save and Exit"); false when a post failed.
   bool SaveEventAndPerson(const QString &note);
@@ -145,6 +152,8 @@ class TfraEvents : public QFrame {
   bool memoHasFocus() const;
   hv::ui::DBMemo *visibleUseOfForceMemo() const;
 
+  // Whether a person owns the event (by event key and person), read once.
+  QHash<QString, bool> ownsEvent_;
   bool FIncidentForThisEvent = false;
   QString sAddSentenceAdjustmentAccess;
   QPointer<QWidget> filteredWindow_;

@@ -367,11 +367,14 @@ void TfrmMinorWarning::SaveWarning(const QString &note) {
     dm.WriteKarrowTransLog(book, FieldText(q, "TICKETNO"), FieldText(q, "EVENTNO"), note, kTable, etUpdate);
   };
   if (q.state() == DataSetState::Insert) {
-    InJailTransaction([&] {
-      PostWithRecordNumber(q, TRecordNumberKind::Ticket);
-      dm.WriteKarrowTransLog(book, person, FieldText(q, "TICKETNO"), QStringLiteral("Add Ticket Record"), kTable, etAdd);
-      audit();
-    });
+    // A failed save leaves the new warning on screen as the officer left it.
+    PostInTransaction(
+        dm.dbJAIL, dm.qryKRTickets, [&] { PostWithRecordNumber(q, TRecordNumberKind::Ticket); },
+        [&] {
+          dm.WriteKarrowTransLog(book, person, FieldText(q, "TICKETNO"), QStringLiteral("Add Ticket Record"), kTable,
+                                 etAdd);
+          audit();
+        });
   } else {
     PostInTransaction(dm.dbJAIL, dm.qryKRTickets, audit);
   }
