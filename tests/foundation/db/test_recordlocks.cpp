@@ -147,6 +147,25 @@ class ServerConnection : public Connection {
   DbError refusal_;
 };
 
+// Child process: tries once to lock the first movement, waiting at most a
+// moment for tempdb, and says how it went; a lock it gets is held until it
+// is killed.
+int tryLock(const QString &folder) {
+  Connection c;
+  c.setConnectionString(connStr(folder));
+  c.setWriteWait(300);
+  auto q = moveQuery(c);
+  try {
+    q->edit();
+  } catch (const DbError &e) {
+    QTextStream(stdout) << "refused: " << e.message() << Qt::endl;
+    return 0;
+  }
+  QTextStream(stdout) << "locked" << Qt::endl;
+  QThread::sleep(120);
+  return 0;
+}
+
 // Child process: holds the lock of the first movement until killed.
 int holdLock(const QString &folder) {
   Connection c;
@@ -488,6 +507,53 @@ class TestRecordLocks : public QObject {
     }
   }
 
+  // Two programs that meet the lock of a program that is gone cannot both
+  // take it over: while this one takes it over (its holder read, its table
+  // not yet dropped) another program tries the same row. The holder is read
+  // and the table dropped in one write transaction, so the other waits and
+  // gives up, and afterwards finds this program holding the row.
+  void takingOverALeftoverLockIsAtomic_data() {
+    QTest::addColumn<bool>("together");  // rows locked together, or a row edited alone
+    QTest::newRow("edit") << false;
+    QTest::newRow("rows locked together") << true;
+  }
+
+  void takingOverALeftoverLockIsAtomic() {
+    QFETCH(bool, together);
+    plantLock(*conn, hv::sys::computerName().left(30), 999999999, QStringLiteral("earlier/1"), true);
+    QProcess other;
+    QString otherSaid;
+    int takeOvers = 0;
+    SetRecordLockTakeOverHook([&](const QString &) {
+      ++takeOvers;
+      other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--try-lock"), dir.path()});
+      if (other.waitForReadyRead(30000)) otherSaid = QString::fromUtf8(other.readLine()).trimmed();
+    });
+    auto cleanup = qScopeGuard([&] {
+      SetRecordLockTakeOverHook({});
+      other.kill();
+      other.waitForFinished();
+    });
+    auto q = moveQuery(*conn);
+    QStringList keys;
+    if (together)
+      LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("UNIQUEKEY = '0AB{|c'"), &keys);
+    else
+      q->edit();
+    SetRecordLockTakeOverHook({});
+    QCOMPARE(takeOvers, 1);
+    QVERIFY2(otherSaid.startsWith(QStringLiteral("refused: ")), qPrintable(otherSaid));
+    const auto rs = conn->select(QStringLiteral("SELECT ProcessID FROM [tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]"));
+    QCOMPARE(rs.rows.size(), size_t(1));
+    QCOMPARE(rs.rows.front().value(0).toLongLong(), hv::sys::processId());
+    QVERIFY(runEditOnce(dir.path()).startsWith(QStringLiteral("refused: The requested lock could not be granted.")));
+    if (together)
+      UnlockRowsByKeys(conn.get(), QStringLiteral("KRMOVE"), keys);
+    else
+      q->cancel();
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+  }
+
   // Rows locked together (one transaction of lock tables) are locked as
   // a row edited alone is: another program is refused, and a row another
   // program holds refuses the lot, leaving none of them locked; a lock
@@ -648,6 +714,7 @@ HALVERN_TEST_MAIN(argc, argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 3 && QByteArray(argv[1]) == "--hold-lock") return holdLock(QString::fromLocal8Bit(argv[2]));
   if (argc >= 3 && QByteArray(argv[1]) == "--edit-once") return editOnce(QString::fromLocal8Bit(argv[2]));
+  if (argc >= 3 && QByteArray(argv[1]) == "--try-lock") return tryLock(QString::fromLocal8Bit(argv[2]));
   TestRecordLocks t;
   return QTest::qExec(&t, argc, argv);
 }
