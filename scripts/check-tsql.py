@@ -319,6 +319,41 @@ def reserved_names(trees):
     return found
 
 
+# Statements the grammar reads only as a generic command (it takes their
+# words without reading them) that SQL Server runs as they stand; each
+# line says why. A pattern is matched against the statement's text with
+# its blanks made single. Every other such statement is refused: the
+# grammar has checked nothing of it (SQLite's CREATE TRIGGER ... RAISE()
+# reads so).
+ALLOWED_COMMANDS = [
+    # The connection's lock time-out, set by the SQL Server backend.
+    r"SET LOCK_TIMEOUT -?\d+",
+]
+
+
+def unread_statements(trees):
+    """Statements the grammar did not read (generic commands), and the
+    SQLite forms it reads into a statement SQL Server lacks."""
+    from sqlglot import exp
+
+    found = []
+    for tree in trees:
+        if tree is None:
+            continue
+        if isinstance(tree, exp.Command):
+            rest = tree.expression
+            rest = rest.this if isinstance(rest, exp.Literal) else (rest.sql() if rest is not None else "")
+            text = normalized(f"{tree.this} {rest}")
+            if any(re.fullmatch(p, text, re.IGNORECASE) for p in ALLOWED_COMMANDS):
+                continue
+            found.append(f"the T-SQL grammar reads it only as a generic command ({text[:60]}): "
+                         "SQL Server may refuse it; write a statement the grammar reads, or list it in ALLOWED_COMMANDS with its reason")
+            continue
+        if isinstance(tree, exp.AlterTable) and any(isinstance(a, exp.RenameTable) for a in tree.args.get("actions") or []):
+            found.append("ALTER TABLE ... RENAME TO is SQLite's: SQL Server renames a table with EXEC sp_rename")
+    return found
+
+
 def normalized(sql):
     return " ".join(sql.split())
 
@@ -343,6 +378,7 @@ def check(sql):
         problems.append(f"the T-SQL grammar refuses it: {first}")
         return problems
     problems += reserved_names(trees)
+    problems += unread_statements(trees)
     # The same word may be found twice (a column named twice).
     return list(dict.fromkeys(problems))
 
@@ -423,6 +459,11 @@ SELF_TEST = [
     ('SELECT (SELECT COUNT(*) FROM H WHERE H.K = T.K) AS "TimesInJail", A."PRIMARY" FROM T A ORDER BY "PRIMARY"', True),
     ('UPDATE T SET X = 1 WHERE NAME IN ("Smith", \'Jones\')', False),
     ("INSERT INTO T (A, B) VALUES (1, x'FFD8')", False),
+    # Statements the grammar reads only as generic commands, and SQLite's renaming.
+    ("CREATE TRIGGER refuse_move BEFORE UPDATE ON KRMOVE BEGIN SELECT RAISE(ABORT, 'write refused'); END", False),
+    ("ALTER TABLE Arrest RENAME TO Arrest_Away", False),
+    ("ALTER TABLE EMPMAST ADD DATE datetime NULL", True),
+    ("SET LOCK_TIMEOUT 5000", True),
 ]
 
 
