@@ -93,6 +93,20 @@ ALLOWED = [
     "SELECT FROM",
 ]
 
+# Forms of texts that are T-SQL as a site's server runs them but that the
+# grammar cannot read, where a part varies (a table's name); each with its
+# reason. Matched against the whole text after its blanks are made single.
+ALLOWED_FORMS = [
+    # Attachments written through a text pointer (an image or text column):
+    # SQL Server's WRITETEXT and UPDATETEXT, which the grammar lacks.
+    r"WRITETEXT [\w.\[\]]+\.Attachment :Pointer :Bytes",
+    r"UPDATETEXT [\w.\[\]]+\.Attachment :Pointer :Offset 0 :Bytes",
+    # The attachment column's type; a column alias written as a text
+    # ('TypeId'), which SQL Server reads as an alias and the grammar refuses.
+    r"SELECT c\.user_type_id 'TypeId' FROM sys\.columns c INNER JOIN sys\.types t ON c\.user_type_id = "
+    r"t\.user_type_id WHERE c\.object_id = OBJECT_ID\('[^']*'\) and c\.Name = 'Attachment'",
+]
+
 # EXEC/EXECUTE of a procedure with named or positional arguments, or the
 # ODBC call escape; anything else in such a text is an error.
 PROCEDURE_CALL = re.compile(
@@ -362,7 +376,7 @@ def check(sql):
     """The problems of one text: an empty list when SQL Server would take it."""
     import sqlglot
 
-    if normalized(sql) in ALLOWED:
+    if normalized(sql) in ALLOWED or any(re.fullmatch(f, normalized(sql)) for f in ALLOWED_FORMS):
         return []
     lexed = lex(sql)
     problems = refused_forms(lexed)
@@ -463,6 +477,8 @@ SELF_TEST = [
     ("CREATE TRIGGER refuse_move BEFORE UPDATE ON KRMOVE BEGIN SELECT RAISE(ABORT, 'write refused'); END", False),
     ("ALTER TABLE Arrest RENAME TO Arrest_Away", False),
     ("ALTER TABLE EMPMAST ADD DATE datetime NULL", True),
+    ("UPDATETEXT KRAttachments.Attachment :Pointer :Offset 0 :Bytes", True),
+    ("UPDATETEXT KRAttachments.Attachment :Pointer :Offset 0 :Bytes; DROP TABLE X", False),
     ("SET LOCK_TIMEOUT 5000", True),
 ]
 
