@@ -93,6 +93,20 @@ ALLOWED = [
     "SELECT FROM",
 ]
 
+# Forms of texts that are T-SQL as a site's server runs them but that the
+# grammar cannot read, where a part varies (a table's name); each with its
+# reason. Matched against the whole text after its blanks are made single.
+ALLOWED_FORMS = [
+    # Attachments written through a text pointer (an image or text column):
+    # SQL Server's WRITETEXT and UPDATETEXT, which the grammar lacks.
+    r"WRITETEXT [\w.\[\]]+\.Attachment :Pointer :Bytes",
+    r"UPDATETEXT [\w.\[\]]+\.Attachment :Pointer :Offset 0 :Bytes",
+    # The attachment column's type; a column alias written as a text
+    # ('TypeId'), which SQL Server reads as an alias and the grammar refuses.
+    r"SELECT c\.user_type_id 'TypeId' FROM sys\.columns c INNER JOIN sys\.types t ON c\.user_type_id = "
+    r"t\.user_type_id WHERE c\.object_id = OBJECT_ID\('[^']*'\) and c\.Name = 'Attachment'",
+]
+
 # EXEC/EXECUTE of a procedure with named or positional arguments, or the
 # ODBC call escape; anything else in such a text is an error.
 PROCEDURE_CALL = re.compile(
@@ -319,6 +333,41 @@ def reserved_names(trees):
     return found
 
 
+# Statements the grammar reads only as a generic command (it takes their
+# words without reading them) that SQL Server runs as they stand; each
+# line says why. A pattern is matched against the statement's text with
+# its blanks made single. Every other such statement is refused: the
+# grammar has checked nothing of it (SQLite's CREATE TRIGGER ... RAISE()
+# reads so).
+ALLOWED_COMMANDS = [
+    # The connection's lock time-out, set by the SQL Server backend.
+    r"SET LOCK_TIMEOUT -?\d+",
+]
+
+
+def unread_statements(trees):
+    """Statements the grammar did not read (generic commands), and the
+    SQLite forms it reads into a statement SQL Server lacks."""
+    from sqlglot import exp
+
+    found = []
+    for tree in trees:
+        if tree is None:
+            continue
+        if isinstance(tree, exp.Command):
+            rest = tree.expression
+            rest = rest.this if isinstance(rest, exp.Literal) else (rest.sql() if rest is not None else "")
+            text = normalized(f"{tree.this} {rest}")
+            if any(re.fullmatch(p, text, re.IGNORECASE) for p in ALLOWED_COMMANDS):
+                continue
+            found.append(f"the T-SQL grammar reads it only as a generic command ({text[:60]}): "
+                         "SQL Server may refuse it; write a statement the grammar reads, or list it in ALLOWED_COMMANDS with its reason")
+            continue
+        if isinstance(tree, exp.AlterTable) and any(isinstance(a, exp.RenameTable) for a in tree.args.get("actions") or []):
+            found.append("ALTER TABLE ... RENAME TO is SQLite's: SQL Server renames a table with EXEC sp_rename")
+    return found
+
+
 def normalized(sql):
     return " ".join(sql.split())
 
@@ -327,7 +376,7 @@ def check(sql):
     """The problems of one text: an empty list when SQL Server would take it."""
     import sqlglot
 
-    if normalized(sql) in ALLOWED:
+    if normalized(sql) in ALLOWED or any(re.fullmatch(f, normalized(sql)) for f in ALLOWED_FORMS):
         return []
     lexed = lex(sql)
     problems = refused_forms(lexed)
@@ -343,6 +392,7 @@ def check(sql):
         problems.append(f"the T-SQL grammar refuses it: {first}")
         return problems
     problems += reserved_names(trees)
+    problems += unread_statements(trees)
     # The same word may be found twice (a column named twice).
     return list(dict.fromkeys(problems))
 
@@ -423,6 +473,13 @@ SELF_TEST = [
     ('SELECT (SELECT COUNT(*) FROM H WHERE H.K = T.K) AS "TimesInJail", A."PRIMARY" FROM T A ORDER BY "PRIMARY"', True),
     ('UPDATE T SET X = 1 WHERE NAME IN ("Smith", \'Jones\')', False),
     ("INSERT INTO T (A, B) VALUES (1, x'FFD8')", False),
+    # Statements the grammar reads only as generic commands, and SQLite's renaming.
+    ("CREATE TRIGGER refuse_move BEFORE UPDATE ON KRMOVE BEGIN SELECT RAISE(ABORT, 'write refused'); END", False),
+    ("ALTER TABLE Arrest RENAME TO Arrest_Away", False),
+    ("ALTER TABLE EMPMAST ADD DATE datetime NULL", True),
+    ("UPDATETEXT KRAttachments.Attachment :Pointer :Offset 0 :Bytes", True),
+    ("UPDATETEXT KRAttachments.Attachment :Pointer :Offset 0 :Bytes; DROP TABLE X", False),
+    ("SET LOCK_TIMEOUT 5000", True),
 ]
 
 

@@ -35,7 +35,7 @@ TPendingMoveFilter::TPendingMoveFilter(const QString &fieldName, const QString &
     : TBooleanFilter(fieldName, false), cancelledFieldName_(cancelledFieldName) {}
 
 QString TPendingMoveFilter::FilterStr() {
-  const QString completed = QStringLiteral("IsNull(") + FieldName() + QStringLiteral(", 0)");
+  const QString completed = QStringLiteral("IsNull(") + SqlFieldName() + QStringLiteral(", 0)");
   const QString cancelled = QStringLiteral("IsNull(") + cancelledFieldName_ + QStringLiteral(", 0)");
   const QString pending = FieldBoolean() ? completed + QStringLiteral(" = 1 OR ") + cancelled + QStringLiteral(" = 1")
                                          : completed + QStringLiteral(" = 0 AND ") + cancelled + QStringLiteral(" = 0");
@@ -327,14 +327,27 @@ void TfraHalvernSearch::SearchFilters(TFilterList &filterList) {
     f->SetGroupIndex(2);
     return f;
   };
+  // The columns of the movement and the booking carry their table's alias
+  // in the conditions (the search joins the employee table too, which may
+  // have a column of the same name); the saved searches' state text keeps
+  // the bare field names.
   fltEntryDate = dates("Date", dtpEntryFromDate, dtpEntryToDate, QStringLiteral("Entry Date"));
+  fltEntryDate->SetSqlFieldName(QStringLiteral("M.Date"));
   fltEntryTime = times("Time", dtpEntryFromTime, dtpEntryToTime, QStringLiteral("Entry Time"));
+  fltEntryTime->SetSqlFieldName(QStringLiteral("M.Time"));
   fltScheduledDate = dates("SchMovDate", dtpScheduledFromDate, dtpScheduledToDate, QStringLiteral("Scheduled Date"));
+  fltScheduledDate->SetSqlFieldName(QStringLiteral("M.SchMovDate"));
   fltScheduledTime = times("SchMovTime", dtpScheduledFromTime, dtpScheduledToTime, QStringLiteral("Scheduled Time"));
+  fltScheduledTime->SetSqlFieldName(QStringLiteral("M.SchMovTime"));
 
-  text(filterList, "Dest", ComboControlOf(wdlcDestination), false, QStringLiteral("Destination"), 3);
-  text(filterList, "Court", ComboControlOf(wdlcCourt), true, QStringLiteral("Court"), 3)->SetUseLookupValue(true);
-  text(filterList, "Vehicle", ComboControlOf(wdlcVehicle), true, QStringLiteral("Vehicle"), 3)->SetUseLookupValue(true);
+  text(filterList, "Dest", ComboControlOf(wdlcDestination), false, QStringLiteral("Destination"), 3)
+      ->SetSqlFieldName(QStringLiteral("M.Dest"));
+  TStringFilter *court = text(filterList, "Court", ComboControlOf(wdlcCourt), true, QStringLiteral("Court"), 3);
+  court->SetUseLookupValue(true);
+  court->SetSqlFieldName(QStringLiteral("M.Court"));
+  TStringFilter *vehicle = text(filterList, "Vehicle", ComboControlOf(wdlcVehicle), true, QStringLiteral("Vehicle"), 3);
+  vehicle->SetUseLookupValue(true);
+  vehicle->SetSqlFieldName(QStringLiteral("M.Vehicle"));
 
   auto status = [&](TBooleanFilter *f, QCheckBox *box, const QString &title) {
     f->SetEnabledCheckBox(CheckBoxControlOf(box));
@@ -342,17 +355,20 @@ void TfraHalvernSearch::SearchFilters(TFilterList &filterList) {
     f->SetFieldTitle(title);
     f->SetGroupIndex(4);
   };
-  auto flag = [&](const char *field, QCheckBox *box, const QString &title) {
-    status(filterList.addNew<TBooleanFilter>(QLatin1String(field), true), box, title);
+  auto flag = [&](const char *field, const char *column, QCheckBox *box, const QString &title) {
+    auto *f = filterList.addNew<TBooleanFilter>(QLatin1String(field), true);
+    f->SetSqlFieldName(QLatin1String(column));
+    status(f, box, title);
   };
-  flag("B.EscapeRisk", ckEscapeRisk, QStringLiteral("Escape Risk"));
-  flag("SuicideW", ckSuicideWatch, QStringLiteral("Suicide Watch"));
-  flag("B.Medication", ckMedicated, QStringLiteral("Medicated"));
-  flag("FirstAppear", ckFirstAppearance, QStringLiteral("First Appearance"));
-  status(filterList.addNew<TPendingMoveFilter>(QStringLiteral("/*Pending*/Complete"), QStringLiteral("Canceled")),
-         ckPending, QStringLiteral("Pending"));
-  flag("/*Completed*/Complete", ckCompleted, QStringLiteral("Completed"));
-  flag("Canceled", ckCancelled, QStringLiteral("Cancelled"));
+  flag("B.EscapeRisk", "B.EscapeRisk", ckEscapeRisk, QStringLiteral("Escape Risk"));
+  flag("SuicideW", "B.SuicideW", ckSuicideWatch, QStringLiteral("Suicide Watch"));
+  flag("B.Medication", "B.Medication", ckMedicated, QStringLiteral("Medicated"));
+  flag("FirstAppear", "M.FirstAppear", ckFirstAppearance, QStringLiteral("First Appearance"));
+  auto *pending = filterList.addNew<TPendingMoveFilter>(QStringLiteral("/*Pending*/Complete"), QStringLiteral("M.Canceled"));
+  pending->SetSqlFieldName(QStringLiteral("/*Pending*/M.Complete"));
+  status(pending, ckPending, QStringLiteral("Pending"));
+  flag("/*Completed*/Complete", "/*Completed*/M.Complete", ckCompleted, QStringLiteral("Completed"));
+  flag("Canceled", "M.Canceled", ckCancelled, QStringLiteral("Cancelled"));
 
   filterList.UpdateAllControls();
 }

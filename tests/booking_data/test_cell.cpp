@@ -15,6 +15,7 @@
 #include "foundation/db/translog.h"
 #include "karrow_fixture.h"
 #include "platform/ui/messagebox.h"
+#include "support/testsql.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ class TestCell : public QObject {
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book(1)}}).toInt(), 0);
     QCOMPARE(cell->qryKRMove.connection(), &cell->dbJail);
 
-    jail().execute(QStringLiteral("CREATE TRIGGER refuse_move BEFORE INSERT ON KRMOVE BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    hv::test::ownSql([&] { return jail().execute(QStringLiteral("CREATE TRIGGER refuse_move BEFORE INSERT ON KRMOVE BEGIN SELECT RAISE(ABORT, 'refused'); END")); });
     hv::ui::ScopedMessageResponder boxes;
     cell->AddCellMovementToMoveTable(book(1), QStringLiteral("Move To Cell"), QStringLiteral("T-901"), kCellA);
     QCOMPARE(boxes.requests().size(), 1);
@@ -464,7 +465,7 @@ class TestCell : public QObject {
     QVERIFY(cell->InmateEnemyHouseOnDormCell(kCellA, person(1), book(1), QString()));
     QVERIFY(!cell->InmateEnemyHouseOnDormCell(kCellA, person(1), book(1), QStringLiteral("9010102")));
     QVERIFY(cell->InmateEnemyHouseOnDormCell(kCellA, person(1), book(1), QStringLiteral("x' OR '1'='1")));
-    jail().execute(QStringLiteral("ALTER TABLE KRKPFROM RENAME TO KRKPFROM_GONE"));
+    hv::test::ownSql([&] { return jail().execute(QStringLiteral("ALTER TABLE KRKPFROM RENAME TO KRKPFROM_GONE")); });
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY(cell->InmateEnemyHouseOnDormCell(kCellU, person(1), book(1), QString()));  // a failed check is a conflict
     QVERIFY(cell->InmateEnemyReserveOnDormCell(kCellU, person(1)));

@@ -167,11 +167,11 @@ class TestDmKarrow : public QObject {
 
   void auditErrorReachesTheCaller() {
     dm().qryJailTransLog.close();
-    s->jail().execute(QStringLiteral("ALTER TABLE JAILTRANSLOG RENAME TO JAILTRANSLOG_AWAY"));
+    hv::test::ownSql([&] { return s->jail().execute(QStringLiteral("ALTER TABLE JAILTRANSLOG RENAME TO JAILTRANSLOG_AWAY")); });
     QVERIFY_THROWS_EXCEPTION(hv::db::DbError,
                              dm().WriteKarrowTransLog(QStringLiteral("B"), QStringLiteral("M"), QString(),
                                                       QStringLiteral("Lost"), QStringLiteral("KARROW"), etUpdate));
-    s->jail().execute(QStringLiteral("ALTER TABLE JAILTRANSLOG_AWAY RENAME TO JAILTRANSLOG"));
+    hv::test::ownSql([&] { return s->jail().execute(QStringLiteral("ALTER TABLE JAILTRANSLOG_AWAY RENAME TO JAILTRANSLOG")); });
   }
 
   void detailRefreshWaitsForAPauseInScrolling() {

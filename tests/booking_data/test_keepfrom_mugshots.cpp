@@ -11,6 +11,7 @@
 #include "platform/db/dataset.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
+#include "support/testsql.h"
 
 using hv::ui::ScopedMessageResponder;
 using karrow_test::KarrowSuite;
@@ -48,7 +49,10 @@ class TestKeepFromMugShots : public QObject {
   hv::db::Connection mni;
 
   TdtmKarrow &dm() { return s->karrow(); }
-  void exec(hv::db::Connection &c, const QString &sql, const hv::db::ParamValues &p = {}) { c.execute(sql, p); }
+  // The test's own statements (rows, a trigger in SQLite's dialect).
+  void exec(hv::db::Connection &c, const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] { return c.execute(sql, p); });
+  }
 
   void addBooking(const QString &book, const QString &person, qint64 cellKey, const QString &cellNo) {
     exec(s->jail(),

@@ -16,6 +16,7 @@
 #include "platform/ui/datetimepicker.h"
 #include "platform/ui/messagebox.h"
 #include "support/uitest.h"
+#include "support/testsql.h"
 
 using hv::ui::ScopedMessageResponder;
 using karrow_test::KarrowSuite;
@@ -168,7 +169,7 @@ class TestNewBooking : public QObject {
       cfg.execute(QStringLiteral("DELETE FROM CfgNextNumber WHERE TYPE = 'KRN'"));
     }
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM KARROW"));
-    if (broken == QLatin1String("table")) s->jail().execute(QStringLiteral("ALTER TABLE KARROW RENAME TO KARROW_AWAY"));
+    if (broken == QLatin1String("table")) hv::test::ownSql([&] { return s->jail().execute(QStringLiteral("ALTER TABLE KARROW RENAME TO KARROW_AWAY")); });
     ScopedMessageResponder boxes({answer, hv::ui::mrOk});
     QCOMPARE(dm().AddInmateRecord(), result);
     QCOMPARE(boxes.texts().first(), QStringLiteral("Add a new Jail Booking Record?"));
@@ -177,7 +178,7 @@ class TestNewBooking : public QObject {
     else
       QVERIFY2(boxes.texts().last().endsWith(message), qPrintable(boxes.texts().last()));
     QVERIFY(dm().tblKarrow.state() != hv::db::DataSetState::Insert);
-    if (broken == QLatin1String("table")) s->jail().execute(QStringLiteral("ALTER TABLE KARROW_AWAY RENAME TO KARROW"));
+    if (broken == QLatin1String("table")) hv::test::ownSql([&] { return s->jail().execute(QStringLiteral("ALTER TABLE KARROW_AWAY RENAME TO KARROW")); });
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KARROW")), before);
   }
 
@@ -368,8 +369,8 @@ class TestNewBooking : public QObject {
     setting("AllowUserEntryOfBookTime", false);
     setting("DefaultInmateAllowVisit", false);
     addPerson(kPerson, true);
-    s->jail().execute(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON ") + table +
-                      QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'row refused'); END"));
+    hv::test::ownSql([&] { return s->jail().execute(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON ") + table +
+                      QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'row refused'); END")); });
     const Booking booked_ = book(kPerson, {}, {hv::ui::mrYes});
     const bool result = booked_.result;
     ScopedMessageResponder *boxes = booked_.boxes.get();
@@ -389,7 +390,7 @@ class TestNewBooking : public QObject {
   void failedCustodyFlagKeepsTheBooking() {
     setting("AllowUserEntryOfBookTime", false);
     addPerson(kPerson, true);
-    mni.execute(QStringLiteral("CREATE TRIGGER refuse_flag BEFORE UPDATE ON MNI BEGIN SELECT RAISE(ABORT, 'flag refused'); END"));
+    hv::test::ownSql([&] { return mni.execute(QStringLiteral("CREATE TRIGGER refuse_flag BEFORE UPDATE ON MNI BEGIN SELECT RAISE(ABORT, 'flag refused'); END")); });
     const Booking booked_ = book(kPerson, {}, {hv::ui::mrYes});
     const bool result = booked_.result;
     ScopedMessageResponder *boxes = booked_.boxes.get();

@@ -12,6 +12,7 @@
 #include "foundation/db/translog.h"
 #include "karrow_fixture.h"
 #include "platform/ui/messagebox.h"
+#include "support/testsql.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ class TestPropertyRelease : public QObject {
   }
 
   void inmatePropertyReleasedFails() {
-    jail().execute(QStringLiteral("ALTER TABLE KRIPROP RENAME TO KRIPROP_GONE"));
+    hv::test::ownSql([&] { return jail().execute(QStringLiteral("ALTER TABLE KRIPROP RENAME TO KRIPROP_GONE")); });
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY(!cell->InmatePropertyReleased(kBook));
     QCOMPARE(boxes.requests().size(), 1);
@@ -179,15 +180,15 @@ class TestPropertyRelease : public QObject {
   void failedItemOrContainer() {
     QFETCH(QString, table);
     storeProperty();
-    jail().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused by %1'); END")
-                       .arg(table));
+    hv::test::ownSql([&] { return jail().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused by %1'); END")
+                       .arg(table)); });
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY(!release());
     QCOMPARE(boxes.requests().size(), 1);
     QCOMPARE(boxes.requests().front().kind, hv::ui::MsgKind::Warning);
     QVERIFY2(boxes.texts()[0].contains(QStringLiteral("refused by ") + table), qPrintable(boxes.texts()[0]));
     QVERIFY(boxes.texts()[0].endsWith(QStringLiteral(" Error On:ReleasePropertyOnInmateRelease")));
-    jail().execute(QStringLiteral("DROP TRIGGER refuse"));
+    hv::test::ownSql([&] { return jail().execute(QStringLiteral("DROP TRIGGER refuse")); });
     expectNothingReleased();
   }
 

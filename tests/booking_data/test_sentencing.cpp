@@ -16,6 +16,7 @@
 #include "foundation/db/translog.h"
 #include "karrow_fixture.h"
 #include "platform/ui/messagebox.h"
+#include "support/testsql.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ class TestSentencing : public QObject {
   }
 
   void bondTotalFails() {
-    s->jail().execute(QStringLiteral("ALTER TABLE KRCASE RENAME TO KRCASE_GONE"));
+    hv::test::ownSql([&] { return s->jail().execute(QStringLiteral("ALTER TABLE KRCASE RENAME TO KRCASE_GONE")); });
     hv::ui::ScopedMessageResponder boxes;
     QCOMPARE(KRMainMenu::CalculateLEOBondTotal(kBook, kPerson), 0.0);
     QCOMPARE(boxes.requests().size(), 1);

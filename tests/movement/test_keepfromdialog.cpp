@@ -198,8 +198,8 @@ class TestKeepFromDialog : public QObject {
 
   void aFailedMirrorKeepsTheDialogOpen() {
     addPair(QStringLiteral("KA3"), QStringLiteral("KB3"));
-    jail.execute(QStringLiteral("CREATE TRIGGER refuse_mirror BEFORE UPDATE ON KRKPFROM WHEN OLD.UNIQUEKEY = 'PAIR-B' "
-                                "BEGIN SELECT RAISE(ABORT, 'mirror refused'); END"));
+    hv::test::ownSql([&] { return jail.execute(QStringLiteral("CREATE TRIGGER refuse_mirror BEFORE UPDATE ON KRKPFROM WHEN OLD.UNIQUEKEY = 'PAIR-B' "
+                                "BEGIN SELECT RAISE(ABORT, 'mirror refused'); END")); });
     auto d = dialog(QStringLiteral("PAIR-A"));
     typeComments(*d, QStringLiteral("new words"));
     {
@@ -214,7 +214,7 @@ class TestKeepFromDialog : public QObject {
     QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-A")), QStringLiteral("original"));
     QCOMPARE(column(QStringLiteral("KPFROM_COMMENTS"), QStringLiteral("PAIR-B")), QStringLiteral("original"));
     QCOMPARE(d->redKeepFromComments->toPlainText(), QStringLiteral("new words"));
-    jail.execute(QStringLiteral("DROP TRIGGER refuse_mirror"));
+    hv::test::ownSql([&] { return jail.execute(QStringLiteral("DROP TRIGGER refuse_mirror")); });
     ScopedMessageResponder boxes;
     QTest::mouseClick(d->bbClose, Qt::LeftButton);
     QVERIFY(boxes.requests().isEmpty());
@@ -244,8 +244,8 @@ class TestKeepFromDialog : public QObject {
       addMug(person, QStringLiteral("2024-01-01"), how == QLatin1String("empty row") ? QVariant() : QVariant(picture));
     }
     if (how == QLatin1String("refuse"))
-      jail.execute(QStringLiteral("CREATE TRIGGER refuse_log BEFORE INSERT ON JAILTRANSLOG BEGIN SELECT RAISE(ABORT, 'log refused'); END"));
-    auto dropTrigger = qScopeGuard([this] { jail.execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_log")); });
+      hv::test::ownSql([&] { return jail.execute(QStringLiteral("CREATE TRIGGER refuse_log BEFORE INSERT ON JAILTRANSLOG BEGIN SELECT RAISE(ABORT, 'log refused'); END")); });
+    auto dropTrigger = qScopeGuard([this] { hv::test::ownSql([&] { return jail.execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_log")); }); });
     const int audits = pictureAuditRows();
     auto d = dialog(QStringLiteral("PAIR-A"));
     bool newestFirst = false, previewHidden = false;

@@ -226,9 +226,9 @@ class TestMarkMovement : public QObject {
     const QString key = pickPendingMovement();
     QVERIFY(!key.isEmpty());
     const int before = allAuditRows();
-    jail.execute(QStringLiteral("CREATE TRIGGER HV_REFUSE_AUDIT BEFORE INSERT ON JAILTRANSLOG "
-                                "BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END"));
-    auto drop = qScopeGuard([this] { jail.execute(QStringLiteral("DROP TRIGGER HV_REFUSE_AUDIT")); });
+    hv::test::ownSql([&] { return jail.execute(QStringLiteral("CREATE TRIGGER HV_REFUSE_AUDIT BEFORE INSERT ON JAILTRANSLOG "
+                                "BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END")); });
+    auto drop = qScopeGuard([this] { hv::test::ownSql([&] { return jail.execute(QStringLiteral("DROP TRIGGER HV_REFUSE_AUDIT")); }); });
     ScopedMessageResponder boxes;
     action(complete)->execute();
     QCOMPARE(boxes.requests().size(), 1);

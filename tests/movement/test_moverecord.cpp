@@ -331,8 +331,8 @@ class TestMoveRecord : public QObject {
     QFETCH(bool, windowOpen);
     jail.execute(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'first comments' WHERE UNIQUEKEY = :K"), {{"K", adultMove2}});
     if (refuse)
-      jail.execute(QStringLiteral("CREATE TRIGGER refuse_move BEFORE UPDATE ON KRMOVE BEGIN SELECT RAISE(ABORT, 'write refused'); END"));
-    auto dropTrigger = qScopeGuard([this] { jail.execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_move")); });
+      hv::test::ownSql([&] { return jail.execute(QStringLiteral("CREATE TRIGGER refuse_move BEFORE UPDATE ON KRMOVE BEGIN SELECT RAISE(ABORT, 'write refused'); END")); });
+    auto dropTrigger = qScopeGuard([this] { hv::test::ownSql([&] { return jail.execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_move")); }); });
     auto w = recordWindow(adultMove2);
     TfraTrasportation &f = frame(*w);
     click(w.get(), QStringLiteral("Edit Transportation"));

@@ -20,6 +20,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/messagebox.h"
 #include "support/uitest.h"
+#include "support/testsql.h"
 
 using namespace hv::movement;
 using frames_test::MovementSuite;
@@ -315,8 +316,8 @@ class TestSavedSearches : public QObject {
   void failedSaveLeavesNoItem() {
     insertRow(QStringLiteral("9001"), program_, QStringLiteral("Search 1"));
     auto f = newFrames();
-    suite_->empmast().execute(QStringLiteral(
-        "CREATE TRIGGER refuse_saves BEFORE INSERT ON SavedSearches BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    hv::test::ownSql([&] { return suite_->empmast().execute(QStringLiteral(
+        "CREATE TRIGGER refuse_saves BEFORE INSERT ON SavedSearches BEGIN SELECT RAISE(ABORT, 'disk full'); END")); });
     bool failed = false;
     try {
       f->saved->SaveSearch(QStringLiteral("00"), QStringLiteral("NAME SEARCH"));
@@ -324,7 +325,7 @@ class TestSavedSearches : public QObject {
       failed = true;
       QVERIFY(e.message().contains(QStringLiteral("disk full")));
     }
-    suite_->empmast().execute(QStringLiteral("DROP TRIGGER refuse_saves"));
+    hv::test::ownSql([&] { return suite_->empmast().execute(QStringLiteral("DROP TRIGGER refuse_saves")); });
     QVERIFY(failed);
     QCOMPARE(captions(f->saved->lvSavedSearches), QStringList{QStringLiteral("Search 1")});
     QCOMPARE(rows().size(), 1);

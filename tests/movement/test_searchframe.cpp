@@ -23,6 +23,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/datetimepicker.h"
 #include "platform/ui/exceptions.h"
+#include "support/testsql.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "support/uitest.h"
@@ -443,7 +444,7 @@ class TestSearchFrame : public QObject {
     setPage(*f, f->tsStatus);
     f->ckPending->click();
     f->actApplyExecute();
-    QCOMPARE(f->FilterList().FilterStr(), QStringLiteral("((IsNull(/*Pending*/Complete, 0) = 0 AND IsNull(Canceled, 0) = 0))"));
+    QCOMPARE(f->FilterList().FilterStr(), QStringLiteral("((IsNull(/*Pending*/M.Complete, 0) = 0 AND IsNull(M.Canceled, 0) = 0))"));
     int unset = 0;
     for (dtmMove->qryMove.first(); !dtmMove->qryMove.eof(); dtmMove->qryMove.next()) {
       const auto &complete = dtmMove->qryMove.fieldByName(QStringLiteral("COMPLETE"));
@@ -753,6 +754,38 @@ class TestSearchFrame : public QObject {
     t->actApplyExecute();
     QVERIFY(t->lblResultCount->text().toInt() > 1);
     hv::test::saveScreenshot(t.get(), QStringLiteral("search-frame-entry-time"));
+  }
+
+  // A site's employee table, which the search joins for the creating
+  // officer's name, may have columns named like the movement's or the
+  // booking's: every condition names its column's table, so no search
+  // becomes ambiguous there. (Last: the suite keeps the added columns.)
+  void searchesWhereTheEmployeeTableSharesColumnNames_data() { controlsMakeTheirFilters_data(); }
+  void searchesWhereTheEmployeeTableSharesColumnNames() {
+    QFETCH(int, index);
+    static bool widened = false;
+    if (!widened) {
+      const hv::test::TestOwnSql setUp;
+      for (const char *column : {"DATE datetime", "TIME datetime", "SCHMOVDATE datetime", "SCHMOVTIME datetime",
+                                 "DEST varchar(40)", "COURT varchar(50)", "VEHICLE varchar(10)", "SUICIDEW bit",
+                                 "FIRSTAPPEAR bit", "COMPLETE bit", "CANCELED bit", "ESCAPERISK bit", "MEDICATION bit",
+                                 "BOOKNO varchar(15)", "ECSOID varchar(15)", "SEX varchar(1)", "RACE varchar(2)"}) {
+        const QString name = QString::fromLatin1(column).section(u' ', 0, 0);
+        if (suite_->empmast().select(QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = "
+                                                     "'EMPMAST' AND COLUMN_NAME = :c"),
+                                     {{QStringLiteral("c"), name}})
+                .rows.front()
+                .value(0)
+                .toInt() == 0)
+          suite_->empmast().execute(QStringLiteral("ALTER TABLE EMPMAST ADD %1 NULL").arg(QLatin1String(column)));
+      }
+      widened = true;
+    }
+    const SearchCase &c = searchCases()[size_t(index)];
+    auto f = newFrame(0);
+    c.set(*f, picks_);
+    f->actApplyExecute();
+    QCOMPARE(MovementSuite::uniqueKeys(dtmMove->qryMove), handKeys(c.condition(picks_)));
   }
 };
 

@@ -117,7 +117,7 @@ class TestStartupFailures : public QObject {
       jail.setConnectionString(suite.jailConnectionString());
       // One facility: no chooser at start-up.
       jail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT MIN(FACILITYID) FROM CFGFACI)"));
-      if (!sql.isEmpty()) jail.execute(sql);
+      if (!sql.isEmpty()) hv::test::ownSql([&] { return jail.execute(sql); });
     }
     // Another program holds the jail database for writing while this one
     // starts.

@@ -182,7 +182,7 @@ class TestDmJailArrest : public QObject {
   void bondTestsReportTheDatabaseError() {
     addReport(QStringLiteral("BOND-DOWN"), QStringLiteral("JUDNONE = 1, LEO_NONE = 1"));
     dm->qryBondInfo.close();
-    arrest.execute(QStringLiteral("ALTER TABLE Arrest RENAME TO Arrest_Away"));
+    hv::test::ownSql([&] { return arrest.execute(QStringLiteral("ALTER TABLE Arrest RENAME TO Arrest_Away")); });
     {
       hv::ui::ScopedMessageResponder boxes;
       QVERIFY_THROWS_EXCEPTION(hv::db::DbError, dm->HasNoBond(QStringLiteral("BOND-DOWN")));
@@ -191,14 +191,14 @@ class TestDmJailArrest : public QObject {
       QVERIFY(boxes.requests().isEmpty());
     }
     QVERIFY(!dm->qryBondInfo.active());
-    arrest.execute(QStringLiteral("ALTER TABLE Arrest_Away RENAME TO Arrest"));
+    hv::test::ownSql([&] { return arrest.execute(QStringLiteral("ALTER TABLE Arrest_Away RENAME TO Arrest")); });
     QVERIFY(dm->HasNoBond(QStringLiteral("BOND-DOWN")));
   }
 
   void detailErrorIsShown() {
     const QString person = personWithVictim();
     dm->qryArrest.close();
-    arrest.execute(QStringLiteral("ALTER TABLE Arr_Afss RENAME TO Arr_Afss_Away"));
+    hv::test::ownSql([&] { return arrest.execute(QStringLiteral("ALTER TABLE Arr_Afss RENAME TO Arr_Afss_Away")); });
     {
       hv::ui::ScopedMessageResponder boxes;
       SetParamsAndOpen(&dm->qryArrest, QStringLiteral("ECSOID"), person);
@@ -207,7 +207,7 @@ class TestDmJailArrest : public QObject {
       QVERIFY(boxes.texts().front().endsWith(QLatin1String(" / procedure: TdtmJailArrest.qryArrestAfterScroll")));
     }
     QVERIFY(dm->qryArrest.active());
-    arrest.execute(QStringLiteral("ALTER TABLE Arr_Afss_Away RENAME TO Arr_Afss"));
+    hv::test::ownSql([&] { return arrest.execute(QStringLiteral("ALTER TABLE Arr_Afss_Away RENAME TO Arr_Afss")); });
     dm->qryArrest.close();
   }
 

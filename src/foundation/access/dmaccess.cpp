@@ -106,12 +106,12 @@ void TdtmAccess::Create() {
   nvsp_Login->setStoredProcName(QStringLiteral("nvsp_Login"));
   nvsp_Login->param(QStringLiteral("@UserName"));
   nvsp_Login->param(QStringLiteral("@Password"));
-  nvsp_Login->param(QStringLiteral("@PasswordExpired"), true);
-  nvsp_Login->param(QStringLiteral("@ErrorMessage"), true);
+  nvsp_Login->outputParam(QStringLiteral("@PasswordExpired"), QMetaType::Bool);
+  nvsp_Login->outputParam(QStringLiteral("@ErrorMessage"), QMetaType::QString, 300);
   nvsp_Login->param(QStringLiteral("@PrimaryLogin"));
   nvsp_Login->param(QStringLiteral("@ModuleName"));
   nvsp_Login->param(QStringLiteral("@ModuleVersion"));
-  nvsp_Login->param(QStringLiteral("@LoginSessionKey"), true);
+  nvsp_Login->outputParam(QStringLiteral("@LoginSessionKey"), QMetaType::QString, 22);
   nvsp_Logout = makeDataSet<TNvMSStoredProc>(this, "nvsp_Logout", dbEmpMast);
   nvsp_Logout->setStoredProcName(QStringLiteral("nvsp_Logout"));
   nvsp_Logout->param(QStringLiteral("@LoginSessionKey"));
@@ -122,12 +122,12 @@ void TdtmAccess::Create() {
   nvsp_WriteLoginHistory->param(QStringLiteral("@PrimaryLogin"));
   nvsp_WriteLoginHistory->param(QStringLiteral("@ModuleName"));
   nvsp_WriteLoginHistory->param(QStringLiteral("@ModuleVersion"));
-  nvsp_WriteLoginHistory->param(QStringLiteral("@LoginSessionKey"), true);
+  nvsp_WriteLoginHistory->outputParam(QStringLiteral("@LoginSessionKey"), QMetaType::QString, 22);
   nvsp_CheckPasswordStrength = makeDataSet<TNvMSStoredProc>(this, "nvsp_CheckPasswordStrength", dbEmpMast);
   nvsp_CheckPasswordStrength->setStoredProcName(QStringLiteral("nvsp_CheckPasswordStrength"));
   nvsp_CheckPasswordStrength->param(QStringLiteral("@UserName"));
   nvsp_CheckPasswordStrength->param(QStringLiteral("@Password"));
-  nvsp_CheckPasswordStrength->param(QStringLiteral("@ErrorMessage"), true);
+  nvsp_CheckPasswordStrength->outputParam(QStringLiteral("@ErrorMessage"), QMetaType::QString, 300);
 
   qryAccessV4_SelectAll = makeDataSet<TNvMSQuery>(this, "qryAccessV4_SelectAll", dbUserAccess);
   qryAccessV4_SelectAll->setSqlText(QStringLiteral("SELECT * FROM ACCESSv4"));

@@ -103,6 +103,7 @@ LockStatements LockStatementsFor(hv::db::Connection *data, const QString &table,
 
 ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name);
 bool LockHolderIsGone(hv::db::Connection *conn, const QString &name, const QString &computerName);
+bool DropLockOfGoneHolder(hv::db::Connection *conn, const QString &name);
 
 }  // namespace
 
@@ -145,13 +146,9 @@ void TNvRecordLock::LockRecord() {
         held_.clear();
         throw;
       }
-      ENvDBLockError err = BuildLockError(name);
-      if (embedded && attempt == 0 && HolderIsGone(conn, name, err)) {
-        DropRecordLock(conn, name);
-        continue;
-      }
+      if (embedded && attempt == 0 && DropLockOfGoneHolder(conn, name)) continue;
       held_.clear();
-      throw err;
+      throw BuildLockError(name);
     }
   }
   if (!embedded) {
@@ -214,13 +211,11 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
       conn->rollback();
       if (!hv::db::isObjectAlreadyExistsError(e) || at < 0 || at >= locks.size()) throw;
       const QString &name = locks[at].name;
-      ENvDBLockError err = LockErrorOf(data, name);
-      if (!takenOver.contains(name) && LockHolderIsGone(conn, name, err.ComputerName)) {
+      if (!takenOver.contains(name) && DropLockOfGoneHolder(conn, name)) {
         takenOver.insert(name);
-        DropRecordLock(conn, name);
         continue;
       }
-      throw err;
+      throw LockErrorOf(data, name);
     } catch (...) {
       conn->rollback();
       throw;
@@ -306,7 +301,46 @@ bool LockHolderIsGone(hv::db::Connection *conn, const QString &name, const QStri
   if (pid == hv::sys::processId()) return false;            // this program holds it
   return !hv::sys::isProcessAlive(pid);
 }
+
+std::function<void(const QString &)> &takeOverHook() {
+  static std::function<void(const QString &)> hook;
+  return hook;
+}
+
+// Drops the lock table `name` when the program it names no longer runs.
+// The holder is read and the table dropped in one write transaction of the
+// lock connection, so a program that took the lock over in the meantime
+// (and runs) keeps it: the take-over is decided on the holder as stored
+// when the table is dropped. Answers whether the lock is free now.
+bool DropLockOfGoneHolder(hv::db::Connection *conn, const QString &name) {
+  conn->startTransaction();
+  try {
+    QString computer;
+    try {
+      const auto rs = conn->select(QStringLiteral("SELECT ComputerName FROM ") + name);
+      if (!rs.rows.empty()) computer = rs.rows.front().value(0).toString();
+    } catch (const hv::db::DbBusyError &) {
+      throw;
+    } catch (const DbError &) {
+      conn->rollback();
+      return true;  // let go meanwhile
+    }
+    if (!LockHolderIsGone(conn, name, computer)) {
+      conn->rollback();
+      return false;
+    }
+    if (takeOverHook()) takeOverHook()(name);
+    conn->execute(QStringLiteral("DROP TABLE ") + name);
+    conn->commit();
+    return true;
+  } catch (...) {
+    conn->rollback();
+    throw;
+  }
+}
 }  // namespace
+
+void SetRecordLockTakeOverHook(std::function<void(const QString &lockName)> hook) { takeOverHook() = std::move(hook); }
 
 bool TNvRecordLock::HolderIsGone(hv::db::Connection *conn, const QString &name, const ENvDBLockError &holder) {
   return LockHolderIsGone(conn, name, holder.ComputerName);
@@ -320,18 +354,8 @@ int SweepAbandonedRecordLocks(hv::db::Connection *data) {
       "SELECT DISTINCT TABLE_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME LIKE '##LOCK-%'"));
   for (const auto &row : tables.rows) {
     const QString name = QStringLiteral("[tempdb].[dbo].[%1]").arg(row.value(0).toString());
-    QString computer;
     try {
-      const auto rs = conn->select(QStringLiteral("SELECT ComputerName FROM ") + name);
-      if (rs.rows.empty()) continue;
-      computer = rs.rows.front().value(0).toString();
-    } catch (const DbError &) {
-      continue;  // dropped meanwhile
-    }
-    if (!LockHolderIsGone(conn, name, computer)) continue;
-    try {
-      conn->execute(QStringLiteral("DROP TABLE ") + name);
-      ++dropped;
+      if (DropLockOfGoneHolder(conn, name)) ++dropped;
     } catch (const hv::db::DbBusyError &) {
       break;  // another program is writing tempdb: the next start sweeps
     } catch (const DbError &) {

@@ -1,6 +1,8 @@
 #pragma once
 // Where the record-lock tables of the suite's datasets are written, and
 // the sweep of those left by killed programs (see nvdatasets.h).
+#include <functional>
+
 #include "platform/db/connection.h"
 
 // The connection the record-lock tables of `data`'s rows are written
@@ -25,3 +27,9 @@ int SweepAbandonedRecordLocks(hv::db::Connection *data);
 // Sweeps once per suite folder and program run (the suite's connections
 // call it when they connect).
 void SweepAbandonedRecordLocksOnce(hv::db::Connection *data);
+
+// Test aid: called while a lock left by a program that no longer runs is
+// being taken over, after its holder was read and before its table is
+// dropped (inside the lock connection's write transaction). Off in the
+// program.
+void SetRecordLockTakeOverHook(std::function<void(const QString &lockName)> hook);

@@ -91,7 +91,7 @@ void TdtmMastCfg::Setup() {
   table(tblCFGAGNCY, "tblCFGAGNCY", dbCFG, "CFGAGNCY");
   table(tblEmpMast, "tblEmpMast", dbEmpMast, "EMPMAST");
   query(tblCFGLOGO, "tblCFGLOGO", dbCFG,
-        {QStringLiteral("SELECT L.* FROM CFGLOGO L LEFT JOIN CFGAGNCY A ON L.AGENCY = A.UNIQUEKEY WHERE A.\"PRIMARY\" = 1")});
+        {QStringLiteral("SELECT L.* FROM CFGLOGO L LEFT JOIN CFGAGNCY A ON L.AGENCY = A.UNIQUEKEY WHERE A.[Primary] = 1")});
   query(qryGetOrgFromOrg_Abbrev, "qryGetOrgFromOrg_Abbrev", dbCFG,
         {QStringLiteral("Select ORG From CfgAgncy Where Org_Abbrev = :Org_Abbrev")});
   query(qrySharedIni, "qrySharedIni", dbCFG,
@@ -112,7 +112,8 @@ void TdtmMastCfg::Setup() {
   scsp_GetNextNum.param(QStringLiteral("@NumberType"));
   scsp_GetNextNum.param(QStringLiteral("@Agency"));
   scsp_GetNextNum.param(QStringLiteral("@ServerKey"));
-  scsp_GetNextNum.param(QStringLiteral("@NextNumber"), true);
+  // The number, or the reason there is none.
+  scsp_GetNextNum.outputParam(QStringLiteral("@NextNumber"), QMetaType::QString, 255);
   query(qryCFGLOGOList, "qryCFGLOGOList", dbCFG, {QStringLiteral("SELECT * FROM CFGLOGO WHERE AGENCY = :CurrentAgency")});
 
   // The catalogue of configuration tables.
@@ -265,7 +266,7 @@ void TdtmMastCfg::DataModuleCreate() {
   // 3.
   tblEMPMAST_TableName = tblEmpMast.tableName();
   // 4. Orders.
-  SetTableOrderFields(&tblCFGAGNCY, QStringLiteral("\"PRIMARY\", ORG_ABBREV"));
+  SetTableOrderFields(&tblCFGAGNCY, QStringLiteral("[Primary], ORG_ABBREV"));
   SetTableOrderFields(&tblCfgNextNumber, QStringLiteral("TYPE"));
   SetTableOrderFields(&tblCFGUNIT, QStringLiteral("ORG_ABBREV, ORG_UNIT, GEO_PRIMARY_AREA"));
   SetTableOrderFields(&tblCFG_PGEO, QStringLiteral("GEO_PRIMARY_AREA"));

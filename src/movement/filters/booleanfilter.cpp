@@ -16,7 +16,7 @@ void TBooleanFilter::SetModified(bool modified) {
 }
 
 QString TBooleanFilter::FilterStr() {
-  return withNullOption(wrapped(FieldName() + QStringLiteral(" = ") + stateBoolean(fieldBoolean_)));
+  return withNullOption(wrapped(SqlFieldName() + QStringLiteral(" = ") + stateBoolean(fieldBoolean_)));
 }
 
 QString TBooleanFilter::StateStr() {

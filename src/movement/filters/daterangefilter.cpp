@@ -56,7 +56,7 @@ QString TBaseDateRangeFilter::FilterStr() {
   QString c;
   if (!isZero(r.FromDate) || !isZero(r.ToDate)) {
     const hv::db::Dialect d = dialect();
-    c = wrapped(FieldName() + QStringLiteral(" BETWEEN ") + hv::db::dateLiteral(d, r.FromDate.date()) +
+    c = wrapped(SqlFieldName() + QStringLiteral(" BETWEEN ") + hv::db::dateLiteral(d, r.FromDate.date()) +
                 QStringLiteral(" AND ") + hv::db::dateLiteral(d, r.ToDate.date()));
   }
   return withNullOption(c);

@@ -136,8 +136,8 @@ QString TFilter::wrapped(const QString &condition) const {
 }
 
 QString TFilter::withNullOption(const QString &c) const {
-  const QString isNull = u'(' + fieldName_ + QStringLiteral(" IS NULL)");
-  const QString isNotNull = u'(' + fieldName_ + QStringLiteral(" IS NOT NULL)");
+  const QString isNull = u'(' + SqlFieldName() + QStringLiteral(" IS NULL)");
+  const QString isNotNull = u'(' + SqlFieldName() + QStringLiteral(" IS NOT NULL)");
   switch (nullOption_) {
     case fnoIgnoreNulls: return c;
     case fnoIsNull_Only: return isNull;

@@ -71,8 +71,15 @@ class TFilter {
   TFilter(const TFilter &) = delete;
   TFilter &operator=(const TFilter &) = delete;
 
+  // The name the search's state text keys the filter by (saved searches
+  // store it).
   const QString &FieldName() const { return fieldName_; }
   void SetFieldName(const QString &name);
+  // The column as the filter's condition names it: the field name, or
+  // the column qualified with its table's alias where the search joins
+  // tables that may share a column name.
+  const QString &SqlFieldName() const { return sqlFieldName_.isEmpty() ? fieldName_ : sqlFieldName_; }
+  void SetSqlFieldName(const QString &column) { sqlFieldName_ = column; }
   const QString &FieldTitle() const { return fieldTitle_; }
   // Also raises the longest title length that summary lines align to.
   void SetFieldTitle(const QString &title);
@@ -147,7 +154,7 @@ class TFilter {
 
  private:
   friend class TBaseFilterList;
-  QString fieldName_, fieldTitle_, prefix_, suffix_;
+  QString fieldName_, sqlFieldName_, fieldTitle_, prefix_, suffix_;
   bool enabled_ = false, oldEnabled_ = false, defaultEnabled_ = true;
   bool modified_ = false, filterInUse_ = false, loadingState_ = false, mask_ = false;
   TNvFilterNullOptions nullOption_ = fnoIgnoreNulls;

@@ -73,7 +73,7 @@ void TStringFilter::checkValueList(const QString &list) const {
 }
 
 QString TStringFilter::FilterStr() {
-  const QString &f = FieldName();
+  const QString &f = SqlFieldName();
   const QString &v = fieldString_;
   if (v.isEmpty() && (excludeIfEmpty_ || !exactMatch_)) return {};
   QString r;

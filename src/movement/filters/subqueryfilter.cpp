@@ -27,7 +27,7 @@ void TSubQueryFilter::SetEnabled(bool enabled) {
 QString TSubQueryFilter::FilterStr() {
   const QString s = subList_->FinalSQL();
   if (s.isEmpty()) return {};
-  return wrapped(FieldName() + QStringLiteral(" = ANY (") + s + u')');
+  return wrapped(SqlFieldName() + QStringLiteral(" = ANY (") + s + u')');
 }
 
 QString TSubQueryFilter::StateStr() {

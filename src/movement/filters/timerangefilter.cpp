@@ -77,7 +77,7 @@ QString TTimeRangeFilter::FilterStr() {
     const bool anyShown = (fromPicker_ || toPicker_) ? showsTime(fromPicker_) || showsTime(toPicker_) : true;
     // The time of day alone counts: stored times lie on 1899-12-30, on
     // 1900-01-01 or on the day the row was entered.
-    if (anyShown) c = wrapped(hv::db::timeOfDayBetween(dialect(), FieldName(), r.FromTime, r.ToTime));
+    if (anyShown) c = wrapped(hv::db::timeOfDayBetween(dialect(), SqlFieldName(), r.FromTime, r.ToTime));
   }
   return withNullOption(c);
 }

@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/odbcbackend.h"
 #include "platform/db/sessioncheck.h"
+#include "platform/db/sqlcapture.h"
 #include "platform/db/sqlitebackend.h"
 
 namespace hv::db {
@@ -205,12 +206,16 @@ QString Connection::databaseName() {
 ResultSet Connection::select(const QString &sql, const ParamValues &params) {
   open();
   checkSession(this, *backend_, sql, writesData(sql));
+  // A SQL Server backend takes the text as it stands (the embedded suite's
+  // translator records its own).
+  if (backend_->dialect() == Dialect::SqlServer) captureTSql(sql);
   return backend_->select(sql, params);
 }
 
 int Connection::execute(const QString &sql, const ParamValues &params) {
   open();
   checkSession(this, *backend_, sql, writesData(sql));
+  if (backend_->dialect() == Dialect::SqlServer) captureTSql(sql);
   return backend_->execute(sql, params);
 }
 

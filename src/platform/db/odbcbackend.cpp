@@ -1,13 +1,18 @@
 #include "platform/db/odbcbackend.h"
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include <QAtomicInt>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "platform/db/dberror.h"
+#include "platform/db/odbcprocedure.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
 
@@ -163,33 +168,29 @@ class OdbcBackend : public Backend {
     return keys;
   }
 
+  // Through the ODBC API itself: SQL Server sends a procedure's return
+  // value and output parameters after every result of the procedure (its
+  // rows and row counts), when the last one has been read, and writes them
+  // into the buffers bound for them then. Qt's driver copies its output
+  // buffers straight after the execution and frees them when its exec()
+  // returns, and sizes them by the value bound. Here every parameter has a
+  // buffer of its declared type and size that lives until all results are
+  // read; the outputs are taken from them afterwards.
   ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) override {
-    // {? = call name(?, ?, ...)} with every parameter bound in order.
-    QString marks;
-    for (int i = 0; i < params.size(); ++i) marks += (i ? QStringLiteral(", ?") : QStringLiteral("?"));
-    QSqlQuery q(QSqlDatabase::database(name_, false));
-    if (!q.prepare(QStringLiteral("{? = call %1(%2)}").arg(name, marks))) fail(q.lastError());
-    q.bindValue(0, 0, QSql::Out);
-    for (int i = 0; i < params.size(); ++i)
-      q.bindValue(i + 1, params[i].value, params[i].output ? QSql::InOut : QSql::In);
-    if (!q.exec()) fail(q.lastError());
-    ResultSet rs;
-    if (q.isSelect()) {
-      const QSqlRecord rec = q.record();
-      for (int c = 0; c < rec.count(); ++c) rs.columns.push_back(ResultColumn{rec.fieldName(c), declTypeOf(rec.field(c)), {}, {}});
-      while (q.next()) {
-        QVector<QVariant> row(rec.count());
-        for (int c = 0; c < rec.count(); ++c) row[c] = q.isNull(c) ? QVariant() : q.value(c);
-        rs.rows.push_back(std::move(row));
-      }
-    }
-    if (returnValue) *returnValue = q.boundValue(0);
-    for (int i = 0; i < params.size(); ++i)
-      if (params[i].output) params[i].value = q.boundValue(i + 1);
-    return rs;
+    return callOdbcProcedure(connectionHandle(), procedureCallText(name, params.size(), returnValue != nullptr), params,
+                             returnValue);
   }
 
  private:
+  SQLHDBC connectionHandle() const {
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt's ODBC driver hands out its SQLHDBC (a pointer) in the variant.
+    if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(void *)) || !h.constData())
+      throw DbError(QStringLiteral("The ODBC connection gives no handle for a procedure call."));
+    return *static_cast<const SQLHANDLE *>(h.constData());
+  }
+
   QString name_;
   QString dbName_;
   int depth_ = 0;

@@ -37,6 +37,15 @@ class StoredProc : public DataSet {
     params().push_back(Param{name, {}, output});
     return params().back();
   }
+  // Adds an output (input-output) parameter of the procedure with its
+  // declared type and size (see Param).
+  Param &outputParam(const QString &name, QMetaType::Type type, int size = 0) {
+    Param &p = param(name, true);
+    p.output = true;
+    p.type = type;
+    p.size = size;
+    return p;
+  }
   void execProc() {
     if (!connection()) throw DbError(QStringLiteral("%1: Connection is not defined").arg(name()));
     connection()->callProcedure(proc_, params(), &returnValue_);

@@ -70,6 +70,19 @@ class TestDmAccess : public QObject {
     QCOMPARE(QDir(m->GetLibPath()).canonicalPath(), QDir(s->suite().layout().libDir()).canonicalPath());
     QVERIFY(m->findChild<TNvMSQuery *>(QStringLiteral("qryCheckPassword")));
     QVERIFY(m->findChild<TNvMSStoredProc *>(QStringLiteral("nvsp_Login")));
+    // The sign-in procedures' outputs with their declared types and sizes,
+    // which a SQL Server connection binds room for.
+    const auto declared = [](hv::db::StoredProc *sp, const char *name) {
+      const hv::db::Param *p = sp->findParam(QLatin1String(name));
+      return p ? QStringList{p->output ? QStringLiteral("out") : QStringLiteral("in"),
+                             QString::fromLatin1(QMetaType(p->type).name()), QString::number(p->size)}
+               : QStringList();
+    };
+    QCOMPARE(declared(m->nvsp_Login, "@PasswordExpired"), (QStringList{"out", "bool", "0"}));
+    QCOMPARE(declared(m->nvsp_Login, "@ErrorMessage"), (QStringList{"out", "QString", "300"}));
+    QCOMPARE(declared(m->nvsp_Login, "@LoginSessionKey"), (QStringList{"out", "QString", "22"}));
+    QCOMPARE(declared(m->nvsp_WriteLoginHistory, "@LoginSessionKey"), (QStringList{"out", "QString", "22"}));
+    QCOMPARE(declared(m->nvsp_CheckPasswordStrength, "@ErrorMessage"), (QStringList{"out", "QString", "300"}));
 
     auto other = freshModule(QStringLiteral("[UserAccess]\nAllowAllAgencyAccess=0\nUseWindowsAuthentication=1\nPermissionCaching=0\n"));
     QVERIFY(!other->AllowAllAgencyAccess());

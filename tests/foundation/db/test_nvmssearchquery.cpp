@@ -11,6 +11,49 @@
 
 using hv::db::DbError;
 
+namespace {
+// A SQL Server as the catalogue views answer for a table of another
+// database with two indexes; what it was asked is kept.
+class CatalogueServer : public hv::db::Backend {
+ public:
+  QStringList asked;
+  hv::db::Dialect dialect() const override { return hv::db::Dialect::SqlServer; }
+  QString databaseName() const override { return QStringLiteral("JAIL"); }
+  hv::db::ResultSet select(const QString &sql, const hv::db::ParamValues &params) override {
+    asked << sql;
+    hv::db::ResultSet rs;
+    if (!sql.contains(QLatin1String("sys.indexes"))) return rs;
+    for (const char *c : {"IndexName", "ColumnName"})
+      rs.columns.push_back(hv::db::ResultColumn{QLatin1String(c), QStringLiteral("varchar(128)"), {}, {}});
+    if (params.value(0).second.toString() != QLatin1String("CFG.dbo.CFGGOC")) return rs;
+    rs.rows.push_back({QStringLiteral("PK_CFGGOC"), QStringLiteral("GOC")});
+    rs.rows.push_back({QStringLiteral("IX_GOC_DESC"), QStringLiteral("DESCRIPT")});
+    rs.rows.push_back({QStringLiteral("IX_GOC_DESC"), QStringLiteral("GOC")});
+    return rs;
+  }
+  int execute(const QString &, const hv::db::ParamValues &) override { return 0; }
+  void startTransaction() override {}
+  void commit() override {}
+  void rollback() override {}
+  bool inTransaction() const override { return false; }
+  QStringList primaryKey(const QString &) override { return {}; }
+  hv::db::ResultSet callProcedure(const QString &, QVector<hv::db::Param> &, QVariant *) override { return {}; }
+};
+
+class CatalogueConnection : public hv::db::Connection {
+ public:
+  CatalogueServer *server = nullptr;
+  CatalogueConnection() { setConnectionString(QStringLiteral("Data Source=server;Initial Catalog=JAIL")); }
+
+ protected:
+  void doConnect() override {
+    auto backend = std::make_unique<CatalogueServer>();
+    server = backend.get();
+    setBackend(std::move(backend));
+  }
+};
+}  // namespace
+
 class TestNvMSSearchQuery : public QObject {
   Q_OBJECT
   QTemporaryDir dir;
@@ -58,6 +101,23 @@ class TestNvMSSearchQuery : public QObject {
     QCOMPARE(goc.IndexDefs().size(), 1);
     QCOMPARE(goc.IndexDefs().at(0).Name, QStringLiteral("IX_GOC"));
     QCOMPARE(goc.IndexDefs().at(0).Fields, QStringLiteral("GOC"));
+  }
+
+  // On SQL Server the index definitions come from the catalogue views of
+  // the table's own database, key columns in order.
+  void indexDefinitionsFromSqlServersCatalogue() {
+    CatalogueConnection server;
+    TNvMSSearchQuery q;
+    q.setConnection(&server);
+    q.SetTableName(QStringLiteral("CFG.dbo.CFGGOC"));
+    QCOMPARE(q.IndexDefs().size(), 2);
+    QCOMPARE(q.IndexDefs().at(0).Name, QStringLiteral("PK_CFGGOC"));
+    QCOMPARE(q.IndexDefs().at(0).Fields, QStringLiteral("GOC"));
+    QCOMPARE(q.IndexDefs().at(1).Name, QStringLiteral("IX_GOC_DESC"));
+    QCOMPARE(q.IndexDefs().at(1).Fields, QStringLiteral("DESCRIPT;GOC"));
+    QVERIFY(server.server);
+    QVERIFY(!server.server->asked.isEmpty());
+    QVERIFY2(server.server->asked.first().contains(QLatin1String("FROM [CFG].sys.indexes i")), qPrintable(server.server->asked.first()));
   }
 
   void theIndexNameOrdersTheQuery() {

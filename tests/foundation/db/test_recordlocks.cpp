@@ -101,7 +101,12 @@ struct RawTempdb {
 // the form a test row gives.
 class RefusingServer : public Backend {
  public:
-  explicit RefusingServer(DbError refusal) : refusal_(std::move(refusal)) {}
+  explicit RefusingServer(DbError refusal, bool refuses = true) : refusal_(std::move(refusal)), refuses_(refuses) {}
+  // The statements the server was sent to run, in order.
+  static QStringList &sent() {
+    static QStringList s;
+    return s;
+  }
   Dialect dialect() const override { return Dialect::SqlServer; }
   QString databaseName() const override { return QStringLiteral("JAIL"); }
   ResultSet select(const QString &sql, const ParamValues &) override {
@@ -114,13 +119,20 @@ class RefusingServer : public Backend {
                          QStringLiteral("jdoe"), QStringLiteral("Bastrel.exe"), QDateTime(QDate(2026, 3, 1), QTime(9, 30))});
       return rs;
     }
+    if (sql.startsWith(QLatin1String("SELECT UniqueKey FROM"))) {
+      rs.columns.push_back(ResultColumn{QStringLiteral("UniqueKey"), QStringLiteral("varchar(22)"), QStringLiteral("KRMOVE"),
+                                        QStringLiteral("UNIQUEKEY")});
+      rs.rows.push_back({QStringLiteral("0AB{|c")});
+      return rs;
+    }
     for (const char *c : {"MOVENO", "COMPLETE", "CANCELED", "UNIQUEKEY"})
       rs.columns.push_back(ResultColumn{QLatin1String(c), QStringLiteral("varchar(22)"), QStringLiteral("KRMOVE"), QLatin1String(c)});
     rs.rows.push_back({QStringLiteral("MOV0001"), 0, 0, QStringLiteral("0AB{|c")});
     return rs;
   }
   int execute(const QString &sql, const ParamValues &) override {
-    if (sql.startsWith(QLatin1String("CREATE TABLE [tempdb].[dbo].[##LOCK-"))) throw refusal_;
+    sent() << sql;
+    if (refuses_ && sql.startsWith(QLatin1String("CREATE TABLE [tempdb].[dbo].[##LOCK-"))) throw refusal_;
     return 0;
   }
   void startTransaction() override {}
@@ -132,20 +144,41 @@ class RefusingServer : public Backend {
 
  private:
   DbError refusal_;
+  bool refuses_;
 };
 
 class ServerConnection : public Connection {
  public:
-  explicit ServerConnection(DbError refusal) : refusal_(std::move(refusal)) {
+  explicit ServerConnection(DbError refusal, bool refuses = true) : refusal_(std::move(refusal)), refuses_(refuses) {
     setConnectionString(QStringLiteral("Data Source=server;Initial Catalog=JAIL"));
   }
 
  protected:
-  void doConnect() override { setBackend(std::make_unique<RefusingServer>(refusal_)); }
+  void doConnect() override { setBackend(std::make_unique<RefusingServer>(refusal_, refuses_)); }
 
  private:
   DbError refusal_;
+  bool refuses_;
 };
+
+// Child process: tries once to lock the first movement, waiting at most a
+// moment for tempdb, and says how it went; a lock it gets is held until it
+// is killed.
+int tryLock(const QString &folder) {
+  Connection c;
+  c.setConnectionString(connStr(folder));
+  c.setWriteWait(300);
+  auto q = moveQuery(c);
+  try {
+    q->edit();
+  } catch (const DbError &e) {
+    QTextStream(stdout) << "refused: " << e.message() << Qt::endl;
+    return 0;
+  }
+  QTextStream(stdout) << "locked" << Qt::endl;
+  QThread::sleep(120);
+  return 0;
+}
 
 // Child process: holds the lock of the first movement until killed.
 int holdLock(const QString &folder) {
@@ -488,6 +521,53 @@ class TestRecordLocks : public QObject {
     }
   }
 
+  // Two programs that meet the lock of a program that is gone cannot both
+  // take it over: while this one takes it over (its holder read, its table
+  // not yet dropped) another program tries the same row. The holder is read
+  // and the table dropped in one write transaction, so the other waits and
+  // gives up, and afterwards finds this program holding the row.
+  void takingOverALeftoverLockIsAtomic_data() {
+    QTest::addColumn<bool>("together");  // rows locked together, or a row edited alone
+    QTest::newRow("edit") << false;
+    QTest::newRow("rows locked together") << true;
+  }
+
+  void takingOverALeftoverLockIsAtomic() {
+    QFETCH(bool, together);
+    plantLock(*conn, hv::sys::computerName().left(30), 999999999, QStringLiteral("earlier/1"), true);
+    QProcess other;
+    QString otherSaid;
+    int takeOvers = 0;
+    SetRecordLockTakeOverHook([&](const QString &) {
+      ++takeOvers;
+      other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--try-lock"), dir.path()});
+      if (other.waitForReadyRead(30000)) otherSaid = QString::fromUtf8(other.readLine()).trimmed();
+    });
+    auto cleanup = qScopeGuard([&] {
+      SetRecordLockTakeOverHook({});
+      other.kill();
+      other.waitForFinished();
+    });
+    auto q = moveQuery(*conn);
+    QStringList keys;
+    if (together)
+      LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("UNIQUEKEY = '0AB{|c'"), &keys);
+    else
+      q->edit();
+    SetRecordLockTakeOverHook({});
+    QCOMPARE(takeOvers, 1);
+    QVERIFY2(otherSaid.startsWith(QStringLiteral("refused: ")), qPrintable(otherSaid));
+    const auto rs = conn->select(QStringLiteral("SELECT ProcessID FROM [tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]"));
+    QCOMPARE(rs.rows.size(), size_t(1));
+    QCOMPARE(rs.rows.front().value(0).toLongLong(), hv::sys::processId());
+    QVERIFY(runEditOnce(dir.path()).startsWith(QStringLiteral("refused: The requested lock could not be granted.")));
+    if (together)
+      UnlockRowsByKeys(conn.get(), QStringLiteral("KRMOVE"), keys);
+    else
+      q->cancel();
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+  }
+
   // Rows locked together (one transaction of lock tables) are locked as
   // a row edited alone is: another program is refused, and a row another
   // program holds refuses the lot, leaving none of them locked; a lock
@@ -562,6 +642,42 @@ class TestRecordLocks : public QObject {
     QVERIFY(UnlockRowByKey(&other, QStringLiteral("KRMOVE"), QStringLiteral("1XYZ")));
     ReleaseAllRowLocks();
     QVERIFY(!UnlockRowByKey(&other, QStringLiteral("KRMOVE"), QStringLiteral("0AB{|c")));
+  }
+
+  // On SQL Server a lock is a global temporary table of the data
+  // connection's session: made, its holder written, dropped when the edit
+  // ends (a row edited alone, or rows locked together).
+  void locksTakenAndDroppedOnSqlServer_data() {
+    QTest::addColumn<bool>("together");
+    QTest::newRow("edit") << false;
+    QTest::newRow("rows locked together") << true;
+  }
+  void locksTakenAndDroppedOnSqlServer() {
+    QFETCH(bool, together);
+    RefusingServer::sent().clear();
+    ServerConnection server(DbError(QString()), false);
+    if (together) {
+      QStringList keys;
+      LockRowsWhere(&server, QStringLiteral("KRMOVE"), QStringLiteral("1 = 1"), &keys);
+      QCOMPARE(keys, QStringList{QStringLiteral("0AB{|c")});
+      UnlockRowsByKeys(&server, QStringLiteral("KRMOVE"), keys);
+    } else {
+      auto q = moveQuery(server);
+      q->edit();
+      q->cancel();
+    }
+    const QString name = QStringLiteral("[tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]");
+    const QStringList &sent = RefusingServer::sent();
+    QCOMPARE(sent.size(), 3);
+    QCOMPARE(sent[0], QStringLiteral("CREATE TABLE ") + name +
+                          QStringLiteral("(  DatabaseName VARCHAR(30),  TableName    VARCHAR(100),  UniqueKey    VARCHAR(22),"
+                                         "  ComputerName VARCHAR(30),  UserName     VARCHAR(30),  ProgramName  VARCHAR(30),"
+                                         "  TimeLocked   DateTime)"));
+    QVERIFY2(sent[1].startsWith(QStringLiteral("INSERT INTO ") + name +
+                                QStringLiteral("  (DatabaseName, TableName, UniqueKey, ComputerName, UserName, ProgramName, "
+                                               "TimeLocked) VALUES   ('JAIL', 'KRMOVE', '0AB{|c', ")),
+             qPrintable(sent[1]));
+    QCOMPARE(sent[2], QStringLiteral("DROP TABLE ") + name);
   }
 
   // On SQL Server the lock tables are taken one after the other on the
@@ -648,6 +764,7 @@ HALVERN_TEST_MAIN(argc, argv) {
   QCoreApplication app(argc, argv);
   if (argc >= 3 && QByteArray(argv[1]) == "--hold-lock") return holdLock(QString::fromLocal8Bit(argv[2]));
   if (argc >= 3 && QByteArray(argv[1]) == "--edit-once") return editOnce(QString::fromLocal8Bit(argv[2]));
+  if (argc >= 3 && QByteArray(argv[1]) == "--try-lock") return tryLock(QString::fromLocal8Bit(argv[2]));
   TestRecordLocks t;
   return QTest::qExec(&t, argc, argv);
 }

@@ -154,6 +154,12 @@ class TestMastCfg : public QObject {
     QFETCH(QString, agency);
     QFETCH(QStringList, expected);
     for (const QString &number : expected) QCOMPARE(module_->GetNextNumber(type, agency), number);
+    // The number comes back in an output declared as a text of 255, which a
+    // SQL Server connection binds room for.
+    const hv::db::Param *out = module_->scsp_GetNextNum.findParam(QStringLiteral("@NextNumber"));
+    QVERIFY(out && out->output);
+    QCOMPARE(out->type, int(QMetaType::QString));
+    QCOMPARE(out->size, 255);
   }
 
   // A number handed out is never handed out again: it commits on its own,
