@@ -65,7 +65,7 @@ void TComponentInspector::showBounds(const QString &name) {
   if (!view_ || name.compare(instance_, Qt::CaseInsensitive) != 0) return;
   const StreamComponent *c = view_->node(instance_);
   if (!c) return;
-  for (const QByteArray property : {QByteArray("Left"), QByteArray("Top"), QByteArray("Width"), QByteArray("Height")}) {
+  for (const QByteArray &property : {QByteArray("Left"), QByteArray("Top"), QByteArray("Width"), QByteArray("Height")}) {
     auto *e = qobject_cast<QLineEdit *>(editorOf(property));
     if (!e) continue;
     const QString now = valueText(c->find(property));
