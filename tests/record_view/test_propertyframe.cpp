@@ -431,6 +431,7 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(search.textOf("TestDouble_LastDescription"), QStringLiteral("Jail Booking Record"));
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(audits(QStringLiteral("View Property Items Record")), views);  // the item form stayed shut
+    QCOMPARE(audits(QStringLiteral("Release Property Items Record")), picked ? 1 : 0);
     if (picked) {
       QCOMPARE(item("PROPITEM0001", "RELEASENAME").toString(), QStringLiteral("RELATIVE ANNA B"));
       QCOMPARE(item("PROPITEM0001", "RELEASETOMNI").toString(), person);
