@@ -16,10 +16,8 @@
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmKarrowInternal.h"
 #include "devices/links/linklibraries.h"
-#include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
-#include "foundation/db/translog.h"
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
@@ -385,22 +383,13 @@ bool TdtmKarrow::AppendFromMNIForPropertyRelease(const QString &sSender, const Q
       // none of the booking's items is left in it; both in one transaction.
       const int location = qryPropItems.fieldByName(QStringLiteral("LOCKEY")).asInteger(),
                 container = qryPropItems.fieldByName(QStringLiteral("CONTAINERID")).asInteger();
-      TnvTransEvent audit;
-      audit.sKEY1 = xsKRNO;
-      audit.sKEY2 = fieldText(qryPropItems, "PROPERTYNO");
-      audit.sKEY3 = fieldText(qryPropItems, "PROPITEMNO");
-      audit.sEVENT_TABLE = QStringLiteral("KRPITEMS");
-      audit.sUSER_ID = xsKRUserName;
-      audit.sUSER_KEY = AccessGetLoginPERNO(xsKRUserName);
-      audit.sNOTE1 = QStringLiteral("Karrow Module");
-      audit.sNOTE2 = QStringLiteral("Release Property Items Record");
-      audit.nvEVENT = etUpdate;
+      const QString propertyNo = fieldText(qryPropItems, "PROPERTYNO"), itemNo = fieldText(qryPropItems, "PROPITEMNO");
       PostInTransaction(dbJAIL, qryPropItems, [&] {
         if (container > 0 && dtmJAILCFG)
           dtmJAILCFG->SetContainerStatus(location, container, QStringLiteral("AVAILABLE"), xsKRNO, &dbJAIL);
         // The release's audit row commits with it.
-        ConnectionSwitch use(qryJailTransLog, &dbJAIL);
-        WriteTransLogOrRaise(&qryJailTransLog, audit);
+        WriteKarrowTransLogIn(dbJAIL, xsKRNO, propertyNo, itemNo, QStringLiteral("Release Property Items Record"),
+                              QStringLiteral("KRPITEMS"), etUpdate);
       });
     }
     person.close();
