@@ -266,21 +266,40 @@ void TdtmKarrow::DataModuleCreate() {
 
 // ---- Audit rows -------------------------------------------------------------------
 
-void TdtmKarrow::WriteKarrowTransLog(const QString &Key1, const QString &Key2, const QString &Key3,
-                                     const QString &Note2, const QString &Event_Table, TnvTransEventType Event) {
+namespace {
+
+TnvTransEvent karrowEvent(const QString &userName, const QString &Key1, const QString &Key2, const QString &Key3,
+                          const QString &Note2, const QString &Event_Table, TnvTransEventType Event) {
   TnvTransEvent event;
   event.sKEY1 = Key1;
   event.sKEY2 = Key2;
   event.sKEY3 = Key3;
   event.sEVENT_TABLE = Event_Table;
-  event.sUSER_ID = xsKRUserName;
-  event.sUSER_KEY = AccessGetLoginPERNO(xsKRUserName);
+  event.sUSER_ID = userName;
+  event.sUSER_KEY = AccessGetLoginPERNO(userName);
   event.sNOTE1 = QStringLiteral("Karrow Module");
   event.sNOTE2 = Note2;
   event.sNOTE3.clear();
   event.nvEVENT = Event;
+  return event;
+}
+
+}  // namespace
+
+void TdtmKarrow::WriteKarrowTransLog(const QString &Key1, const QString &Key2, const QString &Key3,
+                                     const QString &Note2, const QString &Event_Table, TnvTransEventType Event) {
+  const TnvTransEvent event = karrowEvent(xsKRUserName, Key1, Key2, Key3, Note2, Event_Table, Event);
   if (!qryJailTransLog.active()) qryJailTransLog.open();
   WriteTransLog(&qryJailTransLog, event);
+}
+
+void TdtmKarrow::WriteKarrowTransLogIn(hv::db::Connection &tx, const QString &Key1, const QString &Key2,
+                                       const QString &Key3, const QString &Note2, const QString &Event_Table,
+                                       TnvTransEventType Event) {
+  const TnvTransEvent event = karrowEvent(xsKRUserName, Key1, Key2, Key3, Note2, Event_Table, Event);
+  // The audit dataset on the transaction's connection.
+  ConnectionSwitch use(qryJailTransLog, &tx);
+  WriteTransLogOrRaise(&qryJailTransLog, event);
 }
 
 // ---- Small operations ---------------------------------------------------------------

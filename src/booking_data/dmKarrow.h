@@ -172,6 +172,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // the officer's login name and person number. Errors reach the caller.
   void WriteKarrowTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
                            const QString &Event_Table, TnvTransEventType Event);
+  // The same row written on `tx`, in the transaction open there, so that
+  // it commits (or rolls back) with the change it records; errors raise.
+  void WriteKarrowTransLogIn(hv::db::Connection &tx, const QString &Key1, const QString &Key2, const QString &Key3,
+                             const QString &Note2, const QString &Event_Table, TnvTransEventType Event);
 
   void TurnOnKRTables();
   // Opens the booking's charges and earlier bookings with their current

@@ -383,9 +383,13 @@ bool TdtmKarrow::AppendFromMNIForPropertyRelease(const QString &sSender, const Q
       // none of the booking's items is left in it; both in one transaction.
       const int location = qryPropItems.fieldByName(QStringLiteral("LOCKEY")).asInteger(),
                 container = qryPropItems.fieldByName(QStringLiteral("CONTAINERID")).asInteger();
+      const QString propertyNo = fieldText(qryPropItems, "PROPERTYNO"), itemNo = fieldText(qryPropItems, "PROPITEMNO");
       PostInTransaction(dbJAIL, qryPropItems, [&] {
         if (container > 0 && dtmJAILCFG)
           dtmJAILCFG->SetContainerStatus(location, container, QStringLiteral("AVAILABLE"), xsKRNO, &dbJAIL);
+        // The release's audit row commits with it.
+        WriteKarrowTransLogIn(dbJAIL, xsKRNO, propertyNo, itemNo, QStringLiteral("Release Property Items Record"),
+                              QStringLiteral("KRPITEMS"), etUpdate);
       });
     }
     person.close();

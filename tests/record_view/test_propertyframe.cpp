@@ -2,15 +2,21 @@
 // from the record view's Property tab on the demo suite: the group, its
 // items grid, the item form, the release and container dialogs, the
 // release workflows and the property report.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "devices/links/linklibraries.h"
@@ -22,8 +28,11 @@
 #include "platform/report/devices.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/spell/spellcheckdialog.h"
 #include "record_details/property/PropertyDialogParts.h"
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/PropertyReleaseDialog.h"
@@ -115,6 +124,8 @@ class TestPropertyFrame : public QObject {
     v->addWidget(frame);
     frame->InitializePropGUI();
     host->show();
+    host->activateWindow();
+    if (!QTest::qWaitForWindowActive(host.get())) qWarning("the property window did not become active");
     QApplication::processEvents();
     hv::ui::Action::updateAll();
   }
@@ -140,6 +151,43 @@ class TestPropertyFrame : public QObject {
       QTest::mouseClick(b, Qt::LeftButton);
   }
   QAbstractButton *button(const QString &caption) { return hv::test::findButton(frame, caption); }
+  // An officer's name typed into the look-up (then Tab), or chosen in its
+  // list with the keys (F4, arrows, Enter).
+  void chooseOfficer(hv::ui::DBLookupCombo *combo, const QString &name, bool fromList) {
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    if (fromList) {
+      QTest::keyClick(combo, Qt::Key_F4);
+      QAbstractItemView *view = combo->view();
+      QVERIFY(view->isVisible());
+      for (int i = 0; i <= combo->count() && view->currentIndex().data().toString() != name; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+      QCOMPARE(view->currentIndex().data().toString(), name);
+      QTest::keyClick(view, Qt::Key_Return);
+      QApplication::processEvents();  // the list's closing tells the choice
+      // The window is active again once the list is gone (the offscreen
+      // platform leaves that to the window manager there is not).
+      QApplication::setActiveWindow(combo->window());
+    } else {
+      QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(combo->lineEdit(), name);
+      QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    }
+  }
+  // The items grid's pop-up menu at `at` (viewport), then its action.
+  void chooseFromItemsMenu(QAction *action, const QPoint &at) {
+    QWidget *viewport = frame->grdItems->viewport();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menuEvent);
+    QMenu *menu = frame->mnuItems;
+    QVERIFY(menu->isVisible());
+    QVERIFY(action->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+  }
+  // The item form's type, chosen by typing its name into the list.
+  void chooseItemType(TfrmPropertyAddEdit *f, const QString &type) {
+    QTest::keyClicks(f->cboItemType, type);
+    QCOMPARE(f->cboItemType->currentText(), type);
+  }
 
  private slots:
   void init() {
@@ -246,7 +294,11 @@ class TestPropertyFrame : public QObject {
     frame->LocationChosen(3, QStringLiteral("Property safe"), QStringLiteral("SAFE"));
     QCOMPARE(boxes.texts().size(), 1);
     const bool yes = answer == hv::ui::mrYes;
-    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before + (yes ? 1 : 0));
+    // The question is recorded whatever the answer, with the location the
+    // group has afterwards.
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before + 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Property Location Changed'")).toString(),
+             yes ? QStringLiteral("3-Property safe-SAFE") : QStringLiteral("1-Property room, shelf A-BIN-A"));
     QCOMPARE(group("LOCKEY").toInt(), yes ? 3 : 1);
     QCOMPARE(item("PROPITEM0001", "LOCKEY").toInt(), yes ? 3 : 1);
     QCOMPARE(item("PROPITEM0001", "CONTAINERID").toInt(), yes ? 0 : 1);
@@ -283,6 +335,21 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(item("PROPITEM0001", "RELEASE").toInt(), 1);
     QCOMPARE(item("PROPITEM0001", "RELEASENAME").toString(), QStringLiteral("JOHN DOE"));
     QCOMPARE(item("PROPITEM0003", "RELEASE").toInt(), 0);
+    // One audit row for the item released, none for the money left.
+    QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Release Property Items Record'"))
+                 .toString(),
+             QStringLiteral("PROPITEM0001"));
+    QCOMPARE(audits(QStringLiteral("Release Property Items Record")), 1);
+    // Unreleased again through the grid's menu: its own audit row.
+    mark({"PROPITEM0001"});
+    {
+      hv::ui::ScopedMessageResponder again({hv::ui::mrYes});
+      QVERIFY(frame->actUnrelease->isEnabled());
+      QVERIFY(frame->actUnrelease->execute());
+      QCOMPARE(again.texts(), QStringList{QStringLiteral("Are you sure you want to unrelease these items?")});
+    }
+    QCOMPARE(item("PROPITEM0001", "RELEASE").toInt(), 0);
+    QCOMPARE(audits(QStringLiteral("Unrelease Property Items Record")), 1);
   }
 
   void releaseDialogCounts_data() {
@@ -364,6 +431,7 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(search.textOf("TestDouble_LastDescription"), QStringLiteral("Jail Booking Record"));
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(audits(QStringLiteral("View Property Items Record")), views);  // the item form stayed shut
+    QCOMPARE(audits(QStringLiteral("Release Property Items Record")), picked ? 1 : 0);
     if (picked) {
       QCOMPARE(item("PROPITEM0001", "RELEASENAME").toString(), QStringLiteral("RELATIVE ANNA B"));
       QCOMPARE(item("PROPITEM0001", "RELEASETOMNI").toString(), person);
@@ -490,6 +558,7 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(group("PROPRELEASE").toInt(), 0);
     QCOMPARE(item("PROPITEM0007", "RELEASE").toInt(), 0);
     QCOMPARE(available(1), 0);
+    QCOMPARE(audits(QStringLiteral("Undo Property Release")), 1);
   }
 
   // A failure halfway through an action writes nothing of it.
@@ -566,6 +635,7 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(item("PROPITEM0007", "LOCATION").toString(), QStringLiteral("Bag A-3"));
     QCOMPARE(available(3), 0);
     QCOMPARE(available(1), 0);  // the ring and the wallet are still there
+    QCOMPARE(audits(QStringLiteral("Change Property Item Container")), 1);
   }
 
   // The item form: nothing entered, no container, a new item with its
@@ -586,7 +656,12 @@ class TestPropertyFrame : public QObject {
       QImage image(64, 48, QImage::Format_RGB32);
       image.fill(QColor(200, 170, 60));
       QVERIFY(image.save(photo, "JPG"));
+      // A file made long ago: the photo is dated when it is chosen.
+      QFile file(photo);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
     }
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
     TfrmPropertyAddEdit::ChoosePhotoFile = [photo](QWidget *) { return photo; };
     QStringList boxes;
     hv::test::whenModal([&](QWidget *d) {
@@ -615,6 +690,9 @@ class TestPropertyFrame : public QObject {
     QVERIFY(!key.isNull());
     QVERIFY(scalar(QStringLiteral("SELECT HEX(SUBSTR(PIMAGE, 1, 2)) FROM KRIMAGES WHERE FK_UNIQUEKEY = :k"), {{"k", key}})
                 .toString() == QStringLiteral("FFD8"));
+    const QString dated =
+        scalar(QStringLiteral("SELECT PictureDate FROM KRIMAGES WHERE FK_UNIQUEKEY = :k"), {{"k", key}}).toString().left(10);
+    QVERIFY2(dated >= today, qPrintable(dated));
     QCOMPARE(available(3), 0);
     QCOMPARE(dm().qryPropItems.recordCount(), 8);
     // A location without containers: the form does not open.
@@ -654,6 +732,363 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(available(3), toAccount ? 1 : 0);
     QCOMPARE(item("PROPITEM0003", "InInmateAccount").toInt(), toAccount ? 1 : 0);
     QCOMPARE(audits(QStringLiteral("View Property Items Record")), 1);
+  }
+
+  // ---- Officers, rights, location and keys ------------------------------------------
+
+  // Picking a receiving or returning officer, typed or chosen from the
+  // list, fills the officer's personnel number; with the receiving
+  // officer's number the group takes items again.
+  void pickOfficer_data() {
+    QTest::addColumn<bool>("returning");
+    QTest::addColumn<bool>("fromList");
+    QTest::newRow("receiving, from the list") << false << true;
+    QTest::newRow("receiving, typed") << false << false;
+    QTest::newRow("returning, from the list") << true << true;
+    QTest::newRow("returning, typed") << true << false;
+  }
+  void pickOfficer() {
+    QFETCH(bool, returning);
+    QFETCH(bool, fromList);
+    const QString name =
+        scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+    QVERIFY(!name.isEmpty());
+    own(QStringLiteral("UPDATE KRIPROP SET RECOFFNAME = NULL, RECOFFNO = NULL WHERE BOOKNO = :b AND PROPERTYNO = "
+                       "'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    hostFrame();
+    QVERIFY(!frame->actAddItems->isEnabled());
+    click(button(QStringLiteral("&Edit Record")));
+    if (returning) click(frame->chkReleaseAll);
+    hv::ui::DBLookupCombo *combo = returning ? frame->cboRetOffName : frame->cboRecOffName;
+    QVERIFY(combo->lookupTable()->recordCount() > 0);  // the employees are listed
+    hv::ui::ScopedMessageResponder boxes;
+    chooseOfficer(combo, name, fromList);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(combo->currentText(), name);
+    QCOMPARE(dm().qryProperty.fieldByName(QLatin1String(returning ? "RETOFFNO" : "RECOFFNO")).asString(),
+             QStringLiteral("9002"));
+    if (!returning) {
+      // The name and number are there: saved, the group takes items.
+      click(button(QStringLiteral("&Save So Far")));
+      QCOMPARE(group("RECOFFNO").toString(), QStringLiteral("9002"));
+      QCOMPARE(group("RECOFFNAME").toString(), name);
+      hv::ui::Action::updateAll();
+      QVERIFY(frame->actAddItems->isEnabled());
+    }
+    // An emptied name empties the number.
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    QVERIFY(dm().qryProperty.fieldByName(QLatin1String(returning ? "RETOFFNO" : "RECOFFNO")).asString().isEmpty());
+  }
+
+  // An officer who may release property but not add it releases a group:
+  // the release box opens the return date, time and officer.
+  void releaseWithoutTheAddRight() {
+    own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00' WHERE BOOKNO = :b "
+                       "AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    dm().xsAddProperty = QStringLiteral("XX");
+    hostFrame();
+    QVERIFY(!frame->actEditRecord->isEnabled());
+    click(frame->chkReleaseAll);
+    QVERIFY(!frame->dtpRetDate->editorReadOnly());
+    QVERIFY(!frame->dtpRetTime->editorReadOnly());
+    QVERIFY(!frame->cboRetOffName->editorReadOnly());
+    QVERIFY(frame->cboRecOffName->editorReadOnly());  // the receipt stays as it is
+    const QString name =
+        scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+    chooseOfficer(frame->cboRetOffName, name, false);
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+    click(button(QStringLiteral("Release To Inmate")));
+    QCOMPARE(yes.texts(), QStringList{QStringLiteral("Are you sure you want to release this Property record?")});
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    QCOMPARE(group("RETOFFNAME").toString(), name);
+    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
+    QCOMPARE(audits(QStringLiteral("Release To Inmate")), 1);
+  }
+
+  // After the group moved to another location, Change Item Container
+  // offers that location's containers and stores the item there.
+  void changeContainerAfterLocationChange() {
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    hv::test::whenModal([&](QWidget *d) {
+      auto *locations = qobject_cast<hv::ui::LookupDialog *>(d);
+      QVERIFY(locations);
+      QTest::keyClicks(locations->searchEdit(), QStringLiteral("Property safe"));
+      QTest::mouseClick(locations->okButton(), Qt::LeftButton);
+    });
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      QTest::mouseClick(frame->btnLocation, Qt::LeftButton);
+      QCOMPARE(yes.texts().size(), 1);
+    }
+    QCOMPARE(group("LOCKEY").toInt(), 3);
+    QCOMPARE(item("PROPITEM0007", "LOCKEY").toInt(), 3);
+    // The phone's row, then the grid's menu.
+    hv::ui::DataGrid *grid = frame->grdItems;
+    const QModelIndex cell =
+        grid->model()->index(rowOf("PROPITEM0007"), grid->columnOfField(QStringLiteral("DESCRIPTION")));
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QStringList offered;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d);
+      QVERIFY(c);
+      for (hv::ui::DataGrid *g : {c->picker->grdInmateContainers, c->picker->grdAvailableContainers})
+        for (int r = 0; r < g->model()->rowCount(); ++r) offered << g->model()->index(r, 0).data().toString().trimmed();
+      QTest::keyClicks(c->picker->txtSearch, QStringLiteral("Envelope S-2"));
+      QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
+    });
+    chooseFromItemsMenu(frame->actSwapContainer, grid->visualRect(cell).center());
+    offered.sort();
+    QCOMPARE(offered, (QStringList{QStringLiteral("Envelope S-1"), QStringLiteral("Envelope S-2")}));
+    QCOMPARE(item("PROPITEM0007", "LOCKEY").toInt(), 3);
+    QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 2);
+    QCOMPARE(item("PROPITEM0007", "LOCATION").toString(), QStringLiteral("Envelope S-2"));
+    QCOMPARE(scalar(QStringLiteral("SELECT AVAILABLE FROM CFGPROPC WHERE LOCKEY = 3 AND CONTAINERID = 2")).toInt(), 0);
+    QCOMPARE(available(2), 1);  // the container of the old location's same number is left alone
+    QCOMPARE(audits(QStringLiteral("Change Property Item Container")), 1);
+  }
+
+  // Save So Far keeps the editors open: the next change is saved too.
+  void saveSoFarKeepsEditing() {
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    QTest::mouseClick(frame->edtRecOffNo, Qt::LeftButton);
+    QTest::keyClick(frame->edtRecOffNo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(frame->edtRecOffNo, QStringLiteral("9003"));
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(group("RECOFFNO").toString(), QStringLiteral("9003"));
+    QVERIFY(!frame->edtRecOffNo->editorReadOnly());
+    QVERIFY(!frame->memComments->editorReadOnly());
+    QTest::keyClick(frame->edtRecOffNo, Qt::Key_Backspace);
+    QTest::keyClicks(frame->edtRecOffNo, QStringLiteral("4"));
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(group("RECOFFNO").toString(), QStringLiteral("9004"));
+  }
+
+  // Spell Check runs the spelling dialog over the comments.
+  void spellCheckComments() {
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    frame->pgcProperty->setCurrentWidget(frame->tsComments);
+    QTest::mouseClick(frame->memComments->viewport(), Qt::LeftButton);
+    QTest::keyClick(frame->memComments, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(frame->memComments, QStringLiteral(" Recieved"));
+    QString word;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *dialog = qobject_cast<hv::ui::SpellCheckDialog *>(d);
+      QVERIFY(dialog);
+      word = dialog->currentWord();
+      QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    });
+    click(button(QStringLiteral("Spell Chec&k")));
+    QCOMPARE(word, QStringLiteral("Recieved"));
+  }
+
+  // Esc is Cancel in the property window, except in the comments.
+  void escapeIsCancel_data() {
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("inComments");
+    QTest::newRow("editing") << true << false;
+    QTest::newRow("not editing") << false << false;
+    QTest::newRow("in the comments") << true << true;
+  }
+  void escapeIsCancel() {
+    QFETCH(bool, editing);
+    QFETCH(bool, inComments);
+    const int cancels = audits(QStringLiteral("Cancel Property Record"));
+    bool openAfterEsc = false, rowEditingAfterEsc = false;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = d->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      if (editing) QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Edit Record")), Qt::LeftButton);
+      QWidget *target = f->grdItems;
+      if (inComments) {
+        f->pgcProperty->setCurrentWidget(f->tsComments);
+        target = f->memComments;
+      }
+      QTest::mouseClick(target, Qt::LeftButton);
+      QTest::keyClick(target, Qt::Key_Escape);
+      QApplication::processEvents();
+      openAfterEsc = d->isVisible();
+      rowEditingAfterEsc = dm().qryProperty.state() == hv::db::DataSetState::Edit;
+      if (d->isVisible()) {
+        hv::ui::Action::updateAll();
+        if (rowEditingAfterEsc) QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Cancel")), Qt::LeftButton);
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Close")), Qt::LeftButton);
+      }
+    });
+    QVERIFY(w->actViewProperty->execute());
+    QCOMPARE(openAfterEsc, editing);                // Cancel leaves the window open; Close closes it
+    QCOMPARE(rowEditingAfterEsc, inComments);       // only the comments keep their Esc
+    QCOMPARE(audits(QStringLiteral("Cancel Property Record")), cancels + (editing ? 1 : 0));
+  }
+
+  // ---- The item form -----------------------------------------------------------------
+
+  // Cash placed in the inmate account is saved in the default container.
+  void cashIntoTheInmateAccount() {
+    hostFrame();
+    const int items = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    QStringList boxes;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      chooseItemType(f, QStringLiteral("CASH"));
+      QTest::mouseClick(f->edtCashAmount, Qt::LeftButton);
+      QTest::keyClick(f->edtCashAmount, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(f->edtCashAmount, QStringLiteral("12.50"));
+      QTest::keyClicks(f->txtDescription, QStringLiteral("commissary"));
+      QTest::mouseClick(f->chkInInmateAccount, Qt::LeftButton);
+      QVERIFY(f->chkInInmateAccount->isChecked());
+      hv::ui::ScopedMessageResponder refused;
+      QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+      boxes = refused.texts();
+      if (d->isVisible()) QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+    });
+    click(button(QStringLiteral("&Add Items")));
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt(), items + 1);
+    const auto key = QStringLiteral("DESCRIPTION = 'COMMISSARY' AND PROPITEMNO = 'PROPITEM0008'");
+    QCOMPARE(scalar(QStringLiteral("SELECT InInmateAccount FROM KRPITEMS WHERE BOOKNO = :b AND ") + key, {{"b", book}})
+                 .toInt(),
+             1);
+    QCOMPARE(scalar(QStringLiteral("SELECT CASH FROM KRPITEMS WHERE BOOKNO = :b AND ") + key, {{"b", book}}).toInt(), 1);
+    QVERIFY(scalar(QStringLiteral("SELECT QTY FROM KRPITEMS WHERE BOOKNO = :b AND ") + key, {{"b", book}}).isNull());
+    QCOMPARE(scalar(QStringLiteral("SELECT CASHAMOUNT FROM KRPITEMS WHERE BOOKNO = :b AND ") + key, {{"b", book}})
+                 .toDouble(),
+             12.5);
+    // The first container this inmate uses.
+    QCOMPARE(scalar(QStringLiteral("SELECT CONTAINERID FROM KRPITEMS WHERE BOOKNO = :b AND ") + key, {{"b", book}})
+                 .toInt(),
+             1);
+  }
+
+  // An item that is not money counts from one.
+  void quantityStartsAtOne() {
+    hostFrame();
+    int shown = -1;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      chooseItemType(f, QStringLiteral("JEWELRY"));
+      QTest::keyClicks(f->txtDescription, QStringLiteral("bracelet"));
+      QTest::mouseClick(f->spnQuantity, Qt::LeftButton);
+      QTest::keyClick(f->spnQuantity, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(f->spnQuantity, QStringLiteral("0"));
+      QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+      shown = f->spnQuantity->value();
+    });
+    click(button(QStringLiteral("&Add Items")));
+    QCOMPARE(shown, 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT QTY FROM KRPITEMS WHERE BOOKNO = :b AND DESCRIPTION = 'BRACELET'"),
+                    {{"b", book}})
+                 .toInt(),
+             1);
+  }
+
+  // The item form holds the item's lock while it is open: another
+  // workstation can neither edit nor release, move or delete it meanwhile;
+  // one already editing it keeps the form shut.
+  void itemFormLocksTheItem() {
+    hostFrame();
+    QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0007")));
+    const QString key = item("PROPITEM0007", "UNIQUEKEY").toString();
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    QStringList refusals;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      for (const QString &where : {QStringLiteral("UNIQUEKEY = '%1'").arg(key),
+                                   QStringLiteral("BOOKNO = '%1' AND PROPERTYNO = 'PROP0001'").arg(book)}) {
+        try {
+          LockRowsWhere(&other, QStringLiteral("KRPITEMS"), where);
+          UnlockRowsWhere(&other, QStringLiteral("KRPITEMS"), where);
+        } catch (const std::exception &e) {
+          refusals << hv::ui::exceptionText(e);
+        }
+      }
+      QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+    });
+    click(button(QStringLiteral("&View Item")));
+    QCOMPARE(refusals.size(), 2);
+    for (const QString &r : refusals) QVERIFY2(r.contains(QStringLiteral("The record is already being edited.")), qPrintable(r));
+    // Let go with the form.
+    LockRowsWhere(&other, QStringLiteral("KRPITEMS"), QStringLiteral("UNIQUEKEY = '%1'").arg(key));
+    // Now held by the other workstation: the form stays shut (it would
+    // wait here for an answer), no view is recorded.
+    const int views = audits(QStringLiteral("View Property Items Record"));
+    hv::ui::ScopedMessageResponder boxes;
+    click(button(QStringLiteral("&View Item")));
+    UnlockRowsWhere(&other, QStringLiteral("KRPITEMS"), QStringLiteral("UNIQUEKEY = '%1'").arg(key));
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("The record is already being edited.")),
+             qPrintable(boxes.texts().first()));
+    QCOMPARE(audits(QStringLiteral("View Property Items Record")), views);
+  }
+
+  // A save over an item deleted, or of a group released, meanwhile by a
+  // program that took no lock is refused with its reason; nothing is
+  // written and the officer's values stay.
+  void itemSaveChecksTheStoredRow_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("item deleted") << "DELETE FROM KRPITEMS WHERE UNIQUEKEY = :k"
+                                  << "This property item no longer exists: another user has deleted it. Nothing was saved.";
+    QTest::newRow("group released")
+        << "UPDATE KRIPROP SET PROPRELEASE = 1 WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"
+        << "Record can't be altered.\r\nProperty record has been returned to inmate or released to a relative.";
+    QTest::newRow("item released") << "UPDATE KRPITEMS SET RELEASE = 1 WHERE UNIQUEKEY = :k"
+                                   << "Record can't be altered.\r\nThe property item has been released. Nothing was saved.";
+  }
+  void itemSaveChecksTheStoredRow() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, message);
+    hostFrame();
+    QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0007")));
+    const QString key = item("PROPITEM0007", "UNIQUEKEY").toString();
+    const int views = audits(QStringLiteral("View Property Items Record"));
+    QStringList boxes;
+    QString descriptionAfter;
+    bool openAfter = false;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      own(meanwhile, meanwhile.contains(QStringLiteral(":k")) ? hv::db::ParamValues{{"k", key}}
+                                                             : hv::db::ParamValues{{"b", book}});
+      QTest::keyClicks(f->txtDescription, QStringLiteral(" X"));
+      QTest::keyClicks(f->picker->txtSearch, QStringLiteral("Bag A-3"));
+      {
+        hv::ui::ScopedMessageResponder refused;
+        QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+        boxes = refused.texts();
+      }
+      openAfter = d->isVisible();
+      descriptionAfter = f->txtDescription->text();
+      QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+    });
+    click(button(QStringLiteral("&View Item")));
+    QCOMPARE(boxes, QStringList{message});
+    QVERIFY(openAfter);
+    QCOMPARE(descriptionAfter, QStringLiteral("CELL PHONE X"));
+    QCOMPARE(available(3), 1);  // not taken
+    if (meanwhile.startsWith(QLatin1String("DELETE"))) {
+      QVERIFY(item("PROPITEM0007", "UNIQUEKEY").isNull());
+      QCOMPARE(audits(QStringLiteral("View Property Items Record")), views);
+      QCOMPARE(rowOf("PROPITEM0007"), -1);  // the list shows the item gone
+    } else {
+      QCOMPARE(item("PROPITEM0007", "DESCRIPTION").toString(), QStringLiteral("CELL PHONE"));
+      QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 1);
+    }
   }
 
   // The report of the group from the frame, and of every group from the

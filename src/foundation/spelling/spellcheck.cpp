@@ -49,6 +49,11 @@ TdtmSpellCheck::TdtmSpellCheck(const QString &AConfigFolder, QObject *AOwner)
     : QObject(AOwner), FConfigFolder(AConfigFolder), FLiveSpell(new hv::ui::LiveSpell(this)) {
   setObjectName(QStringLiteral("dtmSpellCheck"));
   FLiveSpell->setObjectName(QStringLiteral("AddictAutoLiveSpell"));
+  if (!dtmSpellCheck) dtmSpellCheck = this;
+}
+
+TdtmSpellCheck::~TdtmSpellCheck() {
+  if (dtmSpellCheck == this) dtmSpellCheck = nullptr;
 }
 
 QString TdtmSpellCheck::UserFolder(const QString &UserName) const {

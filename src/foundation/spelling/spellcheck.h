@@ -14,7 +14,9 @@ class TdtmSpellCheck : public QObject {
   Q_OBJECT
  public:
   // AConfigFolder: the folder of Nolvane.ini.
+  // The first one made is the global dtmSpellCheck until it is freed.
   explicit TdtmSpellCheck(const QString &AConfigFolder, QObject *AOwner = nullptr);
+  ~TdtmSpellCheck() override;
 
   // Puts live spell checking on Control for UserName (a later call moves it
   // to another control). Without a main dictionary it does nothing.

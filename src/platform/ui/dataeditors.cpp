@@ -226,6 +226,9 @@ DBMemo::DBMemo(QWidget *parent) : DataAware(parent) {
       }
     }
     if (loading_) return;
+    // Only a change of the text is an edit: a new format (the spelling
+    // marks) leaves the record as it is.
+    if (const Field *f = link_.field(); f && f->asString() == toPlainText()) return;
     if (!link_.write(toPlainText())) showValue();
   });
   showValue();

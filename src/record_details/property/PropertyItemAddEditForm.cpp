@@ -24,6 +24,8 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/reportmasterinterface.h"
 #include "booking_data/userinformationinterface.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/db/translog.h"
@@ -43,6 +45,20 @@ std::function<QString(QWidget *)> TfrmPropertyAddEdit::ChoosePhotoFile = [](QWid
 };
 
 namespace {
+
+const QString kItemGone =
+    QStringLiteral("This property item no longer exists: another user has deleted it. Nothing was saved.");
+const QString kGroupReleased = QStringLiteral(
+    "Record can't be altered.\r\nProperty record has been returned to inmate or released to a relative.");
+const QString kItemReleased =
+    QStringLiteral("Record can't be altered.\r\nThe property item has been released. Nothing was saved.");
+const QString kGroupGone =
+    QStringLiteral("This property record no longer exists: another user has deleted it. Nothing was saved.");
+
+// A save refused for the item or group as stored; the reason is told.
+struct ESaveRefused {
+  QString reason;
+};
 
 // The value of the column `name` (without regard to case) of a row.
 QVariant columnValue(const hv::db::ResultSet &rs, const QVector<QVariant> &row, const char *name) {
@@ -97,6 +113,7 @@ TfrmPropertyAddEdit::TfrmPropertyAddEdit(QWidget *AOwner, IReportMaster *appInfo
     case imEdit:
       setWindowTitle(QStringLiteral("Edit property item in ") + FGroupNumber);
       btnSaveAndAddAnother->hide();
+      lockItem();
       loadItem();
       if (FLoadedContainerId == 0 || !picker->SelectContainer(FLoadedContainerId)) picker->SelectDefaultContainer();
       break;
@@ -120,6 +137,32 @@ TfrmPropertyAddEdit::TfrmPropertyAddEdit(QWidget *AOwner, IReportMaster *appInfo
 TfrmPropertyAddEdit::~TfrmPropertyAddEdit() {
   FCommon->qryInmateContainers.close();
   FCommon->qryAvailableContainers.close();
+}
+
+TfrmPropertyAddEdit::TItemLock::~TItemLock() {
+  try {
+    UnlockRowByKey(connection, QStringLiteral("KRPITEMS"), key);
+  } catch (...) {
+  }
+}
+
+void TfrmPropertyAddEdit::lockItem() {
+  // Nobody else changes, moves, releases or deletes the item while it is
+  // edited here; another officer editing it keeps the form closed.
+  bool found = false;
+  try {
+    found = LockRowByKey(FDbConnection, QStringLiteral("KRPITEMS"), FItemKey);
+  } catch (const ENvDBLockError &e) {
+    hv::ui::warningBox(e.message());
+    throw EPropertyFormAborted();
+  }
+  if (!found) {
+    hv::ui::informationBox(kItemGone);
+    throw EPropertyFormAborted();
+  }
+  FItemLock = std::make_unique<TItemLock>();
+  FItemLock->connection = FDbConnection;
+  FItemLock->key = FItemKey;
 }
 
 void TfrmPropertyAddEdit::buildForm() {
@@ -154,7 +197,7 @@ void TfrmPropertyAddEdit::buildForm() {
   form->addRow(QStringLiteral("Item Type"), cboItemType);
   spnQuantity = new QSpinBox(this);
   spnQuantity->setObjectName(QStringLiteral("spnQuantity"));
-  spnQuantity->setRange(0, 10000);
+  spnQuantity->setRange(1, 10000);
   spnQuantity->setValue(1);
   form->addRow(QStringLiteral("Quantity"), spnQuantity);
   edtCashAmount = new QDoubleSpinBox(this);
@@ -303,7 +346,7 @@ void TfrmPropertyAddEdit::itemTypeChanged() {
     spnQuantity->setEnabled(false);
     if (spnQuantity->value() > 0) FPreviousQuantity = spnQuantity->value();
     edtCashAmount->setValue(FPreviousCash);
-    spnQuantity->setValue(0);
+    setQuantity(0);
   } else {
     if (chkInInmateAccount->isChecked()) {
       chkInInmateAccount->setChecked(false);
@@ -313,10 +356,16 @@ void TfrmPropertyAddEdit::itemTypeChanged() {
     edtCashAmount->setEnabled(false);
     spnQuantity->setEnabled(editable);
     if (edtCashAmount->value() > 0) FPreviousCash = edtCashAmount->value();
-    spnQuantity->setValue(FPreviousQuantity);
+    setQuantity(FPreviousQuantity);
     edtCashAmount->setValue(0);
   }
   updateLabel();
+}
+
+void TfrmPropertyAddEdit::setQuantity(int quantity) {
+  // Cash has no quantity (0); anything else is counted from 1.
+  spnQuantity->setMinimum(quantity > 0 ? 1 : 0);
+  spnQuantity->setValue(quantity);
 }
 
 void TfrmPropertyAddEdit::keptOrAccountChanged(QCheckBox *changed) {
@@ -325,7 +374,8 @@ void TfrmPropertyAddEdit::keptOrAccountChanged(QCheckBox *changed) {
     QCheckBox *other = changed == chkKeptByInmate ? chkInInmateAccount : chkKeptByInmate;
     other->setChecked(false);
   }
-  if (!chkKeptByInmate->isChecked() && !chkInInmateAccount->isChecked()) picker->SelectDefaultContainer();
+  // Cash placed in the inmate account is still kept in a container.
+  picker->SelectDefaultContainer();
   updateLabel();
 }
 
@@ -344,8 +394,7 @@ bool TfrmPropertyAddEdit::LoadPhotoFile(const QString &fileName) {
     image.save(&b, "JPG", 90);
   }
   FImage = bytes;
-  FImageTime = QFileInfo(fileName).lastModified();
-  if (!FImageTime.isValid()) FImageTime = QDateTime::currentDateTime();
+  FImageTime = QDateTime::currentDateTime();  // when it was chosen
   FImageChanged = true;
   imgPhoto->setPixmap(QPixmap::fromImage(image).scaled(imgPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   imgPhoto->show();
@@ -369,7 +418,7 @@ void TfrmPropertyAddEdit::loadItem() {
   FPreviousQuantity = v("QTY").isNull() || v("QTY").toInt() <= 0 ? 1 : v("QTY").toInt();
   FPreviousCash = v("CASHAMOUNT").toDouble();
   const bool editable = FInputMode != imViewOnly;
-  spnQuantity->setValue(cash ? 0 : FPreviousQuantity);
+  setQuantity(cash ? 0 : FPreviousQuantity);
   edtCashAmount->setValue(cash ? FPreviousCash : 0);
   spnQuantity->setEnabled(editable && !cash);
   edtCashAmount->setEnabled(editable && cash);
@@ -445,7 +494,29 @@ bool TfrmPropertyAddEdit::saveNewItem() {
   const int container = kept ? 0 : picker->FSelectedContainerId.Value();
   const QString containerName = kept ? QString() : picker->SelectedContainerName();
   const QString key = GenerateUniqueKey();
-  hv::inmatedetails::InOneTransaction(*FDbConnection, [&] {
+  try {
+    hv::inmatedetails::InOneTransaction(*FDbConnection, [&] { insertItem(key, kept, cash, container, containerName); });
+  } catch (const ESaveRefused &refused) {
+    hv::ui::warningBox(refused.reason);
+    return false;
+  }
+  FLastContainer = kept ? QString() : containerName;
+  if (FOnAfterItemAdded) FOnAfterItemAdded();
+  return true;
+}
+
+void TfrmPropertyAddEdit::insertItem(const QString &key, bool kept, bool cash, int container,
+                                     const QString &containerName) {
+  {
+    // The group as stored now: another officer may have released or
+    // deleted it while this form was open.
+    const auto group = FDbConnection->select(
+        QStringLiteral("SELECT PROPRELEASE FROM KRIPROP WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+        {{QStringLiteral("BOOKNO"), FBookNo}, {QStringLiteral("PROPERTYNO"), FGroupNumber}});
+    if (group.rows.empty()) throw ESaveRefused{kGroupGone};
+    if (group.rows.front().value(0).toBool()) throw ESaveRefused{kGroupReleased};
+  }
+  {
     int itemInt = 0;
     const QString itemNo = JailGetNextNumber().GetNextNumber(TRecordNumberKind::PropItem, {FBookNo, FGroupNumber},
                                                              itemInt, FDbConnection);
@@ -481,10 +552,7 @@ bool TfrmPropertyAddEdit::saveNewItem() {
     FItemKey = key;
     if (!FImage.isEmpty()) writePhoto(*FDbConnection, true);
     if (!kept) dtmJAILCFG->SetContainerStatus(FLocationId, container, QStringLiteral("INUSE"), FBookNo, FDbConnection);
-  });
-  FLastContainer = kept ? QString() : containerName;
-  if (FOnAfterItemAdded) FOnAfterItemAdded();
-  return true;
+  }
 }
 
 bool TfrmPropertyAddEdit::saveEditedItem() {
@@ -494,33 +562,51 @@ bool TfrmPropertyAddEdit::saveEditedItem() {
   const bool stored = !kept && !inAccount;
   const bool hasContainer = stored && picker->FSelectedContainerId.HasValue();
   const int container = hasContainer ? picker->FSelectedContainerId.Value() : 0;
-  hv::inmatedetails::InOneTransaction(*FDbConnection, [&] {
-    FDbConnection->execute(
-        QStringLiteral("Update KRPItems set GROUPID = :GROUPID, QTY = :QTY, DESCRIPTION = :DESCRIPTION, LOCATION = "
-                       ":containerDescription, COMMENTS = :COMMENTS, CASHAMOUNT = :CASHAMOUNT, CONTAINERID = "
-                       ":CONTAINERID, KEPTBYINMATE = :KEPTBYINMATE, InInmateAccount = :InInmateAccount, Cash = :isCash, "
-                       "LocKey = :locationId where UniqueKey = :uniqueKey"),
-        {{QStringLiteral("GROUPID"), QString::number(itemTypeId())},
-         {QStringLiteral("QTY"), cash ? QVariant() : QVariant(spnQuantity->value())},
-         {QStringLiteral("DESCRIPTION"), txtDescription->text()},
-         {QStringLiteral("containerDescription"), hasContainer ? QVariant(picker->SelectedContainerName()) : QVariant()},
-         {QStringLiteral("COMMENTS"), memComments->toPlainText()},
-         {QStringLiteral("CASHAMOUNT"), cash ? QVariant(edtCashAmount->value()) : QVariant()},
-         {QStringLiteral("CONTAINERID"), hasContainer ? QVariant(container) : QVariant()},
-         {QStringLiteral("KEPTBYINMATE"), kept},
-         {QStringLiteral("InInmateAccount"), cash ? QVariant(inAccount) : QVariant()},
-         {QStringLiteral("isCash"), cash},
-         {QStringLiteral("locationId"), stored ? QVariant(FLocationId) : QVariant()},
-         {QStringLiteral("uniqueKey"), FItemKey}});
-    if (FImageChanged) writePhoto(*FDbConnection, false);
-    // The container the item left is free again when nothing of the
-    // inmate is left in it; the one it is in now is in use.
-    if (FLoadedContainerId != 0 && (!hasContainer || container != FLoadedContainerId || FLoadedLocationId != FLocationId))
-      dtmJAILCFG->SetContainerStatus(FLoadedLocationId ? FLoadedLocationId : FLocationId, FLoadedContainerId,
-                                     QStringLiteral("AVAILABLE"), FBookNo, FDbConnection);
-    if (hasContainer)
-      dtmJAILCFG->SetContainerStatus(FLocationId, container, QStringLiteral("INUSE"), FBookNo, FDbConnection);
-  });
+  try {
+    hv::inmatedetails::InOneTransaction(*FDbConnection, [&] {
+      // The item as stored now, read in the save's transaction: gone or
+      // released (or its group released) meanwhile, it is not written.
+      const auto asStored = FDbConnection->select(
+          QStringLiteral("SELECT i.RELEASE, i.LOCKEY, i.CONTAINERID, p.PROPRELEASE FROM KRPITEMS i LEFT JOIN KRIPROP p ON "
+                         "p.BOOKNO = i.BOOKNO AND p.PROPERTYNO = i.PROPERTYNO WHERE i.UNIQUEKEY = :uniqueKey"),
+          {{QStringLiteral("uniqueKey"), FItemKey}});
+      if (asStored.rows.empty()) throw ESaveRefused{kItemGone};
+      const auto &row = asStored.rows.front();
+      if (row.value(3).toBool()) throw ESaveRefused{kGroupReleased};
+      if (row.value(0).toBool()) throw ESaveRefused{kItemReleased};
+      FLoadedLocationId = row.value(1).toInt();
+      FLoadedContainerId = row.value(2).toInt();
+      FDbConnection->execute(
+          QStringLiteral("Update KRPItems set GROUPID = :GROUPID, QTY = :QTY, DESCRIPTION = :DESCRIPTION, LOCATION = "
+                         ":containerDescription, COMMENTS = :COMMENTS, CASHAMOUNT = :CASHAMOUNT, CONTAINERID = "
+                         ":CONTAINERID, KEPTBYINMATE = :KEPTBYINMATE, InInmateAccount = :InInmateAccount, Cash = :isCash, "
+                         "LocKey = :locationId where UniqueKey = :uniqueKey"),
+          {{QStringLiteral("GROUPID"), QString::number(itemTypeId())},
+           {QStringLiteral("QTY"), cash ? QVariant() : QVariant(spnQuantity->value())},
+           {QStringLiteral("DESCRIPTION"), txtDescription->text()},
+           {QStringLiteral("containerDescription"), hasContainer ? QVariant(picker->SelectedContainerName()) : QVariant()},
+           {QStringLiteral("COMMENTS"), memComments->toPlainText()},
+           {QStringLiteral("CASHAMOUNT"), cash ? QVariant(edtCashAmount->value()) : QVariant()},
+           {QStringLiteral("CONTAINERID"), hasContainer ? QVariant(container) : QVariant()},
+           {QStringLiteral("KEPTBYINMATE"), kept},
+           {QStringLiteral("InInmateAccount"), cash ? QVariant(inAccount) : QVariant()},
+           {QStringLiteral("isCash"), cash},
+           {QStringLiteral("locationId"), stored ? QVariant(FLocationId) : QVariant()},
+           {QStringLiteral("uniqueKey"), FItemKey}});
+      if (FImageChanged) writePhoto(*FDbConnection, false);
+      // The container the item left is free again when nothing of the
+      // inmate is left in it; the one it is in now is in use.
+      if (FLoadedContainerId != 0 && (!hasContainer || container != FLoadedContainerId || FLoadedLocationId != FLocationId))
+        dtmJAILCFG->SetContainerStatus(FLoadedLocationId ? FLoadedLocationId : FLocationId, FLoadedContainerId,
+                                       QStringLiteral("AVAILABLE"), FBookNo, FDbConnection);
+      if (hasContainer)
+        dtmJAILCFG->SetContainerStatus(FLocationId, container, QStringLiteral("INUSE"), FBookNo, FDbConnection);
+    });
+  } catch (const ESaveRefused &refused) {
+    FItemGone = refused.reason == kItemGone;
+    hv::ui::warningBox(refused.reason);
+    return false;
+  }
   if (FOnAfterItemAdded) FOnAfterItemAdded();
   return true;
 }
@@ -573,7 +659,7 @@ void TfrmPropertyAddEdit::clearInputs() {
   FPreviousQuantity = 1;
   FPreviousCash = 0;
   spnQuantity->setEnabled(true);
-  spnQuantity->setValue(1);
+  setQuantity(1);
   edtCashAmount->setValue(0);
   edtCashAmount->setEnabled(false);
   txtDescription->clear();
@@ -601,7 +687,7 @@ bool showForm(IReportMaster *appInfoProvider, IUserInformation *userInfo, const 
     return false;
   }
   form->exec();
-  return true;
+  return !form->ItemGone();
 }
 }  // namespace
 

@@ -69,6 +69,8 @@ class TfrmPropertyAddEdit : public QDialog {
   // file cannot be read as a picture.
   bool LoadPhotoFile(const QString &fileName);
   bool HasPhoto() const { return !FImage.isEmpty(); }
+  // A save found the edited item deleted by someone else.
+  bool ItemGone() const { return FItemGone; }
 
   // Chooses the photo file for "Add / Change"; tests put their own in.
   static std::function<QString(QWidget *parent)> ChoosePhotoFile;
@@ -82,6 +84,7 @@ class TfrmPropertyAddEdit : public QDialog {
   void loadItem();
   void itemTypeChanged();
   void keptOrAccountChanged(QCheckBox *changed);
+  void setQuantity(int quantity);
   bool isCash() const;
   int itemTypeId() const;
   bool validate();
@@ -89,6 +92,10 @@ class TfrmPropertyAddEdit : public QDialog {
   // officer already).
   bool saveNewItem();
   bool saveEditedItem();
+  // The new item's rows, in the save's transaction.
+  void insertItem(const QString &key, bool kept, bool cash, int container, const QString &containerName);
+  // Takes the edited item's record lock (the form is not made without it).
+  void lockItem();
   void writePhoto(hv::db::Connection &tx, bool newRow);
   void saveAndAddAnother();
   void saveAndClose();
@@ -109,6 +116,7 @@ class TfrmPropertyAddEdit : public QDialog {
   QByteArray FImage;  // the photo's JPEG bytes
   QDateTime FImageTime;
   bool FImageChanged = false;
+  bool FItemGone = false;
   QString FItemKey;
   TInputMode FInputMode;
   int FPreviousQuantity = 1;
@@ -116,10 +124,19 @@ class TfrmPropertyAddEdit : public QDialog {
   // The item as loaded (edit): where it was stored.
   int FLoadedLocationId = 0, FLoadedContainerId = 0;
   std::unique_ptr<TdmPropertyCommon> FCommon;
+  // The record lock of the item being edited, held while the form is open
+  // (also let go when the form cannot be made).
+  struct TItemLock {
+    hv::db::Connection *connection = nullptr;
+    QString key;
+    ~TItemLock();
+  };
+  std::unique_ptr<TItemLock> FItemLock;
 };
 
 // Each makes the form, shows it modally and frees it; false when the form
-// could not be opened (no containers).
+// could not be opened (no containers, the item gone or being edited
+// elsewhere, after telling the officer) or its item was found deleted.
 bool ShowPropertyItemForAdd(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,
                             std::function<void()> onAfterItemAdded, const QPoint &positionGuides);
 bool ShowPropertyItemForEdit(IReportMaster *appInfoProvider, IUserInformation *userInfo, const TPropertyGroup &group,

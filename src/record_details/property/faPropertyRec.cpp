@@ -1,7 +1,7 @@
 #include "record_details/property/faPropertyRec.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -39,6 +40,7 @@
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/spell/spellcheckdialog.h"
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/faPropertyRecInternal.h"
 #include "reports/inmatedetails/inmatedetails.h"
@@ -67,7 +69,10 @@ TfraPropertyRec::TfraPropertyRec(QWidget *parent) : QFrame(parent), dm_(*dtmKarr
   SetEditable(false);
 }
 
-TfraPropertyRec::~TfraPropertyRec() = default;
+TfraPropertyRec::~TfraPropertyRec() {
+  if (dtmSpellCheck && dtmSpellCheck->AddictAutoLiveSpell() && dtmSpellCheck->AddictAutoLiveSpell()->control() == memComments)
+    dtmSpellCheck->AddictAutoLiveSpell()->detach();
+}
 
 // ---- Screen -----------------------------------------------------------------------------
 
@@ -99,6 +104,16 @@ void TfraPropertyRec::buildScreen() {
     c->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 30, QStringLiteral("NAME")),
                     hv::ui::DataColumn(QStringLiteral("PERNO"), 10, QStringLiteral("PER. NO."))});
     c->setComboStyle(hv::ui::DBLookupCombo::Style::DropDown);
+    // The officer's personnel number follows the name chosen; an emptied
+    // name empties it.
+    const char *number = qstrcmp(field, "RECOFFNAME") == 0 ? "RECOFFNO" : "RETOFFNO";
+    connect(c, &hv::ui::DBLookupCombo::closeUp, this, [this, c, number](bool modified) {
+      if (modified) hv::ui::runGuarded([&] { OfficerChosen(c, number); });
+    });
+    connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c, number] {
+      if (editing(dm_.qryProperty) && c->lookupValue().toString().trimmed().isEmpty())
+        hv::ui::runGuarded([&] { OfficerChosen(c, number); });
+    });
     return c;
   };
   label(QStringLiteral("Receive Date:"), 0, 0);
@@ -201,10 +216,33 @@ void TfraPropertyRec::buildScreen() {
   pgcProperty->addTab(tsComments, QStringLiteral("Property Comments"));
   auto *comments = new QVBoxLayout(tsComments);
   memComments = bind(new hv::ui::DBMemo(tsComments), "COMMENTS", "memComments");
+  memComments->installEventFilter(this);
   comments->addWidget(memComments);
 }
 
+void TfraPropertyRec::showEvent(QShowEvent *e) {
+  QFrame::showEvent(e);
+  // Esc is Cancel's anywhere in the window, except in the comments.
+  if (QWidget *w = window(); w && w != this && filteredWindow_ != w) {
+    filteredWindow_ = w;
+    w->installEventFilter(this);
+  }
+}
+
 bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
+  if ((watched == filteredWindow_.data() || watched == memComments) && e->type() == QEvent::KeyPress) {
+    auto *k = static_cast<QKeyEvent *>(e);
+    if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+      if (watched == memComments) return true;  // the comments keep their Esc
+      QWidget *focus = QApplication::focusWidget();
+      const bool inComments = focus && (focus == memComments || memComments->isAncestorOf(focus));
+      if (!inComments) {
+        actCancel->update();
+        if (actCancel->isEnabled()) actCancel->execute();
+      }
+      return true;
+    }
+  }
   if (watched == edtLocation && e->type() == QEvent::KeyPress &&
       (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent *>(e)->key() == Qt::Key_Enter)) {
     ChooseLocation();
@@ -396,6 +434,12 @@ void TfraPropertyRec::InitializePropGUI() {
       dtmJAILCFG ? dtmJAILCFG->GetCurrentPropertyLocation_Key(text(prop, "LOCATIONCODE")) : text(prop, "LOCKEY").toInt();
   dm_.xsActualLocDesc = text(prop, "LOCATION");
   dm_.xsActualLocCode = text(prop, "LOCATIONCODE");
+  // The officer look-ups list the employees.
+  DataSet &employees = JailEmpMast().tblEmpMast;
+  if (employees.active())
+    employees.refresh();
+  else
+    employees.open();
   ReloadItems();
   SetEditable(editing(prop));
 }
@@ -417,7 +461,7 @@ void TfraPropertyRec::OnContainerAfterHide() {}
 void TfraPropertyRec::AfterItemAdded() {
   ReloadItems(hasRow(dm_.qryPropItems) ? text(dm_.qryPropItems, "UNIQUEKEY") : QString());
   grdItems->viewport()->update();
-  QCoreApplication::processEvents();
+  QApplication::processEvents();
 }
 
 // ---- State ------------------------------------------------------------------------------------
@@ -498,7 +542,10 @@ void TfraPropertyRec::SetEditable(bool on) {
   cboRecOffName->setEditorReadOnly(!editable_);
   btnLocation->setEnabled(editable_);
   memComments->setEditorReadOnly(!editable_);
-  const bool returnEditable = editable_ && chkReleaseAll->isChecked() && !GroupReleased();
+  // The return data is the releasing officer's: the right to release
+  // property opens it as well as the right to add it.
+  const bool returnEditable =
+      on && (editable_ || fa(dm_.xsReleaseProperty)) && chkReleaseAll->isChecked() && !GroupReleased();
   for (auto *d : {dtpRetDate, dtpRetTime}) d->setEditorReadOnly(!returnEditable);
   cboRetOffName->setEditorReadOnly(!returnEditable);
   edtRetOffNo->setEditorReadOnly(!returnEditable);
@@ -536,7 +583,8 @@ bool TfraPropertyRec::Save() {
     PostWithRecordNumber(prop, TRecordNumberKind::Property);
   else
     PostInTransaction(dm_.dbJAIL, dm_.qryProperty);
-  SetEditable(false);
+  // The editors stay open for more changes: the next one edits the row
+  // again.
   return true;
 }
 
@@ -602,13 +650,20 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
     return;
   }
   WithItemsLocked([&] {
+    const QString propertyNo = text(prop, "PROPERTYNO");
     if (hv::ui::messageDlg(QStringLiteral("If you change the actual location, the related Items will lose their actual "
                                           "containers and you will need to reassign them.\r\n\r\nAre you sure you want "
                                           "to change the Location?"),
-                           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
-      return;  // nothing changed, nothing to record
+                           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes) {
+      // The question is recorded whatever the answer: the group's own
+      // location stays in the row.
+      dm_.WriteKarrowTransLog(dm_.xsKRNO, propertyNo,
+                              QStringLiteral("%1-%2-%3").arg(prop.fieldByName(QStringLiteral("LOCKEY")).asInteger())
+                                  .arg(text(prop, "LOCATION"), text(prop, "LOCATIONCODE")),
+                              QStringLiteral("Property Location Changed"), QStringLiteral("KRPITEMS"), etAdd);
+      return;
+    }
     const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
-    const QString propertyNo = text(prop, "PROPERTYNO");
     copy();
     // The containers the items leave, given back once they are empty.
     const auto left = dm_.dbJAIL.select(
@@ -644,9 +699,32 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
       if (editing(prop)) prop.cancel();
       throw;
     }
+    // The items are at the new location now: so are the item form and the
+    // container change.
+    dm_.xiActualLocationKey = locationKey;
+    dm_.xsActualLocDesc = location;
+    dm_.xsActualLocCode = code;
     SetEditable(editable_);
     ReloadItems(keep);
   });
+}
+
+void TfraPropertyRec::OfficerChosen(hv::ui::DBLookupCombo *combo, const char *numberField) {
+  DataSet &prop = dm_.qryProperty;
+  if (!hasRow(prop)) return;
+  QString number;
+  if (!combo->lookupValue().toString().trimmed().isEmpty()) {
+    const int row = combo->lookupRow();
+    DataSet *emp = combo->lookupTable();
+    const hv::db::Field *perNo = emp && emp->active() ? emp->findField(QStringLiteral("PERNO")) : nullptr;
+    // A name typed that no employee has leaves the number to the officer.
+    if (row < 0 || !perNo) return;
+    number = emp->valueAt(row, perNo->index()).toString().trimmed();
+  }
+  hv::db::Field &target = prop.fieldByName(QLatin1String(numberField));
+  if (target.asString() == number) return;
+  if (!editing(prop)) prop.edit();
+  target.setValue(number.isEmpty() ? QVariant() : QVariant(number));
 }
 
 TPropertyGroup TfraPropertyRec::CurrentGroup() const {
@@ -709,12 +787,17 @@ void TfraPropertyRec::ViewItem() {
   const QString key = text(items, "UNIQUEKEY");
   const QString itemNo = text(items, "PROPITEMNO");
   // Nothing can be changed in a released group, a released booking or a
-  // record opened read-only, nor without the right to add property.
-  const bool readOnly = GroupReleased() || dm_.xbIsRelease || dm_.xbViewMode || !fa(dm_.xsAddProperty);
-  if (readOnly)
-    ShowPropertyItemReadOnly(&dm_, &dm_, CurrentGroup(), key, [this] { AfterItemAdded(); }, ItemFormGuide());
-  else
-    ShowPropertyItemForEdit(&dm_, &dm_, CurrentGroup(), key, [this] { AfterItemAdded(); }, ItemFormGuide());
+  // record opened read-only, nor without the right to add property; a
+  // released item is unreleased before it is changed.
+  const bool readOnly = GroupReleased() || dm_.xbIsRelease || dm_.xbViewMode || !fa(dm_.xsAddProperty) ||
+                        items.fieldByName(QStringLiteral("RELEASE")).asBoolean();
+  const auto afterItem = [this] { AfterItemAdded(); };
+  const bool shown = readOnly ? ShowPropertyItemReadOnly(&dm_, &dm_, CurrentGroup(), key, afterItem, ItemFormGuide())
+                              : ShowPropertyItemForEdit(&dm_, &dm_, CurrentGroup(), key, afterItem, ItemFormGuide());
+  if (!shown) {
+    AfterItemAdded();  // the item as stored now (gone, perhaps)
+    return;
+  }
   dm_.WriteKarrowTransLog(dm_.xsKRNO, text(prop, "PROPERTYNO"), itemNo, QStringLiteral("View Property Items Record"),
                           QStringLiteral("KRPITEMS"), etView);
 }
@@ -793,6 +876,11 @@ void TfraPropertyRec::SpellCheck() {
     hv::ui::informationBox(QStringLiteral("There are no comments to spell check."));
     return;
   }
-  if (memComments->isReadOnly() || !dtmSpellCheck) return;
+  if (memComments->editorReadOnly() || !dtmSpellCheck) return;
+  // The comments are checked as they are typed from now on, and at once
+  // in the spelling window.
   dtmSpellCheck->InitializeSpellChecker(dm_.xsKRUserName, memComments);
+  if (!dtmSpellCheck->Engine()) return;  // no dictionary on this workstation
+  hv::ui::SpellCheckDialog dialog(dtmSpellCheck->Engine(), memComments, this);
+  dialog.exec();
 }

@@ -10,6 +10,7 @@
 // group, its current row) and qryPropItems (its items).
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include "record_details/detailframecontrol.h"
@@ -77,6 +78,9 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   void LocationChosen(int locationKey, const QString &location, const QString &code);
   // The dialog over the property locations; applies the choice.
   void ChooseLocation();
+  // A receiving or returning officer chosen (or the name emptied): the
+  // personnel number follows.
+  void OfficerChosen(hv::ui::DBLookupCombo *combo, const char *numberField);
   // The group as the item form and the container dialog see it.
   TPropertyGroup CurrentGroup() const;
   // The chosen items (the current one when none is marked), by key.
@@ -87,6 +91,7 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
 
  protected:
   bool eventFilter(QObject *watched, QEvent *e) override;
+  void showEvent(QShowEvent *e) override;
 
  private:
   void buildScreen();
@@ -137,4 +142,5 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   TdtmKarrow &dm_;
   bool editable_ = false;
   hv::ui::LookupDialog *dlgLocations_ = nullptr;
+  QPointer<QWidget> filteredWindow_;
 };

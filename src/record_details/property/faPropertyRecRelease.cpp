@@ -33,13 +33,13 @@ const QString kIncomplete = QStringLiteral(
 
 // One item of the group as a release or move needs it.
 struct ItemRow {
-  QString key;
+  QString key, itemNo;
   int location = 0, container = 0;
   bool released = false;
 };
 
 ItemRow itemRow(const DataSet &items) {
-  return {text(items, "UNIQUEKEY"), items.fieldByName(QStringLiteral("LOCKEY")).asInteger(),
+  return {text(items, "UNIQUEKEY"), text(items, "PROPITEMNO"), items.fieldByName(QStringLiteral("LOCKEY")).asInteger(),
           items.fieldByName(QStringLiteral("CONTAINERID")).asInteger(),
           items.fieldByName(QStringLiteral("RELEASE")).asBoolean()};
 }
@@ -106,6 +106,7 @@ void TfraPropertyRec::ReleaseSelectedItems() {
   if (to.PersonName.isEmpty()) return;
   DataSet &items = dm_.qryPropItems;
   const QString keep = text(items, "UNIQUEKEY");
+  const QString propertyNo = text(dm_.qryProperty, "PROPERTYNO");
   WithItemsLocked([&] {
     hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
       const QDateTime now = QDateTime::currentDateTime();
@@ -122,6 +123,9 @@ void TfraPropertyRec::ReleaseSelectedItems() {
         if (row.container > 0)
           dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("AVAILABLE"), dm_.xsKRNO,
                                          &dm_.dbJAIL);
+        hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, row.itemNo,
+                                                 QStringLiteral("Release Property Items Record"),
+                                                 QStringLiteral("KRPITEMS"), etUpdate);
       }
     });
   });
@@ -169,6 +173,7 @@ void TfraPropertyRec::UnreleaseItems() {
   DataSet &items = dm_.qryPropItems;
   const QString keep = text(items, "UNIQUEKEY");
   const QStringList keys = ChosenItemKeys(true);
+  const QString propertyNo = text(prop, "PROPERTYNO");
   WithItemsLocked([&] {
     hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
       for (const QString &key : keys) {
@@ -183,6 +188,9 @@ void TfraPropertyRec::UnreleaseItems() {
                             {QStringLiteral("KEY"), row.key}});
         if (row.container > 0)
           dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("INUSE"), dm_.xsKRNO, &dm_.dbJAIL);
+        hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, row.itemNo,
+                                                 QStringLiteral("Unrelease Property Items Record"),
+                                                 QStringLiteral("KRPITEMS"), etUpdate);
       }
     });
   });
@@ -220,6 +228,9 @@ void TfraPropertyRec::GoUnreleasePropertyItems(const QString &sBookno, const QSt
     for (const auto &r : held.rows)
       dtmJAILCFG->SetContainerStatus(r.value(0).toInt(), r.value(1).toInt(), QStringLiteral("INUSE"), sBookno,
                                      &dm_.dbJAIL);
+    hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, sBookno, sPropertyNo, QString(),
+                                             QStringLiteral("Undo Property Release"), QStringLiteral("KRIPROP"),
+                                             etUpdate);
   });
 }
 
@@ -363,6 +374,8 @@ void TfraPropertyRec::ReleaseToRelative() {
 
 void TfraPropertyRec::SwapContainer() {
   DataSet &items = dm_.qryPropItems;
+  // The group where it is stored now.
+  dm_.xiActualLocationKey = dm_.qryProperty.fieldByName(QStringLiteral("LOCKEY")).asInteger();
   const TPropertyGroup group = CurrentGroup();
   const QString keep = text(items, "UNIQUEKEY");
   WithItemsLocked([&] {
@@ -383,6 +396,9 @@ void TfraPropertyRec::SwapContainer() {
         if (row.container > 0 && (row.container != target->ContainerId() || row.location != group.LocationId))
           dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("AVAILABLE"), dm_.xsKRNO,
                                          &dm_.dbJAIL);
+        hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, group.GroupNumber, row.itemNo,
+                                                 QStringLiteral("Change Property Item Container"),
+                                                 QStringLiteral("KRPITEMS"), etUpdate);
       }
       dtmJAILCFG->SetContainerStatus(group.LocationId, target->ContainerId(), QStringLiteral("INUSE"), dm_.xsKRNO,
                                      &dm_.dbJAIL);

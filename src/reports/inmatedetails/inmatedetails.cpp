@@ -67,19 +67,7 @@ QString BracketedBookingColumns(const QStringList &columns, const QString &alias
 
 void WriteKarrowTransLogIn(hv::db::Connection &tx, const QString &key1, const QString &key2, const QString &key3,
                            const QString &note2, const QString &table, TnvTransEventType event) {
-  TnvTransEvent e;
-  e.sKEY1 = key1;
-  e.sKEY2 = key2;
-  e.sKEY3 = key3;
-  e.sEVENT_TABLE = table;
-  e.sUSER_ID = dtmKarrow->xsKRUserName;
-  e.sUSER_KEY = AccessGetLoginPERNO(dtmKarrow->xsKRUserName);
-  e.sNOTE1 = QStringLiteral("Karrow Module");
-  e.sNOTE2 = note2;
-  e.nvEVENT = event;
-  // The booking module's audit dataset, on the transaction's connection.
-  ConnectionSwitch use(dtmKarrow->qryJailTransLog, &tx);
-  WriteTransLogOrRaise(&dtmKarrow->qryJailTransLog, e);
+  dtmKarrow->WriteKarrowTransLogIn(tx, key1, key2, key3, note2, table, event);
 }
 
 void InOneTransaction(hv::db::Connection &tx, const std::function<void()> &work) {

@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include <QClipboard>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "grid_fixture.h"
 #include "platform/db/dberror.h"
@@ -156,6 +158,19 @@ class TestDataEditors : public QObject {
     QCOMPARE(ds->fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("to court\nescort of two"));
     ds->post();
     QCOMPARE(stored(QStringLiteral("COMMENTS"), QStringLiteral("K1")).toString(), QStringLiteral("to court\nescort of two"));
+  }
+
+  // Marks painted over the text (the spelling underline) change no value:
+  // the record stays as it is.
+  void memoFormatsAreNoEdit() {
+    auto *memo = add(new DBMemo, QStringLiteral("COMMENTS"));
+    QTextCursor all(memo->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat underline;
+    underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    all.mergeCharFormat(underline);
+    QCOMPARE(ds->state(), DataSetState::Browse);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("to court"));
   }
 
   void checkBoxWritesTrueAndFalse() {
