@@ -44,7 +44,8 @@ void restore(TNvMSQuery &ds, const PendingRecord &r) {
 
 }  // namespace
 
-void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more) {
+void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more,
+                       const std::function<void()> &post) {
   const bool pending = dataSet.state() == DataSetState::Edit || dataSet.state() == DataSetState::Insert;
   const PendingRecord record = pending ? capture(dataSet) : PendingRecord{};
   const QString lockName = dataSet.HeldLockName();
@@ -52,7 +53,10 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
   db.startTransaction();
   try {
     if (pending) {
-      dataSet.post();
+      if (post)
+        post();
+      else
+        dataSet.post();
       posted = true;
     }
     if (more) more();

@@ -12,5 +12,7 @@
 // rolls the whole of it back and passes on; the record is then shown as
 // stored and put back into edit (or insert) with the values the officer
 // had given, and the record lock the rolled-back post had dropped is not
-// left behind.
-void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {});
+// left behind. `post`, when given, posts the record in place of the
+// dataset's own post (a new numbered row takes its number with it).
+void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {},
+                       const std::function<void()> &post = {});
