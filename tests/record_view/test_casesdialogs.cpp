@@ -101,6 +101,8 @@ class TestCasesDialogs : public QObject {
     click(child(&form, "btnEditChargeRecord"));
     QVERIFY(form.ApplyStatute(QStringLiteral("812.014"), QStringLiteral("THEFT"), QStringLiteral("1234"),
                               QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("C"), QString()));
+    // (A bond below the one stored is warned about as it is left.)
+    ScopedMessageResponder warned;
     for (auto [box, text] : {std::pair{form.dbedtCounts, QStringLiteral("1")}, std::pair{form.dbedtBondAmount, bond}}) {
       box->setFocus();
       box->selectAll();
@@ -426,6 +428,8 @@ class TestCasesDialogs : public QObject {
   // report hidden), whatever the charges list still holds.
   void importWithNoReportShown() {
     const QString reportKey = QStringLiteral("TESTARRKEY000000000009");
+    // The inmate's only report is the case's own.
+    ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ECSOID = :e"), {{"e", person}});
     ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", kReport}});
     ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", kReport}});
     ownArrest(QStringLiteral("DELETE FROM Arr_Afss WHERE ARRESTNO = :a"), {{"a", kReport}});
@@ -446,8 +450,7 @@ class TestCasesDialogs : public QObject {
     TfrmKRArrestReports form;
     form.show();
     QApplication::processEvents();
-    const int otherReports = form.dbgArrests->model()->rowCount();
-    if (otherReports > 0) QSKIP("the demo inmate has other reports");
+    QCOMPARE(form.dbgArrests->model()->rowCount(), 0);
     form.dbgCharges->markAllRows();
     const int audits = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     ScopedMessageResponder answers;

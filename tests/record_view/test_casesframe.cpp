@@ -5,6 +5,7 @@
 // movement, juvenile victims, the audit rows of each save and cancel, and
 // the keys of every page. Opening a case from the record view's Cases tab
 // goes through the real window.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -174,6 +175,44 @@ class TestCasesFrame : public QObject {
                                 QStringLiteral("First Appearance"), QStringLiteral("Disposition"),
                                 QStringLiteral("Victims List"), QStringLiteral("Comments")}));
     QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), kCaseKey);
+  }
+
+
+  // The case window opened from the Cases tab fits a 1024 x 768 screen,
+  // every button of its right-hand column inside it, and needs no more
+  // room at its second and third opening than at its first.
+  void caseWindowFitsTheScreen() {
+    QList<QSize> sizes, least;
+    QStringList outside;
+    for (int round = 0; round < 3; ++round) {
+      view->NavigateTabs(dfkCase);
+      QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+      hv::test::whenModal([&](QWidget *w) {
+        auto *f = w->findChild<TfraCases *>();
+        QApplication::processEvents();
+        sizes << w->size();
+        least << w->minimumSizeHint();
+        // On a 1024 x 768 screen below a 30-pixel panel, with a title bar.
+        w->resize(1024, 708);
+        QApplication::processEvents();
+        if (f)
+          for (QWidget *b : f->findChild<QWidget *>(QStringLiteral("pnlCaseButtons"))->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible()) continue;
+            const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+            if (!w->rect().contains(r)) outside << b->objectName();
+          }
+        if (f) QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      });
+      ScopedMessageResponder answers({hv::ui::mrNo});
+      QVERIFY(view->actViewCases->execute());
+    }
+    QCOMPARE(sizes.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY2(least[i].width() <= 1024 && least[i].height() <= 708,
+               qPrintable(QStringLiteral("%1: %2x%3").arg(i).arg(least[i].width()).arg(least[i].height())));
+      QCOMPARE(least[i], least[0]);
+    }
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u',')));
   }
 
   // A bond set in the case window shows in the bond totals under the cases
@@ -615,10 +654,13 @@ class TestCasesFrame : public QObject {
     QFETCH(bool, stored);
     QString target = book;
     if (withoutCases) {
-      target = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE BOOKNO NOT IN (SELECT BOOKNO FROM KRCASE "
-                                     "WHERE BOOKNO IS NOT NULL) AND IFNULL(JUVENILE, 0) = 0 AND IFNULL(NAMERELEAS, 0) = 0"))
+      target = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE BOOKNO <> :b AND IFNULL(JUVENILE, 0) = 0 AND "
+                                     "IFNULL(NAMERELEAS, 0) = 0"),
+                      {{"b", book}})
                    .toString();
       QVERIFY(!target.isEmpty());
+      for (const char *table : {"KRCHARGE", "KRDISPO", "KRVICTIM", "KRCASE"})
+        own(QStringLiteral("DELETE FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table)), {{"b", target}});
       view.reset();
       view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, target);
       QVERIFY(view);
@@ -789,6 +831,7 @@ class TestCasesFrame : public QObject {
     QVERIFY(column >= 0);
     ScopedMessageResponder answers;
     // The second charge's cell: one click selects the row and toggles the box.
+    grid->scrollTo(grid->model()->index(1, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, column)).center());
     QApplication::processEvents();
     QCOMPARE(value(QStringLiteral("CHRG0002")), before ? 0 : 1);
@@ -829,7 +872,7 @@ class TestCasesFrame : public QObject {
     hv::ui::Action::updateAll();
     ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes});
     click(button(charge ? "btnDeleteCharge" : "btnDeleteVictim"));
-    QCOMPARE(rows(), 1);
+    QVERIFY2(rows() == 1, qPrintable(answers.texts().join(u'|')));
     const QString failure = answers.texts().last();
     QVERIFY2(failure.contains(QStringLiteral("audit refused")), qPrintable(failure));
     if (!charge)

@@ -4,6 +4,7 @@
 // closing, transmitting to court, sealing and the arrest-report scan.
 #include "record_details/cases/faCases.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
@@ -28,6 +30,7 @@
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -35,12 +38,12 @@
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/validation/jailpermissions.h"
-#include "platform/report/format.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
@@ -87,9 +90,20 @@ void OpenCaseVictims(const QString &bookNo, const QString &caseNo) {
 
 void WriteCaseAudit(const QString &key3, const QString &note, const QString &table, TnvTransEventType event) {
   DataSet &b = bookingRow();
-  const QString book = hasRow(b) ? text(b, "BOOKNO") : dm().xsKRNO;
-  const QString person = hasRow(b) ? text(b, "ECSOID") : dm().xsKRMNINO;
-  dm().WriteKarrowTransLog(book, person, key3, note, table, event);
+  TdtmKarrow &d = dm();
+  TnvTransEvent e;
+  e.sKEY1 = hasRow(b) ? text(b, "BOOKNO") : d.xsKRNO;
+  e.sKEY2 = hasRow(b) ? text(b, "ECSOID") : d.xsKRMNINO;
+  e.sKEY3 = key3;
+  e.sEVENT_TABLE = table;
+  e.sUSER_ID = d.xsKRUserName;
+  e.sUSER_KEY = AccessGetLoginPERNO(d.xsKRUserName);
+  e.sNOTE1 = QStringLiteral("Karrow Module");
+  e.sNOTE2 = note;
+  e.nvEVENT = event;
+  // An audit row that cannot be written fails the change it belongs to
+  // (inside a transaction: the whole of it).
+  WriteTransLogOrRaise(&d.qryJailTransLog, e);
 }
 
 hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, DataSet *ds, const char *field, const QString &name,
@@ -101,7 +115,11 @@ hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, DataSet *ds, const cha
   return b;
 }
 
-QString MoneyText(double amount) { return hv::report::formatNumber(amount, QStringLiteral("$,0.00;-$,0.00")); }
+QString MoneyText(double amount) {
+  // "$,0.00;-$,0.00": thousands separated, two decimals, the sign before "$".
+  const QString digits = QLocale(QLocale::English, QLocale::UnitedStates).toString(std::abs(amount), 'f', 2);
+  return (amount < 0 && digits != QLatin1String("0.00") ? QStringLiteral("-$") : QStringLiteral("$")) + digits;
+}
 
 void ShowAsMoney(hv::ui::DBEdit *box) {
   box->setDisplayText([](const hv::db::Field &f) { return MoneyText(f.asFloat()); });
@@ -195,6 +213,19 @@ TfraCases::TfraCases(QWidget *AOwner) : QFrame(AOwner) {
   auto *column = new QFrame(this);
   buildButtonColumn(column);
   h->addWidget(column);
+
+  // The pickers and read-only boxes take the width the layout gives them,
+  // not the width of the longest entry of their lists: the window keeps
+  // its size whatever the lists hold.
+  for (QComboBox *c : findChildren<QComboBox *>()) {
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
+  }
+  for (hv::ui::DBLookupCombo *c : findChildren<hv::ui::DBLookupCombo *>()) {
+    c->setMinimumWidth(100);
+    c->setSizePolicy(QSizePolicy::Ignored, c->sizePolicy().verticalPolicy());
+  }
+  for (auto &[field, box] : victimPersonBoxes) box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   // The disposition grid's sorter.
   FGridSorter = new TNvGridSorter(this, dbgDispositions);
@@ -624,11 +655,21 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
   if (aParentForm)
     aParentForm->setWindowTitle(QStringLiteral("Case Record # [") + d.xsKRCASENO + QStringLiteral("] / Inmate: [") +
                                 d.xsInmateFullName + QStringLiteral("] Book No # [") + d.xsKRNO + QStringLiteral(" ]"));
+  if (aParentForm) {
+    // The window takes its designed size, within the screen's available
+    // area, at every opening (whatever the lists shown make the editors
+    // ask for).
+    if (aParentForm->layout()) aParentForm->layout()->activate();
+    aParentForm->resize(hv::ui::sizeWithinScreen(aParentForm, QSize(1024, 740)));
+  }
   FSettingUp = false;
   Action::updateAll();
 }
 
 void TfraCases::OnContainerShow(bool inAddMode) {
+  // Shown: the designed size again, within the screen (the editors' lists
+  // have filled meanwhile).
+  if (FParentForm) FParentForm->resize(hv::ui::sizeWithinScreen(FParentForm, QSize(1024, 740)));
   if (inAddMode) actEditCaseRecord->execute();
 }
 
@@ -1123,16 +1164,16 @@ void TfraCases::CheckIfAnyArrestReport(const QString &sMNINO, const QString &sIn
       progress->prgJAIL->setStep(20);
       progress->show();
     }
-    if (!dtmJailArrest) return;
-    DataSet &reports = dtmJailArrest->qryArrest;
-    RefreshQueryAndRelocate(&reports, true);
+    // Without the arrest-report database the inmate has no reports.
+    DataSet *reports = dtmJailArrest ? &dtmJailArrest->qryArrest : nullptr;
+    if (reports) RefreshQueryAndRelocate(reports, true);
     if (progress) progress->prgJAIL->stepIt();
-    xbInmateHaveArrestReports = hasRow(reports);
+    xbInmateHaveArrestReports = reports && hasRow(*reports);
     if (xbInmateHaveArrestReports) {
       if (dtmJailArrest->qryArr_Afss.active()) dtmJailArrest->qryArr_Afss.refresh();
       actImportArrestCharges->setText(QStringLiteral("&Import Arrest Charges"));
       if (in) {
-        const int count = reports.recordCount();
+        const int count = reports->recordCount();
         if (progress) progress->close();
         frmJail_Progress = nullptr;
         progress.reset();
