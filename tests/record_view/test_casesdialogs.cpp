@@ -173,7 +173,10 @@ class TestCasesDialogs : public QObject {
     QCOMPARE(form.windowTitle(), QStringLiteral("Charge # [CHRG0001] / Inmate: [%1] Book No # [%2 ]")
                                      .arg(s->dm().xsInmateFullName, book));
     QVERIFY(hv::ui::ambiguousShortcuts(&form).isEmpty());
-    if (acl == QLatin1String("F")) hv::test::saveScreenshot(&form, QStringLiteral("charge-editor"));
+    if (acl == QLatin1String("F")) {
+      form.resize(1024, 740);
+      hv::test::saveScreenshot(&form, QStringLiteral("charge-editor"));
+    }
     form.done(hv::ui::mrCancel);
   }
 
