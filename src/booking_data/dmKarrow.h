@@ -303,7 +303,9 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // ---- Cases, charges, dispositions and victims ---------------------------
   bool AddCaseRec();
   bool AddCharges();
-  bool DeleteCharges();
+  // `alongside` (the caller's audit row) is written in the delete's
+  // transaction.
+  bool DeleteCharges(const std::function<void()> &alongside = {});
   bool DeleteDispo();
   bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo);
   void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);

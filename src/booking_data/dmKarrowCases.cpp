@@ -120,7 +120,7 @@ bool TdtmKarrow::AddCharges() {
   }
 }
 
-bool TdtmKarrow::DeleteCharges() {
+bool TdtmKarrow::DeleteCharges(const std::function<void()> &alongside) {
   QString message;
   if (CaseCloseOrCancel(message)) {
     hv::ui::warningBox(message);
@@ -135,7 +135,24 @@ bool TdtmKarrow::DeleteCharges() {
     if (!askYesNo(QStringLiteral("Delete Charge Record: ") + xsKRCHARGENO +
                   QStringLiteral(" from Inmate Booking Record: ") + xsKRNO + QStringLiteral("?")))
       return false;
-    qryCharges.deleteRecord();
+    dbJAIL.startTransaction();
+    try {
+      qryCharges.deleteRecord();
+      if (alongside) alongside();
+      dbJAIL.commit();
+    } catch (...) {
+      try {
+        dbJAIL.rollback();
+      } catch (...) {
+      }
+      // The charge is still stored: the list shows it again.
+      try {
+        qryCharges.close();
+        qryCharges.open();
+      } catch (...) {
+      }
+      throw;
+    }
     return true;
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteCharges"));

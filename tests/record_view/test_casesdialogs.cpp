@@ -19,12 +19,14 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
+#include "record_details/cases/fmChargeSelect.h"
 #include "record_details/cases/fmKRArrestReports.h"
 #include "record_details/cases/fmKRCharges.h"
 #include "record_details/cases/fmKRVictimsList.h"
 #include "record_details/dmJailArrest.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
+#include "support/failingwrites.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -83,9 +85,41 @@ class TestCasesDialogs : public QObject {
     hv::ui::Action::updateAll();
   }
   QWidget *child(QWidget *parent, const char *name) { return parent->findChild<QWidget *>(QLatin1String(name)); }
+  static bool editing(const DataSet &ds) {
+    return ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert;
+  }
+  // A new charge of the case in the charge editor, edited, with a statute,
+  // counts and a bond typed as the officer types them.
+  void newChargeTyped(TfrmKRCharges &form, const QString &bond) {
+    positionCase();
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes});
+      QVERIFY(s->dm().AddCharges());
+    }
+    form.show();
+    QApplication::processEvents();
+    click(child(&form, "btnEditChargeRecord"));
+    QVERIFY(form.ApplyStatute(QStringLiteral("812.014"), QStringLiteral("THEFT"), QStringLiteral("1234"),
+                              QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("C"), QString()));
+    // (A bond below the one stored is warned about as it is left.)
+    ScopedMessageResponder warned;
+    for (auto [box, text] : {std::pair{form.dbedtCounts, QStringLiteral("1")}, std::pair{form.dbedtBondAmount, bond}}) {
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, text);
+      QTest::keyClick(box, Qt::Key_Tab);
+    }
+    QApplication::processEvents();
+  }
+  int charges() {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE CASENO = :c AND BOOKNO = :b"),
+                  {{"c", kCase}, {"b", book}})
+        .toInt();
+  }
 
  private slots:
   void initTestCase() {
+    hv::test::installFailingWrites();
     s = std::make_unique<recordview_test::RecordViewSuite>();
     arrestDm = std::make_unique<TdtmJailArrest>();
     arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
@@ -139,7 +173,10 @@ class TestCasesDialogs : public QObject {
     QCOMPARE(form.windowTitle(), QStringLiteral("Charge # [CHRG0001] / Inmate: [%1] Book No # [%2 ]")
                                      .arg(s->dm().xsInmateFullName, book));
     QVERIFY(hv::ui::ambiguousShortcuts(&form).isEmpty());
-    if (acl == QLatin1String("F")) hv::test::saveScreenshot(&form, QStringLiteral("charge-editor"));
+    if (acl == QLatin1String("F")) {
+      form.resize(1024, 740);
+      hv::test::saveScreenshot(&form, QStringLiteral("charge-editor"));
+    }
     form.done(hv::ui::mrCancel);
   }
 
@@ -223,6 +260,299 @@ class TestCasesDialogs : public QObject {
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("You must enter a Charge for this \r\nCharge # : CHRG0002 "
                                                         "before entering another.")});
     form.done(hv::ui::mrCancel);
+  }
+
+
+  // A new charge whose save fails at the commit stays new, with what the
+  // officer entered, nothing stored; the next Save So Far stores it once.
+  void newChargeWhoseCommitFails() {
+    TfrmKRCharges form;
+    newChargeTyped(form, QStringLiteral("0"));
+    DataSet &ch = s->dm().qryCharges;
+    QCOMPARE(ch.state(), hv::db::DataSetState::Insert);
+    const QString chargeNo = ch.fieldByName(QStringLiteral("CHARGENO")).asString();
+    ScopedMessageResponder answers;
+    hv::test::failWritesTo(QStringLiteral("JAIL.db"));
+    click(child(&form, "btnSaveSoFar"));
+    const int refused = hv::test::failedWrites();
+    hv::test::stopFailingWrites();
+    QVERIFY(refused > 0);
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY2(answers.texts().first().endsWith(QStringLiteral(" / procedure: SaveRecord")), qPrintable(answers.texts().first()));
+    QCOMPARE(charges(), 0);
+    QCOMPARE(ch.state(), hv::db::DataSetState::Insert);
+    QCOMPARE(ch.fieldByName(QStringLiteral("FSN")).asString(), QStringLiteral("812.014"));
+    QCOMPARE(ch.fieldByName(QStringLiteral("COUNTS")).asString(), QStringLiteral("1"));
+    answers.clear();
+    click(child(&form, "btnSaveSoFar"));
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(charges(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"),
+                    {{"n", QStringLiteral("Add Charge Record ") + chargeNo}})
+                 .toInt(),
+             1);
+    form.done(hv::ui::mrCancel);
+  }
+
+  // The charge and the case bond that follows it are stored together: when
+  // the case cannot be written, neither is the charge.
+  void chargeAndCaseBondTogether() {
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 0 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    s->dm().xbCaseBond = true;
+    s->dm().xbLeoBond = true;
+    s->dm().xbJudgeBond = false;
+    own(QStringLiteral("CREATE TRIGGER test_refuse_case_bond BEFORE UPDATE OF BONDLEOAMOUNT ON KRCASE BEGIN SELECT "
+                       "RAISE(ABORT, 'case refused'); END"));
+    TfrmKRCharges form;
+    newChargeTyped(form, QStringLiteral("750"));
+    ScopedMessageResponder answers;
+    click(child(&form, "btnSaveSoFar"));
+    QVERIFY2(answers.texts().join(u'|').contains(QStringLiteral("case refused")), qPrintable(answers.texts().join(u'|')));
+    QCOMPARE(charges(), 0);
+    QVERIFY(editing(s->dm().qryCharges));
+    own(QStringLiteral("DROP TRIGGER test_refuse_case_bond"));
+    answers.clear();
+    click(child(&form, "btnSaveSoFar"));
+    QCOMPARE(charges(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDLEOAMOUNT FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toDouble(),
+             750.0);
+    form.done(hv::ui::mrCancel);
+  }
+
+  // A charge bond is refused below 0 and beyond what the money column
+  // holds, with a message, nothing stored; a good one shows as money.
+  void chargeBondAmounts_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative") << "-5" << "Negative values are not allowed";
+    QTest::newRow("1e20") << "1e20" << "Bond Amount can be at most $922,337,203,685,477.58.";
+    QTest::newRow("money") << "1500" << "";
+  }
+  void chargeBondAmounts() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    TfrmKRCharges form;
+    newChargeTyped(form, typed);
+    ScopedMessageResponder answers({hv::ui::mrNo});
+    click(child(&form, "btnSaveAndExit"));
+    if (message.isEmpty()) {
+      QCOMPARE(charges(), 1);
+      QVERIFY(!form.isVisible());
+      return;
+    }
+    QCOMPARE(answers.texts(), QStringList{message});
+    QCOMPARE(charges(), 0);
+    QVERIFY(form.isVisible());
+    form.done(hv::ui::mrCancel);
+  }
+
+  void chargeBondShownAsMoney() {
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1);
+    own(QStringLiteral("UPDATE KRCHARGE SET BONDCHARGEAMOUNT = 1500 WHERE CASENO = :c"), {{"c", kCase}});
+    positionCase(QStringLiteral("CHRG0001"));
+    TfrmKRCharges form;
+    form.show();
+    QApplication::processEvents();
+    QCOMPARE(form.dbedtBondAmount->text(), QStringLiteral("$1,500.00"));
+    form.done(hv::ui::mrCancel);
+  }
+
+  // Esc is Cancel (the edit thrown away, the window closed), except while
+  // the comments have the focus.
+  void escIsCancel() {
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1);
+    positionCase(QStringLiteral("CHRG0001"));
+    TfrmKRCharges form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    click(child(&form, "btnEditChargeRecord"));
+    form.pgcCharges->setCurrentWidget(form.tsChargeComments);
+    form.dbmemComments->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(form.dbmemComments, QStringLiteral("x"));
+    QTest::keyClick(form.dbmemComments, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+    form.pgcCharges->setCurrentWidget(form.tsChargeRecord);
+    form.dbedtCounts->setFocus();
+    QApplication::processEvents();
+    ScopedMessageResponder answers;
+    QTest::keyClick(form.dbedtCounts, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(hv::ui::mrCancel));
+    QVERIFY(!editing(s->dm().qryCharges));
+    QVERIFY(scalar(QStringLiteral("SELECT COALESCE(COMMENTS, '') FROM KRCHARGE WHERE CASENO = :c"), {{"c", kCase}})
+                .toString()
+                .isEmpty());
+  }
+
+  // The Public Record label works as soon as the window shows, under the
+  // rights, without Edit.
+  void publicRecordLabelAtShowing() {
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1);
+    positionCase(QStringLiteral("CHRG0001"));
+    s->dm().xsMakeRecordPublic = QStringLiteral("FA");
+    TfrmKRCharges form;
+    form.show();
+    QApplication::processEvents();
+    QVERIFY(form.lblPublicRecord->isEnabled());
+    QTest::mouseDClick(form.lblPublicRecord, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(scalar(QStringLiteral("SELECT PublicRecord FROM KRCHARGE WHERE CASENO = :c"), {{"c", kCase}}).toInt(), 0);
+    QCOMPARE(form.lblPublicRecord->text(), QStringLiteral("Not Public Record"));
+    form.done(hv::ui::mrCancel);
+  }
+
+  // The bond forms' charge picker: a check column; a click picks one
+  // charge, Ctrl+click adds one.
+  void chargePickerClicks() {
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1);
+    addCharge(QStringLiteral("CHRG0002"), QStringLiteral("843.02"), 1);
+    TfrmChargeSelect picker(nullptr, book, kCase);
+    picker.show();
+    QApplication::processEvents();
+    hv::ui::DataGrid *grid = picker.findChild<hv::ui::DataGrid *>(QStringLiteral("dbgCharges"));
+    QVERIFY(grid);
+    QVERIFY(grid->columnOfField(grid->markColumn()) >= 0);
+    auto clickRow = [&](int row, Qt::KeyboardModifiers mods = {}) {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(grid->model()->index(row, 2)).center());
+      QApplication::processEvents();
+    };
+    clickRow(0);
+    clickRow(1);
+    QCOMPARE(grid->selectedRows(), QList<int>{1});
+    clickRow(0, Qt::ControlModifier);
+    QCOMPARE(grid->selectedRows(), (QList<int>{0, 1}));
+    QTest::mouseClick(picker.btnSubmit, Qt::LeftButton);
+    QCOMPARE(picker.FChargeKeys.size(), 2);
+  }
+
+  // The picker imports nothing while no report is shown (the case's own
+  // report hidden), whatever the charges list still holds.
+  void importWithNoReportShown() {
+    const QString reportKey = QStringLiteral("TESTARRKEY000000000009");
+    // The inmate's only report is the case's own.
+    ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ECSOID = :e"), {{"e", person}});
+    ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("DELETE FROM Arr_Afss WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                             "OFFENSENO, UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', '2026-12-01 00:00:00', 'OFF-9', :k)"),
+              {{"a", kReport}, {"e", person}, {"k", reportKey}});
+    ownArrest(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, LNAME, "
+                             "UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', 'TESTARRPER00000000009')"),
+              {{"k", reportKey}, {"a", kReport}, {"e", person}});
+    ownArrest(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, UNIQUEKEY) "
+                             "VALUES (:a, '1', '812.014', 1, 'THEFT', 500, 'TESTAFSS00000000000009')"),
+              {{"a", kReport}});
+    own(QStringLiteral("UPDATE KRCASE SET ARRESTNO = :a, OFFENSENO = 'KEEP-OFF' WHERE UNIQUEKEY = :k"),
+        {{"a", kReport}, {"k", kCaseKey}});
+    positionCase();
+    SetParamsAndOpen(&arrestDm->qryArrest, QStringLiteral("ECSOID"), person);
+    QVERIFY(arrestDm->qryArrest.locate(QStringLiteral("ARRESTNO"), kReport));
+    TfrmKRArrestReports form;
+    form.show();
+    QApplication::processEvents();
+    QCOMPARE(form.dbgArrests->model()->rowCount(), 0);
+    form.dbgCharges->markAllRows();
+    const int audits = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    ScopedMessageResponder answers;
+    QTest::mouseClick(form.BitBtnImportArrestCharges, Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("No Charges to import available on selected Arrest report."
+                                                        "\r\n\nPlease select another report from top grid.")});
+    QCOMPARE(charges(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT OFFENSENO || '|' || ARRESTNO FROM KRCASE WHERE UNIQUEKEY = :k"),
+                    {{"k", kCaseKey}})
+                 .toString(),
+             QStringLiteral("KEEP-OFF|") + kReport);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), audits);
+    form.done(hv::ui::mrAbort);
+  }
+
+  // Charges imported from a report are numbered in the order they were
+  // marked.
+  void importedChargesInMarkedOrder() {
+    const QString reportKey = QStringLiteral("TESTARRKEY000000000008");
+    ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("DELETE FROM Arr_Afss WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                             "UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', '2026-12-01 00:00:00', :k)"),
+              {{"a", kReport}, {"e", person}, {"k", reportKey}});
+    ownArrest(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, LNAME, "
+                             "UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', 'TESTARRPER00000000008')"),
+              {{"k", reportKey}, {"a", kReport}, {"e", person}});
+    for (const auto &[fsn, key] : {std::pair{"810.02", "TESTAFSS00000000000081"}, std::pair{"812.014", "TESTAFSS00000000000082"},
+                                   std::pair{"843.02", "TESTAFSS00000000000083"}})
+      ownArrest(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, UNIQUEKEY) "
+                               "VALUES (:a, '1', :f, 1, 'CHARGE', 0, :u)"),
+                {{"a", kReport}, {"f", QLatin1String(fsn)}, {"u", QLatin1String(key)}});
+    positionCase();
+    SetParamsAndOpen(&arrestDm->qryArrest, QStringLiteral("ECSOID"), person);
+    TfrmKRArrestReports form;
+    form.show();
+    QApplication::processEvents();
+    QVERIFY(arrestDm->qryArrest.locate(QStringLiteral("ARRESTNO"), kReport));
+    QApplication::processEvents();
+    hv::ui::DataGrid *grid = form.dbgCharges;
+    QCOMPARE(grid->model()->rowCount(), 3);
+    // Marked: the last, then the first (the list is ordered by statute).
+    for (int row : {2, 0}) {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+      QApplication::processEvents();
+    }
+    QCOMPARE(grid->selectedRows(), (QList<int>{0, 2}));
+    ScopedMessageResponder answers;
+    QTest::mouseClick(form.BitBtnImportArrestCharges, Qt::LeftButton);
+    auto numbered = [&](int n) {
+      return scalar(QStringLiteral("SELECT FSN FROM KRCHARGE WHERE CASENO = :c AND BOOKNO = :b ORDER BY CHARGEINT "
+                                   "LIMIT 1 OFFSET %1").arg(n),
+                    {{"c", kCase}, {"b", book}})
+          .toString();
+    };
+    QCOMPARE(charges(), 2);
+    QCOMPARE(numbered(0), QStringLiteral("843.02"));
+    QCOMPARE(numbered(1), QStringLiteral("810.02"));
+  }
+
+  // When the victim cannot be saved on closing, the officer may throw the
+  // change away and close instead of being held in the dialog.
+  void victimsListCancelAfterAFailedSave() {
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, ENTRYDATE, "
+                       "MESSAGE, UNIQUEKEY) VALUES (:b, :e, :c, 'VICTIM-31', 'FRIEND', 0, '2026-12-01 00:00:00', "
+                       "'stored', 'TVICTIMKEY000000000031')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    own(QStringLiteral("CREATE TRIGGER test_refuse_victim BEFORE UPDATE ON KRVICTIM BEGIN SELECT RAISE(ABORT, "
+                       "'victim refused'); END"));
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    d.qryVictims.close();
+    d.qryVictims.macroByName(QStringLiteral("Where")).value = QStringLiteral("v.BookNo = :VicBookNo");
+    d.qryVictims.setSql(d.qryVictims.sql());
+    d.qryVictims.paramByName(QStringLiteral("VicBookNo")).value = book;
+    d.qryVictims.open();
+    QVERIFY(d.qryVictims.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TVICTIMKEY000000000031")));
+    TfrmKRVictimsList dialog;
+    dialog.show();
+    QApplication::processEvents();
+    click(child(&dialog, "btnEdit"));
+    QVERIFY(editing(d.qryVictims));
+    d.qryVictims.fieldByName(QStringLiteral("MESSAGE")).setValue(QStringLiteral("changed"));
+    {
+      // Stay: the dialog keeps the change.
+      ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrNo});
+      click(child(&dialog, "btnClose"));
+      QVERIFY(dialog.isVisible());
+      QVERIFY(editing(d.qryVictims));
+    }
+    ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrYes});
+    click(child(&dialog, "btnClose"));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(answers.texts().value(1), QStringLiteral("The victim could not be saved. Close without saving the changes?"));
+    QVERIFY(!editing(d.qryVictims));
+    own(QStringLiteral("DROP TRIGGER test_refuse_victim"));
+    QCOMPARE(scalar(QStringLiteral("SELECT MESSAGE FROM KRVICTIM WHERE UNIQUEKEY = 'TVICTIMKEY000000000031'")).toString(),
+             QStringLiteral("stored"));
   }
 
   // ---- The arrest-report picker -------------------------------------------------------

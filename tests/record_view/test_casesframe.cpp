@@ -5,7 +5,10 @@
 // movement, juvenile victims, the audit rows of each save and cancel, and
 // the keys of every page. Opening a case from the record view's Cases tab
 // goes through the real window.
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QToolButton>
 
 #include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
 #include "devices/reports/nvreportlist.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
@@ -33,6 +37,7 @@
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
+#include "support/failingwrites.h"
 #include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -104,6 +109,9 @@ class TestCasesFrame : public QObject {
     hv::ui::Action::updateAll();
   }
   QWidget *button(const char *name) { return frame->findChild<QWidget *>(QLatin1String(name)); }
+  static bool editing(const hv::db::DataSet &ds) {
+    return ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert;
+  }
   void showPage(int index) {
     frame->pgctrlCaseRecordEdit->setCurrentIndex(index);
     QApplication::processEvents();
@@ -119,6 +127,7 @@ class TestCasesFrame : public QObject {
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
     s = std::make_unique<recordview_test::RecordViewSuite>();
     RegisterCaseDetailFrames();
@@ -166,6 +175,44 @@ class TestCasesFrame : public QObject {
                                 QStringLiteral("First Appearance"), QStringLiteral("Disposition"),
                                 QStringLiteral("Victims List"), QStringLiteral("Comments")}));
     QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), kCaseKey);
+  }
+
+
+  // The case window opened from the Cases tab fits a 1024 x 768 screen,
+  // every button of its right-hand column inside it, and needs no more
+  // room at its second and third opening than at its first.
+  void caseWindowFitsTheScreen() {
+    QList<QSize> sizes, least;
+    QStringList outside;
+    for (int round = 0; round < 3; ++round) {
+      view->NavigateTabs(dfkCase);
+      QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+      hv::test::whenModal([&](QWidget *w) {
+        auto *f = w->findChild<TfraCases *>();
+        QApplication::processEvents();
+        sizes << w->size();
+        least << w->minimumSizeHint();
+        // On a 1024 x 768 screen below a 30-pixel panel, with a title bar.
+        w->resize(1024, 708);
+        QApplication::processEvents();
+        if (f)
+          for (QWidget *b : f->findChild<QWidget *>(QStringLiteral("pnlCaseButtons"))->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible()) continue;
+            const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+            if (!w->rect().contains(r)) outside << b->objectName();
+          }
+        if (f) QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      });
+      ScopedMessageResponder answers({hv::ui::mrNo});
+      QVERIFY(view->actViewCases->execute());
+    }
+    QCOMPARE(sizes.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY2(least[i].width() <= 1024 && least[i].height() <= 708,
+               qPrintable(QStringLiteral("%1: %2x%3").arg(i).arg(least[i].width()).arg(least[i].height())));
+      QCOMPARE(least[i], least[0]);
+    }
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u',')));
   }
 
   // A bond set in the case window shows in the bond totals under the cases
@@ -444,8 +491,8 @@ class TestCasesFrame : public QObject {
     TdtmKarrow &d = s->dm();
     QCOMPARE(d.qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat(), 1250.75);
     QCOMPARE(d.qryCases.fieldByName(QStringLiteral("BONDLEOAMOUNT")).asFloat(), 0.0);
-    // The officer's side is left whole: none of its options stays set.
-    QVERIFY(!d.qryCases.fieldByName(QStringLiteral("LEO_OPTION7")).asBoolean());
+    // The officer's options go, except options 7 and 8, which stay as they are.
+    QVERIFY(d.qryCases.fieldByName(QStringLiteral("LEO_OPTION7")).asBoolean());
     QVERIFY(!d.qryCases.fieldByName(QStringLiteral("LEO_ROR")).asBoolean());
     QVERIFY(d.xbJudgeBond);
     QVERIFY(d.xbCaseBond);
@@ -583,6 +630,400 @@ class TestCasesFrame : public QObject {
     QVERIFY(scalar(QStringLiteral("SELECT SCHMOVDATE FROM KRMOVE WHERE FK_DISPO = :k"), {{"k", key}})
                 .toString()
                 .startsWith(QStringLiteral("2027-02-09")));
+  }
+
+
+  // ---- Adding a case through the record view and the real case window -----------------
+
+  // Add Record on the Cases tab opens the real case window on the new row:
+  // Save And Exit stores a new case with what was typed (the booking's
+  // other cases untouched, also on a booking without cases); the window's
+  // close box or Cancel stores nothing.
+  void addsACaseThroughTheRealFrame_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("withoutCases");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("save and exit") << "save" << false << true;
+    QTest::newRow("save and exit, booking without cases") << "save" << true << true;
+    QTest::newRow("close box") << "close box" << false << false;
+    QTest::newRow("cancel button") << "cancel" << false << false;
+  }
+  void addsACaseThroughTheRealFrame() {
+    QFETCH(QString, how);
+    QFETCH(bool, withoutCases);
+    QFETCH(bool, stored);
+    QString target = book;
+    if (withoutCases) {
+      target = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE BOOKNO <> :b AND IFNULL(JUVENILE, 0) = 0 AND "
+                                     "IFNULL(NAMERELEAS, 0) = 0"),
+                      {{"b", book}})
+                   .toString();
+      QVERIFY(!target.isEmpty());
+      for (const char *table : {"KRCHARGE", "KRDISPO", "KRVICTIM", "KRCASE"})
+        own(QStringLiteral("DELETE FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table)), {{"b", target}});
+      view.reset();
+      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, target);
+      QVERIFY(view);
+      view->NavigateTabs(dfkCase);
+    }
+    auto cases = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{"b", target}}).toInt();
+    };
+    auto others = [&] {
+      return scalar(QStringLiteral("SELECT COALESCE(SUM(LENGTH(CASENO || COALESCE(OFFENSENO, ''))), 0) FROM KRCASE "
+                                   "WHERE BOOKNO = :b"),
+                    {{"b", target}})
+          .toInt();
+    };
+    const int before = cases(), othersBefore = others();
+    const int blank = scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE COALESCE(BOOKNO, '') = '' OR "
+                                            "COALESCE(CASENO, '') = ''"))
+                          .toInt();
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraCases *>();
+      QVERIFY(f);
+      shown = true;
+      hv::ui::Action::updateAll();
+      QLineEdit *offense = f->dbedtOffenseNo;
+      QVERIFY(offense->isEnabled() && !offense->isReadOnly());
+      offense->setFocus();
+      QTest::keyClicks(offense, QStringLiteral("OFF-ADDED-1"));
+      QTest::keyClick(offense, Qt::Key_Tab);
+      hv::ui::Action::updateAll();
+      if (how == QLatin1String("save"))
+        QTest::mouseClick(f->btnSaveAndExit, Qt::LeftButton);
+      else if (how == QLatin1String("cancel"))
+        QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      else
+        w->close();
+    });
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    hv::ui::Action::updateAll();
+    TfraRecViewButtons *buttons = view->fraKRInmRecView1->fraCasesGenericGrid.buttons;
+    QTest::mouseClick(buttons->bbAddRecord, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(shown);
+    QCOMPARE(answers.texts().value(0), QStringLiteral("Add new CASE record?"));
+    QCOMPARE(cases(), before + (stored ? 1 : 0));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO = 'OFF-ADDED-1' AND "
+                                   "CASENO LIKE 'CASE%' AND ECSOID IS NOT NULL"),
+                    {{"b", target}})
+                 .toInt(),
+             stored ? 1 : 0);
+    QCOMPARE(others(), othersBefore + (stored ? QStringLiteral("CASE0000OFF-ADDED-1").size() : 0));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE COALESCE(BOOKNO, '') = '' OR "
+                                   "COALESCE(CASENO, '') = ''"))
+                 .toInt(),
+             blank);
+    QCOMPARE(audits(QStringLiteral("Add Case Record")), stored ? 1 : 0);
+  }
+
+  // ---- Saving the detail rows ---------------------------------------------------------------
+
+  // Another disposition is reached only through the panel's Save So Far:
+  // without an officer the move is refused with its message; with one the
+  // disposition is saved with its audit row and movement.
+  void movingTheDispositionGrid_data() {
+    QTest::addColumn<bool>("withOfficer");
+    QTest::newRow("without an officer") << false;
+    QTest::newRow("with an officer") << true;
+  }
+  void movingTheDispositionGrid() {
+    QFETCH(bool, withOfficer);
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                       "NEXTDISPODAY, UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'FIRST', 'DEPUTY HALE', '411', "
+                       "'2027-01-05 00:00:00', 'TDISPOKEY0000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    openFrame();
+    showPage(3);
+    click(button("btnEditCaseRecord"));
+    TdtmKarrow &d = s->dm();
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes});
+      click(button("btnAddNewDisposition"));
+    }
+    typeInto(frame->dbedtDispoDesc, QStringLiteral("SECOND"));
+    if (withOfficer) frame->dblcEntryByOff->pick(0);
+    hv::ui::DataGrid *grid = frame->dbgDispositions;
+    const int other = d.qryKRDispo.recNo() == 0 ? 1 : 0;
+    ScopedMessageResponder answers;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(other, 0)).center());
+    QApplication::processEvents();
+    const int stored = scalar(QStringLiteral("SELECT COUNT(*) FROM KRDISPO WHERE CASENO = :c AND BOOKNO = :b AND "
+                                             "DISPODESC = 'SECOND'"),
+                              {{"c", kCase}, {"b", book}})
+                           .toInt();
+    if (!withOfficer) {
+      QCOMPARE(answers.texts(), QStringList{QStringLiteral("Officer Name is Needed for a disposition, please enter "
+                                                          "info under Disposition tab.")});
+      QCOMPARE(stored, 0);
+      QCOMPARE(d.qryKRDispo.state(), hv::db::DataSetState::Insert);
+      QCOMPARE(d.qryKRDispo.fieldByName(QStringLiteral("DISPODESC")).asString(), QStringLiteral("SECOND"));
+    } else {
+      QCOMPARE(stored, 1);
+      QCOMPARE(audits(QStringLiteral("Add Disposition: SECOND - Case Record Window")), 1);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE M JOIN KRDISPO D ON M.FK_DISPO = D.UNIQUEKEY WHERE "
+                                     "D.DISPODESC = 'SECOND' AND D.CASENO = :c"),
+                      {{"c", kCase}})
+                   .toInt(),
+               1);
+      QCOMPARE(d.qryKRDispo.state(), hv::db::DataSetState::Browse);
+    }
+    ScopedMessageResponder closing;
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  }
+
+  // A victim being edited is saved, with its audit row, before the grid
+  // moves to another.
+  void movingTheVictimsGridSavesTheVictim() {
+    for (int i = 1; i <= 2; ++i)
+      own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                         "ENTRYDATE, UNIQUEKEY) VALUES (:b, :e, :c, :v, 'FRIEND', 0, '2026-12-01 00:00:00', :k)"),
+          {{"b", book}, {"e", person}, {"c", kCase}, {"v", QStringLiteral("VICTIM-%1").arg(i)},
+           {"k", QStringLiteral("TVICTIMKEY00000000001%1").arg(i)}});
+    openFrame();
+    s->dm().xsAddVictimAccessLevel = QStringLiteral("FA");
+    showPage(4);
+    click(button("btnEditCaseRecord"));
+    hv::ui::Action::updateAll();
+    TdtmKarrow &d = s->dm();
+    const QString first = d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    typeInto(frame->dbedtVictimEmail, QStringLiteral("moved@example.org"));
+    QVERIFY(editing(d.qryVictims));
+    hv::ui::DataGrid *grid = frame->dbgVictims;
+    const int other = d.qryVictims.recNo() == 0 ? 1 : 0;
+    ScopedMessageResponder answers;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(other, 0)).center());
+    QApplication::processEvents();
+    QCOMPARE(scalar(QStringLiteral("SELECT EMAIL_ADDRESS FROM KRVICTIM WHERE UNIQUEKEY = :k"), {{"k", first}}).toString(),
+             QStringLiteral("moved@example.org"));
+    QCOMPARE(audits(QStringLiteral("Save Victim Record - Case Record Window")), 1);
+    QVERIFY(d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString() != first);
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  }
+
+  // One click on a check box cell of the charges grid toggles it and saves
+  // the charge at once, with its audit row.
+  void chargeGridCheckBoxes_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Exclude From LiveScan") << "ExcludeFromLiveScan";
+    QTest::newRow("Public") << "PublicRecord";
+    QTest::newRow("Domestic Violence") << "DV";
+    QTest::newRow("Hate Crime") << "HC";
+  }
+  void chargeGridCheckBoxes() {
+    QFETCH(QString, field);
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    addCharge(QStringLiteral("CHRG0002"), QStringLiteral("843.02"), 0);
+    own(QStringLiteral("UPDATE KRCHARGE SET DV = 0, HC = 0, ExcludeFromLiveScan = 0 WHERE CASENO = :c"), {{"c", kCase}});
+    openFrame();
+    s->dm().xsMakeRecordPublic = QStringLiteral("FA");
+    hv::ui::Action::updateAll();
+    auto value = [&](const QString &charge) {
+      return scalar(QStringLiteral("SELECT COALESCE(%1, 0) FROM KRCHARGE WHERE CHARGENO = :n AND CASENO = :c").arg(field),
+                    {{"n", charge}, {"c", kCase}})
+          .toInt();
+    };
+    const int before = value(QStringLiteral("CHRG0002"));
+    hv::ui::DataGrid *grid = frame->dbgCharges;
+    const int column = grid->columnOfField(field);
+    QVERIFY(column >= 0);
+    ScopedMessageResponder answers;
+    // The second charge's cell: one click selects the row and toggles the box.
+    grid->scrollTo(grid->model()->index(1, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, column)).center());
+    QApplication::processEvents();
+    QCOMPARE(value(QStringLiteral("CHRG0002")), before ? 0 : 1);
+    QCOMPARE(value(QStringLiteral("CHRG0001")), field == QLatin1String("PublicRecord") ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Save Charge Record CHRG0002 - Case Record Window")), 1);
+    QVERIFY(!editing(s->dm().qryCharges));
+  }
+
+  // Delete Charge and Delete Victim write their audit rows in the delete's
+  // transaction: an audit row that cannot be written keeps the row, and the
+  // failure names the handler.
+  void deleteAndItsAuditRowTogether_data() {
+    QTest::addColumn<bool>("charge");
+    QTest::newRow("charge") << true;
+    QTest::newRow("victim") << false;
+  }
+  void deleteAndItsAuditRowTogether() {
+    QFETCH(bool, charge);
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, ENTRYDATE, "
+                       "UNIQUEKEY) VALUES (:b, :e, :c, 'VICTIM-1', 'FRIEND', 0, '2026-12-01 00:00:00', "
+                       "'TVICTIMKEY000000000021')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    own(QStringLiteral("CREATE TRIGGER test_refuse_delete_audit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 LIKE "
+                       "'Delete %' BEGIN SELECT RAISE(ABORT, 'audit refused'); END"));
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    d.xsDeleteChargesAccess = QStringLiteral("FA");
+    d.xsDeleteVictimAccessLevel = QStringLiteral("FA");
+    d.xsKRViewJuvenileInfoAccessLevel = QStringLiteral("FA");
+    click(button("btnEditCaseRecord"));
+    auto rows = [&] {
+      return charge ? scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE CASENO = :c"), {{"c", kCase}}).toInt()
+                    : scalar(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE CASENO = :c"), {{"c", kCase}}).toInt();
+    };
+    QCOMPARE(rows(), 1);
+    if (!charge) showPage(4);
+    hv::ui::Action::updateAll();
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes});
+    click(button(charge ? "btnDeleteCharge" : "btnDeleteVictim"));
+    QVERIFY2(rows() == 1, qPrintable(answers.texts().join(u'|')));
+    const QString failure = answers.texts().last();
+    QVERIFY2(failure.contains(QStringLiteral("audit refused")), qPrintable(failure));
+    if (!charge)
+      QVERIFY2(failure.endsWith(QStringLiteral(" / procedure: TfraCases.actDeleteVictimExecute")), qPrintable(failure));
+    own(QStringLiteral("DROP TRIGGER test_refuse_delete_audit"));
+    answers.clear();
+    answers.addAnswer(hv::ui::mrYes);
+    answers.addAnswer(hv::ui::mrYes);
+    hv::ui::Action::updateAll();
+    click(button(charge ? "btnDeleteCharge" : "btnDeleteVictim"));
+    QCOMPARE(rows(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Delete %'")).toInt(), 1);
+    ScopedMessageResponder closing;
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  }
+
+  // Close after Save So Far with nothing changed writes no second row.
+  void closeAfterSaveSoFarWritesOnce() {
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    typeInto(frame->dbedtOffenseNo, QStringLiteral("OFF-SAVED-1"));
+    ScopedMessageResponder answers;
+    click(button("btnSaveSoFar"));
+    QCOMPARE(caseValue(QStringLiteral("OFFENSENO")).toString(), QStringLiteral("OFF-SAVED-1"));
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 1);
+    click(frame->fraJailCloseCancelBtn->bbButton);
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 1);
+  }
+
+  // ---- Bond options -----------------------------------------------------------------------------
+
+  // Bond by judge after ticking and unticking No Bond: the judge's name and
+  // amount take input again.
+  void judgeAfterNoBond() {
+    openFrame();
+    showPage(1);
+    click(button("btnEditCaseRecord"));
+    click(frame->dbchkNoBond);
+    click(frame->dbchkNoBond);
+    QVERIFY(!frame->OvcDbBondAmountJudge->isEnabled());
+    click(frame->dbchkBondByJudge);
+    QVERIFY(frame->dblcBondJudgeName->isEnabled());
+    QVERIFY(frame->OvcDbBondAmountJudge->isEnabled());
+    typeInto(frame->OvcDbBondAmountJudge, QStringLiteral("2500"));
+    QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat(), 2500.0);
+  }
+
+  // An amount the money column cannot hold is refused with a message and
+  // becomes 0; amounts show as money.
+  void bondAmountsAreMoney_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1500") << "1500" << "" << 1500.0 << "$1,500.00";
+    QTest::newRow("cents") << "1234567.5" << "" << 1234567.5 << "$1,234,567.50";
+    QTest::newRow("1e20") << "1e20" << "Judge Bond Amount can be at most $922,337,203,685,477.58." << 0.0 << "$0.00";
+    QTest::newRow("1e308") << "1e308" << "Judge Bond Amount can be at most $922,337,203,685,477.58." << 0.0
+                           << "$0.00";
+    QTest::newRow("negative") << "-5" << "Negative values are not allowed" << 0.0 << "$0.00";
+  }
+  void bondAmountsAreMoney() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    own(QStringLiteral("UPDATE KRCASE SET BONDJUD = 1 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    openFrame();
+    showPage(1);
+    click(button("btnEditCaseRecord"));
+    ScopedMessageResponder answers;
+    typeInto(frame->OvcDbBondAmountJudge, typed);
+    QCOMPARE(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat(), stored);
+    QCOMPARE(frame->OvcDbBondAmountJudge->text(), shown);
+    answers.clear();
+    click(button("btnSaveSoFar"));
+    QCOMPARE(caseValue(QStringLiteral("BONDJUDGEAMOUNT")).toDouble(), stored);
+  }
+
+  // Back on the Bond Options page after the case changed underneath (an
+  // import set the officer's side), the page does what Edit Case Record
+  // does there: the side's options open, the amount is checked.
+  void bondPageRepeatsTheEditSteps() {
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 100);
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    QVERIFY(!frame->gbLEOOptions->isEnabled());
+    TdtmKarrow &d = s->dm();
+    d.qryCases.cancel();
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 5 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    RefreshAndRelocate(&d.qryCases);
+    d.xbCaseBond = false;
+    showPage(1);
+    QVERIFY(frame->gbLEOOptions->isEnabled());
+    QVERIFY(d.xbLeoBond);
+    QVERIFY(frame->dbedtBondAmountLEO->styleSheet().contains(QStringLiteral("#ff0000")));
+  }
+
+
+  // ---- Site settings of the case window ------------------------------------------------------
+
+  // Without the court interface the transmit button and status are hidden
+  // and no transmit question follows a save; with ImportOffenseCharges = 1
+  // the import button is hidden and, without reports, reads "N/A".
+  void caseSettings_data() {
+    QTest::addColumn<bool>("courtInterface");
+    QTest::addColumn<int>("importOffenseCharges");
+    QTest::newRow("defaults") << true << 0;
+    QTest::newRow("court interface off") << false << 0;
+    QTest::newRow("import offense charges 1") << true << 1;
+  }
+  void caseSettings() {
+    QFETCH(bool, courtInterface);
+    QFETCH(int, importOffenseCharges);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("CourtInterface"), QStringLiteral("Enabled"), courtInterface);
+    dtmSharedINI->WriteIntegerValue(QStringLiteral("Karrow"), QStringLiteral("ImportOffenseCharges"),
+                                    importOffenseCharges);
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    openFrame();
+    QCOMPARE(frame->btnTransmitToCourt->isVisible(), courtInterface);
+    QCOMPARE(frame->dbedtTransmitStatus->isVisible(), courtInterface);
+    QCOMPARE(frame->btnImportArrestCharges->isVisible(), importOffenseCharges == 0);
+    if (importOffenseCharges == 1 && !frame->xbInmateHaveArrestReports)
+      QCOMPARE(frame->actImportArrestCharges->text(), QStringLiteral("N/A"));
+    click(button("btnEditCaseRecord"));
+    typeInto(frame->dbedtOffenseNo, QStringLiteral("OFF-SETTINGS"));
+    ScopedMessageResponder answers({hv::ui::mrNo});
+    click(button("btnSaveAndExit"));
+    const bool asked = answers.texts().contains(QStringLiteral(
+        "This case has not been transmitted to the court. Are you ready to transmit to court?, click [Yes] otherwise "
+        "answer [No]"));
+    QCOMPARE(asked, courtInterface);
+    QCOMPARE(caseValue(QStringLiteral("OFFENSENO")).toString(), QStringLiteral("OFF-SETTINGS"));
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("CourtInterface"), QStringLiteral("Enabled"), true);
+    dtmSharedINI->WriteIntegerValue(QStringLiteral("Karrow"), QStringLiteral("ImportOffenseCharges"), 0);
+  }
+
+  // Without the person-index library, Add Victim From MNI says the library
+  // could not be loaded, naming no folder of the machine.
+  void addVictimWithoutTheLibrary() {
+    QFile::remove(s->karrow().suite().layout().libDir() + QStringLiteral("/Ravlin.so"));
+    UnloadLinkLibraries();
+    openFrame();
+    s->dm().xsAddVictimAccessLevel = QStringLiteral("FA");
+    showPage(4);
+    click(button("btnEditCaseRecord"));
+    ScopedMessageResponder answers;
+    click(button("btnAddVictimFromMNI"));
+    QCOMPARE(answers.texts(),
+             QStringList{QStringLiteral("Ravlin.so could not be loaded. / Procedure : TdtmKarrow.AddVictimFromMNI")});
   }
 
   // ---- Victims -------------------------------------------------------------------------------

@@ -502,9 +502,8 @@ class TestReportsMenu : public QObject {
       auto w = open(released);
       trigger(*w, QStringLiteral("Cases2"));
       QCOMPARE(boxes.texts().size(), 1);
-      QVERIFY2(boxes.texts().first().endsWith(QStringLiteral("Pallmere.so could not be loaded.")),
-               qPrintable(boxes.texts().first()));
-      QVERIFY(boxes.texts().first().startsWith(QDir(folder).absolutePath()));
+      // The library by its name; no folder of the machine shows.
+      QCOMPARE(boxes.texts().first(), QStringLiteral("Pallmere.so could not be loaded."));
     }
     for (const char *name : {"Pallmere.so", "Pallwick.so"})
       QVERIFY(QFile::copy(tesmor, QDir(folder).filePath(QLatin1String(name))));

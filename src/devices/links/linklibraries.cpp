@@ -39,11 +39,13 @@ void ensureLoaded(LinkLibrary &lib, const char *linkExport) {
   if (lib.library.isLoaded()) return;
   const QString folder = hv::config::GetLibraryFolder();
   const QString path = hv::sys::libraryPathIn(folder, QString::fromLatin1(lib.fileName));
-  if (!QFileInfo::exists(path)) throw ELinkLibraryError(QStringLiteral("%1 not found").arg(path));
+  // Missing or unusable, the officer reads the same: the library could not
+  // be loaded (by its name, not where it was looked for).
+  if (!QFileInfo::exists(path)) throw ELinkLibraryError(hv::sys::notLoadedText(path));
   if (!lib.library.load(folder, QString::fromLatin1(lib.fileName)) || !lib.library.symbol("SetAppHandle") ||
       !lib.library.symbol(linkExport)) {
     lib.library.unload();
-    throw ELinkLibraryError(QStringLiteral("Error loading %1").arg(path));
+    throw ELinkLibraryError(hv::sys::notLoadedText(path));
   }
 }
 

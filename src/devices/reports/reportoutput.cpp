@@ -73,7 +73,8 @@ QString TnvReportOutput::LibraryPath() const {
 }
 
 void TnvReportOutput::notFound(const char *exportName) const {
-  throw EReportLibraryError(QStringLiteral("Procedure %1 not found in %2.").arg(QLatin1String(exportName), LibraryPath()));
+  throw EReportLibraryError(QStringLiteral("Procedure %1 not found in %2.")
+                                .arg(QLatin1String(exportName), QFileInfo(LibraryPath()).fileName()));
 }
 
 void TnvReportOutput::SetEnabled(bool value) {
@@ -90,7 +91,7 @@ void TnvReportOutput::LoadReportLibrary() {
   const QString folder = hv::config::GetLibraryFolder();
   const QString name = hv::sys::libraryNameInFolder(libraryFileName_, folder);
   if (name.isEmpty() || !library_->load(folder, name))
-    throw EReportLibraryError(QStringLiteral("%1 could not be loaded.").arg(LibraryPath()));
+    throw EReportLibraryError(hv::sys::notLoadedText(LibraryPath()));
   *x_ = Exports{};
   try {
     auto bind = [&](auto &target, const char *exportName, bool required) {

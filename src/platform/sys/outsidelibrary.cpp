@@ -7,6 +7,12 @@
 
 namespace hv::sys {
 
+QString notLoadedText(const QString &nameOrPath) {
+  QString name = nameOrPath.trimmed();
+  name = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+  return platformLibraryName(name) + QStringLiteral(" could not be loaded.");
+}
+
 QString platformLibraryName(const QString &suiteName) {
   if (suiteName.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
     return suiteName.left(suiteName.size() - 4) + QLatin1String(".so");

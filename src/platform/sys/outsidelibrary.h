@@ -27,6 +27,12 @@ bool isPlainLibraryName(const QString &name);
 // path, which is never loaded.
 QString libraryNameInFolder(const QString &nameOrPath, const QString &folder);
 
+// What the program says of a library it cannot use (missing, not a
+// library, without an entry point it needs): "<file name> could not be
+// loaded." with the platform's file name ("Ravlin.so") and never the
+// folder, so that no message shows where the machine keeps its files.
+QString notLoadedText(const QString &nameOrPath);
+
 // One loaded outside library. Unloaded when destroyed.
 class OutsideLibrary {
  public:

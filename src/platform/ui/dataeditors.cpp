@@ -151,7 +151,7 @@ void DBEdit::showValue() {
   loading_ = true;
   pending_ = false;
   QString t;
-  if (f) t = hasFocus() ? f->asString() : f->displayText();
+  if (f) t = hasFocus() ? f->asString() : displayText_ && !f->isNull() ? displayText_(*f) : f->displayText();
   if (text() != t) setText(t);
   setReadOnly(!editable());
   setMaxLength(f && f->dataType() == FieldType::String && f->size() > 0 ? f->size() : 32767);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <functional>
 #include <utility>
 
 #include "platform/db/dataset.h"
@@ -90,6 +91,14 @@ class DBEdit : public DataAware<QLineEdit> {
   Q_OBJECT
  public:
   explicit DBEdit(QWidget *parent = nullptr);
+  // The text shown while the editor does not have the focus (an amount as
+  // money, say); the field's own display text when not set. The editor
+  // with the focus shows the plain value to type over.
+  using DisplayText = std::function<QString(const hv::db::Field &field)>;
+  void setDisplayText(DisplayText f) {
+    displayText_ = std::move(f);
+    showValue();
+  }
 
  protected:
   void focusInEvent(QFocusEvent *e) override;
@@ -100,6 +109,7 @@ class DBEdit : public DataAware<QLineEdit> {
   void typed(const QString &text);
   void finished();
   bool pending_ = false;  // a typed text that does not read as the field's type
+  DisplayText displayText_;
 };
 
 // Multi-line plain-text editor.

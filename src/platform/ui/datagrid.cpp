@@ -362,6 +362,14 @@ void DataGrid::mousePressEvent(QMouseEvent *e) {
     return;
   }
   anchorRow_ = row;
+  if (clickReplacesMarks_ && !(e->modifiers() & Qt::ControlModifier)) {
+    bool changed = false;
+    for (int other : selectedRows())
+      if (other != row) changed |= officerMarks(other, false);
+    changed |= officerMarks(row, true);
+    if (changed) emit marksChanged();
+    return;
+  }
   if (officerMarks(row, !isRowMarked(row))) emit marksChanged();
 }
 
@@ -522,6 +530,8 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
   if (syncing_ || !ds || !ds->active() || !current.isValid() || current.row() == ds->recNo()) return;
   bool moved = false;
   runGuarded([&] {
+    if (onBeforeRowChange && ds->state() != hv::db::DataSetState::Browse && !onBeforeRowChange(*this)) return;
+    if (!ds->active() || current.row() >= ds->recordCount()) return;
     ds->setRecNo(current.row());
     moved = true;
   });

@@ -118,6 +118,10 @@ class DataGrid : public QTableView {
   // dataset) shows a check box ticked on marked rows.
   void setMarkColumn(const QString &fieldName);
   QString markColumn() const { return markColumn_; }
+  // A plain click marks the clicked row alone (the other marks go);
+  // Ctrl+click marks or unmarks one row, Shift+click a range.
+  void setClickReplacesMarks(bool on) { clickReplacesMarks_ = on; }
+  bool clickReplacesMarks() const { return clickReplacesMarks_; }
 
   // The footer line below the rows, one text per column.
   void setFooterVisible(bool on);
@@ -154,6 +158,9 @@ class DataGrid : public QTableView {
   TitleImageHandler onCalcTitleImage;
   TitleClickHandler onTitleButtonClick;
   MultiSelectHandler onMultiSelectRecord;
+  // Before the officer moves to another row (a click, a key): false keeps
+  // the row where it is (a pending change the screen did not save).
+  std::function<bool(DataGrid &grid)> onBeforeRowChange;
 
  signals:
   // After the current record changed through the grid (a click, a key):
@@ -206,6 +213,7 @@ class DataGrid : public QTableView {
   QString imageColumn_;
   QHash<int, QPixmap> cellImages_;
   bool syncing_ = false;
+  bool clickReplacesMarks_ = false;
   QList<QMetaObject::Connection> links_;
 };
 

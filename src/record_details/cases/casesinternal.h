@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 #include "booking_data/dmKarrow.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasetmodel.h"
@@ -12,6 +14,7 @@
 class QWidget;
 namespace hv::ui {
 class DBCheckBox;
+class DBEdit;
 }
 
 namespace cases_detail {
@@ -55,11 +58,27 @@ void WriteCaseAudit(const QString &key3, const QString &note, const QString &tab
 hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, hv::db::DataSet *ds, const char *field, const QString &name,
                                   QWidget *parent);
 
+// An amount as the case screens show money: "$1,500.00", "-$5.00".
+QString MoneyText(double amount);
+// Shows the amount boxes of these money columns as money.
+void ShowAsMoney(hv::ui::DBEdit *box);
+// Money columns hold what the suite's money type can hold, and the case
+// screens take no negative amounts: an amount outside that range is
+// refused with a message naming the box (and set back to 0 when `reset`).
+// True when every amount fits.
+bool MoneyFieldsFit(hv::db::DataSet &ds, const QList<QPair<const char *, QString>> &fields, bool reset = false);
+
 // The columns in which the case screens list a case's charges.
 QList<hv::ui::DataColumn> CaseChargeColumns();
 
 // Posts the current charge (a new one with its number taken as it is
-// stored) together with its audit row.
-void PostChargeWithAudit(const QString &note);
+// stored) together with its audit row and `alongside` (further writes that
+// belong to the save), in one transaction. When it fails, nothing is
+// written and the charge is new (or in edit) again with the officer's
+// values.
+void PostChargeWithAudit(const QString &note, const std::function<void()> &alongside = {});
+// The same for the case (`note` is its audit row's text).
+void PostCaseWithAudit(const QString &note, TnvTransEventType event = etUpdate,
+                       const std::function<void()> &alongside = {});
 
 }  // namespace cases_detail

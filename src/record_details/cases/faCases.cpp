@@ -4,6 +4,7 @@
 // closing, transmitting to court, sealing and the arrest-report scan.
 #include "record_details/cases/faCases.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -11,12 +12,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
 
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
@@ -25,6 +30,7 @@
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -37,6 +43,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
@@ -83,9 +90,20 @@ void OpenCaseVictims(const QString &bookNo, const QString &caseNo) {
 
 void WriteCaseAudit(const QString &key3, const QString &note, const QString &table, TnvTransEventType event) {
   DataSet &b = bookingRow();
-  const QString book = hasRow(b) ? text(b, "BOOKNO") : dm().xsKRNO;
-  const QString person = hasRow(b) ? text(b, "ECSOID") : dm().xsKRMNINO;
-  dm().WriteKarrowTransLog(book, person, key3, note, table, event);
+  TdtmKarrow &d = dm();
+  TnvTransEvent e;
+  e.sKEY1 = hasRow(b) ? text(b, "BOOKNO") : d.xsKRNO;
+  e.sKEY2 = hasRow(b) ? text(b, "ECSOID") : d.xsKRMNINO;
+  e.sKEY3 = key3;
+  e.sEVENT_TABLE = table;
+  e.sUSER_ID = d.xsKRUserName;
+  e.sUSER_KEY = AccessGetLoginPERNO(d.xsKRUserName);
+  e.sNOTE1 = QStringLiteral("Karrow Module");
+  e.sNOTE2 = note;
+  e.nvEVENT = event;
+  // An audit row that cannot be written fails the change it belongs to
+  // (inside a transaction: the whole of it).
+  WriteTransLogOrRaise(&d.qryJailTransLog, e);
 }
 
 hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, DataSet *ds, const char *field, const QString &name,
@@ -95,6 +113,33 @@ hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, DataSet *ds, const cha
   b->setDataSet(ds);
   b->setDataField(QLatin1String(field));
   return b;
+}
+
+QString MoneyText(double amount) {
+  // "$,0.00;-$,0.00": thousands separated, two decimals, the sign before "$".
+  const QString digits = QLocale(QLocale::English, QLocale::UnitedStates).toString(std::abs(amount), 'f', 2);
+  return (amount < 0 && digits != QLatin1String("0.00") ? QStringLiteral("-$") : QStringLiteral("$")) + digits;
+}
+
+void ShowAsMoney(hv::ui::DBEdit *box) {
+  box->setDisplayText([](const hv::db::Field &f) { return MoneyText(f.asFloat()); });
+}
+
+bool MoneyFieldsFit(DataSet &ds, const QList<QPair<const char *, QString>> &fields, bool reset) {
+  // The money type of the suite's databases holds up to
+  // 922,337,203,685,477.5807 (the nearest amount a double holds below it).
+  constexpr double kLargestMoney = 922337203685477.5;
+  for (const auto &[name, caption] : fields) {
+    hv::db::Field *f = ds.findField(QLatin1String(name));
+    if (!f || f->isNull()) continue;
+    const double amount = f->asFloat();
+    if (std::isfinite(amount) && amount >= 0 && amount <= kLargestMoney) continue;
+    hv::ui::informationBox(amount < 0 ? QStringLiteral("Negative values are not allowed")
+                                      : caption + QStringLiteral(" can be at most $922,337,203,685,477.58."));
+    if (reset && editing(ds)) f->setValue(0);
+    return false;
+  }
+  return true;
 }
 
 QList<hv::ui::DataColumn> CaseChargeColumns() {
@@ -110,27 +155,48 @@ QList<hv::ui::DataColumn> CaseChargeColumns() {
           {QStringLiteral("STATUSDESC"), 16, QStringLiteral("Status Description")}};
 }
 
-void PostChargeWithAudit(const QString &note) {
+void PostChargeWithAudit(const QString &note, const std::function<void()> &alongside) {
   TdtmKarrow &d = dm();
   DataSet &ch = d.qryCharges;
   const QString caseNo = text(d.qryCases, "CASENO");
-  if (ch.state() == hv::db::DataSetState::Insert) {
-    d.dbJAIL.startTransaction();
-    try {
-      PostWithRecordNumber(ch, TRecordNumberKind::Charge);
-      WriteCaseAudit(caseNo, QStringLiteral("Add Charge Record ") + text(ch, "CHARGENO") + note,
-                     QStringLiteral("KRCHARGE"), etAdd);
-      d.dbJAIL.commit();
-    } catch (...) {
-      d.dbJAIL.rollback();
-      throw;
-    }
-    return;
-  }
-  const QString chargeNo = text(ch, "CHARGENO");
-  PostInTransaction(d.dbJAIL, d.qryCharges, [&] {
-    WriteCaseAudit(caseNo, QStringLiteral("Save Charge Record ") + chargeNo + note, QStringLiteral("KRCHARGE"), etUpdate);
-  });
+  const bool added = ch.state() == hv::db::DataSetState::Insert;
+  // A new charge takes its number as it is stored; a failed save leaves it
+  // new (or in edit) with the officer's values.
+  PostInTransaction(
+      d.dbJAIL, d.qryCharges,
+      [&] {
+        if (added)
+          PostWithRecordNumber(ch, TRecordNumberKind::Charge);
+        else
+          ch.post();
+      },
+      [&] {
+        WriteCaseAudit(caseNo,
+                       (added ? QStringLiteral("Add Charge Record ") : QStringLiteral("Save Charge Record ")) +
+                           text(ch, "CHARGENO") + note,
+                       QStringLiteral("KRCHARGE"), added ? etAdd : etUpdate);
+        if (alongside) alongside();
+      });
+}
+
+void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::function<void()> &alongside) {
+  TdtmKarrow &d = dm();
+  DataSet &c = d.qryCases;
+  const QString caseNo = text(c, "CASENO");
+  const bool added = c.state() == hv::db::DataSetState::Insert;
+  PostInTransaction(
+      d.dbJAIL, d.qryCases,
+      [&] {
+        if (added)
+          PostWithRecordNumber(c, TRecordNumberKind::Case);
+        else
+          c.post();
+      },
+      [&] {
+        // A new case is stored with the number it got.
+        WriteCaseAudit(added ? text(c, "CASENO") : caseNo, note, QStringLiteral("KRCASE"), event);
+        if (alongside) alongside();
+      });
 }
 
 }  // namespace cases_detail
@@ -155,6 +221,19 @@ TfraCases::TfraCases(QWidget *AOwner) : QFrame(AOwner) {
   auto *column = new QFrame(this);
   buildButtonColumn(column);
   h->addWidget(column);
+
+  // The pickers and read-only boxes take the width the layout gives them,
+  // not the width of the longest entry of their lists: the window keeps
+  // its size whatever the lists hold.
+  for (QComboBox *c : findChildren<QComboBox *>()) {
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
+  }
+  for (hv::ui::DBLookupCombo *c : findChildren<hv::ui::DBLookupCombo *>()) {
+    c->setMinimumWidth(100);
+    c->setSizePolicy(QSizePolicy::Ignored, c->sizePolicy().verticalPolicy());
+  }
+  for (auto &[field, box] : victimPersonBoxes) box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   // The disposition grid's sorter.
   FGridSorter = new TNvGridSorter(this, dbgDispositions);
@@ -206,7 +285,8 @@ void TfraCases::buildActions() {
   auto make = [this](Action *&a, const QString &caption, const char *name, void (TfraCases::*run)()) {
     a = new Action(caption, this);
     a->setObjectName(QLatin1String(name));
-    a->setOnExecute([this, run] { hv::ui::runGuarded([this, run] { (this->*run)(); }); });
+    const QByteArray handler = QByteArray(name) + "Execute";
+    a->setOnExecute([this, run, handler] { Guarded(handler.constData(), [this, run] { (this->*run)(); }); });
     a->setOnUpdate([this] { updateActions(); });
   };
   make(actEditCaseRecord, QStringLiteral("&Edit Case Record"), "actEditCaseRecord", &TfraCases::actEditCaseRecordExecute);
@@ -221,13 +301,13 @@ void TfraCases::buildActions() {
   make(actSaveSoFar, QStringLiteral("&Save So Far"), "actSaveSoFar", &TfraCases::actSaveSoFarExecute);
   actSaveAndExit = new Action(QStringLiteral("Save And E&xit"), this);
   actSaveAndExit->setObjectName(QStringLiteral("actSaveAndExit"));
-  actSaveAndExit->setOnExecute([this] { hv::ui::runGuarded([this] { actSaveAndExitExecute(false); }); });
+  actSaveAndExit->setOnExecute([this] { Guarded("actSaveAndExitExecute", [this] { actSaveAndExitExecute(false); }); });
   actSaveAndExit->setOnUpdate([this] { updateActions(); });
   buildDetailActions();
   actClose = new Action(QStringLiteral("&Close"), this);
   actClose->setObjectName(QStringLiteral("actClose"));
   actClose->setOnExecute([this] {
-    hv::ui::runGuarded([this] {
+    Guarded("actCloseExecute", [this] {
       // While something is being edited the button cancels: the window
       // closes and throws the edits away.
       if (AnyEditing())
@@ -323,7 +403,7 @@ void TfraCases::buildCaseRecordPage() {
     combo->setDataSet(c);
     combo->setDataField(QLatin1String(field));
     connect(combo, &hv::ui::DBLookupCombo::closeUp, this,
-            [this, combo, number](bool) { hv::ui::runGuarded([&] { OfficerPicked(combo, number); }); });
+            [this, combo, number](bool) { Guarded("OfficerPicked", [&] { OfficerPicked(combo, number); }); });
     put(new QLabel(caption, gbGeneralInformation), combo);
     return combo;
   };
@@ -340,7 +420,7 @@ void TfraCases::buildCaseRecordPage() {
   dblcAgencyName->setDataSet(c);
   dblcAgencyName->setDataField(QStringLiteral("AGENCYNAME"));
   connect(dblcAgencyName, &hv::ui::DBLookupCombo::closeUp, this,
-          [this](bool) { hv::ui::runGuarded([this] { AgencyPicked(); }); });
+          [this](bool) { Guarded("AgencyPicked", [this] { AgencyPicked(); }); });
   put(new QLabel(QStringLiteral("Arresting Agency"), gbGeneralInformation), dblcAgencyName);
   dbedtAgency = edit(QStringLiteral("Agency No."), "AGENCY", "dbedtAgency", true).first;
   dbedtAgencyNo = edit(QStringLiteral("Agency Code"), "AGENCYNO", "dbedtAgencyNo").first;
@@ -376,9 +456,9 @@ void TfraCases::buildCaseRecordPage() {
                      static_cast<QWidget *>(dbchkExcludeFromLivescan)})
     ch->addWidget(w);
   ch->addStretch(1);
-  connect(dbchkFAD, &QCheckBox::clicked, this, [this] { hv::ui::runGuarded([this] { FADClicked(); }); });
+  connect(dbchkFAD, &QCheckBox::clicked, this, [this] { Guarded("FADClicked", [this] { FADClicked(); }); });
   connect(dbchkExcludeFromLivescan, &QCheckBox::clicked, this,
-          [this] { hv::ui::runGuarded([this] { ExcludeFromLivescanClicked(); }); });
+          [this] { Guarded("ExcludeFromLivescanClicked", [this] { ExcludeFromLivescanClicked(); }); });
   ++row;
   g->addWidget(checks, row, 0, 1, 6);
   ++row;
@@ -405,7 +485,7 @@ void TfraCases::buildCaseRecordPage() {
   dblcCaseLevel->setDataSet(c);
   dblcCaseLevel->setDataField(QStringLiteral("STATUS"));
   connect(dblcCaseLevel, &hv::ui::DBLookupCombo::closeUp, this,
-          [this](bool) { hv::ui::runGuarded([this] { CaseLevelPicked(); }); });
+          [this](bool) { Guarded("CaseLevelPicked", [this] { CaseLevelPicked(); }); });
   dbedtStatusDesc = new hv::ui::DBEdit(gbCaseLevel);
   dbedtStatusDesc->setObjectName(QStringLiteral("dbedtStatusDesc"));
   dbedtStatusDesc->setDataSet(c);
@@ -488,9 +568,9 @@ void TfraCases::buildFirstAppearancePage() {
   atg->addWidget(lblAttorneyName, 3, 0);
   atg->addWidget(dbedtAttorneyName, 3, 1);
   connect(dbchkRetainPrivate, &QCheckBox::clicked, this,
-          [this] { hv::ui::runGuarded([this] { ExclusivePair(dbchkRetainPrivate, "PUBLICDEFENDERASSIGNED"); }); });
+          [this] { Guarded("ExclusivePair", [this] { ExclusivePair(dbchkRetainPrivate, "PUBLICDEFENDERASSIGNED"); }); });
   connect(dbchkPublicDefender, &QCheckBox::clicked, this,
-          [this] { hv::ui::runGuarded([this] { ExclusivePair(dbchkPublicDefender, "RETAINPRIVATEATTORNEY"); }); });
+          [this] { Guarded("ExclusivePair", [this] { ExclusivePair(dbchkPublicDefender, "RETAINPRIVATEATTORNEY"); }); });
   fv->addWidget(attorney);
   auto *cause = new QGroupBox(QStringLiteral("I have examined the evidence in this case and find"), gbFirstAppearance);
   auto *cg = new QHBoxLayout(cause);
@@ -500,9 +580,9 @@ void TfraCases::buildFirstAppearancePage() {
   cg->addWidget(dbchkNoProbableCause);
   cg->addStretch(1);
   connect(dbchkProbableCause, &QCheckBox::clicked, this,
-          [this] { hv::ui::runGuarded([this] { ExclusivePair(dbchkProbableCause, "NOPROBABLECAUSE"); }); });
+          [this] { Guarded("ExclusivePair", [this] { ExclusivePair(dbchkProbableCause, "NOPROBABLECAUSE"); }); });
   connect(dbchkNoProbableCause, &QCheckBox::clicked, this,
-          [this] { hv::ui::runGuarded([this] { ExclusivePair(dbchkNoProbableCause, "PROBABLECAUSE"); }); });
+          [this] { Guarded("ExclusivePair", [this] { ExclusivePair(dbchkNoProbableCause, "PROBABLECAUSE"); }); });
   fv->addWidget(cause);
   fv->addStretch(1);
   v->addWidget(gbFirstAppearance);
@@ -583,11 +663,21 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
   if (aParentForm)
     aParentForm->setWindowTitle(QStringLiteral("Case Record # [") + d.xsKRCASENO + QStringLiteral("] / Inmate: [") +
                                 d.xsInmateFullName + QStringLiteral("] Book No # [") + d.xsKRNO + QStringLiteral(" ]"));
+  if (aParentForm) {
+    // The window takes its designed size, within the screen's available
+    // area, at every opening (whatever the lists shown make the editors
+    // ask for).
+    if (aParentForm->layout()) aParentForm->layout()->activate();
+    aParentForm->resize(hv::ui::sizeWithinScreen(aParentForm, QSize(1024, 740)));
+  }
   FSettingUp = false;
   Action::updateAll();
 }
 
 void TfraCases::OnContainerShow(bool inAddMode) {
+  // Shown: the designed size again, within the screen (the editors' lists
+  // have filled meanwhile).
+  if (FParentForm) FParentForm->resize(hv::ui::sizeWithinScreen(FParentForm, QSize(1024, 740)));
   if (inAddMode) actEditCaseRecord->execute();
 }
 
@@ -619,6 +709,10 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
         p.ds->cancel();
         WriteCaseAudit(caseNo, QStringLiteral("Cancel ") + note + QStringLiteral(" - Case Record Window"),
                        QLatin1String(p.table), etCancel);
+      } else if (p.ds == &d.qryCases) {
+        PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+      } else if (p.ds == &d.qryCharges && p.ds->state() == hv::db::DataSetState::Insert) {
+        PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
       } else {
         PostInTransaction(d.dbJAIL, *p.ds, [&] {
           WriteCaseAudit(caseNo, QStringLiteral("Save ") + note + QStringLiteral(" - Case Record Window"),
@@ -766,7 +860,9 @@ void TfraCases::ShowSealState() {
 
 void TfraCases::RefreshCaseInfo() {
   try {
-    RefreshAndRelocate(&dm().qryCases);
+    // A case being added stays the row the frame edits: re-reading the
+    // cases would drop it.
+    if (dm().qryCases.state() != hv::db::DataSetState::Insert) RefreshAndRelocate(&dm().qryCases);
     ShowSealState();
   } catch (const std::exception &e) {
     LogError(QStringLiteral("RefreshCaseInfo"), e);
@@ -805,18 +901,25 @@ void TfraCases::SetCasesEdit() {
   dbmemComments->setEditorReadOnly(false);
   switch (pgctrlCaseRecordEdit->currentIndex()) {
     case 0: dbedtCourtCaseNum->setFocus(); break;
-    case 1:
-      if (flag(d.qryCases, "BONDLEO")) gbLEOOptions->setEnabled(true);
-      if (flag(d.qryCases, "BONDJUD")) gbJudgeOptions->setEnabled(true);
-      if (flag(d.qryCases, "BONDNONE")) gbJudgeOptions->setEnabled(true);
-      EvaluateCurrentBond();
-      break;
+    case 1: BondSideSteps(); break;
     case 2: dbchkGivesUpAttorney->setFocus(); break;
     case 3: dbgDispositions->setFocus(); break;
     case 4: dbgVictims->setFocus(); break;
     default: break;
   }
   updateVictimEditors();
+}
+
+void TfraCases::BondSideSteps() {
+  TdtmKarrow &d = dm();
+  if (flag(d.qryCases, "BONDLEO")) gbLEOOptions->setEnabled(true);
+  if (flag(d.qryCases, "BONDJUD")) {
+    gbJudgeOptions->setEnabled(true);
+    dblcBondJudgeName->setEnabled(true);
+    OvcDbBondAmountJudge->setEnabled(true);
+  }
+  if (flag(d.qryCases, "BONDNONE")) gbJudgeOptions->setEnabled(true);
+  EvaluateCurrentBond();
 }
 
 void TfraCases::actEditCaseRecordExecute() {
@@ -832,7 +935,13 @@ bool TfraCases::SaveCaseRecord() {
   hv::ui::BusyCursor busy;
   try {
     DataSet &c = d.qryCases;
-    if (!editing(c)) c.edit();
+    // A case that nobody changed is not written again (nor audited again):
+    // Close after Save So Far leaves it as it is.
+    QVariantList before;
+    if (!editing(c)) {
+      for (const auto &f : c.fields()) before << f->value();
+      c.edit();
+    }
     d.xdBONJUDAMOUNTTOTAL = 0;
     d.xdBONLEOAMOUNTTOTAL = 0;
     d.xdBONDAMOUNTSTOTAL = 0;
@@ -850,14 +959,17 @@ bool TfraCases::SaveCaseRecord() {
       d.qryGetTotalFinesAndBonds.close();
     }
     const QString caseNo = text(c, "CASENO");
-    PostInTransaction(d.dbJAIL, d.qryCases, [&] {
-      WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"), etUpdate);
-    });
-    if (editing(d.qryVictims))
-      PostInTransaction(d.dbJAIL, d.qryVictims, [&] {
-        WriteCaseAudit(caseNo, QStringLiteral("Save Victim Record - Case Record Window"), QStringLiteral("KRVICTIM"),
-                       etUpdate);
-      });
+    if (!MoneyFieldsFit(c, {{"BONDLEOAMOUNT", lblLEOBondAuthority->text().section(u' ', 0, 0) +
+                                                   QStringLiteral(" Bond Amount")},
+                            {"BONDJUDGEAMOUNT", QStringLiteral("Judge Bond Amount")}}))
+      return false;
+    bool unchanged = !before.isEmpty();
+    for (int i = 0; unchanged && i < before.size(); ++i) unchanged = c.fieldAt(i).value() == before.at(i);
+    if (unchanged)
+      c.cancel();
+    else
+      PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+    SaveVictim();
     if (editing(d.qryKRDispo)) actSaveDispoExecute();
     RefreshAndRelocate(&d.qryCases);
     ShowSealState();
@@ -930,10 +1042,7 @@ void TfraCases::actTransmitToCourtExecute() {
     DataSet &c = d.qryCases;
     const QString caseNo = text(c, "CASENO");
     if (editing(c))
-      PostInTransaction(d.dbJAIL, d.qryCases, [&] {
-        WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"),
-                       etUpdate);
-      });
+      PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
     if (sharedBool("Booking", "OBTSOnCaseMandatory", true) && text(c, "OBTS").trimmed().isEmpty()) {
       hv::ui::informationBox(xsOBTSCustomCaption +
                              QStringLiteral(" number must be provided before transmitting the case to the court."));
@@ -944,10 +1053,7 @@ void TfraCases::actTransmitToCourtExecute() {
     auto markPending = [&] {
       c.edit();
       set(c, "TransmitStatusKey", 2);
-      PostInTransaction(d.dbJAIL, d.qryCases, [&] {
-        WriteCaseAudit(caseNo, QStringLiteral("Transmit Case To Court - Case Record Window"), QStringLiteral("KRCASE"),
-                       etSent);
-      });
+      PostCaseWithAudit(QStringLiteral("Transmit Case To Court - Case Record Window"), etSent);
     };
     if (status == 1) {
       if (hv::ui::messageDlg(QStringLiteral("Are you sure you have added all the charges for this case?\r\n Click [Yes] "
@@ -1066,16 +1172,16 @@ void TfraCases::CheckIfAnyArrestReport(const QString &sMNINO, const QString &sIn
       progress->prgJAIL->setStep(20);
       progress->show();
     }
-    if (!dtmJailArrest) return;
-    DataSet &reports = dtmJailArrest->qryArrest;
-    RefreshQueryAndRelocate(&reports, true);
+    // Without the arrest-report database the inmate has no reports.
+    DataSet *reports = dtmJailArrest ? &dtmJailArrest->qryArrest : nullptr;
+    if (reports) RefreshQueryAndRelocate(reports, true);
     if (progress) progress->prgJAIL->stepIt();
-    xbInmateHaveArrestReports = hasRow(reports);
+    xbInmateHaveArrestReports = reports && hasRow(*reports);
     if (xbInmateHaveArrestReports) {
       if (dtmJailArrest->qryArr_Afss.active()) dtmJailArrest->qryArr_Afss.refresh();
       actImportArrestCharges->setText(QStringLiteral("&Import Arrest Charges"));
       if (in) {
-        const int count = reports.recordCount();
+        const int count = reports->recordCount();
         if (progress) progress->close();
         frmJail_Progress = nullptr;
         progress.reset();
@@ -1205,7 +1311,7 @@ void TfraCases::TabChanged(int index) {
   }
   if (index == 1) {
     d.xsKRCASENO = text(d.qryCases, "CASENO");
-    if (!d.xbCaseBond) EvaluateCurrentBond();
+    if (!d.xbCaseBond) BondSideSteps();
     ShowBondPaidBy();
   }
   Action::updateAll();
@@ -1222,6 +1328,16 @@ void TfraCases::MemoEntered(QWidget *memo) {
 void TfraCases::MemoLeft() { FMemoHasFocus = false; }
 
 // ------------------------------------------------------------------ errors
+
+void TfraCases::Guarded(const char *name, const std::function<void()> &run) {
+  try {
+    run();
+  } catch (const std::exception &e) {
+    LogError(QLatin1String(name), e);
+  } catch (...) {
+    LogError(QLatin1String(name), std::runtime_error("Unknown error."));
+  }
+}
 
 void TfraCases::LogError(const QString &procedure, const std::exception &e) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);

@@ -11,10 +11,12 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 #include "record_view/fmDetails.h"
 
 class QCheckBox;
+class QModelIndex;
 class QRadioButton;
 class QGroupBox;
 class QLabel;
@@ -200,6 +202,9 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void CloseWith(int modalResult);
   void FrameEnter();
   void EvaluateCurrentBond();
+  // What Edit Case Record does on the Bond Options page: the side's group
+  // (and the judge's name and amount) enabled, the amounts checked.
+  void BondSideSteps();
   // Writes the frame's audit row of an action (NOTE2) on a table.
   void Audit(const QString &table, const QString &note, int event, const QString &key3 = QString());
   void LogError(const QString &procedure, const std::exception &e);
@@ -230,7 +235,10 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void actViewChargeExecute();
   void actAddChargeExecute();
   void actDeleteChargeExecute();
-  void ChargesGridClicked();
+  void ChargesGridClicked(const QModelIndex &index);
+  void SaveVictim();
+  // Runs a handler; an error shows "<error> / procedure: TfraCases.<name>".
+  void Guarded(const char *name, const std::function<void()> &run);
   void actAddNewDispositionExecute();
   void actSaveDispoExecute();
   void actCancelDispositionExecute();

@@ -52,6 +52,14 @@ void clearColumns(DataSet &c, const char *const *columns, int count) {
   for (int i = 0; i < count; ++i) set(c, columns[i], false);
 }
 
+// The officer-side options a change of side clears: LEO_OPTION7 and
+// LEO_OPTION8 stay as they are (sites use them for conditions of their own
+// that outlast the side).
+void clearLEOSideOptions(DataSet &c) {
+  for (const char *column : kLEOColumns)
+    if (qstrcmp(column, "LEO_OPTION7") != 0 && qstrcmp(column, "LEO_OPTION8") != 0) set(c, column, false);
+}
+
 }  // namespace
 
 void TfraCases::buildBondPage() {
@@ -76,19 +84,20 @@ void TfraCases::buildBondPage() {
   sides->addStretch(1);
   v->addLayout(sides);
   connect(dbchkBondByLEO, &QCheckBox::clicked, this,
-          [this](bool on) { hv::ui::runGuarded([&] { HandleBondByLeoSelection(on); }); });
+          [this](bool on) { Guarded("HandleBondByLeoSelection", [&] { HandleBondByLeoSelection(on); }); });
   connect(dbchkBondByJudge, &QCheckBox::clicked, this,
-          [this](bool on) { hv::ui::runGuarded([&] { HandleBondByJudgeSelection(on); }); });
+          [this](bool on) { Guarded("HandleBondByJudgeSelection", [&] { HandleBondByJudgeSelection(on); }); });
   connect(dbchkNoBond, &QCheckBox::clicked, this,
-          [this](bool on) { hv::ui::runGuarded([&] { HandleNoBondSelection(on); }); });
+          [this](bool on) { Guarded("HandleNoBondSelection", [&] { HandleNoBondSelection(on); }); });
 
   auto amount = [this, c](const char *field, const QString &name, QWidget *parent, const QString &procedure) {
     auto *e = new hv::ui::DBEdit(parent);
     e->setObjectName(name);
     e->setDataSet(c);
     e->setDataField(QLatin1String(field));
+    ShowAsMoney(e);
     connect(e, &QLineEdit::editingFinished, this, [this, e, field, procedure] {
-      hv::ui::runGuarded([&] { BondAmountLeft(e, QLatin1String(field), procedure); });
+      Guarded(procedure.toLatin1().constData(), [&] { BondAmountLeft(e, QLatin1String(field), procedure); });
     });
     return e;
   };
@@ -197,14 +206,14 @@ void TfraCases::buildBondPage() {
   btnBondPaidByPick->setPopupMode(QToolButton::InstantPopup);
   pmBondPaidBy = new QMenu(btnBondPaidByPick);
   pmBondPaidBy->addAction(QStringLiteral("Bond Company"), this,
-                          [this] { hv::ui::runGuarded([this] { PickBondPaidBy(true); }); });
-  pmBondPaidBy->addAction(QStringLiteral("Person"), this, [this] { hv::ui::runGuarded([this] { PickBondPaidBy(false); }); });
+                          [this] { Guarded("PickBondPaidBy", [this] { PickBondPaidBy(true); }); });
+  pmBondPaidBy->addAction(QStringLiteral("Person"), this, [this] { Guarded("PickBondPaidBy", [this] { PickBondPaidBy(false); }); });
   btnBondPaidByPick->setMenu(pmBondPaidBy);
   btnBondPaidByDelete = new QToolButton(gbBond);
   btnBondPaidByDelete->setObjectName(QStringLiteral("btnBondPaidByDelete"));
   btnBondPaidByDelete->setText(QStringLiteral("X"));
   btnBondPaidByDelete->setToolTip(QStringLiteral("Remove who posted the bond"));
-  connect(btnBondPaidByDelete, &QToolButton::clicked, this, [this] { hv::ui::runGuarded([this] { DeleteBondPaidBy(); }); });
+  connect(btnBondPaidByDelete, &QToolButton::clicked, this, [this] { Guarded("DeleteBondPaidBy", [this] { DeleteBondPaidBy(); }); });
   bottom->addWidget(btnBondPaidByPick);
   bottom->addWidget(btnBondPaidByDelete);
   v->addLayout(bottom);
@@ -276,6 +285,8 @@ void TfraCases::HandleBondByLeoSelection(bool selected) {
     if (selected) {
       gbLEOOptions->setEnabled(true);
       gbJudgeOptions->setEnabled(false);
+      dblcBondJudgeName->setEnabled(false);
+      OvcDbBondAmountJudge->setEnabled(false);
       paint(OvcDbBondAmountJudge, clAqua);
       set(c, "BONDJUD", false);
       set(c, "BONDSURETY", false);
@@ -293,8 +304,7 @@ void TfraCases::HandleBondByLeoSelection(bool selected) {
       set(c, "BONDLEOAUTH", QString());
       set(c, "BONDLEOAMOUNT", 0);
       paint(dbedtBondAmountLEO, clAqua);
-      // Leaving the officer's side clears every option of that side.
-      clearColumns(c, kLEOColumns, 9);
+      clearLEOSideOptions(c);
     }
   } catch (const std::exception &e) {
     LogError(QStringLiteral("HandleBondByLeoSelection"), e);
@@ -308,6 +318,8 @@ void TfraCases::HandleBondByJudgeSelection(bool selected) {
     if (!editing(c)) c.edit();
     if (selected) {
       gbJudgeOptions->setEnabled(true);
+      dblcBondJudgeName->setEnabled(true);
+      OvcDbBondAmountJudge->setEnabled(true);
       gbLEOOptions->setEnabled(false);
       // The officer's amount moves over whole, cents included.
       if (flag(c, "BONDLEO")) {
@@ -319,13 +331,15 @@ void TfraCases::HandleBondByJudgeSelection(bool selected) {
       set(c, "BONDLEO", false);
       set(c, "BONDLEOAUTH", QString());
       set(c, "BONDLEOAMOUNT", 0);
-      clearColumns(c, kLEOColumns, 9);
+      clearLEOSideOptions(c);
       set(c, "BONDNONE", false);
       d.xbCaseBond = CheckAndSetCaseBond(QStringLiteral("Judge"));
       d.xbLeoBond = false;
       d.xbJudgeBond = true;
     } else {
       gbJudgeOptions->setEnabled(false);
+      dblcBondJudgeName->setEnabled(false);
+      OvcDbBondAmountJudge->setEnabled(false);
       set(c, "BONJUDNAME", QString());
       set(c, "BONDJUDGEAMOUNT", 0);
       paint(OvcDbBondAmountJudge, clAqua);
@@ -345,6 +359,8 @@ void TfraCases::HandleNoBondSelection(bool selected) {
     if (selected) {
       gbLEOOptions->setEnabled(true);
       gbJudgeOptions->setEnabled(true);
+      dblcBondJudgeName->setEnabled(true);
+      OvcDbBondAmountJudge->setEnabled(true);
       set(c, "BONDLEOAUTH", QString());
       set(c, "BONDLEOAMOUNT", 0);
       paint(dbedtBondAmountLEO, clAqua);
@@ -370,13 +386,15 @@ void TfraCases::HandleNoBondSelection(bool selected) {
 }
 
 void TfraCases::BondAmountLeft(hv::ui::DBEdit *box, const QString &field, const QString &procedure) {
-  Q_UNUSED(box);
   DataSet &c = dm().qryCases;
   try {
-    if (!hasRow(c) || c.fieldByName(field).asFloat() >= 0) return;
-    hv::ui::informationBox(QStringLiteral("Negative values are not allowed"));
-    if (!editing(c)) c.edit();
-    c.fieldByName(field).setValue(0);
+    if (!hasRow(c) || !editing(c)) return;
+    // A negative amount, or one beyond what the column holds, becomes 0.
+    const QString caption = box == dbedtBondAmountLEO ? lblLEOBondAuthority->text().section(u' ', 0, 0) +
+                                                            QStringLiteral(" Bond Amount")
+                                                      : QStringLiteral("Judge Bond Amount");
+    const QByteArray name = field.toLatin1();
+    MoneyFieldsFit(c, {{name.constData(), caption}}, true);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraCases.") + procedure);
@@ -399,10 +417,7 @@ void TfraCases::PickBondPaidBy(bool company) {
   if (!editing(c)) c.edit();
   set(c, "BondPaidByNo", picked.trimmed());
   const QString caseNo = text(c, "CASENO");
-  PostInTransaction(d.dbJAIL, d.qryCases, [&] {
-    WriteCaseAudit(caseNo, QStringLiteral("Save Bond Posted By - Case Record Window"), QStringLiteral("KRCASE"),
-                   etUpdate);
-  });
+  PostCaseWithAudit(QStringLiteral("Save Bond Posted By - Case Record Window"));
   RefreshAndRelocate(&c);
   ShowBondPaidBy();
 }

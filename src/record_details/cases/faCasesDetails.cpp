@@ -69,7 +69,8 @@ void TfraCases::buildDetailActions() {
   auto make = [this](Action *&a, const QString &caption, const char *name, void (TfraCases::*run)()) {
     a = new Action(caption, this);
     a->setObjectName(QLatin1String(name));
-    a->setOnExecute([this, run] { hv::ui::runGuarded([this, run] { (this->*run)(); }); });
+    const QByteArray handler = QByteArray(name) + "Execute";
+    a->setOnExecute([this, run, handler] { Guarded(handler.constData(), [this, run] { (this->*run)(); }); });
     a->setOnUpdate([this] { updateActions(); });
   };
   make(actViewCharge, QStringLiteral("&View Charge"), "actViewCharge", &TfraCases::actViewChargeExecute);
@@ -136,9 +137,7 @@ void TfraCases::actAddChargeExecute() {
   }
   if (editing(d.qryCases)) {
     const QString caseNo = text(d.qryCases, "CASENO");
-    PostInTransaction(d.dbJAIL, d.qryCases, [&] {
-      WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"), etUpdate);
-    });
+    PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
   }
   if (d.AddCharges()) {
     ViewCharges();
@@ -154,22 +153,38 @@ void TfraCases::actDeleteChargeExecute() {
     return;
   }
   const QString chargeNo = text(d.qryCharges, "CHARGENO");
-  if (d.DeleteCharges())
-    WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Delete Charge Record ") + chargeNo,
-                   QStringLiteral("KRCHARGE"), etDelete);
+  const QString caseNo = text(d.qryCases, "CASENO");
+  // The delete and its audit row: one transaction.
+  d.DeleteCharges([&] {
+    WriteCaseAudit(caseNo, QStringLiteral("Delete Charge Record ") + chargeNo, QStringLiteral("KRCHARGE"), etDelete);
+  });
 }
 
-void TfraCases::ChargesGridClicked() {
+void TfraCases::ChargesGridClicked(const QModelIndex &index) {
   TdtmKarrow &d = dm();
   DataSet &ch = d.qryCharges;
   if (!hasRow(ch)) return;
+  // One click on a check box cell toggles it and saves the charge at once,
+  // with its audit row, for an officer who may change charges.
+  const QList<hv::ui::DataColumn> columns = dbgCharges->columns();
+  const QString field = index.isValid() && index.column() < columns.size() ? columns.at(index.column()).fieldName
+                                                                           : QString();
+  static const QStringList kChecks{QStringLiteral("ExcludeFromLiveScan"), QStringLiteral("PublicRecord"),
+                                   QStringLiteral("DV"), QStringLiteral("HC")};
+  const bool released = d.xbIsRelease;
+  const bool mayChange = !d.xbViewMode && fa(d.xsAdd_EditChargesAccess) && fa(d.xsKRAccessLevel) &&
+                         (!released || fa(d.xsEditReleasedInmate)) &&
+                         (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
+  if (kChecks.contains(field) && mayChange && index.row() == ch.recNo()) {
+    if (!editing(ch)) ch.edit();
+    set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));
+  }
   if (!flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
     if (!editing(d.qryCases)) d.qryCases.edit();
     set(d.qryCases, "ExcludeFromLivescan", false);
   }
   // A check box changed in the grid is saved at once.
   if (editing(ch)) PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
-
 }
 
 void TfraCases::setupChargesGrid() {
@@ -191,7 +206,16 @@ void TfraCases::setupChargesGrid() {
       style.font.setItalic(true);
   };
   dbgCharges->setDataSet(&dm().qryCharges);
-  connect(dbgCharges, &QAbstractItemView::clicked, this, [this] { hv::ui::runGuarded([this] { ChargesGridClicked(); }); });
+  connect(dbgCharges, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex &index) { Guarded("dbgChargesCellClick", [&] { ChargesGridClicked(index); }); });
+  // Moving to another charge never saves one by the way: a charge left in
+  // edit is saved with its audit row first.
+  dbgCharges->onBeforeRowChange = [this](hv::ui::DataGrid &) {
+    Guarded("dbgChargesCellClick", [this] {
+      if (editing(dm().qryCharges)) PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
+    });
+    return !editing(dm().qryCharges);
+  };
   connect(dbgCharges, &hv::ui::DataGrid::rowActivated, this, [this] { actViewCharge->execute(); });
 }
 
@@ -216,6 +240,12 @@ void TfraCases::buildDispositionPage() {
                                {QStringLiteral("ENTRYBYOFF"), 20, QStringLiteral("Officer"), QStringLiteral("Entry by")},
                                {QStringLiteral("OFFICERNO"), 8, QStringLiteral("No"), QStringLiteral("Entry by")}});
   dbgDispositions->setDataSet(q);
+  // Another disposition is reached only once the one being edited is saved
+  // through "Save So Far" (its officer, audit row and movement).
+  dbgDispositions->onBeforeRowChange = [this](hv::ui::DataGrid &) {
+    actSaveDispoExecute();
+    return !editing(dm().qryKRDispo);
+  };
   v->addWidget(dbgDispositions, 1);
 
   pnlDispositionRecord = new QGroupBox(QStringLiteral("Disposition"), tsDisposition);
@@ -262,7 +292,7 @@ void TfraCases::buildDispositionPage() {
   dblcEntryByOff->setDataSet(q);
   dblcEntryByOff->setDataField(QStringLiteral("ENTRYBYOFF"));
   connect(dblcEntryByOff, &hv::ui::DBLookupCombo::closeUp, this,
-          [this](bool) { hv::ui::runGuarded([this] { DispositionOfficerPicked(); }); });
+          [this](bool) { Guarded("DispositionOfficerPicked", [this] { DispositionOfficerPicked(); }); });
   dbedtOfficerNo = edit("OFFICERNO", "dbedtOfficerNo", true);
   g->addWidget(label("Entry by Officer"), 3, 0);
   g->addWidget(dblcEntryByOff, 3, 1);
@@ -277,7 +307,7 @@ void TfraCases::buildDispositionPage() {
   dblcDispoCode->setDataSet(q);
   dblcDispoCode->setDataField(QStringLiteral("DISPOCODE"));
   connect(dblcDispoCode, &hv::ui::DBLookupCombo::closeUp, this,
-          [this](bool) { hv::ui::runGuarded([this] { DispositionCodePicked(); }); });
+          [this](bool) { Guarded("DispositionCodePicked", [this] { DispositionCodePicked(); }); });
   dbedtDispoCodeDesc = edit("DISPOCODEDESC", "dbedtDispoCodeDesc", true);
   g->addWidget(label("Dispo Code"), 4, 0);
   g->addWidget(dblcDispoCode, 4, 1);
@@ -319,7 +349,7 @@ void TfraCases::buildDispositionPage() {
     group->addAction(a);
     const QString name = QLatin1String(sortName);
     FSortItems.append({name, a});
-    connect(a, &QAction::triggered, this, [this, name] { hv::ui::runGuarded([&] { SortDispositions(name, true); }); });
+    connect(a, &QAction::triggered, this, [this, name] { Guarded("SortDispositions", [&] { SortDispositions(name, true); }); });
     if (name == QLatin1String("Next Disposition")) a->setChecked(true);
   }
   sort->setMenu(pmDispositionSort);
@@ -358,10 +388,7 @@ void TfraCases::actAddNewDispositionExecute() {
       return;
     const QString caseNo = text(d.qryCases, "CASENO");
     if (editing(d.qryCases))
-      PostInTransaction(d.dbJAIL, d.qryCases, [&] {
-        WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"),
-                       etUpdate);
-      });
+      PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
     d.xsKRCASENO = caseNo;
     d.qryKRDispo.append();
     set(d.qryKRDispo, "CASENO", d.xsKRCASENO);
@@ -516,7 +543,7 @@ void TfraCases::buildVictimsPage() {
   ph->addWidget(rbPhone);
   ph->addWidget(rbPager);
   auto writePhoneType = [this](int type) {
-    hv::ui::runGuarded([&] {
+    Guarded("rgPhoneTypeClick", [&] {
       DataSet &vq = dm().qryVictims;
       if (!hasRow(vq)) return;
       if (!editing(vq)) vq.edit();
@@ -586,6 +613,12 @@ void TfraCases::buildVictimsPage() {
     style.font.setBold(true);
   };
   dbgVictims->setDataSet(q);
+  // Another victim is reached only once the one being edited is saved,
+  // with its audit row.
+  dbgVictims->onBeforeRowChange = [this](hv::ui::DataGrid &) {
+    Guarded("dbgVictimsRowChange", [this] { SaveVictim(); });
+    return !editing(dm().qryVictims);
+  };
   connect(dbgVictims, &hv::ui::DataGrid::currentRowChanged, this, [this] { showVictimPanel(); });
   v->addWidget(dbgVictims, 1);
   auto *legend = new QHBoxLayout;
@@ -604,7 +637,7 @@ void TfraCases::buildVictimsPage() {
   v->addLayout(legend);
   pgctrlCaseRecordEdit->addTab(tsVictims, QStringLiteral("Victims List"));
   connect(pgctrlCaseRecordEdit, &QTabWidget::currentChanged, this,
-          [this](int index) { hv::ui::runGuarded([&] { TabChanged(index); }); });
+          [this](int index) { Guarded("pgctrlCaseRecordEditChange", [&] { TabChanged(index); }); });
 }
 
 void TfraCases::showVictimPanel() {
@@ -674,9 +707,7 @@ void TfraCases::actAddVictimFromMNIExecute() {
   hv::ui::BusyCursor busy;
   const QString caseNo = text(d.qryCases, "CASENO");
   if (editing(d.qryCases))
-    PostInTransaction(d.dbJAIL, d.qryCases, [&] {
-      WriteCaseAudit(caseNo, QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("KRCASE"), etUpdate);
-    });
+    PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
   if (d.AddVictimFromMNI())
     WriteCaseAudit(caseNo, QStringLiteral("Add Victim Record: ") + d.xsVICMNINO, QStringLiteral("KRVICTIM"), etAdd);
   showVictimPanel();
@@ -693,10 +724,37 @@ void TfraCases::actDeleteVictimExecute() {
     return;
   hv::ui::BusyCursor busy;
   const QString person = text(q, "VICECSOID");
-  q.deleteRecord();
-  WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Delete Victim Record: ") + person,
-                 QStringLiteral("KRVICTIM"), etDelete);
+  const QString caseNo = text(d.qryCases, "CASENO");
+  // The delete and its audit row: one transaction.
+  d.dbJAIL.startTransaction();
+  try {
+    q.deleteRecord();
+    WriteCaseAudit(caseNo, QStringLiteral("Delete Victim Record: ") + person, QStringLiteral("KRVICTIM"), etDelete);
+    d.dbJAIL.commit();
+  } catch (...) {
+    try {
+      d.dbJAIL.rollback();
+    } catch (...) {
+    }
+    // The victim is still stored: the list shows it again.
+    try {
+      RefreshAndRelocate(&q);
+    } catch (...) {
+    }
+    showVictimPanel();
+    throw;
+  }
   showVictimPanel();
+}
+
+void TfraCases::SaveVictim() {
+  TdtmKarrow &d = dm();
+  if (!editing(d.qryVictims)) return;
+  const QString caseNo = text(d.qryCases, "CASENO");
+  PostInTransaction(d.dbJAIL, d.qryVictims, [&] {
+    WriteCaseAudit(caseNo, QStringLiteral("Save Victim Record - Case Record Window"), QStringLiteral("KRVICTIM"),
+                   etUpdate);
+  });
 }
 
 void TfraCases::actViewFormMNIExecute() {

@@ -25,8 +25,14 @@ TfrmChargeSelect::TfrmChargeSelect(QWidget *AOwner, const QString &sBookNo, cons
   q.paramByName(QStringLiteral("CaseNo")).value = sCaseNo;
   dbgCharges = new hv::ui::DataGrid(this);
   dbgCharges->setObjectName(QStringLiteral("dbgCharges"));
-  dbgCharges->setColumns(cases_detail::CaseChargeColumns());
+  // A check column shows the chosen charges; a click chooses one charge,
+  // Ctrl+click adds or removes one, Shift+click a range.
+  QList<hv::ui::DataColumn> columns = cases_detail::CaseChargeColumns();
+  columns.prepend(hv::ui::DataColumn(QStringLiteral("Selected"), 3, QStringLiteral(" ")));
+  dbgCharges->setColumns(columns);
   dbgCharges->setMultiSelect(true);
+  dbgCharges->setMarkColumn(QStringLiteral("Selected"));
+  dbgCharges->setClickReplacesMarks(true);
   dbgCharges->setMarkKeyField(QStringLiteral("UNIQUEKEY"));
   v->addWidget(dbgCharges, 1);
   auto *h = new QHBoxLayout;

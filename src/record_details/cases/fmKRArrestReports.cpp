@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
@@ -37,7 +40,8 @@ TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent
   setObjectName(QStringLiteral("frmKRArrestReports"));
   setWindowTitle(QStringLiteral("Arrest Reports"));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint);
-  resize(1024, 768);
+  // On a small screen the window gives way to the screen's available area.
+  resize(hv::ui::sizeWithinScreen(this, QSize(1024, 768)));
   TdtmJailArrest &a = *dtmJailArrest;
   auto *v = new QVBoxLayout(this);
   v->addWidget(new QLabel(QStringLiteral("Arrest And Warrants:"), this));
@@ -74,6 +78,12 @@ TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent
                           {QStringLiteral("FCICCODEV"), 10, QStringLiteral("Charge Code")},
                           {QStringLiteral("FSDESC"), 40, QStringLiteral("Charge Description")}});
   dbgCharges->setMultiSelect(true);
+  // The charges are imported (and numbered) in the order they were marked.
+  dbgCharges->onMultiSelectRecord = [this](hv::ui::DataGrid &, int, bool selecting, bool &) {
+    const QString key = text(dtmJailArrest->qryArr_Afss, "UNIQUEKEY");
+    FMarkOrder.removeAll(key);
+    if (selecting) FMarkOrder.append(key);
+  };
   left->addWidget(dbgCharges, 1);
   h->addLayout(left, 3);
   auto *right = new QVBoxLayout;
@@ -163,12 +173,25 @@ bool TfrmKRArrestReports::BitBtnImportArrestChargesClick() {
   TdtmKarrow &d = dm();
   TdtmJailArrest &a = *dtmJailArrest;
   DataSet &report = a.qryArrest;
-  if (!hasRow(a.qryArr_Afss)) {
+  // With no report shown (the case's own one hidden) there is nothing to
+  // import, whatever the charges list still holds.
+  if (!hasRow(report) || !hasRow(a.qryArr_Afss)) {
     hv::ui::informationBox(QStringLiteral("No Charges to import available on selected Arrest report.\r\n\nPlease select "
                                           "another report from top grid."));
     return false;
   }
-  const QList<int> chosen = dbgCharges->selectedRows();
+  QList<int> chosen = dbgCharges->selectedRows();
+  {
+    // Marked one by one: in that order; marked all at once: in list order.
+    DataSet &charges = a.qryArr_Afss;
+    QHash<int, int> rank;
+    for (int row : chosen) {
+      DataSet::DisplayRow shown(charges, row);
+      const int at = FMarkOrder.indexOf(text(charges, "UNIQUEKEY"));
+      rank.insert(row, at < 0 ? int(FMarkOrder.size()) + row : at);
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [&](int x, int y) { return rank.value(x) < rank.value(y); });
+  }
   if (chosen.isEmpty()) {
     hv::ui::informationBox(QStringLiteral("You must select an Arrest Charge or click Cancel to \r\nreturn to the "
                                           "Charges list."));
@@ -212,6 +235,7 @@ bool TfrmKRArrestReports::BitBtnImportArrestChargesClick() {
                           QStringLiteral("KRCase,KRCharge,KRVictims"), etImport);
     const bool imported = d.ImportArrestCharges(chosen);
     dbgCharges->unmarkAllRows();
+    FMarkOrder.clear();
     d.WriteKarrowTransLog(book, person, QString(), QStringLiteral("Import Arrest Reports - End"),
                           QStringLiteral("KRCase,KRCharge,KRVictims"), etImport);
     if (progress) progress->prgJAIL->stepIt();

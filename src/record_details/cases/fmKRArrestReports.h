@@ -3,6 +3,8 @@
 // the arrest-report database, the charges and victims of the report in
 // view, and the import of the chosen charges (with the report's victims
 // and bond decision) into the current case.
+#include <QStringList>
+
 #include "foundation/forms/themeforms.h"
 
 class QCheckBox;
@@ -36,6 +38,7 @@ class TfrmKRArrestReports : public TOrnThemeForm {
   void SortBy(const QString &field);
   QString FOrder;
   QString FHiddenFilter;
+  QStringList FMarkOrder;  // keys of the charges in the order they were marked
 };
 
 // Creates the picker, shows it modally and frees it; its modal result (3

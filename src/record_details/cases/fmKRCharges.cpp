@@ -23,6 +23,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
@@ -50,7 +51,7 @@ void warn(const std::exception &e, const QString &procedure) {
 
 TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
   setObjectName(QStringLiteral("frmKRCharges"));
-  resize(1024, 740);
+  resize(hv::ui::sizeWithinScreen(this, QSize(1024, 740)));
   TdtmKarrow &d = dm();
   DataSet *q = &d.qryCharges;
   auto *h = new QHBoxLayout(this);
@@ -108,6 +109,7 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
                      "CHARGE_STATUS_CODE", "CHARGE_STATUS_DESC");
   dbedtStatusDesc = edit("", "STATUSDESC", "dbedtStatusDesc", true);
   dbedtBondAmount = edit("Bond Amount:", "BONDCHARGEAMOUNT", "dbedtBondAmount", false);
+  ShowAsMoney(dbedtBondAmount);
   connect(dbedtBondAmount, &QLineEdit::editingFinished, this, [this] {
     hv::ui::runGuarded([this] {
       if (dm().qryCharges.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat() < FStoredBond)
@@ -128,14 +130,15 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
   for (QWidget *w : {static_cast<QWidget *>(dbchkDV), static_cast<QWidget *>(dbchkHC),
                      static_cast<QWidget *>(dbchkExcludeFromLivescan)})
     checks->addWidget(w);
-  lblPublicRecord = new QLabel(QStringLiteral("Public Record"), gbChargeInfo);
+  // The label works under the rights as soon as the window shows, before
+  // (and without) Edit: it lives outside the charge's group.
+  lblPublicRecord = new QLabel(QStringLiteral("Public Record"), tsChargeRecord);
   lblPublicRecord->setObjectName(QStringLiteral("lblPublicRecord"));
   lblPublicRecord->setToolTip(QStringLiteral("Double Click Set Record Public or Not"));
   lblPublicRecord->setAlignment(Qt::AlignCenter);
   lblPublicRecord->setMinimumWidth(140);
   lblPublicRecord->installEventFilter(this);
   lblPublicRecord->setEnabled(false);
-  checks->addWidget(lblPublicRecord);
   checks->addStretch(1);
   g->addLayout(checks, row++, 0, 1, 2);
   connect(dbchkExcludeFromLivescan, &QCheckBox::clicked, this, [this] {
@@ -178,6 +181,8 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
           [this] { hv::ui::runGuarded([this] { AddAnotherCharge(); }); });
   bh->addWidget(btnSelectCharge);
   bh->addWidget(btnAddAnotherCharge);
+  bh->addSpacing(20);
+  bh->addWidget(lblPublicRecord);
   bh->addStretch(1);
   rv->addLayout(bh);
   rv->addWidget(new QLabel(QStringLiteral(" You Can View Items While You Add Them Above"), tsChargeRecord));
@@ -196,6 +201,13 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
   };
   dbgCaseCharges->setDataSet(q);
   dbgCaseCharges->setFocusPolicy(Qt::NoFocus);
+  // Moving to another charge saves the one being edited as Save So Far
+  // does (every check, its audit row, the case's bond); a refused save
+  // keeps the row.
+  dbgCaseCharges->onBeforeRowChange = [this](hv::ui::DataGrid &) {
+    SaveRecord();
+    return !Editing();
+  };
   connect(dbgCaseCharges, &hv::ui::DataGrid::currentRowChanged, this, [this] { ShowPublicRecordState(); });
   rv->addWidget(dbgCaseCharges, 1);
   pgcCharges->addTab(tsChargeRecord, QStringLiteral("Charge Record"));
@@ -206,6 +218,7 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
   dbmemComments->setDataSet(q);
   dbmemComments->setDataField(QStringLiteral("COMMENTS"));
   dbmemComments->setEditorReadOnly(true);
+  dbmemComments->installEventFilter(this);
   cv->addWidget(dbmemComments);
   pgcCharges->addTab(tsChargeComments, QStringLiteral("Charge Comments"));
   connect(pgcCharges, &QTabWidget::currentChanged, this, [this](int i) {
@@ -225,6 +238,7 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
     b->setObjectName(QStringLiteral("btn") + QLatin1String(name).mid(3));
     b->setMinimumSize(140, 40);
     pv->addWidget(b);
+    return b;
   };
   make(actEditChargeRecord, QStringLiteral("&Edit Charge Record"), "actEditChargeRecord", [this] {
     gbChargeInfo->setEnabled(true);
@@ -237,7 +251,9 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
       btnSelectCharge->setFocus();
   });
   make(actSaveSoFar, QStringLiteral("&Save So Far"), "actSaveSoFar", [this] { SaveRecord(); });
-  make(actCancel, QStringLiteral("Cancel"), "actCancel", [this] { done(hv::ui::mrCancel); });
+  btnCancel = make(actCancel, QStringLiteral("Cancel"), "actCancel", [this] { done(hv::ui::mrCancel); });
+  // Esc presses Cancel, except while the comments have the focus.
+  setCancelButton(btnCancel);
   make(actSaveAndExit, QStringLiteral("Save And E&xit"), "actSaveAndExit", [this] {
     SaveRecord();
     if (!FSaveRefused) done(hv::ui::mrOk);
@@ -352,6 +368,8 @@ bool TfrmKRCharges::eventFilter(QObject *watched, QEvent *event) {
     return true;
   }
   if (watched == dbedtCounts && event->type() == QEvent::FocusOut) dbedtCounts->setStyleSheet(QString());
+  if (watched == dbmemComments && event->type() == QEvent::FocusIn) setCancelButton(nullptr);
+  if (watched == dbmemComments && event->type() == QEvent::FocusOut) setCancelButton(btnCancel);
   return TOrnThemeForm::eventFilter(watched, event);
 }
 
@@ -415,23 +433,41 @@ void TfrmKRCharges::SaveRecord() {
   DataSet &ch = d.qryCharges;
   DataSet &c = d.qryCases;
   FSaveRefused = false;
+  auto refuse = [&](QWidget *focus) {
+    FSaveRefused = true;
+    setResult(0);
+    if (focus) focus->setFocus();
+  };
+  QString caseLock;
+  bool casePosted = false;
   try {
     if (BookingIniProvider::GetChargeCountsAreMandatory() && text(ch, "COUNTS").trimmed().isEmpty()) {
       hv::ui::warningBox(QStringLiteral("Charge counts are mandatory."));
-      FSaveRefused = true;
-      setResult(0);
       dbedtCounts->setStyleSheet(QStringLiteral("background: yellow;"));
-      dbedtCounts->setFocus();
+      refuse(dbedtCounts);
       return;
     }
     if (!editing(ch)) return;
+    // A negative bond, or one the column cannot hold, is refused as the
+    // case's own bond amounts are.
+    if (!MoneyFieldsFit(ch, {{"BONDCHARGEAMOUNT", QStringLiteral("Bond Amount")}})) {
+      refuse(dbedtBondAmount);
+      return;
+    }
     const QString caseNo = text(ch, "CASENO");
-    PostChargeWithAudit(QString());
-    FStoredBond = ch.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat();
+    // The case's charge bonds as they will be once this charge is stored:
+    // the charge and the case's bond are then written together.
     OpenScratchQuery(d.qryGetTotalFinesAndBonds, d.qryGetTotalFinesAndBonds.sqlText(),
                      {{QStringLiteral("BOOKNO"), text(bookingRow(), "BOOKNO")}, {QStringLiteral("CASENO"), caseNo}});
-    const double totalBonds = d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalBonds")).asFloat();
+    double totalBonds = d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalBonds")).asFloat();
     d.qryGetTotalFinesAndBonds.close();
+    if (ch.state() == hv::db::DataSetState::Edit) {
+      OpenScratchQuery(d.qryGeneric, QStringLiteral("Select BONDCHARGEAMOUNT From KRCHARGE Where UNIQUEKEY = :UniqueKey"),
+                       {{QStringLiteral("UniqueKey"), text(ch, "UNIQUEKEY")}});
+      if (!d.qryGeneric.isEmpty()) totalBonds -= d.qryGeneric.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat();
+      d.qryGeneric.close();
+    }
+    totalBonds += ch.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat();
     if (!flag(c, "BONDLEO") && !flag(c, "BONDJUD") && qRound64(totalBonds * 100) != 0 &&
         hv::ui::messageDlg(QStringLiteral("Case Bond Amount and type have not been set. Do you wish to set now?"),
                            hv::ui::MsgKind::Warning, hv::ui::mbYesNo) == hv::ui::mrYes) {
@@ -466,26 +502,31 @@ void TfrmKRCharges::SaveRecord() {
         set(c, "BONDJUD", true);
       }
     }
-    if (!editing(c)) c.edit();
-    if (qRound64(totalBonds) != 0 && (flag(c, "BONDLEO") || flag(c, "BONDJUD"))) {
+    // The case's bond follows its charges' (never below 0).
+    if (qRound64(totalBonds) != 0 && totalBonds > 0 && (flag(c, "BONDLEO") || flag(c, "BONDJUD"))) {
       auto follow = [&](const char *field) {
         const double amount = c.fieldByName(QLatin1String(field)).asFloat();
-        if (d.xbCaseBond)
+        if (qRound64(amount * 100) == qRound64(totalBonds * 100)) return;
+        if (d.xbCaseBond ||
+            hv::ui::messageDlg(QStringLiteral("Synchonize bond amount totals??"), hv::ui::MsgKind::Warning,
+                               hv::ui::mbYesNo) == hv::ui::mrYes) {
+          if (!editing(c)) c.edit();
           set(c, field, totalBonds);
-        else if (qRound64(amount * 100) != qRound64(totalBonds * 100) &&
-                 hv::ui::messageDlg(QStringLiteral("Synchonize bond amount totals??"), hv::ui::MsgKind::Warning,
-                                    hv::ui::mbYesNo) == hv::ui::mrYes)
-          set(c, field, totalBonds);
+        }
       };
       if (d.xbLeoBond)
         follow("BONDLEOAMOUNT");
       else if (d.xbJudgeBond)
         follow("BONDJUDGEAMOUNT");
     }
-    PostInTransaction(d.dbJAIL, d.qryCases, [&] {
-      WriteCaseAudit(caseNo, QStringLiteral("Save Case Bond - Charge Record Window"), QStringLiteral("KRCASE"),
-                     etUpdate);
+    // The charge, its audit row and the case's bond: one transaction.
+    caseLock = d.qryCases.HeldLockName();
+    PostChargeWithAudit(QString(), [&] {
+      if (!editing(c)) return;
+      PostCaseWithAudit(QStringLiteral("Save Case Bond - Charge Record Window"));
+      casePosted = true;
     });
+    FStoredBond = ch.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat();
     // Whether the case's amount now matches its charges'.
     const char *side = flag(c, "BONDLEO") ? "BONDLEOAMOUNT" : flag(c, "BONDJUD") ? "BONDJUDGEAMOUNT" : nullptr;
     if (side)
@@ -493,7 +534,18 @@ void TfrmKRCharges::SaveRecord() {
                      qRound64(c.fieldByName(QLatin1String(side)).asFloat() * 100) == qRound64(totalBonds * 100);
   } catch (const std::exception &e) {
     if (d.qryGetTotalFinesAndBonds.active()) d.qryGetTotalFinesAndBonds.close();
+    if (d.qryGeneric.active()) d.qryGeneric.close();
+    if (casePosted) {
+      // The case's post went with the rolled-back transaction: the case
+      // shows what is stored, and the lock its post let go is gone too.
+      DropRecordLock(&d.dbJAIL, caseLock);
+      try {
+        RefreshAndRelocate(&c);
+      } catch (...) {
+      }
+    }
     FSaveRefused = editing(ch);
+    if (FSaveRefused) setResult(0);
     warn(e, QStringLiteral("SaveRecord"));
   }
 }

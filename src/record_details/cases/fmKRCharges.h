@@ -5,6 +5,7 @@
 // comments. Saving keeps the case's bond amount in step with the charges'.
 #include "foundation/forms/themeforms.h"
 
+class QAbstractButton;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -39,6 +40,7 @@ class TfrmKRCharges : public TOrnThemeForm {
   QPushButton *btnSelectCharge = nullptr, *btnAddAnotherCharge = nullptr;
   hv::ui::Action *actEditChargeRecord = nullptr, *actSaveSoFar = nullptr, *actCancel = nullptr,
                  *actSaveAndExit = nullptr, *actSpellCheck = nullptr;
+  QAbstractButton *btnCancel = nullptr;
   QAction *mnuStatute = nullptr;  // hidden: Ctrl+S opens the statute picker
 
   // The texts of the level and degree codes ("FELONY", "SECOND DEGREE").

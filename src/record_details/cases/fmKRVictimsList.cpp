@@ -256,7 +256,20 @@ void TfrmKRVictimsList::done(int r) {
     if (d.qryVictims.active()) RefreshAndRelocate(&d.qryVictims);
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRVictimsList.FormClose"));
-    return;
+    // The victim could not be saved: the officer may stay and try again, or
+    // throw the change away and close.
+    if (!editing(d.qryVictims) ||
+        hv::ui::messageDlg(QStringLiteral("The victim could not be saved. Close without saving the changes?"),
+                           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+      return;
+    try {
+      d.qryVictims.cancel();
+      Audit(QStringLiteral("Victims"), QStringLiteral("Cancel Victim Record"), etCancel);
+      dbgVictims->setDataSet(nullptr);
+      if (d.qryVictims.active()) RefreshAndRelocate(&d.qryVictims);
+    } catch (const std::exception &again) {
+      hv::ui::warningBox(hv::ui::exceptionText(again) + QStringLiteral(" / procedure: TfrmKRVictimsList.FormClose"));
+    }
   }
   TOrnThemeForm::done(r);
 }

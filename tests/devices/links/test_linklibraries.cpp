@@ -23,14 +23,15 @@ class TestLinkLibraries : public QObject {
  private slots:
   void cleanup() { UnloadLinkLibraries(); }
 
-  void missingLibraryNamesThePathTried() {
+  void missingLibraryCouldNotBeLoaded() {
     hv::test::ProgramInSuite place(suite_);
     QFile::remove(suite_.layout().libDir() + QStringLiteral("/Ravlin.so"));
     try {
       LinkMasterNameIndex(QString(), QStringLiteral("DEMO_FA"), QStringLiteral("Inmate Keep From List"), false);
       QFAIL("no error");
     } catch (const ELinkLibraryError &e) {
-      QCOMPARE(QString::fromStdString(e.what()), suite_.layout().libDir() + QStringLiteral("/Ravlin.so not found"));
+      // The library by its name: no folder of the machine shows.
+      QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Ravlin.so could not be loaded."));
     }
     // The busy flag is cleared after a failure: the next call tries again.
     try {
@@ -47,7 +48,7 @@ class TestLinkLibraries : public QObject {
       LinkMasterNameIndex(QString(), QStringLiteral("DEMO_FA"), QString(), false);
       QFAIL("no error");
     } catch (const ELinkLibraryError &e) {
-      QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Error loading ") + path);
+      QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Ravlin.so could not be loaded."));
     }
     QFile::remove(path);
   }

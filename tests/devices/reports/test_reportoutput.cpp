@@ -122,7 +122,7 @@ class TestReportOutput : public QObject {
     LoadedDouble hold(path, true);
     TnvReportOutput out;
     QCOMPARE(expectError([&] { out.SetEnabled(true); }),
-             QStringLiteral("Procedure Initialize not found in ") + lib() + QStringLiteral("/Tesmor.so."));
+             QStringLiteral("Procedure Initialize not found in Tesmor.so."));
     QCOMPARE(hold.textOf("TestDouble_Log"), QString());
     QFile::remove(path);
   }
@@ -153,7 +153,7 @@ class TestReportOutput : public QObject {
     QVERIFY(printed);
     QVERIFY(logOf(path).endsWith(QStringLiteral("PreviewReport|B2||0|(null)\n")));
     QVERIFY(!out.ParamsEditable());
-    const QString tried = lib() + QStringLiteral("/Tesmor.so");
+    const QString tried = QStringLiteral("Tesmor.so");
     QCOMPARE(expectError([&] { out.SaveToPDF(QStringLiteral("x.pdf")); }),
              QStringLiteral("Procedure SaveReportToPDF not found in ") + tried + u'.');
     QCOMPARE(expectError([&] { (void)out.ParamCount(); }),
@@ -191,7 +191,7 @@ class TestReportOutput : public QObject {
   void missingLibraryOrRequiredExport() {
     QFile::remove(lib() + QStringLiteral("/Tesmor.so"));
     TnvReportOutput out;
-    QCOMPARE(expectError([&] { out.SetEnabled(true); }), lib() + QStringLiteral("/Tesmor.so could not be loaded."));
+    QCOMPARE(expectError([&] { out.SetEnabled(true); }), QStringLiteral("Tesmor.so could not be loaded."));
     QVERIFY(!out.Enabled());
     // An existing copy outside the library folder is never loaded.
     QTemporaryDir outside;
@@ -200,12 +200,12 @@ class TestReportOutput : public QObject {
     QFile::remove(lib() + QStringLiteral("/Tesmor.so"));
     out.SetLibraryFileName(copy);
     QCOMPARE(out.LibraryFileName(), copy);
-    QCOMPARE(expectError([&] { out.SetEnabled(true); }), copy + QStringLiteral(" could not be loaded."));
+    QCOMPARE(expectError([&] { out.SetEnabled(true); }), QStringLiteral("Tesmor.so could not be loaded."));
     QVERIFY(!LoadedDouble::loaded(copy));
     const QString path = install(QStringLiteral("no-required-export"));
     out.SetLibraryFileName(lib() + QStringLiteral("/Tesmor.dll"));  // a path into the library folder
     QCOMPARE(expectError([&] { out.SetEnabled(true); }),
-             QStringLiteral("Procedure Initialize not found in ") + lib() + QStringLiteral("/Tesmor.so."));
+             QStringLiteral("Procedure Initialize not found in Tesmor.so."));
     QVERIFY(!out.Enabled());
     QVERIFY(!LoadedDouble::loaded(path));
     QFile::remove(path);
@@ -225,7 +225,7 @@ class TestReportOutput : public QObject {
     QCOMPARE(out.LibraryFileName(), lib() + QStringLiteral("/Tesmor.dll"));
     const QString error = expectError([&] { out.SetEnabled(true); });
     QDir::setCurrent(previous);
-    QCOMPARE(error, lib() + QStringLiteral("/Tesmor.so could not be loaded."));
+    QCOMPARE(error, QStringLiteral("Tesmor.so could not be loaded."));
     QVERIFY(!out.Enabled());
     QVERIFY(!LoadedDouble::loaded(work.filePath(QStringLiteral("Tesmor.so"))));
   }
