@@ -4,11 +4,14 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <atomic>
+
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/odbcbackend.h"
 #include "platform/db/sessioncheck.h"
 #include "platform/db/sqlitebackend.h"
+#include "platform/db/statementcount.h"
 
 namespace hv::db {
 
@@ -98,6 +101,13 @@ void setSessionConflictHandler(std::function<void(const SessionConflict &)> hand
 }
 
 std::function<void(const SessionConflict &)> sessionConflictHandler() { return conflictHandler(); }
+
+namespace {
+std::atomic<quint64> sentCount{0};
+void countSent() { sentCount.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+quint64 statementsSent() { return sentCount.load(std::memory_order_relaxed); }
 
 QString connectionDisplayName(const Connection *c) {
   if (!c) return QStringLiteral("(none)");
@@ -204,18 +214,21 @@ QString Connection::databaseName() {
 
 ResultSet Connection::select(const QString &sql, const ParamValues &params) {
   open();
+  countSent();
   checkSession(this, *backend_, sql, writesData(sql));
   return backend_->select(sql, params);
 }
 
 int Connection::execute(const QString &sql, const ParamValues &params) {
   open();
+  countSent();
   checkSession(this, *backend_, sql, writesData(sql));
   return backend_->execute(sql, params);
 }
 
 void Connection::startTransaction() {
   open();
+  countSent();
   backend_->startTransaction();
   if (conflictHandler()) ++sessions()[this].ownDepth;
 }
@@ -243,6 +256,7 @@ bool Connection::hasBlobStreams() {
 
 std::unique_ptr<BlobStream> Connection::openBlob(const BlobLocation &where, bool writable, qint64 resizeTo) {
   if (!backend_) open();
+  countSent();
   checkSession(this, *backend_,
                QStringLiteral("%1 %2 (stored value %3)")
                    .arg(writable ? QStringLiteral("UPDATE") : QStringLiteral("SELECT"), where.table, where.column),
@@ -266,6 +280,7 @@ void Connection::useDatabase(const QString &name) {
 
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
   open();
+  countSent();
   checkSession(this, *backend_, QStringLiteral("EXEC ") + name, false);
   return backend_->callProcedure(name, params, returnValue);
 }
