@@ -30,6 +30,7 @@
 #include "movement/startup.h"
 #include "platform/db/connection.h"
 #include "platform/db/statementcount.h"
+#include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -140,18 +141,20 @@ int main(int argc, char **argv) {
 
     w->NavigateTabs(TfrmKRInmRecView::tiClassification);
     dm.xsViewCustodyAssess = dm.xsAddEditCustodyAssess = QStringLiteral("FA");
-    whenModal(w, [seconds](QWidget *hub) {
-      whenModal(hub, [seconds, hub](QWidget *custody) {
+    whenModal(w, [seconds, &boxes](QWidget *hub) {
+      whenModal(hub, [seconds, &boxes](QWidget *) {
         measure(QStringLiteral("record view with the custody window open"), seconds);
-        custody->close();
-        hub->close();
+        for (const QString &text : boxes.texts()) out << "message: " << text.left(120) << Qt::endl;
+        // The figures are out; the program ends here, as the windows
+        // would ask their own questions on closing.
+        std::_Exit(0);
       });
       if (auto *h = qobject_cast<TfrmAssesSelection *>(hub)) {
         if (h->dbgCustody->model() && h->dbgCustody->model()->rowCount() > 0) {
           h->dbgCustody->setFocus();
           QTest::keyClick(h->dbgCustody, Qt::Key_Return);
         } else {
-          QAbstractButton *add = h->btnAdd;
+          auto *add = h->btnAdd;
           whenModal(hub, [](QWidget *choice) {
             for (QAbstractButton *b : choice->findChildren<QAbstractButton *>())
               if (b->text().remove(u'&').trimmed() == QLatin1String("Initial")) b->click();
