@@ -44,6 +44,19 @@ void generateJurisdictionDemoData(SqliteFile &jail) {
                            "ON j.BookNo = k.BOOKNO WHERE j.UNIQUEKEY LIKE 'DJ%C3')"),
             context);
   jail.exec(QStringLiteral("DROP TABLE demo_billed"), context);
+  // Every other current booking is held by the county on its own charges,
+  // with an inmate status (mostly pre-trial): the record view asks for
+  // both before it closes.
+  jail.exec(QStringLiteral("UPDATE KARROW SET JURISDICTIONCODE = 'HCSO', JURISDICTION = 'Halvern County Sheriff''s Office', "
+                           "OTHERCOUNTY = 0 WHERE TRIM(IFNULL(JURISDICTION, '')) = ''"),
+            context);
+  jail.exec(QStringLiteral("UPDATE KARROW SET INMATESTATUS = CASE CAST(substr(BOOKNO, -1) AS INTEGER) "
+                           "WHEN 6 THEN 'SN' WHEN 7 THEN 'SN' WHEN 8 THEN 'HD' WHEN 9 THEN 'WR' ELSE 'PT' END "
+                           "WHERE TRIM(IFNULL(INMATESTATUS, '')) = ''"),
+            context);
+  jail.exec(QStringLiteral("UPDATE KARROW SET INMATESTATUSDESC = (SELECT s.INMATESTATUSDESC FROM CFGINMATESTATUS s "
+                           "WHERE s.INMATESTATUS = KARROW.INMATESTATUS) WHERE TRIM(IFNULL(INMATESTATUSDESC, '')) = ''"),
+            context);
 }
 
 }  // namespace hv::schema

@@ -3,6 +3,8 @@
 // message loop. Every error that escapes goes to the exception reporter.
 #include <QCoreApplication>
 
+#include <memory>
+
 #include "foundation/db/dbhelpers.h"
 #include "foundation/errors/exceptionreportsetup.h"
 #include "foundation/forms/splash.h"
@@ -31,6 +33,13 @@ int main(int argc, char **argv) {
   // Every blob field of every dataset reads its value as a picture.
   hv::picture::InstallPictureFieldClasses();
   int result = 0;
+  // Until the main window shows, the splash window is the only one: its
+  // going must not end the program before a failure is told, or the
+  // report's window would close as it opens.
+  app.setQuitOnLastWindowClosed(false);
+  // The data modules, deleted before the application in the reverse order
+  // of their creation: each uses the ones made before it to its end.
+  auto modules = std::make_unique<QObject>();
   try {
     // Until the main window is ready a database another program is
     // writing is waited for longer, and the start-up windows say so.
@@ -39,7 +48,7 @@ int main(int argc, char **argv) {
     frmSplash->setCursor(Qt::WaitCursor);
     frmSplash->setFileName(hv::sys::programFilePath());
     frmSplash->show();
-    CreateMovementDataModules(&app, [](const QString &text) { frmSplash->PrimaryStepIt(10, text); });
+    CreateMovementDataModules(modules.get(), [](const QString &text) { frmSplash->PrimaryStepIt(10, text); });
     QStringList args = app.arguments();
     args.removeFirst();
     auto *window = new TfrmHalvernMainMenu(args);
@@ -49,16 +58,22 @@ int main(int argc, char **argv) {
     startupWait.reset();
     if (!window->TerminateRequested()) {
       window->show();
+      app.setQuitOnLastWindowClosed(true);
       result = app.exec();
     } else {
       delete window;
     }
   } catch (...) {
     delete frmSplash;
+    frmSplash = nullptr;
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::sys::ExceptionReporter::instance().reportCurrentException();
     result = 1;
   }
   ReleaseAllRowLocks();
+  const QObjectList made = modules->children();
+  for (auto it = made.crbegin(); it != made.crend(); ++it) delete *it;
+  modules.reset();
   FinalizeExceptionReportSetup();
   hv::picture::UninstallPictureFieldClasses();
   return result;

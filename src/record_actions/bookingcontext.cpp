@@ -4,6 +4,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
+#include "foundation/access/signedinofficer.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
@@ -12,8 +13,11 @@
 TBookingActionContext TBookingActionContext::forSignedInOfficer(TdtmKarrow &karrow) {
   TBookingActionContext c{karrow, {}, {}};
   if (dtmAccess) {
-    c.officerPerNo = dtmAccess->GetLoginPERNO(karrow.xsKRUserName);
-    c.officerName = dtmAccess->GetLoginOFFNAME(karrow.xsKRUserName);
+    // Kept since the sign-in: the update handlers build a context on every
+    // pass.
+    const TSignedInOfficer officer = SignedInOfficer(*dtmAccess, karrow.xsKRUserName);
+    c.officerPerNo = officer.perNo;
+    c.officerName = officer.name;
   }
   return c;
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "recordview_fixture.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -76,6 +77,55 @@ class TestClosing : public QObject {
       QCOMPARE(w->ActiveTab(), tab);
       if (tab == TfrmKRInmRecView::tiClassification) QCOMPARE(w->fraKRInmRecView1->pgcClassification->currentIndex(), 1);
       w->hide();
+    }
+  }
+
+  // Every current demo booking has what the record view asks for before
+  // it closes (a jurisdiction and an inmate status of the status list);
+  // every twentieth of them, the first and the last, opened in the record
+  // view, close with the Close button without a question.
+  void everyDemoBookingIsComplete() {
+    const auto rows = hv::test::ownSql([&] {
+      return s->dm().dbJAIL.select(QStringLiteral(
+          "SELECT k.BOOKNO, k.JURISDICTION, s.INMATESTATUS FROM KARROW k LEFT JOIN CFGINMATESTATUS s "
+          "ON s.INMATESTATUS = k.INMATESTATUS ORDER BY k.BOOKNO"));
+    });
+    QStringList books, incomplete;
+    for (const auto &r : rows.rows) {
+      books << r.value(0).toString();
+      if (r.value(1).toString().trimmed().isEmpty() || r.value(2).toString().trimmed().isEmpty())
+        incomplete << r.value(0).toString();
+    }
+    QVERIFY(books.size() > 100);
+    QCOMPARE(incomplete, QStringList());
+    QStringList sample;
+    for (int i = 0; i < books.size(); i += 20) sample << books[i];
+    if (sample.last() != books.last()) sample << books.last();
+    for (const QString &b : std::as_const(sample)) {
+      hv::ui::ScopedMessageResponder opening;
+      auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+      QVERIFY2(w, qPrintable(b));
+      QAbstractButton *button = w->fraKRInmRecView1->fraJailButton->bbButton;
+      hv::ui::Action::updateAll();
+      QCOMPARE(button->text(), QStringLiteral("&Close"));
+      w->hide();
+      hv::ui::ScopedMessageResponder boxes;
+      bool closed = false;
+      hv::test::whenModal([&](QWidget *) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        closed = !w->isVisible();
+        if (!closed) {
+          // Refused: let it go so that the next booking is tried.
+          for (const char *key : {"InmateJurisdictionMandatory", "InmateStatusMandatory"})
+            dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QLatin1String(key), false);
+          QTest::mouseClick(button, Qt::LeftButton);
+          for (const char *key : {"InmateJurisdictionMandatory", "InmateStatusMandatory"})
+            dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QLatin1String(key), true);
+        }
+      });
+      w->exec();
+      QVERIFY2(boxes.texts().isEmpty(), qPrintable(b + QStringLiteral(": ") + boxes.texts().join(u' ')));
+      QVERIFY2(closed, qPrintable(b));
     }
   }
 

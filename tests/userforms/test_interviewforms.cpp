@@ -30,6 +30,7 @@
 #include "platform/ui/messagebox.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
+#include "support/idlecheck.h"
 #include "support/uitest.h"
 #include "userforms/componentinspector.h"
 #include "userforms/componentstream.h"
@@ -273,6 +274,19 @@ class TestInterviewForms : public QObject {
     }, &print, [&] { ++audits; });
     QCOMPARE(boxes.requests().size(), 0);
     QCOMPARE(audits, 0);
+  }
+
+  // The form in design mode with its designer beside it, nobody touching
+  // them: nothing sent to the databases, no cursor or style changed.
+  void theDesignerIsQuietWhileIdle() {
+    interview(true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      QVERIFY(d);
+      const hv::test::IdleCounts designer = hv::test::countWhileIdle(d);
+      QVERIFY2(designer.quiet(), qPrintable(QStringLiteral("designer: ") + designer.describe()));
+      const hv::test::IdleCounts designed = hv::test::countWhileIdle(form);
+      QVERIFY2(designed.quiet(), qPrintable(QStringLiteral("form in design mode: ") + designed.describe()));
+    });
   }
 
   void theDesignerOpensOnceWithTheCatalogue() {

@@ -1,9 +1,11 @@
 #include "foundation/access/dmaccess.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include "foundation/access/fmchangepassworddlg.h"
 #include "foundation/access/fmlogindialog.h"
+#include "foundation/access/signedinofficer.h"
 #include "foundation/access/signinroutines.h"
 #include "foundation/config/inifile.h"
 #include "foundation/db/dbhelpers.h"
@@ -54,6 +56,14 @@ TNvSQLDatabase *makeDatabase(QObject *owner, const char *name, TNvConfigInfo *co
   db->SetNvConfigInfo(config);
   return db;
 }
+
+// The officers read for each access module since its last sign-in or
+// sign-out, by login name.
+QHash<const TdtmAccess *, QHash<QString, TSignedInOfficer>> &keptOfficers() {
+  static QHash<const TdtmAccess *, QHash<QString, TSignedInOfficer>> kept;
+  return kept;
+}
+void ForgetOfficers(const TdtmAccess *access) { keptOfficers().remove(access); }
 
 }  // namespace
 
@@ -177,6 +187,7 @@ void TdtmAccess::Create() {
   }
   // 6. [UserAccess] options.
   FUserName.clear();
+  ForgetOfficers(this);
   FPassword.clear();
   FAllowAllAgencyAccess = suiteIni.readBool(QStringLiteral("UserAccess"), QStringLiteral("AllowAllAgencyAccess"), true);
   FUseWindowsAuthentication =
@@ -206,6 +217,7 @@ TdtmAccess::~TdtmAccess() {
   } catch (...) {
     AccessExceptionHandler(std::current_exception());
   }
+  ForgetOfficers(this);
   FAfterLoginEvents.clear();
   FUserAccessHelper.reset();
   if (dtmAccess == this) dtmAccess = nullptr;
@@ -284,6 +296,7 @@ QString TdtmAccess::Login(const QString &ADialogCaption, bool APrimaryLogin) {
         if (changed) {
           if (APrimaryLogin) {
             FUserName = userName;
+            ForgetOfficers(this);
             FPassword = password;
             FLoginSessionKey = sessionKey;
           }
@@ -363,6 +376,7 @@ void TdtmAccess::SetUserName(const QString &ACommandLineLoginName, bool APrimary
   }
   if (APrimaryLogin) FLoginSessionKey = sessionKey;
   FUserName = ACommandLineLoginName;
+  ForgetOfficers(this);
   FPassword.clear();
   ReadJuvenileRight();
   RunAfterLoginEvents();
@@ -377,6 +391,7 @@ void TdtmAccess::Logout() {
   if (!FLoginSessionKey.isEmpty()) CloseSession(FLoginSessionKey);
   FLoginSessionKey.clear();
   FUserName.clear();
+  ForgetOfficers(this);
   FPassword.clear();
   FTelephone.clear();
   FCanViewJuvenileInfo = false;
@@ -530,6 +545,16 @@ QString trimmedField(hv::db::DataSet &ds, const char *name) {
   return ds.fieldByName(QString::fromLatin1(name)).asString().trimmed();
 }
 }  // namespace
+
+TSignedInOfficer SignedInOfficer(TdtmAccess &access, const QString &loginName) {
+  auto &kept = keptOfficers()[&access];
+  const QString key = loginName.trimmed().toUpper();
+  const auto it = kept.constFind(key);
+  if (it != kept.constEnd()) return it.value();
+  const TSignedInOfficer officer{access.GetLoginPERNO(loginName), access.GetLoginOFFNAME(loginName)};
+  kept.insert(key, officer);
+  return officer;
+}
 
 QString TdtmAccess::GetLoginOFFNAME(const QString &sLoginName) {
   return EmployeeValue(sLoginName, [](hv::db::DataSet &ds) { return trimmedField(ds, "NAME"); });

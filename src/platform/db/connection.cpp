@@ -4,12 +4,15 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <atomic>
+
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/odbcbackend.h"
 #include "platform/db/sessioncheck.h"
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqlitebackend.h"
+#include "platform/db/statementcount.h"
 
 namespace hv::db {
 
@@ -99,6 +102,13 @@ void setSessionConflictHandler(std::function<void(const SessionConflict &)> hand
 }
 
 std::function<void(const SessionConflict &)> sessionConflictHandler() { return conflictHandler(); }
+
+namespace {
+std::atomic<quint64> sentCount{0};
+void countSent() { sentCount.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+quint64 statementsSent() { return sentCount.load(std::memory_order_relaxed); }
 
 QString connectionDisplayName(const Connection *c) {
   if (!c) return QStringLiteral("(none)");
@@ -205,6 +215,7 @@ QString Connection::databaseName() {
 
 ResultSet Connection::select(const QString &sql, const ParamValues &params) {
   open();
+  countSent();
   checkSession(this, *backend_, sql, writesData(sql));
   // A SQL Server backend takes the text as it stands (the embedded suite's
   // translator records its own).
@@ -214,6 +225,7 @@ ResultSet Connection::select(const QString &sql, const ParamValues &params) {
 
 int Connection::execute(const QString &sql, const ParamValues &params) {
   open();
+  countSent();
   checkSession(this, *backend_, sql, writesData(sql));
   if (backend_->dialect() == Dialect::SqlServer) captureTSql(sql);
   return backend_->execute(sql, params);
@@ -221,6 +233,7 @@ int Connection::execute(const QString &sql, const ParamValues &params) {
 
 void Connection::startTransaction() {
   open();
+  countSent();
   backend_->startTransaction();
   if (conflictHandler()) ++sessions()[this].ownDepth;
 }
@@ -248,6 +261,7 @@ bool Connection::hasBlobStreams() {
 
 std::unique_ptr<BlobStream> Connection::openBlob(const BlobLocation &where, bool writable, qint64 resizeTo) {
   if (!backend_) open();
+  countSent();
   checkSession(this, *backend_,
                QStringLiteral("%1 %2 (stored value %3)")
                    .arg(writable ? QStringLiteral("UPDATE") : QStringLiteral("SELECT"), where.table, where.column),
@@ -271,6 +285,7 @@ void Connection::useDatabase(const QString &name) {
 
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
   open();
+  countSent();
   checkSession(this, *backend_, QStringLiteral("EXEC ") + name, false);
   return backend_->callProcedure(name, params, returnValue);
 }

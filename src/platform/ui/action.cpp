@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QList>
 #include <QThread>
+#include <QTimer>
 
 namespace hv::ui {
 
@@ -17,9 +18,16 @@ QList<Action *> &liveActions() {
   return list;
 }
 
-// Watches the main thread's event loop: an update pass each time the loop
-// is about to wait for new events, and one before a key press is matched
-// against the shortcuts.
+bool passRunning = false;
+
+// Watches the main thread's event loop: one update pass when the loop is
+// about to wait after something that can change what the commands show
+// (a key, a mouse button or wheel, the focus, a window shown, hidden,
+// closed or activated, a timer's time-out or a queued call), and one before
+// a key press is matched against the shortcuts. Repaints, the pointer
+// moving over the windows, cursor and style changes, the widgets' own
+// timers (a blinking caret) and whatever the pass itself causes start
+// none: a window nobody touches runs no pass, however often the loop wakes.
 class IdleUpdater : public QObject {
  public:
   static void ensure() {
@@ -34,14 +42,52 @@ class IdleUpdater : public QObject {
   }
 
  protected:
-  bool eventFilter(QObject *, QEvent *e) override {
-    if (e->type() == QEvent::ShortcutOverride) Action::updateAll();
+  bool eventFilter(QObject *receiver, QEvent *e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      Action::updateAll();
+      return false;
+    }
+    if (!pending_ && !passRunning && startsPass(receiver, e)) pending_ = true;
     return false;
   }
 
  private:
   using QObject::QObject;
-  void onIdle() { Action::updateAll(); }
+
+  static bool startsPass(QObject *receiver, const QEvent *e) {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::InputMethod:
+      case QEvent::Drop:
+      case QEvent::FocusIn:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Close:
+      case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate:
+      case QEvent::MetaCall:
+        return true;
+      case QEvent::Timer:
+        // A QTimer's or single-shot timer's time-out runs the program's
+        // code; a widget's own timers do not.
+        return qobject_cast<QTimer *>(receiver) ||
+               qstrcmp(receiver->metaObject()->className(), "QSingleShotTimer") == 0;
+      default:
+        return false;
+    }
+  }
+  void onIdle() {
+    if (!pending_) return;
+    pending_ = false;
+    Action::updateAll();
+  }
+
+  bool pending_ = true;
 };
 
 }  // namespace
@@ -76,16 +122,15 @@ bool Action::execute() {
 }
 
 void Action::updateAll() {
-  static bool running = false;
-  if (running) return;
-  running = true;
+  if (passRunning) return;
+  passRunning = true;
   // Handlers may create or delete actions: walk a guarded copy.
   QList<QPointer<Action>> snapshot;
   for (Action *a : liveActions())
     if (a->hasUpdateHandler()) snapshot << a;
   for (const auto &a : snapshot)
     if (a) a->update();
-  running = false;
+  passRunning = false;
 }
 
 ActionButton::ActionButton(QWidget *parent) : QPushButton(parent) {

@@ -1,10 +1,13 @@
 #pragma once
 // Actions: one command with an execute handler and an update handler,
 // shared by the menus, pop-up menus, tool bars and buttons that show it.
-// The update handlers run in an update pass whenever the program becomes
-// idle (after the pending events are processed) and again just before a
-// shortcut is matched and before an action executes, so that a command is
-// never run on a stale enabled state.
+// The update handlers run in an update pass when the program becomes idle
+// after input (a key, a click, the focus, a window shown or closed, a
+// timer's time-out or a queued call; not the pointer moving or a repaint)
+// and again just before a shortcut is matched and before an action
+// executes, so that a command is never run on a stale enabled state. An
+// update handler is cheap: it reads no database, changes no cursor and
+// sets no style sheet.
 #include <QAction>
 #include <QPointer>
 #include <QPushButton>

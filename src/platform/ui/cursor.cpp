@@ -1,5 +1,7 @@
 #include "platform/ui/cursor.h"
 
+#include "platform/ui/cursorcount.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -9,9 +11,12 @@ namespace {
 // The program keeps at most one entry on Qt's override stack.
 Qt::CursorShape g_shape = Qt::ArrowCursor;
 bool g_pushed = false;
+int g_changes = 0;
 }  // namespace
 
 Qt::CursorShape screenCursor() { return g_shape; }
+
+int screenCursorChanges() { return g_changes; }
 
 void setScreenCursor(Qt::CursorShape shape) {
   if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -19,13 +24,18 @@ void setScreenCursor(Qt::CursorShape shape) {
     return;
   }
   if (shape == Qt::ArrowCursor) {
-    if (g_pushed) QGuiApplication::restoreOverrideCursor();
+    if (g_pushed) {
+      QGuiApplication::restoreOverrideCursor();
+      ++g_changes;
+    }
     g_pushed = false;
   } else if (g_pushed) {
     QGuiApplication::changeOverrideCursor(QCursor(shape));
+    ++g_changes;
   } else {
     QGuiApplication::setOverrideCursor(QCursor(shape));
     g_pushed = true;
+    ++g_changes;
   }
   g_shape = shape;
 }

@@ -150,6 +150,7 @@ void DBEdit::showValue() {
   const Field *f = link_.field();
   loading_ = true;
   pending_ = false;
+  typing_ = false;
   QString t;
   if (f) t = hasFocus() ? f->asString() : displayText_ && !f->isNull() ? displayText_(*f) : f->displayText();
   if (text() != t) setText(t);
@@ -180,6 +181,10 @@ void DBEdit::typed(const QString &typedText) {
   }
   const Field *f = link_.field();
   if (!f) return;
+  if (!typing_) {
+    before_ = f->value();
+    typing_ = true;
+  }
   QVariant v;
   QString message;
   pending_ = !readTyped(*f, text, &v, &message);
@@ -192,13 +197,25 @@ void DBEdit::typed(const QString &typedText) {
 
 void DBEdit::finished() {
   const Field *f = link_.field();
-  if (!pending_ || !f) return;
+  if (!pending_ || !f) {
+    typing_ = false;
+    return;
+  }
   QVariant v;
   QString message;
   if (!readTyped(*f, text(), &v, &message)) {
     pending_ = false;
+    // The value read from the text's first characters ("214748364" of
+    // "2147483648") is no value the officer meant: the field gets back
+    // what it held before the typing began.
+    const QVariant before = before_;
+    const bool restore = typing_ && f->value() != before;
+    typing_ = false;
     errorBox(message);
+    if (restore) link_.write(before);
     showValue();
+  } else {
+    typing_ = false;
   }
 }
 

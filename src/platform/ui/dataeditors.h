@@ -110,6 +110,10 @@ class DBEdit : public DataAware<QLineEdit> {
   void finished();
   bool pending_ = false;  // a typed text that does not read as the field's type
   DisplayText displayText_;
+  // The field's value before the officer began typing: a text refused at
+  // the end puts it back, not the last part of the text that did read.
+  QVariant before_;
+  bool typing_ = false;
 };
 
 // Multi-line plain-text editor.

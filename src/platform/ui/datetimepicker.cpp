@@ -1,6 +1,7 @@
 #include "platform/ui/datetimepicker.h"
 
 #include "platform/sys/formatsettings.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -306,11 +307,19 @@ bool DateTimePicker::isReadOnly() const { return edit_->isReadOnly(); }
 bool DateTimePicker::commit() {
   const QString typed = edit_->text();
   if (typed == text()) return true;
+  const auto refuse = [this](const QString &typed) {
+    // The value shown again first: the box takes the focus, and the picker
+    // losing it must find nothing left to read.
+    showValue();
+    emit inputRefused(typed);
+    const QString what = kind_ == PickerKind::Date   ? QStringLiteral("date")
+                         : kind_ == PickerKind::Time ? QStringLiteral("time")
+                                                     : QStringLiteral("date and time");
+    errorBox(QStringLiteral("'%1' is not a valid %2").arg(typed.trimmed(), what));
+  };
   const PickerReading r = readPickerText(typed, kind_, format_, centuryStart_);
   if (!r.ok) {
-    showValue();
-    QApplication::beep();
-    emit inputRefused(typed);
+    refuse(typed);
     return false;
   }
   if (r.empty) {
@@ -325,9 +334,7 @@ bool DateTimePicker::commit() {
     if (!r.hasTime) t = autoFill_ ? now.time() : (time_.isValid() ? time_ : QTime(0, 0));
     if (!d.isValid()) {
       // A time alone, without a date to put it on.
-      showValue();
-      QApplication::beep();
-      emit inputRefused(typed);
+      refuse(typed);
       return false;
     }
   }

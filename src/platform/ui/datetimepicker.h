@@ -4,7 +4,8 @@
 // start, 1950 unless set) or picks a date from the calendar; Backspace on a
 // shown value empties the picker; a text that is no valid value is refused
 // when the picker is left or Enter is pressed: the previous value comes
-// back and inputRefused() is emitted.
+// back, inputRefused() is emitted and an error box names the text
+// ("'02/30/2026' is not a valid date").
 #include <QDate>
 #include <QDateTime>
 #include <QTime>

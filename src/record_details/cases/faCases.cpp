@@ -834,7 +834,9 @@ void TfraCases::updateActions() {
     actTransmitToCourt->setEnabled(transmit);
     const int status = hasRow(d.qryCases) ? d.qryCases.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger() : 1;
     const QColor colour = status == 3 ? clGreen : status == 2 ? clNavy : clRed;
-    dbedtTransmitStatus->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+    // Set only when it changes: this runs in the update pass.
+    const QString sheet = QStringLiteral("color: %1; font-weight: bold;").arg(colour.name());
+    if (dbedtTransmitStatus->styleSheet() != sheet) dbedtTransmitStatus->setStyleSheet(sheet);
   }
   const int tab = pgctrlCaseRecordEdit->currentIndex();
   const bool caseEditing = editing(d.qryCases);

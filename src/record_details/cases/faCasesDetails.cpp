@@ -674,16 +674,16 @@ void TfraCases::updateVictimEditors() {
   for (hv::ui::DBEdit *e : {dbedtVictimEmail, dbedtVictimLanguage, dbedtVictimPin}) {
     if (masked) {
       if (e->link().dataSet()) e->setDataSet(nullptr);
-      e->setText(kJuvenile);
+      if (e->text() != kJuvenile) e->setText(kJuvenile);
     } else if (!e->link().dataSet()) {
       e->setDataSet(q);
     }
   }
   if (masked) {
     if (dbmemVictimMessage->link().dataSet()) dbmemVictimMessage->setDataSet(nullptr);
-    dbmemVictimMessage->setPlainText(kJuvenile);
+    if (dbmemVictimMessage->toPlainText() != kJuvenile) dbmemVictimMessage->setPlainText(kJuvenile);
     if (dblcRelationship->link().dataSet()) dblcRelationship->setDataSet(nullptr);
-    dblcRelationship->setEditText(kJuvenile);
+    if (dblcRelationship->currentText() != kJuvenile) dblcRelationship->setEditText(kJuvenile);
   } else {
     if (!dbmemVictimMessage->link().dataSet()) dbmemVictimMessage->setDataSet(q);
     if (!dblcRelationship->link().dataSet()) dblcRelationship->setDataSet(q);
@@ -696,9 +696,11 @@ void TfraCases::updateVictimEditors() {
                      static_cast<QWidget *>(dblcRelationship), static_cast<QWidget *>(dbedtVictimLanguage),
                      static_cast<QWidget *>(dbedtVictimPin)}) {
     w->setEnabled(allowed);
-    // The text editors turn silver; check and radio boxes keep their captions readable.
-    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
-      w->setStyleSheet(allowed ? QString() : QStringLiteral("background: silver;"));
+    // The text editors turn silver; check and radio boxes keep their
+    // captions readable. Set only when it changes: setting a style sheet
+    // polishes the widget again, and this runs in the update pass.
+    const QString sheet = allowed ? QString() : QStringLiteral("background: silver;");
+    if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) && w->styleSheet() != sheet) w->setStyleSheet(sheet);
   }
 }
 

@@ -1,13 +1,17 @@
 #include <QTest>
 
+#include <QAbstractEventDispatcher>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/ui/action.h"
 #include "platform/ui/exceptions.h"
@@ -87,6 +91,50 @@ class TestActions : public QObject {
     QTimer::singleShot(5, &win.w, [&win] { win.right = QStringLiteral("FA"); });
     hv::test::runEventLoop(40);
     QVERIFY(win.act->isEnabled());
+  }
+
+  // The program waking for what changes nothing a command shows (the
+  // pointer moving over a window, a repaint) runs no update pass; a key
+  // runs one.
+  void noPassWhileNobodyTouches() {
+    Window win;
+    int passes = 0;
+    win.act->setOnUpdate([&] {
+      ++passes;
+      win.act->setEnabled(win.right == QLatin1String("FA"));
+    });
+    win.w.show();
+    hv::test::runEventLoop(50);
+    QVERIFY(passes > 0);
+    passes = 0;
+    int wakes = 0;
+    QEventLoop loop;
+    const auto counting = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                                  [&wakes] { ++wakes; });
+    QWidget *central = win.w.centralWidget();
+    std::thread feeder([&] {
+      for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        const QPointF at(5 + i, 5 + i);
+        QCoreApplication::postEvent(central, new QMouseEvent(QEvent::MouseMove, at, central->mapToGlobal(at),
+                                                             Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(central, new QEvent(QEvent::UpdateRequest));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    feeder.join();
+    disconnect(counting);
+    QVERIFY2(wakes >= 25, qPrintable(QString::number(wakes)));
+    // At most the pass owed to the loop that ran before.
+    QVERIFY2(passes <= 1, qPrintable(QStringLiteral("%1 passes in %2 wakes").arg(passes).arg(wakes)));
+    // A key pressed: a pass once the program is idle again.
+    passes = 0;
+    win.button->setFocus();
+    QTest::keyClick(win.button, Qt::Key_Shift);
+    hv::test::runEventLoop(30);
+    QVERIFY(passes >= 1);
   }
 
   // A shortcut pressed before the next idle pass sees the fresh state.

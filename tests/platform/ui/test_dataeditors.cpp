@@ -69,20 +69,48 @@ class TestDataEditors : public QObject {
     QCOMPARE(edit->text(), QStringLiteral("CLARK"));
   }
 
+  // A text that does not read as a number is refused when the officer
+  // leaves it or presses Enter: the box names it and the field keeps the
+  // value it held before the typing began, not the part that did read.
+  void editRefusesTextThatIsNoNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("whileTyping");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a letter") << "12x" << 12 << "'12x' is not a valid integer value";
+    QTest::newRow("past the largest integer") << "2147483648" << 214748364
+                                              << "'2147483648' is not a valid integer value";
+    QTest::newRow("a sign alone") << "-" << 1 << "'-' is not a valid integer value";
+  }
   void editRefusesTextThatIsNoNumber() {
+    QFETCH(QString, typed);
+    QFETCH(int, whileTyping);
+    QFETCH(QString, message);
     auto *edit = add(new DBEdit, QStringLiteral("MOVEINT"));
+    auto *other = add(new DBEdit, QStringLiteral("LNAME"));
+    other->move(0, 40);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(edit->text(), QStringLiteral("1"));
     ScopedMessageResponder answers;
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("12"));
-    QCOMPARE(ds->fieldByName(QStringLiteral("MOVEINT")).asInteger(), 12);
-    QTest::keyClicks(edit, QStringLiteral("x"));
-    QCOMPARE(ds->fieldByName(QStringLiteral("MOVEINT")).asInteger(), 12);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(ds->fieldByName(QStringLiteral("MOVEINT")).asInteger(), whileTyping);
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(answers.texts(), QStringList{QStringLiteral("'12x' is not a valid integer value")});
-    QCOMPARE(edit->text(), QStringLiteral("12"));
-    ds->cancel();
+    QCOMPARE(answers.texts(), QStringList{message});
+    QCOMPARE(ds->fieldByName(QStringLiteral("MOVEINT")).asInteger(), 1);
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+    // Saved, the row keeps its value.
+    if (ds->state() != DataSetState::Browse) ds->post();
+    QCOMPARE(stored(QStringLiteral("MOVEINT"), QStringLiteral("K1")).toInt(), 1);
+    // The same refused by leaving the editor.
+    answers.clear();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    other->setFocus();
+    QCOMPARE(answers.texts(), QStringList{message});
+    QCOMPARE(ds->fieldByName(QStringLiteral("MOVEINT")).asInteger(), 1);
     QCOMPARE(edit->text(), QStringLiteral("1"));
   }
 
@@ -223,12 +251,18 @@ class TestDataEditors : public QObject {
     QVERIFY(ds->fieldByName(QStringLiteral("SCHMOVDATE")).isNull());
     ds->post();
     QVERIFY(!stored(QStringLiteral("SCHMOVDATE"), QStringLiteral("K1")).isValid());
-    // A text that is no date is refused: the field keeps its value.
+    // A text that is no date is refused with a message: the field keeps
+    // its value.
     ds->setRecNo(1);
     date->lineEdit()->setFocus();
-    date->lineEdit()->selectAll();
-    QTest::keyClicks(date->lineEdit(), QStringLiteral("13/45/2026"));
-    QTest::keyClick(date->lineEdit(), Qt::Key_Return);
+    for (const QString &typed : {QStringLiteral("13/45/2026"), QStringLiteral("02/30/2026")}) {
+      ScopedMessageResponder answers;
+      date->lineEdit()->selectAll();
+      QTest::keyClicks(date->lineEdit(), typed);
+      QTest::keyClick(date->lineEdit(), Qt::Key_Return);
+      QCOMPARE(answers.texts(), QStringList{QStringLiteral("'%1' is not a valid date").arg(typed)});
+      QCOMPARE(date->lineEdit()->text(), QStringLiteral("3/2/2026"));
+    }
     QCOMPARE(date->date(), QDate(2026, 3, 2));
     QCOMPARE(ds->fieldByName(QStringLiteral("SCHMOVDATE")).asDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
     QCOMPARE(ds->state(), DataSetState::Browse);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "platform/ui/datetimepicker.h"
+#include "platform/ui/messagebox.h"
 
 using namespace hv::ui;
 
@@ -94,28 +95,51 @@ class TestDateTimePicker : public QObject {
     QCOMPARE(changed.count(), 1);
   }
 
-  // A text that is no valid value is refused: the previous value stays.
+  // A text that is no valid value is refused with a message naming it:
+  // the previous value stays.
   void refusing_data() {
     QTest::addColumn<PickerKind>("kind");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("30 February") << PickerKind::Date << "2/30/2020";
-    QTest::newRow("incomplete") << PickerKind::Date << "7/";
-    QTest::newRow("hour 25") << PickerKind::Time << "25:10";
+    QTest::addColumn<QString>("message");
+    QTest::newRow("30 February") << PickerKind::Date << "2/30/2020" << "'2/30/2020' is not a valid date";
+    QTest::newRow("30 February, two digits") << PickerKind::Date << "02/30/2026" << "'02/30/2026' is not a valid date";
+    QTest::newRow("incomplete") << PickerKind::Date << "7/" << "'7/' is not a valid date";
+    QTest::newRow("hour 25") << PickerKind::Time << "25:10" << "'25:10' is not a valid time";
+    QTest::newRow("date and time") << PickerKind::DateTime << "2/30/2026 10:00"
+                                   << "'2/30/2026 10:00' is not a valid date and time";
   }
   void refusing() {
     QFETCH(PickerKind, kind);
     QFETCH(QString, typed);
-    DateTimePicker p(kind);
-    p.setDateTime(QDateTime(QDate(2024, 5, 6), QTime(8, 15)));
-    const QString before = p.text();
-    QSignalSpy refused(&p, &DateTimePicker::inputRefused);
-    p.lineEdit()->selectAll();
-    QTest::keyClicks(p.lineEdit(), typed);
-    QVERIFY(!p.commit());
+    QFETCH(QString, message);
+    QWidget form;
+    auto *p = new DateTimePicker(kind, &form);
+    auto *next = new QLineEdit(&form);
+    next->move(0, 40);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    p->setDateTime(QDateTime(QDate(2024, 5, 6), QTime(8, 15)));
+    const QString before = p->text();
+    QSignalSpy refused(p, &DateTimePicker::inputRefused);
+    // Refused on Enter.
+    ScopedMessageResponder answers;
+    p->lineEdit()->setFocus();
+    p->lineEdit()->selectAll();
+    QTest::keyClicks(p->lineEdit(), typed);
+    QTest::keyClick(p->lineEdit(), Qt::Key_Return);
+    QCOMPARE(answers.texts(), QStringList{message});
     QCOMPARE(refused.count(), 1);
     QCOMPARE(refused.first().first().toString(), typed);
-    QCOMPARE(p.text(), before);
-    QCOMPARE(p.lineEdit()->text(), before);
+    QCOMPARE(p->text(), before);
+    QCOMPARE(p->lineEdit()->text(), before);
+    // Refused on leaving the picker, once.
+    answers.clear();
+    p->lineEdit()->selectAll();
+    QTest::keyClicks(p->lineEdit(), typed);
+    next->setFocus();
+    QCOMPARE(answers.texts(), QStringList{message});
+    QCOMPARE(p->lineEdit()->text(), before);
   }
 
   // A time without a date is refused only on an empty date-and-time
@@ -129,7 +153,11 @@ class TestDateTimePicker : public QObject {
     // On an empty picker a time alone has no date to go with.
     p.clear();
     p.lineEdit()->setText(QStringLiteral("9:30 PM"));
-    QVERIFY(!p.commit());
+    {
+      ScopedMessageResponder answers;
+      QVERIFY(!p.commit());
+      QCOMPARE(answers.texts(), QStringList{QStringLiteral("'9:30 PM' is not a valid date and time")});
+    }
     QVERIFY(p.isEmpty());
     // Unless the picker fills in today.
     p.setAutoFillDateAndTime(true);

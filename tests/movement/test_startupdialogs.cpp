@@ -1,0 +1,136 @@
+// The program itself (its own main body, not a test's copy of its start-up)
+// started on a suite it cannot start on: it shows the cause in a window and
+// waits for the officer's answer, then ends without a crash. The program
+// runs as a child process on the offscreen platform; a small library
+// loaded into it (tests/support/windowobserver) reports the windows it
+// shows and answers them when told.
+#include <QTest>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include "platform/db/connection.h"
+#include "support/suite_fixture.h"
+#include "support/testsql.h"
+
+class TestStartupDialogs : public QObject {
+  Q_OBJECT
+
+  // Reads the child's output lines until one starts with `prefix` (or the
+  // child ends); the line, or empty.
+  static QString waitForLine(QProcess &child, QStringList &seen, const QString &prefix) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+      while (child.canReadLine()) {
+        const QString line = QString::fromUtf8(child.readLine()).trimmed();
+        seen << line;
+        if (line.startsWith(prefix)) return line;
+      }
+      if (child.state() == QProcess::NotRunning || t.elapsed() > 120000) return {};
+      child.waitForReadyRead(200);
+    }
+  }
+
+ private slots:
+  void startUpFailureIsShownAndWaitsForTheAnswer_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("cause");  // texts the window holds
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("configuration file missing") << "no ini" << QStringList{"Nolvane.ini"} << 1;
+    QTest::newRow("configuration database empty") << "empty CFG" << QStringList{} << 1;
+    QTest::newRow("jail database empty") << "empty JAIL" << QStringList{} << 1;
+    QTest::newRow("jail database of random bytes") << "random JAIL" << QStringList{} << 1;
+    // The main window's first showing fails: its message, then the program
+    // ends as a closed main window ends it.
+    QTest::newRow("movement table missing") << "no KRMOVE" << QStringList{"KRMOVE"} << 0;
+  }
+  void startUpFailureIsShownAndWaitsForTheAnswer() {
+    QFETCH(QString, fault);
+    QFETCH(QStringList, cause);
+    QFETCH(int, exitCode);
+    hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
+    size.now = QDateTime();
+    hv::test::TempSuite suite(hv::test::TempSuite::Demo, size);
+    {
+      const hv::test::TestOwnSql own;
+      hv::db::Connection jail;
+      jail.setConnectionString(suite.jailConnectionString());
+      // One facility: no chooser at start-up.
+      jail.execute(QStringLiteral("DELETE FROM CFGFACI WHERE FACILITYID <> (SELECT MIN(FACILITYID) FROM CFGFACI)"));
+      if (fault == QLatin1String("no KRMOVE")) jail.execute(QStringLiteral("DROP TABLE KRMOVE"));
+    }
+    auto overwrite = [](const QString &file, const QByteArray &bytes) {
+      for (const QString &extra : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(file + extra);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bytes);
+    };
+    if (fault == QLatin1String("no ini")) QVERIFY(QFile::remove(suite.iniFile()));
+    if (fault == QLatin1String("empty CFG")) overwrite(suite.databaseFile(QStringLiteral("CFG")), {});
+    if (fault == QLatin1String("empty JAIL")) overwrite(suite.databaseFile(QStringLiteral("JAIL")), {});
+    if (fault == QLatin1String("random JAIL")) {
+      QByteArray bytes(64 * 1024, '\0');
+      QRandomGenerator random(42);
+      for (char &c : bytes) c = char(random.bounded(256));
+      overwrite(suite.databaseFile(QStringLiteral("JAIL")), bytes);
+    }
+    if (QTest::currentTestFailed()) return;
+
+    // The program where a site installs it, so that it finds the suite.
+    const QString appDir = suite.root() + QStringLiteral("/NOLVANE.APP/Halvern");
+    QVERIFY(QDir().mkpath(appDir));
+    const QString program = appDir + QStringLiteral("/halvern");
+    QVERIFY(QFile::copy(QStringLiteral(HALVERN_PROGRAM), program));
+    QFile(program).setPermissions(QFile(QStringLiteral(HALVERN_PROGRAM)).permissions());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program's error reports (and the record a crash leaves for the
+    // next run) go into a folder of this run.
+    const QString data = suite.root() + QStringLiteral("/data");
+    QVERIFY(QDir().mkpath(data));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HALVERN_WINDOW_OBSERVER));
+    env.insert(QStringLiteral("HALVERN_OBSERVER_IGNORE"), QStringLiteral("TfrmSplash,TfrmJail_Progress"));
+    env.remove(QStringLiteral("HALVERN_TEST_NAME"));
+    child.setProcessEnvironment(env);
+    child.start(program, {QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    QVERIFY(child.waitForStarted());
+    QStringList seen;
+    auto finish = qScopeGuard([&] {
+      if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished();
+      }
+    });
+    const QString shown = waitForLine(child, seen, QStringLiteral("shown: "));
+    QVERIFY2(!shown.isEmpty(), qPrintable(seen.join(u'\n') + u'\n' + QString::fromUtf8(child.readAllStandardError())));
+    qInfo("%s", qPrintable(shown));
+    for (const QString &c : cause) QVERIFY2(shown.contains(c, Qt::CaseInsensitive), qPrintable(shown));
+    // The window stays until it is answered.
+    QCOMPARE(waitForLine(child, seen, QStringLiteral("waiting: ")), QStringLiteral("waiting: 1"));
+    QVERIFY2(!seen.contains(QStringLiteral("closed")), qPrintable(seen.join(u'\n')));
+    child.write("answer\n");
+    QCOMPARE(waitForLine(child, seen, QStringLiteral("answered")), QStringLiteral("answered"));
+    QVERIFY(child.waitForFinished(60000));
+    seen << QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    // Once, then the program ends by itself, cleanly, with a failure.
+    QCOMPARE(seen.filter(QRegularExpression(QStringLiteral("^shown: "))).size(), 1);
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(errors));
+    QCOMPARE(child.exitCode(), exitCode);
+    const QStringList crashes = QDir(data + QStringLiteral("/halvern/ErrorReports"))
+                                    .entryList({QStringLiteral("*crash*")}, QDir::Files);
+    QVERIFY2(crashes.isEmpty(), qPrintable(crashes.join(u' ')));
+  }
+};
+
+QTEST_MAIN(TestStartupDialogs)
+#include "test_startupdialogs.moc"
