@@ -774,6 +774,46 @@ class TestCasesFrame : public QObject {
     QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
   }
 
+  // The disposition grid shows its entry and next-disposition times whole.
+  void dispositionTimesShowWhole() {
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYDATE, ENTRYTIME, "
+                       "ENTRYBYOFF, OFFICERNO, NEXTDISPODAY, NEXTDISPOTIME, UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', "
+                       "'WIDE', '2026-12-10 00:00:00', '1899-12-30 22:58:58', 'DEPUTY HALE', '411', "
+                       "'2026-12-21 00:00:00', '1899-12-30 23:48:48', 'TDISPOKEY0000000000007')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    openFrame();
+    showPage(3);
+    hv::ui::DataGrid *grid = frame->dbgDispositions;
+    QCOMPARE(grid->model()->rowCount(), 1);
+    for (const char *field : {"ENTRYTIME", "NEXTDISPOTIME"}) {
+      const int column = grid->columnOfField(QLatin1String(field));
+      QVERIFY(column >= 0);
+      const QString shown = grid->dataModel()->displayText(0, column);
+      QVERIFY2(shown.contains(QLatin1String("PM")), qPrintable(shown));
+      const int needed = grid->fontMetrics().horizontalAdvance(shown) + 6;
+      QVERIFY2(grid->columnWidth(column) >= needed,
+               qPrintable(QStringLiteral("%1: %2 px for \"%3\" (%4)").arg(QLatin1String(field)).arg(grid->columnWidth(column)).arg(shown).arg(needed)));
+    }
+    ScopedMessageResponder answers;
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  }
+
+  // The case level stands beside its description, neither covering the
+  // other, with its code shown.
+  void caseLevelBesideItsDescription() {
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    showPage(0);
+    const QRect level = frame->dblcCaseLevel->geometry();
+    const QRect desc = frame->dbedtStatusDesc->geometry();
+    QVERIFY2(level.right() < desc.left(), qPrintable(QStringLiteral("level %1..%2, description %3..%4")
+                                                         .arg(level.left()).arg(level.right()).arg(desc.left()).arg(desc.right())));
+    QVERIFY(level.width() >= frame->dblcCaseLevel->fontMetrics().horizontalAdvance(QStringLiteral("FEL")) + 20);
+    QCOMPARE(frame->dblcCaseLevel->currentText(), QStringLiteral("FEL"));
+    ScopedMessageResponder answers;
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  }
+
   // A victim being edited is saved, with its audit row, before the grid
   // moves to another.
   void movingTheVictimsGridSavesTheVictim() {

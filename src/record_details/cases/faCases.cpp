@@ -234,6 +234,9 @@ TfraCases::TfraCases(QWidget *AOwner) : QFrame(AOwner) {
     c->setSizePolicy(QSizePolicy::Ignored, c->sizePolicy().verticalPolicy());
   }
   for (auto &[field, box] : victimPersonBoxes) box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The case level stands before its description at the width of its codes.
+  dblcCaseLevel->setSizePolicy(QSizePolicy::Fixed, dblcCaseLevel->sizePolicy().verticalPolicy());
+  dblcCaseLevel->setFixedWidth(100);
 
   // The disposition grid's sorter.
   FGridSorter = new TNvGridSorter(this, dbgDispositions);

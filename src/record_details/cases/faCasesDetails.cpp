@@ -232,9 +232,9 @@ void TfraCases::buildDispositionPage() {
   dbgDispositions->setTitleLines(2);
   dbgDispositions->setColumns({{QStringLiteral("DISPODESC"), 30, QStringLiteral("Disposition Instructions")},
                                {QStringLiteral("ENTRYDATE"), 10, QStringLiteral("Date"), QStringLiteral("Entry")},
-                               {QStringLiteral("ENTRYTIME"), 8, QStringLiteral("Time"), QStringLiteral("Entry")},
+                               {QStringLiteral("ENTRYTIME"), 10, QStringLiteral("Time"), QStringLiteral("Entry")},
                                {QStringLiteral("NEXTDISPODAY"), 10, QStringLiteral("Date"), QStringLiteral("Next Disposition")},
-                               {QStringLiteral("NEXTDISPOTIME"), 8, QStringLiteral("Time"), QStringLiteral("Next Disposition")},
+                               {QStringLiteral("NEXTDISPOTIME"), 10, QStringLiteral("Time"), QStringLiteral("Next Disposition")},
                                {QStringLiteral("DISPOCODE"), 8, QStringLiteral("Code")},
                                {QStringLiteral("DISPOCODEDESC"), 20, QStringLiteral("Code Description")},
                                {QStringLiteral("ENTRYBYOFF"), 20, QStringLiteral("Officer"), QStringLiteral("Entry by")},
