@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QFontMetrics>
 #include <QTest>
 #include <QToolButton>
 
@@ -774,6 +775,27 @@ class TestCasesFrame : public QObject {
     QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
   }
 
+  // Each named column of the grid's first row is wide enough for its text,
+  // even in bold type (the victims' rows draw in bold).
+  void shownWhole(hv::ui::DataGrid *grid, std::initializer_list<const char *> fields) {
+    QVERIFY(grid->model()->rowCount() >= 1);
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const char *field : fields) {
+      const int column = grid->columnOfField(QLatin1String(field));
+      QVERIFY(column >= 0);
+      const QString shown = grid->dataModel()->displayText(0, column);
+      QVERIFY2(!shown.isEmpty(), field);
+      const int needed = metrics.horizontalAdvance(shown) + 6;
+      QVERIFY2(grid->columnWidth(column) >= needed, qPrintable(QStringLiteral("%1: %2 px for \"%3\" (%4)")
+                                                                  .arg(QLatin1String(field))
+                                                                  .arg(grid->columnWidth(column))
+                                                                  .arg(shown)
+                                                                  .arg(needed)));
+    }
+  }
+
   // The disposition grid shows its entry and next-disposition times whole.
   void dispositionTimesShowWhole() {
     own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYDATE, ENTRYTIME, "
@@ -783,17 +805,21 @@ class TestCasesFrame : public QObject {
         {{"b", book}, {"e", person}, {"c", kCase}});
     openFrame();
     showPage(3);
-    hv::ui::DataGrid *grid = frame->dbgDispositions;
-    QCOMPARE(grid->model()->rowCount(), 1);
-    for (const char *field : {"ENTRYTIME", "NEXTDISPOTIME"}) {
-      const int column = grid->columnOfField(QLatin1String(field));
-      QVERIFY(column >= 0);
-      const QString shown = grid->dataModel()->displayText(0, column);
-      QVERIFY2(shown.contains(QLatin1String("PM")), qPrintable(shown));
-      const int needed = grid->fontMetrics().horizontalAdvance(shown) + 6;
-      QVERIFY2(grid->columnWidth(column) >= needed,
-               qPrintable(QStringLiteral("%1: %2 px for \"%3\" (%4)").arg(QLatin1String(field)).arg(grid->columnWidth(column)).arg(shown).arg(needed)));
-    }
+    shownWhole(frame->dbgDispositions, {"ENTRYTIME", "NEXTDISPOTIME"});
+    ScopedMessageResponder answers;
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  }
+
+  // The victims grid shows the entry time and the victim's person number
+  // whole.
+  void victimTimesAndNumbersShowWhole() {
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, ENTRYDATE, "
+                       "ENTRYTIME, UNIQUEKEY) VALUES (:b, :e, :c, 'HCSO24MNI999999', 'NEIGHBOR', 1, '2026-12-01 00:00:00', "
+                       "'1899-12-30 22:58:58', 'TVICTIMKEY000000000007')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    openFrame();
+    showPage(4);
+    shownWhole(frame->dbgVictims, {"ENTRYTIME", "VICECSOID"});
     ScopedMessageResponder answers;
     QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
   }

@@ -232,9 +232,9 @@ void TfraCases::buildDispositionPage() {
   dbgDispositions->setTitleLines(2);
   dbgDispositions->setColumns({{QStringLiteral("DISPODESC"), 30, QStringLiteral("Disposition Instructions")},
                                {QStringLiteral("ENTRYDATE"), 10, QStringLiteral("Date"), QStringLiteral("Entry")},
-                               {QStringLiteral("ENTRYTIME"), 10, QStringLiteral("Time"), QStringLiteral("Entry")},
+                               {QStringLiteral("ENTRYTIME"), 11, QStringLiteral("Time"), QStringLiteral("Entry")},
                                {QStringLiteral("NEXTDISPODAY"), 10, QStringLiteral("Date"), QStringLiteral("Next Disposition")},
-                               {QStringLiteral("NEXTDISPOTIME"), 10, QStringLiteral("Time"), QStringLiteral("Next Disposition")},
+                               {QStringLiteral("NEXTDISPOTIME"), 11, QStringLiteral("Time"), QStringLiteral("Next Disposition")},
                                {QStringLiteral("DISPOCODE"), 8, QStringLiteral("Code")},
                                {QStringLiteral("DISPOCODEDESC"), 20, QStringLiteral("Code Description")},
                                {QStringLiteral("ENTRYBYOFF"), 20, QStringLiteral("Officer"), QStringLiteral("Entry by")},
@@ -590,8 +590,8 @@ void TfraCases::buildVictimsPage() {
   dbgVictims = new hv::ui::DataGrid(tsVictims);
   dbgVictims->setObjectName(QStringLiteral("dbgVictims"));
   dbgVictims->setColumns({{QStringLiteral("ENTRYDATE"), 10, QStringLiteral("Entry Date")},
-                          {QStringLiteral("ENTRYTIME"), 8, QStringLiteral("Entry Time")},
-                          {QStringLiteral("VICECSOID"), 14, QStringLiteral("Victim MNI No.")},
+                          {QStringLiteral("ENTRYTIME"), 11, QStringLiteral("Entry Time")},
+                          {QStringLiteral("VICECSOID"), 17, QStringLiteral("Victim MNI No.")},
                           {QStringLiteral("VICLNAME"), 16, QStringLiteral("Last Name")},
                           {QStringLiteral("VICFNAME"), 14, QStringLiteral("First Name")},
                           {QStringLiteral("VICMNAME"), 12, QStringLiteral("Middle Name")},
