@@ -3,6 +3,7 @@
 // window, on every tab and in each editor window, they send nothing to the
 // databases, change no cursor and set no style. The windows are opened
 // through the record view's own commands, with the program's own frames.
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -55,10 +56,14 @@ class TestIdle : public QObject {
         if (window->isVisible()) QMetaObject::invokeMethod(window, "reject");
       };
       if (into) {
+        // The window in between may have closed itself already (a choice
+        // of buttons ends when one is clicked, before the window it chose
+        // comes up): nothing of this call is used once it returned.
+        const QPointer<QWidget> between(w);
         hv::test::whenModal(
-            [&, w](QWidget *inner) {
+            [measure, between](QWidget *inner) {
               measure(inner);
-              w->close();
+              if (between) between->close();
             },
             w, 20000);
         into(w);
@@ -125,10 +130,16 @@ class TestIdle : public QObject {
     QTest::newRow("incident") << "incident";
     QTest::newRow("property") << "property";
     QTest::newRow("interview") << "interview";
+    QTest::newRow("custody") << "custody";
+    QTest::newRow("suicide test") << "suicide test";
   }
   void editorWindows() {
     QFETCH(QString, window);
-    hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+    // The custody window, in edit for an officer who may change it, asks
+    // whether to leave without saving when it closes: Yes lets it close.
+    hv::ui::ScopedMessageResponder boxes(window == QLatin1String("custody")
+                                             ? QList<int>{hv::ui::mrYes}
+                                             : QList<int>{hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
     // The booking with the most cases for the case window; the one with a
     // row on every tab for the others.
     const QString book = window == QLatin1String("case") ? busiestBooking() : s->demoBooking();
@@ -167,8 +178,8 @@ class TestIdle : public QObject {
       c = countInWindow([&] { view->actCustodyAssessment->execute(); }, &caption, [](QWidget *hub) {
         auto *h = qobject_cast<TfrmAssesSelection *>(hub);
         QVERIFY(h);
-        h->dbgCustody->setFocus();
-        QTest::keyClick(h->dbgCustody, Qt::Key_Return);
+        QVERIFY(h->CustodyMode());
+        QTest::mouseClick(h->btnView, Qt::LeftButton);
       });
     } else if (window == QLatin1String("suicide test")) {
       view->NavigateTabs(TfrmKRInmRecView::tiClassification);
