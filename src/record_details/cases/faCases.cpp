@@ -667,6 +667,11 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
     // The window takes its designed size, within the screen's available
     // area, at every opening (whatever the lists shown make the editors
     // ask for).
+    // The pages may still hold the room the pickers asked for as their
+    // lists filled, before they were told to take the layout's width (the
+    // pages' own requests to lay out again wait for the window to be
+    // shown): every part of the frame is measured afresh.
+    for (QWidget *c : findChildren<QWidget *>()) c->updateGeometry();
     if (aParentForm->layout()) aParentForm->layout()->activate();
     aParentForm->resize(hv::ui::sizeWithinScreen(aParentForm, QSize(1024, 740)));
   }
