@@ -269,20 +269,6 @@ class TestCaseWindows : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
-  // The offscreen platform with one screen of 1024 x 768.
-  QTemporaryDir dir;
-  const QString config = dir.filePath(QStringLiteral("screen.json"));
-  {
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly)) return 1;
-    f.write(R"({"screens": [{"name": "officer", "x": 0, "y": 0, "width": 1024, "height": 768,
-                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-  QApplication app(argc, argv);
-  TestCaseWindows test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char **argv) { return hv::test::execOnSmallScreen<TestCaseWindows>(argc, argv); }
 
 #include "test_casewindows.moc"
