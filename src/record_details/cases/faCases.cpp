@@ -5,6 +5,7 @@
 #include "record_details/cases/faCases.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -682,7 +683,12 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
 void TfraCases::OnContainerShow(bool inAddMode) {
   // Shown: the designed size again, within the screen (the editors' lists
   // have filled meanwhile).
-  if (FParentForm) FParentForm->resize(hv::ui::sizeWithinScreen(FParentForm, QSize(1024, 740)));
+  // Now that they are on the screen, the pages lay out first, so that
+  // their room is what they ask for now, not what they asked for before.
+  if (FParentForm) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    FParentForm->resize(hv::ui::sizeWithinScreen(FParentForm, QSize(1024, 740)));
+  }
   if (inAddMode) actEditCaseRecord->execute();
 }
 
