@@ -188,7 +188,8 @@ int ViewDetails(int iFrameToLoad, bool bAddMode) {
     frmDetails->LoadedFrame = iFrameToLoad;
     frmDetails->FInAddMode = bAddMode;
     frmDetails->FCreatedFrame = nullptr;
-    frmDetails->resize(1024, 740);
+    // Its designed size, within the available area of the screen.
+    frmDetails->resize(hv::ui::sizeWithinScreen(frmDetails, QSize(1024, 740)));
     const bool known = iFrameToLoad == dfkProperty || iFrameToLoad == dfkMedicalScreening ||
                        iFrameToLoad == dfkVisitor || iFrameToLoad == dfkCase || iFrameToLoad == dfkEvent ||
                        iFrameToLoad == dfkMovement || iFrameToLoad == dfkAllVictims;

@@ -36,6 +36,7 @@
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
+#include "support/screenfit.h"
 #include "support/uitest.h"
 
 using events_test::EventSuite;
@@ -254,20 +255,6 @@ class TestIncidentWindows : public QObject {
   }
 };
 
-int main(int argc, char **argv) {
-  // The offscreen platform with one screen of 1024 x 768.
-  QTemporaryDir dir;
-  const QString config = dir.filePath(QStringLiteral("screen.json"));
-  {
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly)) return 1;
-    f.write(R"({"screens": [{"name": "officer", "x": 0, "y": 0, "width": 1024, "height": 768,
-                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-  QApplication app(argc, argv);
-  TestIncidentWindows test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char **argv) { return hv::test::execOnSmallScreen<TestIncidentWindows>(argc, argv); }
 
 #include "test_incidentwindows.moc"

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScreen>
@@ -15,6 +16,8 @@
 #include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/ui/formposition.h"
@@ -119,6 +122,24 @@ inline QStringList unreachableOnSmallScreen(QWidget *window, const QSize &design
   if (window->size() != fit)
     problems << QStringLiteral("takes %1x%2, not %3x%4").arg(window->width()).arg(window->height()).arg(fit.width()).arg(fit.height());
   return problems + controlsOffWindow(window);
+}
+
+// Runs the tests of `T` on the offscreen platform with one screen of
+// 1024 x 768 (a test program's main()).
+template <class T>
+int execOnSmallScreen(int argc, char **argv) {
+  QTemporaryDir dir;
+  const QString config = dir.filePath(QStringLiteral("screen.json"));
+  {
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly)) return 1;
+    f.write(R"({"screens": [{"name": "officer", "x": 0, "y": 0, "width": 1024, "height": 768,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+  QApplication app(argc, argv);
+  T test;
+  return QTest::qExec(&test, argc, argv);
 }
 
 }  // namespace hv::test

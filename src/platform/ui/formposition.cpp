@@ -47,10 +47,12 @@ QSize sizeWithinScreen(const QWidget *w, const QSize &designed) {
   const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!s) return designed;
   // The frame is known once the window has been shown; before that, a
-  // title bar's height is reckoned with.
+  // title bar's height and a border on each side are reckoned with.
   QSize frame = w->frameGeometry().size() - w->geometry().size();
-  if (!w->isVisible() || frame == QSize(0, 0))
-    frame = QSize(0, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+  if (!w->isVisible() || frame == QSize(0, 0)) {
+    const int border = qMax(2, w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w));
+    frame = QSize(2 * border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w) + 2 * border);
+  }
   return sizeWithin(designed, s->availableGeometry(), frame);
 }
 

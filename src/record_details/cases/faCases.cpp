@@ -5,6 +5,7 @@
 #include "record_details/cases/faCases.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -670,6 +671,11 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
     // The window takes its designed size, within the screen's available
     // area, at every opening (whatever the lists shown make the editors
     // ask for).
+    // The pages may still hold the room the pickers asked for as their
+    // lists filled, before they were told to take the layout's width (the
+    // pages' own requests to lay out again wait for the window to be
+    // shown): every part of the frame is measured afresh.
+    for (QWidget *c : findChildren<QWidget *>()) c->updateGeometry();
     if (aParentForm->layout()) aParentForm->layout()->activate();
     aParentForm->resize(hv::ui::sizeWithinScreen(aParentForm, QSize(1024, 740)));
   }
@@ -680,7 +686,12 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
 void TfraCases::OnContainerShow(bool inAddMode) {
   // Shown: the designed size again, within the screen (the editors' lists
   // have filled meanwhile).
-  if (FParentForm) FParentForm->resize(hv::ui::sizeWithinScreen(FParentForm, QSize(1024, 740)));
+  // Now that they are on the screen, the pages lay out first, so that
+  // their room is what they ask for now, not what they asked for before.
+  if (FParentForm) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    FParentForm->resize(hv::ui::sizeWithinScreen(FParentForm, QSize(1024, 740)));
+  }
   if (inAddMode) actEditCaseRecord->execute();
 }
 
