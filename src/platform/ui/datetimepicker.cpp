@@ -206,6 +206,11 @@ PickerReading readPickerText(const QString &text, PickerKind kind, const QString
   return r;
 }
 
+// The text box outlives the picker's own part of its destruction: when it
+// loses the focus on the way out it must not ask the picker's validator,
+// which reads the picker.
+DateTimePicker::~DateTimePicker() { edit_->setValidator(nullptr); }
+
 DateTimePicker::DateTimePicker(PickerKind kind, QWidget *parent) : QWidget(parent), kind_(kind) {
   auto *lay = new QHBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);

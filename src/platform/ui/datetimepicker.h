@@ -34,6 +34,7 @@ class DateTimePicker : public QWidget {
   Q_OBJECT
  public:
   explicit DateTimePicker(PickerKind kind = PickerKind::Date, QWidget *parent = nullptr);
+  ~DateTimePicker() override;
 
   PickerKind kind() const { return kind_; }
   bool isEmpty() const;
