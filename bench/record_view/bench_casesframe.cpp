@@ -69,12 +69,7 @@ int main(int argc, char **argv) {
   jail.setConnectionString(builder.layout().connectionString(QStringLiteral("JAIL")));
   TRecordViewRequest request;
   request.LoginName = QStringLiteral("DEMO_FA");
-  request.BookNo = jail.select(QStringLiteral("SELECT TOP 1 c.BOOKNO FROM KRCASE c INNER JOIN KARROW k ON k.BOOKNO = "
-                                              "c.BOOKNO WHERE IFNULL(k.NAMERELEAS, 0) = 0 GROUP BY c.BOOKNO ORDER BY "
-                                              "COUNT(*) DESC, c.BOOKNO"))
-                       .rows.front()
-                       .value(0)
-                       .toString();
+  request.BookNo = hv::bench::CurrentBookingWithMostCases(bench);
   const int moves = jail.select(QStringLiteral("SELECT COUNT(*) FROM KRMOVE")).rows.front().value(0).toInt();
   out << "Suite: " << moves << " movements; booking " << request.BookNo << Qt::endl;
 

@@ -37,7 +37,6 @@
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordviewhost.h"
 #include "benchsuite.h"
-#include "schema/suite/suitebuilder.h"
 
 namespace {
 QTextStream out(stdout);
@@ -88,23 +87,15 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   const hv::bench::BenchSuite bench = hv::bench::OpenBenchSuite(app.arguments(), 5, out);
   const int seconds = std::max(1, bench.runs);
-  hv::schema::SuiteBuilder &builder = *bench.builder;
 
   hv::ui::ScopedMessageResponder boxes;
   QObject modules;
   CreateMovementDataModules(&modules);
   dtmAccess->SetUserName(QStringLiteral("DEMO_FA"), true);
   InstallRecordViewHost();
-  hv::db::Connection jail;
-  jail.setConnectionString(builder.layout().connectionString(QStringLiteral("JAIL")));
   TRecordViewRequest request;
   request.LoginName = QStringLiteral("DEMO_FA");
-  request.BookNo = jail.select(QStringLiteral("SELECT TOP 1 c.BOOKNO FROM KRCASE c INNER JOIN KARROW k ON k.BOOKNO = "
-                                              "c.BOOKNO WHERE IFNULL(k.NAMERELEAS, 0) = 0 GROUP BY c.BOOKNO ORDER BY "
-                                              "COUNT(*) DESC, c.BOOKNO"))
-                       .rows.front()
-                       .value(0)
-                       .toString();
+  request.BookNo = hv::bench::CurrentBookingWithMostCases(bench);
   out << "Booking " << request.BookNo << "; each figure over " << seconds << " s of idling" << Qt::endl;
 
   {

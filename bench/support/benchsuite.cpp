@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/config/nolvaneini.h"
+#include "platform/db/connection.h"
 
 namespace hv::bench {
 
@@ -34,6 +35,17 @@ BenchSuite OpenBenchSuite(const QStringList &args, int defaultRuns, QTextStream 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+QString CurrentBookingWithMostCases(const BenchSuite &bench) {
+  hv::db::Connection jail;
+  jail.setConnectionString(bench.builder->layout().connectionString(QStringLiteral("JAIL")));
+  return jail
+      .select(QStringLiteral("SELECT TOP 1 c.BOOKNO FROM KRCASE c INNER JOIN KARROW k ON k.BOOKNO = c.BOOKNO WHERE "
+                             "ISNULL(k.NAMERELEAS, 0) = 0 GROUP BY c.BOOKNO ORDER BY COUNT(*) DESC, c.BOOKNO"))
+      .rows.front()
+      .value(0)
+      .toString();
 }
 
 }  // namespace hv::bench

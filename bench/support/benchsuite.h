@@ -26,4 +26,7 @@ BenchSuite OpenBenchSuite(const QStringList &args, int defaultRuns, QTextStream 
 
 double median(std::vector<double> v);
 
+// The current booking with the most cases (the fullest case window).
+QString CurrentBookingWithMostCases(const BenchSuite &bench);
+
 }  // namespace hv::bench
