@@ -117,6 +117,21 @@ class TestCasesDialogs : public QObject {
         .toInt();
   }
 
+  // The test's arrest report kReport of the inmate, made anew under
+  // `reportKey` with its offense number and the inmate as its person, no
+  // charges yet.
+  void putReport(const QString &reportKey, const QVariant &offenseNo, const QString &personKey) {
+    ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("DELETE FROM Arr_Afss WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                             "OFFENSENO, UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', '2026-12-01 00:00:00', :o, :k)"),
+              {{"a", kReport}, {"e", person}, {"o", offenseNo}, {"k", reportKey}});
+    ownArrest(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, LNAME, "
+                             "UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', :p)"),
+              {{"k", reportKey}, {"a", kReport}, {"e", person}, {"p", personKey}});
+  }
+
  private slots:
   void initTestCase() {
     hv::test::installFailingWrites();
@@ -433,15 +448,7 @@ class TestCasesDialogs : public QObject {
     const QString reportKey = QStringLiteral("TESTARRKEY000000000009");
     // The inmate's only report is the case's own.
     ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ECSOID = :e"), {{"e", person}});
-    ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", kReport}});
-    ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", kReport}});
-    ownArrest(QStringLiteral("DELETE FROM Arr_Afss WHERE ARRESTNO = :a"), {{"a", kReport}});
-    ownArrest(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
-                             "OFFENSENO, UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', '2026-12-01 00:00:00', 'OFF-9', :k)"),
-              {{"a", kReport}, {"e", person}, {"k", reportKey}});
-    ownArrest(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, LNAME, "
-                             "UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', 'TESTARRPER00000000009')"),
-              {{"k", reportKey}, {"a", kReport}, {"e", person}});
+    putReport(reportKey, QStringLiteral("OFF-9"), QStringLiteral("TESTARRPER00000000009"));
     ownArrest(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, UNIQUEKEY) "
                              "VALUES (:a, '1', '812.014', 1, 'THEFT', 500, 'TESTAFSS00000000000009')"),
               {{"a", kReport}});
@@ -473,15 +480,7 @@ class TestCasesDialogs : public QObject {
   // marked.
   void importedChargesInMarkedOrder() {
     const QString reportKey = QStringLiteral("TESTARRKEY000000000008");
-    ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", kReport}});
-    ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", kReport}});
-    ownArrest(QStringLiteral("DELETE FROM Arr_Afss WHERE ARRESTNO = :a"), {{"a", kReport}});
-    ownArrest(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
-                             "UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', '2026-12-01 00:00:00', :k)"),
-              {{"a", kReport}, {"e", person}, {"k", reportKey}});
-    ownArrest(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, LNAME, "
-                             "UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', 'TESTARRPER00000000008')"),
-              {{"k", reportKey}, {"a", kReport}, {"e", person}});
+    putReport(reportKey, QVariant(), QStringLiteral("TESTARRPER00000000008"));
     for (const auto &[fsn, key] : {std::pair{"810.02", "TESTAFSS00000000000081"}, std::pair{"812.014", "TESTAFSS00000000000082"},
                                    std::pair{"843.02", "TESTAFSS00000000000083"}})
       ownArrest(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, UNIQUEKEY) "
