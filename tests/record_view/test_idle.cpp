@@ -3,6 +3,7 @@
 // window, on every tab and in each editor window, they send nothing to the
 // databases, change no cursor and set no style. The windows are opened
 // through the record view's own commands, with the program's own frames.
+#include <QComboBox>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -96,9 +97,20 @@ class TestIdle : public QObject {
     QVERIFY(view);
     QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
     QStringList noisy;
-    int visited = 0;
+    int visited = 0, shown = 0;
     for (int i = 0; i < tabs->count(); ++i) {
       if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
+      ++shown;
+      if (i == TfrmKRInmRecView::tiSentence) {
+        // The Sentence tab is the sentencing library's own window; the
+        // record view is back on Info when it closes, and quiet there.
+        QVERIFY(!clickTab(tabs, i));
+        QCOMPARE(view->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+        const hv::test::IdleCounts c = hv::test::countWhileIdle(view.get());
+        if (!c.quiet()) noisy << QStringLiteral("Info after Sentence: ") + c.describe();
+        ++visited;
+        continue;
+      }
       if (!clickTab(tabs, i)) {
         qInfo("tab %s not shown", qPrintable(tabs->tabText(i)));
         continue;
@@ -118,7 +130,7 @@ class TestIdle : public QObject {
       if (!c.quiet()) noisy << tabs->tabText(i) + QStringLiteral(": ") + c.describe();
     }
     QVERIFY2(noisy.isEmpty(), qPrintable(noisy.join(u'\n')));
-    QVERIFY(visited >= tabs->count() - 2);
+    QCOMPARE(visited, shown);
     view->hide();
   }
 
@@ -132,6 +144,7 @@ class TestIdle : public QObject {
     QTest::newRow("interview") << "interview";
     QTest::newRow("custody") << "custody";
     QTest::newRow("suicide test") << "suicide test";
+    QTest::newRow("new suicide test") << "new suicide test";
   }
   void editorWindows() {
     QFETCH(QString, window);
@@ -189,6 +202,43 @@ class TestIdle : public QObject {
         QVERIFY(b);
         QTest::mouseClick(b, Qt::LeftButton);
       });
+    } else if (window == QLatin1String("new suicide test")) {
+      // A new test: the choice, the questionnaire picker, then the
+      // questionnaire itself, where the counting is done.
+      view->NavigateTabs(TfrmKRInmRecView::tiClassification);
+      dm.xsSuicideTestAccess = QStringLiteral("FA");
+      bool counted = false;
+      hv::test::whenModal(
+          [&](QWidget *choice) {
+            hv::test::whenModal(
+                [&](QWidget *picker) {
+                  hv::test::whenModal(
+                      [&](QWidget *questions) {
+                        caption = questions->windowTitle();
+                        c = hv::test::countWhileIdle(questions);
+                        counted = true;
+                        questions->close();
+                      },
+                      picker, 20000);
+                  auto *templates = picker->findChild<QComboBox *>(QStringLiteral("cbTemplate"));
+                  QVERIFY(templates);
+                  templates->setFocus();
+                  QTest::keyClick(templates, Qt::Key_Down);
+                  QVERIFY(!templates->currentText().isEmpty());
+                  QAbstractButton *ok = hv::test::findButton(picker, QStringLiteral("OK"));
+                  QVERIFY(ok);
+                  QTest::mouseClick(ok, Qt::LeftButton);
+                  if (picker->isVisible()) picker->close();
+                },
+                choice, 20000);
+            QAbstractButton *b = hv::test::findButton(choice, QStringLiteral("New Suicide Test"));
+            QVERIFY(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+          },
+          view.get(), 20000);
+      view->actSuicideTest->execute();
+      QVERIFY2(counted, "the questionnaire did not come up");
+      QVERIFY2(caption.startsWith(QStringLiteral("Suicide Test")), qPrintable(caption));
     }
     qInfo("%s: %s", qPrintable(caption), qPrintable(c.describe()));
     QVERIFY2(!caption.isEmpty(), "no window");
