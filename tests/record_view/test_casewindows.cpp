@@ -145,16 +145,7 @@ class TestCaseWindows : public QObject {
           if (!w->rect().contains(r) || !w->screen()->availableGeometry().contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
             problems << QStringLiteral("opening %1: %2 off the screen").arg(opening).arg(b->objectName());
         }
-        QStringList before = problems;
         sizes << look(w, QSize(1024, 740), QStringLiteral("case window %1").arg(opening));
-        // The officer and agency pickers of General Information share the
-        // page's width and scroll their text when it is longer: they may be
-        // narrower than their whole text.
-        for (qsizetype i = before.size(); i < problems.size();)
-          if (problems.at(i).contains(QStringLiteral("/dblc")) && problems.at(i).contains(u'<'))
-            problems.removeAt(i);
-          else
-            ++i;
       });
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));

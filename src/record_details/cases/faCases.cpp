@@ -386,15 +386,18 @@ void TfraCases::buildCaseRecordPage() {
       ++row;
     }
   };
-  auto edit = [this, c, put](const QString &caption, const char *field, const char *name, bool readOnly = false) {
+  auto box = [this, c](const QString &caption, const char *field, const char *name, bool readOnly) {
     auto *e = new hv::ui::DBEdit(gbGeneralInformation);
     e->setObjectName(QLatin1String(name));
     e->setDataSet(c);
     e->setDataField(QLatin1String(field));
     e->setEditorReadOnly(readOnly);
-    auto *l = new QLabel(caption, gbGeneralInformation);
-    put(l, e);
-    return std::make_pair(e, l);
+    return std::make_pair(e, new QLabel(caption, gbGeneralInformation));
+  };
+  auto edit = [box, put](const QString &caption, const char *field, const char *name, bool readOnly = false) {
+    const auto made = box(caption, field, name, readOnly);
+    put(made.second, made.first);
+    return made;
   };
   auto officer = [this, c, put](const QString &caption, const char *field, const char *name, const char *number) {
     auto *combo = new hv::ui::DBLookupCombo(gbGeneralInformation);
@@ -411,11 +414,17 @@ void TfraCases::buildCaseRecordPage() {
     put(new QLabel(caption, gbGeneralInformation), combo);
     return combo;
   };
+  // Each officer or agency picker stands at the start of its row, with its
+  // number beside it, in the widest column: the names show whole.
   dbedtCourtCaseNum = edit(QStringLiteral("Court Case #"), "COURTCASENUM", "dbedtCourtCaseNum").first;
   dbedtOffenseNo = edit(QStringLiteral("Offense No."), "OFFENSENO", "dbedtOffenseNo").first;
   dbedtArrestNo = edit(QStringLiteral("Arrest No."), "ARRESTNO", "dbedtArrestNo").first;
   dblcArrOffName = officer(QStringLiteral("Arresting Officer"), "ARROFFNAME", "dblcArrOffName", "ARROFFNO");
   dbedtArrOffNo = edit(QStringLiteral("Officer No."), "ARROFFNO", "dbedtArrOffNo", true).first;
+  auto obts = edit(QStringLiteral("OBTS"), "OBTS", "dbedtOBTS");
+  dbedtOBTS = obts.first;
+  lblOBTS = static_cast<QLabel *>(obts.second);
+  lblOBTS->setObjectName(QStringLiteral("lblOBTS"));
   dblcAgencyName = new hv::ui::DBLookupCombo(gbGeneralInformation);
   dblcAgencyName->setObjectName(QStringLiteral("dblcAgencyName"));
   dblcAgencyName->setComboStyle(hv::ui::DBLookupCombo::Style::DropDown);
@@ -430,22 +439,21 @@ void TfraCases::buildCaseRecordPage() {
   dbedtAgencyNo = edit(QStringLiteral("Agency Code"), "AGENCYNO", "dbedtAgencyNo").first;
   dblcAddBy = officer(QStringLiteral("Add By"), "ADDBY", "dblcAddBy", "ADDBYNO");
   dbedtAddByNo = edit(QStringLiteral("Add By No."), "ADDBYNO", "dbedtAddByNo", true).first;
-  dblcPrintBy = officer(QStringLiteral("Print By"), "PRINTBY", "dblcPrintBy", "PRINTBYNO");
-  dbedtPrintByNo = edit(QStringLiteral("Print By No."), "PRINTBYNO", "dbedtPrintByNo", true).first;
-  auto obts = edit(QStringLiteral("OBTS"), "OBTS", "dbedtOBTS");
-  dbedtOBTS = obts.first;
-  lblOBTS = static_cast<QLabel *>(obts.second);
-  lblOBTS->setObjectName(QStringLiteral("lblOBTS"));
   dbdtArrDate = new hv::ui::DBDateTimePicker(hv::ui::PickerKind::Date, gbGeneralInformation);
   dbdtArrDate->setObjectName(QStringLiteral("dbdtArrDate"));
   dbdtArrDate->setDataSet(c);
   dbdtArrDate->setDataField(QStringLiteral("ARR_DATE"));
   put(new QLabel(QStringLiteral("Arrest Date"), gbGeneralInformation), dbdtArrDate);
+  dblcPrintBy = officer(QStringLiteral("Print By"), "PRINTBY", "dblcPrintBy", "PRINTBYNO");
+  dbedtPrintByNo = edit(QStringLiteral("Print By No."), "PRINTBYNO", "dbedtPrintByNo", true).first;
   dbdtArrTime = new hv::ui::DBDateTimePicker(hv::ui::PickerKind::Time, gbGeneralInformation);
   dbdtArrTime->setObjectName(QStringLiteral("dbdtArrTime"));
   dbdtArrTime->setDataSet(c);
   dbdtArrTime->setDataField(QStringLiteral("ARR_TIME"));
   put(new QLabel(QStringLiteral("Arrest Time"), gbGeneralInformation), dbdtArrTime);
+  g->setColumnStretch(1, 2);
+  g->setColumnStretch(3, 1);
+  g->setColumnStretch(5, 1);
   auto check = [c](const QString &caption, const char *field, const char *name, QWidget *parent) {
     return FieldCheckBox(caption, c, field, QLatin1String(name), parent);
   };
@@ -466,14 +474,22 @@ void TfraCases::buildCaseRecordPage() {
   ++row;
   g->addWidget(checks, row, 0, 1, 6);
   ++row;
-  col = 0;
-  auto transmit = edit(QStringLiteral("Court Transmit Status:"), "TransmitStatusKeyDescription", "dbedtTransmitStatus",
-                       true);
+  // The court's transmit status and the fingerprint record number on a row
+  // of their own: their long captions leave the columns above to the
+  // names and numbers.
+  auto *court = new QHBoxLayout;
+  const auto transmit = box(QStringLiteral("Court Transmit Status:"), "TransmitStatusKeyDescription",
+                            "dbedtTransmitStatus", true);
   dbedtTransmitStatus = transmit.first;
-  lblTransmitStatus = static_cast<QLabel *>(transmit.second);
-  dbedtFingerPrintRecord =
-      edit(QStringLiteral("Fingerprint Record #:"), "FingerPrintDeviceRecordNumber", "dbedtFingerPrintRecord", true)
-          .first;
+  lblTransmitStatus = transmit.second;
+  const auto fingerprint = box(QStringLiteral("Fingerprint Record #:"), "FingerPrintDeviceRecordNumber",
+                               "dbedtFingerPrintRecord", true);
+  dbedtFingerPrintRecord = fingerprint.first;
+  for (QWidget *w : {static_cast<QWidget *>(transmit.second), static_cast<QWidget *>(transmit.first),
+                     static_cast<QWidget *>(fingerprint.second), static_cast<QWidget *>(fingerprint.first)})
+    court->addWidget(w);
+  court->addStretch(1);
+  g->addLayout(court, row, 0, 1, 6);
   v->addWidget(gbGeneralInformation);
 
   gbCaseLevel = new QGroupBox(QStringLiteral("Case Level"), tsCaseRecord);
