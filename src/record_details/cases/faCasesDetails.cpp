@@ -191,6 +191,7 @@ void TfraCases::setupChargesGrid() {
   QList<hv::ui::DataColumn> columns = CaseChargeColumns();
   columns.prepend({QStringLiteral("ExcludeFromLiveScan"), 8, QStringLiteral("Exclude From LiveScan")});
   dbgCharges->setColumns(columns);
+  dbgCharges->setTitleLines(2);
   dbgCharges->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
     DataSet &ch = dm().qryCharges;
     const QString &n = cell.fieldName;

@@ -30,6 +30,7 @@ TfrmChargeSelect::TfrmChargeSelect(QWidget *AOwner, const QString &sBookNo, cons
   QList<hv::ui::DataColumn> columns = cases_detail::CaseChargeColumns();
   columns.prepend(hv::ui::DataColumn(QStringLiteral("Selected"), 3, QStringLiteral(" ")));
   dbgCharges->setColumns(columns);
+  dbgCharges->setTitleLines(2);
   dbgCharges->setMultiSelect(true);
   dbgCharges->setMarkColumn(QStringLiteral("Selected"));
   dbgCharges->setClickReplacesMarks(true);
