@@ -1,7 +1,9 @@
 // The Info and release fields of the record window: the age classification
 // with its questions, the booking date change (refusals, a failed check-in
 // update rolled back, a change with its audit row), adding the inmate to a
-// new booking (a person already in jail, a cancelled pick), the release
+// new booking (a person already in jail, a cancelled pick, a person
+// released before: the warrant question, the skills of earlier bookings,
+// the ICE box), the release
 // reasons' companion edits, and the country of citizenship opening the
 // consulate notification.
 #include <QComboBox>

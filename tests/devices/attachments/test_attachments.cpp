@@ -1,6 +1,7 @@
 // Attachment storage on the demo suite: contents stored and read back
 // exactly, the list's sizes, the owner filter, opening files and web links
-// (through a recorder in place of the desktop).
+// (through a recorder in place of the desktop); on a stand-in SQL Server,
+// storing into a varbinary or an image column and saving in pieces.
 #include <QTemporaryDir>
 #include <QTest>
 
