@@ -123,6 +123,8 @@ PROCEDURE_CALL = re.compile(
 # with one of these words at the start of a line, outside parentheses.
 STATEMENT_START = {"SELECT", "INSERT", "UPDATE", "DELETE", "DROP", "CREATE", "EXEC", "EXECUTE", "DECLARE", "SET", "IF"}
 CONTINUES = {"UNION", "ALL", "EXCEPT", "INTERSECT", "AS"}
+# What "WITH name AS (...)" goes on with: one statement with it.
+CTE_BODY = {"SELECT", "INSERT", "UPDATE", "DELETE"}
 
 
 class Lexed:
@@ -205,6 +207,9 @@ def lex(sql):
                 out.statement_first = word.upper()
             elif out.statement_first is None:
                 out.statement_first = word.upper()
+            elif out.statement_first == "WITH" and out.depth == 0 and word.upper() in CTE_BODY:
+                # The statement a common table expression introduces.
+                out.statement_first = word.upper()
             out.parse_text.append(word)
             out.code.append(("word", word))
             i = m.end()
@@ -240,6 +245,9 @@ def starts_statement(out, sql, i, word):
     if up == "SELECT" and out.statement_first == "INSERT":
         return False
     if up == "SET" and out.statement_first == "UPDATE":
+        return False
+    # WITH name AS (...) INSERT ...: the statement the expression is for.
+    if up in CTE_BODY and out.statement_first == "WITH":
         return False
     return True
 
@@ -469,6 +477,10 @@ SELF_TEST = [
     ("UPDATE Users SET Pwd = :P,\n  Changed = GETDATE()\nWHERE UserName = :U\nSELECT @@ROWCOUNT AS Successful", True),
     ("DELETE FROM A WHERE X = 1\n DELETE FROM B WHERE X = 1", True),
     ("INSERT INTO A (X)\nSELECT X FROM B\nUNION ALL\nSELECT X FROM C", True),
+    # A common table expression and the statement it is for, on lines of their own.
+    ("with allSkills as\n(\n\tselect distinct SkillFKey\n\tfrom X\n)\nInsert into Y\n(A, B)\nselect NewId(), SkillFKey\nfrom allSkills", True),
+    ("WITH a AS (SELECT 1 AS X)\nSELECT X FROM a\nSELECT 2 AS Y", True),
+    ("WITH a AS (SELECT 1 AS X)\nUPDATE T SET X = 1\nDELETE FROM T WHERE X = 2", True),
     # A double-quoted name is a name (QUOTED_IDENTIFIER on); a double-quoted text is not a text.
     ('SELECT (SELECT COUNT(*) FROM H WHERE H.K = T.K) AS "TimesInJail", A."PRIMARY" FROM T A ORDER BY "PRIMARY"', True),
     ('UPDATE T SET X = 1 WHERE NAME IN ("Smith", \'Jones\')', False),

@@ -1,6 +1,7 @@
 // Adding a person of the person index to an inmate's visitors list: the
 // checks and warnings, the relationship, allowing or disallowing with an
-// expiration, the row written, and the two dialogs, on a demo suite.
+// expiration, the row written, the visitor's main phone, and the two
+// dialogs, on a demo suite.
 #include <QTest>
 
 #include <QFrame>
@@ -15,6 +16,8 @@
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "devices/links/linklibraries.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvsqldatabase.h"
 #include "foundation/settings/dmsharedini.h"
 #include "karrow_fixture.h"
 #include "platform/ui/datetimepicker.h"
@@ -186,6 +189,33 @@ class TestAddVisitor : public QObject {
   void cleanup() {
     mni.close();
     s.reset();
+  }
+
+  // The visitor's main phone: the primary number first; none without a
+  // number in the person index.
+  void mainPhone_data() {
+    QTest::addColumn<QStringList>("phones");  // "number|primary"
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("primary number first") << QStringList{"555-0101|0", "555-0202|1"} << "555-0202";
+    QTest::newRow("one number") << QStringList{"555-0303|0"} << "555-0303";
+    QTest::newRow("no number") << QStringList() << "";
+  }
+  void mainPhone() {
+    QFETCH(QStringList, phones);
+    QFETCH(QString, shown);
+    int n = 0;
+    for (const QString &p : phones)
+      mni.execute(QStringLiteral("INSERT INTO MNI_PHONE (ECSOID, PHONE, PHONETYPE, PRIMARYNUMBER, UNIQUEKEY) VALUES (:E, :P, "
+                                 "104000, :M, :K)"),
+                  {{"E", kVisitor}, {"P", p.section(u'|', 0, 0)}, {"M", p.section(u'|', 1) == QLatin1String("1")},
+                   {"K", QStringLiteral("TESTPHONE%1").arg(++n).leftJustified(22, u'0')}});
+    TNvSQLDatabase mniDb;
+    mniDb.setConnectionString(s->suite().connectionString(QStringLiteral("MNI")));
+    TdmAddVisitor visitor;
+    visitor.ConnectAddVisitorQueries(&mniDb, &dm().dbJAIL);
+    SetParamsAndOpen(&visitor.qryMniMainPhone, QStringLiteral("ECSOID"), kVisitor);
+    QCOMPARE(visitor.qryMniMainPhone.isEmpty() ? QString() : visitor.qryMniMainPhone.fieldByName(QStringLiteral("PHONE")).asString(),
+             shown);
   }
 
   void checks_data() {

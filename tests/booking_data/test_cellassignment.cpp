@@ -1,7 +1,8 @@
 // The cell assignment window on a booking prepared as the record view
 // prepares it: placements and reservations with their movement rows, head
 // counts, beds and audit rows; the refusals and questions; a placement that
-// fails or meets a bed another officer took leaves nothing behind.
+// fails or meets a bed another officer took leaves nothing behind; a bed
+// counted by its availability.
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -193,6 +194,30 @@ class TestCellAssignment : public QObject {
     empMast.reset();
     numbers.reset();
     s.reset();
+  }
+
+  // The count of a bed by its availability: the test cell's bed 1 is
+  // available, so it counts as available and not as taken.
+  void bedCountByAvailability_data() {
+    QTest::addColumn<int>("bedNo");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<int>("count");
+    QTest::newRow("available bed, asked available") << 8010101 << true << 1;
+    QTest::newRow("available bed, asked taken") << 8010101 << false << 0;
+    QTest::newRow("bed of another cell") << 8020101 << true << 0;
+  }
+  void bedCountByAvailability() {
+    QFETCH(int, bedNo);
+    QFETCH(bool, available);
+    QFETCH(int, count);
+    TNvMSQuery &q = cell->qryCfgBed_AvailableBedCount;
+    q.close();
+    q.paramByName(QStringLiteral("BedNo")).value = bedNo;
+    q.paramByName(QStringLiteral("CellKey")).value = 80101;
+    q.paramByName(QStringLiteral("Available")).value = available;
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("AvailableBedCount")).asInteger(), count);
+    q.close();
   }
 
   void firstPlacementWritesMoveRowCountsAndAudit() {

@@ -1,6 +1,7 @@
 // Events with their persons and incident, property-location counters and
-// item checks, visitor bans and disallowed visitors, through the booking
-// data module on a demo suite.
+// item checks, an item's photos deleted, the visit-list, victims-list and
+// cash-item look-ups, visitor bans and disallowed visitors, through the
+// booking data module on a demo suite.
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -329,6 +330,59 @@ class TestKarrowDetails : public QObject {
     ScopedMessageResponder responder;
     QCOMPARE(dm().CheckForCompletePropertyItemInformation(qty, description), message.isEmpty());
     QCOMPARE(responder.texts().value(0), message);
+  }
+
+  // The booking's small look-ups answer from the stored rows: a visitor on
+  // the inmate's visit list, a victim on the inmate's victims list, a cash
+  // item in a property record.
+  void lookUps_data() {
+    QTest::addColumn<QString>("lookUp");
+    QTest::addColumn<QString>("stored");  // the test's row, "" for none
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("found");
+    const QString visit = QStringLiteral(
+        "INSERT INTO KRVISIT (VECSOID, INM_BOOKNO, UNIQUEKEY) VALUES ('TDVISITOR1', 'TDBOOK1', 'TDVISIT1')");
+    const QString victim = QStringLiteral(
+        "INSERT INTO KRVICTIM (VICECSOID, ECSOID, BOOKNO, UNIQUEKEY) VALUES ('TDVICTIM1', 'TDMNI1', 'TDBOOK1', 'TDVICT1')");
+    const QString item = QStringLiteral(
+        "INSERT INTO KRPITEMS (BOOKNO, PROPERTYNO, PROPITEMNO, PROPITEMINT, CASH, UNIQUEKEY) VALUES ('TDBOOK1', "
+        "'PROP0001', 'PROPITEM0001', 1, %1, 'TDITEM1')");
+    QTest::newRow("visitor listed") << "visit" << visit << QStringList{"TDVISITOR1", "TDBOOK1"} << true;
+    QTest::newRow("visitor of another booking") << "visit" << visit << QStringList{"TDVISITOR1", "TDBOOK2"} << false;
+    QTest::newRow("no visitor") << "visit" << "" << QStringList{"TDVISITOR1", "TDBOOK1"} << false;
+    QTest::newRow("victim listed") << "victim" << victim << QStringList{"TDVICTIM1", "TDMNI1"} << true;
+    QTest::newRow("victim of another inmate") << "victim" << victim << QStringList{"TDVICTIM1", "TDMNI2"} << false;
+    QTest::newRow("cash item") << "cash" << item.arg(1) << QStringList{"TDBOOK1", "PROP0001"} << true;
+    QTest::newRow("item not cash") << "cash" << item.arg(0) << QStringList{"TDBOOK1", "PROP0001"} << false;
+    QTest::newRow("cash item of another record") << "cash" << item.arg(1) << QStringList{"TDBOOK1", "PROP0002"} << false;
+  }
+  void lookUps() {
+    QFETCH(QString, lookUp);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, found);
+    if (!stored.isEmpty()) exec(stored);
+    ScopedMessageResponder boxes;
+    bool answer = false;
+    if (lookUp == QLatin1String("visit"))
+      answer = dm().ExistOnInmateVisitList(asked[0], asked[1]);
+    else if (lookUp == QLatin1String("victim"))
+      answer = dm().ExistOnInmateVictimsList(asked[0], asked[1]);
+    else
+      answer = dm().CheckForCashPropertyItemOnInmatePropertyRecord(asked[0], asked[1]);
+    QCOMPARE(answer, found);
+    QCOMPARE(boxes.texts(), QStringList());
+  }
+
+  // An item's photos go with the item; another item's stay.
+  void itemPhotosDeleted() {
+    exec(QStringLiteral("INSERT INTO KRIMAGES (FK_UNIQUEKEY, IMAGE_TYPE, UNIQUEKEY) VALUES ('TDITEM1', 'Property', "
+                        "'TDIMAGE1'), ('TDITEM1', 'Property', 'TDIMAGE2'), ('TDITEM2', 'Property', 'TDIMAGE3')"));
+    ScopedMessageResponder boxes;
+    dm().DeletePropItemImage(QStringLiteral("TDITEM1"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRIMAGES WHERE FK_UNIQUEKEY = 'TDITEM1'")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRIMAGES WHERE FK_UNIQUEKEY = 'TDITEM2'")), 1);
   }
 
   void bans_data() {

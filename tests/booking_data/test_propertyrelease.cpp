@@ -1,13 +1,14 @@
 // Property handed back at release: groups marked returned, their items
 // released, containers given back; groups released before are skipped;
 // a group, item or container that cannot be released makes the release
-// answer False and changes nothing.
+// answer False and changes nothing; a group's cash released alone.
 #include <QApplication>
 #include <QTest>
 
 #include <memory>
 
 #include "booking_data/dmCell.h"
+#include "foundation/db/dbhelpers.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/translog.h"
 #include "karrow_fixture.h"
@@ -92,6 +93,31 @@ class TestPropertyRelease : public QObject {
   void cleanup() {
     cell.reset();
     s.reset();
+  }
+
+  // Releasing the cash of a property group only: its unreleased cash item
+  // is released to the person named, its other items stay.
+  void cashOnlyReleased() {
+    storeProperty();
+    jail().execute(QStringLiteral("UPDATE KRPITEMS SET CASH = CASE WHEN PROPITEMNO = 'PROPITEM0001' THEN 1 ELSE 0 END "
+                                  "WHERE BOOKNO = :b"),
+                   {{"b", kBook}});
+    storeItem(QStringLiteral("PROP0001"), QStringLiteral("PROPITEM0004"), false, 1);
+    TNvMSQuery &q = cell->qryKRPItems_Release_None_Cash_Only;
+    const QDateTime at(QDate(2026, 12, 2), QTime(10, 30));
+    q.paramByName(QStringLiteral("RELEASE")).value = true;
+    q.paramByName(QStringLiteral("RELEASENAME")).value = QStringLiteral("SGT. OFFICER");
+    q.paramByName(QStringLiteral("RELEASETOMNI")).value = QStringLiteral("JANE DOE");
+    q.paramByName(QStringLiteral("ReleasedDateTime")).value = at;
+    q.paramByName(QStringLiteral("BOOKNO")).value = kBook;
+    q.paramByName(QStringLiteral("PROPERTYNO")).value = QStringLiteral("PROP0001");
+    q.paramByName(QStringLiteral("CASH")).value = true;
+    QCOMPARE(ExecSQL(&q), 1);
+    QCOMPARE(item(QStringLiteral("PROPITEM0001"), "RELEASE").toInt(), 1);
+    QCOMPARE(item(QStringLiteral("PROPITEM0001"), "RELEASETOMNI").toString(), QStringLiteral("JANE DOE"));
+    QCOMPARE(item(QStringLiteral("PROPITEM0001"), "ReleasedDateTime").toDateTime(), at);
+    QCOMPARE(item(QStringLiteral("PROPITEM0002"), "RELEASENAME").toString(), QStringLiteral("EARLIER"));
+    QCOMPARE(item(QStringLiteral("PROPITEM0004"), "RELEASE").toInt(), 0);
   }
 
   void inmatePropertyReleased_data() {

@@ -1,8 +1,10 @@
 // The movement data module on the demo suite: the movement list of a
-// facility, its edge cases, editing under record locks and the audit log.
+// facility, its edge cases, the look-ups of one movement and of a booking's
+// risk flags, editing under record locks and the audit log.
 #include <QTest>
 
 #include "foundation/config/nolvaneini.h"
+#include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "movement/dmMove.h"
 #include "platform/db/dberror.h"
@@ -75,6 +77,36 @@ class TestDmMove : public QObject {
     auto &f = dm->qryMove.fieldByName(QStringLiteral("SCHMOVDATE"));
     QCOMPARE(f.displayFormat(), QStringLiteral("ddddd"));
     QVERIFY(f.readOnly());
+  }
+
+  // The look-ups of one movement and of a booking's risk flags, current
+  // or released: each finds its row, names and flags as stored.
+  void movementAndBookingLookUps() {
+    const auto row = [&](const QString &sql) {
+      const hv::test::TestOwnSql ownSql;
+      const auto rs = direct.select(sql);
+      return rs.rows.empty() ? QVector<QVariant>() : rs.rows.front();
+    };
+    const auto move = row(QStringLiteral("SELECT TOP 1 M.UNIQUEKEY, M.BOOKNO, K.LNAME FROM KRMOVE M JOIN KARROW K ON K.BOOKNO = "
+                                         "M.BOOKNO ORDER BY M.UNIQUEKEY"));
+    QVERIFY(!move.isEmpty());
+    SetParamsAndOpen(&dm->qrySelectedMove, QStringLiteral("UNIQUEKEY"), move[0]);
+    QCOMPARE(dm->qrySelectedMove.recordCount(), 1);
+    QCOMPARE(dm->qrySelectedMove.fieldByName(QStringLiteral("BOOKNO")).asString(), move[1].toString());
+    QCOMPARE(dm->qrySelectedMove.fieldByName(QStringLiteral("LNAME")).asString(), move[2].toString());
+    dm->qrySelectedMove.close();
+    for (const char *table : {"KARROW", "KRHISTO"}) {
+      const auto booking = row(QStringLiteral("SELECT TOP 1 BOOKNO, ESCAPERISK, SUICIDEW, UNIQUEKEY FROM %1 ORDER BY BOOKNO")
+                                   .arg(QLatin1String(table)));
+      QVERIFY2(!booking.isEmpty(), table);
+      TNvMSQuery &q = QLatin1String(table) == QLatin1String("KARROW") ? dm->qryKarrow : dm->qryKRHISTO;
+      SetParamsAndOpen(&q, QStringLiteral("BOOKNO"), booking[0]);
+      QCOMPARE(q.recordCount(), 1);
+      QCOMPARE(q.fieldByName(QStringLiteral("ESCAPERISK")).asBoolean(), booking[1].toBool());
+      QCOMPARE(q.fieldByName(QStringLiteral("SUICIDEW")).asBoolean(), booking[2].toBool());
+      QCOMPARE(q.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), booking[3].toString());
+      q.close();
+    }
   }
 
   void edgeCasesOfTheList() {

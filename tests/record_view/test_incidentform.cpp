@@ -2,13 +2,14 @@
 // controls: the range of occurrence that lies in the future, approval
 // (unfinished narratives, an approver without an employee row, what
 // unapproving clears), the role captions of JailConfig.Ini and the order
-// of the role look-ups, the attachments page, the charges without a type,
+// of the role look-ups, the incident type chosen from its list, the attachments page, the charges without a type,
 // the narrative editor's author-or-supervisor rule, its required fields,
 // the edit stamp and its officer list, the statement editor and its close
 // box, help, the windows on a 1024 x 768 screen, and the record view's and
 // the event's ways in.
 #include <QTest>
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QLabel>
@@ -372,6 +373,32 @@ class TestIncidentForm : public QObject {
     QCOMPARE(value(kOpen, "LIEUTENANTALLNAME").toString(), QStringLiteral("Castell, Priya S"));
     QCOMPARE(value(kOpen, "LIEUTENANTLNAME").toString(), QStringLiteral("Castell"));
     QCOMPARE(value(kOpen, "LIEUTENANTMNAME").toString(), QStringLiteral("S"));
+  }
+
+  // Choosing another incident type from the list (by its first letter)
+  // stores that type's key with the incident.
+  void incidentTypeChosen() {
+    const QString current = s->scalar(QStringLiteral("SELECT T.Description FROM KRINCIDE I JOIN CFGIncidentTypes T ON "
+                                                     "T.UniqueKey = I.FK_IncidentType WHERE I.INCIDENTNO = :n"),
+                                      {{QStringLiteral("n"), kOpen}})
+                                .toString();
+    const QString wanted = current == QLatin1String("Contraband") ? QStringLiteral("Property damage") : QStringLiteral("Contraband");
+    const QString key = s->scalar(QStringLiteral("SELECT UniqueKey FROM CfgIncidentTypes WHERE Description = :d"),
+                                  {{QStringLiteral("d"), wanted}})
+                            .toString();
+    QVERIFY(!key.isEmpty());
+    auto form = open(kOpen);
+    clickMenu(form->mnuMain, form->actEdit);
+    QComboBox *types = form->cboIncidentType;
+    QVERIFY(types->isEnabled());
+    types->setFocus();
+    QTest::keyClick(types, wanted.at(0).toLatin1());
+    QCOMPARE(types->currentText(), wanted);
+    QCOMPARE(text(incident().tblIncide, "FK_IncidentType"), key);
+    ScopedMessageResponder boxes;
+    clickMenu(form->mnuMain, form->actExit);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(value(kOpen, "FK_IncidentType").toString(), key);
   }
 
   // The role look-ups list the officers by last, first and middle name.

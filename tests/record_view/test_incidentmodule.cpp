@@ -3,8 +3,9 @@
 // the event's persons), an event that has one already, a number the
 // number service cannot give, the primary inmate and persons' links
 // updated with bound values, the inmate search list without expunged
-// names, and a juvenile's incident hidden from an officer without the
-// right.
+// names, a juvenile's incident hidden from an officer without the right,
+// and the module's lists (events without an incident, the jail history,
+// an event's disciplinary reports, the incident types).
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
@@ -220,6 +221,64 @@ class TestIncidentModule : public QObject {
 
   // The inmate search list leaves out expunged names, current or all
   // bookings.
+  // The module's lists: the booking's events without an incident, the
+  // jail history, an event's disciplinary reports with plea and finding
+  // spelled out, the incident types by name.
+  void lists() {
+    TdtmKRIncident &inc = KRIncident();
+    const QString linked = s->addEvent();
+    const QString free = s->addEvent();
+    s->execute(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, EVNT_UNIQUEKEY, LINK_EVNTNO, UNIQUEKEY) "
+                              "SELECT 'JINTEST0001', BOOKNO, ECSOID, UNIQUEKEY, EVENTNO, 'TESTINCIDENT0000000001' FROM KREVENT "
+                              "WHERE UNIQUEKEY = :k"),
+               {{"k", linked}});
+    const hv::db::ParamValues booking{{"b", s->book()}, {"e", s->person()}};
+    inc.qryInmateEvents.close();
+    inc.qryInmateEvents.paramByName(QStringLiteral("BOOKNO")).value = s->book();
+    inc.qryInmateEvents.paramByName(QStringLiteral("ECSOID")).value = s->person();
+    inc.qryInmateEvents.open();
+    QStringList events;
+    for (inc.qryInmateEvents.first(); !inc.qryInmateEvents.eof(); inc.qryInmateEvents.next())
+      events << inc.qryInmateEvents.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QVERIFY(events.contains(free));
+    QVERIFY(!events.contains(linked));
+    QCOMPARE(events.size(), s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT E WHERE BOOKNO = :b AND ECSOID = :e AND "
+                                                     "EVENTNO NOT IN (SELECT LINK_EVNTNO FROM KRINCIDE WHERE BOOKNO = :b AND "
+                                                     "LINK_EVNTNO IS NOT NULL)"),
+                                            booking)
+                                .toInt());
+    inc.qryInmateEvents.close();
+
+    inc.qryJailHistory.open();
+    QCOMPARE(inc.qryJailHistory.recordCount(), s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRHISTO")).toInt());
+    inc.qryJailHistory.close();
+
+    s->execute(QStringLiteral("INSERT INTO KRDISPLN (BOOKNO, EVENTNO, DISPLNINT, RULE_NUM, LINKEVENT_UNIQUEKEY, "
+                              "INMATE_PLEA_GUILTY, COMMITTEE_FIND_NOTGUILTY, UNIQUEKEY) VALUES (:b, 'EVNT1', 9901, 'R-12', :k, "
+                              "1, 1, 'TESTDISPLN000000000001'), (:b, 'EVNT1', 9902, 'R-13', :k, 0, 0, 'TESTDISPLN000000000002')"),
+               {{"b", s->book()}, {"k", free}});
+    SetParamsAndOpen(&inc.qryMainGridDispln, QStringLiteral("LINKEVENT_UNIQUEKEY"), free);
+    QStringList reports;
+    for (inc.qryMainGridDispln.first(); !inc.qryMainGridDispln.eof(); inc.qryMainGridDispln.next())
+      reports << inc.qryMainGridDispln.fieldByName(QStringLiteral("RULE_NUM")).asString() + u'|' +
+                     inc.qryMainGridDispln.fieldByName(QStringLiteral("InmatePlea")).asString() + u'|' +
+                     inc.qryMainGridDispln.fieldByName(QStringLiteral("CommitteeFind")).asString();
+    reports.sort();
+    QCOMPARE(reports, (QStringList{QStringLiteral("R-12|Guilty|Not Guilty"), QStringLiteral("R-13|No Answer|No Answer")}));
+    inc.qryMainGridDispln.close();
+
+    inc.tblCfgIncidentTypesForSearch.open();
+    QStringList types;
+    for (inc.tblCfgIncidentTypesForSearch.first(); !inc.tblCfgIncidentTypesForSearch.eof(); inc.tblCfgIncidentTypesForSearch.next())
+      types << inc.tblCfgIncidentTypesForSearch.fieldByName(QStringLiteral("Description")).asString();
+    QStringList stored = s->scalar(QStringLiteral("SELECT group_concat(Description, '|') FROM (SELECT Description FROM "
+                                                  "CfgIncidentTypes ORDER BY Description)"))
+                             .toString()
+                             .split(u'|');
+    QCOMPARE(types, stored);
+    inc.tblCfgIncidentTypesForSearch.close();
+  }
+
   void searchListLeavesOutExpunged_data() {
     QTest::addColumn<bool>("allBookings");
     QTest::addRow("current") << false;

@@ -2,8 +2,11 @@
 // windows: the primary inmate needs any level of the right but "XX", a
 // person already listed is refused, an inmate added to an incident made
 // from an event joins the event's persons and gets a copy of the event
-// that keeps its listed location, a failure on the way stores nothing,
-// visitors come from the master name index, and Cancel is audited.
+// that keeps its listed location (the incident's links read from the
+// database when its row is not open), a person deleted with the form's
+// Delete button leaves the incident and its event mark, a failure on the
+// way stores nothing, visitors come from the master name index, and Cancel
+// is audited.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +19,10 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/dmKRIncident.h"
+#include "record_details/incidents/fmKRIncident.h"
 #include "record_details/incidents/fmPersonsSelec.h"
+#include "platform/ui/action.h"
+#include "platform/ui/modalresult.h"
 #include "record_details/personsearch.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -218,18 +224,24 @@ class TestIncidentPersons : public QObject {
   // the primary inmate, joins the event's persons and gets a copy of the
   // event on his own booking, numbered there, linked to the source and at
   // the same listed location; an officer joins the event's persons only.
+  // The incident's links come from its row in the incident module, or,
+  // when that row is not open, from the database.
   void linkedEventMirrored_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addRow("inmate") << "I";
-    QTest::addRow("officer") << "O";
+    QTest::addColumn<bool>("incidentOpen");
+    QTest::addRow("inmate") << "I" << true;
+    QTest::addRow("officer") << "O" << true;
+    QTest::addRow("inmate, incident row not open") << "I" << false;
   }
   void linkedEventMirrored() {
     QFETCH(QString, kind);
+    QFETCH(bool, incidentOpen);
     const bool inmate = kind == QLatin1String("I");
     const QString location = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM CFGMOVE ORDER BY DESCRIPT LIMIT 1")).toString();
     QVERIFY(!location.isEmpty());
     const QString eventKey = s->addEvent({{"FK_CFGMOVE", location}, {"LOCATION", "DAYROOM B"}});
     const QString no = addIncident(eventKey);
+    if (!incidentOpen) KRIncident().tblIncide.close();
     const auto other = otherInmate();
     const QString id = inmate ? other.second : QStringLiteral("9002");
     const int copiesBefore = count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", other.first}});
@@ -265,6 +277,53 @@ class TestIncidentPersons : public QObject {
     } else {
       QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k"), {{"k", eventKey}}), 0);
     }
+  }
+
+  // A person who is not the primary inmate, deleted from an incident made
+  // from an event with the form's Delete button: after Yes the person
+  // leaves the incident, stays among the event's persons no longer marked
+  // as in an incident, and the deletion is audited; after No nothing
+  // changes.
+  void linkedPersonDeleted_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addRow("Yes") << int(hv::ui::mrYes);
+    QTest::addRow("No") << int(hv::ui::mrNo);
+  }
+  void linkedPersonDeleted() {
+    QFETCH(int, answer);
+    const bool deleted = answer == hv::ui::mrYes;
+    const QString eventKey = s->addEvent();
+    const QString no = addIncident(eventKey);
+    {
+      ScopedMessageResponder adding;
+      QVERIFY(!addThroughDialog(&TfrmPersonsSelection::rbOfficer, QStringLiteral("PERNO"), QStringLiteral("9002")).isEmpty());
+    }
+    const hv::db::ParamValues person{{"k", eventKey}, {"p", QStringLiteral("9002")}};
+    const QString flagSql =
+        QStringLiteral("SELECT INCDNT_GENERATED FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = :p");
+    QCOMPARE(count(flagSql, person), 1);
+    TdtmKRIncident &inc = KRIncident();
+    inc.xsAccessLevel = QStringLiteral("FA");
+    inc.xbViewOnly = false;
+    const int auditsBefore = s->audits(QStringLiteral("Delete Persons Involved"));
+    TfrmKRIncident form(inc);
+    form.show();
+    form.pgcIncident->setCurrentWidget(form.tsPersons);
+    QApplication::processEvents();
+    QVERIFY(inc.qryIncPer.locate(QStringLiteral("PERECSOID"), QStringLiteral("9002")));
+    hv::ui::Action::updateAll();
+    QVERIFY(form.btnDeletePerson->isEnabled());
+    ScopedMessageResponder boxes({answer});
+    QTest::mouseClick(form.btnDeletePerson, Qt::LeftButton);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().startsWith(QStringLiteral("Delete person: [")) &&
+                 boxes.texts().first().endsWith(QStringLiteral("from Incident#: [") + no + QStringLiteral("] ?")),
+             qPrintable(boxes.texts().first()));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = '9002'"), {{"n", no}}),
+             deleted ? 0 : 1);
+    QCOMPARE(count(flagSql, person), deleted ? 0 : 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = :p"), person), 1);
+    QCOMPARE(s->audits(QStringLiteral("Delete Persons Involved")) - auditsBefore, deleted ? 1 : 0);
   }
 
   // A failure on the way (the event copy cannot be stored): nothing of the

@@ -1,7 +1,9 @@
 // The Info and release fields of the record window: the age classification
 // with its questions, the booking date change (refusals, a failed check-in
 // update rolled back, a change with its audit row), adding the inmate to a
-// new booking (a person already in jail, a cancelled pick), the release
+// new booking (a person already in jail, a cancelled pick, a person
+// released before: the warrant question, the skills of earlier bookings,
+// the ICE box), the release
 // reasons' companion edits, and the country of citizenship opening the
 // consulate notification.
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include "booking_data/dmKarrow.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/jailcfg/dmjailcfg.h"
+#include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
@@ -206,6 +209,83 @@ class TestInfoFields : public QObject {
     QCOMPARE(audits(QStringLiteral("Add Inmate From MNI")), before);
     QVERIFY(s->dm().tblKarrow.fieldByName(QStringLiteral("ECSOID")).asString().isEmpty());
     QVERIFY(s->dm().xbInsertMode);
+    w->hide();
+  }
+
+  // A person released before is added to a new booking with Add From MNI:
+  // a pending warrant is asked about first; once added, the skills of all
+  // the person's earlier bookings come along (each once) and the ICE box
+  // follows the country code (a state of a country other than the United
+  // States).
+  void addReleasedInmate_data() {
+    QTest::addColumn<bool>("warrant");
+    QTest::addColumn<int>("answer");  // to the warrant's question
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<bool>("ice");
+    QTest::addRow("no warrant, no country") << false << 0 << "" << true << false;
+    QTest::addRow("warrant, continued, a state of the United States") << true << int(hv::ui::mrYes) << "OH" << true << false;
+    QTest::addRow("no warrant, a state of Mexico") << false << 0 << "JA" << true << true;
+    QTest::addRow("warrant, not continued") << true << int(hv::ui::mrNo) << "JA" << false << false;
+  }
+  void addReleasedInmate() {
+    QFETCH(bool, warrant);
+    QFETCH(int, answer);
+    QFETCH(QString, country);
+    QFETCH(bool, added);
+    QFETCH(bool, ice);
+    // A person with two earlier bookings and no current one: Cooking on
+    // both, Carpentry on the second.
+    const QString person = s->scalar(QStringLiteral("SELECT ECSOID FROM KRHISTO WHERE ECSOID NOT IN (SELECT ECSOID FROM KARROW) "
+                                                    "GROUP BY ECSOID HAVING COUNT(*) >= 2 ORDER BY ECSOID LIMIT 1"))
+                               .toString();
+    QVERIFY(!person.isEmpty());
+    const QString first = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRHISTO WHERE ECSOID = :p ORDER BY BOOKNO LIMIT 1"),
+                                    {{"p", person}})
+                              .toString();
+    const QString second = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRHISTO WHERE ECSOID = :p ORDER BY BOOKNO LIMIT 1 OFFSET 1"),
+                                     {{"p", person}})
+                               .toString();
+    const QString cooking = s->scalar(QStringLiteral("SELECT UniqueKey FROM CfgProgramSkills WHERE Description = 'Cooking'")).toString();
+    const QString carpentry = s->scalar(QStringLiteral("SELECT UniqueKey FROM CfgProgramSkills WHERE Description = 'Carpentry'")).toString();
+    s->execute(QStringLiteral("INSERT INTO InmateSkillsXRef (UniqueKey, SkillFKey, InmateFKey) VALUES ('PRIORSKILL000000000001', :c, :f), "
+                              "('PRIORSKILL000000000002', :c, :s), ('PRIORSKILL000000000003', :p, :s)"),
+               {{"c", cooking}, {"p", carpentry}, {"f", first}, {"s", second}});
+    s->execute(QStringLiteral("UPDATE MNI.dbo.MNI SET WARACT = :w WHERE ECSOID = :p"), {{"w", warrant}, {"p", person}});
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    search.fn<void (*)(const char *)>("TestDouble_SetAnswer")(person.toUtf8().constData());
+    // The arrival time is taken as the booking is added.
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("AllowUserEntryOfBookTime"), false);
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Insert);
+    w->show();
+    hv::ui::Action::updateAll();
+    if (!country.isEmpty()) s->dm().tblKarrow.fieldByName(QStringLiteral("INSCOUNTRYCODE")).setValue(country);
+    const int before = audits(QStringLiteral("Add Inmate From MNI"));
+    hv::ui::ScopedMessageResponder boxes;
+    if (warrant) boxes.addAnswer(answer);
+    QAbstractButton *add = w->fraKRInmRecView1->bbKRAddFromMNI;
+    QVERIFY(add->isVisible() && add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    const QStringList asked =
+        warrant ? QStringList{QStringLiteral("This inmate has pending warrants. Do you want to continue?")} : QStringList();
+    QCOMPARE(boxes.texts(), asked);
+    QCOMPARE(audits(QStringLiteral("Add Inmate From MNI")) - before, added ? 1 : 0);
+    const hv::db::DataSet &k = s->dm().tblKarrow;
+    QCOMPARE(k.fieldByName(QStringLiteral("ECSOID")).asString(), added ? person : QString());
+    if (!added) return;
+    const QString booking = k.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QCOMPARE(bookingValue(k.fieldByName(QStringLiteral("BOOKNO")).asString(), "INS").toBool(), ice);
+    const QStringList brought =
+        s->scalar(QStringLiteral("SELECT group_concat(SkillFKey, '|') FROM (SELECT SkillFKey FROM InmateSkillsXRef "
+                                 "WHERE InmateFKey = :k ORDER BY SkillFKey)"),
+                  {{"k", booking}})
+            .toString()
+            .split(u'|');
+    QStringList expected{cooking, carpentry};
+    expected.sort();
+    QCOMPARE(brought, expected);
+    QCOMPARE(s->dm().qryInmateSkills.recordCount(), 2);
     w->hide();
   }
 

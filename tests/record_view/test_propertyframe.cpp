@@ -1,8 +1,10 @@
 // The property record of a booking in the record-details window, opened
-// from the record view's Property tab on the demo suite: the group, its
-// items grid, the item form, the release and container dialogs, the
-// release workflows and the property report.
+// from the record view's Property tab on the demo suite: the group (a new
+// one at the default location), its items grid, the item form (with the
+// item's photo added, replaced or cleared), the release and container
+// dialogs, the release workflows and the property report.
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -222,6 +224,38 @@ class TestPropertyFrame : public QObject {
     QVERIFY2(caption.startsWith(QStringLiteral("Property Record # [PROP0001] / Inmate: [")), qPrintable(caption));
     QCOMPARE(rows, 7);
     QCOMPARE(audits(QStringLiteral("View Property Record")), before + 1);
+  }
+
+  // Add on the Property tab opens a new record at the default property
+  // location, or at none when no location is the default.
+  void newRecordAtTheDefaultLocation_data() {
+    QTest::addColumn<int>("defaultKey");  // 0: none
+    QTest::addColumn<QString>("location");
+    QTest::newRow("shelf B the default") << 2 << "Property room, shelf B";
+    QTest::newRow("no default") << 0 << "";
+  }
+  void newRecordAtTheDefaultLocation() {
+    QFETCH(int, defaultKey);
+    QFETCH(QString, location);
+    own(QStringLiteral("UPDATE CFGPROPL SET DEFAULTLOCATION = CASE WHEN LOCKEY = :k THEN 1 ELSE 0 END"), {{"k", defaultKey}});
+    const int records = scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    QString shown;
+    QVariant key;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = d->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      shown = f->edtLocation->text();
+      key = dm().qryProperty.fieldByName(QStringLiteral("LOCKEY")).value();
+      // A new record is being edited: its button reads Cancel.
+      hv::ui::ScopedMessageResponder closing({hv::ui::mrNo});
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Cancel")), Qt::LeftButton);
+    });
+    hv::ui::ScopedMessageResponder adding({hv::ui::mrYes});
+    QVERIFY(w->actAddProperty->isEnabled());
+    QVERIFY(w->actAddProperty->execute());
+    QCOMPARE(shown, location);
+    QCOMPARE(key.isNull() ? 0 : key.toInt(), defaultKey);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}}).toInt(), records);
   }
 
   void saveNeedsLocationAndOfficer_data() {
@@ -732,6 +766,58 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(available(3), toAccount ? 1 : 0);
     QCOMPARE(item("PROPITEM0003", "InInmateAccount").toInt(), toAccount ? 1 : 0);
     QCOMPARE(audits(QStringLiteral("View Property Items Record")), 1);
+  }
+
+  // Editing an item's photo: a photo given to an item without one is
+  // added; a stored photo is replaced, or emptied by Clear, in its own row.
+  void editItemPhoto_data() {
+    QTest::addColumn<bool>("stored");  // a PNG photo before the edit
+    QTest::addColumn<bool>("clear");   // Clear, or a JPEG photo chosen
+    QTest::addColumn<QString>("kept");  // the first two bytes stored afterwards, hex; "" for none
+    QTest::newRow("photo added") << false << false << "FFD8";
+    QTest::newRow("photo replaced") << true << false << "FFD8";
+    QTest::newRow("photo cleared") << true << true << "";
+  }
+  void editItemPhoto() {
+    QFETCH(bool, stored);
+    QFETCH(bool, clear);
+    QFETCH(QString, kept);
+    const QString itemKey = item("PROPITEM0003", "UNIQUEKEY").toString();
+    QVERIFY(!itemKey.isEmpty());
+    own(QStringLiteral("DELETE FROM KRIMAGES WHERE FK_UNIQUEKEY = :k"), {{"k", itemKey}});
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    if (stored) {
+      QByteArray png;
+      QBuffer buffer(&png);
+      QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+      own(QStringLiteral("INSERT INTO KRIMAGES (UniqueKey, FK_UniqueKey, PImage, Image_Type, PictureDate) VALUES "
+                         "('ITEMPHOTO000000000001', :k, :p, 'Property', '2020-05-01 10:00:00')"),
+          {{"k", itemKey}, {"p", png}});
+    }
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("watch.jpg"));
+    QVERIFY(image.save(photo, "JPG"));
+    TfrmPropertyAddEdit::ChoosePhotoFile = [photo](QWidget *) { return photo; };
+    hostFrame();
+    QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0003")));
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      QCOMPARE(f->btnClearPhoto->isEnabled(), stored);
+      QTest::mouseClick(clear ? f->btnClearPhoto : f->btnAddPhoto, Qt::LeftButton);
+      QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+    });
+    click(button(QStringLiteral("&View Item")));
+    TfrmPropertyAddEdit::ChoosePhotoFile = nullptr;
+    const hv::db::ParamValues key{{"k", itemKey}};
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIMAGES WHERE FK_UNIQUEKEY = :k"), key).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(HEX(SUBSTR(PIMAGE, 1, 2)), '') FROM KRIMAGES WHERE FK_UNIQUEKEY = :k"), key)
+                 .toString(),
+             kept);
+    if (stored)
+      QCOMPARE(scalar(QStringLiteral("SELECT UniqueKey FROM KRIMAGES WHERE FK_UNIQUEKEY = :k"), key).toString(),
+               QStringLiteral("ITEMPHOTO000000000001"));
   }
 
   // ---- Officers, rights, location and keys ------------------------------------------

@@ -1,7 +1,8 @@
 // The signature step before printing and the signature window: when a
 // report goes to the window, a two-pad signing end to end (rows, the
 // signed file as PDF, rich text and spreadsheet), and the ways a signing
-// stops without leaving anything behind.
+// stops without leaving anything behind, and the module's configuration
+// writes.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "foundation/db/dbhelpers.h"
 #include "platform/report/preview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -140,6 +142,41 @@ class TestSignatureWindow : public QObject {
     QCOMPARE(opened, window);
     QVERIFY(boxes.texts().isEmpty());
     QCOMPARE(count("KRAttachments"), 0);
+  }
+
+  // The configuration writes of the signature module: a report marked
+  // used or not, a signature field's port and whether it is captured. The
+  // stored configuration is put back afterwards.
+  void configurationWrites_data() {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("report not used") << "used" << QVariant(false);
+    QTest::newRow("field on port 4") << "port" << QVariant(4);
+    QTest::newRow("field not captured") << "capture" << QVariant(false);
+  }
+  void configurationWrites() {
+    QFETCH(QString, write);
+    QFETCH(QVariant, value);
+    TdtmSignatures &sig = Signatures();
+    const QString field =
+        s->scalar(s->cfg(), "SELECT UniqueKey FROM CfgSignatureFields WHERE ReportTypeFKey = '1' AND Pos = 1").toString();
+    QVERIFY(!field.isEmpty());
+    const bool report = write == QLatin1String("used");
+    const QString column = report ? QStringLiteral("Used") : write == QLatin1String("port") ? QStringLiteral("ComPort")
+                                                                                            : QStringLiteral("Capture");
+    const QString read = report ? QStringLiteral("SELECT Used FROM CfgSignatureReports WHERE UniqueKey = '1'")
+                                : QStringLiteral("SELECT %1 FROM CfgSignatureFields WHERE UniqueKey = :K").arg(column);
+    const QVariant before = s->scalar(s->cfg(), read, {{"K", field}});
+    QVERIFY(before != value);
+    TNvMSQuery &q = report ? sig.qrySetReportUsed : write == QLatin1String("port") ? sig.qrySetFieldPortUsed : sig.qrySetFieldCaptureUsed;
+    q.paramByName(column.toUpper()).value = value;
+    q.paramByName(QStringLiteral("UKEY")).value = report ? QStringLiteral("1") : field;
+    ExecSQL(&q);
+    QCOMPARE(s->scalar(s->cfg(), read, {{"K", field}}).toInt(), value.toInt());
+    s->exec(s->cfg(),
+            report ? QStringLiteral("UPDATE CfgSignatureReports SET Used = :V WHERE UniqueKey = '1'")
+                   : QStringLiteral("UPDATE CfgSignatureFields SET %1 = :V WHERE UniqueKey = :K").arg(column),
+            {{"V", before}, {"K", field}});
   }
 
   void twoKeyFieldsTakeTwoValues() {

@@ -13,6 +13,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/odbcprocedure.h"
+#include "platform/db/sqlcapture.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
 
@@ -110,6 +111,9 @@ class OdbcBackend : public Backend {
   QString databaseName() const override { return dbName_; }
 
   QSqlQuery run(const QString &sql, const ParamValues &params) {
+    // The backend's own statements (the lock time-out, the transaction,
+    // the key look-up) are recorded for the T-SQL check as well.
+    captureTSql(sql);
     QVariantList values;
     const QString text = toPositional(sql, params, values);
     QSqlQuery q(QSqlDatabase::database(name_, false));

@@ -15,10 +15,10 @@
 
 namespace hv::db {
 
-// Called by the translator for every text it is handed, and by a
-// connection for every text it hands a SQL Server backend (the site's
-// server, or a test's stand-in for it, which runs the SQL Server branches
-// of the code).
+// Called by the translator for every text it is handed, by a connection
+// for every text it hands a SQL Server backend (the site's server, or a
+// test's stand-in for it, which runs the SQL Server branches of the code),
+// and by the ODBC backend for every statement it runs, its own included.
 void captureTSql(const QString &tsql);
 
 // Where texts come from, beyond the program's name: the test support

@@ -1,6 +1,7 @@
 // Attachment storage on the demo suite: contents stored and read back
 // exactly, the list's sizes, the owner filter, opening files and web links
-// (through a recorder in place of the desktop).
+// (through a recorder in place of the desktop); on a stand-in SQL Server,
+// storing into a varbinary or an image column and saving in pieces.
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,11 +31,14 @@ QByteArray readFile(const QString &path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-// A SQL Server holding one attachment row, whose column is varbinary(max):
-// a double of the server's side. It records every statement that writes the
-// contents and applies it as the server does: "= 42" stores the integer's
-// four bytes; .WRITE(value, offset, length) replaces `length` bytes at
-// `offset` with the value, a NULL length everything from `offset` on.
+// A SQL Server holding one attachment row: a double of the server's side.
+// Its Attachment column is varbinary(max) (type 165) or image (type 34). It
+// records every statement that writes or reads the contents and applies it
+// as the server does: "= 42" stores the integer's four bytes;
+// .WRITE(value, offset, length) replaces `length` bytes at `offset` with
+// the value, a NULL length everything from `offset` on; WRITETEXT replaces
+// the whole value through its text pointer, UPDATETEXT inserts at an offset
+// (deleting nothing); SUBSTRING(..., start, count) reads from 1.
 class AttachmentServer : public hv::db::Backend {
  public:
   struct Write {
@@ -43,14 +47,30 @@ class AttachmentServer : public hv::db::Backend {
   };
   QList<Write> writes;
   QByteArray stored = QByteArray(1, '\0');
+  int typeId = 165;
+  const QByteArray pointer = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
 
   hv::db::Dialect dialect() const override { return hv::db::Dialect::SqlServer; }
   QString databaseName() const override { return QStringLiteral("JAIL"); }
-  hv::db::ResultSet select(const QString &sql, const hv::db::ParamValues &) override {
+  hv::db::ResultSet select(const QString &sql, const hv::db::ParamValues &params) override {
+    QVariantMap p;
+    for (const auto &[name, value] : params) p.insert(name, value);
     hv::db::ResultSet rs;
+    auto one = [&rs](const char *column, const QString &type, const QVariant &value) {
+      rs.columns.push_back(hv::db::ResultColumn{QLatin1String(column), type, {}, {}});
+      rs.rows.push_back({value});
+    };
     if (sql.contains(QLatin1String("sys.columns"))) {
-      rs.columns.push_back(hv::db::ResultColumn{QStringLiteral("TypeId"), QStringLiteral("int"), {}, {}});
-      rs.rows.push_back({165});
+      one("TypeId", QStringLiteral("int"), typeId);
+    } else if (sql.contains(QLatin1String("TEXTPTR("))) {
+      writes << Write{sql, {}, {}};
+      one("", QStringLiteral("varbinary(16)"), pointer);
+    } else if (sql.startsWith(QLatin1String("SELECT ISNULL(DATALENGTH(Attachment), 0) FROM"))) {
+      one("", QStringLiteral("bigint"), qint64(stored.size()));
+    } else if (sql.contains(QLatin1String("AttachmentChunk"))) {
+      const qint64 start = p.value(QStringLiteral("Offset")).toLongLong(), count = p.value(QStringLiteral("Count")).toLongLong();
+      writes << Write{sql, start, count};
+      one("AttachmentChunk", QStringLiteral("varbinary(max)"), stored.mid(start - 1, count));
     } else if (sql.contains(QLatin1String("UniqueKey, FileName FROM"))) {
       for (const char *c : {"UniqueKey", "FileName"})
         rs.columns.push_back(hv::db::ResultColumn{QLatin1String(c), QStringLiteral("varchar(75)"),
@@ -64,9 +84,21 @@ class AttachmentServer : public hv::db::Backend {
     return rs;
   }
   int execute(const QString &sql, const hv::db::ParamValues &params) override {
-    if (!sql.contains(QLatin1String("Set Attachment"))) return 1;  // the record lock, the file name
     QVariantMap p;
     for (const auto &[name, value] : params) p.insert(name, value);
+    if (sql.startsWith(QLatin1String("WRITETEXT")) || sql.startsWith(QLatin1String("UPDATETEXT"))) {
+      if (p.value(QStringLiteral("Pointer")).toByteArray() != pointer) throw hv::db::DbError(QStringLiteral("bad text pointer"));
+      // A copy: the program's buffer is the server's only while the statement runs.
+      const QByteArray sentBytes = p.value(QStringLiteral("Bytes")).toByteArray();
+      const QByteArray bytes(sentBytes.constData(), sentBytes.size());
+      writes << Write{sql, p.value(QStringLiteral("Offset")), qint64(bytes.size())};
+      if (sql.startsWith(QLatin1String("WRITETEXT")))
+        stored = bytes;
+      else
+        stored.insert(p.value(QStringLiteral("Offset")).toLongLong(), bytes);
+      return 1;
+    }
+    if (!sql.contains(QLatin1String("Set Attachment"))) return 1;  // the record lock, the file name
     writes << Write{sql, p.value(QStringLiteral("Offset")), p.value(QStringLiteral("Size"))};
     if (sql.contains(QLatin1String("Set Attachment = 42"))) {
       stored = QByteArray::fromHex("0000002A");
@@ -166,14 +198,47 @@ class TestAttachments : public QObject {
 
   // On SQL Server a file goes into a varbinary column by a placeholder and
   // pieces written in place: the first piece replaces the whole
-  // placeholder, so a file of 1 to 3 bytes is stored as it is.
+  // placeholder, so a file of 1 to 3 bytes is stored as it is; an empty
+  // file is stored empty. Into an image column it goes through the value's
+  // text pointer: written whole with the first piece, the others inserted
+  // at their offsets.
   void sqlServerRouteStoresTheFileExactly_data() {
+    QTest::addColumn<int>("typeId");
     QTest::addColumn<qint64>("size");
-    for (qint64 n : {1, 3, 512001}) QTest::newRow(qPrintable(QString::number(n))) << n;
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QVariantList>("offsets");  // of each statement, null where it has none
+    QTest::addColumn<QVariantList>("lengths");
+    const QString placeholder = QStringLiteral("Update KRAttachments Set Attachment = 42 where UniqueKey = :uniqueKey");
+    const QString piece =
+        QStringLiteral("Update KRAttachments Set Attachment .Write(:Value,:Offset, :Size) Where UniqueKey = :uniqueKey");
+    const QString empty = QStringLiteral("Update KRAttachments Set Attachment = :Value where UniqueKey = :uniqueKey");
+    const QString pointer = QStringLiteral("SELECT TEXTPTR(Attachment) FROM KRAttachments WHERE UniqueKey = :UniqueKey");
+    const QString whole = QStringLiteral("WRITETEXT KRAttachments.Attachment :Pointer :Bytes");
+    const QString insert = QStringLiteral("UPDATETEXT KRAttachments.Attachment :Pointer :Offset 0 :Bytes");
+    const QVariant none;
+    QTest::newRow("varbinary, 0 bytes") << 165 << qint64(0) << QStringList{placeholder, empty} << QVariantList{none, none}
+                                        << QVariantList{none, none};
+    QTest::newRow("varbinary, 1 byte") << 165 << qint64(1) << QStringList{placeholder, piece} << QVariantList{none, 0}
+                                       << QVariantList{none, none};
+    QTest::newRow("varbinary, 3 bytes") << 165 << qint64(3) << QStringList{placeholder, piece} << QVariantList{none, 0}
+                                        << QVariantList{none, none};
+    QTest::newRow("varbinary, 512,001 bytes") << 165 << qint64(512001) << QStringList{placeholder, piece, piece}
+                                              << QVariantList{none, 0, 512000} << QVariantList{none, none, 1};
+    QTest::newRow("image, 0 bytes") << 34 << qint64(0) << QStringList{pointer, whole} << QVariantList{none, none}
+                                    << QVariantList{none, 0};
+    QTest::newRow("image, 3 bytes") << 34 << qint64(3) << QStringList{pointer, whole} << QVariantList{none, none}
+                                    << QVariantList{none, 3};
+    QTest::newRow("image, 1,024,001 bytes") << 34 << qint64(1024001) << QStringList{pointer, whole, insert, insert}
+                                            << QVariantList{none, none, 512000, 1024000} << QVariantList{none, 512000, 512000, 1};
   }
   void sqlServerRouteStoresTheFileExactly() {
+    QFETCH(int, typeId);
     QFETCH(qint64, size);
+    QFETCH(QStringList, statements);
+    QFETCH(QVariantList, offsets);
+    QFETCH(QVariantList, lengths);
     auto *server = new AttachmentServer;
+    server->typeId = typeId;
     ServerConnection connection(server);
     TdtmAttachments onServer;
     onServer.SetConnection(&connection);
@@ -184,23 +249,63 @@ class TestAttachments : public QObject {
     QVERIFY(onServer.LoadAttachmentFromFile(QStringLiteral("SERVERKEY000000000001"), writeFile(QStringLiteral("in.bin"), bytes)));
     QCOMPARE(server->stored.size(), bytes.size());
     QVERIFY(server->stored == bytes);
-    const QString placeholder = QStringLiteral("Update KRAttachments Set Attachment = 42 where UniqueKey = :uniqueKey");
-    const QString piece =
-        QStringLiteral("Update KRAttachments Set Attachment .Write(:Value,:Offset, :Size) Where UniqueKey = :uniqueKey");
     QStringList sent;
-    for (const auto &w : server->writes) sent << w.sql;
-    const QStringList expected = size > 512000 ? QStringList{placeholder, piece, piece} : QStringList{placeholder, piece};
-    QCOMPARE(sent, expected);
-    // The first piece: at 0, to the end of the value; the second, appended.
-    QCOMPARE(server->writes[1].offset.toLongLong(), 0);
-    QVERIFY(server->writes[1].length.isNull());
-    if (size > 512000) {
-      QCOMPARE(server->writes[2].offset.toLongLong(), 512000);
-      QCOMPARE(server->writes[2].length.toLongLong(), 1);
+    QVariantList sentOffsets, sentLengths;
+    for (const auto &w : server->writes) {
+      sent << w.sql;
+      sentOffsets << (w.offset.isNull() ? QVariant() : QVariant(w.offset.toLongLong()));
+      sentLengths << (w.length.isNull() ? QVariant() : QVariant(w.length.toLongLong()));
     }
+    QCOMPARE(sent, statements);
+    for (int i = 0; i < offsets.size(); ++i) {
+      QCOMPARE(sentOffsets[i].isNull(), offsets[i].isNull());
+      QCOMPARE(sentLengths[i].isNull(), lengths[i].isNull());
+      if (!offsets[i].isNull()) QCOMPARE(sentOffsets[i].toLongLong(), offsets[i].toLongLong());
+      if (!lengths[i].isNull()) QCOMPARE(sentLengths[i].toLongLong(), lengths[i].toLongLong());
+    }
+    if (typeId != 165) return;
     // The officer is shown the time the transfer took.
     QCOMPARE(boxes->texts().size(), 1);
     QVERIFY2(boxes->texts().first().startsWith(QStringLiteral("Total Time in milliseconds: ")), qPrintable(boxes->texts().first()));
+  }
+
+  // On SQL Server a stored attachment is saved to a file in pieces read
+  // with SUBSTRING, counted from 1; nothing is written for an empty value.
+  void sqlServerRouteSavesTheFileInPieces_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QVariantList>("starts");
+    QTest::addColumn<QVariantList>("counts");
+    QTest::newRow("0 bytes") << qint64(0) << QVariantList{} << QVariantList{};
+    QTest::newRow("3 bytes") << qint64(3) << QVariantList{1} << QVariantList{3};
+    QTest::newRow("512,000 bytes") << qint64(512000) << QVariantList{1} << QVariantList{512000};
+    QTest::newRow("1,024,001 bytes") << qint64(1024001) << QVariantList{1, 512001, 1024001} << QVariantList{512000, 512000, 1};
+  }
+  void sqlServerRouteSavesTheFileInPieces() {
+    QFETCH(qint64, size);
+    QFETCH(QVariantList, starts);
+    QFETCH(QVariantList, counts);
+    auto *server = new AttachmentServer;
+    server->stored = pattern(size);
+    ServerConnection connection(server);
+    TdtmAttachments onServer;
+    onServer.SetConnection(&connection);
+    onServer.SetTableName(QStringLiteral("KRAttachments"));
+    const QString out = work->filePath(QStringLiteral("saved.bin"));
+    QCOMPARE(onServer.SaveAttachmentToFile(QStringLiteral("SERVERKEY000000000001"), out), size > 0);
+    QVariantList sentStarts, sentCounts;
+    for (const auto &w : server->writes) {
+      QCOMPARE(w.sql, QStringLiteral("SELECT AttachmentChunk = SUBSTRING(CONVERT(varbinary(max), Attachment), :Offset, :Count) "
+                                     "FROM KRAttachments WHERE UniqueKey = :UniqueKey"));
+      sentStarts << w.offset;
+      sentCounts << w.length;
+    }
+    QCOMPARE(sentStarts, starts);
+    QCOMPARE(sentCounts, counts);
+    if (size == 0) {
+      QVERIFY(!QFile::exists(out));
+      return;
+    }
+    QCOMPARE(readFile(out), pattern(size));
   }
 
   void roundTripIsExact_data() {

@@ -2,8 +2,10 @@
 // real ODBC driver and server this machine runs: PostgreSQL's ODBC driver
 // and a PostgreSQL server the test starts in a temporary folder (on a unix
 // socket only) and stops at the end, with functions standing in for the
-// suite's procedures. docs/ARCHITECTURE.md ("Stored procedures over
-// ODBC") says what this cannot show about SQL Server.
+// suite's procedures; also the backend's key look-up (over views standing
+// in for SQL Server's catalogue) and a committed transaction.
+// docs/ARCHITECTURE.md ("Stored procedures over ODBC") says what this
+// cannot show about SQL Server.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -77,6 +79,21 @@ BEGIN
   INSERT INTO log SELECT 'line ' || g FROM generate_series(1, n) g;
   RETURN QUERY SELECT l.line, row_number() OVER (ORDER BY l.line)::int FROM log l ORDER BY l.line;
 END $$;
+-- SQL Server's catalogue views as far as the key look-up reads them, over
+-- PostgreSQL's own catalogue; OBJECT_ID of a name.
+CREATE SCHEMA sys;
+CREATE VIEW sys.indexes AS SELECT x.indrelid::int AS object_id, x.indexrelid::int AS index_id,
+  CASE WHEN x.indisprimary THEN 1 ELSE 0 END AS is_primary_key, c.relname::text AS name
+  FROM pg_index x JOIN pg_class c ON c.oid = x.indexrelid;
+CREATE VIEW sys.index_columns AS SELECT x.indrelid::int AS object_id, x.indexrelid::int AS index_id,
+  k.attnum::int AS column_id, k.ord::int AS key_ordinal
+  FROM pg_index x, unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord);
+CREATE VIEW sys.columns AS SELECT attrelid::int AS object_id, attnum::int AS column_id, attname::text AS name
+  FROM pg_attribute WHERE attnum > 0;
+CREATE FUNCTION object_id(name text) RETURNS int LANGUAGE sql AS $$ SELECT to_regclass(name)::oid::int $$;
+-- A key of two columns, the second column first; a table without a key.
+CREATE TABLE visits (booking varchar(20), person varchar(20), note varchar(40), PRIMARY KEY (person, booking));
+CREATE TABLE notes (line varchar(40));
 )sql";
 
 QString pgBin() {
@@ -329,6 +346,29 @@ class TestOdbcProcedures : public QObject {
       QVERIFY2(e.message().contains(QStringLiteral("no_such_procedure")), qPrintable(e.message()));
     }
     QCOMPARE(conn_->select(QStringLiteral("SELECT COUNT(*) FROM numbers")).rows.front().value(0).toInt(), 2);
+  }
+
+  // A table's key columns come from the catalogue views, in key order.
+  void primaryKeyFromTheCatalogue_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("key");
+    QTest::newRow("two columns") << "visits" << QStringList{"person", "booking"};
+    QTest::newRow("no key") << "notes" << QStringList();
+  }
+  void primaryKeyFromTheCatalogue() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, key);
+    QCOMPARE(conn_->primaryKey(table), key);
+  }
+
+  // A transaction's writes are kept when it commits.
+  void transactionCommitted() {
+    conn_->startTransaction();
+    QVERIFY(conn_->inTransaction());
+    conn_->execute(QStringLiteral("INSERT INTO notes (line) VALUES (:Line)"), {{QStringLiteral("Line"), QStringLiteral("kept")}});
+    conn_->commit();
+    QVERIFY(!conn_->inTransaction());
+    QCOMPARE(conn_->select(QStringLiteral("SELECT COUNT(*) FROM notes WHERE line = 'kept'")).rows.front().value(0).toInt(), 1);
   }
 };
 
