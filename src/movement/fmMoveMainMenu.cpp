@@ -183,7 +183,9 @@ TfrmHalvernMainMenu::TfrmHalvernMainMenu(const QStringList &arguments, QWidget *
   FormCreate(arguments);
 }
 
-TfrmHalvernMainMenu::~TfrmHalvernMainMenu() = default;
+// The focus moves once more while the widget part closes the window, after
+// this part is gone: it must not reach focusMoved then.
+TfrmHalvernMainMenu::~TfrmHalvernMainMenu() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
 
 TSelectedMove TfrmHalvernMainMenu::selectedMove() const {
   TSelectedMove m;

@@ -98,6 +98,13 @@ class TestStartupDialogs : public QObject {
     QVERIFY(QDir().mkpath(data));
     env.insert(QStringLiteral("XDG_DATA_HOME"), data);
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HALVERN_WINDOW_OBSERVER));
+#ifdef __SANITIZE_ADDRESS__
+    // In the sanitizer build the observer loads before the sanitizer's
+    // runtime, which then refuses to start unless told it may.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+#endif
     env.insert(QStringLiteral("HALVERN_OBSERVER_IGNORE"), QStringLiteral("TfrmSplash,TfrmJail_Progress"));
     env.remove(QStringLiteral("HALVERN_TEST_NAME"));
     child.setProcessEnvironment(env);

@@ -25,7 +25,9 @@ void captureMessages(QtMsgType, const QMessageLogContext &, const QString &msg) 
 extern "C++" {
 [[gnu::noinline]] void throwingRoutine(const char *text) { throw std::runtime_error(text); }
 [[gnu::noinline]] void frozenRoutine(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-[[gnu::noinline]] void crashingRoutine() {
+// A real fault, also in the sanitizer build (which would stop at the store
+// through null before the signal comes).
+[[gnu::noinline, gnu::no_sanitize("undefined")]] void crashingRoutine() {
   volatile int *nowhere = nullptr;
   *nowhere = 1;
 }

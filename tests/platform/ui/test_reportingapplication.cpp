@@ -29,6 +29,12 @@ class FailingHandler : public QObject {
     if (e->type() == kThrowEvent) throw std::runtime_error("Movement list could not be loaded");
     return QObject::event(e);
   }
+  // Its handler runs now, through the application (which reports what
+  // escapes it).
+  void failNow() {
+    QEvent failing(kThrowEvent);
+    QCoreApplication::sendEvent(this, &failing);
+  }
 };
 
 template <class W>
@@ -115,7 +121,7 @@ class TestReportingApplication : public QObject {
       QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
     });
     FailingHandler handler;
-    QCoreApplication::sendEvent(&handler, new QEvent(kThrowEvent));
+    handler.failNow();
     const QStringList kept = QDir(logDir_.path()).entryList({QStringLiteral("*.zip")}, QDir::Files);
     QCOMPARE(kept.size(), 1);
     const QString zip = QDir(logDir_.path()).filePath(kept.first());
@@ -170,7 +176,7 @@ class TestReportingApplication : public QObject {
       return res;
     });
     FailingHandler handler;
-    QCoreApplication::sendEvent(&handler, new QEvent(kThrowEvent));
+    handler.failNow();
     QVERIFY(reporter_.errorCount() >= 2);
     QVERIFY(ended);
   }
@@ -185,7 +191,7 @@ class TestReportingApplication : public QObject {
       box->accept();
     });
     FailingHandler handler;
-    QCoreApplication::sendEvent(&handler, new QEvent(kThrowEvent));
+    handler.failNow();
     QCOMPARE(text, QStringLiteral("Movement list could not be loaded"));
     QVERIFY(QDir(logDir_.path()).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty());
   }
