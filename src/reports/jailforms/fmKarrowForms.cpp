@@ -6,7 +6,6 @@
 #include "booking_data/dmKarrow.h"
 #include "reports/bookingreports/layoutrules.h"
 #include "reports/fmSignatureReporting.h"
-#include "reports/inmatedetails/inmatedetails.h"
 #include "reports/jailforms/jailformsparts.h"
 
 using namespace hv::report;
@@ -54,10 +53,6 @@ QList<Report *> TfrmJailForms::layouts() {
 }
 
 QString TfrmJailForms::VisitationBodyKey() { return QStringLiteral("30Yue|SbfFcuRjzCFc38{i"); }
-
-QString TfrmJailForms::LocalAddress(const QVariant &houseNo, const QVariant &quad, const QVariant &street) {
-  return hv::inmatedetails::StreetAddress(houseNo, quad, street);
-}
 
 QString TfrmJailForms::ChecklistCaption(int number, const QString &question) {
   return QString::number(number) + QStringLiteral(".       ") + question;

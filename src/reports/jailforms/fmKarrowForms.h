@@ -59,7 +59,6 @@ class TfrmJailForms : public QObject {
   // The key of the visitation form's configured body text.
   static QString VisitationBodyKey();
   // The text rules of the forms (pure, so that they can be checked alone).
-  static QString LocalAddress(const QVariant &houseNo, const QVariant &quad, const QVariant &street);
   static QString ChecklistCaption(int number, const QString &question);
 
  private:

@@ -11,6 +11,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "reports/inmatedetails/inmatedetails.h"
 #include "reports/jailforms/fmKarrowForms.h"
 #include "reports/jailforms/jailformsparts.h"
 
@@ -104,7 +105,7 @@ void TfrmJailForms::buildPhysicalInfo() {
                  auto v = [this](const char *f) {
                    return ppKarrow.hasField(QLatin1String(f)) ? ppKarrow.value(QLatin1String(f)) : QVariant();
                  };
-                 text = LocalAddress(v("HOUSENO"), v("QUAD"), v("STREET"));
+                 text = hv::inmatedetails::StreetAddress(v("HOUSENO"), v("QUAD"), v("STREET"));
                }))
       .named(QStringLiteral("lblLocalAddress"));
   CaptionValue(d, QStringLiteral("CITY:"), 0, 16, 70, field("CITY")).named(QStringLiteral("dbtCity"));
