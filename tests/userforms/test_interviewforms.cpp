@@ -77,7 +77,7 @@ class TestInterviewForms : public QObject {
   // A stored form of its own: the demo form as stored, with a label whose
   // caption the suite's Windows programs wrote in code page 1252.
   void storeOwnForm(const QString &key, const QByteArray &caption) {
-    StreamComponent root = hv::forms::readComponentStream(storedBytes(kDemoForm));
+    StreamComponent root = storedDemoForm();
     StreamComponent label;
     label.className = "TLabel";
     label.name = "lblQuoted";
@@ -90,10 +90,13 @@ class TestInterviewForms : public QObject {
                         {"Height", hv::forms::StreamValue::fromInteger(13)},
                         {"Caption", text}};
     root.findComponent(QStringLiteral("sbxClassificationForm"))->children.push_back(label);
+    storeForm(key, root);
+  }
+  // Stores `root` as an interview form named and keyed `key`.
+  void storeForm(const QString &key, const StreamComponent &root) {
     jail_->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
-                                  "(1, :N, :F, :K)"),
-                   {{QStringLiteral("N"), key}, {QStringLiteral("F"), hv::forms::writeComponentStream(root)},
-                    {QStringLiteral("K"), key}});
+                                  "(1, :K, :F, :K)"),
+                   {{QStringLiteral("F"), hv::forms::writeComponentStream(root)}, {QStringLiteral("K"), key}});
   }
   // A real drag on the design surface, from one point to another.
   static void drag(hv::forms::TFormDesigner *designer, const QPoint &from, const QPoint &to) {
@@ -111,11 +114,7 @@ class TestInterviewForms : public QObject {
   QVariant column(const QString &name) {
     return userforms_test::JailValue(suite_, QStringLiteral("KRASSES"), name, kAssessment);
   }
-  StreamComponent storedDemoForm() {
-    return hv::forms::readComponentStream(
-        userforms_test::JailValue(suite_, QStringLiteral("cfg_userdef_forms"), QStringLiteral("FORM_DFM"), kDemoForm)
-            .toByteArray());
-  }
+  StreamComponent storedDemoForm() { return hv::forms::readComponentStream(storedBytes(kDemoForm)); }
   // Opens the demo form and runs `act` on it once it is up; `act` closes it.
   void interview(bool edit, const std::function<void(TfrmClassificationInterview *)> &act,
                  TNvUserFormPrint *print = nullptr, std::function<void()> audit = {}) {
@@ -671,7 +670,7 @@ class TestInterviewForms : public QObject {
   // is painted, also with a control at the far corner.
   void onlyTheVisibleGridIsPainted() {
     const QString key = QStringLiteral("FarCornerForm000000001");
-    StreamComponent root = hv::forms::readComponentStream(storedBytes(kDemoForm));
+    StreamComponent root = storedDemoForm();
     StreamComponent far;
     far.className = "TLabel";
     far.name = "lblFar";
@@ -679,9 +678,7 @@ class TestInterviewForms : public QObject {
                       {"Top", hv::forms::StreamValue::fromInteger(32000)},
                       {"Caption", hv::forms::StreamValue::fromText(QStringLiteral("far"))}};
     root.findComponent(QStringLiteral("sbxClassificationForm"))->children.push_back(far);
-    jail_->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
-                                  "(1, :K, :F, :K)"),
-                   {{QStringLiteral("F"), hv::forms::writeComponentStream(root)}, {QStringLiteral("K"), key}});
+    storeForm(key, root);
     formKey_ = key;
     interview(true, [&](TfrmClassificationInterview *form) {
       QWidget *surface = form->cmpFormDesigner->surface();
@@ -703,7 +700,7 @@ class TestInterviewForms : public QObject {
   // making 20,000 together) opens and shows all of it.
   void aFormAtTheLimitsOpens() {
     const QString key = QStringLiteral("AtTheLimitsForm0000001");
-    StreamComponent root = hv::forms::readComponentStream(storedBytes(kDemoForm));
+    StreamComponent root = storedDemoForm();
     StreamComponent *box = root.findComponent(QStringLiteral("sbxClassificationForm"));
     QStringList items;
     for (int i = 0; i < 2000; ++i) items << QString::number(i);
@@ -737,9 +734,7 @@ class TestInterviewForms : public QObject {
       box->children.push_back(label);
     }
     QCOMPARE(hv::forms::CountComponents(root), hv::forms::kMaxFormComponents);
-    jail_->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
-                                  "(1, :K, :F, :K)"),
-                   {{QStringLiteral("F"), hv::forms::writeComponentStream(root)}, {QStringLiteral("K"), key}});
+    storeForm(key, root);
     formKey_ = key;
     interview(false, [&](TfrmClassificationInterview *form) {
       QVERIFY(form->findChild<QLabel *>(QStringLiteral("lblLimit0")));
