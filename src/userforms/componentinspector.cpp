@@ -63,15 +63,18 @@ void TComponentInspector::setView(UserFormView *view) {
 
 void TComponentInspector::showBounds(const QString &name) {
   if (!view_ || name.compare(instance_, Qt::CaseInsensitive) != 0) return;
-  const StreamComponent *c = view_->node(instance_);
-  if (!c) return;
-  for (const QByteArray &property : {QByteArray("Left"), QByteArray("Top"), QByteArray("Width"), QByteArray("Height")}) {
-    auto *e = qobject_cast<QLineEdit *>(editorOf(property));
-    if (!e) continue;
-    const QString now = valueText(c->find(property));
-    e->setProperty(kShownProperty, now);
-    e->setText(now);
-  }
+  for (const QByteArray &property : {QByteArray("Left"), QByteArray("Top"), QByteArray("Width"), QByteArray("Height")})
+    showStored(property);
+}
+
+void TComponentInspector::showStored(const QByteArray &property) {
+  const StreamComponent *c = view_ ? view_->node(instance_) : nullptr;
+  const int row = rowOf(property);
+  QWidget *e = editorOf(property);
+  if (!c || row < 1 || !e) return;
+  const QString now = shownText(*c, rows_[row - 1]);
+  e->setProperty(kShownProperty, now);
+  if (auto *line = qobject_cast<QLineEdit *>(e)) line->setText(now);
 }
 
 QString TComponentInspector::shownText(const StreamComponent &c, const PropertyInfo &p) {
@@ -267,11 +270,7 @@ bool TComponentInspector::setValueText(const QByteArray &property, const QString
     view_->setProperty(instance_, property, v);
   }
   // The row shows what is stored now.
-  if (QWidget *e = editorOf(property); e && view_->node(instance_)) {
-    const QString now = shownText(*view_->node(instance_), *p);
-    e->setProperty(kShownProperty, now);
-    if (auto *line = qobject_cast<QLineEdit *>(e)) line->setText(now);
-  }
+  showStored(property);
   emit modified(instance_, property);
   return true;
 }

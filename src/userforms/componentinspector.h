@@ -51,6 +51,8 @@ class TComponentInspector : public QTableWidget {
  private:
   // A component moved or sized: its rows show where it is now.
   void showBounds(const QString &name);
+  // The property's row shows what is stored now.
+  void showStored(const QByteArray &property);
   UserFormView *view_ = nullptr;
   QString instance_;
   QList<PropertyInfo> rows_;
