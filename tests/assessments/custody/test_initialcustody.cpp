@@ -89,15 +89,20 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     auto f = [&k](const char *n) { return QString::number(k.fieldByName(QLatin1String(n)).asBoolean() ? 1 : 0); };
     return f("LOWOBSERVATION") + u'/' + f("CLOSEOBSERVATION") + u'/' + f("HIGHOBSERVATION");
   }
-  // An approved override to MAXIMUM of a classification scored MINIMUM.
-  void approveMaximum(TfrmInitialCustody &w) {
+  // A classification scored MINIMUM with an override to MAXIMUM
+  // recommended for `reason`, not yet approved or disapproved.
+  void recommendMaximum(TfrmInitialCustody &w, const QString &reason) {
     answer(w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
     chooseOfficer(w);
     clickOverride(w);
     w.dbmmoOverrideExplain->setFocus();
-    QTest::keyClicks(w.dbmmoOverrideExplain, QStringLiteral("Gang affiliation confirmed"));
+    QTest::keyClicks(w.dbmmoOverrideExplain, reason);
     w.cbRecommendedLevel->setCurrentIndex(w.cbRecommendedLevel->findText(QStringLiteral("MAXIMUM")));
     emit w.cbRecommendedLevel->activated(w.cbRecommendedLevel->currentIndex());
+  }
+  // An approved override to MAXIMUM of a classification scored MINIMUM.
+  void approveMaximum(TfrmInitialCustody &w) {
+    recommendMaximum(w, QStringLiteral("Gang affiliation confirmed"));
     QTest::mouseClick(w.rbApproved, Qt::LeftButton, {}, QPoint(8, w.rbApproved->height() / 2));
     w.cbSupervisor->pick(0);
     Action::updateAll();
@@ -407,13 +412,7 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     setObservation(1, 0, 0);
     addRow(QStringLiteral("I"));
     auto w = open(true);
-    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
-    chooseOfficer(*w);
-    clickOverride(*w);
-    w->dbmmoOverrideExplain->setFocus();
-    QTest::keyClicks(w->dbmmoOverrideExplain, QStringLiteral("Escape threat"));
-    w->cbRecommendedLevel->setCurrentIndex(w->cbRecommendedLevel->findText(QStringLiteral("MAXIMUM")));
-    emit w->cbRecommendedLevel->activated(w->cbRecommendedLevel->currentIndex());
+    recommendMaximum(*w, QStringLiteral("Escape threat"));
     QVERIFY(!w->dbmmoApprovalExplain->isEnabled());
     QTest::mouseClick(w->rbDisapproved, Qt::LeftButton, {}, QPoint(8, w->rbDisapproved->height() / 2));
     QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("D"));
