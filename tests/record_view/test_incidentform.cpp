@@ -155,6 +155,21 @@ class TestIncidentForm : public QObject {
     QTest::mouseClick(form.btnViewNarrative, Qt::LeftButton);
     QVERIFY(ran);
   }
+  // Clicks `opener` on the form and runs `act` on the `Dialog` it opens.
+  template <class Dialog>
+  void onDialog(TfrmKRIncident &form, QAbstractButton *opener, const std::function<void(Dialog *)> &act) {
+    bool ran = false;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          auto *dialog = qobject_cast<Dialog *>(w);
+          QVERIFY(dialog);
+          ran = true;
+          act(dialog);
+        },
+        &form);
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QVERIFY(ran);
+  }
 
  private slots:
   void init() {
@@ -437,25 +452,17 @@ class TestIncidentForm : public QObject {
     auto form = open(kOpen);
     clickMenu(form->mnuMain, form->actEdit);
     form->pgcIncident->setCurrentWidget(form->tsCharges);
-    bool ran = false;
-    hv::test::whenModal(
-        [&](QWidget *w) {
-          auto *dialog = qobject_cast<TfrmIncCharge *>(w);
-          QVERIFY(dialog);
-          ran = true;
-          if (!isNew) {
-            dialog->dlcChargeType->setFocus();
-            QTest::keyClick(dialog->dlcChargeType, Qt::Key_Backspace);
-            QVERIFY(dialog->dlcChargeType->currentText().isEmpty());
-          }
-          dialog->edtDescription->setFocus();
-          dialog->edtDescription->selectAll();
-          QTest::keyClicks(dialog->edtDescription, QStringLiteral("Shouting at the officer"));
-          QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
-        },
-        form.get());
-    QTest::mouseClick(isNew ? form->btnAddCharge : form->btnEditCharge, Qt::LeftButton);
-    QVERIFY(ran);
+    onDialog<TfrmIncCharge>(*form, isNew ? form->btnAddCharge : form->btnEditCharge, [&](TfrmIncCharge *dialog) {
+      if (!isNew) {
+        dialog->dlcChargeType->setFocus();
+        QTest::keyClick(dialog->dlcChargeType, Qt::Key_Backspace);
+        QVERIFY(dialog->dlcChargeType->currentText().isEmpty());
+      }
+      dialog->edtDescription->setFocus();
+      dialog->edtDescription->selectAll();
+      QTest::keyClicks(dialog->edtDescription, QStringLiteral("Shouting at the officer"));
+      QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
     const auto rs = s->rv().karrow().jail().select(
         QStringLiteral("SELECT TYPEOFCHARGE, SHORTDESCRIPTION FROM KRINCCHG WHERE INCIDENTNO = :n"), {{QStringLiteral("n"), kOpen}});
     QCOMPARE(int(rs.rows.size()), 1);
@@ -664,24 +671,16 @@ class TestIncidentForm : public QObject {
     auto form = open(incidentNo);
     form->pgcIncident->setCurrentWidget(form->tsPersons);
     QVERIFY(!incident().qryIncPer.isEmpty());
-    bool ran = false;
-    hv::test::whenModal(
-        [&](QWidget *w) {
-          auto *editor = qobject_cast<TfrmIncStatement *>(w);
-          QVERIFY(editor);
-          ran = true;
-          QCOMPARE(editor->btnEdit->isEnabled(), editable);
-          QCOMPARE(editor->btnClose->text(), QStringLiteral("&Close"));
-          if (editable) {
-            QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
-            QCOMPARE(editor->btnClose->text(), QStringLiteral("Save && E&xit"));
-            QTest::keyClicks(editor->reStatement, QStringLiteral("Seen. "));
-          }
-          QTest::mouseClick(editor->btnClose, Qt::LeftButton);
-        },
-        form.get());
-    QTest::mouseClick(form->btnStatement, Qt::LeftButton);
-    QVERIFY(ran);
+    onDialog<TfrmIncStatement>(*form, form->btnStatement, [&](TfrmIncStatement *editor) {
+      QCOMPARE(editor->btnEdit->isEnabled(), editable);
+      QCOMPARE(editor->btnClose->text(), QStringLiteral("&Close"));
+      if (editable) {
+        QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+        QCOMPARE(editor->btnClose->text(), QStringLiteral("Save && E&xit"));
+        QTest::keyClicks(editor->reStatement, QStringLiteral("Seen. "));
+      }
+      QTest::mouseClick(editor->btnClose, Qt::LeftButton);
+    });
     QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), editable ? 1 : 0);
   }
 
@@ -699,27 +698,19 @@ class TestIncidentForm : public QObject {
     form->pgcIncident->setCurrentWidget(form->tsPersons);
     QVERIFY(!incident().qryIncPer.isEmpty());
     const QString person = text(incident().qryIncPer, "UNIQUEKEY");
-    bool ran = false;
-    hv::test::whenModal(
-        [&](QWidget *w) {
-          auto *editor = qobject_cast<TfrmIncStatement *>(w);
-          QVERIFY(editor);
-          ran = true;
-          activate(editor);
-          QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
-          QTest::keyClick(editor->reStatement, Qt::Key_End, Qt::ControlModifier);
-          QTest::keyClicks(editor->reStatement, QStringLiteral(" Seen by the nurse."));
-          if (how == QLatin1String("close box"))
-            editor->close();
-          else if (how == QLatin1String("Esc"))
-            QTest::keyClick(editor, Qt::Key_Escape);
-          else
-            QTest::mouseClick(editor->btnClose, Qt::LeftButton);
-          QVERIFY(!editor->isVisible());
-        },
-        form.get());
-    QTest::mouseClick(form->btnStatement, Qt::LeftButton);
-    QVERIFY(ran);
+    onDialog<TfrmIncStatement>(*form, form->btnStatement, [&](TfrmIncStatement *editor) {
+      activate(editor);
+      QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+      QTest::keyClick(editor->reStatement, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(editor->reStatement, QStringLiteral(" Seen by the nurse."));
+      if (how == QLatin1String("close box"))
+        editor->close();
+      else if (how == QLatin1String("Esc"))
+        QTest::keyClick(editor, Qt::Key_Escape);
+      else
+        QTest::mouseClick(editor->btnClose, Qt::LeftButton);
+      QVERIFY(!editor->isVisible());
+    });
     QCOMPARE(incident().qryIncPer.state(), hv::db::DataSetState::Browse);
     auto statement = [&] {
       return s->scalar(QStringLiteral("SELECT STATEMENT FROM KRINCPER WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), person}})

@@ -1,6 +1,5 @@
 #include "record_details/events/faEvents.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +27,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
@@ -102,7 +102,8 @@ TfraEvents::TfraEvents(QWidget *parent) : QFrame(parent) {
   h->addWidget(pgctrlEvents, 1);
   h->addWidget(buildSidePanel());
 
-  for (hv::ui::DBMemo *m : findChildren<hv::ui::DBMemo *>()) m->installEventFilter(this);
+  // Esc is the Cancel button's, except while a memo has the focus.
+  hv::ui::installEscapeAction(this, [this] { bbEXIT->click(); });
   // Editing starts from "Edit Record".
   SetInfoEnabled(false);
   grpPersons->setEnabled(false);
@@ -449,15 +450,6 @@ QWidget *TfraEvents::buildSidePanel() {
   return panel;
 }
 
-void TfraEvents::showEvent(QShowEvent *e) {
-  QFrame::showEvent(e);
-  // Esc is the Cancel button's, except while a memo has the focus.
-  if (QWidget *w = window(); w && w != this && filteredWindow_ != w) {
-    filteredWindow_ = w;
-    w->installEventFilter(this);
-  }
-}
-
 bool TfraEvents::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
@@ -465,22 +457,10 @@ bool TfraEvents::eventFilter(QObject *watched, QEvent *event) {
       if (pbDelInc_Per->isEnabled()) pbDelInc_Per->click();
       return true;
     }
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-      // Escape in a memo stays there; anywhere else it is Cancel's.
-      if (dynamic_cast<hv::ui::DBMemo *>(watched)) return true;
-      if (watched == filteredWindow_.data()) {
-        if (!memoHasFocus()) bbEXIT->click();
-        return true;
-      }
-    }
   }
   return QFrame::eventFilter(watched, event);
 }
 
-bool TfraEvents::memoHasFocus() const {
-  QWidget *f = QApplication::focusWidget();
-  return f && dynamic_cast<hv::ui::DBMemo *>(f) && isAncestorOf(f);
-}
 
 // ---- Rights and state --------------------------------------------------------------------------
 

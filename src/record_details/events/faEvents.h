@@ -13,7 +13,6 @@
 #include <QFrame>
 #include <QHash>
 #include <QPixmap>
-#include <QPointer>
 
 #include <functional>
 
@@ -135,7 +134,6 @@ class TfraEvents : public QFrame {
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
-  void showEvent(QShowEvent *e) override;
 
  private:
   QWidget *buildRecordPage();
@@ -149,12 +147,10 @@ class TfraEvents : public QFrame {
   // "Save So Far" or "Save and Exit"); false when a post failed.
   bool SaveEventAndPerson(const QString &note);
   void warn(const std::exception &e, const char *handler);
-  bool memoHasFocus() const;
   hv::ui::DBMemo *visibleUseOfForceMemo() const;
 
   // Whether a person owns the event (by event key and person), read once.
   QHash<QString, bool> ownsEvent_;
   bool FIncidentForThisEvent = false;
   QString sAddSentenceAdjustmentAccess;
-  QPointer<QWidget> filteredWindow_;
 };

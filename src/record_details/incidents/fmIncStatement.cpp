@@ -136,20 +136,12 @@ bool TfrmIncStatement::SaveStatement() {
 }
 
 void TfrmIncStatement::btnCloseClick() {
-  if (!SaveStatement()) return;
-  closing_ = true;
-  done(hv::ui::mrOk);
+  if (SaveStatement()) done(hv::ui::mrOk);
 }
 
 void TfrmIncStatement::reject() {
   // The close box and Esc keep the statement as the Close button does.
-  if (closing_) {
-    TOrnThemeForm::reject();
-    return;
-  }
-  if (!SaveStatement()) return;
-  closing_ = true;
-  TOrnThemeForm::reject();
+  if (SaveStatement()) TOrnThemeForm::reject();
 }
 
 int ViewIncidentPersonStatement(TdtmKRIncident &dm) {

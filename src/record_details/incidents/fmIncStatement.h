@@ -37,7 +37,6 @@ class TfrmIncStatement : public TOrnThemeForm {
   bool SaveStatement();
   TdtmKRIncident &dm_;
   bool shown_ = false;
-  bool closing_ = false;
 };
 
 // The global of the open statement editor (null while none is open).

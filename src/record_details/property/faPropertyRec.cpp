@@ -35,6 +35,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/escapekey.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
@@ -66,6 +67,11 @@ TfraPropertyRec::TfraPropertyRec(QWidget *parent) : QFrame(parent), dm_(*dtmKarr
   setObjectName(QStringLiteral("fraPropertyRec"));
   buildScreen();
   buildActions();
+  // Esc is Cancel's anywhere in the window, except in the comments.
+  hv::ui::installEscapeAction(this, [this] {
+    actCancel->update();
+    if (actCancel->isEnabled()) actCancel->execute();
+  });
   SetEditable(false);
 }
 
@@ -216,33 +222,10 @@ void TfraPropertyRec::buildScreen() {
   pgcProperty->addTab(tsComments, QStringLiteral("Property Comments"));
   auto *comments = new QVBoxLayout(tsComments);
   memComments = bind(new hv::ui::DBMemo(tsComments), "COMMENTS", "memComments");
-  memComments->installEventFilter(this);
   comments->addWidget(memComments);
 }
 
-void TfraPropertyRec::showEvent(QShowEvent *e) {
-  QFrame::showEvent(e);
-  // Esc is Cancel's anywhere in the window, except in the comments.
-  if (QWidget *w = window(); w && w != this && filteredWindow_ != w) {
-    filteredWindow_ = w;
-    w->installEventFilter(this);
-  }
-}
-
 bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
-  if ((watched == filteredWindow_.data() || watched == memComments) && e->type() == QEvent::KeyPress) {
-    auto *k = static_cast<QKeyEvent *>(e);
-    if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
-      if (watched == memComments) return true;  // the comments keep their Esc
-      QWidget *focus = QApplication::focusWidget();
-      const bool inComments = focus && (focus == memComments || memComments->isAncestorOf(focus));
-      if (!inComments) {
-        actCancel->update();
-        if (actCancel->isEnabled()) actCancel->execute();
-      }
-      return true;
-    }
-  }
   if (watched == edtLocation && e->type() == QEvent::KeyPress &&
       (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent *>(e)->key() == Qt::Key_Enter)) {
     ChooseLocation();

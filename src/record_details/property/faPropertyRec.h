@@ -10,7 +10,6 @@
 // group, its current row) and qryPropItems (its items).
 #include <QFrame>
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 
 #include "record_details/detailframecontrol.h"
@@ -91,7 +90,6 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
 
  protected:
   bool eventFilter(QObject *watched, QEvent *e) override;
-  void showEvent(QShowEvent *e) override;
 
  private:
   void buildScreen();
@@ -142,5 +140,4 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   TdtmKarrow &dm_;
   bool editable_ = false;
   hv::ui::LookupDialog *dlgLocations_ = nullptr;
-  QPointer<QWidget> filteredWindow_;
 };
