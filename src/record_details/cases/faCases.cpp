@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <stdexcept>
 
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
@@ -54,6 +53,7 @@
 #include "record_details/cases/casesinternal.h"
 #include "record_details/cases/fmKRArrestReports.h"
 #include "record_details/dmJailArrest.h"
+#include "reports/inmatedetails/inmatedetails.h"
 
 using namespace cases_detail;
 using hv::db::DataSet;
@@ -1362,13 +1362,7 @@ void TfraCases::MemoLeft() { FMemoHasFocus = false; }
 // ------------------------------------------------------------------ errors
 
 void TfraCases::Guarded(const char *name, const std::function<void()> &run) {
-  try {
-    run();
-  } catch (const std::exception &e) {
-    LogError(QLatin1String(name), e);
-  } catch (...) {
-    LogError(QLatin1String(name), std::runtime_error("Unknown error."));
-  }
+  hv::inmatedetails::GuardedHandler(QStringLiteral("TfraCases.") + QLatin1String(name), run);
 }
 
 void TfraCases::LogError(const QString &procedure, const std::exception &e) {
