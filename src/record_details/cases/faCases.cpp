@@ -30,7 +30,6 @@
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
-#include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -92,19 +91,11 @@ void OpenCaseVictims(const QString &bookNo, const QString &caseNo) {
 void WriteCaseAudit(const QString &key3, const QString &note, const QString &table, TnvTransEventType event) {
   DataSet &b = bookingRow();
   TdtmKarrow &d = dm();
-  TnvTransEvent e;
-  e.sKEY1 = hasRow(b) ? text(b, "BOOKNO") : d.xsKRNO;
-  e.sKEY2 = hasRow(b) ? text(b, "ECSOID") : d.xsKRMNINO;
-  e.sKEY3 = key3;
-  e.sEVENT_TABLE = table;
-  e.sUSER_ID = d.xsKRUserName;
-  e.sUSER_KEY = AccessGetLoginPERNO(d.xsKRUserName);
-  e.sNOTE1 = QStringLiteral("Karrow Module");
-  e.sNOTE2 = note;
-  e.nvEVENT = event;
+  const QString book = hasRow(b) ? text(b, "BOOKNO") : d.xsKRNO;
+  const QString person = hasRow(b) ? text(b, "ECSOID") : d.xsKRMNINO;
   // An audit row that cannot be written fails the change it belongs to
   // (inside a transaction: the whole of it).
-  WriteTransLogOrRaise(&d.qryJailTransLog, e);
+  d.WriteKarrowTransLogIn(d.dbJAIL, book, person, key3, note, table, event);
 }
 
 hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, DataSet *ds, const char *field, const QString &name,
