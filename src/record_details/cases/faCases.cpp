@@ -147,48 +147,54 @@ QList<hv::ui::DataColumn> CaseChargeColumns() {
           {QStringLiteral("STATUSDESC"), 16, QStringLiteral("Status Description")}};
 }
 
-void PostChargeWithAudit(const QString &note, const std::function<void()> &alongside) {
-  TdtmKarrow &d = dm();
-  DataSet &ch = d.qryCharges;
-  const QString caseNo = text(d.qryCases, "CASENO");
-  const bool added = ch.state() == hv::db::DataSetState::Insert;
-  // A new charge takes its number as it is stored; a failed save leaves it
-  // new (or in edit) with the officer's values.
+namespace {
+
+// Posts `ds` (a new row taking its `kind` number as it is stored), then
+// `audit(added)` and `alongside`, in one transaction: a failed save leaves
+// the row new (or in edit) with the officer's values.
+void PostNumberedWithAudit(TNvMSQuery &ds, TRecordNumberKind kind, const std::function<void(bool added)> &audit,
+                           const std::function<void()> &alongside) {
+  const bool added = ds.state() == hv::db::DataSetState::Insert;
   PostInTransaction(
-      d.dbJAIL, d.qryCharges,
+      dm().dbJAIL, ds,
       [&] {
         if (added)
-          PostWithRecordNumber(ch, TRecordNumberKind::Charge);
+          PostWithRecordNumber(ds, kind);
         else
-          ch.post();
+          ds.post();
       },
       [&] {
-        WriteCaseAudit(caseNo,
-                       (added ? QStringLiteral("Add Charge Record ") : QStringLiteral("Save Charge Record ")) +
-                           text(ch, "CHARGENO") + note,
-                       QStringLiteral("KRCHARGE"), added ? etAdd : etUpdate);
+        audit(added);
         if (alongside) alongside();
       });
 }
 
-void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::function<void()> &alongside) {
-  TdtmKarrow &d = dm();
-  DataSet &c = d.qryCases;
-  const QString caseNo = text(c, "CASENO");
-  const bool added = c.state() == hv::db::DataSetState::Insert;
-  PostInTransaction(
-      d.dbJAIL, d.qryCases,
-      [&] {
-        if (added)
-          PostWithRecordNumber(c, TRecordNumberKind::Case);
-        else
-          c.post();
+}  // namespace
+
+void PostChargeWithAudit(const QString &note, const std::function<void()> &alongside) {
+  DataSet &ch = dm().qryCharges;
+  const QString caseNo = text(dm().qryCases, "CASENO");
+  PostNumberedWithAudit(
+      dm().qryCharges, TRecordNumberKind::Charge,
+      [&](bool added) {
+        WriteCaseAudit(caseNo,
+                       (added ? QStringLiteral("Add Charge Record ") : QStringLiteral("Save Charge Record ")) +
+                           text(ch, "CHARGENO") + note,
+                       QStringLiteral("KRCHARGE"), added ? etAdd : etUpdate);
       },
-      [&] {
+      alongside);
+}
+
+void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::function<void()> &alongside) {
+  DataSet &c = dm().qryCases;
+  const QString caseNo = text(c, "CASENO");
+  PostNumberedWithAudit(
+      dm().qryCases, TRecordNumberKind::Case,
+      [&](bool added) {
         // A new case is stored with the number it got.
         WriteCaseAudit(added ? text(c, "CASENO") : caseNo, note, QStringLiteral("KRCASE"), event);
-        if (alongside) alongside();
-      });
+      },
+      alongside);
 }
 
 }  // namespace cases_detail
