@@ -127,6 +127,19 @@ class TestCasesFrame : public QObject {
     QApplication::processEvents();
   }
 
+  // The case frame on its Disposition page, in edit, with a new
+  // disposition described as `desc`.
+  void newDisposition(const QString &desc) {
+    openFrame();
+    showPage(3);
+    click(button("btnEditCaseRecord"));
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes});
+      click(button("btnAddNewDisposition"));
+    }
+    typeInto(frame->dbedtDispoDesc, desc);
+  }
+
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
@@ -579,15 +592,8 @@ class TestCasesFrame : public QObject {
   // ---- Dispositions ---------------------------------------------------------------------------
 
   void dispositionMovement() {
-    openFrame();
-    showPage(3);
-    click(button("btnEditCaseRecord"));
+    newDisposition(QStringLiteral("HEARING"));
     TdtmKarrow &d = s->dm();
-    {
-      ScopedMessageResponder answers({hv::ui::mrYes});
-      click(button("btnAddNewDisposition"));
-    }
-    typeInto(frame->dbedtDispoDesc, QStringLiteral("HEARING"));
     {
       // No officer yet: refused with the Part's text, nothing written.
       ScopedMessageResponder answers;
@@ -736,15 +742,8 @@ class TestCasesFrame : public QObject {
                        "NEXTDISPODAY, UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'FIRST', 'DEPUTY HALE', '411', "
                        "'2027-01-05 00:00:00', 'TDISPOKEY0000000000001')"),
         {{"b", book}, {"e", person}, {"c", kCase}});
-    openFrame();
-    showPage(3);
-    click(button("btnEditCaseRecord"));
+    newDisposition(QStringLiteral("SECOND"));
     TdtmKarrow &d = s->dm();
-    {
-      ScopedMessageResponder answers({hv::ui::mrYes});
-      click(button("btnAddNewDisposition"));
-    }
-    typeInto(frame->dbedtDispoDesc, QStringLiteral("SECOND"));
     if (withOfficer) frame->dblcEntryByOff->pick(0);
     hv::ui::DataGrid *grid = frame->dbgDispositions;
     const int other = d.qryKRDispo.recNo() == 0 ? 1 : 0;
