@@ -111,6 +111,17 @@ class TestCasesDialogs : public QObject {
     }
     QApplication::processEvents();
   }
+  // The victims list's rows: the booking's victims, on the one with `key`;
+  // false when it is not among them.
+  bool openBookingVictimsOn(const QString &key) {
+    DataSet &v = s->dm().qryVictims;
+    v.close();
+    v.macroByName(QStringLiteral("Where")).value = QStringLiteral("v.BookNo = :VicBookNo");
+    v.setSql(v.sql());
+    v.paramByName(QStringLiteral("VicBookNo")).value = book;
+    v.open();
+    return v.locate(QStringLiteral("UNIQUEKEY"), key);
+  }
   int charges() {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE CASENO = :c AND BOOKNO = :b"),
                   {{"c", kCase}, {"b", book}})
@@ -525,12 +536,7 @@ class TestCasesDialogs : public QObject {
                        "'victim refused'); END"));
     TdtmKarrow &d = s->dm();
     d.xsAddVictimAccessLevel = QStringLiteral("FA");
-    d.qryVictims.close();
-    d.qryVictims.macroByName(QStringLiteral("Where")).value = QStringLiteral("v.BookNo = :VicBookNo");
-    d.qryVictims.setSql(d.qryVictims.sql());
-    d.qryVictims.paramByName(QStringLiteral("VicBookNo")).value = book;
-    d.qryVictims.open();
-    QVERIFY(d.qryVictims.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TVICTIMKEY000000000031")));
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000031")));
     TfrmKRVictimsList dialog;
     dialog.show();
     QApplication::processEvents();
@@ -702,12 +708,7 @@ class TestCasesDialogs : public QObject {
     };
     const int before = edits();
     const int rowsBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
-    d.qryVictims.close();
-    d.qryVictims.macroByName(QStringLiteral("Where")).value = QStringLiteral("v.BookNo = :VicBookNo");
-    d.qryVictims.setSql(d.qryVictims.sql());
-    d.qryVictims.paramByName(QStringLiteral("VicBookNo")).value = book;
-    d.qryVictims.open();
-    QVERIFY(d.qryVictims.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TVICTIMKEY000000000002")));
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000002")));
     {
       // Closing without Edit writes nothing.
       TfrmKRVictimsList form;

@@ -127,6 +127,19 @@ class TestCasesFrame : public QObject {
     QApplication::processEvents();
   }
 
+  // The case frame on its Disposition page, in edit, with a new
+  // disposition described as `desc`.
+  void newDisposition(const QString &desc) {
+    openFrame();
+    showPage(3);
+    click(button("btnEditCaseRecord"));
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes});
+      click(button("btnAddNewDisposition"));
+    }
+    typeInto(frame->dbedtDispoDesc, desc);
+  }
+
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
@@ -579,15 +592,8 @@ class TestCasesFrame : public QObject {
   // ---- Dispositions ---------------------------------------------------------------------------
 
   void dispositionMovement() {
-    openFrame();
-    showPage(3);
-    click(button("btnEditCaseRecord"));
+    newDisposition(QStringLiteral("HEARING"));
     TdtmKarrow &d = s->dm();
-    {
-      ScopedMessageResponder answers({hv::ui::mrYes});
-      click(button("btnAddNewDisposition"));
-    }
-    typeInto(frame->dbedtDispoDesc, QStringLiteral("HEARING"));
     {
       // No officer yet: refused with the Part's text, nothing written.
       ScopedMessageResponder answers;
@@ -736,15 +742,8 @@ class TestCasesFrame : public QObject {
                        "NEXTDISPODAY, UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'FIRST', 'DEPUTY HALE', '411', "
                        "'2027-01-05 00:00:00', 'TDISPOKEY0000000000001')"),
         {{"b", book}, {"e", person}, {"c", kCase}});
-    openFrame();
-    showPage(3);
-    click(button("btnEditCaseRecord"));
+    newDisposition(QStringLiteral("SECOND"));
     TdtmKarrow &d = s->dm();
-    {
-      ScopedMessageResponder answers({hv::ui::mrYes});
-      click(button("btnAddNewDisposition"));
-    }
-    typeInto(frame->dbedtDispoDesc, QStringLiteral("SECOND"));
     if (withOfficer) frame->dblcEntryByOff->pick(0);
     hv::ui::DataGrid *grid = frame->dbgDispositions;
     const int other = d.qryKRDispo.recNo() == 0 ? 1 : 0;
@@ -775,51 +774,53 @@ class TestCasesFrame : public QObject {
     QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
   }
 
-  // Each named column of the grid's first row is wide enough for its text,
-  // even in bold type (the victims' rows draw in bold).
-  void shownWhole(hv::ui::DataGrid *grid, std::initializer_list<const char *> fields) {
-    QVERIFY(grid->model()->rowCount() >= 1);
-    QFont bold = grid->font();
+  // The disposition grid shows its entry and next-disposition times whole;
+  // the victims grid the entry time and the victim's person number. Each
+  // named column of the grid's first row is wide enough for its text, even
+  // in bold type (the victims' rows draw in bold).
+  void gridColumnsShowWhole_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("disposition times")
+        << QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYDATE, ENTRYTIME, "
+                          "ENTRYBYOFF, OFFICERNO, NEXTDISPODAY, NEXTDISPOTIME, UNIQUEKEY) VALUES (:c, :b, :e, "
+                          "'DISPO0001', 'WIDE', '2026-12-10 00:00:00', '1899-12-30 22:58:58', 'DEPUTY HALE', '411', "
+                          "'2026-12-21 00:00:00', '1899-12-30 23:48:48', 'TDISPOKEY0000000000007')")
+        << 3 << QStringLiteral("dbgDispositions") << QStringList{QStringLiteral("ENTRYTIME"), QStringLiteral("NEXTDISPOTIME")};
+    QTest::newRow("victim time and number")
+        << QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                          "ENTRYDATE, ENTRYTIME, UNIQUEKEY) VALUES (:b, :e, :c, 'HCSO24MNI999999', 'NEIGHBOR', 1, "
+                          "'2026-12-01 00:00:00', '1899-12-30 22:58:58', 'TVICTIMKEY000000000007')")
+        << 4 << QStringLiteral("dbgVictims") << QStringList{QStringLiteral("ENTRYTIME"), QStringLiteral("VICECSOID")};
+  }
+  void gridColumnsShowWhole() {
+    QFETCH(QString, row);
+    QFETCH(int, page);
+    QFETCH(QString, grid);
+    QFETCH(QStringList, fields);
+    own(row, {{"b", book}, {"e", person}, {"c", kCase}});
+    openFrame();
+    showPage(page);
+    auto *g = frame->findChild<hv::ui::DataGrid *>(grid);
+    QVERIFY(g);
+    QVERIFY(g->model()->rowCount() >= 1);
+    QFont bold = g->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    for (const char *field : fields) {
-      const int column = grid->columnOfField(QLatin1String(field));
+    for (const QString &field : fields) {
+      const int column = g->columnOfField(field);
       QVERIFY(column >= 0);
-      const QString shown = grid->dataModel()->displayText(0, column);
-      QVERIFY2(!shown.isEmpty(), field);
+      const QString shown = g->dataModel()->displayText(0, column);
+      QVERIFY2(!shown.isEmpty(), qPrintable(field));
       const int needed = metrics.horizontalAdvance(shown) + 6;
-      QVERIFY2(grid->columnWidth(column) >= needed, qPrintable(QStringLiteral("%1: %2 px for \"%3\" (%4)")
-                                                                  .arg(QLatin1String(field))
-                                                                  .arg(grid->columnWidth(column))
-                                                                  .arg(shown)
-                                                                  .arg(needed)));
+      QVERIFY2(g->columnWidth(column) >= needed, qPrintable(QStringLiteral("%1: %2 px for \"%3\" (%4)")
+                                                               .arg(field)
+                                                               .arg(g->columnWidth(column))
+                                                               .arg(shown)
+                                                               .arg(needed)));
     }
-  }
-
-  // The disposition grid shows its entry and next-disposition times whole.
-  void dispositionTimesShowWhole() {
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYDATE, ENTRYTIME, "
-                       "ENTRYBYOFF, OFFICERNO, NEXTDISPODAY, NEXTDISPOTIME, UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', "
-                       "'WIDE', '2026-12-10 00:00:00', '1899-12-30 22:58:58', 'DEPUTY HALE', '411', "
-                       "'2026-12-21 00:00:00', '1899-12-30 23:48:48', 'TDISPOKEY0000000000007')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
-    openFrame();
-    showPage(3);
-    shownWhole(frame->dbgDispositions, {"ENTRYTIME", "NEXTDISPOTIME"});
-    ScopedMessageResponder answers;
-    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
-  }
-
-  // The victims grid shows the entry time and the victim's person number
-  // whole.
-  void victimTimesAndNumbersShowWhole() {
-    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, ENTRYDATE, "
-                       "ENTRYTIME, UNIQUEKEY) VALUES (:b, :e, :c, 'HCSO24MNI999999', 'NEIGHBOR', 1, '2026-12-01 00:00:00', "
-                       "'1899-12-30 22:58:58', 'TVICTIMKEY000000000007')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
-    openFrame();
-    showPage(4);
-    shownWhole(frame->dbgVictims, {"ENTRYTIME", "VICECSOID"});
     ScopedMessageResponder answers;
     QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
   }

@@ -43,6 +43,15 @@ inline bool editing(const hv::db::DataSet &ds) {
 inline bool fa(const QString &level) { return level == kFA; }
 inline TdtmKarrow &dm() { return *dtmKarrow; }
 
+// The officer may change the case's charges: not in view mode, with the
+// module's and the charges' rights, and on a released booking the right
+// to edit it.
+inline bool MayChangeCharges() {
+  const TdtmKarrow &d = dm();
+  return !d.xbViewMode && fa(d.xsKRAccessLevel) && fa(d.xsAdd_EditChargesAccess) &&
+         (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
+}
+
 // The booking row in use (tblKarrow, or qryKRHisto for a released booking).
 inline hv::db::DataSet &bookingRow() {
   return dm().xsJailTableInUse ? *dm().xsJailTableInUse : static_cast<hv::db::DataSet &>(dm().tblKarrow);

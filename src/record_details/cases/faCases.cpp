@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <stdexcept>
 
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
@@ -31,7 +30,6 @@
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
-#include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -54,6 +52,7 @@
 #include "record_details/cases/casesinternal.h"
 #include "record_details/cases/fmKRArrestReports.h"
 #include "record_details/dmJailArrest.h"
+#include "reports/inmatedetails/inmatedetails.h"
 
 using namespace cases_detail;
 using hv::db::DataSet;
@@ -92,19 +91,11 @@ void OpenCaseVictims(const QString &bookNo, const QString &caseNo) {
 void WriteCaseAudit(const QString &key3, const QString &note, const QString &table, TnvTransEventType event) {
   DataSet &b = bookingRow();
   TdtmKarrow &d = dm();
-  TnvTransEvent e;
-  e.sKEY1 = hasRow(b) ? text(b, "BOOKNO") : d.xsKRNO;
-  e.sKEY2 = hasRow(b) ? text(b, "ECSOID") : d.xsKRMNINO;
-  e.sKEY3 = key3;
-  e.sEVENT_TABLE = table;
-  e.sUSER_ID = d.xsKRUserName;
-  e.sUSER_KEY = AccessGetLoginPERNO(d.xsKRUserName);
-  e.sNOTE1 = QStringLiteral("Karrow Module");
-  e.sNOTE2 = note;
-  e.nvEVENT = event;
+  const QString book = hasRow(b) ? text(b, "BOOKNO") : d.xsKRNO;
+  const QString person = hasRow(b) ? text(b, "ECSOID") : d.xsKRMNINO;
   // An audit row that cannot be written fails the change it belongs to
   // (inside a transaction: the whole of it).
-  WriteTransLogOrRaise(&d.qryJailTransLog, e);
+  d.WriteKarrowTransLogIn(d.dbJAIL, book, person, key3, note, table, event);
 }
 
 hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, DataSet *ds, const char *field, const QString &name,
@@ -156,48 +147,54 @@ QList<hv::ui::DataColumn> CaseChargeColumns() {
           {QStringLiteral("STATUSDESC"), 16, QStringLiteral("Status Description")}};
 }
 
-void PostChargeWithAudit(const QString &note, const std::function<void()> &alongside) {
-  TdtmKarrow &d = dm();
-  DataSet &ch = d.qryCharges;
-  const QString caseNo = text(d.qryCases, "CASENO");
-  const bool added = ch.state() == hv::db::DataSetState::Insert;
-  // A new charge takes its number as it is stored; a failed save leaves it
-  // new (or in edit) with the officer's values.
+namespace {
+
+// Posts `ds` (a new row taking its `kind` number as it is stored), then
+// `audit(added)` and `alongside`, in one transaction: a failed save leaves
+// the row new (or in edit) with the officer's values.
+void PostNumberedWithAudit(TNvMSQuery &ds, TRecordNumberKind kind, const std::function<void(bool added)> &audit,
+                           const std::function<void()> &alongside) {
+  const bool added = ds.state() == hv::db::DataSetState::Insert;
   PostInTransaction(
-      d.dbJAIL, d.qryCharges,
+      dm().dbJAIL, ds,
       [&] {
         if (added)
-          PostWithRecordNumber(ch, TRecordNumberKind::Charge);
+          PostWithRecordNumber(ds, kind);
         else
-          ch.post();
+          ds.post();
       },
       [&] {
-        WriteCaseAudit(caseNo,
-                       (added ? QStringLiteral("Add Charge Record ") : QStringLiteral("Save Charge Record ")) +
-                           text(ch, "CHARGENO") + note,
-                       QStringLiteral("KRCHARGE"), added ? etAdd : etUpdate);
+        audit(added);
         if (alongside) alongside();
       });
 }
 
-void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::function<void()> &alongside) {
-  TdtmKarrow &d = dm();
-  DataSet &c = d.qryCases;
-  const QString caseNo = text(c, "CASENO");
-  const bool added = c.state() == hv::db::DataSetState::Insert;
-  PostInTransaction(
-      d.dbJAIL, d.qryCases,
-      [&] {
-        if (added)
-          PostWithRecordNumber(c, TRecordNumberKind::Case);
-        else
-          c.post();
+}  // namespace
+
+void PostChargeWithAudit(const QString &note, const std::function<void()> &alongside) {
+  DataSet &ch = dm().qryCharges;
+  const QString caseNo = text(dm().qryCases, "CASENO");
+  PostNumberedWithAudit(
+      dm().qryCharges, TRecordNumberKind::Charge,
+      [&](bool added) {
+        WriteCaseAudit(caseNo,
+                       (added ? QStringLiteral("Add Charge Record ") : QStringLiteral("Save Charge Record ")) +
+                           text(ch, "CHARGENO") + note,
+                       QStringLiteral("KRCHARGE"), added ? etAdd : etUpdate);
       },
-      [&] {
+      alongside);
+}
+
+void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::function<void()> &alongside) {
+  DataSet &c = dm().qryCases;
+  const QString caseNo = text(c, "CASENO");
+  PostNumberedWithAudit(
+      dm().qryCases, TRecordNumberKind::Case,
+      [&](bool added) {
         // A new case is stored with the number it got.
         WriteCaseAudit(added ? text(c, "CASENO") : caseNo, note, QStringLiteral("KRCASE"), event);
-        if (alongside) alongside();
-      });
+      },
+      alongside);
 }
 
 }  // namespace cases_detail
@@ -1362,13 +1359,7 @@ void TfraCases::MemoLeft() { FMemoHasFocus = false; }
 // ------------------------------------------------------------------ errors
 
 void TfraCases::Guarded(const char *name, const std::function<void()> &run) {
-  try {
-    run();
-  } catch (const std::exception &e) {
-    LogError(QLatin1String(name), e);
-  } catch (...) {
-    LogError(QLatin1String(name), std::runtime_error("Unknown error."));
-  }
+  hv::inmatedetails::GuardedHandler(QStringLiteral("TfraCases.") + QLatin1String(name), run);
 }
 
 void TfraCases::LogError(const QString &procedure, const std::exception &e) {

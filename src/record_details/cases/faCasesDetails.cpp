@@ -171,10 +171,8 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
                                                                            : QString();
   static const QStringList kChecks{QStringLiteral("ExcludeFromLiveScan"), QStringLiteral("PublicRecord"),
                                    QStringLiteral("DV"), QStringLiteral("HC")};
-  const bool released = d.xbIsRelease;
-  const bool mayChange = !d.xbViewMode && fa(d.xsAdd_EditChargesAccess) && fa(d.xsKRAccessLevel) &&
-                         (!released || fa(d.xsEditReleasedInmate)) &&
-                         (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
+  const bool mayChange =
+      MayChangeCharges() && (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
   if (kChecks.contains(field) && mayChange && index.row() == ch.recNo()) {
     if (!editing(ch)) ch.edit();
     set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));

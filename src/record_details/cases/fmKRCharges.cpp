@@ -298,20 +298,13 @@ TfrmKRCharges::~TfrmKRCharges() = default;
 
 bool TfrmKRCharges::Editing() const { return editing(dm().qryCharges); }
 
-bool TfrmKRCharges::MayEdit() const {
-  TdtmKarrow &d = dm();
-  if (d.xbViewMode) return false;
-  const bool rights = fa(d.xsKRAccessLevel) && fa(d.xsAdd_EditChargesAccess);
-  return d.xbIsRelease ? rights && fa(d.xsEditReleasedInmate) : rights;
-}
-
 void TfrmKRCharges::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   TdtmKarrow &d = dm();
   setWindowTitle(QStringLiteral("Charge # [") + d.xsKRCHARGENO.trimmed() + QStringLiteral("] / Inmate: [") +
                  d.xsInmateFullName + QStringLiteral("] Book No # [") + d.xsKRNO + QStringLiteral(" ]"));
   if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(d.xsKRUserName, dbmemComments);
-  lblPublicRecord->setEnabled(MayEdit() && fa(d.xsMakeRecordPublic));
+  lblPublicRecord->setEnabled(MayChangeCharges() && fa(d.xsMakeRecordPublic));
   FStoredBond = d.qryCharges.active() && !d.qryCharges.isEmpty()
                     ? d.qryCharges.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat()
                     : 0;
@@ -321,7 +314,7 @@ void TfrmKRCharges::showEvent(QShowEvent *e) {
 }
 
 void TfrmKRCharges::updateActions() {
-  const bool may = MayEdit();
+  const bool may = MayChangeCharges();
   actEditChargeRecord->setEnabled(may);
   actSaveSoFar->setEnabled(may);
   actSaveAndExit->setEnabled(may);

@@ -67,7 +67,6 @@ class TfrmKRCharges : public TOrnThemeForm {
   void updateActions();
   void SetChargesFocus();
   bool Editing() const;
-  bool MayEdit() const;
   bool FSaveRefused = false;
   bool FClosing = false;
   double FStoredBond = 0;

@@ -59,9 +59,9 @@ QImage AgencyLogo();
 // text it shows); empty when none.
 QString CustomReportPlainText(const QString &key);
 
-// A report text handler that shows its own error: the default cursor, a
-// warning with the error's text + " / procedure: " + `procedure`, and the
-// report goes on.
+// A handler (a report's text handler, a window's event handler) that
+// shows its own error: the default cursor, a warning with the error's text
+// + " / procedure: " + `procedure`, and the report (or window) goes on.
 void GuardedHandler(const QString &procedure, const std::function<void()> &handler);
 
 }  // namespace hv::inmatedetails
