@@ -1020,6 +1020,28 @@ class TestCasesFrame : public QObject {
     QCOMPARE(caseValue(QStringLiteral("BONDJUDGEAMOUNT")).toDouble(), stored);
   }
 
+  // The officer side's amount is named in its messages by the site's name
+  // for that side, whole.
+  void officerBondAmountNamedBySiteLabel_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("default") << "" << "LEO Bond Amount can be at most $922,337,203,685,477.58.";
+    QTest::newRow("two words") << "Pretrial Officer"
+                               << "Pretrial Officer Bond Amount can be at most $922,337,203,685,477.58.";
+  }
+  void officerBondAmountNamedBySiteLabel() {
+    QFETCH(QString, label);
+    QFETCH(QString, message);
+    if (!label.isEmpty()) setShared(QStringLiteral("UserStrings"), QStringLiteral("BondByLabel"), label);
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    openFrame();
+    showPage(1);
+    click(button("btnEditCaseRecord"));
+    ScopedMessageResponder answers;
+    typeInto(frame->dbedtBondAmountLEO, QStringLiteral("1e20"));
+    QCOMPARE(answers.texts(), QStringList{message});
+  }
+
   // Back on the Bond Options page after the case changed underneath (an
   // import set the officer's side), the page does what Edit Case Record
   // does there: the side's options open, the amount is checked.

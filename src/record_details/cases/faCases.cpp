@@ -675,6 +675,7 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
   gbLEOOptions->setTitle(QStringLiteral("BOND ") + by.toUpper() + QStringLiteral(" OPTIONS"));
   dbchkBondByLEO->setText(QStringLiteral("Bond By ") + by.toUpper());
   lblLEOBondAuthority->setText(by + QStringLiteral(" Bond Authority"));
+  officerBondAmountCaption_ = by + QStringLiteral(" Bond Amount");
   gbTypeLEOBond->setTitle(QStringLiteral("Type of ") + by + QStringLiteral(" Bond"));
   FrameEnter();
   if (aParentForm)
@@ -988,8 +989,7 @@ bool TfraCases::SaveCaseRecord() {
       d.qryGetTotalFinesAndBonds.close();
     }
     const QString caseNo = text(c, "CASENO");
-    if (!MoneyFieldsFit(c, {{"BONDLEOAMOUNT", lblLEOBondAuthority->text().section(u' ', 0, 0) +
-                                                   QStringLiteral(" Bond Amount")},
+    if (!MoneyFieldsFit(c, {{"BONDLEOAMOUNT", officerBondAmountCaption_},
                             {"BONDJUDGEAMOUNT", QStringLiteral("Judge Bond Amount")}}))
       return false;
     bool unchanged = !before.isEmpty();

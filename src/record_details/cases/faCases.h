@@ -114,6 +114,9 @@ class TfraCases : public QFrame, public IDetailFrameControl {
                  *dbedtBondPaidBy = nullptr;
   hv::ui::DBLookupCombo *dblcBondJudgeName = nullptr;
   QLabel *lblLEOBondAuthority = nullptr;
+  // The caption of the officer side's bond amount in messages: the site's
+  // name for that side (BondByLabel) + " Bond Amount".
+  QString officerBondAmountCaption_ = QStringLiteral("LEO Bond Amount");
   // Options 2 to 10 of each side (index 0 is option 2).
   std::array<hv::ui::DBCheckBox *, 9> chkJudgeOptions{}, chkLEOOptions{};
   hv::ui::DBCheckBox *chkJudgeNone = nullptr, *chkLEONone = nullptr;

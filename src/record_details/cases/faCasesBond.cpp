@@ -390,9 +390,8 @@ void TfraCases::BondAmountLeft(hv::ui::DBEdit *box, const QString &field, const 
   try {
     if (!hasRow(c) || !editing(c)) return;
     // A negative amount, or one beyond what the column holds, becomes 0.
-    const QString caption = box == dbedtBondAmountLEO ? lblLEOBondAuthority->text().section(u' ', 0, 0) +
-                                                            QStringLiteral(" Bond Amount")
-                                                      : QStringLiteral("Judge Bond Amount");
+    const QString caption =
+        box == dbedtBondAmountLEO ? officerBondAmountCaption_ : QStringLiteral("Judge Bond Amount");
     const QByteArray name = field.toLatin1();
     MoneyFieldsFit(c, {{name.constData(), caption}}, true);
   } catch (const std::exception &e) {
