@@ -10,9 +10,7 @@
 
 #include <QAbstractButton>
 #include <QToolButton>
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
@@ -48,9 +46,7 @@ class TestCaseWindows : public QObject {
   QString book, person;
   QStringList problems;
 
-  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
-    return hv::test::ownSql([&] { return s->scalar(sql, p); });
-  }
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) { return s->scalar(sql, p); }
   // The size `w` opened at, and what keeps it from being used whole on
   // the screen.
   QSize look(QWidget *w, const QSize &designed, const QString &what) {
@@ -94,13 +90,11 @@ class TestCaseWindows : public QObject {
     problems.clear();
     book = s->demoBooking();
     person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    hv::test::ownSql([&] {
-      s->execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
-                                "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, "
-                                "BONDJUDGEAMOUNT, UNIQUEKEY) VALUES (:c, 92, :b, :e, 1, 0, 0, 'FEL', "
-                                "'CC-2', 'OBTS2', 1, 0, 0, 0, 0, :k)"),
-                 {{"c", kCase}, {"b", book}, {"e", person}, {"k", kCaseKey}});
-    });
+    s->execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
+                              "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, "
+                              "BONDJUDGEAMOUNT, UNIQUEKEY) VALUES (:c, 92, :b, :e, 1, 0, 0, 'FEL', "
+                              "'CC-2', 'OBTS2', 1, 0, 0, 0, 0, :k)"),
+               {{"c", kCase}, {"b", book}, {"e", person}, {"k", kCaseKey}});
     view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
     QVERIFY(view);
   }

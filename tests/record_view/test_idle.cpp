@@ -18,7 +18,6 @@
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
 #include "support/idlecheck.h"
-#include "support/testsql.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -30,11 +29,9 @@ class TestIdle : public QObject {
 
   // The current booking with the most cases.
   QString busiestBooking() {
-    return hv::test::ownSql([&] {
-      return s->scalar(QStringLiteral("SELECT k.BOOKNO FROM KARROW k JOIN KRCASE c ON c.BOOKNO = k.BOOKNO "
-                                      "GROUP BY k.BOOKNO ORDER BY COUNT(*) DESC, k.BOOKNO LIMIT 1"))
-          .toString();
-    });
+    return s->scalar(QStringLiteral("SELECT k.BOOKNO FROM KARROW k JOIN KRCASE c ON c.BOOKNO = k.BOOKNO "
+                                    "GROUP BY k.BOOKNO ORDER BY COUNT(*) DESC, k.BOOKNO LIMIT 1"))
+        .toString();
   }
   // A click on the tab; false when the window keeps another one.
   bool clickTab(QTabWidget *tabs, int index) {
