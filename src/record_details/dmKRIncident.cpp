@@ -11,6 +11,7 @@
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/sys/abort.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
@@ -445,6 +446,9 @@ bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
     openIncidentSets();
     ViewIncidentReport();
     return true;
+  } catch (const hv::sys::EAbort &) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    return false;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TdtmKRIncident.AddIncidentFromOutside"));
@@ -556,7 +560,8 @@ void TdtmKRIncident::ExportPersonsInvolveOnEventToIncident(const QString &BookNo
     progress.reset();
     hv::ui::informationBox(hv::ui::exceptionText(e) +
                            QStringLiteral(" / Procedure : TdtmKRIncident.ExportPersonsInvolveOnEventToIncident"));
-    throw;
+    // Reported: the new incident is taken back without a second message.
+    hv::sys::Abort();
   }
 }
 

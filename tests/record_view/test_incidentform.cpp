@@ -106,6 +106,19 @@ class TestIncidentForm : public QObject {
     hv::ui::Action::updateAll();
     return form;
   }
+  // The form over `no` after Edit and a typed change to the short
+  // description, its report in edit.
+  std::unique_ptr<TfrmKRIncident> openTyped(const QString &no) {
+    auto form = open(no);
+    clickMenu(form->mnuMain, form->actEdit);
+    [&] {
+      QVERIFY(form->pnlGeneral->isEnabled());
+      form->edtShortDesc->setFocus();
+      QTest::keyClicks(form->edtShortDesc, QStringLiteral(" again"));
+      QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Edit);
+    }();
+    return form;
+  }
   QVariant value(const QString &no, const char *column) {
     return s->scalar(QStringLiteral("SELECT %1 FROM KRINCIDE WHERE INCIDENTNO = :n").arg(QLatin1String(column)),
                      {{QStringLiteral("n"), no}});
@@ -216,12 +229,7 @@ class TestIncidentForm : public QObject {
          {QStringLiteral("c"), nullable(toDate)},
          {QStringLiteral("d"), nullable(toTime)},
          {QStringLiteral("n"), kOpen}});
-    auto form = open(kOpen);
-    clickMenu(form->mnuMain, form->actEdit);
-    QVERIFY(form->pnlGeneral->isEnabled());
-    form->edtShortDesc->setFocus();
-    QTest::keyClicks(form->edtShortDesc, QStringLiteral(" again"));
-    QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Edit);
+    auto form = openTyped(kOpen);
     hv::ui::Action::updateAll();
     QCOMPARE(form->actExit->text(), QStringLiteral("Save && E&xit"));
     ScopedMessageResponder boxes;
@@ -278,6 +286,23 @@ class TestIncidentForm : public QObject {
     QCOMPARE(time.date(), QDate(1899, 12, 30));
     QVERIFY(QDateTime(QDate::currentDate(), time.time()) >= before);
     QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 1);
+  }
+
+  // Approving posts the report and closes it: a range of occurrence typed
+  // into the future is refused first, as closing refuses it, and nothing
+  // is approved.
+  void approvalRefusesAFutureRange() {
+    own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    auto form = openTyped(kOpen);
+    incident().tblIncide.fieldByName(QStringLiteral("INCDATE2"))
+        .setValue(QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(boxes.texts(), QStringList{kFuture});
+    QVERIFY(form->isVisible());
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
+    incident().tblIncide.cancel();
   }
 
   // An approver without an employee row approves the report all the same,

@@ -805,6 +805,12 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
         }
       }
     }
+    // Approving posts the report and closes it: the range of occurrence is
+    // held to the rule that closing it would apply.
+    if (RangeOfOccurrenceInFuture()) {
+      hv::ui::informationBox(kFutureRange);
+      return;
+    }
     // The approval is signed with the approver's employee record, when he
     // has one.
     hv::db::ResultSet approver;
