@@ -218,12 +218,14 @@ class TestEventCopies : public QObject {
   // On the copy an inmate holds of another inmate's event, the persons
   // shown are the source event's: one of them is refused as already
   // listed, a new one joins the source event and gets one copy of it; an
-  // incident made from the copy leaves the persons shown.
+  // incident made from the copy leaves the persons shown; the person the
+  // copy was made for is not deleted from it.
   void onACopy_data() {
     QTest::addColumn<QString>("step");
     QTest::addRow("a listed person") << "listed";
     QTest::addRow("a new person") << "new";
     QTest::addRow("an incident") << "incident";
+    QTest::addRow("the copy's own person deleted") << "own row";
   }
   void onACopy() {
     QFETCH(QString, step);
@@ -264,6 +266,9 @@ class TestEventCopies : public QObject {
         QTest::keyClicks(f.dmmComments, QStringLiteral(" more"));
         f.pgctrlEvents->setCurrentIndex(0);
         QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+      } else if (step == QLatin1String("own row")) {
+        QVERIFY(f.dgrdEVNPer->dataSet()->locate(QStringLiteral("PERECSOID"), s->person()));
+        QTest::mouseClick(f.pbDelInc_Per, Qt::LeftButton);
       } else {
         events_test::addPersonThroughDialog(f, &w, QStringLiteral("I"), QStringLiteral("ECSOID"),
                                             step == QLatin1String("listed") ? owner : newPerson);
@@ -288,6 +293,16 @@ class TestEventCopies : public QObject {
                    .toInt(),
                1);
       QCOMPARE(shownAfter, 3);
+    } else if (step == QLatin1String("own row")) {
+      // Deleting him would delete the copy open in the window: refused,
+      // nothing deleted, no audit row.
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("This event is this person's copy of another inmate's event. To "
+                                                         "take the person off the event, delete the person from that "
+                                                         "inmate's event.")});
+      QCOMPARE(persons(source), 2);
+      QCOMPARE(copiesOf(source), 1);
+      QCOMPARE(s->audits(QStringLiteral("Delete Persons Involved")), 0);
+      QCOMPARE(shownAfter, 2);
     } else {
       QCOMPARE(boxes.texts().value(0), kAddIncident);
       QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", copy}}).toInt(), 1);

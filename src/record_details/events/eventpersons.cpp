@@ -81,6 +81,9 @@ QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
 QDateTime timeOfDayNow() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
 
 const QString kNoRecordsToView = QStringLiteral("There are no records available to view.");
+const QString kOwnRowOnCopy = QStringLiteral(
+    "This event is this person's copy of another inmate's event. To take the person off the event, delete the person "
+    "from that inmate's event.");
 
 }  // namespace
 
@@ -158,6 +161,13 @@ void TfraEvents::pbDelInc_PerClick() {
     const QString person = FieldText(persons, "PERECSOID");
     const QString eventKey = FieldText(persons, "EVNT_UNIQUEKEY");
     const QString book = BookingText("BOOKNO"), inmate = BookingText("ECSOID");
+    // On the copy an inmate holds of another inmate's event, his own row is
+    // the one whose deletion takes the copy shown here with it.
+    if (!eventKey.isEmpty() && FieldText(dm.qryEvent, "LINK_TO_KREVNPER") == eventKey &&
+        FieldText(dm.qryEvent, "ECSOID") == person) {
+      hv::ui::informationBox(kOwnRowOnCopy);
+      return;
+    }
     // After the officer's Yes, the person, the person's incident copy, the
     // event copy made for the person and the audit row are stored together.
     dm.DeleteIncPerson([&] {
