@@ -285,6 +285,33 @@ class TestDataSet : public QObject {
     QCOMPARE(q.fieldByName(QStringLiteral("MOVENO")).asString(), QStringLiteral("MOV0003"));
   }
 
+  // A date-time's text: the short date, then the long time unless it is
+  // midnight; a value on the suite's day zero is a time-only value at any
+  // time, midnight included; on SQL Server's base date only a time of day
+  // makes it one.
+  void dateTimeTexts_data() {
+    QTest::addColumn<QDateTime>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("day zero, midnight") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << "12:00:00 AM";
+    QTest::newRow("day zero, a time") << QDateTime(QDate(1899, 12, 30), QTime(8, 15)) << "8:15:00 AM";
+    QTest::newRow("base date, midnight") << QDateTime(QDate(1900, 1, 1), QTime(0, 0)) << "1/1/1900";
+    QTest::newRow("base date, a time") << QDateTime(QDate(1900, 1, 1), QTime(20, 0)) << "8:00:00 PM";
+    QTest::newRow("a date") << QDateTime(QDate(2026, 12, 1), QTime(0, 0)) << "12/1/2026";
+    QTest::newRow("a date and time") << QDateTime(QDate(2026, 12, 1), QTime(8, 30)) << "12/1/2026 8:30:00 AM";
+  }
+  void dateTimeTexts() {
+    QFETCH(QDateTime, value);
+    QFETCH(QString, text);
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT :V AS V"));
+    q.addFieldDef(FieldDef{QStringLiteral("V"), FieldType::DateTime, 0, true, {}, {}});
+    q.paramByName(QStringLiteral("V")).value = value;
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("V")).asString(), text);
+    QCOMPARE(q.fieldByName(QStringLiteral("V")).displayText(), text);
+  }
+
   // An empty text is an empty text, not NULL; an empty binary value reads
   // as empty; an expression's type comes from its values.
   void emptyValuesAndExpressionTypes() {
