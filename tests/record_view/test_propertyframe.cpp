@@ -408,6 +408,18 @@ class TestPropertyFrame : public QObject {
     QVERIFY(d.btnRelease->isEnabled());
   }
 
+  // The name takes at most the 50 characters the items' RELEASENAME holds,
+  // typed or picked.
+  void releaseNameHoldsWhatTheItemsStore() {
+    TfrmPropertyRelease d(nullptr, &dm(), {TItemForRelease{QStringLiteral("1 RING"), QString(), QVariant()}},
+                          QStringLiteral("DOE, JOHN"));
+    d.show();
+    QTest::keyClicks(d.txtReleaseTo, QString(60, u'a'));
+    QCOMPARE(d.txtReleaseTo->text(), QString(50, u'A'));
+    d.txtReleaseTo->setText(QString(55, u'B'));
+    QCOMPARE(d.txtReleaseTo->text().size(), 50);
+  }
+
   // The person index's name of a picked person (the module made on use).
   void releasePersonNameFromTheIndex() {
     const QString mni = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
