@@ -75,7 +75,7 @@ void TfraCases::buildDetailActions() {
   };
   make(actViewCharge, QStringLiteral("&View Charge"), "actViewCharge", &TfraCases::actViewChargeExecute);
   make(actAddCharge, QStringLiteral("&Add Charge"), "actAddCharge", &TfraCases::actAddChargeExecute);
-  make(actDeleteCharge, QStringLiteral("&Delete Charge"), "actDeleteCharge", &TfraCases::actDeleteChargeExecute);
+  make(actDeleteCharge, QStringLiteral("Delete Charge"), "actDeleteCharge", &TfraCases::actDeleteChargeExecute);
   make(actAddNewDisposition, QStringLiteral("Add New Disposition"), "actAddNewDisposition",
        &TfraCases::actAddNewDispositionExecute);
   make(actSaveDispo, QStringLiteral("Save So Far"), "actSaveDispo", &TfraCases::actSaveDispoExecute);
