@@ -7,6 +7,7 @@
 // the edit stamp and its officer list, the statement editor and its close
 // box, help, the windows on a 1024 x 768 screen, and the record view's and
 // the event's ways in.
+#include <QTableView>
 #include <QTest>
 
 #include <QComboBox>
@@ -635,18 +636,21 @@ class TestIncidentForm : public QObject {
     QCOMPARE(s->audits(done ? QStringLiteral("Save/Done Narrative") : QStringLiteral("Save So Far Narrative")), 1);
   }
 
-  // The officer list drops down in its own colours; the empty box is
-  // painted yellow once it is left.
+  // The officer list drops down in its own colours, its titles whole; the
+  // empty box is painted yellow once it is left.
   void narrativeOfficerList() {
     const QString key = addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QVariant(), false);
     auto form = open(kOpen);
     QColor list, box;
+    bool callNoWhole = false;
     viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
       activate(&editor);
       QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
       QVERIFY(editor.pnlHeader->isEnabled());
       QTest::mouseClick(editor.dlcOfficer, Qt::LeftButton);
       QTRY_VERIFY(editor.dlcOfficer->listView()->isVisible());
+      QTableView *view = editor.dlcOfficer->listView();
+      callNoWhole = view->columnWidth(1) >= view->fontMetrics().horizontalAdvance(QStringLiteral("CALL NO")) + 8;
       const QImage shown = editor.dlcOfficer->listView()->viewport()->grab().toImage();
       list = shown.pixelColor(shown.width() - 3, shown.height() - 3);
       editor.dlcOfficer->hidePopup();
@@ -661,6 +665,7 @@ class TestIncidentForm : public QObject {
     auto yellow = [](const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() < 128; };
     QVERIFY2(!yellow(list), qPrintable(list.name()));
     QVERIFY2(yellow(box), qPrintable(box.name()));
+    QVERIFY(callNoWhole);  // the call number's title is not cut
   }
 
   // A narrative delete that fails is shown, and the narrative stays.

@@ -339,6 +339,30 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(available(1), yes ? 1 : 0);
   }
 
+  // Delete in the location box empties the group's location while it is
+  // edited (no question, no audit row, the items untouched); saving then
+  // asks for a location.
+  void locationEmptied() {
+    hostFrame();
+    QTest::keyClick(frame->edtLocation, Qt::Key_Delete);
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);  // not edited: nothing happens
+    click(button(QStringLiteral("&Edit Record")));
+    const int before = audits(QStringLiteral("Property Location Changed"));
+    hv::ui::ScopedMessageResponder boxes;
+    frame->edtLocation->setFocus();
+    QTest::keyClick(frame->edtLocation, Qt::Key_Delete);
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("LOCKEY")).asInteger(), 0);
+    QVERIFY(dm().qryProperty.fieldByName(QStringLiteral("LOCATION")).asString().isEmpty());
+    QVERIFY(dm().qryProperty.fieldByName(QStringLiteral("LOCATIONCODE")).asString().isEmpty());
+    QVERIFY(frame->edtLocation->text().isEmpty());
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before);
+    QCOMPARE(item("PROPITEM0001", "CONTAINERID").toInt(), 1);
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You must enter a Location to Save or Exit this window.")});
+    dm().qryProperty.cancel();
+  }
+
   // Items released to a person typed into the release dialog: cash stays.
   void releaseSelectedItems() {
     hostFrame();
@@ -934,18 +958,22 @@ class TestPropertyFrame : public QObject {
         grid->model()->index(rowOf("PROPITEM0007"), grid->columnOfField(QStringLiteral("DESCRIPTION")));
     grid->scrollTo(cell);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    QStringList offered;
+    QStringList offered, cutTitles;
     hv::test::whenModal([&](QWidget *d) {
       auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d);
       QVERIFY(c);
-      for (hv::ui::DataGrid *g : {c->picker->grdInmateContainers, c->picker->grdAvailableContainers})
+      for (hv::ui::DataGrid *g : {c->picker->grdInmateContainers, c->picker->grdAvailableContainers}) {
         for (int r = 0; r < g->model()->rowCount(); ++r) offered << g->model()->index(r, 0).data().toString().trimmed();
+        const QString title = g->model()->headerData(0, Qt::Horizontal).toString();
+        if (g->columnWidth(0) < g->fontMetrics().horizontalAdvance(title) + 8) cutTitles << title;
+      }
       QTest::keyClicks(c->picker->txtSearch, QStringLiteral("Envelope S-2"));
       QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
     });
     chooseFromItemsMenu(frame->actSwapContainer, grid->visualRect(cell).center());
     offered.sort();
     QCOMPARE(offered, (QStringList{QStringLiteral("Envelope S-1"), QStringLiteral("Envelope S-2")}));
+    QCOMPARE(cutTitles, QStringList{});  // the lists' titles whole
     QCOMPARE(item("PROPITEM0007", "LOCKEY").toInt(), 3);
     QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 2);
     QCOMPARE(item("PROPITEM0007", "LOCATION").toString(), QStringLiteral("Envelope S-2"));

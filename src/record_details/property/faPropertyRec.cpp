@@ -231,6 +231,13 @@ bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
     ChooseLocation();
     return true;
   }
+  // Delete or Backspace in the location box empties the group's location
+  // while the group is edited.
+  if (watched == edtLocation && e->type() == QEvent::KeyPress &&
+      (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete || static_cast<QKeyEvent *>(e)->key() == Qt::Key_Backspace)) {
+    if (editing(dm_.qryProperty) && btnLocation->isEnabled()) hv::ui::runGuarded([this] { LocationChosen(0, {}, {}); });
+    return true;
+  }
   if (watched == grdItems) {
     if (e->type() == QEvent::FocusIn) gbItems->setStyleSheet(QStringLiteral("QGroupBox#gbItems { color: blue; }"));
     if (e->type() == QEvent::FocusOut) gbItems->setStyleSheet(QString());
@@ -628,7 +635,9 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
     prop.fieldByName(QStringLiteral("LOCATION")).setValue(location);
     prop.fieldByName(QStringLiteral("LOCATIONCODE")).setValue(code);
   };
-  if (locationKey == current || !HasItems()) {
+  // An emptied location is cleared without the question: the items keep
+  // their containers until another location is chosen.
+  if (locationKey == current || location.isEmpty() || !HasItems()) {
     copy();
     return;
   }
