@@ -315,7 +315,8 @@ class TestEventCopies : public QObject {
   // copy step makes of him when the source event has an incident, carry
   // the source event's number, booking and inmate. An incident made later
   // from the source event, on its own booking, takes him with the others
-  // it marks.
+  // it marks (one stored earlier with the copy's links too), each linked to
+  // the source event.
   void personAddedOnACopyBelongsToTheSource_data() {
     QTest::addColumn<bool>("incidentFirst");
     QTest::addRow("the source has an incident") << true;
@@ -335,18 +336,23 @@ class TestEventCopies : public QObject {
                                 "VALUES ('JIN26-88', :b, :e, :k, :n, 'INCIDENTOFTHESOURCE001')"),
                  {{"b", ownerBook}, {"e", owner}, {"k", source}, {"n", sourceNo}});
     const QString sourceLinks = sourceNo + u'|' + ownerBook + u'|' + owner;
+    // A person stored earlier with this booking's links, as the copy's
+    // Add Person once stored them (not yet copied when the source has an
+    // incident: the copy step then puts him into it).
+    s->addPerson(source, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"),
+                 {{"EVNT_GENERATED", incidentFirst ? 0 : 1}, {"LINKTOKR", s->book()}, {"LINKINMNI", thisPerson}});
 
     // On this booking, the copy shown: Add Person takes the new inmate.
     s->selectEvent(copy);
     {
-      ScopedMessageResponder boxes({hv::ui::mrYes});
+      ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
       s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
         QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
         events_test::addPersonThroughDialog(f, &w, QStringLiteral("I"), QStringLiteral("ECSOID"), newPerson);
         QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
       });
-      QCOMPARE(boxes.texts(), incidentFirst ? QStringList{QStringLiteral("Add this inmate to incident report JIN26-88 ?")}
-                                            : QStringList{});
+      const QString question = QStringLiteral("Add this inmate to incident report JIN26-88 ?");
+      QCOMPARE(boxes.texts(), incidentFirst ? (QStringList{question, question}) : QStringList());
     }
     QCOMPARE(s->scalar(QStringLiteral("SELECT LINKTOEVN || '|' || LINKTOKR || '|' || LINKINMNI || '|' || EVNT_GENERATED "
                                       "FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = :p"),
@@ -389,6 +395,11 @@ class TestEventCopies : public QObject {
                          {{"n", incident}, {"a", owner}, {"b", thisPerson}, {"c", newPerson}})
                    .toInt(),
                3);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT LINKTOEVN || '|' || LINKTOKR || '|' || LINKINMNI FROM KRINCPER WHERE "
+                                      "INCIDENTNO = :n AND PERECSOID = '9002'"),
+                       {{"n", incident}})
+                 .toString(),
+             sourceLinks);
   }
 
   // A save or a copy that fails while persons are added tells the officer
