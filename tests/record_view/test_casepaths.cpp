@@ -1,14 +1,21 @@
 // The main paths of a case through the real windows of the record view: a
 // case added with the Cases tab's Add Record is open (it takes a charge, an
-// import and a delete, and counts as pending); "FAD" completes the
-// booking's open first appearances only with the case's save, each with its
-// audit row; the case bond that follows its charges never passes the
-// largest amount the case screens take.
+// import and a delete, and counts as pending); "FAD" in the case window,
+// and "First Appearance Done" of the Cases tab, complete the booking's open
+// first appearances only with the case's save, each with its audit row, and
+// a save that cannot complete them (an audit row refused, a movement
+// another workstation edits) changes nothing; the case bond that follows
+// its charges never passes the largest amount the case screens take.
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QToolButton>
 #include <QTest>
 
+#include <QScopeGuard>
+
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
@@ -283,17 +290,58 @@ class TestCasePaths : public QObject {
     QCOMPARE(officer.texts.count(kMovesCompleted), completed ? 1 : 0);
   }
 
+  // "First Appearance Done" of the Cases tab's menu: the case and the
+  // booking's open first appearances are stored together, each movement
+  // with its audit row; a cancelled one stays cancelled.
+  void firstAppearanceDoneFromTheCasesTab() {
+    openOn(s->demoBooking());
+    own(QStringLiteral("DELETE FROM KRMOVE WHERE FIRSTAPPEAR = 1 AND BOOKNO = :b"), {{"b", book}});
+    addKRMove(QStringLiteral("FA-OPEN1"), book, 0, 0);
+    addKRMove(QStringLiteral("FA-CANC2"), book, 0, 1);
+    addTestCase();
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    Officer officer({});
+    QAction *item = nullptr;
+    for (QAction *a : view->pmCases->actions())
+      if (a->text().remove(u'&') == QLatin1String("First Appearance Done")) item = a;
+    QVERIFY(item);
+    hv::ui::Action::updateAll();
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QCOMPARE(scalar(QStringLiteral("SELECT FIRSTAPPEARANCEDONE FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toInt(),
+             1);
+    QCOMPARE(moveState(QStringLiteral("FA-OPEN1")), QStringLiteral("1|0"));
+    QCOMPARE(moveState(QStringLiteral("FA-CANC2")), QStringLiteral("0|1"));
+    QCOMPARE(audits(QStringLiteral("Mark Completed Move Record")), 1);
+    QCOMPARE(officer.texts, QStringList{kMovesCompleted});
+  }
+
   // The first appearance and its movements are one change: when the audit
-  // row of the movement cannot be written, neither the case nor the
-  // movement changes, and the officer's tick stays for another try.
+  // row of the movement cannot be written, or another workstation is
+  // editing the movement, neither the case nor the movement changes, the
+  // officer is told, and his tick stays for another try.
+  void firstAppearanceFailingSaveChangesNothing_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("audit row refused") << "audit" << "audit refused";
+    QTest::newRow("movement edited elsewhere") << "locked" << "already being edited";
+  }
   void firstAppearanceFailingSaveChangesNothing() {
+    QFETCH(QString, failure);
+    QFETCH(QString, told);
     openOn(s->demoBooking());
     own(QStringLiteral("DELETE FROM KRMOVE WHERE FIRSTAPPEAR = 1 AND BOOKNO = :b"), {{"b", book}});
     addKRMove(QStringLiteral("FA-OPEN1"), book, 0, 0);
     addTestCase();
     QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
-    own(QStringLiteral("CREATE TRIGGER test_refuse_move_audit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.EVENT_TABLE = "
-                       "'KRMOVE' BEGIN SELECT RAISE(ABORT, 'audit refused'); END"));
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    if (failure == QLatin1String("audit"))
+      own(QStringLiteral("CREATE TRIGGER test_refuse_move_audit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.EVENT_TABLE = "
+                         "'KRMOVE' BEGIN SELECT RAISE(ABORT, 'audit refused'); END"));
+    else
+      LockRowsWhere(&other, QStringLiteral("KRMOVE"), QStringLiteral("MOVENO = 'FA-OPEN1'"));
+    auto unlock = qScopeGuard([&] { UnlockRowsWhere(&other, QStringLiteral("KRMOVE"), QStringLiteral("1 = 1")); });
     Officer officer({});
     bool stillTicked = false;
     onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
@@ -303,13 +351,13 @@ class TestCasePaths : public QObject {
       stillTicked = f->dbchkFAD->isChecked() && s->dm().qryCases.state() == hv::db::DataSetState::Edit;
       click(f->fraJailCloseCancelBtn->bbButton);
     });
-    QVERIFY2(officer.texts.join(u'|').contains(QStringLiteral("audit refused")), qPrintable(officer.texts.join(u'|')));
+    QVERIFY2(officer.texts.join(u'|').contains(told), qPrintable(officer.texts.join(u'|')));
     QVERIFY(stillTicked);
     QCOMPARE(moveState(QStringLiteral("FA-OPEN1")), QStringLiteral("0|0"));
     QCOMPARE(scalar(QStringLiteral("SELECT FIRSTAPPEARANCEDONE FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toInt(),
              0);
     QVERIFY(!officer.texts.contains(kMovesCompleted));
-    own(QStringLiteral("DROP TRIGGER test_refuse_move_audit"));
+    if (failure == QLatin1String("audit")) own(QStringLiteral("DROP TRIGGER test_refuse_move_audit"));
   }
 
   // ---- The bond that follows the charges ----------------------------------------------------
