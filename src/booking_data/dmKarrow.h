@@ -329,7 +329,16 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
 
   // ---- Release support ------------------------------------------------------
   bool ReturnIssuedPropertyOnInmateRelease(const QString &Bookno);
-  bool SetPendingInmMovesDone(const QString &sKRNO);
+  // The first-appearance movements of booking `sKRNO` still open (neither
+  // complete nor cancelled), locked for the caller until it lets go of
+  // `lockNames` (UnlockRecords on dbJAIL); their keys. A row another
+  // officer has refuses them all (ENvDBLockError).
+  QStringList LockPendingInmMoves(const QString &sKRNO, QStringList &lockNames);
+  // Completes those of `moveKeys` still open, each read again under its
+  // lock, with its audit row, on dbJAIL: inside the transaction of the
+  // change that marks the first appearance done. Errors raise. How many
+  // were completed.
+  int SetPendingInmMovesDone(const QStringList &moveKeys);
   int GetDaysServe(const QDateTime &dRelDate, const QDateTime &dBookDate, hv::db::DataSet *stable);
   int GetTimesInJail(const QString &sSQLStatement, const QString &sMNINo);
   int GetFieldIntSum(hv::db::DataSet *sTable, const QString &sFieldName);

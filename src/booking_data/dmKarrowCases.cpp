@@ -74,6 +74,10 @@ bool TdtmKarrow::AddCaseRec() {
     setField(qryCases, "ADDBY", officerName.isEmpty() ? xsKRUserName : officerName);
     setField(qryCases, "ADDBYNO", perNo);
     setField(qryCases, "TransmitStatusKey", 1);
+    // A new case is open: it takes charges and counts as pending (the
+    // suite's tables give these columns no default).
+    setField(qryCases, "ACTIVE", true);
+    setField(qryCases, "CANCEL", false);
     const QString key = GenerateUniqueKey();
     setField(qryCases, "UNIQUEKEY", key);
     setField(qryCases, "CaseID", key);

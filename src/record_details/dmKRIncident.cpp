@@ -532,18 +532,21 @@ void TdtmKRIncident::ExportPersonsInvolveOnEventToIncident(const QString &BookNo
                     {QStringLiteral("INMMNINO"), MNINo},
                     {QStringLiteral("EVNT_UNIQUEKEY"), EventUniqueKey}});
     UnlockRowsWhere(&dbJail, QStringLiteral("KREVNPER"), where);
+    // Every person just marked is copied (an older row may name another
+    // booking as the event's); each takes the event's booking and inmate.
     const auto rs = dbJail.select(
-        QStringLiteral("SELECT %1 FROM KREVNPER (READUNCOMMITTED) WHERE LINKTOKR = :LINKTOKR AND INCIDENTNO = "
-                       ":INCIDENTNO AND PERECSOID <> :INMMNINO AND EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY")
+        QStringLiteral("SELECT %1 FROM KREVNPER (READUNCOMMITTED) WHERE INCIDENTNO = :INCIDENTNO AND PERECSOID <> "
+                       ":INMMNINO AND EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY")
             .arg(QLatin1String(kPersonColumns)),
-        {{QStringLiteral("LINKTOKR"), BookNo},
-         {QStringLiteral("INCIDENTNO"), IncidentNo},
+        {{QStringLiteral("INCIDENTNO"), IncidentNo},
          {QStringLiteral("INMMNINO"), MNINo},
          {QStringLiteral("EVNT_UNIQUEKEY"), EventUniqueKey}});
     if (!qryIncPer.active()) SetParamsAndOpen(&qryIncPer, QStringLiteral("INCIDENTNO"), IncidentNo);
     for (const auto &row : rs.rows) {
       qryIncPer.append();
       copyEventPerson(qryIncPer, rs, row);
+      setField(qryIncPer, "LINKTOKR", BookNo);
+      setField(qryIncPer, "LINKINMNI", MNINo);
       setField(qryIncPer, "UNIQUEKEY", GenerateUniqueKey());
       setField(qryIncPer, "INCIDENTNO", IncidentNo);
       setField(qryIncPer, "VIC_UPDATE", false);

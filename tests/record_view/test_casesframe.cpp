@@ -996,8 +996,11 @@ class TestCasesFrame : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("1500") << "1500" << "" << 1500.0 << "$1,500.00";
     QTest::newRow("cents") << "1234567.5" << "" << 1234567.5 << "$1,234,567.50";
-    QTest::newRow("1e20") << "1e20" << "Judge Bond Amount can be at most $922,337,203,685,477.58." << 0.0 << "$0.00";
-    QTest::newRow("1e308") << "1e308" << "Judge Bond Amount can be at most $922,337,203,685,477.58." << 0.0
+    QTest::newRow("the largest") << "999999999999.99" << "" << 999999999999.99 << "$999,999,999,999.99";
+    QTest::newRow("a cent more") << "1000000000000" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0
+                                 << "$0.00";
+    QTest::newRow("1e20") << "1e20" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0 << "$0.00";
+    QTest::newRow("1e308") << "1e308" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0
                            << "$0.00";
     QTest::newRow("negative") << "-5" << "Negative values are not allowed" << 0.0 << "$0.00";
   }
@@ -1025,9 +1028,9 @@ class TestCasesFrame : public QObject {
   void officerBondAmountNamedBySiteLabel_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("message");
-    QTest::newRow("default") << "" << "LEO Bond Amount can be at most $922,337,203,685,477.58.";
+    QTest::newRow("default") << "" << "LEO Bond Amount can be at most $999,999,999,999.99.";
     QTest::newRow("two words") << "Pretrial Officer"
-                               << "Pretrial Officer Bond Amount can be at most $922,337,203,685,477.58.";
+                               << "Pretrial Officer Bond Amount can be at most $999,999,999,999.99.";
   }
   void officerBondAmountNamedBySiteLabel() {
     QFETCH(QString, label);

@@ -60,20 +60,8 @@ class TestCaseWindows : public QObject {
   void openCase(const std::function<void(QWidget *, TfraCases *)> &act) {
     view->NavigateTabs(dfkCase);
     QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
-    bool shown = false;
-    hv::test::whenModal([&](QWidget *w) {
-      shown = true;
-      auto *f = w->findChild<TfraCases *>();
-      QVERIFY(f);
-      hv::ui::Action::updateAll();
-      act(w, f);
-      if (w->isVisible()) QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
-    });
     ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
-    hv::ui::Action::updateAll();
-    QTest::mouseClick(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, Qt::LeftButton);
-    QApplication::processEvents();
-    QVERIFY(shown);
+    QVERIFY(recordview_test::OnCaseWindow(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, act));
   }
   int charges(const QString &chargeNo) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND CHARGENO = :n"),

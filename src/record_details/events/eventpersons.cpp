@@ -54,6 +54,15 @@ QString PersonsEventKey() {
   return source.isEmpty() ? FieldText(ev, "UNIQUEKEY") : source;
 }
 
+TPersonsEventLinks PersonsEventLinks(const QString &eventKey) {
+  TdtmKarrow &dm = *dtmKarrow;
+  const auto rs = dm.dbJAIL.select(QStringLiteral("SELECT EVENTNO, BOOKNO, ECSOID FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
+                                   {{QStringLiteral("UNIQUEKEY"), eventKey}});
+  if (rs.rows.empty()) return {dm.xsKREVNNO, dm.xsKRNO, dm.xsKRMNINO};
+  const auto &row = rs.rows.front();
+  return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
+}
+
 void CancelPending(DataSet &ds) {
   if (ds.active() && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert)) ds.cancel();
 }
@@ -361,10 +370,13 @@ void TfrmEvnPersonsSelection::AddSelectedPerson() {
       return f ? f->value() : QVariant();
     };
     if (!p.active()) SetParamsAndOpen(&p, QStringLiteral("EVNT_UNIQUEKEY"), xsEvent_UniqueKey);
+    // The person belongs to the event the persons are stored under (the
+    // source event when a copy is shown), whichever booking is open.
+    const TPersonsEventLinks links = PersonsEventLinks(xsEvent_UniqueKey);
     p.append();
-    set("LINKTOEVN", dm.xsKREVNNO);
-    set("LINKTOKR", dm.xsKRNO);
-    set("LINKINMNI", dm.xsKRMNINO);
+    set("LINKTOEVN", links.eventNo);
+    set("LINKTOKR", links.bookNo);
+    set("LINKINMNI", links.mniNo);
     set("ST_DATE", today());
     set("ST_TIME", timeOfDayNow());
     set("EVNT_UNIQUEKEY", xsEvent_UniqueKey);
