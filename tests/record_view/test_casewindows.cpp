@@ -6,6 +6,7 @@
 // every control, the case window's button column among them, inside
 // themselves, and at the same size each time. A charge added and left
 // with the charge editor's close box keeps what was stored.
+#include <QHeaderView>
 #include <QTest>
 
 #include <QAbstractButton>
@@ -128,6 +129,12 @@ class TestCaseWindows : public QObject {
             problems << QStringLiteral("opening %1: %2 off the screen").arg(opening).arg(b->objectName());
         }
         sizes << look(w, QSize(1024, 740), QStringLiteral("case window %1").arg(opening));
+        // Every column of the charges in sight, without scrolling.
+        if (f->dbgCharges->horizontalHeader()->length() > f->dbgCharges->viewport()->width())
+          problems << QStringLiteral("opening %1: the charges are %2 px wide in %3 px")
+                          .arg(opening)
+                          .arg(f->dbgCharges->horizontalHeader()->length())
+                          .arg(f->dbgCharges->viewport()->width());
       });
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));

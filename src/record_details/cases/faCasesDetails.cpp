@@ -187,7 +187,7 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
 
 void TfraCases::setupChargesGrid() {
   QList<hv::ui::DataColumn> columns = CaseChargeColumns();
-  columns.prepend({QStringLiteral("ExcludeFromLiveScan"), 8, QStringLiteral("Exclude From LiveScan")});
+  columns.prepend({QStringLiteral("ExcludeFromLiveScan"), 7, QStringLiteral("Exclude From LiveScan")});
   dbgCharges->setColumns(columns);
   dbgCharges->setTitleLines(2);
   dbgCharges->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
