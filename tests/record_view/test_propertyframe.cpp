@@ -739,7 +739,7 @@ class TestPropertyFrame : public QObject {
   // Moving, deleting or releasing them here then reads them again under
   // the items' locks and refuses with the reason: nothing is written.
   void actsOnTheRowsAsStored_data() {
-    QTest::addColumn<QString>("action");     // move, delete, inmate, relative
+    QTest::addColumn<QString>("action");     // move, delete, inmate, relative, release, unrelease
     QTest::addColumn<QString>("meanwhile");  // the other workstation's change
     QTest::addColumn<QString>("reason");
     const QString seven =
@@ -763,6 +763,14 @@ class TestPropertyFrame : public QObject {
     QTest::newRow("delete, item moved") << "delete" << moved << changed;
     QTest::newRow("release to inmate, group released") << "inmate" << group << groupReleased;
     QTest::newRow("release to relative, group released") << "relative" << group << groupReleased;
+    QTest::newRow("release selected, item released")
+        << "release" << released
+        << "Record can't be altered.\r\nThe property item has been released. Nothing was saved.";
+    QTest::newRow("unrelease, item unreleased")
+        << "unrelease"
+        << "UPDATE KRPITEMS SET RELEASE = 0, RELEASENAME = '' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
+           "PROPITEMNO = 'PROPITEM0006'"
+        << changed;
   }
   void actsOnTheRowsAsStored() {
     QFETCH(QString, action);
@@ -771,7 +779,9 @@ class TestPropertyFrame : public QObject {
     fillReturnData();
     hostFrame();
     frame->chkReleaseAll->setChecked(true);
-    mark({"PROPITEM0007"});
+    // The jacket is the demo's released item.
+    const char *chosen = action == QLatin1String("unrelease") ? "PROPITEM0006" : "PROPITEM0007";
+    mark({chosen});
     // The other workstation, through a connection of its own.
     {
       hv::db::Connection other;
@@ -782,7 +792,7 @@ class TestPropertyFrame : public QObject {
       hv::test::ownSql([&] { return other.execute(meanwhile, {{QStringLiteral("b"), book}}); });
       UnlockRowsByKeys(&other, QStringLiteral("KRPITEMS"), locked);
     }
-    const auto before = [&](const char *column) { return item("PROPITEM0007", column); };
+    const auto before = [&](const char *column) { return item(chosen, column); };
     const QVariant container = before("CONTAINERID"), releasedTo = group("RELEASETONAME");
     const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     // The dialogs as an officer answers them (a dialog the refusal keeps
@@ -791,10 +801,12 @@ class TestPropertyFrame : public QObject {
     auto done = qScopeGuard([alive] { *alive = false; });
     answerDialogs(alive);
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
-    hv::ui::Action *a = action == QLatin1String("move")     ? frame->actSwapContainer
-                        : action == QLatin1String("delete") ? frame->actDeleteItem
-                        : action == QLatin1String("inmate") ? frame->actReleaseToInmate
-                                                            : frame->actReleaseToRelative;
+    hv::ui::Action *a = action == QLatin1String("move")        ? frame->actSwapContainer
+                        : action == QLatin1String("delete")    ? frame->actDeleteItem
+                        : action == QLatin1String("inmate")    ? frame->actReleaseToInmate
+                        : action == QLatin1String("release")   ? frame->actReleaseSelectedItem
+                        : action == QLatin1String("unrelease") ? frame->actUnrelease
+                                                               : frame->actReleaseToRelative;
     QVERIFY(a->execute());
     QVERIFY2(!boxes.texts().isEmpty() && boxes.texts().last().endsWith(reason), qPrintable(boxes.texts().join(u'|')));
     // Nothing written: no audit row, the rows as the other workstation
@@ -816,7 +828,7 @@ class TestPropertyFrame : public QObject {
                QStringLiteral("ROE, RICHARD"));
     } else {
       // The list shows the item as stored.
-      const int row = rowOf("PROPITEM0007");
+      const int row = rowOf(chosen);
       QCOMPARE(row < 0, before("UNIQUEKEY").isNull());
       if (row >= 0)
         QCOMPARE(dm().qryPropItems.valueAt(row, dm().qryPropItems.fieldByName(QStringLiteral("CONTAINERID")).index())
