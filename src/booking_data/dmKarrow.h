@@ -306,7 +306,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // `alongside` (the caller's audit row) is written in the delete's
   // transaction.
   bool DeleteCharges(const std::function<void()> &alongside = {});
-  bool DeleteDispo();
+  // `alongside` runs in the delete's transaction (its audit row).
+  bool DeleteDispo(const std::function<void()> &alongside = {});
   bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo);
   void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
   void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);

@@ -164,7 +164,7 @@ bool TdtmKarrow::DeleteCharges(const std::function<void()> &alongside) {
   }
 }
 
-bool TdtmKarrow::DeleteDispo() {
+bool TdtmKarrow::DeleteDispo(const std::function<void()> &alongside) {
   if (!qryKRDispo.active() || qryKRDispo.isEmpty()) {
     hv::ui::warningBox(QStringLiteral("There is no disposition to delete."));
     return false;
@@ -180,6 +180,7 @@ bool TdtmKarrow::DeleteDispo() {
     qryDeleteDispo_Movement_Link.paramByName(QStringLiteral("MOVELINK")).value = key;
     ExecSQL(&qryDeleteDispo_Movement_Link);
     qryKRDispo.deleteRecord();
+    if (alongside) alongside();
   });
   return true;
 }

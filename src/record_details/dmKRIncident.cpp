@@ -568,7 +568,7 @@ void TdtmKRIncident::ExportPersonsInvolveOnEventToIncident(const QString &BookNo
   }
 }
 
-void TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
+bool TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
                                            const QString &FacilityID, const QString &AccessLevel,
                                            const QString &EventUniqueKey, const QString &IncidentNo) {
   try {
@@ -582,7 +582,7 @@ void TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QStrin
     // Without its window nothing is opened and no view is recorded.
     if (!IncidentFormAvailable()) {
       ViewIncidentReport();
-      return;
+      return false;
     }
     SetTablesActive();
     if (!EventUniqueKey.isEmpty()) {
@@ -609,8 +609,10 @@ void TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QStrin
                               QStringLiteral("View Incident Record From Karrow Linked Event"), QStringLiteral("KRINCIDE"),
                               etView);
     tblIncide.close();
+    return true;
   } catch (const std::exception &e) {
     hv::ui::showMessage(hv::ui::exceptionText(e));
+    return false;
   }
 }
 

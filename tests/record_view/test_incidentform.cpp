@@ -37,6 +37,7 @@
 #include "record_details/incidents/fmIncStatement.h"
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
+#include "record_details/incidents/fmPersonsSelec.h"
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
@@ -754,6 +755,24 @@ class TestIncidentForm : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), 1);
   }
 
+  // The persons dialog left by Cancel added nobody: its cancel row is
+  // written, no "Add Persons Involved" row.
+  void cancelledAddWritesNoAddRow() {
+    auto form = open(kOpen);
+    form->pgcIncident->setCurrentWidget(form->tsPersons);
+    hv::ui::Action::updateAll();
+    const int persons = incident().qryIncPer.recordCount();
+    ScopedMessageResponder boxes;
+    onDialog<TfrmPersonsSelection>(*form, form->btnAddPerson, [&](TfrmPersonsSelection *dialog) {
+      QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    });
+    QCOMPARE(s->audits(QStringLiteral("Cancel Add Persons Involved")), 1);
+    QCOMPARE(s->audits(QStringLiteral("Add Persons Involved")), 0);
+    QCOMPARE(
+        s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{QStringLiteral("n"), kOpen}}).toInt(),
+        persons);
+  }
+
   void statementCaption() {
     own(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, COMPLETED, VIC_UPDATE, UNIQUEKEY) VALUES "
                        "('JIN0001', :b, :p, 0, 0, 'TestIncidentJIN0001000')"),
@@ -846,28 +865,49 @@ class TestIncidentForm : public QObject {
     QCOMPARE(s->audits(QStringLiteral("View Incident Record From Karrow Linked Event")), 1);
   }
 
+  // "View Linked Incident Report" opens the event's incident and records
+  // the view; an event without its minimal information shows nothing, and
+  // nothing is recorded.
+  void eventOpensForm_data() {
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("complete event") << true;
+    QTest::newRow("no reporting officer's number") << false;
+  }
   void eventOpensForm() {
+    QFETCH(bool, complete);
     const QString eventKey = s->scalar(QStringLiteral("SELECT EVNT_UNIQUEKEY FROM KRINCIDE WHERE INCIDENTNO = 'JIN26000090'"))
                                  .toString();
     const QString book = s->scalar(QStringLiteral("SELECT BOOKNO FROM KRINCIDE WHERE INCIDENTNO = 'JIN26000090'")).toString();
     s.reset();
     s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
     RegisterIncidentScreens();
+    if (!complete)
+      own(QStringLiteral("UPDATE KREVENT SET REPOFFNO = NULL WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), eventKey}});
     s->selectEvent(eventKey);
     QString shown;
+    QStringList boxTexts;
+    ScopedMessageResponder boxes;
     s->openEvent([&](TfraEvents &frame, TfrmDetails &) {
       QVERIFY(frame.bbViewIncident->isEnabled());
+      auto alive = std::make_shared<bool>(true);
       hv::test::whenModal(
-          [&](QWidget *w) {
+          [&, alive](QWidget *w) {
+            if (!*alive) return;
             auto *form = qobject_cast<TfrmKRIncident *>(w);
             QVERIFY(form);
             shown = text(form->dm().tblIncide, "INCIDENTNO");
             clickMenu(form->mnuMain, form->actExit);
           },
           frame.window());
+      const int before = int(boxes.texts().size());
       QTest::mouseClick(frame.bbViewIncident, Qt::LeftButton);
+      *alive = false;
+      boxTexts = boxes.texts().mid(before);
     });
-    QCOMPARE(shown, QStringLiteral("JIN26000090"));
+    QCOMPARE(shown, complete ? QStringLiteral("JIN26000090") : QString());
+    QCOMPARE(boxTexts, complete ? QStringList{} : QStringList{QStringLiteral("Not all info has been entered.")});
+    QCOMPARE(s->audits(QStringLiteral("View Incident Reports")), complete ? 1 : 0);
+    QCOMPARE(s->audits(QStringLiteral("View Incident Record From Karrow Linked Event")), complete ? 1 : 0);
   }
 
   // An officer's walk through the form (and the pictures of it in the

@@ -762,8 +762,12 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
       if (!editing(*p.ds)) continue;
       const QString note = QString::fromLatin1(p.what);
       if (cancel) {
+        // A case being added was never stored: its number names no case
+        // (the next case added takes it).
+        const bool neverStored = p.ds == &d.qryCases && p.ds->state() == hv::db::DataSetState::Insert;
         p.ds->cancel();
-        WriteCaseAudit(caseNo, QStringLiteral("Cancel ") + note + QStringLiteral(" - Case Record Window"),
+        WriteCaseAudit(neverStored ? QString() : caseNo,
+                       QStringLiteral("Cancel ") + note + QStringLiteral(" - Case Record Window"),
                        QLatin1String(p.table), etCancel);
       } else if (p.ds == &d.qryCases) {
         PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
@@ -1005,9 +1009,11 @@ bool TfraCases::SaveCaseRecord() {
     d.xdBONDAMOUNTSTOTAL = 0;
     CheckAndSetCaseBond(dbchkBondByLEO->isChecked() ? QStringLiteral("Leo") : QStringLiteral("Judge"));
     if (text(c, "COURTCASENUM").trimmed().isEmpty()) set(c, "COURTCASENUM", QStringLiteral("000-0000"));
-    if (text(c, "ARROFFNAME").trimmed().isEmpty()) set(c, "ARROFFNO", QString());
-    if (text(c, "ADDBY").trimmed().isEmpty()) set(c, "ADDBYNO", QString());
-    if (text(c, "PRINTBY").trimmed().isEmpty()) set(c, "PRINTBYNO", QString());
+    // A number without its officer's name is cleared (one never set stays
+    // as it is: an untouched case is not written).
+    for (const auto &[name, number] : {std::pair{"ARROFFNAME", "ARROFFNO"}, std::pair{"ADDBY", "ADDBYNO"},
+                                       std::pair{"PRINTBY", "PRINTBYNO"}})
+      if (text(c, name).trimmed().isEmpty() && !text(c, number).isEmpty()) set(c, number, QString());
     if (!sharedBool("CaseOptions", "BondFineEditable", true)) {
       OpenScratchQuery(d.qryGetTotalFinesAndBonds, d.qryGetTotalFinesAndBonds.sqlText(),
                        {{QStringLiteral("BOOKNO"), text(bookingRow(), "BOOKNO")},

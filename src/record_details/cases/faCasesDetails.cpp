@@ -466,11 +466,18 @@ void TfraCases::actDeleteDispositionExecute() {
   TdtmKarrow &d = dm();
   try {
     const QString desc = text(d.qryKRDispo, "DISPODESC");
-    if (d.DeleteDispo())
+    // The row goes with the delete, in its transaction.
+    d.DeleteDispo([&] {
       WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Delete Disposition: ") + desc,
                      QStringLiteral("KRDISPO"), etDelete);
+    });
   } catch (const std::exception &e) {
     LogError(QStringLiteral("bbDeleteDispoClick"), e);
+    // Nothing was deleted: the list shows the dispositions as stored.
+    try {
+      if (d.qryKRDispo.active() && !editing(d.qryKRDispo)) d.qryKRDispo.refresh();
+    } catch (const std::exception &) {
+    }
   }
 }
 

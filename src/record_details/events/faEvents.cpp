@@ -787,12 +787,16 @@ void TfraEvents::bbViewIncidentClick() {
       KRIncident().ViewIncidentReport();
       return;
     }
+    bool viewed = false;
     {
       hv::ui::BusyCursor busy;
       if (EventHasMinimalInfo())
-        KRIncident().ViewIncidentFromEvent(dm.xsKRUserName, dm.xsKRNO, dm.xsKRMNINO, dm.xsFacilityID,
-                                           dm.xsKRINSIDAccessLevel, FieldText(dm.qryEvent, "UNIQUEKEY"), QString());
+        viewed = KRIncident().ViewIncidentFromEvent(dm.xsKRUserName, dm.xsKRNO, dm.xsKRMNINO, dm.xsFacilityID,
+                                                    dm.xsKRINSIDAccessLevel, FieldText(dm.qryEvent, "UNIQUEKEY"),
+                                                    QString());
     }
+    // Recorded only when the incident was shown.
+    if (!viewed) return;
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(), QStringLiteral("View Incident Reports"),
                            QString(), etView);
   } catch (const std::exception &e) {

@@ -427,6 +427,43 @@ class TestDataSet : public QObject {
     QCOMPARE(count(QStringLiteral("UNIQUEKEY = 'K1'")), 0);
   }
 
+  // A row another connection deleted meanwhile is neither updated nor
+  // deleted: the dataset raises and keeps it; a statement meant for one
+  // row by its key that would reach several is refused.
+  void writesMustChangeOneRow_data() {
+    QTest::addColumn<QString>("write");
+    QTest::newRow("update") << "update";
+    QTest::newRow("delete") << "delete";
+  }
+  void writesMustChangeOneRow() {
+    QFETCH(QString, write);
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2")));
+    if (write == QLatin1String("update")) {
+      q.edit();
+      q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    }
+    Connection other;
+    other.setConnectionString(conn->connectionString());
+    other.execute(QStringLiteral("DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K2'"));
+    if (write == QLatin1String("update")) {
+      QVERIFY_THROWS_EXCEPTION(RowNotChangedError, q.post());
+      QCOMPARE(q.state(), DataSetState::Edit);
+      q.cancel();
+    } else {
+      QVERIFY_THROWS_EXCEPTION(RowNotChangedError, q.deleteRecord());
+    }
+    QCOMPARE(q.recordCount(), 3);
+    QCOMPARE(count(QStringLiteral("1 = 1")), 2);
+    QVERIFY_THROWS_EXCEPTION(RowNotChangedError,
+                             conn->executeOneRow(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'both' WHERE MOVEINT > 0")));
+    conn->executeOneRow(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'one' WHERE UNIQUEKEY = 'K1'"));
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'one'")), 1);
+  }
+
   void failedPostKeepsTheEdit() {
     DataSet q;
     q.setConnection(conn.get());
