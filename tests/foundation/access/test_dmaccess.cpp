@@ -3,6 +3,7 @@
 // look-ups, sign-in by a given name, sign-in by the operating-system
 // account, the exception reporter's identity fields, rights
 // administration and the module's creation options.
+#include <QScopeGuard>
 #include <QTest>
 
 #include "access_fixture.h"
@@ -239,6 +240,10 @@ class TestDmAccess : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, officer);
     s->empmast().execute(QStringLiteral("INSERT INTO Users (UserName, PerNo) VALUES ('O''B', '9002')"));
+    auto cleanUp = qScopeGuard([&] {
+      s->userAccess().execute(QStringLiteral("DELETE FROM AccessV4 WHERE Section = :s"), {{"s", name}});
+      s->empmast().execute(QStringLiteral("DELETE FROM Users WHERE UserName = 'O''B'"));
+    });
     const int users = s->empmast().select(QStringLiteral("SELECT COUNT(*) FROM Users")).rows.front().value(0).toInt();
     QCOMPARE(m->GetLoginOFFNAME(name), officer);
     QCOMPARE(m->CheckUserExists(name), !officer.isEmpty());
@@ -248,6 +253,7 @@ class TestDmAccess : public QObject {
     QCOMPARE(s->userAccess().select(QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Section = :s"), {{"s", name}})
                  .rows.front().value(0).toInt(),
              1);
+    cleanUp.dismiss();
     s->userAccess().execute(QStringLiteral("DELETE FROM AccessV4 WHERE Section = :s"), {{"s", name}});
     s->empmast().execute(QStringLiteral("DELETE FROM Users WHERE UserName = 'O''B'"));
     QCOMPARE(s->empmast().select(QStringLiteral("SELECT COUNT(*) FROM Users")).rows.front().value(0).toInt(), users - 1);
