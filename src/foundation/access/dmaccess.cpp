@@ -523,24 +523,18 @@ QString TdtmAccess::GetLoginPERNO(const QString &ALoginName) {
   return FUserAccessHelper->GetLoginPerNo(ALoginName.trimmed().toUpper());
 }
 
-namespace {
-// Opens the users' query over one "where ..." line with its values bound;
-// true with a row.
-bool OpenUsersWhereBound(TdtmAccess &a, const QString &AWhereLine, const hv::db::ParamValues &AValues) {
-  a.sqlUsers_SelectAll->close();
-  a.sqlUsers_SelectAll->setSql({a.xsUsersSql, AWhereLine});
-  for (const auto &[name, value] : AValues) a.sqlUsers_SelectAll->paramByName(name).value = value;
-  a.sqlUsers_SelectAll->open();
-  return !a.sqlUsers_SelectAll->isEmpty();
+bool TdtmAccess::OpenUsersWhere(const QString &AWhereLine, const hv::db::ParamValues &AValues) {
+  sqlUsers_SelectAll->close();
+  sqlUsers_SelectAll->setSql({xsUsersSql, AWhereLine});
+  for (const auto &[name, value] : AValues) sqlUsers_SelectAll->paramByName(name).value = value;
+  sqlUsers_SelectAll->open();
+  return !sqlUsers_SelectAll->isEmpty();
 }
-}  // namespace
-
-bool TdtmAccess::OpenUsersWhere(const QString &AWhereLine) { return OpenUsersWhereBound(*this, AWhereLine, {}); }
 
 QString TdtmAccess::EmployeeValue(const QString &ALoginName, const std::function<QString(hv::db::DataSet &)> &AValue) {
   QString result;
   try {
-    if (OpenUsersWhereBound(*this, QStringLiteral("where USERNAME = :USERNAME"), {{QStringLiteral("USERNAME"), ALoginName}})) {
+    if (OpenUsersWhere(QStringLiteral("where USERNAME = :USERNAME"), {{QStringLiteral("USERNAME"), ALoginName}})) {
       SetParamsAndOpen(sqlEmpMast_Select, QStringLiteral("PerNo"),
                        sqlUsers_SelectAll->fieldByName(QStringLiteral("PERNO")).asString().trimmed());
       if (!sqlEmpMast_Select->isEmpty()) result = AValue(*sqlEmpMast_Select);
@@ -604,7 +598,7 @@ QString TdtmAccess::GetUserLongName(const QString &sLoginName, bool bLastNameFir
 QString TdtmAccess::GetLoginName(const QString &sPerno) {
   QString result;
   try {
-    if (OpenUsersWhereBound(*this, QStringLiteral("where PERNO = :PERNO"), {{QStringLiteral("PERNO"), sPerno}}))
+    if (OpenUsersWhere(QStringLiteral("where PERNO = :PERNO"), {{QStringLiteral("PERNO"), sPerno}}))
       result = sqlUsers_SelectAll->fieldByName(QStringLiteral("USERNAME")).asString();
   } catch (...) {
     sqlUsers_SelectAll->close();
@@ -615,7 +609,7 @@ QString TdtmAccess::GetLoginName(const QString &sPerno) {
 }
 
 bool TdtmAccess::CheckUserExists(const QString &sLoginName) {
-  return OpenUsersWhereBound(*this, QStringLiteral("where USERNAME = :USERNAME"), {{QStringLiteral("USERNAME"), sLoginName}});
+  return OpenUsersWhere(QStringLiteral("where USERNAME = :USERNAME"), {{QStringLiteral("USERNAME"), sLoginName}});
 }
 
 QString TdtmAccess::GetEmployeeNameByPerNo(const QString &APerNo) {
