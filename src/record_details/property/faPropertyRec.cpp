@@ -742,13 +742,8 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
         {{QStringLiteral("BOOKNO"), dm_.xsKRNO}, {QStringLiteral("PROPERTYNO"), propertyNo}});
     try {
       auto more = [&] {
-        dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET LOCKEY = :LOCKEY, LOCATION = :LOCATION, CONTAINERID = "
-                                          ":CONTAINERID WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
-                           {{QStringLiteral("LOCKEY"), locationKey},
-                            {QStringLiteral("LOCATION"), QString()},
-                            {QStringLiteral("CONTAINERID"), 0},
-                            {QStringLiteral("BOOKNO"), dm_.xsKRNO},
-                            {QStringLiteral("PROPERTYNO"), propertyNo}});
+        // The group row holds the new location now.
+        dm_.ClearAsignContainersFromPropItems();
         for (const auto &r : left.rows)
           dtmJAILCFG->SetContainerStatus(r.value(0).toInt(), r.value(1).toInt(), QStringLiteral("AVAILABLE"),
                                          dm_.xsKRNO, &dm_.dbJAIL);

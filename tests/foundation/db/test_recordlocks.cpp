@@ -24,8 +24,10 @@ void makeJail(const QString &folder) {
   createSqliteDatabase(folder + QStringLiteral("/JAIL.db"));
   Connection c;
   c.setConnectionString(connStr(folder));
-  c.execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), COMPLETE bit, CANCELED bit, UNIQUEKEY varchar(22) PRIMARY KEY)"));
-  c.execute(QStringLiteral("CREATE TABLE NOKEY (ID int PRIMARY KEY, NAME varchar(10))"));
+  hv::test::ownSql([&] {
+    c.execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), COMPLETE bit, CANCELED bit, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+  });
+  hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE NOKEY (ID int PRIMARY KEY, NAME varchar(10))")); });
   c.execute(QStringLiteral("INSERT INTO KRMOVE VALUES ('MOV0001', 0, 0, '0AB{|c'), ('MOV0002', NULL, NULL, '1XYZ')"));
   c.execute(QStringLiteral("INSERT INTO NOKEY VALUES (1, 'a')"));
 }

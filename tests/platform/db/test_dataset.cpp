@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "platform/db/connection.h"
+#include "support/testsql.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/rowstore.h"
@@ -75,13 +76,17 @@ class TestDataSet : public QObject {
     createSqliteDatabase(file("EMPMAST.db"));
     conn = std::make_unique<Connection>();
     conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file("JAIL.db"));
-    conn->execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), MOVEINT int, SCHMOVDATE datetime, COMPLETE bit,"
-                                 " COMMENTS text, \"UPDATE\" bit, CreatedByFKey varchar(22), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), MOVEINT int, SCHMOVDATE datetime, COMPLETE bit,"
+                                   " COMMENTS text, \"UPDATE\" bit, CreatedByFKey varchar(22), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    });
     conn->execute(QStringLiteral("INSERT INTO KRMOVE VALUES ('MOV0001', 1, '2026-12-01 00:00:00', 1, 'first', 0, 'E1', 'K1'),"
                                  " ('MOV0002', 2, NULL, NULL, NULL, 0, 'E9', 'K2'), ('MOV0003', 3, '2026-12-03 00:00:00', 0, 'x', 0, NULL, 'K3')"));
     Connection emp;
     emp.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file("EMPMAST.db"));
-    emp.execute(QStringLiteral("CREATE TABLE EMPMAST (Name varchar(72), UniqueKey varchar(22))"));
+    hv::test::ownSql([&] {
+      emp.execute(QStringLiteral("CREATE TABLE EMPMAST (Name varchar(72), UniqueKey varchar(22))"));
+    });
     emp.execute(QStringLiteral("INSERT INTO EMPMAST VALUES ('Officer One', 'E1')"));
   }
 
@@ -136,8 +141,10 @@ class TestDataSet : public QObject {
     QFETCH(bool, edit);
     QFETCH(QString, refusal);
     QFETCH(QVariant, stored);
-    conn->execute(QStringLiteral("CREATE TABLE SIZED (NAME varchar(5), CODE char(3), FILENAME varchar(75), PIC varbinary(4),"
-                                 " BLOB varbinary, IMG image, NOTE text, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral("CREATE TABLE SIZED (NAME varchar(5), CODE char(3), FILENAME varchar(75), PIC varbinary(4),"
+                                   " BLOB varbinary, IMG image, NOTE text, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    });
     conn->execute(QStringLiteral("INSERT INTO SIZED (NAME, UNIQUEKEY) VALUES ('old', 'OLD')"));
     DataSet q;
     q.setConnection(conn.get());
