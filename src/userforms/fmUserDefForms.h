@@ -101,4 +101,7 @@ class TfrmUserDefForms : public TOrnThemeForm {
 void ShowUserDefFormDesigner(hv::forms::TFormDesigner *designer, QWidget *control, int formType,
                              TNvUserFormLookup *lookup, hv::db::DataSet *dataSource);
 void FreeUserDefFormDesigner();
+// Puts the designer window beside the form: right of it, else left of it,
+// else (a form as wide as the screen) at the screen's right edge.
+void PlaceDesignerBesideForm(QWidget *designer, const QWidget *form);
 TfrmUserDefForms *UserDefFormDesigner();
