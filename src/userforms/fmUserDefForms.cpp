@@ -76,11 +76,11 @@ class PaletteButton : public QToolButton {
 
 }  // namespace
 
-void PlaceDesignerBesideForm(QWidget *designer, const QWidget *form) {
+void PlaceDesignerBesideForm(QWidget *designer, QWidget *form) {
   const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect avail = screen->availableGeometry();
-  const QRect beside = form->frameGeometry();
+  QRect beside = form->frameGeometry();
   // The window with its frame: known once it is on the screen, else a
   // title bar and a border on each side.
   QSize frame = designer->frameGeometry().size() - designer->geometry().size();
@@ -89,11 +89,17 @@ void PlaceDesignerBesideForm(QWidget *designer, const QWidget *form) {
     frame = QSize(2 * border, designer->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, designer) + 2 * border);
   }
   const QSize outer = designer->size() + frame;
-  int x = avail.right() + 1 - outer.width();  // no room beside the form: the screen's edge
-  if (beside.right() + 1 + outer.width() <= avail.right() + 1)
+  int x = avail.right() + 1 - outer.width();
+  if (beside.right() + 1 + outer.width() <= avail.right() + 1) {
     x = beside.right() + 1;
-  else if (beside.left() - outer.width() >= avail.left())
+  } else if (beside.left() - outer.width() >= avail.left()) {
     x = beside.left() - outer.width();
+  } else if (beside.left() > avail.left()) {
+    // No room beside the form: the designer at the screen's right edge,
+    // the form at its left edge, so that the designer covers the least.
+    form->move(avail.left(), beside.top());
+    beside.moveLeft(avail.left());
+  }
   const int y = qBound(avail.top(), beside.top(), qMax(avail.top(), avail.bottom() + 1 - outer.height()));
   designer->move(qMax(avail.left(), x), y);
 }

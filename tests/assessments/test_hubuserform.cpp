@@ -236,35 +236,42 @@ class TestHubUserForm : public QObject {
     const QString key = addInterview(QStringLiteral("Smith"));
     storeForm(hv::forms::writeComponentStream(hv::forms::DefaultInterviewForm()));
     chooseForm(kOtherForm);
-    auto w = openHub();
-    QVERIFY(w->btnDesignForm);
-    QVERIFY(w->btnDesignForm->isVisible());
-    QVERIFY(w->btnDesignForm->isEnabled());
+    dm().xbCustodyAssessment = false;
+    SetParamsAndOpen(&dm().qryAsses, QStringLiteral("BookNo"), bookNo);
     bool shown = false;
+    // The records window runs modally, as the record view opens it.
     hv::test::whenModal([&](QWidget *win) {
-      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
-      if (!form) {
-        QString text;
-        for (QLabel *l : win->findChildren<QLabel *>()) text += l->text() + u' ';
-        win->close();
-        QFAIL(qPrintable(text));
-      }
-      shown = true;
-      QVERIFY(form->xbEdit);
-      TfrmUserDefForms *d = UserDefFormDesigner();
-      QVERIFY(d);
-      QVERIFY(d->isVisible());
-      // The title dragged 16 pixels down, then saved.
-      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
-      const QPoint at = designer->rectOnSurface(QStringLiteral("Label2")).center();
-      QTest::mousePress(designer->surface(), Qt::LeftButton, {}, at);
-      QTest::mouseMove(designer->surface(), at + QPoint(0, 8));
-      QTest::mouseMove(designer->surface(), at + QPoint(0, 16));
-      QTest::mouseRelease(designer->surface(), Qt::LeftButton, {}, at + QPoint(0, 16));
-      QTest::mouseClick(d->RzToolbar1->widgetForAction(d->actSave), Qt::LeftButton);
-      form->close();
-    }, w.get());
-    QTest::mouseClick(w->btnDesignForm, Qt::LeftButton);
+      auto *hub = qobject_cast<TfrmAssesSelection *>(win);
+      QVERIFY(hub);
+      hv::ui::Action::updateAll();
+      QVERIFY(hub->btnDesignForm);
+      QVERIFY(hub->btnDesignForm->isVisible());
+      QVERIFY(hub->btnDesignForm->isEnabled());
+      hv::test::whenModal([&](QWidget *inner) {
+        auto *form = qobject_cast<TfrmClassificationInterview *>(inner);
+        QVERIFY(form);
+        shown = true;
+        QVERIFY(form->xbEdit);
+        TfrmUserDefForms *d = UserDefFormDesigner();
+        QVERIFY(d);
+        QVERIFY(d->isVisible());
+        // The title dragged 16 pixels down, then saved.
+        hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+        const QPoint at = designer->rectOnSurface(QStringLiteral("Label2")).center();
+        QTest::mousePress(designer->surface(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(designer->surface(), at + QPoint(0, 8));
+        QTest::mouseMove(designer->surface(), at + QPoint(0, 16));
+        QTest::mouseRelease(designer->surface(), Qt::LeftButton, {}, at + QPoint(0, 16));
+        // A click as the window system gives it: the designer is not
+        // blocked by the records window under the form.
+        QWidget *save = d->RzToolbar1->widgetForAction(d->actSave);
+        QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, save->mapTo(d, save->rect().center()));
+        form->close();
+      }, hub);
+      QTest::mouseClick(hub->btnDesignForm, Qt::LeftButton);
+      hub->close();
+    });
+    TfrmAssesSelection::ShowAssessmentSelection(false, false);
     QVERIFY(shown);
     QVERIFY(!UserDefFormDesigner());
     const StreamComponent saved = hv::forms::readComponentStream(

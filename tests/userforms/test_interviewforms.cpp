@@ -858,7 +858,8 @@ class TestInterviewForms : public QObject {
 
   // The designer window floats beside the form it designs: right of it,
   // else left of it, else (no room on either side) at the screen's right
-  // edge; never over the middle of the form.
+  // edge, the form then at the left edge; never over the middle of the
+  // form.
   void theDesignerFloatsBesideTheForm_data() {
     QTest::addColumn<int>("formLeft");   // from the left of the screen's area; -1: its right edge
     QTest::addColumn<int>("formWidth");  // -8: the area's width less 8
@@ -891,7 +892,10 @@ class TestInterviewForms : public QObject {
       const QRect f = form->frameGeometry(), g = d->frameGeometry();
       if (where == QLatin1String("right")) QCOMPARE(g.left(), f.right() + 1);
       if (where == QLatin1String("left")) QCOMPARE(g.right(), f.left() - 1);
-      if (where == QLatin1String("edge")) QCOMPARE(g.right(), avail.right());
+      if (where == QLatin1String("edge")) {
+        QCOMPARE(g.right(), avail.right());
+        QCOMPARE(f.left(), avail.left());
+      }
       QVERIFY(avail.contains(g));
       QCOMPARE(g.top(), f.top());
     });
