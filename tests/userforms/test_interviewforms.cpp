@@ -354,9 +354,8 @@ class TestInterviewForms : public QObject {
       hv::test::saveScreenshot(d, QStringLiteral("userform-designer"));
       hv::test::saveScreenshot(form, QStringLiteral("userform-edit-mode"));
       if (!qEnvironmentVariableIsEmpty("HALVERN_SCREENSHOT_DIR")) {
-        // The designer beside the form, as a site administrator sees them.
-        form->move(10, 10);
-        d->move(form->frameGeometry().right() + 12, 10);
+        // The designer beside the form, where it opened, as a site
+        // administrator sees them.
         QTest::mouseClick(form->cmpFormDesigner->surface(), Qt::LeftButton, {},
                           middle(form->cmpFormDesigner, QStringLiteral("GroupBox1")));
         hv::test::runEventLoop(300);
