@@ -1011,6 +1011,29 @@ class TestInterviewForms : public QObject {
     QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString::number(grown)));
   }
 
+  // The designer's paste keeps a form's pictures within the limit: a copy
+  // of a picture of 4,096 x 3,000 fits once, not twice.
+  void pastingPicturesPastTheLimitIsRefused() {
+    StreamComponent root = hv::forms::DefaultInterviewForm();
+    root.findComponent(QStringLiteral("sbxClassificationForm"))
+        ->children.push_back(hv::forms::MakeComponent(
+            "TImage", "imgLogo",
+            {{"Left", I(8)}, {"Top", I(40)}, {"Width", I(100)}, {"Height", I(100)}, {"Picture.Data", png(monochrome(4096, 3000))}}));
+    openOwnForm(QStringLiteral("PastePictureForm000001"), root, true, [&](TfrmClassificationInterview *form) {
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("imgLogo")));
+      QCOMPARE(designer->currentControl(), QStringLiteral("imgLogo"));
+      const int before = int(form->view()->visualComponents().size());
+      hv::ui::ScopedMessageResponder boxes;
+      QTest::keyClick(designer->surface(), Qt::Key_Insert, Qt::ControlModifier);
+      QTest::keyClick(designer->surface(), Qt::Key_Insert, Qt::ShiftModifier);
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts()[0].contains(QStringLiteral("its pictures hold 24,576,000 pixels, more than the 16,777,216")),
+               qPrintable(boxes.texts()[0]));
+      QCOMPARE(int(form->view()->visualComponents().size()), before);
+    });
+  }
+
   void anEmptyCatalogueGivesADatabasePageWithoutButtons() {
     hv::db::Connection cfg;
     cfg.setConnectionString(suite_.cfgConnectionString());
