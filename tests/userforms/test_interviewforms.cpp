@@ -80,6 +80,13 @@ QImage monochrome(int width, int height) {
   return image;
 }
 
+// A picture of that size with transparency, all half-transparent red.
+QImage translucent(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(qRgba(200, 0, 0, 128));
+  return image;
+}
+
 // The most memory the test program has held so far, in bytes.
 qint64 peakMemory() {
   rusage usage{};
@@ -948,6 +955,8 @@ class TestInterviewForms : public QObject {
     QTest::addColumn<QString>("refused");
     QTest::newRow("2 x 2 stretched over 32,767 x 32,767") << QList<QSize>{{2, 2}} << true << QString();
     QTest::newRow("pictures at the limit together") << QList<QSize>{{4096, 2048}, {4096, 2048}} << false << QString();
+    // Decoded with its transparency: 64 MB, the most one picture takes.
+    QTest::newRow("one translucent picture at the limit") << QList<QSize>{{4096, 4096}} << false << QString();
     QTest::newRow("one column past the limit")
         << QList<QSize>{{4096, 2048}, {4097, 2048}} << false
         << QStringLiteral("its pictures hold 16,779,264 pixels, more than the 16,777,216 (4,096 x 4,096)");
@@ -966,7 +975,9 @@ class TestInterviewForms : public QObject {
       box->children.push_back(hv::forms::MakeComponent("TImage", "imgPicture" + QByteArray::number(i),
                                       {{"Left", I(8 + 4 * i)}, {"Top", I(40)}, {"Width", I(side)}, {"Height", I(side)},
                                        {"Stretch", B(stretched)},
-                                       {"Picture.Data", png(monochrome(pictures[i].width(), pictures[i].height()))}}));
+                                       {"Picture.Data", png(QTest::currentDataTag() == QByteArray("one translucent picture at the limit")
+                                                                ? translucent(pictures[i].width(), pictures[i].height())
+                                                                : monochrome(pictures[i].width(), pictures[i].height()))}}));
     }
     const QString key = QStringLiteral("PictureForm00000000001");
     jail_->execute(QStringLiteral("DELETE FROM cfg_userdef_forms WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}});
