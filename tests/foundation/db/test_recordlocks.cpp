@@ -14,6 +14,7 @@
 #include "platform/db/sqlitebackend.h"
 #include "platform/sys/sysinfo.h"
 #include "support/testsql.h"
+#include "support/serverdouble.h"
 
 using namespace hv::db;
 
@@ -101,7 +102,7 @@ struct RawTempdb {
 // A SQL Server that already has the lock table of every row: a double of
 // the server's side, refusing the lock's CREATE TABLE with error 2714 in
 // the form a test row gives.
-class RefusingServer : public Backend {
+class RefusingServer : public hv::test::ServerDouble {
  public:
   explicit RefusingServer(DbError refusal, bool refuses = true) : refusal_(std::move(refusal)), refuses_(refuses) {}
   // The statements the server was sent to run, in order.
@@ -109,8 +110,6 @@ class RefusingServer : public Backend {
     static QStringList s;
     return s;
   }
-  Dialect dialect() const override { return Dialect::SqlServer; }
-  QString databaseName() const override { return QStringLiteral("JAIL"); }
   ResultSet select(const QString &sql, const ParamValues &) override {
     ResultSet rs;
     if (sql.contains(QLatin1String("##LOCK-"))) {
@@ -137,12 +136,6 @@ class RefusingServer : public Backend {
     if (refuses_ && sql.startsWith(QLatin1String("CREATE TABLE [tempdb].[dbo].[##LOCK-"))) throw refusal_;
     return 0;
   }
-  void startTransaction() override {}
-  void commit() override {}
-  void rollback() override {}
-  bool inTransaction() const override { return false; }
-  QStringList primaryKey(const QString &) override { return {QStringLiteral("UNIQUEKEY")}; }
-  ResultSet callProcedure(const QString &, QVector<Param> &, QVariant *) override { return {}; }
 
  private:
   DbError refusal_;
