@@ -320,8 +320,13 @@ void TfrmAssesSelection::actAddRecordExecute() {
     DataSet &booking = bookingRow();
     TNvMSQuery &row = d.qryAsses;
     row.append();
+    // A text longer than the interview's column (a religion of 25 characters
+    // into RELEGION of 15) is cut to it, as the interview can hold it.
     auto copy = [&](const char *from, const char *to) {
-      row.fieldByName(QLatin1String(to)).setValue(booking.fieldByName(QLatin1String(from)).value());
+      hv::db::Field &target = row.fieldByName(QLatin1String(to));
+      QVariant v = booking.fieldByName(QLatin1String(from)).value();
+      if (v.typeId() == QMetaType::QString && target.size() > 0) v = v.toString().left(target.size());
+      target.setValue(v);
     };
     for (const char *f : {"LNAME", "FNAME", "MNAME", "BOOKNO", "SEX", "RACE", "HEIGHT", "EYES", "HAIR", "PLACEOFBIRTH",
                           "SID"})
