@@ -38,7 +38,7 @@ void spnvDeleteKeepFromRecord(ProcedureCall &call) {
 }
 
 void spnvDeleteCheckInOutRecord(ProcedureCall &call) {
-  call.connection->execute(
+  call.connection->executeOneRow(
       QStringLiteral("DELETE FROM CheckInOut WHERE UniqueKey = :Key AND BookNo = :BookNo"),
       {{QStringLiteral("Key"), arg(call, "@CheckInOutUniqueKey")}, {QStringLiteral("BookNo"), arg(call, "@BookNo")}});
   call.returnValue = 0;

@@ -8,7 +8,9 @@
 //       KeepFromHistory with who deleted it, why and when (the row itself is
 //       deleted by the caller afterwards).
 //   spnv_DeleteCheckInOutRecord (@CheckInOutUniqueKey, @BookNo,
-//       @CheckOutTime): deletes that check-in/check-out row of the booking.
+//       @CheckOutTime): deletes that check-in/check-out row of the booking;
+//       RowNotChangedError when the booking has no row of that key (another
+//       user deleted it meanwhile).
 //   spnv_ProgramUnassignJMS (@Uniquekey, @InmateFkey, @RemovedBy,
 //       @RemovedDateTime, @RemovalReason): ends every open work-program
 //       assignment of the booking row (InmateProgramAssignments) and records

@@ -44,7 +44,43 @@ void stepProgress() {
   if (frmJail_Progress) frmJail_Progress->prgJAIL->stepIt();
 }
 
+// The bond amount an import of the report shown sets on the case: the
+// report's LEO or judge bond, added to the case's own when bonds are added
+// up per case. No column when it sets none (no such bond on the report, or
+// the same report imported again into a case that adds bonds up).
+struct ImportedBond {
+  const char *column = nullptr;
+  double amount = 0;
+};
+
+ImportedBond importedBond(TdtmKarrow &d, DataSet &report, bool leo, bool judge, bool reimport) {
+  if ((!leo && !judge) || (reimport && d.xbCaseBond)) return {};
+  ImportedBond bond{leo ? "BONDLEOAMOUNT" : "BONDJUDGEAMOUNT",
+                    value(report, leo ? QStringLiteral("LEOBOND") : QStringLiteral("JUDBOND")).toDouble()};
+  if (d.xbCaseBond) bond.amount += value(d.qryCases, QLatin1String(bond.column)).toDouble();
+  return bond;
+}
+
+bool reimportOf(TdtmKarrow &d, const QString &arrestNo) {
+  return !arrestNo.isEmpty() && fieldText(d.qryCases, "ARRESTNO").trimmed() == arrestNo;
+}
+
 }  // namespace
+
+namespace cases_detail {
+
+QString ImportedBondRefusal(TdtmKarrow &d) {
+  if (!dtmJailArrest) return {};
+  TdtmJailArrest &arr = *dtmJailArrest;
+  const QString arrestNo = fieldText(arr.qryArrest, "ARRESTNO").trimmed();
+  const bool leo = arr.HasLEOBondInfo(arrestNo);
+  const bool judge = !leo && arr.HasJudgeBondInfo(arrestNo);
+  const ImportedBond bond = importedBond(d, arr.qryArrest, leo, judge, reimportOf(d, arrestNo));
+  if (!bond.column || MoneyFits(bond.amount)) return {};
+  return MoneyRefusal(bond.amount, leo ? OfficerBondAmountCaption() : QStringLiteral("Judge Bond Amount"));
+}
+
+}  // namespace cases_detail
 
 bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
   if (!dtmJailArrest) return false;
@@ -70,7 +106,16 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
       cases_detail::OpenCaseVictims(xsKRNO, caseNo);
     // The same report imported again into its case adds no charge and no
     // bond amount a second time.
-    const bool reimport = !arrestNo.isEmpty() && fieldText(qryCases, "ARRESTNO").trimmed() == arrestNo;
+    const bool reimport = reimportOf(*this, arrestNo);
+    // A bond amount past what a case holds is refused before anything is
+    // written.
+    if (const ImportedBond bond = importedBond(*this, report, hasLEOBond, hasJudgeBond, reimport);
+        bond.column && !cases_detail::MoneyFits(bond.amount)) {
+      const QString refusal = cases_detail::ImportedBondRefusal(*this);
+      if (frmJail_Progress) frmJail_Progress->close();
+      hv::ui::informationBox(refusal);
+      return false;
+    }
     dbJAIL.startTransaction();
     try {
       // The case.
@@ -89,19 +134,18 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
       } catch (const std::exception &) {
       }
       stepProgress();
-      // Bond.
+      // Bond, from the case as the edit read it again.
+      const ImportedBond bond = importedBond(*this, report, hasLEOBond, hasJudgeBond, reimport);
+      if (bond.column && !cases_detail::MoneyFits(bond.amount))
+        throw std::runtime_error(cases_detail::ImportedBondRefusal(*this).toStdString());
       if (hasLEOBond) {
-        double amount = value(report, QStringLiteral("LEOBOND")).toDouble();
-        if (xbCaseBond) amount += value(qryCases, QStringLiteral("BONDLEOAMOUNT")).toDouble();
-        if (!(reimport && xbCaseBond)) setField(qryCases, QStringLiteral("BONDLEOAMOUNT"), amount);
+        if (bond.column) setField(qryCases, QLatin1String(bond.column), bond.amount);
         setField(qryCases, QStringLiteral("BONDLEO"), true);
         copyColumns(qryCases, report, QStringList{QStringLiteral("LEO_ROR")} + numbered(QStringLiteral("LEO_OPTION"), 3, 10));
         setField(qryCases, QStringLiteral("BONDLEOAUTH"), value(report, QStringLiteral("ARROFFNAME")));
       } else if (hasJudgeBond) {
         setField(qryCases, QStringLiteral("BONDJUD"), true);
-        double amount = value(report, QStringLiteral("JUDBOND")).toDouble();
-        if (xbCaseBond) amount += value(qryCases, QStringLiteral("BONDJUDGEAMOUNT")).toDouble();
-        if (!(reimport && xbCaseBond)) setField(qryCases, QStringLiteral("BONDJUDGEAMOUNT"), amount);
+        if (bond.column) setField(qryCases, QLatin1String(bond.column), bond.amount);
         const QList<std::pair<const char *, const char *>> pairs = {
             {"BONDCASH", "JUDCASH"}, {"BONDANY", "JUDANY"}, {"BONDPURGE", "JUDPURGE"}, {"BONDPRO", "JUDPRO"},
             {"BONDPTR", "JUDPTR"},   {"BONDPTRIQ", "JUDPTRIQ"}, {"BONDROR", "JUDRORSIGN"}};

@@ -446,7 +446,15 @@ class TestDmKarrowQueries : public QObject {
         text(QStringLiteral("SELECT UniqueKey FROM CheckInOut WHERE BookNo = :b"), {{QStringLiteral("b"), bookNo}});
     dm().spnvDeleteCheckInOutRecord.param(QStringLiteral("@CheckInOutUniqueKey")).value = checkIn;
     dm().spnvDeleteCheckInOutRecord.param(QStringLiteral("@BookNo")).value = QStringLiteral("another booking");
-    dm().spnvDeleteCheckInOutRecord.execProc();
+    // A row that is not the booking's (or no longer there) is not taken as
+    // deleted: the caller is told.
+    QString refused;
+    try {
+      dm().spnvDeleteCheckInOutRecord.execProc();
+    } catch (const hv::db::RowNotChangedError &e) {
+      refused = e.message();
+    }
+    QVERIFY2(refused.contains(QStringLiteral("another user has deleted it meanwhile")), qPrintable(refused));
     QCOMPARE(
         s->scalar(QStringLiteral("SELECT COUNT(*) FROM CheckInOut WHERE BookNo = :b"), {{QStringLiteral("b"), bookNo}})
             .toInt(),

@@ -122,6 +122,14 @@ class TestCasesDialogs : public QObject {
     v.open();
     return v.locate(QStringLiteral("UNIQUEKEY"), key);
   }
+  // The picker open on the inmate's reports, the test's report current.
+  void showTheReport(TfrmKRArrestReports &form) {
+    SetParamsAndOpen(&arrestDm->qryArrest, QStringLiteral("ECSOID"), person);
+    form.show();
+    QApplication::processEvents();
+    QVERIFY(arrestDm->qryArrest.locate(QStringLiteral("ARRESTNO"), kReport));
+    QApplication::processEvents();
+  }
   int charges() {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE CASENO = :c AND BOOKNO = :b"),
                   {{"c", kCase}, {"b", book}})
@@ -500,12 +508,8 @@ class TestCasesDialogs : public QObject {
                                "VALUES (:a, '1', :f, 1, 'CHARGE', 0, :u)"),
                 {{"a", kReport}, {"f", QLatin1String(fsn)}, {"u", QLatin1String(key)}});
     positionCase();
-    SetParamsAndOpen(&arrestDm->qryArrest, QStringLiteral("ECSOID"), person);
     TfrmKRArrestReports form;
-    form.show();
-    QApplication::processEvents();
-    QVERIFY(arrestDm->qryArrest.locate(QStringLiteral("ARRESTNO"), kReport));
-    QApplication::processEvents();
+    showTheReport(form);
     hv::ui::DataGrid *grid = form.dbgCharges;
     QCOMPARE(grid->model()->rowCount(), 3);
     // Marked: the last, then the first (the list is ordered by statute).
@@ -615,6 +619,74 @@ class TestCasesDialogs : public QObject {
     QVERIFY(hv::ui::ambiguousShortcuts(&form).isEmpty());
     form.done(hv::ui::mrAbort);
     own(QStringLiteral("DELETE FROM KRCASE WHERE UNIQUEKEY = 'TCASEKEY00000000000093'"));
+  }
+
+  // The report's LEO or judge bond (added to the case's own when bonds are
+  // added up per case) past what a case's bond holds: Import Arrest Charges
+  // is refused with the bond box's limit message, nothing written.
+  void importedBondPastTheLimit_data() {
+    QTest::addColumn<QString>("flag");         // the report's bond kind
+    QTest::addColumn<QString>("bondColumn");   // the report's amount
+    QTest::addColumn<double>("reportBond");
+    QTest::addColumn<QString>("caseColumn");
+    QTest::addColumn<double>("caseBond");
+    QTest::addColumn<bool>("addedUp");         // xbCaseBond
+    QTest::addColumn<QString>("message");      // empty: imported
+    QTest::newRow("LEO bond added to the case's, a cent past")
+        << "LEO_ROR" << "LEOBOND" << 999999999999.99 << "BONDLEOAMOUNT" << 0.01 << true
+        << "LEO Bond Amount can be at most $999,999,999,999.99.";
+    QTest::newRow("LEO bond added to the case's, at the limit")
+        << "LEO_ROR" << "LEOBOND" << 999999999999.98 << "BONDLEOAMOUNT" << 0.01 << true << "";
+    QTest::newRow("judge bond alone past the limit")
+        << "JUDCASH" << "JUDBOND" << 1e15 << "BONDJUDGEAMOUNT" << 5.0 << false
+        << "Judge Bond Amount can be at most $999,999,999,999.99.";
+  }
+  void importedBondPastTheLimit() {
+    QFETCH(QString, flag);
+    QFETCH(QString, bondColumn);
+    QFETCH(double, reportBond);
+    QFETCH(QString, caseColumn);
+    QFETCH(double, caseBond);
+    QFETCH(bool, addedUp);
+    QFETCH(QString, message);
+    putReport(QStringLiteral("TESTARRKEY000000000007"), QStringLiteral("OFF-7"), QStringLiteral("TESTARRPER00000000007"));
+    ownArrest(QStringLiteral("UPDATE Arrest SET %1 = 1, %2 = :v WHERE ARRESTNO = :a").arg(flag, bondColumn),
+              {{"v", reportBond}, {"a", kReport}});
+    ownArrest(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, UNIQUEKEY) "
+                             "VALUES (:a, '1', '812.014', 1, 'THEFT', 0, 'TESTAFSS00000000000007')"),
+              {{"a", kReport}});
+    own(QStringLiteral("UPDATE KRCASE SET %1 = :v WHERE UNIQUEKEY = :k").arg(caseColumn), {{"v", caseBond}, {"k", kCaseKey}});
+    positionCase();
+    s->dm().xbCaseBond = addedUp;
+    TfrmKRArrestReports form;
+    showTheReport(form);
+    QTest::mouseClick(form.btnSelectAllCharges, Qt::LeftButton);
+    QVERIFY(form.dbgCharges->markedCount() > 0);
+    const int audits = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    const auto storedCase = [&] {
+      return scalar(QStringLiteral("SELECT COALESCE(ARRESTNO, '') || '|' || COALESCE(OFFENSENO, '') || '|' || "
+                                   "COALESCE(BONDLEOAMOUNT, '') || '|' || COALESCE(BONDJUDGEAMOUNT, '') FROM KRCASE "
+                                   "WHERE UNIQUEKEY = :k"),
+                    {{"k", kCaseKey}})
+          .toString();
+    };
+    const QString before = storedCase();
+    ScopedMessageResponder answers;
+    QTest::mouseClick(form.BitBtnImportArrestCharges, Qt::LeftButton);
+    if (message.isEmpty()) {
+      QCOMPARE(charges(), 1);
+      QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM KRCASE WHERE UNIQUEKEY = :k").arg(caseColumn), {{"k", kCaseKey}})
+                   .toDouble(),
+               999999999999.99);
+    } else {
+      QCOMPARE(answers.texts(), QStringList{message});
+      QCOMPARE(charges(), 0);
+      QCOMPARE(storedCase(), before);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), audits);
+      QVERIFY(form.isVisible());  // the officer may choose again
+      form.done(hv::ui::mrAbort);
+    }
+    s->dm().xbCaseBond = false;
   }
 
   // The report already imported into this case is hidden until "Show

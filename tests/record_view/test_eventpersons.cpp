@@ -241,20 +241,37 @@ class TestEventPersons : public QObject {
   }
 
   // A person with an incident copy and an event copy: Yes deletes all
-  // three with the audit row; a delete that fails halfway leaves all
-  // three and no audit row; No leaves everything.
+  // three with the audit row; a delete that fails halfway, or one that
+  // reaches no row (a copy another user's statement deleted between the
+  // read and the delete, on a server), leaves all three and no audit row;
+  // No leaves everything.
   void deleteTakesTheCopiesAlong_data() {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("trigger");  // in the way of a copy's delete
     QTest::addColumn<bool>("deleted");
-    QTest::addRow("yes") << int(hv::ui::mrYes) << false << true;
-    QTest::addRow("yes, failing halfway") << int(hv::ui::mrYes) << true << false;
-    QTest::addRow("no") << int(hv::ui::mrNo) << false << false;
+    QTest::addRow("yes") << int(hv::ui::mrYes) << QString() << true;
+    QTest::addRow("yes, failing halfway")
+        << int(hv::ui::mrYes)
+        << QStringLiteral("CREATE TRIGGER fail_copy_delete BEFORE DELETE ON KREVENT WHEN OLD.UNIQUEKEY = "
+                          "'EVENTCOPYFOROFFICER001' BEGIN SELECT RAISE(ABORT, 'disk failure'); END")
+        << false;
+    QTest::addRow("yes, the incident copy's delete reaching no row")
+        << int(hv::ui::mrYes)
+        << QStringLiteral("CREATE TRIGGER skip_copy_delete BEFORE DELETE ON KRINCPER WHEN OLD.UNIQUEKEY = "
+                          "'INCIDENTPERSONCOPY0001' BEGIN SELECT RAISE(IGNORE); END")
+        << false;
+    QTest::addRow("yes, the event copy's delete reaching no row")
+        << int(hv::ui::mrYes)
+        << QStringLiteral("CREATE TRIGGER skip_copy_delete BEFORE DELETE ON KREVENT WHEN OLD.UNIQUEKEY = "
+                          "'EVENTCOPYFOROFFICER001' BEGIN SELECT RAISE(IGNORE); END")
+        << false;
+    QTest::addRow("no") << int(hv::ui::mrNo) << QString() << false;
   }
   void deleteTakesTheCopiesAlong() {
     QFETCH(int, answer);
-    QFETCH(bool, fails);
+    QFETCH(QString, trigger);
     QFETCH(bool, deleted);
+    const bool fails = !trigger.isEmpty();
     const QString key = s->addEvent();
     s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"),
                  {{"EVNT_GENERATED", 1}, {"INCDNT_GENERATED", 1}});
@@ -264,9 +281,7 @@ class TestEventPersons : public QObject {
     s->execute(QStringLiteral("INSERT INTO KREVENT (EVENTNO, EVENTINT, BOOKNO, ECSOID, LINK_TO_KREVNPER, UNIQUEKEY) VALUES "
                               "('', 0, '', '9002', :k, 'EVENTCOPYFOROFFICER001')"),
                {{"k", key}});
-    if (fails)
-      s->execute(QStringLiteral("CREATE TRIGGER fail_copy_delete BEFORE DELETE ON KREVENT WHEN OLD.UNIQUEKEY = "
-                                "'EVENTCOPYFOROFFICER001' BEGIN SELECT RAISE(ABORT, 'disk failure'); END"));
+    if (fails) s->execute(trigger);
     s->selectEvent(key);
     ScopedMessageResponder boxes({answer});
     s->openEvent([&](TfraEvents &f, TfrmDetails &) {

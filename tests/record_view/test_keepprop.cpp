@@ -231,6 +231,46 @@ class TestKeepProp : public QObject {
     QCOMPARE(w->fraKRInmRecView1->grpbxKeepFrom->isEnabled(), editors);
   }
 
+  // The entry shown was deleted by another workstation after the list was
+  // read: the delete is refused and told, nothing of it written (no history
+  // copy, no audit row, the mirror entry and the booking flag kept).
+  void deleteKeepFromDeletedMeanwhile() {
+    const QStringList books = currentBookings(2);
+    const QString a = books[0], b = books[1], ea = ecsoidOf(a), eb = ecsoidOf(b);
+    own(QStringLiteral("DELETE FROM KRKPFROM"));
+    const QString mine = keepFrom(a, ea, b, eb, QStringLiteral("AAA"));
+    const QString mirror = keepFrom(b, eb, a, ea, QStringLiteral("BBB"));
+    setKpFrom(a, true);
+    setKpFrom(b, true);
+    dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("KeepFromDeletedCommentsMandatory"), true);
+    const int history = scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt();
+    auto w = openOn(a, TfrmKRInmRecView::tiClassification);
+    QVERIFY(s->dm().qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), mine));
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      hv::test::ownSql([&] {
+        return other.execute(QStringLiteral("DELETE FROM KRKPFROM WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), mine}});
+      });
+    }
+    w->DeleteKeepFromReasonInput = [&](QString &reason) {
+      reason = QStringLiteral("Moved to another county");
+      return true;
+    };
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    w->actDeleteKeepFrom->execute();
+    QVERIFY2(boxes.texts().join(u'|').contains(QStringLiteral("another user has deleted it meanwhile")),
+             qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRKPFROM WHERE UNIQUEKEY = :k"), {{"k", mirror}}).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KeepFromHistory")).toInt(), history);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    QCOMPARE(kpFrom(a), 1);
+    QCOMPARE(kpFrom(b), 1);
+    // The list shows the entries as stored.
+    QVERIFY(!s->dm().qryKpFrom.locate(QStringLiteral("UNIQUEKEY"), mine));
+  }
+
   void reasonRefused_data() {
     QTest::addColumn<bool>("answered");
     QTest::addColumn<int>("length");

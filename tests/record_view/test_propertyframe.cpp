@@ -655,6 +655,77 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Undo Property Release")), 1);
   }
 
+  // Unticking Release All on a released group that another workstation
+  // has changed since the window showed it: the group as stored is read
+  // again under the locks and the undo refused, nothing written.
+  void undoReleaseActsOnTheGroupAsStored_data() {
+    QTest::addColumn<QStringList>("meanwhile");  // the other workstation's statements
+    QTest::addColumn<QString>("reason");
+    const QString group = QStringLiteral(" WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'");
+    const QString changed = QStringLiteral("Record can't be altered.\r\nThe release of this property record has been "
+                                           "undone or changed by another user. Nothing was saved.");
+    QTest::newRow("release undone, an item released since")
+        << QStringList{QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 0, RELEASETONAME = '', RETOFFNO = ''") + group,
+                       QStringLiteral("UPDATE KRPITEMS SET RELEASE = 0, RELEASENAME = ''") + group,
+                       QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD'") + group +
+                           QStringLiteral(" AND PROPITEMNO = 'PROPITEM0007'")}
+        << changed;
+    QTest::newRow("released again to another person")
+        << QStringList{QStringLiteral("UPDATE KRIPROP SET RELEASETONAME = 'ROE, RICHARD', RELEASETOMNINO = 'MNI-ROE'") +
+                       group}
+        << changed;
+    QTest::newRow("group deleted") << QStringList{QStringLiteral("DELETE FROM KRIPROP") + group}
+                                   << QStringLiteral("This property record no longer exists: another user has deleted "
+                                                     "it. Nothing was saved.");
+  }
+  void undoReleaseActsOnTheGroupAsStored() {
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, reason);
+    fillReturnData();
+    own(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1, RELEASETONAME = 'DOE, MARY' WHERE BOOKNO = :b AND "
+                       "PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    own(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'DOE, MARY' WHERE BOOKNO = :b AND PROPERTYNO = "
+                       "'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    hostFrame();
+    QVERIFY(frame->chkReleaseAll->isChecked());
+    // The other workstation, through a connection of its own.
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      for (const QString &sql : meanwhile)
+        hv::test::ownSql([&] { return other.execute(sql, {{QStringLiteral("b"), book}}); });
+    }
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT COALESCE(MAX(PROPRELEASE), -1) || '|' || COALESCE(MAX(RELEASETONAME), '') || "
+                                   "'|' || COALESCE(MAX(RELEASETOMNINO), '') FROM KRIPROP WHERE BOOKNO = :b AND "
+                                   "PROPERTYNO = 'PROP0001'"),
+                    {{"b", book}})
+                 .toString() +
+             u'|' +
+             scalar(QStringLiteral("SELECT GROUP_CONCAT(PROPITEMNO || ':' || RELEASE) FROM (SELECT PROPITEMNO, RELEASE "
+                                   "FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' ORDER BY PROPITEMNO)"),
+                    {{"b", book}})
+                 .toString() +
+             u'|' + QString::number(available(1)) + QString::number(available(3));
+    };
+    const QString before = stored();
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      click(frame->chkReleaseAll);
+      QVERIFY2(!boxes.texts().isEmpty() && boxes.texts().last().endsWith(reason), qPrintable(boxes.texts().join(u'|')));
+    }
+    QCOMPARE(stored(), before);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Browse);
+    // The window shows the group as stored.
+    if (!group("PROPRELEASE").isNull())
+      QCOMPARE(frame->chkReleaseAll->isChecked(), group("PROPRELEASE").toInt() == 1);
+  }
+
   // A failure halfway through an action writes nothing of it.
   void failureWritesNothing_data() {
     QTest::addColumn<QString>("action");

@@ -329,8 +329,10 @@ bool TdtmAttachments::LoadVarbinary(const QString &key, QFile &file, const TNvPr
   timer.start();
   const qint64 size = file.size();
   const QString table = FTableName;
-  connection_->execute(QStringLiteral("Update %1 Set Attachment = 42 where UniqueKey = :uniqueKey").arg(table),
-                       {{QStringLiteral("uniqueKey"), key}});
+  // Each statement reaches the attachment's row, or the transfer stops: a
+  // row another user deleted meanwhile is never taken as stored.
+  connection_->executeOneRow(QStringLiteral("Update %1 Set Attachment = 42 where UniqueKey = :uniqueKey").arg(table),
+                             {{QStringLiteral("uniqueKey"), key}});
   QByteArray buffer(int(ChunkSize), Qt::Uninitialized);
   qint64 sent = 0;
   for (;;) {
@@ -339,7 +341,7 @@ bool TdtmAttachments::LoadVarbinary(const QString &key, QFile &file, const TNvPr
     report(progress, this, sent, size);
     // The first piece replaces the one byte set above (a length of NULL
     // writes to the end of the value); the others are appended.
-    connection_->execute(
+    connection_->executeOneRow(
         QStringLiteral("Update %1 Set Attachment .Write(:Value,:Offset, :Size) Where UniqueKey = :uniqueKey").arg(table),
         {{QStringLiteral("Value"), QByteArray::fromRawData(buffer.constData(), int(n))},
          {QStringLiteral("Offset"), sent},
@@ -349,8 +351,8 @@ bool TdtmAttachments::LoadVarbinary(const QString &key, QFile &file, const TNvPr
   }
   // An empty file is stored empty, not as the one zero byte a new row holds.
   if (sent == 0)
-    connection_->execute(QStringLiteral("Update %1 Set Attachment = :Value where UniqueKey = :uniqueKey").arg(table),
-                         {{QStringLiteral("Value"), QByteArray("")}, {QStringLiteral("uniqueKey"), key}});
+    connection_->executeOneRow(QStringLiteral("Update %1 Set Attachment = :Value where UniqueKey = :uniqueKey").arg(table),
+                               {{QStringLiteral("Value"), QByteArray("")}, {QStringLiteral("uniqueKey"), key}});
   showElapsed(timer);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "foundation/db/translog.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/text/textroutines.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 
@@ -74,8 +75,8 @@ void DeleteKeepFromRecord(const TBookingActionContext &c, const QString &key, co
   copy.param(QStringLiteral("@Comment")).value = comment;
   copy.param(QStringLiteral("@DeleteDate")).value = deleteDate;
   copy.execProc();
-  k.dbJAIL.execute(QStringLiteral("Delete From KRKpFrom Where UniqueKey = :deleteKey"),
-                   {{QStringLiteral("deleteKey"), key}});
+  k.dbJAIL.executeOneRow(QStringLiteral("Delete From KRKpFrom Where UniqueKey = :deleteKey"),
+                         {{QStringLiteral("deleteKey"), key}});
   if (lastRow && !bookNo.isEmpty()) {
     k.dbJAIL.execute(QStringLiteral("Update Karrow set KPFROM = 0 where BookNo = :bookNo"),
                      {{QStringLiteral("bookNo"), bookNo}});
@@ -108,23 +109,33 @@ bool DeleteKeepFromExecute(const TBookingActionContext &c, const TKeepFromReason
   const QString key = text(list, "UNIQUEKEY"), other = text(list, "KPF_MNINO"), kpfBookNo = text(list, "KPF_BOOKNO");
   const QString bookNo = text(booking, "BOOKNO"), ecsoId = text(booking, "ECSOID");
   const bool lastRow = list.recordCount() == 1;
-  InBookingTransaction(k, {}, [&] {
-    DeleteKeepFromRecord(c, key, bookNo, ecsoId, lastRow, comment, kpfBookNo, deleteDate);
-    // The mirror row on the other person's list.
-    const auto mirror = k.dbJAIL.select(QStringLiteral("Select UNIQUEKEY, BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO "
-                                                       "from KRKpFrom Where EcsoId = :ecsoId order by Kpf_MniNo"),
-                                        {{QStringLiteral("ecsoId"), other}});
-    // The other person's rows as they were before this delete.
-    const bool lastRow2 = mirror.rows.size() < 2;
-    for (const auto &row : mirror.rows) {
-      if (row.value(4).toString() != ecsoId) continue;
-      DeleteKeepFromRecord(c, row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), lastRow2,
-                           comment, row.value(3).toString(), deleteDate);
-      break;
-    }
-  });
-  for (DataSet *q : {static_cast<DataSet *>(&k.qryKpFrom), static_cast<DataSet *>(&k.qryDeletedKeepFrom)})
-    if (q->active()) q->refresh();
+  // The lists as stored afterwards, also when an entry another user deleted
+  // meanwhile refused the delete.
+  const auto showStored = [&k] {
+    for (DataSet *q : {static_cast<DataSet *>(&k.qryKpFrom), static_cast<DataSet *>(&k.qryDeletedKeepFrom)})
+      if (q->active()) q->refresh();
+  };
+  try {
+    InBookingTransaction(k, {}, [&] {
+      DeleteKeepFromRecord(c, key, bookNo, ecsoId, lastRow, comment, kpfBookNo, deleteDate);
+      // The mirror row on the other person's list.
+      const auto mirror = k.dbJAIL.select(QStringLiteral("Select UNIQUEKEY, BOOKNO, ECSOID, KPF_BOOKNO, KPF_MNINO "
+                                                         "from KRKpFrom Where EcsoId = :ecsoId order by Kpf_MniNo"),
+                                          {{QStringLiteral("ecsoId"), other}});
+      // The other person's rows as they were before this delete.
+      const bool lastRow2 = mirror.rows.size() < 2;
+      for (const auto &row : mirror.rows) {
+        if (row.value(4).toString() != ecsoId) continue;
+        DeleteKeepFromRecord(c, row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), lastRow2,
+                             comment, row.value(3).toString(), deleteDate);
+        break;
+      }
+    });
+  } catch (const hv::db::RowNotChangedError &) {
+    showStored();
+    throw;
+  }
+  showStored();
   return true;
 }
 

@@ -85,6 +85,17 @@ QString LargestMoneyText();
 // (and set back to 0 when `reset`). True when every amount fits.
 bool MoneyFieldsFit(hv::db::DataSet &ds, const QList<QPair<const char *, QString>> &fields, bool reset = false);
 
+// Why the case screens refuse `amount` in the box `caption`: "Negative
+// values are not allowed", or that the box can be at most kLargestMoney.
+QString MoneyRefusal(double amount, const QString &caption);
+// The caption of the case's officer bond amount ("LEO Bond Amount", after
+// the site's name for the bonding officer).
+QString OfficerBondAmountCaption();
+// The refusal of importing the arrest report shown into the current case
+// when the bond amount the import sets on the case is past kLargestMoney;
+// empty when it fits.
+QString ImportedBondRefusal(TdtmKarrow &d);
+
 // The columns in which the case screens list a case's charges.
 QList<hv::ui::DataColumn> CaseChargeColumns();
 

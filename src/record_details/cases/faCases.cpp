@@ -126,15 +126,22 @@ bool MoneyFits(double amount) {
 
 QString LargestMoneyText() { return MoneyText(kLargestMoney); }
 
+QString MoneyRefusal(double amount, const QString &caption) {
+  return amount < 0 ? QStringLiteral("Negative values are not allowed")
+                    : caption + QStringLiteral(" can be at most ") + LargestMoneyText() + QStringLiteral(".");
+}
+
+QString OfficerBondAmountCaption() {
+  return sharedText("UserStrings", "BondByLabel", QStringLiteral("LEO")) + QStringLiteral(" Bond Amount");
+}
+
 bool MoneyFieldsFit(DataSet &ds, const QList<QPair<const char *, QString>> &fields, bool reset) {
   for (const auto &[name, caption] : fields) {
     hv::db::Field *f = ds.findField(QLatin1String(name));
     if (!f || f->isNull()) continue;
     const double amount = f->asFloat();
     if (MoneyFits(amount)) continue;
-    hv::ui::informationBox(amount < 0 ? QStringLiteral("Negative values are not allowed")
-                                      : caption + QStringLiteral(" can be at most ") + LargestMoneyText() +
-                                            QStringLiteral("."));
+    hv::ui::informationBox(MoneyRefusal(amount, caption));
     if (reset && editing(ds)) f->setValue(0);
     return false;
   }
@@ -703,7 +710,7 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
   gbLEOOptions->setTitle(QStringLiteral("BOND ") + by.toUpper() + QStringLiteral(" OPTIONS"));
   dbchkBondByLEO->setText(QStringLiteral("Bond By ") + by.toUpper());
   lblLEOBondAuthority->setText(by + QStringLiteral(" Bond Authority"));
-  officerBondAmountCaption_ = by + QStringLiteral(" Bond Amount");
+  officerBondAmountCaption_ = OfficerBondAmountCaption();
   gbTypeLEOBond->setTitle(QStringLiteral("Type of ") + by + QStringLiteral(" Bond"));
   FrameEnter();
   if (aParentForm)

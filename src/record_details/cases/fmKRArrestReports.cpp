@@ -223,6 +223,11 @@ bool TfrmKRArrestReports::BitBtnImportArrestChargesClick() {
       return false;
     }
   }
+  // A case bond past what a case holds: refused before anything is written.
+  if (const QString refusal = ImportedBondRefusal(d); !refusal.isEmpty()) {
+    hv::ui::informationBox(refusal);
+    return false;
+  }
   auto progress = std::make_unique<TfrmJail_Progress>();
   frmJail_Progress = progress.get();
   try {

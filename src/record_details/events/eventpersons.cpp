@@ -184,14 +184,14 @@ void TfraEvents::pbDelInc_PerClick() {
       const auto incidentCopy = dm.dbJAIL.select(
           QStringLiteral("Select UNIQUEKEY from KRINCPer where EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY  AND PERECSOID = :PERECSOID"), p);
       if (!incidentCopy.rows.empty())
-        dm.dbJAIL.execute(QStringLiteral("DELETE FROM KRINCPER WHERE UNIQUEKEY = :UNIQUEKEY"),
-                          {{QStringLiteral("UNIQUEKEY"), incidentCopy.rows.front().value(0)}});
+        dm.dbJAIL.executeOneRow(QStringLiteral("DELETE FROM KRINCPER WHERE UNIQUEKEY = :UNIQUEKEY"),
+                                {{QStringLiteral("UNIQUEKEY"), incidentCopy.rows.front().value(0)}});
       const auto eventCopy = dm.dbJAIL.select(
           QStringLiteral("Select UNIQUEKEY from KREVENT where LINK_TO_KREVNPER = :EVNT_UNIQUEKEY  AND ECSOID = :ECSOID"),
           {{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("ECSOID"), person}});
       if (!eventCopy.rows.empty())
-        dm.dbJAIL.execute(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
-                          {{QStringLiteral("UNIQUEKEY"), eventCopy.rows.front().value(0)}});
+        dm.dbJAIL.executeOneRow(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
+                                {{QStringLiteral("UNIQUEKEY"), eventCopy.rows.front().value(0)}});
       dm.WriteKarrowTransLog(book, inmate, person, QStringLiteral("Delete Persons Involved"), QStringLiteral("KREVNPER"),
                              etDelete);
     });

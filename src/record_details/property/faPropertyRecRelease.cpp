@@ -53,6 +53,32 @@ QStringList keysWithoutReason(const QList<TItemForRelease> &list) {
   return keys;
 }
 
+// What says how and to whom a group was released.
+QStringList releaseOf(bool released, const QVariant &name, const QVariant &mni, const QVariant &officer) {
+  return {released ? QStringLiteral("1") : QStringLiteral("0"), name.toString().trimmed(), mni.toString().trimmed(),
+          officer.toString().trimmed()};
+}
+
+QStringList releaseAsShown(const DataSet &prop) {
+  const auto v = [&](const char *name) { return prop.fieldByName(QLatin1String(name)).value(); };
+  return releaseOf(v("PROPRELEASE").toBool(), v("RELEASETONAME"), v("RELEASETOMNINO"), v("RETOFFNO"));
+}
+
+// The group's release as stored now, against the one the window shows: the
+// reason an undo of it is refused (the group deleted, or its release undone
+// or changed by another user), or none.
+QString storedReleaseRefusal(TdtmKarrow &dm, const QString &propertyNo, const QStringList &shown) {
+  const auto stored = dm.dbJAIL.select(
+      QStringLiteral("SELECT PROPRELEASE, RELEASETONAME, RELEASETOMNINO, RETOFFNO FROM KRIPROP WHERE BOOKNO = :BOOKNO "
+                     "AND PROPERTYNO = :PROPERTYNO"),
+      {{QStringLiteral("BOOKNO"), dm.xsKRNO}, {QStringLiteral("PROPERTYNO"), propertyNo}});
+  if (stored.rows.empty()) return kPropertyGroupGone;
+  const auto &row = stored.rows.front();
+  if (releaseOf(row.value(0).toBool(), row.value(1), row.value(2), row.value(3)) == shown) return QString();
+  return QStringLiteral("Record can't be altered.\r\nThe release of this property record has been undone or changed by "
+                        "another user. Nothing was saved.");
+}
+
 }  // namespace
 
 QList<TItemForRelease> TfraPropertyRec::CollectItems(bool forRelease, bool all) const {
@@ -231,10 +257,12 @@ void TfraPropertyRec::GoUnreleasePropertyItems(const QString &sBookno, const QSt
                               {QStringLiteral("RELEASETONAME"), QString()},
                               {QStringLiteral("RELEASETOMNINO"), QString()}};
     group += keys;
-    dm_.dbJAIL.execute(QStringLiteral("UPDATE KRIPROP SET RETDATE = NULL, RETTIME = NULL,RETOFFNO = :RETOFFNO, PROPRELEASE "
-                                      "= :PROPRELEASE, RETOFFNAME = :RETOFFNAME, RELEASETONAME = :RELEASETONAME, "
-                                      "RELEASETOMNINO = :RELEASETOMNINO WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
-                       group);
+    // The group's own row, by its key.
+    dm_.dbJAIL.executeOneRow(
+        QStringLiteral("UPDATE KRIPROP SET RETDATE = NULL, RETTIME = NULL,RETOFFNO = :RETOFFNO, PROPRELEASE = "
+                       ":PROPRELEASE, RETOFFNAME = :RETOFFNAME, RELEASETONAME = :RELEASETONAME, RELEASETOMNINO = "
+                       ":RELEASETOMNINO WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+        group);
     // The items are back in their containers.
     const auto held = dm_.dbJAIL.select(
         QStringLiteral("SELECT DISTINCT LOCKEY, CONTAINERID FROM KRPITEMS WHERE BOOKNO = :BOOKNO AND PROPERTYNO = "
@@ -265,17 +293,33 @@ void TfraPropertyRec::ReleaseAllToggled() {
   const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
   WithItemsLocked([&] {
     if (GroupReleased()) {
+      // The release as the window shows it: the group as stored must still
+      // hold it, under the items' locks and again under the group's own.
+      const QString propertyNo = text(prop, "PROPERTYNO");
+      const QStringList shown = releaseAsShown(prop);
+      QString refusal = storedReleaseRefusal(dm_, propertyNo, shown);
+      if (!refusal.isEmpty()) {
+        ShowRefusal(refusal);
+        return;
+      }
       if (hv::ui::messageDlg(QStringLiteral("Are you sure you wish to UNDO the release of this property record and clear "
                                             "all related fields?"),
                              hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes) {
         chkReleaseAll->setChecked(true);
         return;
       }
-      prop.edit();  // the group's own lock while it changes
-      auto cancel = qScopeGuard([&] {
-        if (editing(prop)) prop.cancel();
-      });
-      GoUnreleasePropertyItems(dm_.xsKRNO, text(prop, "PROPERTYNO"));
+      {
+        prop.edit();  // the group's own lock while it changes
+        auto cancel = qScopeGuard([&] {
+          if (editing(prop)) prop.cancel();
+        });
+        refusal = storedReleaseRefusal(dm_, propertyNo, shown);
+        if (refusal.isEmpty()) GoUnreleasePropertyItems(dm_.xsKRNO, propertyNo);
+      }
+      if (!refusal.isEmpty()) {
+        ShowRefusal(refusal);
+        return;
+      }
     } else {
       prop.edit();
       prop.fieldByName(QStringLiteral("RETTIME")).clear();

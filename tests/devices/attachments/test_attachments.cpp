@@ -48,6 +48,7 @@ class AttachmentServer : public hv::db::Backend {
   QList<Write> writes;
   QByteArray stored = QByteArray(1, '\0');
   int typeId = 165;
+  bool rowGone = false;  // another user deleted the attachment's row
   const QByteArray pointer = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
 
   hv::db::Dialect dialect() const override { return hv::db::Dialect::SqlServer; }
@@ -99,6 +100,7 @@ class AttachmentServer : public hv::db::Backend {
       return 1;
     }
     if (!sql.contains(QLatin1String("Set Attachment"))) return 1;  // the record lock, the file name
+    if (rowGone) return 0;
     writes << Write{sql, p.value(QStringLiteral("Offset")), p.value(QStringLiteral("Size"))};
     if (sql.contains(QLatin1String("Set Attachment = 42"))) {
       stored = QByteArray::fromHex("0000002A");
@@ -267,6 +269,31 @@ class TestAttachments : public QObject {
     // The officer is shown the time the transfer took.
     QCOMPARE(boxes->texts().size(), 1);
     QVERIFY2(boxes->texts().first().startsWith(QStringLiteral("Total Time in milliseconds: ")), qPrintable(boxes->texts().first()));
+  }
+
+  // The attachment's row deleted by another user while its file is sent in
+  // pieces: the transfer stops with the reason, never shown as stored.
+  void sqlServerRouteStopsWhenTheRowIsGone() {
+    auto *server = new AttachmentServer;
+    ServerConnection connection(server);
+    TdtmAttachments onServer;
+    onServer.SetConnection(&connection);
+    onServer.SetTableName(QStringLiteral("KRAttachments"));
+    onServer.SetAttachedToFKey(QStringLiteral("B2026-0001"));
+    boxes->clear();
+    QString refused;
+    try {
+      onServer.LoadAttachmentFromFile(QStringLiteral("SERVERKEY000000000001"),
+                                      writeFile(QStringLiteral("in.bin"), pattern(1024001)),
+                                      [&](QObject *, quint8, const QString &) { server->rowGone = true; });
+    } catch (const hv::db::RowNotChangedError &e) {
+      refused = e.message();
+    }
+    QVERIFY2(refused.contains(QStringLiteral("another user has deleted it meanwhile")), qPrintable(refused));
+    // Nothing after the first piece was sent; no time of a finished
+    // transfer shown.
+    QCOMPARE(server->writes.size(), 1);
+    QVERIFY(boxes->texts().isEmpty());
   }
 
   // On SQL Server a stored attachment is saved to a file in pieces read
