@@ -1,0 +1,226 @@
+// The SQL Server backend on the TDS wire: the real FreeTDS ODBC driver,
+// through Qt's ODBC plugin and hv::db::Connection with the connection
+// string the program builds, against the TDS test server
+// (tests/support/tds) over an empty suite. What goes on the wire for
+// transactions and session settings, and the types the columns are read
+// with.
+#include <QTest>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/db/sqlcapture.h"
+#include "support/suite_fixture.h"
+#include "tds/tdstestserver.h"
+
+using namespace hv::db;
+using hv::test::TdsTestServer;
+using hv::test::TempSuite;
+
+namespace {
+
+// A table of every column type the suite declares.
+const char *const kTable =
+    "CREATE TABLE KRWIRE (KEYCOL varchar(22) NOT NULL PRIMARY KEY, FLAG bit, LVL tinyint, SMALL smallint, N int, "
+    "BIG bigint, AMOUNT money, PETTY smallmoney, RATE decimal(9,2), RATIO numeric(5,3), WEIGHT float, "
+    "STAMP datetime, SHORTSTAMP smalldatetime, CODE char(3), NAME varchar(30), WIDE nvarchar(40), WIDECODE nchar(2), "
+    "NOTES text, WIDENOTES ntext, RAW binary(4), VARRAW varbinary(16), PICTURE image, "
+    "ROWID uniqueidentifier)";
+
+}  // namespace
+
+class TestTdsWire : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TempSuite> suite_;
+  std::unique_ptr<TdsTestServer> server_;
+  std::unique_ptr<Connection> conn_;
+
+  QString dataFolder() const { return QFileInfo(suite_->databaseFile(QStringLiteral("JAIL"))).absolutePath(); }
+
+  // The suite's rows as stored (read directly from the embedded suite).
+  ResultSet stored(const QString &sql) {
+    SqlCapturePause pause;
+    Connection local;
+    local.setConnectionString(suite_->jailConnectionString());
+    return local.select(sql);
+  }
+  int storedCount(const QString &where) {
+    return stored(QStringLiteral("SELECT COUNT(*) FROM KRWIRE WHERE ") + where).rows.front().value(0).toInt();
+  }
+  QStringList requests() const { return server_->requests(); }
+  QString serverLog() const { return server_->log().join(u'\n'); }
+
+ private slots:
+  void init() {
+    suite_ = std::make_unique<TempSuite>(TempSuite::Empty);
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QString::fromLatin1(kTable));
+      local.execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, FLAG, LVL, N, NAME) VALUES ('A', 1, 3, 7, 'first')"));
+    }
+    server_ = std::make_unique<TdsTestServer>(dataFolder());
+    if (!server_->ready()) QSKIP(qPrintable(server_->whyNot()));
+    conn_ = std::make_unique<Connection>();
+    conn_->setConnectionString(server_->connectionString(QStringLiteral("JAIL")));
+    conn_->setLockTimeout(3000);
+    conn_->open();
+  }
+  void cleanup() {
+    conn_.reset();
+    server_.reset();
+    suite_.reset();
+  }
+
+  // The session's settings are language batches: SQL Server undoes a SET
+  // made inside an RPC (a prepared statement) when the RPC returns.
+  void sessionSettingsStay() {
+    QVERIFY2(requests().contains(QStringLiteral("BATCH SET LOCK_TIMEOUT 3000")), qPrintable(serverLog()));
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@LOCK_TIMEOUT")).rows.front().value(0).toInt(), 3000);
+  }
+
+  // A transaction through the driver's own calls: begun, committed and
+  // rolled back as the transaction manager's requests, never a BEGIN or
+  // COMMIT inside an RPC (error 266); the server and the connection agree
+  // on whether one is open.
+  void transactions_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<int>("storedRows");
+    QTest::newRow("committed") << true << false << 1;
+    QTest::newRow("rolled back") << false << false << 0;
+    QTest::newRow("nested, committed") << true << true << 1;
+    QTest::newRow("nested, rolled back") << false << true << 0;
+  }
+  void transactions() {
+    QFETCH(bool, commit);
+    QFETCH(bool, nested);
+    QFETCH(int, storedRows);
+    server_->clearLog();
+    conn_->startTransaction();
+    QVERIFY(conn_->inTransaction());
+    if (nested) conn_->startTransaction();
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), 1);
+    conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, FLAG, N) VALUES (:Key, :Flag, :N)"),
+                   {{QStringLiteral("Key"), QStringLiteral("B")}, {QStringLiteral("Flag"), true}, {QStringLiteral("N"), 2}});
+    if (nested) {
+      conn_->commit();
+      QVERIFY(conn_->inTransaction());
+    }
+    commit ? conn_->commit() : conn_->rollback();
+    QVERIFY(!conn_->inTransaction());
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), 0);
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'B'")), storedRows);
+    const QString log = serverLog();
+    QVERIFY2(!log.contains(QLatin1String("ERROR")), qPrintable(log));
+    QVERIFY2(requests().contains(QStringLiteral("TM BEGIN (isolation 0)")), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("TRANSACTION")), qPrintable(log));
+  }
+
+  // A BEGIN or COMMIT the server refuses: the server's message, no
+  // transaction left open on either side, nothing of the transaction
+  // stored; the next write commits on its own as it says.
+  void refusedTransactionRequests_data() {
+    QTest::addColumn<QString>("request");
+    QTest::newRow("begin") << "BEGIN";
+    QTest::newRow("commit") << "COMMIT";
+  }
+  void refusedTransactionRequests() {
+    QFETCH(QString, request);
+    const QString message = QStringLiteral("The transaction log for database 'JAIL' is full due to 'LOG_BACKUP'.");
+    server_->failNext(request, 9002, message);
+    bool refused = false;
+    try {
+      conn_->startTransaction();
+      conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 1)"), {{QStringLiteral("Key"), QStringLiteral("C")}});
+      conn_->commit();
+    } catch (const DbError &e) {
+      refused = true;
+      QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    }
+    QVERIFY(refused);
+    QVERIFY(!conn_->inTransaction());
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), 0);
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'C'")), 0);
+    conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 2)"), {{QStringLiteral("Key"), QStringLiteral("D")}});
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'D'")), 1);
+  }
+
+  // Each column's type as the driver describes it, not as the value
+  // Qt reads it with.
+  void columnTypes_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("declType");
+    QTest::addColumn<int>("fieldType");
+    QTest::addColumn<int>("size");
+    const auto row = [](const char *column, const char *decl, FieldType type, int size) {
+      QTest::newRow(column) << QString::fromLatin1(column) << QString::fromLatin1(decl) << int(type) << size;
+    };
+    row("KEYCOL", "varchar(22)", FieldType::String, 22);
+    row("FLAG", "bit", FieldType::Boolean, 0);
+    row("LVL", "tinyint", FieldType::Integer, 0);
+    row("SMALL", "smallint", FieldType::Integer, 0);
+    row("N", "int", FieldType::Integer, 0);
+    row("BIG", "bigint", FieldType::LargeInt, 0);
+    row("AMOUNT", "decimal(19,4)", FieldType::Float, 19);
+    row("PETTY", "decimal(10,4)", FieldType::Float, 10);
+    // FreeTDS reports decimal as numeric (the same type), money and
+    // smallmoney as decimal(19,4) and decimal(10,4).
+    row("RATE", "numeric(9,2)", FieldType::Float, 9);
+    row("RATIO", "numeric(5,3)", FieldType::Float, 5);
+    row("WEIGHT", "float", FieldType::Float, 0);
+    row("STAMP", "datetime", FieldType::DateTime, 0);
+    row("SHORTSTAMP", "smalldatetime", FieldType::DateTime, 0);
+    row("CODE", "char(3)", FieldType::String, 3);
+    row("NAME", "varchar(30)", FieldType::String, 30);
+    row("WIDE", "nvarchar(40)", FieldType::String, 40);
+    row("WIDECODE", "nchar(2)", FieldType::String, 2);
+    row("NOTES", "text", FieldType::Memo, 0);
+    row("WIDENOTES", "ntext", FieldType::Memo, 0);
+    row("RAW", "binary(4)", FieldType::Blob, 4);
+    row("VARRAW", "varbinary(16)", FieldType::Blob, 16);
+    row("PICTURE", "image", FieldType::Blob, 0);
+    row("ROWID", "uniqueidentifier", FieldType::String, 0);
+  }
+  void columnTypes() {
+    QFETCH(QString, column);
+    QFETCH(QString, declType);
+    QFETCH(int, fieldType);
+    QFETCH(int, size);
+    const ResultSet rs = conn_->select(QStringLiteral("SELECT * FROM KRWIRE"));
+    int at = -1;
+    for (int i = 0; i < rs.columns.size(); ++i)
+      if (rs.columns[i].name == column) at = i;
+    QVERIFY(at >= 0);
+    QCOMPARE(rs.columns[at].declType, declType);
+    DataSet ds;
+    ds.setConnection(conn_.get());
+    ds.setSqlText(QStringLiteral("SELECT * FROM KRWIRE"));
+    ds.open();
+    QCOMPARE(int(ds.fieldByName(column).dataType()), fieldType);
+    QCOMPARE(ds.fieldByName(column).size(), size);
+  }
+
+  // A bit column reads as a Boolean: a stored 1 is true, and a changed
+  // flag posts as a bit the server takes.
+  void bitColumns() {
+    DataSet ds;
+    ds.setConnection(conn_.get());
+    ds.setSqlText(QStringLiteral("SELECT KEYCOL, FLAG, LVL FROM KRWIRE WHERE KEYCOL = 'A'"));
+    ds.open();
+    QCOMPARE(ds.fieldByName(QStringLiteral("FLAG")).value(), QVariant(true));
+    QVERIFY(ds.fieldByName(QStringLiteral("FLAG")).asBoolean());
+    QCOMPARE(ds.fieldByName(QStringLiteral("LVL")).value().toInt(), 3);
+    server_->clearLog();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("FLAG")).setAsBoolean(false);
+    ds.post();
+    QCOMPARE(stored(QStringLiteral("SELECT FLAG FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 0);
+    QVERIFY2(serverLog().contains(QLatin1String(" bit = false")), qPrintable(serverLog()));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTdsWire)
+#include "test_tdswire.moc"
