@@ -4,6 +4,9 @@
 // (tests/support/tds) over an empty suite. What goes on the wire for
 // transactions and session settings, and the types the columns are read
 // with.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "platform/db/connection.h"
@@ -11,6 +14,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/db/sqlcapture.h"
+#include "platform/db/table.h"
+#include "support/sessioncheckpause.h"
 #include "support/suite_fixture.h"
 #include "tds/tdstestserver.h"
 
@@ -219,6 +224,110 @@ class TestTdsWire : public QObject {
     ds.post();
     QCOMPARE(stored(QStringLiteral("SELECT FLAG FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 0);
     QVERIFY2(serverLog().contains(QLatin1String(" bit = false")), qPrintable(serverLog()));
+  }
+
+  // SQL Server's refusals reach the caller with their numbers; a lock
+  // time-out is a DbBusyError; nothing of the statement is stored.
+  void serverErrors_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("code");
+    QTest::newRow("duplicate key") << "INSERT INTO KRWIRE (KEYCOL, N) VALUES (:V, 1)" << QVariant("A") << 2627;
+    QTest::newRow("string truncation") << "UPDATE KRWIRE SET NAME = :V WHERE KEYCOL = 'A'" << QVariant(QString(31, u'x')) << 8152;
+    QTest::newRow("arithmetic overflow") << "UPDATE KRWIRE SET LVL = :V WHERE KEYCOL = 'A'" << QVariant(300) << 8115;
+    QTest::newRow("bit other than 0 or 1") << "UPDATE KRWIRE SET FLAG = :V WHERE KEYCOL = 'A'" << QVariant("True!") << 245;
+  }
+  void serverErrors() {
+    QFETCH(QString, sql);
+    QFETCH(QVariant, value);
+    QFETCH(int, code);
+    const ResultSet before = stored(QStringLiteral("SELECT * FROM KRWIRE ORDER BY KEYCOL"));
+    try {
+      conn_->execute(sql, {{QStringLiteral("V"), value}});
+      QFAIL("no error");
+    } catch (const DbError &e) {
+      QCOMPARE(e.nativeCode(), code);
+    }
+    QCOMPARE(stored(QStringLiteral("SELECT * FROM KRWIRE ORDER BY KEYCOL")).rows, before.rows);
+  }
+
+  // A second session that writes what the first one's open transaction
+  // holds waits at most its lock time-out, then gets SQL Server's 1222.
+  void lockTimeOut() {
+    hv::test::SessionCheckPause pause;  // two sessions on one row on purpose
+    Connection other;
+    other.setConnectionString(server_->connectionString(QStringLiteral("JAIL")));
+    other.setLockTimeout(200);
+    conn_->startTransaction();
+    conn_->execute(QStringLiteral("UPDATE KRWIRE SET N = :N WHERE KEYCOL = 'A'"), {{QStringLiteral("N"), 8}});
+    try {
+      other.execute(QStringLiteral("UPDATE KRWIRE SET N = :N WHERE KEYCOL = 'A'"), {{QStringLiteral("N"), 9}});
+      QFAIL("no lock time-out");
+    } catch (const DbBusyError &e) {
+      QCOMPARE(e.nativeCode(), 1222);
+    }
+    conn_->commit();
+    QCOMPARE(stored(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 8);
+  }
+
+  // The server rules the old backend broke, kept by the test server: a
+  // BEGIN TRANSACTION inside an RPC ends with error 266 and leaves the
+  // transaction open; a SET inside an RPC is undone when it returns.
+  void rulesOfAnRpc() {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("tdswire-raw"));
+      db.setDatabaseName(odbcConnectionString(server_->connectionString(QStringLiteral("JAIL"))));
+      QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+      QSqlQuery q(db);
+      q.setForwardOnly(true);
+      QVERIFY(q.prepare(QStringLiteral("SET LOCK_TIMEOUT 100")));
+      QVERIFY(q.exec());
+      QVERIFY(q.exec(QStringLiteral("SELECT @@LOCK_TIMEOUT")) && q.next());
+      QCOMPARE(q.value(0).toInt(), -1);
+      QVERIFY(q.prepare(QStringLiteral("BEGIN TRANSACTION")));
+      QVERIFY(!q.exec());
+      QVERIFY2(q.lastError().databaseText().contains(
+                   QLatin1String("Transaction count after EXECUTE indicates a mismatching number of BEGIN and COMMIT "
+                                 "statements. Previous count = 0, current count = 1.")),
+               qPrintable(q.lastError().text()));
+      QVERIFY(q.exec(QStringLiteral("SELECT @@TRANCOUNT")) && q.next());
+      QCOMPARE(q.value(0).toInt(), 1);
+      q.finish();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tdswire-raw"));
+    QVERIFY(serverLog().contains(QLatin1String("-> ERROR 266 (severity 16)")));
+  }
+
+  // The number service as the master configuration calls it: the
+  // procedure's RPC with its parameters, the number in @NextNumber, the
+  // counter moved on in the configuration database.
+  void numberService() {
+    {
+      SqlCapturePause pause;
+      Connection cfg;
+      cfg.setConnectionString(suite_->cfgConnectionString());
+      cfg.execute(QStringLiteral("DELETE FROM CfgNextNumber"));
+      cfg.execute(QStringLiteral("INSERT INTO CfgNextNumber (TYPE, AGENCY, NUMBERFORMAT, NEXTNUMBER, UNIQUEKEY) "
+                                 "VALUES ('KRN', 'HCSO', 'KRN[NNNNNN]', 42, 'K1')"));
+    }
+    Connection cfg;
+    cfg.setConnectionString(server_->connectionString(QStringLiteral("CFG")));
+    StoredProc sp;
+    sp.setConnection(&cfg);
+    sp.setStoredProcName(QStringLiteral("nvsp_GetNextNumber;1"));
+    sp.param(QStringLiteral("@NumberType")).value = QStringLiteral("KRN");
+    sp.param(QStringLiteral("@Agency")).value = QStringLiteral("HCSO");
+    sp.param(QStringLiteral("@ServerKey")).value = QStringLiteral("SRV1");
+    sp.outputParam(QStringLiteral("@NextNumber"), QMetaType::QString, 255);
+    sp.execProc();
+    QVERIFY2(serverLog().contains(QLatin1String("RPC nvsp_GetNextNumber [")), qPrintable(serverLog()));
+    QCOMPARE(sp.returnValue().toInt(), 0);
+    QCOMPARE(sp.param(QStringLiteral("@NextNumber")).value.toString(), QStringLiteral("KRN000042"));
+    SqlCapturePause pause;
+    Connection local;
+    local.setConnectionString(suite_->cfgConnectionString());
+    QCOMPARE(local.select(QStringLiteral("SELECT NEXTNUMBER FROM CfgNextNumber WHERE TYPE = 'KRN'")).rows.front().value(0).toInt(), 43);
   }
 };
 

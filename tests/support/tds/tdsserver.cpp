@@ -749,9 +749,41 @@ void Session::runRpcStatement(Writer &w, const QString &sql, const QStringList &
   failed = !runText(w, withColonNames(sql, names), params, true);
 }
 
-void Session::runProcedure(Writer &w, const QString &name, QVector<RpcParam> &params, bool &failed, int &status) {
+// The declared parameters of the suite's procedures the program calls
+// with positional parameters (an ODBC call escape), in declared order.
+QStringList declaredParameters(const QString &procedure) {
+  static const QHash<QString, QStringList> known = {
+      {QStringLiteral("nvsp_getnextnumber"),
+       {QStringLiteral("@NumberType"), QStringLiteral("@Agency"), QStringLiteral("@ServerKey"), QStringLiteral("@NextNumber")}},
+      {QStringLiteral("nvsp_login"),
+       {QStringLiteral("@UserName"), QStringLiteral("@Password"), QStringLiteral("@PasswordExpired"), QStringLiteral("@ErrorMessage"),
+        QStringLiteral("@PrimaryLogin"), QStringLiteral("@ModuleName"), QStringLiteral("@ModuleVersion"),
+        QStringLiteral("@LoginSessionKey")}},
+      {QStringLiteral("nvsp_logout"), {QStringLiteral("@LoginSessionKey")}},
+      {QStringLiteral("nvsp_writeloginhistory"),
+       {QStringLiteral("@UserName"), QStringLiteral("@Success"), QStringLiteral("@PrimaryLogin"), QStringLiteral("@ModuleName"),
+        QStringLiteral("@ModuleVersion"), QStringLiteral("@LoginSessionKey")}},
+      {QStringLiteral("nvsp_checkpasswordstrength"),
+       {QStringLiteral("@UserName"), QStringLiteral("@Password"), QStringLiteral("@ErrorMessage")}},
+  };
+  return known.value(procedure.toLower());
+}
+
+void Session::runProcedure(Writer &w, const QString &fullName, QVector<RpcParam> &params, bool &failed, int &status) {
+  const QString name = fullName.section(u'.', -1).section(u';', 0, 0);
+  const QStringList declared = declaredParameters(name);
   QVector<hv::db::Param> call;
-  for (const RpcParam &p : std::as_const(params)) {
+  for (int i = 0; i < params.size(); ++i) {
+    RpcParam &p = params[i];
+    if (p.name.isEmpty()) {
+      if (i >= declared.size()) {
+        error(w, ServerError{8144, 16, QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(name)}, name);
+        failed = true;
+        status = -6;
+        return;
+      }
+      p.name = declared[i];
+    }
     hv::db::Param q{p.name, p.value, p.output};
     call << q;
   }
