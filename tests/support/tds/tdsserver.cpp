@@ -944,6 +944,7 @@ int runServer(const ServerOptions &options) {
       char *argv[] = {name, nullptr};
       QCoreApplication app(argc, argv);
       hv::schema::registerSuiteProcedures();
+      if (options.registerRoutines) options.registerRoutines();
       Session(fd, options, sessionId).run();
       ::close(fd);
       ::_exit(0);

@@ -7,12 +7,17 @@
 // product: tests start it through hv::test::TdsTestServer.
 #include <QString>
 
+#include <functional>
+
 namespace hv::test::tds {
 
 struct ServerOptions {
   QString dataFolder;  // the folder of the suite's <DATABASE>.db files
   QString logFile;     // every request, one line each, appended
   int port = 0;        // 0: a free port, printed as "PORT <n>" on standard output
+  // Registers the procedures and functions beyond the suite's own, in each
+  // session's process.
+  std::function<void()> registerRoutines;
 };
 
 // Listens on 127.0.0.1 and serves each connection in a process of its own

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "booking_data/karrowroutines.h"
+#include "foundation/access/signinroutines.h"
 #include "tds/tdsserver.h"
 
 int main(int argc, char **argv) {
@@ -14,5 +16,10 @@ int main(int argc, char **argv) {
   options.dataFolder = QString::fromLocal8Bit(argv[1]);
   options.logFile = QString::fromLocal8Bit(argv[2]);
   options.port = argc > 3 ? std::atoi(argv[3]) : 0;
+  // A site's server holds these procedures and functions.
+  options.registerRoutines = [] {
+    hv::access::RegisterSignInRoutines();
+    RegisterKarrowSuiteRoutines();
+  };
   return hv::test::tds::runServer(options);
 }
