@@ -177,13 +177,32 @@ class OdbcBackend : public Backend {
     // (sp_prepexec), and SQL Server undoes a SET made in an RPC when it
     // returns.
     if (values.isEmpty()) {
-      if (!q.exec(text)) fail(q.lastError());
+      if (!q.exec(text)) failed(q);
       return q;
     }
-    if (!q.prepare(text)) fail(q.lastError());
+    if (!q.prepare(text)) failed(q);
     for (const QVariant &v : values) q.addBindValue(storedParameterValue(v));
-    if (!q.exec()) fail(q.lastError());
+    if (!q.exec()) failed(q);
     return q;
+  }
+
+  // A statement failed. SQL Server may have ended the open transaction
+  // with it (XACT_ABORT, a deadlock, a severe error): then it is over here
+  // too, so that the caller's commit cannot report as stored what the
+  // server rolled back.
+  [[noreturn]] void failed(QSqlQuery &q) {
+    const QSqlError e = q.lastError();
+    q.finish();
+    if (depth_ > 0) {
+      QSqlQuery count(QSqlDatabase::database(name_, false));
+      count.setForwardOnly(true);
+      if (count.exec(QStringLiteral("SELECT @@TRANCOUNT")) && count.next() && count.value(0).toInt() == 0) {
+        count.finish();
+        depth_ = 0;
+        endServerTransaction();
+      }
+    }
+    fail(e);
   }
 
   // Several statements in one text run in order; the rows are those of the

@@ -153,6 +153,27 @@ class TestTdsWire : public QObject {
     QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'D'")), 1);
   }
 
+  // The server ends the transaction with a failing statement (XACT_ABORT):
+  // the connection knows it is over, its commit refuses instead of
+  // reporting as stored what the server rolled back, the rollback in the
+  // caller's catch sends nothing, and nothing of it is stored.
+  void transactionTheServerEnded() {
+    conn_->execute(QStringLiteral("SET XACT_ABORT ON"));
+    conn_->startTransaction();
+    conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 1)"), {{QStringLiteral("Key"), QStringLiteral("E")}});
+    try {
+      conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 2)"), {{QStringLiteral("Key"), QStringLiteral("A")}});
+      QFAIL("no error");
+    } catch (const DbError &e) {
+      QCOMPARE(e.nativeCode(), 2627);
+    }
+    QVERIFY(!conn_->inTransaction());
+    QVERIFY_THROWS_EXCEPTION(DbError, conn_->commit());
+    conn_->rollback();
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), 0);
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'E'")), 0);
+  }
+
   // Each column's type as the driver describes it, not as the value
   // Qt reads it with.
   void columnTypes_data() {

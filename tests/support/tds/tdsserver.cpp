@@ -341,6 +341,9 @@ class Session {
     };
     auto end = [&](bool commit) {
       const quint64 old = descriptor_;
+      // A rollback with nothing open (the driver turning autocommit back
+      // on after the server ended the transaction) does nothing.
+      if (trancount_ == 0 && !commit) return true;
       if (trancount_ == 0) {
         error(w, ServerError{3902 + (commit ? 0 : 1), 16,
                              commit ? QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")
@@ -622,6 +625,7 @@ class Session {
       }
       if (const auto e = checkValues(t, params)) {
         error(w, *e);
+        abortOnError(w);
         done(w, doneToken, kDoneError);
         return false;
       }
@@ -654,9 +658,19 @@ class Session {
       return true;
     } catch (const hv::db::DbError &e) {
       error(w, serverError(e));
+      abortOnError(w);
       done(w, doneToken, kDoneError);
       return false;
     }
+  }
+
+  // With XACT_ABORT ON a statement's error rolls back the whole transaction.
+  void abortOnError(Writer &w) {
+    if (trancount_ == 0 || options_set_.value(QStringLiteral("XACT_ABORT")) != QLatin1String("ON")) return;
+    const quint64 old = descriptor_;
+    rollbackTransaction();
+    envChange(w, 10, descriptor(0), descriptor(old));
+    log(QStringLiteral("-> transaction rolled back (XACT_ABORT)"));
   }
 
   void endSession() {
