@@ -30,30 +30,6 @@ using hv::ui::ScopedMessageResponder;
 namespace {
 const QString kLocked = QStringLiteral("Record locked by another user. Please try again later.");
 
-// Points the suite's configuration (the ini's connection and every
-// program's connection) at the server, in the OLE DB form a site holds.
-void pointSuiteAt(const hv::test::TempSuite &suite, const hv::test::TdsTestServer &server) {
-  QFile ini(suite.iniFile());
-  QVERIFY(ini.open(QIODevice::ReadOnly));
-  QString text = QString::fromUtf8(ini.readAll());
-  ini.close();
-  text.replace(QRegularExpression(QStringLiteral("(?m)^ConnStr=.*$")),
-               QStringLiteral("ConnStr=") + server.connectionString(QStringLiteral("CFG")));
-  QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ini.write(text.toUtf8());
-  ini.close();
-  hv::db::Connection cfg;
-  cfg.setConnectionString(suite.cfgConnectionString());
-  const auto rs = hv::test::ownSql([&] { return cfg.select(QStringLiteral("SELECT ProgramID, ConnString FROM ConnectLib")); });
-  for (const auto &row : rs.rows) {
-    const QString database = QFileInfo(hv::db::connectionStringValue(row.value(1).toString(), QStringLiteral("Data Source"))).baseName();
-    hv::test::ownSql([&] {
-      return cfg.execute(QStringLiteral("UPDATE ConnectLib SET ConnString = :S WHERE ProgramID = :P"),
-                         {{QStringLiteral("S"), server.connectionString(database)}, {QStringLiteral("P"), row.value(0)}});
-    });
-  }
-}
-
 }  // namespace
 
 class TestSqlServerPaths : public QObject {
@@ -84,7 +60,8 @@ class TestSqlServerPaths : public QObject {
     suite = std::make_unique<hv::test::TempSuite>(hv::test::TempSuite::Demo, size);
     server = std::make_unique<hv::test::TdsTestServer>(QFileInfo(suite->databaseFile(QStringLiteral("JAIL"))).absolutePath());
     if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
-    pointSuiteAt(*suite, *server);
+    const QString notServed = server->serveSuite(*suite);
+    QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
     program = std::make_unique<hv::test::ProgramInSuite>(*suite);
     jail.setConnectionString(suite->jailConnectionString());
     modules = std::make_unique<QObject>();

@@ -1,8 +1,15 @@
 #include "tds/tdstestserver.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqlcapture.h"
+#include "support/suite_fixture.h"
 
 namespace hv::test {
 
@@ -51,6 +58,32 @@ QString TdsTestServer::connectionString(const QString &database) const {
                         "Application Name=Halvern tests")
       .arg(port_)
       .arg(database);
+}
+
+QString TdsTestServer::serveSuite(const TempSuite &suite) const {
+  QFile ini(suite.iniFile());
+  if (!ini.open(QIODevice::ReadOnly)) return ini.errorString();
+  QString text = QString::fromUtf8(ini.readAll());
+  ini.close();
+  text.replace(QRegularExpression(QStringLiteral("(?m)^ConnStr=.*$")),
+               QStringLiteral("ConnStr=") + connectionString(QStringLiteral("CFG")));
+  if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) return ini.errorString();
+  ini.write(text.toUtf8());
+  ini.close();
+  try {
+    hv::db::SqlCapturePause pause;
+    hv::db::Connection cfg;
+    cfg.setConnectionString(suite.cfgConnectionString());
+    const auto rs = cfg.select(QStringLiteral("SELECT ProgramID, ConnString FROM ConnectLib"));
+    for (const auto &row : rs.rows) {
+      const QString file = hv::db::connectionStringValue(row.value(1).toString(), QStringLiteral("Data Source"));
+      cfg.execute(QStringLiteral("UPDATE ConnectLib SET ConnString = :S WHERE ProgramID = :P"),
+                  {{QStringLiteral("S"), connectionString(QFileInfo(file).baseName())}, {QStringLiteral("P"), row.value(0)}});
+    }
+  } catch (const hv::db::DbError &e) {
+    return e.message();
+  }
+  return {};
 }
 
 QStringList TdsTestServer::log() const {

@@ -5,14 +5,17 @@
 // ODBC driver with an ordinary connection string.
 //
 //   hv::test::TempSuite suite;
-//   hv::test::TdsTestServer server(suite.root() ...);
+//   hv::test::TdsTestServer server(folder of suite.databaseFile("JAIL"));
 //   conn.setConnectionString(server.connectionString("JAIL"));
+//   server.serveSuite(suite);  // the program's own connections too
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace hv::test {
+
+class TempSuite;
 
 class TdsTestServer {
  public:
@@ -31,6 +34,11 @@ class TdsTestServer {
   // The suite's OLE DB form, as a site's configuration holds it (the
   // program maps it to the FreeTDS driver).
   QString connectionString(const QString &database) const;
+  // Points the suite's configuration at this server, as a site's holds
+  // it: the configuration file's connection and every program's
+  // connection string (CFG's ConnectLib), in the OLE DB form. Returns why
+  // not when it cannot.
+  QString serveSuite(const TempSuite &suite) const;
   // The requests the server received since the start or clearLog(), one a
   // line: "<session> BATCH <text>", "<session> RPC <name> [<params>]",
   // "<session> TM BEGIN", "<session> -> ERROR <n> ...", ...
