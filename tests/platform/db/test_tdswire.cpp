@@ -158,7 +158,10 @@ class TestTdsWire : public QObject {
   // reporting as stored what the server rolled back, the rollback in the
   // caller's catch sends nothing, and nothing of it is stored.
   void transactionTheServerEnded() {
-    conn_->execute(QStringLiteral("SET XACT_ABORT ON"));
+    {
+      SqlCapturePause pause;  // the test's own setting, not the program's
+      conn_->execute(QStringLiteral("SET XACT_ABORT ON"));
+    }
     conn_->startTransaction();
     conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 1)"), {{QStringLiteral("Key"), QStringLiteral("E")}});
     try {
