@@ -2,6 +2,7 @@
 // The booking module's demo fixture with what the record view needs beside
 // it (master configuration, spelling), an officer signed in by name, and
 // the demo bookings the record view tests open.
+#include <functional>
 #include <memory>
 
 #include "karrow_fixture.h"
@@ -19,7 +20,8 @@ enum class Mode { Current, Released, ViewOnly, Insert };
 
 class RecordViewSuite {
  public:
-  RecordViewSuite();
+  // `prepare` runs on the new suite before the data modules are made.
+  explicit RecordViewSuite(const std::function<void(const hv::test::TempSuite &)> &prepare = {});
   ~RecordViewSuite();
 
   karrow_test::KarrowSuite &karrow() { return *karrow_; }
