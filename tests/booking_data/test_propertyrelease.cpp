@@ -163,10 +163,7 @@ class TestPropertyRelease : public QObject {
       cell.reset();
       s.reset();
       QString notServed;
-      s = std::make_unique<karrow_test::KarrowSuite>([&](const hv::test::TempSuite &suite) {
-        server = std::make_unique<hv::test::TdsTestServer>(QFileInfo(suite.databaseFile(QStringLiteral("JAIL"))).absolutePath());
-        notServed = server->ready() ? server->serveSuite(suite) : server->whyNot();
-      });
+      s = std::make_unique<karrow_test::KarrowSuite>(hv::test::TdsTestServer::serving(server, &notServed));
       if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
       QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
       cell = std::make_unique<TdtmCell>();

@@ -21,10 +21,7 @@ class TestRecordViewSqlServer : public QObject {
 
  private slots:
   void init() {
-    s = std::make_unique<recordview_test::RecordViewSuite>([this](const hv::test::TempSuite &suite) {
-      server = std::make_unique<hv::test::TdsTestServer>(QFileInfo(suite.databaseFile(QStringLiteral("JAIL"))).absolutePath());
-      notServed = server->ready() ? server->serveSuite(suite) : server->whyNot();
-    });
+    s = std::make_unique<recordview_test::RecordViewSuite>(hv::test::TdsTestServer::serving(server, &notServed));
     if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
     QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
   }

@@ -86,6 +86,13 @@ QString TdsTestServer::serveSuite(const TempSuite &suite) const {
   return {};
 }
 
+std::function<void(const TempSuite &)> TdsTestServer::serving(std::unique_ptr<TdsTestServer> &server, QString *failure) {
+  return [&server, failure](const TempSuite &suite) {
+    server = std::make_unique<TdsTestServer>(QFileInfo(suite.databaseFile(QStringLiteral("JAIL"))).absolutePath());
+    *failure = server->ready() ? server->serveSuite(suite) : server->whyNot();
+  };
+}
+
 QStringList TdsTestServer::log() const {
   QFile f(dir_.filePath(QStringLiteral("requests.log")));
   if (!f.open(QIODevice::ReadOnly)) return {};

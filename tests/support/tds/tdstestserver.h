@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 namespace hv::test {
 
 class TempSuite;
@@ -39,6 +42,10 @@ class TdsTestServer {
   // connection string (CFG's ConnectLib), in the OLE DB form. Returns why
   // not when it cannot.
   QString serveSuite(const TempSuite &suite) const;
+  // A step for a fixture that prepares its new suite before its data
+  // modules are made: starts a server over the suite into `server` and
+  // points the suite at it; `*failure` says why not (empty when served).
+  static std::function<void(const TempSuite &)> serving(std::unique_ptr<TdsTestServer> &server, QString *failure);
   // The requests the server received since the start or clearLog(), one a
   // line: "<session> BATCH <text>", "<session> RPC <name> [<params>]",
   // "<session> TM BEGIN", "<session> -> ERROR <n> ...", ...
