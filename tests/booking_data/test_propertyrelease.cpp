@@ -27,6 +27,7 @@ constexpr int kLocation = 3;  // the demo's property safe: containers 1 and 2
 class TestPropertyRelease : public QObject {
   Q_OBJECT
   std::unique_ptr<karrow_test::KarrowSuite> s;
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server row
   std::unique_ptr<TdtmCell> cell;
 
   hv::db::Connection &jail() { return s->jail(); }
@@ -94,6 +95,7 @@ class TestPropertyRelease : public QObject {
   void cleanup() {
     cell.reset();
     s.reset();
+    server.reset();  // after the suite's modules, which sign out through it
   }
 
   // Releasing the cash of a property group only: its unreleased cash item
@@ -158,7 +160,6 @@ class TestPropertyRelease : public QObject {
   }
   void releaseOnInmateRelease() {
     QFETCH(bool, sqlServer);
-    std::unique_ptr<hv::test::TdsTestServer> server;
     if (sqlServer) {
       cell.reset();
       s.reset();

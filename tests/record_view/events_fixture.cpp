@@ -20,8 +20,9 @@
 
 namespace events_test {
 
-EventSuite::EventSuite(const QString &login, recordview_test::Mode mode, const QString &bookNo)
-    : rv_(std::make_unique<recordview_test::RecordViewSuite>()) {
+EventSuite::EventSuite(const QString &login, recordview_test::Mode mode, const QString &bookNo,
+                       const std::function<void(const hv::test::TempSuite &)> &prepare)
+    : rv_(std::make_unique<recordview_test::RecordViewSuite>(prepare)) {
   rv_->signIn(login);
   TdtmKarrow &k = rv_->dm();
   k.xsKRUserName = login;
