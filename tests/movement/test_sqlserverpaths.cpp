@@ -3,7 +3,10 @@
 // a site's configuration holds (the OLE DB form), here the TDS test server
 // (tests/support/tds) over a demo suite. Each test compares the suite's
 // rows afterwards with what the officer was told.
+#include <QApplication>
 #include <QButtonGroup>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
 
@@ -11,6 +14,8 @@
 #include "foundation/db/nvdatasets.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "movement/dmMove.h"
+#include "movement/faHalvernSearch.h"
+#include "movement/faSavedSearches.h"
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
@@ -125,6 +130,44 @@ class TestSqlServerPaths : public QObject {
     QCOMPARE(marks.lockTables(), QString());
     QVERIFY(!dtmMove->dbJail.inTransaction());
     QCOMPARE(markchecks_test::scalar(dtmMove->dbJail, QStringLiteral("SELECT @@TRANCOUNT")).toInt(), 0);
+  }
+
+  // A saved search at a site: saved under the first free name in the
+  // officer's rows of the person database, reopened (the search runs
+  // through the server and the list holds the rows it names), deleted.
+  void savedSearch() {
+    TfraHalvernSearch &search = *w->fraHalvernSearch;
+    TfraSavedSearches &saved = *w->fraSavedSearches;
+    hv::db::Connection empmast;
+    empmast.setConnectionString(suite->empmastConnectionString());
+    auto storedSearches = [&] {
+      return markchecks_test::scalar(empmast, QStringLiteral("SELECT COUNT(*) FROM SavedSearches WHERE PerNo = '9001' "
+                                                            "AND SearchName = 'Search 1'"))
+          .toInt();
+    };
+    QCOMPARE(storedSearches(), 0);
+    server->clearLog();
+    const QString name = markchecks_test::scalar(jail, QStringLiteral("SELECT MIN(LNAME) FROM KARROW")).toString();
+    ScopedMessageResponder boxes;
+    search.actClearAll->execute();
+    search.edtLastName->setText(name);
+    search.actSave->execute();
+    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(storedSearches(), 1);
+    search.actClearAll->execute();
+    QCOMPARE(search.edtLastName->text(), QString());
+    const auto found = saved.lvSavedSearches->findItems(QStringLiteral("Search 1"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    saved.lvSavedSearches->setCurrentItem(found.front());
+    saved.OpenSelected();
+    QCOMPARE(search.edtLastName->text(), name);
+    QVERIFY(list().recordCount() > 0);
+    for (list().first(); !list().eof(); list().next()) QCOMPARE(field("LNAME"), name);
+    saved.DeleteSelected();
+    QCOMPARE(storedSearches(), 0);
+    QCOMPARE(boxes.texts(), QStringList());
+    const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
   }
 
   // Two workstations on one row: another program edits the movement (its
