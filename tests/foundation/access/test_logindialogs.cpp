@@ -23,26 +23,13 @@ using access_test::AccessSuite;
 using access_test::ModalScript;
 using access_test::cancelLogin;
 using access_test::typeAndLogin;
+using access_test::typeNewPassword;
 
 namespace {
 
 TfrmLoginDialog *asLogin(QWidget *w) { return qobject_cast<TfrmLoginDialog *>(w); }
 TfrmChangePasswordDlg *asChange(QWidget *w) { return qobject_cast<TfrmChangePasswordDlg *>(w); }
 
-// Types the passwords into the change-password window and presses OK.
-ModalScript::Step typeNewPassword(const QString &oldPassword, const QString &newPassword, const QString &confirm,
-                                  QStringList *seen = nullptr) {
-  return [=](QWidget *w) {
-    auto *d = asChange(w);
-    if (seen)
-      *seen << d->windowTitle() << d->lblMessage->text() << QString::number(d->pnlMessage->isVisibleTo(d))
-            << QString::number(d->pnlOldPassword->isVisibleTo(d)) << d->edtUserName->text();
-    if (d->pnlOldPassword->isVisibleTo(d)) QTest::keyClicks(d->edtOldPassword, oldPassword);
-    QTest::keyClicks(d->edtNewPassword, newPassword);
-    QTest::keyClicks(d->edtConfirmNewPassword, confirm);
-    d->btnOK->click();
-  };
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "foundation/access/dmaccess.h"
 #include "loginsteps_fixture.h"
 #include "modal_fixture.h"
+#include "support/testsql.h"
 #include "tds/tdstestserver.h"
 
 using access_test::AccessSuite;
@@ -90,6 +91,27 @@ class TestSignInSqlServer : public QObject {
     QCOMPARE(invalid, QStringList{QStringLiteral("The password is incorrect.")});
     QCOMPARE(lastHistory(QStringLiteral("DEMO_FA"), QStringLiteral("Success")).toInt(), 0);
     QCOMPARE(m->UserName(), QString());
+  }
+
+  // An expired password (the procedure's Boolean output): the officer must
+  // change it, the new one is stored and the old one no longer works.
+  void expiredPasswordChanged() {
+    {
+      const hv::test::TestOwnSql ownSql;
+      s->empmast().execute(QStringLiteral("UPDATE Users SET PwdChangeNow = 1 WHERE UserName = 'DEMO_LA'"));
+    }
+    ModalScript script;
+    script.then("TfrmLoginDialog", access_test::typeAndLogin(QStringLiteral("DEMO_LA"), access_test::kPasswordLA))
+        .then("TfrmChangePasswordDlg",
+              access_test::typeNewPassword(QString(), QStringLiteral("newpass77"), QStringLiteral("newpass77")));
+    script.start();
+    QCOMPARE(m->Login(QStringLiteral("Jail Movement Module"), true), QStringLiteral("DEMO_LA"));
+    run(script);
+    QVERIFY(m->CheckUserPassWord(QStringLiteral("DEMO_LA"), QStringLiteral("NEWPASS77")));
+    QVERIFY(!m->CheckUserPassWord(QStringLiteral("DEMO_LA"), access_test::kPasswordLA));
+    QCOMPARE(AccessSuite::scalar(s->empmast(), QStringLiteral("SELECT PwdChangeNow FROM Users WHERE UserName = 'DEMO_LA'")).toInt(), 0);
+    QVERIFY(server->log().join(u'\n').contains(QLatin1String("-> OUTPUT @PasswordExpired = true")));
+    m->Logout();
   }
 };
 
