@@ -623,6 +623,7 @@ class Session {
         done(w, doneToken, 0, qint64(rs.rows.size()));
         return true;
       }
+      if (textStatement(w, t, params, doneToken)) return true;
       if (const auto e = checkValues(t, params)) {
         error(w, *e);
         abortOnError(w);
@@ -662,6 +663,113 @@ class Session {
       done(w, doneToken, kDoneError);
       return false;
     }
+  }
+
+  // The server type of a column: as a test declared it
+  // (TdsTestServer::declareColumn), else as the suite declares it.
+  QString serverType(const QString &table, const QString &column) {
+    QFile f(options_.logFile + QStringLiteral(".columns"));
+    if (f.open(QIODevice::ReadOnly))
+      for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        if (line.section(u' ', 0, 0).compare(table + u'.' + column, Qt::CaseInsensitive) == 0) return line.section(u' ', 1);
+    return columnTypes(table).value(column.toUpper());
+  }
+
+  // The column catalogue's type of a column, text pointers and the
+  // statements that write through them: answered here, on the suite's
+  // stored values. True when `t` was one of them.
+  bool textStatement(Writer &w, const QString &t, const hv::db::ParamValues &params, quint8 doneToken) {
+    static const QRegularExpression typeId(
+        QStringLiteral(R"(^SELECT\s+c\.user_type_id\b.*FROM\s+sys\.columns\b.*OBJECT_ID\('([^']+)'\)\s+and\s+c\.Name\s*=\s*'(\w+)')"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression textPtr(QStringLiteral(R"(^SELECT\s+TEXTPTR\((\w+)\)\s+FROM\s+(\S+)\s+WHERE\s+(\w+)\s*=\s*:(\w+)\s*$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression writeText(QStringLiteral(R"(^WRITETEXT\s+(\S+)\.(\w+)\s+:(\w+)\s+:(\w+)\s*$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression updateText(
+        QStringLiteral(R"(^UPDATETEXT\s+(\S+)\.(\w+)\s+:(\w+)\s+:(\w+)\s+0\s+:(\w+)\s*$)"), QRegularExpression::CaseInsensitiveOption);
+    auto param = [&](const QString &name) {
+      for (const auto &p : params)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) return p.second;
+      return QVariant();
+    };
+    auto scalar = [&](const QString &decl, const QVariant &v) {
+      ResultSetOut rs;
+      rs.columns << Column{QString(), typeForDeclared(decl, v), QString()};
+      rs.rows.push_back({v});
+      rows(w, rs);
+      done(w, doneToken, 0, 1);
+    };
+    if (const auto m = typeId.match(t); m.hasMatch()) {
+      const QString type = serverType(m.captured(1), m.captured(2)).toLower();
+      const int id = type == QLatin1String("image") ? 34 : type == QLatin1String("text") ? 35 : type == QLatin1String("ntext") ? 99
+                   : type.startsWith(QLatin1String("varbinary")) ? 165 : type.startsWith(QLatin1String("varchar")) ? 167 : 0;
+      scalar(QStringLiteral("int"), id);
+      return true;
+    }
+    if (const auto m = textPtr.match(t); m.hasMatch()) {
+      const TextPointer at{m.captured(2), m.captured(1), m.captured(3), param(m.captured(4))};
+      const hv::db::ResultSet rs = connection().select(
+          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k").arg(at.column, at.table, at.keyColumn), {{QStringLiteral("k"), at.key}});
+      // No pointer for a value that is NULL (or a row that is not there).
+      QVariant pointer(QMetaType::fromType<QByteArray>());
+      if (!rs.rows.empty() && !rs.rows.front().value(0).isNull()) {
+        const QByteArray p = QByteArray("HVTP") + QByteArray::number(textPointers_.size() + 1).rightJustified(12, '0');
+        textPointers_.insert(p, at);
+        pointer = p;
+      }
+      scalar(QStringLiteral("varbinary(16)"), pointer);
+      return true;
+    }
+    // A piece of a stored value: the embedded suite's CONVERT knows no
+    // varbinary(max), so the piece is cut here.
+    static const QRegularExpression piece(
+        QStringLiteral(R"(^SELECT\s+(\w+)\s*=\s*SUBSTRING\(CONVERT\(varbinary\(max\),\s*(\w+)\),\s*:(\w+),\s*:(\w+)\)\s+FROM\s+(\S+)\s+WHERE\s+(\w+)\s*=\s*:(\w+)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = piece.match(t); m.hasMatch()) {
+      const hv::db::ResultSet rs = connection().select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k").arg(m.captured(2), m.captured(5), m.captured(6)),
+                                                       {{QStringLiteral("k"), param(m.captured(7))}});
+      ResultSetOut out;
+      out.columns << Column{m.captured(1), typeForDeclared(QStringLiteral("varbinary(max)"), QVariant()), QString()};
+      for (const auto &row : rs.rows) {
+        const QVariant v = row.value(0);
+        out.rows.push_back({v.isNull() ? v : QVariant(v.toByteArray().mid(param(m.captured(3)).toLongLong() - 1, param(m.captured(4)).toLongLong()))});
+      }
+      rows(w, out);
+      done(w, doneToken, 0, qint64(out.rows.size()));
+      return true;
+    }
+    const auto wt = writeText.match(t);
+    const auto ut = updateText.match(t);
+    if (!wt.hasMatch() && !ut.hasMatch()) return false;
+    const auto &m = wt.hasMatch() ? wt : ut;
+    const QByteArray pointer = param(m.captured(3)).toByteArray();
+    if (!textPointers_.contains(pointer)) {
+      error(w, ServerError{7133, 16, QStringLiteral("NULL textptr (text, ntext, or image pointer) passed to %1 function.")
+                                         .arg(wt.hasMatch() ? QStringLiteral("WriteText") : QStringLiteral("UpdateText"))});
+      done(w, doneToken, kDoneError);
+      return true;
+    }
+    const TextPointer at = textPointers_.value(pointer);
+    QByteArray value = param(m.captured(wt.hasMatch() ? 4 : 5)).toByteArray();
+    if (ut.hasMatch()) {
+      const hv::db::ResultSet rs = connection().select(
+          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k").arg(at.column, at.table, at.keyColumn), {{QStringLiteral("k"), at.key}});
+      QByteArray stored = rs.rows.empty() ? QByteArray() : rs.rows.front().value(0).toByteArray();
+      const qint64 offset = param(m.captured(4)).toLongLong();
+      if (offset < 0 || offset > stored.size()) {
+        error(w, ServerError{7124, 16, QStringLiteral("The offset and length specified in the UPDATETEXT statement is greater than the "
+                                                      "actual data length of %1.").arg(stored.size())});
+        done(w, doneToken, kDoneError);
+        return true;
+      }
+      stored.insert(offset, value);
+      value = stored;
+    }
+    connection().execute(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :k").arg(at.table, at.column, at.keyColumn),
+                         {{QStringLiteral("v"), value}, {QStringLiteral("k"), at.key}});
+    done(w, doneToken, 0);
+    return true;
   }
 
   // With XACT_ABORT ON a statement's error rolls back the whole transaction.
@@ -705,6 +813,12 @@ class Session {
   std::map<int, Prepared> prepared_;
   int nextHandle_ = 1;
   QStringList lockTables_;
+  // Text pointers handed out by TEXTPTR: the value each one points at.
+  struct TextPointer {
+    QString table, column, keyColumn;
+    QVariant key;
+  };
+  QHash<QByteArray, TextPointer> textPointers_;
 
   void runRpcStatement(Writer &w, const QString &sql, const QStringList &names, const QVector<RpcParam> &values,
                        bool &failed);

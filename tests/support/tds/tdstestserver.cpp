@@ -114,6 +114,11 @@ void TdsTestServer::failNext(const QString &request, int number, const QString &
     f.write(QStringLiteral("%1 %2 %3").arg(request.toUpper()).arg(number).arg(message).toUtf8());
 }
 
+void TdsTestServer::declareColumn(const QString &table, const QString &column, const QString &type) {
+  QFile f(dir_.filePath(QStringLiteral("requests.log.columns")));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(QStringLiteral("%1.%2 %3\n").arg(table, column, type).toUtf8());
+}
+
 void TdsTestServer::clearLog() { QFile::resize(dir_.filePath(QStringLiteral("requests.log")), 0); }
 
 }  // namespace hv::test

@@ -46,6 +46,9 @@ class TdsTestServer {
   // modules are made: starts a server over the suite into `server` and
   // points the suite at it; `*failure` says why not (empty when served).
   static std::function<void(const TempSuite &)> serving(std::unique_ptr<TdsTestServer> &server, QString *failure);
+  // The server's type of a column where the site's differs from the
+  // suite's declaration ("image" for a column the suite declares varbinary).
+  void declareColumn(const QString &table, const QString &column, const QString &type);
   // The requests the server received since the start or clearLog(), one a
   // line: "<session> BATCH <text>", "<session> RPC <name> [<params>]",
   // "<session> TM BEGIN", "<session> -> ERROR <n> ...", ...
