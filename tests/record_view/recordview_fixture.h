@@ -13,6 +13,9 @@ class TdtmMastCfg;
 class TdtmSpellCheck;
 class TdtmJailMNI;
 class TdtmKRIncident;
+class TfraCases;
+class QAbstractButton;
+class QWidget;
 
 namespace recordview_test {
 
@@ -43,5 +46,11 @@ class RecordViewSuite {
   std::unique_ptr<TdtmMastCfg> mastCfg_;
   std::unique_ptr<TdtmSpellCheck> spell_;
 };
+
+// Clicks `opener` (a button of the record view) and runs `act` on the case
+// window it opens, with its case frame, once the window is up; the window
+// is then closed by its Close/Cancel button if `act` left it up. False when
+// no case window came.
+bool OnCaseWindow(QAbstractButton *opener, const std::function<void(QWidget *, TfraCases *)> &act);
 
 }  // namespace recordview_test
