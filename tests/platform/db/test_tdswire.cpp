@@ -232,6 +232,63 @@ class TestTdsWire : public QObject {
     QCOMPARE(ds.fieldByName(column).size(), size);
   }
 
+  // Each column's value as stored comes back through the driver as the
+  // value of its type.
+  void columnValues() {
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QStringLiteral(
+          "INSERT INTO KRWIRE (KEYCOL, FLAG, LVL, SMALL, N, BIG, AMOUNT, PETTY, RATE, RATIO, WEIGHT, STAMP, SHORTSTAMP, CODE, "
+          "NAME, WIDE, WIDECODE, NOTES, WIDENOTES, RAW, VARRAW, PICTURE, ROWID) VALUES ('V', 0, 255, -32768, -2147483647, "
+          "9007199254740993, 1234.5678, -12.5, 1234567.89, 12.345, 0.25, '2026-03-01 09:30:15', '2026-03-01 09:31:00', 'AB', "
+          "'Main Jail', 'Zoë ’s', 'X', 'long text', 'wide text', x'00ff1020', x'0102', x'89504e47', "
+          "'{6F9619FF-8B86-D011-B42D-00C04FC964FF}')"));
+    }
+    const ResultSet rs = conn_->select(QStringLiteral("SELECT * FROM KRWIRE WHERE KEYCOL = 'V'"));
+    QCOMPARE(rs.rows.size(), size_t(1));
+    const QVariantList expected = {QStringLiteral("V"),
+                                   false,
+                                   255,
+                                   -32768,
+                                   -2147483647,
+                                   qlonglong(9007199254740993LL),
+                                   1234.5678,
+                                   -12.5,
+                                   1234567.89,
+                                   12.345,
+                                   0.25,
+                                   QDateTime(QDate(2026, 3, 1), QTime(9, 30, 15)),
+                                   QDateTime(QDate(2026, 3, 1), QTime(9, 31)),
+                                   QStringLiteral("AB "),
+                                   QStringLiteral("Main Jail"),
+                                   QStringLiteral("Zoë ’s"),
+                                   QStringLiteral("X "),
+                                   QStringLiteral("long text"),
+                                   QStringLiteral("wide text"),
+                                   QByteArray::fromHex("00ff1020"),
+                                   QByteArray::fromHex("0102"),
+                                   QByteArray::fromHex("89504e47"),
+                                   // as the driver gives a uniqueidentifier: no braces
+                                   QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF")};
+    QCOMPARE(rs.columns.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+      const QVariant got = rs.rows.front().value(i);
+      const QVariant &want = expected[i];
+      if (want.typeId() == QMetaType::Double)
+        QVERIFY2(qAbs(got.toDouble() - want.toDouble()) < 1e-9, qPrintable(rs.columns[i].name + u' ' + got.toString()));
+      else if (want.typeId() == QMetaType::QString)
+        QCOMPARE(got.toString().toUpper(), want.toString().toUpper());
+      else if (want.typeId() == QMetaType::QDateTime)
+        QCOMPARE(got.toDateTime(), want.toDateTime());
+      else if (want.typeId() == QMetaType::QByteArray)
+        QCOMPARE(got.toByteArray(), want.toByteArray());
+      else
+        QVERIFY2(got == want, qPrintable(rs.columns[i].name + QStringLiteral(": ") + got.toString() + u' ' + got.typeName()));
+    }
+  }
+
   // A bit column reads as a Boolean: a stored 1 is true, and a changed
   // flag posts as a bit the server takes.
   void bitColumns() {
