@@ -37,7 +37,9 @@ TdsTestServer::TdsTestServer(const QString &dataFolder) {
     whyNot_ = QStringLiteral("halvern-tdsserver did not start: ") + process_.errorString();
     return;
   }
-  while (process_.state() == QProcess::Running && !process_.canReadLine()) process_.waitForReadyRead(10000);
+  // The port comes at once; a server that says nothing within half a
+  // minute is given up.
+  for (int i = 0; i < 30 && process_.state() == QProcess::Running && !process_.canReadLine(); ++i) process_.waitForReadyRead(1000);
   const QByteArray line = process_.readLine().trimmed();
   if (!line.startsWith("PORT ")) {
     whyNot_ = QStringLiteral("halvern-tdsserver gave no port: ") + QString::fromUtf8(line);
