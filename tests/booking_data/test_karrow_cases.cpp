@@ -8,6 +8,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "karrow_fixture.h"
+#include "tds/tdstestserver.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "devices/links/linklibraries.h"
@@ -30,6 +31,7 @@ class TestKarrowCases : public QObject {
   std::unique_ptr<KarrowSuite> s;
   std::unique_ptr<TdtmJailGetNextNumber> numbers;
   std::unique_ptr<TdtmJailEmpMast> employees;
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
 
   TdtmKarrow &dm() { return s->karrow(); }
   void exec(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
@@ -94,6 +96,27 @@ class TestKarrowCases : public QObject {
     });
   }
 
+  // The suite again, with every suite connection through the FreeTDS driver
+  // to the TDS test server (tests/support/tds), as at a site.
+  void serveThroughTds() {
+    employees.reset();
+    numbers.reset();
+    s.reset();
+    QString notServed;
+    s = std::make_unique<KarrowSuite>(hv::test::TdsTestServer::serving(server, &notServed));
+    if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+    QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+    numbers = std::make_unique<TdtmJailGetNextNumber>();
+    employees = std::make_unique<TdtmJailEmpMast>();
+    addBooking();
+    QCOMPARE(dm().dbJAIL.dialect(), hv::db::Dialect::SqlServer);
+  }
+  void noServerErrors() {
+    if (!server) return;
+    const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+  }
+
  private slots:
   void init() {
     s = std::make_unique<KarrowSuite>();
@@ -105,6 +128,7 @@ class TestKarrowCases : public QObject {
     employees.reset();
     numbers.reset();
     s.reset();
+    server.reset();
   }
 
   void caseState_data() {
@@ -166,7 +190,14 @@ class TestKarrowCases : public QObject {
     QVERIFY(!dm().DeleteCharges() || !refused);
   }
 
+  void chargeNumbersStartPerCase_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("embedded suite") << false;
+    QTest::newRow("SQL Server") << true;
+  }
   void chargeNumbersStartPerCase() {
+    QFETCH(bool, sqlServer);
+    if (sqlServer) serveThroughTds();
     addCase(QStringLiteral("CASE0001"), 1, 1, 0);
     addCase(QStringLiteral("CASE0002"), 2, 1, 0);
     exec(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, UNIQUEKEY) VALUES "
@@ -181,9 +212,13 @@ class TestKarrowCases : public QObject {
     PostWithRecordNumber(dm().qryCharges, TRecordNumberKind::Charge);
     QCOMPARE(rows("KRCHARGE", QStringLiteral("CASENO = 'CASE0002' AND CHARGENO = 'CHRG0001' AND CHARGEINT = 1 AND DV = 0 AND HC = 0")),
              1);
+    noServerErrors();
   }
 
+  void addsACase_data() { chargeNumbersStartPerCase_data(); }
   void addsACase() {
+    QFETCH(bool, sqlServer);
+    if (sqlServer) serveThroughTds();
     addCase(QStringLiteral("CASE0001"), 1, 1, 0);
     openBooking();
     ScopedMessageResponder answers({hv::ui::mrYes});
@@ -195,6 +230,7 @@ class TestKarrowCases : public QObject {
     QCOMPARE(dm().qryCases.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger(), 1);
     PostWithRecordNumber(dm().qryCases, TRecordNumberKind::Case);
     QCOMPARE(rows("KRCASE", QStringLiteral("CASENO = 'CASE0002' AND CASEINT = 2")), 1);
+    noServerErrors();
   }
 
   void deletesACase_data() {

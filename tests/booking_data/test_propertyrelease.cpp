@@ -14,6 +14,7 @@
 #include "karrow_fixture.h"
 #include "platform/ui/messagebox.h"
 #include "support/testsql.h"
+#include "tds/tdstestserver.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr int kLocation = 3;  // the demo's property safe: containers 1 and 2
 class TestPropertyRelease : public QObject {
   Q_OBJECT
   std::unique_ptr<karrow_test::KarrowSuite> s;
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server row
   std::unique_ptr<TdtmCell> cell;
 
   hv::db::Connection &jail() { return s->jail(); }
@@ -93,6 +95,7 @@ class TestPropertyRelease : public QObject {
   void cleanup() {
     cell.reset();
     s.reset();
+    server.reset();  // after the suite's modules, which sign out through it
   }
 
   // Releasing the cash of a property group only: its unreleased cash item
@@ -148,7 +151,25 @@ class TestPropertyRelease : public QObject {
   // Unreleased groups are handed back with their items; items and groups
   // released before keep their values; the containers come back once no
   // unreleased item of the booking is left in them.
+  void releaseOnInmateRelease_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("embedded suite") << false;
+    // Every suite connection through the FreeTDS driver to the TDS test
+    // server (tests/support/tds), as at a site.
+    QTest::newRow("SQL Server") << true;
+  }
   void releaseOnInmateRelease() {
+    QFETCH(bool, sqlServer);
+    if (sqlServer) {
+      cell.reset();
+      s.reset();
+      QString notServed;
+      s = std::make_unique<karrow_test::KarrowSuite>(hv::test::TdsTestServer::serving(server, &notServed));
+      if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+      QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+      cell = std::make_unique<TdtmCell>();
+      QCOMPARE(cell->dbJail.dialect(), hv::db::Dialect::SqlServer);
+    }
     storeProperty();
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY(release());
@@ -175,6 +196,10 @@ class TestPropertyRelease : public QObject {
     QCOMPARE(containerAvailable(2), 0);  // still holds an unreleased item
     QCOMPARE(lockTables(), 0);
     QVERIFY(cell->InmatePropertyReleased(kBook));
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    }
   }
 
   void itemLockedElsewhere() {

@@ -22,6 +22,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
+#include "markchecks_fixture.h"
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
 #include "support/uitest.h"
@@ -61,10 +62,6 @@ int holdWrite(const QString &connStr) {
   return 0;
 }
 
-QVariant scalar(hv::db::Connection &c, const QString &sql) {
-  const auto rs = hv::test::ownSql([&] { return c.select(sql); });
-  return rs.rows.empty() ? QVariant() : rs.rows.front().value(0);
-}
 }  // namespace
 
 class TestMarkMovement : public QObject {
@@ -74,36 +71,10 @@ class TestMarkMovement : public QObject {
   std::unique_ptr<QObject> modules;
   hv::db::Connection jail;
   std::unique_ptr<TfrmHalvernMainMenu> w;
-  QSet<QString> used;
 
-  hv::db::DataSet &list() { return dtmMove->qryMove; }
-  QString field(const char *name) { return list().fieldByName(QLatin1String(name)).asString(); }
-  // Moves the list to a pending movement no test has used yet.
-  QString pickPendingMovement() {
-    hv::db::DataSet &q = list();
-    for (q.first(); !q.eof(); q.next()) {
-      const QString key = field("UNIQUEKEY");
-      if (!q.fieldByName(QStringLiteral("COMPLETE")).asBoolean() && !q.fieldByName(QStringLiteral("CANCELED")).asBoolean() &&
-          !used.contains(key)) {
-        used << key;
-        return key;
-      }
-    }
-    return QString();
-  }
-  QString storedFlags(const QString &key) {
-    return scalar(jail, QStringLiteral("SELECT CONCAT(IFNULL(COMPLETE, 0), IFNULL(CANCELED, 0)) FROM KRMOVE WHERE UNIQUEKEY = '%1'")
-                            .arg(key))
-        .toString();
-  }
-  int auditRows(int event, const QString &moveNo) {
-    return scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = %1 AND KEY3 = '%2'").arg(event).arg(moveNo))
-        .toInt();
-  }
-  int allAuditRows() { return scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(); }
-  QString lockTables() {
-    return scalar(jail, QStringLiteral("SELECT group_concat(name) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toString();
-  }
+  markchecks_test::MarkChecks marks{jail};
+  hv::db::DataSet &list() { return marks.list(); }
+  QString field(const char *name) { return marks.field(name); }
   hv::ui::Action *action(bool complete) { return complete ? w->actMarkCompleted : w->actMarkCanceled; }
 
  private slots:
@@ -118,19 +89,9 @@ class TestMarkMovement : public QObject {
     // A short wait for a busy database keeps the test quick.
     jail.setWriteWait(300);
     dtmMove->dbJail.setWriteWait(300);
-    hv::test::whenModal([](QWidget *dialog) {
-      dtmJAILCFG->tblCFGFACI.first();
-      static_cast<hv::ui::LookupDialog *>(dialog)->accept();
-    });
-    w = std::make_unique<TfrmHalvernMainMenu>(QStringList{QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
-    QVERIFY(!w->TerminateRequested());
-    {
-      ScopedMessageResponder boxes;
-      w->show();
-      QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-      w->rgLastXTimeItems->button(4)->click();
-      QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
-    }
+    QStringList messages;
+    w = markchecks_test::openMarkingWindow(&messages);
+    QVERIFY2(w, qPrintable(messages.join(u'\n')));
     QVERIFY(list().recordCount() > 10);
     w->actMarkCompleted->update();
     w->actMarkCanceled->update();
@@ -162,31 +123,31 @@ class TestMarkMovement : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, flags);
     QFETCH(int, newAuditRows);
-    const QString key = pickPendingMovement();
+    const QString key = marks.pickPendingMovement();
     QVERIFY(!key.isEmpty());
     const QString moveNo = field("MOVENO");
     QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(),
                                {QStringLiteral("--mark-elsewhere"), suite->jailConnectionString(), key,
                                 elsewhereCompletes ? QStringLiteral("complete") : QStringLiteral("cancel")}),
              0);
-    QCOMPARE(storedFlags(key), elsewhereCompletes ? QStringLiteral("10") : QStringLiteral("01"));
+    QCOMPARE(marks.storedFlags(key), elsewhereCompletes ? QStringLiteral("10") : QStringLiteral("01"));
     // The list still shows the movement pending.
     QVERIFY(!list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
     QVERIFY(!list().fieldByName(QStringLiteral("CANCELED")).asBoolean());
     const int event = hereCompletes ? 13 : 14;
-    const int before = auditRows(event, moveNo);
+    const int before = marks.auditRows(event, moveNo);
     ScopedMessageResponder boxes;
     action(hereCompletes)->execute();
     QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(storedFlags(key), flags);
-    QCOMPARE(auditRows(event, moveNo), before + newAuditRows);
+    QCOMPARE(marks.storedFlags(key), flags);
+    QCOMPARE(marks.auditRows(event, moveNo), before + newAuditRows);
     // The list shows the row as stored, and nothing stays locked.
     QCOMPARE(field("UNIQUEKEY"), key);
     QCOMPARE(QStringLiteral("%1%2")
                  .arg(int(list().fieldByName(QStringLiteral("COMPLETE")).asBoolean()))
                  .arg(int(list().fieldByName(QStringLiteral("CANCELED")).asBoolean())),
              flags);
-    QCOMPARE(lockTables(), QString());
+    QCOMPARE(marks.lockTables(), QString());
     QVERIFY(w->MoveRefresh.isActive());
   }
 
@@ -199,9 +160,9 @@ class TestMarkMovement : public QObject {
   }
   void aBusyDatabaseChangesNothing() {
     QFETCH(bool, complete);
-    const QString key = pickPendingMovement();
+    const QString key = marks.pickPendingMovement();
     QVERIFY(!key.isEmpty());
-    const int before = allAuditRows();
+    const int before = marks.allAuditRows();
     list().beforePost = [](hv::db::DataSet &) {
       throw hv::db::DbBusyError(QStringLiteral("The database is busy: another program is writing to it."));
     };
@@ -209,12 +170,12 @@ class TestMarkMovement : public QObject {
     ScopedMessageResponder boxes;
     action(complete)->execute();
     QCOMPARE(boxes.texts(), QStringList{kLocked});
-    QCOMPARE(storedFlags(key), QStringLiteral("00"));
-    QCOMPARE(allAuditRows(), before);
+    QCOMPARE(marks.storedFlags(key), QStringLiteral("00"));
+    QCOMPARE(marks.allAuditRows(), before);
     QCOMPARE(field("UNIQUEKEY"), key);
     QVERIFY(!list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
     QVERIFY(!list().fieldByName(QStringLiteral("CANCELED")).asBoolean());
-    QCOMPARE(lockTables(), QString());
+    QCOMPARE(marks.lockTables(), QString());
     QVERIFY(w->MoveRefresh.isActive());
   }
 
@@ -223,9 +184,9 @@ class TestMarkMovement : public QObject {
   void anAuditRowThatFailsUndoesTheMark_data() { aBusyDatabaseChangesNothing_data(); }
   void anAuditRowThatFailsUndoesTheMark() {
     QFETCH(bool, complete);
-    const QString key = pickPendingMovement();
+    const QString key = marks.pickPendingMovement();
     QVERIFY(!key.isEmpty());
-    const int before = allAuditRows();
+    const int before = marks.allAuditRows();
     hv::test::ownSql([&] { return jail.execute(QStringLiteral("CREATE TRIGGER HV_REFUSE_AUDIT BEFORE INSERT ON JAILTRANSLOG "
                                 "BEGIN SELECT RAISE(ABORT, 'audit rows refused here'); END")); });
     auto drop = qScopeGuard([this] { hv::test::ownSql([&] { return jail.execute(QStringLiteral("DROP TRIGGER HV_REFUSE_AUDIT")); }); });
@@ -233,11 +194,11 @@ class TestMarkMovement : public QObject {
     action(complete)->execute();
     QCOMPARE(boxes.requests().size(), 1);
     QVERIFY2(boxes.texts().front().contains(QStringLiteral("audit rows refused here")), qPrintable(boxes.texts().front()));
-    QCOMPARE(storedFlags(key), QStringLiteral("00"));
-    QCOMPARE(allAuditRows(), before);
+    QCOMPARE(marks.storedFlags(key), QStringLiteral("00"));
+    QCOMPARE(marks.allAuditRows(), before);
     QCOMPARE(field("UNIQUEKEY"), key);
     QVERIFY(!list().fieldByName(complete ? QStringLiteral("COMPLETE") : QStringLiteral("CANCELED")).asBoolean());
-    QCOMPARE(lockTables(), QString());
+    QCOMPARE(marks.lockTables(), QString());
     QVERIFY(w->MoveRefresh.isActive());
   }
 
@@ -246,9 +207,9 @@ class TestMarkMovement : public QObject {
   void anotherProgramHoldsTheDatabase_data() { aBusyDatabaseChangesNothing_data(); }
   void anotherProgramHoldsTheDatabase() {
     QFETCH(bool, complete);
-    const QString key = pickPendingMovement();
+    const QString key = marks.pickPendingMovement();
     QVERIFY(!key.isEmpty());
-    const int before = allAuditRows();
+    const int before = marks.allAuditRows();
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-write"), suite->jailConnectionString()});
     QVERIFY(child.waitForReadyRead(20000));
@@ -262,9 +223,9 @@ class TestMarkMovement : public QObject {
       QCOMPARE(boxes.texts(), QStringList{kLocked});
       QVERIFY(w->MoveRefresh.isActive());
     }
-    QCOMPARE(storedFlags(key), QStringLiteral("00"));
-    QCOMPARE(allAuditRows(), before);
-    QCOMPARE(lockTables(), QString());
+    QCOMPARE(marks.storedFlags(key), QStringLiteral("00"));
+    QCOMPARE(marks.allAuditRows(), before);
+    QCOMPARE(marks.lockTables(), QString());
     QVERIFY(!list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
   }
 };

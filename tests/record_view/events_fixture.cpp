@@ -20,8 +20,9 @@
 
 namespace events_test {
 
-EventSuite::EventSuite(const QString &login, recordview_test::Mode mode, const QString &bookNo)
-    : rv_(std::make_unique<recordview_test::RecordViewSuite>()), login_(login), mode_(mode) {
+EventSuite::EventSuite(const QString &login, recordview_test::Mode mode, const QString &bookNo,
+                       const std::function<void(const hv::test::TempSuite &)> &prepare)
+    : rv_(std::make_unique<recordview_test::RecordViewSuite>(prepare)), login_(login), mode_(mode) {
   rv_->signIn(login);
   rv_->dm().xsKRUserName = login;
   openBooking(bookNo);

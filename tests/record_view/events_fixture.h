@@ -18,9 +18,11 @@ namespace events_test {
 class EventSuite {
  public:
   // Prepares `bookNo` (the demo booking when empty) for `login`.
+  // `prepare` runs on the new suite before the data modules are made.
   explicit EventSuite(const QString &login = QStringLiteral("DEMO_FA"), recordview_test::Mode mode =
                                                                             recordview_test::Mode::Current,
-                      const QString &bookNo = QString());
+                      const QString &bookNo = QString(),
+                      const std::function<void(const hv::test::TempSuite &)> &prepare = {});
   ~EventSuite();
 
   recordview_test::RecordViewSuite &rv() { return *rv_; }

@@ -24,7 +24,8 @@
 
 namespace recordview_test {
 
-RecordViewSuite::RecordViewSuite() : karrow_(std::make_unique<karrow_test::KarrowSuite>()) {
+RecordViewSuite::RecordViewSuite(const std::function<void(const hv::test::TempSuite &)> &prepare)
+    : karrow_(std::make_unique<karrow_test::KarrowSuite>(prepare)) {
   mastCfg_ = std::make_unique<TdtmMastCfg>();
   spell_ = std::make_unique<TdtmSpellCheck>(QFileInfo(GetNolvaneIniFileName()).absolutePath());
 }

@@ -23,7 +23,8 @@ enum class Mode { Current, Released, ViewOnly, Insert };
 
 class RecordViewSuite {
  public:
-  RecordViewSuite();
+  // `prepare` runs on the new suite before the data modules are made.
+  explicit RecordViewSuite(const std::function<void(const hv::test::TempSuite &)> &prepare = {});
   ~RecordViewSuite();
 
   karrow_test::KarrowSuite &karrow() { return *karrow_; }

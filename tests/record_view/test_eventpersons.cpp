@@ -12,6 +12,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"
+#include "tds/tdstestserver.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
@@ -30,6 +31,7 @@ using hv::ui::ScopedMessageResponder;
 class TestEventPersons : public QObject {
   Q_OBJECT
   std::unique_ptr<EventSuite> s;
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server row
 
   int persons(const QString &eventKey) {
     return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", eventKey}}).toInt();
@@ -54,7 +56,10 @@ class TestEventPersons : public QObject {
   }
  private slots:
   void init() { s = std::make_unique<EventSuite>(); }
-  void cleanup() { s.reset(); }
+  void cleanup() {
+    s.reset();
+    server.reset();  // after the suite's modules, which sign out through it
+  }
 
   // A person already on the event is refused with the dialog's own words
   // and the dialog stays for another choice.
@@ -181,12 +186,26 @@ class TestEventPersons : public QObject {
   void officerAndVisitorAdded_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("caption");
-    QTest::addRow("officer") << "O" << "Search for Officers";
-    QTest::addRow("visitor") << "V" << "Search for Visitors";
+    QTest::addColumn<bool>("sqlServer");
+    QTest::addRow("officer") << "O" << "Search for Officers" << false;
+    QTest::addRow("visitor") << "V" << "Search for Visitors" << false;
+    // Every suite connection through the FreeTDS driver to the TDS test
+    // server (tests/support/tds), as at a site.
+    QTest::addRow("officer, SQL Server") << "O" << "Search for Officers" << true;
   }
   void officerAndVisitorAdded() {
     QFETCH(QString, kind);
     QFETCH(QString, caption);
+    QFETCH(bool, sqlServer);
+    if (sqlServer) {
+      s.reset();
+      QString notServed;
+      s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, QString(),
+                                       hv::test::TdsTestServer::serving(server, &notServed));
+      if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+      QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+      QCOMPARE(s->dm().dbJAIL.dialect(), hv::db::Dialect::SqlServer);
+    }
     const bool officer = kind == QLatin1String("O");
     const QString id = officer ? QStringLiteral("9002")
                                : s->scalar(QStringLiteral("SELECT VECSOID FROM KRVISIT V JOIN MNI..MNI M ON M.ECSOID = "
@@ -220,6 +239,10 @@ class TestEventPersons : public QObject {
                  .toString(),
              QStringLiteral("||0"));
     QCOMPARE(s->audits(QStringLiteral("View Event Persons Involved")), 1);
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    }
   }
 
   // Without the delete right: the rights message, no row gone, no audit row.

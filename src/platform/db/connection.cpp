@@ -249,7 +249,14 @@ void Connection::startTransaction() {
 }
 void Connection::commit() {
   if (!backend_) throw DbError(QStringLiteral("Connection is not open"));
-  backend_->commit();
+  try {
+    backend_->commit();
+  } catch (...) {
+    // A commit that failed and ended the transaction (SQL Server) ends it
+    // for the session check too.
+    if (!backend_->inTransaction()) endOwnTransaction(this);
+    throw;
+  }
   endOwnTransaction(this);
 }
 void Connection::rollback() {

@@ -65,7 +65,50 @@ QString toPositional(const QString &sql, const ParamValues &params, QVariantList
   return out;
 }
 
+// The column's declared type from the SQL type the driver reports
+// (QSqlField::typeID() carries the ODBC type code), not from the type Qt
+// reads the value with: FreeTDS describes bit and tinyint as unsigned,
+// which Qt reads as uint.
 QString declTypeOf(const QSqlField &f) {
+  const int length = f.length();
+  const auto sized = [&](const char *name) {
+    return length > 0 && length <= 8000 ? QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(length)
+                                        : QStringLiteral("%1(max)").arg(QLatin1String(name));
+  };
+  switch (f.typeID()) {
+    case SQL_BIT: return QStringLiteral("bit");
+    case SQL_TINYINT: return QStringLiteral("tinyint");
+    case SQL_SMALLINT: return QStringLiteral("smallint");
+    case SQL_INTEGER: return QStringLiteral("int");
+    case SQL_BIGINT: return QStringLiteral("bigint");
+    // money and smallmoney arrive as decimal(19,4) and decimal(10,4).
+    case SQL_DECIMAL: return QStringLiteral("decimal(%1,%2)").arg(length).arg(std::max(f.precision(), 0));
+    case SQL_NUMERIC: return QStringLiteral("numeric(%1,%2)").arg(length).arg(std::max(f.precision(), 0));
+    case SQL_REAL: return QStringLiteral("real");
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return QStringLiteral("float");
+    // datetime has 23 characters, smalldatetime 16.
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP: return length > 0 && length <= 16 ? QStringLiteral("smalldatetime") : QStringLiteral("datetime");
+    case SQL_TYPE_DATE:
+    case SQL_DATE: return QStringLiteral("date");
+    case SQL_TYPE_TIME:
+    case SQL_TIME:
+    case -154:  // SQL_SS_TIME2
+      return QStringLiteral("time");
+    case SQL_CHAR: return sized("char");
+    case SQL_VARCHAR: return sized("varchar");
+    case SQL_WCHAR: return sized("nchar");
+    case SQL_WVARCHAR: return sized("nvarchar");
+    // text and ntext; "(max)" texts report a length beyond 8,000 too.
+    case SQL_LONGVARCHAR: return QStringLiteral("text");
+    case SQL_WLONGVARCHAR: return QStringLiteral("ntext");
+    case SQL_BINARY: return sized("binary");
+    case SQL_VARBINARY: return sized("varbinary");
+    case SQL_LONGVARBINARY: return QStringLiteral("image");
+    case SQL_GUID: return QStringLiteral("uniqueidentifier");
+    default: break;
+  }
   switch (f.metaType().id()) {
     case QMetaType::Bool: return QStringLiteral("bit");
     case QMetaType::Int:
@@ -75,11 +118,22 @@ QString declTypeOf(const QSqlField &f) {
     case QMetaType::QDateTime:
     case QMetaType::QDate:
     case QMetaType::QTime: return QStringLiteral("datetime");
-    // A length up to 8,000 is a declared size (the column's metadata);
-    // "(max)", text and image report more.
     case QMetaType::QByteArray:
-      return f.length() > 0 && f.length() <= 8000 ? QStringLiteral("varbinary(%1)").arg(f.length()) : QStringLiteral("image");
-    default: return f.length() > 0 && f.length() <= 8000 ? QStringLiteral("varchar(%1)").arg(f.length()) : QStringLiteral("text");
+      return length > 0 && length <= 8000 ? QStringLiteral("varbinary(%1)").arg(length) : QStringLiteral("image");
+    default: return length > 0 && length <= 8000 ? QStringLiteral("varchar(%1)").arg(length) : QStringLiteral("text");
+  }
+}
+
+// A value as its column's type holds it: a bit as a Boolean, the small
+// integers FreeTDS calls unsigned as int.
+QVariant columnValue(const QSqlField &f, const QVariant &v) {
+  if (v.isNull()) return QVariant();
+  switch (f.typeID()) {
+    case SQL_BIT: return QVariant(v.toInt() != 0);
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER: return QVariant(v.toInt());
+    default: return v;
   }
 }
 
@@ -118,10 +172,37 @@ class OdbcBackend : public Backend {
     const QString text = toPositional(sql, params, values);
     QSqlQuery q(QSqlDatabase::database(name_, false));
     q.setForwardOnly(true);
-    if (!q.prepare(text)) fail(q.lastError());
+    // A text without parameters goes as it stands (SQLExecDirect, a
+    // language batch): FreeTDS runs a prepared text as an RPC
+    // (sp_prepexec), and SQL Server undoes a SET made in an RPC when it
+    // returns.
+    if (values.isEmpty()) {
+      if (!q.exec(text)) failed(q);
+      return q;
+    }
+    if (!q.prepare(text)) failed(q);
     for (const QVariant &v : values) q.addBindValue(storedParameterValue(v));
-    if (!q.exec()) fail(q.lastError());
+    if (!q.exec()) failed(q);
     return q;
+  }
+
+  // A statement failed. SQL Server may have ended the open transaction
+  // with it (XACT_ABORT, a deadlock, a severe error): then it is over here
+  // too, so that the caller's commit cannot report as stored what the
+  // server rolled back.
+  [[noreturn]] void failed(QSqlQuery &q) {
+    const QSqlError e = q.lastError();
+    q.finish();
+    if (depth_ > 0) {
+      QSqlQuery count(QSqlDatabase::database(name_, false));
+      count.setForwardOnly(true);
+      if (count.exec(QStringLiteral("SELECT @@TRANCOUNT")) && count.next() && count.value(0).toInt() == 0) {
+        count.finish();
+        depth_ = 0;
+        endServerTransaction();
+      }
+    }
+    fail(e);
   }
 
   // Several statements in one text run in order; the rows are those of the
@@ -138,7 +219,7 @@ class OdbcBackend : public Backend {
         rs.columns.push_back(ResultColumn{rec.fieldName(c), declTypeOf(rec.field(c)), {}, {}});
       while (q.next()) {
         QVector<QVariant> row(rec.count());
-        for (int c = 0; c < rec.count(); ++c) row[c] = q.isNull(c) ? QVariant() : q.value(c);
+        for (int c = 0; c < rec.count(); ++c) row[c] = q.isNull(c) ? QVariant() : columnValue(rec.field(c), q.value(c));
         rs.rows.push_back(std::move(row));
       }
     } while (q.nextResult());
@@ -146,18 +227,48 @@ class OdbcBackend : public Backend {
   }
   int execute(const QString &sql, const ParamValues &params) override { return run(sql, params).numRowsAffected(); }
 
+  // Transactions through the driver's own calls (autocommit off, then
+  // SQLEndTran), which FreeTDS sends as the transaction manager's requests:
+  // a BEGIN TRANSACTION text would travel inside an RPC, which SQL Server
+  // ends with error 266 and the transaction left open. A nested start
+  // counts; the outermost commit commits, any rollback rolls back all.
   void startTransaction() override {
-    execute(QStringLiteral("BEGIN TRANSACTION"), {});
+    if (depth_ == 0) {
+      QSqlDatabase db = QSqlDatabase::database(name_, false);
+      if (!db.transaction()) {
+        const QSqlError e = db.lastError();
+        endServerTransaction();
+        fail(e);
+      }
+    }
     ++depth_;
   }
   void commit() override {
-    execute(QStringLiteral("COMMIT TRANSACTION"), {});
-    if (depth_ > 0) --depth_;
+    if (depth_ == 0)
+      throw DbError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."), 3902);
+    if (depth_ > 1) {
+      --depth_;
+      return;
+    }
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    const bool committed = db.commit();
+    depth_ = 0;
+    if (!committed) {
+      // Whatever the server kept of it, no transaction stays open.
+      const QSqlError e = db.lastError();
+      endServerTransaction();
+      fail(e);
+    }
   }
   void rollback() override {
     if (depth_ == 0) return;
-    execute(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"), {});
     depth_ = 0;
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (!db.rollback()) {
+      const QSqlError e = db.lastError();
+      endServerTransaction();
+      fail(e);
+    }
   }
   bool inTransaction() const override { return depth_ > 0; }
 
@@ -186,6 +297,18 @@ class OdbcBackend : public Backend {
   }
 
  private:
+  // Rolls back what the server may still hold and puts the connection back
+  // to committing each statement, ignoring what fails (the caller reports
+  // the first failure).
+  void endServerTransaction() {
+    try {
+      const SQLHDBC h = connectionHandle();
+      SQLEndTran(SQL_HANDLE_DBC, h, SQL_ROLLBACK);
+      SQLSetConnectAttr(h, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    } catch (const DbError &) {
+    }
+  }
+
   SQLHDBC connectionHandle() const {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();

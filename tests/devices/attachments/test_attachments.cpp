@@ -3,6 +3,7 @@
 // (through a recorder in place of the desktop); on a stand-in SQL Server,
 // storing into a varbinary or an image column and saving in pieces.
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "devices/attachments/dmAttachments.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "support/suite_fixture.h"
 #include "support/testsql.h"
+#include "tds/tdstestserver.h"
 
 namespace {
 
@@ -196,6 +198,46 @@ class TestAttachments : public QObject {
   void cleanup() {
     dm.reset();
     boxes.reset();
+  }
+
+  // At a site whose attachments are an image column, through the real
+  // FreeTDS driver to the TDS test server (tests/support/tds): the file
+  // written through its text pointer (WRITETEXT, then UPDATETEXT for each
+  // further piece) and read back in pieces, byte for byte, both as stored
+  // in the suite and as the officer gets it.
+  void storedAndReadBackThroughSqlServer_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("insertedPieces");
+    QTest::newRow("3 bytes") << qint64(3) << 0;
+    QTest::newRow("1,024,001 bytes") << qint64(1024001) << 2;
+  }
+  void storedAndReadBackThroughSqlServer() {
+    QFETCH(qint64, size);
+    QFETCH(int, insertedPieces);
+    hv::test::TdsTestServer server(QFileInfo(suite->databaseFile(QStringLiteral("JAIL"))).absolutePath());
+    if (!server.ready()) QSKIP(qPrintable(server.whyNot()));
+    server.declareColumn(QStringLiteral("KRAttachments"), QStringLiteral("Attachment"), QStringLiteral("image"));
+    hv::db::Connection onServer;
+    onServer.setConnectionString(server.connectionString(QStringLiteral("JAIL")));
+    dm->SetConnection(&onServer);
+    auto back = qScopeGuard([this] { dm.reset(); });
+    dm->SetAttachedToFKey(QStringLiteral("B2026-0002"));  // the owner's list, read through the server
+    QVERIFY(!dm->IsVarbinaryField());
+    const QByteArray bytes = pattern(size);
+    const QString key = store(QStringLiteral("site.bin"), bytes);
+    const QByteArray stored = hv::test::ownSql([&] {
+      return jail.select(QStringLiteral("SELECT Attachment FROM KRAttachments WHERE UniqueKey = :k"), {{QStringLiteral("k"), key}});
+    }).rows.at(0).at(0).toByteArray();
+    QCOMPARE(stored.size(), bytes.size());
+    QVERIFY(stored == bytes);
+    const QString out = work->filePath(QStringLiteral("back.bin"));
+    QVERIFY(dm->SaveAttachmentToFile(key, out));
+    QVERIFY(readFile(out) == bytes);
+    const QStringList requests = server.requests();
+    QCOMPARE(requests.filter(QStringLiteral("WRITETEXT KRAttachments.Attachment")).size(), 1);
+    QCOMPARE(requests.filter(QStringLiteral("UPDATETEXT KRAttachments.Attachment")).size(), insertedPieces);
+    const QStringList errors = server.log().filter(QStringLiteral("-> ERROR"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
   }
 
   // On SQL Server a file goes into a varbinary column by a placeholder and

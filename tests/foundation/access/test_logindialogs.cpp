@@ -13,6 +13,7 @@
 #include "foundation/access/fmchangepassworddlg.h"
 #include "foundation/access/fmlogindialog.h"
 #include "foundation/errors/exceptionreportsetup.h"
+#include "loginsteps_fixture.h"
 #include "modal_fixture.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/messagebox.h"
@@ -20,43 +21,15 @@
 
 using access_test::AccessSuite;
 using access_test::ModalScript;
+using access_test::cancelLogin;
+using access_test::typeAndLogin;
+using access_test::typeNewPassword;
 
 namespace {
 
 TfrmLoginDialog *asLogin(QWidget *w) { return qobject_cast<TfrmLoginDialog *>(w); }
 TfrmChangePasswordDlg *asChange(QWidget *w) { return qobject_cast<TfrmChangePasswordDlg *>(w); }
 
-// Types a user name and a password as the officer would and presses Enter
-// in the password edit.
-ModalScript::Step typeAndLogin(const QString &user, const QString &password, bool requestChange = false) {
-  return [=](QWidget *w) {
-    auto *d = asLogin(w);
-    QTest::keyClicks(d->edtUserName, user);
-    QTest::keyClick(d->edtUserName, Qt::Key_Return);
-    QTest::keyClicks(d->edtPassword, password);
-    if (requestChange) d->ckRequestChangePassword->setChecked(true);
-    QTest::keyClick(d->edtPassword, Qt::Key_Return);
-  };
-}
-
-ModalScript::Step cancelLogin() {
-  return [](QWidget *w) { asLogin(w)->btnCancel->click(); };
-}
-
-// Types the passwords into the change-password window and presses OK.
-ModalScript::Step typeNewPassword(const QString &oldPassword, const QString &newPassword, const QString &confirm,
-                                  QStringList *seen = nullptr) {
-  return [=](QWidget *w) {
-    auto *d = asChange(w);
-    if (seen)
-      *seen << d->windowTitle() << d->lblMessage->text() << QString::number(d->pnlMessage->isVisibleTo(d))
-            << QString::number(d->pnlOldPassword->isVisibleTo(d)) << d->edtUserName->text();
-    if (d->pnlOldPassword->isVisibleTo(d)) QTest::keyClicks(d->edtOldPassword, oldPassword);
-    QTest::keyClicks(d->edtNewPassword, newPassword);
-    QTest::keyClicks(d->edtConfirmNewPassword, confirm);
-    d->btnOK->click();
-  };
-}
 
 }  // namespace
 

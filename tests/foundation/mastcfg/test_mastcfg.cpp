@@ -18,6 +18,7 @@
 #include "support/programinsuite.h"
 #include "support/suite_fixture.h"
 #include "support/testsql.h"
+#include "tds/tdstestserver.h"
 
 using hv::test::TempSuite;
 
@@ -522,6 +523,43 @@ class TestMastCfg : public QObject {
     QVERIFY(module_->qryEmpMastColumns.locate(QStringLiteral("COLUMN_NAME"), QStringLiteral("CALLNO"), {}));
     QCOMPARE(module_->qryEmpMastColumns.fieldByName(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).asInteger(), 5);
     module_->qryEmpMastColumns.close();
+  }
+
+  // The number service at a site, through the FreeTDS driver to the TDS
+  // test server (tests/support/tds) at the suite's connection strings: the
+  // numbers from the procedure's output, one after the other as stored, and
+  // a refusal with the procedure's reason. (Last: it replaces the module.)
+  void nextNumbersThroughSqlServer() {
+    module_.reset();
+    place_.reset();
+    TempSuite suite;
+    hv::test::TdsTestServer server(QFileInfo(suite.databaseFile(QStringLiteral("CFG"))).absolutePath());
+    if (!server.ready()) QSKIP(qPrintable(server.whyNot()));
+    const QString notServed = server.serveSuite(suite);
+    QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+    {
+      hv::test::ProgramInSuite place(suite);
+      TdtmMastCfg module;
+      QCOMPARE(module.scsp_GetNextNum.connection()->dialect(), hv::db::Dialect::SqlServer);
+      QCOMPARE(module.GetNextNumber(QStringLiteral("JLG"), QStringLiteral("HCSO")), QStringLiteral("JLG") + yy() + QStringLiteral("0000001"));
+      QCOMPARE(module.GetNextNumber(QStringLiteral("JLG"), QStringLiteral("HCSO")), QStringLiteral("JLG") + yy() + QStringLiteral("0000002"));
+      try {
+        module.GetNextNumber(QStringLiteral("XYZ"), QStringLiteral("HCSO"));
+        QFAIL("a number for a type that is not set up");
+      } catch (const ENextNumberError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("Code: 1\r\n")), qPrintable(e.message()));
+        QVERIFY(e.message().contains(QLatin1String("Description: Number type 'XYZ' is not set up for agency 'HCSO'.")));
+      }
+    }
+    const hv::test::TestOwnSql ownSql;
+    hv::db::Connection cfg;
+    cfg.setConnectionString(suite.cfgConnectionString());
+    QCOMPARE(cfg.select(QStringLiteral("SELECT NEXTNUMBER FROM CfgNextNumber WHERE TYPE = 'JLG' AND AGENCY = 'HCSO'"))
+                 .rows.front()
+                 .value(0)
+                 .toInt(),
+             3);
+    QVERIFY(server.requests().filter(QStringLiteral("RPC nvsp_GetNextNumber")).size() == 3);
   }
 };
 

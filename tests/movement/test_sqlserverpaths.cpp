@@ -1,0 +1,205 @@
+// The movement program at a site: every connection of the suite reaches
+// SQL Server through the FreeTDS ODBC driver, with the connection strings
+// a site's configuration holds (the OLE DB form), here the TDS test server
+// (tests/support/tds) over a demo suite. Each test compares the suite's
+// rows afterwards with what the officer was told.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/nvdatasets.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "movement/dmMove.h"
+#include "movement/faHalvernSearch.h"
+#include "movement/faSavedSearches.h"
+#include "movement/fmMoveMainMenu.h"
+#include "movement/startup.h"
+#include "platform/db/connection.h"
+#include "platform/ui/action.h"
+#include "platform/ui/lookupdialog.h"
+#include "platform/ui/messagebox.h"
+#include "markchecks_fixture.h"
+#include "support/programinsuite.h"
+#include "support/sessioncheckpause.h"
+#include "support/suite_fixture.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+#include "tds/tdstestserver.h"
+
+using hv::ui::ScopedMessageResponder;
+
+namespace {
+const QString kLocked = QStringLiteral("Record locked by another user. Please try again later.");
+
+}  // namespace
+
+class TestSqlServerPaths : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::TempSuite> suite;
+  std::unique_ptr<hv::test::TdsTestServer> server;
+  std::unique_ptr<hv::test::ProgramInSuite> program;
+  std::unique_ptr<QObject> modules;
+  hv::db::Connection jail;  // the suite as stored
+  std::unique_ptr<TfrmHalvernMainMenu> w;
+
+  markchecks_test::MarkChecks marks{jail};
+  hv::db::DataSet &list() { return marks.list(); }
+  QString field(const char *name) { return marks.field(name); }
+  hv::ui::Action *action(bool complete) { return complete ? w->actMarkCompleted : w->actMarkCanceled; }
+  // Nothing the server refused behind the officer's back, and no
+  // transaction text inside an RPC.
+  void checkServerLog() {
+    const QString log = server->log().join(u'\n');
+    QVERIFY2(!log.contains(QLatin1String("-> ERROR 266")), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("BEGIN TRANSACTION")), qPrintable(log));
+  }
+
+ private slots:
+  void initTestCase() {
+    hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
+    size.now = QDateTime();
+    suite = std::make_unique<hv::test::TempSuite>(hv::test::TempSuite::Demo, size);
+    server = std::make_unique<hv::test::TdsTestServer>(QFileInfo(suite->databaseFile(QStringLiteral("JAIL"))).absolutePath());
+    if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+    const QString notServed = server->serveSuite(*suite);
+    QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+    program = std::make_unique<hv::test::ProgramInSuite>(*suite);
+    jail.setConnectionString(suite->jailConnectionString());
+    modules = std::make_unique<QObject>();
+    CreateMovementDataModules(modules.get());
+    QCOMPARE(dtmMove->dbJail.dialect(), hv::db::Dialect::SqlServer);
+    QStringList messages;
+    w = markchecks_test::openMarkingWindow(&messages);
+    QVERIFY2(w, qPrintable(messages.join(u'\n') + u'\n' + server->log().filter(QStringLiteral("ERROR")).join(u'\n')));
+    QVERIFY(list().recordCount() > 10);
+    checkServerLog();
+  }
+  void cleanupTestCase() {
+    w.reset();
+    modules.reset();
+    program.reset();
+    server.reset();
+  }
+
+  // Mark Completed and Mark Cancelled: the flag and its audit row stored
+  // together through the driver's transaction, no lock left behind.
+  void mark_data() {
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("mark completed") << true;
+    QTest::newRow("mark cancelled") << false;
+  }
+  void mark() {
+    QFETCH(bool, complete);
+    const QString key = marks.pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const QString moveNo = field("MOVENO");
+    const int event = complete ? 13 : 14;
+    const int before = marks.auditRows(event, moveNo);
+    server->clearLog();
+    ScopedMessageResponder boxes;
+    action(complete)->execute();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(marks.storedFlags(key), complete ? QStringLiteral("10") : QStringLiteral("01"));
+    QCOMPARE(marks.auditRows(event, moveNo), before + 1);
+    QCOMPARE(marks.lockTables(), QString());
+    QVERIFY(!dtmMove->dbJail.inTransaction());
+    checkServerLog();
+    QVERIFY2(server->requests().filter(QStringLiteral("TM COMMIT")).size() >= 1, qPrintable(server->log().join(u'\n')));
+  }
+
+  // The server refuses the commit: the officer reads the server's message,
+  // neither the flag nor its audit row is stored, no transaction stays
+  // open and no lock is left.
+  void aCommitTheServerRefuses() {
+    const QString key = marks.pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const QString moveNo = field("MOVENO");
+    const int before = marks.auditRows(13, moveNo);
+    const QString message = QStringLiteral("The transaction log for database 'JAIL' is full due to 'LOG_BACKUP'.");
+    server->failNext(QStringLiteral("COMMIT"), 9002, message);
+    ScopedMessageResponder boxes;
+    action(true)->execute();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().front().contains(message), qPrintable(boxes.texts().front()));
+    QCOMPARE(marks.storedFlags(key), QStringLiteral("00"));
+    QCOMPARE(marks.auditRows(13, moveNo), before);
+    QCOMPARE(marks.lockTables(), QString());
+    QVERIFY(!dtmMove->dbJail.inTransaction());
+    QCOMPARE(markchecks_test::scalar(dtmMove->dbJail, QStringLiteral("SELECT @@TRANCOUNT")).toInt(), 0);
+  }
+
+  // A saved search at a site: saved under the first free name in the
+  // officer's rows of the person database, reopened (the search runs
+  // through the server and the list holds the rows it names), deleted.
+  void savedSearch() {
+    TfraHalvernSearch &search = *w->fraHalvernSearch;
+    TfraSavedSearches &saved = *w->fraSavedSearches;
+    hv::db::Connection empmast;
+    empmast.setConnectionString(suite->empmastConnectionString());
+    auto storedSearches = [&] {
+      return markchecks_test::scalar(empmast, QStringLiteral("SELECT COUNT(*) FROM SavedSearches WHERE PerNo = '9001' "
+                                                            "AND SearchName = 'Search 1'"))
+          .toInt();
+    };
+    QCOMPARE(storedSearches(), 0);
+    server->clearLog();
+    const QString name = markchecks_test::scalar(jail, QStringLiteral("SELECT MIN(LNAME) FROM KARROW")).toString();
+    ScopedMessageResponder boxes;
+    search.actClearAll->execute();
+    search.edtLastName->setText(name);
+    search.actSave->execute();
+    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(storedSearches(), 1);
+    search.actClearAll->execute();
+    QCOMPARE(search.edtLastName->text(), QString());
+    const auto found = saved.lvSavedSearches->findItems(QStringLiteral("Search 1"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    saved.lvSavedSearches->setCurrentItem(found.front());
+    saved.OpenSelected();
+    QCOMPARE(search.edtLastName->text(), name);
+    QVERIFY(list().recordCount() > 0);
+    for (list().first(); !list().eof(); list().next()) QCOMPARE(field("LNAME"), name);
+    saved.DeleteSelected();
+    QCOMPARE(storedSearches(), 0);
+    QCOMPARE(boxes.texts(), QStringList());
+    const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+  }
+
+  // Two workstations on one row: another program edits the movement (its
+  // lock on the server); the mark is refused with the program's message at
+  // once, changes nothing and leaves the other program's lock alone.
+  void anotherWorkstationEditsTheRow() {
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    const QString key = marks.pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    const QString moveNo = field("MOVENO");
+    const int before = marks.auditRows(13, moveNo);
+    hv::db::Connection other;
+    other.setConnectionString(server->connectionString(QStringLiteral("JAIL")));
+    TNvMSQuery q;
+    q.setConnection(&other);
+    q.setSqlText(QStringLiteral("SELECT M.COMPLETE, M.CANCELED, M.UNIQUEKEY FROM KRMOVE M WHERE M.UNIQUEKEY = :KEY"));
+    q.paramByName(QStringLiteral("KEY")).value = key;
+    q.open();
+    q.edit();
+    QVERIFY(!marks.lockTables().isEmpty());
+    {
+      ScopedMessageResponder boxes;
+      action(true)->execute();
+      QCOMPARE(boxes.texts(), QStringList{kLocked});
+    }
+    QCOMPARE(marks.storedFlags(key), QStringLiteral("00"));
+    QCOMPARE(marks.auditRows(13, moveNo), before);
+    QVERIFY(!marks.lockTables().isEmpty());
+    q.cancel();
+    QCOMPARE(marks.lockTables(), QString());
+  }
+};
+
+QTEST_MAIN(TestSqlServerPaths)
+#include "test_sqlserverpaths.moc"

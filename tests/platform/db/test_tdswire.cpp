@@ -1,0 +1,416 @@
+// The SQL Server backend on the TDS wire: the real FreeTDS ODBC driver,
+// through Qt's ODBC plugin and hv::db::Connection with the connection
+// string the program builds, against the TDS test server
+// (tests/support/tds) over an empty suite. What goes on the wire for
+// transactions and session settings, and the types the columns are read
+// with.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/field.h"
+#include "platform/db/sqlcapture.h"
+#include "platform/db/table.h"
+#include "support/sessioncheckpause.h"
+#include "support/suite_fixture.h"
+#include "tds/tdstestserver.h"
+
+using namespace hv::db;
+using hv::test::TdsTestServer;
+using hv::test::TempSuite;
+
+namespace {
+
+// A table of every column type the suite declares.
+const char *const kTable =
+    "CREATE TABLE KRWIRE (KEYCOL varchar(22) NOT NULL PRIMARY KEY, FLAG bit, LVL tinyint, SMALL smallint, N int, "
+    "BIG bigint, AMOUNT money, PETTY smallmoney, RATE decimal(9,2), RATIO numeric(5,3), WEIGHT float, "
+    "STAMP datetime, SHORTSTAMP smalldatetime, CODE char(3), NAME varchar(30), WIDE nvarchar(40), WIDECODE nchar(2), "
+    "NOTES text, WIDENOTES ntext, RAW binary(4), VARRAW varbinary(16), PICTURE image, "
+    "ROWID uniqueidentifier)";
+
+}  // namespace
+
+class TestTdsWire : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TempSuite> suite_;
+  std::unique_ptr<TdsTestServer> server_;
+  std::unique_ptr<Connection> conn_;
+
+  QString dataFolder() const { return QFileInfo(suite_->databaseFile(QStringLiteral("JAIL"))).absolutePath(); }
+
+  // The suite's rows as stored (read directly from the embedded suite).
+  ResultSet stored(const QString &sql) {
+    SqlCapturePause pause;
+    Connection local;
+    local.setConnectionString(suite_->jailConnectionString());
+    return local.select(sql);
+  }
+  int storedCount(const QString &where) {
+    return stored(QStringLiteral("SELECT COUNT(*) FROM KRWIRE WHERE ") + where).rows.front().value(0).toInt();
+  }
+  QStringList requests() const { return server_->requests(); }
+  QString serverLog() const { return server_->log().join(u'\n'); }
+
+ private slots:
+  void init() {
+    suite_ = std::make_unique<TempSuite>(TempSuite::Empty);
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QString::fromLatin1(kTable));
+      local.execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, FLAG, LVL, N, NAME) VALUES ('A', 1, 3, 7, 'first')"));
+    }
+    server_ = std::make_unique<TdsTestServer>(dataFolder());
+    if (!server_->ready()) QSKIP(qPrintable(server_->whyNot()));
+    conn_ = std::make_unique<Connection>();
+    conn_->setConnectionString(server_->connectionString(QStringLiteral("JAIL")));
+    conn_->setLockTimeout(3000);
+    conn_->open();
+  }
+  void cleanup() {
+    conn_.reset();
+    server_.reset();
+    suite_.reset();
+  }
+
+  // The session's settings are language batches: SQL Server undoes a SET
+  // made inside an RPC (a prepared statement) when the RPC returns.
+  void sessionSettingsStay() {
+    QVERIFY2(requests().contains(QStringLiteral("BATCH SET LOCK_TIMEOUT 3000")), qPrintable(serverLog()));
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@LOCK_TIMEOUT")).rows.front().value(0).toInt(), 3000);
+  }
+
+  // A transaction through the driver's own calls: begun, committed and
+  // rolled back as the transaction manager's requests, never a BEGIN or
+  // COMMIT inside an RPC (error 266); the server and the connection agree
+  // on whether one is open.
+  void transactions_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<int>("storedRows");
+    QTest::newRow("committed") << true << false << 1;
+    QTest::newRow("rolled back") << false << false << 0;
+    QTest::newRow("nested, committed") << true << true << 1;
+    QTest::newRow("nested, rolled back") << false << true << 0;
+  }
+  void transactions() {
+    QFETCH(bool, commit);
+    QFETCH(bool, nested);
+    QFETCH(int, storedRows);
+    server_->clearLog();
+    conn_->startTransaction();
+    QVERIFY(conn_->inTransaction());
+    if (nested) conn_->startTransaction();
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), 1);
+    conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, FLAG, N) VALUES (:Key, :Flag, :N)"),
+                   {{QStringLiteral("Key"), QStringLiteral("B")}, {QStringLiteral("Flag"), true}, {QStringLiteral("N"), 2}});
+    if (nested) {
+      conn_->commit();
+      QVERIFY(conn_->inTransaction());
+    }
+    commit ? conn_->commit() : conn_->rollback();
+    QVERIFY(!conn_->inTransaction());
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), 0);
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'B'")), storedRows);
+    const QString log = serverLog();
+    QVERIFY2(!log.contains(QLatin1String("ERROR")), qPrintable(log));
+    QVERIFY2(requests().contains(QStringLiteral("TM BEGIN (isolation 0)")), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("TRANSACTION")), qPrintable(log));
+  }
+
+  // A BEGIN or COMMIT the server refuses: the server's message, no
+  // transaction left open on either side, nothing of the transaction
+  // stored; the next write commits on its own as it says.
+  void refusedTransactionRequests_data() {
+    QTest::addColumn<QString>("request");
+    QTest::newRow("begin") << "BEGIN";
+    QTest::newRow("commit") << "COMMIT";
+  }
+  void refusedTransactionRequests() {
+    QFETCH(QString, request);
+    const QString message = QStringLiteral("The transaction log for database 'JAIL' is full due to 'LOG_BACKUP'.");
+    server_->failNext(request, 9002, message);
+    bool refused = false;
+    try {
+      conn_->startTransaction();
+      conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 1)"), {{QStringLiteral("Key"), QStringLiteral("C")}});
+      conn_->commit();
+    } catch (const DbError &e) {
+      refused = true;
+      QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    }
+    QVERIFY(refused);
+    QVERIFY(!conn_->inTransaction());
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), 0);
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'C'")), 0);
+    conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 2)"), {{QStringLiteral("Key"), QStringLiteral("D")}});
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'D'")), 1);
+  }
+
+  // The server ends the transaction with a failing statement (XACT_ABORT):
+  // the connection knows it is over, its commit refuses instead of
+  // reporting as stored what the server rolled back, the rollback in the
+  // caller's catch sends nothing, and nothing of it is stored.
+  void transactionTheServerEnded() {
+    {
+      SqlCapturePause pause;  // the test's own setting, not the program's
+      conn_->execute(QStringLiteral("SET XACT_ABORT ON"));
+    }
+    conn_->startTransaction();
+    conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 1)"), {{QStringLiteral("Key"), QStringLiteral("E")}});
+    try {
+      conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 2)"), {{QStringLiteral("Key"), QStringLiteral("A")}});
+      QFAIL("no error");
+    } catch (const DbError &e) {
+      QCOMPARE(e.nativeCode(), 2627);
+    }
+    QVERIFY(!conn_->inTransaction());
+    QVERIFY_THROWS_EXCEPTION(DbError, conn_->commit());
+    conn_->rollback();
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), 0);
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'E'")), 0);
+  }
+
+  // Each column's type as the driver describes it, not as the value
+  // Qt reads it with.
+  void columnTypes_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("declType");
+    QTest::addColumn<int>("fieldType");
+    QTest::addColumn<int>("size");
+    const auto row = [](const char *column, const char *decl, FieldType type, int size) {
+      QTest::newRow(column) << QString::fromLatin1(column) << QString::fromLatin1(decl) << int(type) << size;
+    };
+    row("KEYCOL", "varchar(22)", FieldType::String, 22);
+    row("FLAG", "bit", FieldType::Boolean, 0);
+    row("LVL", "tinyint", FieldType::Integer, 0);
+    row("SMALL", "smallint", FieldType::Integer, 0);
+    row("N", "int", FieldType::Integer, 0);
+    row("BIG", "bigint", FieldType::LargeInt, 0);
+    row("AMOUNT", "decimal(19,4)", FieldType::Float, 19);
+    row("PETTY", "decimal(10,4)", FieldType::Float, 10);
+    // FreeTDS reports decimal as numeric (the same type), money and
+    // smallmoney as decimal(19,4) and decimal(10,4).
+    row("RATE", "numeric(9,2)", FieldType::Float, 9);
+    row("RATIO", "numeric(5,3)", FieldType::Float, 5);
+    row("WEIGHT", "float", FieldType::Float, 0);
+    row("STAMP", "datetime", FieldType::DateTime, 0);
+    row("SHORTSTAMP", "smalldatetime", FieldType::DateTime, 0);
+    row("CODE", "char(3)", FieldType::String, 3);
+    row("NAME", "varchar(30)", FieldType::String, 30);
+    row("WIDE", "nvarchar(40)", FieldType::String, 40);
+    row("WIDECODE", "nchar(2)", FieldType::String, 2);
+    row("NOTES", "text", FieldType::Memo, 0);
+    row("WIDENOTES", "ntext", FieldType::Memo, 0);
+    row("RAW", "binary(4)", FieldType::Blob, 4);
+    row("VARRAW", "varbinary(16)", FieldType::Blob, 16);
+    row("PICTURE", "image", FieldType::Blob, 0);
+    row("ROWID", "uniqueidentifier", FieldType::String, 0);
+  }
+  void columnTypes() {
+    QFETCH(QString, column);
+    QFETCH(QString, declType);
+    QFETCH(int, fieldType);
+    QFETCH(int, size);
+    const ResultSet rs = conn_->select(QStringLiteral("SELECT * FROM KRWIRE"));
+    int at = -1;
+    for (int i = 0; i < rs.columns.size(); ++i)
+      if (rs.columns[i].name == column) at = i;
+    QVERIFY(at >= 0);
+    QCOMPARE(rs.columns[at].declType, declType);
+    DataSet ds;
+    ds.setConnection(conn_.get());
+    ds.setSqlText(QStringLiteral("SELECT * FROM KRWIRE"));
+    ds.open();
+    QCOMPARE(int(ds.fieldByName(column).dataType()), fieldType);
+    QCOMPARE(ds.fieldByName(column).size(), size);
+  }
+
+  // Each column's value as stored comes back through the driver as the
+  // value of its type.
+  void columnValues() {
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QStringLiteral(
+          "INSERT INTO KRWIRE (KEYCOL, FLAG, LVL, SMALL, N, BIG, AMOUNT, PETTY, RATE, RATIO, WEIGHT, STAMP, SHORTSTAMP, CODE, "
+          "NAME, WIDE, WIDECODE, NOTES, WIDENOTES, RAW, VARRAW, PICTURE, ROWID) VALUES ('V', 0, 255, -32768, -2147483647, "
+          "9007199254740993, 1234.5678, -12.5, 1234567.89, 12.345, 0.25, '2026-03-01 09:30:15', '2026-03-01 09:31:00', 'AB', "
+          "'Main Jail', 'Zoë ’s', 'X', 'long text', 'wide text', x'00ff1020', x'0102', x'89504e47', "
+          "'{6F9619FF-8B86-D011-B42D-00C04FC964FF}')"));
+    }
+    const ResultSet rs = conn_->select(QStringLiteral("SELECT * FROM KRWIRE WHERE KEYCOL = 'V'"));
+    QCOMPARE(rs.rows.size(), size_t(1));
+    const QVariantList expected = {QStringLiteral("V"),
+                                   false,
+                                   255,
+                                   -32768,
+                                   -2147483647,
+                                   qlonglong(9007199254740993LL),
+                                   1234.5678,
+                                   -12.5,
+                                   1234567.89,
+                                   12.345,
+                                   0.25,
+                                   QDateTime(QDate(2026, 3, 1), QTime(9, 30, 15)),
+                                   QDateTime(QDate(2026, 3, 1), QTime(9, 31)),
+                                   QStringLiteral("AB "),
+                                   QStringLiteral("Main Jail"),
+                                   QStringLiteral("Zoë ’s"),
+                                   QStringLiteral("X "),
+                                   QStringLiteral("long text"),
+                                   QStringLiteral("wide text"),
+                                   QByteArray::fromHex("00ff1020"),
+                                   QByteArray::fromHex("0102"),
+                                   QByteArray::fromHex("89504e47"),
+                                   // as the driver gives a uniqueidentifier: no braces
+                                   QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF")};
+    QCOMPARE(rs.columns.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+      const QVariant got = rs.rows.front().value(i);
+      const QVariant &want = expected[i];
+      if (want.typeId() == QMetaType::Double)
+        QVERIFY2(qAbs(got.toDouble() - want.toDouble()) < 1e-9, qPrintable(rs.columns[i].name + u' ' + got.toString()));
+      else if (want.typeId() == QMetaType::QString)
+        QCOMPARE(got.toString().toUpper(), want.toString().toUpper());
+      else if (want.typeId() == QMetaType::QDateTime)
+        QCOMPARE(got.toDateTime(), want.toDateTime());
+      else if (want.typeId() == QMetaType::QByteArray)
+        QCOMPARE(got.toByteArray(), want.toByteArray());
+      else
+        QVERIFY2(got == want, qPrintable(rs.columns[i].name + QStringLiteral(": ") + got.toString() + u' ' + got.typeName()));
+    }
+  }
+
+  // A bit column reads as a Boolean: a stored 1 is true, and a changed
+  // flag posts as a bit the server takes.
+  void bitColumns() {
+    DataSet ds;
+    ds.setConnection(conn_.get());
+    ds.setSqlText(QStringLiteral("SELECT KEYCOL, FLAG, LVL FROM KRWIRE WHERE KEYCOL = 'A'"));
+    ds.open();
+    QCOMPARE(ds.fieldByName(QStringLiteral("FLAG")).value(), QVariant(true));
+    QVERIFY(ds.fieldByName(QStringLiteral("FLAG")).asBoolean());
+    QCOMPARE(ds.fieldByName(QStringLiteral("LVL")).value().toInt(), 3);
+    server_->clearLog();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("FLAG")).setAsBoolean(false);
+    ds.post();
+    QCOMPARE(stored(QStringLiteral("SELECT FLAG FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 0);
+    QVERIFY2(serverLog().contains(QLatin1String(" bit = false")), qPrintable(serverLog()));
+  }
+
+  // SQL Server's refusals reach the caller with their numbers; a lock
+  // time-out is a DbBusyError; nothing of the statement is stored.
+  void serverErrors_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("code");
+    QTest::newRow("duplicate key") << "INSERT INTO KRWIRE (KEYCOL, N) VALUES (:V, 1)" << QVariant("A") << 2627;
+    QTest::newRow("string truncation") << "UPDATE KRWIRE SET NAME = :V WHERE KEYCOL = 'A'" << QVariant(QString(31, u'x')) << 8152;
+    QTest::newRow("arithmetic overflow") << "UPDATE KRWIRE SET LVL = :V WHERE KEYCOL = 'A'" << QVariant(300) << 8115;
+    QTest::newRow("bit other than 0 or 1") << "UPDATE KRWIRE SET FLAG = :V WHERE KEYCOL = 'A'" << QVariant("True!") << 245;
+  }
+  void serverErrors() {
+    QFETCH(QString, sql);
+    QFETCH(QVariant, value);
+    QFETCH(int, code);
+    const ResultSet before = stored(QStringLiteral("SELECT * FROM KRWIRE ORDER BY KEYCOL"));
+    try {
+      conn_->execute(sql, {{QStringLiteral("V"), value}});
+      QFAIL("no error");
+    } catch (const DbError &e) {
+      QCOMPARE(e.nativeCode(), code);
+    }
+    QCOMPARE(stored(QStringLiteral("SELECT * FROM KRWIRE ORDER BY KEYCOL")).rows, before.rows);
+  }
+
+  // A second session that writes what the first one's open transaction
+  // holds waits at most its lock time-out, then gets SQL Server's 1222.
+  void lockTimeOut() {
+    hv::test::SessionCheckPause pause;  // two sessions on one row on purpose
+    Connection other;
+    other.setConnectionString(server_->connectionString(QStringLiteral("JAIL")));
+    other.setLockTimeout(200);
+    conn_->startTransaction();
+    conn_->execute(QStringLiteral("UPDATE KRWIRE SET N = :N WHERE KEYCOL = 'A'"), {{QStringLiteral("N"), 8}});
+    try {
+      other.execute(QStringLiteral("UPDATE KRWIRE SET N = :N WHERE KEYCOL = 'A'"), {{QStringLiteral("N"), 9}});
+      QFAIL("no lock time-out");
+    } catch (const DbBusyError &e) {
+      QCOMPARE(e.nativeCode(), 1222);
+    }
+    conn_->commit();
+    QCOMPARE(stored(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 8);
+  }
+
+  // The server rules the old backend broke, kept by the test server: a
+  // BEGIN TRANSACTION inside an RPC ends with error 266 and leaves the
+  // transaction open; a SET inside an RPC is undone when it returns.
+  void rulesOfAnRpc() {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("tdswire-raw"));
+      db.setDatabaseName(odbcConnectionString(server_->connectionString(QStringLiteral("JAIL"))));
+      QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+      QSqlQuery q(db);
+      q.setForwardOnly(true);
+      QVERIFY(q.prepare(QStringLiteral("SET LOCK_TIMEOUT 100")));
+      QVERIFY(q.exec());
+      QVERIFY(q.exec(QStringLiteral("SELECT @@LOCK_TIMEOUT")) && q.next());
+      QCOMPARE(q.value(0).toInt(), -1);
+      QVERIFY(q.prepare(QStringLiteral("BEGIN TRANSACTION")));
+      QVERIFY(!q.exec());
+      QVERIFY2(q.lastError().databaseText().contains(
+                   QLatin1String("Transaction count after EXECUTE indicates a mismatching number of BEGIN and COMMIT "
+                                 "statements. Previous count = 0, current count = 1.")),
+               qPrintable(q.lastError().text()));
+      QVERIFY(q.exec(QStringLiteral("SELECT @@TRANCOUNT")) && q.next());
+      QCOMPARE(q.value(0).toInt(), 1);
+      q.finish();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tdswire-raw"));
+    QVERIFY(serverLog().contains(QLatin1String("-> ERROR 266 (severity 16)")));
+  }
+
+  // The number service as the master configuration calls it: the
+  // procedure's RPC with its parameters, the number in @NextNumber, the
+  // counter moved on in the configuration database.
+  void numberService() {
+    {
+      SqlCapturePause pause;
+      Connection cfg;
+      cfg.setConnectionString(suite_->cfgConnectionString());
+      cfg.execute(QStringLiteral("DELETE FROM CfgNextNumber"));
+      cfg.execute(QStringLiteral("INSERT INTO CfgNextNumber (TYPE, AGENCY, NUMBERFORMAT, NEXTNUMBER, UNIQUEKEY) "
+                                 "VALUES ('KRN', 'HCSO', 'KRN[NNNNNN]', 42, 'K1')"));
+    }
+    Connection cfg;
+    cfg.setConnectionString(server_->connectionString(QStringLiteral("CFG")));
+    StoredProc sp;
+    sp.setConnection(&cfg);
+    sp.setStoredProcName(QStringLiteral("nvsp_GetNextNumber;1"));
+    sp.param(QStringLiteral("@NumberType")).value = QStringLiteral("KRN");
+    sp.param(QStringLiteral("@Agency")).value = QStringLiteral("HCSO");
+    sp.param(QStringLiteral("@ServerKey")).value = QStringLiteral("SRV1");
+    sp.outputParam(QStringLiteral("@NextNumber"), QMetaType::QString, 255);
+    sp.execProc();
+    QVERIFY2(serverLog().contains(QLatin1String("RPC nvsp_GetNextNumber [")), qPrintable(serverLog()));
+    QCOMPARE(sp.returnValue().toInt(), 0);
+    QCOMPARE(sp.param(QStringLiteral("@NextNumber")).value.toString(), QStringLiteral("KRN000042"));
+    SqlCapturePause pause;
+    Connection local;
+    local.setConnectionString(suite_->cfgConnectionString());
+    QCOMPARE(local.select(QStringLiteral("SELECT NEXTNUMBER FROM CfgNextNumber WHERE TYPE = 'KRN'")).rows.front().value(0).toInt(), 43);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTdsWire)
+#include "test_tdswire.moc"

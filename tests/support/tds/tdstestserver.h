@@ -1,0 +1,72 @@
+#pragma once
+// The TDS test server for one test: started on a free loopback port in a
+// process of its own (halvern-tdsserver) over a suite's database folder,
+// stopped with the fixture. The program reaches it through the FreeTDS
+// ODBC driver with an ordinary connection string.
+//
+//   hv::test::TempSuite suite;
+//   hv::test::TdsTestServer server(folder of suite.databaseFile("JAIL"));
+//   conn.setConnectionString(server.connectionString("JAIL"));
+//   server.serveSuite(suite);  // the program's own connections too
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace hv::test {
+
+class TempSuite;
+
+class TdsTestServer {
+ public:
+  // `dataFolder`: the folder of the suite's <DATABASE>.db files.
+  explicit TdsTestServer(const QString &dataFolder);
+  ~TdsTestServer();
+  TdsTestServer(const TdsTestServer &) = delete;
+  TdsTestServer &operator=(const TdsTestServer &) = delete;
+
+  // Whether the server runs and the FreeTDS ODBC driver is installed;
+  // why not otherwise.
+  bool ready() const { return port_ > 0 && whyNot_.isEmpty(); }
+  QString whyNot() const { return whyNot_; }
+  int port() const { return port_; }
+
+  // The suite's OLE DB form, as a site's configuration holds it (the
+  // program maps it to the FreeTDS driver).
+  QString connectionString(const QString &database) const;
+  // Points the suite's configuration at this server, as a site's holds
+  // it: the configuration file's connection and every program's
+  // connection string (CFG's ConnectLib), in the OLE DB form. Returns why
+  // not when it cannot.
+  QString serveSuite(const TempSuite &suite) const;
+  // A step for a fixture that prepares its new suite before its data
+  // modules are made: starts a server over the suite into `server` and
+  // points the suite at it; `*failure` says why not (empty when served).
+  static std::function<void(const TempSuite &)> serving(std::unique_ptr<TdsTestServer> &server, QString *failure);
+  // The server's type of a column where the site's differs from the
+  // suite's declaration ("image" for a column the suite declares varbinary).
+  void declareColumn(const QString &table, const QString &column, const QString &type);
+  // The requests the server received since the start or clearLog(), one a
+  // line: "<session> BATCH <text>", "<session> RPC <name> [<params>]",
+  // "<session> TM BEGIN", "<session> -> ERROR <n> ...", ...
+  QStringList log() const;
+  // The requests alone, without the session number and the server's
+  // answers ("BATCH SET LOCK_TIMEOUT 3000", "TM COMMIT", ...).
+  QStringList requests() const;
+  void clearLog();
+  // The next transaction request `request` ("BEGIN" or "COMMIT") fails
+  // with SQL Server's error `number` and `message`; a failed COMMIT ends
+  // the transaction as the server does (rolled back).
+  void failNext(const QString &request, int number, const QString &message);
+
+ private:
+  QTemporaryDir dir_;
+  QProcess process_;
+  int port_ = 0;
+  QString whyNot_;
+};
+
+}  // namespace hv::test
