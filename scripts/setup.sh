@@ -19,5 +19,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The FreeTDS ODBC driver: its package registers it with unixODBC only when
+# odbcinst was there before it; register it here when it is missing.
+if command -v odbcinst >/dev/null 2>&1 && [ -f /usr/share/tdsodbc/odbcinst.ini ] &&
+   ! odbcinst -q -d -n FreeTDS >/dev/null 2>&1; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini >/dev/null
+fi
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${HALVERN_BUILD_TYPE:-RelWithDebInfo} >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -104,7 +104,7 @@ class TestKarrowCases : public QObject {
     s.reset();
     QString notServed;
     s = std::make_unique<KarrowSuite>(hv::test::TdsTestServer::serving(server, &notServed));
-    if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+    HV_NEED_TDS_SERVER(*server);
     QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
     numbers = std::make_unique<TdtmJailGetNextNumber>();
     employees = std::make_unique<TdtmJailEmpMast>();

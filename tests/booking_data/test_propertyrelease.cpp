@@ -165,7 +165,7 @@ class TestPropertyRelease : public QObject {
       s.reset();
       QString notServed;
       s = std::make_unique<karrow_test::KarrowSuite>(hv::test::TdsTestServer::serving(server, &notServed));
-      if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+      HV_NEED_TDS_SERVER(*server);
       QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
       cell = std::make_unique<TdtmCell>();
       QCOMPARE(cell->dbJail.dialect(), hv::db::Dialect::SqlServer);

@@ -64,7 +64,7 @@ class TestSqlServerPaths : public QObject {
     size.now = QDateTime();
     suite = std::make_unique<hv::test::TempSuite>(hv::test::TempSuite::Demo, size);
     server = std::make_unique<hv::test::TdsTestServer>(QFileInfo(suite->databaseFile(QStringLiteral("JAIL"))).absolutePath());
-    if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+    HV_NEED_TDS_SERVER(*server);
     const QString notServed = server->serveSuite(*suite);
     QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
     program = std::make_unique<hv::test::ProgramInSuite>(*suite);

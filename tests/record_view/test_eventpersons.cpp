@@ -202,7 +202,7 @@ class TestEventPersons : public QObject {
       QString notServed;
       s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, QString(),
                                        hv::test::TdsTestServer::serving(server, &notServed));
-      if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+      HV_NEED_TDS_SERVER(*server);
       QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
       QCOMPARE(s->dm().dbJAIL.dialect(), hv::db::Dialect::SqlServer);
     }

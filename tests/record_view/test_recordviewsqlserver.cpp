@@ -22,7 +22,7 @@ class TestRecordViewSqlServer : public QObject {
  private slots:
   void init() {
     s = std::make_unique<recordview_test::RecordViewSuite>(hv::test::TdsTestServer::serving(server, &notServed));
-    if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+    HV_NEED_TDS_SERVER(*server);
     QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
   }
   void cleanup() {

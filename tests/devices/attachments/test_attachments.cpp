@@ -215,7 +215,7 @@ class TestAttachments : public QObject {
     QFETCH(qint64, size);
     QFETCH(int, insertedPieces);
     hv::test::TdsTestServer server(QFileInfo(suite->databaseFile(QStringLiteral("JAIL"))).absolutePath());
-    if (!server.ready()) QSKIP(qPrintable(server.whyNot()));
+    HV_NEED_TDS_SERVER(server);
     server.declareColumn(QStringLiteral("KRAttachments"), QStringLiteral("Attachment"), QStringLiteral("image"));
     hv::db::Connection onServer;
     onServer.setConnectionString(server.connectionString(QStringLiteral("JAIL")));

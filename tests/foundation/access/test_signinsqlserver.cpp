@@ -36,7 +36,7 @@ class TestSignInSqlServer : public QObject {
   void initTestCase() {
     s = std::make_unique<AccessSuite>();
     server = std::make_unique<hv::test::TdsTestServer>(QFileInfo(s->suite().databaseFile(QStringLiteral("JAIL"))).absolutePath());
-    if (!server->ready()) QSKIP(qPrintable(server->whyNot()));
+    HV_NEED_TDS_SERVER(*server);
     const QString notServed = server->serveSuite(s->suite());
     QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
     m = std::make_unique<TdtmAccess>();

@@ -534,7 +534,7 @@ class TestMastCfg : public QObject {
     place_.reset();
     TempSuite suite;
     hv::test::TdsTestServer server(QFileInfo(suite.databaseFile(QStringLiteral("CFG"))).absolutePath());
-    if (!server.ready()) QSKIP(qPrintable(server.whyNot()));
+    HV_NEED_TDS_SERVER(server);
     const QString notServed = server.serveSuite(suite);
     QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
     {

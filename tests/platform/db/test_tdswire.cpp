@@ -67,7 +67,7 @@ class TestTdsWire : public QObject {
       local.execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, FLAG, LVL, N, NAME) VALUES ('A', 1, 3, 7, 'first')"));
     }
     server_ = std::make_unique<TdsTestServer>(dataFolder());
-    if (!server_->ready()) QSKIP(qPrintable(server_->whyNot()));
+    HV_NEED_TDS_SERVER(*server_);
     conn_ = std::make_unique<Connection>();
     conn_->setConnectionString(server_->connectionString(QStringLiteral("JAIL")));
     conn_->setLockTimeout(3000);

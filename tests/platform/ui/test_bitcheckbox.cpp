@@ -36,7 +36,7 @@ class TestBitCheckBox : public QObject {
       local.execute(QStringLiteral("INSERT INTO KRFLAGS (KEYCOL, FLAG) VALUES ('A', 1), ('B', 0)"));
     }
     hv::test::TdsTestServer server(QFileInfo(suite.databaseFile(QStringLiteral("JAIL"))).absolutePath());
-    if (!server.ready()) QSKIP(qPrintable(server.whyNot()));
+    HV_NEED_TDS_SERVER(server);
     Connection conn;
     conn.setConnectionString(server.connectionString(QStringLiteral("JAIL")));
     DataSet ds;

@@ -70,3 +70,15 @@ class TdsTestServer {
 };
 
 }  // namespace hv::test
+
+// Ends the test when the TDS test server cannot run: skipped on a machine
+// without the FreeTDS driver, failed in CI (CI set), whose set-up installs
+// and registers the driver, so that the SQL Server paths are never left
+// untried there without a word.
+#define HV_NEED_TDS_SERVER(server)                                                  \
+  do {                                                                              \
+    if (!(server).ready()) {                                                        \
+      if (qEnvironmentVariableIsSet("CI")) QFAIL(qPrintable((server).whyNot()));    \
+      QSKIP(qPrintable((server).whyNot()));                                         \
+    }                                                                               \
+  } while (0)
