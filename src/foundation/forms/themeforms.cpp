@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include "platform/ui/wayout.h"
 
 namespace {
 
@@ -79,7 +82,33 @@ void TOrnThemeForm::setDefaultButton(QPushButton *b) {
   for (QPushButton *p : buttons) p->setDefault(p == b);
 }
 
+void TOrnThemeForm::setCancelButton(QAbstractButton *b) {
+  cancelButton_ = b;
+  if (!b) return;
+  hv::ui::setWayOut(this, [this] {
+    if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible())
+      cancelButton_->click();
+    else if (closing_)
+      reject();
+  });
+}
+
 void TOrnThemeForm::reject() { done(hv::ui::mrCancel); }
+
+void TOrnThemeForm::closeEvent(QCloseEvent *e) {
+  // The way out decides, and leaves itself when the officer may leave; a
+  // close() from inside it leaves at once.
+  QPointer<TOrnThemeForm> self(this);
+  closing_ = true;
+  const bool decided = hv::ui::runWayOut(this);
+  if (!self) return;
+  closing_ = false;
+  if (decided) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
 
 QHBoxLayout *TOrnThemeForm::okCancelButtons(QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk,
                                             std::function<void()> onCancel) {
@@ -100,7 +129,7 @@ QHBoxLayout *TOrnThemeForm::okCancelButtons(QPushButton *&ok, QPushButton *&canc
 
 void TOrnThemeForm::keyPressEvent(QKeyEvent *e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-    if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible()) cancelButton_->click();
+    hv::ui::runWayOut(this);
     e->accept();
     return;
   }
