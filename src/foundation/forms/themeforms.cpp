@@ -88,25 +88,42 @@ void TOrnThemeForm::setCancelButton(QAbstractButton *b) {
   hv::ui::setWayOut(this, [this] {
     if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible())
       cancelButton_->click();
-    else if (closing_)
+    else if (wayOutOfClose_)
       reject();
   });
 }
 
 void TOrnThemeForm::reject() { done(hv::ui::mrCancel); }
 
+bool TOrnThemeForm::close() {
+  if (wayOutOfClose_) {
+    closeAsked_ = true;
+    return true;
+  }
+  return QDialog::close();
+}
+
 void TOrnThemeForm::closeEvent(QCloseEvent *e) {
-  // The way out decides, and leaves itself when the officer may leave; a
-  // close() from inside it leaves at once.
+  // The way out decides, and leaves itself when the officer may leave (a
+  // reject() or done() from inside it leaves at once; a close() lets this
+  // close go on).
   QPointer<TOrnThemeForm> self(this);
-  closing_ = true;
-  const bool decided = hv::ui::runWayOut(this);
+  wayOutOfClose_ = true;
+  closeAsked_ = false;
+  bool decided = false;
+  try {
+    decided = hv::ui::runWayOut(this);
+  } catch (...) {
+    if (self) wayOutOfClose_ = false;
+    throw;
+  }
   if (!self) return;
-  closing_ = false;
-  if (decided) {
+  wayOutOfClose_ = false;
+  if (decided && !closeAsked_) {
     e->ignore();
     return;
   }
+  closeAsked_ = false;
   QDialog::closeEvent(e);
 }
 

@@ -90,6 +90,9 @@ class TOrnThemeForm : public TOrnThemeBase<QDialog> {
   void setDefaultButton(QPushButton *b);
 
   void reject() override;  // leaving without a decision of its own: mrCancel
+  // The window's own close(). Called by its way out while the close box's
+  // close is running (Qt would ignore it there), it lets that close go on.
+  bool close();
 
   // A right-aligned row of "&OK" (the default button, named bbOK) and
   // "&Cancel" (the cancel button, named bbCancel); a click on either runs
@@ -104,7 +107,8 @@ class TOrnThemeForm : public TOrnThemeBase<QDialog> {
 
  private:
   QPointer<QAbstractButton> cancelButton_;
-  bool closing_ = false;  // the close box's way out runs
+  bool wayOutOfClose_ = false;  // the close box's way out runs
+  bool closeAsked_ = false;     // ... and asked to close
 };
 
 class TOrnMainThemeForm : public TOrnThemeBase<QMainWindow> {
