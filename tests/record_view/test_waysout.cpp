@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMap>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "assessments/MedicalScreeningSharedFrame.h"
@@ -211,6 +212,31 @@ Run eventPersonStatement(const QString &way, int answer) {
   return run;
 }
 
+// The event window: Edit Record, "Use of Force Involved" ticked.
+Run eventWindow(const QString &way, int answer) {
+  Run run;
+  events_test::EventSuite s;
+  const QString key = s.addEvent();
+  s.selectEvent(key);
+  const QStringList notes{QStringLiteral("Save and Exit"), QStringLiteral("Save So Far")};
+  QMap<QString, int> before;
+  for (const QString &n : notes) before[n] = s.audits(n);
+  s.openEvent([&](TfraEvents &f, TfrmDetails &w) {
+    run.opened = true;
+    QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+    f.chkUseOfForce->setFocus();
+    QTest::mouseClick(f.chkUseOfForce, Qt::LeftButton);
+    ScopedMessageResponder answers({answer, answer});
+    leave(&w, f.chkUseOfForce, way, f.bbSaveAndExit, f.bbEXIT);
+    run.asked = answers.texts();
+    run.closed = !w.isVisible();
+  });
+  run.stored =
+      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE UNIQUEKEY = :k AND USEOFFORCE = 1"), {{"k", key}}).toInt();
+  for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
+  return run;
+}
+
 // The incident statement: the open demo incident's form, its Persons
 // page, Statement, Edit, a line typed; the form's Exit afterwards.
 Run incidentStatement(const QString &way, int answer) {
@@ -266,6 +292,7 @@ const QMap<QString, Driver> &drivers() {
   static const QMap<QString, Driver> map{
       {QStringLiteral("medical screening"), medicalScreening},
       {QStringLiteral("property window"), propertyWindow},
+      {QStringLiteral("event"), eventWindow},
       {QStringLiteral("event person statement"), eventPersonStatement},
       {QStringLiteral("incident statement"), incidentStatement},
   };
@@ -310,6 +337,11 @@ class TestWaysOut : public QObject {
     add("property window", "button", 0, 1, {"Cancel Property Record=0"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("property window", way, 0, 0, {"Cancel Property Record=1"}, none);
+    // The event window saves by Save And Exit with its row; its Cancel,
+    // Esc and the close box drop the change, as the Cancel button says.
+    add("event", "button", 0, 1, {"Save and Exit=1", "Save So Far=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("event", way, 0, 0, {"Save and Exit=0", "Save So Far=0"}, none);
     // The statement editor's only way out is Save & Exit: Esc and the
     // close box save the statement as it does, with its own row, and the
     // event window's Cancel afterwards drops nothing of it.
@@ -374,6 +406,10 @@ class TestWaysOut : public QObject {
     const int savesBefore = saves();
     bool shown = false;
     hv::test::whenModal([&](QWidget *w) {
+      // A failed check leaves the window: the test goes on to report it.
+      const auto leaveWindow = qScopeGuard([w] {
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
+      });
       auto *f = w->findChild<TfraCases *>();
       QVERIFY(f);
       shown = true;
@@ -413,7 +449,6 @@ class TestWaysOut : public QObject {
       QCOMPARE(saves(), savesBefore + 1);
       hv::ui::Action::updateAll();
       QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
-      if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
     });
     hv::ui::Action::updateAll();
     QTest::mouseClick(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, Qt::LeftButton);
