@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "platform/ui/action.h"
 #include "platform/ui/wayout.h"
 
 namespace {
@@ -86,6 +87,14 @@ void TOrnThemeForm::setCancelButton(QAbstractButton *b) {
   cancelButton_ = b;
   if (!b) return;
   hv::ui::setWayOut(this, [this] {
+    // A close asked by the cancel button's own command: it has decided.
+    if (auto *b = qobject_cast<hv::ui::ActionButton *>(cancelButton_.data())) {
+      auto *act = qobject_cast<hv::ui::Action *>(b->action());
+      if (act && act->executing()) {
+        closeAsked_ = wayOutOfClose_;
+        return;
+      }
+    }
     if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible())
       cancelButton_->click();
     else if (wayOutOfClose_)
