@@ -29,6 +29,8 @@
 #include "record_details/events/faEvents.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/fmEVNPerStatement.h"
+#include "record_details/events/fmMinorWarning.h"
+#include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmIncStatement.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "record_details/property/faPropertyRec.h"
@@ -237,6 +239,54 @@ Run eventWindow(const QString &way, int answer) {
   return run;
 }
 
+// A new minor infraction warning: the event window's warnings list, Add,
+// a location typed.
+Run newWarning(const QString &way, int answer) {
+  Run run;
+  events_test::EventSuite s;
+  const QString key = s.addEvent();
+  s.selectEvent(key);
+  const QStringList notes{QStringLiteral("Save and Exit (Minor Infraction Warning)"),
+                          QStringLiteral("Close/Save changes (Minor Infraction Warning)"),
+                          QStringLiteral("Cancel (Minor Infraction Warning)"), QStringLiteral("Add Ticket Record")};
+  QMap<QString, int> before;
+  for (const QString &n : notes) before[n] = s.audits(n);
+  ScopedMessageResponder answers({answer, answer});
+  s.openEvent([&](TfraEvents &f, TfrmDetails &w) {
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *list = qobject_cast<TfrmTicketSelection *>(d);
+          if (list) {
+            hv::test::whenModal(
+                [&](QWidget *e) {
+                  auto *ed = qobject_cast<TfrmMinorWarning *>(e);
+                  if (!ed) return;
+                  run.opened = true;
+                  ed->dbeLocation->setFocus();
+                  ed->dbeLocation->selectAll();
+                  QTest::keyClicks(ed->dbeLocation, kMark);
+                  hv::ui::Action::updateAll();
+                  leave(ed, ed->dbeLocation, way, ed->btnSaveAndExit, ed->btnClose);
+                  run.closed = !ed->isVisible();
+                  if (ed->isVisible()) ed->done(hv::ui::mrAbort);
+                },
+                list);
+            QTest::mouseClick(list->btnAdd, Qt::LeftButton);
+          }
+          if (auto *dialog = qobject_cast<QDialog *>(d); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
+        },
+        &w);
+    QTest::mouseClick(f.bbViewOrPrintTickets, Qt::LeftButton);
+    QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+  });
+  run.asked = answers.texts();
+  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :b AND LOCATION LIKE :m"),
+                        {{"b", s.book()}, {"m", QStringLiteral("%") + kMark + u'%'}})
+                   .toInt();
+  for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
+  return run;
+}
+
 // The incident statement: the open demo incident's form, its Persons
 // page, Statement, Edit, a line typed; the form's Exit afterwards.
 Run incidentStatement(const QString &way, int answer) {
@@ -294,6 +344,7 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("property window"), propertyWindow},
       {QStringLiteral("event"), eventWindow},
       {QStringLiteral("event person statement"), eventPersonStatement},
+      {QStringLiteral("new warning"), newWarning},
       {QStringLiteral("incident statement"), incidentStatement},
   };
   return map;
@@ -342,6 +393,25 @@ class TestWaysOut : public QObject {
     add("event", "button", 0, 1, {"Save and Exit=1", "Save So Far=0"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("event", way, 0, 0, {"Save and Exit=0", "Save So Far=0"}, none);
+    // A new warning saves by Save And Exit with its row; its Cancel, Esc
+    // and the close box ask, and save with their row or discard with the
+    // cancel row. The list's add row is written only for a warning stored.
+    const QString unsaved =
+        QStringLiteral("Their are unsaved changes on this Infraction. Do you want to \r\nsave them now?");
+    add("new warning", "button", 0, 1,
+        {"Save and Exit (Minor Infraction Warning)=1", "Close/Save changes (Minor Infraction Warning)=0",
+         "Cancel (Minor Infraction Warning)=0", "Add Ticket Record=1"},
+        none);
+    for (const char *way : {"cancel", "esc", "close box"}) {
+      add("new warning", way, yes, 1,
+          {"Save and Exit (Minor Infraction Warning)=0", "Close/Save changes (Minor Infraction Warning)=1",
+           "Cancel (Minor Infraction Warning)=0", "Add Ticket Record=1"},
+          {unsaved});
+      add("new warning", way, no, 0,
+          {"Save and Exit (Minor Infraction Warning)=0", "Close/Save changes (Minor Infraction Warning)=0",
+           "Cancel (Minor Infraction Warning)=1", "Add Ticket Record=0"},
+          {unsaved});
+    }
     // The statement editor's only way out is Save & Exit: Esc and the
     // close box save the statement as it does, with its own row, and the
     // event window's Cancel afterwards drops nothing of it.
