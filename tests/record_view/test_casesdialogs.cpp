@@ -10,6 +10,7 @@
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
@@ -525,16 +526,20 @@ class TestCasesDialogs : public QObject {
     QCOMPARE(numbered(1), QStringLiteral("810.02"));
   }
 
-  // Moving the victims list's grid saves the victim being edited with its
-  // "Save Victim Record" row; the next victim waits for Edit. A victim
-  // that cannot be saved keeps the grid where it is, with the change.
+  // Moving the victims list's grid (or View From MNI, which reads the list
+  // again) saves the victim being edited with its "Save Victim Record"
+  // row; the next victim waits for Edit. A victim that cannot be saved
+  // keeps the grid where it is, with the change.
   void victimsListMovingSavesTheVictim_data() {
     QTest::addColumn<bool>("refused");
-    QTest::newRow("saved") << false;
-    QTest::newRow("refused") << true;
+    QTest::addColumn<bool>("viewFromMNI");  // View From MNI reads the list again
+    QTest::newRow("saved") << false << false;
+    QTest::newRow("refused") << true << false;
+    QTest::newRow("View From MNI") << false << true;
   }
   void victimsListMovingSavesTheVictim() {
     QFETCH(bool, refused);
+    QFETCH(bool, viewFromMNI);
     own(QStringLiteral("DROP TRIGGER IF EXISTS test_refuse_victim"));
     own(QStringLiteral("DELETE FROM KRVICTIM WHERE VICECSOID IN ('VICTIM-41', 'VICTIM-42')"));
     for (int i = 1; i <= 2; ++i)
@@ -546,6 +551,11 @@ class TestCasesDialogs : public QObject {
     if (refused)
       own(QStringLiteral("CREATE TRIGGER test_refuse_victim BEFORE UPDATE ON KRVICTIM BEGIN SELECT RAISE(ABORT, "
                          "'victim refused'); END"));
+    if (viewFromMNI) {
+      // The person index's link library (its stand-in shows nothing).
+      UnloadLinkLibraries();
+      s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so"));
+    }
     TdtmKarrow &d = s->dm();
     d.xsAddVictimAccessLevel = QStringLiteral("FA");
     QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000041")));
@@ -566,7 +576,10 @@ class TestCasesDialogs : public QObject {
     hv::ui::DataGrid *grid = dialog.dbgVictims;
     const int other = d.qryVictims.recNo() == 0 ? 1 : 0;
     ScopedMessageResponder answers;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(other, 1)).center());
+    if (viewFromMNI)
+      click(dialog.btnViewFromMNI);
+    else
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(other, 1)).center());
     QApplication::processEvents();
     const QString message =
         scalar(QStringLiteral("SELECT MESSAGE FROM KRVICTIM WHERE UNIQUEKEY = 'TVICTIMKEY000000000041'")).toString();
@@ -586,7 +599,8 @@ class TestCasesDialogs : public QObject {
       QCOMPARE(message, QStringLiteral("typed"));
       QCOMPARE(saves(), before + 1);
       QVERIFY(!editing(d.qryVictims));
-      QCOMPARE(d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("TVICTIMKEY000000000042"));
+      QCOMPARE(d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString(),
+               viewFromMNI ? QStringLiteral("TVICTIMKEY000000000041") : QStringLiteral("TVICTIMKEY000000000042"));
       QVERIFY(!dialog.pnlVictim->isEnabled());
       QVERIFY(!dialog.btnSpellCheck->isEnabled());
     }

@@ -31,6 +31,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
@@ -966,6 +967,55 @@ class TestCasesFrame : public QObject {
     QCOMPARE(stored(), QString());
     QCOMPARE(audits(QStringLiteral("Save Victim Record - Case Record Window")), 0);
     QCOMPARE(audits(QStringLiteral("Cancel Victim Record - Case Record Window")), 1);
+  }
+
+  // Add Victim From MNI and View From MNI read the victims again: a victim
+  // being typed is saved first, with its audit row, never stored unseen
+  // nor overwritten by the new victim (the person search picks
+  // "VICTIM-NEW" for Add, nobody for View).
+  void victimActionsSaveTheVictimBeingTyped_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("View From MNI") << "btnViewFormMNI";
+    QTest::newRow("Add Victim From MNI") << "btnAddVictimFromMNI";
+  }
+  void victimActionsSaveTheVictimBeingTyped() {
+    QFETCH(QString, action);
+    const bool adding = action == QLatin1String("btnAddVictimFromMNI");
+    addVictims(1);
+    UnloadLinkLibraries();
+    hv::test::LoadedDouble link(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    QVERIFY(link.isLoaded());
+    link.fn<void (*)(const char *)>("TestDouble_SetAnswer")(adding ? "VICTIM-NEW" : "");
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    showPage(4);
+    click(button("btnEditCaseRecord"));
+    hv::ui::Action::updateAll();
+    typeInto(frame->dbedtVictimEmail, QStringLiteral("typed@example.org"));
+    QVERIFY(editing(d.qryVictims));
+    if (adding)
+      hv::test::whenModal([](QWidget *w) {
+        if (auto *relationship = qobject_cast<hv::ui::LookupDialog *>(w)) relationship->okButton()->click();
+      });
+    {
+      ScopedMessageResponder answers;
+      click(frame->findChild<QWidget *>(action));
+      QVERIFY2(!answers.texts().join(u'|').contains(QStringLiteral("refused")), qPrintable(answers.texts().join(u'|')));
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT VICECSOID || '|' || EMAIL_ADDRESS FROM KRVICTIM WHERE UNIQUEKEY = :k"),
+                    {{"k", QStringLiteral("TVICTIMKEY000000000011")}})
+                 .toString(),
+             QStringLiteral("VICTIM-1|typed@example.org"));
+    QCOMPARE(audits(QStringLiteral("Save Victim Record - Case Record Window")), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE CASENO = :c AND BOOKNO = :b AND VICECSOID = "
+                                   "'VICTIM-NEW'"),
+                    {{"c", kCase}, {"b", book}})
+                 .toInt(),
+             adding ? 1 : 0);
+    QVERIFY(!editing(d.qryVictims));
+    ScopedMessageResponder closing({hv::ui::mrNo});
+    click(frame->fraJailCloseCancelBtn->bbButton);
   }
 
   // Save And Exit (its button or Esc) with a disposition that has no

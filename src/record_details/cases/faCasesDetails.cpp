@@ -714,6 +714,9 @@ void TfraCases::actAddVictimFromMNIExecute() {
   hv::ui::BusyCursor busy;
   const QString caseNo = text(d.qryCases, "CASENO");
   SavePendingCase();
+  // The list is read again with the new victim: one being typed is saved
+  // first, with its audit row.
+  SaveVictim();
   if (d.AddVictimFromMNI())
     WriteCaseAudit(caseNo, QStringLiteral("Add Victim Record: ") + d.xsVICMNINO, QStringLiteral("KRVICTIM"), etAdd);
   showVictimPanel();
@@ -765,6 +768,9 @@ void TfraCases::SaveVictim() {
 
 void TfraCases::actViewFormMNIExecute() {
   hv::ui::BusyCursor busy;
+  // The victims are read again after the person's record: a victim being
+  // typed is saved first, with its audit row.
+  SaveVictim();
   dm().ViewVictimMNIRecord();
   showVictimPanel();
 }

@@ -239,6 +239,9 @@ void TfrmKRVictimsList::EditClick() {
 
 void TfrmKRVictimsList::ViewFromMNIClick() {
   try {
+    // The victims are read again after the person's record: the victim
+    // being edited is saved first, with its audit row.
+    SaveVictim();
     {
       hv::ui::BusyCursor busy;
       dm().ViewVictimMNIRecord();
