@@ -103,6 +103,30 @@ class TestAssessmentReports : public QObject {
     f->close();
   }
 
+  // A stored "Yes" to the diploma question prints the ESE answers empty, as
+  // the interview shows them; after a "No" they print as stored.
+  void eseFollowsTheDiploma_data() {
+    QTest::addColumn<int>("diploma");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("diploma") << 1 << "If No, ESE? [ ] Yes [ ] No";
+    QTest::newRow("no diploma") << 0 << "If No, ESE? [X] Yes [ ] No";
+  }
+  void eseFollowsTheDiploma() {
+    QFETCH(int, diploma);
+    QFETCH(QString, printed);
+    s->exec(QStringLiteral("UPDATE KRASSES SET HSDIP_GED = :d, HSDIP_GEDNO = :n, ESE = 1, ESENO = 0 WHERE BOOKNO = :b"),
+               {{"d", diploma}, {"n", 1 - diploma}, {"b", bookNo}});
+    SetParamsAndOpen(&dm().qryAsses, QStringLiteral("BookNo"), bookNo);
+    TfrmKRInmateAssessment f;
+    f.show();
+    PreviewCatcher catcher;
+    f.mnuPrintAsseesRpt->trigger();
+    QCOMPARE(int(catcher.docs.size()), 1);
+    const QString page = catcher.pageText().simplified();
+    QVERIFY2(page.contains(printed), qPrintable(page.mid(page.indexOf(QStringLiteral("ESE")) - 40, 120)));
+    f.close();
+  }
+
   // With signatures captured, the filled-in interview of a current booking
   // goes to the signature window (report key "13") with the pads below it;
   // the blank sheet never does.
