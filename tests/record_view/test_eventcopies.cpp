@@ -176,6 +176,17 @@ class TestEventCopies : public QObject {
     s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"));
     s->addPerson(key, QStringLiteral("I"), otherPerson, QStringLiteral("Other"), QStringLiteral("Inmate"));
     s->addPerson(key, QStringLiteral("I"), QStringLiteral("NO-BOOKING"), QStringLiteral("Gone"), QStringLiteral("Person"));
+    // A second officer: copies made for officers have no booking and no
+    // number, and there may be any number of them.
+    const QString secondOfficer = hv::test::ownSql([&] {
+      hv::db::Connection emp;
+      emp.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("EMPMAST")));
+      return emp.select(QStringLiteral("SELECT PERNO FROM EMPMAST WHERE PERNO <> '9002' ORDER BY PERNO LIMIT 1"))
+          .rows.front()
+          .value(0)
+          .toString();
+    });
+    s->addPerson(key, QStringLiteral("O"), secondOfficer, QStringLiteral("Second"), QStringLiteral("Officer"));
     const int otherEvents =
         s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", otherBook}}).toInt();
     s->selectEvent(key);
@@ -190,6 +201,7 @@ class TestEventCopies : public QObject {
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("No record found in KREVNPER database"),
                                          QStringLiteral("No record found in KREVNPER database")}));
     QCOMPARE(copies(key, QStringLiteral("9002")), 1);
+    QCOMPARE(copies(key, secondOfficer), 1);
     QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(BOOKNO, '') || '|' || IFNULL(EVENTNO, '') || '|' || EVENTINT FROM "
                                       "KREVENT WHERE LINK_TO_KREVNPER = :k AND ECSOID = '9002'"),
                        {{"k", key}})
