@@ -488,6 +488,10 @@ void TfraEvents::InitializeEventRecordSecurity() {
         {{QStringLiteral("BOOKNO"), dm.xsKRNO}, {QStringLiteral("LINK_EVNTNO"), FieldText(dm.qryEvent, "EVENTNO")}});
     SetIncidentForThisEvent(!rs.rows.empty());
     const bool full = FullRights();
+    // Without the right, the event and its persons are only shown.
+    FViewOnly.release();
+    FViewOnly.hold({&dm.qryEvent, &dm.qryEvnPer},
+                   full ? QString() : BookingViewOnlyReason(dm, {dm.xsKRINSIDAccessLevel}));
     bbEdtEvent->setEnabled(full);
     bbSaveEvent->setEnabled(full);
     bbSaveAndExit->setEnabled(full);
