@@ -18,6 +18,8 @@
 // from a record view that only shows the booking.
 #include <QTest>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -104,6 +106,8 @@ class Dismisser {
   int sent_ = 0;
 };
 
+const QString kSideCase = QStringLiteral("TROSIDECASE00000000790");
+
 bool isWayOut(const QString &caption) {
   const QString c = QString(caption).remove(u'&').trimmed().toLower();
   return c == QLatin1String("close") || c == QLatin1String("cancel") || c == QLatin1String("exit") ||
@@ -118,6 +122,15 @@ bool leavesTheWindow(const QString &caption) {
   for (const char *word : {"print", "spell", "scan", "help", "camera", "attach", "bond form"})
     if (c.contains(QLatin1String(word))) return true;
   return false;
+}
+
+// The children of `page` of type T, followed so that one deleted by an
+// earlier click is passed over.
+template <class T>
+QList<QPointer<T>> alive(QWidget *page) {
+  QList<QPointer<T>> out;
+  for (T *c : page->findChildren<T *>()) out << QPointer<T>(c);
+  return out;
 }
 
 }  // namespace
@@ -136,7 +149,11 @@ class TestReadOnlyEditors : public QObject {
   QList<Editor> editors() {
     return {
         {QStringLiteral("case"), TfrmKRInmRecView::tiCases, &TfrmKRInmRecView::actViewCases,
-         [this]() -> DataSet & { return dm().qryCases; }, QStringLiteral("KRCASE"),
+         [this]() -> DataSet & {
+           dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kSideCase);  // the case with a charge, where there is
+           return dm().qryCases;
+         },
+         QStringLiteral("KRCASE"),
          [](TdtmKarrow &d) { d.xsAdd_EditCasesAccess = d.xsAdd_EditChargesAccess = QStringLiteral("XX"); }},
         {QStringLiteral("property"), TfrmKRInmRecView::tiProperty, &TfrmKRInmRecView::actViewProperty,
          [this]() -> DataSet & { return dm().qryProperty; }, QStringLiteral("KRIPROP"),
@@ -158,7 +175,7 @@ class TestReadOnlyEditors : public QObject {
     QMap<QString, QByteArray> out;
     const hv::test::TestOwnSql ownSql;
     const auto &suite = s->karrow().suite();
-    const QDir dir(suite.root());
+    const QDir dir(suite.configDir());
     for (const QString &file : dir.entryList({QStringLiteral("*.db")}, QDir::Files)) {
       const QString db = QFileInfo(file).completeBaseName();
       if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
@@ -181,6 +198,16 @@ class TestReadOnlyEditors : public QObject {
       }
     }
     return out;
+  }
+  // The stored row of `table` with the key, as text.
+  QString lockedRow(const QString &table, const QString &key) {
+    const hv::test::TestOwnSql ownSql;
+    const auto rs = s->karrow().jail().select(QStringLiteral("SELECT * FROM %1 WHERE UNIQUEKEY = :k").arg(table),
+                                              {{QStringLiteral("k"), key}});
+    QStringList values;
+    for (const auto &r : rs.rows)
+      for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    return values.join(u'|');
   }
   static QStringList changed(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b) {
     QStringList out;
@@ -251,68 +278,80 @@ class TestReadOnlyEditors : public QObject {
   void poke(QWidget *w) {
     const QPointer<QWidget> window(w);
     auto pokePage = [&](QWidget *page) {
-      for (auto *grid : page->findChildren<QAbstractItemView *>()) {
+      for (const QPointer<QAbstractItemView> &grid : alive<QAbstractItemView>(page)) {
         if (!window || !window->isVisible()) return;
-        if (!grid->isVisible() || !grid->isEnabled() || !grid->model() || qobject_cast<QComboBox *>(grid->parent()))
+        if (!grid || !grid->isVisible() || !grid->isEnabled() || !grid->model() ||
+            qobject_cast<QComboBox *>(grid->parent()))
           continue;
         const int rows = qMin(grid->model()->rowCount(), 3), cols = grid->model()->columnCount();
         for (int r = 0; r < rows; ++r)
           for (int c = 0; c < cols; ++c) {
-            if (!window || !window->isVisible() || !grid->isVisible()) return;
+            if (!window || !window->isVisible() || !grid || !grid->isVisible()) return;
             const QRect rect = grid->visualRect(grid->model()->index(r, c));
             if (rect.isEmpty() || !grid->viewport()->rect().contains(rect.center())) continue;
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
             QTest::keyClick(grid->viewport(), Qt::Key_Space);
             QApplication::processEvents();
           }
-        if (rows > 0 && window && window->isVisible() && grid->isVisible()) {
-          const QRect rect = grid->visualRect(grid->model()->index(0, 0));
-          QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-          QApplication::processEvents();
-        }
       }
-      for (auto *box : page->findChildren<QAbstractButton *>()) {
+      for (const QPointer<QAbstractButton> &box : alive<QAbstractButton>(page)) {
         if (!window || !window->isVisible()) return;
-        if (!box->isVisible() || !box->isEnabled()) continue;
+        if (!box || !box->isVisible() || !box->isEnabled()) continue;
         if (qobject_cast<QCheckBox *>(box) || qobject_cast<QRadioButton *>(box)) {
           QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
           QApplication::processEvents();
         }
       }
-      for (auto *edit : page->findChildren<QWidget *>()) {
+      for (const QPointer<QWidget> &edit : alive<QWidget>(page)) {
         if (!window || !window->isVisible()) return;
-        if (!edit->isVisible() || !edit->isEnabled()) continue;
+        if (!edit || !edit->isVisible() || !edit->isEnabled()) continue;
         if (qobject_cast<QLineEdit *>(edit) || qobject_cast<QPlainTextEdit *>(edit) || qobject_cast<QTextEdit *>(edit)) {
-          QWidget *target = qobject_cast<QAbstractScrollArea *>(edit) ? static_cast<QAbstractScrollArea *>(edit)->viewport()
-                                                                     : edit;
+          auto *area = qobject_cast<QAbstractScrollArea *>(edit.data());
+          QWidget *target = area ? area->viewport() : edit.data();
           QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, qMin(6, target->height() / 2)));
           QTest::keyClicks(edit, QStringLiteral("7"));
           QTest::keyClick(edit, Qt::Key_Tab);
           QApplication::processEvents();
-        } else if (auto *combo = qobject_cast<QComboBox *>(edit); combo && !combo->isEditable()) {
+        } else if (auto *combo = qobject_cast<QComboBox *>(edit.data()); combo && !combo->isEditable()) {
           QTest::keyClick(combo, Qt::Key_Down);
           QApplication::processEvents();
         }
       }
-      for (auto *b : page->findChildren<QAbstractButton *>()) {
+      // Saving buttons first: whatever the clicks above changed is offered
+      // to them before another button reloads it.
+      QList<QPointer<QAbstractButton>> buttons = alive<QAbstractButton>(page);
+      std::stable_partition(buttons.begin(), buttons.end(), [](const QPointer<QAbstractButton> &b) {
+        return QString(b->text()).remove(u'&').startsWith(QLatin1String("Save"));
+      });
+      for (const QPointer<QAbstractButton> &b : buttons) {
         if (!window || !window->isVisible()) return;
-        if (!b->isVisible() || !b->isEnabled() || qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b) ||
+        if (!b || !b->isVisible() || !b->isEnabled() || qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b) ||
             qobject_cast<QTabBar *>(b->parent()) || isWayOut(b->text()) || leavesTheWindow(b->text()))
           continue;
         hv::ui::Action::updateAll();
-        if (!b->isEnabled()) continue;
+        if (!b || !b->isEnabled()) continue;
         QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+      }
+      // Last, a double click on each grid's first row (it opens the row's
+      // own editor, sent away at once).
+      for (const QPointer<QAbstractItemView> &grid : alive<QAbstractItemView>(page)) {
+        if (!window || !window->isVisible()) return;
+        if (!grid || !grid->isVisible() || !grid->isEnabled() || !grid->model() || grid->model()->rowCount() == 0 ||
+            qobject_cast<QComboBox *>(grid->parent()))
+          continue;
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
         QApplication::processEvents();
       }
     };
     pokePage(w);
-    for (auto *tabs : w->findChildren<QTabWidget *>())
-      for (int i = 0; i < tabs->count(); ++i) {
+    for (const QPointer<QTabWidget> &tabs : alive<QTabWidget>(w))
+      for (int i = 0; tabs && i < tabs->count(); ++i) {
         if (!window || !window->isVisible() || !tabs->isVisible()) break;
         if (!tabs->isTabEnabled(i)) continue;
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
         QApplication::processEvents();
-        pokePage(tabs->widget(i));
+        if (tabs) pokePage(tabs->widget(i));
       }
   }
 
@@ -355,6 +394,15 @@ class TestReadOnlyEditors : public QObject {
     releasedBook = s->releasedBooking();
     QVERIFY(!demoBook.isEmpty());
     QVERIFY(!releasedBook.isEmpty());
+    // Side paths need something to act on: a case excluded from Livescan
+    // whose charge is not (a click on the charge unticks the case).
+    own(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ACTIVE, CANCEL, Seal, STATUS, ExcludeFromLivescan, "
+                       "TransmitStatusKey, UNIQUEKEY) VALUES ('CASE0790', 790, :b, 1, 0, 0, 'FEL', 1, 1, :k)"),
+        {{"b", demoBook}, {"k", kSideCase}});
+    own(QStringLiteral("INSERT INTO KRCHARGE (BOOKNO, CASENO, CHARGENO, CHARGEINT, ExcludeFromLiveScan, PublicRecord, "
+                       "UNIQUEKEY) VALUES (:b, 'CASE0790', 'CHRG0001', 1, 0, 0, 'TROSIDECHARGE000000790')"),
+        {{"b", demoBook}});
+    own(QStringLiteral("UPDATE KARROW SET CASESPEND = 1 WHERE BOOKNO = :b"), {{"b", demoBook}});  // as the case makes it
   }
   void cleanup() {
     view.reset();
@@ -403,6 +451,7 @@ class TestReadOnlyEditors : public QObject {
     hv::ui::Action::updateAll();
     if (!open->isEnabled()) QSKIP("the officer cannot open this editor at all");
     const auto before = snapshot();
+    const QString lockedBefore = l == Lack::Locked ? lockedRow(e.table, key) : QString();
     ScopedMessageResponder boxes;
     bool opened = false, left = false;
     hv::test::whenModal([&](QWidget *w) {
@@ -424,7 +473,14 @@ class TestReadOnlyEditors : public QObject {
     if (!left) qWarning("%s stayed open when left by %s", qPrintable(e.name), qPrintable(way));
     for (const QString &t : boxes.texts())
       if (t.contains(QLatin1String("viewing only"))) refusals << e.name + QStringLiteral(": ") + t;
-    QCOMPARE(changed(before, snapshot()), QStringList());
+    if (l == Lack::Locked) {
+      // The officer keeps his rights over the record's other rows (charges,
+      // items, persons): only the row another workstation holds must stay.
+      QCOMPARE(lockedRow(e.table, key), lockedBefore);
+      return;
+    }
+    const QStringList changedTables = changed(before, snapshot());
+    QVERIFY2(changedTables.isEmpty(), qPrintable(QStringLiteral("changed: ") + changedTables.join(QStringLiteral(", "))));
   }
 
   // A charge row clicked in a case the officer may not change leaves the

@@ -17,6 +17,7 @@
 #include "devices/sentencing/sentencinglibrary.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -467,7 +468,7 @@ bool TfraEvents::eventFilter(QObject *watched, QEvent *event) {
 bool TfraEvents::FullRights() const {
   const TdtmKarrow &dm = *dtmKarrow;
   return dm.xsKRINSIDAccessLevel == QLatin1String("FA") && dm.xsKRAccessLevel == QLatin1String("FA") &&
-         !dm.xbIsRelease && !dm.xbViewMode;
+         !dm.xbIsRelease && !dm.xbViewMode && !FViewOnly.holding();
 }
 
 void TfraEvents::warn(const std::exception &e, const char *handler) {
@@ -517,6 +518,19 @@ void TfraEvents::RefreshTicketsCaption() {
 
 void TfraEvents::SetEventEdit() {
   TdtmKarrow &dm = *dtmKarrow;
+  // The row's record lock first: an event another workstation holds stays
+  // as stored, and nothing of the window opens for input (the lock is told
+  // by the caller).
+  if (dm.qryEvent.state() != DataSetState::Edit && dm.qryEvent.state() != DataSetState::Insert) {
+    try {
+      dm.qryEvent.edit();
+    } catch (const ENvDBLockError &e) {
+      FViewOnly.hold({&dm.qryEvent, &dm.qryEvnPer}, LockedViewOnlyReason(e.message()));
+      for (QWidget *b : std::initializer_list<QWidget *>{bbEdtEvent, bbSaveEvent, bbSaveAndExit, bbAddIncident})
+        b->setEnabled(false);
+      throw;
+    }
+  }
   if (FullRights()) {
     SetInfoEnabled(true);
     grpPersons->setEnabled(true);
@@ -530,8 +544,6 @@ void TfraEvents::SetEventEdit() {
       default: break;
     }
   }
-  // Takes the row's record lock.
-  if (dm.qryEvent.state() != DataSetState::Edit && dm.qryEvent.state() != DataSetState::Insert) dm.qryEvent.edit();
 }
 
 void TfraEvents::SetInfoEnabled(bool enabled) {
