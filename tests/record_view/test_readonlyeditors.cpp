@@ -74,7 +74,7 @@ enum class Lack { Limited, NoRight, ViewMode, Released, Locked };
 struct Editor {
   QString name;
   int tab;
-  hv::ui::Action *TfrmKRInmRecView::*view;
+  std::function<hv::ui::Action *(TfrmKRInmRecView &)> view;
   std::function<DataSet &()> rows;
   QString table;                                // the row's table (its lock)
   std::function<void(TdtmKarrow &)> revoke;     // takes the editor's own right away
@@ -148,22 +148,26 @@ class TestReadOnlyEditors : public QObject {
 
   QList<Editor> editors() {
     return {
-        {QStringLiteral("case"), TfrmKRInmRecView::tiCases, &TfrmKRInmRecView::actViewCases,
+        {QStringLiteral("case"), TfrmKRInmRecView::tiCases, [](TfrmKRInmRecView &v) { return v.actViewCases; },
          [this]() -> DataSet & {
            dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kSideCase);  // the case with a charge, where there is
            return dm().qryCases;
          },
          QStringLiteral("KRCASE"),
          [](TdtmKarrow &d) { d.xsAdd_EditCasesAccess = d.xsAdd_EditChargesAccess = QStringLiteral("XX"); }},
-        {QStringLiteral("property"), TfrmKRInmRecView::tiProperty, &TfrmKRInmRecView::actViewProperty,
+        {QStringLiteral("property"), TfrmKRInmRecView::tiProperty, [](TfrmKRInmRecView &v) { return v.actViewProperty; },
          [this]() -> DataSet & { return dm().qryProperty; }, QStringLiteral("KRIPROP"),
          [](TdtmKarrow &d) {
            d.xsAddProperty = d.xsReleaseProperty = d.xsDeleteProperty = QStringLiteral("XX");
          }},
-        {QStringLiteral("incident form"), TfrmKRInmRecView::tiIncidents, &TfrmKRInmRecView::actViewIncident,
+        {QStringLiteral("incident form"), TfrmKRInmRecView::tiIncidents, [](TfrmKRInmRecView &v) { return v.actViewIncident; },
          [this]() -> DataSet & { return KRIncident().qryMainGridIncidents; }, QStringLiteral("KRINCIDE"),
          [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }},
-        {QStringLiteral("event"), TfrmKRInmRecView::tiEvents, &TfrmKRInmRecView::actViewEvent,
+        {QStringLiteral("medical screening"), TfrmKRInmRecView::tiMedical,
+         [](TfrmKRInmRecView &v) { return v.fraKRInmRecView1->fraKRGenericGrid2.view; },
+         [this]() -> DataSet & { return dm().qryMedical; }, QStringLiteral("KRMEDI"),
+         [](TdtmKarrow &d) { d.xsAddMedicalScreening = QStringLiteral("XX"); }},
+        {QStringLiteral("event"), TfrmKRInmRecView::tiEvents, [](TfrmKRInmRecView &v) { return v.actViewEvent; },
          [this]() -> DataSet & { return dm().qryEvent; }, QStringLiteral("KREVENT"),
          [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }},
     };
@@ -239,6 +243,9 @@ class TestReadOnlyEditors : public QObject {
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRIPROP"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELPROP")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRMEDI"), QStringLiteral("BOOKNO = '%1'").arg(b),
+              {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELMEDI")}});
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KREVENT"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELEVNT")}});
@@ -447,7 +454,7 @@ class TestReadOnlyEditors : public QObject {
     auto release = qScopeGuard([&] {
       if (l == Lack::Locked) hv::test::dropForeignRecordLock(s->karrow().jail(), e.table, key);
     });
-    hv::ui::Action *open = view.get()->*e.view;
+    hv::ui::Action *open = e.view(*view);
     hv::ui::Action::updateAll();
     if (!open->isEnabled()) QSKIP("the officer cannot open this editor at all");
     const auto before = snapshot();
