@@ -3,7 +3,7 @@
 #include "booking_data/dmKarrow.h"
 
 QString BookingRecordsViewOnlyReason(const TdtmKarrow &d) {
-  if (d.xbViewMode) return QStringLiteral("the record was opened for viewing only");
+  if (d.xbViewMode) return QStringLiteral("the booking was opened read-only");
   if (d.xbIsRelease && d.xsEditReleasedInmate != QLatin1String("FA"))
     return QStringLiteral("a released booking, without the right to edit released bookings");
   return {};

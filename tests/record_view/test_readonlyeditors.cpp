@@ -140,7 +140,6 @@ class TestReadOnlyEditors : public QObject {
   std::unique_ptr<RecordViewSuite> s;
   std::unique_ptr<TfrmKRInmRecView> view;
   QString demoBook, releasedBook;
-  QStringList refusals;  // the refused writes the officer was told of
 
   TdtmKarrow &dm() { return s->dm(); }
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) { return s->scalar(sql, p); }
@@ -478,8 +477,6 @@ class TestReadOnlyEditors : public QObject {
     // A way out that does nothing is the close path's own matter; here it
     // is only noted (the window was closed by the test).
     if (!left) qWarning("%s stayed open when left by %s", qPrintable(e.name), qPrintable(way));
-    for (const QString &t : boxes.texts())
-      if (t.contains(QLatin1String("viewing only"))) refusals << e.name + QStringLiteral(": ") + t;
     if (l == Lack::Locked) {
       // The officer keeps his rights over the record's other rows (charges,
       // items, persons): only the row another workstation holds must stay.

@@ -765,7 +765,7 @@ DataSet::ViewOnlyHold::~ViewOnlyHold() {
 
 void DataSet::checkWritable() const {
   if (!viewOnlyReasons_.isEmpty())
-    throw DbError(QStringLiteral("%1: This record is open for viewing only (%2); nothing was changed.")
+    throw DbError(QStringLiteral("%1: This record is open for viewing only: %2. Nothing was changed.")
                       .arg(name(), viewOnlyReasons_.last()));
   if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
 }
