@@ -166,6 +166,12 @@ class TestReadOnlyEditors : public QObject {
          [](TfrmKRInmRecView &v) { return v.fraKRInmRecView1->fraKRGenericGrid2.view; },
          [this]() -> DataSet & { return dm().qryMedical; }, QStringLiteral("KRMEDI"),
          [](TdtmKarrow &d) { d.xsAddMedicalScreening = QStringLiteral("XX"); }},
+        {QStringLiteral("victims list"), TfrmKRInmRecView::tiAllVictims,
+         [](TfrmKRInmRecView &v) { return v.acViewVictimRec; },
+         [this]() -> DataSet & { return dm().qryVictims; }, QStringLiteral("KRVICTIM"),
+         // The list reads the victim rights again when it opens: the
+         // module's level is taken away instead.
+         [](TdtmKarrow &d) { d.xsKRAccessLevel = QStringLiteral("LA"); }},
         {QStringLiteral("event"), TfrmKRInmRecView::tiEvents, [](TfrmKRInmRecView &v) { return v.actViewEvent; },
          [this]() -> DataSet & { return dm().qryEvent; }, QStringLiteral("KREVENT"),
          [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }},
@@ -245,6 +251,9 @@ class TestReadOnlyEditors : public QObject {
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRMEDI"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELMEDI")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE BookNo = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRVICTIM"), QStringLiteral("BookNo = '%1'").arg(b),
+              {{"BookNo", rel}, {"UNIQUEKEY", key("RELVICT")}});
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KREVENT"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELEVNT")}});
