@@ -327,6 +327,38 @@ def refused_forms(lexed):
     return found
 
 
+def sqlite_ddl(lexed):
+    """SQLite's forms of CREATE that SQL Server lacks: CREATE TABLE x AS
+    SELECT (SQL Server writes SELECT ... INTO x) and IF NOT EXISTS after
+    CREATE TABLE or CREATE INDEX (SQL Server tests IF OBJECT_ID(...) IS
+    NULL, or sys.indexes, before it)."""
+    found = []
+    code = lexed.code
+    words = [t.upper() if kind == "word" else t for kind, t in code]
+    for k, w in enumerate(words):
+        if w != "CREATE" or code[k][0] != "word":
+            continue
+        j = k + 1
+        while j < len(words) and words[j] in ("UNIQUE", "CLUSTERED", "NONCLUSTERED", "TEMP", "TEMPORARY"):
+            j += 1
+        if j >= len(words) or words[j] not in ("TABLE", "INDEX"):
+            continue
+        what = words[j]
+        if words[j + 1:j + 4] == ["IF", "NOT", "EXISTS"]:
+            found.append(f"CREATE {what} IF NOT EXISTS is SQLite's: SQL Server tests for the object first "
+                         f"(IF OBJECT_ID('x') IS NULL CREATE {what} ...)")
+            continue
+        if what != "TABLE":
+            continue
+        for m in range(j + 1, len(words)):
+            if words[m] in ("(", ";"):
+                break
+            if words[m] == "AS" and code[m][0] == "word":
+                found.append("CREATE TABLE x AS SELECT is SQLite's: SQL Server writes SELECT ... INTO x FROM ...")
+                break
+    return found
+
+
 def reserved_names(trees):
     from sqlglot import exp
 
@@ -387,7 +419,7 @@ def check(sql):
     if normalized(sql) in ALLOWED or any(re.fullmatch(f, normalized(sql)) for f in ALLOWED_FORMS):
         return []
     lexed = lex(sql)
-    problems = refused_forms(lexed)
+    problems = refused_forms(lexed) + sqlite_ddl(lexed)
     text = lexed.text()
     if re.match(r"\s*(EXEC(UTE)?\b|\{)", text, re.IGNORECASE):
         if not PROCEDURE_CALL.match(text):
@@ -492,6 +524,13 @@ SELF_TEST = [
     ("UPDATETEXT KRAttachments.Attachment :Pointer :Offset 0 :Bytes", True),
     ("UPDATETEXT KRAttachments.Attachment :Pointer :Offset 0 :Bytes; DROP TABLE X", False),
     ("SET LOCK_TIMEOUT 5000", True),
+    # SQLite's forms of CREATE.
+    ("CREATE TABLE CFGFACI_SAVED AS SELECT * FROM CFGFACI", False),
+    ("CREATE TABLE IF NOT EXISTS KRMOVE (MOVENO varchar(15))", False),
+    ("CREATE UNIQUE INDEX IF NOT EXISTS IX_KRMOVE_MOVENO ON KRMOVE (MOVENO)", False),
+    ("CREATE TABLE KRMOVE_OLD (MOVENO varchar(15), NOTE varchar(10) DEFAULT 'AS')", True),
+    ("SELECT * INTO CFGFACI_SAVED FROM CFGFACI", True),
+    ("CREATE INDEX IX_KRMOVE_MOVENO ON KRMOVE (MOVENO)", True),
 ]
 
 

@@ -70,18 +70,21 @@ constexpr const char *kLastNames[] = {"ABBOTT", "BARNES",  "CALLOWAY", "DUNMORE"
 constexpr const char *kFirstNames[] = {"ALICE", "BRENDA", "CARLOS", "DENISE", "EDGAR",  "FIONA",  "GLENN", "HAZEL",
                                        "IAN",   "JOAN",   "KEITH",  "LORNA",  "MARTIN", "NADINE", "OSCAR", "PEARL"};
 constexpr const char *kRelationships[] = {"PARENT", "SPOUSE", "SIBLING", "FRIEND", "CHILD"};
+// The statutes of the demo charges: Ohio Revised Code sections, as the
+// demo statute catalogue (FSS_AFIS) holds them: number, description, charge
+// code, level and degree.
 struct Statute {
   const char *fsn, *desc, *code, *level, *degree;
 };
 constexpr Statute kStatutes[] = {
-    {"812.014(2)(C)", "GRAND THEFT", "GTHEFT", "F", "3"},
-    {"784.03(1)(A)", "BATTERY", "BATT", "M", "1"},
-    {"893.13(6)(A)", "POSSESSION OF CONTROLLED SUBSTANCE", "POSS", "F", "3"},
-    {"316.193(1)", "DRIVING UNDER THE INFLUENCE", "DUI", "M", "2"},
-    {"810.02(4)(A)", "BURGLARY OF UNOCCUPIED STRUCTURE", "BURG", "F", "3"},
-    {"843.02", "RESISTING OFFICER WITHOUT VIOLENCE", "RESIST", "M", "1"},
-    {"784.021(1)(A)", "AGGRAVATED ASSAULT WITH A WEAPON", "AGGASLT", "F", "3"},
-    {"322.34(2)", "DRIVING WHILE LICENSE SUSPENDED", "DWLS", "M", "2"},
+    {"2913.02", "THEFT", "2399", "M", "1"},
+    {"2903.13", "ASSAULT", "1313", "M", "1"},
+    {"2925.14", "ILLEGAL USE OR POSSESSION OF DRUG PARAPHERNALIA", "3599", "M", "4"},
+    {"4511.19", "OPERATING A VEHICLE UNDER THE INFLUENCE", "5404", "M", "1"},
+    {"2911.12", "BURGLARY", "2202", "F", "2"},
+    {"2921.33", "RESISTING ARREST", "4801", "M", "2"},
+    {"2919.25", "DOMESTIC VIOLENCE", "1313", "M", "1"},
+    {"4510.11", "DRIVING UNDER SUSPENSION", "5499", "M", "1"},
 };
 constexpr const char *kCourts[] = {"COUNTY COURT", "CIRCUIT COURT", "DISTRICT COURT"};
 constexpr const char *kLocations[] = {"DAYROOM", "CELL BLOCK", "YARD", "DINING HALL", "INTAKE", "SALLY PORT"};
@@ -135,6 +138,8 @@ class BookingDemo {
          dbs_.empmast->select(QStringLiteral("SELECT PERNO, NAME, UniqueKey FROM EMPMAST ORDER BY PERNO")))
       officers_.push_back({r.value(0).toStdString(), r.value(1).toStdString(), r.value(2).toStdString()});
     if (officers_.empty()) throw SuiteError(QStringLiteral("Demo bookings: the employee master has no officers."));
+    for (const QStringList &r : dbs_.jail->select(QStringLiteral("SELECT JUDGE FROM CFGJUDGE ORDER BY JUDGE")))
+      judges_.push_back(r.value(0).toStdString());
   }
 
   const Officer &officer() { return officers_[size_t(d_.below((long long)officers_.size()))]; }
@@ -377,7 +382,7 @@ class BookingDemo {
     Insert afss(*dbs_.arrest, "Arr_Afss",
                 {"ARRESTNO", "CHARGENUM", "GOC", "ACL", "ACD", "FSN", "COUNTS", "FCICCODEV", "FSDESC", "DV", "HC",
                  "BONDAMT", "UNIQUEKEY"});
-    int arrestSeq = 0;
+    int arrestSeq = 0, caseSeq = 0;
     for (const BookingRow &b : bookings_) {
       if (b.released && !d_.chance(0.35)) continue;
       const int caseCount = d_.chance(0.3) ? 2 : 1;
@@ -392,6 +397,9 @@ class BookingDemo {
         const std::string arrestNo = hasArrest ? "HCSO" + yy(b.booked) + fmt("ARR%06lld", ++arrestSeq) : std::string();
         const double leoBond = bondSide == 0 ? double(d_.between(1, 50) * 500) : 0;
         const double judgeBond = bondSide == 1 || bondSide == 3 ? double(d_.between(1, 50) * 1000) : 0;
+        // A judge of the judge table, in turn by the case (no draw, so the
+        // rest of the demo stays as it is).
+        const std::string judge = judges_.empty() ? std::string() : judges_[size_t(caseSeq++) % judges_.size()];
         const bool sentenced = b.released && d_.chance(0.5);
         const std::string caseKey = d_.key();
         const QDateTime arrested = b.booked.addSecs(-d_.between(1800, 7200));
@@ -425,7 +433,7 @@ class BookingDemo {
             .bit(bondSide == 0)
             .real(leoBond)
             .bit(bondSide == 1 || bondSide == 3)
-            .textOrNull(judgeBond > 0 ? "JUDGE ALDRIDGE" : "")
+            .textOrNull(judgeBond > 0 ? judge : "")
             .real(judgeBond)
             .bit(bondSide == 1)
             .real(leoBond + judgeBond)
@@ -1022,6 +1030,7 @@ class BookingDemo {
   std::vector<Officer> officers_;
   std::vector<PersonRow> others_;
   std::vector<std::string> bondsmen_;
+  std::vector<std::string> judges_;  // the judge table's, for the cases' bond judges
 };
 
 }  // namespace

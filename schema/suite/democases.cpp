@@ -44,7 +44,7 @@ void generateCaseDemoData(SqliteFile &jail, SqliteFile &arrest, SqliteFile &mni)
     if (count(jail, QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = %1 AND CASENO = %2").arg(book, caseNo)) == 0)
       jail.exec(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
                                "ACL, ACD, FCICCODEV, BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES ('CHRG0001', 1, "
-                               "%1, %2, %3, '812.014', 'THEFT', 1, 'F', 'C', 'THEF', 500, 1, %4)")
+                               "%1, %2, %3, '2913.02', 'THEFT', 1, 'M', '1', '2399', 500, 1, %4)")
                     .arg(caseNo, book, person, q(key())));
     if (count(jail, QStringLiteral("SELECT COUNT(*) FROM KRDISPO WHERE BOOKNO = %1 AND CASENO = %2").arg(book, caseNo)) == 0) {
       const QString next = QDate::currentDate().addDays(7 + index).toString(Qt::ISODate);
@@ -92,9 +92,9 @@ void generateCaseDemoData(SqliteFile &jail, SqliteFile &arrest, SqliteFile &mni)
                     .arg(q(reportKey), q(arrestNo), q(DemoVictimKey(2)),
                          QDate::currentDate().addYears(-41).toString(Qt::ISODate), q(key())));
     arrest.exec(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, GOC, ACL, ACD, FSN, COUNTS, FCICCODEV, FSDESC, "
-                               "DV, HC, BONDAMT, UNIQUEKEY) VALUES (%1, '1', 'F', 'F', 'B', '843.02', 1, 'RESI', "
-                               "'RESISTING OFFICER WITH VIOLENCE', 0, 0, 1000, %2), (%1, '2', 'M', 'M', 'A', '316.193', 1, "
-                               "'DUI', 'DRIVING UNDER THE INFLUENCE', 0, 0, 500, %3)")
+                               "DV, HC, BONDAMT, UNIQUEKEY) VALUES (%1, '1', 'M', 'M', '2', '2921.33', 1, '4801', "
+                               "'RESISTING ARREST', 0, 0, 1000, %2), (%1, '2', 'M', 'M', '1', '4511.19', 1, '5404', "
+                               "'OPERATING A VEHICLE UNDER THE INFLUENCE', 0, 0, 500, %3)")
                     .arg(q(arrestNo), q(key()), q(key())));
   }
 }

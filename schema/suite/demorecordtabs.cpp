@@ -30,7 +30,7 @@ void copyRow(SqliteFile &jail, const QString &table, const QString &where, const
 
 }  // namespace
 
-void generateRecordTabsDemoData(SqliteFile &jail) {
+void generateRecordTabsDemoData(SqliteFile &jail, SqliteFile &cfg) {
   counter = 0;
   const auto rows = jail.select(
       QStringLiteral("SELECT BOOKNO, ECSOID, UNIQUEKEY, LNAME, FNAME, MNAME, FACICODE, FACILITY, BOOKDATE FROM KARROW "
@@ -92,23 +92,33 @@ void generateRecordTabsDemoData(SqliteFile &jail) {
                              "'Lisinopril 10 mg daily', 'Doe', 'Mary', 'MOTHER', 1, %3)")
                   .arg(book, person, q(key())));
   if (jail.select(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE BOOKNO = %1").arg(book)).first().first().toInt() == 0) {
+    // Made from the booking as the assessment records' Add makes them: the
+    // person's columns copied (the date of birth without its time), the
+    // agency the primary one.
+    const auto primary = cfg.select(QStringLiteral("SELECT ORG FROM CFGAGNCY WHERE \"PRIMARY\" = 1 ORDER BY ORG LIMIT 1"));
+    const QString agency = primary.isEmpty() ? QStringLiteral("NULL") : q(primary.first().first());
     const QString common = QStringLiteral(
-        "BOOKNO, ECSOID, AGENCY, CELLNO, ASSESSDATE, ASSESSTIME, LNAME, FNAME, MNAME, RELEGION, AGE, RACE, SEX, "
+        "BOOKNO, ECSOID, AGENCY, CELLNO, ASSESSDATE, ASSESSTIME, LNAME, FNAME, MNAME, SEX, RACE, HEIGHT, EYES, HAIR, "
+        "PLACEOFBIRTH, SID, RELEGION, INMATE_ADDRESS, INMATE_PHONENO, DOB, WEIGHT, AGE, "
         "CTYRESIDENT, CTYRESIDNO, M_SINGLE, M_MARRIED, M_DIVORCED, ARREST_BEFORE, ARREST_BEFORENO, READ_WRITE, "
         "READ_WRITENO, HSDIP_GED, HSDIP_GEDNO, EMPLOYED, EMPLOYEDNO, OCCUPAT, CASEWORKER_IMPRESSION_MEDIUM, CLASS_MEDIUM, "
         "INTERVIEWEDBY, INTERVIEWEDBY_OFFICERID, UNIQUEKEY");
-    const QString values = QStringLiteral("%1, %2, 'Ashby County Sheriff''s Office', 'B-12', '2026-11-03 00:00:00', "
-                                          "'1899-12-30 %3', %4, %5, %6, 'NONE', 34, 'W', 'M', 1, 0, 0, 1, 0, 1, 0, 1, 0, "
-                                          "0, 1, 1, 0, 'Welder', 1, 1, 'SGT. DEMO', '9001', %7");
-    jail.exec(QStringLiteral("INSERT INTO KRASSES (%1, MEDPROBLEMS, MEDPROBLEMSNO, MEDPROBLEMSEXPLAIN, MEDSTAKEN, "
-                             "MEDSTAKENNO, MEDSTAKEN_LIST) VALUES (%2, 1, 0, 'High blood pressure', 1, 0, "
-                             "'Lisinopril 10 mg daily')")
-                  .arg(common, values.arg(book, person, QStringLiteral("09:40:00"), q(b[3]), q(b[4]), q(b[5]), q(key()))));
-    jail.exec(QStringLiteral("INSERT INTO KRASSES (%1, HomosexualYes, HomosexualNo, SEXCONVICTION, SEXCONVICTIONNO, "
-                             "FeelAtRiskOfYourPersonalSafetyYes, FeelAtRiskOfYourPersonalSafetyNo, "
-                             "RiskOfCommitSexualAssaultOrBeingVictimizedYes, RiskOfCommitSexualAssaultOrBeingVictimizedNo, "
-                             "EnglishSpeaker) VALUES (%2, 0, 1, 0, 1, 0, 1, 0, 1, 1)")
-                  .arg(common, values.arg(book, person, QStringLiteral("11:05:00"), q(b[3]), q(b[4]), q(b[5]), q(key()))));
+    const QString values = QStringLiteral(
+        "BOOKNO, ECSOID, %1, 'B-12', '2026-11-03 00:00:00', '1899-12-30 %2', LNAME, FNAME, MNAME, SEX, RACE, HEIGHT, "
+        "EYES, HAIR, PLACEOFBIRTH, SID, RELIGION, PHYSICALADDRESS, PHONENO, "
+        "CASE WHEN DOB IS NULL THEN NULL ELSE date(DOB) || ' 00:00:00' END, WEIGHT, AGE, "
+        "1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 'Welder', 1, 1, 'SGT. DEMO', '9001', %3");
+    auto fromBooking = [&](const QString &columns, const QString &answers, const char *time) {
+      jail.exec(QStringLiteral("INSERT INTO KRASSES (%1, %2) SELECT %3, %4 FROM KARROW WHERE BOOKNO = %5")
+                    .arg(common, columns, values.arg(agency, QLatin1String(time), q(key())), answers, book));
+    };
+    fromBooking(QStringLiteral("MEDPROBLEMS, MEDPROBLEMSNO, MEDPROBLEMSEXPLAIN, MEDSTAKEN, MEDSTAKENNO, MEDSTAKEN_LIST"),
+                QStringLiteral("1, 0, 'High blood pressure', 1, 0, 'Lisinopril 10 mg daily'"), "09:40:00");
+    fromBooking(QStringLiteral("HomosexualYes, HomosexualNo, SEXCONVICTION, SEXCONVICTIONNO, "
+                               "FeelAtRiskOfYourPersonalSafetyYes, FeelAtRiskOfYourPersonalSafetyNo, "
+                               "RiskOfCommitSexualAssaultOrBeingVictimizedYes, RiskOfCommitSexualAssaultOrBeingVictimizedNo, "
+                               "EnglishSpeaker"),
+                QStringLiteral("0, 1, 0, 1, 0, 1, 0, 1, 1"), "11:05:00");
   }
   // The booking's jurisdiction and inmate status, which a current booking
   // must have to be closed.

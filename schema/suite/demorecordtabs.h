@@ -2,7 +2,8 @@
 // Demo rows that give one current booking (the first adult one, whose
 // keep-from entries and mug shots the record view demo already made) a row
 // on every tab of the inmate record view: two medical screenings, a housing
-// and needs interview and a PREA interview, property,
+// and needs interview and a PREA interview (made from the booking as the
+// assessment records' Add makes them), property,
 // issued property, an event, a visitor, a victim, an officer-log entry, a
 // watch, a special requirement, skills and incidents (one of the inmate's
 // own, one he is named in, one of another inmate).
@@ -10,6 +11,6 @@
 
 namespace hv::schema {
 
-void generateRecordTabsDemoData(SqliteFile &jail);
+void generateRecordTabsDemoData(SqliteFile &jail, SqliteFile &cfg);
 
 }  // namespace hv::schema

@@ -219,7 +219,7 @@ bool SuiteBuilder::build(const DemoSize *demo, bool replace) {
     report(QStringLiteral("demo record view"));
     generateRecordViewDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("MNI")));
     report(QStringLiteral("demo record view tabs"));
-    generateRecordTabsDemoData(file(QStringLiteral("JAIL")));
+    generateRecordTabsDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("CFG")));
     report(QStringLiteral("demo assessments"));
     generateAssessmentDemoData(file(QStringLiteral("JAIL")), file(QStringLiteral("EMPMAST")));
     report(QStringLiteral("demo property"));

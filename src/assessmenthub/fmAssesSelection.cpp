@@ -124,6 +124,11 @@ void TfrmAssesSelection::buildActions() {
   actViewRecord = action("&View Record", "actViewRecord", &TfrmAssesSelection::actViewRecordExecute);
   actDeleteRecord = action("&Delete Record", "actDeleteRecord", &TfrmAssesSelection::actDeleteRecordExecute);
   actCopyRecord = action("&Copy Record", "actCopyRecord", &TfrmAssesSelection::actCopyRecordExecute);
+  // The site's own form is designed where it is opened, by an officer
+  // holding the jail configuration right (it changes the jail's
+  // configuration, not the booking).
+  if (!custodyMode_ && !FUseDefForm && fa(dm().xsJailCFGAccessLevel))
+    actDesignForm = action("Desi&gn Form", "actDesignForm", &TfrmAssesSelection::actDesignFormExecute);
   actClose = new Action(QStringLiteral("&Close"), this);
   actClose->setObjectName(QStringLiteral("actClose"));
   actClose->setOnExecute([this] { setModalResult(hv::ui::mrCancel); });
@@ -186,6 +191,7 @@ void TfrmAssesSelection::buildLayout() {
   btnView = button(actViewRecord, "btnView");
   btnDelete = button(actDeleteRecord, "btnDelete");
   btnCopy = button(actCopyRecord, "btnCopy");
+  if (actDesignForm) btnDesignForm = button(actDesignForm, "btnDesignForm");
   panel->addStretch(1);
   btnClose = button(actClose, "btnClose");
   h->addLayout(panel);
@@ -261,6 +267,8 @@ void TfrmAssesSelection::wireUpdates() {
       actViewCustodyAssessRec, [&d] { return fa(d.xsViewCustodyAssess) && hasRows(d.qryKRCUSTODYASSESS); },
       "actViewCustodyAssessRecUpdate");
   actClose->setOnUpdate([this] { actClose->setEnabled(true); });
+  if (actDesignForm)
+    actDesignForm->setOnUpdate([this, &d] { actDesignForm->setEnabled(fa(d.xsJailCFGAccessLevel)); });
 }
 
 void TfrmAssesSelection::SortBy(QAction *item, const QString &orderBy) {
@@ -312,8 +320,13 @@ void TfrmAssesSelection::actAddRecordExecute() {
     DataSet &booking = bookingRow();
     TNvMSQuery &row = d.qryAsses;
     row.append();
+    // A text longer than the interview's column (a religion of 25 characters
+    // into RELEGION of 15) is cut to it, as the interview can hold it.
     auto copy = [&](const char *from, const char *to) {
-      row.fieldByName(QLatin1String(to)).setValue(booking.fieldByName(QLatin1String(from)).value());
+      hv::db::Field &target = row.fieldByName(QLatin1String(to));
+      QVariant v = booking.fieldByName(QLatin1String(from)).value();
+      if (v.typeId() == QMetaType::QString && target.size() > 0) v = v.toString().left(target.size());
+      target.setValue(v);
     };
     for (const char *f : {"LNAME", "FNAME", "MNAME", "BOOKNO", "SEX", "RACE", "HEIGHT", "EYES", "HAIR", "PLACEOFBIRTH",
                           "SID"})
@@ -356,7 +369,19 @@ void TfrmAssesSelection::actViewRecordExecute() {
   }
 }
 
-void TfrmAssesSelection::OpenRecord() {
+void TfrmAssesSelection::actDesignFormExecute() {
+  try {
+    if (!fa(dm().xsJailCFGAccessLevel)) {
+      hv::ui::informationBox(QStringLiteral("No Rights"));
+      return;
+    }
+    OpenRecord(true);
+  } catch (...) {
+    report("actDesignFormExecute");
+  }
+}
+
+void TfrmAssesSelection::OpenRecord(bool design) {
   if (FUseDefForm) {
     if (FDefaultFormPREA)
       TfrmKRInmateAssessment_PREA::ViewInmateAssessment();
@@ -372,7 +397,7 @@ void TfrmAssesSelection::OpenRecord() {
   TNvUserFormPrint print(UserFormReportFile(text(forms, "FORM_NAME")), QStringLiteral("UKEY"), true,
                          dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).value(), useSignatures,
                          QStringLiteral("Jail Signature Reports"), QStringLiteral("9"));
-  ShowClassificationInterview(false, &forms.fieldByName(QStringLiteral("FORM_DFM")), &dm().qryAsses,
+  ShowClassificationInterview(design, &forms.fieldByName(QStringLiteral("FORM_DFM")), &dm().qryAsses,
                               [this] { LogAssessmentPrint(); }, &print, &dtmMastCfg->tblEmpMast);
 }
 

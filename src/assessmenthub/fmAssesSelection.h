@@ -43,6 +43,11 @@ class TfrmAssesSelection : public TOrnThemeForm {
   hv::ui::DataGrid *dbgInterview = nullptr, *dbgCustody = nullptr;
   hv::ui::ActionButton *btnAdd = nullptr, *btnView = nullptr, *btnDelete = nullptr, *btnCopy = nullptr,
                        *btnClose = nullptr;
+  // "Design Form": the site's form in its edit mode with the form designer;
+  // only on the site's own form, for an officer holding the jail
+  // configuration right (null otherwise).
+  hv::ui::ActionButton *btnDesignForm = nullptr;
+  hv::ui::Action *actDesignForm = nullptr;
   hv::ui::Action *actAddRecord = nullptr, *actViewRecord = nullptr, *actDeleteRecord = nullptr,
                  *actCopyRecord = nullptr, *actClose = nullptr, *actAddCustodyAssessRec = nullptr,
                  *actViewCustodyAssessRec = nullptr, *actDeleteCustodyAssessRec = nullptr;
@@ -53,6 +58,7 @@ class TfrmAssesSelection : public TOrnThemeForm {
   void actViewRecordExecute();
   void actDeleteRecordExecute();
   void actCopyRecordExecute();
+  void actDesignFormExecute();
   void actAddCustodyAssessRecExecute();
   void actViewCustodyAssessRecExecute();
   void actDeleteCustodyAssessRecExecute();
@@ -68,7 +74,9 @@ class TfrmAssesSelection : public TOrnThemeForm {
  private:
   void buildActions();
   void buildLayout();
-  void OpenRecord();
+  // Opens the current interview in its form; `design`: the site's form in
+  // its edit mode with the designer.
+  void OpenRecord(bool design = false);
   void ViewCustodyRecord();
   void wireUpdates();
 

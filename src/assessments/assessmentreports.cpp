@@ -37,6 +37,9 @@ class SectionWriter {
     newLine();
   }
   double height() const { return y_ + (x_ > 0 ? kLine : 0) + 1; }
+  // The ESE answers as stored and an empty twin of each: a "Yes" to the
+  // diploma question prints them empty, as the interview shows them.
+  QList<QPair<CheckBox *, CheckBox *>> eseBoxes;
 
  private:
   void newLine() {
@@ -60,6 +63,12 @@ class SectionWriter {
     reserve(w);
     CheckBox &c = blank_ ? b_.checkBox({}).checked(false) : b_.checkBox(column);
     c.caption(text).at(x_, y_, w, kLine - 0.5).size(kFontPt).named(QStringLiteral("ppDBCheckBox") + column);
+    if (!blank_ && (column == QLatin1String(kEseYes) || column == QLatin1String(kEseNo))) {
+      CheckBox &empty = b_.checkBox({}).checked(false);
+      empty.caption(text).at(x_, y_, w, kLine - 0.5).size(kFontPt).named(QStringLiteral("ppEmptyCheckBox") + column);
+      empty.setVisible(false);
+      eseBoxes.append(qMakePair(&c, &empty));
+    }
     x_ += w + 1;
   }
   void value(const TQuestionItem &i, const QString &format = {}) {
@@ -169,6 +178,14 @@ void build(Report &r, const TQuestionnaire &q, DataSetPipeline &pipeline, TSigna
     SectionWriter w(g.header(), q, blank);
     for (const TQuestionLine &l : section) w.line(l);
     g.header().setHeight(w.height());
+    if (!w.eseBoxes.isEmpty())
+      g.header().onBeforePrint([boxes = w.eseBoxes, &pipeline](Band &) {
+        const bool diploma = pipeline.value(QLatin1String(kDiplomaYes)).toBool();
+        for (const auto &[stored, empty] : boxes) {
+          stored->setVisible(!diploma);
+          empty->setVisible(diploma);
+        }
+      });
     last = &g;
     section.clear();
   };

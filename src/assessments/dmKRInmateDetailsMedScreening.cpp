@@ -5,6 +5,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/text/textroutines.h"
+#include "platform/report/sharedbands.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
@@ -33,9 +34,12 @@ TextHandler substitute(const QString &whenNull, bool empty = false) {
 }
 
 // Lays out a band: captions with values, boxes and memos, left to right.
+// Given a host band, each heading starts a band of its own in the host
+// (`sectionBand`): a question prints with its answer on one page.
 class Writer {
  public:
-  Writer(Band &band, Pipeline *p) : b_(band), p_(p) {}
+  Writer(Band &band, Pipeline *p) : b_(&band), p_(p) {}
+  Writer(Pipeline *p, Band &host) : host_(&host), p_(p) {}
   double y = 1, x = 0;
 
   void newLine(double h = kLine) {
@@ -43,32 +47,42 @@ class Writer {
     x = 0;
   }
   void heading(const QString &text) {
+    if (host_) {
+      finish();
+      b_ = &sectionBand(*host_);
+      y = 1;
+      x = 0;
+    }
     if (x > 0) newLine();
     y += 1;
-    b_.label(text).at(0, y, kWidth, kLine).bold().size(9);
-    b_.hLine(0, y + kLine, kWidth, 0.2);
+    b_->label(text).at(0, y, kWidth, kLine).bold().size(9);
+    b_->hLine(0, y + kLine, kWidth, 0.2);
     newLine(kLine + 1);
+  }
+  // Gives the band being written its height.
+  void finish() {
+    if (host_ && b_) b_->setHeight(height());
   }
   void box(const char *column, const QString &caption) {
     const double w = 6 + caption.size() * 1.65;
     if (x + w > kWidth) newLine();
-    b_.checkBox(QLatin1String(column), p_).caption(caption).at(x, y, w, kLine - 0.4).size(8);
+    b_->checkBox(QLatin1String(column), p_).caption(caption).at(x, y, w, kLine - 0.4).size(8);
     x += w + 1;
   }
   DbText &value(const QString &caption, const char *column, double w) {
     const double cw = caption.isEmpty() ? 0 : 2 + caption.size() * 1.7;
     if (x + cw + w > kWidth) newLine();
-    if (cw > 0) b_.label(caption).at(x, y, cw, kLine - 0.4).bold().size(8);
-    DbText &t = b_.dbText(QLatin1String(column), p_).at(x + cw, y, w, kLine - 0.4).size(8);
+    if (cw > 0) b_->label(caption).at(x, y, cw, kLine - 0.4).bold().size(8);
+    DbText &t = b_->dbText(QLatin1String(column), p_).at(x + cw, y, w, kLine - 0.4).size(8);
     t.named(QStringLiteral("ppDBText") + QLatin1String(column));
     x += cw + w + 2;
     return t;
   }
   DbText &memo(const QString &caption, const char *column) {
     if (x > 0) newLine();
-    b_.label(caption).at(0, y, kWidth, kLine - 0.4).bold().size(8);
+    b_->label(caption).at(0, y, kWidth, kLine - 0.4).bold().size(8);
     newLine();
-    DbText &m = b_.dbMemo(QLatin1String(column), p_).at(4, y, kWidth - 4, kLine - 0.4).size(8);
+    DbText &m = b_->dbMemo(QLatin1String(column), p_).at(4, y, kWidth - 4, kLine - 0.4).size(8);
     m.named(QStringLiteral("ppDBMemo") + QLatin1String(column));
     newLine();
     return m;
@@ -76,7 +90,8 @@ class Writer {
   double height() const { return y + (x > 0 ? kLine : 0) + 1; }
 
  private:
-  Band &b_;
+  Band *host_ = nullptr;
+  Band *b_ = nullptr;
   Pipeline *p_;
 };
 
@@ -235,10 +250,11 @@ void TdtmKRInmateDetailsMedScreening::build() {
       .onGetText(guarded("ppUserNameGetText", [this](const TextEvent &, QString &s) { s = xsKRUserName; }));
   t.setHeight(m.y + kLine + 2);
 
-  // ---- One group per screening.
+  // ---- One group per screening; its header prints each question with
+  // its answer in a band of its own.
   Group &g = r.addGroup(QStringLiteral("MEDICALNO"));
   Band &h = g.header();
-  Writer s(h, &ppMedical);
+  Writer s(&ppMedical, h);
   s.heading(QStringLiteral("Medical Screening"));
   s.value(QStringLiteral("Medical Number:"), "MEDICALNO", 25);
   s.value(QStringLiteral("Medical Screening By:"), "MEDICALHISTBY", 60);
@@ -353,7 +369,7 @@ void TdtmKRInmateDetailsMedScreening::build() {
          {"PLACEMENT_INFIRMARY", "Infirmary"}, {"PLACEMENT_ISOLATION", "Isolation"},
          {"PLACEMENT_OBSERVATION", "Observation"}, {"PLACEMENT_NEXTSICKCALL", "Next Sick Call"}});
   explain(QStringLiteral("Placement Remarks:"), "PLACEMENT_REMARKS", notApplicable);
-  h.setHeight(s.height());
+  s.finish();
 
   // ---- Detail: the site's text and the signatures.
   Band &d = r.detail();

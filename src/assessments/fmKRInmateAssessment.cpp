@@ -1,6 +1,7 @@
 #include "assessments/fmKRInmateAssessment.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -258,11 +259,17 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
         b->setObjectName(QStringLiteral("btn") + i.column);
         b->setProperty("column", i.column);
         const QString column = i.column, caption = i.extra;
-        connect(b, &QPushButton::clicked, this, [this, column, caption] {
+        // Each memo button reports its errors under its own handler's name.
+        static const QHash<QString, const char *> handlers{{QStringLiteral("MEDSTAKEN_LIST"), "btnCurrentMedicationClick"},
+                                                           {QStringLiteral("HEADINJURY_EXPLAIN"), "btnHeadInjuryClick"},
+                                                           {QStringLiteral("PHYSICALIMPAIRED_LIST"),
+                                                            "btnPhysicalImpairmentsClick"}};
+        const char *handler = handlers.value(column.toUpper(), "btnExplainClick");
+        connect(b, &QPushButton::clicked, this, [this, column, caption, handler] {
           try {
             ShowMemoDialog(caption, &row(), column, !CanEditAssessment(*dtmKarrow), this);
           } catch (const std::exception &e) {
-            warn(e, "btnExplainClick");
+            warn(e, handler);
           }
         });
         h->addWidget(b);

@@ -87,7 +87,7 @@ TdmAddVisitor::TdmAddVisitor()
   define(qryMniMug, "qryMniMug",
          {QStringLiteral("Select top 1 ECSOID, IMAGE01, IMAGE_TYPE From MNI_Mug (READUNCOMMITTED) Where ECSOID = :ECSOID "
                          "AND IMAGE_TYPE = 'F'"),
-          QStringLiteral("Order By dbo.JustTheDate([DATE]) DESC, dbo.JustTheTime([TIME]) DESC")});
+          QStringLiteral("Order By JAIL.dbo.JustTheDate([DATE]) DESC, JAIL.dbo.JustTheTime([TIME]) DESC")});
   define(qryMniMainPhone, "qryMniMainPhone",
          {QStringLiteral("SELECT TOP 1 PHONE FROM MNI_Phone (READUNCOMMITTED) WHERE ECSOID = :ECSOID"),
           QStringLiteral("ORDER BY PRIMARYNUMBER DESC")});

@@ -42,10 +42,11 @@ TdtmJailMNI::TdtmJailMNI(QObject *owner) : QObject(owner), NvConfigInfo(this), d
   define(qryMNI_OCCU_Select, "qryMNI_OCCU_Select",
          SqlLines({"SELECT ECSOID, [Date], Title, Business, UNIQUEKEY", "FROM MNI_Occu (READUNCOMMITTED)",
                    "WHERE ECSOID = :ECSOID", "ORDER BY [Date] DESC"}));
+  // The date functions are the jail database's: named with it from here.
   define(qryMNI_MUG_Select, "qryMNI_MUG_Select",
          SqlLines({"Select top 1 MUGID, ECSOID, [DATE], [TIME], IMAGE01, IMAGE_TYPE, DESCRIPT, UNIQUEKEY",
                    "From MNI_Mug (READUNCOMMITTED)", "Where ECSOID = :ECSOID",
-                   "Order By dbo.JustTheDate([DATE]) DESC, dbo.JustTheTime([TIME]) DESC"}));
+                   "Order By JAIL.dbo.JustTheDate([DATE]) DESC, JAIL.dbo.JustTheTime([TIME]) DESC"}));
   define(qryMNI_ActiveWarrant, "qryMNI_ActiveWarrant", SqlLines({"Select WarAct From MNI Where ECSOID = :ECSOID"}));
   define(qryMNI_Main_Phone, "qryMNI_Main_Phone",
          SqlLines({"Select top 1 Phone", "From MNI_Phone (READUNCOMMITTED)",

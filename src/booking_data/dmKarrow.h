@@ -306,7 +306,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // `alongside` (the caller's audit row) is written in the delete's
   // transaction.
   bool DeleteCharges(const std::function<void()> &alongside = {});
-  bool DeleteDispo();
+  // `alongside` runs in the delete's transaction (its audit row).
+  bool DeleteDispo(const std::function<void()> &alongside = {});
   bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo);
   void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
   void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
@@ -329,7 +330,16 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
 
   // ---- Release support ------------------------------------------------------
   bool ReturnIssuedPropertyOnInmateRelease(const QString &Bookno);
-  bool SetPendingInmMovesDone(const QString &sKRNO);
+  // The first-appearance movements of booking `sKRNO` still open (neither
+  // complete nor cancelled), locked for the caller until it lets go of
+  // `lockNames` (UnlockRecords on dbJAIL); their keys. A row another
+  // officer has refuses them all (ENvDBLockError).
+  QStringList LockPendingInmMoves(const QString &sKRNO, QStringList &lockNames);
+  // Completes those of `moveKeys` still open, each read again under its
+  // lock, with its audit row, on dbJAIL: inside the transaction of the
+  // change that marks the first appearance done. Errors raise. How many
+  // were completed.
+  int SetPendingInmMovesDone(const QStringList &moveKeys);
   int GetDaysServe(const QDateTime &dRelDate, const QDateTime &dBookDate, hv::db::DataSet *stable);
   int GetTimesInJail(const QString &sSQLStatement, const QString &sMNINo);
   int GetFieldIntSum(hv::db::DataSet *sTable, const QString &sFieldName);

@@ -74,6 +74,10 @@ bool TdtmKarrow::AddCaseRec() {
     setField(qryCases, "ADDBY", officerName.isEmpty() ? xsKRUserName : officerName);
     setField(qryCases, "ADDBYNO", perNo);
     setField(qryCases, "TransmitStatusKey", 1);
+    // A new case is open: it takes charges and counts as pending (the
+    // suite's tables give these columns no default).
+    setField(qryCases, "ACTIVE", true);
+    setField(qryCases, "CANCEL", false);
     const QString key = GenerateUniqueKey();
     setField(qryCases, "UNIQUEKEY", key);
     setField(qryCases, "CaseID", key);
@@ -160,7 +164,7 @@ bool TdtmKarrow::DeleteCharges(const std::function<void()> &alongside) {
   }
 }
 
-bool TdtmKarrow::DeleteDispo() {
+bool TdtmKarrow::DeleteDispo(const std::function<void()> &alongside) {
   if (!qryKRDispo.active() || qryKRDispo.isEmpty()) {
     hv::ui::warningBox(QStringLiteral("There is no disposition to delete."));
     return false;
@@ -176,6 +180,7 @@ bool TdtmKarrow::DeleteDispo() {
     qryDeleteDispo_Movement_Link.paramByName(QStringLiteral("MOVELINK")).value = key;
     ExecSQL(&qryDeleteDispo_Movement_Link);
     qryKRDispo.deleteRecord();
+    if (alongside) alongside();
   });
   return true;
 }

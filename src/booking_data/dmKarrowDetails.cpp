@@ -321,18 +321,19 @@ bool TdtmKarrow::DeletePropertyRec() {
   }
 }
 
+// Puts every item of the current property group at the group's location
+// (its LOCKEY, as the group row holds it now, a pending change included),
+// out of its container. It runs in the caller's transaction on dbJAIL
+// (the group's location change and its audit row), so its failure is
+// raised to the caller, who rolls all of it back.
 void TdtmKarrow::ClearAsignContainersFromPropItems() {
-  try {
-    dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET LOCKEY = :LOCKEY, LOCATION = :LOCATION,CONTAINERID = :CONTAINERID "
-                                  "WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
-                   {{QStringLiteral("LOCKEY"), 0},
-                    {QStringLiteral("LOCATION"), QString()},
-                    {QStringLiteral("CONTAINERID"), 0},
-                    {QStringLiteral("BOOKNO"), xsKRNO},
-                    {QStringLiteral("PROPERTYNO"), fieldText(qryProperty, "PROPERTYNO")}});
-  } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" Location : TdtmKarrow.ClearAsignContainersFromPropItems"));
-  }
+  dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET LOCKEY = :LOCKEY, LOCATION = :LOCATION,CONTAINERID = :CONTAINERID "
+                                "WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+                 {{QStringLiteral("LOCKEY"), qryProperty.fieldByName(QStringLiteral("LOCKEY")).asInteger()},
+                  {QStringLiteral("LOCATION"), QString()},
+                  {QStringLiteral("CONTAINERID"), 0},
+                  {QStringLiteral("BOOKNO"), xsKRNO},
+                  {QStringLiteral("PROPERTYNO"), fieldText(qryProperty, "PROPERTYNO")}});
 }
 
 bool TdtmKarrow::AddToNewPropertyLocation(int iLocKey) {

@@ -130,9 +130,10 @@ void TdtmKarrow::SetLatestMugShotImageType(const QString &sMNINo) {
   try {
     ConnectionSwitch onMni(qryGeneric2, &JailMNI().dbMNI);
     qryGeneric2.close();
+    // On the person index: the jail database's date functions by its name.
     qryGeneric2.setSql({QStringLiteral("SELECT IMAGE01, IMAGE_TYPE FROM MNI_MUG (READUNCOMMITTED)"),
                         QStringLiteral("WHERE ECSOID = :MNINO AND IMAGE_TYPE <> 'F'"),
-                        QStringLiteral("ORDER BY dbo.JustTheDate([DATE]), dbo.JustTheTime([TIME])")});
+                        QStringLiteral("ORDER BY JAIL.dbo.JustTheDate([DATE]), JAIL.dbo.JustTheTime([TIME])")});
     qryGeneric2.paramByName(QStringLiteral("MNINO")).value = sMNINo;
     qryGeneric2.open();
     if (qryGeneric2.isEmpty()) return;

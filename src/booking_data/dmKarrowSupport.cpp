@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <cmath>
 
@@ -61,16 +62,49 @@ bool TdtmKarrow::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno) {
   }
 }
 
-bool TdtmKarrow::SetPendingInmMovesDone(const QString &sKRNO) {
-  try {
-    dbJAIL.execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = :COMPLETE, CANCELED = :CANCELED WHERE BOOKNO = :BOOKNO "
-                                  "AND FirstAppear = 1"),
-                   {{QStringLiteral("COMPLETE"), true}, {QStringLiteral("CANCELED"), false}, {QStringLiteral("BOOKNO"), sKRNO}});
-    return true;
-  } catch (const std::exception &e) {
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.SetPendingInmMovesDone"));
-    return false;
+namespace {
+
+// A first-appearance movement nobody has completed or cancelled yet (a flag
+// never set counts as not set).
+const QString kOpenFirstAppearance = QStringLiteral(
+    "FirstAppear = 1 AND COALESCE(COMPLETE, 0) = 0 AND COALESCE(CANCELED, 0) = 0");
+
+}  // namespace
+
+QStringList TdtmKarrow::LockPendingInmMoves(const QString &sKRNO, QStringList &lockNames) {
+  lockNames.clear();
+  const auto rs = dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY FROM KRMOVE WHERE BOOKNO = :BOOKNO AND ") +
+                                    kOpenFirstAppearance,
+                                {{QStringLiteral("BOOKNO"), sKRNO}});
+  QStringList keys;
+  for (const auto &row : rs.rows) keys << row.value(0).toString();
+  if (!keys.isEmpty()) lockNames = LockRecords(&dbJAIL, QStringLiteral("KRMOVE"), keys);
+  return keys;
+}
+
+int TdtmKarrow::SetPendingInmMovesDone(const QStringList &moveKeys) {
+  int completed = 0;
+  for (const QString &key : moveKeys) {
+    // Read again under the lock: one completed or cancelled meanwhile is
+    // left as it is.
+    const auto rs = dbJAIL.select(QStringLiteral("SELECT MOVENO, BOOKNO, ECSOID FROM KRMOVE WHERE UNIQUEKEY = "
+                                                 ":UNIQUEKEY AND ") +
+                                      kOpenFirstAppearance,
+                                  {{QStringLiteral("UNIQUEKEY"), key}});
+    if (rs.rows.empty()) continue;
+    const auto &move = rs.rows.front();
+    const int changed = dbJAIL.execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = :COMPLETE, CANCELED = :CANCELED "
+                                                      "WHERE UNIQUEKEY = :UNIQUEKEY AND ") +
+                                           kOpenFirstAppearance,
+                                       {{QStringLiteral("COMPLETE"), true},
+                                        {QStringLiteral("CANCELED"), false},
+                                        {QStringLiteral("UNIQUEKEY"), key}});
+    if (changed != 1) continue;
+    WriteKarrowTransLogIn(dbJAIL, move.value(1).toString(), move.value(2).toString(), move.value(0).toString(),
+                          QStringLiteral("Mark Completed Move Record"), QStringLiteral("KRMOVE"), etFinish);
+    ++completed;
   }
+  return completed;
 }
 
 int TdtmKarrow::GetDaysServe(const QDateTime & /*dRelDate*/, const QDateTime & /*dBookDate*/, DataSet *stable) {
@@ -282,13 +316,23 @@ void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
         break;
       case 5:
         set("FIRSTAPPEARANCEDONE", true);
-        if (SetPendingInmMovesDone(xsKRNO))
-          hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
         break;
       default:
         break;
     }
-    c.post();
+    if (iWhatToDo != 5) {
+      c.post();
+    } else {
+      // The case and the booking's first appearances still open are
+      // written together, each movement with its audit row.
+      QStringList lockNames;
+      const QStringList moves = LockPendingInmMoves(fieldText(c, "BOOKNO"), lockNames);
+      const auto unlock = qScopeGuard([&] { UnlockRecords(&dbJAIL, lockNames); });
+      int completed = 0;
+      PostInTransaction(dbJAIL, qryCases, [&] { completed = SetPendingInmMovesDone(moves); });
+      if (completed > 0)
+        hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
+    }
     RefreshAndRelocate(&c);
   } catch (const std::exception &e) {
     cancelPending(qryCases);

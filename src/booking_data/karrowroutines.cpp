@@ -203,6 +203,9 @@ void RegisterKarrowSuiteRoutines() {
     hv::db::registerProcedure(QStringLiteral("spnv_DeleteKeepFromRecord"), spnvDeleteKeepFromRecord);
     hv::db::registerProcedure(QStringLiteral("spnv_DeleteCheckInOutRecord"), spnvDeleteCheckInOutRecord);
     hv::db::registerProcedure(QStringLiteral("spnv_ProgramUnassignJMS"), spnvProgramUnassignJMS);
+    hv::db::setFunctionDatabases(QStringLiteral("fnnv_IsJuvenile2"), {QStringLiteral("CFG")});
+    for (const char *f : {"fnnv_MedScreeningDue", "fnnv_GetCellDescription", "fnnv_GetCellLongDesc", "fnnv_GetBedLongDesc"})
+      hv::db::setFunctionDatabases(QLatin1String(f), {QStringLiteral("JAIL")});
     hv::db::registerExtraSqliteFunctions(registerFunctions);
     // The person index's name function, which booking statements call.
     RegisterPersonNameSuiteRoutine();

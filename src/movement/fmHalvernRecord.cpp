@@ -6,13 +6,14 @@
 #include "movement/faTrasportation.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/formposition.h"
 
 QPointer<TfrmHalvernRecord> frmHalvernRecord;
 
 TfrmHalvernRecord::TfrmHalvernRecord(QWidget *parent) : TOrnThemeForm(parent) {
   setObjectName(QStringLiteral("frmHalvernRecord"));
   setWindowTitle(QStringLiteral("Halvern / Transportation Record"));
-  resize(1016, 740);
+  hv::ui::resizeWithinScreen(this, QSize(1016, 740));
   auto *v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   fraTrasportation1 = new TfraTrasportation(this);
@@ -34,7 +35,10 @@ void TfrmHalvernRecord::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (shown_) return;
   shown_ = true;
-  resize(1022, 766);
-  resize(1024, 768);
+  // The designed outer size, the frame included, within the screen's
+  // available area: the Close button stays on a 1024x768 screen.
+  const QSize fit = hv::ui::sizeWithinScreen(this, QSize(1024, 768));
+  resize(fit - QSize(2, 2));
+  hv::ui::resizeWithinScreen(this, QSize(1024, 768));
   hv::ui::setScreenCursor(Qt::ArrowCursor);
 }

@@ -45,6 +45,7 @@
 #include "platform/db/sqltokens.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/progressbar.h"
@@ -574,7 +575,9 @@ void TfrmHalvernMainMenu::startProgress(const QString &caption, int maximum, int
 
 void TfrmHalvernMainMenu::FormCreate(const QStringList &arguments) {
   hv::ui::setScreenCursor(Qt::WaitCursor);
-  resize(1024, 768);
+  // The designed outer size, the frame included, within the screen's
+  // available area: the status bar stays on a 1024x768 screen.
+  hv::ui::resizeWithinScreen(this, QSize(1024, 768));
   try {
     dtmJAILCFG->TurnKRCFGTalesOn();
     dtmJAILCFG->tblCFGMOVE.close();
@@ -744,6 +747,8 @@ void TfrmHalvernMainMenu::showEvent(QShowEvent *e) {
   TOrnMainThemeForm::showEvent(e);
   if (shown_ || terminate_) return;
   shown_ = true;
+  // Shown, its frame is known: the whole window within the screen.
+  hv::ui::resizeWithinScreen(this, size());
   FormShow();
 }
 

@@ -112,7 +112,7 @@ TdtmJailArrest::TdtmJailArrest(QObject *owner) : QObject(owner), NvConfigInfo(th
            "LEFT OUTER JOIN CFG..CfgChoices CC9 (READUNCOMMITTED) ON CC9.CHOICEID = Arr.ArrestedPrior",
            "LEFT OUTER JOIN CFG..CfgChoices CC10 (READUNCOMMITTED) ON CC10.CHOICEID = Arr.OffenseJurisdiction",
            "WHERE vw.ECSOID = :ECSOID",
-           "ORDER BY dbo.JustTheDate(Arr.ARR_DATE), dbo.JustTheTime(Arr.ARR_TIME)"}));
+           "ORDER BY Arr.ARR_DATE, Arr.ARR_TIME"}));
   qryArrest.afterScroll = [this](DataSet &ds) { qryArrestAfterScroll(ds); };
   source(dtsArrest, "dtsArrest", qryArrest);
 

@@ -13,6 +13,7 @@
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/sys/abort.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
@@ -447,6 +448,9 @@ bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
     openIncidentSets();
     ViewIncidentReport();
     return true;
+  } catch (const hv::sys::EAbort &) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    return false;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TdtmKRIncident.AddIncidentFromOutside"));
@@ -530,18 +534,21 @@ void TdtmKRIncident::ExportPersonsInvolveOnEventToIncident(const QString &BookNo
                     {QStringLiteral("INMMNINO"), MNINo},
                     {QStringLiteral("EVNT_UNIQUEKEY"), EventUniqueKey}});
     UnlockRowsWhere(&dbJail, QStringLiteral("KREVNPER"), where);
+    // Every person just marked is copied (an older row may name another
+    // booking as the event's); each takes the event's booking and inmate.
     const auto rs = dbJail.select(
-        QStringLiteral("SELECT %1 FROM KREVNPER (READUNCOMMITTED) WHERE LINKTOKR = :LINKTOKR AND INCIDENTNO = "
-                       ":INCIDENTNO AND PERECSOID <> :INMMNINO AND EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY")
+        QStringLiteral("SELECT %1 FROM KREVNPER (READUNCOMMITTED) WHERE INCIDENTNO = :INCIDENTNO AND PERECSOID <> "
+                       ":INMMNINO AND EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY")
             .arg(QLatin1String(kPersonColumns)),
-        {{QStringLiteral("LINKTOKR"), BookNo},
-         {QStringLiteral("INCIDENTNO"), IncidentNo},
+        {{QStringLiteral("INCIDENTNO"), IncidentNo},
          {QStringLiteral("INMMNINO"), MNINo},
          {QStringLiteral("EVNT_UNIQUEKEY"), EventUniqueKey}});
     if (!qryIncPer.active()) SetParamsAndOpen(&qryIncPer, QStringLiteral("INCIDENTNO"), IncidentNo);
     for (const auto &row : rs.rows) {
       qryIncPer.append();
       copyEventPerson(qryIncPer, rs, row);
+      setField(qryIncPer, "LINKTOKR", BookNo);
+      setField(qryIncPer, "LINKINMNI", MNINo);
       setField(qryIncPer, "UNIQUEKEY", GenerateUniqueKey());
       setField(qryIncPer, "INCIDENTNO", IncidentNo);
       setField(qryIncPer, "VIC_UPDATE", false);
@@ -558,11 +565,12 @@ void TdtmKRIncident::ExportPersonsInvolveOnEventToIncident(const QString &BookNo
     progress.reset();
     hv::ui::informationBox(hv::ui::exceptionText(e) +
                            QStringLiteral(" / Procedure : TdtmKRIncident.ExportPersonsInvolveOnEventToIncident"));
-    throw;
+    // Reported: the new incident is taken back without a second message.
+    hv::sys::Abort();
   }
 }
 
-void TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
+bool TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
                                            const QString &FacilityID, const QString &AccessLevel,
                                            const QString &EventUniqueKey, const QString &IncidentNo) {
   try {
@@ -579,7 +587,7 @@ void TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QStrin
     // Without its window nothing is opened and no view is recorded.
     if (!IncidentFormAvailable()) {
       ViewIncidentReport();
-      return;
+      return false;
     }
     SetTablesActive();
     if (!EventUniqueKey.isEmpty()) {
@@ -606,8 +614,10 @@ void TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QStrin
                               QStringLiteral("View Incident Record From Karrow Linked Event"), QStringLiteral("KRINCIDE"),
                               etView);
     tblIncide.close();
+    return true;
   } catch (const std::exception &e) {
     hv::ui::showMessage(hv::ui::exceptionText(e));
+    return false;
   }
 }
 

@@ -98,7 +98,9 @@ class TdtmKRIncident : public QObject {
   void ExportPersonsInvolveOnEventToIncident(const QString &BookNo, const QString &EventUniqueKey, const QString &MNINo,
                                              const QString &IncidentNo);
   bool CheckIfInmateEventIsLinkToAInmate(const QString &EventUniqueKey, QString &IncidentNo);
-  void ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
+  // Shows the incident of the event (or the numbered one); true when its
+  // form was shown.
+  bool ViewIncidentFromEvent(const QString &UserName, const QString &BookNo, const QString &MNINo,
                              const QString &FacilityID, const QString &AccessLevel, const QString &EventUniqueKey,
                              const QString &IncidentNo);
   bool GoUpdatePrimaryInmateOnIncidentReport(const QString &ECSOID, const QString &BookNo, const QString &LName,

@@ -456,6 +456,10 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void FormClose();
   void readCreationRights();
   QString right(const char *module, const char *section) const;
+  // The custody classification rights (module JAILCLASSI), read on entering
+  // the Classification tab and on opening the custody records from the
+  // menu, which is live from every tab.
+  void ReadCustodyRights();
   void enableClassificationFields();
   void enterReleaseTab();
   void enterIncidentsTab();

@@ -372,6 +372,7 @@ void TfrmKRInmRecView::wireClassificationActions() {
   actCustodyAssessment->setOnExecute([this, &dm] {
     try {
       dm.xbCustodyAssessment = true;
+      ReadCustodyRights();
       const DataSet &b = Booking();
       SetParamsAndOpenMany({&dm.qryKRCUSTODYASSESS, &dm.qryAllCurrentCharges}, QStringLiteral("BookNo"),
                                    text(b, "BOOKNO"));

@@ -700,6 +700,17 @@ void TfrmKRInmRecView::pgctrlInmateRecViewChange() {
   loadTab(ActiveTab());
 }
 
+void TfrmKRInmRecView::ReadCustodyRights() {
+  TdtmKarrow &dm = *dtmKarrow;
+  const std::pair<QString *, const char *> classi[] = {
+      {&dm.xsAddEditCustodyAssess, "AddEditCustRecs"},
+      {&dm.xsDeleteCustodyAssess, "DeleteCustRecs"},
+      {&dm.xsViewCustodyAssess, "ViewCustRecs"},
+      {&dm.xsOverrideRecommendedCustodyLevel, "OverrideCustody"},
+      {&dm.xsApproveDisapproveOverride, "ApproveOverride"}};
+  for (const auto &r : classi) *r.first = right("JAILCLASSI", r.second);
+}
+
 void TfrmKRInmRecView::loadTab(int index) {
   TdtmKarrow &dm = *dtmKarrow;
   TfraKRInmRecView &f = *fraKRInmRecView1;
@@ -753,13 +764,7 @@ void TfrmKRInmRecView::loadTab(int index) {
           {&dm.xsOverwriteReservedCellAccess, "RESERVE_OVER"},
           {&dm.xsOverrideCellCustodyAssignmentsAccess, "CELL_CUST_ASSIG"}};
       for (const auto &r : karrow) *r.first = right("KARROW", r.second);
-      const std::pair<QString *, const char *> classi[] = {
-          {&dm.xsAddEditCustodyAssess, "AddEditCustRecs"},
-          {&dm.xsDeleteCustodyAssess, "DeleteCustRecs"},
-          {&dm.xsViewCustodyAssess, "ViewCustRecs"},
-          {&dm.xsOverrideRecommendedCustodyLevel, "OverrideCustody"},
-          {&dm.xsApproveDisapproveOverride, "ApproveOverride"}};
-      for (const auto &r : classi) *r.first = right("JAILCLASSI", r.second);
+      ReadCustodyRights();
       enableClassificationFields();
       for (DataSet *q : {static_cast<DataSet *>(&dtmJAILCFG->tblCFGCLASS),
                          static_cast<DataSet *>(&dtmJAILCFG->qryCFGTRUSTYSTATUS),
@@ -807,8 +812,8 @@ void TfrmKRInmRecView::loadTab(int index) {
         Booking().post();
       gSentencingLibraryName = shared("Sentencing", "DLLName", QStringLiteral("Corduff2.dll"));
       // The sentence window of the sentencing library; without the library
-      // (its loader tells what is wrong) straight back to Info.
-      if (LoadSentencingDll(gSentencingLibraryName)) {
+      // (the officer is told what is wrong) straight back to Info.
+      if (OpenSentencingLibrary(gSentencingLibraryName)) {
         DataSet &booking = Booking();
         auto wide = [](const QString &t) { return reinterpret_cast<const char16_t *>(t.utf16()); };
         const QString userName = dm.xsKRUserName;

@@ -469,6 +469,16 @@ StreamComponent *StreamComponent::findParentOf(const QString &componentName) {
   return nullptr;
 }
 
+StreamComponent MakeComponent(const char *className, const QByteArray &name, std::vector<StreamProperty> properties,
+                              std::vector<StreamComponent> children) {
+  StreamComponent c;
+  c.className = className;
+  c.name = name;
+  c.properties = std::move(properties);
+  c.children = std::move(children);
+  return c;
+}
+
 int CountComponents(const StreamComponent &c) {
   int n = 1;
   for (const StreamComponent &child : c.children) n += CountComponents(child);

@@ -148,6 +148,9 @@ struct StreamComponent {
 
 // The component and everything it holds.
 int CountComponents(const StreamComponent &c);
+// A component of that class and name with those properties and children.
+StreamComponent MakeComponent(const char *className, const QByteArray &name, std::vector<StreamProperty> properties,
+                              std::vector<StreamComponent> children = {});
 
 // Reads a whole stream; raises FormStreamError naming what is wrong (a
 // missing signature, a cut-off stream, an unknown value type, bytes after

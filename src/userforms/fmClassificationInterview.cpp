@@ -56,7 +56,10 @@ void TfrmClassificationInterview::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
   if (shown_) return;
   shown_ = true;
-  FormShow();
+  // Once the form is on the screen as the modal window: the designer shown
+  // before that would stay blocked by a modal window under the form (the
+  // records window it was opened from).
+  QMetaObject::invokeMethod(this, &TfrmClassificationInterview::FormShow, Qt::QueuedConnection);
 }
 
 void TfrmClassificationInterview::FormShow() {

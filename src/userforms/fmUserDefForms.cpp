@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -72,6 +75,34 @@ class PaletteButton : public QToolButton {
 };
 
 }  // namespace
+
+void PlaceDesignerBesideForm(QWidget *designer, QWidget *form) {
+  const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry();
+  QRect beside = form->frameGeometry();
+  // The window with its frame: known once it is on the screen, else a
+  // title bar and a border on each side.
+  QSize frame = designer->frameGeometry().size() - designer->geometry().size();
+  if (frame.isEmpty()) {
+    const int border = qMax(2, designer->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, designer));
+    frame = QSize(2 * border, designer->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, designer) + 2 * border);
+  }
+  const QSize outer = designer->size() + frame;
+  int x = avail.right() + 1 - outer.width();
+  if (beside.right() + 1 + outer.width() <= avail.right() + 1) {
+    x = beside.right() + 1;
+  } else if (beside.left() - outer.width() >= avail.left()) {
+    x = beside.left() - outer.width();
+  } else if (beside.left() > avail.left()) {
+    // No room beside the form: the designer at the screen's right edge,
+    // the form at its left edge, so that the designer covers the least.
+    form->move(avail.left(), beside.top());
+    beside.moveLeft(avail.left());
+  }
+  const int y = qBound(avail.top(), beside.top(), qMax(avail.top(), avail.bottom() + 1 - outer.height()));
+  designer->move(qMax(avail.left(), x), y);
+}
 
 TfrmUserDefForms *UserDefFormDesigner() { return frmUserDefForms.data(); }
 
@@ -446,6 +477,9 @@ void ShowUserDefFormDesigner(hv::forms::TFormDesigner *designer, QWidget *contro
     frmUserDefForms->FFormType = formType;
     frmUserDefForms->SetEnableDBComponents(dataSource != nullptr);
     frmUserDefForms->FormShow();
+    // Beside the form it designs, not over it.
+    frmUserDefForms->setFormPosition(hv::ui::FormPosition::Designed);
+    PlaceDesignerBesideForm(frmUserDefForms, designer->parentForm());
     frmUserDefForms->show();
   } catch (const std::exception &e) {
     hv::ui::showMessage(hv::ui::exceptionText(e));

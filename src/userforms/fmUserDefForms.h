@@ -101,4 +101,8 @@ class TfrmUserDefForms : public TOrnThemeForm {
 void ShowUserDefFormDesigner(hv::forms::TFormDesigner *designer, QWidget *control, int formType,
                              TNvUserFormLookup *lookup, hv::db::DataSet *dataSource);
 void FreeUserDefFormDesigner();
+// Puts the designer window beside the form: right of it, else left of it,
+// else (a form nearly as wide as the screen) at the screen's right edge,
+// the form then moved to the left edge.
+void PlaceDesignerBesideForm(QWidget *designer, QWidget *form);
 TfrmUserDefForms *UserDefFormDesigner();

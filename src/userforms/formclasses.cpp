@@ -1,6 +1,10 @@
 #include "userforms/formclasses.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QImageReader>
+#include <QLocale>
+#include <QtEndian>
 
 namespace hv::forms {
 
@@ -183,16 +187,42 @@ QString describe(const StreamComponent &c) {
 
 bool isEvent(const QByteArray &name) { return name.size() > 2 && name.startsWith("On") && QChar::fromLatin1(name.at(2)).isUpper(); }
 
+// What a value stored with a type byte is, in words.
+QString kindOfValue(const StreamValue &v) {
+  if (v.isText()) return QStringLiteral("a text");
+  if (v.isInteger()) return QStringLiteral("a number");
+  if (v.isBoolean()) return QStringLiteral("True or False");
+  switch (v.type) {
+    case ValueType::Extended:
+    case ValueType::Single:
+    case ValueType::Double:
+    case ValueType::Currency:
+    case ValueType::Date: return QStringLiteral("a number");
+    case ValueType::Binary: return QStringLiteral("binary data");
+    case ValueType::Set: return QStringLiteral("a set");
+    case ValueType::List: return QStringLiteral("a list");
+    case ValueType::Collection: return QStringLiteral("a collection");
+    default: return QStringLiteral("no value");
+  }
+}
+
 void checkProperties(const StreamComponent &c) {
   for (const StreamProperty &p : c.properties) {
     if (isEvent(p.name)) {
-      if (p.value.type != ValueType::Ident || !PublishedHandlers().contains(p.value.toText()))
+      // An event binds a handler by its name (an identifier): anything
+      // else is not a binding the interview form can make.
+      if (p.value.type != ValueType::Ident)
+        refuse(QStringLiteral("the event %1 of %2 holds %3 where the name of a handler belongs (the value has the "
+                              "wrong type)")
+                   .arg(QString::fromUtf8(p.name), describe(c), kindOfValue(p.value)));
+      if (!PublishedHandlers().contains(p.value.toText()))
         refuse(QStringLiteral("the event %1 of %2 is bound to \"%3\", which the interview form does not have")
                    .arg(QString::fromUtf8(p.name), describe(c), p.value.toText()));
       continue;
     }
-    if (!FindClassProperty(c.classText(), p.name))
-      refuse(QStringLiteral("the property %1 is not allowed on %2").arg(QString::fromUtf8(p.name), describe(c)));
+    // A property this program does not know on a class it knows is kept as
+    // stored and written back unchanged; nothing reads it.
+    if (!FindClassProperty(c.classText(), p.name)) continue;
     qint64 lo = 0, hi = 0;
     if (p.value.isInteger() && GeometryRange(p.name, &lo, &hi) && (p.value.integer < lo || p.value.integer > hi))
       refuse(QStringLiteral("the %1 of %2 is %3, outside %4 to %5")
@@ -321,7 +351,49 @@ const QStringList &PublishedHandlers() {
   return handlers;
 }
 
-void ValidateInterviewForm(const StreamComponent &root) { checkComponent(root, Place::Root, 0); }
+QByteArray PictureImageData(const QByteArray &data) {
+  if (data.isEmpty()) return {};
+  const int n = quint8(data.at(0));
+  QByteArray rest = data.mid(1 + n);
+  if (rest.size() >= 4) {
+    const quint32 len = qFromLittleEndian<quint32>(rest.constData());
+    if (len == quint32(rest.size() - 4)) rest = rest.mid(4);
+  }
+  return rest;
+}
+
+QSize PictureSize(const QByteArray &pictureData) {
+  QByteArray image = PictureImageData(pictureData);
+  if (image.isEmpty()) return {};
+  QBuffer buffer(&image);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  return reader.size();
+}
+
+qint64 PicturePixels(const StreamComponent &c) {
+  qint64 pixels = 0;
+  if (c.className == "TImage")
+    if (const StreamValue *v = c.find("Picture.Data"); v && v->type == ValueType::Binary) {
+      const QSize size = PictureSize(v->bytes);
+      if (size.isValid()) pixels += qint64(size.width()) * size.height();
+    }
+  for (const StreamComponent &child : c.children) pixels += PicturePixels(child);
+  return pixels;
+}
+
+void CheckPicturePixels(qint64 pixels) {
+  if (pixels <= kMaxFormPicturePixels) return;
+  const QLocale en(QLocale::English);
+  refuse(QStringLiteral("its pictures hold %1 pixels, more than the %2 (4,096 x 4,096) a form's pictures may hold "
+                        "together")
+             .arg(en.toString(pixels), en.toString(kMaxFormPicturePixels)));
+}
+
+void ValidateInterviewForm(const StreamComponent &root) {
+  checkComponent(root, Place::Root, 0);
+  CheckPicturePixels(PicturePixels(root));
+}
 
 void ValidatePastedComponent(const StreamComponent &component) {
   if (component.classText() == QLatin1String("TNvMSTable") || component.classText() == QLatin1String("TMainMenu"))

@@ -5,6 +5,7 @@
 // interview form that an event may be bound to. A stored form naming
 // anything else is refused with a message that names it, before any of it
 // is shown.
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,24 @@ inline constexpr int kMinPosition = -32768;
 inline constexpr int kMaxPosition = 32767;
 inline constexpr int kMaxExtent = 32767;
 bool GeometryRange(const QByteArray &property, qint64 *min, qint64 *max);
+
+// Pictures (a TImage's Picture.Data): every picture of a form together
+// decodes to at most this many pixels (4,096 x 4,096; 64 MB in the screen's
+// colours). A site's logos and signatures take a fraction of it; beyond it
+// a handful of small streams took gigabytes. A picture is decoded once, at
+// its own size, and painted at the size its control shows only.
+inline constexpr qint64 kMaxFormPicturePixels = 4096LL * 4096;
+// The image file a stored picture holds (after its class name and, for
+// bitmaps and JPEG images, its length); empty when it holds none.
+QByteArray PictureImageData(const QByteArray &pictureData);
+// The size a stored picture decodes to, read from the image's header
+// without decoding it; invalid when the header does not say.
+QSize PictureSize(const QByteArray &pictureData);
+// The pixels the pictures of a component and everything it holds decode to.
+qint64 PicturePixels(const StreamComponent &c);
+// Raises UserFormRefused when pictures of that many pixels are more than a
+// form may hold.
+void CheckPicturePixels(qint64 pixels);
 
 // The value a Boolean property has where the stored form does not name it
 // (the classes' own defaults).

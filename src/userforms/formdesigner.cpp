@@ -160,7 +160,7 @@ void DesignSurface::mousePressEvent(QMouseEvent *e) {
   }
   drag_ = Drag::Move;
   startRects_.clear();
-  for (const QString &n : d_->selection()) startRects_.insert(n, d_->view()->bounds(n));
+  for (const QString &n : d_->outermostSelection()) startRects_.insert(n, d_->view()->bounds(n));
 }
 
 void DesignSurface::mouseMoveEvent(QMouseEvent *e) {
@@ -312,8 +312,20 @@ void TFormDesigner::storeLocked() {
     c->set("LockedControls.Strings", StreamValue::fromStrings(locked_));
 }
 
-void TFormDesigner::alignToGrid() {
+QStringList TFormDesigner::outermostSelection() const {
+  QStringList out;
   for (const QString &n : selection_) {
+    // A control whose container is selected too goes with its container.
+    bool inSelected = false;
+    for (QString p = view_->parentOf(n); !p.isEmpty() && !inSelected; p = view_->parentOf(p))
+      inSelected = selection_.contains(p, Qt::CaseInsensitive);
+    if (!inSelected) out << n;
+  }
+  return out;
+}
+
+void TFormDesigner::alignToGrid() {
+  for (const QString &n : outermostSelection()) {
     if (isLocked(n)) continue;
     QRect r = view_->bounds(n);
     const int step = qMax(1, gridStep);
@@ -325,14 +337,8 @@ void TFormDesigner::alignToGrid() {
 
 void TFormDesigner::copy() {
   QByteArray data;
-  for (const QString &n : selection_) {
-    // A control whose container is selected too goes with its container.
-    bool inSelected = false;
-    for (QString p = view_->parentOf(n); !p.isEmpty(); p = view_->parentOf(p))
-      if (selection_.contains(p, Qt::CaseInsensitive)) inSelected = true;
-    if (inSelected) continue;
+  for (const QString &n : outermostSelection())
     if (const StreamComponent *c = view_->node(n)) data += writeComponentStream(*c);
-  }
   if (data.isEmpty()) return;
   auto *mime = new QMimeData;
   mime->setData(kClipboardFormat, data);
@@ -349,7 +355,12 @@ void TFormDesigner::paste() {
   if (!mime || !mime->hasFormat(kClipboardFormat)) return;
   try {
     std::vector<StreamComponent> parts = readComponentStreams(mime->data(kClipboardFormat));
-    for (const StreamComponent &c : parts) ValidatePastedComponent(c);
+    qint64 pictures = PicturePixels(view_->root());
+    for (const StreamComponent &c : parts) {
+      ValidatePastedComponent(c);
+      pictures += PicturePixels(c);
+    }
+    CheckPicturePixels(pictures);
     int adding = 0;
     for (const StreamComponent &c : parts) adding += CountComponents(c);
     if (!roomFor(adding)) return;
@@ -394,11 +405,12 @@ void TFormDesigner::bringToFront(const QString &name) { view_->reorder(name, tru
 void TFormDesigner::sendToBack(const QString &name) { view_->reorder(name, false); }
 
 void TFormDesigner::align(HAlign h, VAlign v) {
+  const QStringList outermost = outermostSelection();
   QStringList names;
-  for (const QString &n : selection_)
+  for (const QString &n : outermost)
     if (!isLocked(n)) names << n;
   if (names.isEmpty()) return;
-  const QRect first = view_->bounds(selection_.front());
+  const QRect first = view_->bounds(outermost.front());
   QList<QRect> rs;
   for (const QString &n : names) rs << view_->bounds(n);
   QWidget *container = view_->widgetOf(names.front()) ? view_->widgetOf(names.front())->parentWidget() : nullptr;
@@ -441,12 +453,13 @@ void TFormDesigner::align(HAlign h, VAlign v) {
 
 void TFormDesigner::size(SizeRule w, int width, SizeRule h, int height) {
   int minW = INT_MAX, maxW = 0, minH = INT_MAX, maxH = 0;
-  for (const QString &n : selection_) {
+  const QStringList names = outermostSelection();
+  for (const QString &n : names) {
     const QRect r = view_->bounds(n);
     minW = qMin(minW, r.width()), maxW = qMax(maxW, r.width());
     minH = qMin(minH, r.height()), maxH = qMax(maxH, r.height());
   }
-  for (const QString &n : selection_) {
+  for (const QString &n : names) {
     if (isLocked(n)) continue;
     QRect r = view_->bounds(n);
     if (w == SizeRule::Shrink) r.setWidth(minW);

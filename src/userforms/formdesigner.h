@@ -73,6 +73,10 @@ class TFormDesigner : public QObject {
   int selectedCount() const { return int(selection_.size()); }
   QString selected(int i) const { return selection_.value(i); }
   QStringList selection() const { return selection_; }
+  // The selection without the controls whose group box or panel is
+  // selected too: what moves, aligns, sizes and is copied (a container's
+  // controls go with it).
+  QStringList outermostSelection() const;
   // The control last selected; "" when none.
   QString currentControl() const { return current_; }
   void select(const QStringList &names);

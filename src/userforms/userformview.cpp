@@ -1,12 +1,14 @@
 #include "userforms/userformview.h"
 
 #include <QEvent>
+#include <QBuffer>
 #include <QFrame>
+#include <QImageReader>
+#include <QPaintEvent>
 #include <QImage>
-#include <QPixmap>
-#include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/dbchoices.h"
 #include "platform/ui/dbimage.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "userforms/formclasses.h"
 
@@ -129,16 +132,19 @@ class HolderWidget : public QFrame {
 };
 
 QImage pictureOf(const QByteArray &data) {
-  // The picture's class name (a short string), then its data; bitmaps and
-  // JPEG images carry their length first.
-  if (data.isEmpty()) return {};
-  const int n = quint8(data.at(0));
-  QByteArray rest = data.mid(1 + n);
-  if (rest.size() >= 4) {
-    const quint32 len = qFromLittleEndian<quint32>(rest.constData());
-    if (len == quint32(rest.size() - 4)) rest = rest.mid(4);
-  }
-  return QImage::fromData(rest);
+  // Decoded at the picture's own size; the form's check has kept the
+  // pictures within what a form may hold, and no image may take more
+  // than that (a header that does not say its size).
+  QByteArray image = PictureImageData(data);
+  if (image.isEmpty()) return {};
+  QBuffer buffer(&image);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAllocationLimit(int(kMaxFormPicturePixels * 4 / (1024 * 1024)));
+  QImage out = reader.read();
+  if (out.isNull()) return {};
+  // Kept in a form the screen paints without converting it each time.
+  return out.convertToFormat(out.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 const QHash<QString, QColor> &namedColours() {
@@ -161,12 +167,7 @@ const QHash<QString, QColor> &namedColours() {
 
 StreamComponent component(const char *cls, const char *name, std::vector<StreamProperty> props,
                           std::vector<StreamComponent> children = {}) {
-  StreamComponent c;
-  c.className = cls;
-  c.name = name;
-  c.properties = std::move(props);
-  c.children = std::move(children);
-  return c;
+  return MakeComponent(cls, name, std::move(props), std::move(children));
 }
 
 StreamValue I(qint64 v) { return StreamValue::fromInteger(v); }
@@ -197,6 +198,33 @@ QList<hv::ui::DataColumn> selectedColumns(const QStringList &lines) {
 }
 
 }  // namespace
+
+void FormPicture::setPicture(QImage image) {
+  image_ = std::move(image);
+  update();
+}
+
+QRect FormPicture::pictureRect() const {
+  if (image_.isNull()) return {};
+  QSize size = image_.size();
+  if (stretch_) size = proportional_ ? size.scaled(this->size(), Qt::KeepAspectRatio) : this->size();
+  else if (proportional_ && (size.width() > width() || size.height() > height()))
+    size = size.scaled(this->size(), Qt::KeepAspectRatio);
+  if (!center_) return QRect(QPoint(0, 0), size);
+  return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void FormPicture::paintEvent(QPaintEvent *e) {
+  if (image_.isNull()) return;
+  const QRect target = pictureRect();
+  const QRect part = target & e->rect();
+  if (part.isEmpty()) return;
+  // Only the part to paint, from the part of the picture it shows.
+  const double sx = double(image_.width()) / target.width(), sy = double(image_.height()) / target.height();
+  const QRectF source((part.x() - target.x()) * sx, (part.y() - target.y()) * sy, part.width() * sx, part.height() * sy);
+  QPainter p(this);
+  p.drawImage(QRectF(part), image_, source);
+}
 
 QColor StoredColour(const StreamValue &v, const QColor &fallback) {
   if (v.type == ValueType::Ident) return namedColours().value(v.toText(), fallback);
@@ -317,14 +345,61 @@ void UserFormView::load(StreamComponent root, bool designMode) {
     }
   }
   fitSurface();
+  chainTabOrder();
   emit componentsChanged();
+}
+
+void UserFormView::chainTabOrder() {
+  // While designed, no control takes the focus.
+  if (design_) return;
+  // What the Tab key stops at for one control: the control itself (with
+  // its focus proxy: a date picker's edit), or the focusable widgets a
+  // control without focus holds (a radio group's buttons).
+  auto stops = [](QWidget *w) {
+    if (w->focusProxy() || (w->focusPolicy() & Qt::TabFocus)) return QList<QWidget *>{w};
+    QList<QWidget *> out;
+    for (QWidget *x : w->findChildren<QWidget *>())
+      if (!x->focusProxy() && (x->focusPolicy() & Qt::TabFocus)) out << x;
+    return out;
+  };
+  auto leaveOut = [](QWidget *w) {
+    for (QWidget *x = w; x; x = x->focusProxy()) x->setFocusPolicy(Qt::FocusPolicy(x->focusPolicy() & ~Qt::TabFocus));
+  };
+  QList<QWidget *> chain;
+  std::function<void(const StreamComponent &)> walk = [&](const StreamComponent &container) {
+    // A container's controls by their TabOrder; a control without one
+    // after those with one, in the order they are stored.
+    std::vector<const StreamComponent *> order;
+    for (const StreamComponent &child : container.children) order.push_back(&child);
+    std::stable_sort(order.begin(), order.end(), [](const StreamComponent *a, const StreamComponent *b) {
+      return a->integer("TabOrder", std::numeric_limits<qint64>::max()) <
+             b->integer("TabOrder", std::numeric_limits<qint64>::max());
+    });
+    for (const StreamComponent *c : order) {
+      const QString cls = c->classText();
+      if (c->className == "TScrollBox" || (IsContainerClass(cls) && widgetOf(c->nameText()))) {
+        walk(*c);
+        continue;
+      }
+      QWidget *w = widgetOf(c->nameText());
+      if (!w || w == menuBar_ || w == surface_) continue;
+      if (c->boolean("TabStop", DefaultBoolean(cls, "TabStop")) || cls == QLatin1String("TDBRadioGroup"))
+        chain += stops(w);
+      else
+        leaveOut(w);  // passed over by the Tab key; a click still gives it the focus
+    }
+  };
+  walk(root_);
+  for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void UserFormView::applyRoot() {
   form_->setWindowTitle(root_.text("Caption"));
   const int w = int(root_.integer("ClientWidth", root_.integer("Width", 792)));
   const int h = int(root_.integer("ClientHeight", root_.integer("Height", 540)));
-  form_->resize(w, h + menuBar_->sizeHint().height());
+  // A form designed larger than the screen fits it; the scroll box keeps
+  // the rest within reach.
+  hv::ui::resizeWithinScreen(form_, QSize(w, h + menuBar_->sizeHint().height()));
   QPalette pal = surface_->palette();
   if (const StreamValue *c = root_.find("Color")) pal.setColor(QPalette::Window, StoredColour(*c, pal.color(QPalette::Window)));
   surface_->setPalette(pal);
@@ -370,11 +445,8 @@ QWidget *UserFormView::build(StreamComponent &c, QWidget *parent) {
   else if (cls == QLatin1String("TDBText")) w = new hv::ui::DBText(parent);
   else if (cls == QLatin1String("TGroupBox")) w = new QGroupBox(parent);
   else if (cls == QLatin1String("TPanel")) w = new PanelWidget(parent);
-  else if (cls == QLatin1String("TImage")) {
-    auto *l = new QLabel(parent);
-    l->setScaledContents(true);
-    w = l;
-  } else if (cls == QLatin1String("TShape")) w = new ShapeWidget(parent);
+  else if (cls == QLatin1String("TImage")) w = new FormPicture(parent);
+  else if (cls == QLatin1String("TShape")) w = new ShapeWidget(parent);
   else if (cls == QLatin1String("TBevel")) w = new BevelWidget(parent);
   else if (cls == QLatin1String("TButton")) w = new QPushButton(parent);
   else if (cls == QLatin1String("TDBEdit")) w = new hv::ui::DBEdit(parent);
@@ -445,10 +517,12 @@ void UserFormView::apply(StreamComponent &c, QWidget *w) {
     place(c, w);
   }
   if (cls == QLatin1String("TImage")) {
-    auto *l = static_cast<QLabel *>(w);
-    if (const StreamValue *v = c.find("Picture.Data")) l->setPixmap(QPixmap::fromImage(pictureOf(v->bytes)));
-    l->setScaledContents(c.boolean("Stretch", false));
-    if (c.boolean("Center", false)) l->setAlignment(Qt::AlignCenter);
+    auto *p = static_cast<FormPicture *>(w);
+    const StreamValue *v = c.find("Picture.Data");
+    p->setPicture(v ? pictureOf(v->bytes) : QImage());
+    p->setStretch(c.boolean("Stretch", false));
+    p->setCenter(c.boolean("Center", false));
+    p->setProportional(c.boolean("Proportional", false));
   } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
     g->setTitle(caption);
     if (cls == QLatin1String("TDBRadioGroup")) {

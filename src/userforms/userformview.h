@@ -7,6 +7,7 @@
 // as the window's menu bar). Changes the designer makes go into the tree
 // and are shown again, so the tree is always what a save writes.
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +27,29 @@ namespace hv::forms {
 // The interview form as its class designs it: the form a site starts from
 // when it has never designed one.
 StreamComponent DefaultInterviewForm();
+
+// A TImage: its picture decoded once at its own size and painted at the
+// size the control shows (stretched, centred or at its size), only where
+// the screen needs it; a picture never takes the control's size in memory.
+class FormPicture : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+  void setPicture(QImage image);
+  const QImage &picture() const { return image_; }
+  void setStretch(bool on) { stretch_ = on; update(); }
+  void setCenter(bool on) { center_ = on; update(); }
+  void setProportional(bool on) { proportional_ = on; update(); }
+  // Where the picture lies in the control.
+  QRect pictureRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent *e) override;
+
+ private:
+  QImage image_;
+  bool stretch_ = false, center_ = false, proportional_ = false;
+};
 
 class UserFormView : public QObject {
   Q_OBJECT
@@ -104,6 +128,9 @@ class UserFormView : public QObject {
   void applyRoot();
   void forget(const StreamComponent &c);
   void fitSurface();
+  // Chains the controls for the Tab key: each container's by TabOrder,
+  // without those whose TabStop is off.
+  void chainTabOrder();
   void collect(const StreamComponent &c, QStringList &out, bool visualOnly, const QString &cls) const;
 
   QWidget *form_;

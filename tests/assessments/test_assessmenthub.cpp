@@ -127,6 +127,27 @@ class TestAssessmentHub : public QObject {
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Add Assessment Record")), 1);
   }
 
+  // A booking's text longer than the interview's column (a religion of 25
+  // characters into RELEGION of 15) is cut to it: the new interview is
+  // stored, not refused.
+  void addCutsTextsToTheInterviewsColumns() {
+    grant(true);
+    s->exec(QStringLiteral("UPDATE KARROW SET RELIGION = 'SEVENTH-DAY ADVENTIST CH' WHERE BOOKNO = :B"), {{"B", bookNo}});
+    s->openBooking(bookNo, false);
+    auto w = openHub(false);
+    const int before = interviews();
+    ScopedMessageResponder answers;
+    closeNextWindow(w.get());
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{});
+    QCOMPARE(interviews(), before + 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT RELEGION FROM KRASSES WHERE BOOKNO = :B ORDER BY ASSESSDATE DESC, "
+                                      "ASSESSTIME DESC LIMIT 1"),
+                       {{"B", bookNo}})
+                 .toString(),
+             QStringLiteral("SEVENTH-DAY ADV"));
+  }
+
   void copy_data() {
     QTest::addColumn<bool>("right");
     QTest::newRow("with the classification right") << true;

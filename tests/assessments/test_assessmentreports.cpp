@@ -3,7 +3,8 @@
 // their audit rows and footers, one page each looked at and written to
 // PDF), and the
 // medical report's texts for missing values, its empty message, a booking
-// of another facility, and one group per screening.
+// of another facility, one group per screening, and each question printed
+// on one page with its answer.
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -103,6 +104,30 @@ class TestAssessmentReports : public QObject {
     f->close();
   }
 
+  // A stored "Yes" to the diploma question prints the ESE answers empty, as
+  // the interview shows them; after a "No" they print as stored.
+  void eseFollowsTheDiploma_data() {
+    QTest::addColumn<int>("diploma");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("diploma") << 1 << "If No, ESE? [ ] Yes [ ] No";
+    QTest::newRow("no diploma") << 0 << "If No, ESE? [X] Yes [ ] No";
+  }
+  void eseFollowsTheDiploma() {
+    QFETCH(int, diploma);
+    QFETCH(QString, printed);
+    s->exec(QStringLiteral("UPDATE KRASSES SET HSDIP_GED = :d, HSDIP_GEDNO = :n, ESE = 1, ESENO = 0 WHERE BOOKNO = :b"),
+               {{"d", diploma}, {"n", 1 - diploma}, {"b", bookNo}});
+    SetParamsAndOpen(&dm().qryAsses, QStringLiteral("BookNo"), bookNo);
+    TfrmKRInmateAssessment f;
+    f.show();
+    PreviewCatcher catcher;
+    f.mnuPrintAsseesRpt->trigger();
+    QCOMPARE(int(catcher.docs.size()), 1);
+    const QString page = catcher.pageText().simplified();
+    QVERIFY2(page.contains(printed), qPrintable(page.mid(page.indexOf(QStringLiteral("ESE")) - 40, 120)));
+    f.close();
+  }
+
   // With signatures captured, the filled-in interview of a current booking
   // goes to the signature window (report key "13") with the pads below it;
   // the blank sheet never does.
@@ -147,6 +172,67 @@ class TestAssessmentReports : public QObject {
     QVERIFY(text.contains(QStringLiteral("No comments available.")));
     QCOMPARE(text.count(QStringLiteral("Medical Number:")), 1);
     QVERIFY(!holder.qryMedical.active());
+  }
+
+  // A question prints with its answer: wherever the page ends (the first
+  // answer grown line by line moves the break through the screening), no
+  // page ends on a question's heading or caption, and each caption's
+  // answer prints on the caption's page.
+  void medicalQuestionsKeepTheirAnswers() {
+    const QString medicalNo = QStringLiteral("MED0002");
+    const std::pair<const char *, const char *> captioned[] = {
+        {"If Abnormal:", "ABNORMALDESC"},
+        {"Visible Signs (Major Injury):", "VISIBLESIGNS_MAJOREXPLAIN"},
+        {"Visible Signs (Minor Injury):", "VISIBLESIGNS_MINOREXPLAIN"},
+        {"Withdrawing Signs:", "APPEARSTOBEWITHDRAWING_EXPLAIN"},
+        {"Assault Risk Signs:", "ASSAULTRISK_EXPLAIN"},
+        {"Suicide Risk Signs:", "SUICIDERISK_EXPLAIN"},
+        {"Hopelessness - Additional Info:", "HOPELESSNESS_EXPLAIN"},
+        {"Female - Additional Info:", "FEMALE_ADDITIONALINFO"},
+        {"Placement Remarks:", "PLACEMENT_REMARKS"}};
+    QStringList sets;
+    for (const auto &[caption, column] : captioned) sets << QStringLiteral("%1 = '%1 answer'").arg(QLatin1String(column));
+    s->exec(QStringLiteral("UPDATE KRMEDI SET %1 WHERE BOOKNO = :B AND MEDICALNO = :M").arg(sets.join(QStringLiteral(", "))),
+            {{"B", bookNo}, {"M", medicalNo}});
+    QSet<QString> headings = {QStringLiteral("Medical Screening"), QStringLiteral("Consciousness - Additional Info:")};
+    for (const char *h : {"State of Consciousness:", "Behavior Observations:", "Major Injury:", "Minor Injury:",
+                          "Withdrawing", "Risk of Assault", "Risk of Suicide", "Conditions/Injuries", "Suicide",
+                          "Female Information", "Alcohol", "Drugs", "Tobacco Use", "Currently Taking Medication(s)",
+                          "Allergic to Medication(s), food, plants, other", "Specific Diet",
+                          "Do you currently have a productive cough?", "Have you had weight loss without dieting?",
+                          "Have you had unusual tiredness or fatigue?",
+                          "Is your mobility restricted in any way due to deformity, cast, injury, etc.",
+                          "Have you been exposed to AIDS, hepatitis, TB, VD, or other communicable diseases?",
+                          "Any Medical or Psychiatric Problems?", "Comments:", "Placement Recommendation"})
+      headings << QLatin1String(h);
+    for (const auto &[caption, column] : captioned) headings << QLatin1String(caption);
+    QSet<QString> lastLines;
+    for (int grown = 0; grown <= 64; ++grown) {
+      QStringList consciousness;
+      for (int i = 1; i <= grown; ++i) consciousness << QStringLiteral("Consciousness line %1").arg(i);
+      s->exec(QStringLiteral("UPDATE KRMEDI SET CONSCIOUSNESS_EXPLAIN = :C WHERE BOOKNO = :B AND MEDICALNO = :M"),
+              {{"C", grown ? QVariant(consciousness.join(u'\n')) : QVariant()}, {"B", bookNo}, {"M", medicalNo}});
+      TdtmKRInmateDetailsMedScreening holder;
+      PreviewCatcher catcher;
+      QVERIFY(holder.MedScreenPrint(false, false, medicalNo, bookNo, dm().xsFacilityID));
+      const hv::report::Document &doc = *catcher.docs.front();
+      QVERIFY(doc.pageCount() >= 2);
+      for (int p = 0; p < doc.pageCount(); ++p) {
+        QStringList lines = doc.pageText(p).split(u'\n');
+        // The page footer's two lines.
+        QVERIFY(lines.takeLast().startsWith(QStringLiteral("User Name:")));
+        QVERIFY(lines.takeLast().contains(QStringLiteral("Printed On:")));
+        const QString where = QStringLiteral("%1 lines, page %2:\n").arg(grown).arg(p + 1) + lines.join(u'\n');
+        QVERIFY2(!headings.contains(lines.last()), qPrintable(where));
+        if (p + 1 < doc.pageCount()) lastLines << lines.last();
+        const QString page = lines.join(u'\n');
+        for (const auto &[caption, column] : captioned)
+          if (page.contains(QLatin1String(caption)))
+            QVERIFY2(page.contains(QLatin1String(column) + QStringLiteral(" answer")), qPrintable(where));
+      }
+    }
+    // The break went through the whole screening.
+    QVERIFY2(lastLines.size() >= 8, qPrintable(QStringList(lastLines.values()).join(u'\n')));
   }
 
   void medicalEveryScreening() {

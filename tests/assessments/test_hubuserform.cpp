@@ -4,10 +4,13 @@
 // opens the new interview in the form and closing stores what was typed;
 // View opens the current interview, read-only for an officer who may only
 // view; a stored form beyond what a form may hold, or with a control far
-// outside the form, is refused with the reason and no window.
+// outside the form, is refused with the reason and no window. An officer
+// holding the jail configuration right designs the site's form from here.
 #include <QTest>
 
+#include <QBuffer>
 #include <QLabel>
+#include <QToolBar>
 
 #include "assessmenthub/fmAssesSelection.h"
 #include "booking_data/dmKarrow.h"
@@ -19,7 +22,10 @@
 #include "platform/ui/messagebox.h"
 #include "support/uitest.h"
 #include "userforms/componentstream.h"
+#include "userforms/dmUserDefForms.h"
 #include "userforms/fmClassificationInterview.h"
+#include "userforms/fmUserDefForms.h"
+#include "userforms/formdesigner.h"
 #include "userforms/userformview.h"
 
 using hv::forms::StreamComponent;
@@ -32,13 +38,6 @@ namespace {
 const QString kDemoForm = QStringLiteral("0ICoc7DhgrlnPf6u4Tjew1");
 const QString kOtherForm = QStringLiteral("HubTestForm00000000001");
 
-StreamComponent control(const char *cls, const QByteArray &name, std::vector<hv::forms::StreamProperty> props) {
-  StreamComponent c;
-  c.className = cls;
-  c.name = name;
-  c.properties = std::move(props);
-  return c;
-}
 
 }  // namespace
 
@@ -64,10 +63,12 @@ class TestHubUserForm : public QObject {
     SetParamsAndOpen(&forms, QStringLiteral("FORM_TYPE"), 1);
     QVERIFY(forms.locate(QStringLiteral("UNIQUEKEY"), key));
   }
-  std::unique_ptr<TfrmAssesSelection> openHub() {
-    dm().xbCustodyAssessment = false;
+  std::unique_ptr<TfrmAssesSelection> openHub(bool siteForm = true, bool custody = false) {
+    dm().xbCustodyAssessment = custody;
     SetParamsAndOpen(&dm().qryAsses, QStringLiteral("BookNo"), bookNo);
-    auto w = std::make_unique<TfrmAssesSelection>(false, false);
+    if (custody) SetParamsAndOpen(&dm().qryKRCUSTODYASSESS, QStringLiteral("BookNo"), bookNo);
+    auto w = std::make_unique<TfrmAssesSelection>(!siteForm, false);
+    dm().xbCustodyAssessment = false;
     w->show();
     QApplication::processEvents();
     hv::ui::Action::updateAll();
@@ -95,6 +96,8 @@ class TestHubUserForm : public QObject {
   }
   void cleanup() {
     if (dtmJAILCFG) dtmJAILCFG->qryCfg_UserDef_Forms.close();
+    // Its connections are the suite's that goes now.
+    delete dtmUserDefForms;
     s.reset();
   }
 
@@ -168,20 +171,34 @@ class TestHubUserForm : public QObject {
       return hv::forms::writeComponentStream(root);
     };
     QTest::newRow("a control at 100,000,000") << form([](StreamComponent &box) {
-      box.children.push_back(control("TLabel", "lblFar", {{"Left", StreamValue::fromInteger(100000000)},
+      box.children.push_back(hv::forms::MakeComponent("TLabel", "lblFar", {{"Left", StreamValue::fromInteger(100000000)},
                                                           {"Top", StreamValue::fromInteger(100000000)}}));
     }) << QStringLiteral("the Left of TLabel \"lblFar\" is 100000000, outside -32768 to 32767");
     QTest::newRow("over 3,000 components") << form([](StreamComponent &box) {
-      for (int i = 0; i < 3000; ++i) box.children.push_back(control("TLabel", "L" + QByteArray::number(i), {}));
+      for (int i = 0; i < 3000; ++i) box.children.push_back(hv::forms::MakeComponent("TLabel", "L" + QByteArray::number(i), {}));
     }) << QStringLiteral("more than 3,000 components, the most a form may hold");
     QTest::newRow("a list of 2,001 items") << form([](StreamComponent &box) {
       QStringList items;
       for (int i = 0; i < 2001; ++i) items << QString::number(i);
-      box.children.push_back(control("TDBRadioGroup", "rgrMany", {{"Items.Strings", StreamValue::fromStrings(items)}}));
+      box.children.push_back(hv::forms::MakeComponent("TDBRadioGroup", "rgrMany", {{"Items.Strings", StreamValue::fromStrings(items)}}));
     }) << QStringLiteral("more than 2,000 items, the most a list may hold");
+    QTest::newRow("thirty one-bit pictures of 5,600 x 5,600") << form([](StreamComponent &box) {
+      QImage picture(5600, 5600, QImage::Format_Mono);
+      picture.fill(0);
+      QByteArray file;
+      QBuffer buffer(&file);
+      buffer.open(QIODevice::WriteOnly);
+      picture.save(&buffer, "PNG");
+      const QByteArray data = QByteArray(1, char(9)) + "TPngImage" + file;
+      for (int i = 0; i < 30; ++i)
+        box.children.push_back(hv::forms::MakeComponent("TImage", "img" + QByteArray::number(i),
+                                       {{"Width", StreamValue::fromInteger(100)}, {"Height", StreamValue::fromInteger(100)},
+                                        {"Picture.Data", StreamValue::fromBinary(data)}}));
+    }) << QStringLiteral("its pictures hold 940,800,000 pixels, more than the 16,777,216 (4,096 x 4,096) a form's "
+                         "pictures may hold together");
     QTest::newRow("a stream of 9 MB") << form([](StreamComponent &box) {
       box.children.push_back(
-          control("TImage", "imgLarge", {{"Picture.Data", StreamValue::fromBinary(QByteArray(9 * 1024 * 1024, 'x'))}}));
+          hv::forms::MakeComponent("TImage", "imgLarge", {{"Picture.Data", StreamValue::fromBinary(QByteArray(9 * 1024 * 1024, 'x'))}}));
     }) << QStringLiteral("more than the 8,388,608 bytes (8 MB) a form may take");
   }
   void storedFormsBeyondWhatAFormHoldsAreRefused() {
@@ -208,6 +225,87 @@ class TestHubUserForm : public QObject {
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(text.endsWith(QStringLiteral(" / procedure: TfrmAssesSelection.actViewRecordExecute")), qPrintable(text));
     QCOMPARE(nokName(key), QStringLiteral("Smith"));
+  }
+
+  // "Design Form" opens the site's form in its edit mode with the designer
+  // beside it; the designer's Save stores the design in the site's form
+  // row. The booking's interview is not touched.
+  void anAdministratorDesignsTheSiteFormWhereItIsOpened() {
+    rights(true);
+    dm().xsJailCFGAccessLevel = QStringLiteral("FA");
+    const QString key = addInterview(QStringLiteral("Smith"));
+    storeForm(hv::forms::writeComponentStream(hv::forms::DefaultInterviewForm()));
+    chooseForm(kOtherForm);
+    dm().xbCustodyAssessment = false;
+    SetParamsAndOpen(&dm().qryAsses, QStringLiteral("BookNo"), bookNo);
+    bool shown = false;
+    // The records window runs modally, as the record view opens it.
+    hv::test::whenModal([&](QWidget *win) {
+      auto *hub = qobject_cast<TfrmAssesSelection *>(win);
+      QVERIFY(hub);
+      hv::ui::Action::updateAll();
+      QVERIFY(hub->btnDesignForm);
+      QVERIFY(hub->btnDesignForm->isVisible());
+      QVERIFY(hub->btnDesignForm->isEnabled());
+      hv::test::whenModal([&](QWidget *inner) {
+        auto *form = qobject_cast<TfrmClassificationInterview *>(inner);
+        QVERIFY(form);
+        shown = true;
+        QVERIFY(form->xbEdit);
+        TfrmUserDefForms *d = UserDefFormDesigner();
+        QVERIFY(d);
+        QVERIFY(d->isVisible());
+        // The title dragged 16 pixels down, then saved.
+        hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+        const QPoint at = designer->rectOnSurface(QStringLiteral("Label2")).center();
+        QTest::mousePress(designer->surface(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(designer->surface(), at + QPoint(0, 8));
+        QTest::mouseMove(designer->surface(), at + QPoint(0, 16));
+        QTest::mouseRelease(designer->surface(), Qt::LeftButton, {}, at + QPoint(0, 16));
+        // A click as the window system gives it: the designer is not
+        // blocked by the records window under the form.
+        QWidget *save = d->RzToolbar1->widgetForAction(d->actSave);
+        QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, save->mapTo(d, save->rect().center()));
+        form->close();
+      }, hub);
+      QTest::mouseClick(hub->btnDesignForm, Qt::LeftButton);
+      hub->close();
+    });
+    TfrmAssesSelection::ShowAssessmentSelection(false, false);
+    QVERIFY(shown);
+    QVERIFY(!UserDefFormDesigner());
+    const StreamComponent saved = hv::forms::readComponentStream(
+        s->scalar(QStringLiteral("SELECT FORM_DFM FROM cfg_userdef_forms WHERE UNIQUEKEY = :K"), {{"K", kOtherForm}})
+            .toByteArray());
+    QCOMPARE(saved.findComponent(QStringLiteral("Label2"))->integer("Top"), 24);
+    QCOMPARE(nokName(key), QStringLiteral("Smith"));
+  }
+
+  // Only on the site's own form, and only for the jail configuration right.
+  void designFormNeedsTheSiteFormAndTheConfigurationRight_data() {
+    QTest::addColumn<QString>("configurationRight");
+    QTest::addColumn<bool>("siteForm");
+    QTest::addColumn<bool>("custody");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("the right, the site's form") << QStringLiteral("FA") << true << false << true;
+    QTest::newRow("limited access") << QStringLiteral("LA") << true << false << false;
+    QTest::newRow("no access") << QStringLiteral("XX") << true << false << false;
+    QTest::newRow("nobody filled the right") << QString() << true << false << false;
+    QTest::newRow("the fixed questionnaire") << QStringLiteral("FA") << false << false << false;
+    QTest::newRow("custody classifications") << QStringLiteral("FA") << true << true << false;
+  }
+  void designFormNeedsTheSiteFormAndTheConfigurationRight() {
+    QFETCH(QString, configurationRight);
+    QFETCH(bool, siteForm);
+    QFETCH(bool, custody);
+    QFETCH(bool, offered);
+    rights(true);
+    dm().xsJailCFGAccessLevel = configurationRight;
+    chooseForm(kDemoForm);
+    auto w = openHub(siteForm, custody);
+    QCOMPARE(w->btnDesignForm != nullptr, offered);
+    QCOMPARE(hv::test::findButton(w.get(), QStringLiteral("Design Form")) != nullptr, offered);
+    if (offered) QVERIFY(w->btnDesignForm->isVisible());
   }
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "booking_data/dmJailGetNextNumber.h"
+#include "support/testsql.h"
 #include "foundation/db/translog.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
@@ -304,7 +305,7 @@ class TestJailGetNextNumber : public QObject {
   // A database that cannot answer: the warning, an empty text, the
   // integer unchanged.
   void failureWarns() {
-    jail.execute(QStringLiteral("DROP TABLE KRMedSvc"));
+    hv::test::ownSql([&] { jail.execute(QStringLiteral("DROP TABLE KRMedSvc")); });
     hv::ui::ScopedMessageResponder boxes;
     int n = 41;
     QCOMPARE(numbers->KRGetNextMedSvcNo(kBooking, QStringLiteral("V1"), n), QString());

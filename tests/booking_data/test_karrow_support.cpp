@@ -154,8 +154,9 @@ class TestKarrowSupport : public QObject {
     exec(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ACTIVE, CANCEL, CASEGROUP, UNIQUEKEY) VALUES "
                         "('CASE0001', 1, :B, 1, 1, :G, 'TSC1')"),
          {{"B", kBook}, {"G", group}});
+    // An open first appearance and a cancelled one.
     exec(QStringLiteral("INSERT INTO KRMOVE (MOVENO, MOVEINT, BOOKNO, FIRSTAPPEAR, COMPLETE, CANCELED, UNIQUEKEY) VALUES "
-                        "('MOV0001', 1, :B, 1, 0, 1, 'TSM1')"),
+                        "('MOV0001', 1, :B, 1, 0, 0, 'TSM1'), ('MOV0002', 2, :B, 1, 0, 1, 'TSM2')"),
          {{"B", kBook}});
     openBooking();
     openCases();
@@ -173,6 +174,13 @@ class TestKarrowSupport : public QObject {
       QCOMPARE(responder.texts().value(0),
                QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
       QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'TSM1' AND COMPLETE = 1 AND CANCELED = 0")), 1);
+      // A cancelled trip stays cancelled; the completed one has its audit row.
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'TSM2' AND COMPLETE = 0 AND CANCELED = 1")), 1);
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Mark Completed Move Record' AND "
+                                    "KEY3 = 'MOV0001' AND EVENT_TABLE = 'KRMOVE'")),
+               1);
+    } else {
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY IN ('TSM1', 'TSM2') AND COMPLETE = 0")), 2);
     }
   }
 

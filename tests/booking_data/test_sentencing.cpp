@@ -173,7 +173,7 @@ class TestSentencing : public QObject {
   }
 
   void phoneLookupFails() {
-    mniDb.execute(QStringLiteral("DROP TABLE MNI_PHONE"));
+    hv::test::ownSql([&] { mniDb.execute(QStringLiteral("DROP TABLE MNI_PHONE")); });
     hv::ui::ScopedMessageResponder boxes;
     QString phone = QStringLiteral("stale");
     mni->GetMNIMainPhone(kPerson, phone);

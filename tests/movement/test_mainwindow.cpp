@@ -181,8 +181,9 @@ class TestMainWindow : public QObject {
 
   void oneAndNoFacility() {
     // The facilities are put back whatever happens below.
-    jail.execute(QStringLiteral("CREATE TABLE CFGFACI_SAVED AS SELECT * FROM CFGFACI"));
+    hv::test::ownSql([&] { jail.execute(QStringLiteral("CREATE TABLE CFGFACI_SAVED AS SELECT * FROM CFGFACI")); });
     auto restore = qScopeGuard([this] {
+      const hv::test::TestOwnSql own;
       jail.execute(QStringLiteral("DELETE FROM CFGFACI"));
       jail.execute(QStringLiteral("INSERT INTO CFGFACI SELECT * FROM CFGFACI_SAVED"));
       jail.execute(QStringLiteral("DROP TABLE CFGFACI_SAVED"));
@@ -245,15 +246,17 @@ class TestMainWindow : public QObject {
              qMin(1000, scalar(jail, QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE FACICODE = '%1'").arg(faci)).toInt()));
 
     // Nothing in the last two days: the next larger window is offered.
-    jail.execute(QStringLiteral("CREATE TABLE MOVED_BACK AS SELECT UNIQUEKEY, SCHMOVDATE FROM KRMOVE WHERE FACICODE = :f AND "
-                                "SCHMOVDATE >= dbo.JustTheDate(DATEADD(day, -2, GETDATE()))"),
-                 {{QStringLiteral("f"), faci}});
+    hv::test::ownSql([&] {
+      jail.execute(QStringLiteral("CREATE TABLE MOVED_BACK AS SELECT UNIQUEKEY, SCHMOVDATE FROM KRMOVE WHERE FACICODE = :f "
+                                  "AND SCHMOVDATE >= dbo.JustTheDate(DATEADD(day, -2, GETDATE()))"),
+                   {{QStringLiteral("f"), faci}});
+    });
     jail.execute(QStringLiteral("UPDATE KRMOVE SET SCHMOVDATE = dbo.JustTheDate(DATEADD(day, -5, GETDATE())) "
                                 "WHERE UNIQUEKEY IN (SELECT UNIQUEKEY FROM MOVED_BACK)"));
     auto restore = qScopeGuard([this] {
       jail.execute(QStringLiteral("UPDATE KRMOVE SET SCHMOVDATE = (SELECT B.SCHMOVDATE FROM MOVED_BACK B WHERE B.UNIQUEKEY = KRMOVE.UNIQUEKEY) "
                                   "WHERE UNIQUEKEY IN (SELECT UNIQUEKEY FROM MOVED_BACK)"));
-      jail.execute(QStringLiteral("DROP TABLE MOVED_BACK"));
+      hv::test::ownSql([&] { jail.execute(QStringLiteral("DROP TABLE MOVED_BACK")); });
     });
     ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrAll});
     w->rgLastXTimeItems->button(0)->click();

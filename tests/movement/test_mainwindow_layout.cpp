@@ -47,6 +47,20 @@ class TestMainWindowLayout : public QObject {
     suite.reset();
   }
 
+  // Opened, the window with its frame lies within the screen's available
+  // area (the status bar included), whatever the screen's size.
+  void theWindowFitsItsScreen() {
+    const QRect available = w->screen()->availableGeometry();
+    QVERIFY2(available.contains(w->frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(w->frameGeometry().width())
+                            .arg(w->frameGeometry().height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    QVERIFY(w->barHVRecord->isVisible());
+    QVERIFY(available.contains(QRect(w->barHVRecord->mapToGlobal(QPoint(0, 0)), w->barHVRecord->size())));
+  }
+
   // At the window's size each panel shows its whole text; narrower, the
   // panels shorten their texts but never lie over one another.
   void statusPanelsShowTheirTexts() {

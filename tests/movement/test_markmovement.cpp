@@ -55,7 +55,7 @@ int holdWrite(const QString &connStr) {
   c.setConnectionString(connStr);
   c.startTransaction();
   c.execute(QStringLiteral("UPDATE CFGFACI SET FACILITYDESC = FACILITYDESC WHERE 1 = 2"));
-  c.execute(QStringLiteral("CREATE TABLE HV_HOLDS_THE_WRITE_LOCK (X int)"));
+  hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE HV_HOLDS_THE_WRITE_LOCK (X int)")); });
   QTextStream(stdout) << "held" << Qt::endl;
   QThread::sleep(120);
   return 0;

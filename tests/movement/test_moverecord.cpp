@@ -481,11 +481,16 @@ class TestMoveRecord : public QObject {
     jail.execute(QStringLiteral("DELETE FROM JAILTRANSLOG WHERE EVENT = 19"));
     selectMove(adultMove1);
     QString caption;
-    bool frameNamesMovement = false, kpFromOpen = false;
+    bool frameNamesMovement = false, kpFromOpen = false, onScreen = false;
     hv::test::whenModal([&](QWidget *m) {
       auto *rw = qobject_cast<TfrmHalvernRecord *>(m);
       if (!rw) return;
       caption = rw->windowTitle();
+      // The whole window, its Close button included, lies on the screen.
+      const QRect available = rw->screen()->availableGeometry();
+      QWidget *closeButton = rw->fraTrasportation1->fraMoveRecordCancelButton->bbButton;
+      onScreen = available.contains(rw->frameGeometry()) &&
+                 available.contains(QRect(closeButton->mapToGlobal(QPoint(0, 0)), closeButton->size()));
       frameNamesMovement = rw->fraTrasportation1->qrySelectedInmateMoveRecord.fieldByName(QStringLiteral("UNIQUEKEY")).asString() ==
                            adultMove1;
       kpFromOpen = dtmMove->qryKpFrom.active();
@@ -497,6 +502,7 @@ class TestMoveRecord : public QObject {
     w->dbgHALVERN->setFocus();
     QTest::keyClick(w->dbgHALVERN, Qt::Key_Return);
     QCOMPARE(caption, QStringLiteral("Transportation Record # [MOV0001]"));
+    QVERIFY(onScreen);
     QVERIFY(frameNamesMovement);
     QVERIFY(kpFromOpen);
     QVERIFY(!dtmMove->qryKpFrom.active());

@@ -3,12 +3,15 @@
 // what hand-written queries find, the count and its limit warning, saved
 // state texts, clearing, paging and the number edits.
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 #include "frames_fixture.h"
 #include "foundation/mastcfg/dmmastcfg.h"
@@ -19,6 +22,7 @@
 #include "movement/filters/timerangefilter.h"
 #include "movement/reportnumberedit.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqltokens.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datetimepicker.h"
@@ -509,6 +513,62 @@ class TestSearchFrame : public QObject {
     // F8 searches as well.
     QTest::keyClick(f->edtLastName, Qt::Key_F8);
     QCOMPARE(completed, 2);
+  }
+
+  // Quotes typed into the Last Name box stay inside the value: the search
+  // finds what the same condition with the value bound finds, and changes
+  // nothing.
+  void quotesTypedIntoTheLastNameBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("name with a quote") << "O'B";
+    QTest::newRow("condition") << "' OR '1'='1";
+    QTest::newRow("statement") << "X'; DROP TABLE KRMOVE; --";
+  }
+  void quotesTypedIntoTheLastNameBox() {
+    QFETCH(QString, typed);
+    hv::db::Connection &jail = suite_->jail();
+    // One booking of the facility takes a name with a quote for a while.
+    const QString book = picks_.bookNo;
+    const QString name = first(QStringLiteral("SELECT LNAME FROM Karrow_KRHisto_View WHERE BOOKNO = %1").arg(q(book)));
+    const QString moves = first(QStringLiteral("SELECT COUNT(*) FROM KRMOVE"));
+    {
+      const hv::test::TestOwnSql own;
+      for (const char *table : {"KARROW", "KRHISTO"})
+        jail.execute(QStringLiteral("UPDATE %1 SET LNAME = 'O''BRIEN' WHERE BOOKNO = :b").arg(QLatin1String(table)),
+                     {{QStringLiteral("b"), book}});
+    }
+    auto restore = qScopeGuard([&] {
+      const hv::test::TestOwnSql own;
+      for (const char *table : {"KARROW", "KRHISTO"})
+        jail.execute(QStringLiteral("UPDATE %1 SET LNAME = :n WHERE BOOKNO = :b").arg(QLatin1String(table)),
+                     {{QStringLiteral("n"), name}, {QStringLiteral("b"), book}});
+    });
+    auto f = newFrame(0);
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->edtLastName->setFocus();
+    QTest::keyClicks(f->edtLastName, typed);
+    QCOMPARE(f->edtLastName->text(), typed.toUpper());
+    QTest::keyClick(f->edtLastName, Qt::Key_Return);
+    QStringList expected;
+    {
+      const hv::test::TestOwnSql own;
+      const auto rs = jail.select(QStringLiteral("SELECT M.UNIQUEKEY FROM KRMOVE M LEFT JOIN Karrow_KRHisto_View B ON "
+                                                 "M.BOOKNO = B.BOOKNO WHERE M.FACICODE = :f AND B.LNAME LIKE :n"),
+                                  {{QStringLiteral("f"), picks_.facility}, {QStringLiteral("n"), typed.toUpper() + u'%'}});
+      for (const auto &row : rs.rows) expected << row.value(0).toString();
+    }
+    std::sort(expected.begin(), expected.end());
+    QStringList found = MovementSuite::uniqueKeys(dtmMove->qryMove);
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, expected);
+    if (typed == QLatin1String("O'B")) QVERIFY(!found.isEmpty());
+    // The typed text is a bound value, not a part of the statement.
+    const QString pattern = typed.toUpper() + u'%';
+    QVERIFY2(!dtmMove->qryMove.sqlText().contains(hv::db::quotedSqlString(pattern)), qPrintable(dtmMove->qryMove.sqlText()));
+    const hv::db::Param *bound = dtmMove->qryMove.findParam(QStringLiteral("SearchText1"));
+    QVERIFY(bound);
+    QCOMPARE(bound->value.toString(), pattern);
+    QCOMPARE(first(QStringLiteral("SELECT COUNT(*) FROM KRMOVE")), moves);
   }
 
   // A saved state text puts the page, the mode and the values back into

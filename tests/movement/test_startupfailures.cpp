@@ -125,7 +125,7 @@ class TestStartupFailures : public QObject {
     if (heldMs != 0) {
       other.setConnectionString(suite.jailConnectionString());
       other.startTransaction();
-      other.execute(QStringLiteral("CREATE TABLE HV_ANOTHER_PROGRAM_WRITES (X int)"));
+      hv::test::ownSql([&] { other.execute(QStringLiteral("CREATE TABLE HV_ANOTHER_PROGRAM_WRITES (X int)")); });
     }
     QProcess child;
     QElapsedTimer started;

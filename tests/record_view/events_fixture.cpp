@@ -21,19 +21,23 @@
 namespace events_test {
 
 EventSuite::EventSuite(const QString &login, recordview_test::Mode mode, const QString &bookNo)
-    : rv_(std::make_unique<recordview_test::RecordViewSuite>()) {
+    : rv_(std::make_unique<recordview_test::RecordViewSuite>()), login_(login), mode_(mode) {
   rv_->signIn(login);
+  rv_->dm().xsKRUserName = login;
+  openBooking(bookNo);
+  InstallEventDetailFrame();
+}
+
+void EventSuite::openBooking(const QString &bookNo) {
   TdtmKarrow &k = rv_->dm();
-  k.xsKRUserName = login;
   TRecordViewRequest r;
-  r.LoginName = login;
-  r.Released = mode == recordview_test::Mode::Released;
-  r.ViewOnly = mode == recordview_test::Mode::ViewOnly;
+  r.LoginName = login_;
+  r.Released = mode_ == recordview_test::Mode::Released;
+  r.ViewOnly = mode_ == recordview_test::Mode::ViewOnly;
   r.BookNo = !bookNo.isEmpty() ? bookNo : r.Released ? rv_->releasedBooking() : rv_->demoBooking();
   PrepareBookingForRecordView(r);
   book_ = k.xsKRNO;
   person_ = k.xsKRMNINO;
-  InstallEventDetailFrame();
 }
 
 EventSuite::~EventSuite() {

@@ -31,6 +31,10 @@ class EventSuite {
   QString book() const { return book_; }
   QString person() const { return person_; }
 
+  // Prepares another booking for the same officer: the events opened from
+  // now on are that booking's.
+  void openBooking(const QString &bookNo);
+
   // A new event of the booking with the inmate's own person row; `columns`
   // overwrite the event's values. Its key.
   QString addEvent(const QVariantMap &columns = {});
@@ -46,6 +50,8 @@ class EventSuite {
 
  private:
   std::unique_ptr<recordview_test::RecordViewSuite> rv_;
+  QString login_;
+  recordview_test::Mode mode_;
   QString book_, person_;
   int next_ = 100;
 };

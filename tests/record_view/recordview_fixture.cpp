@@ -1,19 +1,26 @@
 #include "recordview_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QTest>
+#include <QToolButton>
 
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmSentencingNew.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
+#include "foundation/forms/jailwindows.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/spelling/spellcheck.h"
+#include "platform/ui/action.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "record_details/cases/faCases.h"
 #include "record_details/dmKRIncident.h"
 #include "support/testsql.h"
+#include "support/uitest.h"
 
 namespace recordview_test {
 
@@ -75,6 +82,25 @@ std::unique_ptr<TfrmKRInmRecView> RecordViewSuite::open(const QString &login, Mo
   w->show();
   QApplication::processEvents();
   return w;
+}
+
+bool OnCaseWindow(QAbstractButton *opener, const std::function<void(QWidget *, TfraCases *)> &act) {
+  bool shown = false;
+  hv::test::whenModal([&](QWidget *w) {
+    auto *f = w->findChild<TfraCases *>();
+    if (!f) {
+      w->close();
+      return;
+    }
+    shown = true;
+    hv::ui::Action::updateAll();
+    act(w, f);
+    if (w->isVisible()) QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  });
+  hv::ui::Action::updateAll();
+  QTest::mouseClick(opener, Qt::LeftButton);
+  QApplication::processEvents();
+  return shown;
 }
 
 }  // namespace recordview_test

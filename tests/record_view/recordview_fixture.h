@@ -2,6 +2,7 @@
 // The booking module's demo fixture with what the record view needs beside
 // it (master configuration, spelling), an officer signed in by name, and
 // the demo bookings the record view tests open.
+#include <functional>
 #include <memory>
 
 #include "karrow_fixture.h"
@@ -12,6 +13,9 @@ class TdtmMastCfg;
 class TdtmSpellCheck;
 class TdtmJailMNI;
 class TdtmKRIncident;
+class TfraCases;
+class QAbstractButton;
+class QWidget;
 
 namespace recordview_test {
 
@@ -41,5 +45,11 @@ class RecordViewSuite {
   std::unique_ptr<TdtmMastCfg> mastCfg_;
   std::unique_ptr<TdtmSpellCheck> spell_;
 };
+
+// Clicks `opener` (a button of the record view) and runs `act` on the case
+// window it opens, with its case frame, once the window is up; the window
+// is then closed by its Close/Cancel button if `act` left it up. False when
+// no case window came.
+bool OnCaseWindow(QAbstractButton *opener, const std::function<void(QWidget *, TfraCases *)> &act);
 
 }  // namespace recordview_test

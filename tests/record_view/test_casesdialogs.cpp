@@ -351,8 +351,10 @@ class TestCasesDialogs : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::newRow("negative") << "-5" << "Negative values are not allowed";
-    QTest::newRow("1e20") << "1e20" << "Bond Amount can be at most $922,337,203,685,477.58.";
+    QTest::newRow("1e20") << "1e20" << "Bond Amount can be at most $999,999,999,999.99.";
     QTest::newRow("money") << "1500" << "";
+    QTest::newRow("the largest") << "999999999999.99" << "";
+    QTest::newRow("a cent more") << "1000000000000" << "Bond Amount can be at most $999,999,999,999.99.";
   }
   void chargeBondAmounts() {
     QFETCH(QString, typed);

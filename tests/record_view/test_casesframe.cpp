@@ -969,6 +969,85 @@ class TestCasesFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 1);
   }
 
+  // Close on a case nobody touched writes nothing: numbers never set stay
+  // unset, and no "Save Case Record" row.
+  void closeOnAnUntouchedCaseWritesNothing() {
+    openFrame();
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    ScopedMessageResponder answers;
+    QCOMPARE(frame->fraJailCloseCancelBtn->ButtonType(), TButtonType::btClose);
+    click(frame->fraJailCloseCancelBtn->bbButton);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    for (const char *column : {"ARROFFNO", "ADDBYNO", "PRINTBYNO"})
+      QVERIFY2(caseValue(QLatin1String(column)).isNull(), column);
+  }
+
+  // Cancel after Add Case: no case is stored, and the cancel row names no
+  // case number (the next case added takes it).
+  void cancelledAddNamesNoCase() {
+    const auto cases = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    };
+    const int before = cases();
+    QString caseNo;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraCases *>();
+      QVERIFY(f);
+      caseNo = s->dm().qryCases.fieldByName(QStringLiteral("CASENO")).asString();
+      QCOMPARE(f->fraJailCloseCancelBtn->ButtonType(), TButtonType::btCancel);
+      QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+    });
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrNo});
+    view->actAddCases->execute();
+    QVERIFY(!caseNo.isEmpty());
+    QCOMPARE(cases(), before);
+    QCOMPARE(audits(QStringLiteral("Add Case Record")), 0);
+    QCOMPARE(audits(QStringLiteral("Cancel Case Record - Case Record Window")), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY3 = :c"), {{"c", caseNo}}).toInt(), 0);
+  }
+
+  // Delete Disposition: the disposition, its movement and the audit row
+  // are stored together; an audit row that cannot be written keeps the
+  // disposition.
+  void deleteDispositionWithItsRow_data() {
+    QTest::addColumn<bool>("auditRefused");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("audit row refused") << true;
+  }
+  void deleteDispositionWithItsRow() {
+    QFETCH(bool, auditRefused);
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
+                       "'TDISPOKEY0000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    own(QStringLiteral("INSERT INTO KRMOVE (BOOKNO, MOVENO, MOVEINT, MOVELINK, UNIQUEKEY) VALUES (:b, 'DISPO-MOVE', "
+                       "991, 'TDISPOKEY0000000000001', 'TDISPOMOVE000000000001')"),
+        {{"b", book}});
+    openFrame();
+    showPage(3);
+    QVERIFY(s->dm().qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TDISPOKEY0000000000001")));
+    if (auditRefused)
+      own(QStringLiteral("CREATE TRIGGER test_refuse_audit BEFORE INSERT ON JAILTRANSLOG BEGIN SELECT RAISE(ABORT, "
+                         "'refused by the test'); END"));
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrOk});
+      click(button("btnDeleteDisposition"));
+      QVERIFY2(answers.texts().join(u'|').contains(QStringLiteral("refused by the test")) == auditRefused,
+               qPrintable(answers.texts().join(u'|')));
+    }
+    if (auditRefused) own(QStringLiteral("DROP TRIGGER test_refuse_audit"));
+    const int kept = auditRefused ? 1 : 0;
+    const hv::db::ParamValues dispo{{"k", QStringLiteral("TDISPOKEY0000000000001")}};
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRDISPO WHERE UNIQUEKEY = :k"), dispo).toInt(), kept);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE MOVELINK = :k"), dispo).toInt(), kept);
+    QCOMPARE(audits(QStringLiteral("Delete Disposition: HEARING")), 1 - kept);
+    // The list shows the dispositions as stored.
+    QCOMPARE(s->dm().qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TDISPOKEY0000000000001")),
+             auditRefused);
+  }
+
   // ---- Bond options -----------------------------------------------------------------------------
 
   // Bond by judge after ticking and unticking No Bond: the judge's name and
@@ -996,8 +1075,11 @@ class TestCasesFrame : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("1500") << "1500" << "" << 1500.0 << "$1,500.00";
     QTest::newRow("cents") << "1234567.5" << "" << 1234567.5 << "$1,234,567.50";
-    QTest::newRow("1e20") << "1e20" << "Judge Bond Amount can be at most $922,337,203,685,477.58." << 0.0 << "$0.00";
-    QTest::newRow("1e308") << "1e308" << "Judge Bond Amount can be at most $922,337,203,685,477.58." << 0.0
+    QTest::newRow("the largest") << "999999999999.99" << "" << 999999999999.99 << "$999,999,999,999.99";
+    QTest::newRow("a cent more") << "1000000000000" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0
+                                 << "$0.00";
+    QTest::newRow("1e20") << "1e20" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0 << "$0.00";
+    QTest::newRow("1e308") << "1e308" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0
                            << "$0.00";
     QTest::newRow("negative") << "-5" << "Negative values are not allowed" << 0.0 << "$0.00";
   }
@@ -1025,9 +1107,9 @@ class TestCasesFrame : public QObject {
   void officerBondAmountNamedBySiteLabel_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("message");
-    QTest::newRow("default") << "" << "LEO Bond Amount can be at most $922,337,203,685,477.58.";
+    QTest::newRow("default") << "" << "LEO Bond Amount can be at most $999,999,999,999.99.";
     QTest::newRow("two words") << "Pretrial Officer"
-                               << "Pretrial Officer Bond Amount can be at most $922,337,203,685,477.58.";
+                               << "Pretrial Officer Bond Amount can be at most $999,999,999,999.99.";
   }
   void officerBondAmountNamedBySiteLabel() {
     QFETCH(QString, label);

@@ -6,6 +6,7 @@
 // every control, the case window's button column among them, inside
 // themselves, and at the same size each time. A charge added and left
 // with the charge editor's close box keeps what was stored.
+#include <QHeaderView>
 #include <QTest>
 
 #include <QAbstractButton>
@@ -60,20 +61,8 @@ class TestCaseWindows : public QObject {
   void openCase(const std::function<void(QWidget *, TfraCases *)> &act) {
     view->NavigateTabs(dfkCase);
     QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
-    bool shown = false;
-    hv::test::whenModal([&](QWidget *w) {
-      shown = true;
-      auto *f = w->findChild<TfraCases *>();
-      QVERIFY(f);
-      hv::ui::Action::updateAll();
-      act(w, f);
-      if (w->isVisible()) QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
-    });
     ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
-    hv::ui::Action::updateAll();
-    QTest::mouseClick(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, Qt::LeftButton);
-    QApplication::processEvents();
-    QVERIFY(shown);
+    QVERIFY(recordview_test::OnCaseWindow(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, act));
   }
   int charges(const QString &chargeNo) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND CHARGENO = :n"),
@@ -140,6 +129,12 @@ class TestCaseWindows : public QObject {
             problems << QStringLiteral("opening %1: %2 off the screen").arg(opening).arg(b->objectName());
         }
         sizes << look(w, QSize(1024, 740), QStringLiteral("case window %1").arg(opening));
+        // Every column of the charges in sight, without scrolling.
+        if (f->dbgCharges->horizontalHeader()->length() > f->dbgCharges->viewport()->width())
+          problems << QStringLiteral("opening %1: the charges are %2 px wide in %3 px")
+                          .arg(opening)
+                          .arg(f->dbgCharges->horizontalHeader()->length())
+                          .arg(f->dbgCharges->viewport()->width());
       });
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));

@@ -265,6 +265,40 @@ class TestClassification : public QObject {
     w->hide();
   }
 
+  // Opened from the menu before the Classification tab was entered, the
+  // custody records window has the officer's rights and no Copy Record.
+  void custodyRecordsFromTheMenuBeforeTheTab() {
+    TfrmAssesSelection::Install();
+    hv::ui::ScopedMessageResponder boxes;
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, CLASSIFICATIONTYPE) "
+                              "VALUES ('TESTCUSTODYASSESS0098', '2026-11-02 09:00:00', :b, 'I')"),
+               {{"b", b}});
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    bool add = false, view = false, del = false, copyHidden = false;
+    hv::test::whenModal(
+        [&](QWidget *shown) {
+          auto *hub = qobject_cast<TfrmAssesSelection *>(shown);
+          if (!hub) return;
+          hv::ui::Action::updateAll();
+          add = hub->btnAdd->isEnabled();
+          view = hub->btnView->isEnabled();
+          del = hub->btnDelete->isEnabled();
+          copyHidden = hub->btnCopy->isHidden();
+          QTest::mouseClick(hub->btnClose, Qt::LeftButton);
+        },
+        w.get());
+    QVERIFY(w->actCustodyAssessment->execute());
+    QVERIFY(add);
+    QVERIFY(view);
+    QVERIFY(del);
+    QVERIFY(copyHidden);
+    QVERIFY(boxes.texts().isEmpty());
+    w->hide();
+  }
+
   void theSitesInterviewFormsAreListed() {
     QList<QPair<bool, bool>> calls;
     RegisterShowAssessmentSelection([&calls](bool useDefault, bool prea) {

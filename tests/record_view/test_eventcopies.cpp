@@ -48,6 +48,34 @@ class TestEventCopies : public QObject {
                      {{"k", eventKey}, {"p", person}})
         .toInt();
   }
+  // Another inmate's event with this booking's inmate among its persons,
+  // and this inmate's copy of it (which holds no persons of its own); a
+  // third inmate of the facility, on none of them.
+  struct CopyOfAnEvent {
+    QString ownerBook, owner, newPerson, source, copy;
+  };
+  CopyOfAnEvent copyOfAnotherInmatesEvent() {
+    const auto others = hv::test::ownSql([&] {
+      return s->rv().karrow().jail().select(
+          QStringLiteral("SELECT BOOKNO, ECSOID FROM KARROW WHERE BOOKNO <> :b AND FACICODE = :f AND IFNULL(NAMERELEAS, 0) "
+                         "= 0 ORDER BY BOOKNO LIMIT 2"),
+          {{"b", s->book()}, {"f", s->dm().xsFacilityID.trimmed()}});
+    });
+    if (others.rows.size() != 2) return {};
+    CopyOfAnEvent c;
+    c.ownerBook = others.rows[0].value(0).toString();
+    c.owner = others.rows[0].value(1).toString();
+    c.newPerson = others.rows[1].value(1).toString();
+    c.source = s->addEvent({{"BOOKNO", c.ownerBook}, {"ECSOID", c.owner}});
+    s->execute(QStringLiteral("UPDATE KREVNPER SET PERECSOID = :o, INVOVLED_BOOKNO = :b, LINKTOKR = :b, LINKINMNI = :o WHERE "
+                              "EVNT_UNIQUEKEY = :k"),
+               {{"o", c.owner}, {"b", c.ownerBook}, {"k", c.source}});
+    s->addPerson(c.source, QStringLiteral("I"), s->person(), QStringLiteral("This"), QStringLiteral("Inmate"),
+                 {{"EVNT_GENERATED", 1}, {"INVOVLED_BOOKNO", s->book()}, {"LINKTOKR", c.ownerBook}, {"LINKINMNI", c.owner}});
+    c.copy = s->addEvent({{"LINK_TO_KREVNPER", c.source}});
+    s->execute(QStringLiteral("DELETE FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", c.copy}});
+    return c;
+  }
   void cfg(const QString &sql) {
     hv::db::Connection c;
     c.setConnectionString(s->rv().karrow().suite().cfgConnectionString());
@@ -218,33 +246,20 @@ class TestEventCopies : public QObject {
   // On the copy an inmate holds of another inmate's event, the persons
   // shown are the source event's: one of them is refused as already
   // listed, a new one joins the source event and gets one copy of it; an
-  // incident made from the copy leaves the persons shown.
+  // incident made from the copy leaves the persons shown; the person the
+  // copy was made for is not deleted from it.
   void onACopy_data() {
     QTest::addColumn<QString>("step");
     QTest::addRow("a listed person") << "listed";
     QTest::addRow("a new person") << "new";
     QTest::addRow("an incident") << "incident";
+    QTest::addRow("the copy's own person deleted") << "own row";
   }
   void onACopy() {
     QFETCH(QString, step);
-    const auto others = hv::test::ownSql([&] {
-      return s->rv().karrow().jail().select(
-          QStringLiteral("SELECT BOOKNO, ECSOID FROM KARROW WHERE BOOKNO <> :b AND FACICODE = :f AND IFNULL(NAMERELEAS, 0) "
-                         "= 0 ORDER BY BOOKNO LIMIT 2"),
-          {{"b", s->book()}, {"f", s->dm().xsFacilityID.trimmed()}});
-    });
-    QCOMPARE(others.rows.size(), size_t(2));
-    const QString ownerBook = others.rows[0].value(0).toString(), owner = others.rows[0].value(1).toString();
-    const QString newPerson = others.rows[1].value(1).toString();
-    // The owner's event with this booking's inmate in it, and his copy.
-    const QString source = s->addEvent({{"BOOKNO", ownerBook}, {"ECSOID", owner}});
-    s->execute(QStringLiteral("UPDATE KREVNPER SET PERECSOID = :o, INVOVLED_BOOKNO = :b, LINKTOKR = :b, LINKINMNI = :o WHERE "
-                              "EVNT_UNIQUEKEY = :k"),
-               {{"o", owner}, {"b", ownerBook}, {"k", source}});
-    s->addPerson(source, QStringLiteral("I"), s->person(), QStringLiteral("This"), QStringLiteral("Inmate"),
-                 {{"EVNT_GENERATED", 1}, {"INVOVLED_BOOKNO", s->book()}, {"LINKTOKR", ownerBook}});
-    const QString copy = s->addEvent({{"LINK_TO_KREVNPER", source}});
-    s->execute(QStringLiteral("DELETE FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", copy}});
+    const CopyOfAnEvent c = copyOfAnotherInmatesEvent();
+    QVERIFY(!c.source.isEmpty());
+    const QString &owner = c.owner, &newPerson = c.newPerson, &source = c.source, &copy = c.copy;
     auto persons = [&](const QString &k) {
       return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", k}}).toInt();
     };
@@ -264,6 +279,9 @@ class TestEventCopies : public QObject {
         QTest::keyClicks(f.dmmComments, QStringLiteral(" more"));
         f.pgctrlEvents->setCurrentIndex(0);
         QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+      } else if (step == QLatin1String("own row")) {
+        QVERIFY(f.dgrdEVNPer->dataSet()->locate(QStringLiteral("PERECSOID"), s->person()));
+        QTest::mouseClick(f.pbDelInc_Per, Qt::LeftButton);
       } else {
         events_test::addPersonThroughDialog(f, &w, QStringLiteral("I"), QStringLiteral("ECSOID"),
                                             step == QLatin1String("listed") ? owner : newPerson);
@@ -288,6 +306,16 @@ class TestEventCopies : public QObject {
                    .toInt(),
                1);
       QCOMPARE(shownAfter, 3);
+    } else if (step == QLatin1String("own row")) {
+      // Deleting him would delete the copy open in the window: refused,
+      // nothing deleted, no audit row.
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("This event is this person's copy of another inmate's event. To "
+                                                         "take the person off the event, delete the person from that "
+                                                         "inmate's event.")});
+      QCOMPARE(persons(source), 2);
+      QCOMPARE(copiesOf(source), 1);
+      QCOMPARE(s->audits(QStringLiteral("Delete Persons Involved")), 0);
+      QCOMPARE(shownAfter, 2);
     } else {
       QCOMPARE(boxes.texts().value(0), kAddIncident);
       QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", copy}}).toInt(), 1);
@@ -295,6 +323,98 @@ class TestEventCopies : public QObject {
                QStringLiteral(" more"));
       QCOMPARE(shownAfter, 2);
     }
+  }
+
+  // A person added while another inmate's copy of an event is shown
+  // belongs to the source event: his row, and the incident person the
+  // copy step makes of him when the source event has an incident, carry
+  // the source event's number, booking and inmate. An incident made later
+  // from the source event, on its own booking, takes him with the others
+  // it marks (one stored earlier with the copy's links too), each linked to
+  // the source event.
+  void personAddedOnACopyBelongsToTheSource_data() {
+    QTest::addColumn<bool>("incidentFirst");
+    QTest::addRow("the source has an incident") << true;
+    QTest::addRow("an incident made later") << false;
+  }
+  void personAddedOnACopyBelongsToTheSource() {
+    QFETCH(bool, incidentFirst);
+    const CopyOfAnEvent c = copyOfAnotherInmatesEvent();
+    QVERIFY(!c.source.isEmpty());
+    const QString &ownerBook = c.ownerBook, &owner = c.owner, &newPerson = c.newPerson, &source = c.source,
+                  &copy = c.copy;
+    const QString thisPerson = s->person();
+    const QString sourceNo =
+        s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", source}}).toString();
+    if (incidentFirst)
+      s->execute(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, EVNT_UNIQUEKEY, LINK_EVNTNO, UNIQUEKEY) "
+                                "VALUES ('JIN26-88', :b, :e, :k, :n, 'INCIDENTOFTHESOURCE001')"),
+                 {{"b", ownerBook}, {"e", owner}, {"k", source}, {"n", sourceNo}});
+    const QString sourceLinks = sourceNo + u'|' + ownerBook + u'|' + owner;
+    // A person stored earlier with this booking's links, as the copy's
+    // Add Person once stored them (not yet copied when the source has an
+    // incident: the copy step then puts him into it).
+    s->addPerson(source, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"),
+                 {{"EVNT_GENERATED", incidentFirst ? 0 : 1}, {"LINKTOKR", s->book()}, {"LINKINMNI", thisPerson}});
+
+    // On this booking, the copy shown: Add Person takes the new inmate.
+    s->selectEvent(copy);
+    {
+      ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+      s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+        QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+        events_test::addPersonThroughDialog(f, &w, QStringLiteral("I"), QStringLiteral("ECSOID"), newPerson);
+        QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+      });
+      const QString question = QStringLiteral("Add this inmate to incident report JIN26-88 ?");
+      QCOMPARE(boxes.texts(), incidentFirst ? (QStringList{question, question}) : QStringList());
+    }
+    QCOMPARE(s->scalar(QStringLiteral("SELECT LINKTOEVN || '|' || LINKTOKR || '|' || LINKINMNI || '|' || EVNT_GENERATED "
+                                      "FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = :p"),
+                       {{"k", source}, {"p", newPerson}})
+                 .toString(),
+             sourceLinks + QStringLiteral("|1"));
+
+    if (!incidentFirst) {
+      // On the owner's booking, the source event: an incident with its
+      // other persons.
+      s->openBooking(ownerBook);
+      s->selectEvent(source);
+      ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+      s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+        QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+        QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+        QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+      });
+      QCOMPARE(boxes.texts().value(0), kAddIncident);
+    }
+    const QString incident = s->scalar(QStringLiteral("SELECT INCIDENTNO FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"),
+                                       {{"k", source}})
+                                 .toString();
+    QVERIFY(!incident.isEmpty());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT LINKTOEVN || '|' || LINKTOKR || '|' || LINKINMNI FROM KRINCPER WHERE "
+                                      "INCIDENTNO = :n AND PERECSOID = :p"),
+                       {{"n", incident}, {"p", newPerson}})
+                 .toString(),
+             sourceLinks);
+    // Every person marked as in the incident is in it.
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND INCDNT_GENERATED = 1 "
+                                      "AND INCIDENTNO = :n AND PERECSOID NOT IN (SELECT PERECSOID FROM KRINCPER WHERE "
+                                      "INCIDENTNO = :n)"),
+                       {{"k", source}, {"n", incident}})
+                 .toInt(),
+             0);
+    if (!incidentFirst)
+      QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID IN (:a, :b, "
+                                        ":c)"),
+                         {{"n", incident}, {"a", owner}, {"b", thisPerson}, {"c", newPerson}})
+                   .toInt(),
+               3);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT LINKTOEVN || '|' || LINKTOKR || '|' || LINKINMNI FROM KRINCPER WHERE "
+                                      "INCIDENTNO = :n AND PERECSOID = '9002'"),
+                       {{"n", incident}})
+                 .toString(),
+             sourceLinks);
   }
 
   // A save or a copy that fails while persons are added tells the officer

@@ -4,6 +4,8 @@
 // click alone, the choice of the fourth question's spell check, a listed
 // location replacing the old free text, and the window's keys.
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -518,6 +521,58 @@ class TestEventFrame : public QObject {
       QCOMPARE(lib.wideOf("TestDouble_UserName"), QStringLiteral("DEMO_FA"));
     }
     QCOMPARE(boxes.texts(), QStringList{});
+  }
+
+  // Without the sentencing library in the library folder, Adjust Gain Or
+  // Loss Days says that it could not be loaded.
+  void gainAndLossDaysWithoutTheLibrary() {
+    UnloadSentencingDll();
+    s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), Mode::Current);
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    ScopedMessageResponder boxes;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      f.actAdjustGainDays->update();
+      QVERIFY(f.btnAdjustGainDays->isEnabled());
+      QTest::mouseClick(f.btnAdjustGainDays, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Corduff2.so could not be loaded.")});
+  }
+
+  // At 1024 pixels the window shows all seven use-of-force questions, and
+  // the persons grid every column, person numbers whole.
+  void allInSightAt1024() {
+    ScopedMessageResponder boxes;
+    s = std::make_unique<EventSuite>();
+    const QString key = s->addEvent();
+    s->addPerson(key, QStringLiteral("I"), QStringLiteral("HCSO10MNI000123"), QStringLiteral("Other"),
+                 QStringLiteral("Inmate"));
+    s->selectEvent(key);
+    QStringList hidden;
+    QString gridSizes;
+    bool numberWhole = false, gridWhole = false;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      w.resize(1024, 740);
+      f.pgctrlEvents->setCurrentIndex(1);
+      QApplication::processEvents();
+      QTabBar *bar = f.tabUseOfForce->tabBar();
+      for (int i = 0; i < bar->count(); ++i)
+        if (!bar->rect().contains(bar->tabRect(i))) hidden << bar->tabText(i);
+      f.pgctrlEvents->setCurrentIndex(0);
+      QApplication::processEvents();
+      hv::ui::DataGrid *g = f.dgrdEVNPer;
+      gridWhole = g->horizontalHeader()->length() <= g->viewport()->width();
+      gridSizes = QStringLiteral("%1 > %2").arg(g->horizontalHeader()->length()).arg(g->viewport()->width());
+      int mni = -1;
+      for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("MNI No.")) mni = c;
+      numberWhole = mni >= 0 && g->columnWidth(mni) > g->fontMetrics().horizontalAdvance(QStringLiteral("HCSO10MNI000123"));
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u'|')));
+    QVERIFY2(gridWhole, qPrintable(gridSizes));
+    QVERIFY(numberWhole);
   }
 
   // Pictures of the window's pages, the person dialog and the statement

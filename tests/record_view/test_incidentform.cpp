@@ -7,6 +7,7 @@
 // the edit stamp and its officer list, the statement editor and its close
 // box, help, the windows on a 1024 x 768 screen, and the record view's and
 // the event's ways in.
+#include <QTableView>
 #include <QTest>
 
 #include <QComboBox>
@@ -36,6 +37,7 @@
 #include "record_details/incidents/fmIncStatement.h"
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
+#include "record_details/incidents/fmPersonsSelec.h"
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
@@ -104,6 +106,19 @@ class TestIncidentForm : public QObject {
     form->show();
     QApplication::processEvents();
     hv::ui::Action::updateAll();
+    return form;
+  }
+  // The form over `no` after Edit and a typed change to the short
+  // description, its report in edit.
+  std::unique_ptr<TfrmKRIncident> openTyped(const QString &no) {
+    auto form = open(no);
+    clickMenu(form->mnuMain, form->actEdit);
+    [&] {
+      QVERIFY(form->pnlGeneral->isEnabled());
+      form->edtShortDesc->setFocus();
+      QTest::keyClicks(form->edtShortDesc, QStringLiteral(" again"));
+      QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Edit);
+    }();
     return form;
   }
   QVariant value(const QString &no, const char *column) {
@@ -216,12 +231,7 @@ class TestIncidentForm : public QObject {
          {QStringLiteral("c"), nullable(toDate)},
          {QStringLiteral("d"), nullable(toTime)},
          {QStringLiteral("n"), kOpen}});
-    auto form = open(kOpen);
-    clickMenu(form->mnuMain, form->actEdit);
-    QVERIFY(form->pnlGeneral->isEnabled());
-    form->edtShortDesc->setFocus();
-    QTest::keyClicks(form->edtShortDesc, QStringLiteral(" again"));
-    QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Edit);
+    auto form = openTyped(kOpen);
     hv::ui::Action::updateAll();
     QCOMPARE(form->actExit->text(), QStringLiteral("Save && E&xit"));
     ScopedMessageResponder boxes;
@@ -278,6 +288,23 @@ class TestIncidentForm : public QObject {
     QCOMPARE(time.date(), QDate(1899, 12, 30));
     QVERIFY(QDateTime(QDate::currentDate(), time.time()) >= before);
     QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 1);
+  }
+
+  // Approving posts the report and closes it: a range of occurrence typed
+  // into the future is refused first, as closing refuses it, and nothing
+  // is approved.
+  void approvalRefusesAFutureRange() {
+    own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    auto form = openTyped(kOpen);
+    incident().tblIncide.fieldByName(QStringLiteral("INCDATE2"))
+        .setValue(QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(boxes.texts(), QStringList{kFuture});
+    QVERIFY(form->isVisible());
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
+    incident().tblIncide.cancel();
   }
 
   // An approver without an employee row approves the report all the same,
@@ -610,18 +637,21 @@ class TestIncidentForm : public QObject {
     QCOMPARE(s->audits(done ? QStringLiteral("Save/Done Narrative") : QStringLiteral("Save So Far Narrative")), 1);
   }
 
-  // The officer list drops down in its own colours; the empty box is
-  // painted yellow once it is left.
+  // The officer list drops down in its own colours, its titles whole; the
+  // empty box is painted yellow once it is left.
   void narrativeOfficerList() {
     const QString key = addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QVariant(), false);
     auto form = open(kOpen);
     QColor list, box;
+    bool callNoWhole = false;
     viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
       activate(&editor);
       QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
       QVERIFY(editor.pnlHeader->isEnabled());
       QTest::mouseClick(editor.dlcOfficer, Qt::LeftButton);
       QTRY_VERIFY(editor.dlcOfficer->listView()->isVisible());
+      QTableView *view = editor.dlcOfficer->listView();
+      callNoWhole = view->columnWidth(1) >= view->fontMetrics().horizontalAdvance(QStringLiteral("CALL NO")) + 8;
       const QImage shown = editor.dlcOfficer->listView()->viewport()->grab().toImage();
       list = shown.pixelColor(shown.width() - 3, shown.height() - 3);
       editor.dlcOfficer->hidePopup();
@@ -636,6 +666,7 @@ class TestIncidentForm : public QObject {
     auto yellow = [](const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() < 128; };
     QVERIFY2(!yellow(list), qPrintable(list.name()));
     QVERIFY2(yellow(box), qPrintable(box.name()));
+    QVERIFY(callNoWhole);  // the call number's title is not cut
   }
 
   // A narrative delete that fails is shown, and the narrative stays.
@@ -722,6 +753,24 @@ class TestIncidentForm : public QObject {
     clickMenu(form->mnuMain, form->actExit);
     QVERIFY(!form->isVisible());
     QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), 1);
+  }
+
+  // The persons dialog left by Cancel added nobody: its cancel row is
+  // written, no "Add Persons Involved" row.
+  void cancelledAddWritesNoAddRow() {
+    auto form = open(kOpen);
+    form->pgcIncident->setCurrentWidget(form->tsPersons);
+    hv::ui::Action::updateAll();
+    const int persons = incident().qryIncPer.recordCount();
+    ScopedMessageResponder boxes;
+    onDialog<TfrmPersonsSelection>(*form, form->btnAddPerson, [&](TfrmPersonsSelection *dialog) {
+      QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    });
+    QCOMPARE(s->audits(QStringLiteral("Cancel Add Persons Involved")), 1);
+    QCOMPARE(s->audits(QStringLiteral("Add Persons Involved")), 0);
+    QCOMPARE(
+        s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{QStringLiteral("n"), kOpen}}).toInt(),
+        persons);
   }
 
   void statementCaption() {
@@ -816,28 +865,49 @@ class TestIncidentForm : public QObject {
     QCOMPARE(s->audits(QStringLiteral("View Incident Record From Karrow Linked Event")), 1);
   }
 
+  // "View Linked Incident Report" opens the event's incident and records
+  // the view; an event without its minimal information shows nothing, and
+  // nothing is recorded.
+  void eventOpensForm_data() {
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("complete event") << true;
+    QTest::newRow("no reporting officer's number") << false;
+  }
   void eventOpensForm() {
+    QFETCH(bool, complete);
     const QString eventKey = s->scalar(QStringLiteral("SELECT EVNT_UNIQUEKEY FROM KRINCIDE WHERE INCIDENTNO = 'JIN26000090'"))
                                  .toString();
     const QString book = s->scalar(QStringLiteral("SELECT BOOKNO FROM KRINCIDE WHERE INCIDENTNO = 'JIN26000090'")).toString();
     s.reset();
     s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
     RegisterIncidentScreens();
+    if (!complete)
+      own(QStringLiteral("UPDATE KREVENT SET REPOFFNO = NULL WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), eventKey}});
     s->selectEvent(eventKey);
     QString shown;
+    QStringList boxTexts;
+    ScopedMessageResponder boxes;
     s->openEvent([&](TfraEvents &frame, TfrmDetails &) {
       QVERIFY(frame.bbViewIncident->isEnabled());
+      auto alive = std::make_shared<bool>(true);
       hv::test::whenModal(
-          [&](QWidget *w) {
+          [&, alive](QWidget *w) {
+            if (!*alive) return;
             auto *form = qobject_cast<TfrmKRIncident *>(w);
             QVERIFY(form);
             shown = text(form->dm().tblIncide, "INCIDENTNO");
             clickMenu(form->mnuMain, form->actExit);
           },
           frame.window());
+      const int before = int(boxes.texts().size());
       QTest::mouseClick(frame.bbViewIncident, Qt::LeftButton);
+      *alive = false;
+      boxTexts = boxes.texts().mid(before);
     });
-    QCOMPARE(shown, QStringLiteral("JIN26000090"));
+    QCOMPARE(shown, complete ? QStringLiteral("JIN26000090") : QString());
+    QCOMPARE(boxTexts, complete ? QStringList{} : QStringList{QStringLiteral("Not all info has been entered.")});
+    QCOMPARE(s->audits(QStringLiteral("View Incident Reports")), complete ? 1 : 0);
+    QCOMPARE(s->audits(QStringLiteral("View Incident Record From Karrow Linked Event")), complete ? 1 : 0);
   }
 
   // An officer's walk through the form (and the pictures of it in the

@@ -67,6 +67,17 @@ class TestIncidentModule : public QObject {
     hv::test::ownSql([&] { c.execute(sql); });
   }
 
+  // No incident, no incident person and no event person marked for the
+  // event's new incident.
+  void nothingStored(const QString &key, int incidentsBefore) {
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE")).toInt(), incidentsBefore);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}}).toInt(), 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND INCDNT_GENERATED = 1"),
+                       {{"k", key}})
+                 .toInt(),
+             0);
+  }
+
  private slots:
   void init() { s = std::make_unique<EventSuite>(); }
   void cleanup() { s.reset(); }
@@ -170,6 +181,25 @@ class TestIncidentModule : public QObject {
     }
   }
 
+  // A failing export of the event's other persons takes the new incident
+  // back and is reported once, naming the export.
+  void failingExportReportedOnce() {
+    const QString key = s->addEvent();
+    s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"), {});
+    s->execute(QStringLiteral("CREATE TRIGGER failExport BEFORE INSERT ON KRINCPER WHEN NEW.PERECSOID = '9002' BEGIN "
+                              "SELECT RAISE(ABORT, 'the export failed'); END"));
+    const int before = s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE")).toInt();
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    QVERIFY(!KRIncident().AddIncidentFromOutside(data(key)));
+    s->execute(QStringLiteral("DROP TRIGGER failExport"));
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts().first(), kExportOthers);
+    QVERIFY2(boxes.texts().last().contains(QLatin1String("the export failed")), qPrintable(boxes.texts().last()));
+    QVERIFY2(boxes.texts().last().endsWith(QLatin1String(" / Procedure : TdtmKRIncident.ExportPersonsInvolveOnEventToIncident")),
+             qPrintable(boxes.texts().last()));
+    nothingStored(key, before);
+  }
+
   // A number the number service cannot give stops the new incident with
   // the module's warning: no incident, no person, no number stored.
   void failingNumberWritesNothing() {
@@ -181,12 +211,7 @@ class TestIncidentModule : public QObject {
     QCOMPARE(boxes.texts().size(), 1);
     QVERIFY2(boxes.texts().first().endsWith(QLatin1String(" / Procedure : TdtmKRIncident.AddIncidentFromOutside")),
              qPrintable(boxes.texts().first()));
-    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE")).toInt(), before);
-    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}}).toInt(), 0);
-    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND INCDNT_GENERATED = 1"),
-                       {{"k", key}})
-                 .toInt(),
-             0);
+    nothingStored(key, before);
   }
 
   // The primary inmate and the persons' links take the values as given:

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,6 +192,29 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(f->cboItemType->currentText(), type);
   }
 
+  // The release and container dialogs answered as an officer does: the
+  // items released to a relative typed in, or moved to Bag A-3. A handler
+  // whose `alive` is false leaves the dialog to others.
+  void answerDialogs(std::shared_ptr<bool> alive = std::make_shared<bool>(true)) {
+    hv::test::whenModal([alive](QWidget *d) {
+      if (!*alive) return;
+      if (auto *r = qobject_cast<TfrmPropertyRelease *>(d)) {
+        QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
+        QTest::mouseClick(r->btnRelease, Qt::LeftButton);
+      } else if (auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d)) {
+        c->picker->SelectContainer(3);
+        QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
+      }
+    });
+  }
+  // The return data every group of the booking needs for a release.
+  void fillReturnData() {
+    own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = 'SGT. "
+                       "DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+  }
+
  private slots:
   void init() {
     s = std::make_unique<RecordViewSuite>();
@@ -339,6 +363,30 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(available(1), yes ? 1 : 0);
   }
 
+  // Delete in the location box empties the group's location while it is
+  // edited (no question, no audit row, the items untouched); saving then
+  // asks for a location.
+  void locationEmptied() {
+    hostFrame();
+    QTest::keyClick(frame->edtLocation, Qt::Key_Delete);
+    QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);  // not edited: nothing happens
+    click(button(QStringLiteral("&Edit Record")));
+    const int before = audits(QStringLiteral("Property Location Changed"));
+    hv::ui::ScopedMessageResponder boxes;
+    frame->edtLocation->setFocus();
+    QTest::keyClick(frame->edtLocation, Qt::Key_Delete);
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("LOCKEY")).asInteger(), 0);
+    QVERIFY(dm().qryProperty.fieldByName(QStringLiteral("LOCATION")).asString().isEmpty());
+    QVERIFY(dm().qryProperty.fieldByName(QStringLiteral("LOCATIONCODE")).asString().isEmpty());
+    QVERIFY(frame->edtLocation->text().isEmpty());
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")), before);
+    QCOMPARE(item("PROPITEM0001", "CONTAINERID").toInt(), 1);
+    click(button(QStringLiteral("&Save So Far")));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You must enter a Location to Save or Exit this window.")});
+    dm().qryProperty.cancel();
+  }
+
   // Items released to a person typed into the release dialog: cash stays.
   void releaseSelectedItems() {
     hostFrame();
@@ -406,6 +454,18 @@ class TestPropertyFrame : public QObject {
     QTest::keyClicks(d.txtReleaseTo, QStringLiteral("E"));
     QCOMPARE(d.lblMni->text(), QStringLiteral("<No MNI Number>"));
     QVERIFY(d.btnRelease->isEnabled());
+  }
+
+  // The name takes at most the 50 characters the items' RELEASENAME holds,
+  // typed or picked.
+  void releaseNameHoldsWhatTheItemsStore() {
+    TfrmPropertyRelease d(nullptr, &dm(), {TItemForRelease{QStringLiteral("1 RING"), QString(), QVariant()}},
+                          QStringLiteral("DOE, JOHN"));
+    d.show();
+    QTest::keyClicks(d.txtReleaseTo, QString(60, u'a'));
+    QCOMPARE(d.txtReleaseTo->text(), QString(50, u'A'));
+    d.txtReleaseTo->setText(QString(55, u'B'));
+    QCOMPARE(d.txtReleaseTo->text().size(), 50);
   }
 
   // The person index's name of a picked person (the module made on use).
@@ -605,26 +665,14 @@ class TestPropertyFrame : public QObject {
   }
   void failureWritesNothing() {
     QFETCH(QString, action);
-    own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = 'SGT. "
-                       "DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b"),
-        {{"b", book}});
-    RefreshAndRelocate(&dm().qryProperty);
+    fillReturnData();
     hostFrame();
     frame->chkReleaseAll->setChecked(true);
     own(QStringLiteral("CREATE TRIGGER test_refuse_items BEFORE UPDATE ON KRPITEMS BEGIN SELECT RAISE(ABORT, 'refused by "
                        "the test'); END"));
     const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     mark({"PROPITEM0007"});
-    if (action != QLatin1String("inmate"))  // the only one without a dialog
-      hv::test::whenModal([&](QWidget *d) {
-      if (auto *r = qobject_cast<TfrmPropertyRelease *>(d)) {
-        QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
-        QTest::mouseClick(r->btnRelease, Qt::LeftButton);
-      } else if (auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d)) {
-        c->picker->SelectContainer(3);
-        QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
-      }
-    });
+    if (action != QLatin1String("inmate")) answerDialogs();  // the only one without a dialog
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
     hv::ui::Action *a = action == QLatin1String("inmate")     ? frame->actReleaseToInmate
                         : action == QLatin1String("relative") ? frame->actReleaseToRelative
@@ -670,6 +718,159 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(available(3), 0);
     QCOMPARE(available(1), 0);  // the ring and the wallet are still there
     QCOMPARE(audits(QStringLiteral("Change Property Item Container")), 1);
+  }
+
+  // The switch-container dialog opens on the item's own container with
+  // Switch Container as its default button: Enter there moves only the
+  // items that are elsewhere, each with its row; when none is, the officer
+  // is told and nothing is written.
+  void changeContainerSkipsItemsAlreadyThere_data() {
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<int>("target");  // 0: the dialog's own choice
+    QTest::addColumn<QStringList>("moved");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Enter on its own container")
+        << QStringList{"PROPITEM0007"} << 0 << QStringList{}
+        << "The chosen items are already in Container Bag A-1. Nothing was moved.";
+    QTest::newRow("one of two already there") << QStringList{"PROPITEM0007", "PROPITEM0003"} << 1
+                                              << QStringList{"PROPITEM0003"} << "";
+  }
+  void changeContainerSkipsItemsAlreadyThere() {
+    QFETCH(QStringList, marked);
+    QFETCH(int, target);
+    QFETCH(QStringList, moved);
+    QFETCH(QString, message);
+    hostFrame();
+    frame->grdItems->unmarkAllRows();
+    for (const QString &n : marked) frame->grdItems->setRowMarked(rowOf(n.toLatin1().constData()), true);
+    hv::ui::Action::updateAll();
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    hv::test::whenModal([&](QWidget *d) {
+      auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d);
+      QVERIFY(c);
+      if (target) QVERIFY(c->picker->SelectContainer(target));
+      // Enter where the dialog puts the focus: its search box.
+      QTest::keyClick(c->picker->txtSearch, Qt::Key_Return);
+      if (c->isVisible()) {
+        c->reject();
+        QFAIL("Enter did not close the dialog");
+      }
+    });
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(frame->actSwapContainer->execute());
+    QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(audits(QStringLiteral("Change Property Item Container")), moved.size());
+    if (!moved.isEmpty())
+      QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Change Property Item Container'"))
+                   .toString(),
+               moved.first());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows + moved.size());
+    QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 1);
+    QCOMPARE(item("PROPITEM0003", "CONTAINERID").toInt(), moved.isEmpty() ? 2 : 1);
+    QCOMPARE(available(2), moved.isEmpty() ? 0 : 1);
+  }
+
+  // Two workstations: the other one changes the group's rows (under their
+  // locks, as a program does) while this window shows them as they were.
+  // Moving, deleting or releasing them here then reads them again under
+  // the items' locks and refuses with the reason: nothing is written.
+  void actsOnTheRowsAsStored_data() {
+    QTest::addColumn<QString>("action");     // move, delete, inmate, relative, release, unrelease
+    QTest::addColumn<QString>("meanwhile");  // the other workstation's change
+    QTest::addColumn<QString>("reason");
+    const QString seven =
+        QStringLiteral(" WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND PROPITEMNO = 'PROPITEM0007'");
+    const QString deleted = QStringLiteral("DELETE FROM KRPITEMS") + seven;
+    const QString moved = QStringLiteral("UPDATE KRPITEMS SET CONTAINERID = 2, LOCATION = 'Bag A-2'") + seven;
+    const QString released = QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD'") + seven;
+    const QString group = QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1, RELEASETONAME = 'ROE, RICHARD', "
+                                         "RELEASETOMNINO = 'MNI-ROE' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'");
+    const QString gone =
+        QStringLiteral("This property item no longer exists: another user has deleted it. Nothing was saved.");
+    const QString changed = QStringLiteral(
+        "Record can't be altered.\r\nThe property item has been moved or changed by another user. Nothing was saved.");
+    const QString groupReleased = QStringLiteral("This property record has already been released.");
+    QTest::newRow("move, item deleted") << "move" << deleted << gone;
+    QTest::newRow("move, item moved") << "move" << moved << changed;
+    QTest::newRow("move, item released")
+        << "move" << released
+        << "Record can't be altered.\r\nThe property item has been released. Nothing was saved.";
+    QTest::newRow("delete, item deleted") << "delete" << deleted << gone;
+    QTest::newRow("delete, item moved") << "delete" << moved << changed;
+    QTest::newRow("release to inmate, group released") << "inmate" << group << groupReleased;
+    QTest::newRow("release to relative, group released") << "relative" << group << groupReleased;
+    QTest::newRow("release selected, item released")
+        << "release" << released
+        << "Record can't be altered.\r\nThe property item has been released. Nothing was saved.";
+    QTest::newRow("unrelease, item unreleased")
+        << "unrelease"
+        << "UPDATE KRPITEMS SET RELEASE = 0, RELEASENAME = '' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
+           "PROPITEMNO = 'PROPITEM0006'"
+        << changed;
+  }
+  void actsOnTheRowsAsStored() {
+    QFETCH(QString, action);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, reason);
+    fillReturnData();
+    hostFrame();
+    frame->chkReleaseAll->setChecked(true);
+    // The jacket is the demo's released item.
+    const char *chosen = action == QLatin1String("unrelease") ? "PROPITEM0006" : "PROPITEM0007";
+    mark({chosen});
+    // The other workstation, through a connection of its own.
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      QStringList locked;
+      LockRowsWhere(&other, QStringLiteral("KRPITEMS"),
+                    QStringLiteral("BOOKNO = '%1' AND PROPERTYNO = 'PROP0001'").arg(book), &locked);
+      hv::test::ownSql([&] { return other.execute(meanwhile, {{QStringLiteral("b"), book}}); });
+      UnlockRowsByKeys(&other, QStringLiteral("KRPITEMS"), locked);
+    }
+    const auto before = [&](const char *column) { return item(chosen, column); };
+    const QVariant container = before("CONTAINERID"), releasedTo = group("RELEASETONAME");
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    // The dialogs as an officer answers them (a dialog the refusal keeps
+    // shut is never answered).
+    auto alive = std::make_shared<bool>(true);
+    auto done = qScopeGuard([alive] { *alive = false; });
+    answerDialogs(alive);
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    hv::ui::Action *a = action == QLatin1String("move")        ? frame->actSwapContainer
+                        : action == QLatin1String("delete")    ? frame->actDeleteItem
+                        : action == QLatin1String("inmate")    ? frame->actReleaseToInmate
+                        : action == QLatin1String("release")   ? frame->actReleaseSelectedItem
+                        : action == QLatin1String("unrelease") ? frame->actUnrelease
+                                                               : frame->actReleaseToRelative;
+    QVERIFY(a->execute());
+    QVERIFY2(!boxes.texts().isEmpty() && boxes.texts().last().endsWith(reason), qPrintable(boxes.texts().join(u'|')));
+    // Nothing written: no audit row, the rows as the other workstation
+    // left them, the free container still free.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    QCOMPARE(before("CONTAINERID"), container);
+    QCOMPARE(group("RELEASETONAME"), releasedTo);
+    QCOMPARE(available(3), 1);
+    if (action == QLatin1String("inmate") || action == QLatin1String("relative")) {
+      QCOMPARE(group("RELEASETOMNINO").toString(), QStringLiteral("MNI-ROE"));
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
+                                     "RELEASE = 1"),
+                      {{"b", book}})
+                   .toInt(),
+               1);  // the jacket, released before
+      // The window shows the group as stored: released.
+      QVERIFY(frame->chkReleaseAll->isChecked());
+      QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("RELEASETONAME")).asString(),
+               QStringLiteral("ROE, RICHARD"));
+    } else {
+      // The list shows the item as stored.
+      const int row = rowOf(chosen);
+      QCOMPARE(row < 0, before("UNIQUEKEY").isNull());
+      if (row >= 0)
+        QCOMPARE(dm().qryPropItems.valueAt(row, dm().qryPropItems.fieldByName(QStringLiteral("CONTAINERID")).index())
+                     .toInt(),
+                 container.toInt());
+    }
   }
 
   // The item form: nothing entered, no container, a new item with its
@@ -922,18 +1123,22 @@ class TestPropertyFrame : public QObject {
         grid->model()->index(rowOf("PROPITEM0007"), grid->columnOfField(QStringLiteral("DESCRIPTION")));
     grid->scrollTo(cell);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    QStringList offered;
+    QStringList offered, cutTitles;
     hv::test::whenModal([&](QWidget *d) {
       auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d);
       QVERIFY(c);
-      for (hv::ui::DataGrid *g : {c->picker->grdInmateContainers, c->picker->grdAvailableContainers})
+      for (hv::ui::DataGrid *g : {c->picker->grdInmateContainers, c->picker->grdAvailableContainers}) {
         for (int r = 0; r < g->model()->rowCount(); ++r) offered << g->model()->index(r, 0).data().toString().trimmed();
+        const QString title = g->model()->headerData(0, Qt::Horizontal).toString();
+        if (g->columnWidth(0) < g->fontMetrics().horizontalAdvance(title) + 8) cutTitles << title;
+      }
       QTest::keyClicks(c->picker->txtSearch, QStringLiteral("Envelope S-2"));
       QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
     });
     chooseFromItemsMenu(frame->actSwapContainer, grid->visualRect(cell).center());
     offered.sort();
     QCOMPARE(offered, (QStringList{QStringLiteral("Envelope S-1"), QStringLiteral("Envelope S-2")}));
+    QCOMPARE(cutTitles, QStringList{});  // the lists' titles whole
     QCOMPARE(item("PROPITEM0007", "LOCKEY").toInt(), 3);
     QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 2);
     QCOMPARE(item("PROPITEM0007", "LOCATION").toString(), QStringLiteral("Envelope S-2"));

@@ -242,6 +242,8 @@ class TestRecordWindow : public QObject {
     w->hide();
   }
 
+  // The Sentence tab returns to Info whether or not the sentencing library
+  // loads; without it the officer is told the library could not be loaded.
   void sentenceReturnsToInfo() {
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
@@ -250,9 +252,13 @@ class TestRecordWindow : public QObject {
     w->NavigateTabs(TfrmKRInmRecView::tiEvents);
     w->NavigateTabs(TfrmKRInmRecView::tiSentence);
     QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    // The suite has no sentencing library: the officer is told so.
+    const QString missing = QStringLiteral("Corduff2.so could not be loaded.");
+    QCOMPARE(boxes.texts(), QStringList{missing});
     // By the View menu's key as well.
     QTest::keyClick(w.get(), Qt::Key_F8);
     QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    QCOMPARE(boxes.texts(), (QStringList{missing, missing}));
     QTest::keyClick(w.get(), Qt::Key_F9);
     QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiEvents));
     w->close();
@@ -260,8 +266,9 @@ class TestRecordWindow : public QObject {
 
   // Entering the Sentence tab opens the sentencing library's sentence
   // window for the booking, brings the weekender flag up to date (not in a
-  // read-only view) and ends on the Info tab; without a usable library only
-  // the loader's own messages come.
+  // read-only view) and ends on the Info tab; without the library the
+  // officer is told it could not be loaded, and a library without an entry
+  // point gives the loader's own two messages only.
   void sentenceTabShowsTheSentenceWindow_data() {
     QTest::addColumn<QString>("library");  // full, none, broken
     QTest::addColumn<Mode>("mode");
@@ -270,7 +277,7 @@ class TestRecordWindow : public QObject {
     QTest::addRow("current") << "full" << Mode::Current << 1 << 0;
     QTest::addRow("view only") << "full" << Mode::ViewOnly << 1 << 0;
     QTest::addRow("released") << "full" << Mode::Released << 1 << 0;
-    QTest::addRow("no library") << "none" << Mode::Current << 0 << 0;
+    QTest::addRow("no library") << "none" << Mode::Current << 0 << 1;
     QTest::addRow("library without an entry point") << "broken" << Mode::Current << 0 << 2;
   }
   void sentenceTabShowsTheSentenceWindow() {

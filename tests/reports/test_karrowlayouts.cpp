@@ -6,6 +6,7 @@
 // file.
 #include <QImage>
 #include <QPageLayout>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -247,6 +248,29 @@ class TestKarrowLayouts : public QObject {
     QVERIFY2(line.startsWith(QStringLiteral("TSTF*T1*WEST*7*B2")), qPrintable(line));
     QVERIFY2(!line.contains(u','), qPrintable(line));
     QVERIFY2(lineWith(text, QStringLiteral("HCSO24KRN900001")).startsWith(QStringLiteral("ADAMS, ALAN Q")), qPrintable(text));
+  }
+
+  // The listing by cell counts inmates: a pod of one empty cell holds none,
+  // and the inmates without a cell are counted together under "Cell not
+  // assigned.", as they are listed.
+  void cellListingCountsInmates() {
+    auto counts = [](const QString &text, const QString &caption) {
+      QStringList found;
+      const QRegularExpression re(QRegularExpression::escape(caption) + QStringLiteral("\\s*(\\d+)"));
+      for (auto it = re.globalMatch(text); it.hasNext();) found << it.next().captured(1);
+      return found;
+    };
+    // Pods in order: none (ADAMS), EAST (BAKER, COLE), WEST (its empty cell only).
+    const QString text = textOf(*print(QStringLiteral("rptInmCell")));
+    QCOMPARE(counts(text, QStringLiteral("Inmates In Pod:")), (QStringList{"1", "2", "0"}));
+    QCOMPARE(counts(text, QStringLiteral("Inmates In Cell:")), (QStringList{"1", "1", "1", "0"}));
+
+    s->exec(QStringLiteral("UPDATE KARROW SET CELLKEY = NULL WHERE BOOKNO IN ('HCSO24KRN900002', 'HCSO24KRN900003')"));
+    const QString unassigned = textOf(*print(QStringLiteral("rptInmCell")));
+    s->exec(QStringLiteral("UPDATE KARROW SET CELLKEY = 9002 WHERE BOOKNO = 'HCSO24KRN900002'"));
+    s->exec(QStringLiteral("UPDATE KARROW SET CELLKEY = 9003 WHERE BOOKNO = 'HCSO24KRN900003'"));
+    QCOMPARE(counts(unassigned, QStringLiteral("Inmates In Pod:")), (QStringList{"1", "2", "0"}));
+    QCOMPARE(counts(unassigned, QStringLiteral("Inmates In Cell:")), (QStringList{"1", "2", "0"}));
   }
 
   // A released booking's cell prints as stored in its row: the released

@@ -188,6 +188,26 @@ class TestDemoData : public QObject {
     QTest::newRow("movement completed and cancelled") << "SELECT COUNT(*) FROM KRMOVE WHERE COMPLETE = 1 AND CANCELED = 1";
     QTest::newRow("visitor twice on one list")
         << "SELECT COUNT(*) FROM (SELECT INM_BOOKNO, VECSOID FROM KRVISIT GROUP BY INM_BOOKNO, VECSOID HAVING COUNT(*) > 1) X";
+    // An interview holds its booking's person as the assessment records'
+    // Add copies it (the date of birth without its time).
+    QTest::newRow("interview unlike its booking")
+        << "SELECT COUNT(*) FROM KRASSES A JOIN Karrow_KRHisto_View B ON B.BOOKNO = A.BOOKNO WHERE "
+           "ISNULL(A.ECSOID, '') <> ISNULL(B.ECSOID, '') OR ISNULL(A.LNAME, '') <> ISNULL(B.LNAME, '') OR "
+           "ISNULL(A.FNAME, '') <> ISNULL(B.FNAME, '') OR ISNULL(A.MNAME, '') <> ISNULL(B.MNAME, '') OR "
+           "ISNULL(A.SEX, '') <> ISNULL(B.SEX, '') OR ISNULL(A.RACE, '') <> ISNULL(B.RACE, '') OR "
+           "ISNULL(A.AGE, -1) <> ISNULL(B.AGE, -1) OR ISNULL(A.WEIGHT, -1) <> ISNULL(B.WEIGHT, -1) OR "
+           "ISNULL(A.HEIGHT, '') <> ISNULL(B.HEIGHT, '') OR ISNULL(A.EYES, '') <> ISNULL(B.EYES, '') OR "
+           "ISNULL(A.HAIR, '') <> ISNULL(B.HAIR, '') OR ISNULL(A.INMATE_ADDRESS, '') <> ISNULL(B.PHYSICALADDRESS, '') OR "
+           "ISNULL(A.INMATE_PHONENO, '') <> ISNULL(B.PHONENO, '') OR (A.DOB IS NULL AND B.DOB IS NOT NULL) OR "
+           "(A.DOB IS NOT NULL AND (B.DOB IS NULL OR A.DOB <> CAST(CAST(B.DOB AS date) AS datetime)))";
+    // The case window picks the bond judge from the judge table.
+    QTest::newRow("bond judge not in the judge table")
+        << "SELECT COUNT(*) FROM KRCASE WHERE BONJUDNAME IS NOT NULL AND BONJUDNAME NOT IN (SELECT JUDGE FROM CFGJUDGE)";
+    // Every charge's statute is one of the statute catalogue's.
+    QTest::newRow("case charge's statute not in the catalogue")
+        << "SELECT COUNT(*) FROM KRCHARGE WHERE FSN NOT IN (SELECT FSN FROM CFG..FSS_AFIS WHERE ACTIVE = 1)";
+    QTest::newRow("arrest charge's statute not in the catalogue")
+        << "SELECT COUNT(*) FROM ARREST..Arr_Afss WHERE FSN NOT IN (SELECT FSN FROM CFG..FSS_AFIS WHERE ACTIVE = 1)";
   }
   void brokenCasesAreAbsent() {
     QFETCH(QString, sql);

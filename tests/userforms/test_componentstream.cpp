@@ -2,8 +2,9 @@
 // description (signature "TPF0"; per component class and name as short
 // strings, properties as name and type byte plus data up to an empty name,
 // children up to a zero byte) are read into the expected components, and
-// written back as the same bytes. Forms naming a class, property or
-// handler an interview form does not have are refused with that name.
+// written back as the same bytes. Forms naming a class or handler an
+// interview form does not have are refused with that name; a property this
+// program does not know, on a class it knows, is kept as stored.
 #include <QTest>
 
 #include <functional>
@@ -48,6 +49,16 @@ QByteArray labelWith(const std::function<void(Bytes &)> &property) {
   property(b);
   b.end().end();  // label: end of properties, end of children
   b.end();        // root: end of children
+  return b.d;
+}
+
+// A form whose scroll box holds what `component` writes.
+QByteArray child(const std::function<void(Bytes &)> &component) {
+  Bytes b;
+  b.sig().str("TfrmClassificationInterview").str("frmClassificationInterview").end();
+  b.str("TScrollBox").str("sbxClassificationForm").end();
+  component(b);
+  b.end().end();
   return b.d;
 }
 
@@ -330,22 +341,21 @@ class TestComponentStream : public QObject {
   void formsWithWhatAnInterviewLacksAreRefused_data() {
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<QString>("named");
-    auto child = [](const std::function<void(Bytes &)> &component) {
-      Bytes b;
-      b.sig().str("TfrmClassificationInterview").str("frmClassificationInterview").end();
-      b.str("TScrollBox").str("sbxClassificationForm").end();
-      component(b);
-      b.end().end();
-      return b.d;
-    };
     QTest::newRow("unlisted class") << child([](Bytes &b) { b.str("TShellExecutor").str("Run1").end().end(); })
                                     << QStringLiteral("TShellExecutor");
-    QTest::newRow("unlisted property")
-        << child([](Bytes &b) { b.str("TLabel").str("Label1").prop("CommandLine").raw({0x06}).str("x").end().end(); })
-        << QStringLiteral("CommandLine");
     QTest::newRow("unknown handler")
         << child([](Bytes &b) { b.str("TButton").str("Button1").prop("OnClick").raw({0x07}).str("DeleteAll").end().end(); })
         << QStringLiteral("DeleteAll");
+    QTest::newRow("an event stored as a text")
+        << child([](Bytes &b) { b.str("TButton").str("Button1").prop("OnClick").raw({0x06}).str("Exit1Click").end().end(); })
+        << QStringLiteral("the event OnClick of TButton \"Button1\" holds a text where the name of a handler belongs "
+                          "(the value has the wrong type)");
+    QTest::newRow("an event stored as a number")
+        << child([](Bytes &b) { b.str("TDBEdit").str("edtName").prop("OnChange").raw({0x02, 0x07}).end().end(); })
+        << QStringLiteral("the event OnChange of TDBEdit \"edtName\" holds a number");
+    QTest::newRow("an unknown event")
+        << child([](Bytes &b) { b.str("TLabel").str("Label1").prop("OnMouseEnter").raw({0x07}).str("WipeRecords").end().end(); })
+        << QStringLiteral("the event OnMouseEnter of TLabel \"Label1\" is bound to \"WipeRecords\"");
     QTest::newRow("table on the surface")
         << child([](Bytes &b) { b.str("TNvMSTable").str("dsEmpLookUpDataSet").end().end(); }) << QStringLiteral("TNvMSTable");
     Bytes other;
@@ -385,6 +395,40 @@ class TestComponentStream : public QObject {
     } catch (const UserFormRefused &e) {
       QVERIFY2(QString::fromUtf8(e.what()).contains(named), e.what());
     }
+  }
+
+  // A property this program does not know, on a class it knows, is kept
+  // as stored: the form is used and written back as the same bytes.
+  void unknownPropertiesOfKnownClassesAreKept_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::newRow("a text") << child([](Bytes &b) {
+      b.str("TLabel").str("Label1").prop("CommandLine").raw({0x06}).str("x").end().end();
+    });
+    QTest::newRow("an identifier") << child([](Bytes &b) {
+      b.str("TLabel").str("Label1").prop("Font.Pitch").raw({0x07}).str("fpVariable").end().end();
+    });
+    QTest::newRow("a set") << child([](Bytes &b) {
+      b.str("TDBEdit").str("edtName").prop("StyleElements").raw({0x0B}).str("seFont").str("seClient").raw({0}).end().end();
+    });
+    QTest::newRow("a number and binary data") << child([](Bytes &b) {
+      b.str("TButton").str("Button1").prop("ImageIndex").raw({0x02, 0x03}).prop("Glyph.Data").raw({0x0A}).le32(3)
+          .raw({1, 2, 3}).end().end();
+    });
+    QTest::newRow("another component and a nested number") << child([](Bytes &b) {
+      b.str("TPanel").str("Panel1").prop("Touch.GestureManager").raw({0x07}).str("GestureManager1")
+          .prop("Padding.Left").raw({0x02, 0x04}).end().end();
+    });
+    Bytes root;
+    root.sig().str("TfrmClassificationInterview").str("frmClassificationInterview").prop("GlassFrame.Enabled").raw({0x09})
+        .end();
+    root.end();
+    QTest::newRow("on the form") << root.d;
+  }
+  void unknownPropertiesOfKnownClassesAreKept() {
+    QFETCH(QByteArray, stream);
+    const StreamComponent root = readComponentStream(stream);
+    ValidateInterviewForm(root);
+    QCOMPARE(writeComponentStream(root), stream);
   }
 
   void theEmployeeTableOfTheFormIsAllowed() {

@@ -5,11 +5,13 @@
 #include <QTest>
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPicture>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -18,6 +20,10 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <optional>
+
+#include <sys/resource.h>
 
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
@@ -50,6 +56,43 @@ const QString kDemoForm = QStringLiteral("0ICoc7DhgrlnPf6u4Tjew1");
 const QString kAssessment = QStringLiteral("0TestAssessmentRow0001");
 
 QWidget *toolButton(TfrmUserDefForms *d, QAction *a) { return d->RzToolbar1->widgetForAction(a); }
+
+hv::forms::StreamValue I(qint64 v) { return hv::forms::StreamValue::fromInteger(v); }
+hv::forms::StreamValue B(bool v) { return hv::forms::StreamValue::fromBoolean(v); }
+
+// A picture as a TImage stores it: its class name, then the PNG file.
+hv::forms::StreamValue png(const QImage &image) {
+  QByteArray file;
+  QBuffer buffer(&file);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  QByteArray data;
+  data.append(char(9));
+  data.append("TPngImage");
+  data.append(file);
+  return hv::forms::StreamValue::fromBinary(data);
+}
+// A one-bit picture of that size, all red.
+QImage monochrome(int width, int height) {
+  QImage image(width, height, QImage::Format_Mono);
+  image.setColorTable({qRgb(255, 255, 255), qRgb(200, 0, 0)});
+  image.fill(1);
+  return image;
+}
+
+// A picture of that size with transparency, all half-transparent red.
+QImage translucent(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(qRgba(200, 0, 0, 128));
+  return image;
+}
+
+// The most memory the test program has held so far, in bytes.
+qint64 peakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return qint64(usage.ru_maxrss) * 1024;
+}
 
 // The middle of a component on the designer's surface.
 QPoint middle(hv::forms::TFormDesigner *d, const QString &name) { return d->rectOnSurface(name).center(); }
@@ -88,7 +131,10 @@ class TestInterviewForms : public QObject {
                         {"Top", hv::forms::StreamValue::fromInteger(48)},
                         {"Width", hv::forms::StreamValue::fromInteger(120)},
                         {"Height", hv::forms::StreamValue::fromInteger(13)},
-                        {"Caption", text}};
+                        {"Caption", text},
+                        // Properties this program does not know: kept as stored.
+                        {"Font.Pitch", hv::forms::StreamValue::fromIdent(QStringLiteral("fpVariable"))},
+                        {"StyleElements", hv::forms::StreamValue::fromSet({QStringLiteral("seFont")})}};
     root.findComponent(QStringLiteral("sbxClassificationForm"))->children.push_back(label);
     storeForm(key, root);
   }
@@ -115,6 +161,15 @@ class TestInterviewForms : public QObject {
     return userforms_test::JailValue(suite_, QStringLiteral("KRASSES"), name, kAssessment);
   }
   StreamComponent storedDemoForm() { return hv::forms::readComponentStream(storedBytes(kDemoForm)); }
+  // Stores `root` under `key` and opens it as interview() does.
+  void openOwnForm(const QString &key, const StreamComponent &root, bool edit,
+                   const std::function<void(TfrmClassificationInterview *)> &act) {
+    jail_->execute(QStringLiteral("DELETE FROM cfg_userdef_forms WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}});
+    storeForm(key, root);
+    formKey_ = key;
+    interview(edit, act);
+    formKey_ = kDemoForm;
+  }
   // Opens the demo form and runs `act` on it once it is up; `act` closes it.
   void interview(bool edit, const std::function<void(TfrmClassificationInterview *)> &act,
                  TNvUserFormPrint *print = nullptr, std::function<void()> audit = {}) {
@@ -306,9 +361,8 @@ class TestInterviewForms : public QObject {
       hv::test::saveScreenshot(d, QStringLiteral("userform-designer"));
       hv::test::saveScreenshot(form, QStringLiteral("userform-edit-mode"));
       if (!qEnvironmentVariableIsEmpty("HALVERN_SCREENSHOT_DIR")) {
-        // The designer beside the form, as a site administrator sees them.
-        form->move(10, 10);
-        d->move(form->frameGeometry().right() + 12, 10);
+        // The designer beside the form, where it opened, as a site
+        // administrator sees them.
         QTest::mouseClick(form->cmpFormDesigner->surface(), Qt::LeftButton, {},
                           middle(form->cmpFormDesigner, QStringLiteral("GroupBox1")));
         hv::test::runEventLoop(300);
@@ -746,6 +800,249 @@ class TestInterviewForms : public QObject {
       QApplication::processEvents();
     });
     formKey_ = kDemoForm;
+  }
+
+  // The Tab key follows each container's designed TabOrder (not the order
+  // the controls are stored in) and passes over a control whose TabStop
+  // is off, which a click still reaches.
+  void tabFollowsTheDesignedTabOrder() {
+    auto edit = [](const QByteArray &name, int top, int tabOrder, std::optional<bool> tabStop = {}) {
+      std::vector<hv::forms::StreamProperty> p{{"Left", I(8)}, {"Top", I(top)}, {"Width", I(121)}, {"Height", I(21)},
+                                               {"TabOrder", I(tabOrder)}, {"DataField", hv::forms::StreamValue::fromText(QStringLiteral("NOK_NAME"))}};
+      if (tabStop) p.push_back({"TabStop", B(*tabStop)});
+      return hv::forms::MakeComponent("TDBEdit", name, p);
+    };
+    StreamComponent root = hv::forms::DefaultInterviewForm();
+    StreamComponent *box = root.findComponent(QStringLiteral("sbxClassificationForm"));
+    box->children.push_back(edit("edtA", 40, 0));
+    box->children.push_back(edit("edtB", 70, 2));
+    box->children.push_back(edit("edtC", 100, 1));
+    // A group box after B: its own controls by their own order.
+    box->children.push_back(hv::forms::MakeComponent("TGroupBox", "gbxD",
+                                    {{"Left", I(200)}, {"Top", I(40)}, {"Width", I(200)}, {"Height", I(100)}, {"TabOrder", I(3)}},
+                                    {edit("edtF", 20, 1), edit("edtE", 50, 0)}));
+    box->children.push_back(edit("edtG", 130, 4, false));
+    box->children.push_back(edit("edtH", 160, 5));
+    openOwnForm(QStringLiteral("TabOrderForm0000000001"), root, false, [&](TfrmClassificationInterview *form) {
+      form->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form));
+      form->findChild<QWidget *>(QStringLiteral("edtA"))->setFocus();
+      QStringList reached{form->view()->nameOf(QApplication::focusWidget())};
+      for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << form->view()->nameOf(QApplication::focusWidget());
+      }
+      QCOMPARE(reached, (QStringList{QStringLiteral("edtA"), QStringLiteral("edtC"), QStringLiteral("edtB"),
+                                     QStringLiteral("edtE"), QStringLiteral("edtF"), QStringLiteral("edtH")}));
+      auto *g = form->findChild<QWidget *>(QStringLiteral("edtG"));
+      QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(10, 10));
+      QCOMPARE(QApplication::focusWidget(), g);
+    });
+  }
+
+  // A form designed larger than the screen opens within it; the scroll box
+  // reaches the rest.
+  void aFormLargerThanTheScreenFitsIt() {
+    StreamComponent root = hv::forms::DefaultInterviewForm();
+    root.set("ClientWidth", I(1200));
+    root.set("ClientHeight", I(1400));
+    root.findComponent(QStringLiteral("sbxClassificationForm"))
+        ->children.push_back(hv::forms::MakeComponent("TLabel", "lblBottom", {{"Left", I(8)}, {"Top", I(1370)},
+                                                            {"Caption", hv::forms::StreamValue::fromText(QStringLiteral("last"))}}));
+    openOwnForm(QStringLiteral("TallForm00000000000001"), root, false, [&](TfrmClassificationInterview *form) {
+      const QRect avail = form->screen()->availableGeometry();
+      QVERIFY2(avail.contains(form->frameGeometry()),
+               qPrintable(QStringLiteral("%1,%2 %3x%4").arg(form->frameGeometry().x()).arg(form->frameGeometry().y())
+                              .arg(form->frameGeometry().width()).arg(form->frameGeometry().height())));
+      QScrollArea *scroll = form->view()->scrollBox();
+      QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+      auto *last = form->findChild<QLabel *>(QStringLiteral("lblBottom"));
+      scroll->ensureWidgetVisible(last);
+      QVERIFY(!last->visibleRegion().isEmpty());
+    });
+  }
+
+  // The designer window floats beside the form it designs: right of it,
+  // else left of it, else (no room on either side) at the screen's right
+  // edge, the form then at the left edge; never over the middle of the
+  // form.
+  void theDesignerFloatsBesideTheForm_data() {
+    QTest::addColumn<int>("formLeft");   // from the left of the screen's area; -1: its right edge
+    QTest::addColumn<int>("formWidth");  // -8: the area's width less 8
+    QTest::addColumn<QString>("where");
+    QTest::newRow("room on the right") << 0 << 300 << QStringLiteral("right");
+    QTest::newRow("room on the left only") << -1 << 300 << QStringLiteral("left");
+    QTest::newRow("no room beside it") << 4 << -8 << QStringLiteral("edge");
+  }
+  void theDesignerFloatsBesideTheForm() {
+    QFETCH(int, formLeft);
+    QFETCH(int, formWidth);
+    QFETCH(QString, where);
+    interview(true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      QVERIFY(d);
+      // As opened: not over the middle of the form.
+      QVERIFY2(!d->frameGeometry().contains(form->frameGeometry().center()),
+               qPrintable(QStringLiteral("form %1,%2 %3x%4 designer %5,%6")
+                              .arg(form->frameGeometry().x()).arg(form->frameGeometry().y())
+                              .arg(form->frameGeometry().width()).arg(form->frameGeometry().height())
+                              .arg(d->frameGeometry().x()).arg(d->frameGeometry().y())));
+      const QRect avail = form->screen()->availableGeometry();
+      const int width = formWidth < 0 ? avail.width() + formWidth : formWidth;
+      const int left = formLeft < 0 ? avail.right() + 1 - width : avail.left() + formLeft;
+      // The form's frame there.
+      const QSize frame = form->frameGeometry().size() - form->size();
+      form->resize(width - frame.width(), 400);
+      form->move(left, avail.top());
+      PlaceDesignerBesideForm(d, form);
+      const QRect f = form->frameGeometry(), g = d->frameGeometry();
+      if (where == QLatin1String("right")) QCOMPARE(g.left(), f.right() + 1);
+      if (where == QLatin1String("left")) QCOMPARE(g.right(), f.left() - 1);
+      if (where == QLatin1String("edge")) {
+        QCOMPARE(g.right(), avail.right());
+        QCOMPARE(f.left(), avail.left());
+      }
+      QVERIFY(avail.contains(g));
+      QCOMPARE(g.top(), f.top());
+    });
+  }
+
+  // After Select All the controls inside a group box go with it: a drag,
+  // an alignment or a size applies to the group box and leaves its
+  // controls where they are inside it.
+  void selectAllMovesAGroupBoxsControlsWithItOnce_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("drag") << QStringLiteral("drag");
+    QTest::newRow("align left sides") << QStringLiteral("align");
+    QTest::newRow("grow to largest") << QStringLiteral("size");
+  }
+  void selectAllMovesAGroupBoxsControlsWithItOnce() {
+    QFETCH(QString, command);
+    interview(true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      hv::forms::UserFormView *view = form->view();
+      QCOMPARE(view->parentOf(QStringLiteral("edtNokName")), QStringLiteral("GroupBox1"));
+      const QRect inside = view->bounds(QStringLiteral("edtNokName"));
+      const QRect group = view->bounds(QStringLiteral("GroupBox1"));
+      QTest::mouseClick(toolButton(d, d->actSelectAll), Qt::LeftButton);
+      QVERIFY(designer->selection().contains(QStringLiteral("edtNokName")));
+      if (command == QLatin1String("drag")) {
+        const QPoint at = middle(designer, QStringLiteral("Label1"));
+        drag(designer, at, at + QPoint(16, 16));
+        QCOMPARE(view->bounds(QStringLiteral("GroupBox1")).topLeft(),
+                 QPoint(designer->snap(group.x() + 16), designer->snap(group.y() + 16)));
+      } else {
+        hv::test::whenModal([&](QWidget *dlg) {
+          QTest::mouseClick(hv::test::findButton(dlg, command == QLatin1String("align") ? QStringLiteral("Left sides")
+                                                                                           : QStringLiteral("Grow to largest")),
+                            Qt::LeftButton);
+          QTest::mouseClick(hv::test::findButton(dlg, QStringLiteral("OK")), Qt::LeftButton);
+        }, form);
+        QTest::mouseClick(toolButton(d, command == QLatin1String("align") ? d->actAlign1 : d->actSize1), Qt::LeftButton);
+        QVERIFY(view->bounds(QStringLiteral("GroupBox1")) != group);
+      }
+      QCOMPARE(view->bounds(QStringLiteral("edtNokName")), inside);
+    });
+  }
+
+  // Pictures are decoded at their own size and painted at their control's
+  // visible size; a form whose pictures hold more pixels than a form may
+  // is refused naming the limit, before anything is decoded.
+  void picturesStayWithinTheirLimit_data() {
+    QTest::addColumn<QList<QSize>>("pictures");
+    QTest::addColumn<bool>("stretched");  // each over a control of 32,767 x 32,767
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("2 x 2 stretched over 32,767 x 32,767") << QList<QSize>{{2, 2}} << true << QString();
+    QTest::newRow("pictures at the limit together") << QList<QSize>{{4096, 2048}, {4096, 2048}} << false << QString();
+    // Decoded with its transparency: 64 MB, the most one picture takes.
+    QTest::newRow("one translucent picture at the limit") << QList<QSize>{{4096, 4096}} << false << QString();
+    QTest::newRow("one column past the limit")
+        << QList<QSize>{{4096, 2048}, {4097, 2048}} << false
+        << QStringLiteral("its pictures hold 16,779,264 pixels, more than the 16,777,216 (4,096 x 4,096)");
+    QTest::newRow("thirty one-bit 5,600 x 5,600") << QList<QSize>(30, QSize(5600, 5600)) << false
+                                                  << QStringLiteral("its pictures hold 940,800,000 pixels");
+  }
+  void picturesStayWithinTheirLimit() {
+    QFETCH(QList<QSize>, pictures);
+    QFETCH(bool, stretched);
+    QFETCH(QString, refused);
+    StreamComponent root = hv::forms::DefaultInterviewForm();
+    StreamComponent *box = root.findComponent(QStringLiteral("sbxClassificationForm"));
+    QByteArray stream;
+    for (int i = 0; i < pictures.size(); ++i) {
+      const int side = stretched ? 32767 : 100;
+      box->children.push_back(hv::forms::MakeComponent("TImage", "imgPicture" + QByteArray::number(i),
+                                      {{"Left", I(8 + 4 * i)}, {"Top", I(40)}, {"Width", I(side)}, {"Height", I(side)},
+                                       {"Stretch", B(stretched)},
+                                       {"Picture.Data", png(QTest::currentDataTag() == QByteArray("one translucent picture at the limit")
+                                                                ? translucent(pictures[i].width(), pictures[i].height())
+                                                                : monochrome(pictures[i].width(), pictures[i].height()))}}));
+    }
+    const QString key = QStringLiteral("PictureForm00000000001");
+    jail_->execute(QStringLiteral("DELETE FROM cfg_userdef_forms WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}});
+    storeForm(key, root);
+    formKey_ = key;
+    const qint64 before = peakMemory();
+    if (!refused.isEmpty()) {
+      try {
+        ShowClassificationInterview(false, demoFormField(), asses_.get(), {}, nullptr, employees_.get());
+        QFAIL("shown");
+      } catch (const hv::forms::UserFormRefused &e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.startsWith(QStringLiteral("The stored form cannot be used: ")), e.what());
+        QVERIFY2(text.contains(refused), e.what());
+      }
+    } else {
+      interview(false, [&](TfrmClassificationInterview *form) {
+        qint64 decoded = 0;
+        for (int i = 0; i < pictures.size(); ++i) {
+          auto *p = form->findChild<hv::forms::FormPicture *>(QStringLiteral("imgPicture%1").arg(i));
+          QVERIFY(p);
+          QCOMPARE(p->picture().size(), pictures[i]);
+          decoded += p->picture().sizeInBytes();
+        }
+        QVERIFY(decoded <= hv::forms::kMaxFormPicturePixels * 4);
+        // Painted where the screen shows it.
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const QImage shown = form->grab().toImage();
+        QVERIFY(!shown.isNull());
+        if (stretched) {
+          auto *p = form->findChild<hv::forms::FormPicture *>(QStringLiteral("imgPicture0"));
+          QCOMPARE(p->pictureRect(), QRect(0, 0, 32767, 32767));
+          const QPoint inside = p->mapTo(form, QPoint(20, 20));
+          QCOMPARE(shown.pixel(inside), qRgb(200, 0, 0));
+        }
+      });
+    }
+    formKey_ = kDemoForm;
+    // The program never held the pictures at their controls' size: at most
+    // what the form's pictures decode to, and the screen's copy of the form.
+    const qint64 grown = peakMemory() - before;
+    QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString::number(grown)));
+  }
+
+  // The designer's paste keeps a form's pictures within the limit: a copy
+  // of a picture of 4,096 x 3,000 fits once, not twice.
+  void pastingPicturesPastTheLimitIsRefused() {
+    StreamComponent root = hv::forms::DefaultInterviewForm();
+    root.findComponent(QStringLiteral("sbxClassificationForm"))
+        ->children.push_back(hv::forms::MakeComponent(
+            "TImage", "imgLogo",
+            {{"Left", I(8)}, {"Top", I(40)}, {"Width", I(100)}, {"Height", I(100)}, {"Picture.Data", png(monochrome(4096, 3000))}}));
+    openOwnForm(QStringLiteral("PastePictureForm000001"), root, true, [&](TfrmClassificationInterview *form) {
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("imgLogo")));
+      QCOMPARE(designer->currentControl(), QStringLiteral("imgLogo"));
+      const int before = int(form->view()->visualComponents().size());
+      hv::ui::ScopedMessageResponder boxes;
+      QTest::keyClick(designer->surface(), Qt::Key_Insert, Qt::ControlModifier);
+      QTest::keyClick(designer->surface(), Qt::Key_Insert, Qt::ShiftModifier);
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts()[0].contains(QStringLiteral("its pictures hold 24,576,000 pixels, more than the 16,777,216")),
+               qPrintable(boxes.texts()[0]));
+      QCOMPARE(int(form->view()->visualComponents().size()), before);
+    });
   }
 
   void anEmptyCatalogueGivesADatabasePageWithoutButtons() {

@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/messagebox.h"
 #include "support/programinsuite.h"
+#include "support/serverdouble.h"
 #include "support/suite_fixture.h"
 #include "userforms/componentstream.h"
 #include "userforms/dmUserDefForms.h"
@@ -20,6 +21,56 @@ namespace {
 
 const QString kDemoForm = QStringLiteral("0ICoc7DhgrlnPf6u4Tjew1");
 const QString kNewForm = QStringLiteral("2nEwFormNeverDesigned1");
+const QString kSiteForm = QStringLiteral("SiteServerForm00000001");
+
+// A site's SQL Server holding one stored form: a double of the server's
+// side. It answers every read of cfg_userdef_forms with the form's row
+// (FORM_DFM an image column) and keeps what it is sent to run.
+class FormServer : public hv::test::ServerDouble {
+ public:
+  struct Sent {
+    QString sql;
+    QVariantMap params;
+  };
+  QList<Sent> sent;
+  QByteArray stored;
+
+  hv::db::ResultSet select(const QString &sql, const hv::db::ParamValues &) override {
+    hv::db::ResultSet rs;
+    if (!sql.contains(QLatin1String("cfg_userdef_forms"), Qt::CaseInsensitive)) return rs;
+    const QList<QPair<const char *, const char *>> columns{
+        {"UNIQUEKEY", "varchar(22)"}, {"FORM_TYPE", "int"}, {"FORM_NAME", "varchar(50)"}, {"FORM_DFM", "image"}};
+    for (const auto &[name, type] : columns)
+      rs.columns.push_back(hv::db::ResultColumn{QLatin1String(name), QLatin1String(type), QStringLiteral("cfg_userdef_forms"),
+                                                QLatin1String(name)});
+    rs.rows.push_back({kSiteForm, 1, QStringLiteral("Site Interview"), stored});
+    return rs;
+  }
+  int execute(const QString &sql, const hv::db::ParamValues &params) override {
+    QVariantMap p;
+    for (const auto &[name, value] : params) p.insert(name, value);
+    sent << Sent{sql, p};
+    if (sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)) {
+      for (const QVariant &v : p)
+        if (v.typeId() == QMetaType::QByteArray) stored = v.toByteArray();
+      return 1;
+    }
+    return 0;
+  }
+};
+
+class FormServerConnection : public hv::db::Connection {
+ public:
+  explicit FormServerConnection(FormServer *server) : server_(server) {
+    setConnectionString(QStringLiteral("Data Source=server;Initial Catalog=JAIL"));
+  }
+
+ protected:
+  void doConnect() override { setBackend(std::unique_ptr<hv::db::Backend>(server_)); }
+
+ private:
+  FormServer *server_;
+};
 
 }  // namespace
 
@@ -149,6 +200,34 @@ class TestUserDefForms : public QObject {
     QVERIFY(UserDefForms().SaveForm(1, form));
     QCOMPARE(storedForm(kDemoForm), demoBefore);
     QCOMPARE(hv::forms::readComponentStream(storedForm(kNewForm)), form);
+  }
+
+  // A site on SQL Server: the designer's save writes the form into its row
+  // by its key, under the row's lock, as the server's update.
+  void theSaveWritesTheSitesFormOnSqlServer() {
+    auto *server = new FormServer;
+    server->stored = hv::forms::writeComponentStream(hv::forms::DefaultInterviewForm());
+    FormServerConnection connection(server);
+    TNvMSQuery forms;
+    forms.setConnection(&connection);
+    forms.setSqlText(QStringLiteral("SELECT * FROM cfg_userdef_forms WHERE FORM_TYPE = :FORM_TYPE"));
+    forms.paramByName(QStringLiteral("FORM_TYPE")).value = 1;
+    forms.open();
+    QByteArray stream;
+    QVERIFY(UserDefForms().LoadFormStream(stream, &forms.fieldByName(QStringLiteral("FORM_DFM"))));
+    hv::forms::StreamComponent form = hv::forms::readComponentStream(stream);
+    form.findComponent(QStringLiteral("Label2"))->set("Top", hv::forms::StreamValue::fromInteger(24));
+    QVERIFY(UserDefForms().SaveForm(1, form));
+    QCOMPARE(hv::forms::readComponentStream(server->stored), form);
+    QStringList statements;
+    for (const FormServer::Sent &s : server->sent) statements << s.sql;
+    const QString all = statements.join(u'\n');
+    QVERIFY2(all.contains(QLatin1String("[tempdb].[dbo].[##LOCK-")), qPrintable(all));
+    bool byKey = false;
+    for (const FormServer::Sent &s : server->sent)
+      if (s.sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) && s.params.values().contains(kSiteForm)) byKey = true;
+    QVERIFY2(byKey, qPrintable(all));
+    forms.close();
   }
 
   void aSaveErrorIsReportedAndAnswersFalse() {

@@ -58,11 +58,17 @@ INSERT INTO CFGGOC (GOC, DESCRIPTION, UNIQUEKEY) VALUES
   ('ASLT', 'Assault', '3FSD8K4qn36ojpMG3Wf0d{'), ('BURG', 'Burglary', '3WdVFEKYBTZwcdVAY4aAcK'), ('DRUG', 'Drug offense', '3Zs8AlyT9Gzaj8XpRvsecm'), ('DUI', 'Driving under the influence', '0jyKk3wuzuu|ejd7Dg1Bzi'),
   ('THFT', 'Theft', '1uMIGE2{WbWbJHR|eKA|sq');
 
+-- The state statutes (sections of the Ohio Revised Code, as the demo county
+-- charges them): every statute of a demo charge, and one no longer in use.
 INSERT INTO FSS_AFIS (FSN, FSDESC, FCICCODEV, CHARGENUM, ACL, ACD, AON, ACTIVE, UNIQUEKEY) VALUES
   ('2903.13', 'ASSAULT', '1313', '2903.13A', 'M', '1', 'O', 1, '1s15Ymj6AvMCuWdfP50RhB'),
   ('2911.12', 'BURGLARY', '2202', '2911.12A2', 'F', '2', 'O', 1, '0{gJ3Vwyr3AcwoAdRhTwCd'),
   ('2913.02', 'THEFT', '2399', '2913.02A1', 'M', '1', 'O', 1, '2anXrwk7g8B|oeMlscYtxo'),
   ('4511.19', 'OPERATING A VEHICLE UNDER THE INFLUENCE', '5404', '4511.19A1A', 'M', '1', 'O', 1, '174q7Z7LETI2uE3GiKQ6Xu'),
+  ('2919.25', 'DOMESTIC VIOLENCE', '1313', '2919.25A', 'M', '1', 'O', 1, '0bU3nQm8Yw2Hk5Tz{Rf1aD'),
+  ('2921.33', 'RESISTING ARREST', '4801', '2921.33A', 'M', '2', 'O', 1, '1Vx7Lp|Qe4Ns9Gd2Wc8KjM'),
+  ('2925.14', 'ILLEGAL USE OR POSSESSION OF DRUG PARAPHERNALIA', '3599', '2925.14C1', 'M', '4', 'O', 1, '2Hq5Zr1Tb{Ym7Fk3Pw9NeS'),
+  ('4510.11', 'DRIVING UNDER SUSPENSION', '5499', '4510.11A', 'M', '1', 'O', 1, '3Jd8Cv2|Xn6Rg4Lt0Ua5Bo'),
   ('2925.11', 'POSSESSION OF DRUGS (REPEALED NUMBERING)', '3562', '2925.11A', 'F', '5', 'O', 0, '21pDxGtlNDklckxb{Ts|ra');
 
 INSERT INTO CFGCustomReportText (OwnerModule, ReportName, ReportSection, Pos, ReportText, UniqueKey) VALUES

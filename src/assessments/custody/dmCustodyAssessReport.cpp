@@ -9,6 +9,7 @@
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/report/sharedbands.h"
 #include "reports/fmSignatureReporting.h"
 #include "reports/inmatedetails/inmatedetails.h"
 
@@ -159,12 +160,17 @@ void TdtmCustodyAssessReport::build() {
   Group &g = r.addGroup(QStringLiteral("CUSTASSESSDATETIME")).setKeepTogether();
   g.header().setHeight(0);
 
-  // Sections I to III up to the officer print in the detail; the
-  // supervisor's approval, the comments and the signatures in the group
-  // footer, which goes to the next page whole when it does not fit.
-  Band *d = &r.detail();
-  d->setHeight(0);
+  // Sections I to III up to the officer print in the detail, each part in
+  // a band of its own that moves whole to the next page when it does not
+  // fit (the override factors never part); the supervisor's approval, the
+  // comments and the signatures in the group footer, which moves likewise.
+  Band *d = nullptr;
   double y = 0;
+  auto part = [&] {
+    if (d) d->setHeight(y);
+    d = &sectionBand(r.detail());
+    y = 0;
+  };
   auto heading = [&](const char *number, const char *title) {
     d->label(QLatin1String(number)).at(0, y, 10, 6).size(11).bold();
     d->label(QLatin1String(title)).at(10, y, 150, 6).size(11).bold();
@@ -174,6 +180,7 @@ void TdtmCustodyAssessReport::build() {
   auto field = [&](const char *name, double x, double w) -> DbText & { return d->dbText(QLatin1String(name), cu).at(x, y, w, 5); };
 
   // I. Identification.
+  part();
   heading("I.", "IDENTIFICATION");
   caption(QStringLiteral("Name:"), 0, 14);
   d->label(QString()).named(QStringLiteral("lblInmateName")).at(15, y, 100, 5)
@@ -208,6 +215,7 @@ void TdtmCustodyAssessReport::build() {
   y += 2;
 
   // II. Custody evaluation.
+  part();
   heading("II.", "CUSTODY EVALUATION");
   d->label(QStringLiteral("SCORE")).at(183, y - 8, 20, 5).bold().align(Qt::AlignHCenter);
   auto scored = [&](const QString &text, const char *points) {
@@ -255,7 +263,9 @@ void TdtmCustodyAssessReport::build() {
   d->hLine(0, y, 203.3);
   y += 2;
 
-  // III. Custody scale and recommendations.
+  // III. Custody scale and recommendations: the score and the override
+  // factors, then the recommendation.
+  part();
   heading("III.", "CUSTODY SCALE AND RECOMMENDATIONS");
   caption(QStringLiteral("Total Custody Score:"), 0, 42);
   field("COMPTOTAL", 43, 20);
@@ -295,6 +305,7 @@ void TdtmCustodyAssessReport::build() {
   caption(QStringLiteral("If other, specify:"), 2, 35);
   field("OTHER_EXPLAIN", 38, 165);
   y += 7;
+  part();
   d->checkBox(QStringLiteral("OVERRIDERECOMMENDED"), cu)
       .caption(QStringLiteral("Is Over-Ride of Scored Custody Level Recommended? "))
       .at(0, y, 110, 5).bold();
@@ -319,8 +330,12 @@ void TdtmCustodyAssessReport::build() {
   d->setHeight(y);
   d = &g.footer();
   y = 0;
-  d->label(QStringLiteral("SUPERVISOR APPROVAL OF OVER-RIDE")).at(0, y, 120, 5).bold().underline();
-  y += 6;
+  // The heading's rule runs below its letters, not through them.
+  Label &approval = d->label(QStringLiteral("SUPERVISOR APPROVAL OF OVER-RIDE")).named(QStringLiteral("lblApprovalHeading")).bold();
+  const double approvalWidth = approval.textWidth(approval.caption()) + 0.3;
+  approval.at(0, y, approvalWidth, 5);
+  d->hLine(0, y + 4.6, approvalWidth, 0.25).named(QStringLiteral("lnApprovalHeading"));
+  y += 7;
   caption(QStringLiteral("Status:"), 0, 16);
   d->dbText(QStringLiteral("SUPERVISORAPPROVAL"), cu).named(QStringLiteral("dbtApproval")).at(17, y, 40, 5)
       .onGetText(guarded("dbtApprovalGetText", [](const TextEvent &e, QString &s) {

@@ -1,5 +1,6 @@
 #include "assessments/custody/fmInitialCustody.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -59,11 +60,13 @@ void logError(const QString &handler, const std::exception &e) {
 }
 
 // A required field that is enabled is aqua; a disabled one takes the
-// button face.
+// button face. A drop-down list paints its face with the button colour.
 void setRequired(QWidget *w, bool enabled) {
   w->setEnabled(enabled);
   QPalette p = w->palette();
-  p.setColor(QPalette::Base, enabled ? kAqua : w->palette().color(QPalette::Button));
+  const QColor face = QApplication::palette(w).color(QPalette::Button);
+  p.setColor(QPalette::Base, enabled ? kAqua : face);
+  if (qobject_cast<QComboBox *>(w)) p.setColor(QPalette::Button, enabled ? kAqua : face);
   w->setPalette(p);
 }
 
@@ -843,8 +846,12 @@ void TfrmInitialCustody::OverrideClicked(bool checked) {
     for (QWidget *w : std::initializer_list<QWidget *>{dbmmoOverrideExplain, cbRecommendedLevel, cbRecommendedPopulation})
       setRequired(w, false);
     ensureEditing();
+    // Without an override there is no approval: the supervisor's decision
+    // and its final level go with it, or the saved and printed record would
+    // show a disapproval of an override it does not have.
     for (const char *f : {"RECOMMENDEDLEVEL", "RECOMMENDEDPOPULATIONCODE", "RECOMMENDEDPOPULATIONDESC", "OVERRIDE_EXPLAIN",
-                          "SUPERVISORAPPROVAL"})
+                          "SUPERVISORAPPROVAL", "APPROVALEXPLAIN", "FINALCUSTODYLEVEL", "FINALRECOMMENDEDPOPULATIONCODE",
+                          "FINALRECOMMENDEDPOPULATIONDESC", "SUPERVISORNAME", "SUPERVISORNO"})
       setText(f, QVariant());
     approvalPrevious_ = -1;
   }

@@ -16,6 +16,7 @@ namespace {
 
 struct SentencingState {
   QString libraryName;
+  bool fileFailed = false;  // the last load found no loadable file
   hv::sys::OutsideLibrary library;
   ~SentencingState() { library.unload(); }
 };
@@ -62,7 +63,8 @@ bool LoadSentencingDll(const QString &DLLName) {
   s.libraryName = DLLName;
   // The library folder only: never the working folder or the loader's own
   // search. A missing file or a name with a folder part fails silently.
-  if (!s.library.load(hv::config::GetLibraryFolder(), DLLName)) return false;
+  s.fileFailed = !s.library.load(hv::config::GetLibraryFolder(), DLLName);
+  if (s.fileFailed) return false;
   using namespace SentencingDll;
   const bool all = resolve(ShowSentenceForm, "ShowSentenceForm") && resolve(ReturnANumber, "ReturnANumber") &&
                    resolve(UpdateAllCaseValues, "UpdateAllCaseValues") &&
@@ -70,6 +72,12 @@ bool LoadSentencingDll(const QString &DLLName) {
   if (all) return true;
   s.library.unload();
   clearEntryPoints();
+  return false;
+}
+
+bool OpenSentencingLibrary(const QString &DLLName) {
+  if (LoadSentencingDll(DLLName)) return true;
+  if (state().fileFailed) hv::ui::warningBox(hv::sys::notLoadedText(DLLName));
   return false;
 }
 

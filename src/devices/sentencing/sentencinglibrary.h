@@ -44,6 +44,11 @@ extern TAddAdjustment AddAdjustment;
 // library again.
 bool LoadSentencingDll(const QString &DLLName);
 
+// For a screen that needs the library: LoadSentencingDll, and when the file
+// itself could not be loaded, the officer is told "<name>.so could not be
+// loaded." (a missing entry point has already said its own messages).
+bool OpenSentencingLibrary(const QString &DLLName);
+
 // One entry point by its exported name, or nullptr after the two messages
 // (the loader's text with the procedure and the library named, then the
 // compatibility warning).

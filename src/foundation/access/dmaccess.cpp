@@ -431,7 +431,8 @@ namespace {
 // Opens `ds` with a statement of its own for the time of `body`; the
 // dataset's text is restored and it is closed afterwards, also after an
 // error (a pending change is cancelled first).
-void WithTemporarySql(hv::db::DataSet *ds, const QString &sql, const std::function<void()> &body) {
+void WithTemporarySql(hv::db::DataSet *ds, const QString &sql, const std::function<void()> &body,
+                      const hv::db::ParamValues &values = {}) {
   const QStringList remembered = ds->sql();
   auto restore = [&] {
     if (ds->active() && ds->state() != hv::db::DataSetState::Browse) ds->cancel();
@@ -441,6 +442,7 @@ void WithTemporarySql(hv::db::DataSet *ds, const QString &sql, const std::functi
   try {
     ds->close();
     ds->setSqlText(sql);
+    for (const auto &[name, value] : values) ds->paramByName(name).value = value;
     ds->open();
     body();
   } catch (...) {
@@ -489,11 +491,11 @@ void TdtmAccess::DeleteAccessLevel(const QString &sSuite, const QString &sModule
 
 void TdtmAccess::AddUserAccess(const QString &sSuite, const QString &sModule, const QString &sSection,
                                const QString &sLevel, const QString &sPerno) {
-  const QString sql = QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY FROM ACCESSv4 WHERE SUITE = %1 "
-                                     "AND MODULE = %2 AND SECTION = %3 AND PERNO = %4")
-                          .arg(q(sSuite), q(sModule), q(sSection), q(sPerno));
+  const QString sql = QStringLiteral("SELECT SUITE, MODULE, SECTION, LEVEL, PERNO, UNIQUEKEY FROM ACCESSv4 WHERE SUITE = "
+                                     ":SUITE AND MODULE = :MODULE AND SECTION = :SECTION AND PERNO = :PERNO");
   auto *ds = qryAccessV4_SelectAll;
-  WithTemporarySql(ds, sql, [&] {
+  WithTemporarySql(
+      ds, sql, [&] {
     // An existing right gets the level asked for.
     if (!ds->isEmpty()) {
       ds->edit();
@@ -508,7 +510,11 @@ void TdtmAccess::AddUserAccess(const QString &sSuite, const QString &sModule, co
                       {"UNIQUEKEY", GenerateUniqueKey()}});
     }
     ds->post();
-  });
+      },
+      {{QStringLiteral("SUITE"), sSuite},
+       {QStringLiteral("MODULE"), sModule},
+       {QStringLiteral("SECTION"), sSection},
+       {QStringLiteral("PERNO"), sPerno}});
 }
 
 // ---- users and employees -------------------------------------------------------
@@ -517,9 +523,10 @@ QString TdtmAccess::GetLoginPERNO(const QString &ALoginName) {
   return FUserAccessHelper->GetLoginPerNo(ALoginName.trimmed().toUpper());
 }
 
-bool TdtmAccess::OpenUsersWhere(const QString &AWhereLine) {
+bool TdtmAccess::OpenUsersWhere(const QString &AWhereLine, const hv::db::ParamValues &AValues) {
   sqlUsers_SelectAll->close();
   sqlUsers_SelectAll->setSql({xsUsersSql, AWhereLine});
+  for (const auto &[name, value] : AValues) sqlUsers_SelectAll->paramByName(name).value = value;
   sqlUsers_SelectAll->open();
   return !sqlUsers_SelectAll->isEmpty();
 }
@@ -527,7 +534,7 @@ bool TdtmAccess::OpenUsersWhere(const QString &AWhereLine) {
 QString TdtmAccess::EmployeeValue(const QString &ALoginName, const std::function<QString(hv::db::DataSet &)> &AValue) {
   QString result;
   try {
-    if (OpenUsersWhere(QStringLiteral("where USERNAME = ") + q(ALoginName))) {
+    if (OpenUsersWhere(QStringLiteral("where USERNAME = :USERNAME"), {{QStringLiteral("USERNAME"), ALoginName}})) {
       SetParamsAndOpen(sqlEmpMast_Select, QStringLiteral("PerNo"),
                        sqlUsers_SelectAll->fieldByName(QStringLiteral("PERNO")).asString().trimmed());
       if (!sqlEmpMast_Select->isEmpty()) result = AValue(*sqlEmpMast_Select);
@@ -591,7 +598,7 @@ QString TdtmAccess::GetUserLongName(const QString &sLoginName, bool bLastNameFir
 QString TdtmAccess::GetLoginName(const QString &sPerno) {
   QString result;
   try {
-    if (OpenUsersWhere(QStringLiteral("where PERNO = ") + q(sPerno)))
+    if (OpenUsersWhere(QStringLiteral("where PERNO = :PERNO"), {{QStringLiteral("PERNO"), sPerno}}))
       result = sqlUsers_SelectAll->fieldByName(QStringLiteral("USERNAME")).asString();
   } catch (...) {
     sqlUsers_SelectAll->close();
@@ -602,7 +609,7 @@ QString TdtmAccess::GetLoginName(const QString &sPerno) {
 }
 
 bool TdtmAccess::CheckUserExists(const QString &sLoginName) {
-  return OpenUsersWhere(QStringLiteral("where USERNAME = ") + q(sLoginName));
+  return OpenUsersWhere(QStringLiteral("where USERNAME = :USERNAME"), {{QStringLiteral("USERNAME"), sLoginName}});
 }
 
 QString TdtmAccess::GetEmployeeNameByPerNo(const QString &APerNo) {

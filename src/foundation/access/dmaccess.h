@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/access/nvuseraccesslib.h"
+#include "platform/db/params.h"
 #include "foundation/access/useraccesshelper.h"
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
@@ -168,8 +169,9 @@ class TdtmAccess : public QObject {
   void AfterSignIn();
   void RunAfterLoginEvents();
   void ReadJuvenileRight();
-  // Opens sqlUsers_SelectAll for one "where ..." line; true with a row.
-  bool OpenUsersWhere(const QString &AWhereLine);
+  // Opens sqlUsers_SelectAll for one "where ..." line with its values
+  // bound; true with a row.
+  bool OpenUsersWhere(const QString &AWhereLine, const hv::db::ParamValues &AValues);
   // The column of the employee of a login name (trimmed), by way of
   // sqlUsers_SelectAll and sqlEmpMast_Select.
   QString EmployeeValue(const QString &ALoginName, const std::function<QString(hv::db::DataSet &)> &AValue);

@@ -117,6 +117,12 @@ void TfrmLoginDialog::btnLoginClick() {
 }
 
 void TfrmLoginDialog::showEvent(QShowEvent *e) {
+  // Wide enough for the window manager to show the whole title, which
+  // names the module signing in (the dialog takes its layout's size, so
+  // the panel is given the width).
+  const QMargins m = layout()->contentsMargins();
+  pnlLogin->setMinimumWidth(hv::ui::titleWidth(this) - m.left() - m.right());
+  layout()->activate();
   TOrnStartupForm::showEvent(e);
   if (QWidget *main = hv::ui::mainForm(); main && main != this && main->isEnabled()) {
     FDisabledMainWindow = main;

@@ -294,6 +294,9 @@ void RegisterSignInRoutines() {
     hv::db::registerProcedure(QStringLiteral("nvsp_Logout"), nvspLogout);
     hv::db::registerProcedure(QStringLiteral("nvsp_WriteLoginHistory"), nvspWriteLoginHistory);
     hv::db::registerProcedure(QStringLiteral("nvsp_CheckPasswordStrength"), nvspCheckPasswordStrength);
+    // The sign-in functions live in the employee master, with the users.
+    for (const char *f : {"fnnv_CheckPassword", "fnnv_EncryptPassword"})
+      hv::db::setFunctionDatabases(QLatin1String(f), {QStringLiteral("EMPMAST")});
     hv::db::registerExtraSqliteFunctions(registerFunctions);
   });
 }

@@ -3,6 +3,23 @@
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/recordlocks.h"
 #include "platform/db/dberror.h"
+#include "platform/db/writewait.h"
+
+#include <algorithm>
+
+namespace {
+// The lock time-out a session gets when it connects. The program's
+// connections are sessions of their own on the server: one that waited
+// without end for a lock another workstation (or another of this program's
+// connections) holds would freeze the window. So -1 (the option's default)
+// waits as long as a write of the embedded suite waits for another program
+// (5 s; a minute while start-up waits for its writes), then fails with the
+// server's lock time-out (1222), which the program tells like a locked row.
+int sessionLockTimeout(int configured, int writeWait) {
+  if (configured >= 0) return configured;
+  return std::max(writeWait, hv::db::ScopedWriteWait::current());
+}
+}  // namespace
 
 TNvSQLDatabase::TNvSQLDatabase(QObject *owner) : Connection(owner) {
   setConnectionString(QString());
@@ -38,7 +55,7 @@ void TNvSQLDatabase::SetNvConfigInfo(TNvCustomConfigInfo *config) {
 
 void TNvSQLDatabase::doConnect() {
   applyConnectString();
-  setLockTimeout(Options.DefaultLockTimeout);
+  setLockTimeout(sessionLockTimeout(Options.DefaultLockTimeout, writeWait()));
   if (connectionString().trimmed().isEmpty())
     throw hv::db::DbError(QStringLiteral("Connection string is empty for program id \"%1\": the suite's ConnectLib table "
                                          "gives it none (or the suite configuration file names no configuration database).")

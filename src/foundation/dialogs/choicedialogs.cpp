@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +76,19 @@ int runChoice(ChoiceForm &form, const QList<QPushButton *> &buttons) {
   return form.exec();
 }
 
+// Ends a timed message's wait when its window is closed.
+class TimedMessageCloseWatch : public QObject {
+ public:
+  explicit TimedMessageCloseWatch(QEventLoop *wait) : wait_(wait) {}
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Close) wait_->quit();
+    return false;
+  }
+
+ private:
+  QEventLoop *wait_;
+};
+
 }  // namespace
 
 int ShowButtonChoiceDialog(const QString &Caption, const QString &Text, int, const QStringList &Buttons) {
@@ -120,19 +134,29 @@ int ShowVerticalChoiceDialog(const QString &Caption, const QString &Text, const 
 }
 
 void ShowTimedMessage(const QString &Caption, const QString &Text, int, int Seconds) {
-  auto *form = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
-  form->setWindowTitle(Caption);
-  const QFontMetrics fm(form->font());
+  QWidget form(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
+                            Qt::MSWindowsFixedSizeDialogHint);
+  form.setWindowTitle(Caption);
+  // The program takes no other input while the message shows; it still
+  // paints, moves and answers the window manager.
+  form.setWindowModality(Qt::ApplicationModal);
+  const QFontMetrics fm(form.font());
   const int lh = labelHeight(fm, Text, 450);
-  form->resize(450, lh + 4 * fm.height() + 22);
-  textLabel(form, Text, 10, 10, lh);
-  form->setFixedSize(form->size());
-  centreOnScreen(form);
-  form->show();
-  form->repaint();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  if (Seconds > 0) QThread::sleep(static_cast<unsigned long>(Seconds));
-  form->close();
-  delete form;
+  form.resize(450, lh + 4 * fm.height() + 22);
+  textLabel(&form, Text, 10, 10, lh);
+  form.setFixedSize(form.size());
+  centreOnScreen(&form);
+  // The wait runs the program's events (a timer, not a sleep): the message
+  // is painted and the program stays alive for its seconds. Closed by the
+  // window manager, it ends early.
+  QEventLoop wait;
+  TimedMessageCloseWatch watch(&wait);
+  form.installEventFilter(&watch);
+  form.show();
+  if (Seconds > 0) {
+    QTimer::singleShot(Seconds * 1000, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
+  form.removeEventFilter(&watch);
+  form.close();
 }

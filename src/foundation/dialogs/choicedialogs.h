@@ -14,5 +14,6 @@ int ShowButtonChoiceDialog(const QString &Caption, const QString &Text, int Unus
 // focused. Returns the 1-based index of the button pressed.
 int ShowVerticalChoiceDialog(const QString &Caption, const QString &Text, const QStringList &Buttons);
 // Shows Text for Seconds seconds; the program waits meanwhile and takes no
-// input. The third argument is not used.
+// other input, while the message is painted and the program's events run.
+// The third argument is not used.
 void ShowTimedMessage(const QString &Caption, const QString &Text, int Unused, int Seconds);

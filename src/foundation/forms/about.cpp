@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QPushButton>
@@ -51,13 +52,34 @@ QLabel *caption(const QString &text, QWidget *parent) {
   return l;
 }
 
+// A value on one line in the room the emblem leaves: a text too long for
+// it (a deep configuration path) is shortened in the middle, whole in its
+// tool tip, and never pushes the column over the emblem.
+class ValueLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  bool event(QEvent *e) override {
+    if (e->type() == QEvent::ToolTip) setToolTip(fontMetrics().horizontalAdvance(text()) > contentsRect().width() ? text() : QString());
+    return QLabel::event(e);
+  }
+  void paintEvent(QPaintEvent *) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    const QRect r = contentsRect();
+    p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
+  }
+};
+
 QLabel *value(QWidget *parent) {
-  auto *l = new QLabel(parent);
+  auto *l = new ValueLabel(parent);
   QFont f = l->font();
   f.setBold(true);
   l->setFont(f);
   l->setTextFormat(Qt::PlainText);
-  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return l;
 }
 
@@ -111,10 +133,14 @@ TfrmAbout::TfrmAbout(QWidget *parent) : TOrnThemeForm(parent) {
   info->addSpacing(4);
   info->addWidget(caption(QStringLiteral("Configuration File"), tsAbout));
   info->addWidget(lblConfigFile = value(tsAbout));
-  lblConfigFile->setWordWrap(true);
   info->addSpacing(4);
   info->addWidget(caption(QStringLiteral("Database Access Type"), tsAbout));
-  info->addWidget(lblDBAccessTypes = value(tsAbout));
+  // The list of access types wraps between its words.
+  info->addWidget(lblDBAccessTypes = new QLabel(tsAbout));
+  lblDBAccessTypes->setFont(lblConfigFile->font());
+  lblDBAccessTypes->setTextFormat(Qt::PlainText);
+  lblDBAccessTypes->setWordWrap(true);
+  lblDBAccessTypes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   info->addSpacing(6);
   MemoRights = new QPlainTextEdit(tsAbout);
   MemoRights->setReadOnly(true);

@@ -30,5 +30,8 @@ void registerFunctions(sqlite3 *db) {
 
 void RegisterPersonNameSuiteRoutine() {
   static std::once_flag once;
-  std::call_once(once, [] { hv::db::registerExtraSqliteFunctions(registerFunctions); });
+  std::call_once(once, [] {
+    hv::db::setFunctionDatabases(QStringLiteral("fnnv_MakeFullName"), {QStringLiteral("MNI")});
+    hv::db::registerExtraSqliteFunctions(registerFunctions);
+  });
 }

@@ -5,6 +5,7 @@
 #include "movement/filters/subqueryfilter.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/sqltokens.h"
 
 namespace hv::movement {
 
@@ -53,6 +54,14 @@ QString TBaseFilterList::FilterStr() {
   }
   if (!r.isEmpty()) r += u')';
   return r;
+}
+
+QString TBaseFilterList::TextValueSql(const QString &text) {
+  TBaseFilterList *list = BindingList();
+  if (!list->binding_) return hv::db::quotedSqlString(text);
+  const QString name = QStringLiteral("SearchText%1").arg(list->bound_.size() + 1);
+  list->bound_ << qMakePair(name, QVariant(text));
+  return u':' + name;
 }
 
 QString TBaseFilterList::StateStr() {
@@ -246,17 +255,29 @@ hv::db::Dialect TFilterList::dialect() const {
 void TFilterList::openWith(const QStringList &sql) {
   dataSet_->close();
   dataSet_->setSql(sql);
+  for (const auto &[name, value] : std::as_const(bound_)) dataSet_->paramByName(name).value = value;
   dataSet_->open();
 }
 
 void TFilterList::ApplyFilter() {
   if (!dataSet_) throw FilterError(QStringLiteral("The search has no query to filter."));
-  const QString condition = FilterStr();
+  // The texts the officer typed go into the query as bound values.
+  bound_.clear();
+  binding_ = true;
+  QString condition;
+  try {
+    condition = FilterStr();
+  } catch (...) {
+    binding_ = false;
+    throw;
+  }
+  binding_ = false;
   openWith(withResultsLimit(withWhereCondition(dataSet_->sql(), condition), resultsLimit_));
 }
 
 void TFilterList::OpenEmptyDataSet() {
   if (!dataSet_) throw FilterError(QStringLiteral("The search has no query to filter."));
+  bound_.clear();
   openWith(withWhereCondition(dataSet_->sql(), emptyCondition_));
 }
 
@@ -270,6 +291,10 @@ QString TSubQueryFilterList::FinalSQL() {
   QString text = sql_.join(u'\n');
   text.replace(QStringLiteral("&Where"), condition, Qt::CaseInsensitive);
   return text.trimmed();
+}
+
+TBaseFilterList *TSubQueryFilterList::BindingList() {
+  return owner_ && owner_->ownerList() ? owner_->ownerList()->BindingList() : this;
 }
 
 hv::db::Dialect TSubQueryFilterList::dialect() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "movement/filters/filter.h"
+#include "platform/db/params.h"
 #include "platform/db/sqldialect.h"
 
 namespace hv::db {
@@ -85,6 +86,19 @@ class TBaseFilterList {
   // The SQL dialect the conditions are written in.
   virtual hv::db::Dialect dialect() const { return hv::db::Dialect::SqlServer; }
 
+  // The SQL of a text a filter compares with. While a list writes its
+  // condition into its query (TFilterList::ApplyFilter) the text is a
+  // parameter of the query (":SearchText1", ...) and its value is bound;
+  // otherwise (the condition shown, tested or saved) a quoted literal. A
+  // sub-query's list binds through the list that holds the sub-query.
+  QString TextValueSql(const QString &text);
+  // The list whose query takes the values of this list's filters.
+  virtual TBaseFilterList *BindingList() { return this; }
+
+ protected:
+  bool binding_ = false;
+  hv::db::ParamValues bound_;
+
  private:
   void adopt(TFilter *filter);
   void runGuarded(bool &flag, void (TFilter::*operation)());
@@ -144,6 +158,7 @@ class TSubQueryFilterList : public TBaseFilterList {
   QString FinalSQL();
 
   hv::db::Dialect dialect() const override;
+  TBaseFilterList *BindingList() override;
 
  private:
   TSubQueryFilter *owner_;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "movement/filters/filtercontrols.h"
+#include "movement/filters/filterlist.h"
 #include "platform/db/sqltokens.h"
 
 namespace hv::movement {
@@ -44,12 +45,16 @@ void TStringFilter::SetEnabled(bool enabled) {
 }
 
 QString TStringFilter::literal(const QString &text) const {
-  if (useQuotes_) return quotedSqlString(text);
+  if (useQuotes_) return textValue(text);
   // Unquoted, the text becomes part of the statement: only a number may.
   static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d+)?$"));
   if (!number.match(text).hasMatch())
     throw FilterError(QStringLiteral("\"%1\" is not a valid value for %2.").arg(text, FieldTitle()));
   return text;
+}
+
+QString TStringFilter::textValue(const QString &text) const {
+  return ownerList() ? ownerList()->TextValueSql(text) : quotedSqlString(text);
 }
 
 void TStringFilter::checkValueList(const QString &list) const {
@@ -80,7 +85,7 @@ QString TStringFilter::FilterStr() {
   if (!formatMask_.isEmpty()) {
     QString pattern = formatMask_;
     pattern = v.isEmpty() ? QStringLiteral("%") : pattern.replace(QLatin1String("[VALUE]"), v);
-    r = f + QStringLiteral(" LIKE ") + quotedSqlString(pattern);
+    r = f + QStringLiteral(" LIKE ") + textValue(pattern);
   } else if (multipleValues_) {
     checkValueList(v);
     r = f + QStringLiteral(" IN (") + v + u')';

@@ -63,6 +63,8 @@ class TStringFilter : public TFilter {
 
  private:
   QString literal(const QString &text) const;
+  // A text value: bound while the list writes its query, else quoted.
+  QString textValue(const QString &text) const;
   void checkValueList(const QString &list) const;
 
   QString fieldString_, defaultString_, oldString_, displayValue_, formatMask_;

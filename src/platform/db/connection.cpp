@@ -231,6 +231,16 @@ int Connection::execute(const QString &sql, const ParamValues &params) {
   return backend_->execute(sql, params);
 }
 
+void Connection::executeOneRow(const QString &sql, const ParamValues &params) {
+  const int n = execute(sql, params);
+  if (n == 0)
+    throw RowNotChangedError(QStringLiteral("The record was not found: another user has deleted it meanwhile. This "
+                                            "change was not saved."));
+  if (n > 1)
+    throw RowNotChangedError(
+        QStringLiteral("The change was meant for one record but reached %1. It was not saved.").arg(n));
+}
+
 void Connection::startTransaction() {
   open();
   countSent();

@@ -125,6 +125,11 @@ class Connection : public QObject {
   // Statements with ":name" parameters; both connect when needed.
   ResultSet select(const QString &sql, const ParamValues &params = {});
   int execute(const QString &sql, const ParamValues &params = {});
+  // A statement that changes one row by its key (an UPDATE or DELETE of a
+  // row the program has shown): RowNotChangedError unless it changed
+  // exactly one row, so that a row another user deleted meanwhile is never
+  // taken as changed. A count the driver cannot tell (-1) is taken as one.
+  void executeOneRow(const QString &sql, const ParamValues &params = {});
 
   void startTransaction();
   void commit();

@@ -908,10 +908,9 @@ void DataSet::internalPost() {
     where << QStringLiteral("[%1] = :K%2").arg(k).arg(kf->index());
     pv << qMakePair(QStringLiteral("K%1").arg(kf->index()), storedValue(rows_[size_t(cur_)], kf->index()));
   }
-  const int n = connection_->execute(
+  connection_->executeOneRow(
       QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(updatingTable_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
       pv);
-  if (n == 0) throw DbError(QStringLiteral("Update failed. Found 0 records."));
 }
 
 void DataSet::cancel() {
@@ -973,7 +972,8 @@ void DataSet::internalDelete() {
         pv << qMakePair(QStringLiteral("K%1").arg(f->index()), storedValue(rows_[size_t(cur_)], f->index()));
       }
   }
-  connection_->execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))), pv);
+  connection_->executeOneRow(
+      QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))), pv);
 }
 
 }  // namespace hv::db

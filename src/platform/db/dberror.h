@@ -36,6 +36,14 @@ class DbBusyError : public DbError {
   const char *className() const override { return "EDatabaseBusyError"; }
 };
 
+// An UPDATE or DELETE of one row by its key that changed no row (another
+// user deleted the row, or changed its key, meanwhile) or more than one.
+class RowNotChangedError : public DbError {
+ public:
+  using DbError::DbError;
+  const char *className() const override { return "ERowNotChangedError"; }
+};
+
 // True when the error says that an object of that name already exists
 // (SQL Server error 2714, "There is already an object named ...", in
 // whatever form the driver passes the number; SQLite's "... already

@@ -67,10 +67,13 @@ QString Field::asString() const {
     case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::DateTime: {
       // As the platform shows a date-time: the short date, then the long
-      // time unless it is midnight; a time-only value as its time.
+      // time unless it is midnight; a time-only value as its time. A value
+      // on the suite's day zero is a time-only value whatever its time (a
+      // time of midnight never prints as "12/30/1899"); on SQL Server's base
+      // date, midnight is a real date.
       const QDateTime dt = v.toDateTime();
       const auto &fs = hv::sys::formatSettings();
-      if ((dt.date() == timeOnlyDate() || dt.date() == sqlServerBaseDate()) && dt.time() != QTime(0, 0))
+      if (dt.date() == timeOnlyDate() || (dt.date() == sqlServerBaseDate() && dt.time() != QTime(0, 0)))
         return hv::sys::formatDateTime(fs.longTimeFormat, dt);
       return hv::sys::formatDateTime(QStringLiteral("c"), dt);
     }

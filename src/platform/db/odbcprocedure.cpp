@@ -189,6 +189,44 @@ Bound bind(const Param &p) {
   return b;
 }
 
+// The length of a value the procedure put into an output parameter when it
+// is longer than the parameter's buffer (characters of a text, bytes of a
+// binary value), else -1. The driver cuts such a value to the buffer and
+// says so only with a warning (SQLSTATE 01004) and the full length in the
+// indicator.
+qsizetype overflowOf(const Bound &b) {
+  if (b.indicator == SQL_NULL_DATA || b.indicator == SQL_NO_TOTAL || b.indicator < 0) return -1;
+  if (b.type == QMetaType::QByteArray) return b.indicator > SQLLEN(b.buffer.size()) ? qsizetype(b.indicator) : -1;
+  if (b.cType != SQL_C_WCHAR) return -1;
+  const qsizetype room = qsizetype(b.buffer.size() / sizeof(SQLWCHAR)) - 1;
+  const qsizetype chars = qsizetype(b.indicator) / qsizetype(sizeof(SQLWCHAR));
+  return chars > room ? chars : -1;
+}
+
+// Whether the driver's warnings on the statement include a value cut to
+// its buffer (SQLSTATE 01004).
+bool warnsOfTruncation(SQLHSTMT handle) {
+  for (SQLSMALLINT i = 1; i <= 20; ++i) {
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLWCHAR message[512] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, handle, i, state, &native, message, SQLSMALLINT(std::size(message)),
+                                      &length)))
+      return false;
+    if (fromWide(state, 5) == QLatin1String("01004")) return true;
+  }
+  return false;
+}
+
+// "nvsp_GetNextNumber" of "{? = call nvsp_GetNextNumber(?, ?)}".
+QString procedureNameOf(const QString &callText) {
+  const qsizetype call = callText.indexOf(QLatin1String("call "));
+  if (call < 0) return callText;
+  const qsizetype from = call + 5, open = callText.indexOf(u'(', from);
+  return callText.mid(from, open < 0 ? -1 : open - from).trimmed();
+}
+
 QVariant readBack(const Bound &b) {
   if (b.indicator == SQL_NULL_DATA) return QVariant(QMetaType(b.type));
   switch (b.type) {
@@ -388,6 +426,7 @@ ResultSet callOdbcProcedure(void *connection, const QString &callText, QVector<P
   const std::u16string text = toWide(callText);
   SQLRETURN r = SQLExecDirectW(st.handle(), reinterpret_cast<SQLWCHAR *>(const_cast<char16_t *>(text.c_str())), SQL_NTS);
   st.check(r, QStringLiteral("The procedure could not be run."));
+  bool truncated = r == SQL_SUCCESS_WITH_INFO && warnsOfTruncation(st.handle());
   // Every result the procedure sends (rows, counts) comes before its
   // outputs: read them all.
   ResultSet rows;
@@ -404,7 +443,26 @@ ResultSet callOdbcProcedure(void *connection, const QString &callText, QVector<P
     }
     r = SQLMoreResults(st.handle());
     st.check(r, QStringLiteral("The procedure's results could not be read."));
+    if (r == SQL_SUCCESS_WITH_INFO && warnsOfTruncation(st.handle())) truncated = true;
   }
+  // An output cut to its buffer would pass for the whole value (a number, or
+  // the text of the procedure's error): refused, naming the parameter.
+  for (qsizetype i = 0; i < params.size(); ++i) {
+    if (!params[i].output) continue;
+    const qsizetype length = overflowOf(bound[size_t(i)]);
+    if (length < 0) continue;
+    const Bound &b = bound[size_t(i)];
+    const bool binary = b.type == QMetaType::QByteArray;
+    const qsizetype room = binary ? qsizetype(b.buffer.size()) : qsizetype(b.buffer.size() / sizeof(SQLWCHAR)) - 1;
+    throw DbError(QStringLiteral("The procedure %1 returned a value of %2 %3 in its output parameter %4, which holds at "
+                                 "most %5. The value was not used.")
+                      .arg(procedureNameOf(callText), QString::number(length), binary ? QStringLiteral("bytes") : QStringLiteral("characters"),
+                           params[i].name, QString::number(room)));
+  }
+  if (truncated)
+    throw DbError(QStringLiteral("The procedure %1 returned a value longer than the program has room for (the driver cut "
+                                 "it). The value was not used.")
+                      .arg(procedureNameOf(callText)));
   if (returnValue)
     *returnValue = !withReturn || returnedIndicator == SQL_NULL_DATA ? QVariant(QMetaType::fromType<int>()) : QVariant(int(returned));
   for (qsizetype i = 0; i < params.size(); ++i)

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QString>
 
@@ -466,6 +468,28 @@ void define(sqlite3 *db, const char *name, int argc, Fn fn, bool deterministic) 
 }
 
 }  // namespace
+
+namespace {
+QMutex ownersMutex;
+QHash<QString, QStringList> &owners() {
+  static QHash<QString, QStringList> o{{QStringLiteral("JUSTTHEDATE"), {QStringLiteral("JAIL")}},
+                                       {QStringLiteral("JUSTTHETIME"), {QStringLiteral("JAIL")}},
+                                       {QStringLiteral("FNNV_GETUNIQUEID"), {QStringLiteral("ZADAVOV"), QStringLiteral("SCADMIN")}}};
+  return o;
+}
+}  // namespace
+
+void setFunctionDatabases(const QString &function, const QStringList &databases) {
+  QStringList upper;
+  for (const QString &d : databases) upper << d.toUpper();
+  QMutexLocker lock(&ownersMutex);
+  owners().insert(function.toUpper(), upper);
+}
+
+QStringList functionDatabases(const QString &function) {
+  QMutexLocker lock(&ownersMutex);
+  return owners().value(function.toUpper());
+}
 
 void registerSuiteFunctions(sqlite3 *db) {
   if (!db) throw std::runtime_error("Could not register the SQL functions: no connection.");

@@ -6,6 +6,9 @@
 // and COLUMNPROPERTY. Dates are texts 'YYYY-MM-DD HH:MM:SS'; DATEADD,
 // DATEDIFF and CONVERT take their datepart or type as a text argument
 // (the translator of tsqltranslator.h writes them so).
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 
 struct sqlite3;
@@ -21,5 +24,19 @@ void registerSuiteFunctions(sqlite3 *db);
 // handle opened from now on and at once for every handle open now. It may
 // throw std::runtime_error when SQLite refuses a function.
 void registerExtraSqliteFunctions(std::function<void(sqlite3 *)> registrar);
+
+// A function of the suite's own (JustTheDate, fnnv_IsJuvenile2) lives in a
+// database, and SQL Server finds it only there: as dbo.F on a connection to
+// that database, or as DB.dbo.F from another one. SQLite has no functions
+// per database, so every handle carries them all; the translator
+// (tsqltranslator.h) refuses a call that names such a function in a
+// database that does not own it, with SQL Server's message. JustTheDate and
+// JustTheTime belong to JAIL, fnnv_GetUniqueID to ZaDavov and SCADMIN; the
+// registrars of registerExtraSqliteFunctions name the owners of theirs here.
+// Names and databases compare without regard to case.
+void setFunctionDatabases(const QString &function, const QStringList &databases);
+// The databases that own `function`; empty for SQL Server's built-in
+// functions and for names nobody declared.
+QStringList functionDatabases(const QString &function);
 
 }  // namespace hv::db

@@ -363,6 +363,21 @@ bool isInformationSchemaColumns(const Tokens &t, const QVector<int> &parts, int 
          bareName(t[parts[from + 1]]).compare(QLatin1String("COLUMNS"), Qt::CaseInsensitive) == 0;
 }
 
+// A call of one of the suite's own functions that names it in a database
+// that does not own it (dbo.JustTheDate on ARREST): SQL Server's error 4121.
+void refuseFunctionOfAnotherDatabase(const Tokens &t, const QVector<int> &parts, const QString &db,
+                                     const TranslateContext &ctx) {
+  const QString name = bareName(t[parts.last()]);
+  const QStringList owners = functionDatabases(name);
+  const QString in = db.isEmpty() ? ctx.mainDatabase : db;
+  if (owners.isEmpty() || in.isEmpty() || owners.contains(in.toUpper())) return;
+  QStringList written;
+  for (int p : parts) written << (p < 0 ? QString() : bareName(t[p]));
+  throw DbError(QStringLiteral("Cannot find either column \"%1\" or the user-defined function or aggregate \"%2\", or "
+                               "the name is ambiguous.")
+                    .arg(written.first(), written.join(u'.')));
+}
+
 // Multi-part names: "dbo." dropped, other databases as schemas, brackets as
 // double quotes; a function's database and schema dropped.
 Tokens rewriteNames(const Tokens &in, const TranslateContext &ctx, QStringList &databases) {
@@ -410,6 +425,7 @@ Tokens rewriteNames(const Tokens &in, const TranslateContext &ctx, QStringList &
       const bool call = next >= 0 && in[next].isSymbol("(") &&
                         !(prev >= 0 && isWordIn(in[prev], {"INTO", "TABLE", "UPDATE", "FROM", "JOIN", "EXEC", "EXECUTE"}));
       if (call) {
+        refuseFunctionOfAnotherDatabase(in, parts, db, ctx);
         out << word(bareName(in[parts.last()]));
       } else {
         QStringList names;
@@ -585,7 +601,7 @@ void rewriteTop(Tokens &t) {
 // inner join, and the planner may start from that table's index (a search
 // by last name starts from the name index, not from every movement of the
 // facility). Only plain conditions are rewritten: a qualified column, a
-// text pattern, nothing but AND, OR, NOT, a parenthesis or a clause keyword
+// text pattern or a named parameter (a search's bound text), nothing but AND, OR, NOT, a parenthesis or a clause keyword
 // around them.
 void rewriteLikeConditions(Tokens &t) {
   for (int i = 0; i < t.size(); ++i) {
@@ -606,7 +622,7 @@ void rewriteLikeConditions(Tokens &t) {
     if (before >= 0 && !t[before].isSymbol("(") && !isWordIn(t[before], {"AND", "OR", "NOT", "WHERE", "ON", "HAVING", "WHEN"}))
       continue;
     const int pattern = nextSig(t, i);
-    if (pattern < 0 || t[pattern].kind != TokenKind::String) continue;
+    if (pattern < 0 || (t[pattern].kind != TokenKind::String && t[pattern].kind != TokenKind::Param)) continue;
     const int after = nextSig(t, pattern);
     if (after >= 0 && !t[after].isSymbol(")") && !t[after].isSymbol(";") &&
         !isWordIn(t[after], {"AND", "OR", "ORDER", "GROUP", "HAVING", "UNION", "EXCEPT", "INTERSECT", "THEN", "LIMIT"}))

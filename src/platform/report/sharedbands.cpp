@@ -34,6 +34,17 @@ double captionAt(Band &band, const QString &text, double left, double top, doubl
   return left + width + 1.5;
 }
 
+Band &sectionBand(Band &host) {
+  // Each section is a sub-report without a pipeline, whose detail prints
+  // once; the engine lays out each sub-report's output as a piece of its
+  // own. They stand 1 mm apart in `host`, in the order they were made.
+  int before = 0;
+  for (const auto &item : host.items())
+    if (dynamic_cast<const SubReport *>(item.get())) ++before;
+  SubReport &sub = host.subReport().at(0, before, 1, 1);
+  return sub.section().detail();
+}
+
 void doubleRule(Band &band, double top, double width) {
   band.hLine(0, top, width, 0.3);
   band.hLine(0, top + 0.8, width, 0.3);

@@ -38,6 +38,14 @@ Label &centredText(Band &band, const QString &text, double width, double top, do
 double captionAt(Band &band, const QString &text, double left, double top, double height = 4.5,
                  const QString &name = {});
 
+// A band of its own at the end of `host` (a band that holds only such
+// bands): it prints once wherever `host` prints, after the bands made
+// before it, and moves whole to the next page when it does not fit on the
+// rest of this one (only a band taller than a page is cut, between lines).
+// Long forms print each section, or each question with its answer, in one
+// of these, so that a page ends only between them.
+Band &sectionBand(Band &host);
+
 // Two thin rules 0.8 mm apart across `width` at `top`.
 void doubleRule(Band &band, double top, double width);
 

@@ -178,12 +178,18 @@ void ActionButton::syncFromAction() {
   if (!action_) return;
   applyCaption(caption_.isEmpty() ? action_->text() : caption_);
   setEnabled(action_->isEnabled());
-  // Showing a button that was never hidden would turn a button without a
-  // parent into a window of its own: only undo our own hiding.
-  if (!action_->isVisible())
-    hide();
-  else if (testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden))
+  // Only our own hiding is undone: a button its window hid stays hidden
+  // whatever its action does, and showing a button that was never hidden
+  // would turn a button without a parent into a window of its own.
+  if (!action_->isVisible()) {
+    if (!isHidden() || hiddenByAction_) {
+      hiddenByAction_ = true;
+      hide();
+    }
+  } else if (hiddenByAction_) {
+    hiddenByAction_ = false;
     show();
+  }
   setToolTip(action_->toolTip());
   setCheckable(action_->isCheckable());
   setChecked(action_->isChecked());

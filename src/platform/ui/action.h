@@ -82,6 +82,7 @@ class ActionButton : public QPushButton {
   QPointer<QAction> action_;
   QString caption_;
   bool keyElsewhere_ = false;
+  bool hiddenByAction_ = false;  // hidden because its action was, not by its window
   QSize preferred_;
   QMetaObject::Connection changed_;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/formposition.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -71,6 +73,14 @@ void resizeWithinScreen(QWidget *w, const QSize &designed) {
   at.setX(qBound(avail.left(), at.x(), qMax(avail.left(), avail.right() + 1 - frame.width())));
   at.setY(qBound(avail.top(), at.y(), qMax(avail.top(), avail.bottom() + 1 - frame.height())));
   if (at != frame.topLeft()) w->move(at);
+}
+
+int titleWidth(const QWidget *w) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const int bar = qMax(22, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+  // A window manager's title bar: the icon, three buttons and its margins.
+  return QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 6 * bar;
 }
 
 }  // namespace hv::ui

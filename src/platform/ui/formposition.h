@@ -23,5 +23,9 @@ QSize sizeWithin(const QSize &designed, const QRect &available, const QSize &fra
 // screen (sizeWithinScreen), its minimum size bounded to that as well, so
 // that the whole window is on the screen whatever its layout asks for.
 void resizeWithinScreen(QWidget *w, const QSize &designed);
+// The width a window needs for a window manager to show its whole title:
+// the title in the bold application font, with room for the window's icon
+// and its buttons.
+int titleWidth(const QWidget *w);
 
 }  // namespace hv::ui

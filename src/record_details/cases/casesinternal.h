@@ -84,10 +84,18 @@ hv::ui::DBCheckBox *FieldCheckBox(const QString &caption, hv::db::DataSet *ds, c
 QString MoneyText(double amount);
 // Shows the amount boxes of these money columns as money.
 void ShowAsMoney(hv::ui::DBEdit *box);
-// Money columns hold what the suite's money type can hold, and the case
-// screens take no negative amounts: an amount outside that range is
-// refused with a message naming the box (and set back to 0 when `reset`).
-// True when every amount fits.
+// The largest amount the case screens take: $999,999,999,999.99. Every
+// amount up to it, cents included, is held exactly as it was typed (a
+// double keeps 15 significant digits), and the suite's money type holds it
+// with room to spare.
+inline constexpr double kLargestMoney = 999999999999.99;
+// An amount from 0 up to kLargestMoney (compared in cents).
+bool MoneyFits(double amount);
+// kLargestMoney as the case screens show money.
+QString LargestMoneyText();
+// The case screens take no negative amounts and none past kLargestMoney:
+// an amount outside that range is refused with a message naming the box
+// (and set back to 0 when `reset`). True when every amount fits.
 bool MoneyFieldsFit(hv::db::DataSet &ds, const QList<QPair<const char *, QString>> &fields, bool reset = false);
 
 // The columns in which the case screens list a case's charges.

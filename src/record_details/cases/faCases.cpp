@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -121,34 +122,42 @@ void ShowAsMoney(hv::ui::DBEdit *box) {
   box->setDisplayText([](const hv::db::Field &f) { return MoneyText(f.asFloat()); });
 }
 
+bool MoneyFits(double amount) {
+  // Compared in cents: what the officer sees is what is checked.
+  return std::isfinite(amount) && amount >= 0 && amount < 1e13 &&
+         std::llround(amount * 100) <= std::llround(kLargestMoney * 100);
+}
+
+QString LargestMoneyText() { return MoneyText(kLargestMoney); }
+
 bool MoneyFieldsFit(DataSet &ds, const QList<QPair<const char *, QString>> &fields, bool reset) {
-  // The money type of the suite's databases holds up to
-  // 922,337,203,685,477.5807 (the nearest amount a double holds below it).
-  constexpr double kLargestMoney = 922337203685477.5;
   for (const auto &[name, caption] : fields) {
     hv::db::Field *f = ds.findField(QLatin1String(name));
     if (!f || f->isNull()) continue;
     const double amount = f->asFloat();
-    if (std::isfinite(amount) && amount >= 0 && amount <= kLargestMoney) continue;
+    if (MoneyFits(amount)) continue;
     hv::ui::informationBox(amount < 0 ? QStringLiteral("Negative values are not allowed")
-                                      : caption + QStringLiteral(" can be at most $922,337,203,685,477.58."));
+                                      : caption + QStringLiteral(" can be at most ") + LargestMoneyText() +
+                                            QStringLiteral("."));
     if (reset && editing(ds)) f->setValue(0);
     return false;
   }
   return true;
 }
 
+// The charges' columns, every one of them in sight in a case window at
+// 1024 pixels (their titles take two lines).
 QList<hv::ui::DataColumn> CaseChargeColumns() {
-  return {{QStringLiteral("CHARGENO"), 10, QStringLiteral("Charge No")},
-          {QStringLiteral("PublicRecord"), 6, QStringLiteral("Public")},
-          {QStringLiteral("FSN"), 12, QStringLiteral("Statute")},
-          {QStringLiteral("BONDCHARGEAMOUNT"), 10, QStringLiteral("Charge Bond Amount")},
-          {QStringLiteral("FCICCODEV"), 10, QStringLiteral("Charge Code")},
-          {QStringLiteral("FSDESC"), 30, QStringLiteral("Charge Description")},
-          {QStringLiteral("DV"), 8, QStringLiteral("Domestic Violence ?")},
-          {QStringLiteral("HC"), 8, QStringLiteral("Hate Crime ?")},
-          {QStringLiteral("COUNTS"), 6, QStringLiteral("Counts")},
-          {QStringLiteral("STATUSDESC"), 16, QStringLiteral("Status Description")}};
+  return {{QStringLiteral("CHARGENO"), 8, QStringLiteral("Charge No")},
+          {QStringLiteral("PublicRecord"), 5, QStringLiteral("Public")},
+          {QStringLiteral("FSN"), 10, QStringLiteral("Statute")},
+          {QStringLiteral("BONDCHARGEAMOUNT"), 11, QStringLiteral("Charge Bond Amount")},
+          {QStringLiteral("FCICCODEV"), 7, QStringLiteral("Charge Code")},
+          {QStringLiteral("FSDESC"), 15, QStringLiteral("Charge Description")},
+          {QStringLiteral("DV"), 7, QStringLiteral("Domestic Violence ?")},
+          {QStringLiteral("HC"), 6, QStringLiteral("Hate Crime ?")},
+          {QStringLiteral("COUNTS"), 5, QStringLiteral("Counts")},
+          {QStringLiteral("STATUSDESC"), 9, QStringLiteral("Status Description")}};
 }
 
 namespace {
@@ -190,15 +199,35 @@ void PostChargeWithAudit(const QString &note, const std::function<void()> &along
 }
 
 void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::function<void()> &alongside) {
-  DataSet &c = dm().qryCases;
+  TdtmKarrow &d = dm();
+  DataSet &c = d.qryCases;
   const QString caseNo = text(c, "CASENO");
+  // The first appearance marked done by this save: the booking's first
+  // appearances still open are completed with it, and only then.
+  bool firstAppearanceDone = editing(c) && flag(c, "FIRSTAPPEARANCEDONE");
+  if (firstAppearanceDone && c.state() == hv::db::DataSetState::Edit) {
+    const auto stored = d.dbJAIL.select(QStringLiteral("SELECT FIRSTAPPEARANCEDONE FROM KRCASE WHERE UNIQUEKEY = :UNIQUEKEY"),
+                                        {{QStringLiteral("UNIQUEKEY"), text(c, "UNIQUEKEY")}});
+    firstAppearanceDone = stored.rows.empty() || !stored.rows.front().value(0).toBool();
+  }
+  QStringList moves, lockNames;
+  if (firstAppearanceDone) moves = d.LockPendingInmMoves(text(c, "BOOKNO"), lockNames);
+  const auto unlock = qScopeGuard([&] { UnlockRecords(&d.dbJAIL, lockNames); });
+  int completed = 0;
   PostNumberedWithAudit(
-      dm().qryCases, TRecordNumberKind::Case,
+      d.qryCases, TRecordNumberKind::Case,
       [&](bool added) {
         // A new case is stored with the number it got.
         WriteCaseAudit(added ? text(c, "CASENO") : caseNo, note, QStringLiteral("KRCASE"), event);
       },
-      alongside);
+      [&] {
+        if (alongside) alongside();
+        if (!moves.isEmpty()) completed = d.SetPendingInmMovesDone(moves);
+      });
+  // Told once the save is stored (a save inside another's transaction is
+  // stored only with it).
+  if (completed > 0 && !d.dbJAIL.inTransaction())
+    hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
 }
 
 }  // namespace cases_detail
@@ -469,7 +498,6 @@ void TfraCases::buildCaseRecordPage() {
                      static_cast<QWidget *>(dbchkExcludeFromLivescan)})
     ch->addWidget(w);
   ch->addStretch(1);
-  connect(dbchkFAD, &QCheckBox::clicked, this, [this] { Guarded("FADClicked", [this] { FADClicked(); }); });
   connect(dbchkExcludeFromLivescan, &QCheckBox::clicked, this,
           [this] { Guarded("ExcludeFromLivescanClicked", [this] { ExcludeFromLivescanClicked(); }); });
   ++row;
@@ -746,8 +774,12 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
       if (!editing(*p.ds)) continue;
       const QString note = QString::fromLatin1(p.what);
       if (cancel) {
+        // A case being added was never stored: its number names no case
+        // (the next case added takes it).
+        const bool neverStored = p.ds == &d.qryCases && p.ds->state() == hv::db::DataSetState::Insert;
         p.ds->cancel();
-        WriteCaseAudit(caseNo, QStringLiteral("Cancel ") + note + QStringLiteral(" - Case Record Window"),
+        WriteCaseAudit(neverStored ? QString() : caseNo,
+                       QStringLiteral("Cancel ") + note + QStringLiteral(" - Case Record Window"),
                        QLatin1String(p.table), etCancel);
       } else if (p.ds == &d.qryCases) {
         PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
@@ -990,9 +1022,11 @@ bool TfraCases::SaveCaseRecord() {
     d.xdBONDAMOUNTSTOTAL = 0;
     CheckAndSetCaseBond(dbchkBondByLEO->isChecked() ? QStringLiteral("Leo") : QStringLiteral("Judge"));
     if (text(c, "COURTCASENUM").trimmed().isEmpty()) set(c, "COURTCASENUM", QStringLiteral("000-0000"));
-    if (text(c, "ARROFFNAME").trimmed().isEmpty()) set(c, "ARROFFNO", QString());
-    if (text(c, "ADDBY").trimmed().isEmpty()) set(c, "ADDBYNO", QString());
-    if (text(c, "PRINTBY").trimmed().isEmpty()) set(c, "PRINTBYNO", QString());
+    // A number without its officer's name is cleared (one never set stays
+    // as it is: an untouched case is not written).
+    for (const auto &[name, number] : {std::pair{"ARROFFNAME", "ARROFFNO"}, std::pair{"ADDBY", "ADDBYNO"},
+                                       std::pair{"PRINTBY", "PRINTBYNO"}})
+      if (text(c, name).trimmed().isEmpty() && !text(c, number).isEmpty()) set(c, number, QString());
     if (!sharedBool("CaseOptions", "BondFineEditable", true)) {
       OpenScratchQuery(d.qryGetTotalFinesAndBonds, d.qryGetTotalFinesAndBonds.sqlText(),
                        {{QStringLiteral("BOOKNO"), text(bookingRow(), "BOOKNO")},
@@ -1124,13 +1158,6 @@ void TfraCases::actSealCaseExecute() {
 }
 
 // ------------------------------------------------------- First Appearance
-
-void TfraCases::FADClicked() {
-  TdtmKarrow &d = dm();
-  if (!dbchkFAD->isChecked()) return;
-  if (d.SetPendingInmMovesDone(d.xsKRNO))
-    hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
-}
 
 void TfraCases::ExclusivePair(hv::ui::DBCheckBox *ticked, const char *otherField) {
   if (!ticked->isChecked()) return;

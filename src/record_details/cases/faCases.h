@@ -227,7 +227,6 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void OfficerPicked(hv::ui::DBLookupCombo *combo, const char *numberField);
   void AgencyPicked();
   void CaseLevelPicked();
-  void FADClicked();
   void ExclusivePair(hv::ui::DBCheckBox *ticked, const char *otherField);
   void ExcludeFromLivescanClicked();
   void TabChanging(int from, int to, bool &allow);

@@ -75,7 +75,7 @@ void TfraCases::buildDetailActions() {
   };
   make(actViewCharge, QStringLiteral("&View Charge"), "actViewCharge", &TfraCases::actViewChargeExecute);
   make(actAddCharge, QStringLiteral("&Add Charge"), "actAddCharge", &TfraCases::actAddChargeExecute);
-  make(actDeleteCharge, QStringLiteral("&Delete Charge"), "actDeleteCharge", &TfraCases::actDeleteChargeExecute);
+  make(actDeleteCharge, QStringLiteral("Delete Charge"), "actDeleteCharge", &TfraCases::actDeleteChargeExecute);
   make(actAddNewDisposition, QStringLiteral("Add New Disposition"), "actAddNewDisposition",
        &TfraCases::actAddNewDispositionExecute);
   make(actSaveDispo, QStringLiteral("Save So Far"), "actSaveDispo", &TfraCases::actSaveDispoExecute);
@@ -188,7 +188,7 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
 
 void TfraCases::setupChargesGrid() {
   QList<hv::ui::DataColumn> columns = CaseChargeColumns();
-  columns.prepend({QStringLiteral("ExcludeFromLiveScan"), 8, QStringLiteral("Exclude From LiveScan")});
+  columns.prepend({QStringLiteral("ExcludeFromLiveScan"), 7, QStringLiteral("Exclude From LiveScan")});
   dbgCharges->setColumns(columns);
   dbgCharges->setTitleLines(2);
   dbgCharges->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
@@ -467,11 +467,18 @@ void TfraCases::actDeleteDispositionExecute() {
   TdtmKarrow &d = dm();
   try {
     const QString desc = text(d.qryKRDispo, "DISPODESC");
-    if (d.DeleteDispo())
+    // The row goes with the delete, in its transaction.
+    d.DeleteDispo([&] {
       WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Delete Disposition: ") + desc,
                      QStringLiteral("KRDISPO"), etDelete);
+    });
   } catch (const std::exception &e) {
     LogError(QStringLiteral("bbDeleteDispoClick"), e);
+    // Nothing was deleted: the list shows the dispositions as stored.
+    try {
+      if (d.qryKRDispo.active() && !editing(d.qryKRDispo)) d.qryKRDispo.refresh();
+    } catch (const std::exception &) {
+    }
   }
 }
 

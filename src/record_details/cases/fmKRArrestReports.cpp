@@ -26,8 +26,10 @@ using hv::db::DataSet;
 
 namespace {
 
-const QString kNewestFirst = QStringLiteral("dbo.JustTheDate(Arr.ARR_DATE) DESC, dbo.JustTheTime(Arr.ARR_TIME) DESC");
-const QString kOldestFirst = QStringLiteral("dbo.JustTheDate(Arr.ARR_DATE), dbo.JustTheTime(Arr.ARR_TIME)");
+// The report's own columns: the jail database's date functions do not
+// exist in the arrest database.
+const QString kNewestFirst = QStringLiteral("Arr.ARR_DATE DESC, Arr.ARR_TIME DESC");
+const QString kOldestFirst = QStringLiteral("Arr.ARR_DATE, Arr.ARR_TIME");
 
 QString hiddenReportFilter() {
   QString no = text(dm().qryCases, "ARRESTNO");

@@ -461,6 +461,15 @@ void TfrmKRCharges::SaveRecord() {
       d.qryGeneric.close();
     }
     totalBonds += ch.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat();
+    // The case's bond follows that total: one it could not hold is refused
+    // before anything is asked or stored.
+    if (!MoneyFits(totalBonds)) {
+      hv::ui::informationBox(QStringLiteral("The bond amounts of this case's charges would total ") +
+                             MoneyText(totalBonds) + QStringLiteral("; a case's bond can be at most ") +
+                             LargestMoneyText() + QStringLiteral("."));
+      refuse(dbedtBondAmount);
+      return;
+    }
     if (!flag(c, "BONDLEO") && !flag(c, "BONDJUD") && qRound64(totalBonds * 100) != 0 &&
         hv::ui::messageDlg(QStringLiteral("Case Bond Amount and type have not been set. Do you wish to set now?"),
                            hv::ui::MsgKind::Warning, hv::ui::mbYesNo) == hv::ui::mrYes) {

@@ -92,14 +92,10 @@ void TfraEvents::btnExptEventClick() {
   // On a copy made for another person, the persons and their copies hang
   // on its source event.
   const QString sourceKey = PersonsEventKey();
-  QString sourceNo = FieldText(ev, "EVENTNO");
-  const QString sourceBook = BookingText("BOOKNO");
+  // Every person of the event is linked to the source event's number,
+  // booking and inmate, whichever booking shows it.
+  const TPersonsEventLinks source = PersonsEventLinks(sourceKey);
   hv::db::Connection &db = dm.dbJAIL;
-  if (sourceKey != FieldText(ev, "UNIQUEKEY")) {
-    const auto source = db.select(QStringLiteral("Select EVENTNO from KREVENT where UNIQUEKEY = :UNIQUEKEY"),
-                                  {{QStringLiteral("UNIQUEKEY"), sourceKey}});
-    if (!source.rows.empty()) sourceNo = source.rows.front().value(0).toString();
-  }
 
   // The incident of the source event, if it has one.
   QString incidentNo;
@@ -193,11 +189,12 @@ void TfraEvents::btnExptEventClick() {
           set("EVENTINT", 0);
           add.post();
         }
-        db.execute(QStringLiteral("UPDATE KREVNPER SET LINKTOEVN = :LINKTOEVN, LINKTOKR = :LINKTOKR, INVOVLED_BOOKNO = "
-                                  "CASE WHEN :ISINMATE = 1 THEN :BOOKNO ELSE INVOVLED_BOOKNO END, EVNT_GENERATED = 1 "
-                                  "WHERE UNIQUEKEY = :UNIQUEKEY"),
-                   {{QStringLiteral("LINKTOEVN"), sourceNo},
-                    {QStringLiteral("LINKTOKR"), sourceBook},
+        db.execute(QStringLiteral("UPDATE KREVNPER SET LINKTOEVN = :LINKTOEVN, LINKTOKR = :LINKTOKR, LINKINMNI = "
+                                  ":LINKINMNI, INVOVLED_BOOKNO = CASE WHEN :ISINMATE = 1 THEN :BOOKNO ELSE "
+                                  "INVOVLED_BOOKNO END, EVNT_GENERATED = 1 WHERE UNIQUEKEY = :UNIQUEKEY"),
+                   {{QStringLiteral("LINKTOEVN"), source.eventNo},
+                    {QStringLiteral("LINKTOKR"), source.bookNo},
+                    {QStringLiteral("LINKINMNI"), source.mniNo},
                     {QStringLiteral("ISINMATE"), plan.type == QLatin1String("I") ? 1 : 0},
                     {QStringLiteral("BOOKNO"), plan.bookNo},
                     {QStringLiteral("UNIQUEKEY"), plan.personKey}});
@@ -212,7 +209,14 @@ void TfraEvents::btnExptEventClick() {
           bind(QStringLiteral("UNIQUEKEY"), GenerateUniqueKey());
           bind(QStringLiteral("INCIDENTNO"), incidentNo);
           bind(QStringLiteral("VIC_UPDATE"), false);
-          for (const char *c : kIncidentPersonColumns) bind(QLatin1String(c), col(plan.person, c));
+          // The person's links as just stored, not as they were read.
+          for (const char *c : kIncidentPersonColumns) {
+            const QLatin1String name(c);
+            bind(name, name == QLatin1String("LINKTOKR")    ? QVariant(source.bookNo)
+                       : name == QLatin1String("LINKINMNI") ? QVariant(source.mniNo)
+                       : name == QLatin1String("LINKTOEVN") ? QVariant(source.eventNo)
+                                                            : col(plan.person, c));
+          }
           bind(QStringLiteral("INVOLVED_BOOKNO"), plan.bookNo);
           db.execute(QStringLiteral("INSERT INTO KRINCPER (%1) VALUES (%2)")
                          .arg(names.join(QStringLiteral(", ")), binds.join(QStringLiteral(", "))),

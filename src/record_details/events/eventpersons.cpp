@@ -54,6 +54,15 @@ QString PersonsEventKey() {
   return source.isEmpty() ? FieldText(ev, "UNIQUEKEY") : source;
 }
 
+TPersonsEventLinks PersonsEventLinks(const QString &eventKey) {
+  TdtmKarrow &dm = *dtmKarrow;
+  const auto rs = dm.dbJAIL.select(QStringLiteral("SELECT EVENTNO, BOOKNO, ECSOID FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
+                                   {{QStringLiteral("UNIQUEKEY"), eventKey}});
+  if (rs.rows.empty()) return {dm.xsKREVNNO, dm.xsKRNO, dm.xsKRMNINO};
+  const auto &row = rs.rows.front();
+  return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
+}
+
 void CancelPending(DataSet &ds) {
   if (ds.active() && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert)) ds.cancel();
 }
@@ -81,6 +90,9 @@ QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
 QDateTime timeOfDayNow() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
 
 const QString kNoRecordsToView = QStringLiteral("There are no records available to view.");
+const QString kOwnRowOnCopy = QStringLiteral(
+    "This event is this person's copy of another inmate's event. To take the person off the event, delete the person "
+    "from that inmate's event.");
 
 }  // namespace
 
@@ -158,6 +170,13 @@ void TfraEvents::pbDelInc_PerClick() {
     const QString person = FieldText(persons, "PERECSOID");
     const QString eventKey = FieldText(persons, "EVNT_UNIQUEKEY");
     const QString book = BookingText("BOOKNO"), inmate = BookingText("ECSOID");
+    // On the copy an inmate holds of another inmate's event, his own row is
+    // the one whose deletion takes the copy shown here with it.
+    if (!eventKey.isEmpty() && FieldText(dm.qryEvent, "LINK_TO_KREVNPER") == eventKey &&
+        FieldText(dm.qryEvent, "ECSOID") == person) {
+      hv::ui::informationBox(kOwnRowOnCopy);
+      return;
+    }
     // After the officer's Yes, the person, the person's incident copy, the
     // event copy made for the person and the audit row are stored together.
     dm.DeleteIncPerson([&] {
@@ -351,10 +370,13 @@ void TfrmEvnPersonsSelection::AddSelectedPerson() {
       return f ? f->value() : QVariant();
     };
     if (!p.active()) SetParamsAndOpen(&p, QStringLiteral("EVNT_UNIQUEKEY"), xsEvent_UniqueKey);
+    // The person belongs to the event the persons are stored under (the
+    // source event when a copy is shown), whichever booking is open.
+    const TPersonsEventLinks links = PersonsEventLinks(xsEvent_UniqueKey);
     p.append();
-    set("LINKTOEVN", dm.xsKREVNNO);
-    set("LINKTOKR", dm.xsKRNO);
-    set("LINKINMNI", dm.xsKRMNINO);
+    set("LINKTOEVN", links.eventNo);
+    set("LINKTOKR", links.bookNo);
+    set("LINKINMNI", links.mniNo);
     set("ST_DATE", today());
     set("ST_TIME", timeOfDayNow());
     set("EVNT_UNIQUEKEY", xsEvent_UniqueKey);

@@ -19,6 +19,14 @@ QString BookingText(const char *field);
 // The key the current event's persons are stored under: its source
 // event's key on a copy made for another person, else its own.
 QString PersonsEventKey();
+// What every person of an event is linked to: the number, booking and
+// person (MNI) number of the event they belong to, `eventKey` (the source
+// event of a copy), as stored; the event and booking in use when that
+// event is not stored.
+struct TPersonsEventLinks {
+  QString eventNo, bookNo, mniNo;
+};
+TPersonsEventLinks PersonsEventLinks(const QString &eventKey);
 // Cancels an edit or insert of the dataset (nothing when browsing).
 void CancelPending(hv::db::DataSet &ds);
 // Runs `work` in one transaction of the booking data module's jail

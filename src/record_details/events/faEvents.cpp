@@ -259,14 +259,15 @@ QWidget *TfraEvents::buildRecordPage() {
   dgrdEVNPer->setDataSet(&dm.qryEvnPer);
   {
     using hv::ui::DataColumn;
-    dgrdEVNPer->setColumns({DataColumn(QStringLiteral("imgflag"), 8, QStringLiteral("Incident")),
+    // At 1024 pixels every column is in sight, a person number whole.
+    dgrdEVNPer->setColumns({DataColumn(QStringLiteral("imgflag"), 6, QStringLiteral("Incident")),
                             DataColumn(QStringLiteral("ST_DATE"), 10, QStringLiteral("Entry Date")),
-                            DataColumn(QStringLiteral("ST_TIME"), 9, QStringLiteral("Entry Time")),
-                            DataColumn(QStringLiteral("PERECSOID"), 12, QStringLiteral("MNI No.")),
+                            DataColumn(QStringLiteral("ST_TIME"), 8, QStringLiteral("Entry Time")),
+                            DataColumn(QStringLiteral("PERECSOID"), 16, QStringLiteral("MNI No.")),
                             DataColumn(QStringLiteral("PERSONTYPE"), 4, QStringLiteral("Type")),
-                            DataColumn(QStringLiteral("LNAME"), 16, QStringLiteral("Last Name")),
-                            DataColumn(QStringLiteral("FNAME"), 14, QStringLiteral("First Name")),
-                            DataColumn(QStringLiteral("MNAME"), 12, QStringLiteral("Middle Name")),
+                            DataColumn(QStringLiteral("LNAME"), 13, QStringLiteral("Last Name")),
+                            DataColumn(QStringLiteral("FNAME"), 11, QStringLiteral("First Name")),
+                            DataColumn(QStringLiteral("MNAME"), 10, QStringLiteral("Middle Name")),
                             DataColumn(QStringLiteral("SSN"), 11, QStringLiteral("SSN"))});
   }
   // The mark of a person copied into the incident report (11) or given a
@@ -341,6 +342,12 @@ QWidget *TfraEvents::buildUseOfForcePage() {
   tabUseOfForce = new QTabWidget(page);
   tabUseOfForce->setObjectName(QStringLiteral("tabUseOfForce"));
   tabUseOfForce->setDocumentMode(true);
+  // All seven questions stay in sight: the tabs share the width, their
+  // captions shortened where they must be, whole in the tool tip and
+  // above the question's comments.
+  tabUseOfForce->setUsesScrollButtons(false);
+  tabUseOfForce->setElideMode(Qt::ElideRight);
+  tabUseOfForce->tabBar()->setExpanding(true);
   auto memo = [ev](QWidget *parent, const char *field, const QString &name) {
     auto *m = new hv::ui::DBMemo(parent);
     m->setObjectName(name);
@@ -360,6 +367,11 @@ QWidget *TfraEvents::buildUseOfForcePage() {
   for (int i = 0; i < 7; ++i) {
     auto *tab = new QWidget;
     auto *tv = new QVBoxLayout(tab);
+    auto *question = new QLabel(QLatin1String(kQuestions[i].caption), tab);
+    QFont bold = question->font();
+    bold.setBold(true);
+    question->setFont(bold);
+    tv->addWidget(question);
     auto *group = new QGroupBox(QStringLiteral("Question (%1) Comments").arg(i + 1), tab);
     auto *gv = new QVBoxLayout(group);
     dmmQuestion[i] = memo(group, kQuestions[i].field, QStringLiteral("dmmUFQuestion%1Comments").arg(i + 1));
@@ -391,6 +403,7 @@ QWidget *TfraEvents::buildUseOfForcePage() {
       }
     }
     tabUseOfForce->addTab(tab, QLatin1String(kQuestions[i].caption));
+    tabUseOfForce->setTabToolTip(i, QLatin1String(kQuestions[i].caption));
   }
   v->addWidget(tabUseOfForce);
   return page;
@@ -770,7 +783,7 @@ void TfraEvents::actAdjustGainDaysExecute() {
     const QString library = dtmSharedINI ? dtmSharedINI->GetStringValue(QStringLiteral("Sentencing"), QStringLiteral("DLLName"),
                                                                         QStringLiteral("Corduff2.dll"))
                                          : QStringLiteral("Corduff2.dll");
-    if (!LoadSentencingDll(library)) return;
+    if (!OpenSentencingLibrary(library)) return;
     const QString bookNo = booking->fieldByName(QStringLiteral("BOOKNO")).asString();
     const QString empty, user = dm.xsKRUserName;
     auto wide = [](const QString &t) { return reinterpret_cast<const char16_t *>(t.utf16()); };
@@ -790,12 +803,16 @@ void TfraEvents::bbViewIncidentClick() {
       KRIncident().ViewIncidentReport();
       return;
     }
+    bool viewed = false;
     {
       hv::ui::BusyCursor busy;
       if (EventHasMinimalInfo())
-        KRIncident().ViewIncidentFromEvent(dm.xsKRUserName, dm.xsKRNO, dm.xsKRMNINO, dm.xsFacilityID,
-                                           dm.xsKRINSIDAccessLevel, FieldText(dm.qryEvent, "UNIQUEKEY"), QString());
+        viewed = KRIncident().ViewIncidentFromEvent(dm.xsKRUserName, dm.xsKRNO, dm.xsKRMNINO, dm.xsFacilityID,
+                                                    dm.xsKRINSIDAccessLevel, FieldText(dm.qryEvent, "UNIQUEKEY"),
+                                                    QString());
     }
+    // Recorded only when the incident was shown.
+    if (!viewed) return;
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(), QStringLiteral("View Incident Reports"),
                            QString(), etView);
   } catch (const std::exception &e) {

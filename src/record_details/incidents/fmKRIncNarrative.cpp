@@ -62,7 +62,7 @@ TfrmKRIncNarrative::TfrmKRIncNarrative(TfrmKRIncident &owner)
   dlcOfficer->setLookupTable(&dm_.tblEmpMast);
   dlcOfficer->setLookupField(QStringLiteral("NAME"));
   dlcOfficer->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 30, QStringLiteral("NAME")),
-                           hv::ui::DataColumn(QStringLiteral("CALLNO"), 5, QStringLiteral("CALL NO")),
+                           hv::ui::DataColumn(QStringLiteral("CALLNO"), 8, QStringLiteral("CALL NO")),
                            hv::ui::DataColumn(QStringLiteral("RANK"), 15, QStringLiteral("RANK")),
                            hv::ui::DataColumn(QStringLiteral("PERNO"), 17, QStringLiteral("PERNO"))});
   dlcOfficer->setComboStyle(hv::ui::DBLookupCombo::Style::DropDownList);

@@ -813,6 +813,12 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
         }
       }
     }
+    // Approving posts the report and closes it: the range of occurrence is
+    // held to the rule that closing it would apply.
+    if (RangeOfOccurrenceInFuture()) {
+      hv::ui::informationBox(kFutureRange);
+      return;
+    }
     // The approval is signed with the approver's employee record, when he
     // has one.
     hv::db::ResultSet approver;
@@ -866,12 +872,12 @@ void TfrmKRIncident::actAddPersonInvolvedExecute() {
   if (inc.state() == DataSetState::Edit || inc.state() == DataSetState::Insert) inc.post();
   QString key;
   AddIncidentPerson(dm_, key, this);
-  if (!key.isEmpty()) {
-    RefreshAndRelocate(&dm_.qryIncPer);
-    if (!dm_.qryIncPer.locate(QStringLiteral("UNIQUEKEY"), key)) dm_.qryIncPer.first();
-    dbgrdPersonsInvolved->setFocus();
-  }
   SetCaption();
+  // A cancelled dialog added nobody: its own cancel row says so.
+  if (key.isEmpty()) return;
+  RefreshAndRelocate(&dm_.qryIncPer);
+  if (!dm_.qryIncPer.locate(QStringLiteral("UNIQUEKEY"), key)) dm_.qryIncPer.first();
+  dbgrdPersonsInvolved->setFocus();
   dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, text(dm_.qryIncPer, "PERECSOID"), QString(),
                                 QStringLiteral("Add Persons Involved"), QStringLiteral("IncPer"), etAdd);
 }

@@ -31,7 +31,8 @@ DataGrid *containerGrid(DataSet &ds, const QString &caption, const char *name, Q
   auto *g = new DataGrid(parent);
   g->setObjectName(QLatin1String(name));
   g->setDataSet(&ds);
-  g->setColumns({hv::ui::DataColumn(QStringLiteral("CONTAINER"), 18, caption)});
+  // Wide enough for the longest title, "In use by this inmate".
+  g->setColumns({hv::ui::DataColumn(QStringLiteral("CONTAINER"), 22, caption)});
   g->setMinimumHeight(120);
   return g;
 }

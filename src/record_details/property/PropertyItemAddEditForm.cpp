@@ -46,20 +46,6 @@ std::function<QString(QWidget *)> TfrmPropertyAddEdit::ChoosePhotoFile = [](QWid
 
 namespace {
 
-const QString kItemGone =
-    QStringLiteral("This property item no longer exists: another user has deleted it. Nothing was saved.");
-const QString kGroupReleased = QStringLiteral(
-    "Record can't be altered.\r\nProperty record has been returned to inmate or released to a relative.");
-const QString kItemReleased =
-    QStringLiteral("Record can't be altered.\r\nThe property item has been released. Nothing was saved.");
-const QString kGroupGone =
-    QStringLiteral("This property record no longer exists: another user has deleted it. Nothing was saved.");
-
-// A save refused for the item or group as stored; the reason is told.
-struct ESaveRefused {
-  QString reason;
-};
-
 // The value of the column `name` (without regard to case) of a row.
 QVariant columnValue(const hv::db::ResultSet &rs, const QVector<QVariant> &row, const char *name) {
   for (int i = 0; i < rs.columns.size(); ++i)
@@ -157,7 +143,7 @@ void TfrmPropertyAddEdit::lockItem() {
     throw EPropertyFormAborted();
   }
   if (!found) {
-    hv::ui::informationBox(kItemGone);
+    hv::ui::informationBox(kPropertyItemGone);
     throw EPropertyFormAborted();
   }
   FItemLock = std::make_unique<TItemLock>();
@@ -478,7 +464,8 @@ void TfrmPropertyAddEdit::writePhoto(Connection &tx, bool newRow) {
     return;
   }
   const bool cleared = FImage.isEmpty();
-  tx.execute(QStringLiteral("Update KrImages set PImage = :pImage, PictureDate = :pictureDate where UniqueKey = :uniqueKey"),
+  tx.executeOneRow(
+      QStringLiteral("Update KrImages set PImage = :pImage, PictureDate = :pictureDate where UniqueKey = :uniqueKey"),
              {{QStringLiteral("pImage"), cleared ? QVariant() : QVariant(FImage)},
               {QStringLiteral("pictureDate"), cleared ? QVariant() : QVariant(QDateTime::currentDateTime())},
               {QStringLiteral("uniqueKey"), rows.rows.front().value(0)}});
@@ -496,7 +483,7 @@ bool TfrmPropertyAddEdit::saveNewItem() {
   const QString key = GenerateUniqueKey();
   try {
     hv::inmatedetails::InOneTransaction(*FDbConnection, [&] { insertItem(key, kept, cash, container, containerName); });
-  } catch (const ESaveRefused &refused) {
+  } catch (const TPropertyRefusal &refused) {
     hv::ui::warningBox(refused.reason);
     return false;
   }
@@ -513,8 +500,8 @@ void TfrmPropertyAddEdit::insertItem(const QString &key, bool kept, bool cash, i
     const auto group = FDbConnection->select(
         QStringLiteral("SELECT PROPRELEASE FROM KRIPROP WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
         {{QStringLiteral("BOOKNO"), FBookNo}, {QStringLiteral("PROPERTYNO"), FGroupNumber}});
-    if (group.rows.empty()) throw ESaveRefused{kGroupGone};
-    if (group.rows.front().value(0).toBool()) throw ESaveRefused{kGroupReleased};
+    if (group.rows.empty()) throw TPropertyRefusal{kPropertyGroupGone};
+    if (group.rows.front().value(0).toBool()) throw TPropertyRefusal{kPropertyGroupReleased};
   }
   {
     int itemInt = 0;
@@ -570,13 +557,13 @@ bool TfrmPropertyAddEdit::saveEditedItem() {
           QStringLiteral("SELECT i.RELEASE, i.LOCKEY, i.CONTAINERID, p.PROPRELEASE FROM KRPITEMS i LEFT JOIN KRIPROP p ON "
                          "p.BOOKNO = i.BOOKNO AND p.PROPERTYNO = i.PROPERTYNO WHERE i.UNIQUEKEY = :uniqueKey"),
           {{QStringLiteral("uniqueKey"), FItemKey}});
-      if (asStored.rows.empty()) throw ESaveRefused{kItemGone};
+      if (asStored.rows.empty()) throw TPropertyRefusal{kPropertyItemGone};
       const auto &row = asStored.rows.front();
-      if (row.value(3).toBool()) throw ESaveRefused{kGroupReleased};
-      if (row.value(0).toBool()) throw ESaveRefused{kItemReleased};
+      if (row.value(3).toBool()) throw TPropertyRefusal{kPropertyGroupReleased};
+      if (row.value(0).toBool()) throw TPropertyRefusal{kPropertyItemReleased};
       FLoadedLocationId = row.value(1).toInt();
       FLoadedContainerId = row.value(2).toInt();
-      FDbConnection->execute(
+      FDbConnection->executeOneRow(
           QStringLiteral("Update KRPItems set GROUPID = :GROUPID, QTY = :QTY, DESCRIPTION = :DESCRIPTION, LOCATION = "
                          ":containerDescription, COMMENTS = :COMMENTS, CASHAMOUNT = :CASHAMOUNT, CONTAINERID = "
                          ":CONTAINERID, KEPTBYINMATE = :KEPTBYINMATE, InInmateAccount = :InInmateAccount, Cash = :isCash, "
@@ -602,8 +589,8 @@ bool TfrmPropertyAddEdit::saveEditedItem() {
       if (hasContainer)
         dtmJAILCFG->SetContainerStatus(FLocationId, container, QStringLiteral("INUSE"), FBookNo, FDbConnection);
     });
-  } catch (const ESaveRefused &refused) {
-    FItemGone = refused.reason == kItemGone;
+  } catch (const TPropertyRefusal &refused) {
+    FItemGone = refused.reason == kPropertyItemGone;
     hv::ui::warningBox(refused.reason);
     return false;
   }

@@ -65,6 +65,9 @@ TfrmPropertyRelease::TfrmPropertyRelease(QWidget *AOwner, IUserInformation *aUse
   g->addWidget(new QLabel(QStringLiteral("Name"), this), 0, 0);
   txtReleaseTo = new QLineEdit(this);
   txtReleaseTo->setObjectName(QStringLiteral("txtReleaseTo"));
+  // The name goes into the items' RELEASENAME, varchar(50): a longer name
+  // would fail the whole release at the server.
+  txtReleaseTo->setMaxLength(50);
   g->addWidget(txtReleaseTo, 0, 1);
   btnPick = new QPushButton(QStringLiteral("Pick"), this);
   btnPick->setObjectName(QStringLiteral("btnPick"));

@@ -231,6 +231,13 @@ bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
     ChooseLocation();
     return true;
   }
+  // Delete or Backspace in the location box empties the group's location
+  // while the group is edited.
+  if (watched == edtLocation && e->type() == QEvent::KeyPress &&
+      (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete || static_cast<QKeyEvent *>(e)->key() == Qt::Key_Backspace)) {
+    if (editing(dm_.qryProperty) && btnLocation->isEnabled()) hv::ui::runGuarded([this] { LocationChosen(0, {}, {}); });
+    return true;
+  }
   if (watched == grdItems) {
     if (e->type() == QEvent::FocusIn) gbItems->setStyleSheet(QStringLiteral("QGroupBox#gbItems { color: blue; }"));
     if (e->type() == QEvent::FocusOut) gbItems->setStyleSheet(QString());
@@ -520,6 +527,84 @@ void TfraPropertyRec::WithItemsLocked(const std::function<void()> &work) {
   work();
 }
 
+void TfraPropertyRec::CheckStoredItems(const QStringList &keys) const {
+  DataSet &items = dm_.qryPropItems;
+  const auto column = [&](const char *name) { return items.fieldByName(QLatin1String(name)).index(); };
+  const int keyColumn = column("UNIQUEKEY");
+  for (const QString &key : keys) {
+    int shown = -1;
+    for (int r = 0; r < items.recordCount() && shown < 0; ++r)
+      if (items.valueAt(r, keyColumn).toString() == key) shown = r;
+    const auto stored = dm_.dbJAIL.select(
+        QStringLiteral("SELECT i.RELEASE, i.LOCKEY, i.CONTAINERID, i.KEPTBYINMATE, i.InInmateAccount, p.PROPRELEASE, "
+                       "p.UNIQUEKEY FROM KRPITEMS i LEFT JOIN KRIPROP p ON p.BOOKNO = i.BOOKNO AND p.PROPERTYNO = "
+                       "i.PROPERTYNO WHERE i.UNIQUEKEY = :KEY"),
+        {{QStringLiteral("KEY"), key}});
+    QString reason;
+    if (stored.rows.empty() || shown < 0) {
+      reason = kPropertyItemGone;
+    } else {
+      const auto &row = stored.rows.front();
+      const auto was = [&](const char *name) { return items.valueAt(shown, column(name)); };
+      if (row.value(6).isNull())
+        reason = kPropertyGroupGone;
+      else if (row.value(5).toBool())
+        reason = kPropertyGroupReleased;
+      else if (row.value(0).toBool() && !was("RELEASE").toBool())
+        reason = kPropertyItemReleased;
+      else if (row.value(0).toBool() != was("RELEASE").toBool() || row.value(1).toInt() != was("LOCKEY").toInt() ||
+               row.value(2).toInt() != was("CONTAINERID").toInt() ||
+               row.value(3).toBool() != was("KEPTBYINMATE").toBool() ||
+               row.value(4).toBool() != was("InInmateAccount").toBool())
+        reason = kPropertyItemChanged;
+    }
+    if (reason.isEmpty()) continue;
+    // The item as the officer saw it, then why nothing was done.
+    QString shownAs;
+    if (shown >= 0) {
+      const DataSet::DisplayRow display(items, shown);
+      shownAs = TdmPropertyCommon::GetItemDescription(items) + QStringLiteral("\r\n\r\n");
+    }
+    throw TPropertyRefusal{shownAs + reason};
+  }
+}
+
+QString TfraPropertyRec::StoredGroupRefusal() const {
+  const auto stored = dm_.dbJAIL.select(
+      QStringLiteral("SELECT PROPRELEASE FROM KRIPROP WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+      {{QStringLiteral("BOOKNO"), dm_.xsKRNO}, {QStringLiteral("PROPERTYNO"), text(dm_.qryProperty, "PROPERTYNO")}});
+  if (stored.rows.empty()) return kPropertyGroupGone;
+  if (stored.rows.front().value(0).toBool()) return QStringLiteral("This property record has already been released.");
+  return QString();
+}
+
+bool TfraPropertyRec::UnlessRefused(const std::function<void()> &change) {
+  try {
+    change();
+    return true;
+  } catch (const TPropertyRefusal &refused) {
+    ShowRefusal(refused.reason);
+  }
+  return false;
+}
+
+void TfraPropertyRec::ShowRefusal(const QString &reason) {
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::warningBox(reason);
+  // The rows as stored: the group (unless the officer is editing it) and
+  // its items.
+  DataSet &prop = dm_.qryProperty;
+  if (!editing(prop)) {
+    RefreshAndRelocate(&prop);
+    chkReleaseAll->setChecked(GroupReleased());
+  }
+  ReloadItems(hasRow(dm_.qryPropItems) ? text(dm_.qryPropItems, "UNIQUEKEY") : QString());
+}
+
+bool TfraPropertyRec::ChangeInTransaction(const std::function<void()> &change) {
+  return UnlessRefused([&] { hv::inmatedetails::InOneTransaction(dm_.dbJAIL, change); });
+}
+
 bool TfraPropertyRec::MayEditGroup() const { return BookingViewOnlyReason(dm_, {dm_.xsAddProperty}).isEmpty(); }
 
 void TfraPropertyRec::SetEditable(bool on, bool group) {
@@ -633,7 +718,9 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
     prop.fieldByName(QStringLiteral("LOCATION")).setValue(location);
     prop.fieldByName(QStringLiteral("LOCATIONCODE")).setValue(code);
   };
-  if (locationKey == current || !HasItems()) {
+  // An emptied location is cleared without the question: the items keep
+  // their containers until another location is chosen.
+  if (locationKey == current || location.isEmpty() || !HasItems()) {
     copy();
     return;
   }
@@ -660,13 +747,8 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
         {{QStringLiteral("BOOKNO"), dm_.xsKRNO}, {QStringLiteral("PROPERTYNO"), propertyNo}});
     try {
       auto more = [&] {
-        dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET LOCKEY = :LOCKEY, LOCATION = :LOCATION, CONTAINERID = "
-                                          ":CONTAINERID WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
-                           {{QStringLiteral("LOCKEY"), locationKey},
-                            {QStringLiteral("LOCATION"), QString()},
-                            {QStringLiteral("CONTAINERID"), 0},
-                            {QStringLiteral("BOOKNO"), dm_.xsKRNO},
-                            {QStringLiteral("PROPERTYNO"), propertyNo}});
+        // The group row holds the new location now.
+        dm_.ClearAsignContainersFromPropItems();
         for (const auto &r : left.rows)
           dtmJAILCFG->SetContainerStatus(r.value(0).toInt(), r.value(1).toInt(), QStringLiteral("AVAILABLE"),
                                          dm_.xsKRNO, &dm_.dbJAIL);
@@ -827,12 +909,19 @@ void TfraPropertyRec::DeleteItems() {
   }
   if (hv::ui::messageDlg(question, hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes) return;
   const QString propertyNo = text(dm_.qryProperty, "PROPERTYNO");
+  QStringList doomedKeys;
+  for (const Doomed &d : doomed) doomedKeys << d.key;
+  bool deleted = false;
   WithItemsLocked([&] {
-    hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
+    deleted = ChangeInTransaction([&] {
+      // Only items as the question showed them: none deleted, released or
+      // moved meanwhile.
+      CheckStoredItems(doomedKeys);
       for (const Doomed &d : doomed) {
         dm_.dbJAIL.execute(QStringLiteral("DELETE FROM KRIMAGES WHERE FK_UNIQUEKEY = :KEY AND IMAGE_TYPE = 'Property'"),
                            {{QStringLiteral("KEY"), d.key}});
-        dm_.dbJAIL.execute(QStringLiteral("DELETE FROM KRPITEMS WHERE UNIQUEKEY = :KEY"), {{QStringLiteral("KEY"), d.key}});
+        dm_.dbJAIL.executeOneRow(QStringLiteral("DELETE FROM KRPITEMS WHERE UNIQUEKEY = :KEY"),
+                                 {{QStringLiteral("KEY"), d.key}});
         hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, d.itemNo,
                                                  QStringLiteral("Delete Property Items Record"),
                                                  QStringLiteral("KRPITEMS"), etDelete);
@@ -842,6 +931,7 @@ void TfraPropertyRec::DeleteItems() {
           dtmJAILCFG->SetContainerStatus(d.location, d.container, QStringLiteral("AVAILABLE"), dm_.xsKRNO, &dm_.dbJAIL);
     });
   });
+  if (!deleted) return;
   grdItems->unmarkAllRows();
   ReloadItems();
 }

@@ -130,6 +130,22 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   void ReloadItems(const QString &keepKey = QString());
   // Locks all items of the group for the scope of `work`.
   void WithItemsLocked(const std::function<void()> &work);
+  // The items `keys` and their group as stored now, read on the jail
+  // connection (in the change's transaction, under the items' locks):
+  // TPropertyRefusal with the reason when an item is gone, released, moved
+  // or otherwise changed since the window showed it, or its group is gone
+  // or released.
+  void CheckStoredItems(const QStringList &keys) const;
+  // The group as stored now: the reason it can no longer be released
+  // (gone, or released by another user), or none.
+  QString StoredGroupRefusal() const;
+  // Runs a change of stored rows; a refusal is told, nothing of the change
+  // is written and the window shows the rows as stored. False when refused.
+  bool UnlessRefused(const std::function<void()> &change);
+  // A refusal told; the window shows the rows as stored.
+  void ShowRefusal(const QString &reason);
+  // The same with the change in one transaction of the jail connection.
+  bool ChangeInTransaction(const std::function<void()> &change);
   QString ItemsCondition() const;
   bool ReceiptComplete() const;
   bool GroupReleased() const;

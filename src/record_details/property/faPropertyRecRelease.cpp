@@ -44,6 +44,15 @@ ItemRow itemRow(const DataSet &items) {
           items.fieldByName(QStringLiteral("RELEASE")).asBoolean()};
 }
 
+// The keys of the listed items the change is made to (those without a
+// reason against it).
+QStringList keysWithoutReason(const QList<TItemForRelease> &list) {
+  QStringList keys;
+  for (const TItemForRelease &item : list)
+    if (item.ErrorMessage.isEmpty()) keys << item.BookMark.toString();
+  return keys;
+}
+
 }  // namespace
 
 QList<TItemForRelease> TfraPropertyRec::CollectItems(bool forRelease, bool all) const {
@@ -107,19 +116,22 @@ void TfraPropertyRec::ReleaseSelectedItems() {
   DataSet &items = dm_.qryPropItems;
   const QString keep = text(items, "UNIQUEKEY");
   const QString propertyNo = text(dm_.qryProperty, "PROPERTYNO");
+  bool released = false;
   WithItemsLocked([&] {
-    hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
+    released = ChangeInTransaction([&] {
+      CheckStoredItems(keysWithoutReason(chosen));
       const QDateTime now = QDateTime::currentDateTime();
       for (const TItemForRelease &item : chosen) {
         if (!item.ErrorMessage.isEmpty() || !items.locate(QStringLiteral("UNIQUEKEY"), item.BookMark)) continue;
         const ItemRow row = itemRow(items);
-        dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASENAME = :RELEASENAME, RELEASETOMNI = :RELEASETOMNI, "
-                                          "ReleasedDateTime = :ReleasedDateTime, RELEASE = :RELEASE WHERE UNIQUEKEY = :KEY"),
-                           {{QStringLiteral("RELEASENAME"), to.PersonName},
-                            {QStringLiteral("RELEASETOMNI"), to.MniNumber},
-                            {QStringLiteral("ReleasedDateTime"), now},
-                            {QStringLiteral("RELEASE"), true},
-                            {QStringLiteral("KEY"), row.key}});
+        dm_.dbJAIL.executeOneRow(
+            QStringLiteral("UPDATE KRPITEMS SET RELEASENAME = :RELEASENAME, RELEASETOMNI = :RELEASETOMNI, "
+                           "ReleasedDateTime = :ReleasedDateTime, RELEASE = :RELEASE WHERE UNIQUEKEY = :KEY"),
+            {{QStringLiteral("RELEASENAME"), to.PersonName},
+             {QStringLiteral("RELEASETOMNI"), to.MniNumber},
+             {QStringLiteral("ReleasedDateTime"), now},
+             {QStringLiteral("RELEASE"), true},
+             {QStringLiteral("KEY"), row.key}});
         if (row.container > 0)
           dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("AVAILABLE"), dm_.xsKRNO,
                                          &dm_.dbJAIL);
@@ -129,7 +141,7 @@ void TfraPropertyRec::ReleaseSelectedItems() {
       }
     });
   });
-  ReloadItems(keep);
+  if (released) ReloadItems(keep);
 }
 
 void TfraPropertyRec::PickReleaseToPerson() {
@@ -174,18 +186,21 @@ void TfraPropertyRec::UnreleaseItems() {
   const QString keep = text(items, "UNIQUEKEY");
   const QStringList keys = ChosenItemKeys(true);
   const QString propertyNo = text(prop, "PROPERTYNO");
+  bool unreleased = false;
   WithItemsLocked([&] {
-    hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
+    unreleased = ChangeInTransaction([&] {
+      CheckStoredItems(keys);
       for (const QString &key : keys) {
         if (!items.locate(QStringLiteral("UNIQUEKEY"), key)) continue;
         const ItemRow row = itemRow(items);
         if (!row.released) continue;
-        dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, "
-                                          "RELEASETOMNI = :RELEASETOMNI, ReleasedDateTime = NULL WHERE UNIQUEKEY = :KEY"),
-                           {{QStringLiteral("RELEASE"), false},
-                            {QStringLiteral("RELEASENAME"), QString()},
-                            {QStringLiteral("RELEASETOMNI"), QString()},
-                            {QStringLiteral("KEY"), row.key}});
+        dm_.dbJAIL.executeOneRow(
+            QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, RELEASETOMNI = "
+                           ":RELEASETOMNI, ReleasedDateTime = NULL WHERE UNIQUEKEY = :KEY"),
+            {{QStringLiteral("RELEASE"), false},
+             {QStringLiteral("RELEASENAME"), QString()},
+             {QStringLiteral("RELEASETOMNI"), QString()},
+             {QStringLiteral("KEY"), row.key}});
         if (row.container > 0)
           dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("INUSE"), dm_.xsKRNO, &dm_.dbJAIL);
         hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, row.itemNo,
@@ -194,7 +209,7 @@ void TfraPropertyRec::UnreleaseItems() {
       }
     });
   });
-  ReloadItems(keep);
+  if (unreleased) ReloadItems(keep);
 }
 
 void TfraPropertyRec::GoUnreleasePropertyItems(const QString &sBookno, const QString &sPropertyNo) {
@@ -303,14 +318,24 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
   // The group, its items, the containers given back and the audit row:
   // all of it or nothing.
   try {
-    PostInTransaction(dm_.dbJAIL, dm_.qryProperty, [&] {
-      bool ok = true;
-      Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, name, mni, &dm_.dbJAIL, &ok);
-      if (!ok) throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
-      GiveContainersBack();
-      hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni, note, QStringLiteral("KRIPROP"),
-                                               etUpdate);
-    });
+    PostInTransaction(
+        dm_.dbJAIL, dm_.qryProperty,
+        [&] {
+          // The group as stored, in the release's transaction: released
+          // or deleted by another user meanwhile, it is not written.
+          const QString refusal = StoredGroupRefusal();
+          if (!refusal.isEmpty()) throw TPropertyRefusal{refusal};
+          prop.post();
+        },
+        [&] {
+          bool ok = true;
+          Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, name, mni, &dm_.dbJAIL, &ok);
+          if (!ok)
+            throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
+          GiveContainersBack();
+          hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni, note,
+                                                   QStringLiteral("KRIPROP"), etUpdate);
+        });
   } catch (...) {
     if (editing(prop)) prop.cancel();
     throw;
@@ -325,8 +350,12 @@ void TfraPropertyRec::ReleaseToInmate() {
       hv::ui::warningBox(kIncomplete);
       return;
     }
-    if (GroupReleased()) {
-      hv::ui::warningBox(QStringLiteral("This property record has already been released."));
+    // The group as stored now, under its items' locks: another user may
+    // have released it since the window was filled.
+    const QString refusal = GroupReleased() ? QStringLiteral("This property record has already been released.")
+                                            : StoredGroupRefusal();
+    if (!refusal.isEmpty()) {
+      ShowRefusal(refusal);
       return;
     }
     if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to release this Property record?"),
@@ -336,8 +365,7 @@ void TfraPropertyRec::ReleaseToInmate() {
     const QString name = text(k, "LNAME").trimmed() + QStringLiteral(", ") + text(k, "FNAME").trimmed() + u' ' +
                          text(k, "MNAME").trimmed();
     const QString mni = dm_.xsKRMNINO;
-    ReleaseGroupTo(name, mni, QStringLiteral("Release To Inmate"));
-    released = true;
+    released = UnlessRefused([&] { ReleaseGroupTo(name, mni, QStringLiteral("Release To Inmate")); });
   });
   if (!released) return;
   SetEditable(false);
@@ -360,13 +388,21 @@ void TfraPropertyRec::ReleaseToRelative() {
   const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
   bool released = false;
   WithItemsLocked([&] {
+    // The group and its items as stored now, under the items' locks: the
+    // dialog lists what is released.
+    const QString refusal = StoredGroupRefusal();
+    if (!refusal.isEmpty()) {
+      ShowRefusal(refusal);
+      return;
+    }
+    ReloadItems(keep);
     grdItems->markAllRows();
     const QList<TItemForRelease> all = CollectItems(true, true);
     TMniResult to;
     ShowPropertyReleaseDialog(InmateName(), all, &dm_, to);
     if (to.PersonName.isEmpty()) return;
-    ReleaseGroupTo(to.PersonName, to.MniNumber, QStringLiteral("Release To Relative"));
-    released = true;
+    released =
+        UnlessRefused([&] { ReleaseGroupTo(to.PersonName, to.MniNumber, QStringLiteral("Release To Relative")); });
   });
   grdItems->unmarkAllRows();
   if (!released) return;
@@ -380,31 +416,49 @@ void TfraPropertyRec::SwapContainer() {
   dm_.xiActualLocationKey = dm_.qryProperty.fieldByName(QStringLiteral("LOCKEY")).asInteger();
   const TPropertyGroup group = CurrentGroup();
   const QString keep = text(items, "UNIQUEKEY");
+  bool moved = false;
   WithItemsLocked([&] {
     const QList<TItemForRelease> chosen = CollectItems(false, false);
     std::unique_ptr<TContainerInfo> target = ShowSwitchContainerDialog(group, &dm_, chosen, &dm_);
     if (!target) return;
-    hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
-      for (const TItemForRelease &item : chosen) {
-        if (!item.ErrorMessage.isEmpty() || !items.locate(QStringLiteral("UNIQUEKEY"), item.BookMark)) continue;
-        const ItemRow row = itemRow(items);
-        dm_.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET CONTAINERID = :CONTAINERID, LOCATION = :LOCATION, LOCKEY = "
-                                          ":LOCKEY WHERE UNIQUEKEY = :KEY"),
-                           {{QStringLiteral("CONTAINERID"), target->ContainerId()},
-                            {QStringLiteral("LOCATION"), target->Description()},
-                            {QStringLiteral("LOCKEY"), group.LocationId},
-                            {QStringLiteral("KEY"), row.key}});
+    // Items already in the chosen container stay as they are: no change,
+    // no audit row.
+    QList<ItemRow> moving;
+    for (const QString &key : keysWithoutReason(chosen)) {
+      if (!items.locate(QStringLiteral("UNIQUEKEY"), key)) continue;
+      const ItemRow row = itemRow(items);
+      if (row.container != target->ContainerId() || row.location != group.LocationId) moving << row;
+    }
+    if (moving.isEmpty()) {
+      hv::ui::informationBox(QStringLiteral("The chosen items are already in Container %1. Nothing was moved.")
+                                 .arg(target->Description()));
+      return;
+    }
+    QStringList keys;
+    for (const ItemRow &row : moving) keys << row.key;
+    moved = ChangeInTransaction([&] {
+      // Only items as the dialog listed them: none deleted, released or
+      // moved meanwhile.
+      CheckStoredItems(keys);
+      for (const ItemRow &row : moving) {
+        dm_.dbJAIL.executeOneRow(QStringLiteral("UPDATE KRPITEMS SET CONTAINERID = :CONTAINERID, LOCATION = :LOCATION, "
+                                                "LOCKEY = :LOCKEY WHERE UNIQUEKEY = :KEY"),
+                                 {{QStringLiteral("CONTAINERID"), target->ContainerId()},
+                                  {QStringLiteral("LOCATION"), target->Description()},
+                                  {QStringLiteral("LOCKEY"), group.LocationId},
+                                  {QStringLiteral("KEY"), row.key}});
         // The container the item left is free once nothing is left in it.
-        if (row.container > 0 && (row.container != target->ContainerId() || row.location != group.LocationId))
+        if (row.container > 0)
           dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("AVAILABLE"), dm_.xsKRNO,
                                          &dm_.dbJAIL);
         hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, group.GroupNumber, row.itemNo,
                                                  QStringLiteral("Change Property Item Container"),
                                                  QStringLiteral("KRPITEMS"), etUpdate);
       }
+      // In use now: an item was moved into it.
       dtmJAILCFG->SetContainerStatus(group.LocationId, target->ContainerId(), QStringLiteral("INUSE"), dm_.xsKRNO,
                                      &dm_.dbJAIL);
     });
   });
-  ReloadItems(keep);
+  if (moved) ReloadItems(keep);
 }

@@ -13,7 +13,8 @@
 //
 // The third form opens a stored classification interview form over the
 // booking's first assessment row, with --design in its edit mode with the
-// form designer (which the program itself never opens).
+// form designer (as the records window's "Design Form" opens it for an
+// officer holding the jail configuration right).
 //
 // Not installed with the program and reached from no menu.
 #include <QCommandLineParser>

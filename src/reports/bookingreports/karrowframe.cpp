@@ -116,9 +116,9 @@ double RecordCount(TfrmKarrowReports &c, Band &b, const QString &caption, double
   return x + 20;
 }
 
-Variable &RowCount(Band &b, const QString &caption, double left, double top) {
+Variable &RowCount(Band &b, const QString &caption, double left, double top, const QString &field) {
   const double x = captionAt(b, caption, left, top, 4.2);
-  return b.count().at(x, top, 20, 4.2);
+  return b.count(field).at(x, top, 20, 4.2);
 }
 
 double RangeLine(TfrmKarrowReports &c, Band &b, double left, double top, bool times) {

@@ -61,8 +61,10 @@ void ColumnValues(hv::report::Band &b, double left, double top, const QVector<Va
 double RecordCount(TfrmKarrowReports &c, hv::report::Band &b, const QString &caption, double left, double top,
                    hv::report::Pipeline *master);
 // A caption with the count of rows of the band's scope (a group's rows in
-// its footer, every row in the summary).
-hv::report::Variable &RowCount(hv::report::Band &b, const QString &caption, double left, double top);
+// its footer, every row in the summary); with a field, only the rows where
+// it is not null.
+hv::report::Variable &RowCount(hv::report::Band &b, const QString &caption, double left, double top,
+                               const QString &field = {});
 
 // "From:" and "To:" with the range's dates (and times when `times`);
 // returns the right end. The six items are named lblFrom, lblTo,

@@ -209,7 +209,8 @@ void TfrmKarrowReports::buildListings() {
     CaptionRow(cf, 8, 0.5, {{QStringLiteral("Inmates In Cell:"), QStringLiteral("InmatesInCell"), 15}});
     Band &pf = pod.footer();
     pf.setHeight(7);
-    RowCount(pf, QStringLiteral("Inmates In Pod:"), 0, 1).resetOnGroup(pod);
+    // The pod counts its inmates, not the rows of its empty cells.
+    RowCount(pf, QStringLiteral("Inmates In Pod:"), 0, 1, QStringLiteral("ECSOID")).resetOnGroup(pod);
     Band &s = r.summary();
     s.setHeight(7);
     CaptionRow(s, 0, 1.5, {{QStringLiteral("Total Inmates:"), QStringLiteral("TotalInmCount"), 20}});

@@ -42,14 +42,15 @@ QString charges(const char *table, const char *where = "") {
 const char *const kName = "k.LNAME, k.FNAME, k.MNAME, k.BOOKNO";
 
 // The cell-listing rows: each inmate with the counts of the listing and
-// of their cell, then every cell of the facility that nobody occupies.
+// of their cell (the inmates without a cell count together, as the listing
+// groups them), then every cell of the facility that nobody occupies.
 QString cellListing() {
   return QStringLiteral(
              "SELECT x.* FROM (SELECT %1, k.FACICODE AS FacilityID, k.TOWER AS Tower, k.FLOOR AS Floor, "
              "k.CELLNO AS CfgCellNo, k.BED AS BEDDESC, (SELECT COUNT(*) FROM KARROW t (READUNCOMMITTED) WHERE "
              "t.FACICODE = :FACICODE AND IsNull(t.NAMERELEAS, 0) = 0) AS TotalInmCount, (SELECT COUNT(*) FROM KARROW "
-             "t (READUNCOMMITTED) WHERE t.FACICODE = :FACICODE AND IsNull(t.NAMERELEAS, 0) = 0 AND t.CELLKEY = "
-             "k.CELLKEY) AS InmatesInCell FROM KARROW k (READUNCOMMITTED) WHERE k.FACICODE = :FACICODE AND "
+             "t (READUNCOMMITTED) WHERE t.FACICODE = :FACICODE AND IsNull(t.NAMERELEAS, 0) = 0 AND (t.CELLKEY = "
+             "k.CELLKEY OR (t.CELLKEY IS NULL AND k.CELLKEY IS NULL))) AS InmatesInCell FROM KARROW k (READUNCOMMITTED) WHERE k.FACICODE = :FACICODE AND "
              "IsNull(k.NAMERELEAS, 0) = 0 "
              "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, c.FACILITY, c.FACILITYID, "
              "c.CELLKEY, NULL, c.POD, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "

@@ -1,8 +1,11 @@
 // The printed custody classification: its description, title lines and
 // item labels by the classification's type, the high-score note from the
 // shared setting, the supervisor's approval never cut by a page break
-// (with item E printed), and a print from the window's data that lands in
+// (with item E printed), pages that end only between the form's parts,
+// the approval's heading ruled below its letters, and a print from the window's data that lands in
 // the preview and leaves no signature set behind.
+#include <QPageLayout>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "../booking_for_assessments.h"
@@ -10,6 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/report/devices.h"
+#include "platform/report/pdffile.h"
 #include "platform/report/preview.h"
 #include "reports/dmSignatures.h"
 
@@ -106,6 +110,119 @@ class TestCustodyReport : public assessments_test::AssessmentTest {
     for (int p = 0; p < doc.pageCount(); ++p) all += doc.pageText(p);
     QVERIFY2(all.contains(QStringLiteral("E.  Inmate Sexual Assault Risk Assessment 3")), qPrintable(all.left(2000)));
     if (lines) QVERIFY(all.contains(QStringLiteral("Rationale line %1").arg(lines)));
+  }
+
+  // A page ends only between the parts of the form: the twenty override
+  // factors print on one page, and every heading on the page of its first
+  // line, wherever the current charges and the rationale put the break
+  // (from the factors on page 1 to a rationale longer than a page).
+  void pagesEndBetweenSections_data() {
+    QTest::addColumn<int>("charges");
+    QTest::addColumn<int>("rationale");
+    // Page 1 ends after section II up to 12 lines of charges, after
+    // section I from 16 on; the rationale moves the break on page 2 from
+    // before the approval (20 lines) to before the recommendation (40) and
+    // into its own lines (60, longer than the rest of the page).
+    for (int charges : {0, 12, 16, 40}) QTest::addRow("%d lines of charges", charges) << charges << 0;
+    for (int rationale : {20, 40, 60}) QTest::addRow("%d lines of rationale", rationale) << 0 << rationale;
+    QTest::addRow("a long rationale after long charges") << 30 << 70;
+  }
+  void pagesEndBetweenSections() {
+    QFETCH(int, charges);
+    QFETCH(int, rationale);
+    storeClassification(QStringLiteral("I"));
+    auto lines = [](const char *what, int n) {
+      QStringList text;
+      for (int i = 1; i <= n; ++i) text << QStringLiteral("%1 line %2").arg(QLatin1String(what)).arg(i);
+      return n ? QVariant(text.join(u'\n')) : QVariant();
+    };
+    own(QStringLiteral("UPDATE KRCUSTODYASSESS SET SERIOUSCURRENTCHARGES = :c, OVERRIDE_EXPLAIN = :r, "
+                       "OVERRIDERECOMMENDED = 1, COMMENTS = 'Reviewed at intake' WHERE BOOKNO = :b"),
+        {{"c", lines("Charge", charges)}, {"r", lines("Rationale", rationale)}, {"b", b.bookNo}});
+    SetParamsAndOpen(&custody(), QStringLiteral("BookNo"), b.bookNo);
+    TdtmCustodyAssessReport &rep = CustodyAssessReport();
+    rep.Prepare(custody());
+    auto doc = rep.rptCustodyAssess.generate();
+    QStringList pages;
+    for (int p = 0; p < doc.pageCount(); ++p) pages << doc.pageText(p);
+    const QString all = pages.join(u'\n');
+    const char *factors[] = {"Prior Good Institutional Conduct", "Isolated Prior Institutional Misconduct",
+                             "Emotional Vulnerability", "Prior Record Less Severe Than Scored",
+                             "Offense Not As Serious As Scored", "Escape Threat", "Current Mental Status",
+                             "Serious Violence Threat", "Known Gang Affiliation", "Known Management Problem",
+                             "Physical Vulnerability", "Federal Inmate", "Felony Detainer or Warrant",
+                             "Offense More Severe Than Scored", "Prior Record More Severe Than Scored",
+                             "High Bail Amount", "Sex Offender", "Sentence to 20 Years or More", "Sentenced to DOC",
+                             "Other"};
+    int pagesWithFactors = 0;
+    for (const QString &page : pages) {
+      int here = 0;
+      for (const char *f : factors) here += page.contains(QStringLiteral("[ ] ") + QLatin1String(f)) ? 1 : 0;
+      if (here == 0) continue;
+      ++pagesWithFactors;
+      QVERIFY2(here == int(std::size(factors)), qPrintable(page));
+    }
+    QCOMPARE(pagesWithFactors, 1);
+    // Each heading and its first line.
+    const std::pair<const char *, const char *> headings[] = {
+        {"IDENTIFICATION", "Name:"},
+        {"CUSTODY EVALUATION", "A.  Severity of Current Offense"},
+        {"CUSTODY SCALE AND RECOMMENDATIONS", "Total Custody Score:"},
+        {"Is Over-Ride of Scored Custody Level Recommended?", "Rationale:"},
+        {"SUPERVISOR APPROVAL OF OVER-RIDE", "Status:"},
+        {"COMMENTS", "Reviewed at intake"}};
+    for (const auto &[heading, first] : headings) {
+      QCOMPARE(all.count(QLatin1String(heading)), 1);
+      for (const QString &page : pages) {
+        const qsizetype at = page.indexOf(QLatin1String(heading));
+        if (at >= 0) QVERIFY2(page.indexOf(QLatin1String(first), at) > at, qPrintable(QLatin1String(heading) + u'\n' + page));
+      }
+    }
+    if (rationale) QVERIFY(all.contains(QStringLiteral("Rationale line %1").arg(rationale)));
+    if (charges) QVERIFY(all.contains(QStringLiteral("Charge line %1").arg(charges)));
+  }
+
+  // The approval's heading is ruled below its letters: the rule spans the
+  // text and lies below the letters' lowest point on the screen and in a
+  // PDF file (a font's underline would run through them).
+  void approvalHeadingIsRuledBelowItsLetters() {
+    storeClassification(QStringLiteral("I"));
+    TdtmCustodyAssessReport &rep = CustodyAssessReport();
+    rep.Prepare(custody());
+    auto doc = rep.rptCustodyAssess.generate();
+    const QString heading = QStringLiteral("SUPERVISOR APPROVAL OF OVER-RIDE");
+    bool found = false;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+      const hv::report::Page &page = doc.pages[size_t(p)];
+      const hv::report::Primitive *text = nullptr;
+      for (const auto &item : page.items)
+        if (item.kind == hv::report::Primitive::Kind::Text && item.text == heading) text = &item;
+      if (!text) continue;
+      found = true;
+      QVERIFY(!text->font.underline());
+      QImage screen(8, 8, QImage::Format_RGB32);
+      screen.setDotsPerMeterX(qRound(96 / 0.0254));
+      screen.setDotsPerMeterY(qRound(96 / 0.0254));
+      QTemporaryDir dir;
+      hv::report::PdfFile pdf(dir.filePath(QStringLiteral("heading.pdf")),
+                              QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+      for (const QPaintDevice *device : {static_cast<const QPaintDevice *>(&screen), static_cast<const QPaintDevice *>(&pdf)}) {
+        QRectF box;
+        for (const auto &printed : hv::report::printedTexts(page, device))
+          if (printed.text == heading) box = printed.box;
+        QVERIFY(!box.isNull());
+        bool ruled = false;
+        for (const auto &item : page.items) {
+          if (item.kind != hv::report::Primitive::Kind::Line || item.rect.height() > 0.01) continue;
+          if (item.rect.top() < box.top() || item.rect.top() > box.bottom() + 2) continue;
+          QVERIFY2(item.rect.top() - item.penWidth / 2 >= box.bottom(), qPrintable(QString::number(item.rect.top() - box.bottom())));
+          QVERIFY(item.rect.left() <= box.left() + 0.1 && item.rect.right() >= box.right() - 0.1);
+          ruled = true;
+        }
+        QVERIFY(ruled);
+      }
+    }
+    QVERIFY(found);
   }
 
   void printGoesToThePreviewAndFreesTheSignatureSets() {

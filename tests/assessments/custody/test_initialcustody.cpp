@@ -453,10 +453,39 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(stored(), before + 1);
   }
 
+  // Ticking the override makes its reason, recommended level and
+  // population required: aqua, the drop-down lists as well as the memo;
+  // unticked they take the button face again.
+  void requiredOverrideFieldsAreAqua() {
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    clickOverride(*w);
+    QApplication::processEvents();
+    auto aqua = [](QWidget *c) {
+      const QImage image = c->grab().toImage();
+      // The face inside the frame, left of the arrow and the text.
+      const QColor at = image.pixelColor(4, image.height() / 2);
+      return at.red() < 130 && at.green() > 200 && at.blue() > 200;
+    };
+    for (QWidget *c : std::initializer_list<QWidget *>{w->dbmmoOverrideExplain, w->cbRecommendedLevel,
+                                                       w->cbRecommendedPopulation})
+      QVERIFY2(aqua(c), qPrintable(c->objectName()));
+    clickOverride(*w);
+    QApplication::processEvents();
+    for (QWidget *c : std::initializer_list<QWidget *>{w->dbmmoOverrideExplain, w->cbRecommendedLevel,
+                                                       w->cbRecommendedPopulation})
+      QVERIFY2(!aqua(c), qPrintable(c->objectName()));
+    ScopedMessageResponder answers({mrYes});
+    QTest::mouseClick(w->bbCancel, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+  }
+
   // The supervisor disapproves the override with an explanation, a final
-  // level and his name; unticking the override then takes the override
-  // and its approval choice away, and the classification saves as
-  // finished at its scored level.
+  // level and his name; unticking the override then takes the override,
+  // its approval choice and the supervisor's decision away, and the
+  // classification saves as finished at its scored level.
   void disapprovedOverrideUnticked() {
     setObservation(1, 0, 0);
     addRow(QStringLiteral("I"));
@@ -510,6 +539,9 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(last("OVERRIDERECOMMENDED").toInt(), 0);
     QVERIFY(last("RECOMMENDEDLEVEL").isNull());
     QCOMPARE(last("CUSTODYRESULT").toString(), QStringLiteral("MINIMUM"));
+    // The supervisor's disapproval went with the override.
+    for (const char *f : {"APPROVALEXPLAIN", "FINALCUSTODYLEVEL", "SUPERVISORNAME", "SUPERVISORNO"})
+      QVERIFY2(last(f).isNull() || last(f).toString().isEmpty(), f);
   }
 
   // The classification's date and time read as month, day, two-digit year,

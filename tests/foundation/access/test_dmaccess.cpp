@@ -3,9 +3,11 @@
 // look-ups, sign-in by a given name, sign-in by the operating-system
 // account, the exception reporter's identity fields, rights
 // administration and the module's creation options.
+#include <QScopeGuard>
 #include <QTest>
 
 #include "access_fixture.h"
+#include "platform/db/sqltokens.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/errors/exceptionreportsetup.h"
 #include "platform/db/dberror.h"
@@ -222,6 +224,39 @@ class TestDmAccess : public QObject {
     } catch (const hv::sys::ConvertError &e) {
       QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Invalid access level '%1'").arg(text));
     }
+  }
+
+  // A sign-in name is a bound value, whatever it holds: a user whose name
+  // has a quote is found, a name written as SQL finds nobody and changes
+  // nothing, and no name reaches the statement's text.
+  void signInNameBound_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("officer");
+    QTest::newRow("quote") << "O'B" << "Marsh, Lena";
+    QTest::newRow("condition") << "' OR '1'='1" << "";
+    QTest::newRow("statement") << "X'; DROP TABLE Users; --" << "";
+  }
+  void signInNameBound() {
+    QFETCH(QString, name);
+    QFETCH(QString, officer);
+    s->empmast().execute(QStringLiteral("INSERT INTO Users (UserName, PerNo) VALUES ('O''B', '9002')"));
+    auto cleanUp = qScopeGuard([&] {
+      s->userAccess().execute(QStringLiteral("DELETE FROM AccessV4 WHERE Section = :s"), {{"s", name}});
+      s->empmast().execute(QStringLiteral("DELETE FROM Users WHERE UserName = 'O''B'"));
+    });
+    const int users = s->empmast().select(QStringLiteral("SELECT COUNT(*) FROM Users")).rows.front().value(0).toInt();
+    QCOMPARE(m->GetLoginOFFNAME(name), officer);
+    QCOMPARE(m->CheckUserExists(name), !officer.isEmpty());
+    const QString sent = m->sqlUsers_SelectAll->sqlText();
+    QVERIFY2(!sent.contains(name) && !sent.contains(hv::db::quotedSqlString(name)), qPrintable(sent));
+    m->AddUserAccess(QStringLiteral("JAIL"), QStringLiteral("JAILTRANS"), name, QStringLiteral("LA"), QStringLiteral("9002"));
+    QCOMPARE(s->userAccess().select(QStringLiteral("SELECT COUNT(*) FROM AccessV4 WHERE Section = :s"), {{"s", name}})
+                 .rows.front().value(0).toInt(),
+             1);
+    cleanUp.dismiss();
+    s->userAccess().execute(QStringLiteral("DELETE FROM AccessV4 WHERE Section = :s"), {{"s", name}});
+    s->empmast().execute(QStringLiteral("DELETE FROM Users WHERE UserName = 'O''B'"));
+    QCOMPARE(s->empmast().select(QStringLiteral("SELECT COUNT(*) FROM Users")).rows.front().value(0).toInt(), users - 1);
   }
 
   void employeeLookUps() {

@@ -155,12 +155,17 @@ class TestLoginDialogs : public QObject {
     TOrnMainThemeForm main;
     hv::ui::setMainForm(&main);
     main.show();
-    bool mainEnabledMeanwhile = true;
+    bool mainEnabledMeanwhile = true, titleFits = false;
     QString title;
     ModalScript script;
     script.then("TfrmLoginDialog", [&](QWidget *w) {
       auto *d = asLogin(w);
       title = d->windowTitle();
+      QFont bold = QApplication::font();
+      bold.setBold(true);
+      // The title with room for the icon, the buttons and the margins of a
+      // window manager's title bar (about 110 pixels with openbox).
+      titleFits = d->width() >= QFontMetrics(bold).horizontalAdvance(title) + 110;
       mainEnabledMeanwhile = main.isEnabled();
       QTest::keyClicks(d->edtUserName, QStringLiteral("demo_la"));
       QTest::keyClicks(d->edtPassword, QStringLiteral("secret1"));
@@ -177,6 +182,8 @@ class TestLoginDialogs : public QObject {
     QCOMPARE(ShowLoginDialog(QStringLiteral("Jail Movement Module"), true, user, request, password), result);
     run(script);
     QCOMPARE(title, QStringLiteral("Ornwick Login: Jail Movement Module"));
+    // The window leaves room for its whole title.
+    QVERIFY(titleFits);
     QVERIFY(!mainEnabledMeanwhile);
     QVERIFY(main.isEnabled());
     hv::ui::setMainForm(nullptr);

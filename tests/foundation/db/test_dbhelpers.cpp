@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "foundation/db/dbhelpers.h"
+#include "support/testsql.h"
 #include "foundation/db/nvdatasets.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlitebackend.h"
@@ -27,7 +28,9 @@ class TestDbHelpers : public QObject {
     createSqliteDatabase(dir.filePath(QStringLiteral("JAIL.db")));
     conn = std::make_unique<Connection>();
     conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("JAIL.db")));
-    conn->execute(QStringLiteral("CREATE TABLE KRMOVE (BOOKNO varchar(15), MOVENO varchar(15), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral("CREATE TABLE KRMOVE (BOOKNO varchar(15), MOVENO varchar(15), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    });
     for (int i = 1; i <= 5; ++i)
       conn->execute(QStringLiteral("INSERT INTO KRMOVE VALUES (:b, :m, :k)"),
                     {{QStringLiteral("b"), QStringLiteral("B%1").arg(i % 2)},

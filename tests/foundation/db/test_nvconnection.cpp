@@ -1,11 +1,14 @@
 // Program configuration from ConnectLib and the suite's connection.
 #include <QTest>
 
+#include <optional>
+
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlitebackend.h"
+#include "platform/db/writewait.h"
 #include "support/testsql.h"
 
 using namespace hv::db;
@@ -104,6 +107,39 @@ class TestNvConnection : public QObject {
     missing.SetNvConfigInfo(c.get());
     missing.SetProgramName(QStringLiteral("CAD"));
     QVERIFY_THROWS_EXCEPTION(DbError, missing.open());
+  }
+
+  // A session never waits for a lock without end: the option's -1 gives
+  // the connection's write wait (a minute while start-up waits for its
+  // writes); a time-out set on purpose is kept.
+  void lockWaitEnds_data() {
+    QTest::addColumn<int>("configured");
+    QTest::addColumn<int>("writeWait");
+    QTest::addColumn<bool>("startingUp");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("default") << -1 << -1 << false << 5000;
+    QTest::newRow("default, shorter write wait") << -1 << 1500 << false << 1500;
+    QTest::newRow("default at start-up") << -1 << -1 << true << 60000;
+    QTest::newRow("set on purpose") << 2000 << -1 << true << 2000;
+    QTest::newRow("no wait") << 0 << -1 << false << 0;
+  }
+  void lockWaitEnds() {
+    QFETCH(int, configured);
+    QFETCH(int, writeWait);
+    QFETCH(bool, startingUp);
+    QFETCH(int, expected);
+    setRow(QStringLiteral("JAIL"), jail(), 0);
+    auto c = config();
+    TNvSQLDatabase db;
+    QCOMPARE(db.Options.DefaultLockTimeout, -1);
+    db.Options.DefaultLockTimeout = configured;
+    db.setWriteWait(writeWait);
+    db.SetNvConfigInfo(c.get());
+    db.SetProgramName(QStringLiteral("JAIL"));
+    std::optional<hv::db::ScopedWriteWait> startup;
+    if (startingUp) startup.emplace(hv::db::kStartupWriteWaitMs);
+    db.open();
+    QCOMPARE(db.lockTimeout(), expected);
   }
 
   // The look-ups of a scope share one connection: each still reads the

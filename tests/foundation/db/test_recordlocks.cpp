@@ -14,6 +14,7 @@
 #include "platform/db/sqlitebackend.h"
 #include "platform/sys/sysinfo.h"
 #include "support/testsql.h"
+#include "support/serverdouble.h"
 
 using namespace hv::db;
 
@@ -24,8 +25,10 @@ void makeJail(const QString &folder) {
   createSqliteDatabase(folder + QStringLiteral("/JAIL.db"));
   Connection c;
   c.setConnectionString(connStr(folder));
-  c.execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), COMPLETE bit, CANCELED bit, UNIQUEKEY varchar(22) PRIMARY KEY)"));
-  c.execute(QStringLiteral("CREATE TABLE NOKEY (ID int PRIMARY KEY, NAME varchar(10))"));
+  hv::test::ownSql([&] {
+    c.execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), COMPLETE bit, CANCELED bit, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+  });
+  hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE NOKEY (ID int PRIMARY KEY, NAME varchar(10))")); });
   c.execute(QStringLiteral("INSERT INTO KRMOVE VALUES ('MOV0001', 0, 0, '0AB{|c'), ('MOV0002', NULL, NULL, '1XYZ')"));
   c.execute(QStringLiteral("INSERT INTO NOKEY VALUES (1, 'a')"));
 }
@@ -99,7 +102,7 @@ struct RawTempdb {
 // A SQL Server that already has the lock table of every row: a double of
 // the server's side, refusing the lock's CREATE TABLE with error 2714 in
 // the form a test row gives.
-class RefusingServer : public Backend {
+class RefusingServer : public hv::test::ServerDouble {
  public:
   explicit RefusingServer(DbError refusal, bool refuses = true) : refusal_(std::move(refusal)), refuses_(refuses) {}
   // The statements the server was sent to run, in order.
@@ -107,8 +110,6 @@ class RefusingServer : public Backend {
     static QStringList s;
     return s;
   }
-  Dialect dialect() const override { return Dialect::SqlServer; }
-  QString databaseName() const override { return QStringLiteral("JAIL"); }
   ResultSet select(const QString &sql, const ParamValues &) override {
     ResultSet rs;
     if (sql.contains(QLatin1String("##LOCK-"))) {
@@ -135,12 +136,6 @@ class RefusingServer : public Backend {
     if (refuses_ && sql.startsWith(QLatin1String("CREATE TABLE [tempdb].[dbo].[##LOCK-"))) throw refusal_;
     return 0;
   }
-  void startTransaction() override {}
-  void commit() override {}
-  void rollback() override {}
-  bool inTransaction() const override { return false; }
-  QStringList primaryKey(const QString &) override { return {QStringLiteral("UNIQUEKEY")}; }
-  ResultSet callProcedure(const QString &, QVector<Param> &, QVariant *) override { return {}; }
 
  private:
   DbError refusal_;

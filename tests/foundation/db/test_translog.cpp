@@ -44,10 +44,12 @@ class TestTransLog : public QObject {
     createSqliteDatabase(dir.filePath(QStringLiteral("JAIL.db")));
     conn = std::make_unique<Connection>();
     conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("JAIL.db")));
-    conn->execute(QStringLiteral(
-        "CREATE TABLE JAILTRANSLOG (KEY1 varchar(50), KEY2 varchar(50), KEY3 varchar(50), NOTE1 text, NOTE2 text, NOTE3 text,"
-        " USER_ID varchar(25), USER_KEY varchar(25), EVENT int, EVENT_TABLE varchar(50), EVENT_STAMP datetime,"
-        " EVENT_DATE datetime, EVENT_TIME datetime, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral(
+          "CREATE TABLE JAILTRANSLOG (KEY1 varchar(50), KEY2 varchar(50), KEY3 varchar(50), NOTE1 text, NOTE2 text, NOTE3 text,"
+          " USER_ID varchar(25), USER_KEY varchar(25), EVENT int, EVENT_TABLE varchar(50), EVENT_STAMP datetime,"
+          " EVENT_DATE datetime, EVENT_TIME datetime, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    });
     TransLogErrorHandler = [this](const QString &t) { shown << t; };
   }
 
@@ -120,7 +122,7 @@ class TestTransLog : public QObject {
     conn->execute(QStringLiteral("DELETE FROM JAILTRANSLOG"));
     Connection other;
     other.setConnectionString(conn->connectionString());
-    other.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS WORK (A int)"));
+    hv::test::ownSql([&] { other.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS WORK (A int)")); });
     TNvMSQuery log;
     log.setConnection(conn.get());
     log.setSql(kLogSql);

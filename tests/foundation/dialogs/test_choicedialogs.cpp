@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -227,6 +228,41 @@ class TestChoiceDialogs : public QObject {
     QVERIFY(watcher.stayOnTop);
     QVERIFY(elapsed >= 1000);
     QVERIFY(watcher.window.isNull());
+  }
+
+  // While it waits, the message is painted (its text drawn where its label
+  // is) and the program's events run: a timer of the program fires, and
+  // the window seen from it is the message.
+  void timedMessagePaintsAndRunsEvents() {
+    QObject guard;
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, &guard, [&] { ++ticks; });
+    ticking.start(50);
+    QString seenTitle;
+    bool labelPainted = false;
+    QTimer::singleShot(300, &guard, [&] {
+      for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowTitle() != QLatin1String("Invalid Login Attempt")) continue;
+        seenTitle = w->windowTitle();
+        auto *label = w->findChild<QLabel *>();
+        if (!label) return;
+        const QImage shot = w->grab().toImage();
+        const QRect area = label->geometry() & shot.rect();
+        const QRgb background = w->palette().color(w->backgroundRole()).rgb();
+        int drawn = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+          for (int x = area.left(); x <= area.right(); ++x)
+            if (shot.pixel(x, y) != background) ++drawn;
+        // Glyphs of the text: more than a stray pixel, less than a filled box.
+        labelPainted = drawn > 20 && drawn < area.width() * area.height() / 2;
+      }
+    });
+    ShowTimedMessage(QStringLiteral("Invalid Login Attempt"), QStringLiteral("Invalid user name or password."), 0, 1);
+    ticking.stop();
+    QCOMPARE(seenTitle, QStringLiteral("Invalid Login Attempt"));
+    QVERIFY(labelPainted);
+    QVERIFY2(ticks >= 2, qPrintable(QString::number(ticks)));
   }
 };
 

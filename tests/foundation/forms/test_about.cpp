@@ -65,6 +65,16 @@ class TestAbout : public QObject {
     QVERIFY(a.pnlParentAppInfo->isHidden());
     QVERIFY(!a.MemoWARN->toPlainText().contains(u'\n'));
     QCOMPARE(a.pcAbout->currentWidget(), a.tsAbout);
+    // Long values stay right of the emblem, inside the box.
+    QApplication::processEvents();
+    QLabel *emblem = nullptr;
+    for (QLabel *l : a.tsAbout->findChildren<QLabel *>())
+      if (!l->pixmap().isNull()) emblem = l;
+    QVERIFY(emblem);
+    for (QLabel *l : {a.lblPROGRAM_GROUP, a.lblMODULE_NAME, a.lblVERSION_NO, a.lblConfigFile, a.lblDBAccessTypes}) {
+      QVERIFY2(l->geometry().left() >= emblem->geometry().right(), qPrintable(l->text()));
+      QVERIFY2(l->geometry().right() < a.tsAbout->width(), qPrintable(l->text()));
+    }
     hv::test::saveScreenshot(&a, QStringLiteral("about"));
   }
 

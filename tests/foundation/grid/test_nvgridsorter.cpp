@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "foundation/db/dbhelpers.h"
+#include "support/testsql.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/ui/messagebox.h"
@@ -49,9 +50,11 @@ class TestNvGridSorter : public QObject {
     hv::db::createSqliteDatabase(file);
     conn = std::make_unique<hv::db::Connection>();
     conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file);
-    conn->execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), LNAME varchar(30), FNAME varchar(20),"
-                                 " SCHMOVDATE datetime, SCHMOVTIME datetime, DEST varchar(40), COMMENTS text,"
-                                 " UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), LNAME varchar(30), FNAME varchar(20),"
+                                   " SCHMOVDATE datetime, SCHMOVTIME datetime, DEST varchar(40), COMMENTS text,"
+                                   " UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    });
     conn->execute(QStringLiteral(
         "INSERT INTO KRMOVE VALUES"
         " ('MOV0001', 'BAKER', 'MARY', '2026-03-02 00:00:00', '1900-01-01 13:15:00', 'COURT', 'x', 'K1'),"

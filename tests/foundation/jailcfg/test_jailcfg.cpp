@@ -140,7 +140,7 @@ class TestJailCfg : public QObject {
     QCOMPARE(module_->tblCFGMOVE.fieldByName(QStringLiteral("MOVEMENT")).asString(), QStringLiteral("ARRAIGNMENT"));
     // Inactive statutes are left out.
     module_->tblFSS_AFIS.open();
-    QCOMPARE(module_->tblFSS_AFIS.recordCount(), 4);
+    QCOMPARE(module_->tblFSS_AFIS.recordCount(), 8);
     QCOMPARE(module_->tblFSS_AFIS.fieldByName(QStringLiteral("FSN")).asString(), QStringLiteral("2903.13"));
   }
 

@@ -394,10 +394,12 @@ class TestMastCfg : public QObject {
     exec(QStringLiteral("CFG"), QStringLiteral("INSERT INTO ConnectLib SELECT 'CAD', REPLACE(ConnString, 'CFG.db', 'CAD.db'), "
                                                "HelpFile, LogFile, UseInitial FROM ConnectLib WHERE ProgramID = 'CFG'"));
     // A configured dispatch database that does not answer stops the start.
-    exec(QStringLiteral("CAD"), QStringLiteral("DROP VIEW vwnv_CfgGeoAreaNames"));
+    hv::test::ownSql([&] { exec(QStringLiteral("CAD"), QStringLiteral("DROP VIEW vwnv_CfgGeoAreaNames")); });
     QVERIFY_THROWS_EXCEPTION(hv::db::DbError, TdtmMastCfg other);
     dtmMastCfg = module_.get();
-    exec(QStringLiteral("CAD"), QStringLiteral("CREATE VIEW vwnv_CfgGeoAreaNames AS SELECT * FROM CfgGeoAreaNames"));
+    hv::test::ownSql([&] {
+      exec(QStringLiteral("CAD"), QStringLiteral("CREATE VIEW vwnv_CfgGeoAreaNames AS SELECT * FROM CfgGeoAreaNames"));
+    });
   }
 
   // A configuration file given to the constructor signs the connections in

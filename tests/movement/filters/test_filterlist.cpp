@@ -3,7 +3,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include "filters_fixture.h"
+#include "support/testsql.h"
 #include "movement/dmMove.h"
 #include "movement/filters/booleanfilter.h"
 #include "movement/filters/daterangefilter.h"
@@ -159,6 +162,8 @@ class TestFilterList : public QObject {
     for (const QString &name : {file, dir.filePath(QStringLiteral("tempdb.db"))}) hv::db::createSqliteDatabase(name);
     hv::db::Connection db;
     db.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file);
+    // The fixture's table, in SQLite's dialect: not the program's T-SQL.
+    auto own = std::make_unique<hv::test::TestOwnSql>();
     db.execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO TEXT, COURT TEXT, SCHMOVDATE TEXT, SCHMOVTIME TEXT, "
                               "COMPLETE INTEGER, FACICODE TEXT, UNIQUEKEY TEXT PRIMARY KEY)"));
     const char *rows[][6] = {
@@ -171,6 +176,7 @@ class TestFilterList : public QObject {
     for (const auto &r : rows)
       db.execute(QStringLiteral("INSERT INTO KRMOVE VALUES (:m, :c, :d, :t, :x, :f, :m)"),
                  {{"m", r[0]}, {"c", r[1]}, {"d", r[2]}, {"t", r[3]}, {"x", QString(r[4]).toInt()}, {"f", r[5]}});
+    own.reset();
 
     hv::db::DataSet qry;
     qry.setConnection(&db);
@@ -198,8 +204,13 @@ class TestFilterList : public QObject {
     date->SetEnabled(true);
     list.ApplyFilter();
     QCOMPARE(moves(), (QStringList{"MOV0001", "MOV0002"}));
-    QCOMPARE(qry.sql()[3], QStringLiteral("((Court = 'KING''S BENCH') AND (SchMovDate BETWEEN '2024-03-01 00:00:00' "
+    // The typed text goes into the query bound; the condition shown keeps it
+    // quoted.
+    QCOMPARE(qry.sql()[3], QStringLiteral("((Court = :SearchText1) AND (SchMovDate BETWEEN '2024-03-01 00:00:00' "
                                           "AND '2024-03-10 00:00:00'))"));
+    QCOMPARE(qry.paramByName(QStringLiteral("SearchText1")).value.toString(), QStringLiteral("KING'S BENCH"));
+    QCOMPARE(list.FilterStr(), QStringLiteral("((Court = 'KING''S BENCH') AND (SchMovDate BETWEEN '2024-03-01 00:00:00' "
+                                              "AND '2024-03-10 00:00:00'))"));
 
     auto *time = list.addNew<TTimeRangeFilter>(QStringLiteral("SchMovTime"), TTimeRange{});
     time->SetFieldTimeRange({QTime(8, 15, 42), QTime()});

@@ -24,7 +24,7 @@ class TestConnection : public QObject {
     cs = QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("CFG.db"));
     Connection c;
     c.setConnectionString(cs);
-    c.execute(QStringLiteral("CREATE TABLE T (A int)"));
+    hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE T (A int)")); });
   }
 
   void logicalConnectionsShareOneTransaction() {
@@ -109,7 +109,7 @@ class TestConnection : public QObject {
     {
       Connection e;
       e.setConnectionString(emp);
-      e.execute(QStringLiteral("CREATE TABLE EMPMAST (Name varchar(72))"));
+      hv::test::ownSql([&] { e.execute(QStringLiteral("CREATE TABLE EMPMAST (Name varchar(72))")); });
     }
     QStringList seen;
     const auto former = sessionConflictHandler();
@@ -157,7 +157,7 @@ class TestConnection : public QObject {
   void repeatedTexts() {
     Connection c;
     c.setConnectionString(cs);
-    c.execute(QStringLiteral("CREATE TABLE R (A int, B varchar(5))"));
+    hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE R (A int, B varchar(5))")); });
     c.execute(QStringLiteral("INSERT INTO R VALUES (1, 'one')"));
     c.execute(QStringLiteral("INSERT INTO R VALUES (2, 'two')"));
     const QString byA = QStringLiteral("SELECT B FROM R WHERE A = :A");
@@ -165,13 +165,13 @@ class TestConnection : public QObject {
       QCOMPARE(c.select(byA, {{QStringLiteral("A"), a}}).rows.front().value(0).toString(), QLatin1String(b));
     const QString all = QStringLiteral("SELECT * FROM R ORDER BY A");
     QCOMPARE(c.select(all).columns.size(), 2);
-    c.execute(QStringLiteral("DROP TABLE R"));
-    c.execute(QStringLiteral("CREATE TABLE R (A int, B varchar(5), C int)"));
+    hv::test::ownSql([&] { c.execute(QStringLiteral("DROP TABLE R")); });
+    hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE R (A int, B varchar(5), C int)")); });
     c.execute(QStringLiteral("INSERT INTO R VALUES (3, 'three', 9)"));
     const auto rows = c.select(all);
     QCOMPARE(rows.columns.size(), 3);
     QCOMPARE(rows.rows.size(), 1);
-    c.execute(QStringLiteral("DROP TABLE R"));
+    hv::test::ownSql([&] { c.execute(QStringLiteral("DROP TABLE R")); });
     QVERIFY_THROWS_EXCEPTION(DbError, c.select(all));
 
     // Another program can write and fold the journal back at once.
@@ -211,12 +211,14 @@ class TestConnection : public QObject {
     QFETCH(QStringList, rows);
     Connection c;
     c.setConnectionString(cs);
-    c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Hist (PerNo varchar(15) NOT NULL, Changed datetime, Amount decimal(10, 2))"));
+    hv::test::ownSql([&] {
+      c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Hist (PerNo varchar(15) NOT NULL, Changed datetime, Amount decimal(10, 2))"));
+    });
     if (!QFile::exists(dir.filePath(QStringLiteral("Staff.db")))) {
       createSqliteDatabase(dir.filePath(QStringLiteral("Staff.db")));
       Connection staff;
       staff.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("Staff.db")));
-      staff.execute(QStringLiteral("CREATE TABLE People (Name varchar(30), Rank char(4))"));
+      hv::test::ownSql([&] { staff.execute(QStringLiteral("CREATE TABLE People (Name varchar(30), Rank char(4))")); });
     }
     QStringList got;
     for (const auto &r : c.select(sql).rows) {

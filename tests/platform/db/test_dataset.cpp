@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/db/connection.h"
+#include "support/testsql.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/rowstore.h"
@@ -77,13 +78,17 @@ class TestDataSet : public QObject {
     createSqliteDatabase(file("EMPMAST.db"));
     conn = std::make_unique<Connection>();
     conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file("JAIL.db"));
-    conn->execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), MOVEINT int, SCHMOVDATE datetime, COMPLETE bit,"
-                                 " COMMENTS text, \"UPDATE\" bit, CreatedByFKey varchar(22), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), MOVEINT int, SCHMOVDATE datetime, COMPLETE bit,"
+                                   " COMMENTS text, \"UPDATE\" bit, CreatedByFKey varchar(22), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    });
     conn->execute(QStringLiteral("INSERT INTO KRMOVE VALUES ('MOV0001', 1, '2026-12-01 00:00:00', 1, 'first', 0, 'E1', 'K1'),"
                                  " ('MOV0002', 2, NULL, NULL, NULL, 0, 'E9', 'K2'), ('MOV0003', 3, '2026-12-03 00:00:00', 0, 'x', 0, NULL, 'K3')"));
     Connection emp;
     emp.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file("EMPMAST.db"));
-    emp.execute(QStringLiteral("CREATE TABLE EMPMAST (Name varchar(72), UniqueKey varchar(22))"));
+    hv::test::ownSql([&] {
+      emp.execute(QStringLiteral("CREATE TABLE EMPMAST (Name varchar(72), UniqueKey varchar(22))"));
+    });
     emp.execute(QStringLiteral("INSERT INTO EMPMAST VALUES ('Officer One', 'E1')"));
   }
 
@@ -138,8 +143,10 @@ class TestDataSet : public QObject {
     QFETCH(bool, edit);
     QFETCH(QString, refusal);
     QFETCH(QVariant, stored);
-    conn->execute(QStringLiteral("CREATE TABLE SIZED (NAME varchar(5), CODE char(3), FILENAME varchar(75), PIC varbinary(4),"
-                                 " BLOB varbinary, IMG image, NOTE text, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral("CREATE TABLE SIZED (NAME varchar(5), CODE char(3), FILENAME varchar(75), PIC varbinary(4),"
+                                   " BLOB varbinary, IMG image, NOTE text, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    });
     conn->execute(QStringLiteral("INSERT INTO SIZED (NAME, UNIQUEKEY) VALUES ('old', 'OLD')"));
     DataSet q;
     q.setConnection(conn.get());
@@ -287,6 +294,33 @@ class TestDataSet : public QObject {
     QCOMPARE(q.fieldByName(QStringLiteral("MOVENO")).asString(), QStringLiteral("MOV0003"));
   }
 
+  // A date-time's text: the short date, then the long time unless it is
+  // midnight; a value on the suite's day zero is a time-only value at any
+  // time, midnight included; on SQL Server's base date only a time of day
+  // makes it one.
+  void dateTimeTexts_data() {
+    QTest::addColumn<QDateTime>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("day zero, midnight") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << "12:00:00 AM";
+    QTest::newRow("day zero, a time") << QDateTime(QDate(1899, 12, 30), QTime(8, 15)) << "8:15:00 AM";
+    QTest::newRow("base date, midnight") << QDateTime(QDate(1900, 1, 1), QTime(0, 0)) << "1/1/1900";
+    QTest::newRow("base date, a time") << QDateTime(QDate(1900, 1, 1), QTime(20, 0)) << "8:00:00 PM";
+    QTest::newRow("a date") << QDateTime(QDate(2026, 12, 1), QTime(0, 0)) << "12/1/2026";
+    QTest::newRow("a date and time") << QDateTime(QDate(2026, 12, 1), QTime(8, 30)) << "12/1/2026 8:30:00 AM";
+  }
+  void dateTimeTexts() {
+    QFETCH(QDateTime, value);
+    QFETCH(QString, text);
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT :V AS V"));
+    q.addFieldDef(FieldDef{QStringLiteral("V"), FieldType::DateTime, 0, true, {}, {}});
+    q.paramByName(QStringLiteral("V")).value = value;
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("V")).asString(), text);
+    QCOMPARE(q.fieldByName(QStringLiteral("V")).displayText(), text);
+  }
+
   // An empty text is an empty text, not NULL; an empty binary value reads
   // as empty; an expression's type comes from its values.
   void emptyValuesAndExpressionTypes() {
@@ -400,6 +434,43 @@ class TestDataSet : public QObject {
     q.deleteRecord();
     QCOMPARE(q.recordCount(), 3);
     QCOMPARE(count(QStringLiteral("UNIQUEKEY = 'K1'")), 0);
+  }
+
+  // A row another connection deleted meanwhile is neither updated nor
+  // deleted: the dataset raises and keeps it; a statement meant for one
+  // row by its key that would reach several is refused.
+  void writesMustChangeOneRow_data() {
+    QTest::addColumn<QString>("write");
+    QTest::newRow("update") << "update";
+    QTest::newRow("delete") << "delete";
+  }
+  void writesMustChangeOneRow() {
+    QFETCH(QString, write);
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2")));
+    if (write == QLatin1String("update")) {
+      q.edit();
+      q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    }
+    Connection other;
+    other.setConnectionString(conn->connectionString());
+    other.execute(QStringLiteral("DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K2'"));
+    if (write == QLatin1String("update")) {
+      QVERIFY_THROWS_EXCEPTION(RowNotChangedError, q.post());
+      QCOMPARE(q.state(), DataSetState::Edit);
+      q.cancel();
+    } else {
+      QVERIFY_THROWS_EXCEPTION(RowNotChangedError, q.deleteRecord());
+    }
+    QCOMPARE(q.recordCount(), 3);
+    QCOMPARE(count(QStringLiteral("1 = 1")), 2);
+    QVERIFY_THROWS_EXCEPTION(RowNotChangedError,
+                             conn->executeOneRow(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'both' WHERE MOVEINT > 0")));
+    conn->executeOneRow(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'one' WHERE UNIQUEKEY = 'K1'"));
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'one'")), 1);
   }
 
   void failedPostKeepsTheEdit() {

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "platform/db/connection.h"
+#include "support/testsql.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasetfilter.h"
 #include "platform/db/dberror.h"
@@ -26,7 +27,9 @@ class TestDataSetFilter : public QObject {
     createSqliteDatabase(dir.filePath(QStringLiteral("JAIL.db")));
     conn = std::make_unique<Connection>();
     conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("JAIL.db")));
-    conn->execute(QStringLiteral("CREATE TABLE CFGCELL (CELLNO varchar(10), ALLOWMANY bit, ALLOW int, ONCELL int)"));
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral("CREATE TABLE CFGCELL (CELLNO varchar(10), ALLOWMANY bit, ALLOW int, ONCELL int)"));
+    });
     // C1 room left, C2 full, C3 allows many (and is over), C4 no limits
     // known, C5 full by more, C6 nothing known about many.
     conn->execute(QStringLiteral("INSERT INTO CFGCELL VALUES ('C1', 0, 2, 1), ('C2', 0, 2, 2), ('C3', 1, 1, 3),"
@@ -92,7 +95,8 @@ class TestDataSetFilter : public QObject {
     QFETCH(bool, on);
     QFETCH(QString, current);
     QFETCH(QString, expected);
-    conn->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KEYEDCELL (CELLNO varchar(10), UNIQUEKEY varchar(22))"));
+    hv::test::ownSql(
+        [&] { conn->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS KEYEDCELL (CELLNO varchar(10), UNIQUEKEY varchar(22))")); });
     conn->execute(QStringLiteral("DELETE FROM KEYEDCELL"));
     conn->execute(QStringLiteral("INSERT INTO KEYEDCELL VALUES ('C1', 'K1'), ('C2', 'K2'), ('C3', 'K3'), ('C4', 'K4'),"
                                  " ('C5', 'K5')"));

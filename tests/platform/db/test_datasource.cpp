@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "platform/db/connection.h"
+#include "support/testsql.h"
 #include "platform/db/datasource.h"
 #include "platform/db/sqlitebackend.h"
 
@@ -22,9 +23,13 @@ class TestDataSource : public QObject {
     createSqliteDatabase(file);
     conn = std::make_unique<Connection>();
     conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file);
-    conn->execute(QStringLiteral("CREATE TABLE KARROW (BOOKNO varchar(15), UNIQUEKEY varchar(22) PRIMARY KEY)"));
-    conn->execute(QStringLiteral(
-        "CREATE TABLE KRCASE (BOOKNO varchar(15), CASENO varchar(15), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral("CREATE TABLE KARROW (BOOKNO varchar(15), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    });
+    hv::test::ownSql([&] {
+      conn->execute(QStringLiteral(
+          "CREATE TABLE KRCASE (BOOKNO varchar(15), CASENO varchar(15), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+    });
     conn->execute(QStringLiteral("INSERT INTO KARROW VALUES ('B1', 'K1'), ('B2', 'K2'), ('B3', 'K3')"));
     conn->execute(QStringLiteral(
         "INSERT INTO KRCASE VALUES ('B1', 'CASE0001', 'C1'), ('B1', 'CASE0002', 'C2'), ('B2', 'CASE0001', 'C3')"));

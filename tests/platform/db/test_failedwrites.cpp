@@ -85,7 +85,7 @@ class TestFailedWrites : public QObject {
       c.execute(QStringLiteral("CREATE TABLE P (ID int PRIMARY KEY)"));
       c.execute(QStringLiteral("CREATE TABLE C (ID int, PID int REFERENCES P (ID) DEFERRABLE INITIALLY DEFERRED)"));
       c.execute(QStringLiteral("CREATE TABLE V (K varchar(22) PRIMARY KEY, Attachment image)"));
-      c.execute(QStringLiteral("CREATE TABLE LOG (TEXT varchar(40))"));
+      hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE LOG (TEXT varchar(40))")); });
       return 0;
     });
   }

@@ -44,6 +44,9 @@ END $$;
 -- A number text as long as the declared size.
 CREATE FUNCTION long_number(INOUT nextnumber varchar) LANGUAGE plpgsql AS $$
 BEGIN nextnumber := repeat('N', 254) || 'Z'; END $$;
+-- A number text one character longer than the declared size.
+CREATE FUNCTION too_long_number(INOUT nextnumber varchar) LANGUAGE plpgsql AS $$
+BEGIN nextnumber := repeat('N', 255) || 'Z'; END $$;
 -- Sign-in: a Boolean, a message of 300 and a session key of 22 out.
 CREATE FUNCTION nvsp_login(username varchar, password varchar, INOUT passwordexpired boolean, INOUT errormessage varchar,
                            primarylogin boolean, modulename varchar, moduleversion varchar, INOUT loginsessionkey varchar)
@@ -233,6 +236,23 @@ class TestOdbcProcedures : public QObject {
     sp.outputParam(QStringLiteral("@NextNumber"), QMetaType::QString, 255).value = QVariant();
     conn_->callProcedure(sp.storedProcName(), sp.params(), nullptr);
     QCOMPARE(sp.param(QStringLiteral("@NextNumber")).value.toString(), expected);
+  }
+
+  // An output longer than its declared size is refused, naming the
+  // parameter, never handed on cut.
+  void outputLongerThanDeclared() {
+    StoredProc sp;
+    sp.setConnection(conn_.get());
+    sp.setStoredProcName(QStringLiteral("too_long_number"));
+    sp.outputParam(QStringLiteral("@NextNumber"), QMetaType::QString, 255).value = QVariant();
+    try {
+      conn_->callProcedure(sp.storedProcName(), sp.params(), nullptr);
+      QFAIL(qPrintable(QStringLiteral("no error; the output read %1 characters")
+                           .arg(sp.param(QStringLiteral("@NextNumber")).value.toString().size())));
+    } catch (const DbError &e) {
+      QVERIFY2(e.message().contains(QStringLiteral("@NextNumber")), qPrintable(e.message()));
+      QVERIFY2(e.message().contains(QStringLiteral("at most 255")), qPrintable(e.message()));
+    }
   }
 
   // Sign-in: the Boolean, the message of 300 and the session key of 22 as

@@ -52,13 +52,13 @@ class TestSharedHandle : public QObject {
       createSqliteDatabase(dir.filePath(db + QStringLiteral(".db")));
       Connection c;
       c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1/%2.db").arg(dir.path(), db));
-      c.execute(QStringLiteral("CREATE TABLE T (NAME varchar(20))"));
+      hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE T (NAME varchar(20))")); });
       c.execute(QStringLiteral("INSERT INTO T VALUES (:n)"), {{QStringLiteral("n"), db}});
     }
     Connection c;
     c.setConnectionString(connStr(dir.path()));
-    c.execute(QStringLiteral("CREATE TABLE LOG (TEXT varchar(40))"));
-    c.execute(QStringLiteral("CREATE TABLE WORK (A int)"));
+    hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE LOG (TEXT varchar(40))")); });
+    hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE WORK (A int)")); });
   }
 
   void init() {

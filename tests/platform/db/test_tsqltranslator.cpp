@@ -253,11 +253,17 @@ class TestTSqlTranslator : public QObject {
            "(((B.LName LIKE 'DOE%' AND B.LName = B.LName)) OR ((B.\"FName\" NOT LIKE 'J%' AND B.\"FName\" = "
            "B.\"FName\"))) AND (B.MName like 'A%' AND B.MName = B.MName)\nORDER BY M.MOVENO"
         << none;
+    QTest::newRow("like a bound pattern")
+        << "SELECT M.MOVENO FROM KRMOVE M LEFT JOIN Karrow_KRHisto_View B ON M.BOOKNO = B.BOOKNO WHERE 1 = 1 AND "
+           "((B.LName LIKE :SearchText1))"
+        << "SELECT M.MOVENO FROM KRMOVE M LEFT JOIN Karrow_KRHisto_View B ON M.BOOKNO = B.BOOKNO WHERE 1 = 1 AND "
+           "(((B.LName LIKE :SearchText1 AND B.LName = B.LName)))"
+        << none;
     QTest::newRow("like left alone")
-        << "SELECT a FROM t B WHERE LName LIKE 'DOE%' AND CONCAT(B.a, B.b) LIKE 'x%' AND B.c LIKE :p AND "
-           "B.d LIKE 'x!%%' ESCAPE '!' AND B.e + 1 LIKE '1%' AND B.f LIKE 'a' COLLATE NOCASE"
-        << "SELECT a FROM t B WHERE LName LIKE 'DOE%' AND CONCAT(B.a, B.b) LIKE 'x%' AND B.c LIKE :p AND "
-           "B.d LIKE 'x!%%' ESCAPE '!' AND B.e + 1 LIKE '1%' AND B.f LIKE 'a' COLLATE NOCASE"
+        << "SELECT a FROM t B WHERE LName LIKE 'DOE%' AND CONCAT(B.a, B.b) LIKE 'x%' AND B.c LIKE :p ESCAPE '!' AND "
+           "B.d LIKE 'x!%%' ESCAPE '!' AND B.e + 1 LIKE '1%' AND B.f LIKE 'a' COLLATE NOCASE AND B.g LIKE ?"
+        << "SELECT a FROM t B WHERE LName LIKE 'DOE%' AND CONCAT(B.a, B.b) LIKE 'x%' AND B.c LIKE :p ESCAPE '!' AND "
+           "B.d LIKE 'x!%%' ESCAPE '!' AND B.e + 1 LIKE '1%' AND B.f LIKE 'a' COLLATE NOCASE AND B.g LIKE ?"
         << none;
     QTest::newRow("soundex filter") << "SELECT B.LName FROM Karrow_KRHisto_View B WHERE (SOUNDEX(B.LName) = SOUNDEX('DOE'))"
                                     << "SELECT B.LName FROM Karrow_KRHisto_View B WHERE (SOUNDEX(B.LName) = SOUNDEX('DOE'))"
@@ -405,6 +411,39 @@ class TestTSqlTranslator : public QObject {
       QFAIL("translated");
     } catch (const DbError &e) {
       QVERIFY2(e.message().contains(hint), qPrintable(e.message()));
+    }
+  }
+
+  // A function of the suite's own is found in the database that owns it
+  // only, as on SQL Server (error 4121 elsewhere).
+  void functionsOfTheirDatabase_data() {
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("tsql");
+    QTest::addColumn<QString>("refusedName");  // empty: runs
+    QTest::newRow("jail's date on JAIL") << "JAIL" << "SELECT a FROM t ORDER BY dbo.JustTheDate(d)" << "";
+    QTest::newRow("jail's date on ARREST") << "ARREST" << "SELECT a FROM t ORDER BY dbo.JustTheDate(d)"
+                                           << "dbo.JustTheDate";
+    QTest::newRow("jail's time on ARREST, bracketed") << "ARREST" << "SELECT [dbo].[JustTheTime](d) FROM t"
+                                                      << "dbo.JustTheTime";
+    QTest::newRow("jail's date named from MNI") << "MNI" << "SELECT JAIL.dbo.JustTheDate(d) FROM t" << "";
+    QTest::newRow("jail's date named in CFG") << "JAIL" << "SELECT CFG.dbo.JustTheDate(d) FROM t"
+                                              << "CFG.dbo.JustTheDate";
+    QTest::newRow("unique id of ZaDavov from CFG") << "CFG" << "SELECT zadavov.dbo.fnnv_GetUniqueID(NEWID())" << "";
+    QTest::newRow("unique id of CFG itself") << "CFG" << "SELECT dbo.fnnv_GetUniqueID(NEWID())"
+                                             << "dbo.fnnv_GetUniqueID";
+    QTest::newRow("built-in function anywhere") << "ARREST" << "SELECT GETDATE(), LEN(a) FROM t" << "";
+  }
+  void functionsOfTheirDatabase() {
+    QFETCH(QString, database);
+    QFETCH(QString, tsql);
+    QFETCH(QString, refusedName);
+    try {
+      translateTSql(tsql, TranslateContext{database});
+      QVERIFY2(refusedName.isEmpty(), "translated");
+    } catch (const DbError &e) {
+      QVERIFY2(!refusedName.isEmpty(), qPrintable(e.message()));
+      QVERIFY2(e.message().contains(QStringLiteral("user-defined function or aggregate \"%1\"").arg(refusedName)),
+               qPrintable(e.message()));
     }
   }
 

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "platform/db/connection.h"
+#include "support/testsql.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/walcheckpointer.h"
 
@@ -79,7 +80,7 @@ class TestWalCheckpoint : public QObject {
     createSqliteDatabase(file);
     Connection c;
     c.setConnectionString(connStr(file));
-    c.execute(QStringLiteral("CREATE TABLE A (K varchar(22) PRIMARY KEY, V varbinary)"));
+    hv::test::ownSql([&] { c.execute(QStringLiteral("CREATE TABLE A (K varchar(22) PRIMARY KEY, V varbinary)")); });
     return file;
   }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "platform/db/connection.h"
+#include "support/testsql.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/report/datasetpipeline.h"
@@ -24,6 +25,8 @@ class TestDataSetPipeline : public QObject {
     db_ = std::make_unique<hv::db::Connection>();
     db_->setConnectionString("Provider=SQLite;Data Source=" + dir_.filePath("JAIL.db"));
     db_->open();
+    // The fixture's tables, in SQLite's dialect: not the program's T-SQL.
+    const hv::test::TestOwnSql own;
     db_->execute("DROP TABLE IF EXISTS KARROW");
     db_->execute("DROP TABLE IF EXISTS KRMOVE");
     db_->execute("CREATE TABLE KARROW (BOOKNO varchar(15), LNAME varchar(30))");

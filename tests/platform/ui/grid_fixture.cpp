@@ -6,6 +6,8 @@
 namespace hv::test {
 
 GridFixture::GridFixture() {
+  // The fixture's tables and rows: not the program's T-SQL.
+  const TestOwnSql own;
   const QString file = dir_.filePath(QStringLiteral("JAIL.db"));
   hv::db::createSqliteDatabase(file);
   conn_ = std::make_unique<hv::db::Connection>();

@@ -203,6 +203,21 @@ class TestActions : public QObject {
     ActionButton loose(win.act);  // a button without a window stays hidden
     QVERIFY(!loose.isVisible());
   }
+
+  // A button its window hid stays hidden when its action changes, is
+  // hidden and shown again.
+  void aButtonTheWindowHidStaysHidden() {
+    Window win;
+    win.w.show();
+    win.button->hide();
+    win.act->setEnabled(false);
+    win.act->setEnabled(true);
+    QVERIFY(win.button->isHidden());
+    win.act->setVisible(false);
+    win.act->setVisible(true);
+    QVERIFY(win.button->isHidden());
+    QVERIFY(win.button->isEnabled());
+  }
 };
 
 QTEST_MAIN(TestActions)

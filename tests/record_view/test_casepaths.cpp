@@ -1,0 +1,431 @@
+// The main paths of a case through the real windows of the record view: a
+// case added with the Cases tab's Add Record is open (it takes a charge, an
+// import and a delete, and counts as pending); "FAD" in the case window,
+// and "First Appearance Done" of the Cases tab, complete the booking's open
+// first appearances only with the case's save, each with its audit row, and
+// a save that cannot complete them (an audit row refused, a movement
+// another workstation edits) changes nothing; the case bond that follows
+// its charges never passes the largest amount the case screens take.
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QToolButton>
+#include <QTest>
+
+#include <QScopeGuard>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/forms/jailwindows.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
+#include "record_details/dmJailArrest.h"
+#include "record_view/casedetailframes.h"
+#include "record_view/fmDetails.h"
+#include "recordview_fixture.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+
+namespace {
+
+const QString kCase = QStringLiteral("CASE0093");
+const QString kCaseKey = QStringLiteral("TCASEKEY00000000000093");
+const QString kClosedCaseMessage = QStringLiteral(
+    "A change can't be made to a canceled, closed or dismissed case. To do so, contact \r\nyour Supervisor.");
+const QString kMovesCompleted = QStringLiteral("Related First Appearance Pending Movements have been set as Completed");
+
+// Answers the boxes in place of the officer: Yes to the questions that
+// start with one of `yes`, the default button to the others; every text is
+// kept.
+class Officer {
+ public:
+  explicit Officer(QStringList yes) : yes_(std::move(yes)) {
+    previous_ = hv::ui::setMessageResponder([this](const hv::ui::MessageRequest &r) {
+      texts << r.text;
+      for (const QString &start : yes_)
+        if (r.text.startsWith(start)) return int(hv::ui::mrYes);
+      return r.buttons.testFlag(hv::ui::mbNo) ? int(hv::ui::mrNo) : int(hv::ui::mrOk);
+    });
+  }
+  ~Officer() { hv::ui::setMessageResponder(previous_); }
+  QStringList texts;
+
+ private:
+  QStringList yes_;
+  hv::ui::MessageResponder previous_;
+};
+
+}  // namespace
+
+class TestCasePaths : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+  std::unique_ptr<TfrmKRInmRecView> view;
+  QString book, person;
+
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    return hv::test::ownSql([&] { return s->scalar(sql, p); });
+  }
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] { s->execute(sql, p); });
+  }
+  int audits(const QString &note) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
+  }
+  // Opens the record view on `bookNo`, on its Cases tab.
+  void openOn(const QString &bookNo) {
+    view.reset();
+    view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, bookNo);
+    QVERIFY(view);
+    book = bookNo;
+    person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    view->NavigateTabs(dfkCase);
+  }
+  // The test's own case of the booking, open, without charges.
+  void addTestCase(const QString &columns = QString(), const QString &values = QString()) {
+    own(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, COURTCASENUM, "
+                       "OBTS, TransmitStatusKey, FIRSTAPPEARANCEDONE, UNIQUEKEY%1) VALUES (:c, 93, :b, :e, 1, 0, 0, "
+                       "'FEL', 'CC-3', 'OBTS3', 1, 0, :k%2)")
+            .arg(columns, values),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", kCaseKey}});
+    view->NavigateTabs(dfkCase);
+  }
+  void onCaseWindow(QAbstractButton *button, const std::function<void(QWidget *, TfraCases *)> &act) {
+    QVERIFY(recordview_test::OnCaseWindow(button, act));
+  }
+  TfraRecViewButtons *caseButtons() { return view->fraKRInmRecView1->fraCasesGenericGrid.buttons; }
+  void click(QWidget *w) {
+    QVERIFY(w);
+    hv::ui::Action::updateAll();
+    QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+  }
+  static void type(QLineEdit *box, const QString &text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  // In the charge editor of Add Charge: a statute, one count, the bond
+  // typed; then `leave` (a button's name) pressed.
+  void fillCharge(QWidget *editor, const QString &bond, const char *leave) {
+    auto *form = qobject_cast<TfrmKRCharges *>(editor);
+    QVERIFY(form);
+    click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+    QVERIFY(form->ApplyStatute(QStringLiteral("812.014"), QStringLiteral("THEFT"), QStringLiteral("1234"),
+                               QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("C"), QString()));
+    type(form->dbedtCounts, QStringLiteral("1"));
+    if (!bond.isEmpty()) type(form->dbedtBondAmount, bond);
+    click(form->findChild<QWidget *>(QLatin1String(leave)));
+  }
+  void addKRMove(const QString &moveNo, const QString &bookNo, int complete, int canceled) {
+    own(QStringLiteral("INSERT INTO KRMOVE (BOOKNO, MOVENO, MOVEINT, FIRSTAPPEAR, COMPLETE, CANCELED, UNIQUEKEY) VALUES "
+                       "(:b, :m, :i, 1, :c, :x, :k)"),
+        {{"b", bookNo},
+         {"m", moveNo},
+         {"i", 900 + moveNo.right(1).toInt()},
+         {"c", complete},
+         {"x", canceled},
+         {"k", (QStringLiteral("TFAMOVE") + moveNo).leftJustified(22, u'0')}});
+  }
+  QString moveState(const QString &moveNo) {
+    return scalar(QStringLiteral("SELECT COMPLETE || '|' || CANCELED FROM KRMOVE WHERE MOVENO = :m"), {{"m", moveNo}})
+        .toString();
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RegisterCaseDetailFrames();
+    // The charges of these cases need no case level.
+    BookingIniProvider::SetCaseLevelMandatory(false);
+  }
+  void cleanup() {
+    view.reset();
+    RegisterDetailFrame(dfkCase, nullptr);
+    RegisterDetailFrame(dfkAllVictims, nullptr);
+    s.reset();
+  }
+
+  // ---- A new case --------------------------------------------------------------------
+
+  // Added through the Cases tab and its real window, a case is open: the
+  // tab lists it "Active", the booking has pending cases, and the case
+  // window takes a charge, an import of the inmate's arrest report and the
+  // delete of a charge without the closed-case message.
+  void aNewCaseIsOpenAndTakesCharges() {
+    TdtmJailArrest arrestModule;
+    const QString reportPerson = hv::test::ownSql([&] {
+      hv::db::Connection arrest;
+      arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
+      const auto rs = arrest.select(QStringLiteral("SELECT ECSOID FROM Arrest WHERE ARRESTNO = 'DEMOARR0001'"));
+      return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+    });
+    const QString other = scalar(QStringLiteral("SELECT BOOKNO FROM KARROW WHERE ECSOID = :e"), {{"e", reportPerson}}).toString();
+    QVERIFY(!other.isEmpty());
+    // The booking's other cases closed: only the new one can make it pending.
+    own(QStringLiteral("UPDATE KRCASE SET ACTIVE = 0 WHERE BOOKNO = :b"), {{"b", other}});
+    own(QStringLiteral("UPDATE KARROW SET CASESPEND = 0 WHERE BOOKNO = :b"), {{"b", other}});
+    openOn(other);
+    TdtmKarrow &d = s->dm();
+    Officer officer({QStringLiteral("Add new"), QStringLiteral("Delete Charge Record")});
+
+    // Add Record: the case window, an offense number, Save And Exit.
+    onCaseWindow(caseButtons()->bbAddRecord, [&](QWidget *, TfraCases *f) {
+      type(f->dbedtOffenseNo, QStringLiteral("OFF-NEW-93"));
+      click(f->btnSaveAndExit);
+    });
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO = "
+                                              "'OFF-NEW-93'"),
+                               {{"b", other}})
+                            .toString();
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(scalar(QStringLiteral("SELECT ACTIVE || '|' || CANCEL FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", key}})
+                 .toString(),
+             QStringLiteral("1|0"));
+    QCOMPARE(scalar(QStringLiteral("SELECT CASESPEND FROM KARROW WHERE BOOKNO = :b"), {{"b", other}}).toInt(), 1);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
+    QCOMPARE(d.qryCases.fieldByName(QStringLiteral("CASE_STATE")).asString(), QStringLiteral("Active"));
+    const QString caseNo = d.qryCases.fieldByName(QStringLiteral("CASENO")).asString();
+    auto charges = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c"),
+                    {{"b", other}, {"c", caseNo}})
+          .toInt();
+    };
+
+    // View Record on it: Add Charge, Import Arrest Charges, Delete Charge.
+    int added = -1, imported = -1;
+    bool picker = false;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+      hv::test::whenModal([&](QWidget *editor) { fillCharge(editor, QString(), "btnSaveAndExit"); }, w);
+      click(f->findChild<QWidget *>(QStringLiteral("btnAddCharge")));
+      added = charges();
+      hv::test::whenModal(
+          [&](QWidget *reports) {
+            picker = true;
+            QTest::mouseClick(hv::test::findButton(reports, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
+            QTest::mouseClick(hv::test::findButton(reports, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
+          },
+          w);
+      click(f->btnImportArrestCharges);
+      imported = charges();
+      QVERIFY(d.qryCharges.active() && !d.qryCharges.isEmpty());
+      d.qryCharges.first();
+      click(f->findChild<QWidget *>(QStringLiteral("btnDeleteCharge")));
+    });
+    QVERIFY2(!officer.texts.contains(kClosedCaseMessage), qPrintable(officer.texts.join(u'|')));
+    QCOMPARE(added, 1);
+    QVERIFY(picker);
+    QCOMPARE(imported, 3);
+    QCOMPARE(charges(), 2);
+  }
+
+  // ---- First appearance done ------------------------------------------------------------
+
+  // Ticking "FAD" changes no movement; the case's save completes the
+  // booking's first appearances still open, in its transaction, each with
+  // its audit row, and says so; a cancelled or completed one, or another
+  // booking's, stays as it is. Cancel keeps every movement as it was;
+  // with nothing open nothing is said.
+  void firstAppearanceDoneWithTheSave_data() {
+    QTest::addColumn<QString>("how");  // save, cancel
+    QTest::addColumn<bool>("openMove");
+    QTest::newRow("saved") << "save" << true;
+    QTest::newRow("cancelled") << "cancel" << true;
+    QTest::newRow("saved, none open") << "save" << false;
+  }
+  void firstAppearanceDoneWithTheSave() {
+    QFETCH(QString, how);
+    QFETCH(bool, openMove);
+    openOn(s->demoBooking());
+    const QString otherBook =
+        scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE BOOKNO <> :b"), {{"b", book}}).toString();
+    own(QStringLiteral("DELETE FROM KRMOVE WHERE FIRSTAPPEAR = 1 AND BOOKNO IN (:b, :o)"), {{"b", book}, {"o", otherBook}});
+    if (openMove) addKRMove(QStringLiteral("FA-OPEN1"), book, 0, 0);
+    addKRMove(QStringLiteral("FA-CANC2"), book, 0, 1);
+    addKRMove(QStringLiteral("FA-DONE3"), book, 1, 0);
+    addKRMove(QStringLiteral("FA-OTHR4"), otherBook, 0, 0);
+    addTestCase();
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    Officer officer({});
+    QString atTheTick;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
+      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      QVERIFY(f->dbchkFAD->isEnabled());
+      QTest::mouseClick(f->dbchkFAD, Qt::LeftButton, {}, QPoint(8, f->dbchkFAD->height() / 2));
+      QApplication::processEvents();
+      QVERIFY(f->dbchkFAD->isChecked());
+      atTheTick = moveState(QStringLiteral("FA-OPEN1")) + QStringLiteral("/") + moveState(QStringLiteral("FA-CANC2"));
+      if (how == QLatin1String("save"))
+        click(f->btnSaveAndExit);
+      else
+        click(f->fraJailCloseCancelBtn->bbButton);
+    });
+    const bool saved = how == QLatin1String("save");
+    QCOMPARE(atTheTick, (openMove ? QStringLiteral("0|0") : QString()) + QStringLiteral("/0|1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT FIRSTAPPEARANCEDONE FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toInt(),
+             saved ? 1 : 0);
+    if (openMove) QCOMPARE(moveState(QStringLiteral("FA-OPEN1")), saved ? QStringLiteral("1|0") : QStringLiteral("0|0"));
+    QCOMPARE(moveState(QStringLiteral("FA-CANC2")), QStringLiteral("0|1"));
+    QCOMPARE(moveState(QStringLiteral("FA-DONE3")), QStringLiteral("1|0"));
+    QCOMPARE(moveState(QStringLiteral("FA-OTHR4")), QStringLiteral("0|0"));
+    const bool completed = saved && openMove;
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Mark Completed Move Record' AND "
+                                   "EVENT_TABLE = 'KRMOVE' AND KEY1 = :b AND KEY3 = 'FA-OPEN1' AND EVENT = :e"),
+                    {{"b", book}, {"e", int(etFinish)}})
+                 .toInt(),
+             completed ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Mark Completed Move Record")), completed ? 1 : 0);
+    QCOMPARE(officer.texts.count(kMovesCompleted), completed ? 1 : 0);
+  }
+
+  // "First Appearance Done" of the Cases tab's menu: the case and the
+  // booking's open first appearances are stored together, each movement
+  // with its audit row; a cancelled one stays cancelled.
+  void firstAppearanceDoneFromTheCasesTab() {
+    openOn(s->demoBooking());
+    own(QStringLiteral("DELETE FROM KRMOVE WHERE FIRSTAPPEAR = 1 AND BOOKNO = :b"), {{"b", book}});
+    addKRMove(QStringLiteral("FA-OPEN1"), book, 0, 0);
+    addKRMove(QStringLiteral("FA-CANC2"), book, 0, 1);
+    addTestCase();
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    Officer officer({});
+    QAction *item = nullptr;
+    for (QAction *a : view->pmCases->actions())
+      if (a->text().remove(u'&') == QLatin1String("First Appearance Done")) item = a;
+    QVERIFY(item);
+    hv::ui::Action::updateAll();
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QCOMPARE(scalar(QStringLiteral("SELECT FIRSTAPPEARANCEDONE FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toInt(),
+             1);
+    QCOMPARE(moveState(QStringLiteral("FA-OPEN1")), QStringLiteral("1|0"));
+    QCOMPARE(moveState(QStringLiteral("FA-CANC2")), QStringLiteral("0|1"));
+    QCOMPARE(audits(QStringLiteral("Mark Completed Move Record")), 1);
+    QCOMPARE(officer.texts, QStringList{kMovesCompleted});
+  }
+
+  // The first appearance and its movements are one change: when the audit
+  // row of the movement cannot be written, or another workstation is
+  // editing the movement, neither the case nor the movement changes, the
+  // officer is told, and his tick stays for another try.
+  void firstAppearanceFailingSaveChangesNothing_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("audit row refused") << "audit" << "audit refused";
+    QTest::newRow("movement edited elsewhere") << "locked" << "already being edited";
+  }
+  void firstAppearanceFailingSaveChangesNothing() {
+    QFETCH(QString, failure);
+    QFETCH(QString, told);
+    openOn(s->demoBooking());
+    own(QStringLiteral("DELETE FROM KRMOVE WHERE FIRSTAPPEAR = 1 AND BOOKNO = :b"), {{"b", book}});
+    addKRMove(QStringLiteral("FA-OPEN1"), book, 0, 0);
+    addTestCase();
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    if (failure == QLatin1String("audit"))
+      own(QStringLiteral("CREATE TRIGGER test_refuse_move_audit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.EVENT_TABLE = "
+                         "'KRMOVE' BEGIN SELECT RAISE(ABORT, 'audit refused'); END"));
+    else
+      LockRowsWhere(&other, QStringLiteral("KRMOVE"), QStringLiteral("MOVENO = 'FA-OPEN1'"));
+    auto unlock = qScopeGuard([&] { UnlockRowsWhere(&other, QStringLiteral("KRMOVE"), QStringLiteral("1 = 1")); });
+    Officer officer({});
+    bool stillTicked = false;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
+      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      QTest::mouseClick(f->dbchkFAD, Qt::LeftButton, {}, QPoint(8, f->dbchkFAD->height() / 2));
+      click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      stillTicked = f->dbchkFAD->isChecked() && s->dm().qryCases.state() == hv::db::DataSetState::Edit;
+      click(f->fraJailCloseCancelBtn->bbButton);
+    });
+    QVERIFY2(officer.texts.join(u'|').contains(told), qPrintable(officer.texts.join(u'|')));
+    QVERIFY(stillTicked);
+    QCOMPARE(moveState(QStringLiteral("FA-OPEN1")), QStringLiteral("0|0"));
+    QCOMPARE(scalar(QStringLiteral("SELECT FIRSTAPPEARANCEDONE FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toInt(),
+             0);
+    QVERIFY(!officer.texts.contains(kMovesCompleted));
+    if (failure == QLatin1String("audit")) own(QStringLiteral("DROP TRIGGER test_refuse_move_audit"));
+  }
+
+  // ---- The bond that follows the charges ----------------------------------------------------
+
+  // A case with a LEO bond and a charge of $999,999,999,000.00: a new
+  // charge that brings the total to the largest amount makes the case's
+  // bond follow it exactly; one past it is refused before any question,
+  // with nothing stored, whether or not the case's amount agreed with its
+  // charges.
+  void caseBondFollowsChargesUpToTheLimit_data() {
+    QTest::addColumn<QString>("caseAmount");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("to the limit") << "999999999000" << "999.99" << true;
+    QTest::newRow("past the limit") << "999999999000" << "1000" << false;
+    QTest::newRow("past the limit, amounts disagreed") << "5" << "1000" << false;
+  }
+  void caseBondFollowsChargesUpToTheLimit() {
+    QFETCH(QString, caseAmount);
+    QFETCH(QString, typed);
+    QFETCH(bool, stored);
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", BONDLEO, BONDLEOAMOUNT"), QStringLiteral(", 1, ") + caseAmount);
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES ('CHRG0001', 1, :c, :b, :e, '810.02', "
+                       "'BURGLARY', 1, 999999999000, 1, 'TCHGPATHS0000000000001')"),
+        {{"c", kCase}, {"b", book}, {"e", person}});
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    Officer officer({QStringLiteral("Add new"), QStringLiteral("Synchonize")});
+    QStringList inEditor;
+    bool editorUp = false;
+    QString shownAmount;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+      hv::test::whenModal(
+          [&](QWidget *editor) {
+            const int before = officer.texts.size();
+            fillCharge(editor, typed, "btnSaveAndExit");
+            inEditor = officer.texts.mid(before);
+            editorUp = editor->isVisible();
+            if (editorUp) qobject_cast<TfrmKRCharges *>(editor)->done(hv::ui::mrCancel);
+          },
+          w);
+      click(f->findChild<QWidget *>(QStringLiteral("btnAddCharge")));
+      f->pgctrlCaseRecordEdit->setCurrentIndex(1);
+      QApplication::processEvents();
+      shownAmount = f->dbedtBondAmountLEO->text();
+    });
+    const auto charges = scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE CASENO = :c AND BOOKNO = :b"),
+                                {{"c", kCase}, {"b", book}})
+                             .toInt();
+    const double amount =
+        scalar(QStringLiteral("SELECT BONDLEOAMOUNT FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toDouble();
+    if (stored) {
+      QCOMPARE(inEditor, QStringList());
+      QVERIFY(!editorUp);
+      QCOMPARE(charges, 2);
+      QCOMPARE(amount, 999999999999.99);
+      QCOMPARE(shownAmount, QStringLiteral("$999,999,999,999.99"));
+    } else {
+      QCOMPARE(inEditor, QStringList{QStringLiteral("The bond amounts of this case's charges would total "
+                                                    "$1,000,000,000,000.00; a case's bond can be at most "
+                                                    "$999,999,999,999.99.")});
+      QVERIFY(editorUp);
+      QCOMPARE(charges, 1);
+      QCOMPARE(amount, caseAmount.toDouble());
+    }
+  }
+};
+
+QTEST_MAIN(TestCasePaths)
+#include "test_casepaths.moc"
