@@ -612,7 +612,7 @@ QString TfrmInitialCustody::text(const char *field) const {
 
 bool TfrmInitialCustody::CanEdit() const {
   const TdtmKarrow &k = dm();
-  if (k.xbViewMode || !row().active() || row().isEmpty()) return false;
+  if (viewOnly_.holding() || k.xbViewMode || !row().active() || row().isEmpty()) return false;
   if (k.xbIsRelease) return fa(k.xsAddEditCustodyAssess) && fa(k.xsEditReleasedInmate);
   return fa(k.xsAddEditCustodyAssess);
 }
@@ -745,8 +745,16 @@ void TfrmInitialCustody::showEvent(QShowEvent *e) {
 void TfrmInitialCustody::FormShow() {
   TdtmKarrow &k = dm();
   // Only a classification the officer may change is put in edit (and
-  // locked); a viewed one is left as stored.
-  ensureEditing();
+  // locked); a viewed one, or one another workstation holds (said once),
+  // is shown as stored and cannot be changed from anywhere in the window.
+  try {
+    ensureEditing();
+  } catch (const ENvDBLockError &e) {
+    hv::assessments::WarnHandlerError(kClass + QStringLiteral("FormShow"));
+    viewOnly_.hold({&row()}, LockedViewOnlyReason(e.message()));
+  }
+  if (!editing() && row().active() && !row().isEmpty())
+    viewOnly_.hold({&row()}, BookingViewOnlyReason(k, {k.xsAddEditCustodyAssess}));
   const QString who = QStringLiteral("For Inmate: [") + k.xsInmateFullName + QStringLiteral("] Book No # [") + k.xsKRNO +
                       QStringLiteral(" ]");
   if (k.xbCustodyReClass) {

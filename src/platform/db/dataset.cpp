@@ -767,10 +767,28 @@ void DataSet::checkBrowseMode() {
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) post();
 }
 
+DataSet::ViewOnlyHold::ViewOnlyHold(DataSet &ds, const QString &reason) : ds_(&ds), reason_(reason) {
+  ds.viewOnlyReasons_.append(reason);
+  emit ds.stateChanged();  // the controls stop taking input
+}
+
+DataSet::ViewOnlyHold::~ViewOnlyHold() {
+  if (!ds_) return;
+  ds_->viewOnlyReasons_.removeOne(reason_);
+  emit ds_->stateChanged();
+}
+
+void DataSet::checkWritable() const {
+  if (!viewOnlyReasons_.isEmpty())
+    throw DbError(QStringLiteral("%1: This record is open for viewing only: %2. Nothing was changed.")
+                      .arg(name(), viewOnlyReasons_.last()));
+  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+}
+
 void DataSet::edit() {
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  checkWritable();
   if (rows_.empty()) {
     insert();
     return;
@@ -835,7 +853,7 @@ void DataSet::append() { beginInsert(true); }
 void DataSet::beginInsert(bool atEnd) {
   checkBrowseMode();
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  checkWritable();
   if (beforeInsert) beforeInsert(*this);
   internalInsert();
   // A new row stands before the current one, or after the last one.
@@ -856,6 +874,7 @@ void DataSet::internalInsert() {}
 
 void DataSet::post() {
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  checkWritable();
   if (beforePost) beforePost(*this);
   checkColumnSizes(fields_, property(kColumnLimits).value<QList<int>>(), changed_, buffer_);
   internalPost();
@@ -940,7 +959,7 @@ void DataSet::deleteRecord() {
     return;
   }
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  checkWritable();
   if (rows_.empty()) throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
   if (state_ == DataSetState::Edit) cancel();
   if (beforeDelete) beforeDelete(*this);

@@ -64,8 +64,27 @@ class DataSet : public QObject {
   bool filtered() const { return filtered_; }
   void setFiltered(bool on);
 
-  bool readOnly() const { return readOnly_; }
+  // Read-only by design (setReadOnly), or held view-only by an editor.
+  bool readOnly() const { return readOnly_ || !viewOnlyReasons_.isEmpty(); }
   void setReadOnly(bool r) { readOnly_ = r; }
+  // An editor opened without the right to change what it shows (view
+  // mode, a released booking, the officer's access level, a refused lock)
+  // holds its datasets view-only while it is open: edit, insert, post and
+  // delete raise a DbError naming the reason, and the data-aware controls
+  // show the values without taking input. Holds nest; the last one to end
+  // gives the dataset back. A pending edit is left for its owner to cancel.
+  class ViewOnlyHold {
+   public:
+    ViewOnlyHold(DataSet &ds, const QString &reason);
+    ~ViewOnlyHold();
+    ViewOnlyHold(const ViewOnlyHold &) = delete;
+    ViewOnlyHold &operator=(const ViewOnlyHold &) = delete;
+
+   private:
+    QPointer<DataSet> ds_;
+    QString reason_;
+  };
+  bool viewOnly() const { return !viewOnlyReasons_.isEmpty(); }
 
   // Declared fields (before open): fix type, size and display by name.
   // A declared calculated field (FieldDef::calculated) is added after the
@@ -225,6 +244,8 @@ class DataSet : public QObject {
   QVector<Macro> macros_;
   QVector<FieldDef> fieldDefs_;
   bool readOnly_ = false;
+  QStringList viewOnlyReasons_;  // one per ViewOnlyHold
+  void checkWritable() const;
   QString filter_;
   bool filtered_ = false;
   void applyFilter();

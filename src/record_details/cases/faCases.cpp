@@ -78,6 +78,10 @@ QString sharedText(const char *group, const char *key, const QString &def) {
 
 namespace cases_detail {
 
+bool MaySealCase() {
+  return JailPermissionsReader::HasSetSealedFullAccess() && BookingRecordsViewOnlyReason(dm()).isEmpty();
+}
+
 void OpenCaseVictims(const QString &bookNo, const QString &caseNo) {
   DataSet &v = dm().qryVictims;
   v.close();
@@ -673,7 +677,7 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
     show();
   }
   btnSealCase->setVisible(BookingIniProvider::GetAllowSealCase());
-  actSealCase->setEnabled(JailPermissionsReader::HasSetSealedFullAccess());
+  actSealCase->setEnabled(MaySealCase());
   ShowSealState();
 
   d.xsKRCASENO = text(d.qryCases, "CASENO");
@@ -708,6 +712,14 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
     LogError(QStringLiteral("OnContainerSetup"), e);
   }
   RefreshCaseInfo();
+  // Without the right to change them, the case and its rows are only shown.
+  // Sealing is a right of its own: it keeps the case row open to the
+  // officer who has it, unless the booking's records are only shown.
+  FViewOnly.release();
+  const QString caseReason = BookingViewOnlyReason(d, {d.xsAdd_EditCasesAccess});
+  FViewOnly.hold({&d.qryCases}, MaySealCase() ? QString() : caseReason);
+  FViewOnly.hold({&d.qryKRDispo, &d.qryVictims}, caseReason);
+  FViewOnly.hold({&d.qryCharges}, BookingViewOnlyReason(d, {d.xsAdd_EditChargesAccess}));
   InitializeCaseSecurity();
   SetupBondChkBxes();
   const QString by = sharedText("UserStrings", "BondByLabel", QStringLiteral("LEO"));
@@ -805,6 +817,7 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
 
 void TfraCases::OnContainerAfterHide() {
   TdtmKarrow &d = dm();
+  FViewOnly.release();
   try {
     d.CheckIfCasesPending();
     d.qryVictims.close();
@@ -888,7 +901,7 @@ void TfraCases::updateActions() {
   TdtmKarrow &d = dm();
   const bool view = d.xbViewMode, released = d.xbIsRelease;
   const bool module = fa(d.xsKRAccessLevel), caseRight = fa(d.xsAdd_EditCasesAccess);
-  actEditCaseRecord->setEnabled(!view && caseRight && module && (!released || fa(d.xsEditReleasedInmate)));
+  actEditCaseRecord->setEnabled(MayChangeCase());
   const bool importRights = caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view;
   actImportArrestCharges->setEnabled(importRights && xiImportOffenseChrgs == 0 && xbInmateHaveArrestReports);
   actScanArrestReports->setEnabled(importRights);
@@ -1085,11 +1098,8 @@ void TfraCases::actSaveAndExitExecute(bool fromClose) {
   if (HoldOnCaseLevel()) {
     ShowCaseLevelRequired(false);
   } else {
-    TdtmKarrow &d = dm();
     // Closing a record that is only being looked at saves nothing.
-    const bool mayWrite = !d.xbViewMode && fa(d.xsAdd_EditCasesAccess) && fa(d.xsKRAccessLevel) &&
-                          (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
-    if (!fromClose || mayWrite) {
+    if (!fromClose || MayChangeCase()) {
       // A refused save (a disposition without its officer, an amount out
       // of range, an error) keeps the window open on the officer's values.
       if (!SaveCaseRecord()) return;
@@ -1158,7 +1168,7 @@ void TfraCases::actTransmitToCourtExecute() {
 
 void TfraCases::actSealCaseExecute() {
   TdtmKarrow &d = dm();
-  if (!JailPermissionsReader::HasSetSealedFullAccess()) return;
+  if (!MaySealCase()) return;
   if (!editing(d.qryCases)) d.qryCases.edit();
   set(d.qryCases, "Seal", !flag(d.qryCases, "Seal"));
   ShowSealState();

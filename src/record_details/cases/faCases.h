@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "record_view/fmDetails.h"
 
 class QCheckBox;
@@ -265,6 +266,8 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   bool FTabGuard = false;
   bool FMemoHasFocus = false;
   bool FSettingUp = false;
+  // The case's datasets while the officer may not change them.
+  TViewOnlyHolds FViewOnly;
   QString FVictimsWhereBefore;
   bool FVictimsOpenBefore = false;
   QList<QPair<QString, QAction *>> FSortItems;  // sort menu: name, item

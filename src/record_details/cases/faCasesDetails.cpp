@@ -184,7 +184,8 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
     if (!editing(ch)) ch.edit();
     set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));
   }
-  if (!flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
+  // The case's own box follows for an officer who may change the case.
+  if (MayChangeCase() && !flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
     if (!editing(d.qryCases)) d.qryCases.edit();
     set(d.qryCases, "ExcludeFromLivescan", false);
   }

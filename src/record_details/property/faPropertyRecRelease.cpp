@@ -281,8 +281,10 @@ void TfraPropertyRec::ReleaseAllToggled() {
   DataSet &prop = dm_.qryProperty;
   const bool checked = chkReleaseAll->isChecked();
   if (checked) {
+    // The box opens the return data only; the rest stays Edit Record's.
+    const bool group = editable_;
     if (!editing(prop)) prop.edit();
-    SetEditable(true);
+    SetEditable(true, group);
     return;
   }
   // Edits made so far are kept: the row is reloaded below.

@@ -2,6 +2,8 @@
 // parameters and the generated INSERT, UPDATE and DELETE.
 #include <QTest>
 
+#include <functional>
+
 #include "platform/db/connection.h"
 #include "support/testsql.h"
 #include "platform/db/dataset.h"
@@ -558,6 +560,54 @@ class TestDataSet : public QObject {
     QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("MOVENO")).setAsString(QStringLiteral("x")));
     q.setReadOnly(true);
     QVERIFY_THROWS_EXCEPTION(DbError, q.edit());
+  }
+
+  // A view-only hold refuses every write with its reason, lets the rows be
+  // read, refreshed and moved through, and nests; the dataset takes writes
+  // again when the last hold ends. A pending edit held afterwards is not
+  // posted, and may be cancelled.
+  void viewOnlyHoldRefusesEveryWrite() {
+    DataSet q;
+    q.setObjectName(QStringLiteral("qryMoves"));
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    const int rows = count(QStringLiteral("1 = 1"));
+    {
+      DataSet::ViewOnlyHold outer(q, QStringLiteral("the booking was opened read-only"));
+      {
+        DataSet::ViewOnlyHold inner(q, QStringLiteral("another workstation holds it"));
+        QVERIFY(q.viewOnly());
+        QVERIFY(q.readOnly());
+        for (const auto &write : std::initializer_list<std::function<void()>>{
+                 [&] { q.edit(); }, [&] { q.insert(); }, [&] { q.append(); }, [&] { q.deleteRecord(); }}) {
+          try {
+            write();
+            QFAIL("a held dataset took a write");
+          } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("qryMoves: This record is open for viewing only: ")),
+                     qPrintable(e.message()));
+          }
+        }
+        q.next();
+        q.refresh();
+        QCOMPARE(q.state(), DataSetState::Browse);
+      }
+      QVERIFY(q.viewOnly());  // the outer hold stays
+      QVERIFY_THROWS_EXCEPTION(DbError, q.edit());
+    }
+    QVERIFY(!q.viewOnly());
+    QVERIFY(!q.readOnly());
+    q.edit();
+    q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    {
+      DataSet::ViewOnlyHold late(q, QStringLiteral("the officer has no right to change it"));
+      QVERIFY_THROWS_EXCEPTION(DbError, q.post());
+      QCOMPARE(q.state(), DataSetState::Edit);
+      q.cancel();
+    }
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), 0);
+    QCOMPARE(count(QStringLiteral("1 = 1")), rows);
   }
 
   void tablesAndDeadDatabases() {
