@@ -134,6 +134,7 @@ class TestRecordViewSqlServer : public QObject {
                                             recordview_test::TypeInto(f->dbedtOffenseNo, QStringLiteral("OFF-TDS-1"));
                                             hv::test::whenModal(
                                                 [&](QWidget *editor) {
+                                                  if (!qobject_cast<TfrmKRCharges *>(editor)) return;  // not ours
                                                   edited = true;
                                                   recordview_test::FillCharge(editor, QString(), "btnSaveAndExit");
                                                 },
