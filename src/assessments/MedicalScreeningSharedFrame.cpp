@@ -26,6 +26,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "platform/ui/wayout.h"
 #include "reports/inmatedetails/inmatedetails.h"
 
 using hv::db::DataSet;
@@ -63,6 +64,8 @@ TfraMedicalScreeningShared::TfraMedicalScreeningShared(QWidget *AOwner, bool Has
       FFacilityId(FacilityId), FIniPath(IniPath) {
   setObjectName(QStringLiteral("fraMedicalScreeningShared"));
   build();
+  // Esc (outside the comments), the close box and Alt+F4 ask as Close does.
+  hv::ui::installWayOut(this, [this] { actCloseExecute(); });
   connect(FMedicalData, &DataSet::stateChanged, this, &TfraMedicalScreeningShared::UpdateActions);
   UpdateActions();
 }

@@ -30,11 +30,9 @@ int viewMedicalScreening(TfrmDetails &window, bool) {
   window.HostFrame(frame);
   frame->InitializeMedicalRecordSecurity();
   if (dtmJAILCFG && !dtmJAILCFG->tblCfgRelationship.active()) dtmJAILCFG->tblCfgRelationship.open();
-  const int result = window.exec();
-  // An edit of a stored screening not saved is dropped with the window; a
-  // new one is the record window's to store or drop.
-  if (medical.state() == hv::db::DataSetState::Edit) medical.cancel();
-  return result;
+  // Every way out of the window (Close, Save And Exit, Esc, the close box)
+  // has decided about a pending edit before the window is gone.
+  return window.exec();
 }
 
 }  // namespace

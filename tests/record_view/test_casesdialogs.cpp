@@ -10,6 +10,7 @@
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
@@ -529,6 +530,90 @@ class TestCasesDialogs : public QObject {
     QCOMPARE(charges(), 2);
     QCOMPARE(numbered(0), QStringLiteral("843.02"));
     QCOMPARE(numbered(1), QStringLiteral("810.02"));
+  }
+
+  // Moving the victims list's grid (or View From MNI, which reads the list
+  // again) saves the victim being edited with its "Save Victim Record"
+  // row; the next victim waits for Edit. A victim that cannot be saved
+  // keeps the grid where it is, with the change.
+  void victimsListMovingSavesTheVictim_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("viewFromMNI");  // View From MNI reads the list again
+    QTest::newRow("saved") << false << false;
+    QTest::newRow("refused") << true << false;
+    QTest::newRow("View From MNI") << false << true;
+  }
+  void victimsListMovingSavesTheVictim() {
+    QFETCH(bool, refused);
+    QFETCH(bool, viewFromMNI);
+    own(QStringLiteral("DROP TRIGGER IF EXISTS test_refuse_victim"));
+    own(QStringLiteral("DELETE FROM KRVICTIM WHERE VICECSOID IN ('VICTIM-41', 'VICTIM-42')"));
+    for (int i = 1; i <= 2; ++i)
+      own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                         "ENTRYDATE, MESSAGE, UNIQUEKEY) VALUES (:b, :e, :c, :v, 'FRIEND', 0, '2026-12-01 00:00:00', "
+                         "'stored', :k)"),
+          {{"b", book}, {"e", person}, {"c", kCase}, {"v", QStringLiteral("VICTIM-4%1").arg(i)},
+           {"k", QStringLiteral("TVICTIMKEY00000000004%1").arg(i)}});
+    if (refused)
+      own(QStringLiteral("CREATE TRIGGER test_refuse_victim BEFORE UPDATE ON KRVICTIM BEGIN SELECT RAISE(ABORT, "
+                         "'victim refused'); END"));
+    if (viewFromMNI) {
+      // The person index's link library (its stand-in shows nothing).
+      UnloadLinkLibraries();
+      s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so"));
+    }
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000041")));
+    TfrmKRVictimsList dialog;
+    dialog.show();
+    QApplication::processEvents();
+    click(dialog.btnEdit);
+    dialog.dbmemMessage->setFocus();
+    dialog.dbmemMessage->selectAll();
+    QTest::keyClicks(dialog.dbmemMessage, QStringLiteral("typed"));
+    QVERIFY(editing(d.qryVictims));
+    auto saves = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Save Victim Record' AND "
+                                   "EVENT_TABLE = 'Victims'"))
+          .toInt();
+    };
+    const int before = saves();
+    hv::ui::DataGrid *grid = dialog.dbgVictims;
+    const int other = d.qryVictims.recNo() == 0 ? 1 : 0;
+    ScopedMessageResponder answers;
+    if (viewFromMNI)
+      click(dialog.btnViewFromMNI);
+    else
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(other, 1)).center());
+    QApplication::processEvents();
+    const QString message =
+        scalar(QStringLiteral("SELECT MESSAGE FROM KRVICTIM WHERE UNIQUEKEY = 'TVICTIMKEY000000000041'")).toString();
+    if (refused) {
+      QCOMPARE(answers.texts().size(), 1);
+      QVERIFY2(answers.texts().first().contains(QStringLiteral("victim refused")), qPrintable(answers.texts().first()));
+      QCOMPARE(message, QStringLiteral("stored"));
+      QCOMPARE(saves(), before);
+      QVERIFY(editing(d.qryVictims));
+      QCOMPARE(d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("TVICTIMKEY000000000041"));
+      QCOMPARE(d.qryVictims.fieldByName(QStringLiteral("MESSAGE")).asString(), QStringLiteral("typed"));
+      QVERIFY(dialog.pnlVictim->isEnabled());
+      own(QStringLiteral("DROP TRIGGER test_refuse_victim"));
+      d.qryVictims.cancel();
+    } else {
+      QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(u'|')));
+      QCOMPARE(message, QStringLiteral("typed"));
+      QCOMPARE(saves(), before + 1);
+      QVERIFY(!editing(d.qryVictims));
+      QCOMPARE(d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString(),
+               viewFromMNI ? QStringLiteral("TVICTIMKEY000000000041") : QStringLiteral("TVICTIMKEY000000000042"));
+      QVERIFY(!dialog.pnlVictim->isEnabled());
+      QVERIFY(!dialog.btnSpellCheck->isEnabled());
+    }
+    click(dialog.btnClose);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(scalar(QStringLiteral("SELECT MESSAGE FROM KRVICTIM WHERE UNIQUEKEY = 'TVICTIMKEY000000000042'")).toString(),
+             QStringLiteral("stored"));
   }
 
   // When the victim cannot be saved on closing, the officer may throw the

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -25,7 +26,7 @@ sqlite3_vfs *g_inner = nullptr;
 sqlite3_vfs g_layer;
 
 QMutex g_mutex;
-QByteArray g_target;  // "<file>-wal"
+QList<QByteArray> g_targets;  // "<file>-wal"
 int g_remaining = 0;
 int g_code = SQLITE_FULL;
 int g_failed = 0;
@@ -35,12 +36,14 @@ const sqlite3_io_methods *methods(sqlite3_file *p) { return inner(p)->pMethods; 
 
 bool refuse(sqlite3_file *p, int *code) {
   QMutexLocker lock(&g_mutex);
-  if (g_remaining == 0 || g_target.isEmpty()) return false;
+  if (g_remaining == 0 || g_targets.isEmpty()) return false;
   const char *name = reinterpret_cast<LogFile *>(p)->name;
   const size_t n = name ? std::strlen(name) : 0;
-  if (n < size_t(g_target.size()) || std::memcmp(name + n - size_t(g_target.size()), g_target.constData(),
-                                                 size_t(g_target.size())) != 0)
-    return false;
+  auto endsWith = [&](const QByteArray &target) {
+    return n >= size_t(target.size()) &&
+           std::memcmp(name + n - size_t(target.size()), target.constData(), size_t(target.size())) == 0;
+  };
+  if (std::none_of(g_targets.cbegin(), g_targets.cend(), endsWith)) return false;
   if (g_remaining > 0) --g_remaining;
   ++g_failed;
   *code = g_code;
@@ -111,8 +114,13 @@ void installFailingWrites() {
 }
 
 void failWritesTo(const QString &fileName, int count, int sqliteCode) {
+  failWritesTo(QStringList{fileName}, count, sqliteCode);
+}
+
+void failWritesTo(const QStringList &fileNames, int count, int sqliteCode) {
   QMutexLocker lock(&g_mutex);
-  g_target = fileName.toUtf8() + "-wal";
+  g_targets.clear();
+  for (const QString &f : fileNames) g_targets << f.toUtf8() + "-wal";
   g_remaining = count;
   g_code = sqliteCode ? sqliteCode : SQLITE_FULL;
   g_failed = 0;
@@ -121,7 +129,7 @@ void failWritesTo(const QString &fileName, int count, int sqliteCode) {
 void stopFailingWrites() {
   QMutexLocker lock(&g_mutex);
   g_remaining = 0;
-  g_target.clear();
+  g_targets.clear();
 }
 
 int failedWrites() {

@@ -3,8 +3,10 @@
 // drive: a layer over the suite's file layer, registered under its name, so
 // that every database opened after installFailingWrites() goes through it.
 // Until armed, every call passes through unchanged. Only the databases'
-// write-ahead logs (where a commit is written) can be made to fail.
+// write-ahead logs (where a commit is written) can be made to fail; a full
+// disk fails them all, the lock database's (tempdb) included.
 #include <QString>
+#include <QStringList>
 
 namespace hv::test {
 
@@ -15,6 +17,10 @@ void installFailingWrites();
 // log of the database file whose name ends with `fileName` ("MNI.db")
 // fail with `sqliteCode` (SQLITE_FULL when 0).
 void failWritesTo(const QString &fileName, int count = -1, int sqliteCode = 0);
+// The same for the logs of several files at once ({"JAIL.db", "tempdb.db"}:
+// the data and the record locks on one full disk); `count` counts the
+// writes refused to any of them.
+void failWritesTo(const QStringList &fileNames, int count = -1, int sqliteCode = 0);
 void stopFailingWrites();
 // Writes refused since the last failWritesTo.
 int failedWrites();

@@ -121,6 +121,10 @@ void TNvRecordLock::LockRecord() {
   hv::db::Connection *conn = RecordLockConnection(data);
   const LockStatements lock = LockStatementsFor(data, BareTableName(ds_.updatingTable()), key->asString());
   const QString &name = lock.name;
+  if (keep && !held_.isEmpty()) {
+    if (held_ == name) return;  // still held, kept through a post
+    UnlockRecord();
+  }
   held_ = name;
   const bool embedded = data->dialect() == hv::db::Dialect::Sqlite;
   for (int attempt = 0;; ++attempt) {

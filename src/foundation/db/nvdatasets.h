@@ -53,6 +53,9 @@ class TNvRecordLock {
   TNvRecordLock(const TNvRecordLock &) = delete;
   TNvRecordLock &operator=(const TNvRecordLock &) = delete;
   bool recordLocksMake = true;
+  // While set, the held lock stays through a post, cancel or close, and an
+  // edit of the same row holds it again instead of taking it anew.
+  bool keep = false;
   // Takes the lock of the current row (nothing without a UniqueKey field
   // or a connection); ENvDBLockError when another holder has it.
   void LockRecord();
@@ -91,6 +94,11 @@ class TNvLockingDataSet : public Base {
   QString HeldLockName() const { return lock_.heldLockName(); }
   // Drops the lock this dataset holds, if any, without leaving its state.
   void UnlockRecord() { lock_.UnlockRecord(); }
+  // Keeps the held lock through a post, cancel or close (and an edit of the
+  // same row holds it again) until switched off: a post in a transaction
+  // lets go of its row only once the transaction is committed, and a
+  // rolled-back post is edited again under the lock it never gave up.
+  void SetKeepLock(bool on) { lock_.keep = on; }
 
   // True when the current row is being edited here or cannot be locked.
   bool IsLocked() {
@@ -129,16 +137,16 @@ class TNvLockingDataSet : public Base {
   void internalPost() override {
     const bool editing = this->state() == hv::db::DataSetState::Edit;
     Base::internalPost();
-    if (editing) lock_.UnlockRecord();
+    if (editing && !lock_.keep) lock_.UnlockRecord();
   }
   void internalCancel() override {
     const bool editing = this->state() == hv::db::DataSetState::Edit;
     Base::internalCancel();
-    if (editing) lock_.UnlockRecord();
+    if (editing && !lock_.keep) lock_.UnlockRecord();
   }
   void internalClose() override {
     Base::internalClose();
-    lock_.UnlockRecord();
+    if (!lock_.keep) lock_.UnlockRecord();
   }
 
  private:

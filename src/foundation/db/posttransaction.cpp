@@ -38,9 +38,22 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
 void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
                        const std::function<void()> &more) {
   const TPendingRecord record(dataSet);
-  const QString lockName = dataSet.HeldLockName();
   bool posted = false;
-  db.startTransaction();
+  // The row stays locked until the transaction is committed: a failed save
+  // (the lock database's writes included: a full disk) puts the officer's
+  // values back into edit under the lock the window holds, never taking it
+  // anew.
+  dataSet.SetKeepLock(true);
+  auto letGo = [&dataSet] {
+    dataSet.SetKeepLock(false);
+    if (dataSet.state() != DataSetState::Edit) dataSet.UnlockRecord();
+  };
+  try {
+    db.startTransaction();
+  } catch (...) {
+    dataSet.SetKeepLock(false);
+    throw;
+  }
   try {
     if (record.pending()) {
       post();
@@ -54,18 +67,13 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
     } catch (...) {
     }
     if (posted || (record.pending() && dataSet.state() == DataSetState::Browse)) {
-      // The rollback brought back the lock the post had dropped.
-      if (!lockName.isEmpty()) {
-        try {
-          db.execute(QStringLiteral("DROP TABLE ") + lockName);
-        } catch (...) {
-        }
-      }
       try {
         record.Restore(dataSet);
       } catch (...) {
       }
     }
+    letGo();
     throw;
   }
+  letGo();
 }

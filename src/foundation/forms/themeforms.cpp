@@ -2,10 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include "platform/ui/action.h"
+#include "platform/ui/wayout.h"
 
 namespace {
 
@@ -79,7 +83,58 @@ void TOrnThemeForm::setDefaultButton(QPushButton *b) {
   for (QPushButton *p : buttons) p->setDefault(p == b);
 }
 
+void TOrnThemeForm::setCancelButton(QAbstractButton *b) {
+  cancelButton_ = b;
+  if (!b) return;
+  hv::ui::setWayOut(this, [this] {
+    // A close asked by the cancel button's own command: it has decided.
+    if (auto *b = qobject_cast<hv::ui::ActionButton *>(cancelButton_.data())) {
+      auto *act = qobject_cast<hv::ui::Action *>(b->action());
+      if (act && act->executing()) {
+        closeAsked_ = wayOutOfClose_;
+        return;
+      }
+    }
+    if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible())
+      cancelButton_->click();
+    else if (wayOutOfClose_)
+      reject();
+  });
+}
+
 void TOrnThemeForm::reject() { done(hv::ui::mrCancel); }
+
+bool TOrnThemeForm::close() {
+  if (wayOutOfClose_) {
+    closeAsked_ = true;
+    return true;
+  }
+  return QDialog::close();
+}
+
+void TOrnThemeForm::closeEvent(QCloseEvent *e) {
+  // The way out decides, and leaves itself when the officer may leave (a
+  // reject() or done() from inside it leaves at once; a close() lets this
+  // close go on).
+  QPointer<TOrnThemeForm> self(this);
+  wayOutOfClose_ = true;
+  closeAsked_ = false;
+  bool decided = false;
+  try {
+    decided = hv::ui::runWayOut(this);
+  } catch (...) {
+    if (self) wayOutOfClose_ = false;
+    throw;
+  }
+  if (!self) return;
+  wayOutOfClose_ = false;
+  if (decided && !closeAsked_) {
+    e->ignore();
+    return;
+  }
+  closeAsked_ = false;
+  QDialog::closeEvent(e);
+}
 
 QHBoxLayout *TOrnThemeForm::okCancelButtons(QPushButton *&ok, QPushButton *&cancel, std::function<void()> onOk,
                                             std::function<void()> onCancel) {
@@ -100,7 +155,7 @@ QHBoxLayout *TOrnThemeForm::okCancelButtons(QPushButton *&ok, QPushButton *&canc
 
 void TOrnThemeForm::keyPressEvent(QKeyEvent *e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-    if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible()) cancelButton_->click();
+    hv::ui::runWayOut(this);
     e->accept();
     return;
   }

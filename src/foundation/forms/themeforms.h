@@ -8,8 +8,10 @@
 // 4 points larger); controls with another face keep face and size.
 //
 // TOrnThemeForm is a dialog with the program's modal-result convention
-// (exec() returns the ModalResult; closing the window gives mrCancel;
-// Escape presses the cancel button, when there is one).
+// (exec() returns the ModalResult; closing the window gives mrCancel). Its
+// ways out meet in one decision (platform/ui/wayout.h): Esc, the close box
+// and Alt+F4 run the window's way out, which is its cancel button unless
+// the window (or a frame it shows) sets another.
 // TOrnMainThemeForm is the base of main windows, TOrnStartupForm of the
 // windows shown before the main window (login, splash).
 #include "platform/ui/formposition.h"
@@ -78,13 +80,19 @@ class TOrnThemeForm : public TOrnThemeBase<QDialog> {
   // Non-zero closes the form when it runs modally, with that result.
   void setModalResult(int mr);
 
-  // The button Escape presses; its modal result is what Escape gives.
-  void setCancelButton(QAbstractButton *b) { cancelButton_ = b; }
+  // The window's Cancel (or Close): Esc, the close box and Alt+F4 press
+  // it while it is enabled and shown, so they decide as it does. While it
+  // cannot be pressed, Esc does nothing and the close box leaves with
+  // mrCancel. A way out set with hv::ui::setWayOut takes its place.
+  void setCancelButton(QAbstractButton *b);
   QAbstractButton *cancelButton() const { return cancelButton_; }
   // The button Enter presses when the focus is on no other button.
   void setDefaultButton(QPushButton *b);
 
-  void reject() override;  // closing the window: mrCancel
+  void reject() override;  // leaving without a decision of its own: mrCancel
+  // The window's own close(). Called by its way out while the close box's
+  // close is running (Qt would ignore it there), it lets that close go on.
+  bool close();
 
   // A right-aligned row of "&OK" (the default button, named bbOK) and
   // "&Cancel" (the cancel button, named bbCancel); a click on either runs
@@ -94,9 +102,13 @@ class TOrnThemeForm : public TOrnThemeBase<QDialog> {
 
  protected:
   void keyPressEvent(QKeyEvent *e) override;
+  // The close box and Alt+F4 (and close()): the window's way out.
+  void closeEvent(QCloseEvent *e) override;
 
  private:
   QPointer<QAbstractButton> cancelButton_;
+  bool wayOutOfClose_ = false;  // the close box's way out runs
+  bool closeAsked_ = false;     // ... and asked to close
 };
 
 class TOrnMainThemeForm : public TOrnThemeBase<QMainWindow> {

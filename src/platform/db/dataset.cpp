@@ -192,12 +192,24 @@ DataSet::DataSet(QObject *owner) : QObject(owner) {}
 
 DataSet::~DataSet() = default;
 
+void DataSet::refuseOverPendingEdit(const QString &call) const {
+  if (!pendingEdit()) return;
+  throw DbPendingEditError(
+      QStringLiteral("%1.%2: refused while a record is being %3; save it through the window's save or cancel it "
+                     "first. The %4 is kept.")
+          .arg(name().isEmpty() ? QStringLiteral("DataSet") : name(), call,
+               state_ == DataSetState::Insert ? QStringLiteral("added") : QStringLiteral("edited"),
+               state_ == DataSetState::Insert ? QStringLiteral("new record") : QStringLiteral("edit")));
+}
+
 void DataSet::setConnection(Connection *c) {
+  if (active()) refuseOverPendingEdit(QStringLiteral("setConnection"));
   if (active()) close();
   connection_ = c;
 }
 
 void DataSet::setSql(const QStringList &lines) {
+  if (active()) refuseOverPendingEdit(QStringLiteral("setSql"));
   if (active()) close();
   sql_ = lines;
   rebuildParams();
@@ -357,12 +369,14 @@ void DataSet::applyFilter() {
 void DataSet::setFilter(const QString &expression) {
   if (expression == filter_) return;
   FilterExpression check(expression);  // a malformed expression is refused here
+  if (active() && filtered_) refuseOverPendingEdit(QStringLiteral("setFilter"));
   filter_ = expression;
   if (active() && filtered_) refresh();
 }
 
 void DataSet::setFiltered(bool on) {
   if (on == filtered_) return;
+  if (active() && !filter_.trimmed().isEmpty()) refuseOverPendingEdit(QStringLiteral("setFiltered"));
   filtered_ = on;
   if (active() && !filter_.trimmed().isEmpty()) refresh();
 }
@@ -555,6 +569,7 @@ void DataSet::analyseStatement(const QString &text) {
 
 void DataSet::close() {
   if (!active()) return;
+  refuseOverPendingEdit(QStringLiteral("close"));
   if (beforeClose) beforeClose(*this);
   internalClose();
   rows_.clear();
@@ -574,7 +589,7 @@ void DataSet::internalClose() {}
 
 void DataSet::refresh() {
   if (!active()) return;
-  checkBrowseMode();
+  refuseOverPendingEdit(QStringLiteral("refresh"));
   int row = cur_;
   // The current row stays current when it is still there: a changed
   // filter or order, or rows added and removed by others, move it to

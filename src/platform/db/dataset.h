@@ -75,10 +75,22 @@ class DataSet : public QObject {
 
   // Opening and closing.
   void open();
+  // Closing, refreshing, re-sorting, re-filtering or re-opening a dataset
+  // whose record is being edited or inserted would drop the officer's
+  // values (or post them unseen): every such call raises
+  // DbPendingEditError instead and keeps the edit. The caller saves the
+  // record through its window's save (with its audit row) or cancels it
+  // first.
   void close();
   // Re-runs the query; the current row stays current while it is there (by
   // its key), else the position is kept by row number.
   void refresh();
+  // True while a record is being edited or inserted.
+  bool pendingEdit() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+  // Raises DbPendingEditError, naming this dataset and `call`, while a
+  // record is being edited or inserted; the routines that close and
+  // re-open datasets call it before they change anything.
+  void refuseOverPendingEdit(const QString &call) const;
   bool active() const { return state_ != DataSetState::Inactive; }
   void setActive(bool a) { a ? open() : close(); }
   DataSetState state() const { return state_; }

@@ -37,6 +37,8 @@ class Action : public QAction {
   // true when the handler ran. An error escaping the handler goes to the
   // application's exception handler.
   bool execute();
+  // The execute handler is running.
+  bool executing() const { return executing_; }
 
   // One update pass over every action that has an update handler.
   static void updateAll();

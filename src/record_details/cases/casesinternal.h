@@ -108,5 +108,10 @@ void PostChargeWithAudit(const QString &note, const std::function<void()> &along
 // The same for the case (`note` is its audit row's text).
 void PostCaseWithAudit(const QString &note, TnvTransEventType event = etUpdate,
                        const std::function<void()> &alongside = {});
+// Saves the case when it is being edited, with the case window's own
+// audit row, before a step that reads it again (the charge editor, a new
+// disposition or victim, transmitting): the officer's values are stored,
+// never dropped by the re-read.
+void SavePendingCase();
 
 }  // namespace cases_detail

@@ -233,6 +233,10 @@ void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::
     hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
 }
 
+void SavePendingCase() {
+  if (editing(dm().qryCases)) PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+}
+
 }  // namespace cases_detail
 
 // ---------------------------------------------------------------- creation
@@ -780,6 +784,11 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
         PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
       } else if (p.ds == &d.qryCharges && p.ds->state() == hv::db::DataSetState::Insert) {
         PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
+      } else if (p.ds == &d.qryKRDispo) {
+        // A disposition is stored only through its own save: its officer,
+        // its audit row and its movement. Refused, the window stays.
+        actSaveDispoExecute();
+        if (editing(d.qryKRDispo)) return false;
       } else {
         PostInTransaction(d.dbJAIL, *p.ds, [&] {
           WriteCaseAudit(caseNo, QStringLiteral("Save ") + note + QStringLiteral(" - Case Record Window"),
@@ -1081,7 +1090,10 @@ void TfraCases::actSaveAndExitExecute(bool fromClose) {
     const bool mayWrite = !d.xbViewMode && fa(d.xsAdd_EditCasesAccess) && fa(d.xsKRAccessLevel) &&
                           (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
     if (!fromClose || mayWrite) {
-      if (SaveCaseRecord()) CheckCaseNeedsToBESendToCourt();
+      // A refused save (a disposition without its officer, an amount out
+      // of range, an error) keeps the window open on the officer's values.
+      if (!SaveCaseRecord()) return;
+      CheckCaseNeedsToBESendToCourt();
     }
   }
   CloseWith(hv::ui::mrAbort);
@@ -1110,9 +1122,7 @@ void TfraCases::actTransmitToCourtExecute() {
   TdtmKarrow &d = dm();
   try {
     DataSet &c = d.qryCases;
-    const QString caseNo = text(c, "CASENO");
-    if (editing(c))
-      PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+    SavePendingCase();
     if (sharedBool("Booking", "OBTSOnCaseMandatory", true) && text(c, "OBTS").trimmed().isEmpty()) {
       hv::ui::informationBox(xsOBTSCustomCaption +
                              QStringLiteral(" number must be provided before transmitting the case to the court."));
@@ -1369,7 +1379,8 @@ void TfraCases::TabChanged(int index) {
   FCurrentTab = index;
   TdtmKarrow &d = dm();
   if (index == 4) {
-    if (d.qryVictims.active()) d.qryVictims.refresh();
+    // A victim being edited stays as typed, for its own save or cancel.
+    if (d.qryVictims.active() && !editing(d.qryVictims)) d.qryVictims.refresh();
     showVictimPanel();
   }
   if (index == 1) {

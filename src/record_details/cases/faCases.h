@@ -235,6 +235,8 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void PickBondPaidBy(bool company);
   void DeleteBondPaidBy();
   void actViewChargeExecute();
+  // After the charge editor: the case read again unless it is being edited.
+  void AfterChargeEditor();
   void actAddChargeExecute();
   void actDeleteChargeExecute();
   void ChargesGridClicked(const QModelIndex &index);

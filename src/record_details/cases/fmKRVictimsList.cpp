@@ -138,9 +138,32 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
   hv::ui::setButtonClickHandler(btnViewFromMNI, [this] { ViewFromMNIClick(); });
   hv::ui::setButtonClickHandler(btnSpellCheck, [this] { SpellCheckClick(); });
   dbgVictims->setDataSet(q);
+  // Another victim is reached only once the one being edited is saved,
+  // with its audit row; the next one waits for Edit.
+  dbgVictims->onBeforeRowChange = [this](hv::ui::DataGrid &) {
+    try {
+      SaveVictim();
+    } catch (const std::exception &e) {
+      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRVictimsList.dbgVictimsRowChange"));
+    }
+    return !editing(dm().qryVictims);
+  };
 }
 
 TfrmKRVictimsList::~TfrmKRVictimsList() = default;
+
+void TfrmKRVictimsList::SaveVictim() {
+  TdtmKarrow &d = dm();
+  DataSet &q = d.qryVictims;
+  if (!editing(q)) return;
+  const QString book = text(q, "BOOKNO"), person = text(q, "VICECSOID"), caseNo = text(q, "CASENO");
+  PostInTransaction(d.dbJAIL, d.qryVictims, [&] {
+    d.WriteKarrowTransLog(book, person, caseNo, QStringLiteral("Save Victim Record"), QStringLiteral("Victims"),
+                          etUpdate);
+  });
+  pnlVictim->setEnabled(false);
+  btnSpellCheck->setEnabled(false);
+}
 
 void TfrmKRVictimsList::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
@@ -216,6 +239,9 @@ void TfrmKRVictimsList::EditClick() {
 
 void TfrmKRVictimsList::ViewFromMNIClick() {
   try {
+    // The victims are read again after the person's record: the victim
+    // being edited is saved first, with its audit row.
+    SaveVictim();
     {
       hv::ui::BusyCursor busy;
       dm().ViewVictimMNIRecord();
@@ -243,14 +269,7 @@ void TfrmKRVictimsList::VicSort(const QString &sSortBy) { Q_UNUSED(sSortBy); }
 void TfrmKRVictimsList::done(int r) {
   TdtmKarrow &d = dm();
   try {
-    if (editing(d.qryVictims)) {
-      DataSet &q = d.qryVictims;
-      const QString book = text(q, "BOOKNO"), person = text(q, "VICECSOID"), caseNo = text(q, "CASENO");
-      PostInTransaction(d.dbJAIL, d.qryVictims, [&] {
-        d.WriteKarrowTransLog(book, person, caseNo, QStringLiteral("Save Victim Record"), QStringLiteral("Victims"),
-                              etUpdate);
-      });
-    }
+    SaveVictim();
     dbgVictims->setDataSet(nullptr);
     // The victims list of the booking comes back as the record view shows it.
     if (d.qryVictims.active()) RefreshAndRelocate(&d.qryVictims);

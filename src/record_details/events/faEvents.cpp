@@ -27,7 +27,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/escapekey.h"
+#include "platform/ui/wayout.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
@@ -102,8 +102,9 @@ TfraEvents::TfraEvents(QWidget *parent) : QFrame(parent) {
   h->addWidget(pgctrlEvents, 1);
   h->addWidget(buildSidePanel());
 
-  // Esc is the Cancel button's, except while a memo has the focus.
-  hv::ui::installEscapeAction(this, [this] { bbEXIT->click(); });
+  // Esc (except while a memo has the focus), the close box and Alt+F4 are
+  // the Cancel button's.
+  hv::ui::installWayOut(this, [this] { bbEXIT->click(); });
   // Editing starts from "Edit Record".
   SetInfoEnabled(false);
   grpPersons->setEnabled(false);

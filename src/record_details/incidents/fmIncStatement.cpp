@@ -139,11 +139,6 @@ void TfrmIncStatement::btnCloseClick() {
   if (SaveStatement()) done(hv::ui::mrOk);
 }
 
-void TfrmIncStatement::reject() {
-  // The close box and Esc keep the statement as the Close button does.
-  if (SaveStatement()) TOrnThemeForm::reject();
-}
-
 int ViewIncidentPersonStatement(TdtmKRIncident &dm) {
   TfrmIncStatement form(dm);
   frmIncStatement = &form;

@@ -27,7 +27,6 @@ class TfrmIncStatement : public TOrnThemeForm {
 
  protected:
   void showEvent(QShowEvent *e) override;
-  void reject() override;
 
  private:
   bool FullAccessOpenReport() const;

@@ -35,7 +35,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/escapekey.h"
+#include "platform/ui/wayout.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
@@ -67,8 +67,8 @@ TfraPropertyRec::TfraPropertyRec(QWidget *parent) : QFrame(parent), dm_(*dtmKarr
   setObjectName(QStringLiteral("fraPropertyRec"));
   buildScreen();
   buildActions();
-  // Esc is Cancel's anywhere in the window, except in the comments.
-  hv::ui::installEscapeAction(this, [this] {
+  // Esc (anywhere but the comments), the close box and Alt+F4 are Cancel's.
+  hv::ui::installWayOut(this, [this] {
     actCancel->update();
     if (actCancel->isEnabled()) actCancel->execute();
   });

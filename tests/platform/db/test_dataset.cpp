@@ -484,6 +484,72 @@ class TestDataSet : public QObject {
     QCOMPARE(q.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("K1"));
   }
 
+  // A record being edited or inserted is never dropped nor posted unseen:
+  // every call that would close, re-read, re-sort or re-filter the rows
+  // raises its own error naming the dataset and the call, and the edit
+  // stays with the officer's value; nothing is written. After a cancel
+  // (or a post) the same call works.
+  void pendingEditRefusesSilentDrops_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("inserting");
+    for (const char *call : {"close", "refresh", "setSql", "setConnection", "setFilter", "setFiltered", "setActive"})
+      for (bool inserting : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(call), inserting ? "insert" : "edit")))
+            << QString::fromLatin1(call) << inserting;
+  }
+  void pendingEditRefusesSilentDrops() {
+    QFETCH(QString, call);
+    QFETCH(bool, inserting);
+    DataSet q;
+    q.setObjectName(QStringLiteral("qryMoves"));
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    if (call == QLatin1String("setFiltered")) q.setFilter(QStringLiteral("MOVENO <> 'MOV0009'"));
+    q.open();
+    if (inserting) {
+      q.append();
+      q.fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(QStringLiteral("K9"));
+    } else {
+      q.edit();
+    }
+    q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    const int rows = q.recordCount();
+    Connection other;
+    other.setConnectionString(conn->connectionString());
+    const auto run = [&] {
+      if (call == QLatin1String("close")) q.close();
+      if (call == QLatin1String("refresh")) q.refresh();
+      if (call == QLatin1String("setSql")) q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE"));
+      if (call == QLatin1String("setConnection")) q.setConnection(&other);
+      if (call == QLatin1String("setFilter")) {
+        q.setFiltered(true);
+        q.setFilter(QStringLiteral("MOVENO = 'MOV0001'"));
+      }
+      if (call == QLatin1String("setFiltered")) q.setFiltered(true);
+      if (call == QLatin1String("setActive")) q.setActive(false);
+    };
+    QString message;
+    try {
+      run();
+    } catch (const DbPendingEditError &e) {
+      message = e.message();
+      QCOMPARE(QString::fromLatin1(e.className()), QStringLiteral("EPendingEditError"));
+    }
+    const QString named = call == QLatin1String("setActive") ? QStringLiteral("close") : call;
+    QVERIFY2(message.startsWith(QStringLiteral("qryMoves.") + named + u':'), qPrintable(message));
+    QVERIFY2(message.contains(inserting ? QStringLiteral("being added") : QStringLiteral("being edited")),
+             qPrintable(message));
+    QCOMPARE(q.state(), inserting ? DataSetState::Insert : DataSetState::Edit);
+    QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("typed"));
+    QCOMPARE(q.recordCount(), rows);
+    QCOMPARE(q.connection(), conn.get());
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), 0);
+    // Cancelled, the call goes through.
+    q.cancel();
+    run();
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), 0);
+  }
+
   void readOnlyAndBrowseWritesAreRefused() {
     DataSet q;
     q.setConnection(conn.get());

@@ -1,0 +1,536 @@
+// Every way out of an editor window meets one decision. Each row of the
+// table opens an editor through its real button on the demo booking,
+// types a change and leaves by one way (its own button, Cancel, Esc, the
+// close box); the stored value, the audit rows and the questions asked
+// are then exactly what the window told the officer: saved with its row,
+// asked, or discarded with its cancel row, never dropped without a word
+// and never stored later under another row. A window joins the table with
+// a driver in `drivers()` and its rows in `leavingDecidesOnce_data()`.
+//
+// Also here: a save that fails on a full disk (the data and the record
+// locks alike) keeps the officer's values on screen and the record locked
+// by the window that edits it.
+#include <QTest>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMap>
+#include <QScopeGuard>
+#include <QToolButton>
+
+#include "assessments/MedicalScreeningSharedFrame.h"
+#include "booking_data/dmKarrow.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_details/cases/faCases.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/events/fmEVNPerStatement.h"
+#include "record_details/events/fmMinorWarning.h"
+#include "record_details/events/fmTicketSelection.h"
+#include "record_details/incidents/fmIncStatement.h"
+#include "record_details/incidents/fmKRIncident.h"
+#include "record_details/property/faPropertyRec.h"
+#include "record_view/casedetailframes.h"
+#include "record_view/fmDetails.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/forms/jailwindows.h"
+#include "record_view/medicalscreeningdetail.h"
+#include "record_view/recordentrypoints.h"
+#include "record_view/recorddetailframes.h"
+#include "events_fixture.h"
+#include "recordview_fixture.h"
+#include "support/failingwrites.h"
+#include "support/uitest.h"
+
+using hv::ui::ScopedMessageResponder;
+using recordview_test::Mode;
+
+namespace {
+
+const QString kMark = QStringLiteral("WAYOUT");
+
+// What one run of a window left behind.
+struct Run {
+  bool opened = false;
+  bool closed = false;         // the window was gone at the end
+  int stored = 0;              // rows holding the typed mark
+  QMap<QString, int> audits;   // new audit rows by note, of the notes the driver watches
+  QStringList asked;           // the questions and messages shown
+};
+
+// Leaves `window` by `way`: "button" (the window's own saving way out),
+// "cancel" (its Cancel or Close), "esc" (Esc in the field typed into),
+// "close box" (the window manager's close box and Alt+F4).
+void leave(QWidget *window, QWidget *typedInto, const QString &way, QAbstractButton *button, QAbstractButton *cancel) {
+  if (way == QLatin1String("button")) {
+    QVERIFY(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+  } else if (way == QLatin1String("cancel")) {
+    QVERIFY(cancel && cancel->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  } else if (way == QLatin1String("esc")) {
+    QTest::keyClick(typedInto, Qt::Key_Escape);
+  } else {
+    window->close();
+  }
+  QApplication::processEvents();
+}
+
+using Driver = std::function<Run(const QString &way, int answer)>;
+
+// A record of a tab of the record window on the demo booking, opened
+// through `open` (the tab's View) in the record-details window, where
+// `inWindow` types and leaves; `stored` counts the rows holding the change
+// and `notes` are the audit notes watched.
+Run fromTab(int kind, const std::function<void()> &registerFrame, const QStringList &notes,
+            const std::function<void(TfrmKRInmRecView &)> &open, const std::function<void(QWidget *, Run &)> &inWindow,
+            const QString &stored) {
+  Run run;
+  recordview_test::RecordViewSuite s;
+  ScopedMessageResponder opening;
+  auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+  if (!view) return run;
+  registerFrame();
+  view->NavigateTabs(kind);
+  auto audits = [&s](const QString &note) {
+    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
+  };
+  QMap<QString, int> before;
+  for (const QString &n : notes) before[n] = audits(n);
+  hv::test::whenModal([&](QWidget *w) {
+    inWindow(w, run);
+    run.closed = !w->isVisible();
+    if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
+  });
+  open(*view);
+  run.stored = s.scalar(stored, {{"b", s.dm().xsKRNO}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
+  for (const QString &n : notes) run.audits[n] = audits(n) - before[n];
+  RegisterDetailFrame(kind, nullptr);
+  view->hide();
+  return run;
+}
+
+// The medical screening: Edit Medical Record, a doctor's name typed.
+Run medicalScreening(const QString &way, int answer) {
+  return fromTab(
+      dfkMedicalScreening, RegisterMedicalScreeningDetail,
+      {QStringLiteral("Save And Exit Medical Screening"), QStringLiteral("Save So Far Medical Screening")},
+      [](TfrmKRInmRecView &view) {
+        TfraKRInmRecView &rv = *view.fraKRInmRecView1;
+        rv.fraKRGenericGrid2.view->update();
+        rv.fraKRGenericGrid2.view->execute();
+      },
+      [&](QWidget *w, Run &run) {
+        auto *f = w->findChild<TfraMedicalScreeningShared *>();
+        if (!f) return;
+        run.opened = true;
+        QTest::mouseClick(f->btnEdit, Qt::LeftButton);
+        f->dbedtInmateDocName->setFocus();
+        QTest::keyClicks(f->dbedtInmateDocName, kMark);
+        ScopedMessageResponder answers({answer, answer});
+        leave(w, f->dbedtInmateDocName, way, f->btnSaveAndExit, f->btnClose);
+        run.asked = answers.texts();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME LIKE :m"));
+}
+
+// The property window: Edit Record, the receiving officer's number typed.
+// Cancel of a stored group stays in the window, shown as stored: its Close
+// leaves then.
+Run propertyWindow(const QString &way, int answer) {
+  return fromTab(
+      dfkProperty, RegisterPropertyDetailFrame, {QStringLiteral("Cancel Property Record")},
+      [](TfrmKRInmRecView &view) {
+        view.actViewProperty->update();
+        view.actViewProperty->execute();
+      },
+      [&](QWidget *w, Run &run) {
+        auto *f = w->findChild<TfraPropertyRec *>();
+        if (!f) return;
+        run.opened = true;
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(hv::test::findButton(f, QStringLiteral("&Edit Record")), Qt::LeftButton);
+        f->edtRecOffNo->setFocus();
+        QTest::keyClick(f->edtRecOffNo, Qt::Key_End);
+        QTest::keyClicks(f->edtRecOffNo, kMark);
+        hv::ui::Action::updateAll();
+        ScopedMessageResponder answers({answer, answer});
+        leave(w, f->edtRecOffNo, way, hv::test::findButton(f, QStringLiteral("Save And E&xit")),
+              hv::test::findButton(f, QStringLiteral("&Cancel")));
+        run.asked = answers.texts();
+        hv::ui::Action::updateAll();
+        if (w->isVisible() && dtmKarrow->qryProperty.state() == hv::db::DataSetState::Browse)
+          if (QAbstractButton *close = hv::test::findButton(f, QStringLiteral("&Close")))
+            QTest::mouseClick(close, Qt::LeftButton);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b AND RECOFFNO LIKE :m"));
+}
+
+// The event person statement: Edit Record on the event, the person's
+// Statement, Edit, a line typed; after the editor the event window is
+// left by its Cancel.
+Run eventPersonStatement(const QString &way, int answer) {
+  Run run;
+  events_test::EventSuite s;
+  const QString key = s.addEvent();
+  s.addPerson(key, QStringLiteral("I"), QStringLiteral("MNI-DOE"), QStringLiteral("DOE"), QStringLiteral("JOHN"),
+              {{"LINKTOEVN", "EVN0001"}});
+  s.selectEvent(key);
+  const QStringList notes{QStringLiteral("Update Event Person Statement"), QStringLiteral("Save and Exit"),
+                          QStringLiteral("Save And Exit")};
+  QMap<QString, int> before;
+  for (const QString &n : notes) before[n] = s.audits(n);
+  ScopedMessageResponder answers({answer, answer, answer, answer});
+  s.openEvent([&](TfraEvents &f, TfrmDetails &w) {
+    QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+    hv::db::DataSet *ds = f.dgrdEVNPer->dataSet();
+    QVERIFY(ds->locate(QStringLiteral("PERECSOID"), QStringLiteral("MNI-DOE")));
+    const QRect cell = f.dgrdEVNPer->visualRect(f.dgrdEVNPer->model()->index(ds->recNo(), 3));
+    QTest::mouseClick(f.dgrdEVNPer->viewport(), Qt::LeftButton, {}, cell.center());
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *editor = qobject_cast<TfrmEVNPerStatement *>(d);
+          if (!editor) return;
+          run.opened = true;
+          QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+          QTest::keyClicks(editor->reStatement, kMark);
+          leave(editor, editor->reStatement, way, editor->btnSaveExit, nullptr);
+          run.closed = !editor->isVisible();
+          if (editor->isVisible()) editor->done(hv::ui::mrAbort);
+        },
+        &w);
+    QTest::mouseClick(f.pbIncState, Qt::LeftButton);
+    QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+  });
+  run.asked = answers.texts();
+  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE STATEMENT LIKE :m"),
+                        {{"m", QStringLiteral("%") + kMark + u'%'}})
+                   .toInt();
+  for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
+  return run;
+}
+
+// The event window: Edit Record, "Use of Force Involved" ticked.
+Run eventWindow(const QString &way, int answer) {
+  Run run;
+  events_test::EventSuite s;
+  const QString key = s.addEvent();
+  s.selectEvent(key);
+  const QStringList notes{QStringLiteral("Save and Exit"), QStringLiteral("Save So Far")};
+  QMap<QString, int> before;
+  for (const QString &n : notes) before[n] = s.audits(n);
+  s.openEvent([&](TfraEvents &f, TfrmDetails &w) {
+    run.opened = true;
+    QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+    f.chkUseOfForce->setFocus();
+    QTest::mouseClick(f.chkUseOfForce, Qt::LeftButton);
+    ScopedMessageResponder answers({answer, answer});
+    leave(&w, f.chkUseOfForce, way, f.bbSaveAndExit, f.bbEXIT);
+    run.asked = answers.texts();
+    run.closed = !w.isVisible();
+  });
+  run.stored =
+      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE UNIQUEKEY = :k AND USEOFFORCE = 1"), {{"k", key}}).toInt();
+  for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
+  return run;
+}
+
+// A new minor infraction warning: the event window's warnings list, Add,
+// a location typed.
+Run newWarning(const QString &way, int answer) {
+  Run run;
+  events_test::EventSuite s;
+  const QString key = s.addEvent();
+  s.selectEvent(key);
+  const QStringList notes{QStringLiteral("Save and Exit (Minor Infraction Warning)"),
+                          QStringLiteral("Close/Save changes (Minor Infraction Warning)"),
+                          QStringLiteral("Cancel (Minor Infraction Warning)"), QStringLiteral("Add Ticket Record")};
+  QMap<QString, int> before;
+  for (const QString &n : notes) before[n] = s.audits(n);
+  ScopedMessageResponder answers({answer, answer});
+  s.openEvent([&](TfraEvents &f, TfrmDetails &w) {
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *list = qobject_cast<TfrmTicketSelection *>(d);
+          if (list) {
+            hv::test::whenModal(
+                [&](QWidget *e) {
+                  auto *ed = qobject_cast<TfrmMinorWarning *>(e);
+                  if (!ed) return;
+                  run.opened = true;
+                  ed->dbeLocation->setFocus();
+                  ed->dbeLocation->selectAll();
+                  QTest::keyClicks(ed->dbeLocation, kMark);
+                  hv::ui::Action::updateAll();
+                  leave(ed, ed->dbeLocation, way, ed->btnSaveAndExit, ed->btnClose);
+                  run.closed = !ed->isVisible();
+                  if (ed->isVisible()) ed->done(hv::ui::mrAbort);
+                },
+                list);
+            QTest::mouseClick(list->btnAdd, Qt::LeftButton);
+          }
+          if (auto *dialog = qobject_cast<QDialog *>(d); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
+        },
+        &w);
+    QTest::mouseClick(f.bbViewOrPrintTickets, Qt::LeftButton);
+    QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+  });
+  run.asked = answers.texts();
+  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :b AND LOCATION LIKE :m"),
+                        {{"b", s.book()}, {"m", QStringLiteral("%") + kMark + u'%'}})
+                   .toInt();
+  for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
+  return run;
+}
+
+// The incident statement: the open demo incident's form, its Persons
+// page, Statement, Edit, a line typed; the form's Exit afterwards.
+Run incidentStatement(const QString &way, int answer) {
+  Run run;
+  events_test::EventSuite s;
+  RegisterIncidentScreens();
+  const QString incidentNo = QStringLiteral("JIN26000001");
+  s.rv().signIn(QStringLiteral("DEMO_FA"));
+  TdtmKRIncident &inc = KRIncident();
+  inc.xsUserName = QStringLiteral("DEMO_FA");
+  inc.xsAccessLevel = QStringLiteral("FA");
+  inc.xsIncidentNo = incidentNo;
+  inc.xbViewOnly = false;
+  SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), incidentNo);
+  const QStringList notes{QStringLiteral("Edit Statement Person Involved")};
+  QMap<QString, int> before;
+  for (const QString &n : notes) before[n] = s.audits(n);
+  {
+    TfrmKRIncident form(inc);
+    form.show();
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    form.pgcIncident->setCurrentWidget(form.tsPersons);
+    ScopedMessageResponder answers({answer, answer});
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *editor = qobject_cast<TfrmIncStatement *>(d);
+          if (!editor) return;
+          run.opened = true;
+          QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+          QTest::keyClick(editor->reStatement, Qt::Key_End, Qt::ControlModifier);
+          QTest::keyClicks(editor->reStatement, kMark);
+          leave(editor, editor->reStatement, way, editor->btnClose, nullptr);
+          run.closed = !editor->isVisible();
+          if (editor->isVisible()) editor->done(hv::ui::mrAbort);
+        },
+        &form);
+    QTest::mouseClick(form.btnStatement, Qt::LeftButton);
+    form.actExit->update();
+    form.actExit->execute();
+    run.asked = answers.texts();
+  }
+  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND STATEMENT LIKE :m"),
+                        {{"n", incidentNo}, {"m", QStringLiteral("%") + kMark + u'%'}})
+                   .toInt();
+  for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
+  TdtmKRIncident::RegisterIncidentForm(nullptr);
+  RegisterViewIncidentFromEvent(nullptr);
+  return run;
+}
+
+const QMap<QString, Driver> &drivers() {
+  static const QMap<QString, Driver> map{
+      {QStringLiteral("medical screening"), medicalScreening},
+      {QStringLiteral("property window"), propertyWindow},
+      {QStringLiteral("event"), eventWindow},
+      {QStringLiteral("event person statement"), eventPersonStatement},
+      {QStringLiteral("new warning"), newWarning},
+      {QStringLiteral("incident statement"), incidentStatement},
+  };
+  return map;
+}
+
+const QString kSaveQuestion = QStringLiteral("Would you like to save your changes?");
+
+}  // namespace
+
+class TestWaysOut : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
+
+  void leavingDecidesOnce_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("answer");         // to every question the window asks
+    QTest::addColumn<int>("stored");         // rows holding the typed change
+    QTest::addColumn<QStringList>("rows");   // "note=count" of the watched audit notes
+    QTest::addColumn<QStringList>("asked");  // the questions, in order
+    const int yes = hv::ui::mrYes, no = hv::ui::mrNo;
+    const QStringList none;
+    auto add = [](const char *window, const char *way, int answer, int stored, const QStringList &rows,
+                  const QStringList &asked) {
+      QTest::addRow("%s, %s%s", window, way, answer == hv::ui::mrYes ? ", yes" : answer == hv::ui::mrNo ? ", no" : "")
+          << QString::fromLatin1(window) << QString::fromLatin1(way) << answer << stored << rows << asked;
+    };
+    // The medical screening saves by Save And Exit with its row; Close,
+    // Esc and the close box ask, and store (without a row) or drop.
+    const QStringList medicalSaved{"Save And Exit Medical Screening=1", "Save So Far Medical Screening=0"};
+    const QStringList medicalNoRow{"Save And Exit Medical Screening=0", "Save So Far Medical Screening=0"};
+    add("medical screening", "button", 0, 1, medicalSaved, none);
+    for (const char *way : {"cancel", "esc", "close box"}) {
+      add("medical screening", way, no, 0, medicalNoRow, {kSaveQuestion});
+      add("medical screening", way, yes, 1, medicalNoRow, {kSaveQuestion});
+    }
+    // The property window saves by Save And Exit; Cancel, Esc and the
+    // close box drop the edit with "Cancel Property Record".
+    add("property window", "button", 0, 1, {"Cancel Property Record=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("property window", way, 0, 0, {"Cancel Property Record=1"}, none);
+    // The event window saves by Save And Exit with its row; its Cancel,
+    // Esc and the close box drop the change, as the Cancel button says.
+    add("event", "button", 0, 1, {"Save and Exit=1", "Save So Far=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("event", way, 0, 0, {"Save and Exit=0", "Save So Far=0"}, none);
+    // A new warning saves by Save And Exit with its row; its Cancel, Esc
+    // and the close box ask, and save with their row or discard with the
+    // cancel row. The list's add row is written only for a warning stored.
+    const QString unsaved =
+        QStringLiteral("Their are unsaved changes on this Infraction. Do you want to \r\nsave them now?");
+    add("new warning", "button", 0, 1,
+        {"Save and Exit (Minor Infraction Warning)=1", "Close/Save changes (Minor Infraction Warning)=0",
+         "Cancel (Minor Infraction Warning)=0", "Add Ticket Record=1"},
+        none);
+    for (const char *way : {"cancel", "esc", "close box"}) {
+      add("new warning", way, yes, 1,
+          {"Save and Exit (Minor Infraction Warning)=0", "Close/Save changes (Minor Infraction Warning)=1",
+           "Cancel (Minor Infraction Warning)=0", "Add Ticket Record=1"},
+          {unsaved});
+      add("new warning", way, no, 0,
+          {"Save and Exit (Minor Infraction Warning)=0", "Close/Save changes (Minor Infraction Warning)=0",
+           "Cancel (Minor Infraction Warning)=1", "Add Ticket Record=0"},
+          {unsaved});
+    }
+    // The statement editor's only way out is Save & Exit: Esc and the
+    // close box save the statement as it does, with its own row, and the
+    // event window's Cancel afterwards drops nothing of it.
+    for (const char *way : {"button", "esc", "close box"}) {
+      add("event person statement", way, no, 1,
+          {"Update Event Person Statement=1", "Save and Exit=0", "Save And Exit=0"}, none);
+      add("incident statement", way, no, 1, {"Edit Statement Person Involved=1"}, none);
+    }
+  }
+  void leavingDecidesOnce() {
+    QFETCH(QString, window);
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    QFETCH(int, stored);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, asked);
+    QVERIFY(drivers().contains(window));
+    const Run run = drivers().value(window)(way, answer);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(run.opened);
+    QVERIFY2(run.closed, "the window stayed open");
+    QCOMPARE(run.stored, stored);
+    for (const QString &r : rows) {
+      const QString note = r.section(u'=', 0, 0);
+      QCOMPARE(QStringLiteral("%1=%2").arg(note).arg(run.audits.value(note)), r);
+    }
+    QCOMPARE(run.asked, asked);
+  }
+
+  // Save So Far in the case window on a full disk (the jail database and
+  // the record locks' database alike): the officer's typed value stays on
+  // screen, in edit, under the lock the window holds; once the disk takes
+  // writes again Save So Far stores it once, with its row, and closing
+  // the window lets the lock go.
+  void saveSoFarOnAFullDiskKeepsValuesAndLock() {
+    recordview_test::RecordViewSuite s;
+    RegisterCaseDetailFrames();
+    const QString book = s.demoBooking();
+    const QString person = s.scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString caseKey = QStringLiteral("WAYOUTCASEKEY000000092");
+    s.execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
+                             "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, "
+                             "BONDJUDGEAMOUNT, OFFENSENO, UNIQUEKEY) VALUES ('CASE0092', 92, :b, :e, 1, 0, 0, 'FEL', "
+                             "'CC-2', 'OBTS2', 1, 0, 0, 0, 0, 'OFF-1', :k)"),
+              {{"b", book}, {"e", person}, {"k", caseKey}});
+    ScopedMessageResponder opening;
+    auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    view->NavigateTabs(dfkCase);
+    TdtmKarrow &dm = s.dm();
+    QVERIFY(dm.qryCases.locate(QStringLiteral("UNIQUEKEY"), caseKey));
+    auto locks = [&] {
+      return s.scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                      {{"n", QStringLiteral("##LOCK-%KRCASE.") + caseKey}})
+          .toInt();
+    };
+    auto saves = [&] {
+      return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Save Case Record - Case Record "
+                                     "Window'"))
+          .toInt();
+    };
+    const int savesBefore = saves();
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *w) {
+      // A failed check leaves the window: the test goes on to report it.
+      const auto leaveWindow = qScopeGuard([w] {
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
+      });
+      auto *f = w->findChild<TfraCases *>();
+      QVERIFY(f);
+      shown = true;
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
+      QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(locks(), 1);
+      f->dbedtOffenseNo->setFocus();
+      f->dbedtOffenseNo->selectAll();
+      QTest::keyClicks(f->dbedtOffenseNo, QStringLiteral("DISK-FULL-7"));
+      QTest::keyClick(f->dbedtOffenseNo, Qt::Key_Tab);
+      hv::ui::Action::updateAll();
+      ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrOk});
+      hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
+      QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")), Qt::LeftButton);
+      const int refused = hv::test::failedWrites();
+      hv::test::stopFailingWrites();
+      QVERIFY(refused > 0);
+      QCOMPARE(answers.texts().size(), 1);
+      QVERIFY2(answers.texts().first().contains(QStringLiteral("full")), qPrintable(answers.texts().first()));
+      // The officer's value on screen, in edit, under the window's lock.
+      QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(dm.qryCases.fieldByName(QStringLiteral("OFFENSENO")).asString(), QStringLiteral("DISK-FULL-7"));
+      QCOMPARE(f->dbedtOffenseNo->text(), QStringLiteral("DISK-FULL-7"));
+      QVERIFY(!dm.qryCases.HeldLockName().isEmpty());
+      QCOMPARE(locks(), 1);
+      QCOMPARE(s.scalar(QStringLiteral("SELECT OFFENSENO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
+               QStringLiteral("OFF-1"));
+      QCOMPARE(saves(), savesBefore);
+      // The disk takes writes again.
+      answers.clear();
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")), Qt::LeftButton);
+      QCOMPARE(answers.texts(), QStringList());
+      QCOMPARE(s.scalar(QStringLiteral("SELECT OFFENSENO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
+               QStringLiteral("DISK-FULL-7"));
+      QCOMPARE(saves(), savesBefore + 1);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+    });
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(shown);
+    QCOMPARE(locks(), 0);
+    QCOMPARE(saves(), savesBefore + 1);
+    RegisterDetailFrame(dfkCase, nullptr);
+    RegisterDetailFrame(dfkAllVictims, nullptr);
+    view->hide();
+  }
+};
+
+QTEST_MAIN(TestWaysOut)
+#include "test_waysout.moc"
