@@ -27,6 +27,7 @@
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
 #include "support/failingwrites.h"
+#include "support/gridfit.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -615,6 +616,55 @@ class TestCasesDialogs : public QObject {
     QVERIFY(hv::ui::ambiguousShortcuts(&form).isEmpty());
     form.done(hv::ui::mrAbort);
     own(QStringLiteral("DELETE FROM KRCASE WHERE UNIQUEKEY = 'TCASEKEY00000000000093'"));
+  }
+
+  // The current report reads clearly whether it is finished or not (the
+  // selection's white text on an unfinished report's silver did not), an
+  // unfinished report is silver, and the current row stands out from the
+  // others.
+  void currentReportReadsClearly() {
+    const QStringList reports{QStringLiteral("TESTARR0001"), QStringLiteral("TESTARR0002")};
+    const QStringList finished{QString(), QStringLiteral("X")};
+    for (int i = 0; i < reports.size(); ++i) {
+      const QString no = reports[i], key = (QStringLiteral("TESTARRKEY") + no.right(4)).leftJustified(22, u'0');
+      ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                               "UNIQUEKEY) VALUES ('A', 'N', :a, :e, :f, :d, :k)"),
+                {{"a", no}, {"e", person}, {"f", finished[i]}, {"d", QStringLiteral("2026-12-0%1 00:00:00").arg(i + 1)},
+                 {"k", key}});
+      ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, "
+                               "LNAME, UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', :u)"),
+                {{"k", key}, {"a", no}, {"e", person}, {"u", (QStringLiteral("TESTARRPER") + no.right(4)).leftJustified(22, u'0')}});
+    }
+    positionCase();
+    SetParamsAndOpen(&arrestDm->qryArrest, QStringLiteral("ECSOID"), person);
+    TfrmKRArrestReports form;
+    form.show();
+    QApplication::processEvents();
+    hv::ui::DataGrid *grid = form.dbgArrests;
+    const int column = grid->columnOfField(QStringLiteral("ARRESTNO"));
+    auto rowOf = [&](const QString &no) {
+      for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->dataModel()->displayText(r, column) == no) return r;
+      return -1;
+    };
+    for (int current = 0; current < reports.size(); ++current) {
+      QVERIFY(arrestDm->qryArrest.locate(QStringLiteral("ARRESTNO"), reports[current]));
+      QApplication::processEvents();
+      const int row = rowOf(reports[current]), other = rowOf(reports[1 - current]);
+      QVERIFY(row >= 0 && other >= 0);
+      const hv::test::DrawnCell shown = hv::test::drawnCell(grid, row, column);
+      const hv::test::DrawnCell beside = hv::test::drawnCell(grid, other, column);
+      QVERIFY2(shown.textContrast >= 3.0, qPrintable(QStringLiteral("%1 current: text contrast %2 on %3")
+                                                         .arg(reports[current])
+                                                         .arg(shown.textContrast)
+                                                         .arg(shown.background.name())));
+      QVERIFY2(beside.textContrast >= 3.0, qPrintable(reports[1 - current]));
+      QVERIFY2(shown.background != beside.background, qPrintable(reports[current]));
+      if (finished[1 - current].isEmpty()) QCOMPARE(beside.background, QColor(192, 192, 192));
+    }
+    form.done(hv::ui::mrAbort);
   }
 
   // The report already imported into this case is hidden until "Show

@@ -151,19 +151,12 @@ DataGrid::DataGrid(QWidget *parent)
     restoreMarks();
     followDataSet();
     footer_->update();
-    // Fitted widths are measured again once the dataset's own after-open
-    // handlers (display texts) have run.
-    if (fit_ && !fitPending_) {
-      fitPending_ = true;
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            fitPending_ = false;
-            if (fit_) applyColumnWidths();
-          },
-          Qt::QueuedConnection);
-    }
+    refitLater();
   });
+  // A row added or changed (a new record posted) may be wider than the
+  // rows measured before.
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::refitLater);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::refitLater);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::rememberMarks);
   footer_->hide();
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
@@ -459,6 +452,20 @@ void DataGrid::applyColumnWidths() {
   const auto cols = model_->columns();
   for (int c = 0; c < cols.size(); ++c)
     setColumnWidth(c, fit_ ? fittedWidth(c) : cols[c].width * digit + 2 * kCellMargin + 1);
+}
+
+void DataGrid::refitLater() {
+  // Fitted widths are measured again once the dataset's own handlers
+  // (display texts) have run.
+  if (!fit_ || fitPending_) return;
+  fitPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        fitPending_ = false;
+        if (fit_) applyColumnWidths();
+      },
+      Qt::QueuedConnection);
 }
 
 void DataGrid::setFitColumnsToContents(bool on) {

@@ -185,6 +185,7 @@ class DataGrid : public QTableView {
   friend class DataGridHeader;
   friend class DataGridFooter;
   void followDataSet();
+  void refitLater();
   void titleClicked(const QString &name);
   // The officer's change of a row's mark, through the handler; true when
   // the row changed.

@@ -114,6 +114,35 @@ class TestDataGrid : public QObject {
     QCOMPARE(grid->columnWidth(sex), 6 * grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 7);
   }
 
+  // A row posted after the rows were measured (a new record added, or one
+  // changed) widens its fitted column when it is wider.
+  void fittedColumnsFollowAPostedRow_data() {
+    QTest::addColumn<bool>("added");
+    QTest::newRow("row added") << true;
+    QTest::newRow("row changed") << false;
+  }
+  void fittedColumnsFollowAPostedRow() {
+    QFETCH(bool, added);
+    grid->setFitColumnsToContents(true);
+    ds->open();
+    QApplication::processEvents();
+    const int dest = grid->columnOfField(QStringLiteral("DEST"));
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    QVERIFY(grid->columnWidth(dest) < grid->fontMetrics().horizontalAdvance(wide));
+    if (added) {
+      ds->append();
+      ds->fieldByName(QStringLiteral("MOVENO")).setValue(QStringLiteral("M9"));
+      ds->fieldByName(QStringLiteral("UNIQUEKEY")).setValue(QStringLiteral("K9"));
+    } else {
+      ds->edit();
+    }
+    ds->fieldByName(QStringLiteral("DEST")).setValue(wide);
+    ds->post();
+    QApplication::processEvents();
+    QVERIFY2(grid->columnWidth(dest) >= grid->fontMetrics().horizontalAdvance(wide),
+             qPrintable(QString::number(grid->columnWidth(dest))));
+  }
+
   void showsTheDataSetWithGroupTitles() {
     QCOMPARE(grid->model()->rowCount(), 0);
     ds->open();
