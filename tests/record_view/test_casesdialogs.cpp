@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "booking_data/dmJailGetNextNumber.h"
@@ -621,7 +622,7 @@ class TestCasesDialogs : public QObject {
   // The current report reads clearly whether it is finished or not (the
   // selection's white text on an unfinished report's silver did not), an
   // unfinished report is silver, and the current row stands out from the
-  // others.
+  // others; the buttons' captions stand clear of their edges.
   void currentReportReadsClearly() {
     const QStringList reports{QStringLiteral("TESTARR0001"), QStringLiteral("TESTARR0002")};
     const QStringList finished{QString(), QStringLiteral("X")};
@@ -663,6 +664,12 @@ class TestCasesDialogs : public QObject {
       QVERIFY2(beside.textContrast >= 3.0, qPrintable(reports[1 - current]));
       QVERIFY2(shown.background != beside.background, qPrintable(reports[current]));
       if (finished[1 - current].isEmpty()) QCOMPARE(beside.background, QColor(192, 192, 192));
+    }
+    // Each button's caption stands at least 8 pixels clear of its edges.
+    for (QPushButton *b : {form.BitBtnImportArrestCharges, form.btnSelectAllCharges, form.btnClose}) {
+      const QString caption = b->text().remove(u'&');
+      QVERIFY2((b->width() - b->fontMetrics().horizontalAdvance(caption)) / 2 >= 8,
+               qPrintable(QStringLiteral("%1: %2 px").arg(caption).arg(b->width())));
     }
     form.done(hv::ui::mrAbort);
   }
@@ -747,6 +754,29 @@ class TestCasesDialogs : public QObject {
   }
 
   // ---- The victims list -----------------------------------------------------------------
+
+  // The victim's person, arrest and case numbers show whole, in the record
+  // panel as in the list above it.
+  void victimsListShowsNumbersWhole() {
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, VICLNAME, VICFNAME, RELATIONSHIP, "
+                       "NOTIFYOFREL, ARRESTNO, UNIQUEKEY) VALUES (:b, :e, :c, 'HCSO24MNI999999', 'WASHINGTON-MOORE', "
+                       "'MAXIMILIAN', 'NEIGHBOR', 1, 'HCSO24ARR999999', 'TVICTIMKEY000000000041')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000041")));
+    TfrmKRVictimsList dialog;
+    dialog.show();
+    QApplication::processEvents();
+    QStringList cut = hv::test::columnsCut(dialog.dbgVictims);
+    for (const char *field : {"VICECSOID", "ARRESTNO", "CASENO"}) {
+      auto *box = dialog.findChild<QLabel *>(QStringLiteral("lbl") + QLatin1String(field));
+      QVERIFY2(box && !box->text().isEmpty(), field);
+      if (box->fontMetrics().horizontalAdvance(box->text()) > box->contentsRect().width())
+        cut << QStringLiteral("%1 \"%2\" in %3 px").arg(QLatin1String(field), box->text()).arg(box->contentsRect().width());
+    }
+    hv::test::saveScreenshot(&dialog, QStringLiteral("victims-list"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    QTest::mouseClick(dialog.btnClose, Qt::LeftButton);
+  }
 
   void victimsListAudit() {
     TdtmKarrow &d = s->dm();

@@ -10,6 +10,7 @@
 
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
+#include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
@@ -118,6 +119,9 @@ TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent
       QStringLiteral("Click to select all charges or use [ SHIFT + CLICK ] to select charges"));
   btnClose = new QPushButton(QStringLiteral("&Close"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
+  // The captions stand clear of their buttons' edges.
+  for (QPushButton *b : {BitBtnImportArrestCharges, btnSelectAllCharges, btnClose})
+    b->setMinimumWidth(hv::ui::captionClearWidth(b, {b->text()}));
   buttons->addWidget(BitBtnImportArrestCharges);
   buttons->addWidget(btnSelectAllCharges);
   buttons->addStretch(1);
