@@ -479,7 +479,16 @@ int DataGrid::fittedWidth(int column) const {
   const int pad = 2 * kCellMargin + 1;
   const QFontMetrics fm(header_->font());
   const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-  int width = fm.horizontalAdvance(title) + pad + 2;
+  int titleWidth = fm.horizontalAdvance(title);
+  if (titleLines_ > 1 && model_->column(column).groupTitle.isEmpty()) {
+    // A title without a group takes both lines: split where its longer
+    // line is shortest.
+    const QStringList words = title.split(u' ', Qt::SkipEmptyParts);
+    for (int at = 1; at < words.size(); ++at)
+      titleWidth = qMin(titleWidth, qMax(fm.horizontalAdvance(words.mid(0, at).join(u' ')),
+                                         fm.horizontalAdvance(words.mid(at).join(u' '))));
+  }
+  int width = titleWidth + pad + 2;
   const int cap = kMaxChars * fontMetrics().horizontalAdvance(QLatin1Char('0')) + pad;
   int content = 0;
   if (model_->isCheckBoxColumn(column)) {

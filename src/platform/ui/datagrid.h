@@ -140,8 +140,9 @@ class DataGrid : public QTableView {
   DataGridHeader *titleHeader() const { return header_; }
 
   // Widths of the columns from their widths in characters; with fitting
-  // on, each column is as wide as its title and the widest value it shows
-  // (up to 60 characters), measured again whenever the rows change.
+  // on, each column is as wide as its title (on two title lines, a title
+  // without a group broken onto both) and the widest value it shows (up
+  // to 60 characters), measured again whenever the rows change.
   void applyColumnWidths();
   void setFitColumnsToContents(bool on);
   bool fitColumnsToContents() const { return fit_; }
