@@ -1265,8 +1265,7 @@ class TestCasesFrame : public QObject {
                        "'2026-12-10 00:00:00', '1899-12-30 09:00:00', '411', 'DEPUTY HALE', 'Reset by the court', "
                        "'2026-12-21 00:00:00', '1899-12-30 09:30:00', 'TDISPOKEY0000000000009')"),
         {{"b", book}, {"e", person}, {"c", kCase}});
-    openFrame();
-    window->resize(1100, 760);
+    openFrame();  // at 1024 x 740, as on a 1024 x 768 screen
     const char *names[] = {"case-record", "case-bond-options", "case-first-appearance", "case-disposition",
                            "case-victims", "case-comments"};
     click(button("btnEditCaseRecord"));
