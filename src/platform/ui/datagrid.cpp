@@ -468,6 +468,11 @@ void DataGrid::refitLater() {
       Qt::QueuedConnection);
 }
 
+void DataGrid::setFitTitlesOnTwoLines(bool on) {
+  fitTwoLines_ = on;
+  applyColumnWidths();
+}
+
 void DataGrid::setFitColumnsToContents(bool on) {
   fit_ = on;
   applyColumnWidths();
@@ -480,7 +485,7 @@ int DataGrid::fittedWidth(int column) const {
   const QFontMetrics fm(header_->font());
   const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
   int titleWidth = fm.horizontalAdvance(title);
-  if (titleLines_ > 1 && model_->column(column).groupTitle.isEmpty()) {
+  if (fitTwoLines_ && titleLines_ > 1 && model_->column(column).groupTitle.isEmpty()) {
     // A title without a group takes both lines: split where its longer
     // line is shortest.
     const QStringList words = title.split(u' ', Qt::SkipEmptyParts);

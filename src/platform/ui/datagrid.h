@@ -140,12 +140,15 @@ class DataGrid : public QTableView {
   DataGridHeader *titleHeader() const { return header_; }
 
   // Widths of the columns from their widths in characters; with fitting
-  // on, each column is as wide as its title (on two title lines, a title
-  // without a group broken onto both) and the widest value it shows (up
-  // to 60 characters), measured again whenever the rows change.
+  // on, each column is as wide as its title and the widest value it shows
+  // (up to 60 characters), measured again whenever the rows change.
   void applyColumnWidths();
   void setFitColumnsToContents(bool on);
   bool fitColumnsToContents() const { return fit_; }
+  // On two title lines, a fitted column whose title has no group may break
+  // its title onto both lines (as wide as the longer line).
+  void setFitTitlesOnTwoLines(bool on);
+  bool fitTitlesOnTwoLines() const { return fitTwoLines_; }
 
   // The style a data cell is painted with.
   CellStyle cellStyle(int row, int column, bool highlight) const;
@@ -210,6 +213,7 @@ class DataGrid : public QTableView {
   bool titleButtons_ = false;
   bool fit_ = false;
   bool fitPending_ = false;
+  bool fitTwoLines_ = false;
   int fittedWidth(int column) const;
   QList<QPixmap> titleImages_;
   QString imageColumn_;

@@ -608,6 +608,7 @@ void TfraCases::buildVictimsPage() {
   // Every column in sight at 1024 pixels: each as wide as its title (on two
   // lines) and its values, the person's number whole.
   dbgVictims->setTitleLines(2);
+  dbgVictims->setFitTitlesOnTwoLines(true);
   dbgVictims->setFitColumnsToContents(true);
   dbgVictims->setMaskHandler([](const hv::db::Field &field) -> std::optional<QString> {
     TdtmKarrow &dd = dm();

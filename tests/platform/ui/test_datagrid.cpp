@@ -116,11 +116,14 @@ class TestDataGrid : public QObject {
   }
 
   // On two title lines a fitted column whose title has no group breaks
-  // its title onto both lines: as wide as the longer line, the title whole.
+  // its title onto both lines when the grid says so: as wide as the longer
+  // line, the title whole.
   void fittedTitleTakesBothLines() {
     grid->setColumns({DataColumn(QStringLiteral("SEX"), 6, QStringLiteral("Gender Of The Inmate")),
                       DataColumn(QStringLiteral("DEST"), 12, QStringLiteral("Destination"))});
     grid->setFitColumnsToContents(true);
+    QVERIFY(!grid->fitTitlesOnTwoLines());
+    grid->setFitTitlesOnTwoLines(true);
     ds->open();
     QApplication::processEvents();
     const QFontMetrics titles(grid->horizontalHeader()->font());
