@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "booking_data/dmJailGetNextNumber.h"
@@ -28,6 +29,7 @@
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
 #include "support/failingwrites.h"
+#include "support/gridfit.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -774,6 +776,61 @@ class TestCasesDialogs : public QObject {
     s->dm().xbCaseBond = false;
   }
 
+  // The current report reads clearly whether it is finished or not (the
+  // selection's white text on an unfinished report's silver did not), an
+  // unfinished report is silver, and the current row stands out from the
+  // others; the buttons' captions stand clear of their edges.
+  void currentReportReadsClearly() {
+    const QStringList reports{QStringLiteral("TESTARR0001"), QStringLiteral("TESTARR0002")};
+    const QStringList finished{QString(), QStringLiteral("X")};
+    for (int i = 0; i < reports.size(); ++i) {
+      const QString no = reports[i], key = (QStringLiteral("TESTARRKEY") + no.right(4)).leftJustified(22, u'0');
+      ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                               "UNIQUEKEY) VALUES ('A', 'N', :a, :e, :f, :d, :k)"),
+                {{"a", no}, {"e", person}, {"f", finished[i]}, {"d", QStringLiteral("2026-12-0%1 00:00:00").arg(i + 1)},
+                 {"k", key}});
+      ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, "
+                               "LNAME, UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', :u)"),
+                {{"k", key}, {"a", no}, {"e", person}, {"u", (QStringLiteral("TESTARRPER") + no.right(4)).leftJustified(22, u'0')}});
+    }
+    positionCase();
+    SetParamsAndOpen(&arrestDm->qryArrest, QStringLiteral("ECSOID"), person);
+    TfrmKRArrestReports form;
+    form.show();
+    QApplication::processEvents();
+    hv::ui::DataGrid *grid = form.dbgArrests;
+    const int column = grid->columnOfField(QStringLiteral("ARRESTNO"));
+    auto rowOf = [&](const QString &no) {
+      for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->dataModel()->displayText(r, column) == no) return r;
+      return -1;
+    };
+    for (int current = 0; current < reports.size(); ++current) {
+      QVERIFY(arrestDm->qryArrest.locate(QStringLiteral("ARRESTNO"), reports[current]));
+      QApplication::processEvents();
+      const int row = rowOf(reports[current]), other = rowOf(reports[1 - current]);
+      QVERIFY(row >= 0 && other >= 0);
+      const hv::test::DrawnCell shown = hv::test::drawnCell(grid, row, column);
+      const hv::test::DrawnCell beside = hv::test::drawnCell(grid, other, column);
+      QVERIFY2(shown.textContrast >= 3.0, qPrintable(QStringLiteral("%1 current: text contrast %2 on %3")
+                                                         .arg(reports[current])
+                                                         .arg(shown.textContrast)
+                                                         .arg(shown.background.name())));
+      QVERIFY2(beside.textContrast >= 3.0, qPrintable(reports[1 - current]));
+      QVERIFY2(shown.background != beside.background, qPrintable(reports[current]));
+      if (finished[1 - current].isEmpty()) QCOMPARE(beside.background, QColor(192, 192, 192));
+    }
+    // Each button's caption stands at least 8 pixels clear of its edges.
+    for (QPushButton *b : {form.BitBtnImportArrestCharges, form.btnSelectAllCharges, form.btnClose}) {
+      const QString caption = b->text().remove(u'&');
+      QVERIFY2((b->width() - b->fontMetrics().horizontalAdvance(caption)) / 2 >= 8,
+               qPrintable(QStringLiteral("%1: %2 px").arg(caption).arg(b->width())));
+    }
+    form.done(hv::ui::mrAbort);
+  }
+
   // The report already imported into this case is hidden until "Show
   // Imported Records" is ticked; unticking hides it again, also after the
   // officer re-orders the reports by a column title.
@@ -854,6 +911,29 @@ class TestCasesDialogs : public QObject {
   }
 
   // ---- The victims list -----------------------------------------------------------------
+
+  // The victim's person, arrest and case numbers show whole, in the record
+  // panel as in the list above it.
+  void victimsListShowsNumbersWhole() {
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, VICLNAME, VICFNAME, RELATIONSHIP, "
+                       "NOTIFYOFREL, ARRESTNO, UNIQUEKEY) VALUES (:b, :e, :c, 'HCSO24MNI999999', 'WASHINGTON-MOORE', "
+                       "'MAXIMILIAN', 'NEIGHBOR', 1, 'HCSO24ARR999999', 'TVICTIMKEY000000000041')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000041")));
+    TfrmKRVictimsList dialog;
+    dialog.show();
+    QApplication::processEvents();
+    QStringList cut = hv::test::columnsCut(dialog.dbgVictims);
+    for (const char *field : {"VICECSOID", "ARRESTNO", "CASENO"}) {
+      auto *box = dialog.findChild<QLabel *>(QStringLiteral("lbl") + QLatin1String(field));
+      QVERIFY2(box && !box->text().isEmpty(), field);
+      if (box->fontMetrics().horizontalAdvance(box->text()) > box->contentsRect().width())
+        cut << QStringLiteral("%1 \"%2\" in %3 px").arg(QLatin1String(field), box->text()).arg(box->contentsRect().width());
+    }
+    hv::test::saveScreenshot(&dialog, QStringLiteral("victims-list"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    QTest::mouseClick(dialog.btnClose, Qt::LeftButton);
+  }
 
   void victimsListAudit() {
     TdtmKarrow &d = s->dm();

@@ -210,11 +210,13 @@ class TestCasesFrame : public QObject {
 
 
   // The case window opened from the Cases tab fits a 1024 x 768 screen,
-  // every button of its right-hand column inside it, and needs no more
-  // room at its second and third opening than at its first.
+  // every button of its right-hand column inside it with its caption (the
+  // import button's longest, "Import Arrest Charges", too) at least 8
+  // pixels clear of its edges, and needs no more room at its second and
+  // third opening than at its first.
   void caseWindowFitsTheScreen() {
     QList<QSize> sizes, least;
-    QStringList outside;
+    QStringList outside, cramped;
     for (int round = 0; round < 3; ++round) {
       view->NavigateTabs(dfkCase);
       QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
@@ -231,6 +233,11 @@ class TestCasesFrame : public QObject {
             if (!b->isVisible()) continue;
             const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
             if (!w->rect().contains(r)) outside << b->objectName();
+            QStringList captions{static_cast<QAbstractButton *>(b)->text().remove(u'&')};
+            if (b->objectName() == QLatin1String("btnImportArrestCharges")) captions << QStringLiteral("Import Arrest Charges");
+            for (const QString &caption : captions)
+              if ((b->width() - b->fontMetrics().horizontalAdvance(caption)) / 2 < 8)
+                cramped << QStringLiteral("%1 (%2 px)").arg(caption).arg(b->width());
           }
         if (f) QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
       });
@@ -244,6 +251,7 @@ class TestCasesFrame : public QObject {
       QCOMPARE(least[i], least[0]);
     }
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u',')));
+    QVERIFY2(cramped.isEmpty(), qPrintable(cramped.join(u',')));
   }
 
   // A bond set in the case window shows in the bond totals under the cases
@@ -1468,8 +1476,7 @@ class TestCasesFrame : public QObject {
                        "'2026-12-10 00:00:00', '1899-12-30 09:00:00', '411', 'DEPUTY HALE', 'Reset by the court', "
                        "'2026-12-21 00:00:00', '1899-12-30 09:30:00', 'TDISPOKEY0000000000009')"),
         {{"b", book}, {"e", person}, {"c", kCase}});
-    openFrame();
-    window->resize(1100, 760);
+    openFrame();  // at 1024 x 740, as on a 1024 x 768 screen
     const char *names[] = {"case-record", "case-bond-options", "case-first-appearance", "case-disposition",
                            "case-victims", "case-comments"};
     click(button("btnEditCaseRecord"));

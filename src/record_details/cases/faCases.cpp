@@ -370,11 +370,16 @@ void TfraCases::buildButtonColumn(QWidget *column) {
   p.setColor(QPalette::Window, Qt::black);
   column->setPalette(p);
   auto *v = new QVBoxLayout(column);
-  auto button = [column, v](Action *a, const char *name) {
+  // Narrow side margins: the buttons take the column's width, so that the
+  // longest caption ("Import Arrest Charges") stands clear of its edges.
+  const QMargins margins = v->contentsMargins();
+  v->setContentsMargins(3, margins.top(), 3, margins.bottom());
+  QList<QWidget *> buttons;
+  auto button = [column, v, &buttons](Action *a, const char *name) {
     auto *b = new hv::ui::ActionButton(a, column);
     b->setObjectName(QLatin1String(name));
-    b->setMinimumSize(140, 40);
     v->addWidget(b);
+    buttons << b;
     return b;
   };
   button(actEditCaseRecord, "btnEditCaseRecord");
@@ -386,8 +391,8 @@ void TfraCases::buildButtonColumn(QWidget *column) {
   btnBondForms->setObjectName(QStringLiteral("btnBondForms"));
   btnBondForms->setText(QStringLiteral("&Bond Forms"));
   btnBondForms->setPopupMode(QToolButton::InstantPopup);
-  btnBondForms->setMinimumSize(140, 40);
   btnBondForms->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  buttons << btnBondForms;
   pmBondForms = new QMenu(btnBondForms);
   pmBondForms->setObjectName(QStringLiteral("pmBondForms"));
   btnBondForms->setMenu(pmBondForms);
@@ -395,6 +400,14 @@ void TfraCases::buildButtonColumn(QWidget *column) {
   btnTransmitToCourt = button(actTransmitToCourt, "btnTransmitToCourt");
   button(actSaveSoFar, "btnSaveSoFar");
   btnSaveAndExit = button(actSaveAndExit, "btnSaveAndExit");
+  // Every caption a button of the column can carry, the import button's
+  // three among them.
+  QStringList captions{QStringLiteral("&Import Arrest Charges"), QStringLiteral("No Arrest Charges"),
+                       QStringLiteral("N/A"), btnBondForms->text()};
+  for (QWidget *b : buttons)
+    if (auto *push = qobject_cast<QPushButton *>(b)) captions << push->text();
+  const int least = qMax(140, hv::ui::captionClearWidth(btnSaveAndExit, captions));
+  for (QWidget *b : buttons) b->setMinimumSize(least, 40);
   lblSealed = new QLabel(QStringLiteral("Sealed"), column);
   lblSealed->setObjectName(QStringLiteral("lblSealed"));
   lblSealed->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 14pt;"));

@@ -612,6 +612,11 @@ void TfraCases::buildVictimsPage() {
                           {QStringLiteral("SEX"), 4, QStringLiteral("Sex")},
                           {QStringLiteral("SSN"), 11, QStringLiteral("SSN")},
                           {QStringLiteral("NOTIFYOFREL"), 8, QStringLiteral("Notify On Release")}});
+  // Every column in sight at 1024 pixels: each as wide as its title (on two
+  // lines) and its values, the person's number whole.
+  dbgVictims->setTitleLines(2);
+  dbgVictims->setFitTitlesOnTwoLines(true);
+  dbgVictims->setFitColumnsToContents(true);
   dbgVictims->setMaskHandler([](const hv::db::Field &field) -> std::optional<QString> {
     TdtmKarrow &dd = dm();
     DataSet &vq = dd.qryVictims;

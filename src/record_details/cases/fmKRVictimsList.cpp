@@ -28,6 +28,9 @@ using hv::db::DataSet;
 namespace {
 
 const QString kJuvenile = QStringLiteral("[JUVENILE]");
+// Boxes per line of the record panel: three, so that each value (the
+// person and arrest numbers among them) shows whole.
+constexpr int kPerRow = 3;
 
 struct Box {
   const char *field;
@@ -78,6 +81,7 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
     if (!Masked()) return std::nullopt;
     return field.fieldName().toUpper() == QLatin1String("CASENO") ? std::nullopt : std::optional<QString>(kJuvenile);
   });
+  dbgVictims->setFitColumnsToContents(true);
   dbgVictims->setMaximumHeight(140);
   connect(dbgVictims, &hv::ui::DataGrid::currentRowChanged, this, [this] { showVictim(); });
   v->addWidget(dbgVictims);
@@ -91,12 +95,13 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
     value->setObjectName(QStringLiteral("lbl") + QLatin1String(b.field));
     value->setFrameShape(QFrame::StyledPanel);
     value->setMinimumWidth(110);
-    g->addWidget(new QLabel(QLatin1String(b.caption), pnlVictim), i / 4, (i % 4) * 2);
-    g->addWidget(value, i / 4, (i % 4) * 2 + 1);
+    g->addWidget(new QLabel(QLatin1String(b.caption), pnlVictim), i / kPerRow, (i % kPerRow) * 2);
+    g->addWidget(value, i / kPerRow, (i % kPerRow) * 2 + 1);
     valueBoxes.append({QLatin1String(b.field), value});
     ++i;
   }
-  int row = (i + 3) / 4;
+  for (int c = 0; c < kPerRow; ++c) g->setColumnStretch(c * 2 + 1, 1);
+  int row = (i + kPerRow - 1) / kPerRow;
   dbchkNotifyOfRelease = new hv::ui::DBCheckBox(QStringLiteral("Notify of Release"), pnlVictim);
   dbchkNotifyOfRelease->setObjectName(QStringLiteral("dbchkNotifyOfRelease"));
   dbchkNotifyOfRelease->setDataSet(q);
@@ -117,7 +122,7 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
   dbmemMessage->setDataSet(q);
   dbmemMessage->setDataField(QStringLiteral("MESSAGE"));
   dbmemMessage->setMaximumHeight(80);
-  g->addWidget(dbmemMessage, row + 1, 0, 1, 8);
+  g->addWidget(dbmemMessage, row + 1, 0, 1, 2 * kPerRow);
   v->addWidget(pnlVictim, 1);
   auto *h = new QHBoxLayout;
   btnClose = new QPushButton(QStringLiteral("&Close"), this);

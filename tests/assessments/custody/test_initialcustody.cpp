@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -578,6 +580,34 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
       answers.addAnswer(mrYes);
       w->close();
     }
+  }
+
+  // At 1024 x 768 the Summary page shows whole, the supervisor's approval
+  // panel in sight beside the factors, with nothing to scroll to.
+  void summaryShowsTheApprovalInSight() {
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    clickOverride(*w);
+    w->resize(hv::test::sizeOnScreen(QSize(1024, 764)));
+    w->pgctrlCustodyAssess->setCurrentIndex(2);
+    QApplication::processEvents();
+    auto *scroll = qobject_cast<QScrollArea *>(w->pgctrlCustodyAssess->currentWidget());
+    QVERIFY(scroll);
+    QWidget *view = scroll->viewport();
+    const QRect panel(w->gbApproval->mapTo(view, QPoint(0, 0)), w->gbApproval->size());
+    QVERIFY2(view->rect().contains(panel), qPrintable(QStringLiteral("panel at %1,%2 %3x%4 in %5x%6")
+                                                          .arg(panel.x())
+                                                          .arg(panel.y())
+                                                          .arg(panel.width())
+                                                          .arg(panel.height())
+                                                          .arg(view->width())
+                                                          .arg(view->height())));
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    ScopedMessageResponder answers({mrYes});
+    w->close();
   }
 
   void cancelAsksAndKeepsNothing() {
