@@ -917,9 +917,9 @@ class TestCasesDialogs : public QObject {
   void victimsListShowsNumbersWhole() {
     own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, VICLNAME, VICFNAME, RELATIONSHIP, "
                        "NOTIFYOFREL, ARRESTNO, UNIQUEKEY) VALUES (:b, :e, :c, 'HCSO24MNI999999', 'WASHINGTON-MOORE', "
-                       "'MAXIMILIAN', 'NEIGHBOR', 1, 'HCSO24ARR999999', 'TVICTIMKEY000000000041')"),
+                       "'MAXIMILIAN', 'NEIGHBOR', 1, 'HCSO24ARR999999', 'TVICTIMKEY000000000051')"),
         {{"b", book}, {"e", person}, {"c", kCase}});
-    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000041")));
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000051")));
     TfrmKRVictimsList dialog;
     dialog.show();
     QApplication::processEvents();

@@ -343,12 +343,10 @@ QWidget *TfraEvents::buildUseOfForcePage() {
   tabUseOfForce = new QTabWidget(page);
   tabUseOfForce->setObjectName(QStringLiteral("tabUseOfForce"));
   tabUseOfForce->setDocumentMode(true);
-  // All seven questions stay in sight: the tabs share the width, their
-  // captions shortened where they must be, whole in the tool tip and
-  // above the question's comments.
+  // All seven questions stay in sight at 1024 pixels: each tab is named by
+  // its number, the question itself stands whole above its comments (and
+  // in the tab's tool tip).
   tabUseOfForce->setUsesScrollButtons(false);
-  tabUseOfForce->setElideMode(Qt::ElideRight);
-  tabUseOfForce->tabBar()->setExpanding(true);
   auto memo = [ev](QWidget *parent, const char *field, const QString &name) {
     auto *m = new hv::ui::DBMemo(parent);
     m->setObjectName(name);
@@ -403,7 +401,7 @@ QWidget *TfraEvents::buildUseOfForcePage() {
         tv->addWidget(chkInjuriesPicture);
       }
     }
-    tabUseOfForce->addTab(tab, QLatin1String(kQuestions[i].caption));
+    tabUseOfForce->addTab(tab, QStringLiteral("Question %1").arg(i + 1));
     tabUseOfForce->setTabToolTip(i, QLatin1String(kQuestions[i].caption));
   }
   v->addWidget(tabUseOfForce);
