@@ -157,6 +157,19 @@ class TestCasesFrame : public QObject {
     typeInto(frame->dbedtDispoDesc, desc);
   }
 
+  // Opens the case window on the Victims page, Edit Case Record, and types
+  // an e-mail address into the first victim (a victim being edited).
+  void typeVictimEmail() {
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    showPage(4);
+    click(button("btnEditCaseRecord"));
+    hv::ui::Action::updateAll();
+    typeInto(frame->dbedtVictimEmail, QStringLiteral("typed@example.org"));
+    QVERIFY(editing(d.qryVictims));
+  }
+
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
@@ -951,14 +964,8 @@ class TestCasesFrame : public QObject {
   // and Cancel throws it away with its cancel row.
   void victimsPageKeepsThePendingVictim() {
     addVictims(1);
-    openFrame();
+    typeVictimEmail();
     TdtmKarrow &d = s->dm();
-    d.xsAddVictimAccessLevel = QStringLiteral("FA");
-    showPage(4);
-    click(button("btnEditCaseRecord"));
-    hv::ui::Action::updateAll();
-    typeInto(frame->dbedtVictimEmail, QStringLiteral("typed@example.org"));
-    QVERIFY(editing(d.qryVictims));
     showPage(0);
     showPage(4);
     QVERIFY(editing(d.qryVictims));
@@ -994,14 +1001,8 @@ class TestCasesFrame : public QObject {
     hv::test::LoadedDouble link(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
     QVERIFY(link.isLoaded());
     link.fn<void (*)(const char *)>("TestDouble_SetAnswer")(adding ? "VICTIM-NEW" : "");
-    openFrame();
+    typeVictimEmail();
     TdtmKarrow &d = s->dm();
-    d.xsAddVictimAccessLevel = QStringLiteral("FA");
-    showPage(4);
-    click(button("btnEditCaseRecord"));
-    hv::ui::Action::updateAll();
-    typeInto(frame->dbedtVictimEmail, QStringLiteral("typed@example.org"));
-    QVERIFY(editing(d.qryVictims));
     if (adding)
       hv::test::whenModal([](QWidget *w) {
         if (auto *relationship = qobject_cast<hv::ui::LookupDialog *>(w)) relationship->okButton()->click();
