@@ -580,6 +580,12 @@ class TestEventFrame : public QObject {
       for (int c = 0; c < g->model()->columnCount(); ++c)
         if (g->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("MNI No.")) mni = c;
       numberWhole = mni >= 0 && g->columnWidth(mni) > g->fontMetrics().horizontalAdvance(QStringLiteral("HCSO10MNI000123"));
+      // Every value shown whole (the entry time with its seconds).
+      for (int r = 0; r < g->model()->rowCount(); ++r)
+        for (int c = 1; c < g->model()->columnCount(); ++c) {
+          const QString shown = g->model()->index(r, c).data().toString();
+          if (g->columnWidth(c) < g->fontMetrics().horizontalAdvance(shown) + 4) hidden << shown;
+        }
       QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
     QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u'|')));

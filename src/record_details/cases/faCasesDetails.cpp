@@ -198,6 +198,13 @@ void TfraCases::setupChargesGrid() {
   columns.prepend({QStringLiteral("ExcludeFromLiveScan"), 7, QStringLiteral("Exclude From LiveScan")});
   dbgCharges->setColumns(columns);
   dbgCharges->setTitleLines(2);
+  // The charge's bond shows as money, as the charge editor shows it.
+  auto moneyBond = [] {
+    if (hv::db::Field *f = dm().qryCharges.findField(QStringLiteral("BONDCHARGEAMOUNT")))
+      f->onGetText = [](const hv::db::Field &v) { return v.isNull() ? QString() : MoneyText(v.asFloat()); };
+  };
+  moneyBond();
+  connect(&dm().qryCharges, &DataSet::opened, this, moneyBond);
   dbgCharges->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
     DataSet &ch = dm().qryCharges;
     const QString &n = cell.fieldName;

@@ -263,12 +263,12 @@ QWidget *TfraEvents::buildRecordPage() {
     // At 1024 pixels every column is in sight, a person number whole.
     dgrdEVNPer->setColumns({DataColumn(QStringLiteral("imgflag"), 6, QStringLiteral("Incident")),
                             DataColumn(QStringLiteral("ST_DATE"), 10, QStringLiteral("Entry Date")),
-                            DataColumn(QStringLiteral("ST_TIME"), 8, QStringLiteral("Entry Time")),
+                            DataColumn(QStringLiteral("ST_TIME"), 10, QStringLiteral("Entry Time")),
                             DataColumn(QStringLiteral("PERECSOID"), 16, QStringLiteral("MNI No.")),
                             DataColumn(QStringLiteral("PERSONTYPE"), 4, QStringLiteral("Type")),
                             DataColumn(QStringLiteral("LNAME"), 13, QStringLiteral("Last Name")),
-                            DataColumn(QStringLiteral("FNAME"), 11, QStringLiteral("First Name")),
-                            DataColumn(QStringLiteral("MNAME"), 10, QStringLiteral("Middle Name")),
+                            DataColumn(QStringLiteral("FNAME"), 10, QStringLiteral("First Name")),
+                            DataColumn(QStringLiteral("MNAME"), 9, QStringLiteral("Middle Name")),
                             DataColumn(QStringLiteral("SSN"), 11, QStringLiteral("SSN"))});
   }
   // The mark of a person copied into the incident report (11) or given a
