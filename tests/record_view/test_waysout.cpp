@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMap>
+#include <QMenuBar>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -29,6 +30,8 @@
 #include "record_details/events/faEvents.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/fmEVNPerStatement.h"
+#include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmKRDISPLNedit.h"
 #include "record_details/events/fmMinorWarning.h"
 #include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmIncStatement.h"
@@ -65,19 +68,38 @@ struct Run {
 // Leaves `window` by `way`: "button" (the window's own saving way out),
 // "cancel" (its Cancel or Close), "esc" (Esc in the field typed into),
 // "close box" (the window manager's close box and Alt+F4).
-void leave(QWidget *window, QWidget *typedInto, const QString &way, QAbstractButton *button, QAbstractButton *cancel) {
+// The window's own ways are clicked by `button` and `cancel` (its buttons
+// or the items of its menu bar).
+void leaveBy(QWidget *window, QWidget *typedInto, const QString &way, const std::function<void()> &button,
+             const std::function<void()> &cancel) {
   if (way == QLatin1String("button")) {
-    QVERIFY(button && button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
+    button();
   } else if (way == QLatin1String("cancel")) {
-    QVERIFY(cancel && cancel->isEnabled());
-    QTest::mouseClick(cancel, Qt::LeftButton);
+    cancel();
   } else if (way == QLatin1String("esc")) {
     QTest::keyClick(typedInto, Qt::Key_Escape);
   } else {
     window->close();
   }
   QApplication::processEvents();
+}
+
+void leave(QWidget *window, QWidget *typedInto, const QString &way, QAbstractButton *button, QAbstractButton *cancel) {
+  auto click = [](QAbstractButton *b) {
+    return [b] {
+      QVERIFY(b && b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+    };
+  };
+  leaveBy(window, typedInto, way, click(button), click(cancel));
+}
+
+// Clicks a top-level item of a window's menu bar.
+std::function<void()> menuItem(QMenuBar *bar, QAction *action) {
+  return [bar, action] {
+    QVERIFY(action->isEnabled());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+  };
 }
 
 using Driver = std::function<Run(const QString &way, int answer)>;
@@ -239,52 +261,69 @@ Run eventWindow(const QString &way, int answer) {
   return run;
 }
 
-// A new minor infraction warning: the event window's warnings list, Add,
-// a location typed.
-Run newWarning(const QString &way, int answer) {
+// An editor opened from a list of the event window: the event's
+// `listButton` opens the list `List`, whose `openButton` opens the editor
+// `Editor`, where `inEditor` types and leaves; the list is closed and the
+// event window left by its Cancel afterwards. `stored` counts the rows of
+// the booking (:b) holding the mark (:m); `prepare` adds what the event
+// needs before it is opened.
+template <class List, class Editor>
+Run fromEventList(QPushButton *TfraEvents::*listButton, QPushButton *List::*openButton, const QStringList &notes,
+                  int answer, const std::function<void(Editor &, Run &)> &inEditor, const QString &stored,
+                  const std::function<void(events_test::EventSuite &, const QString &)> &prepare = {}) {
   Run run;
   events_test::EventSuite s;
   const QString key = s.addEvent();
   s.selectEvent(key);
-  const QStringList notes{QStringLiteral("Save and Exit (Minor Infraction Warning)"),
-                          QStringLiteral("Close/Save changes (Minor Infraction Warning)"),
-                          QStringLiteral("Cancel (Minor Infraction Warning)"), QStringLiteral("Add Ticket Record")};
+  if (prepare) prepare(s, key);
   QMap<QString, int> before;
   for (const QString &n : notes) before[n] = s.audits(n);
   ScopedMessageResponder answers({answer, answer});
   s.openEvent([&](TfraEvents &f, TfrmDetails &w) {
     hv::test::whenModal(
         [&](QWidget *d) {
-          auto *list = qobject_cast<TfrmTicketSelection *>(d);
-          if (list) {
+          if (auto *list = qobject_cast<List *>(d)) {
             hv::test::whenModal(
                 [&](QWidget *e) {
-                  auto *ed = qobject_cast<TfrmMinorWarning *>(e);
+                  auto *ed = qobject_cast<Editor *>(e);
                   if (!ed) return;
                   run.opened = true;
-                  ed->dbeLocation->setFocus();
-                  ed->dbeLocation->selectAll();
-                  QTest::keyClicks(ed->dbeLocation, kMark);
-                  hv::ui::Action::updateAll();
-                  leave(ed, ed->dbeLocation, way, ed->btnSaveAndExit, ed->btnClose);
+                  inEditor(*ed, run);
                   run.closed = !ed->isVisible();
                   if (ed->isVisible()) ed->done(hv::ui::mrAbort);
                 },
                 list);
-            QTest::mouseClick(list->btnAdd, Qt::LeftButton);
+            QTest::mouseClick(list->*openButton, Qt::LeftButton);
           }
           if (auto *dialog = qobject_cast<QDialog *>(d); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
         },
         &w);
-    QTest::mouseClick(f.bbViewOrPrintTickets, Qt::LeftButton);
+    QTest::mouseClick(f.*listButton, Qt::LeftButton);
     QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
   });
   run.asked = answers.texts();
-  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :b AND LOCATION LIKE :m"),
-                        {{"b", s.book()}, {"m", QStringLiteral("%") + kMark + u'%'}})
-                   .toInt();
+  run.stored = s.scalar(stored, {{"b", s.book()}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
   for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
   return run;
+}
+
+// A new minor infraction warning: the event window's warnings list, Add,
+// a location typed.
+Run newWarning(const QString &way, int answer) {
+  return fromEventList<TfrmTicketSelection, TfrmMinorWarning>(
+      &TfraEvents::bbViewOrPrintTickets, &TfrmTicketSelection::btnAdd,
+      {QStringLiteral("Save and Exit (Minor Infraction Warning)"),
+       QStringLiteral("Close/Save changes (Minor Infraction Warning)"),
+       QStringLiteral("Cancel (Minor Infraction Warning)"), QStringLiteral("Add Ticket Record")},
+      answer,
+      [&](TfrmMinorWarning &ed, Run &) {
+        ed.dbeLocation->setFocus();
+        ed.dbeLocation->selectAll();
+        QTest::keyClicks(ed.dbeLocation, kMark);
+        hv::ui::Action::updateAll();
+        leave(&ed, ed.dbeLocation, way, ed.btnSaveAndExit, ed.btnClose);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :b AND LOCATION LIKE :m"));
 }
 
 // The incident statement: the open demo incident's form, its Persons
@@ -338,6 +377,31 @@ Run incidentStatement(const QString &way, int answer) {
   return run;
 }
 
+// The disciplinary report editor: the event's "&Disciplinary Forms", the
+// stored report's View/Edit, the agency typed.
+Run disciplinaryReport(const QString &way, int answer) {
+  return fromEventList<TfrmKRDISPLN, TfrmKRDISPLNedit>(
+      &TfraEvents::bbDisciplinaryForms, &TfrmKRDISPLN::btnEdit,
+      {QStringLiteral("Save and Exit (Disciplinary Report)"), QStringLiteral("Save So Far (Disciplinary Report)"),
+       QStringLiteral("Cancel (Disciplinary Report)")},
+      answer,
+      [&](TfrmKRDISPLNedit &ed, Run &) {
+        auto *agency = ed.findChild<QWidget *>(QStringLiteral("dbeAGENCY"));
+        QVERIFY(agency);
+        agency->setFocus();
+        QTest::keyClicks(agency, kMark);
+        leaveBy(&ed, agency, way, menuItem(ed.mmMain, ed.SaveAndExit1), menuItem(ed.mmMain, ed.EXIT1));
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRDISPLN WHERE BOOKNO = :b AND AGENCY LIKE :m"),
+      [](events_test::EventSuite &s, const QString &key) {
+        s.execute(QStringLiteral("INSERT INTO KRDISPLN (DISPLNNO, DISPLNINT, EVENTNO, BOOKNO, MNINO, INCIDENT_DATE, "
+                                 "INCIDENT_TIME, AGENCY, UNIQUEKEY) SELECT 'DSP0001', 1, EVENTNO, :b, :p, "
+                                 "'2026-12-01 00:00:00', '1899-12-30 08:00:00', 'COUNTY', 'WAYOUTDISPLN0000000001' "
+                                 "FROM KREVENT WHERE UNIQUEKEY = :k"),
+                  {{"b", s.book()}, {"p", s.person()}, {"k", key}});
+      });
+}
+
 const QMap<QString, Driver> &drivers() {
   static const QMap<QString, Driver> map{
       {QStringLiteral("medical screening"), medicalScreening},
@@ -346,6 +410,7 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("event person statement"), eventPersonStatement},
       {QStringLiteral("new warning"), newWarning},
       {QStringLiteral("incident statement"), incidentStatement},
+      {QStringLiteral("disciplinary report"), disciplinaryReport},
   };
   return map;
 }
@@ -420,6 +485,18 @@ class TestWaysOut : public QObject {
           {"Update Event Person Statement=1", "Save and Exit=0", "Save And Exit=0"}, none);
       add("incident statement", way, no, 1, {"Edit Statement Person Involved=1"}, none);
     }
+    // The disciplinary report saves by its menu's "Save and Exit" with its
+    // row; its "Cancel" and the close box drop the change with the cancel
+    // row. (Esc is no way out of it: its menu has no Cancel button.)
+    add("disciplinary report", "button", 0, 1,
+        {"Save and Exit (Disciplinary Report)=1", "Save So Far (Disciplinary Report)=0",
+         "Cancel (Disciplinary Report)=0"},
+        none);
+    for (const char *way : {"cancel", "close box"})
+      add("disciplinary report", way, 0, 0,
+          {"Save and Exit (Disciplinary Report)=0", "Save So Far (Disciplinary Report)=0",
+           "Cancel (Disciplinary Report)=1"},
+          none);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
