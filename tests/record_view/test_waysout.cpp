@@ -35,6 +35,7 @@
 #include "record_details/events/fmMinorWarning.h"
 #include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmIncStatement.h"
+#include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
@@ -326,9 +327,11 @@ Run newWarning(const QString &way, int answer) {
       QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :b AND LOCATION LIKE :m"));
 }
 
-// The incident statement: the open demo incident's form, its Persons
-// page, Statement, Edit, a line typed; the form's Exit afterwards.
-Run incidentStatement(const QString &way, int answer) {
+// The open demo incident's form, shown as the incident module shows it,
+// where `inForm` works and leaves; `stored` counts the rows of the incident
+// (:n) holding the mark (:m).
+Run fromIncident(const QStringList &notes, const std::function<void(TfrmKRIncident &, Run &)> &inForm,
+                 const QString &stored) {
   Run run;
   events_test::EventSuite s;
   RegisterIncidentScreens();
@@ -340,7 +343,6 @@ Run incidentStatement(const QString &way, int answer) {
   inc.xsIncidentNo = incidentNo;
   inc.xbViewOnly = false;
   SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), incidentNo);
-  const QStringList notes{QStringLiteral("Edit Statement Person Involved")};
   QMap<QString, int> before;
   for (const QString &n : notes) before[n] = s.audits(n);
   {
@@ -348,33 +350,97 @@ Run incidentStatement(const QString &way, int answer) {
     form.show();
     QApplication::processEvents();
     hv::ui::Action::updateAll();
-    form.pgcIncident->setCurrentWidget(form.tsPersons);
-    ScopedMessageResponder answers({answer, answer});
-    hv::test::whenModal(
-        [&](QWidget *d) {
-          auto *editor = qobject_cast<TfrmIncStatement *>(d);
-          if (!editor) return;
-          run.opened = true;
-          QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
-          QTest::keyClick(editor->reStatement, Qt::Key_End, Qt::ControlModifier);
-          QTest::keyClicks(editor->reStatement, kMark);
-          leave(editor, editor->reStatement, way, editor->btnClose, nullptr);
-          run.closed = !editor->isVisible();
-          if (editor->isVisible()) editor->done(hv::ui::mrAbort);
-        },
-        &form);
-    QTest::mouseClick(form.btnStatement, Qt::LeftButton);
-    form.actExit->update();
-    form.actExit->execute();
-    run.asked = answers.texts();
+    inForm(form, run);
   }
-  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND STATEMENT LIKE :m"),
-                        {{"n", incidentNo}, {"m", QStringLiteral("%") + kMark + u'%'}})
-                   .toInt();
+  run.stored = s.scalar(stored, {{"n", incidentNo}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
   for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
   TdtmKRIncident::RegisterIncidentForm(nullptr);
   RegisterViewIncidentFromEvent(nullptr);
   return run;
+}
+
+// Clicks the form's Exit (the way out the form keeps, in its menu).
+void exitIncident(TfrmKRIncident &form) {
+  hv::ui::Action::updateAll();
+  if (form.isVisible()) menuItem(form.mnuMain, form.actExit)();
+}
+
+// The incident statement: the open demo incident's form, its Persons
+// page, Statement, Edit, a line typed; the form's Exit afterwards.
+Run incidentStatement(const QString &way, int answer) {
+  return fromIncident(
+      {QStringLiteral("Edit Statement Person Involved")},
+      [&](TfrmKRIncident &form, Run &run) {
+        form.pgcIncident->setCurrentWidget(form.tsPersons);
+        ScopedMessageResponder answers({answer, answer});
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              auto *editor = qobject_cast<TfrmIncStatement *>(d);
+              if (!editor) return;
+              run.opened = true;
+              QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+              QTest::keyClick(editor->reStatement, Qt::Key_End, Qt::ControlModifier);
+              QTest::keyClicks(editor->reStatement, kMark);
+              leave(editor, editor->reStatement, way, editor->btnClose, nullptr);
+              run.closed = !editor->isVisible();
+              if (editor->isVisible()) editor->done(hv::ui::mrAbort);
+            },
+            &form);
+        QTest::mouseClick(form.btnStatement, Qt::LeftButton);
+        exitIncident(form);
+        run.asked = answers.texts();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND STATEMENT LIKE :m"));
+}
+
+// The incident form: Edit, the short description typed.
+Run incidentForm(const QString &way, int answer) {
+  return fromIncident(
+      {QStringLiteral("Approve Incident Report"), QStringLiteral("Unapprove Incident Report")},
+      [&](TfrmKRIncident &form, Run &run) {
+        run.opened = true;
+        menuItem(form.mnuMain, form.actEdit)();
+        form.edtShortDesc->setFocus();
+        QTest::keyClick(form.edtShortDesc, Qt::Key_End);
+        QTest::keyClicks(form.edtShortDesc, kMark);
+        hv::ui::Action::updateAll();
+        ScopedMessageResponder answers({answer, answer});
+        leaveBy(&form, form.edtShortDesc, way, menuItem(form.mnuMain, form.actExit), [] { QFAIL("no Cancel"); });
+        run.asked = answers.texts();
+        run.closed = !form.isVisible();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE INCIDENTNO = :n AND SHORTDESC LIKE :m"));
+}
+
+// The incident narrative: the form's Narrative page, the first
+// narrative's View, Edit Narrative, a line typed; the form's Exit after.
+Run incidentNarrative(const QString &way, int answer) {
+  return fromIncident(
+      {QStringLiteral("Save/Done Narrative"), QStringLiteral("Save So Far Narrative")},
+      [&](TfrmKRIncident &form, Run &run) {
+        form.pgcIncident->setCurrentWidget(form.tsNarrative);
+        ScopedMessageResponder answers({answer, answer});
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              auto *editor = qobject_cast<TfrmKRIncNarrative *>(d);
+              if (!editor) return;
+              run.opened = true;
+              hv::ui::Action::updateAll();
+              QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+              editor->reNarrative->setFocus();
+              QTest::keyClick(editor->reNarrative, Qt::Key_End, Qt::ControlModifier);
+              QTest::keyClicks(editor->reNarrative, kMark);
+              hv::ui::Action::updateAll();
+              leave(editor, editor->reNarrative, way, editor->btnSaveDone, editor->btnClose);
+              run.closed = !editor->isVisible();
+              if (editor->isVisible()) editor->done(hv::ui::mrAbort);
+            },
+            &form);
+        QTest::mouseClick(form.btnViewNarrative, Qt::LeftButton);
+        exitIncident(form);
+        run.asked = answers.texts();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n AND narrative LIKE :m"));
 }
 
 // The disciplinary report editor: the event's "&Disciplinary Forms", the
@@ -411,6 +477,8 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("new warning"), newWarning},
       {QStringLiteral("incident statement"), incidentStatement},
       {QStringLiteral("disciplinary report"), disciplinaryReport},
+      {QStringLiteral("incident form"), incidentForm},
+      {QStringLiteral("incident narrative"), incidentNarrative},
   };
   return map;
 }
@@ -497,6 +565,15 @@ class TestWaysOut : public QObject {
           {"Save and Exit (Disciplinary Report)=0", "Save So Far (Disciplinary Report)=0",
            "Cancel (Disciplinary Report)=1"},
           none);
+    // The incident form has one way out, Exit ("Save & Exit" while
+    // edited): it and the close box post the report, with no audit row.
+    for (const char *way : {"button", "close box"})
+      add("incident form", way, 0, 1, {"Approve Incident Report=0", "Unapprove Incident Report=0"}, none);
+    // The narrative saves by Save / Done with its row; its Close, Esc and
+    // the close box save it too, stamped, without a row.
+    add("incident narrative", "button", 0, 1, {"Save/Done Narrative=1", "Save So Far Narrative=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("incident narrative", way, 0, 1, {"Save/Done Narrative=0", "Save So Far Narrative=0"}, none);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
