@@ -365,30 +365,46 @@ void exitIncident(TfrmKRIncident &form) {
   if (form.isVisible()) menuItem(form.mnuMain, form.actExit)();
 }
 
-// The incident statement: the open demo incident's form, its Persons
-// page, Statement, Edit, a line typed; the form's Exit afterwards.
-Run incidentStatement(const QString &way, int answer) {
+// An editor of the open demo incident: the form's `page`, its `openButton`
+// opens `Editor`, where `inEditor` types and leaves; the form's Exit after.
+template <class Editor>
+Run fromIncidentPage(QWidget *TfrmKRIncident::*page, hv::ui::ActionButton *TfrmKRIncident::*openButton,
+                     const QStringList &notes, int answer, const std::function<void(Editor &)> &inEditor,
+                     const QString &stored) {
   return fromIncident(
-      {QStringLiteral("Edit Statement Person Involved")},
+      notes,
       [&](TfrmKRIncident &form, Run &run) {
-        form.pgcIncident->setCurrentWidget(form.tsPersons);
+        form.pgcIncident->setCurrentWidget(form.*page);
         ScopedMessageResponder answers({answer, answer});
         hv::test::whenModal(
             [&](QWidget *d) {
-              auto *editor = qobject_cast<TfrmIncStatement *>(d);
+              auto *editor = qobject_cast<Editor *>(d);
               if (!editor) return;
               run.opened = true;
-              QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
-              QTest::keyClick(editor->reStatement, Qt::Key_End, Qt::ControlModifier);
-              QTest::keyClicks(editor->reStatement, kMark);
-              leave(editor, editor->reStatement, way, editor->btnClose, nullptr);
+              hv::ui::Action::updateAll();
+              inEditor(*editor);
               run.closed = !editor->isVisible();
               if (editor->isVisible()) editor->done(hv::ui::mrAbort);
             },
             &form);
-        QTest::mouseClick(form.btnStatement, Qt::LeftButton);
+        QTest::mouseClick(form.*openButton, Qt::LeftButton);
         exitIncident(form);
         run.asked = answers.texts();
+      },
+      stored);
+}
+
+// The incident statement: the open demo incident's form, its Persons
+// page, Statement, Edit, a line typed.
+Run incidentStatement(const QString &way, int answer) {
+  return fromIncidentPage<TfrmIncStatement>(
+      &TfrmKRIncident::tsPersons, &TfrmKRIncident::btnStatement, {QStringLiteral("Edit Statement Person Involved")},
+      answer,
+      [&](TfrmIncStatement &editor) {
+        QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+        QTest::keyClick(editor.reStatement, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor.reStatement, kMark);
+        leave(&editor, editor.reStatement, way, editor.btnClose, nullptr);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND STATEMENT LIKE :m"));
 }
@@ -413,32 +429,18 @@ Run incidentForm(const QString &way, int answer) {
 }
 
 // The incident narrative: the form's Narrative page, the first
-// narrative's View, Edit Narrative, a line typed; the form's Exit after.
+// narrative's View, Edit Narrative, a line typed.
 Run incidentNarrative(const QString &way, int answer) {
-  return fromIncident(
-      {QStringLiteral("Save/Done Narrative"), QStringLiteral("Save So Far Narrative")},
-      [&](TfrmKRIncident &form, Run &run) {
-        form.pgcIncident->setCurrentWidget(form.tsNarrative);
-        ScopedMessageResponder answers({answer, answer});
-        hv::test::whenModal(
-            [&](QWidget *d) {
-              auto *editor = qobject_cast<TfrmKRIncNarrative *>(d);
-              if (!editor) return;
-              run.opened = true;
-              hv::ui::Action::updateAll();
-              QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
-              editor->reNarrative->setFocus();
-              QTest::keyClick(editor->reNarrative, Qt::Key_End, Qt::ControlModifier);
-              QTest::keyClicks(editor->reNarrative, kMark);
-              hv::ui::Action::updateAll();
-              leave(editor, editor->reNarrative, way, editor->btnSaveDone, editor->btnClose);
-              run.closed = !editor->isVisible();
-              if (editor->isVisible()) editor->done(hv::ui::mrAbort);
-            },
-            &form);
-        QTest::mouseClick(form.btnViewNarrative, Qt::LeftButton);
-        exitIncident(form);
-        run.asked = answers.texts();
+  return fromIncidentPage<TfrmKRIncNarrative>(
+      &TfrmKRIncident::tsNarrative, &TfrmKRIncident::btnViewNarrative,
+      {QStringLiteral("Save/Done Narrative"), QStringLiteral("Save So Far Narrative")}, answer,
+      [&](TfrmKRIncNarrative &editor) {
+        QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+        editor.reNarrative->setFocus();
+        QTest::keyClick(editor.reNarrative, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor.reNarrative, kMark);
+        hv::ui::Action::updateAll();
+        leave(&editor, editor.reNarrative, way, editor.btnSaveDone, editor.btnClose);
       },
       QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n AND narrative LIKE :m"));
 }
