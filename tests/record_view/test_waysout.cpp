@@ -37,6 +37,7 @@
 #include "record_details/incidents/fmIncStatement.h"
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
+#include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
@@ -161,19 +162,30 @@ Run medicalScreening(const QString &way, int answer) {
       QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME LIKE :m"));
 }
 
-// The property window: Edit Record, the receiving officer's number typed.
-// Cancel of a stored group stays in the window, shown as stored: its Close
-// leaves then.
-Run propertyWindow(const QString &way, int answer) {
+// The property window of the demo booking's group (the Property tab's
+// View), where `inWindow` works on the frame.
+Run fromPropertyWindow(const QStringList &notes, const std::function<void(QWidget *, TfraPropertyRec &, Run &)> &inWindow,
+                       const QString &stored) {
   return fromTab(
-      dfkProperty, RegisterPropertyDetailFrame, {QStringLiteral("Cancel Property Record")},
+      dfkProperty, RegisterPropertyDetailFrame, notes,
       [](TfrmKRInmRecView &view) {
         view.actViewProperty->update();
         view.actViewProperty->execute();
       },
       [&](QWidget *w, Run &run) {
-        auto *f = w->findChild<TfraPropertyRec *>();
-        if (!f) return;
+        if (auto *f = w->findChild<TfraPropertyRec *>()) inWindow(w, *f, run);
+      },
+      stored);
+}
+
+// The property window: Edit Record, the receiving officer's number typed.
+// Cancel of a stored group stays in the window, shown as stored: its Close
+// leaves then.
+Run propertyWindow(const QString &way, int answer) {
+  return fromPropertyWindow(
+      {QStringLiteral("Cancel Property Record")},
+      [&](QWidget *w, TfraPropertyRec &frame, Run &run) {
+        TfraPropertyRec *f = &frame;
         run.opened = true;
         hv::ui::Action::updateAll();
         QTest::mouseClick(hv::test::findButton(f, QStringLiteral("&Edit Record")), Qt::LeftButton);
@@ -191,6 +203,43 @@ Run propertyWindow(const QString &way, int answer) {
             QTest::mouseClick(close, Qt::LeftButton);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b AND RECOFFNO LIKE :m"));
+}
+
+// The property item form: the property window's "&View Item" on an item
+// not released, the description typed; the property window's Close after.
+Run propertyItem(const QString &way, int answer) {
+  return fromPropertyWindow(
+      {QStringLiteral("View Property Items Record")},
+      [&](QWidget *w, TfraPropertyRec &frame, Run &run) {
+        TfraPropertyRec *f = &frame;
+        hv::db::DataSet &items = dtmKarrow->qryPropItems;
+        const int released = items.fieldByName(QStringLiteral("RELEASE")).index();
+        int row = 0;
+        while (row < items.recordCount() && items.valueAt(row, released).toBool()) ++row;
+        QVERIFY2(row < items.recordCount(), "no item in the property window that is not released");
+        items.setRecNo(row);
+        ScopedMessageResponder answers({answer, answer});
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              auto *form = qobject_cast<TfrmPropertyAddEdit *>(d);
+              if (!form) return;
+              run.opened = true;
+              form->txtDescription->setFocus();
+              QTest::keyClick(form->txtDescription, Qt::Key_End);
+              QTest::keyClicks(form->txtDescription, kMark);
+              leave(form, form->txtDescription, way, form->btnSaveAndClose, form->btnCancel);
+              QVERIFY2(!form->isVisible(), "the item form stayed open");
+              if (form->isVisible()) form->done(hv::ui::mrAbort);
+            },
+            w);
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(hv::test::findButton(f, QStringLiteral("&View Item")), Qt::LeftButton);
+        run.asked = answers.texts();
+        hv::ui::Action::updateAll();
+        if (QAbstractButton *close = hv::test::findButton(f, QStringLiteral("&Close")))
+          QTest::mouseClick(close, Qt::LeftButton);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRPItems WHERE BOOKNO = :b AND DESCRIPTION LIKE :m"));
 }
 
 // The event person statement: Edit Record on the event, the person's
@@ -481,6 +530,7 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("disciplinary report"), disciplinaryReport},
       {QStringLiteral("incident form"), incidentForm},
       {QStringLiteral("incident narrative"), incidentNarrative},
+      {QStringLiteral("property item"), propertyItem},
   };
   return map;
 }
@@ -576,6 +626,12 @@ class TestWaysOut : public QObject {
     add("incident narrative", "button", 0, 1, {"Save/Done Narrative=1", "Save So Far Narrative=0"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("incident narrative", way, 0, 1, {"Save/Done Narrative=0", "Save So Far Narrative=0"}, none);
+    // The property item form stores the edited item by Save and Close;
+    // its Cancel, Esc and the close box leave it as stored. The property
+    // window writes its view row after the form in every case.
+    add("property item", "button", 0, 1, {"View Property Items Record=1"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("property item", way, 0, 0, {"View Property Items Record=1"}, none);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
