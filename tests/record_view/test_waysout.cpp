@@ -38,6 +38,7 @@
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "record_details/property/PropertyItemAddEditForm.h"
+#include "record_details/property/PropertyReleaseDialog.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
@@ -205,41 +206,83 @@ Run propertyWindow(const QString &way, int answer) {
       QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b AND RECOFFNO LIKE :m"));
 }
 
-// The property item form: the property window's "&View Item" on an item
-// not released, the description typed; the property window's Close after.
-Run propertyItem(const QString &way, int answer) {
+// The first item of the property window's group that is neither
+// released nor money, made current.
+void chooseMovableItem() {
+  hv::db::DataSet &items = dtmKarrow->qryPropItems;
+  const int released = items.fieldByName(QStringLiteral("RELEASE")).index();
+  const int cash = items.fieldByName(QStringLiteral("CASH")).index();
+  int row = 0;
+  while (row < items.recordCount() && (items.valueAt(row, released).toBool() || items.valueAt(row, cash).toBool()))
+    ++row;
+  QVERIFY2(row < items.recordCount(), "no item in the property window that may be moved");
+  items.setRecNo(row);
+}
+
+// A dialog the property window opens on its chosen item by `open`, where
+// `inDialog` types and leaves; the property window's Close after.
+template <class Dialog>
+Run fromPropertyItem(const QStringList &notes, int answer, const std::function<void(TfraPropertyRec &)> &open,
+                     const std::function<void(Dialog &)> &inDialog, const QString &stored) {
   return fromPropertyWindow(
-      {QStringLiteral("View Property Items Record")},
-      [&](QWidget *w, TfraPropertyRec &frame, Run &run) {
-        TfraPropertyRec *f = &frame;
-        hv::db::DataSet &items = dtmKarrow->qryPropItems;
-        const int released = items.fieldByName(QStringLiteral("RELEASE")).index();
-        int row = 0;
-        while (row < items.recordCount() && items.valueAt(row, released).toBool()) ++row;
-        QVERIFY2(row < items.recordCount(), "no item in the property window that is not released");
-        items.setRecNo(row);
+      notes,
+      [&](QWidget *w, TfraPropertyRec &f, Run &run) {
+        chooseMovableItem();
+        if (QTest::currentTestFailed()) return;
         ScopedMessageResponder answers({answer, answer});
         hv::test::whenModal(
             [&](QWidget *d) {
-              auto *form = qobject_cast<TfrmPropertyAddEdit *>(d);
-              if (!form) return;
+              auto *dialog = qobject_cast<Dialog *>(d);
+              if (!dialog) return;
               run.opened = true;
-              form->txtDescription->setFocus();
-              QTest::keyClick(form->txtDescription, Qt::Key_End);
-              QTest::keyClicks(form->txtDescription, kMark);
-              leave(form, form->txtDescription, way, form->btnSaveAndClose, form->btnCancel);
-              QVERIFY2(!form->isVisible(), "the item form stayed open");
-              if (form->isVisible()) form->done(hv::ui::mrAbort);
+              inDialog(*dialog);
+              QVERIFY2(!dialog->isVisible(), "the dialog stayed open");
+              if (dialog->isVisible()) dialog->done(hv::ui::mrAbort);
             },
             w);
         hv::ui::Action::updateAll();
-        QTest::mouseClick(hv::test::findButton(f, QStringLiteral("&View Item")), Qt::LeftButton);
+        open(f);
         run.asked = answers.texts();
         hv::ui::Action::updateAll();
-        if (QAbstractButton *close = hv::test::findButton(f, QStringLiteral("&Close")))
+        if (QAbstractButton *close = hv::test::findButton(&f, QStringLiteral("&Close")))
           QTest::mouseClick(close, Qt::LeftButton);
       },
+      stored);
+}
+
+// The property item form: the property window's "&View Item" on an item
+// not released, the description typed.
+Run propertyItem(const QString &way, int answer) {
+  return fromPropertyItem<TfrmPropertyAddEdit>(
+      {QStringLiteral("View Property Items Record")}, answer,
+      [](TfraPropertyRec &f) { QTest::mouseClick(hv::test::findButton(&f, QStringLiteral("&View Item")), Qt::LeftButton); },
+      [&](TfrmPropertyAddEdit &form) {
+        form.txtDescription->setFocus();
+        QTest::keyClick(form.txtDescription, Qt::Key_End);
+        QTest::keyClicks(form.txtDescription, kMark);
+        leave(&form, form.txtDescription, way, form.btnSaveAndClose, form.btnCancel);
+      },
       QStringLiteral("SELECT COUNT(*) FROM KRPItems WHERE BOOKNO = :b AND DESCRIPTION LIKE :m"));
+}
+
+// The release dialog: the item chosen in the grid, the items menu's
+// "Release Selected Items To" (Yes to its question), a name typed.
+Run propertyRelease(const QString &way, int answer) {
+  return fromPropertyItem<TfrmPropertyRelease>(
+      {QStringLiteral("Release Property Items Record")}, answer,
+      [](TfraPropertyRec &f) {
+        f.grdItems->unmarkAllRows();
+        f.grdItems->setRowMarked(dtmKarrow->qryPropItems.recNo(), true);
+        hv::ui::Action::updateAll();
+        QVERIFY(f.actReleaseSelectedItem->isEnabled());
+        f.actReleaseSelectedItem->execute();
+      },
+      [&](TfrmPropertyRelease &dialog) {
+        dialog.txtReleaseTo->setFocus();
+        QTest::keyClicks(dialog.txtReleaseTo, kMark);
+        leave(&dialog, dialog.txtReleaseTo, way, dialog.btnRelease, dialog.btnCancel);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRPItems WHERE BOOKNO = :b AND RELEASE = 1 AND RELEASENAME LIKE :m"));
 }
 
 // The event person statement: Edit Record on the event, the person's
@@ -531,6 +574,7 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("incident form"), incidentForm},
       {QStringLiteral("incident narrative"), incidentNarrative},
       {QStringLiteral("property item"), propertyItem},
+      {QStringLiteral("release"), propertyRelease},
   };
   return map;
 }
@@ -632,6 +676,13 @@ class TestWaysOut : public QObject {
     add("property item", "button", 0, 1, {"View Property Items Record=1"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("property item", way, 0, 0, {"View Property Items Record=1"}, none);
+    // The release dialog releases the chosen item by "Release Property",
+    // with its row, after the window's question; its Cancel, Esc and the
+    // close box release nothing.
+    const QStringList release{"Are you sure you want to release this item record?"};
+    add("release", "button", hv::ui::mrYes, 1, {"Release Property Items Record=1"}, release);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("release", way, hv::ui::mrYes, 0, {"Release Property Items Record=0"}, release);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
