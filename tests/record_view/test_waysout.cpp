@@ -37,8 +37,10 @@
 #include "record_details/incidents/fmIncStatement.h"
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
+#include "record_details/property/PropertyDialogParts.h"
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/PropertyReleaseDialog.h"
+#include "record_details/property/PropertySwitchContainerDialog.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
@@ -283,6 +285,29 @@ Run propertyRelease(const QString &way, int answer) {
         leave(&dialog, dialog.txtReleaseTo, way, dialog.btnRelease, dialog.btnCancel);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRPItems WHERE BOOKNO = :b AND RELEASE = 1 AND RELEASENAME LIKE :m"));
+}
+
+// The switch-container dialog: a stored item chosen in the grid, the items
+// menu's "Change Item Container", another container searched for.
+Run switchContainer(const QString &way, int answer) {
+  return fromPropertyItem<TfrmPropertySwitchContainer>(
+      {QStringLiteral("Change Property Item Container")}, answer,
+      [](TfraPropertyRec &f) {
+        hv::db::DataSet &items = dtmKarrow->qryPropItems;
+        QVERIFY(items.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0007")));
+        f.grdItems->unmarkAllRows();
+        f.grdItems->setRowMarked(items.recNo(), true);
+        hv::ui::Action::updateAll();
+        QVERIFY(f.actSwapContainer->isEnabled());
+        f.actSwapContainer->execute();
+      },
+      [&](TfrmPropertySwitchContainer &dialog) {
+        dialog.picker->txtSearch->setFocus();
+        QTest::keyClicks(dialog.picker->txtSearch, QStringLiteral("Bag A-3"));
+        leave(&dialog, dialog.picker->txtSearch, way, dialog.btnSwitch, dialog.btnCancel);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRPItems WHERE BOOKNO = :b AND PROPITEMNO = 'PROPITEM0007' "
+                     "AND LOCATION = 'Bag A-3'"));
 }
 
 // The event person statement: Edit Record on the event, the person's
@@ -575,6 +600,7 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("incident narrative"), incidentNarrative},
       {QStringLiteral("property item"), propertyItem},
       {QStringLiteral("release"), propertyRelease},
+      {QStringLiteral("switch container"), switchContainer},
   };
   return map;
 }
@@ -683,6 +709,12 @@ class TestWaysOut : public QObject {
     add("release", "button", hv::ui::mrYes, 1, {"Release Property Items Record=1"}, release);
     for (const char *way : {"cancel", "esc", "close box"})
       add("release", way, hv::ui::mrYes, 0, {"Release Property Items Record=0"}, release);
+    // The switch-container dialog moves the chosen item by "Switch
+    // Container", with its row; its Cancel, Esc and the close box move
+    // nothing.
+    add("switch container", "button", 0, 1, {"Change Property Item Container=1"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("switch container", way, 0, 0, {"Change Property Item Container=0"}, none);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
