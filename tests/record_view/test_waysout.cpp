@@ -20,7 +20,10 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "assessmenthub/fmAssesSelection.h"
 #include "assessments/MedicalScreeningSharedFrame.h"
+#include "assessments/fmKRInmateAssessment.h"
+#include "record_actions/classification/assessmenthub.h"
 #include "booking_data/dmKarrow.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -308,6 +311,66 @@ Run switchContainer(const QString &way, int answer) {
       },
       QStringLiteral("SELECT COUNT(*) FROM KRPItems WHERE BOOKNO = :b AND PROPITEMNO = 'PROPITEM0007' "
                      "AND LOCATION = 'Bag A-3'"));
+}
+
+// The housing or the PREA interview: the record window's default
+// classification interview, the records' View on a new interview of the
+// booking, "Escaped" ticked.
+Run interview(bool prea, const QString &way, int answer) {
+  Run run;
+  recordview_test::RecordViewSuite s;
+  TfrmAssesSelection::Install();
+  const auto uninstall = qScopeGuard([] { RegisterShowAssessmentSelection({}); });
+  ScopedMessageResponder opening;
+  auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+  if (!view) return run;
+  const QString key = QStringLiteral("WAYOUTASSES00000000001");
+  s.execute(QStringLiteral("INSERT INTO KRASSES (BOOKNO, ECSOID, ASSESSDATE, ASSESSTIME, UNIQUEKEY) VALUES (:b, :e, "
+                           "'2026-12-01 00:00:00', '1899-12-30 08:00:00', :k)"),
+            {{"b", s.dm().xsKRNO}, {"e", s.dm().xsKRMNINO}, {"k", key}});
+  const QStringList notes{QStringLiteral("View Assessment Record")};
+  auto audits = [&s](const QString &note) {
+    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
+  };
+  QMap<QString, int> before;
+  for (const QString &n : notes) before[n] = audits(n);
+  ScopedMessageResponder answers({answer, answer});
+  hv::test::whenModal([&](QWidget *w) {
+    auto *hub = qobject_cast<TfrmAssesSelection *>(w);
+    if (!hub) return;
+    const auto leaveHub = qScopeGuard([hub] {
+      if (hub->isVisible()) hub->done(hv::ui::mrCancel);
+    });
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
+          if (!form) return;
+          run.opened = true;
+          hv::assessments::TAnswerBox *box = form->AnswerBox(QStringLiteral("ESCAPED"));
+          QVERIFY(box);
+          box->setFocus();
+          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+          leaveBy(form, box, way, menuItem(form->MainMenu, form->actExit), [] { QFAIL("no Cancel"); });
+          run.closed = !form->isVisible();
+          if (form->isVisible()) form->done(hv::ui::mrAbort);
+        },
+        hub);
+    hv::ui::Action::updateAll();
+    QVERIFY(s.dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(hub->btnView, Qt::LeftButton);
+  });
+  view->NavigateTabs(TfrmKRInmRecView::tiClassification);
+  hv::ui::Action::updateAll();
+  hv::ui::Action *open = prea ? view->actDefaultClassificationInterviewPREA : view->actAssessment;
+  [open] { QVERIFY2(open->isEnabled(), "the interview command is disabled"); }();
+  open->execute();
+  run.asked = answers.texts();
+  run.stored =
+      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ESCAPED = 1"), {{"k", key}}).toInt();
+  for (const QString &n : notes) run.audits[n] = audits(n) - before[n];
+  view->hide();
+  return run;
 }
 
 // The event person statement: Edit Record on the event, the person's
@@ -601,6 +664,8 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("property item"), propertyItem},
       {QStringLiteral("release"), propertyRelease},
       {QStringLiteral("switch container"), switchContainer},
+      {QStringLiteral("housing interview"), [](const QString &way, int answer) { return interview(false, way, answer); }},
+      {QStringLiteral("PREA interview"), [](const QString &way, int answer) { return interview(true, way, answer); }},
   };
   return map;
 }
@@ -715,6 +780,10 @@ class TestWaysOut : public QObject {
     add("switch container", "button", 0, 1, {"Change Property Item Container=1"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("switch container", way, 0, 0, {"Change Property Item Container=0"}, none);
+    // The interviews have one way out, Exit: it and the close box store
+    // the answer, with no row of their own.
+    for (const char *window : {"housing interview", "PREA interview"})
+      for (const char *way : {"button", "close box"}) add(window, way, 0, 1, {"View Assessment Record=1"}, none);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
