@@ -168,8 +168,14 @@ TfraTrasportation::TfraTrasportation(QWidget *parent)
 TfraTrasportation::~TfraTrasportation() {
   if (dtmSpellCheck && dtmSpellCheck->AddictAutoLiveSpell() && dtmSpellCheck->AddictAutoLiveSpell()->control() == mmoComments)
     dtmSpellCheck->AddictAutoLiveSpell()->detach();
-  // Pending changes are dropped and the record lock released.
-  qrySelectedInmateMoveRecord.close();
+  // A change still pending when the window goes (closed without its
+  // Cancel or Close button) is dropped, as Cancel drops it, and the record
+  // lock released.
+  try {
+    if (qrySelectedInmateMoveRecord.pendingEdit()) qrySelectedInmateMoveRecord.cancel();
+    qrySelectedInmateMoveRecord.close();
+  } catch (...) {
+  }
 }
 
 // ---------------------------------------------------------------- layout

@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <memory>
 
+#include "booking_data/dmKarrow.h"
 #include "booking_data/ondemandmodule.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
@@ -573,6 +575,9 @@ bool TdtmKRIncident::ViewIncidentFromEvent(const QString &UserName, const QStrin
                                            const QString &EventUniqueKey, const QString &IncidentNo) {
   try {
     xbFromOutside = true;
+    // View mode and the edit-released right bind every record of the
+    // booking in view, its incidents too.
+    xbViewOnly = dtmKarrow && dtmKarrow->xsKRNO == BookNo && !BookingRecordsViewOnlyReason(*dtmKarrow).isEmpty();
     xsFacilityCode = FacilityID;
     xsBookNo = BookNo;
     xsMNINo = MNINo;

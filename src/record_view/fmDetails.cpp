@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -52,6 +53,20 @@ DataSet *rowQueryOf(int kind) {
     case dfkMovement: return &dm.qryKRMove;
     case dfkAllVictims: return &dm.qryVictims;
     default: return nullptr;
+  }
+}
+
+// The rows an editor of the kind changes: held view-only while the
+// booking's records are only shown, whatever the editor itself decides.
+QList<DataSet *> editedDataSetsOf(int kind) {
+  TdtmKarrow &dm = *dtmKarrow;
+  switch (kind) {
+    case dfkProperty: return {&dm.qryProperty, &dm.qryPropItems};
+    case dfkMedicalScreening: return {&dm.qryMedical};
+    case dfkCase: return {&dm.qryCases, &dm.qryCharges, &dm.qryKRDispo, &dm.qryVictims};
+    case dfkEvent: return {&dm.qryEvent, &dm.qryEvnPer, &dm.qryKRTickets, &dm.qryKRDispln};
+    case dfkAllVictims: return {&dm.qryVictims};
+    default: return {};
   }
 }
 
@@ -205,6 +220,10 @@ int ViewDetails(int iFrameToLoad, bool bAddMode) {
     } else if (iFrameToLoad == dfkMovement) {
       result = viewMovement(*frmDetails, bAddMode);
     } else {
+      // View mode and a released booking without the right bind every
+      // record of the booking, in whichever editor it opens.
+      TViewOnlyHolds viewOnly;
+      viewOnly.hold(editedDataSetsOf(iFrameToLoad), BookingRecordsViewOnlyReason(*dtmKarrow));
       result = routines().value(iFrameToLoad)(*frmDetails, bAddMode);
     }
     closeRelationship();

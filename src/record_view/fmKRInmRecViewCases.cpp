@@ -222,7 +222,8 @@ void TfrmKRInmRecView::actAddCasesExecute() {
     } reinstall{this};
     const QString caseKey = text(cases, "UniqueKey");
     dm.xdBONJUDAMOUNTTOTAL = dm.xdBONLEOAMOUNTTOTAL = dm.xdBONDAMOUNTSTOTAL = 0;
-    // A cancelled add leaves no case, no audit row and no movement.
+    // A cancelled add leaves no case, no "Add Case Record" row and no
+    // movement (the case window writes its own cancel row).
     const int result = ViewDetails(ActiveTab(), true);
     if (!FinishAddedRecord(cases, result, QStringLiteral("KRCASE"), caseKey, TRecordNumberKind::Case,
                            QStringLiteral("CASENO"), QStringLiteral("Add Case Record")) ||

@@ -17,6 +17,7 @@
 #include "reports/dmSignatures.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 namespace events_test {
 
@@ -183,6 +184,11 @@ QWidget *waitForModal(QWidget *except, int timeoutMs) {
     if (w && w != except && w->isVisible()) return w;
   }
   return nullptr;
+}
+
+std::unique_ptr<EventSuite> OnSqlServer(std::unique_ptr<hv::test::TdsTestServer> &server, QString *notServed) {
+  return std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, QString(),
+                                      hv::test::TdsTestServer::serving(server, notServed));
 }
 
 }  // namespace events_test

@@ -12,6 +12,9 @@
 
 class TfraEvents;
 class TfrmDetails;
+namespace hv::test {
+class TdsTestServer;
+}
 
 namespace events_test {
 
@@ -65,8 +68,26 @@ class EventSuite {
 QString addPersonThroughDialog(TfraEvents &frame, QWidget *window, const QString &type, const QString &field,
                                const QString &value);
 
+// The demo officer's suite with every connection at a TDS test server
+// started into `server` (SQL Server through the real FreeTDS driver);
+// `*notServed` says why not. Tests use EVENTS_ON_SQL_SERVER.
+std::unique_ptr<EventSuite> OnSqlServer(std::unique_ptr<hv::test::TdsTestServer> &server, QString *notServed);
+
 // The first modal window other than `except` that is up within a while
 // (the message and search dialogs the frame opens).
 QWidget *waitForModal(QWidget *except, int timeoutMs = 3000);
 
 }  // namespace events_test
+
+// In a test: replaces `suite` (a std::unique_ptr<EventSuite>) with one at a
+// TDS test server started into `server`; the test ends there (skipped or
+// failed, as HV_NEED_TDS_SERVER says) when the server cannot run.
+#define EVENTS_ON_SQL_SERVER(suite, server)                                  \
+  do {                                                                      \
+    (suite).reset();                                                        \
+    QString notServed_;                                                     \
+    (suite) = events_test::OnSqlServer((server), &notServed_);              \
+    HV_NEED_TDS_SERVER(*(server));                                          \
+    QVERIFY2(notServed_.isEmpty(), qPrintable(notServed_));                 \
+    QCOMPARE((suite)->dm().dbJAIL.dialect(), hv::db::Dialect::SqlServer);   \
+  } while (0)

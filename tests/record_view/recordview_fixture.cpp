@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -15,9 +16,11 @@
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/spelling/spellcheck.h"
 #include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
 #include "record_details/dmKRIncident.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -102,6 +105,34 @@ bool OnCaseWindow(QAbstractButton *opener, const std::function<void(QWidget *, T
   QTest::mouseClick(opener, Qt::LeftButton);
   QApplication::processEvents();
   return shown;
+}
+
+void ClickEnabled(QWidget *w) {
+  QVERIFY(w);
+  hv::ui::Action::updateAll();
+  QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+  QTest::mouseClick(w, Qt::LeftButton);
+  QApplication::processEvents();
+  hv::ui::Action::updateAll();
+}
+
+void TypeInto(QLineEdit *box, const QString &text) {
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, text);
+  QTest::keyClick(box, Qt::Key_Tab);
+  QApplication::processEvents();
+}
+
+void FillCharge(QWidget *editor, const QString &bond, const char *leave) {
+  auto *form = qobject_cast<TfrmKRCharges *>(editor);
+  QVERIFY(form);
+  ClickEnabled(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+  QVERIFY(form->ApplyStatute(QStringLiteral("812.014"), QStringLiteral("THEFT"), QStringLiteral("1234"),
+                             QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("C"), QString()));
+  TypeInto(form->dbedtCounts, QStringLiteral("1"));
+  if (!bond.isEmpty()) TypeInto(form->dbedtBondAmount, bond);
+  ClickEnabled(form->findChild<QWidget *>(QLatin1String(leave)));
 }
 
 }  // namespace recordview_test

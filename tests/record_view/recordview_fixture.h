@@ -15,6 +15,7 @@ class TdtmJailMNI;
 class TdtmKRIncident;
 class TfraCases;
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace recordview_test {
@@ -52,5 +53,14 @@ class RecordViewSuite {
 // is then closed by its Close/Cancel button if `act` left it up. False when
 // no case window came.
 bool OnCaseWindow(QAbstractButton *opener, const std::function<void(QWidget *, TfraCases *)> &act);
+// Clicks `w`, which must be there and enabled (the actions' state brought
+// up to date before and after).
+void ClickEnabled(QWidget *w);
+// `text` typed over the box's text, then Tab.
+void TypeInto(QLineEdit *box, const QString &text);
+// In the charge editor of Add Charge (`editor`): Edit Charge Record, a
+// theft statute, one count, `bond` typed when given; then the button named
+// `leave` pressed.
+void FillCharge(QWidget *editor, const QString &bond, const char *leave);
 
 }  // namespace recordview_test

@@ -102,32 +102,10 @@ class TestCasePaths : public QObject {
     QVERIFY(recordview_test::OnCaseWindow(button, act));
   }
   TfraRecViewButtons *caseButtons() { return view->fraKRInmRecView1->fraCasesGenericGrid.buttons; }
-  void click(QWidget *w) {
-    QVERIFY(w);
-    hv::ui::Action::updateAll();
-    QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-    QTest::mouseClick(w, Qt::LeftButton);
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-  }
-  static void type(QLineEdit *box, const QString &text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-    QApplication::processEvents();
-  }
-  // In the charge editor of Add Charge: a statute, one count, the bond
-  // typed; then `leave` (a button's name) pressed.
-  void fillCharge(QWidget *editor, const QString &bond, const char *leave) {
-    auto *form = qobject_cast<TfrmKRCharges *>(editor);
-    QVERIFY(form);
-    click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
-    QVERIFY(form->ApplyStatute(QStringLiteral("812.014"), QStringLiteral("THEFT"), QStringLiteral("1234"),
-                               QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("C"), QString()));
-    type(form->dbedtCounts, QStringLiteral("1"));
-    if (!bond.isEmpty()) type(form->dbedtBondAmount, bond);
-    click(form->findChild<QWidget *>(QLatin1String(leave)));
+  static void click(QWidget *w) { recordview_test::ClickEnabled(w); }
+  static void type(QLineEdit *box, const QString &text) { recordview_test::TypeInto(box, text); }
+  static void fillCharge(QWidget *editor, const QString &bond, const char *leave) {
+    recordview_test::FillCharge(editor, bond, leave);
   }
   void addKRMove(const QString &moveNo, const QString &bookNo, int complete, int canceled) {
     own(QStringLiteral("INSERT INTO KRMOVE (BOOKNO, MOVENO, MOVEINT, FIRSTAPPEAR, COMPLETE, CANCELED, UNIQUEKEY) VALUES "

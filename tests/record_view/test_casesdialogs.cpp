@@ -6,10 +6,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
+#include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
@@ -27,6 +29,7 @@
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
 #include "support/failingwrites.h"
+#include "support/gridfit.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -531,6 +534,90 @@ class TestCasesDialogs : public QObject {
     QCOMPARE(numbered(1), QStringLiteral("810.02"));
   }
 
+  // Moving the victims list's grid (or View From MNI, which reads the list
+  // again) saves the victim being edited with its "Save Victim Record"
+  // row; the next victim waits for Edit. A victim that cannot be saved
+  // keeps the grid where it is, with the change.
+  void victimsListMovingSavesTheVictim_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("viewFromMNI");  // View From MNI reads the list again
+    QTest::newRow("saved") << false << false;
+    QTest::newRow("refused") << true << false;
+    QTest::newRow("View From MNI") << false << true;
+  }
+  void victimsListMovingSavesTheVictim() {
+    QFETCH(bool, refused);
+    QFETCH(bool, viewFromMNI);
+    own(QStringLiteral("DROP TRIGGER IF EXISTS test_refuse_victim"));
+    own(QStringLiteral("DELETE FROM KRVICTIM WHERE VICECSOID IN ('VICTIM-41', 'VICTIM-42')"));
+    for (int i = 1; i <= 2; ++i)
+      own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                         "ENTRYDATE, MESSAGE, UNIQUEKEY) VALUES (:b, :e, :c, :v, 'FRIEND', 0, '2026-12-01 00:00:00', "
+                         "'stored', :k)"),
+          {{"b", book}, {"e", person}, {"c", kCase}, {"v", QStringLiteral("VICTIM-4%1").arg(i)},
+           {"k", QStringLiteral("TVICTIMKEY00000000004%1").arg(i)}});
+    if (refused)
+      own(QStringLiteral("CREATE TRIGGER test_refuse_victim BEFORE UPDATE ON KRVICTIM BEGIN SELECT RAISE(ABORT, "
+                         "'victim refused'); END"));
+    if (viewFromMNI) {
+      // The person index's link library (its stand-in shows nothing).
+      UnloadLinkLibraries();
+      s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so"));
+    }
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000041")));
+    TfrmKRVictimsList dialog;
+    dialog.show();
+    QApplication::processEvents();
+    click(dialog.btnEdit);
+    dialog.dbmemMessage->setFocus();
+    dialog.dbmemMessage->selectAll();
+    QTest::keyClicks(dialog.dbmemMessage, QStringLiteral("typed"));
+    QVERIFY(editing(d.qryVictims));
+    auto saves = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Save Victim Record' AND "
+                                   "EVENT_TABLE = 'Victims'"))
+          .toInt();
+    };
+    const int before = saves();
+    hv::ui::DataGrid *grid = dialog.dbgVictims;
+    const int other = d.qryVictims.recNo() == 0 ? 1 : 0;
+    ScopedMessageResponder answers;
+    if (viewFromMNI)
+      click(dialog.btnViewFromMNI);
+    else
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(other, 1)).center());
+    QApplication::processEvents();
+    const QString message =
+        scalar(QStringLiteral("SELECT MESSAGE FROM KRVICTIM WHERE UNIQUEKEY = 'TVICTIMKEY000000000041'")).toString();
+    if (refused) {
+      QCOMPARE(answers.texts().size(), 1);
+      QVERIFY2(answers.texts().first().contains(QStringLiteral("victim refused")), qPrintable(answers.texts().first()));
+      QCOMPARE(message, QStringLiteral("stored"));
+      QCOMPARE(saves(), before);
+      QVERIFY(editing(d.qryVictims));
+      QCOMPARE(d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("TVICTIMKEY000000000041"));
+      QCOMPARE(d.qryVictims.fieldByName(QStringLiteral("MESSAGE")).asString(), QStringLiteral("typed"));
+      QVERIFY(dialog.pnlVictim->isEnabled());
+      own(QStringLiteral("DROP TRIGGER test_refuse_victim"));
+      d.qryVictims.cancel();
+    } else {
+      QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(u'|')));
+      QCOMPARE(message, QStringLiteral("typed"));
+      QCOMPARE(saves(), before + 1);
+      QVERIFY(!editing(d.qryVictims));
+      QCOMPARE(d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString(),
+               viewFromMNI ? QStringLiteral("TVICTIMKEY000000000041") : QStringLiteral("TVICTIMKEY000000000042"));
+      QVERIFY(!dialog.pnlVictim->isEnabled());
+      QVERIFY(!dialog.btnSpellCheck->isEnabled());
+    }
+    click(dialog.btnClose);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(scalar(QStringLiteral("SELECT MESSAGE FROM KRVICTIM WHERE UNIQUEKEY = 'TVICTIMKEY000000000042'")).toString(),
+             QStringLiteral("stored"));
+  }
+
   // When the victim cannot be saved on closing, the officer may throw the
   // change away and close instead of being held in the dialog.
   void victimsListCancelAfterAFailedSave() {
@@ -689,6 +776,61 @@ class TestCasesDialogs : public QObject {
     s->dm().xbCaseBond = false;
   }
 
+  // The current report reads clearly whether it is finished or not (the
+  // selection's white text on an unfinished report's silver did not), an
+  // unfinished report is silver, and the current row stands out from the
+  // others; the buttons' captions stand clear of their edges.
+  void currentReportReadsClearly() {
+    const QStringList reports{QStringLiteral("TESTARR0001"), QStringLiteral("TESTARR0002")};
+    const QStringList finished{QString(), QStringLiteral("X")};
+    for (int i = 0; i < reports.size(); ++i) {
+      const QString no = reports[i], key = (QStringLiteral("TESTARRKEY") + no.right(4)).leftJustified(22, u'0');
+      ownArrest(QStringLiteral("DELETE FROM Arrest WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                               "UNIQUEKEY) VALUES ('A', 'N', :a, :e, :f, :d, :k)"),
+                {{"a", no}, {"e", person}, {"f", finished[i]}, {"d", QStringLiteral("2026-12-0%1 00:00:00").arg(i + 1)},
+                 {"k", key}});
+      ownArrest(QStringLiteral("DELETE FROM Arr_Per WHERE ARRESTNO = :a"), {{"a", no}});
+      ownArrest(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, "
+                               "LNAME, UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', :u)"),
+                {{"k", key}, {"a", no}, {"e", person}, {"u", (QStringLiteral("TESTARRPER") + no.right(4)).leftJustified(22, u'0')}});
+    }
+    positionCase();
+    SetParamsAndOpen(&arrestDm->qryArrest, QStringLiteral("ECSOID"), person);
+    TfrmKRArrestReports form;
+    form.show();
+    QApplication::processEvents();
+    hv::ui::DataGrid *grid = form.dbgArrests;
+    const int column = grid->columnOfField(QStringLiteral("ARRESTNO"));
+    auto rowOf = [&](const QString &no) {
+      for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (grid->dataModel()->displayText(r, column) == no) return r;
+      return -1;
+    };
+    for (int current = 0; current < reports.size(); ++current) {
+      QVERIFY(arrestDm->qryArrest.locate(QStringLiteral("ARRESTNO"), reports[current]));
+      QApplication::processEvents();
+      const int row = rowOf(reports[current]), other = rowOf(reports[1 - current]);
+      QVERIFY(row >= 0 && other >= 0);
+      const hv::test::DrawnCell shown = hv::test::drawnCell(grid, row, column);
+      const hv::test::DrawnCell beside = hv::test::drawnCell(grid, other, column);
+      QVERIFY2(shown.textContrast >= 3.0, qPrintable(QStringLiteral("%1 current: text contrast %2 on %3")
+                                                         .arg(reports[current])
+                                                         .arg(shown.textContrast)
+                                                         .arg(shown.background.name())));
+      QVERIFY2(beside.textContrast >= 3.0, qPrintable(reports[1 - current]));
+      QVERIFY2(shown.background != beside.background, qPrintable(reports[current]));
+      if (finished[1 - current].isEmpty()) QCOMPARE(beside.background, QColor(192, 192, 192));
+    }
+    // Each button's caption stands at least 8 pixels clear of its edges.
+    for (QPushButton *b : {form.BitBtnImportArrestCharges, form.btnSelectAllCharges, form.btnClose}) {
+      const QString caption = b->text().remove(u'&');
+      QVERIFY2((b->width() - b->fontMetrics().horizontalAdvance(caption)) / 2 >= 8,
+               qPrintable(QStringLiteral("%1: %2 px").arg(caption).arg(b->width())));
+    }
+    form.done(hv::ui::mrAbort);
+  }
+
   // The report already imported into this case is hidden until "Show
   // Imported Records" is ticked; unticking hides it again, also after the
   // officer re-orders the reports by a column title.
@@ -769,6 +911,29 @@ class TestCasesDialogs : public QObject {
   }
 
   // ---- The victims list -----------------------------------------------------------------
+
+  // The victim's person, arrest and case numbers show whole, in the record
+  // panel as in the list above it.
+  void victimsListShowsNumbersWhole() {
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, VICLNAME, VICFNAME, RELATIONSHIP, "
+                       "NOTIFYOFREL, ARRESTNO, UNIQUEKEY) VALUES (:b, :e, :c, 'HCSO24MNI999999', 'WASHINGTON-MOORE', "
+                       "'MAXIMILIAN', 'NEIGHBOR', 1, 'HCSO24ARR999999', 'TVICTIMKEY000000000051')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000051")));
+    TfrmKRVictimsList dialog;
+    dialog.show();
+    QApplication::processEvents();
+    QStringList cut = hv::test::columnsCut(dialog.dbgVictims);
+    for (const char *field : {"VICECSOID", "ARRESTNO", "CASENO"}) {
+      auto *box = dialog.findChild<QLabel *>(QStringLiteral("lbl") + QLatin1String(field));
+      QVERIFY2(box && !box->text().isEmpty(), field);
+      if (box->fontMetrics().horizontalAdvance(box->text()) > box->contentsRect().width())
+        cut << QStringLiteral("%1 \"%2\" in %3 px").arg(QLatin1String(field), box->text()).arg(box->contentsRect().width());
+    }
+    hv::test::saveScreenshot(&dialog, QStringLiteral("victims-list"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    QTest::mouseClick(dialog.btnClose, Qt::LeftButton);
+  }
 
   void victimsListAudit() {
     TdtmKarrow &d = s->dm();

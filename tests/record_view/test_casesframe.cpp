@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
@@ -83,6 +85,21 @@ class TestCasesFrame : public QObject {
          {"f", fsn},
          {"m", bond},
          {"u", (QStringLiteral("TCHG") + chargeNo).leftJustified(22, u'0')}});
+  }
+  // Victims "VICTIM-1" ... of the test's case.
+  void addVictims(int n) {
+    for (int i = 1; i <= n; ++i)
+      own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                         "ENTRYDATE, UNIQUEKEY) VALUES (:b, :e, :c, :v, 'FRIEND', 0, '2026-12-01 00:00:00', :k)"),
+          {{"b", book}, {"e", person}, {"c", kCase}, {"v", QStringLiteral("VICTIM-%1").arg(i)},
+           {"k", QStringLiteral("TVICTIMKEY00000000001%1").arg(i)}});
+  }
+  // Clicks the title of the grid's column over `field`.
+  void clickTitle(hv::ui::DataGrid *grid, const QString &field) {
+    const int col = grid->columnOfField(field);
+    QVERIFY(col >= 0);
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, grid->titleRect(col).center());
+    QApplication::processEvents();
   }
   void setShared(const QString &group, const QString &key, const QString &value) {
     dtmSharedINI->WriteStringValue(group, key, value);
@@ -140,6 +157,19 @@ class TestCasesFrame : public QObject {
     typeInto(frame->dbedtDispoDesc, desc);
   }
 
+  // Opens the case window on the Victims page, Edit Case Record, and types
+  // an e-mail address into the first victim (a victim being edited).
+  void typeVictimEmail() {
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    showPage(4);
+    click(button("btnEditCaseRecord"));
+    hv::ui::Action::updateAll();
+    typeInto(frame->dbedtVictimEmail, QStringLiteral("typed@example.org"));
+    QVERIFY(editing(d.qryVictims));
+  }
+
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
@@ -193,11 +223,13 @@ class TestCasesFrame : public QObject {
 
 
   // The case window opened from the Cases tab fits a 1024 x 768 screen,
-  // every button of its right-hand column inside it, and needs no more
-  // room at its second and third opening than at its first.
+  // every button of its right-hand column inside it with its caption (the
+  // import button's longest, "Import Arrest Charges", too) at least 8
+  // pixels clear of its edges, and needs no more room at its second and
+  // third opening than at its first.
   void caseWindowFitsTheScreen() {
     QList<QSize> sizes, least;
-    QStringList outside;
+    QStringList outside, cramped;
     for (int round = 0; round < 3; ++round) {
       view->NavigateTabs(dfkCase);
       QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
@@ -214,6 +246,11 @@ class TestCasesFrame : public QObject {
             if (!b->isVisible()) continue;
             const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
             if (!w->rect().contains(r)) outside << b->objectName();
+            QStringList captions{static_cast<QAbstractButton *>(b)->text().remove(u'&')};
+            if (b->objectName() == QLatin1String("btnImportArrestCharges")) captions << QStringLiteral("Import Arrest Charges");
+            for (const QString &caption : captions)
+              if ((b->width() - b->fontMetrics().horizontalAdvance(caption)) / 2 < 8)
+                cramped << QStringLiteral("%1 (%2 px)").arg(caption).arg(b->width());
           }
         if (f) QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
       });
@@ -227,6 +264,7 @@ class TestCasesFrame : public QObject {
       QCOMPARE(least[i], least[0]);
     }
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u',')));
+    QVERIFY2(cramped.isEmpty(), qPrintable(cramped.join(u',')));
   }
 
   // A bond set in the case window shows in the bond totals under the cases
@@ -844,11 +882,7 @@ class TestCasesFrame : public QObject {
   // A victim being edited is saved, with its audit row, before the grid
   // moves to another.
   void movingTheVictimsGridSavesTheVictim() {
-    for (int i = 1; i <= 2; ++i)
-      own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
-                         "ENTRYDATE, UNIQUEKEY) VALUES (:b, :e, :c, :v, 'FRIEND', 0, '2026-12-01 00:00:00', :k)"),
-          {{"b", book}, {"e", person}, {"c", kCase}, {"v", QStringLiteral("VICTIM-%1").arg(i)},
-           {"k", QStringLiteral("TVICTIMKEY00000000001%1").arg(i)}});
+    addVictims(2);
     openFrame();
     s->dm().xsAddVictimAccessLevel = QStringLiteral("FA");
     showPage(4);
@@ -868,6 +902,192 @@ class TestCasesFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Save Victim Record - Case Record Window")), 1);
     QVERIFY(d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString() != first);
     QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+  }
+
+  // ---- A pending edit is never dropped or stored unseen ---------------------------------------
+
+  // View Charge (its button or a double click on the charge) over a case
+  // being edited: the charge editor is left by Cancel, Esc or an untouched
+  // Save And Exit, and the typed case value is still there, stored with
+  // the case window's own audit row (as Add Charge stores it) before the
+  // charge editor read the case again.
+  void viewChargeKeepsTheTypedCaseValues_data() {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QString>("leave");
+    for (bool doubleClick : {false, true})
+      for (const char *leave : {"cancel", "esc", "save and exit"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(doubleClick ? "double click" : "View Charge",
+                                                              QLatin1String(leave))))
+            << doubleClick << QString::fromLatin1(leave);
+  }
+  void viewChargeKeepsTheTypedCaseValues() {
+    QFETCH(bool, doubleClick);
+    QFETCH(QString, leave);
+    addCharge(QStringLiteral("CHG0001"), QStringLiteral("316.193"), 0);
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    typeInto(frame->dbedtOffenseNo, QStringLiteral("AUDIT-TYPED-99"));
+    TdtmKarrow &d = s->dm();
+    QVERIFY(editing(d.qryCases));
+    QString opened;
+    hv::test::whenModal([&](QWidget *w) {
+      opened = w->objectName();
+      if (leave == QLatin1String("cancel"))
+        QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+      else if (leave == QLatin1String("esc"))
+        QTest::keyClick(w, Qt::Key_Escape);
+      else
+        QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Save And Exit")), Qt::LeftButton);
+    });
+    ScopedMessageResponder answers;
+    if (doubleClick) {
+      hv::ui::DataGrid *grid = frame->dbgCharges;
+      const QPoint at = grid->visualRect(grid->model()->index(0, grid->columnOfField(QStringLiteral("FSN")))).center();
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    } else {
+      click(button("btnViewCharge"));
+    }
+    QApplication::processEvents();
+    QCOMPARE(opened, QStringLiteral("frmKRCharges"));
+    QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(u'|')));
+    QCOMPARE(frame->dbedtOffenseNo->text(), QStringLiteral("AUDIT-TYPED-99"));
+    QCOMPARE(d.qryCases.fieldByName(QStringLiteral("OFFENSENO")).asString(), QStringLiteral("AUDIT-TYPED-99"));
+    QCOMPARE(caseValue(QStringLiteral("OFFENSENO")).toString(), QStringLiteral("AUDIT-TYPED-99"));
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 1);
+    QCOMPARE(audits(QStringLiteral("Cancel Case Record - Case Record Window")), 0);
+    click(frame->fraJailCloseCancelBtn->bbButton);
+    QCOMPARE(caseValue(QStringLiteral("OFFENSENO")).toString(), QStringLiteral("AUDIT-TYPED-99"));
+  }
+
+  // A victim being edited stays as typed when the officer leaves the
+  // Victims page and comes back: nothing is stored until the window's save,
+  // and Cancel throws it away with its cancel row.
+  void victimsPageKeepsThePendingVictim() {
+    addVictims(1);
+    typeVictimEmail();
+    TdtmKarrow &d = s->dm();
+    showPage(0);
+    showPage(4);
+    QVERIFY(editing(d.qryVictims));
+    QCOMPARE(frame->dbedtVictimEmail->text(), QStringLiteral("typed@example.org"));
+    auto stored = [&] {
+      return scalar(QStringLiteral("SELECT IFNULL(EMAIL_ADDRESS, '') FROM KRVICTIM WHERE UNIQUEKEY = :k"),
+                    {{"k", QStringLiteral("TVICTIMKEY000000000011")}})
+          .toString();
+    };
+    QCOMPARE(stored(), QString());
+    ScopedMessageResponder answers;
+    click(frame->fraJailCloseCancelBtn->bbButton);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(stored(), QString());
+    QCOMPARE(audits(QStringLiteral("Save Victim Record - Case Record Window")), 0);
+    QCOMPARE(audits(QStringLiteral("Cancel Victim Record - Case Record Window")), 1);
+  }
+
+  // Add Victim From MNI and View From MNI read the victims again: a victim
+  // being typed is saved first, with its audit row, never stored unseen
+  // nor overwritten by the new victim (the person search picks
+  // "VICTIM-NEW" for Add, nobody for View).
+  void victimActionsSaveTheVictimBeingTyped_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("View From MNI") << "btnViewFormMNI";
+    QTest::newRow("Add Victim From MNI") << "btnAddVictimFromMNI";
+  }
+  void victimActionsSaveTheVictimBeingTyped() {
+    QFETCH(QString, action);
+    const bool adding = action == QLatin1String("btnAddVictimFromMNI");
+    addVictims(1);
+    UnloadLinkLibraries();
+    hv::test::LoadedDouble link(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    QVERIFY(link.isLoaded());
+    link.fn<void (*)(const char *)>("TestDouble_SetAnswer")(adding ? "VICTIM-NEW" : "");
+    typeVictimEmail();
+    TdtmKarrow &d = s->dm();
+    if (adding)
+      hv::test::whenModal([](QWidget *w) {
+        if (auto *relationship = qobject_cast<hv::ui::LookupDialog *>(w)) relationship->okButton()->click();
+      });
+    {
+      ScopedMessageResponder answers;
+      click(frame->findChild<QWidget *>(action));
+      QVERIFY2(!answers.texts().join(u'|').contains(QStringLiteral("refused")), qPrintable(answers.texts().join(u'|')));
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT VICECSOID || '|' || EMAIL_ADDRESS FROM KRVICTIM WHERE UNIQUEKEY = :k"),
+                    {{"k", QStringLiteral("TVICTIMKEY000000000011")}})
+                 .toString(),
+             QStringLiteral("VICTIM-1|typed@example.org"));
+    QCOMPARE(audits(QStringLiteral("Save Victim Record - Case Record Window")), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE CASENO = :c AND BOOKNO = :b AND VICECSOID = "
+                                   "'VICTIM-NEW'"),
+                    {{"c", kCase}, {"b", book}})
+                 .toInt(),
+             adding ? 1 : 0);
+    QVERIFY(!editing(d.qryVictims));
+    ScopedMessageResponder closing({hv::ui::mrNo});
+    click(frame->fraJailCloseCancelBtn->bbButton);
+  }
+
+  // Save And Exit (its button or Esc) with a disposition that has no
+  // officer: the save says why, and the window stays open with the
+  // disposition as typed; nothing of it is stored, no movement made.
+  void dispositionWithoutOfficerKeepsTheWindow_data() {
+    QTest::addColumn<bool>("esc");
+    QTest::newRow("Save And Exit") << false;
+    QTest::newRow("Esc") << true;
+  }
+  void dispositionWithoutOfficerKeepsTheWindow() {
+    QFETCH(bool, esc);
+    auto moves = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    };
+    const int movesBefore = moves();
+    newDisposition(QStringLiteral("NO OFFICER"));
+    TdtmKarrow &d = s->dm();
+    {
+      ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrNo});
+      if (esc)
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+      else
+        click(button("btnSaveAndExit"));
+      QApplication::processEvents();
+      QVERIFY2(answers.texts().contains(QStringLiteral("Officer Name is Needed for a disposition, please enter info "
+                                                       "under Disposition tab.")),
+               qPrintable(answers.texts().join(u'|')));
+    }
+    QVERIFY(window->isVisible());
+    QCOMPARE(d.qryKRDispo.state(), hv::db::DataSetState::Insert);
+    QCOMPARE(d.qryKRDispo.fieldByName(QStringLiteral("DISPODESC")).asString(), QStringLiteral("NO OFFICER"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRDISPO WHERE CASENO = :c AND BOOKNO = :b"),
+                    {{"c", kCase}, {"b", book}})
+                 .toInt(),
+             0);
+    QCOMPARE(moves(), movesBefore);
+    ScopedMessageResponder closing;
+    click(frame->fraJailCloseCancelBtn->bbButton);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(audits(QStringLiteral("Cancel Disposition Record - Case Record Window")), 1);
+  }
+
+  // A click on a disposition grid title while a disposition is being typed
+  // sorts nothing: the officer is told and the disposition stays.
+  void dispositionTitleClickKeepsTheDisposition() {
+    newDisposition(QStringLiteral("TYPED DISPO"));
+    TdtmKarrow &d = s->dm();
+    const QString order = GetOrderByTrimmed(&d.qryKRDispo);
+    ScopedMessageResponder answers;
+    clickTitle(frame->dbgDispositions, QStringLiteral("DISPODESC"));
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("The list cannot be sorted while a record in it is being "
+                                                         "edited. Save or cancel the record first.")});
+    QCOMPARE(d.qryKRDispo.state(), hv::db::DataSetState::Insert);
+    QCOMPARE(d.qryKRDispo.fieldByName(QStringLiteral("DISPODESC")).asString(), QStringLiteral("TYPED DISPO"));
+    QCOMPARE(frame->dbedtDispoDesc->text(), QStringLiteral("TYPED DISPO"));
+    QCOMPARE(GetOrderByTrimmed(&d.qryKRDispo), order);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRDISPO WHERE CASENO = :c AND BOOKNO = :b"),
+                    {{"c", kCase}, {"b", book}})
+                 .toInt(),
+             0);
+    ScopedMessageResponder closing;
+    click(frame->fraJailCloseCancelBtn->bbButton);
   }
 
   // One click on a check box cell of the charges grid toggles it and saves
@@ -1257,8 +1477,7 @@ class TestCasesFrame : public QObject {
                        "'2026-12-10 00:00:00', '1899-12-30 09:00:00', '411', 'DEPUTY HALE', 'Reset by the court', "
                        "'2026-12-21 00:00:00', '1899-12-30 09:30:00', 'TDISPOKEY0000000000009')"),
         {{"b", book}, {"e", person}, {"c", kCase}});
-    openFrame();
-    window->resize(1100, 760);
+    openFrame();  // at 1024 x 740, as on a 1024 x 768 screen
     const char *names[] = {"case-record", "case-bond-options", "case-first-appearance", "case-disposition",
                            "case-victims", "case-comments"};
     click(button("btnEditCaseRecord"));

@@ -4,7 +4,8 @@
 // Arrest Reports window of its Import button and the charge editor of its
 // Add Charge button each open within the screen's available area with
 // every control, the case window's button column among them, inside
-// themselves, and at the same size each time. A charge added and left
+// themselves (the charges' and victims' columns in sight), and at the same
+// size each time. A charge added and left
 // with the charge editor's close box keeps what was stored.
 #include <QHeaderView>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "record_view/recorddetailframes.h"
 #include "recordview_fixture.h"
 #include "support/failingwrites.h"
+#include "support/gridfit.h"
 #include "support/screenfit.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -135,6 +137,13 @@ class TestCaseWindows : public QObject {
                           .arg(opening)
                           .arg(f->dbgCharges->horizontalHeader()->length())
                           .arg(f->dbgCharges->viewport()->width());
+        // The victims' columns, titles and values too.
+        f->pgctrlCaseRecordEdit->setCurrentIndex(4);
+        QApplication::processEvents();
+        QVERIFY(f->dbgVictims->isVisible());
+        for (const QString &p : hv::test::columnsCut(f->dbgVictims))
+          problems << QStringLiteral("opening %1: victims: %2").arg(opening).arg(p);
+        f->pgctrlCaseRecordEdit->setCurrentIndex(0);
       });
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));

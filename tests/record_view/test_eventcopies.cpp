@@ -17,6 +17,7 @@
 #include "record_details/events/fmEvnPersonsSelec.h"
 #include "record_view/fmDetails.h"
 #include "support/failingwrites.h"
+#include "tds/tdstestserver.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -42,6 +43,7 @@ void addPersonCancelled(TfraEvents &f, TfrmDetails &w) {
 class TestEventCopies : public QObject {
   Q_OBJECT
   std::unique_ptr<EventSuite> s;
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
 
   int copies(const QString &eventKey, const QString &person) {
     return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k AND ECSOID = :p"),
@@ -85,7 +87,10 @@ class TestEventCopies : public QObject {
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() { s = std::make_unique<EventSuite>(); }
-  void cleanup() { s.reset(); }
+  void cleanup() {
+    s.reset();
+    server.reset();  // after the suite's modules, which sign out through it
+  }
 
   // The first place of treatment that holds names it; the sections follow
   // one another separated by an empty line, rich text read as its text.
@@ -115,25 +120,41 @@ class TestEventCopies : public QObject {
     QCOMPARE(sections[9], QStringLiteral("EVENT COMMENTS: Fight"));
   }
 
-  // "Add Incident Report": Yes makes the incident with the narrative, the
-  // button reads "Incident Report Exist" and the audit row names the new
-  // incident; No, or a number that cannot be had, leaves no incident, no
-  // caption and no audit row.
+  // "Add Incident Report": Yes makes the incident with the narrative and
+  // the number service's next number, the button reads "Incident Report
+  // Exist" and the audit row names the new incident; No, or a number that
+  // cannot be had, leaves no incident, no caption, no audit row and the
+  // next number as it was. The same at a site, through SQL Server.
   void incidentFromTheEvent_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("numberFails");
     QTest::addColumn<bool>("made");
-    QTest::addRow("yes") << int(hv::ui::mrYes) << false << true;
-    QTest::addRow("no") << int(hv::ui::mrNo) << false << false;
-    QTest::addRow("yes, no number") << int(hv::ui::mrYes) << true << false;
+    QTest::addColumn<bool>("sqlServer");
+    QTest::addRow("yes") << int(hv::ui::mrYes) << false << true << false;
+    QTest::addRow("no") << int(hv::ui::mrNo) << false << false << false;
+    QTest::addRow("yes, no number") << int(hv::ui::mrYes) << true << false << false;
+    QTest::addRow("yes, SQL Server") << int(hv::ui::mrYes) << false << true << true;
+    QTest::addRow("yes, no number, SQL Server") << int(hv::ui::mrYes) << true << false << true;
   }
   void incidentFromTheEvent() {
     QFETCH(int, answer);
     QFETCH(bool, numberFails);
     QFETCH(bool, made);
+    QFETCH(bool, sqlServer);
+    if (sqlServer) EVENTS_ON_SQL_SERVER(s, server);
+    auto nextNumber = [&] {
+      return hv::test::ownSql([&] {
+        hv::db::Connection c;
+        c.setConnectionString(s->rv().karrow().suite().cfgConnectionString());
+        const auto rs = c.select(QStringLiteral("SELECT NEXTNUMBER FROM CfgNextNumber WHERE TYPE = 'JIN'"));
+        return rs.rows.empty() ? -1 : rs.rows.front().value(0).toInt();
+      });
+    };
     if (numberFails) cfg(QStringLiteral("UPDATE CfgNextNumber SET NUMBERFORMAT = 'BAD' WHERE TYPE = 'JIN'"));
+    const int next = nextNumber();
     const QString key = s->addEvent({{"HOSPITAL_ER", 1}, {"COMMENTS", "Fight"}});
     s->selectEvent(key);
+    if (server) server->clearLog();
     ScopedMessageResponder boxes({answer});
     QString caption;
     bool addEnabled = true;
@@ -150,6 +171,20 @@ class TestEventCopies : public QObject {
         s->scalar(QStringLiteral("SELECT INCIDENTNO FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}}).toString();
     QCOMPARE(number.isEmpty(), !made);
     QCOMPARE(s->audits(QStringLiteral("Add Incident Report")), made ? 1 : 0);
+    QCOMPARE(nextNumber(), made ? next + 1 : next);
+    // Without a number the officer reads why, the service's own words (at a
+    // site they travel in the procedure's output parameter).
+    if (numberFails)
+      QVERIFY2(boxes.texts().value(1).contains(
+                   QLatin1String("Description: The number format 'BAD' of number type 'JIN' has no number part.")),
+               qPrintable(boxes.texts().join(u'|')));
+    if (server) {
+      // The number came from the server's procedure; nothing was refused.
+      QVERIFY(!server->requests().filter(QStringLiteral("nvsp_GetNextNumber"), Qt::CaseInsensitive).isEmpty());
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QVERIFY(!s->dm().dbJAIL.inTransaction());
+    }
     if (made) {
       QCOMPARE(s->scalar(QStringLiteral("SELECT KEY3 || '|' || EVENT_TABLE FROM JAILTRANSLOG WHERE NOTE2 = 'Add Incident "
                                         "Report'"))
@@ -176,6 +211,17 @@ class TestEventCopies : public QObject {
     s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"));
     s->addPerson(key, QStringLiteral("I"), otherPerson, QStringLiteral("Other"), QStringLiteral("Inmate"));
     s->addPerson(key, QStringLiteral("I"), QStringLiteral("NO-BOOKING"), QStringLiteral("Gone"), QStringLiteral("Person"));
+    // A second officer: copies made for officers have no booking and no
+    // number, and there may be any number of them.
+    const QString secondOfficer = hv::test::ownSql([&] {
+      hv::db::Connection emp;
+      emp.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("EMPMAST")));
+      return emp.select(QStringLiteral("SELECT PERNO FROM EMPMAST WHERE PERNO <> '9002' ORDER BY PERNO LIMIT 1"))
+          .rows.front()
+          .value(0)
+          .toString();
+    });
+    s->addPerson(key, QStringLiteral("O"), secondOfficer, QStringLiteral("Second"), QStringLiteral("Officer"));
     const int otherEvents =
         s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", otherBook}}).toInt();
     s->selectEvent(key);
@@ -190,6 +236,7 @@ class TestEventCopies : public QObject {
     QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("No record found in KREVNPER database"),
                                          QStringLiteral("No record found in KREVNPER database")}));
     QCOMPARE(copies(key, QStringLiteral("9002")), 1);
+    QCOMPARE(copies(key, secondOfficer), 1);
     QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(BOOKNO, '') || '|' || IFNULL(EVENTNO, '') || '|' || EVENTINT FROM "
                                       "KREVENT WHERE LINK_TO_KREVNPER = :k AND ECSOID = '9002'"),
                        {{"k", key}})

@@ -5,6 +5,7 @@
 // location replacing the old free text, and the window's keys.
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTabBar>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -557,8 +558,19 @@ class TestEventFrame : public QObject {
       f.pgctrlEvents->setCurrentIndex(1);
       QApplication::processEvents();
       QTabBar *bar = f.tabUseOfForce->tabBar();
-      for (int i = 0; i < bar->count(); ++i)
-        if (!bar->rect().contains(bar->tabRect(i))) hidden << bar->tabText(i);
+      for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->rect().contains(bar->tabRect(i)) ||
+            bar->tabRect(i).width() < bar->fontMetrics().horizontalAdvance(QString(bar->tabText(i)).remove(u'&')))
+          hidden << bar->tabText(i);
+        // The question itself, whole, above its comments.
+        f.tabUseOfForce->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QList<QLabel *> labels = f.tabUseOfForce->widget(i)->findChildren<QLabel *>();
+        bool whole = false;
+        for (QLabel *l : labels)
+          whole |= l->text() == bar->tabToolTip(i) && l->width() >= l->fontMetrics().horizontalAdvance(l->text());
+        if (!whole) hidden << bar->tabToolTip(i);
+      }
       f.pgctrlEvents->setCurrentIndex(0);
       QApplication::processEvents();
       hv::ui::DataGrid *g = f.dgrdEVNPer;

@@ -197,15 +197,7 @@ class TestEventPersons : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, caption);
     QFETCH(bool, sqlServer);
-    if (sqlServer) {
-      s.reset();
-      QString notServed;
-      s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, QString(),
-                                       hv::test::TdsTestServer::serving(server, &notServed));
-      HV_NEED_TDS_SERVER(*server);
-      QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
-      QCOMPARE(s->dm().dbJAIL.dialect(), hv::db::Dialect::SqlServer);
-    }
+    if (sqlServer) EVENTS_ON_SQL_SERVER(s, server);
     const bool officer = kind == QLatin1String("O");
     const QString id = officer ? QStringLiteral("9002")
                                : s->scalar(QStringLiteral("SELECT VECSOID FROM KRVISIT V JOIN MNI..MNI M ON M.ECSOID = "

@@ -923,6 +923,8 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(group("RELEASETONAME"), releasedTo);
     QCOMPARE(available(3), 1);
     if (action == QLatin1String("inmate") || action == QLatin1String("relative")) {
+      // Refused before the question is asked: the refusal is the only box.
+      QCOMPARE(boxes.texts().size(), 1);
       QCOMPARE(group("RELEASETOMNINO").toString(), QStringLiteral("MNI-ROE"));
       QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
                                      "RELEASE = 1"),

@@ -1,14 +1,31 @@
-// The record view at a site: a booking opened and closed with every suite
-// connection reaching SQL Server through the real FreeTDS ODBC driver
-// (the TDS test server, tests/support/tds, at the site's connection
-// strings): nothing refused by the server, no transaction left open, no
-// record lock left behind.
+// The record view at a site, every suite connection reaching SQL Server
+// through the real FreeTDS ODBC driver (the TDS test server,
+// tests/support/tds, at the site's connection strings): a booking opened
+// and closed, a new case saved with a new charge through the case window,
+// a property group released to the inmate through the property window.
+// Each time the rows stored are what the officer was told, nothing was
+// refused by the server, no transaction is left open and no record lock
+// left behind.
+#include <QCheckBox>
+#include <QToolButton>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/forms/jailwindows.h"
+#include "foundation/settings/dmsharedini.h"
 #include "platform/db/connection.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
+#include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
+#include "record_details/property/faPropertyRec.h"
+#include "record_view/casedetailframes.h"
+#include "record_view/fmDetails.h"
+#include "record_view/recorddetailframes.h"
 #include "recordview_fixture.h"
+#include "support/uitest.h"
 #include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
@@ -19,13 +36,50 @@ class TestRecordViewSqlServer : public QObject {
   std::unique_ptr<recordview_test::RecordViewSuite> s;
   QString notServed;
 
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) { return s->scalar(sql, p); }
+  // The audit rows of the booking with `note`: "<table>|<event>|<key2>|<key3>" each.
+  QStringList audits(const QString &book, const QString &note) {
+    const QString rows =
+        scalar(QStringLiteral("SELECT GROUP_CONCAT(EVENT_TABLE || '|' || EVENT || '|' || IFNULL(KEY2, '') || '|' || "
+                              "IFNULL(KEY3, ''), ',') FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = :n"),
+               {{"b", book}, {"n", note}})
+            .toString();
+    return rows.isEmpty() ? QStringList() : rows.split(u',');
+  }
+  // What a site's server would have refused, and what a save left behind.
+  void nothingRefusedNothingLeftOpen() {
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      // The save was a transaction of the driver.
+      QVERIFY(!server->requests().filter(QStringLiteral("TM COMMIT")).isEmpty());
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+  static constexpr const char *kEmbedded = "embedded suite";
+  static void suites() {
+    QTest::addColumn<bool>("sqlServer");  // the row's name says it; init makes the suite
+    QTest::newRow(kEmbedded) << false;
+    QTest::newRow("SQL Server") << true;
+  }
+  static void click(QWidget *w) { recordview_test::ClickEnabled(w); }
+
  private slots:
   void init() {
+    // The rows that hold the same expectations on the embedded suite.
+    if (QLatin1String(QTest::currentDataTag()) == QLatin1String(kEmbedded)) {
+      s = std::make_unique<recordview_test::RecordViewSuite>();
+      return;
+    }
     s = std::make_unique<recordview_test::RecordViewSuite>(hv::test::TdsTestServer::serving(server, &notServed));
     HV_NEED_TDS_SERVER(*server);
     QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
   }
   void cleanup() {
+    RegisterDetailFrame(dfkCase, nullptr);
+    RegisterDetailFrame(dfkAllVictims, nullptr);
+    RegisterDetailFrame(dfkProperty, nullptr);
     s.reset();
     server.reset();
   }
@@ -51,6 +105,166 @@ class TestRecordViewSqlServer : public QObject {
     QVERIFY(!server->requests().filter(QStringLiteral("KARROW"), Qt::CaseInsensitive).isEmpty());
     const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+  }
+
+  // The Cases tab's Add Record (its question answered Yes): an offense
+  // number typed, Add Charge (Yes), in the charge editor a statute, one
+  // count and Save And Exit, then the case window's Close (the
+  // transmission it offers declined). The case and its charge are stored
+  // with the booking's next numbers, each with its audit row, and the
+  // case's first appearance movement with the next movement number; the
+  // officer was only asked.
+  void caseSavedWithANewCharge_data() { suites(); }
+  void caseSavedWithANewCharge() {
+    RegisterCaseDetailFrames();
+    BookingIniProvider::SetCaseLevelMandatory(false);  // the charge needs no case level here
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    TdtmKarrow &d = s->dm();
+    const QString book = d.xsKRNO;
+    const int casesBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    const int lastCase = scalar(QStringLiteral("SELECT MAX(CASEINT) FROM KRCASE WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    const int lastMove = scalar(QStringLiteral("SELECT MAX(MOVEINT) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    view->NavigateTabs(dfkCase);
+    if (server) server->clearLog();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrNo});
+    bool edited = false;
+    QVERIFY(recordview_test::OnCaseWindow(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbAddRecord,
+                                          [&](QWidget *w, TfraCases *f) {
+                                            recordview_test::TypeInto(f->dbedtOffenseNo, QStringLiteral("OFF-TDS-1"));
+                                            hv::test::whenModal(
+                                                [&](QWidget *editor) {
+                                                  if (!qobject_cast<TfrmKRCharges *>(editor)) return;  // not ours
+                                                  edited = true;
+                                                  recordview_test::FillCharge(editor, QString(), "btnSaveAndExit");
+                                                },
+                                                w);
+                                            click(f->findChild<QWidget *>(QStringLiteral("btnAddCharge")));
+                                            click(f->fraJailCloseCancelBtn->bbButton);
+                                          }));
+    QVERIFY2(edited, qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("Add new CASE record?"), QStringLiteral("Add new CHARGE record?"),
+                                         QStringLiteral("This case has not been transmitted to the court. Are you ready "
+                                                        "to transmit to court?, click [Yes] otherwise answer [No]")}));
+    // The case as stored: one more of the booking, open, with the typed
+    // offense number and the booking's next case number.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{"b", book}}).toInt(),
+             casesBefore + 1);
+    const QString caseNo = scalar(QStringLiteral("SELECT CASENO FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO = 'OFF-TDS-1'"),
+                                  {{"b", book}})
+                               .toString();
+    QCOMPARE(caseNo, QStringLiteral("CASE%1").arg(lastCase + 1, 4, 10, QLatin1Char('0')));
+    QCOMPARE(scalar(QStringLiteral("SELECT ACTIVE || '|' || CANCEL || '|' || LENGTH(UNIQUEKEY) FROM KRCASE WHERE CASENO = "
+                                   ":c AND BOOKNO = :b"),
+                    {{"c", caseNo}, {"b", book}})
+                 .toString(),
+             QStringLiteral("1|0|22"));
+    // Its one charge, the case's first: the statute and count the officer
+    // gave.
+    const QString chargeNo = QStringLiteral("CHRG0001");
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(CHARGENO || '|' || CHARGEINT || '|' || FSN || '|' || COUNTS || "
+                                   "'|' || LENGTH(UNIQUEKEY)) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c"),
+                    {{"b", book}, {"c", caseNo}})
+                 .toString(),
+             chargeNo + QStringLiteral("|1|812.014|1|22"));
+    // The first appearance the new case brings, with the booking's next
+    // movement number, linked to the case, not yet done.
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(M.MOVENO || '|' || M.MOVEINT || '|' || M.MOVETYPE || '|' || "
+                                   "M.DEST || '|' || M.FIRSTAPPEAR || M.TRANSREQ || M.COMPLETE || M.CANCELED) FROM KRMOVE "
+                                   "M JOIN KRCASE C ON C.UNIQUEKEY = M.MOVELINK WHERE M.BOOKNO = :b AND C.CASENO = :c AND "
+                                   "C.BOOKNO = :b"),
+                    {{"b", book}, {"c", caseNo}})
+                 .toString(),
+             QStringLiteral("MOV%1|%2|F|First Appearance Automatic Entry (Complete Schedule When Info Available)|1100")
+                 .arg(lastMove + 1, 4, 10, QLatin1Char('0'))
+                 .arg(lastMove + 1));
+    // The audit rows: the case stored by Add Charge with its new number and
+    // saved again by Close (its court case number filled in), the charge
+    // added.
+    const QString caseRow = QStringLiteral("KRCASE|%1|%2|%3").arg(int(etUpdate)).arg(d.xsKRMNINO, caseNo);
+    QCOMPARE(audits(book, QStringLiteral("Save Case Record - Case Record Window")), (QStringList{caseRow, caseRow}));
+    QCOMPARE(audits(book, QStringLiteral("Add Charge Record %1").arg(chargeNo)),
+             QStringList{QStringLiteral("KRCHARGE|%1|%2|%3").arg(int(etAdd)).arg(d.xsKRMNINO, caseNo)});
+    // The case tab lists it.
+    QVERIFY(d.qryCases.locate(QStringLiteral("CASENO"), caseNo));
+    nothingRefusedNothingLeftOpen();
+  }
+
+  // The property window opened from the Property tab on a group with its
+  // return data: Release All Items ticked, Release To Inmate (its question
+  // answered Yes), then Close. The group and each of its items are released
+  // to the inmate by name and number (one given to a relative before
+  // stays so), the containers no longer holding an
+  // item of the booking are free, one audit row.
+  void propertyGroupReleasedToInmate_data() { suites(); }
+  void propertyGroupReleasedToInmate() {
+    RegisterPropertyDetailFrame();
+    const QString book = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = "
+                              "'SGT. DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b"),
+               {{"b", book}});
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(view);
+    TdtmKarrow &d = s->dm();
+    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    QVERIFY(d.qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+    const QString mni = d.xsKRMNINO;
+    const QString name = scalar(QStringLiteral("SELECT TRIM(LNAME) || ', ' || TRIM(FNAME) || ' ' || TRIM(IFNULL(MNAME, "
+                                               "'')) FROM KARROW WHERE BOOKNO = :b"),
+                                {{"b", book}})
+                             .toString();
+    const int items = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+                             {{"b", book}})
+                          .toInt();
+    const int unreleased = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = "
+                                                 "'PROP0001' AND IFNULL(RELEASE, 0) = 0"),
+                                  {{"b", book}})
+                               .toInt();
+    QVERIFY(unreleased > 0 && unreleased < items);  // one item given to a relative before
+    if (server) server->clearLog();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrNo, hv::ui::mrNo});
+    bool released = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      hv::ui::Action::updateAll();
+      f->chkReleaseAll->click();  // the box and its caption
+      click(hv::test::findButton(f, QStringLiteral("Release To Inmate")));
+      released = true;
+      click(hv::test::findButton(w, QStringLiteral("&Close")));
+      if (w->isVisible()) w->close();
+    });
+    click(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbViewRecord);
+    QVERIFY(released);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Are you sure you want to release this Property record?")});
+    QCOMPARE(scalar(QStringLiteral("SELECT PROPRELEASE || '|' || RELEASETONAME || '|' || RELEASETOMNINO FROM KRIPROP "
+                                   "WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+                    {{"b", book}})
+                 .toString(),
+             QStringLiteral("1|%1|%2").arg(name, mni));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
+                                   "RELEASE = 1 AND RELEASENAME = :n AND RELEASETOMNI = :m"),
+                    {{"b", book}, {"n", name}, {"m", mni}})
+                 .toInt(),
+             unreleased);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
+                                   "RELEASE = 1 AND RELEASENAME = 'DOE, MARY'"),
+                    {{"b", book}})
+                 .toInt(),
+             items - unreleased);
+    // No container still marked in use without an unreleased item of the
+    // booking in it.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM CFGPROPC C WHERE C.AVAILABLE = 0 AND EXISTS (SELECT 1 FROM "
+                                   "KRPITEMS I WHERE I.BOOKNO = :b AND I.PROPERTYNO = 'PROP0001' AND I.LOCKEY = C.LOCKEY "
+                                   "AND I.CONTAINERID = C.CONTAINERID) AND NOT EXISTS (SELECT 1 FROM KRPITEMS I WHERE "
+                                   "I.BOOKNO = :b AND I.LOCKEY = C.LOCKEY AND I.CONTAINERID = C.CONTAINERID AND "
+                                   "IFNULL(I.RELEASE, 0) = 0)"),
+                    {{"b", book}})
+                 .toInt(),
+             0);
+    QCOMPARE(audits(book, QStringLiteral("Release To Inmate")),
+             QStringList{QStringLiteral("KRIPROP|%1|PROP0001|%2").arg(int(etUpdate)).arg(mni)});
+    nothingRefusedNothingLeftOpen();
   }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
 #include "recordview_fixture.h"
+#include "support/gridfit.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -45,7 +46,7 @@ class TestSuicideTestCommand : public QObject {
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode(mode), s->demoBooking());
     QVERIFY(w);
     s->dm().xsSuicideTestAccess = QStringLiteral("FA");
-    QStringList shown, history;
+    QStringList shown, history, cut;
     QString questionnaire;
     hv::test::whenModal([&](QWidget *choice) {
       shown = captions(choice);
@@ -55,6 +56,9 @@ class TestSuicideTestCommand : public QObject {
             questionnaire = q->windowTitle();
             if (auto *f = qobject_cast<TfrmSuiQuestions *>(q)) {
               history << QString::number(f->dbgrdHistory->model()->rowCount());
+              // The run's numbers, titles and officer read whole, without
+              // scrolling sideways.
+              cut = hv::test::columnsCut(f->dbgrdHistory);
               hv::test::saveScreenshot(f, QStringLiteral("suicide-test-history"));
             }
             q->close();
@@ -66,6 +70,7 @@ class TestSuicideTestCommand : public QObject {
     QCOMPARE(shown, buttons);
     QVERIFY2(questionnaire.startsWith(QStringLiteral("Suicide Test For Inmate: [")), qPrintable(questionnaire));
     QCOMPARE(history, QStringList{QStringLiteral("1")});
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     w->hide();
   }
 

@@ -348,10 +348,13 @@ void TfrmInitialCustody::buildSummary() {
   scroll->setWidgetResizable(true);
   scroll->setWidget(tsSummary);
   pgctrlCustodyAssess->addTab(scroll, QStringLiteral("Summary"));
-  auto *outer = new QVBoxLayout(tsSummary);
+  // The scale, the factors and the recommendation on the left, the
+  // supervisor's approval beside them: the page fits a 1024 x 768 screen
+  // whole, the approval in sight.
+  auto *outer = new QHBoxLayout(tsSummary);
   pnlSummary = new QWidget(tsSummary);
   pnlSummary->setObjectName(QStringLiteral("pnlSummary"));
-  outer->addWidget(pnlSummary);
+  outer->addWidget(pnlSummary, 2);
   auto *g = new QGridLayout(pnlSummary);
   DataSet *cu = &row();
   int r = 0;
@@ -408,9 +411,9 @@ void TfrmInitialCustody::buildSummary() {
   g->addWidget(new QLabel(QStringLiteral("Recommended Custody Level:"), pnlSummary), r, 0);
   cbRecommendedLevel = new QComboBox(pnlSummary);
   cbRecommendedLevel->setObjectName(QStringLiteral("cbRecommendedLevel"));
-  g->addWidget(cbRecommendedLevel, r, 1);
+  g->addWidget(cbRecommendedLevel, r++, 1);
   connect(cbRecommendedLevel, &QComboBox::activated, this, [this](int) { RecommendedLevelChosen(); });
-  g->addWidget(new QLabel(QStringLiteral("Recommended Population Assignment:"), pnlSummary), r, 2);
+  g->addWidget(new QLabel(QStringLiteral("Recommended Population Assignment:"), pnlSummary), r, 0);
   auto population = [&](const char *field, const char *name) {
     DBLookupCombo *p = lookup(pnlSummary, cu, QLatin1String(field), name);
     if (dtmJAILCFG) p->setLookupTable(&dtmJAILCFG->qryCFGPopulationAssigment);
@@ -420,10 +423,10 @@ void TfrmInitialCustody::buildSummary() {
     return p;
   };
   cbRecommendedPopulation = population("RECOMMENDEDPOPULATIONCODE", "cbRecommendedPopulation");
-  g->addWidget(cbRecommendedPopulation, r++, 3);
+  g->addWidget(cbRecommendedPopulation, r, 1);
   dbedtRecommendedPopulationDesc =
       readOnlyEdit(pnlSummary, cu, QStringLiteral("RECOMMENDEDPOPULATIONDESC"), "dbedtRecommendedPopulationDesc");
-  g->addWidget(dbedtRecommendedPopulationDesc, r++, 3);
+  g->addWidget(dbedtRecommendedPopulationDesc, r++, 2, 1, 2);
   auto copyPopulation = [this](DBLookupCombo *combo, const char *code, const char *desc) {
     try {
       ensureEditing();
@@ -445,13 +448,15 @@ void TfrmInitialCustody::buildSummary() {
   bbHousingUnit = new QPushButton(QStringLiteral("..."), pnlSummary);
   bbHousingUnit->setObjectName(QStringLiteral("bbHousingUnit"));
   g->addWidget(bbHousingUnit, r++, 3, Qt::AlignLeft);
+  g->setRowStretch(r, 1);
   connect(bbHousingUnit, &QPushButton::clicked, this, [this] { HousingUnitButtonClick(); });
 
   gbApproval = new QGroupBox(QStringLiteral("SUPERVISOR APPROVAL OF OVERRIDE"), tsSummary);
   gbApproval->setObjectName(QStringLiteral("gbApproval"));
-  auto *a = new QGridLayout(gbApproval);
+  // One column: each caption over its box.
+  auto *a = new QVBoxLayout(gbApproval);
   auto *choice = new QGroupBox(QStringLiteral("Recommended Custody Level"), gbApproval);
-  auto *cv = new QHBoxLayout(choice);
+  auto *cv = new QVBoxLayout(choice);
   rgApproval = new QButtonGroup(this);
   rbApproved = new QRadioButton(QStringLiteral("Approved"), choice);
   rbDisapproved = new QRadioButton(QStringLiteral("Disapproved"), choice);
@@ -464,50 +469,50 @@ void TfrmInitialCustody::buildSummary() {
   }
   rgApproval->setExclusive(true);
   connect(rgApproval, &QButtonGroup::idClicked, this, [this](int clicked) { ApprovalClicked(clicked); });
-  a->addWidget(choice, 0, 0, 1, 4);
-  a->addWidget(new QLabel(QStringLiteral("Final Custody Level:"), gbApproval), 1, 0);
+  a->addWidget(choice);
+  a->addWidget(new QLabel(QStringLiteral("Final Custody Level:"), gbApproval));
   cbFinalLevel = new QComboBox(gbApproval);
   cbFinalLevel->setObjectName(QStringLiteral("cbFinalLevel"));
   cbFinalLevel->addItems(kLevels);
-  a->addWidget(cbFinalLevel, 1, 1);
+  a->addWidget(cbFinalLevel);
   connect(cbFinalLevel, &QComboBox::activated, this, [this](int) { FinalLevelChosen(); });
-  a->addWidget(new QLabel(QStringLiteral("Explanation of Disapproval:"), gbApproval), 2, 0, 1, 4);
+  a->addWidget(new QLabel(QStringLiteral("Explanation of Disapproval:"), gbApproval));
   dbmmoApprovalExplain = new DBMemo(gbApproval);
   dbmmoApprovalExplain->setObjectName(QStringLiteral("dbmmoApprovalExplain"));
   dbmmoApprovalExplain->setDataSet(cu);
   dbmmoApprovalExplain->setDataField(QStringLiteral("APPROVALEXPLAIN"));
   dbmmoApprovalExplain->setClearSelectionOnChange(true);
   dbmmoApprovalExplain->setMaximumHeight(60);
-  a->addWidget(dbmmoApprovalExplain, 3, 0, 1, 4);
-  a->addWidget(new QLabel(QStringLiteral("Supervisor Conducting Review: "), gbApproval), 4, 0);
+  a->addWidget(dbmmoApprovalExplain);
+  a->addWidget(new QLabel(QStringLiteral("Supervisor Conducting Review: "), gbApproval));
   cbSupervisor = lookup(gbApproval, cu, QStringLiteral("SUPERVISORNAME"), "cbSupervisor");
   cbSupervisor->setLookupTable(&employees_);
   cbSupervisor->setLookupField(QStringLiteral("NAME"));
   cbSupervisor->setSelected({DataColumn(QStringLiteral("NAME"), 30, QStringLiteral("Name")),
                              DataColumn(QStringLiteral("PERNO"), 10, QStringLiteral("PER. NO."))});
-  a->addWidget(cbSupervisor, 4, 1);
-  a->addWidget(new QLabel(QStringLiteral("Supervisor Per No."), gbApproval), 4, 2);
+  a->addWidget(cbSupervisor);
+  a->addWidget(new QLabel(QStringLiteral("Supervisor Per No."), gbApproval));
   dbedtSupervisorNo = readOnlyEdit(gbApproval, cu, QStringLiteral("SUPERVISORNO"), "dbedtSupervisorNo");
-  a->addWidget(dbedtSupervisorNo, 4, 3);
+  a->addWidget(dbedtSupervisorNo);
   connect(cbSupervisor, &DBLookupCombo::closeUp, this, [this](bool) {
     ensureEditing();
     setText("SUPERVISORNO", cbSupervisor->currentText().isEmpty() || employees_.isEmpty()
                                 ? QVariant()
                                 : QVariant(employees_.fieldByName(QStringLiteral("PERNO")).asString()));
   });
-  a->addWidget(new QLabel(QStringLiteral("Final Population Assignment:"), gbApproval), 5, 0);
+  a->addWidget(new QLabel(QStringLiteral("Final Population Assignment:"), gbApproval));
   cbFinalPopulation = population("FINALRECOMMENDEDPOPULATIONCODE", "cbFinalPopulation");
   cbFinalPopulation->setParent(gbApproval);
-  a->addWidget(cbFinalPopulation, 5, 1);
+  a->addWidget(cbFinalPopulation);
   dbedtFinalPopulationDesc =
       readOnlyEdit(gbApproval, cu, QStringLiteral("FINALRECOMMENDEDPOPULATIONDESC"), "dbedtFinalPopulationDesc");
-  a->addWidget(dbedtFinalPopulationDesc, 5, 2, 1, 2);
+  a->addWidget(dbedtFinalPopulationDesc);
+  a->addStretch(1);
   connect(cbFinalPopulation, &DBLookupCombo::closeUp, this, [this, copyPopulation](bool) {
     copyPopulation(cbFinalPopulation, "FINALRECOMMENDEDPOPULATIONCODE", "FINALRECOMMENDEDPOPULATIONDESC");
   });
   gbApproval->setEnabled(false);
-  outer->addWidget(gbApproval);
-  outer->addStretch(1);
+  outer->addWidget(gbApproval, 1);
 }
 
 void TfrmInitialCustody::buildComments() {
@@ -612,7 +617,7 @@ QString TfrmInitialCustody::text(const char *field) const {
 
 bool TfrmInitialCustody::CanEdit() const {
   const TdtmKarrow &k = dm();
-  if (k.xbViewMode || !row().active() || row().isEmpty()) return false;
+  if (viewOnly_.holding() || k.xbViewMode || !row().active() || row().isEmpty()) return false;
   if (k.xbIsRelease) return fa(k.xsAddEditCustodyAssess) && fa(k.xsEditReleasedInmate);
   return fa(k.xsAddEditCustodyAssess);
 }
@@ -745,8 +750,16 @@ void TfrmInitialCustody::showEvent(QShowEvent *e) {
 void TfrmInitialCustody::FormShow() {
   TdtmKarrow &k = dm();
   // Only a classification the officer may change is put in edit (and
-  // locked); a viewed one is left as stored.
-  ensureEditing();
+  // locked); a viewed one, or one another workstation holds (said once),
+  // is shown as stored and cannot be changed from anywhere in the window.
+  try {
+    ensureEditing();
+  } catch (const ENvDBLockError &e) {
+    hv::assessments::WarnHandlerError(kClass + QStringLiteral("FormShow"));
+    viewOnly_.hold({&row()}, LockedViewOnlyReason(e.message()));
+  }
+  if (!editing() && row().active() && !row().isEmpty())
+    viewOnly_.hold({&row()}, BookingViewOnlyReason(k, {k.xsAddEditCustodyAssess}));
   const QString who = QStringLiteral("For Inmate: [") + k.xsInmateFullName + QStringLiteral("] Book No # [") + k.xsKRNO +
                       QStringLiteral(" ]");
   if (k.xbCustodyReClass) {

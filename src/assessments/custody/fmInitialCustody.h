@@ -12,6 +12,7 @@
 #include <array>
 
 #include "assessments/custody/custodyscoring.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/forms/themeforms.h"
 
@@ -102,8 +103,8 @@ class TfrmInitialCustody : public TOrnThemeForm {
   bool AllQuestionsAnswered() const;
   bool CustodyDecisionChanged() const;
 
-  // The window may change the row: not a view-only record, and the rights
-  // to edit (a released booking's too).
+  // The window may change the row: not a view-only record, not one another
+  // workstation holds, and the rights to edit (a released booking's too).
   bool CanEdit() const;
 
   const hv::custody::Thresholds &thresholds() const { return thresholds_; }
@@ -170,6 +171,9 @@ class TfrmInitialCustody : public TOrnThemeForm {
   bool FCanceling = false;
   bool loading_ = true;
   bool shown_ = false;
+  // The row, while the window only shows it (no right, view mode, or a
+  // lock another workstation holds).
+  TViewOnlyHolds viewOnly_;
   bool closing_ = false;
   int FOldTab = 0;
   int approvalPrevious_ = -1;

@@ -211,6 +211,11 @@ TfrmSuiQuestions::TfrmSuiQuestions(QWidget *parent) : TOrnThemeForm(parent) {
          DataColumn(QStringLiteral("HIGH_RISK"), 8, QStringLiteral("High Risk Test")),
          DataColumn(QStringLiteral("FullName"), 30, QStringLiteral("Full Name"), QStringLiteral("Completed By")),
          DataColumn(QStringLiteral("CompletedByNo"), 10, QStringLiteral("Per No."), QStringLiteral("Completed By"))});
+    // "Completed By" stands over its two columns; each column is as wide as
+    // its title and its numbers, so that the whole run reads without
+    // scrolling sideways.
+    dbgrdHistory->setTitleLines(2);
+    dbgrdHistory->setFitColumnsToContents(true);
     connect(&answers(), &DataSet::currentChanged, this, [this] { ShowAnswer(); });
     connect(&answers(), &DataSet::rowsReset, this, [this] { ShowAnswer(); });
     setWindowTitle(QStringLiteral("Suicide Test For Inmate: [") + dm().xsInmateFullName + QStringLiteral("] Book No # [") +

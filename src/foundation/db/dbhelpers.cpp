@@ -130,6 +130,9 @@ void SetParamsAndOpen(DataSet *dataSet, const QString &paramNames, const QVarian
 
 void SetParamsAndOpenMany(const QList<DataSet *> &dataSets, const QString &paramNames, const QVariant &values) {
   hv::ui::BusyCursor busy;
+  // A pending edit of any of them refuses the whole call before anything
+  // is reopened.
+  for (DataSet *ds : dataSets) ds->refuseOverPendingEdit(QStringLiteral("SetParamsAndOpen"));
   for (DataSet *ds : dataSets) {
     try {
       ds->close();
@@ -152,6 +155,9 @@ QString GetOrderByTrimmed(const DataSet *query) { return hv::db::orderByClause(q
 void SetOrderByIfChanged(DataSet *dataSet, const QString &orderBy) { SetOrderByMany({dataSet}, orderBy); }
 
 void SetOrderByMany(const QList<DataSet *> &dataSets, const QString &orderBy) {
+  for (DataSet *ds : dataSets)
+    if (NormalizeOrderBy(GetOrderByTrimmed(ds)) != NormalizeOrderBy(orderBy))
+      ds->refuseOverPendingEdit(QStringLiteral("SetOrderByIfChanged"));
   for (DataSet *ds : dataSets) {
     if (NormalizeOrderBy(GetOrderByTrimmed(ds)) == NormalizeOrderBy(orderBy)) continue;
     const bool wasOpen = ds->active();
@@ -222,6 +228,7 @@ QString MergeOrderBy(const QString &orderBy, const QString &extra) {
 }
 
 void RefreshQueryAndRelocate(DataSet *query, bool openAlways, const QString &sql) {
+  query->refuseOverPendingEdit(QStringLiteral("RefreshAndRelocate"));
   hv::ui::BusyCursor busy;
   QVariant key;
   bool hasKey = false;

@@ -25,9 +25,16 @@ class ConnectionSwitch {
   ConnectionSwitch(DataSet &ds, Connection *other) : ds_(ds), former_(ds.connection()) {
     if (other) ds_.setConnection(other);
   }
+  // The dataset is the routine's own for the call: a row it left in edit
+  // (the routine failed half-way) was the routine's, never an officer's,
+  // and is cancelled with the routine's error on its way.
   ~ConnectionSwitch() {
-    ds_.close();
-    ds_.setConnection(former_);
+    try {
+      if (ds_.pendingEdit()) ds_.cancel();
+      ds_.close();
+      ds_.setConnection(former_);
+    } catch (...) {
+    }
   }
   ConnectionSwitch(const ConnectionSwitch &) = delete;
   ConnectionSwitch &operator=(const ConnectionSwitch &) = delete;

@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include "foundation/db/dbhelpers.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
 
 namespace {
@@ -106,6 +107,12 @@ void TNvGridSorter::TitleButtonClick(const QString &name) {
       SetSortOrder(name, !sortDescending_);
   } catch (const EGridSorterError &) {
     hv::ui::messageDlg(QStringLiteral("This column cannot be sorted."), hv::ui::MsgKind::Information, hv::ui::mbOK);
+  } catch (const hv::db::DbPendingEditError &) {
+    // Sorting reads the rows again: the record being typed stays as it
+    // is, unsorted, until its window saves or cancels it.
+    hv::ui::messageDlg(QStringLiteral("The list cannot be sorted while a record in it is being edited. Save or cancel "
+                                      "the record first."),
+                       hv::ui::MsgKind::Information, hv::ui::mbOK);
   }
 }
 

@@ -192,12 +192,24 @@ DataSet::DataSet(QObject *owner) : QObject(owner) {}
 
 DataSet::~DataSet() = default;
 
+void DataSet::refuseOverPendingEdit(const QString &call) const {
+  if (!pendingEdit()) return;
+  throw DbPendingEditError(
+      QStringLiteral("%1.%2: refused while a record is being %3; save it through the window's save or cancel it "
+                     "first. The %4 is kept.")
+          .arg(name().isEmpty() ? QStringLiteral("DataSet") : name(), call,
+               state_ == DataSetState::Insert ? QStringLiteral("added") : QStringLiteral("edited"),
+               state_ == DataSetState::Insert ? QStringLiteral("new record") : QStringLiteral("edit")));
+}
+
 void DataSet::setConnection(Connection *c) {
+  if (active()) refuseOverPendingEdit(QStringLiteral("setConnection"));
   if (active()) close();
   connection_ = c;
 }
 
 void DataSet::setSql(const QStringList &lines) {
+  if (active()) refuseOverPendingEdit(QStringLiteral("setSql"));
   if (active()) close();
   sql_ = lines;
   rebuildParams();
@@ -357,12 +369,14 @@ void DataSet::applyFilter() {
 void DataSet::setFilter(const QString &expression) {
   if (expression == filter_) return;
   FilterExpression check(expression);  // a malformed expression is refused here
+  if (active() && filtered_) refuseOverPendingEdit(QStringLiteral("setFilter"));
   filter_ = expression;
   if (active() && filtered_) refresh();
 }
 
 void DataSet::setFiltered(bool on) {
   if (on == filtered_) return;
+  if (active() && !filter_.trimmed().isEmpty()) refuseOverPendingEdit(QStringLiteral("setFiltered"));
   filtered_ = on;
   if (active() && !filter_.trimmed().isEmpty()) refresh();
 }
@@ -555,6 +569,7 @@ void DataSet::analyseStatement(const QString &text) {
 
 void DataSet::close() {
   if (!active()) return;
+  refuseOverPendingEdit(QStringLiteral("close"));
   if (beforeClose) beforeClose(*this);
   internalClose();
   rows_.clear();
@@ -574,7 +589,7 @@ void DataSet::internalClose() {}
 
 void DataSet::refresh() {
   if (!active()) return;
-  checkBrowseMode();
+  refuseOverPendingEdit(QStringLiteral("refresh"));
   int row = cur_;
   // The current row stays current when it is still there: a changed
   // filter or order, or rows added and removed by others, move it to
@@ -752,10 +767,28 @@ void DataSet::checkBrowseMode() {
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) post();
 }
 
+DataSet::ViewOnlyHold::ViewOnlyHold(DataSet &ds, const QString &reason) : ds_(&ds), reason_(reason) {
+  ds.viewOnlyReasons_.append(reason);
+  emit ds.stateChanged();  // the controls stop taking input
+}
+
+DataSet::ViewOnlyHold::~ViewOnlyHold() {
+  if (!ds_) return;
+  ds_->viewOnlyReasons_.removeOne(reason_);
+  emit ds_->stateChanged();
+}
+
+void DataSet::checkWritable() const {
+  if (!viewOnlyReasons_.isEmpty())
+    throw DbError(QStringLiteral("%1: This record is open for viewing only: %2. Nothing was changed.")
+                      .arg(name(), viewOnlyReasons_.last()));
+  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+}
+
 void DataSet::edit() {
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  checkWritable();
   if (rows_.empty()) {
     insert();
     return;
@@ -820,7 +853,7 @@ void DataSet::append() { beginInsert(true); }
 void DataSet::beginInsert(bool atEnd) {
   checkBrowseMode();
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  checkWritable();
   if (beforeInsert) beforeInsert(*this);
   internalInsert();
   // A new row stands before the current one, or after the last one.
@@ -841,6 +874,7 @@ void DataSet::internalInsert() {}
 
 void DataSet::post() {
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  checkWritable();
   if (beforePost) beforePost(*this);
   checkColumnSizes(fields_, property(kColumnLimits).value<QList<int>>(), changed_, buffer_);
   internalPost();
@@ -925,7 +959,7 @@ void DataSet::deleteRecord() {
     return;
   }
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
+  checkWritable();
   if (rows_.empty()) throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
   if (state_ == DataSetState::Edit) cancel();
   if (beforeDelete) beforeDelete(*this);

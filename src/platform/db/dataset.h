@@ -64,8 +64,27 @@ class DataSet : public QObject {
   bool filtered() const { return filtered_; }
   void setFiltered(bool on);
 
-  bool readOnly() const { return readOnly_; }
+  // Read-only by design (setReadOnly), or held view-only by an editor.
+  bool readOnly() const { return readOnly_ || !viewOnlyReasons_.isEmpty(); }
   void setReadOnly(bool r) { readOnly_ = r; }
+  // An editor opened without the right to change what it shows (view
+  // mode, a released booking, the officer's access level, a refused lock)
+  // holds its datasets view-only while it is open: edit, insert, post and
+  // delete raise a DbError naming the reason, and the data-aware controls
+  // show the values without taking input. Holds nest; the last one to end
+  // gives the dataset back. A pending edit is left for its owner to cancel.
+  class ViewOnlyHold {
+   public:
+    ViewOnlyHold(DataSet &ds, const QString &reason);
+    ~ViewOnlyHold();
+    ViewOnlyHold(const ViewOnlyHold &) = delete;
+    ViewOnlyHold &operator=(const ViewOnlyHold &) = delete;
+
+   private:
+    QPointer<DataSet> ds_;
+    QString reason_;
+  };
+  bool viewOnly() const { return !viewOnlyReasons_.isEmpty(); }
 
   // Declared fields (before open): fix type, size and display by name.
   // A declared calculated field (FieldDef::calculated) is added after the
@@ -75,10 +94,22 @@ class DataSet : public QObject {
 
   // Opening and closing.
   void open();
+  // Closing, refreshing, re-sorting, re-filtering or re-opening a dataset
+  // whose record is being edited or inserted would drop the officer's
+  // values (or post them unseen): every such call raises
+  // DbPendingEditError instead and keeps the edit. The caller saves the
+  // record through its window's save (with its audit row) or cancels it
+  // first.
   void close();
   // Re-runs the query; the current row stays current while it is there (by
   // its key), else the position is kept by row number.
   void refresh();
+  // True while a record is being edited or inserted.
+  bool pendingEdit() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+  // Raises DbPendingEditError, naming this dataset and `call`, while a
+  // record is being edited or inserted; the routines that close and
+  // re-open datasets call it before they change anything.
+  void refuseOverPendingEdit(const QString &call) const;
   bool active() const { return state_ != DataSetState::Inactive; }
   void setActive(bool a) { a ? open() : close(); }
   DataSetState state() const { return state_; }
@@ -213,6 +244,8 @@ class DataSet : public QObject {
   QVector<Macro> macros_;
   QVector<FieldDef> fieldDefs_;
   bool readOnly_ = false;
+  QStringList viewOnlyReasons_;  // one per ViewOnlyHold
+  void checkWritable() const;
   QString filter_;
   bool filtered_ = false;
   void applyFilter();

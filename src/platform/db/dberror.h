@@ -36,6 +36,18 @@ class DbBusyError : public DbError {
   const char *className() const override { return "EDatabaseBusyError"; }
 };
 
+// A dataset asked to close, refresh, re-sort, re-filter or re-open while
+// a record is being edited or inserted. Such a call would throw the
+// officer's pending values away (or post them behind his back), so the
+// dataset refuses it and keeps the edit: the caller saves the record
+// through its window's own save, or cancels it, first. A programming
+// error, never a database's.
+class DbPendingEditError : public DbError {
+ public:
+  using DbError::DbError;
+  const char *className() const override { return "EPendingEditError"; }
+};
+
 // An UPDATE or DELETE of one row by its key that changed no row (another
 // user deleted the row, or changed its key, meanwhile) or more than one.
 class RowNotChangedError : public DbError {

@@ -5,7 +5,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QList>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 
@@ -131,6 +133,17 @@ void Action::updateAll() {
   for (const auto &a : snapshot)
     if (a) a->update();
   passRunning = false;
+}
+
+int captionClearWidth(const QPushButton *button, const QStringList &captions) {
+  const QFontMetrics fm(button->font());
+  const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+  int widest = 0;
+  for (QString caption : captions) {
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    widest = qMax(widest, fm.horizontalAdvance(caption));
+  }
+  return widest + 2 * (frame + kCaptionRoom);
 }
 
 ActionButton::ActionButton(QWidget *parent) : QPushButton(parent) {

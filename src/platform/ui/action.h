@@ -50,6 +50,13 @@ class Action : public QAction {
   bool executing_ = false;
 };
 
+// The least width of `button` that shows each of `captions` (its '&'
+// marks aside) clear of the button's edges: a few pixels of room on both
+// sides beyond the style's frame.
+int captionClearWidth(const QPushButton *button, const QStringList &captions);
+// The least room between a caption and its button's edge, on each side.
+inline constexpr int kCaptionRoom = 8;
+
 // A push button that shows an action: caption, enabled and visible state,
 // tool tip and checked state follow the action; a click executes it.
 // The caption's underlined Alt key presses the button, unless that key is

@@ -151,19 +151,12 @@ DataGrid::DataGrid(QWidget *parent)
     restoreMarks();
     followDataSet();
     footer_->update();
-    // Fitted widths are measured again once the dataset's own after-open
-    // handlers (display texts) have run.
-    if (fit_ && !fitPending_) {
-      fitPending_ = true;
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            fitPending_ = false;
-            if (fit_) applyColumnWidths();
-          },
-          Qt::QueuedConnection);
-    }
+    refitLater();
   });
+  // A row added or changed (a new record posted) may be wider than the
+  // rows measured before.
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::refitLater);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::refitLater);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::rememberMarks);
   footer_->hide();
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
@@ -461,6 +454,25 @@ void DataGrid::applyColumnWidths() {
     setColumnWidth(c, fit_ ? fittedWidth(c) : cols[c].width * digit + 2 * kCellMargin + 1);
 }
 
+void DataGrid::refitLater() {
+  // Fitted widths are measured again once the dataset's own handlers
+  // (display texts) have run.
+  if (!fit_ || fitPending_) return;
+  fitPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        fitPending_ = false;
+        if (fit_) applyColumnWidths();
+      },
+      Qt::QueuedConnection);
+}
+
+void DataGrid::setFitTitlesOnTwoLines(bool on) {
+  fitTwoLines_ = on;
+  applyColumnWidths();
+}
+
 void DataGrid::setFitColumnsToContents(bool on) {
   fit_ = on;
   applyColumnWidths();
@@ -472,7 +484,16 @@ int DataGrid::fittedWidth(int column) const {
   const int pad = 2 * kCellMargin + 1;
   const QFontMetrics fm(header_->font());
   const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-  int width = fm.horizontalAdvance(title) + pad + 2;
+  int titleWidth = fm.horizontalAdvance(title);
+  if (fitTwoLines_ && titleLines_ > 1 && model_->column(column).groupTitle.isEmpty()) {
+    // A title without a group takes both lines: split where its longer
+    // line is shortest.
+    const QStringList words = title.split(u' ', Qt::SkipEmptyParts);
+    for (int at = 1; at < words.size(); ++at)
+      titleWidth = qMin(titleWidth, qMax(fm.horizontalAdvance(words.mid(0, at).join(u' ')),
+                                         fm.horizontalAdvance(words.mid(at).join(u' '))));
+  }
+  int width = titleWidth + pad + 2;
   const int cap = kMaxChars * fontMetrics().horizontalAdvance(QLatin1Char('0')) + pad;
   int content = 0;
   if (model_->isCheckBoxColumn(column)) {

@@ -145,6 +145,10 @@ class DataGrid : public QTableView {
   void applyColumnWidths();
   void setFitColumnsToContents(bool on);
   bool fitColumnsToContents() const { return fit_; }
+  // On two title lines, a fitted column whose title has no group may break
+  // its title onto both lines (as wide as the longer line).
+  void setFitTitlesOnTwoLines(bool on);
+  bool fitTitlesOnTwoLines() const { return fitTwoLines_; }
 
   // The style a data cell is painted with.
   CellStyle cellStyle(int row, int column, bool highlight) const;
@@ -185,6 +189,7 @@ class DataGrid : public QTableView {
   friend class DataGridHeader;
   friend class DataGridFooter;
   void followDataSet();
+  void refitLater();
   void titleClicked(const QString &name);
   // The officer's change of a row's mark, through the handler; true when
   // the row changed.
@@ -208,6 +213,7 @@ class DataGrid : public QTableView {
   bool titleButtons_ = false;
   bool fit_ = false;
   bool fitPending_ = false;
+  bool fitTwoLines_ = false;
   int fittedWidth(int column) const;
   QList<QPixmap> titleImages_;
   QString imageColumn_;

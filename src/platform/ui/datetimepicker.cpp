@@ -1,5 +1,7 @@
 #include "platform/ui/datetimepicker.h"
 
+#include <QPointer>
+
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
 
@@ -389,9 +391,11 @@ void DateTimePicker::showCalendar() {
     popup->close();
   });
   connect(calendar_, &QCalendarWidget::clicked, calendar_, &QCalendarWidget::activated);
-  connect(popup, &QObject::destroyed, this, [this] {
+  // A calendar still open when its window goes is deleted with it: the
+  // editor, gone or going, takes no focus then.
+  connect(popup, &QObject::destroyed, this, [this, edit = QPointer<QWidget>(edit_)] {
     calendar_ = nullptr;
-    edit_->setFocus();
+    if (edit && edit->isVisible()) edit->setFocus();
   });
   popup->adjustSize();
   QPoint pos = mapToGlobal(QPoint(0, height()));

@@ -226,7 +226,16 @@ TfrmScheduledVisits::TfrmScheduledVisits(const TBookingActionContext &context, c
   SetParamsAndOpen(&q, QStringLiteral("KRVisitFKey"), visitKey_);
 }
 
-TfrmScheduledVisits::~TfrmScheduledVisits() { visits(context_).close(); }
+TfrmScheduledVisits::~TfrmScheduledVisits() {
+  // A visit still pending here is one whose save failed and said so: it
+  // goes with the window, as its form's Cancel would drop it.
+  try {
+    TNvMSQuery &q = visits(context_);
+    if (q.pendingEdit()) q.cancel();
+    q.close();
+  } catch (...) {
+  }
+}
 
 void TfrmScheduledVisits::AddClick() { AddScheduledVisit(context_, visitKeyOf(context_)); }
 

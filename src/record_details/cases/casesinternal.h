@@ -52,6 +52,19 @@ inline bool MayChangeCharges() {
          (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
 }
 
+// The officer may change the case (its dispositions and victims with it):
+// not in view mode, with the module's and the cases' rights, and on a
+// released booking the right to edit it.
+inline bool MayChangeCase() {
+  const TdtmKarrow &d = dm();
+  return !d.xbViewMode && fa(d.xsKRAccessLevel) && fa(d.xsAdd_EditCasesAccess) &&
+         (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
+}
+
+// The officer may seal or unseal the case: the seal right, unless the
+// booking's records are only shown (view mode, released without the right).
+bool MaySealCase();
+
 // The booking row in use (tblKarrow, or qryKRHisto for a released booking).
 inline hv::db::DataSet &bookingRow() {
   return dm().xsJailTableInUse ? *dm().xsJailTableInUse : static_cast<hv::db::DataSet &>(dm().tblKarrow);
@@ -108,5 +121,10 @@ void PostChargeWithAudit(const QString &note, const std::function<void()> &along
 // The same for the case (`note` is its audit row's text).
 void PostCaseWithAudit(const QString &note, TnvTransEventType event = etUpdate,
                        const std::function<void()> &alongside = {});
+// Saves the case when it is being edited, with the case window's own
+// audit row, before a step that reads it again (the charge editor, a new
+// disposition or victim, transmitting): the officer's values are stored,
+// never dropped by the re-read.
+void SavePendingCase();
 
 }  // namespace cases_detail

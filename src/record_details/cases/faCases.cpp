@@ -78,6 +78,10 @@ QString sharedText(const char *group, const char *key, const QString &def) {
 
 namespace cases_detail {
 
+bool MaySealCase() {
+  return JailPermissionsReader::HasSetSealedFullAccess() && BookingRecordsViewOnlyReason(dm()).isEmpty();
+}
+
 void OpenCaseVictims(const QString &bookNo, const QString &caseNo) {
   DataSet &v = dm().qryVictims;
   v.close();
@@ -233,6 +237,10 @@ void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::
     hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
 }
 
+void SavePendingCase() {
+  if (editing(dm().qryCases)) PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+}
+
 }  // namespace cases_detail
 
 // ---------------------------------------------------------------- creation
@@ -362,11 +370,16 @@ void TfraCases::buildButtonColumn(QWidget *column) {
   p.setColor(QPalette::Window, Qt::black);
   column->setPalette(p);
   auto *v = new QVBoxLayout(column);
-  auto button = [column, v](Action *a, const char *name) {
+  // Narrow side margins: the buttons take the column's width, so that the
+  // longest caption ("Import Arrest Charges") stands clear of its edges.
+  const QMargins margins = v->contentsMargins();
+  v->setContentsMargins(3, margins.top(), 3, margins.bottom());
+  QList<QWidget *> buttons;
+  auto button = [column, v, &buttons](Action *a, const char *name) {
     auto *b = new hv::ui::ActionButton(a, column);
     b->setObjectName(QLatin1String(name));
-    b->setMinimumSize(140, 40);
     v->addWidget(b);
+    buttons << b;
     return b;
   };
   button(actEditCaseRecord, "btnEditCaseRecord");
@@ -378,8 +391,8 @@ void TfraCases::buildButtonColumn(QWidget *column) {
   btnBondForms->setObjectName(QStringLiteral("btnBondForms"));
   btnBondForms->setText(QStringLiteral("&Bond Forms"));
   btnBondForms->setPopupMode(QToolButton::InstantPopup);
-  btnBondForms->setMinimumSize(140, 40);
   btnBondForms->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  buttons << btnBondForms;
   pmBondForms = new QMenu(btnBondForms);
   pmBondForms->setObjectName(QStringLiteral("pmBondForms"));
   btnBondForms->setMenu(pmBondForms);
@@ -387,6 +400,14 @@ void TfraCases::buildButtonColumn(QWidget *column) {
   btnTransmitToCourt = button(actTransmitToCourt, "btnTransmitToCourt");
   button(actSaveSoFar, "btnSaveSoFar");
   btnSaveAndExit = button(actSaveAndExit, "btnSaveAndExit");
+  // Every caption a button of the column can carry, the import button's
+  // three among them.
+  QStringList captions{QStringLiteral("&Import Arrest Charges"), QStringLiteral("No Arrest Charges"),
+                       QStringLiteral("N/A"), btnBondForms->text()};
+  for (QWidget *b : buttons)
+    if (auto *push = qobject_cast<QPushButton *>(b)) captions << push->text();
+  const int least = qMax(140, hv::ui::captionClearWidth(btnSaveAndExit, captions));
+  for (QWidget *b : buttons) b->setMinimumSize(least, 40);
   lblSealed = new QLabel(QStringLiteral("Sealed"), column);
   lblSealed->setObjectName(QStringLiteral("lblSealed"));
   lblSealed->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 14pt;"));
@@ -669,7 +690,7 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
     show();
   }
   btnSealCase->setVisible(BookingIniProvider::GetAllowSealCase());
-  actSealCase->setEnabled(JailPermissionsReader::HasSetSealedFullAccess());
+  actSealCase->setEnabled(MaySealCase());
   ShowSealState();
 
   d.xsKRCASENO = text(d.qryCases, "CASENO");
@@ -704,6 +725,14 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
     LogError(QStringLiteral("OnContainerSetup"), e);
   }
   RefreshCaseInfo();
+  // Without the right to change them, the case and its rows are only shown.
+  // Sealing is a right of its own: it keeps the case row open to the
+  // officer who has it, unless the booking's records are only shown.
+  FViewOnly.release();
+  const QString caseReason = BookingViewOnlyReason(d, {d.xsAdd_EditCasesAccess});
+  FViewOnly.hold({&d.qryCases}, MaySealCase() ? QString() : caseReason);
+  FViewOnly.hold({&d.qryKRDispo, &d.qryVictims}, caseReason);
+  FViewOnly.hold({&d.qryCharges}, BookingViewOnlyReason(d, {d.xsAdd_EditChargesAccess}));
   InitializeCaseSecurity();
   SetupBondChkBxes();
   const QString by = sharedText("UserStrings", "BondByLabel", QStringLiteral("LEO"));
@@ -780,6 +809,11 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
         PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
       } else if (p.ds == &d.qryCharges && p.ds->state() == hv::db::DataSetState::Insert) {
         PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
+      } else if (p.ds == &d.qryKRDispo) {
+        // A disposition is stored only through its own save: its officer,
+        // its audit row and its movement. Refused, the window stays.
+        actSaveDispoExecute();
+        if (editing(d.qryKRDispo)) return false;
       } else {
         PostInTransaction(d.dbJAIL, *p.ds, [&] {
           WriteCaseAudit(caseNo, QStringLiteral("Save ") + note + QStringLiteral(" - Case Record Window"),
@@ -796,6 +830,7 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
 
 void TfraCases::OnContainerAfterHide() {
   TdtmKarrow &d = dm();
+  FViewOnly.release();
   try {
     d.CheckIfCasesPending();
     d.qryVictims.close();
@@ -879,7 +914,7 @@ void TfraCases::updateActions() {
   TdtmKarrow &d = dm();
   const bool view = d.xbViewMode, released = d.xbIsRelease;
   const bool module = fa(d.xsKRAccessLevel), caseRight = fa(d.xsAdd_EditCasesAccess);
-  actEditCaseRecord->setEnabled(!view && caseRight && module && (!released || fa(d.xsEditReleasedInmate)));
+  actEditCaseRecord->setEnabled(MayChangeCase());
   const bool importRights = caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view;
   actImportArrestCharges->setEnabled(importRights && xiImportOffenseChrgs == 0 && xbInmateHaveArrestReports);
   actScanArrestReports->setEnabled(importRights);
@@ -1076,12 +1111,12 @@ void TfraCases::actSaveAndExitExecute(bool fromClose) {
   if (HoldOnCaseLevel()) {
     ShowCaseLevelRequired(false);
   } else {
-    TdtmKarrow &d = dm();
     // Closing a record that is only being looked at saves nothing.
-    const bool mayWrite = !d.xbViewMode && fa(d.xsAdd_EditCasesAccess) && fa(d.xsKRAccessLevel) &&
-                          (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
-    if (!fromClose || mayWrite) {
-      if (SaveCaseRecord()) CheckCaseNeedsToBESendToCourt();
+    if (!fromClose || MayChangeCase()) {
+      // A refused save (a disposition without its officer, an amount out
+      // of range, an error) keeps the window open on the officer's values.
+      if (!SaveCaseRecord()) return;
+      CheckCaseNeedsToBESendToCourt();
     }
   }
   CloseWith(hv::ui::mrAbort);
@@ -1110,9 +1145,7 @@ void TfraCases::actTransmitToCourtExecute() {
   TdtmKarrow &d = dm();
   try {
     DataSet &c = d.qryCases;
-    const QString caseNo = text(c, "CASENO");
-    if (editing(c))
-      PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+    SavePendingCase();
     if (sharedBool("Booking", "OBTSOnCaseMandatory", true) && text(c, "OBTS").trimmed().isEmpty()) {
       hv::ui::informationBox(xsOBTSCustomCaption +
                              QStringLiteral(" number must be provided before transmitting the case to the court."));
@@ -1148,7 +1181,7 @@ void TfraCases::actTransmitToCourtExecute() {
 
 void TfraCases::actSealCaseExecute() {
   TdtmKarrow &d = dm();
-  if (!JailPermissionsReader::HasSetSealedFullAccess()) return;
+  if (!MaySealCase()) return;
   if (!editing(d.qryCases)) d.qryCases.edit();
   set(d.qryCases, "Seal", !flag(d.qryCases, "Seal"));
   ShowSealState();
@@ -1369,7 +1402,8 @@ void TfraCases::TabChanged(int index) {
   FCurrentTab = index;
   TdtmKarrow &d = dm();
   if (index == 4) {
-    if (d.qryVictims.active()) d.qryVictims.refresh();
+    // A victim being edited stays as typed, for its own save or cancel.
+    if (d.qryVictims.active() && !editing(d.qryVictims)) d.qryVictims.refresh();
     showVictimPanel();
   }
   if (index == 1) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "record_view/fmDetails.h"
 
 class QCheckBox;
@@ -235,6 +236,8 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void PickBondPaidBy(bool company);
   void DeleteBondPaidBy();
   void actViewChargeExecute();
+  // After the charge editor: the case read again unless it is being edited.
+  void AfterChargeEditor();
   void actAddChargeExecute();
   void actDeleteChargeExecute();
   void ChargesGridClicked(const QModelIndex &index);
@@ -263,6 +266,8 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   bool FTabGuard = false;
   bool FMemoHasFocus = false;
   bool FSettingUp = false;
+  // The case's datasets while the officer may not change them.
+  TViewOnlyHolds FViewOnly;
   QString FVictimsWhereBefore;
   bool FVictimsOpenBefore = false;
   QList<QPair<QString, QAction *>> FSortItems;  // sort menu: name, item

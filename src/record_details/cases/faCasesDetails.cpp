@@ -122,9 +122,20 @@ void TfraCases::updateDetailActions() {
 
 void TfraCases::actViewChargeExecute() {
   TdtmKarrow &d = dm();
+  // The charge editor writes the case's bond with the charge and the case
+  // is read again afterwards: the officer's typed case values are saved
+  // first, as Add Charge does.
+  SavePendingCase();
   d.xsKRCHARGENO = text(d.qryCharges, "CHARGENO");
   ViewCharges();
-  RefreshAndRelocate(&d.qryCases);
+  AfterChargeEditor();
+}
+
+void TfraCases::AfterChargeEditor() {
+  TdtmKarrow &d = dm();
+  // A case change the charge editor left unsaved stays for this window's
+  // Save or Cancel; otherwise the case shows the bond the charges gave it.
+  if (!editing(d.qryCases)) RefreshAndRelocate(&d.qryCases);
   EvaluateCurrentBond();
 }
 
@@ -135,14 +146,10 @@ void TfraCases::actAddChargeExecute() {
     actEditCaseRecord->execute();
     return;
   }
-  if (editing(d.qryCases)) {
-    const QString caseNo = text(d.qryCases, "CASENO");
-    PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
-  }
+  SavePendingCase();
   if (d.AddCharges()) {
     ViewCharges();
-    RefreshAndRelocate(&d.qryCases);
-    EvaluateCurrentBond();
+    AfterChargeEditor();
   }
 }
 
@@ -177,7 +184,8 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
     if (!editing(ch)) ch.edit();
     set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));
   }
-  if (!flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
+  // The case's own box follows for an officer who may change the case.
+  if (MayChangeCase() && !flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
     if (!editing(d.qryCases)) d.qryCases.edit();
     set(d.qryCases, "ExcludeFromLivescan", false);
   }
@@ -386,8 +394,7 @@ void TfraCases::actAddNewDispositionExecute() {
                            hv::ui::mbYesNo) != hv::ui::mrYes)
       return;
     const QString caseNo = text(d.qryCases, "CASENO");
-    if (editing(d.qryCases))
-      PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+    SavePendingCase();
     d.xsKRCASENO = caseNo;
     d.qryKRDispo.append();
     set(d.qryKRDispo, "CASENO", d.xsKRCASENO);
@@ -605,6 +612,11 @@ void TfraCases::buildVictimsPage() {
                           {QStringLiteral("SEX"), 4, QStringLiteral("Sex")},
                           {QStringLiteral("SSN"), 11, QStringLiteral("SSN")},
                           {QStringLiteral("NOTIFYOFREL"), 8, QStringLiteral("Notify On Release")}});
+  // Every column in sight at 1024 pixels: each as wide as its title (on two
+  // lines) and its values, the person's number whole.
+  dbgVictims->setTitleLines(2);
+  dbgVictims->setFitTitlesOnTwoLines(true);
+  dbgVictims->setFitColumnsToContents(true);
   dbgVictims->setMaskHandler([](const hv::db::Field &field) -> std::optional<QString> {
     TdtmKarrow &dd = dm();
     DataSet &vq = dd.qryVictims;
@@ -714,8 +726,10 @@ void TfraCases::actAddVictimFromMNIExecute() {
   TdtmKarrow &d = dm();
   hv::ui::BusyCursor busy;
   const QString caseNo = text(d.qryCases, "CASENO");
-  if (editing(d.qryCases))
-    PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+  SavePendingCase();
+  // The list is read again with the new victim: one being typed is saved
+  // first, with its audit row.
+  SaveVictim();
   if (d.AddVictimFromMNI())
     WriteCaseAudit(caseNo, QStringLiteral("Add Victim Record: ") + d.xsVICMNINO, QStringLiteral("KRVICTIM"), etAdd);
   showVictimPanel();
@@ -767,6 +781,9 @@ void TfraCases::SaveVictim() {
 
 void TfraCases::actViewFormMNIExecute() {
   hv::ui::BusyCursor busy;
+  // The victims are read again after the person's record: a victim being
+  // typed is saved first, with its audit row.
+  SaveVictim();
   dm().ViewVictimMNIRecord();
   showVictimPanel();
 }

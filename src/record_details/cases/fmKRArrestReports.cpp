@@ -10,6 +10,7 @@
 
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
+#include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
@@ -57,8 +58,14 @@ TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent
                           {QStringLiteral("WarStatusLookup"), 16, QStringLiteral("Warrant Status")},
                           {QStringLiteral("COURTCASE"), 16, QStringLiteral("Court Case #")}});
   dbgArrests->setTitleButtons(true);
-  dbgArrests->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &, hv::ui::CellStyle &style) {
-    if (text(dtmJailArrest->qryArrest, "FINISHED").trimmed().isEmpty()) style.background = clSilver;
+  // An unfinished report is drawn silver; its current row a darker silver
+  // in the grid's plain text colour, so that it reads clearly and still
+  // stands out from the other rows (the selection's white text is lost on
+  // silver).
+  dbgArrests->onCalcCellColors = [](hv::ui::DataGrid &grid, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
+    if (!text(dtmJailArrest->qryArrest, "FINISHED").trimmed().isEmpty()) return;
+    style.background = cell.highlight ? clSilver.darker(130) : clSilver;
+    if (cell.highlight) style.foreground = grid.palette().color(QPalette::Active, QPalette::Text);
   };
   dbgArrests->onTitleButtonClick = [this](hv::ui::DataGrid &, const QString &name) {
     hv::ui::runGuarded([&] { SortBy(name); });
@@ -114,6 +121,9 @@ TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent
       QStringLiteral("Click to select all charges or use [ SHIFT + CLICK ] to select charges"));
   btnClose = new QPushButton(QStringLiteral("&Close"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
+  // The captions stand clear of their buttons' edges.
+  for (QPushButton *b : {BitBtnImportArrestCharges, btnSelectAllCharges, btnClose})
+    b->setMinimumWidth(hv::ui::captionClearWidth(b, {b->text()}));
   buttons->addWidget(BitBtnImportArrestCharges);
   buttons->addWidget(btnSelectAllCharges);
   buttons->addStretch(1);

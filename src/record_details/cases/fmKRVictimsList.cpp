@@ -28,6 +28,9 @@ using hv::db::DataSet;
 namespace {
 
 const QString kJuvenile = QStringLiteral("[JUVENILE]");
+// Boxes per line of the record panel: three, so that each value (the
+// person and arrest numbers among them) shows whole.
+constexpr int kPerRow = 3;
 
 struct Box {
   const char *field;
@@ -78,6 +81,7 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
     if (!Masked()) return std::nullopt;
     return field.fieldName().toUpper() == QLatin1String("CASENO") ? std::nullopt : std::optional<QString>(kJuvenile);
   });
+  dbgVictims->setFitColumnsToContents(true);
   dbgVictims->setMaximumHeight(140);
   connect(dbgVictims, &hv::ui::DataGrid::currentRowChanged, this, [this] { showVictim(); });
   v->addWidget(dbgVictims);
@@ -91,12 +95,13 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
     value->setObjectName(QStringLiteral("lbl") + QLatin1String(b.field));
     value->setFrameShape(QFrame::StyledPanel);
     value->setMinimumWidth(110);
-    g->addWidget(new QLabel(QLatin1String(b.caption), pnlVictim), i / 4, (i % 4) * 2);
-    g->addWidget(value, i / 4, (i % 4) * 2 + 1);
+    g->addWidget(new QLabel(QLatin1String(b.caption), pnlVictim), i / kPerRow, (i % kPerRow) * 2);
+    g->addWidget(value, i / kPerRow, (i % kPerRow) * 2 + 1);
     valueBoxes.append({QLatin1String(b.field), value});
     ++i;
   }
-  int row = (i + 3) / 4;
+  for (int c = 0; c < kPerRow; ++c) g->setColumnStretch(c * 2 + 1, 1);
+  int row = (i + kPerRow - 1) / kPerRow;
   dbchkNotifyOfRelease = new hv::ui::DBCheckBox(QStringLiteral("Notify of Release"), pnlVictim);
   dbchkNotifyOfRelease->setObjectName(QStringLiteral("dbchkNotifyOfRelease"));
   dbchkNotifyOfRelease->setDataSet(q);
@@ -117,7 +122,7 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
   dbmemMessage->setDataSet(q);
   dbmemMessage->setDataField(QStringLiteral("MESSAGE"));
   dbmemMessage->setMaximumHeight(80);
-  g->addWidget(dbmemMessage, row + 1, 0, 1, 8);
+  g->addWidget(dbmemMessage, row + 1, 0, 1, 2 * kPerRow);
   v->addWidget(pnlVictim, 1);
   auto *h = new QHBoxLayout;
   btnClose = new QPushButton(QStringLiteral("&Close"), this);
@@ -138,9 +143,32 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
   hv::ui::setButtonClickHandler(btnViewFromMNI, [this] { ViewFromMNIClick(); });
   hv::ui::setButtonClickHandler(btnSpellCheck, [this] { SpellCheckClick(); });
   dbgVictims->setDataSet(q);
+  // Another victim is reached only once the one being edited is saved,
+  // with its audit row; the next one waits for Edit.
+  dbgVictims->onBeforeRowChange = [this](hv::ui::DataGrid &) {
+    try {
+      SaveVictim();
+    } catch (const std::exception &e) {
+      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRVictimsList.dbgVictimsRowChange"));
+    }
+    return !editing(dm().qryVictims);
+  };
 }
 
 TfrmKRVictimsList::~TfrmKRVictimsList() = default;
+
+void TfrmKRVictimsList::SaveVictim() {
+  TdtmKarrow &d = dm();
+  DataSet &q = d.qryVictims;
+  if (!editing(q)) return;
+  const QString book = text(q, "BOOKNO"), person = text(q, "VICECSOID"), caseNo = text(q, "CASENO");
+  PostInTransaction(d.dbJAIL, d.qryVictims, [&] {
+    d.WriteKarrowTransLog(book, person, caseNo, QStringLiteral("Save Victim Record"), QStringLiteral("Victims"),
+                          etUpdate);
+  });
+  pnlVictim->setEnabled(false);
+  btnSpellCheck->setEnabled(false);
+}
 
 void TfrmKRVictimsList::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
@@ -216,6 +244,9 @@ void TfrmKRVictimsList::EditClick() {
 
 void TfrmKRVictimsList::ViewFromMNIClick() {
   try {
+    // The victims are read again after the person's record: the victim
+    // being edited is saved first, with its audit row.
+    SaveVictim();
     {
       hv::ui::BusyCursor busy;
       dm().ViewVictimMNIRecord();
@@ -243,14 +274,7 @@ void TfrmKRVictimsList::VicSort(const QString &sSortBy) { Q_UNUSED(sSortBy); }
 void TfrmKRVictimsList::done(int r) {
   TdtmKarrow &d = dm();
   try {
-    if (editing(d.qryVictims)) {
-      DataSet &q = d.qryVictims;
-      const QString book = text(q, "BOOKNO"), person = text(q, "VICECSOID"), caseNo = text(q, "CASENO");
-      PostInTransaction(d.dbJAIL, d.qryVictims, [&] {
-        d.WriteKarrowTransLog(book, person, caseNo, QStringLiteral("Save Victim Record"), QStringLiteral("Victims"),
-                              etUpdate);
-      });
-    }
+    SaveVictim();
     dbgVictims->setDataSet(nullptr);
     // The victims list of the booking comes back as the record view shows it.
     if (d.qryVictims.active()) RefreshAndRelocate(&d.qryVictims);

@@ -44,6 +44,9 @@ class TfrmKRVictimsList : public TOrnThemeForm {
 
  private:
   void showVictim();
+  // Saves the victim being edited with its audit row, in one transaction;
+  // the panel then waits for Edit again.
+  void SaveVictim();
   bool Masked();
   bool MayEdit();
   void Audit(const QString &table, const QString &note, int event);

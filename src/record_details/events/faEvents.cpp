@@ -17,6 +17,7 @@
 #include "devices/sentencing/sentencinglibrary.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -342,12 +343,10 @@ QWidget *TfraEvents::buildUseOfForcePage() {
   tabUseOfForce = new QTabWidget(page);
   tabUseOfForce->setObjectName(QStringLiteral("tabUseOfForce"));
   tabUseOfForce->setDocumentMode(true);
-  // All seven questions stay in sight: the tabs share the width, their
-  // captions shortened where they must be, whole in the tool tip and
-  // above the question's comments.
+  // All seven questions stay in sight at 1024 pixels: each tab is named by
+  // its number, the question itself stands whole above its comments (and
+  // in the tab's tool tip).
   tabUseOfForce->setUsesScrollButtons(false);
-  tabUseOfForce->setElideMode(Qt::ElideRight);
-  tabUseOfForce->tabBar()->setExpanding(true);
   auto memo = [ev](QWidget *parent, const char *field, const QString &name) {
     auto *m = new hv::ui::DBMemo(parent);
     m->setObjectName(name);
@@ -402,7 +401,7 @@ QWidget *TfraEvents::buildUseOfForcePage() {
         tv->addWidget(chkInjuriesPicture);
       }
     }
-    tabUseOfForce->addTab(tab, QLatin1String(kQuestions[i].caption));
+    tabUseOfForce->addTab(tab, QStringLiteral("Question %1").arg(i + 1));
     tabUseOfForce->setTabToolTip(i, QLatin1String(kQuestions[i].caption));
   }
   v->addWidget(tabUseOfForce);
@@ -481,7 +480,7 @@ bool TfraEvents::eventFilter(QObject *watched, QEvent *event) {
 bool TfraEvents::FullRights() const {
   const TdtmKarrow &dm = *dtmKarrow;
   return dm.xsKRINSIDAccessLevel == QLatin1String("FA") && dm.xsKRAccessLevel == QLatin1String("FA") &&
-         !dm.xbIsRelease && !dm.xbViewMode;
+         !dm.xbIsRelease && !dm.xbViewMode && !FViewOnly.holding();
 }
 
 void TfraEvents::warn(const std::exception &e, const char *handler) {
@@ -502,6 +501,10 @@ void TfraEvents::InitializeEventRecordSecurity() {
         {{QStringLiteral("BOOKNO"), dm.xsKRNO}, {QStringLiteral("LINK_EVNTNO"), FieldText(dm.qryEvent, "EVENTNO")}});
     SetIncidentForThisEvent(!rs.rows.empty());
     const bool full = FullRights();
+    // Without the right, the event and its persons are only shown.
+    FViewOnly.release();
+    FViewOnly.hold({&dm.qryEvent, &dm.qryEvnPer},
+                   full ? QString() : BookingViewOnlyReason(dm, {dm.xsKRINSIDAccessLevel}));
     bbEdtEvent->setEnabled(full);
     bbSaveEvent->setEnabled(full);
     bbSaveAndExit->setEnabled(full);
@@ -527,6 +530,19 @@ void TfraEvents::RefreshTicketsCaption() {
 
 void TfraEvents::SetEventEdit() {
   TdtmKarrow &dm = *dtmKarrow;
+  // The row's record lock first: an event another workstation holds stays
+  // as stored, and nothing of the window opens for input (the lock is told
+  // by the caller).
+  if (dm.qryEvent.state() != DataSetState::Edit && dm.qryEvent.state() != DataSetState::Insert) {
+    try {
+      dm.qryEvent.edit();
+    } catch (const ENvDBLockError &e) {
+      FViewOnly.hold({&dm.qryEvent, &dm.qryEvnPer}, LockedViewOnlyReason(e.message()));
+      for (QWidget *b : std::initializer_list<QWidget *>{bbEdtEvent, bbSaveEvent, bbSaveAndExit, bbAddIncident})
+        b->setEnabled(false);
+      throw;
+    }
+  }
   if (FullRights()) {
     SetInfoEnabled(true);
     grpPersons->setEnabled(true);
@@ -540,8 +556,6 @@ void TfraEvents::SetEventEdit() {
       default: break;
     }
   }
-  // Takes the row's record lock.
-  if (dm.qryEvent.state() != DataSetState::Edit && dm.qryEvent.state() != DataSetState::Insert) dm.qryEvent.edit();
 }
 
 void TfraEvents::SetInfoEnabled(bool enabled) {

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -152,5 +154,7 @@ class TfraEvents : public QFrame {
   // Whether a person owns the event (by event key and person), read once.
   QHash<QString, bool> ownsEvent_;
   bool FIncidentForThisEvent = false;
+  TViewOnlyHolds FViewOnly;  // the event and its persons, without the right
   QString sAddSentenceAdjustmentAccess;
 };
+

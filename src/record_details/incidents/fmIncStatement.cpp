@@ -93,7 +93,8 @@ void TfrmIncStatement::showEvent(QShowEvent *e) {
 
 void TfrmIncStatement::UpdateButtons() {
   const bool full = FullAccessOpenReport();
-  btnEdit->setEnabled(full && dm_.qryIncPer.state() == DataSetState::Browse && !dm_.qryIncPer.isEmpty());
+  btnEdit->setEnabled(full && !dm_.qryIncPer.readOnly() && dm_.qryIncPer.state() == DataSetState::Browse &&
+                      !dm_.qryIncPer.isEmpty());
   btnSpell->setEnabled(full && Editing() && !reStatement->editorReadOnly());
   btnClose->setText(full && Editing() ? QStringLiteral("Save && E&xit") : QStringLiteral("&Close"));
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "devices/attachmentsframe/faAttachments.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/access/dmaccess.h"
@@ -506,7 +507,7 @@ void TfrmKRIncident::buildActions() {
     a->setOnUpdate([a, enabled = std::move(enabled)] { a->setEnabled(enabled()); });
     return a;
   };
-  auto fa = [this] { return dm_.xsAccessLevel == QLatin1String("FA"); };
+  auto fa = [this] { return dm_.xsAccessLevel == QLatin1String("FA") && !viewOnly_.holding(); };
   auto personRows = [this] { return dm_.qryIncPer.active() && !dm_.qryIncPer.isEmpty(); };
   actEdit = make(QStringLiteral("&Edit"), "actEdit", &TfrmKRIncident::actEditExecute,
                  [this, fa] { return fa() && !Approved(); });
@@ -516,7 +517,7 @@ void TfrmKRIncident::buildActions() {
                                                                  : QStringLiteral("E&xit"));
   });
   actMarkApproved = make(QStringLiteral("&Mark Report Approved / Unapproved"), "actMarkApproved", nullptr,
-                         [this] { return xsApproveReport == QLatin1String("FA") && !dm_.xbViewOnly; });
+                         [this] { return xsApproveReport == QLatin1String("FA") && !viewOnly_.holding(); });
   actMarkApproved->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
   actMarkApproved->setOnExecute([this] {
     try {
@@ -639,7 +640,14 @@ void TfrmKRIncident::FormShow() {
         dtmAccess ? dtmAccess->GetAccessLevel(user, QStringLiteral("JAIL"), QStringLiteral("KARROW"),
                                               QStringLiteral("DEL_ATTACHMENTS"))
                   : QString()));
-    fraAttachments->SetEditingEnabled(dm_.xsAccessLevel == QLatin1String("FA"));
+    // An incident shown for viewing only keeps its rows as they are.
+    viewOnly_.release();
+    if (dm_.xbViewOnly) {
+      QString reason = dtmKarrow ? BookingRecordsViewOnlyReason(*dtmKarrow) : QString();
+      if (reason.isEmpty()) reason = QStringLiteral("the incident was opened for viewing only");
+      viewOnly_.hold({&dm_.tblIncide, &dm_.qryIncPer, &dm_.qryIncChrg, &dm_.qryIncNar}, reason);
+    }
+    fraAttachments->SetEditingEnabled(dm_.xsAccessLevel == QLatin1String("FA") && !viewOnly_.holding());
     if (!dm_.xbViewOnly && dm_.tblIncide.active())
       dm_.tblIncide.locate(QStringLiteral("INCIDENTNO"), dm_.xsIncidentNo);
     actAddNarrative->setEnabled(false);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QComboBox;
@@ -151,6 +152,7 @@ class TfrmKRIncident : public TOrnThemeForm {
   TdtmKRIncident &dm_;
   bool shown_ = false;
   bool editing_ = false;
+  TViewOnlyHolds viewOnly_;  // the incident's rows, when it is only shown
   bool closing_ = false;
 };
 

@@ -292,12 +292,7 @@ void TfraPropertyRec::buildActions() {
                            else
                              btnLocation->setFocus();
                          },
-                         [this] {
-                           if (dm_.xbViewMode || !hasRow(dm_.qryProperty)) return false;
-                           if (dm_.xbIsRelease)
-                             return fa(dm_.xsEditReleasedInmate) && fa(dm_.xsAddProperty) && fa(dm_.xsKRAccessLevel);
-                           return fa(dm_.xsAddProperty) && fa(dm_.xsKRAccessLevel);
-                         });
+                         [this] { return hasRow(dm_.qryProperty) && MayEditGroup(); });
   actSaveSoFar = action(QStringLiteral("&Save So Far"), "actSaveSoFar", [this] { Save(); },
                         [this] { return Editing(); });
   actSaveAndExit = action(QStringLiteral("Save And E&xit"), "actSaveAndExit",
@@ -431,6 +426,14 @@ void TfraPropertyRec::InitializePropGUI() {
   else
     employees.open();
   ReloadItems();
+  // Without Edit Record's right nor the release box's, the group is only
+  // shown; without a right over items, so are they.
+  viewOnly_.release();
+  const QString groupReason = BookingViewOnlyReason(dm_, {dm_.xsAddProperty});
+  const bool mayRelease = !dm_.xbViewMode && !dm_.xbIsRelease && fa(dm_.xsReleaseProperty);
+  viewOnly_.hold({&prop}, mayRelease ? QString() : groupReason);
+  const bool mayChangeItems = BookingViewOnlyReason(dm_, {dm_.xsDeleteProperty}).isEmpty() || mayRelease;
+  viewOnly_.hold({&dm_.qryPropItems}, groupReason.isEmpty() || mayChangeItems ? QString() : groupReason);
   SetEditable(editing(prop));
 }
 
@@ -446,7 +449,7 @@ void TfraPropertyRec::OnContainerSetup(QWidget *aParentForm) {
   show();
 }
 
-void TfraPropertyRec::OnContainerAfterHide() {}
+void TfraPropertyRec::OnContainerAfterHide() { viewOnly_.release(); }
 
 void TfraPropertyRec::AfterItemAdded() {
   ReloadItems(hasRow(dm_.qryPropItems) ? text(dm_.qryPropItems, "UNIQUEKEY") : QString());
@@ -602,8 +605,10 @@ bool TfraPropertyRec::ChangeInTransaction(const std::function<void()> &change) {
   return UnlessRefused([&] { hv::inmatedetails::InOneTransaction(dm_.dbJAIL, change); });
 }
 
-void TfraPropertyRec::SetEditable(bool on) {
-  editable_ = on && fa(dm_.xsAddProperty);
+bool TfraPropertyRec::MayEditGroup() const { return BookingViewOnlyReason(dm_, {dm_.xsAddProperty}).isEmpty(); }
+
+void TfraPropertyRec::SetEditable(bool on, bool group) {
+  editable_ = on && group && MayEditGroup();
   edtRecOffNo->setEditorReadOnly(!editable_);
   dtpRecDate->setEditorReadOnly(!editable_);
   dtpRecTime->setEditorReadOnly(!editable_);

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 
+#include "booking_data/viewonlyholds.h"
 #include "record_details/detailframecontrol.h"
 #include "record_details/property/PropertyItemCommon.h"
 
@@ -94,7 +95,12 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
  private:
   void buildScreen();
   void buildActions();
-  void SetEditable(bool on);
+  // Opens (or closes) the group's fields: the receiving data, location and
+  // comments only through Edit Record (`group`), the return data through
+  // the release box as well.
+  void SetEditable(bool on, bool group = true);
+  // Edit Record's rule: the officer may change the group's own data.
+  bool MayEditGroup() const;
   bool Save();
   void CancelEdit();
   void AddItems();
@@ -155,5 +161,6 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
 
   TdtmKarrow &dm_;
   bool editable_ = false;
+  TViewOnlyHolds viewOnly_;
   hv::ui::LookupDialog *dlgLocations_ = nullptr;
 };

@@ -281,8 +281,10 @@ void TfraPropertyRec::ReleaseAllToggled() {
   DataSet &prop = dm_.qryProperty;
   const bool checked = chkReleaseAll->isChecked();
   if (checked) {
+    // The box opens the return data only; the rest stays Edit Record's.
+    const bool group = editable_;
     if (!editing(prop)) prop.edit();
-    SetEditable(true);
+    SetEditable(true, group);
     return;
   }
   // Edits made so far are kept: the row is reloaded below.
@@ -424,19 +426,19 @@ void TfraPropertyRec::ReleaseToRelative() {
     hv::ui::warningBox(QStringLiteral("This property record has already been released."));
     return;
   }
-  if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to Release this property record ?"),
-                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
-    return;
   const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
   bool released = false;
   WithItemsLocked([&] {
-    // The group and its items as stored now, under the items' locks: the
-    // dialog lists what is released.
+    // The group and its items as stored now, under the items' locks, before
+    // the question: the dialog lists what is released.
     const QString refusal = StoredGroupRefusal();
     if (!refusal.isEmpty()) {
       ShowRefusal(refusal);
       return;
     }
+    if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to Release this property record ?"),
+                           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+      return;
     ReloadItems(keep);
     grdItems->markAllRows();
     const QList<TItemForRelease> all = CollectItems(true, true);

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -22,6 +24,7 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "support/foreignlock.h"
 #include "support/screenfit.h"
 #include "support/uitest.h"
 
@@ -338,6 +341,54 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
   }
 
+  // A classification another workstation holds: its lock is told once,
+  // then the window is whole and only shows the row; pages, keys and
+  // clicks raise nothing more and change nothing.
+  void lockedClassificationOpensWholeForViewing() {
+    SetParamsAndOpen(&custody(), QStringLiteral("BookNo"), b.bookNo);
+    addRow(QStringLiteral("I"));
+    custody().fieldByName(QStringLiteral("CUSTODYRESULT")).setValue(QStringLiteral("MEDIUM"));
+    custody().fieldByName(QStringLiteral("COMMENTS")).setValue(QStringLiteral("as stored"));
+    custody().post();
+    const QString key = custody().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    hv::test::plantForeignRecordLock(s->jail(), QStringLiteral("KRCUSTODYASSESS"), key);
+    const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    ScopedMessageResponder boxes;
+    auto w = open(false);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(QLatin1String("WS-FRONTDESK")), qPrintable(boxes.texts().first()));
+    // Whole: the inmate in the caption, the answer lists filled, nothing
+    // to type into.
+    QVERIFY2(w->windowTitle().contains(QLatin1String("DEMO, INMATE")), qPrintable(w->windowTitle()));
+    QVERIFY(w->cbItems[0]->count() > 0);
+    QVERIFY(!w->pnlItems->isEnabled());
+    QVERIFY(!w->gbComments->isEnabled());
+    QVERIFY(!w->actSaveAndExit->isEnabled());
+    QCOMPARE(custody().state(), DataSetState::Browse);
+    for (int page = 0; page < w->pgctrlCustodyAssess->count(); ++page) {
+      w->pgctrlCustodyAssess->setCurrentIndex(page);
+      QApplication::processEvents();
+    }
+    QTest::keyClicks(w->dbmmoComments, QStringLiteral("typed"));
+    QTest::keyClick(w->dbmmoComments, Qt::Key_Return);
+    QTest::mouseClick(w->dbchkOverride, Qt::LeftButton, {}, QPoint(8, w->dbchkOverride->height() / 2));
+    try {
+      custody().edit();
+      QFAIL("the held classification went into edit");
+    } catch (const hv::db::DbError &e) {
+      QVERIFY2(e.message().contains(QLatin1String("viewing only")), qPrintable(e.message()));
+    }
+    w->close();
+    QVERIFY(!w->isVisible());
+    // The lock is told once; the window's own answers (the summary needs
+    // every answer) are its own.
+    QCOMPARE(boxes.texts().filter(QStringLiteral("lock could not be granted")).size(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COMMENTS FROM KRCUSTODYASSESS WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("as stored"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
+    hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("KRCUSTODYASSESS"), key);
+  }
+
   // A decision first stored with Save So Far is still offered the
   // security housing update when the window is left with Save and Exit.
   void saveSoFarKeepsTheHousingQuestion() {
@@ -529,6 +580,34 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
       answers.addAnswer(mrYes);
       w->close();
     }
+  }
+
+  // At 1024 x 768 the Summary page shows whole, the supervisor's approval
+  // panel in sight beside the factors, with nothing to scroll to.
+  void summaryShowsTheApprovalInSight() {
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    clickOverride(*w);
+    w->resize(hv::test::sizeOnScreen(QSize(1024, 764)));
+    w->pgctrlCustodyAssess->setCurrentIndex(2);
+    QApplication::processEvents();
+    auto *scroll = qobject_cast<QScrollArea *>(w->pgctrlCustodyAssess->currentWidget());
+    QVERIFY(scroll);
+    QWidget *view = scroll->viewport();
+    const QRect panel(w->gbApproval->mapTo(view, QPoint(0, 0)), w->gbApproval->size());
+    QVERIFY2(view->rect().contains(panel), qPrintable(QStringLiteral("panel at %1,%2 %3x%4 in %5x%6")
+                                                          .arg(panel.x())
+                                                          .arg(panel.y())
+                                                          .arg(panel.width())
+                                                          .arg(panel.height())
+                                                          .arg(view->width())
+                                                          .arg(view->height())));
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    ScopedMessageResponder answers({mrYes});
+    w->close();
   }
 
   void cancelAsksAndKeepsNothing() {

@@ -214,7 +214,12 @@ class TestRecordLocks : public QObject {
     q->edit();
     q->cancel();
     QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
+    // Closing over the edit is refused: the edit and its lock stay until
+    // the edit is cancelled (or posted).
     q->edit();
+    QVERIFY_THROWS_EXCEPTION(hv::db::DbPendingEditError, q->close());
+    QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+    q->cancel();
     q->close();
     QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
   }
@@ -387,6 +392,10 @@ class TestRecordLocks : public QObject {
     auto a = moveQuery(*conn);
     a->edit();
     a->SetRecordLocksMake(false);
+    // Closing waits for the edit to end; cancelled, the lock goes with it.
+    QVERIFY_THROWS_EXCEPTION(hv::db::DbPendingEditError, a->close());
+    QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+    a->cancel();
     a->close();
     QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
   }

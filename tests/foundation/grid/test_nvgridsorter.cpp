@@ -181,6 +181,48 @@ class TestNvGridSorter : public QObject {
     }
   }
 
+  // A title click while a row of the list is being edited or added reads
+  // nothing again: the officer is told, the typed value stays pending and
+  // the order stays as it was.
+  void titleClickKeepsAPendingEdit_data() {
+    QTest::addColumn<bool>("inserting");
+    QTest::newRow("edit") << false;
+    QTest::newRow("insert") << true;
+  }
+  void titleClickKeepsAPendingEdit() {
+    QFETCH(bool, inserting);
+    TNvGridSorter sorter(nullptr, grid.get());
+    int after = 0;
+    sorter.AfterSort = [&after](TNvGridSorter &) { ++after; };
+    if (inserting) {
+      ds->append();
+      ds->fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(QStringLiteral("K9"));
+    } else {
+      ds->edit();
+    }
+    ds->fieldByName(QStringLiteral("DEST")).setAsString(QStringLiteral("TYPED"));
+    hv::ui::ScopedMessageResponder answers;
+    click(QStringLiteral("LNAME"));
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("The list cannot be sorted while a record in it is being "
+                                                         "edited. Save or cancel the record first.")});
+    QCOMPARE(answers.requests().first().kind, hv::ui::MsgKind::Information);
+    QCOMPARE(ds->state(), inserting ? hv::db::DataSetState::Insert : hv::db::DataSetState::Edit);
+    QCOMPARE(ds->fieldByName(QStringLiteral("DEST")).asString(), QStringLiteral("TYPED"));
+    QCOMPARE(GetOrderByTrimmed(ds.get()), QStringLiteral("M.MOVENO"));
+    QCOMPARE(sorter.SortFieldName(), QString());
+    QCOMPARE(after, 0);
+    QCOMPARE(conn->select(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE DEST = 'TYPED' OR UNIQUEKEY = 'K9'"))
+                 .rows.front()
+                 .value(0)
+                 .toInt(),
+             0);
+    // Cancelled, the same click sorts.
+    ds->cancel();
+    click(QStringLiteral("LNAME"));
+    QCOMPARE(GetOrderByTrimmed(ds.get()), QStringLiteral("LNAME"));
+    QCOMPARE(after, 1);
+  }
+
   void unknownNamesAreRefused() {
     TNvGridSorter sorter(nullptr, grid.get());
     try {

@@ -2,6 +2,8 @@
 // parameters and the generated INSERT, UPDATE and DELETE.
 #include <QTest>
 
+#include <functional>
+
 #include "platform/db/connection.h"
 #include "support/testsql.h"
 #include "platform/db/dataset.h"
@@ -484,6 +486,72 @@ class TestDataSet : public QObject {
     QCOMPARE(q.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), QStringLiteral("K1"));
   }
 
+  // A record being edited or inserted is never dropped nor posted unseen:
+  // every call that would close, re-read, re-sort or re-filter the rows
+  // raises its own error naming the dataset and the call, and the edit
+  // stays with the officer's value; nothing is written. After a cancel
+  // (or a post) the same call works.
+  void pendingEditRefusesSilentDrops_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("inserting");
+    for (const char *call : {"close", "refresh", "setSql", "setConnection", "setFilter", "setFiltered", "setActive"})
+      for (bool inserting : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(call), inserting ? "insert" : "edit")))
+            << QString::fromLatin1(call) << inserting;
+  }
+  void pendingEditRefusesSilentDrops() {
+    QFETCH(QString, call);
+    QFETCH(bool, inserting);
+    DataSet q;
+    q.setObjectName(QStringLiteral("qryMoves"));
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    if (call == QLatin1String("setFiltered")) q.setFilter(QStringLiteral("MOVENO <> 'MOV0009'"));
+    q.open();
+    if (inserting) {
+      q.append();
+      q.fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(QStringLiteral("K9"));
+    } else {
+      q.edit();
+    }
+    q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    const int rows = q.recordCount();
+    Connection other;
+    other.setConnectionString(conn->connectionString());
+    const auto run = [&] {
+      if (call == QLatin1String("close")) q.close();
+      if (call == QLatin1String("refresh")) q.refresh();
+      if (call == QLatin1String("setSql")) q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE"));
+      if (call == QLatin1String("setConnection")) q.setConnection(&other);
+      if (call == QLatin1String("setFilter")) {
+        q.setFiltered(true);
+        q.setFilter(QStringLiteral("MOVENO = 'MOV0001'"));
+      }
+      if (call == QLatin1String("setFiltered")) q.setFiltered(true);
+      if (call == QLatin1String("setActive")) q.setActive(false);
+    };
+    QString message;
+    try {
+      run();
+    } catch (const DbPendingEditError &e) {
+      message = e.message();
+      QCOMPARE(QString::fromLatin1(e.className()), QStringLiteral("EPendingEditError"));
+    }
+    const QString named = call == QLatin1String("setActive") ? QStringLiteral("close") : call;
+    QVERIFY2(message.startsWith(QStringLiteral("qryMoves.") + named + u':'), qPrintable(message));
+    QVERIFY2(message.contains(inserting ? QStringLiteral("being added") : QStringLiteral("being edited")),
+             qPrintable(message));
+    QCOMPARE(q.state(), inserting ? DataSetState::Insert : DataSetState::Edit);
+    QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("typed"));
+    QCOMPARE(q.recordCount(), rows);
+    QCOMPARE(q.connection(), conn.get());
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), 0);
+    // Cancelled, the call goes through.
+    q.cancel();
+    run();
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), 0);
+  }
+
   void readOnlyAndBrowseWritesAreRefused() {
     DataSet q;
     q.setConnection(conn.get());
@@ -492,6 +560,54 @@ class TestDataSet : public QObject {
     QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("MOVENO")).setAsString(QStringLiteral("x")));
     q.setReadOnly(true);
     QVERIFY_THROWS_EXCEPTION(DbError, q.edit());
+  }
+
+  // A view-only hold refuses every write with its reason, lets the rows be
+  // read, refreshed and moved through, and nests; the dataset takes writes
+  // again when the last hold ends. A pending edit held afterwards is not
+  // posted, and may be cancelled.
+  void viewOnlyHoldRefusesEveryWrite() {
+    DataSet q;
+    q.setObjectName(QStringLiteral("qryMoves"));
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    const int rows = count(QStringLiteral("1 = 1"));
+    {
+      DataSet::ViewOnlyHold outer(q, QStringLiteral("the booking was opened read-only"));
+      {
+        DataSet::ViewOnlyHold inner(q, QStringLiteral("another workstation holds it"));
+        QVERIFY(q.viewOnly());
+        QVERIFY(q.readOnly());
+        for (const auto &write : std::initializer_list<std::function<void()>>{
+                 [&] { q.edit(); }, [&] { q.insert(); }, [&] { q.append(); }, [&] { q.deleteRecord(); }}) {
+          try {
+            write();
+            QFAIL("a held dataset took a write");
+          } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("qryMoves: This record is open for viewing only: ")),
+                     qPrintable(e.message()));
+          }
+        }
+        q.next();
+        q.refresh();
+        QCOMPARE(q.state(), DataSetState::Browse);
+      }
+      QVERIFY(q.viewOnly());  // the outer hold stays
+      QVERIFY_THROWS_EXCEPTION(DbError, q.edit());
+    }
+    QVERIFY(!q.viewOnly());
+    QVERIFY(!q.readOnly());
+    q.edit();
+    q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    {
+      DataSet::ViewOnlyHold late(q, QStringLiteral("the officer has no right to change it"));
+      QVERIFY_THROWS_EXCEPTION(DbError, q.post());
+      QCOMPARE(q.state(), DataSetState::Edit);
+      q.cancel();
+    }
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), 0);
+    QCOMPARE(count(QStringLiteral("1 = 1")), rows);
   }
 
   void tablesAndDeadDatabases() {

@@ -12,6 +12,7 @@
 #include "grid_fixture.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
+#include "support/gridfit.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -112,6 +113,55 @@ class TestDataGrid : public QObject {
     // Without fitting, the widths in characters again.
     grid->setFitColumnsToContents(false);
     QCOMPARE(grid->columnWidth(sex), 6 * grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 7);
+  }
+
+  // On two title lines a fitted column whose title has no group breaks
+  // its title onto both lines when the grid says so: as wide as the longer
+  // line, the title whole.
+  void fittedTitleTakesBothLines() {
+    grid->setColumns({DataColumn(QStringLiteral("SEX"), 6, QStringLiteral("Gender Of The Inmate")),
+                      DataColumn(QStringLiteral("DEST"), 12, QStringLiteral("Destination"))});
+    grid->setFitColumnsToContents(true);
+    QVERIFY(!grid->fitTitlesOnTwoLines());
+    grid->setFitTitlesOnTwoLines(true);
+    ds->open();
+    QApplication::processEvents();
+    const QFontMetrics titles(grid->horizontalHeader()->font());
+    const int longer = qMax(titles.horizontalAdvance(QStringLiteral("Gender Of")),
+                            titles.horizontalAdvance(QStringLiteral("The Inmate")));
+    QVERIFY(grid->columnWidth(0) >= longer);
+    QVERIFY2(grid->columnWidth(0) <= longer + 20, qPrintable(QString::number(grid->columnWidth(0))));
+    const QStringList cut = hv::test::columnsCut(grid.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+  }
+
+  // A row posted after the rows were measured (a new record added, or one
+  // changed) widens its fitted column when it is wider.
+  void fittedColumnsFollowAPostedRow_data() {
+    QTest::addColumn<bool>("added");
+    QTest::newRow("row added") << true;
+    QTest::newRow("row changed") << false;
+  }
+  void fittedColumnsFollowAPostedRow() {
+    QFETCH(bool, added);
+    grid->setFitColumnsToContents(true);
+    ds->open();
+    QApplication::processEvents();
+    const int dest = grid->columnOfField(QStringLiteral("DEST"));
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    QVERIFY(grid->columnWidth(dest) < grid->fontMetrics().horizontalAdvance(wide));
+    if (added) {
+      ds->append();
+      ds->fieldByName(QStringLiteral("MOVENO")).setValue(QStringLiteral("M9"));
+      ds->fieldByName(QStringLiteral("UNIQUEKEY")).setValue(QStringLiteral("K9"));
+    } else {
+      ds->edit();
+    }
+    ds->fieldByName(QStringLiteral("DEST")).setValue(wide);
+    ds->post();
+    QApplication::processEvents();
+    QVERIFY2(grid->columnWidth(dest) >= grid->fontMetrics().horizontalAdvance(wide),
+             qPrintable(QString::number(grid->columnWidth(dest))));
   }
 
   void showsTheDataSetWithGroupTitles() {

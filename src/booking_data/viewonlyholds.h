@@ -1,0 +1,40 @@
+#pragma once
+// An editor of a booking's records opened without the right to change what
+// it shows holds its datasets view-only for as long as it is open (see
+// hv::db::DataSet::ViewOnlyHold): no button, grid click, check box or menu
+// of it can then write.
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "platform/db/dataset.h"
+
+class TdtmKarrow;
+
+// Why no record of the booking in use may be changed, whatever the
+// officer's rights (empty when it may): the record view opened for viewing
+// only, or a released booking without the right to edit released bookings.
+QString BookingRecordsViewOnlyReason(const TdtmKarrow &d);
+
+// Why the signed-in officer may not change a record of the booking in use
+// (empty when he may): the record view opened for viewing only, a released
+// booking without the right to edit released bookings, or the module's
+// level or one of `rights` (access levels of the booking module) not "FA".
+QString BookingViewOnlyReason(const TdtmKarrow &d, std::initializer_list<QString> rights = {});
+
+// The reason given for a record another workstation holds.
+QString LockedViewOnlyReason(const QString &lockMessage);
+
+class TViewOnlyHolds {
+ public:
+  // Holds each dataset view-only for `reason`; nothing when it is empty.
+  void hold(const QList<hv::db::DataSet *> &datasets, const QString &reason);
+  void release() { holds_.clear(); }
+  bool holding() const { return !holds_.empty(); }
+
+ private:
+  std::vector<std::unique_ptr<hv::db::DataSet::ViewOnlyHold>> holds_;
+};

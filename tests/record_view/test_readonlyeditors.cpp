@@ -1,0 +1,661 @@
+// An editor opened without the right to change what it shows changes
+// nothing, whichever way the officer goes at it. One table of editor
+// windows (each opened through the record view's own button on the demo
+// suite) runs under every way of lacking that right: a limited officer, an
+// officer without the editor's own right, the record view opened for
+// viewing only, a released booking without the right to edit released
+// bookings, and the record held by a second workstation. In each, every
+// page of the window is gone through: every grid cell clicked (and its
+// check box toggled with Space), every check and radio box clicked, every
+// field typed into, every enabled button pressed (windows and menus it
+// opens are sent away); then the window is left by Esc, its close box or
+// its Close button. Every table of every database of the suite holds the
+// same rows afterwards, the audit log's view and print rows aside.
+//
+// Beside the table, the faults found in single editors, each through the
+// real window: a charge row clicked in a case the officer may not change,
+// the property window's "Release All Items" box, and an incident opened
+// from a record view that only shows the booking.
+#include <QTest>
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/incidents/fmKRIncident.h"
+#include "record_details/property/faPropertyRec.h"
+#include "record_view/fmDetails.h"
+#include "record_view/recorddetailframes.h"
+#include "record_view/recordentrypoints.h"
+#include "recordview_fixture.h"
+#include "support/foreignlock.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using hv::db::DataSet;
+using hv::ui::ScopedMessageResponder;
+using recordview_test::Mode;
+using recordview_test::RecordViewSuite;
+
+namespace {
+
+// How the officer lacks the right to change the record.
+enum class Lack { Limited, NoRight, ViewMode, Released, Locked };
+
+// An editor window of the table: the record view's tab and the action of
+// its View button, the dataset whose current row the window opens and
+// the table that row is stored in, and the right of its own.
+struct Editor {
+  QString name;
+  int tab;
+  std::function<hv::ui::Action *(TfrmKRInmRecView &)> view;
+  std::function<DataSet &()> rows;
+  QString table;                                // the row's table (its lock)
+  std::function<void(TdtmKarrow &)> revoke;     // takes the editor's own right away
+};
+
+// Sends away whatever a poked window opens over it (dialogs, menus): the
+// window under test stays.
+class Dismisser {
+ public:
+  explicit Dismisser(QWidget *keep) : keep_(keep) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (QWidget *p = QApplication::activePopupWidget()) p->close();
+      QWidget *m = QApplication::activeModalWidget();
+      if (!m || m == keep_ || !m->isVisible()) return;
+      if (auto *d = qobject_cast<QDialog *>(m))
+        d->QDialog::done(hv::ui::mrCancel);
+      else
+        m->close();
+      ++sent_;
+    });
+    timer_.start();
+  }
+  int sent() const { return sent_; }
+
+ private:
+  QPointer<QWidget> keep_;
+  QTimer timer_;
+  int sent_ = 0;
+};
+
+const QString kSideCase = QStringLiteral("TROSIDECASE00000000790");
+
+bool isWayOut(const QString &caption) {
+  const QString c = QString(caption).remove(u'&').trimmed().toLower();
+  return c == QLatin1String("close") || c == QLatin1String("cancel") || c == QLatin1String("exit") ||
+         c.startsWith(QLatin1String("save and exit")) || c.startsWith(QLatin1String("save & exit")) ||
+         c == QLatin1String("ok");
+}
+
+// Buttons that leave the program's own windows (printing, the spell
+// checker, scanners, help) are not pressed: what they write is their own.
+bool leavesTheWindow(const QString &caption) {
+  const QString c = QString(caption).remove(u'&').toLower();
+  for (const char *word : {"print", "spell", "scan", "help", "camera", "attach", "bond form"})
+    if (c.contains(QLatin1String(word))) return true;
+  return false;
+}
+
+// The children of `page` of type T, followed so that one deleted by an
+// earlier click is passed over.
+template <class T>
+QList<QPointer<T>> alive(QWidget *page) {
+  QList<QPointer<T>> out;
+  for (T *c : page->findChildren<T *>()) out << QPointer<T>(c);
+  return out;
+}
+
+}  // namespace
+
+class TestReadOnlyEditors : public QObject {
+  Q_OBJECT
+  std::unique_ptr<RecordViewSuite> s;
+  std::unique_ptr<TfrmKRInmRecView> view;
+  QString demoBook, releasedBook;
+
+  TdtmKarrow &dm() { return s->dm(); }
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) { return s->scalar(sql, p); }
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
+
+  QList<Editor> editors() {
+    return {
+        {QStringLiteral("case"), TfrmKRInmRecView::tiCases, [](TfrmKRInmRecView &v) { return v.actViewCases; },
+         [this]() -> DataSet & {
+           dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kSideCase);  // the case with a charge, where there is
+           return dm().qryCases;
+         },
+         QStringLiteral("KRCASE"),
+         [](TdtmKarrow &d) { d.xsAdd_EditCasesAccess = d.xsAdd_EditChargesAccess = QStringLiteral("XX"); }},
+        {QStringLiteral("property"), TfrmKRInmRecView::tiProperty, [](TfrmKRInmRecView &v) { return v.actViewProperty; },
+         [this]() -> DataSet & { return dm().qryProperty; }, QStringLiteral("KRIPROP"),
+         [](TdtmKarrow &d) {
+           d.xsAddProperty = d.xsReleaseProperty = d.xsDeleteProperty = QStringLiteral("XX");
+         }},
+        {QStringLiteral("incident form"), TfrmKRInmRecView::tiIncidents, [](TfrmKRInmRecView &v) { return v.actViewIncident; },
+         [this]() -> DataSet & { return KRIncident().qryMainGridIncidents; }, QStringLiteral("KRINCIDE"),
+         [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }},
+        {QStringLiteral("medical screening"), TfrmKRInmRecView::tiMedical,
+         [](TfrmKRInmRecView &v) { return v.fraKRInmRecView1->fraKRGenericGrid2.view; },
+         [this]() -> DataSet & { return dm().qryMedical; }, QStringLiteral("KRMEDI"),
+         [](TdtmKarrow &d) { d.xsAddMedicalScreening = QStringLiteral("XX"); }},
+        {QStringLiteral("victims list"), TfrmKRInmRecView::tiAllVictims,
+         [](TfrmKRInmRecView &v) { return v.acViewVictimRec; },
+         [this]() -> DataSet & { return dm().qryVictims; }, QStringLiteral("KRVICTIM"),
+         // The list reads the victim rights again when it opens: the
+         // module's level is taken away instead.
+         [](TdtmKarrow &d) { d.xsKRAccessLevel = QStringLiteral("LA"); }},
+        {QStringLiteral("event"), TfrmKRInmRecView::tiEvents, [](TfrmKRInmRecView &v) { return v.actViewEvent; },
+         [this]() -> DataSet & { return dm().qryEvent; }, QStringLiteral("KREVENT"),
+         [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }},
+    };
+  }
+
+  // Every table of every database of the suite: its rows, as a digest
+  // (the audit log without its view and print rows).
+  QMap<QString, QByteArray> snapshot() {
+    QMap<QString, QByteArray> out;
+    const hv::test::TestOwnSql ownSql;
+    const auto &suite = s->karrow().suite();
+    const QDir dir(suite.configDir());
+    for (const QString &file : dir.entryList({QStringLiteral("*.db")}, QDir::Files)) {
+      const QString db = QFileInfo(file).completeBaseName();
+      if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
+      hv::db::Connection c;
+      c.setConnectionString(suite.connectionString(db));
+      const auto tables = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+      for (const auto &t : tables.rows) {
+        const QString table = t.value(0).toString();
+        QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
+        if (table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0)
+          sql += QStringLiteral(" WHERE EVENT NOT IN (17, 18, 19)");  // print, preview, view
+        QStringList rows;
+        for (const auto &r : c.select(sql).rows) {
+          QStringList values;
+          for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+          rows << values.join(QChar(0x1f));
+        }
+        rows.sort();
+        out.insert(db + u'.' + table, QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1));
+      }
+    }
+    return out;
+  }
+  // The stored row of `table` with the key, as text.
+  QString lockedRow(const QString &table, const QString &key) {
+    const hv::test::TestOwnSql ownSql;
+    const auto rs = s->karrow().jail().select(QStringLiteral("SELECT * FROM %1 WHERE UNIQUEKEY = :k").arg(table),
+                                              {{QStringLiteral("k"), key}});
+    QStringList values;
+    for (const auto &r : rs.rows)
+      for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    return values.join(u'|');
+  }
+  static QStringList changed(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b) {
+    QStringList out;
+    for (auto it = b.begin(); it != b.end(); ++it)
+      if (a.value(it.key()) != it.value()) out << it.key();
+    return out;
+  }
+
+  // Copies the first row of `table` that `where` selects, with `changes`.
+  void copyRow(const QString &table, const QString &where, const QVariantMap &changes) {
+    const hv::test::TestOwnSql ownSql;
+    own(QStringLiteral("DROP TABLE IF EXISTS temp.hv_copy"));
+    own(QStringLiteral("CREATE TEMP TABLE hv_copy AS SELECT * FROM %1 WHERE %2 LIMIT 1").arg(table, where));
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+      own(QStringLiteral("UPDATE temp.hv_copy SET %1 = :v").arg(it.key()), {{"v", it.value()}});
+    own(QStringLiteral("INSERT INTO %1 SELECT * FROM temp.hv_copy").arg(table));
+    own(QStringLiteral("DROP TABLE temp.hv_copy"));
+  }
+  // The released booking gets a record of each editor: the demo booking's.
+  void giveTheReleasedBookingItsRecords() {
+    static int n = 0;
+    ++n;
+    const QString rel = releasedBook;
+    const QString b = demoBook;
+    auto key = [](const char *prefix) { return (QLatin1String(prefix) + QString::number(n)).leftJustified(22, u'0'); };
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = '%1'").arg(b),
+              {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELCASE")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRIPROP"), QStringLiteral("BOOKNO = '%1'").arg(b),
+              {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELPROP")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRMEDI"), QStringLiteral("BOOKNO = '%1'").arg(b),
+              {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELMEDI")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE BookNo = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRVICTIM"), QStringLiteral("BookNo = '%1'").arg(b),
+              {{"BookNo", rel}, {"UNIQUEKEY", key("RELVICT")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KREVENT"), QStringLiteral("BOOKNO = '%1'").arg(b),
+              {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELEVNT")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRINCIDE"), QStringLiteral("BOOKNO = '%1'").arg(b),
+              {{"BOOKNO", rel},
+               {"ECSOID", scalar(QStringLiteral("SELECT ECSOID FROM KRHISTO WHERE BOOKNO = :b"), {{"b", rel}})},
+               {"INCIDENTNO", QStringLiteral("JINREL%1").arg(n)},
+               {"UNIQUEKEY", key("RELINC")}});
+  }
+
+  // The record view as the officer lacking the right has it.
+  void openView(Lack lack, const Editor &e) {
+    const QString login = lack == Lack::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
+    const Mode mode = lack == Lack::ViewMode ? Mode::ViewOnly : lack == Lack::Released ? Mode::Released : Mode::Current;
+    ScopedMessageResponder opening;
+    view = s->open(login, mode, mode == Mode::Released ? releasedBook : demoBook);
+    QVERIFY(view);
+    view->NavigateTabs(e.tab);  // the tab reads its rights
+    QApplication::processEvents();
+    if (lack == Lack::Released) dm().xsEditReleasedInmate = QStringLiteral("XX");
+    if (lack == Lack::NoRight) e.revoke(dm());
+  }
+
+  // Clicks the visible button of `action` in the record view.
+  void clickViewButton(hv::ui::Action *action) {
+    hv::ui::Action::updateAll();
+    for (auto *b : view->findChildren<hv::ui::ActionButton *>())
+      if (b->action() == action && b->isVisible()) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        return;
+      }
+    action->execute();  // no button of its own (the incidents' grid is acted on)
+  }
+
+  // Goes at every control of `w`, page by page.
+  void poke(QWidget *w) {
+    const QPointer<QWidget> window(w);
+    auto pokePage = [&](QWidget *page) {
+      for (const QPointer<QAbstractItemView> &grid : alive<QAbstractItemView>(page)) {
+        if (!window || !window->isVisible()) return;
+        if (!grid || !grid->isVisible() || !grid->isEnabled() || !grid->model() ||
+            qobject_cast<QComboBox *>(grid->parent()))
+          continue;
+        const int rows = qMin(grid->model()->rowCount(), 3), cols = grid->model()->columnCount();
+        for (int r = 0; r < rows; ++r)
+          for (int c = 0; c < cols; ++c) {
+            if (!window || !window->isVisible() || !grid || !grid->isVisible()) return;
+            const QRect rect = grid->visualRect(grid->model()->index(r, c));
+            if (rect.isEmpty() || !grid->viewport()->rect().contains(rect.center())) continue;
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::keyClick(grid->viewport(), Qt::Key_Space);
+            QApplication::processEvents();
+          }
+      }
+      for (const QPointer<QAbstractButton> &box : alive<QAbstractButton>(page)) {
+        if (!window || !window->isVisible()) return;
+        if (!box || !box->isVisible() || !box->isEnabled()) continue;
+        if (qobject_cast<QCheckBox *>(box) || qobject_cast<QRadioButton *>(box)) {
+          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+          QApplication::processEvents();
+        }
+      }
+      for (const QPointer<QWidget> &edit : alive<QWidget>(page)) {
+        if (!window || !window->isVisible()) return;
+        if (!edit || !edit->isVisible() || !edit->isEnabled()) continue;
+        if (qobject_cast<QLineEdit *>(edit) || qobject_cast<QPlainTextEdit *>(edit) || qobject_cast<QTextEdit *>(edit)) {
+          auto *area = qobject_cast<QAbstractScrollArea *>(edit.data());
+          QWidget *target = area ? area->viewport() : edit.data();
+          QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, qMin(6, target->height() / 2)));
+          QTest::keyClicks(edit, QStringLiteral("7"));
+          QTest::keyClick(edit, Qt::Key_Tab);
+          QApplication::processEvents();
+        } else if (auto *combo = qobject_cast<QComboBox *>(edit.data()); combo && !combo->isEditable()) {
+          QTest::keyClick(combo, Qt::Key_Down);
+          QApplication::processEvents();
+        }
+      }
+      // Saving buttons first: whatever the clicks above changed is offered
+      // to them before another button reloads it.
+      QList<QPointer<QAbstractButton>> buttons = alive<QAbstractButton>(page);
+      std::stable_partition(buttons.begin(), buttons.end(), [](const QPointer<QAbstractButton> &b) {
+        return QString(b->text()).remove(u'&').startsWith(QLatin1String("Save"));
+      });
+      for (const QPointer<QAbstractButton> &b : buttons) {
+        if (!window || !window->isVisible()) return;
+        if (!b || !b->isVisible() || !b->isEnabled() || qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b) ||
+            qobject_cast<QTabBar *>(b->parent()) || isWayOut(b->text()) || leavesTheWindow(b->text()))
+          continue;
+        hv::ui::Action::updateAll();
+        if (!b || !b->isEnabled()) continue;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+      }
+      // Last, a double click on each grid's first row (it opens the row's
+      // own editor, sent away at once).
+      for (const QPointer<QAbstractItemView> &grid : alive<QAbstractItemView>(page)) {
+        if (!window || !window->isVisible()) return;
+        if (!grid || !grid->isVisible() || !grid->isEnabled() || !grid->model() || grid->model()->rowCount() == 0 ||
+            qobject_cast<QComboBox *>(grid->parent()))
+          continue;
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        QApplication::processEvents();
+      }
+    };
+    pokePage(w);
+    for (const QPointer<QTabWidget> &tabs : alive<QTabWidget>(w))
+      for (int i = 0; tabs && i < tabs->count(); ++i) {
+        if (!window || !window->isVisible() || !tabs->isVisible()) break;
+        if (!tabs->isTabEnabled(i)) continue;
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        QApplication::processEvents();
+        if (tabs) pokePage(tabs->widget(i));
+      }
+  }
+
+  // Leaves `w` by `way`; false when it stays open.
+  static bool leave(QWidget *w, const QString &way) {
+    hv::ui::Action::updateAll();
+    if (way == QLatin1String("esc")) {
+      // Esc where the window takes it (a memo keeps its own Esc).
+      w->setFocus();
+      QApplication::processEvents();
+      QTest::keyClick(w, Qt::Key_Escape);
+    } else if (way == QLatin1String("close box")) {
+      w->close();
+    } else {
+      QAbstractButton *close = nullptr;
+      for (auto *b : w->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->isEnabled() && isWayOut(b->text()) &&
+            !QString(b->text()).remove(u'&').toLower().startsWith(QLatin1String("save")))
+          close = b;
+      if (close) {
+        QTest::mouseClick(close, Qt::LeftButton);
+      } else {
+        // A window whose way out is a menu command (the incident form's Exit).
+        for (QAction *a : w->findChildren<QAction *>())
+          if (isWayOut(a->text()) && a->isEnabled()) {
+            a->trigger();
+            break;
+          }
+      }
+    }
+    QApplication::processEvents();
+    return !w->isVisible();
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<RecordViewSuite>();
+    RegisterRecordDetailFrames();
+    demoBook = s->demoBooking();
+    releasedBook = s->releasedBooking();
+    QVERIFY(!demoBook.isEmpty());
+    QVERIFY(!releasedBook.isEmpty());
+    // Side paths need something to act on: a case excluded from Livescan
+    // whose charge is not (a click on the charge unticks the case).
+    own(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ACTIVE, CANCEL, Seal, STATUS, ExcludeFromLivescan, "
+                       "TransmitStatusKey, UNIQUEKEY) VALUES ('CASE0790', 790, :b, 1, 0, 0, 'FEL', 1, 1, :k)"),
+        {{"b", demoBook}, {"k", kSideCase}});
+    own(QStringLiteral("INSERT INTO KRCHARGE (BOOKNO, CASENO, CHARGENO, CHARGEINT, ExcludeFromLiveScan, PublicRecord, "
+                       "UNIQUEKEY) VALUES (:b, 'CASE0790', 'CHRG0001', 1, 0, 0, 'TROSIDECHARGE000000790')"),
+        {{"b", demoBook}});
+    own(QStringLiteral("UPDATE KARROW SET CASESPEND = 1 WHERE BOOKNO = :b"), {{"b", demoBook}});  // as the case makes it
+  }
+  void cleanup() {
+    view.reset();
+    QApplication::processEvents();
+    for (int k : {dfkCase, dfkProperty, dfkEvent, dfkMedicalScreening, dfkAllVictims}) RegisterDetailFrame(k, nullptr);
+    RegisterViewIncidentFromEvent(nullptr);
+    s.reset();
+  }
+
+  // The class: every editor of the table, under every lack of the right,
+  // left by every way out, changes no row of the suite.
+  void noEditorChangesARowWithoutTheRight_data() {
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<int>("lack");
+    QTest::addColumn<QString>("way");
+    const QList<QPair<Lack, const char *>> lacks{{Lack::Limited, "limited officer"},
+                                                 {Lack::NoRight, "no right of its own"},
+                                                 {Lack::ViewMode, "view mode"},
+                                                 {Lack::Released, "released, no right"},
+                                                 {Lack::Locked, "locked elsewhere"}};
+    const auto list = editors();
+    for (int e = 0; e < list.size(); ++e)
+      for (const auto &lack : lacks)
+        for (const char *way : {"esc", "close box", "close button"})
+          QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(list[e].name, QLatin1String(lack.second),
+                                                                    QLatin1String(way))))
+              << e << int(lack.first) << QString::fromLatin1(way);
+  }
+  void noEditorChangesARowWithoutTheRight() {
+    QFETCH(int, editor);
+    QFETCH(int, lack);
+    QFETCH(QString, way);
+    const Editor e = editors().at(editor);
+    const Lack l = Lack(lack);
+    if (l == Lack::Released) giveTheReleasedBookingItsRecords();
+    openView(l, e);
+    if (QTest::currentTestFailed()) return;
+    DataSet &rows = e.rows();
+    QVERIFY2(rows.active() && !rows.isEmpty(), qPrintable(e.name + QStringLiteral(": no record to open")));
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    if (l == Lack::Locked) hv::test::plantForeignRecordLock(s->karrow().jail(), e.table, key);
+    auto release = qScopeGuard([&] {
+      if (l == Lack::Locked) hv::test::dropForeignRecordLock(s->karrow().jail(), e.table, key);
+    });
+    hv::ui::Action *open = e.view(*view);
+    hv::ui::Action::updateAll();
+    if (!open->isEnabled()) QSKIP("the officer cannot open this editor at all");
+    const auto before = snapshot();
+    const QString lockedBefore = l == Lack::Locked ? lockedRow(e.table, key) : QString();
+    ScopedMessageResponder boxes;
+    bool opened = false, left = false;
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      Dismisser away(w);
+      poke(w);
+      if (!w->isVisible()) {
+        left = true;  // a button of the poke closed it
+        return;
+      }
+      left = leave(w, way);
+      if (!left) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(open);
+    QApplication::processEvents();
+    QVERIFY2(opened, qPrintable(e.name + QStringLiteral(" did not open")));
+    // A way out that does nothing is the close path's own matter; here it
+    // is only noted (the window was closed by the test).
+    if (!left) qWarning("%s stayed open when left by %s", qPrintable(e.name), qPrintable(way));
+    if (l == Lack::Locked) {
+      // The officer keeps his rights over the record's other rows (charges,
+      // items, persons): only the row another workstation holds must stay.
+      QCOMPARE(lockedRow(e.table, key), lockedBefore);
+      return;
+    }
+    const QStringList changedTables = changed(before, snapshot());
+    QVERIFY2(changedTables.isEmpty(), qPrintable(QStringLiteral("changed: ") + changedTables.join(QStringLiteral(", "))));
+  }
+
+  // A charge row clicked in a case the officer may not change leaves the
+  // case as stored: its "Exclude From Livescan" is not unticked, and
+  // neither Save And Exit nor Esc save it.
+  void chargeClickLeavesACaseTheOfficerMayNotChange_data() {
+    QTest::addColumn<int>("lack");
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("limited officer, Save And Exit") << int(Lack::Limited) << false;
+    QTest::newRow("limited officer, Esc") << int(Lack::Limited) << true;
+    QTest::newRow("released, no right, Save And Exit") << int(Lack::Released) << false;
+    QTest::newRow("view mode, Esc") << int(Lack::ViewMode) << true;
+  }
+  void chargeClickLeavesACaseTheOfficerMayNotChange() {
+    QFETCH(int, lack);
+    QFETCH(bool, byEsc);
+    const Lack l = Lack(lack);
+    const QString book = l == Lack::Released ? releasedBook : demoBook;
+    static int n = 0;
+    const QString caseNo = QStringLiteral("CASE08%1").arg(++n, 2, 10, QChar(u'0'));
+    const QString caseKey = (QStringLiteral("TROCASE") + caseNo).leftJustified(22, u'0');
+    own(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ACTIVE, CANCEL, Seal, STATUS, ExcludeFromLivescan, "
+                       "TransmitStatusKey, UNIQUEKEY) VALUES (:c, :i, :b, 1, 0, 0, 'FEL', 1, 1, :k)"),
+        {{"c", caseNo}, {"i", 800 + n}, {"b", book}, {"k", caseKey}});
+    own(QStringLiteral("INSERT INTO KRCHARGE (BOOKNO, CASENO, CHARGENO, CHARGEINT, ExcludeFromLiveScan, PublicRecord, "
+                       "UNIQUEKEY) VALUES (:b, :c, 'CHRG0001', 1, 0, 0, :k)"),
+        {{"b", book}, {"c", caseNo}, {"k", (QStringLiteral("TROCHG") + caseNo).leftJustified(22, u'0')}});
+    openView(l, editors().at(0));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), caseKey));
+    const int saves = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Save Case Record%'")).toInt();
+    bool opened = false, saveEnabled = true;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      auto *grid = w->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgCharges"));
+      QVERIFY(grid);
+      for (int c = 0; c < grid->model()->columnCount(); ++c)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, c)).center());
+      hv::ui::Action::updateAll();
+      QAbstractButton *saveAndExit = hv::test::findButton(w, QStringLiteral("Save And E&xit"));
+      saveEnabled = saveAndExit && saveAndExit->isEnabled();
+      if (byEsc || !saveEnabled)
+        QTest::keyClick(w, Qt::Key_Escape);
+      else
+        QTest::mouseClick(saveAndExit, Qt::LeftButton);
+      QApplication::processEvents();
+      if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(view->actViewCases);
+    QVERIFY(opened);
+    QVERIFY(!saveEnabled);
+    QCOMPARE(scalar(QStringLiteral("SELECT ExcludeFromLivescan FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Save Case Record%'")).toInt(), saves);
+    QCOMPARE(boxes.texts(), QStringList());
+  }
+
+  // "Release All Items" opens the return date, time and officer only: the
+  // receiving officer, the location and the comments stay Edit Record's,
+  // which this officer (release right, no booking right) lacks.
+  void releaseBoxOpensOnlyTheReturnData() {
+    Editor property = editors().at(1);
+    property.revoke = [](TdtmKarrow &d) {
+      d.xsKRAccessLevel = QStringLiteral("LA");
+      d.xsReleaseProperty = d.xsAddProperty = QStringLiteral("FA");
+    };
+    openView(Lack::NoRight, property);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+    own(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 0 WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", demoBook}});
+    RefreshAndRelocate(&dm().qryProperty);
+    const QVariant recOffNo = scalar(QStringLiteral("SELECT RECOFFNO FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+                                     {{"b", demoBook}});
+    const QVariant comments = scalar(QStringLiteral("SELECT COMMENTS FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+                                     {{"b", demoBook}});
+    bool opened = false;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      auto *f = w->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      hv::ui::Action::updateAll();
+      QVERIFY(!f->actEditRecord->isEnabled());
+      QVERIFY(f->chkReleaseAll->isEnabled());
+      f->chkReleaseAll->click();
+      QApplication::processEvents();
+      hv::ui::Action::updateAll();
+      QVERIFY(!f->dtpRetDate->editorReadOnly());
+      QVERIFY(f->edtRecOffNo->editorReadOnly());
+      QVERIFY(f->cboRecOffName->editorReadOnly());
+      QVERIFY(!f->btnLocation->isEnabled());
+      QVERIFY(f->memComments->editorReadOnly());
+      QTest::keyClicks(f->edtRecOffNo, QStringLiteral("7777"));
+      QTest::keyClick(f->edtRecOffNo, Qt::Key_Tab);
+      f->pgcProperty->setCurrentWidget(f->tsComments);
+      QTest::keyClicks(f->memComments, QStringLiteral("changed"));
+      hv::ui::Action::updateAll();
+      if (f->actSaveSoFar->isEnabled()) f->actSaveSoFar->execute();
+      QTest::mouseClick(hv::test::findButton(w, QStringLiteral("&Cancel")), Qt::LeftButton);
+      if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("&Close")), Qt::LeftButton);
+      if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(view->actViewProperty);
+    QVERIFY(opened);
+    QCOMPARE(scalar(QStringLiteral("SELECT RECOFFNO FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+                    {{"b", demoBook}}),
+             recOffNo);
+    QCOMPARE(scalar(QStringLiteral("SELECT COMMENTS FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+                    {{"b", demoBook}}),
+             comments);
+  }
+
+  // View mode and the right to edit released bookings bind every record
+  // of the booking: an incident opened from its Incidents tab is shown
+  // only, whatever the officer's incident right.
+  void incidentOfABookingOnlyShownIsOnlyShown_data() {
+    QTest::addColumn<int>("lack");
+    QTest::newRow("view mode") << int(Lack::ViewMode);
+    QTest::newRow("released, no right") << int(Lack::Released);
+  }
+  void incidentOfABookingOnlyShownIsOnlyShown() {
+    QFETCH(int, lack);
+    const Lack l = Lack(lack);
+    if (l == Lack::Released) giveTheReleasedBookingItsRecords();
+    openView(l, editors().at(2));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(hasRow(KRIncident().qryMainGridIncidents));
+    const QString incidentNo = KRIncident().qryMainGridIncidents.fieldByName(QStringLiteral("INCIDENTNO")).asString();
+    const QVariant shortDesc =
+        scalar(QStringLiteral("SELECT SHORTDESC FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", incidentNo}});
+    bool opened = false, editable = true, approvable = true, personAddable = true, refused = false;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      auto *f = qobject_cast<TfrmKRIncident *>(w);
+      QVERIFY2(f, w->metaObject()->className());
+      hv::ui::Action::updateAll();
+      editable = f->actEdit->isEnabled();
+      approvable = f->actMarkApproved->isEnabled();
+      personAddable = f->actAddPersonInvolved->isEnabled();
+      try {
+        KRIncident().tblIncide.edit();
+      } catch (const hv::db::DbError &e) {
+        refused = e.message().contains(QLatin1String("viewing only"));
+      }
+      f->actExit->trigger();
+      if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(view->actViewIncident);
+    QVERIFY(opened);
+    QVERIFY(!editable);
+    QVERIFY(!approvable);
+    QVERIFY(!personAddable);
+    QVERIFY(refused);
+    QCOMPARE(scalar(QStringLiteral("SELECT SHORTDESC FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", incidentNo}}),
+             shortDesc);
+  }
+
+ private:
+  static bool hasRow(DataSet &ds) { return ds.active() && !ds.isEmpty(); }
+};
+
+QTEST_MAIN(TestReadOnlyEditors)
+#include "test_readonlyeditors.moc"
