@@ -16,10 +16,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMap>
+#include <QMenuBar>
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "assessmenthub/fmAssesSelection.h"
 #include "assessments/MedicalScreeningSharedFrame.h"
+#include "assessments/fmKRInmateAssessment.h"
+#include "record_actions/classification/assessmenthub.h"
 #include "booking_data/dmKarrow.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -29,10 +33,17 @@
 #include "record_details/events/faEvents.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/fmEVNPerStatement.h"
+#include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmKRDISPLNedit.h"
 #include "record_details/events/fmMinorWarning.h"
 #include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmIncStatement.h"
+#include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
+#include "record_details/property/PropertyDialogParts.h"
+#include "record_details/property/PropertyItemAddEditForm.h"
+#include "record_details/property/PropertyReleaseDialog.h"
+#include "record_details/property/PropertySwitchContainerDialog.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
@@ -65,19 +76,38 @@ struct Run {
 // Leaves `window` by `way`: "button" (the window's own saving way out),
 // "cancel" (its Cancel or Close), "esc" (Esc in the field typed into),
 // "close box" (the window manager's close box and Alt+F4).
-void leave(QWidget *window, QWidget *typedInto, const QString &way, QAbstractButton *button, QAbstractButton *cancel) {
+// The window's own ways are clicked by `button` and `cancel` (its buttons
+// or the items of its menu bar).
+void leaveBy(QWidget *window, QWidget *typedInto, const QString &way, const std::function<void()> &button,
+             const std::function<void()> &cancel) {
   if (way == QLatin1String("button")) {
-    QVERIFY(button && button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
+    button();
   } else if (way == QLatin1String("cancel")) {
-    QVERIFY(cancel && cancel->isEnabled());
-    QTest::mouseClick(cancel, Qt::LeftButton);
+    cancel();
   } else if (way == QLatin1String("esc")) {
     QTest::keyClick(typedInto, Qt::Key_Escape);
   } else {
     window->close();
   }
   QApplication::processEvents();
+}
+
+void leave(QWidget *window, QWidget *typedInto, const QString &way, QAbstractButton *button, QAbstractButton *cancel) {
+  auto click = [](QAbstractButton *b) {
+    return [b] {
+      QVERIFY(b && b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+    };
+  };
+  leaveBy(window, typedInto, way, click(button), click(cancel));
+}
+
+// Clicks a top-level item of a window's menu bar.
+std::function<void()> menuItem(QMenuBar *bar, QAction *action) {
+  return [bar, action] {
+    QVERIFY(action->isEnabled());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+  };
 }
 
 using Driver = std::function<Run(const QString &way, int answer)>;
@@ -138,19 +168,30 @@ Run medicalScreening(const QString &way, int answer) {
       QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME LIKE :m"));
 }
 
-// The property window: Edit Record, the receiving officer's number typed.
-// Cancel of a stored group stays in the window, shown as stored: its Close
-// leaves then.
-Run propertyWindow(const QString &way, int answer) {
+// The property window of the demo booking's group (the Property tab's
+// View), where `inWindow` works on the frame.
+Run fromPropertyWindow(const QStringList &notes, const std::function<void(QWidget *, TfraPropertyRec &, Run &)> &inWindow,
+                       const QString &stored) {
   return fromTab(
-      dfkProperty, RegisterPropertyDetailFrame, {QStringLiteral("Cancel Property Record")},
+      dfkProperty, RegisterPropertyDetailFrame, notes,
       [](TfrmKRInmRecView &view) {
         view.actViewProperty->update();
         view.actViewProperty->execute();
       },
       [&](QWidget *w, Run &run) {
-        auto *f = w->findChild<TfraPropertyRec *>();
-        if (!f) return;
+        if (auto *f = w->findChild<TfraPropertyRec *>()) inWindow(w, *f, run);
+      },
+      stored);
+}
+
+// The property window: Edit Record, the receiving officer's number typed.
+// Cancel of a stored group stays in the window, shown as stored: its Close
+// leaves then.
+Run propertyWindow(const QString &way, int answer) {
+  return fromPropertyWindow(
+      {QStringLiteral("Cancel Property Record")},
+      [&](QWidget *w, TfraPropertyRec &frame, Run &run) {
+        TfraPropertyRec *f = &frame;
         run.opened = true;
         hv::ui::Action::updateAll();
         QTest::mouseClick(hv::test::findButton(f, QStringLiteral("&Edit Record")), Qt::LeftButton);
@@ -168,6 +209,168 @@ Run propertyWindow(const QString &way, int answer) {
             QTest::mouseClick(close, Qt::LeftButton);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b AND RECOFFNO LIKE :m"));
+}
+
+// The first item of the property window's group that is neither
+// released nor money, made current.
+void chooseMovableItem() {
+  hv::db::DataSet &items = dtmKarrow->qryPropItems;
+  const int released = items.fieldByName(QStringLiteral("RELEASE")).index();
+  const int cash = items.fieldByName(QStringLiteral("CASH")).index();
+  int row = 0;
+  while (row < items.recordCount() && (items.valueAt(row, released).toBool() || items.valueAt(row, cash).toBool()))
+    ++row;
+  QVERIFY2(row < items.recordCount(), "no item in the property window that may be moved");
+  items.setRecNo(row);
+}
+
+// A dialog the property window opens on its chosen item by `open`, where
+// `inDialog` types and leaves; the property window's Close after.
+template <class Dialog>
+Run fromPropertyItem(const QStringList &notes, int answer, const std::function<void(TfraPropertyRec &)> &open,
+                     const std::function<void(Dialog &)> &inDialog, const QString &stored) {
+  return fromPropertyWindow(
+      notes,
+      [&](QWidget *w, TfraPropertyRec &f, Run &run) {
+        chooseMovableItem();
+        if (QTest::currentTestFailed()) return;
+        ScopedMessageResponder answers({answer, answer});
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              auto *dialog = qobject_cast<Dialog *>(d);
+              if (!dialog) return;
+              run.opened = true;
+              inDialog(*dialog);
+              QVERIFY2(!dialog->isVisible(), "the dialog stayed open");
+              if (dialog->isVisible()) dialog->done(hv::ui::mrAbort);
+            },
+            w);
+        hv::ui::Action::updateAll();
+        open(f);
+        run.asked = answers.texts();
+        hv::ui::Action::updateAll();
+        if (QAbstractButton *close = hv::test::findButton(&f, QStringLiteral("&Close")))
+          QTest::mouseClick(close, Qt::LeftButton);
+      },
+      stored);
+}
+
+// The property item form: the property window's "&View Item" on an item
+// not released, the description typed.
+Run propertyItem(const QString &way, int answer) {
+  return fromPropertyItem<TfrmPropertyAddEdit>(
+      {QStringLiteral("View Property Items Record")}, answer,
+      [](TfraPropertyRec &f) { QTest::mouseClick(hv::test::findButton(&f, QStringLiteral("&View Item")), Qt::LeftButton); },
+      [&](TfrmPropertyAddEdit &form) {
+        form.txtDescription->setFocus();
+        QTest::keyClick(form.txtDescription, Qt::Key_End);
+        QTest::keyClicks(form.txtDescription, kMark);
+        leave(&form, form.txtDescription, way, form.btnSaveAndClose, form.btnCancel);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRPItems WHERE BOOKNO = :b AND DESCRIPTION LIKE :m"));
+}
+
+// The release dialog: the item chosen in the grid, the items menu's
+// "Release Selected Items To" (Yes to its question), a name typed.
+Run propertyRelease(const QString &way, int answer) {
+  return fromPropertyItem<TfrmPropertyRelease>(
+      {QStringLiteral("Release Property Items Record")}, answer,
+      [](TfraPropertyRec &f) {
+        f.grdItems->unmarkAllRows();
+        f.grdItems->setRowMarked(dtmKarrow->qryPropItems.recNo(), true);
+        hv::ui::Action::updateAll();
+        QVERIFY(f.actReleaseSelectedItem->isEnabled());
+        f.actReleaseSelectedItem->execute();
+      },
+      [&](TfrmPropertyRelease &dialog) {
+        dialog.txtReleaseTo->setFocus();
+        QTest::keyClicks(dialog.txtReleaseTo, kMark);
+        leave(&dialog, dialog.txtReleaseTo, way, dialog.btnRelease, dialog.btnCancel);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRPItems WHERE BOOKNO = :b AND RELEASE = 1 AND RELEASENAME LIKE :m"));
+}
+
+// The switch-container dialog: a stored item chosen in the grid, the items
+// menu's "Change Item Container", another container searched for.
+Run switchContainer(const QString &way, int answer) {
+  return fromPropertyItem<TfrmPropertySwitchContainer>(
+      {QStringLiteral("Change Property Item Container")}, answer,
+      [](TfraPropertyRec &f) {
+        hv::db::DataSet &items = dtmKarrow->qryPropItems;
+        QVERIFY(items.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0007")));
+        f.grdItems->unmarkAllRows();
+        f.grdItems->setRowMarked(items.recNo(), true);
+        hv::ui::Action::updateAll();
+        QVERIFY(f.actSwapContainer->isEnabled());
+        f.actSwapContainer->execute();
+      },
+      [&](TfrmPropertySwitchContainer &dialog) {
+        dialog.picker->txtSearch->setFocus();
+        QTest::keyClicks(dialog.picker->txtSearch, QStringLiteral("Bag A-3"));
+        leave(&dialog, dialog.picker->txtSearch, way, dialog.btnSwitch, dialog.btnCancel);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRPItems WHERE BOOKNO = :b AND PROPITEMNO = 'PROPITEM0007' "
+                     "AND LOCATION = 'Bag A-3'"));
+}
+
+// The housing or the PREA interview: the record window's default
+// classification interview, the records' View on a new interview of the
+// booking, "Escaped" ticked.
+Run interview(bool prea, const QString &way, int answer) {
+  Run run;
+  recordview_test::RecordViewSuite s;
+  TfrmAssesSelection::Install();
+  const auto uninstall = qScopeGuard([] { RegisterShowAssessmentSelection({}); });
+  ScopedMessageResponder opening;
+  auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+  if (!view) return run;
+  const QString key = QStringLiteral("WAYOUTASSES00000000001");
+  s.execute(QStringLiteral("INSERT INTO KRASSES (BOOKNO, ECSOID, ASSESSDATE, ASSESSTIME, UNIQUEKEY) VALUES (:b, :e, "
+                           "'2026-12-01 00:00:00', '1899-12-30 08:00:00', :k)"),
+            {{"b", s.dm().xsKRNO}, {"e", s.dm().xsKRMNINO}, {"k", key}});
+  const QStringList notes{QStringLiteral("View Assessment Record")};
+  auto audits = [&s](const QString &note) {
+    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
+  };
+  QMap<QString, int> before;
+  for (const QString &n : notes) before[n] = audits(n);
+  ScopedMessageResponder answers({answer, answer});
+  hv::test::whenModal([&](QWidget *w) {
+    auto *hub = qobject_cast<TfrmAssesSelection *>(w);
+    if (!hub) return;
+    const auto leaveHub = qScopeGuard([hub] {
+      if (hub->isVisible()) hub->done(hv::ui::mrCancel);
+    });
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
+          if (!form) return;
+          run.opened = true;
+          hv::assessments::TAnswerBox *box = form->AnswerBox(QStringLiteral("ESCAPED"));
+          QVERIFY(box);
+          box->setFocus();
+          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+          leaveBy(form, box, way, menuItem(form->MainMenu, form->actExit), [] { QFAIL("no Cancel"); });
+          run.closed = !form->isVisible();
+          if (form->isVisible()) form->done(hv::ui::mrAbort);
+        },
+        hub);
+    hv::ui::Action::updateAll();
+    QVERIFY(s.dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(hub->btnView, Qt::LeftButton);
+  });
+  view->NavigateTabs(TfrmKRInmRecView::tiClassification);
+  hv::ui::Action::updateAll();
+  hv::ui::Action *open = prea ? view->actDefaultClassificationInterviewPREA : view->actAssessment;
+  [open] { QVERIFY2(open->isEnabled(), "the interview command is disabled"); }();
+  open->execute();
+  run.asked = answers.texts();
+  run.stored =
+      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ESCAPED = 1"), {{"k", key}}).toInt();
+  for (const QString &n : notes) run.audits[n] = audits(n) - before[n];
+  view->hide();
+  return run;
 }
 
 // The event person statement: Edit Record on the event, the person's
@@ -239,57 +442,76 @@ Run eventWindow(const QString &way, int answer) {
   return run;
 }
 
-// A new minor infraction warning: the event window's warnings list, Add,
-// a location typed.
-Run newWarning(const QString &way, int answer) {
+// An editor opened from a list of the event window: the event's
+// `listButton` opens the list `List`, whose `openButton` opens the editor
+// `Editor`, where `inEditor` types and leaves; the list is closed and the
+// event window left by its Cancel afterwards. `stored` counts the rows of
+// the booking (:b) holding the mark (:m); `prepare` adds what the event
+// needs before it is opened.
+template <class List, class Editor>
+Run fromEventList(QPushButton *TfraEvents::*listButton, QPushButton *List::*openButton, const QStringList &notes,
+                  int answer, const std::function<void(Editor &, Run &)> &inEditor, const QString &stored,
+                  const std::function<void(events_test::EventSuite &, const QString &)> &prepare = {}) {
   Run run;
   events_test::EventSuite s;
   const QString key = s.addEvent();
   s.selectEvent(key);
-  const QStringList notes{QStringLiteral("Save and Exit (Minor Infraction Warning)"),
-                          QStringLiteral("Close/Save changes (Minor Infraction Warning)"),
-                          QStringLiteral("Cancel (Minor Infraction Warning)"), QStringLiteral("Add Ticket Record")};
+  if (prepare) prepare(s, key);
   QMap<QString, int> before;
   for (const QString &n : notes) before[n] = s.audits(n);
   ScopedMessageResponder answers({answer, answer});
   s.openEvent([&](TfraEvents &f, TfrmDetails &w) {
     hv::test::whenModal(
         [&](QWidget *d) {
-          auto *list = qobject_cast<TfrmTicketSelection *>(d);
-          if (list) {
+          if (auto *list = qobject_cast<List *>(d)) {
             hv::test::whenModal(
                 [&](QWidget *e) {
-                  auto *ed = qobject_cast<TfrmMinorWarning *>(e);
+                  auto *ed = qobject_cast<Editor *>(e);
                   if (!ed) return;
                   run.opened = true;
-                  ed->dbeLocation->setFocus();
-                  ed->dbeLocation->selectAll();
-                  QTest::keyClicks(ed->dbeLocation, kMark);
-                  hv::ui::Action::updateAll();
-                  leave(ed, ed->dbeLocation, way, ed->btnSaveAndExit, ed->btnClose);
+                  inEditor(*ed, run);
                   run.closed = !ed->isVisible();
                   if (ed->isVisible()) ed->done(hv::ui::mrAbort);
                 },
                 list);
-            QTest::mouseClick(list->btnAdd, Qt::LeftButton);
+            QTest::mouseClick(list->*openButton, Qt::LeftButton);
           }
           if (auto *dialog = qobject_cast<QDialog *>(d); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
         },
         &w);
-    QTest::mouseClick(f.bbViewOrPrintTickets, Qt::LeftButton);
+    QTest::mouseClick(f.*listButton, Qt::LeftButton);
     QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
   });
   run.asked = answers.texts();
-  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :b AND LOCATION LIKE :m"),
-                        {{"b", s.book()}, {"m", QStringLiteral("%") + kMark + u'%'}})
-                   .toInt();
+  run.stored = s.scalar(stored, {{"b", s.book()}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
   for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
   return run;
 }
 
-// The incident statement: the open demo incident's form, its Persons
-// page, Statement, Edit, a line typed; the form's Exit afterwards.
-Run incidentStatement(const QString &way, int answer) {
+// A new minor infraction warning: the event window's warnings list, Add,
+// a location typed.
+Run newWarning(const QString &way, int answer) {
+  return fromEventList<TfrmTicketSelection, TfrmMinorWarning>(
+      &TfraEvents::bbViewOrPrintTickets, &TfrmTicketSelection::btnAdd,
+      {QStringLiteral("Save and Exit (Minor Infraction Warning)"),
+       QStringLiteral("Close/Save changes (Minor Infraction Warning)"),
+       QStringLiteral("Cancel (Minor Infraction Warning)"), QStringLiteral("Add Ticket Record")},
+      answer,
+      [&](TfrmMinorWarning &ed, Run &) {
+        ed.dbeLocation->setFocus();
+        ed.dbeLocation->selectAll();
+        QTest::keyClicks(ed.dbeLocation, kMark);
+        hv::ui::Action::updateAll();
+        leave(&ed, ed.dbeLocation, way, ed.btnSaveAndExit, ed.btnClose);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE BOOKNO = :b AND LOCATION LIKE :m"));
+}
+
+// The open demo incident's form, shown as the incident module shows it,
+// where `inForm` works and leaves; `stored` counts the rows of the incident
+// (:n) holding the mark (:m).
+Run fromIncident(const QStringList &notes, const std::function<void(TfrmKRIncident &, Run &)> &inForm,
+                 const QString &stored) {
   Run run;
   events_test::EventSuite s;
   RegisterIncidentScreens();
@@ -301,7 +523,6 @@ Run incidentStatement(const QString &way, int answer) {
   inc.xsIncidentNo = incidentNo;
   inc.xbViewOnly = false;
   SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), incidentNo);
-  const QStringList notes{QStringLiteral("Edit Statement Person Involved")};
   QMap<QString, int> before;
   for (const QString &n : notes) before[n] = s.audits(n);
   {
@@ -309,33 +530,124 @@ Run incidentStatement(const QString &way, int answer) {
     form.show();
     QApplication::processEvents();
     hv::ui::Action::updateAll();
-    form.pgcIncident->setCurrentWidget(form.tsPersons);
-    ScopedMessageResponder answers({answer, answer});
-    hv::test::whenModal(
-        [&](QWidget *d) {
-          auto *editor = qobject_cast<TfrmIncStatement *>(d);
-          if (!editor) return;
-          run.opened = true;
-          QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
-          QTest::keyClick(editor->reStatement, Qt::Key_End, Qt::ControlModifier);
-          QTest::keyClicks(editor->reStatement, kMark);
-          leave(editor, editor->reStatement, way, editor->btnClose, nullptr);
-          run.closed = !editor->isVisible();
-          if (editor->isVisible()) editor->done(hv::ui::mrAbort);
-        },
-        &form);
-    QTest::mouseClick(form.btnStatement, Qt::LeftButton);
-    form.actExit->update();
-    form.actExit->execute();
-    run.asked = answers.texts();
+    inForm(form, run);
   }
-  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND STATEMENT LIKE :m"),
-                        {{"n", incidentNo}, {"m", QStringLiteral("%") + kMark + u'%'}})
-                   .toInt();
+  run.stored = s.scalar(stored, {{"n", incidentNo}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
   for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
   TdtmKRIncident::RegisterIncidentForm(nullptr);
   RegisterViewIncidentFromEvent(nullptr);
   return run;
+}
+
+// Clicks the form's Exit (the way out the form keeps, in its menu).
+void exitIncident(TfrmKRIncident &form) {
+  hv::ui::Action::updateAll();
+  if (form.isVisible()) menuItem(form.mnuMain, form.actExit)();
+}
+
+// An editor of the open demo incident: the form's `page`, its `openButton`
+// opens `Editor`, where `inEditor` types and leaves; the form's Exit after.
+template <class Editor>
+Run fromIncidentPage(QWidget *TfrmKRIncident::*page, hv::ui::ActionButton *TfrmKRIncident::*openButton,
+                     const QStringList &notes, int answer, const std::function<void(Editor &)> &inEditor,
+                     const QString &stored) {
+  return fromIncident(
+      notes,
+      [&](TfrmKRIncident &form, Run &run) {
+        form.pgcIncident->setCurrentWidget(form.*page);
+        ScopedMessageResponder answers({answer, answer});
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              auto *editor = qobject_cast<Editor *>(d);
+              if (!editor) return;
+              run.opened = true;
+              hv::ui::Action::updateAll();
+              inEditor(*editor);
+              run.closed = !editor->isVisible();
+              if (editor->isVisible()) editor->done(hv::ui::mrAbort);
+            },
+            &form);
+        QTest::mouseClick(form.*openButton, Qt::LeftButton);
+        exitIncident(form);
+        run.asked = answers.texts();
+      },
+      stored);
+}
+
+// The incident statement: the open demo incident's form, its Persons
+// page, Statement, Edit, a line typed.
+Run incidentStatement(const QString &way, int answer) {
+  return fromIncidentPage<TfrmIncStatement>(
+      &TfrmKRIncident::tsPersons, &TfrmKRIncident::btnStatement, {QStringLiteral("Edit Statement Person Involved")},
+      answer,
+      [&](TfrmIncStatement &editor) {
+        QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+        QTest::keyClick(editor.reStatement, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor.reStatement, kMark);
+        leave(&editor, editor.reStatement, way, editor.btnClose, nullptr);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND STATEMENT LIKE :m"));
+}
+
+// The incident form: Edit, the short description typed.
+Run incidentForm(const QString &way, int answer) {
+  return fromIncident(
+      {QStringLiteral("Approve Incident Report"), QStringLiteral("Unapprove Incident Report")},
+      [&](TfrmKRIncident &form, Run &run) {
+        run.opened = true;
+        menuItem(form.mnuMain, form.actEdit)();
+        form.edtShortDesc->setFocus();
+        QTest::keyClick(form.edtShortDesc, Qt::Key_End);
+        QTest::keyClicks(form.edtShortDesc, kMark);
+        hv::ui::Action::updateAll();
+        ScopedMessageResponder answers({answer, answer});
+        leaveBy(&form, form.edtShortDesc, way, menuItem(form.mnuMain, form.actExit), [] { QFAIL("no Cancel"); });
+        run.asked = answers.texts();
+        run.closed = !form.isVisible();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE INCIDENTNO = :n AND SHORTDESC LIKE :m"));
+}
+
+// The incident narrative: the form's Narrative page, the first
+// narrative's View, Edit Narrative, a line typed.
+Run incidentNarrative(const QString &way, int answer) {
+  return fromIncidentPage<TfrmKRIncNarrative>(
+      &TfrmKRIncident::tsNarrative, &TfrmKRIncident::btnViewNarrative,
+      {QStringLiteral("Save/Done Narrative"), QStringLiteral("Save So Far Narrative")}, answer,
+      [&](TfrmKRIncNarrative &editor) {
+        QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+        editor.reNarrative->setFocus();
+        QTest::keyClick(editor.reNarrative, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor.reNarrative, kMark);
+        hv::ui::Action::updateAll();
+        leave(&editor, editor.reNarrative, way, editor.btnSaveDone, editor.btnClose);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n AND narrative LIKE :m"));
+}
+
+// The disciplinary report editor: the event's "&Disciplinary Forms", the
+// stored report's View/Edit, the agency typed.
+Run disciplinaryReport(const QString &way, int answer) {
+  return fromEventList<TfrmKRDISPLN, TfrmKRDISPLNedit>(
+      &TfraEvents::bbDisciplinaryForms, &TfrmKRDISPLN::btnEdit,
+      {QStringLiteral("Save and Exit (Disciplinary Report)"), QStringLiteral("Save So Far (Disciplinary Report)"),
+       QStringLiteral("Cancel (Disciplinary Report)")},
+      answer,
+      [&](TfrmKRDISPLNedit &ed, Run &) {
+        auto *agency = ed.findChild<QWidget *>(QStringLiteral("dbeAGENCY"));
+        QVERIFY(agency);
+        agency->setFocus();
+        QTest::keyClicks(agency, kMark);
+        leaveBy(&ed, agency, way, menuItem(ed.mmMain, ed.SaveAndExit1), menuItem(ed.mmMain, ed.EXIT1));
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRDISPLN WHERE BOOKNO = :b AND AGENCY LIKE :m"),
+      [](events_test::EventSuite &s, const QString &key) {
+        s.execute(QStringLiteral("INSERT INTO KRDISPLN (DISPLNNO, DISPLNINT, EVENTNO, BOOKNO, MNINO, INCIDENT_DATE, "
+                                 "INCIDENT_TIME, AGENCY, UNIQUEKEY) SELECT 'DSP0001', 1, EVENTNO, :b, :p, "
+                                 "'2026-12-01 00:00:00', '1899-12-30 08:00:00', 'COUNTY', 'WAYOUTDISPLN0000000001' "
+                                 "FROM KREVENT WHERE UNIQUEKEY = :k"),
+                  {{"b", s.book()}, {"p", s.person()}, {"k", key}});
+      });
 }
 
 const QMap<QString, Driver> &drivers() {
@@ -346,6 +658,14 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("event person statement"), eventPersonStatement},
       {QStringLiteral("new warning"), newWarning},
       {QStringLiteral("incident statement"), incidentStatement},
+      {QStringLiteral("disciplinary report"), disciplinaryReport},
+      {QStringLiteral("incident form"), incidentForm},
+      {QStringLiteral("incident narrative"), incidentNarrative},
+      {QStringLiteral("property item"), propertyItem},
+      {QStringLiteral("release"), propertyRelease},
+      {QStringLiteral("switch container"), switchContainer},
+      {QStringLiteral("housing interview"), [](const QString &way, int answer) { return interview(false, way, answer); }},
+      {QStringLiteral("PREA interview"), [](const QString &way, int answer) { return interview(true, way, answer); }},
   };
   return map;
 }
@@ -420,6 +740,50 @@ class TestWaysOut : public QObject {
           {"Update Event Person Statement=1", "Save and Exit=0", "Save And Exit=0"}, none);
       add("incident statement", way, no, 1, {"Edit Statement Person Involved=1"}, none);
     }
+    // The disciplinary report saves by its menu's "Save and Exit" with its
+    // row; its "Cancel" and the close box drop the change with the cancel
+    // row. (Esc is no way out of it: its menu has no Cancel button.)
+    add("disciplinary report", "button", 0, 1,
+        {"Save and Exit (Disciplinary Report)=1", "Save So Far (Disciplinary Report)=0",
+         "Cancel (Disciplinary Report)=0"},
+        none);
+    for (const char *way : {"cancel", "close box"})
+      add("disciplinary report", way, 0, 0,
+          {"Save and Exit (Disciplinary Report)=0", "Save So Far (Disciplinary Report)=0",
+           "Cancel (Disciplinary Report)=1"},
+          none);
+    // The incident form has one way out, Exit ("Save & Exit" while
+    // edited): it and the close box post the report, with no audit row.
+    for (const char *way : {"button", "close box"})
+      add("incident form", way, 0, 1, {"Approve Incident Report=0", "Unapprove Incident Report=0"}, none);
+    // The narrative saves by Save / Done with its row; its Close, Esc and
+    // the close box save it too, stamped, without a row.
+    add("incident narrative", "button", 0, 1, {"Save/Done Narrative=1", "Save So Far Narrative=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("incident narrative", way, 0, 1, {"Save/Done Narrative=0", "Save So Far Narrative=0"}, none);
+    // The property item form stores the edited item by Save and Close;
+    // its Cancel, Esc and the close box leave it as stored. The property
+    // window writes its view row after the form in every case.
+    add("property item", "button", 0, 1, {"View Property Items Record=1"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("property item", way, 0, 0, {"View Property Items Record=1"}, none);
+    // The release dialog releases the chosen item by "Release Property",
+    // with its row, after the window's question; its Cancel, Esc and the
+    // close box release nothing.
+    const QStringList release{"Are you sure you want to release this item record?"};
+    add("release", "button", hv::ui::mrYes, 1, {"Release Property Items Record=1"}, release);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("release", way, hv::ui::mrYes, 0, {"Release Property Items Record=0"}, release);
+    // The switch-container dialog moves the chosen item by "Switch
+    // Container", with its row; its Cancel, Esc and the close box move
+    // nothing.
+    add("switch container", "button", 0, 1, {"Change Property Item Container=1"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("switch container", way, 0, 0, {"Change Property Item Container=0"}, none);
+    // The interviews have one way out, Exit: it and the close box store
+    // the answer, with no row of their own.
+    for (const char *window : {"housing interview", "PREA interview"})
+      for (const char *way : {"button", "close box"}) add(window, way, 0, 1, {"View Assessment Record=1"}, none);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
