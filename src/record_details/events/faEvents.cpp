@@ -267,9 +267,10 @@ QWidget *TfraEvents::buildRecordPage() {
                             DataColumn(QStringLiteral("PERECSOID"), 16, QStringLiteral("MNI No.")),
                             DataColumn(QStringLiteral("PERSONTYPE"), 4, QStringLiteral("Type")),
                             DataColumn(QStringLiteral("LNAME"), 13, QStringLiteral("Last Name")),
-                            DataColumn(QStringLiteral("FNAME"), 10, QStringLiteral("First Name")),
+                            DataColumn(QStringLiteral("FNAME"), 11, QStringLiteral("First Name")),
                             DataColumn(QStringLiteral("MNAME"), 9, QStringLiteral("Middle Name")),
                             DataColumn(QStringLiteral("SSN"), 11, QStringLiteral("SSN"))});
+    dgrdEVNPer->setTitleLines(2);
   }
   // The mark of a person copied into the incident report (11) or given a
   // copy of the event (12).
