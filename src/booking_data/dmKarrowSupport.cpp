@@ -330,6 +330,10 @@ void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
       const auto unlock = qScopeGuard([&] { UnlockRecords(&dbJAIL, lockNames); });
       int completed = 0;
       PostInTransaction(dbJAIL, qryCases, [&] { completed = SetPendingInmMovesDone(moves); });
+      // The movements are free for other workstations before the officer
+      // reads the message.
+      UnlockRecords(&dbJAIL, lockNames);
+      lockNames.clear();
       if (completed > 0)
         hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
     }

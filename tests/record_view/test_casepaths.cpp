@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <functional>
+
 #include <QScopeGuard>
 
 #include "booking_data/dmKarrow.h"
@@ -50,6 +52,7 @@ class Officer {
   explicit Officer(QStringList yes) : yes_(std::move(yes)) {
     previous_ = hv::ui::setMessageResponder([this](const hv::ui::MessageRequest &r) {
       texts << r.text;
+      if (onMessage) onMessage(r.text);
       for (const QString &start : yes_)
         if (r.text.startsWith(start)) return int(hv::ui::mrYes);
       return r.buttons.testFlag(hv::ui::mbNo) ? int(hv::ui::mrNo) : int(hv::ui::mrOk);
@@ -57,6 +60,7 @@ class Officer {
   }
   ~Officer() { hv::ui::setMessageResponder(previous_); }
   QStringList texts;
+  std::function<void(const QString &)> onMessage;  // runs while the message is up
 
  private:
   QStringList yes_;
@@ -237,6 +241,15 @@ class TestCasePaths : public QObject {
     addTestCase();
     QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
     Officer officer({});
+    // While the officer reads that the movements were completed, no
+    // movement is still locked against other workstations.
+    int movesLockedAtTheMessage = -1;
+    officer.onMessage = [&](const QString &text) {
+      if (text == kMovesCompleted)
+        movesLockedAtTheMessage =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK-JAIL.KRMOVE.%'"))
+                .toInt();
+    };
     QString atTheTick;
     onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
       click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
@@ -266,6 +279,7 @@ class TestCasePaths : public QObject {
              completed ? 1 : 0);
     QCOMPARE(audits(QStringLiteral("Mark Completed Move Record")), completed ? 1 : 0);
     QCOMPARE(officer.texts.count(kMovesCompleted), completed ? 1 : 0);
+    QCOMPARE(movesLockedAtTheMessage, completed ? 0 : -1);
   }
 
   // "First Appearance Done" of the Cases tab's menu: the case and the

@@ -232,9 +232,12 @@ void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::
         if (!moves.isEmpty()) completed = d.SetPendingInmMovesDone(moves);
       });
   // Told once the save is stored (a save inside another's transaction is
-  // stored only with it).
-  if (completed > 0 && !d.dbJAIL.inTransaction())
+  // stored only with it) and the movements are free for other workstations.
+  if (completed > 0 && !d.dbJAIL.inTransaction()) {
+    UnlockRecords(&d.dbJAIL, lockNames);
+    lockNames.clear();
     hv::ui::informationBox(QStringLiteral("Related First Appearance Pending Movements have been set as Completed"));
+  }
 }
 
 void SavePendingCase() {
