@@ -14,6 +14,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"
+#include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
@@ -214,6 +215,7 @@ class TestDisciplinaryReports : public QObject {
       });
     });
     QVERIFY(closed);
+    QVERIFY(!dtmJAILCFG->tblCFGINCHG.active());  // the editor's charges table closed with it
     QCOMPARE(s->audits(QStringLiteral("Cancel (Disciplinary Report)")), changed ? 1 : 0);
     QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("AGENCY")).toString(), QStringLiteral("COUNTY"));
   }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -403,9 +404,11 @@ void TfrmKRDISPLNedit::showEvent(QShowEvent *e) {
   }
 }
 
-void TfrmKRDISPLNedit::closeEvent(QCloseEvent *e) {
+void TfrmKRDISPLNedit::hideEvent(QHideEvent *e) {
+  // However the editor was left (Save and Exit, Cancel, the close box), the
+  // charges table it opened is closed with it.
   if (dtmJAILCFG) dtmJAILCFG->tblCFGINCHG.close();
-  TOrnThemeForm::closeEvent(e);
+  TOrnThemeForm::hideEvent(e);
 }
 
 void TfrmKRDISPLNedit::warn(const std::exception &e, const char *handler) {

@@ -60,7 +60,7 @@ class TfrmKRDISPLNedit : public TOrnThemeForm {
 
  protected:
   void showEvent(QShowEvent *e) override;
-  void closeEvent(QCloseEvent *e) override;
+  void hideEvent(QHideEvent *e) override;
 
  private:
   QWidget *buildPaper();
