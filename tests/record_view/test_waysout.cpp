@@ -30,6 +30,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/fmEVNPerStatement.h"
@@ -110,6 +111,38 @@ std::function<void()> menuItem(QMenuBar *bar, QAction *action) {
   };
 }
 
+// The audit rows of each of `notes` in the jail log of `s`.
+QMap<QString, int> auditCounts(recordview_test::RecordViewSuite &s, const QStringList &notes) {
+  QMap<QString, int> counts;
+  for (const QString &n : notes)
+    counts[n] = s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", n}}).toInt();
+  return counts;
+}
+
+// The audit rows written of each note of `before` since it was counted.
+QMap<QString, int> auditsSince(recordview_test::RecordViewSuite &s, const QMap<QString, int> &before) {
+  QMap<QString, int> now = auditCounts(s, before.keys());
+  for (auto it = now.begin(); it != now.end(); ++it) it.value() -= before.value(it.key());
+  return now;
+}
+
+// When an `Editor` opens over `parent`: `inEditor` types and leaves,
+// and `run` records that it opened and whether it closed.
+template <class Editor>
+void whenEditorOpens(QWidget *parent, Run &run, const std::function<void(Editor &)> &inEditor) {
+  hv::test::whenModal(
+      [&run, inEditor](QWidget *d) {
+        auto *editor = qobject_cast<Editor *>(d);
+        if (!editor) return;
+        run.opened = true;
+        hv::ui::Action::updateAll();
+        inEditor(*editor);
+        run.closed = !editor->isVisible();
+        if (editor->isVisible()) editor->done(hv::ui::mrAbort);
+      },
+      parent);
+}
+
 using Driver = std::function<Run(const QString &way, int answer)>;
 
 // A record of a tab of the record window on the demo booking, opened
@@ -126,11 +159,7 @@ Run fromTab(int kind, const std::function<void()> &registerFrame, const QStringL
   if (!view) return run;
   registerFrame();
   view->NavigateTabs(kind);
-  auto audits = [&s](const QString &note) {
-    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
-  };
-  QMap<QString, int> before;
-  for (const QString &n : notes) before[n] = audits(n);
+  const QMap<QString, int> before = auditCounts(s, notes);
   hv::test::whenModal([&](QWidget *w) {
     inWindow(w, run);
     run.closed = !w->isVisible();
@@ -138,7 +167,7 @@ Run fromTab(int kind, const std::function<void()> &registerFrame, const QStringL
   });
   open(*view);
   run.stored = s.scalar(stored, {{"b", s.dm().xsKRNO}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
-  for (const QString &n : notes) run.audits[n] = audits(n) - before[n];
+  run.audits = auditsSince(s, before);
   RegisterDetailFrame(kind, nullptr);
   view->hide();
   return run;
@@ -329,11 +358,7 @@ Run interview(bool prea, const QString &way, int answer) {
                            "'2026-12-01 00:00:00', '1899-12-30 08:00:00', :k)"),
             {{"b", s.dm().xsKRNO}, {"e", s.dm().xsKRMNINO}, {"k", key}});
   const QStringList notes{QStringLiteral("View Assessment Record")};
-  auto audits = [&s](const QString &note) {
-    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
-  };
-  QMap<QString, int> before;
-  for (const QString &n : notes) before[n] = audits(n);
+  const QMap<QString, int> before = auditCounts(s, notes);
   ScopedMessageResponder answers({answer, answer});
   hv::test::whenModal([&](QWidget *w) {
     auto *hub = qobject_cast<TfrmAssesSelection *>(w);
@@ -368,7 +393,7 @@ Run interview(bool prea, const QString &way, int answer) {
   run.asked = answers.texts();
   run.stored =
       s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ESCAPED = 1"), {{"k", key}}).toInt();
-  for (const QString &n : notes) run.audits[n] = audits(n) - before[n];
+  run.audits = auditsSince(s, before);
   view->hide();
   return run;
 }
@@ -556,17 +581,7 @@ Run fromIncidentPage(QWidget *TfrmKRIncident::*page, hv::ui::ActionButton *TfrmK
       [&](TfrmKRIncident &form, Run &run) {
         form.pgcIncident->setCurrentWidget(form.*page);
         ScopedMessageResponder answers({answer, answer});
-        hv::test::whenModal(
-            [&](QWidget *d) {
-              auto *editor = qobject_cast<Editor *>(d);
-              if (!editor) return;
-              run.opened = true;
-              hv::ui::Action::updateAll();
-              inEditor(*editor);
-              run.closed = !editor->isVisible();
-              if (editor->isVisible()) editor->done(hv::ui::mrAbort);
-            },
-            &form);
+        whenEditorOpens<Editor>(&form, run, inEditor);
         QTest::mouseClick(form.*openButton, Qt::LeftButton);
         exitIncident(form);
         run.asked = answers.texts();
@@ -650,9 +665,121 @@ Run disciplinaryReport(const QString &way, int answer) {
       });
 }
 
+// An open case of the demo booking without charges, offense number
+// "OFF-1"; its key.
+QString addOpenCase(recordview_test::RecordViewSuite &s) {
+  const QString book = s.demoBooking();
+  const QString person = s.scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+  const QString caseKey = QStringLiteral("WAYOUTCASEKEY000000092");
+  s.execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
+                           "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, "
+                           "BONDJUDGEAMOUNT, OFFENSENO, UNIQUEKEY) VALUES ('CASE0092', 92, :b, :e, 1, 0, 0, 'FEL', "
+                           "'CC-2', 'OBTS2', 1, 0, 0, 0, 0, 'OFF-1', :k)"),
+            {{"b", book}, {"e", person}, {"k", caseKey}});
+  return caseKey;
+}
+
+// A charge of the case of addOpenCase, counts 1.
+void addCharge(recordview_test::RecordViewSuite &s) {
+  s.execute(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                           "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) SELECT 'CHRG0001', 1, CASENO, BOOKNO, ECSOID, "
+                           "'810.02', 'BURGLARY', 1, 0, 1, 'WAYOUTCHARGE0000000001' FROM KRCASE WHERE CASENO = "
+                           "'CASE0092'"));
+}
+
+// The case added by addOpenCase, opened by the Cases tab's View Record,
+// where `inWindow` works and leaves. `stored` counts the rows
+// of the booking (:b) holding the mark (:m).
+Run fromCaseWindow(const QStringList &notes, const std::function<void(QWidget *, TfraCases &, Run &)> &inWindow,
+                   const QString &stored, bool withCharge = false) {
+  Run run;
+  recordview_test::RecordViewSuite s;
+  RegisterCaseDetailFrames();
+  const auto unregister = qScopeGuard([] {
+    RegisterDetailFrame(dfkCase, nullptr);
+    RegisterDetailFrame(dfkAllVictims, nullptr);
+  });
+  const QString book = s.demoBooking();
+  const QString caseKey = addOpenCase(s);
+  if (withCharge) addCharge(s);
+  ScopedMessageResponder opening;
+  auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+  if (!view) return run;
+  view->NavigateTabs(dfkCase);
+  const QMap<QString, int> before = auditCounts(s, notes);
+  hv::test::whenModal([&](QWidget *w) {
+    const auto leaveWindow = qScopeGuard([w] {
+      if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
+    });
+    auto *f = w->findChild<TfraCases *>();
+    if (!f) return;
+    hv::ui::Action::updateAll();
+    inWindow(w, *f, run);
+  });
+  [&] { QVERIFY(s.dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), caseKey)); }();
+  hv::ui::Action::updateAll();
+  QTest::mouseClick(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, Qt::LeftButton);
+  QApplication::processEvents();
+  run.stored = s.scalar(stored, {{"b", book}}).toInt();
+  run.audits = auditsSince(s, before);
+  view->hide();
+  return run;
+}
+
+// The case window: Edit Case Record, the offense number typed. Its Close
+// button reads "&Cancel" while the case is edited.
+Run caseWindow(const QString &way, int answer) {
+  return fromCaseWindow(
+      {QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("Cancel Case Record - Case Record Window")},
+      [&](QWidget *w, TfraCases &f, Run &run) {
+        run.opened = true;
+        QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
+        f.dbedtOffenseNo->setFocus();
+        QTest::keyClick(f.dbedtOffenseNo, Qt::Key_End);
+        QTest::keyClicks(f.dbedtOffenseNo, kMark);
+        hv::ui::Action::updateAll();
+        ScopedMessageResponder answers({answer, answer});
+        leave(w, f.dbedtOffenseNo, way, f.btnSaveAndExit, f.fraJailCloseCancelBtn->bbButton);
+        run.asked = answers.texts();
+        run.closed = !w->isVisible();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO LIKE '%") + kMark +
+          QStringLiteral("%'"));
+}
+
+// The charge editor: the case window's "&View Charge" on the case's
+// charge, "&Edit Charge Record", the counts typed from 1 to 17; the case
+// window's Close after.
+Run chargeEditor(const QString &way, int answer) {
+  return fromCaseWindow(
+      {QStringLiteral("Save Charge Record CHRG0001"), QStringLiteral("Cancel Charge Record CHRG0001")},
+      [&](QWidget *w, TfraCases &f, Run &run) {
+        ScopedMessageResponder answers({answer, answer});
+        whenEditorOpens<TfrmKRCharges>(w, run, [&way](TfrmKRCharges &editor) {
+          QTest::mouseClick(hv::test::findButton(&editor, QStringLiteral("&Edit Charge Record")), Qt::LeftButton);
+          editor.dbedtCounts->setFocus();
+          QTest::keyClick(editor.dbedtCounts, Qt::Key_End);
+          QTest::keyClicks(editor.dbedtCounts, QStringLiteral("7"));
+          hv::ui::Action::updateAll();
+          leave(&editor, editor.dbedtCounts, way, hv::test::findButton(&editor, QStringLiteral("Save And E&xit")),
+                editor.btnCancel);
+        });
+        [&] { QVERIFY(dtmKarrow->qryCharges.locate(QStringLiteral("CHARGENO"), QStringLiteral("CHRG0001"))); }();
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(hv::test::findButton(&f, QStringLiteral("&View Charge")), Qt::LeftButton);
+        run.asked = answers.texts();
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CHARGENO = 'CHRG0001' AND COUNTS = 17"),
+      true);
+}
+
 const QMap<QString, Driver> &drivers() {
   static const QMap<QString, Driver> map{
       {QStringLiteral("medical screening"), medicalScreening},
+      {QStringLiteral("case"), caseWindow},
+      {QStringLiteral("charge editor"), chargeEditor},
       {QStringLiteral("property window"), propertyWindow},
       {QStringLiteral("event"), eventWindow},
       {QStringLiteral("event person statement"), eventPersonStatement},
@@ -703,6 +830,21 @@ class TestWaysOut : public QObject {
       add("medical screening", way, no, 0, medicalNoRow, {kSaveQuestion});
       add("medical screening", way, yes, 1, medicalNoRow, {kSaveQuestion});
     }
+    // The case window saves by Save And Exit, and by Esc, which presses
+    // it, with its row; its Cancel (the Close button while the case is
+    // edited) and the close box (a cancelled window) discard the edit with
+    // the cancel row.
+    const QStringList caseSaved{"Save Case Record - Case Record Window=1", "Cancel Case Record - Case Record Window=0"};
+    const QStringList caseCancelled{"Save Case Record - Case Record Window=0",
+                                    "Cancel Case Record - Case Record Window=1"};
+    for (const char *way : {"button", "esc"}) add("case", way, 0, 1, caseSaved, none);
+    for (const char *way : {"cancel", "close box"}) add("case", way, 0, 0, caseCancelled, none);
+    // The charge editor saves by Save And Exit with its row; its Cancel,
+    // Esc (Cancel's key) and the close box cancel the charge edit with the
+    // cancel row.
+    add("charge editor", "button", 0, 1, {"Save Charge Record CHRG0001=1", "Cancel Charge Record CHRG0001=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("charge editor", way, 0, 0, {"Save Charge Record CHRG0001=0", "Cancel Charge Record CHRG0001=1"}, none);
     // The property window saves by Save And Exit; Cancel, Esc and the
     // close box drop the edit with "Cancel Property Record".
     add("property window", "button", 0, 1, {"Cancel Property Record=0"}, none);
@@ -813,14 +955,7 @@ class TestWaysOut : public QObject {
   void saveSoFarOnAFullDiskKeepsValuesAndLock() {
     recordview_test::RecordViewSuite s;
     RegisterCaseDetailFrames();
-    const QString book = s.demoBooking();
-    const QString person = s.scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    const QString caseKey = QStringLiteral("WAYOUTCASEKEY000000092");
-    s.execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
-                             "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, "
-                             "BONDJUDGEAMOUNT, OFFENSENO, UNIQUEKEY) VALUES ('CASE0092', 92, :b, :e, 1, 0, 0, 'FEL', "
-                             "'CC-2', 'OBTS2', 1, 0, 0, 0, 0, 'OFF-1', :k)"),
-              {{"b", book}, {"e", person}, {"k", caseKey}});
+    const QString caseKey = addOpenCase(s);
     ScopedMessageResponder opening;
     auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
     QVERIFY(view);
