@@ -31,6 +31,7 @@
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
 #include "record_details/cases/fmKRCharges.h"
+#include "record_details/cases/fmKRVictimsList.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/fmEVNPerStatement.h"
@@ -101,6 +102,19 @@ void leave(QWidget *window, QWidget *typedInto, const QString &way, QAbstractBut
     };
   };
   leaveBy(window, typedInto, way, click(button), click(cancel));
+}
+
+// In an opened `window`: its `edit` button clicked, the mark typed into
+// `field`, and the window left by `way`, every question answered `answer`.
+void editAndLeave(QWidget *window, QAbstractButton *edit, QWidget *field, const QString &way, int answer,
+                  QAbstractButton *button, QAbstractButton *cancel, Run &run) {
+  run.opened = true;
+  QTest::mouseClick(edit, Qt::LeftButton);
+  field->setFocus();
+  QTest::keyClicks(field, kMark);
+  ScopedMessageResponder answers({answer, answer});
+  leave(window, field, way, button, cancel);
+  run.asked = answers.texts();
 }
 
 // Clicks a top-level item of a window's menu bar.
@@ -186,15 +200,30 @@ Run medicalScreening(const QString &way, int answer) {
       [&](QWidget *w, Run &run) {
         auto *f = w->findChild<TfraMedicalScreeningShared *>();
         if (!f) return;
-        run.opened = true;
-        QTest::mouseClick(f->btnEdit, Qt::LeftButton);
-        f->dbedtInmateDocName->setFocus();
-        QTest::keyClicks(f->dbedtInmateDocName, kMark);
-        ScopedMessageResponder answers({answer, answer});
-        leave(w, f->dbedtInmateDocName, way, f->btnSaveAndExit, f->btnClose);
-        run.asked = answers.texts();
+        editAndLeave(w, f->btnEdit, f->dbedtInmateDocName, way, answer, f->btnSaveAndExit, f->btnClose, run);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME LIKE :m"));
+}
+
+// The victims list: the All Victims tab's View Record, Edit on its
+// first victim, a message typed.
+Run victimsList(const QString &way, int answer) {
+  return fromTab(
+      dfkAllVictims, RegisterCaseDetailFrames,
+      {QStringLiteral("Edit Victim Record"), QStringLiteral("Save Victim Record"),
+       QStringLiteral("Cancel Victim Record")},
+      [](TfrmKRInmRecView &view) {
+        view.NavigateTabs(TfrmKRInmRecView::tiAllVictims);
+        view.acViewVictimRec->update();
+        [&] { QVERIFY2(view.acViewVictimRec->isEnabled(), "no victim on the booking"); }();
+        view.acViewVictimRec->execute();
+      },
+      [&](QWidget *w, Run &run) {
+        auto *list = qobject_cast<TfrmKRVictimsList *>(w);
+        if (!list) return;
+        editAndLeave(w, list->btnEdit, list->dbmemMessage, way, answer, list->btnClose, nullptr, run);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE BOOKNO = :b AND MESSAGE LIKE :m"));
 }
 
 // The property window of the demo booking's group (the Property tab's
@@ -780,6 +809,7 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("medical screening"), medicalScreening},
       {QStringLiteral("case"), caseWindow},
       {QStringLiteral("charge editor"), chargeEditor},
+      {QStringLiteral("victims list"), victimsList},
       {QStringLiteral("property window"), propertyWindow},
       {QStringLiteral("event"), eventWindow},
       {QStringLiteral("event person statement"), eventPersonStatement},
@@ -845,6 +875,11 @@ class TestWaysOut : public QObject {
     add("charge editor", "button", 0, 1, {"Save Charge Record CHRG0001=1", "Cancel Charge Record CHRG0001=0"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("charge editor", way, 0, 0, {"Save Charge Record CHRG0001=0", "Cancel Charge Record CHRG0001=1"}, none);
+    // The victims list has one way out, Close: it and the close box
+    // store the victim being edited, with its save row after Edit's row.
+    // (Esc is no way out of it: it has no Cancel button.)
+    for (const char *way : {"button", "close box"})
+      add("victims list", way, 0, 1, {"Edit Victim Record=1", "Save Victim Record=1", "Cancel Victim Record=0"}, none);
     // The property window saves by Save And Exit; Cancel, Esc and the
     // close box drop the edit with "Cancel Property Record".
     add("property window", "button", 0, 1, {"Cancel Property Record=0"}, none);
