@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMap>
+#include <QComboBox>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -42,6 +44,8 @@
 #include "record_details/incidents/fmIncStatement.h"
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
+#include "record_details/incidents/fmPersonsSelec.h"
+#include "record_details/personsearch.h"
 #include "record_details/property/PropertyDialogParts.h"
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/PropertyReleaseDialog.h"
@@ -633,6 +637,30 @@ Run incidentStatement(const QString &way, int answer) {
       QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND STATEMENT LIKE :m"));
 }
 
+// The incident persons dialog: the open demo incident's form, its
+// Persons page, Add, "Officer" chosen; its Ok searches, where officer
+// 9004 is picked.
+Run incidentPersons(const QString &way, int answer) {
+  return fromIncidentPage<TfrmPersonsSelection>(
+      &TfrmKRIncident::tsPersons, &TfrmKRIncident::btnAddPerson,
+      {QStringLiteral("Add Persons Involved"), QStringLiteral("Cancel Add Persons Involved")}, answer,
+      [&](TfrmPersonsSelection &dialog) {
+        QTest::mouseClick(dialog.rbOfficer, Qt::LeftButton);
+        dialog.rbOfficer->setFocus();
+        hv::test::whenModal(
+            [](QWidget *w) {
+              auto *search = qobject_cast<TwwPersonSearchDlg *>(w);
+              if (!search) return;
+              search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(QStringLiteral("PERNO")));
+              QTest::keyClicks(search->edtSearch, QStringLiteral("9004"));
+              QTest::mouseClick(search->btnOK, Qt::LeftButton);
+            },
+            &dialog);
+        leave(&dialog, dialog.rbOfficer, way, dialog.btnOk, dialog.btnCancel);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = '9004' AND :m <> ''"));
+}
+
 // The incident form: Edit, the short description typed.
 Run incidentForm(const QString &way, int answer) {
   return fromIncident(
@@ -815,6 +843,7 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("event person statement"), eventPersonStatement},
       {QStringLiteral("new warning"), newWarning},
       {QStringLiteral("incident statement"), incidentStatement},
+      {QStringLiteral("incident persons"), incidentPersons},
       {QStringLiteral("disciplinary report"), disciplinaryReport},
       {QStringLiteral("incident form"), incidentForm},
       {QStringLiteral("incident narrative"), incidentNarrative},
@@ -880,6 +909,12 @@ class TestWaysOut : public QObject {
     // (Esc is no way out of it: it has no Cancel button.)
     for (const char *way : {"button", "close box"})
       add("victims list", way, 0, 1, {"Edit Victim Record=1", "Save Victim Record=1", "Cancel Victim Record=0"}, none);
+    // The incident persons dialog adds the person picked by its Ok, and
+    // the incident form writes its add row after it; its Cancel, Esc
+    // (Cancel's key) and the close box add nobody, with the cancel row.
+    add("incident persons", "button", 0, 1, {"Add Persons Involved=1", "Cancel Add Persons Involved=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("incident persons", way, 0, 0, {"Add Persons Involved=0", "Cancel Add Persons Involved=1"}, none);
     // The property window saves by Save And Exit; Cancel, Esc and the
     // close box drop the edit with "Cancel Property Record".
     add("property window", "button", 0, 1, {"Cancel Property Record=0"}, none);
