@@ -25,6 +25,7 @@
 #include "assessmenthub/fmAssesSelection.h"
 #include "assessments/MedicalScreeningSharedFrame.h"
 #include "assessments/fmKRInmateAssessment.h"
+#include "assessments/custody/fmInitialCustody.h"
 #include "record_actions/classification/assessmenthub.h"
 #include "booking_data/dmKarrow.h"
 #include "platform/ui/action.h"
@@ -426,6 +427,56 @@ Run interview(bool prea, const QString &way, int answer) {
   run.asked = answers.texts();
   run.stored =
       s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ESCAPED = 1"), {{"k", key}}).toInt();
+  run.audits = auditsSince(s, before);
+  view->hide();
+  return run;
+}
+
+// The custody classification: the record window's Custody Assessment,
+// the records' View on a classification of the booking, "Sentenced"
+// ticked.
+Run custody(const QString &way, int answer) {
+  Run run;
+  recordview_test::RecordViewSuite s;
+  TfrmAssesSelection::Install();
+  const auto uninstall = qScopeGuard([] { RegisterShowAssessmentSelection({}); });
+  const QString key = QStringLiteral("WAYOUTCUSTODY000000001");
+  s.execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, MNINO, "
+                           "CLASSIFICATIONTYPE, SENTENCED) VALUES (:k, '2026-12-01 09:00:00', :b, :e, 'I', 0)"),
+            {{"k", key}, {"b", s.demoBooking()},
+             {"e", s.scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", s.demoBooking()}})}});
+  ScopedMessageResponder opening;
+  auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+  if (!view) return run;
+  const QMap<QString, int> before = auditCounts(
+      s, {QStringLiteral("Save and Exit (Custody Classification)"), QStringLiteral("Cancel (Custody Classification)")});
+  ScopedMessageResponder answers({answer, answer});
+  hv::test::whenModal(
+      [&](QWidget *w) {
+        auto *hub = qobject_cast<TfrmAssesSelection *>(w);
+        if (!hub) return;
+        const auto leaveHub = qScopeGuard([hub] {
+          if (hub->isVisible()) hub->done(hv::ui::mrCancel);
+        });
+        whenEditorOpens<TfrmInitialCustody>(hub, run, [&way](TfrmInitialCustody &form) {
+          auto *sentenced = form.findChild<QAbstractButton *>(QStringLiteral("dbchkSENTENCED"));
+          QVERIFY(sentenced);
+          sentenced->setFocus();
+          QTest::mouseClick(sentenced, Qt::LeftButton, {}, QPoint(8, sentenced->height() / 2));
+          hv::ui::Action::updateAll();
+          leave(&form, sentenced, way, form.bbSaveAndExit, form.bbCancel);
+        });
+        hv::ui::Action::updateAll();
+        QVERIFY(s.dm().qryKRCUSTODYASSESS.locate(QStringLiteral("UNIQUEKEY"), key));
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(hub->btnView, Qt::LeftButton);
+      },
+      view.get());
+  view->actCustodyAssessment->execute();
+  run.asked = answers.texts();
+  run.stored =
+      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRCUSTODYASSESS WHERE UNIQUEKEY = :k AND SENTENCED = 1"), {{"k", key}})
+          .toInt();
   run.audits = auditsSince(s, before);
   view->hide();
   return run;
@@ -851,6 +902,7 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("release"), propertyRelease},
       {QStringLiteral("switch container"), switchContainer},
       {QStringLiteral("housing interview"), [](const QString &way, int answer) { return interview(false, way, answer); }},
+      {QStringLiteral("custody"), custody},
       {QStringLiteral("PREA interview"), [](const QString &way, int answer) { return interview(true, way, answer); }},
   };
   return map;
@@ -992,6 +1044,16 @@ class TestWaysOut : public QObject {
     add("switch container", "button", 0, 1, {"Change Property Item Container=1"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("switch container", way, 0, 0, {"Change Property Item Container=0"}, none);
+    // The custody classification saves by Save and Exit with its row; its
+    // Cancel, Esc (Cancel's key) and the close box ask, and Yes discards
+    // the change with the cancel row.
+    const QString exitUnsaved =
+        QStringLiteral("Are you sure you want to exit without saving? Any changes you made will not be saved.");
+    add("custody", "button", 0, 1,
+        {"Save and Exit (Custody Classification)=1", "Cancel (Custody Classification)=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("custody", way, yes, 0, {"Save and Exit (Custody Classification)=0", "Cancel (Custody Classification)=1"},
+          {exitUnsaved});
     // The interviews have one way out, Exit: it and the close box store
     // the answer, with no row of their own.
     for (const char *window : {"housing interview", "PREA interview"})
