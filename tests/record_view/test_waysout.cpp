@@ -26,10 +26,12 @@
 #include "assessments/MedicalScreeningSharedFrame.h"
 #include "assessments/fmKRInmateAssessment.h"
 #include "assessments/custody/fmInitialCustody.h"
+#include "assessments/suicide/fmSuiQuestions.h"
 #include "record_actions/classification/assessmenthub.h"
 #include "booking_data/dmKarrow.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
@@ -482,6 +484,67 @@ Run custody(const QString &way, int answer) {
   return run;
 }
 
+// The suicide test: the record window's Suicide Test, "New Suicide
+// Test", the first template, Start, Yes to the first question and a
+// comment typed.
+Run suicideTest(const QString &way, int answer) {
+  Run run;
+  recordview_test::RecordViewSuite s;
+  ScopedMessageResponder opening;
+  auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+  if (!view) return run;
+  s.dm().xsSuicideTestAccess = QStringLiteral("FA");
+  const QMap<QString, int> before =
+      auditCounts(s, {QStringLiteral("Start (Suicide Test)"), QStringLiteral("Finish (Suicide Test)")});
+  const QString book = s.demoBooking();
+  const int finishedBefore =
+      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT NULL"),
+               {{"b", book}})
+          .toInt();
+  ScopedMessageResponder answers({answer, answer});
+  hv::test::whenModal(
+      [&](QWidget *choice) {
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              auto *options = qobject_cast<TfrmCFGSuicTestOptions *>(d);
+              if (!options) return;
+              whenEditorOpens<TfrmSuiQuestions>(options, run, [&way](TfrmSuiQuestions &form) {
+                QTest::mouseClick(form.bbStart, Qt::LeftButton);
+                QTest::mouseClick(form.rbYes, Qt::LeftButton);
+                form.dbmmoComments->setFocus();
+                QTest::keyClicks(form.dbmmoComments, kMark);
+                form.rbYes->setFocus();
+                hv::ui::Action::updateAll();
+                leave(&form, form.rbYes, way, form.bbExit, nullptr);
+              });
+              options->cbTemplate->pick(0);
+              QTest::mouseClick(options->bbOK, Qt::LeftButton);
+              if (options->isVisible()) options->done(hv::ui::mrAbort);
+            },
+            choice);
+        QAbstractButton *fresh = hv::test::findButton(choice, QStringLiteral("New Suicide Test"));
+        QVERIFY(fresh);
+        QTest::mouseClick(fresh, Qt::LeftButton);
+        if (auto *dialog = qobject_cast<QDialog *>(choice); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
+      },
+      view.get());
+  view->actSuicideTest->update();
+  view->actSuicideTest->execute();
+  run.asked = answers.texts();
+  // The answer stored with its comment, in a run finished.
+  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuRRes WHERE BOOKNO = :b AND ANSWER = 1 AND COMMENTS "
+                                       "LIKE :m"),
+                        {{"b", book}, {"m", QStringLiteral("%") + kMark + u'%'}})
+                   .toInt() +
+               s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT NULL"),
+                        {{"b", book}})
+                   .toInt() -
+               finishedBefore;
+  run.audits = auditsSince(s, before);
+  view->hide();
+  return run;
+}
+
 // The event person statement: Edit Record on the event, the person's
 // Statement, Edit, a line typed; after the editor the event window is
 // left by its Cancel.
@@ -903,6 +966,7 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("switch container"), switchContainer},
       {QStringLiteral("housing interview"), [](const QString &way, int answer) { return interview(false, way, answer); }},
       {QStringLiteral("custody"), custody},
+      {QStringLiteral("suicide test"), suicideTest},
       {QStringLiteral("PREA interview"), [](const QString &way, int answer) { return interview(true, way, answer); }},
   };
   return map;
@@ -1054,6 +1118,13 @@ class TestWaysOut : public QObject {
     for (const char *way : {"cancel", "esc", "close box"})
       add("custody", way, yes, 0, {"Save and Exit (Custody Classification)=0", "Cancel (Custody Classification)=1"},
           {exitUnsaved});
+    // The suicide test has one way out, Exit (its Cancel button, so Esc
+    // too): it and the close box ask while a run is open, and Yes finishes
+    // the run with the answer given, without the Finish button's row.
+    const QString notComplete =
+        QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit anyway?");
+    for (const char *way : {"button", "esc", "close box"})
+      add("suicide test", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
     // The interviews have one way out, Exit: it and the close box store
     // the answer, with no row of their own.
     for (const char *window : {"housing interview", "PREA interview"})
