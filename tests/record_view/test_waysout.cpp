@@ -452,7 +452,16 @@ Run custody(const QString &way, int answer) {
   if (!view) return run;
   const QMap<QString, int> before = auditCounts(
       s, {QStringLiteral("Save and Exit (Custody Classification)"), QStringLiteral("Cancel (Custody Classification)")});
+  // What the officer left behind: measured when the window is left, or,
+  // for a window kept open, before the test leaves it.
+  auto measure = [&] {
+    run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRCUSTODYASSESS WHERE UNIQUEKEY = :k AND SENTENCED = 1"),
+                          {{"k", key}})
+                     .toInt();
+    run.audits = auditsSince(s, before);
+  };
   ScopedMessageResponder answers({answer, answer});
+  bool keptOpen = false;
   hv::test::whenModal(
       [&](QWidget *w) {
         auto *hub = qobject_cast<TfrmAssesSelection *>(w);
@@ -460,13 +469,22 @@ Run custody(const QString &way, int answer) {
         const auto leaveHub = qScopeGuard([hub] {
           if (hub->isVisible()) hub->done(hv::ui::mrCancel);
         });
-        whenEditorOpens<TfrmInitialCustody>(hub, run, [&way](TfrmInitialCustody &form) {
+        whenEditorOpens<TfrmInitialCustody>(hub, run, [&](TfrmInitialCustody &form) {
           auto *sentenced = form.findChild<QAbstractButton *>(QStringLiteral("dbchkSENTENCED"));
           QVERIFY(sentenced);
           sentenced->setFocus();
           QTest::mouseClick(sentenced, Qt::LeftButton, {}, QPoint(8, sentenced->height() / 2));
           hv::ui::Action::updateAll();
           leave(&form, sentenced, way, form.bbSaveAndExit, form.bbCancel);
+          run.asked = answers.texts();
+          if (!form.isVisible()) return;
+          // Kept open by a No: the test leaves by Cancel and Yes.
+          keptOpen = true;
+          measure();
+          QVERIFY2(s.dm().qryKRCUSTODYASSESS.fieldByName(QStringLiteral("SENTENCED")).asBoolean(),
+                   "the change is gone from the window kept open");
+          ScopedMessageResponder leaving({hv::ui::mrYes});
+          QTest::mouseClick(form.bbCancel, Qt::LeftButton);
         });
         hv::ui::Action::updateAll();
         QVERIFY(s.dm().qryKRCUSTODYASSESS.locate(QStringLiteral("UNIQUEKEY"), key));
@@ -475,11 +493,10 @@ Run custody(const QString &way, int answer) {
       },
       view.get());
   view->actCustodyAssessment->execute();
-  run.asked = answers.texts();
-  run.stored =
-      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRCUSTODYASSESS WHERE UNIQUEKEY = :k AND SENTENCED = 1"), {{"k", key}})
-          .toInt();
-  run.audits = auditsSince(s, before);
+  if (keptOpen)
+    run.closed = false;
+  else
+    measure();
   view->hide();
   return run;
 }
@@ -989,12 +1006,19 @@ class TestWaysOut : public QObject {
     QTest::addColumn<int>("stored");         // rows holding the typed change
     QTest::addColumn<QStringList>("rows");   // "note=count" of the watched audit notes
     QTest::addColumn<QStringList>("asked");  // the questions, in order
+    QTest::addColumn<bool>("closes");        // the window is gone afterwards
     const int yes = hv::ui::mrYes, no = hv::ui::mrNo;
     const QStringList none;
     auto add = [](const char *window, const char *way, int answer, int stored, const QStringList &rows,
                   const QStringList &asked) {
       QTest::addRow("%s, %s%s", window, way, answer == hv::ui::mrYes ? ", yes" : answer == hv::ui::mrNo ? ", no" : "")
-          << QString::fromLatin1(window) << QString::fromLatin1(way) << answer << stored << rows << asked;
+          << QString::fromLatin1(window) << QString::fromLatin1(way) << answer << stored << rows << asked << true;
+    };
+    // A way out whose question the officer answers No: the window stays,
+    // with the change still on screen, nothing stored and no row.
+    auto stays = [](const char *window, const char *way, const QStringList &rows, const QStringList &asked) {
+      QTest::addRow("%s, %s, no", window, way) << QString::fromLatin1(window) << QString::fromLatin1(way)
+                                               << int(hv::ui::mrNo) << 0 << rows << asked << false;
     };
     // The medical screening saves by Save And Exit with its row; Close,
     // Esc and the close box ask, and store (without a row) or drop.
@@ -1116,8 +1140,12 @@ class TestWaysOut : public QObject {
     add("custody", "button", 0, 1,
         {"Save and Exit (Custody Classification)=1", "Cancel (Custody Classification)=0"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
+    {
       add("custody", way, yes, 0, {"Save and Exit (Custody Classification)=0", "Cancel (Custody Classification)=1"},
           {exitUnsaved});
+      stays("custody", way, {"Save and Exit (Custody Classification)=0", "Cancel (Custody Classification)=0"},
+            {exitUnsaved});
+    }
     // The suicide test has one way out, Exit (its Cancel button, so Esc
     // too): it and the close box ask while a run is open, and Yes finishes
     // the run with the answer given, without the Finish button's row.
@@ -1137,11 +1165,12 @@ class TestWaysOut : public QObject {
     QFETCH(int, stored);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, asked);
+    QFETCH(bool, closes);
     QVERIFY(drivers().contains(window));
     const Run run = drivers().value(window)(way, answer);
     if (QTest::currentTestFailed()) return;
     QVERIFY(run.opened);
-    QVERIFY2(run.closed, "the window stayed open");
+    QVERIFY2(run.closed == closes, closes ? "the window stayed open" : "the window closed");
     QCOMPARE(run.stored, stored);
     for (const QString &r : rows) {
       const QString note = r.section(u'=', 0, 0);
