@@ -518,14 +518,30 @@ Run suicideTest(const QString &way, int answer) {
       s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT NULL"),
                {{"b", book}})
           .toInt();
+  // What the officer left behind: the answer stored with its comment, in
+  // a run finished; measured when the window is left, or, for a window
+  // kept open, before the test leaves it.
+  auto measure = [&] {
+    run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuRRes WHERE BOOKNO = :b AND ANSWER = 1 AND "
+                                         "COMMENTS LIKE :m"),
+                          {{"b", book}, {"m", QStringLiteral("%") + kMark + u'%'}})
+                     .toInt() +
+                 s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT "
+                                         "NULL"),
+                          {{"b", book}})
+                     .toInt() -
+                 finishedBefore;
+    run.audits = auditsSince(s, before);
+  };
   ScopedMessageResponder answers({answer, answer});
+  bool keptOpen = false;
   hv::test::whenModal(
       [&](QWidget *choice) {
         hv::test::whenModal(
             [&](QWidget *d) {
               auto *options = qobject_cast<TfrmCFGSuicTestOptions *>(d);
               if (!options) return;
-              whenEditorOpens<TfrmSuiQuestions>(options, run, [&way](TfrmSuiQuestions &form) {
+              whenEditorOpens<TfrmSuiQuestions>(options, run, [&](TfrmSuiQuestions &form) {
                 QTest::mouseClick(form.bbStart, Qt::LeftButton);
                 QTest::mouseClick(form.rbYes, Qt::LeftButton);
                 form.dbmmoComments->setFocus();
@@ -533,6 +549,15 @@ Run suicideTest(const QString &way, int answer) {
                 form.rbYes->setFocus();
                 hv::ui::Action::updateAll();
                 leave(&form, form.rbYes, way, form.bbExit, nullptr);
+                run.asked = answers.texts();
+                if (!form.isVisible()) return;
+                // Kept open by a No: the test leaves by Exit and Yes.
+                keptOpen = true;
+                measure();
+                QVERIFY2(form.rbYes->isChecked() && form.dbmmoComments->toPlainText().contains(kMark),
+                         "the answer is gone from the window kept open");
+                ScopedMessageResponder leaving({hv::ui::mrYes});
+                QTest::mouseClick(form.bbExit, Qt::LeftButton);
               });
               options->cbTemplate->pick(0);
               QTest::mouseClick(options->bbOK, Qt::LeftButton);
@@ -547,17 +572,10 @@ Run suicideTest(const QString &way, int answer) {
       view.get());
   view->actSuicideTest->update();
   view->actSuicideTest->execute();
-  run.asked = answers.texts();
-  // The answer stored with its comment, in a run finished.
-  run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuRRes WHERE BOOKNO = :b AND ANSWER = 1 AND COMMENTS "
-                                       "LIKE :m"),
-                        {{"b", book}, {"m", QStringLiteral("%") + kMark + u'%'}})
-                   .toInt() +
-               s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT NULL"),
-                        {{"b", book}})
-                   .toInt() -
-               finishedBefore;
-  run.audits = auditsSince(s, before);
+  if (keptOpen)
+    run.closed = false;
+  else
+    measure();
   view->hide();
   return run;
 }
@@ -1151,8 +1169,10 @@ class TestWaysOut : public QObject {
     // the run with the answer given, without the Finish button's row.
     const QString notComplete =
         QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit anyway?");
-    for (const char *way : {"button", "esc", "close box"})
+    for (const char *way : {"button", "esc", "close box"}) {
       add("suicide test", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
+      stays("suicide test", way, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
+    }
     // The interviews have one way out, Exit: it and the close box store
     // the answer, with no row of their own.
     for (const char *window : {"housing interview", "PREA interview"})
