@@ -16,20 +16,27 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMap>
+#include <QComboBox>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
 
 #include "assessmenthub/fmAssesSelection.h"
 #include "assessments/MedicalScreeningSharedFrame.h"
 #include "assessments/fmKRInmateAssessment.h"
+#include "assessments/custody/fmInitialCustody.h"
+#include "assessments/suicide/fmSuiQuestions.h"
 #include "record_actions/classification/assessmenthub.h"
 #include "booking_data/dmKarrow.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
+#include "record_details/cases/fmKRVictimsList.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/fmEVNPerStatement.h"
@@ -40,6 +47,8 @@
 #include "record_details/incidents/fmIncStatement.h"
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
+#include "record_details/incidents/fmPersonsSelec.h"
+#include "record_details/personsearch.h"
 #include "record_details/property/PropertyDialogParts.h"
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/PropertyReleaseDialog.h"
@@ -102,12 +111,57 @@ void leave(QWidget *window, QWidget *typedInto, const QString &way, QAbstractBut
   leaveBy(window, typedInto, way, click(button), click(cancel));
 }
 
+// In an opened `window`: its `edit` button clicked, the mark typed into
+// `field`, and the window left by `way`, every question answered `answer`.
+void editAndLeave(QWidget *window, QAbstractButton *edit, QWidget *field, const QString &way, int answer,
+                  QAbstractButton *button, QAbstractButton *cancel, Run &run) {
+  run.opened = true;
+  QTest::mouseClick(edit, Qt::LeftButton);
+  field->setFocus();
+  QTest::keyClicks(field, kMark);
+  ScopedMessageResponder answers({answer, answer});
+  leave(window, field, way, button, cancel);
+  run.asked = answers.texts();
+}
+
 // Clicks a top-level item of a window's menu bar.
 std::function<void()> menuItem(QMenuBar *bar, QAction *action) {
   return [bar, action] {
     QVERIFY(action->isEnabled());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
   };
+}
+
+// The audit rows of each of `notes` in the jail log of `s`.
+QMap<QString, int> auditCounts(recordview_test::RecordViewSuite &s, const QStringList &notes) {
+  QMap<QString, int> counts;
+  for (const QString &n : notes)
+    counts[n] = s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", n}}).toInt();
+  return counts;
+}
+
+// The audit rows written of each note of `before` since it was counted.
+QMap<QString, int> auditsSince(recordview_test::RecordViewSuite &s, const QMap<QString, int> &before) {
+  QMap<QString, int> now = auditCounts(s, before.keys());
+  for (auto it = now.begin(); it != now.end(); ++it) it.value() -= before.value(it.key());
+  return now;
+}
+
+// When an `Editor` opens over `parent`: `inEditor` types and leaves,
+// and `run` records that it opened and whether it closed.
+template <class Editor>
+void whenEditorOpens(QWidget *parent, Run &run, const std::function<void(Editor &)> &inEditor) {
+  hv::test::whenModal(
+      [&run, inEditor](QWidget *d) {
+        auto *editor = qobject_cast<Editor *>(d);
+        if (!editor) return;
+        run.opened = true;
+        hv::ui::Action::updateAll();
+        inEditor(*editor);
+        run.closed = !editor->isVisible();
+        if (editor->isVisible()) editor->done(hv::ui::mrAbort);
+      },
+      parent);
 }
 
 using Driver = std::function<Run(const QString &way, int answer)>;
@@ -126,11 +180,7 @@ Run fromTab(int kind, const std::function<void()> &registerFrame, const QStringL
   if (!view) return run;
   registerFrame();
   view->NavigateTabs(kind);
-  auto audits = [&s](const QString &note) {
-    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
-  };
-  QMap<QString, int> before;
-  for (const QString &n : notes) before[n] = audits(n);
+  const QMap<QString, int> before = auditCounts(s, notes);
   hv::test::whenModal([&](QWidget *w) {
     inWindow(w, run);
     run.closed = !w->isVisible();
@@ -138,7 +188,7 @@ Run fromTab(int kind, const std::function<void()> &registerFrame, const QStringL
   });
   open(*view);
   run.stored = s.scalar(stored, {{"b", s.dm().xsKRNO}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
-  for (const QString &n : notes) run.audits[n] = audits(n) - before[n];
+  run.audits = auditsSince(s, before);
   RegisterDetailFrame(kind, nullptr);
   view->hide();
   return run;
@@ -157,15 +207,30 @@ Run medicalScreening(const QString &way, int answer) {
       [&](QWidget *w, Run &run) {
         auto *f = w->findChild<TfraMedicalScreeningShared *>();
         if (!f) return;
-        run.opened = true;
-        QTest::mouseClick(f->btnEdit, Qt::LeftButton);
-        f->dbedtInmateDocName->setFocus();
-        QTest::keyClicks(f->dbedtInmateDocName, kMark);
-        ScopedMessageResponder answers({answer, answer});
-        leave(w, f->dbedtInmateDocName, way, f->btnSaveAndExit, f->btnClose);
-        run.asked = answers.texts();
+        editAndLeave(w, f->btnEdit, f->dbedtInmateDocName, way, answer, f->btnSaveAndExit, f->btnClose, run);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME LIKE :m"));
+}
+
+// The victims list: the All Victims tab's View Record, Edit on its
+// first victim, a message typed.
+Run victimsList(const QString &way, int answer) {
+  return fromTab(
+      dfkAllVictims, RegisterCaseDetailFrames,
+      {QStringLiteral("Edit Victim Record"), QStringLiteral("Save Victim Record"),
+       QStringLiteral("Cancel Victim Record")},
+      [](TfrmKRInmRecView &view) {
+        view.NavigateTabs(TfrmKRInmRecView::tiAllVictims);
+        view.acViewVictimRec->update();
+        [&] { QVERIFY2(view.acViewVictimRec->isEnabled(), "no victim on the booking"); }();
+        view.acViewVictimRec->execute();
+      },
+      [&](QWidget *w, Run &run) {
+        auto *list = qobject_cast<TfrmKRVictimsList *>(w);
+        if (!list) return;
+        editAndLeave(w, list->btnEdit, list->dbmemMessage, way, answer, list->btnClose, nullptr, run);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE BOOKNO = :b AND MESSAGE LIKE :m"));
 }
 
 // The property window of the demo booking's group (the Property tab's
@@ -329,11 +394,7 @@ Run interview(bool prea, const QString &way, int answer) {
                            "'2026-12-01 00:00:00', '1899-12-30 08:00:00', :k)"),
             {{"b", s.dm().xsKRNO}, {"e", s.dm().xsKRMNINO}, {"k", key}});
   const QStringList notes{QStringLiteral("View Assessment Record")};
-  auto audits = [&s](const QString &note) {
-    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
-  };
-  QMap<QString, int> before;
-  for (const QString &n : notes) before[n] = audits(n);
+  const QMap<QString, int> before = auditCounts(s, notes);
   ScopedMessageResponder answers({answer, answer});
   hv::test::whenModal([&](QWidget *w) {
     auto *hub = qobject_cast<TfrmAssesSelection *>(w);
@@ -368,7 +429,153 @@ Run interview(bool prea, const QString &way, int answer) {
   run.asked = answers.texts();
   run.stored =
       s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ESCAPED = 1"), {{"k", key}}).toInt();
-  for (const QString &n : notes) run.audits[n] = audits(n) - before[n];
+  run.audits = auditsSince(s, before);
+  view->hide();
+  return run;
+}
+
+// The custody classification: the record window's Custody Assessment,
+// the records' View on a classification of the booking, "Sentenced"
+// ticked.
+Run custody(const QString &way, int answer) {
+  Run run;
+  recordview_test::RecordViewSuite s;
+  TfrmAssesSelection::Install();
+  const auto uninstall = qScopeGuard([] { RegisterShowAssessmentSelection({}); });
+  const QString key = QStringLiteral("WAYOUTCUSTODY000000001");
+  s.execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, MNINO, "
+                           "CLASSIFICATIONTYPE, SENTENCED) VALUES (:k, '2026-12-01 09:00:00', :b, :e, 'I', 0)"),
+            {{"k", key}, {"b", s.demoBooking()},
+             {"e", s.scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", s.demoBooking()}})}});
+  ScopedMessageResponder opening;
+  auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+  if (!view) return run;
+  const QMap<QString, int> before = auditCounts(
+      s, {QStringLiteral("Save and Exit (Custody Classification)"), QStringLiteral("Cancel (Custody Classification)")});
+  // What the officer left behind: measured when the window is left, or,
+  // for a window kept open, before the test leaves it.
+  auto measure = [&] {
+    run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRCUSTODYASSESS WHERE UNIQUEKEY = :k AND SENTENCED = 1"),
+                          {{"k", key}})
+                     .toInt();
+    run.audits = auditsSince(s, before);
+  };
+  ScopedMessageResponder answers({answer, answer});
+  bool keptOpen = false;
+  hv::test::whenModal(
+      [&](QWidget *w) {
+        auto *hub = qobject_cast<TfrmAssesSelection *>(w);
+        if (!hub) return;
+        const auto leaveHub = qScopeGuard([hub] {
+          if (hub->isVisible()) hub->done(hv::ui::mrCancel);
+        });
+        whenEditorOpens<TfrmInitialCustody>(hub, run, [&](TfrmInitialCustody &form) {
+          auto *sentenced = form.findChild<QAbstractButton *>(QStringLiteral("dbchkSENTENCED"));
+          QVERIFY(sentenced);
+          sentenced->setFocus();
+          QTest::mouseClick(sentenced, Qt::LeftButton, {}, QPoint(8, sentenced->height() / 2));
+          hv::ui::Action::updateAll();
+          leave(&form, sentenced, way, form.bbSaveAndExit, form.bbCancel);
+          run.asked = answers.texts();
+          if (!form.isVisible()) return;
+          // Kept open by a No: the test leaves by Cancel and Yes.
+          keptOpen = true;
+          measure();
+          QVERIFY2(s.dm().qryKRCUSTODYASSESS.fieldByName(QStringLiteral("SENTENCED")).asBoolean(),
+                   "the change is gone from the window kept open");
+          ScopedMessageResponder leaving({hv::ui::mrYes});
+          QTest::mouseClick(form.bbCancel, Qt::LeftButton);
+        });
+        hv::ui::Action::updateAll();
+        QVERIFY(s.dm().qryKRCUSTODYASSESS.locate(QStringLiteral("UNIQUEKEY"), key));
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(hub->btnView, Qt::LeftButton);
+      },
+      view.get());
+  view->actCustodyAssessment->execute();
+  if (keptOpen)
+    run.closed = false;
+  else
+    measure();
+  view->hide();
+  return run;
+}
+
+// The suicide test: the record window's Suicide Test, "New Suicide
+// Test", the first template, Start, Yes to the first question and a
+// comment typed.
+Run suicideTest(const QString &way, int answer) {
+  Run run;
+  recordview_test::RecordViewSuite s;
+  ScopedMessageResponder opening;
+  auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+  if (!view) return run;
+  s.dm().xsSuicideTestAccess = QStringLiteral("FA");
+  const QMap<QString, int> before =
+      auditCounts(s, {QStringLiteral("Start (Suicide Test)"), QStringLiteral("Finish (Suicide Test)")});
+  const QString book = s.demoBooking();
+  const int finishedBefore =
+      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT NULL"),
+               {{"b", book}})
+          .toInt();
+  // What the officer left behind: the answer stored with its comment, in
+  // a run finished; measured when the window is left, or, for a window
+  // kept open, before the test leaves it.
+  auto measure = [&] {
+    run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuRRes WHERE BOOKNO = :b AND ANSWER = 1 AND "
+                                         "COMMENTS LIKE :m"),
+                          {{"b", book}, {"m", QStringLiteral("%") + kMark + u'%'}})
+                     .toInt() +
+                 s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT "
+                                         "NULL"),
+                          {{"b", book}})
+                     .toInt() -
+                 finishedBefore;
+    run.audits = auditsSince(s, before);
+  };
+  ScopedMessageResponder answers({answer, answer});
+  bool keptOpen = false;
+  hv::test::whenModal(
+      [&](QWidget *choice) {
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              auto *options = qobject_cast<TfrmCFGSuicTestOptions *>(d);
+              if (!options) return;
+              whenEditorOpens<TfrmSuiQuestions>(options, run, [&](TfrmSuiQuestions &form) {
+                QTest::mouseClick(form.bbStart, Qt::LeftButton);
+                QTest::mouseClick(form.rbYes, Qt::LeftButton);
+                form.dbmmoComments->setFocus();
+                QTest::keyClicks(form.dbmmoComments, kMark);
+                form.rbYes->setFocus();
+                hv::ui::Action::updateAll();
+                leave(&form, form.rbYes, way, form.bbExit, nullptr);
+                run.asked = answers.texts();
+                if (!form.isVisible()) return;
+                // Kept open by a No: the test leaves by Exit and Yes.
+                keptOpen = true;
+                measure();
+                QVERIFY2(form.rbYes->isChecked() && form.dbmmoComments->toPlainText().contains(kMark),
+                         "the answer is gone from the window kept open");
+                ScopedMessageResponder leaving({hv::ui::mrYes});
+                QTest::mouseClick(form.bbExit, Qt::LeftButton);
+              });
+              options->cbTemplate->pick(0);
+              QTest::mouseClick(options->bbOK, Qt::LeftButton);
+              if (options->isVisible()) options->done(hv::ui::mrAbort);
+            },
+            choice);
+        QAbstractButton *fresh = hv::test::findButton(choice, QStringLiteral("New Suicide Test"));
+        QVERIFY(fresh);
+        QTest::mouseClick(fresh, Qt::LeftButton);
+        if (auto *dialog = qobject_cast<QDialog *>(choice); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
+      },
+      view.get());
+  view->actSuicideTest->update();
+  view->actSuicideTest->execute();
+  if (keptOpen)
+    run.closed = false;
+  else
+    measure();
   view->hide();
   return run;
 }
@@ -556,17 +763,7 @@ Run fromIncidentPage(QWidget *TfrmKRIncident::*page, hv::ui::ActionButton *TfrmK
       [&](TfrmKRIncident &form, Run &run) {
         form.pgcIncident->setCurrentWidget(form.*page);
         ScopedMessageResponder answers({answer, answer});
-        hv::test::whenModal(
-            [&](QWidget *d) {
-              auto *editor = qobject_cast<Editor *>(d);
-              if (!editor) return;
-              run.opened = true;
-              hv::ui::Action::updateAll();
-              inEditor(*editor);
-              run.closed = !editor->isVisible();
-              if (editor->isVisible()) editor->done(hv::ui::mrAbort);
-            },
-            &form);
+        whenEditorOpens<Editor>(&form, run, inEditor);
         QTest::mouseClick(form.*openButton, Qt::LeftButton);
         exitIncident(form);
         run.asked = answers.texts();
@@ -587,6 +784,30 @@ Run incidentStatement(const QString &way, int answer) {
         leave(&editor, editor.reStatement, way, editor.btnClose, nullptr);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND STATEMENT LIKE :m"));
+}
+
+// The incident persons dialog: the open demo incident's form, its
+// Persons page, Add, "Officer" chosen; its Ok searches, where officer
+// 9004 is picked.
+Run incidentPersons(const QString &way, int answer) {
+  return fromIncidentPage<TfrmPersonsSelection>(
+      &TfrmKRIncident::tsPersons, &TfrmKRIncident::btnAddPerson,
+      {QStringLiteral("Add Persons Involved"), QStringLiteral("Cancel Add Persons Involved")}, answer,
+      [&](TfrmPersonsSelection &dialog) {
+        QTest::mouseClick(dialog.rbOfficer, Qt::LeftButton);
+        dialog.rbOfficer->setFocus();
+        hv::test::whenModal(
+            [](QWidget *w) {
+              auto *search = qobject_cast<TwwPersonSearchDlg *>(w);
+              if (!search) return;
+              search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(QStringLiteral("PERNO")));
+              QTest::keyClicks(search->edtSearch, QStringLiteral("9004"));
+              QTest::mouseClick(search->btnOK, Qt::LeftButton);
+            },
+            &dialog);
+        leave(&dialog, dialog.rbOfficer, way, dialog.btnOk, dialog.btnCancel);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = '9004' AND :m <> ''"));
 }
 
 // The incident form: Edit, the short description typed.
@@ -650,14 +871,128 @@ Run disciplinaryReport(const QString &way, int answer) {
       });
 }
 
+// An open case of the demo booking without charges, offense number
+// "OFF-1"; its key.
+QString addOpenCase(recordview_test::RecordViewSuite &s) {
+  const QString book = s.demoBooking();
+  const QString person = s.scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+  const QString caseKey = QStringLiteral("WAYOUTCASEKEY000000092");
+  s.execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
+                           "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, "
+                           "BONDJUDGEAMOUNT, OFFENSENO, UNIQUEKEY) VALUES ('CASE0092', 92, :b, :e, 1, 0, 0, 'FEL', "
+                           "'CC-2', 'OBTS2', 1, 0, 0, 0, 0, 'OFF-1', :k)"),
+            {{"b", book}, {"e", person}, {"k", caseKey}});
+  return caseKey;
+}
+
+// A charge of the case of addOpenCase, counts 1.
+void addCharge(recordview_test::RecordViewSuite &s) {
+  s.execute(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                           "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) SELECT 'CHRG0001', 1, CASENO, BOOKNO, ECSOID, "
+                           "'810.02', 'BURGLARY', 1, 0, 1, 'WAYOUTCHARGE0000000001' FROM KRCASE WHERE CASENO = "
+                           "'CASE0092'"));
+}
+
+// The case added by addOpenCase, opened by the Cases tab's View Record,
+// where `inWindow` works and leaves. `stored` counts the rows
+// of the booking (:b) holding the mark (:m).
+Run fromCaseWindow(const QStringList &notes, const std::function<void(QWidget *, TfraCases &, Run &)> &inWindow,
+                   const QString &stored, bool withCharge = false) {
+  Run run;
+  recordview_test::RecordViewSuite s;
+  RegisterCaseDetailFrames();
+  const auto unregister = qScopeGuard([] {
+    RegisterDetailFrame(dfkCase, nullptr);
+    RegisterDetailFrame(dfkAllVictims, nullptr);
+  });
+  const QString book = s.demoBooking();
+  const QString caseKey = addOpenCase(s);
+  if (withCharge) addCharge(s);
+  ScopedMessageResponder opening;
+  auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+  if (!view) return run;
+  view->NavigateTabs(dfkCase);
+  const QMap<QString, int> before = auditCounts(s, notes);
+  hv::test::whenModal([&](QWidget *w) {
+    const auto leaveWindow = qScopeGuard([w] {
+      if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
+    });
+    auto *f = w->findChild<TfraCases *>();
+    if (!f) return;
+    hv::ui::Action::updateAll();
+    inWindow(w, *f, run);
+  });
+  [&] { QVERIFY(s.dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), caseKey)); }();
+  hv::ui::Action::updateAll();
+  QTest::mouseClick(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, Qt::LeftButton);
+  QApplication::processEvents();
+  run.stored = s.scalar(stored, {{"b", book}}).toInt();
+  run.audits = auditsSince(s, before);
+  view->hide();
+  return run;
+}
+
+// The case window: Edit Case Record, the offense number typed. Its Close
+// button reads "&Cancel" while the case is edited.
+Run caseWindow(const QString &way, int answer) {
+  return fromCaseWindow(
+      {QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("Cancel Case Record - Case Record Window")},
+      [&](QWidget *w, TfraCases &f, Run &run) {
+        run.opened = true;
+        QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
+        f.dbedtOffenseNo->setFocus();
+        QTest::keyClick(f.dbedtOffenseNo, Qt::Key_End);
+        QTest::keyClicks(f.dbedtOffenseNo, kMark);
+        hv::ui::Action::updateAll();
+        ScopedMessageResponder answers({answer, answer});
+        leave(w, f.dbedtOffenseNo, way, f.btnSaveAndExit, f.fraJailCloseCancelBtn->bbButton);
+        run.asked = answers.texts();
+        run.closed = !w->isVisible();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO LIKE '%") + kMark +
+          QStringLiteral("%'"));
+}
+
+// The charge editor: the case window's "&View Charge" on the case's
+// charge, "&Edit Charge Record", the counts typed from 1 to 17; the case
+// window's Close after.
+Run chargeEditor(const QString &way, int answer) {
+  return fromCaseWindow(
+      {QStringLiteral("Save Charge Record CHRG0001"), QStringLiteral("Cancel Charge Record CHRG0001")},
+      [&](QWidget *w, TfraCases &f, Run &run) {
+        ScopedMessageResponder answers({answer, answer});
+        whenEditorOpens<TfrmKRCharges>(w, run, [&way](TfrmKRCharges &editor) {
+          QTest::mouseClick(hv::test::findButton(&editor, QStringLiteral("&Edit Charge Record")), Qt::LeftButton);
+          editor.dbedtCounts->setFocus();
+          QTest::keyClick(editor.dbedtCounts, Qt::Key_End);
+          QTest::keyClicks(editor.dbedtCounts, QStringLiteral("7"));
+          hv::ui::Action::updateAll();
+          leave(&editor, editor.dbedtCounts, way, hv::test::findButton(&editor, QStringLiteral("Save And E&xit")),
+                editor.btnCancel);
+        });
+        [&] { QVERIFY(dtmKarrow->qryCharges.locate(QStringLiteral("CHARGENO"), QStringLiteral("CHRG0001"))); }();
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(hv::test::findButton(&f, QStringLiteral("&View Charge")), Qt::LeftButton);
+        run.asked = answers.texts();
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CHARGENO = 'CHRG0001' AND COUNTS = 17"),
+      true);
+}
+
 const QMap<QString, Driver> &drivers() {
   static const QMap<QString, Driver> map{
       {QStringLiteral("medical screening"), medicalScreening},
+      {QStringLiteral("case"), caseWindow},
+      {QStringLiteral("charge editor"), chargeEditor},
+      {QStringLiteral("victims list"), victimsList},
       {QStringLiteral("property window"), propertyWindow},
       {QStringLiteral("event"), eventWindow},
       {QStringLiteral("event person statement"), eventPersonStatement},
       {QStringLiteral("new warning"), newWarning},
       {QStringLiteral("incident statement"), incidentStatement},
+      {QStringLiteral("incident persons"), incidentPersons},
       {QStringLiteral("disciplinary report"), disciplinaryReport},
       {QStringLiteral("incident form"), incidentForm},
       {QStringLiteral("incident narrative"), incidentNarrative},
@@ -665,6 +1000,8 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("release"), propertyRelease},
       {QStringLiteral("switch container"), switchContainer},
       {QStringLiteral("housing interview"), [](const QString &way, int answer) { return interview(false, way, answer); }},
+      {QStringLiteral("custody"), custody},
+      {QStringLiteral("suicide test"), suicideTest},
       {QStringLiteral("PREA interview"), [](const QString &way, int answer) { return interview(true, way, answer); }},
   };
   return map;
@@ -687,12 +1024,19 @@ class TestWaysOut : public QObject {
     QTest::addColumn<int>("stored");         // rows holding the typed change
     QTest::addColumn<QStringList>("rows");   // "note=count" of the watched audit notes
     QTest::addColumn<QStringList>("asked");  // the questions, in order
+    QTest::addColumn<bool>("closes");        // the window is gone afterwards
     const int yes = hv::ui::mrYes, no = hv::ui::mrNo;
     const QStringList none;
     auto add = [](const char *window, const char *way, int answer, int stored, const QStringList &rows,
                   const QStringList &asked) {
       QTest::addRow("%s, %s%s", window, way, answer == hv::ui::mrYes ? ", yes" : answer == hv::ui::mrNo ? ", no" : "")
-          << QString::fromLatin1(window) << QString::fromLatin1(way) << answer << stored << rows << asked;
+          << QString::fromLatin1(window) << QString::fromLatin1(way) << answer << stored << rows << asked << true;
+    };
+    // A way out whose question the officer answers No: the window stays,
+    // with the change still on screen, nothing stored and no row.
+    auto stays = [](const char *window, const char *way, const QStringList &rows, const QStringList &asked) {
+      QTest::addRow("%s, %s, no", window, way) << QString::fromLatin1(window) << QString::fromLatin1(way)
+                                               << int(hv::ui::mrNo) << 0 << rows << asked << false;
     };
     // The medical screening saves by Save And Exit with its row; Close,
     // Esc and the close box ask, and store (without a row) or drop.
@@ -703,6 +1047,32 @@ class TestWaysOut : public QObject {
       add("medical screening", way, no, 0, medicalNoRow, {kSaveQuestion});
       add("medical screening", way, yes, 1, medicalNoRow, {kSaveQuestion});
     }
+    // The case window saves by Save And Exit, and by Esc, which presses
+    // it, with its row; its Cancel (the Close button while the case is
+    // edited) and the close box (a cancelled window) discard the edit with
+    // the cancel row.
+    const QStringList caseSaved{"Save Case Record - Case Record Window=1", "Cancel Case Record - Case Record Window=0"};
+    const QStringList caseCancelled{"Save Case Record - Case Record Window=0",
+                                    "Cancel Case Record - Case Record Window=1"};
+    for (const char *way : {"button", "esc"}) add("case", way, 0, 1, caseSaved, none);
+    for (const char *way : {"cancel", "close box"}) add("case", way, 0, 0, caseCancelled, none);
+    // The charge editor saves by Save And Exit with its row; its Cancel,
+    // Esc (Cancel's key) and the close box cancel the charge edit with the
+    // cancel row.
+    add("charge editor", "button", 0, 1, {"Save Charge Record CHRG0001=1", "Cancel Charge Record CHRG0001=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("charge editor", way, 0, 0, {"Save Charge Record CHRG0001=0", "Cancel Charge Record CHRG0001=1"}, none);
+    // The victims list has one way out, Close: it and the close box
+    // store the victim being edited, with its save row after Edit's row.
+    // (Esc is no way out of it: it has no Cancel button.)
+    for (const char *way : {"button", "close box"})
+      add("victims list", way, 0, 1, {"Edit Victim Record=1", "Save Victim Record=1", "Cancel Victim Record=0"}, none);
+    // The incident persons dialog adds the person picked by its Ok, and
+    // the incident form writes its add row after it; its Cancel, Esc
+    // (Cancel's key) and the close box add nobody, with the cancel row.
+    add("incident persons", "button", 0, 1, {"Add Persons Involved=1", "Cancel Add Persons Involved=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+      add("incident persons", way, 0, 0, {"Add Persons Involved=0", "Cancel Add Persons Involved=1"}, none);
     // The property window saves by Save And Exit; Cancel, Esc and the
     // close box drop the edit with "Cancel Property Record".
     add("property window", "button", 0, 1, {"Cancel Property Record=0"}, none);
@@ -780,6 +1150,29 @@ class TestWaysOut : public QObject {
     add("switch container", "button", 0, 1, {"Change Property Item Container=1"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("switch container", way, 0, 0, {"Change Property Item Container=0"}, none);
+    // The custody classification saves by Save and Exit with its row; its
+    // Cancel, Esc (Cancel's key) and the close box ask, and Yes discards
+    // the change with the cancel row.
+    const QString exitUnsaved =
+        QStringLiteral("Are you sure you want to exit without saving? Any changes you made will not be saved.");
+    add("custody", "button", 0, 1,
+        {"Save and Exit (Custody Classification)=1", "Cancel (Custody Classification)=0"}, none);
+    for (const char *way : {"cancel", "esc", "close box"})
+    {
+      add("custody", way, yes, 0, {"Save and Exit (Custody Classification)=0", "Cancel (Custody Classification)=1"},
+          {exitUnsaved});
+      stays("custody", way, {"Save and Exit (Custody Classification)=0", "Cancel (Custody Classification)=0"},
+            {exitUnsaved});
+    }
+    // The suicide test has one way out, Exit (its Cancel button, so Esc
+    // too): it and the close box ask while a run is open, and Yes finishes
+    // the run with the answer given, without the Finish button's row.
+    const QString notComplete =
+        QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit anyway?");
+    for (const char *way : {"button", "esc", "close box"}) {
+      add("suicide test", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
+      stays("suicide test", way, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
+    }
     // The interviews have one way out, Exit: it and the close box store
     // the answer, with no row of their own.
     for (const char *window : {"housing interview", "PREA interview"})
@@ -792,11 +1185,12 @@ class TestWaysOut : public QObject {
     QFETCH(int, stored);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, asked);
+    QFETCH(bool, closes);
     QVERIFY(drivers().contains(window));
     const Run run = drivers().value(window)(way, answer);
     if (QTest::currentTestFailed()) return;
     QVERIFY(run.opened);
-    QVERIFY2(run.closed, "the window stayed open");
+    QVERIFY2(run.closed == closes, closes ? "the window stayed open" : "the window closed");
     QCOMPARE(run.stored, stored);
     for (const QString &r : rows) {
       const QString note = r.section(u'=', 0, 0);
@@ -813,14 +1207,7 @@ class TestWaysOut : public QObject {
   void saveSoFarOnAFullDiskKeepsValuesAndLock() {
     recordview_test::RecordViewSuite s;
     RegisterCaseDetailFrames();
-    const QString book = s.demoBooking();
-    const QString person = s.scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    const QString caseKey = QStringLiteral("WAYOUTCASEKEY000000092");
-    s.execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
-                             "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, "
-                             "BONDJUDGEAMOUNT, OFFENSENO, UNIQUEKEY) VALUES ('CASE0092', 92, :b, :e, 1, 0, 0, 'FEL', "
-                             "'CC-2', 'OBTS2', 1, 0, 0, 0, 0, 'OFF-1', :k)"),
-              {{"b", book}, {"e", person}, {"k", caseKey}});
+    const QString caseKey = addOpenCase(s);
     ScopedMessageResponder opening;
     auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
     QVERIFY(view);
