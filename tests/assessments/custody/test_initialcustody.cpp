@@ -514,6 +514,9 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("You have selected to Disapprove the override of custody "
                                                          "level.  You must select a Supervisor Name!")});
     w->cbSupervisor->pick(0);
+    w->cbFinalPopulation->setCurrentIndex(w->cbFinalPopulation->count() - 1);
+    emit w->cbFinalPopulation->activated(w->cbFinalPopulation->currentIndex());
+    QVERIFY(!custody().fieldByName(QStringLiteral("FINALRECOMMENDEDPOPULATIONCODE")).asString().isEmpty());
     Action::updateAll();
     QCOMPARE(w->lblCustodyLevel->text(), QStringLiteral("MEDIUM"));
     // Unticked: the override, its reason and level, and the approval
@@ -542,7 +545,8 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QVERIFY(last("RECOMMENDEDLEVEL").isNull());
     QCOMPARE(last("CUSTODYRESULT").toString(), QStringLiteral("MINIMUM"));
     // The supervisor's disapproval went with the override.
-    for (const char *f : {"APPROVALEXPLAIN", "FINALCUSTODYLEVEL", "SUPERVISORNAME", "SUPERVISORNO"})
+    for (const char *f : {"APPROVALEXPLAIN", "FINALCUSTODYLEVEL", "FINALRECOMMENDEDPOPULATIONCODE",
+                          "FINALRECOMMENDEDPOPULATIONDESC", "SUPERVISORNAME", "SUPERVISORNO"})
       QVERIFY2(last(f).isNull() || last(f).toString().isEmpty(), f);
   }
 
