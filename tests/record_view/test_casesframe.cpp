@@ -959,6 +959,22 @@ class TestCasesFrame : public QObject {
     QCOMPARE(caseValue(QStringLiteral("OFFENSENO")).toString(), QStringLiteral("AUDIT-TYPED-99"));
   }
 
+  // View Charge after Edit Case Record with nothing typed stores nothing
+  // and writes no row.
+  void viewChargeOverAnUntouchedEditWritesNothing() {
+    addCharge(QStringLiteral("CHG0001"), QStringLiteral("316.193"), 0);
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    QVERIFY(editing(s->dm().qryCases));
+    hv::test::whenModal([&](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    ScopedMessageResponder answers;
+    click(button("btnViewCharge"));
+    QApplication::processEvents();
+    QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(u'|')));
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 0);
+    click(frame->fraJailCloseCancelBtn->bbButton);
+  }
+
   // A victim being edited stays as typed when the officer leaves the
   // Victims page and comes back: nothing is stored until the window's save,
   // and Cancel throws it away with its cancel row.

@@ -122,10 +122,19 @@ void TfraCases::updateDetailActions() {
 
 void TfraCases::actViewChargeExecute() {
   TdtmKarrow &d = dm();
+  DataSet &c = d.qryCases;
   // The charge editor writes the case's bond with the charge and the case
-  // is read again afterwards: the officer's typed case values are saved
-  // first, as Add Charge does.
-  SavePendingCase();
+  // is read again afterwards: typed case values are first saved through
+  // the window's own save (its checks, its audit row); an edit in which
+  // nothing was typed is let go without a row.
+  if (c.state() == hv::db::DataSetState::Edit && !c.modified()) c.cancel();
+  if (editing(c)) {
+    if (HoldOnCaseLevel()) {
+      ShowCaseLevelRequired(true);
+      return;
+    }
+    if (!SaveCaseRecord()) return;
+  }
   d.xsKRCHARGENO = text(d.qryCharges, "CHARGENO");
   ViewCharges();
   AfterChargeEditor();
