@@ -541,13 +541,16 @@ class TestCasesDialogs : public QObject {
   void victimsListMovingSavesTheVictim_data() {
     QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("viewFromMNI");  // View From MNI reads the list again
-    QTest::newRow("saved") << false << false;
-    QTest::newRow("refused") << true << false;
-    QTest::newRow("View From MNI") << false << true;
+    QTest::addColumn<bool>("typed");        // false: Edit, nothing typed: no row
+    QTest::newRow("saved") << false << false << true;
+    QTest::newRow("refused") << true << false << true;
+    QTest::newRow("View From MNI") << false << true << true;
+    QTest::newRow("nothing typed") << false << false << false;
   }
   void victimsListMovingSavesTheVictim() {
     QFETCH(bool, refused);
     QFETCH(bool, viewFromMNI);
+    QFETCH(bool, typed);
     own(QStringLiteral("DROP TRIGGER IF EXISTS test_refuse_victim"));
     own(QStringLiteral("DELETE FROM KRVICTIM WHERE VICECSOID IN ('VICTIM-41', 'VICTIM-42')"));
     for (int i = 1; i <= 2; ++i)
@@ -573,7 +576,7 @@ class TestCasesDialogs : public QObject {
     click(dialog.btnEdit);
     dialog.dbmemMessage->setFocus();
     dialog.dbmemMessage->selectAll();
-    QTest::keyClicks(dialog.dbmemMessage, QStringLiteral("typed"));
+    if (typed) QTest::keyClicks(dialog.dbmemMessage, QStringLiteral("typed"));
     QVERIFY(editing(d.qryVictims));
     auto saves = [&] {
       return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Save Victim Record' AND "
@@ -604,8 +607,8 @@ class TestCasesDialogs : public QObject {
       d.qryVictims.cancel();
     } else {
       QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(u'|')));
-      QCOMPARE(message, QStringLiteral("typed"));
-      QCOMPARE(saves(), before + 1);
+      QCOMPARE(message, typed ? QStringLiteral("typed") : QStringLiteral("stored"));
+      QCOMPARE(saves(), before + (typed ? 1 : 0));
       QVERIFY(!editing(d.qryVictims));
       QCOMPARE(d.qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString(),
                viewFromMNI ? QStringLiteral("TVICTIMKEY000000000041") : QStringLiteral("TVICTIMKEY000000000042"));

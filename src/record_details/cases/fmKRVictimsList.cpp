@@ -161,6 +161,13 @@ void TfrmKRVictimsList::SaveVictim() {
   TdtmKarrow &d = dm();
   DataSet &q = d.qryVictims;
   if (!editing(q)) return;
+  // An edit in which nothing changed is let go without a row.
+  if (q.state() == hv::db::DataSetState::Edit && !q.modified()) {
+    q.cancel();
+    pnlVictim->setEnabled(false);
+    btnSpellCheck->setEnabled(false);
+    return;
+  }
   const QString book = text(q, "BOOKNO"), person = text(q, "VICECSOID"), caseNo = text(q, "CASENO");
   PostInTransaction(d.dbJAIL, d.qryVictims, [&] {
     d.WriteKarrowTransLog(book, person, caseNo, QStringLiteral("Save Victim Record"), QStringLiteral("Victims"),
