@@ -47,6 +47,7 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "record_details/cases/faCases.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "record_details/property/faPropertyRec.h"
@@ -78,7 +79,22 @@ struct Editor {
   std::function<DataSet &()> rows;
   QString table;                                // the row's table (its lock)
   std::function<void(TdtmKarrow &)> revoke;     // takes the editor's own right away
+  // An editor opened from another editor window: opens it from the outer
+  // window through the outer window's own button (the outer one is then
+  // left untouched).
+  std::function<void(QWidget *)> inner = {};
 };
+
+// Clicks the visible button of `action` in `w`.
+void clickButtonOf(QWidget *w, hv::ui::Action *action) {
+  hv::ui::Action::updateAll();
+  for (auto *b : w->findChildren<hv::ui::ActionButton *>())
+    if (b->action() == action && b->isVisible() && b->isEnabled()) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  QFAIL(qPrintable(QStringLiteral("no enabled button for ") + action->objectName()));
+}
 
 // Sends away whatever a poked window opens over it (dialogs, menus): the
 // window under test stays.
@@ -175,6 +191,20 @@ class TestReadOnlyEditors : public QObject {
         {QStringLiteral("event"), TfrmKRInmRecView::tiEvents, [](TfrmKRInmRecView &v) { return v.actViewEvent; },
          [this]() -> DataSet & { return dm().qryEvent; }, QStringLiteral("KREVENT"),
          [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }},
+        // The charge editor, from the case window's View Charge; the case
+        // is the row it saves with the charge (and locks).
+        {QStringLiteral("charge editor"), TfrmKRInmRecView::tiCases, [](TfrmKRInmRecView &v) { return v.actViewCases; },
+         [this]() -> DataSet & {
+           dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kSideCase);
+           return dm().qryCases;
+         },
+         QStringLiteral("KRCASE"),
+         [](TdtmKarrow &d) { d.xsAdd_EditCasesAccess = d.xsAdd_EditChargesAccess = QStringLiteral("XX"); },
+         [](QWidget *caseWindow) {
+           auto *f = caseWindow->findChild<TfraCases *>();
+           QVERIFY(f);
+           clickButtonOf(caseWindow, f->actViewCharge);
+         }},
     };
   }
 
@@ -245,6 +275,11 @@ class TestReadOnlyEditors : public QObject {
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELCASE")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRCHARGE"), QStringLiteral("UNIQUEKEY = 'TROSIDECHARGE000000790'"),
+              {{"BOOKNO", rel},
+               {"CASENO", scalar(QStringLiteral("SELECT MIN(CASENO) FROM KRCASE WHERE BOOKNO = :b"), {{"b", rel}})},
+               {"UNIQUEKEY", key("RELCHRG")}});
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRIPROP"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELPROP")}});
@@ -469,7 +504,7 @@ class TestReadOnlyEditors : public QObject {
     const QString lockedBefore = l == Lack::Locked ? lockedRow(e.table, key) : QString();
     ScopedMessageResponder boxes;
     bool opened = false, left = false;
-    hv::test::whenModal([&](QWidget *w) {
+    auto pokeAndLeave = [&](QWidget *w) {
       opened = true;
       Dismisser away(w);
       poke(w);
@@ -479,6 +514,17 @@ class TestReadOnlyEditors : public QObject {
       }
       left = leave(w, way);
       if (!left) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    };
+    hv::test::whenModal([&](QWidget *w) {
+      if (!e.inner) {
+        pokeAndLeave(w);
+        return;
+      }
+      hv::test::whenModal(pokeAndLeave, w);
+      e.inner(w);
+      QApplication::processEvents();
+      if (w->isVisible()) leave(w, QStringLiteral("close button"));
+      if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
     });
     clickViewButton(open);
     QApplication::processEvents();
