@@ -49,6 +49,9 @@
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
 #include "record_details/dmKRIncident.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/fmDetails.h"
@@ -79,11 +82,35 @@ struct Editor {
   std::function<DataSet &()> rows;
   QString table;                                // the row's table (its lock)
   std::function<void(TdtmKarrow &)> revoke;     // takes the editor's own right away
-  // An editor opened from another editor window: opens it from the outer
-  // window through the outer window's own button (the outer one is then
-  // left untouched).
-  std::function<void(QWidget *)> inner = {};
+  // An editor opened from other editor windows: each step opens the next
+  // window from the one before through that window's own button (the
+  // windows on the way are left untouched, by their Close).
+  QList<std::function<void(QWidget *)>> path = {};
+  // The key of the row it shows, where `rows` is the outer window's (the
+  // booking's number bound to :b).
+  QString keySql = {};
 };
+
+// A step that clicks a side button of the event window.
+std::function<void(QWidget *)> eventButton(QPushButton *TfraEvents::*button) {
+  return [button](QWidget *eventWindow) {
+    auto *f = eventWindow->findChild<TfraEvents *>();
+    QVERIFY(f);
+    QPushButton *b = f->*button;
+    QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(b->text()));
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
+}
+// A step that opens the selected row of an event's list window.
+template <class List>
+std::function<void(QWidget *)> listButton() {
+  return [](QWidget *w) {
+    auto *list = qobject_cast<List *>(w);
+    QVERIFY2(list, w->metaObject()->className());
+    QVERIFY(list->btnEdit->isEnabled());
+    QTest::mouseClick(list->btnEdit, Qt::LeftButton);
+  };
+}
 
 // Clicks the visible button of `action` in `w`.
 void clickButtonOf(QWidget *w, hv::ui::Action *action) {
@@ -200,11 +227,34 @@ class TestReadOnlyEditors : public QObject {
          },
          QStringLiteral("KRCASE"),
          [](TdtmKarrow &d) { d.xsAdd_EditCasesAccess = d.xsAdd_EditChargesAccess = QStringLiteral("XX"); },
-         [](QWidget *caseWindow) {
+         {[](QWidget *caseWindow) {
            auto *f = caseWindow->findChild<TfraCases *>();
            QVERIFY(f);
            clickButtonOf(caseWindow, f->actViewCharge);
-         }},
+         }}},
+        // The event's disciplinary reports, their list and a report.
+        {QStringLiteral("disciplinary reports"), TfrmKRInmRecView::tiEvents,
+         [](TfrmKRInmRecView &v) { return v.actViewEvent; }, [this]() -> DataSet & { return dm().qryEvent; },
+         QStringLiteral("KRDISPLN"), [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); },
+         {eventButton(&TfraEvents::bbDisciplinaryForms)},
+         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRDISPLN WHERE BOOKNO = :b")},
+        {QStringLiteral("disciplinary report"), TfrmKRInmRecView::tiEvents,
+         [](TfrmKRInmRecView &v) { return v.actViewEvent; }, [this]() -> DataSet & { return dm().qryEvent; },
+         QStringLiteral("KRDISPLN"), [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); },
+         {eventButton(&TfraEvents::bbDisciplinaryForms), listButton<TfrmKRDISPLN>()},
+         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRDISPLN WHERE BOOKNO = :b")},
+        // The event's minor infraction warnings, their list and a warning
+        // (a warning is changed under the classification level).
+        {QStringLiteral("minor warnings"), TfrmKRInmRecView::tiEvents,
+         [](TfrmKRInmRecView &v) { return v.actViewEvent; }, [this]() -> DataSet & { return dm().qryEvent; },
+         QStringLiteral("KRTICKET"), [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); },
+         {eventButton(&TfraEvents::bbViewOrPrintTickets)},
+         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRTICKET WHERE BOOKNO = :b")},
+        {QStringLiteral("minor warning"), TfrmKRInmRecView::tiEvents,
+         [](TfrmKRInmRecView &v) { return v.actViewEvent; }, [this]() -> DataSet & { return dm().qryEvent; },
+         QStringLiteral("KRTICKET"), [](TdtmKarrow &d) { d.xsKRCLASSIAccessLevel = QStringLiteral("XX"); },
+         {eventButton(&TfraEvents::bbViewOrPrintTickets), listButton<TfrmTicketSelection>()},
+         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRTICKET WHERE BOOKNO = :b")},
     };
   }
 
@@ -265,6 +315,24 @@ class TestReadOnlyEditors : public QObject {
     own(QStringLiteral("INSERT INTO %1 SELECT * FROM temp.hv_copy").arg(table));
     own(QStringLiteral("DROP TABLE temp.hv_copy"));
   }
+  // Each event of `book` gets a disciplinary report and a warning (the
+  // demo suite's, copied) where it has none.
+  void giveEventsTheirLists(const QString &book) {
+    static int n = 0;
+    const hv::test::TestOwnSql ownSql;
+    for (const auto &r : s->karrow().jail().select(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE BOOKNO = :b"),
+                                                   {{QStringLiteral("b"), book}}).rows) {
+      const QVariant event = r.value(0);
+      ++n;
+      for (const char *table : {"KRDISPLN", "KRTICKET"})
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :b AND EVENTNO = :e").arg(QLatin1String(table)),
+                   {{"b", book}, {"e", event}}).toInt() == 0)
+          copyRow(QLatin1String(table), QStringLiteral("1 = 1"),
+                  {{"BOOKNO", book},
+                   {"EVENTNO", event},
+                   {"UNIQUEKEY", (QLatin1String(table) + QStringLiteral("LIST") + QString::number(n)).leftJustified(22, u'0')}});
+    }
+  }
   // The released booking gets a record of each editor: the demo booking's.
   void giveTheReleasedBookingItsRecords() {
     static int n = 0;
@@ -292,6 +360,7 @@ class TestReadOnlyEditors : public QObject {
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KREVENT"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELEVNT")}});
+    giveEventsTheirLists(rel);
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRINCIDE"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel},
@@ -453,6 +522,7 @@ class TestReadOnlyEditors : public QObject {
                        "UNIQUEKEY) VALUES (:b, 'CASE0790', 'CHRG0001', 1, 0, 0, 'TROSIDECHARGE000000790')"),
         {{"b", demoBook}});
     own(QStringLiteral("UPDATE KARROW SET CASESPEND = 1 WHERE BOOKNO = :b"), {{"b", demoBook}});  // as the case makes it
+    giveEventsTheirLists(demoBook);
   }
   void cleanup() {
     view.reset();
@@ -492,7 +562,10 @@ class TestReadOnlyEditors : public QObject {
     if (QTest::currentTestFailed()) return;
     DataSet &rows = e.rows();
     QVERIFY2(rows.active() && !rows.isEmpty(), qPrintable(e.name + QStringLiteral(": no record to open")));
-    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString key = e.keySql.isEmpty()
+                            ? rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString()
+                            : scalar(e.keySql, {{"b", l == Lack::Released ? releasedBook : demoBook}}).toString();
+    QVERIFY2(!key.isEmpty(), qPrintable(e.name + QStringLiteral(": no row to lock")));
     if (l == Lack::Locked) hv::test::plantForeignRecordLock(s->karrow().jail(), e.table, key);
     auto release = qScopeGuard([&] {
       if (l == Lack::Locked) hv::test::dropForeignRecordLock(s->karrow().jail(), e.table, key);
@@ -515,17 +588,19 @@ class TestReadOnlyEditors : public QObject {
       left = leave(w, way);
       if (!left) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
     };
-    hv::test::whenModal([&](QWidget *w) {
-      if (!e.inner) {
+    // The windows on the way to the editor, each opening the next.
+    std::function<void(QWidget *, int)> walk = [&](QWidget *w, int step) {
+      if (step == int(e.path.size())) {
         pokeAndLeave(w);
         return;
       }
-      hv::test::whenModal(pokeAndLeave, w);
-      e.inner(w);
+      hv::test::whenModal([&walk, step](QWidget *next) { walk(next, step + 1); }, w);
+      e.path.at(step)(w);
       QApplication::processEvents();
       if (w->isVisible()) leave(w, QStringLiteral("close button"));
       if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
-    });
+    };
+    hv::test::whenModal([&](QWidget *w) { walk(w, 0); });
     clickViewButton(open);
     QApplication::processEvents();
     QVERIFY2(opened, qPrintable(e.name + QStringLiteral(" did not open")));
