@@ -188,6 +188,16 @@ class TestReadOnlyEditors : public QObject {
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) { return s->scalar(sql, p); }
   void own(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
 
+  // An editor of a list window of the event window, showing a row of
+  // `table`.
+  Editor fromEvent(const char *name, const char *table, std::function<void(TdtmKarrow &)> revoke,
+                   QList<std::function<void(QWidget *)>> path) {
+    return {QLatin1String(name), TfrmKRInmRecView::tiEvents, [](TfrmKRInmRecView &v) { return v.actViewEvent; },
+            [this]() -> DataSet & { return dm().qryEvent; }, QLatin1String(table), std::move(revoke), std::move(path),
+            QStringLiteral("SELECT MIN(UNIQUEKEY) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table))};
+  }
+  static void incidentLevel(TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }
+
   QList<Editor> editors() {
     return {
         {QStringLiteral("case"), TfrmKRInmRecView::tiCases, [](TfrmKRInmRecView &v) { return v.actViewCases; },
@@ -233,28 +243,14 @@ class TestReadOnlyEditors : public QObject {
            clickButtonOf(caseWindow, f->actViewCharge);
          }}},
         // The event's disciplinary reports, their list and a report.
-        {QStringLiteral("disciplinary reports"), TfrmKRInmRecView::tiEvents,
-         [](TfrmKRInmRecView &v) { return v.actViewEvent; }, [this]() -> DataSet & { return dm().qryEvent; },
-         QStringLiteral("KRDISPLN"), [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); },
-         {eventButton(&TfraEvents::bbDisciplinaryForms)},
-         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRDISPLN WHERE BOOKNO = :b")},
-        {QStringLiteral("disciplinary report"), TfrmKRInmRecView::tiEvents,
-         [](TfrmKRInmRecView &v) { return v.actViewEvent; }, [this]() -> DataSet & { return dm().qryEvent; },
-         QStringLiteral("KRDISPLN"), [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); },
-         {eventButton(&TfraEvents::bbDisciplinaryForms), listButton<TfrmKRDISPLN>()},
-         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRDISPLN WHERE BOOKNO = :b")},
+        fromEvent("disciplinary reports", "KRDISPLN", incidentLevel, {eventButton(&TfraEvents::bbDisciplinaryForms)}),
+        fromEvent("disciplinary report", "KRDISPLN", incidentLevel,
+                  {eventButton(&TfraEvents::bbDisciplinaryForms), listButton<TfrmKRDISPLN>()}),
         // The event's minor infraction warnings, their list and a warning
         // (a warning is changed under the classification level).
-        {QStringLiteral("minor warnings"), TfrmKRInmRecView::tiEvents,
-         [](TfrmKRInmRecView &v) { return v.actViewEvent; }, [this]() -> DataSet & { return dm().qryEvent; },
-         QStringLiteral("KRTICKET"), [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); },
-         {eventButton(&TfraEvents::bbViewOrPrintTickets)},
-         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRTICKET WHERE BOOKNO = :b")},
-        {QStringLiteral("minor warning"), TfrmKRInmRecView::tiEvents,
-         [](TfrmKRInmRecView &v) { return v.actViewEvent; }, [this]() -> DataSet & { return dm().qryEvent; },
-         QStringLiteral("KRTICKET"), [](TdtmKarrow &d) { d.xsKRCLASSIAccessLevel = QStringLiteral("XX"); },
-         {eventButton(&TfraEvents::bbViewOrPrintTickets), listButton<TfrmTicketSelection>()},
-         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRTICKET WHERE BOOKNO = :b")},
+        fromEvent("minor warnings", "KRTICKET", incidentLevel, {eventButton(&TfraEvents::bbViewOrPrintTickets)}),
+        fromEvent("minor warning", "KRTICKET", [](TdtmKarrow &d) { d.xsKRCLASSIAccessLevel = QStringLiteral("XX"); },
+                  {eventButton(&TfraEvents::bbViewOrPrintTickets), listButton<TfrmTicketSelection>()}),
     };
   }
 
