@@ -242,6 +242,21 @@ class TestReadOnlyEditors : public QObject {
            QVERIFY(f);
            clickButtonOf(caseWindow, f->actViewCharge);
          }}},
+        // The property window's item form, from its View Item.
+        {QStringLiteral("property item form"), TfrmKRInmRecView::tiProperty,
+         [](TfrmKRInmRecView &v) { return v.actViewProperty; }, [this]() -> DataSet & { return dm().qryProperty; },
+         QStringLiteral("KRIPROP"),
+         [](TdtmKarrow &d) { d.xsAddProperty = d.xsReleaseProperty = d.xsDeleteProperty = QStringLiteral("XX"); },
+         {[](QWidget *propertyWindow) {
+           auto *f = propertyWindow->findChild<TfraPropertyRec *>();
+           QVERIFY(f);
+           f->pgcProperty->setCurrentIndex(0);
+           QApplication::processEvents();
+           if (f->grdItems->isVisible() && f->grdItems->model()->rowCount() > 0)
+             QTest::mouseClick(f->grdItems->viewport(), Qt::LeftButton, {},
+                               f->grdItems->visualRect(f->grdItems->model()->index(0, 1)).center());
+           clickButtonOf(propertyWindow, f->actViewItem);
+         }}},
         // The event's disciplinary reports, their list and a report.
         fromEvent("disciplinary reports", "KRDISPLN", incidentLevel, {eventButton(&TfraEvents::bbDisciplinaryForms)}),
         fromEvent("disciplinary report", "KRDISPLN", incidentLevel,
@@ -347,6 +362,12 @@ class TestReadOnlyEditors : public QObject {
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRIPROP"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELPROP")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRPITEMS"),
+              QStringLiteral("BOOKNO = '%1' AND PROPERTYNO = '%2'")
+                  .arg(b, scalar(QStringLiteral("SELECT MIN(PROPERTYNO) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", rel}})
+                              .toString()),
+              {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELITEM")}});
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRMEDI"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELMEDI")}});
