@@ -611,8 +611,21 @@ class TestReadOnlyEditors : public QObject {
         pokeAndLeave(w);
         return;
       }
-      hv::test::whenModal([&walk, step](QWidget *next) { walk(next, step + 1); }, w);
+      // Only a window the step opens is the next (not one that comes
+      // after this window is left).
+      auto stepDone = std::make_shared<bool>(false);
+      hv::test::whenModal(
+          [&walk, step, stepDone](QWidget *next) {
+            if (*stepDone) {
+              qWarning("after the step: %s", next->metaObject()->className());
+              static_cast<QDialog *>(next)->QDialog::done(hv::ui::mrCancel);
+              return;
+            }
+            walk(next, step + 1);
+          },
+          w);
       e.path.at(step)(w);
+      *stepDone = true;
       QApplication::processEvents();
       if (w->isVisible()) leave(w, QStringLiteral("close button"));
       if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
