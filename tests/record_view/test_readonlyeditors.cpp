@@ -47,7 +47,11 @@
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "record_details/cases/faCases.h"
 #include "record_details/dmKRIncident.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/fmDetails.h"
@@ -78,7 +82,46 @@ struct Editor {
   std::function<DataSet &()> rows;
   QString table;                                // the row's table (its lock)
   std::function<void(TdtmKarrow &)> revoke;     // takes the editor's own right away
+  // An editor opened from other editor windows: each step opens the next
+  // window from the one before through that window's own button (the
+  // windows on the way are left untouched, by their Close).
+  QList<std::function<void(QWidget *)>> path = {};
+  // The key of the row it shows, where `rows` is the outer window's (the
+  // booking's number bound to :b).
+  QString keySql = {};
 };
+
+// A step that clicks a side button of the event window.
+std::function<void(QWidget *)> eventButton(QPushButton *TfraEvents::*button) {
+  return [button](QWidget *eventWindow) {
+    auto *f = eventWindow->findChild<TfraEvents *>();
+    QVERIFY(f);
+    QPushButton *b = f->*button;
+    QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(b->text()));
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
+}
+// A step that opens the selected row of an event's list window.
+template <class List>
+std::function<void(QWidget *)> listButton() {
+  return [](QWidget *w) {
+    auto *list = qobject_cast<List *>(w);
+    QVERIFY2(list, w->metaObject()->className());
+    QVERIFY(list->btnEdit->isEnabled());
+    QTest::mouseClick(list->btnEdit, Qt::LeftButton);
+  };
+}
+
+// Clicks the visible button of `action` in `w`.
+void clickButtonOf(QWidget *w, hv::ui::Action *action) {
+  hv::ui::Action::updateAll();
+  for (auto *b : w->findChildren<hv::ui::ActionButton *>())
+    if (b->action() == action && b->isVisible() && b->isEnabled()) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  QFAIL(qPrintable(QStringLiteral("no enabled button for ") + action->objectName()));
+}
 
 // Sends away whatever a poked window opens over it (dialogs, menus): the
 // window under test stays.
@@ -145,6 +188,16 @@ class TestReadOnlyEditors : public QObject {
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) { return s->scalar(sql, p); }
   void own(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
 
+  // An editor of a list window of the event window, showing a row of
+  // `table`.
+  Editor fromEvent(const char *name, const char *table, std::function<void(TdtmKarrow &)> revoke,
+                   QList<std::function<void(QWidget *)>> path) {
+    return {QLatin1String(name), TfrmKRInmRecView::tiEvents, [](TfrmKRInmRecView &v) { return v.actViewEvent; },
+            [this]() -> DataSet & { return dm().qryEvent; }, QLatin1String(table), std::move(revoke), std::move(path),
+            QStringLiteral("SELECT MIN(UNIQUEKEY) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table))};
+  }
+  static void incidentLevel(TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }
+
   QList<Editor> editors() {
     return {
         {QStringLiteral("case"), TfrmKRInmRecView::tiCases, [](TfrmKRInmRecView &v) { return v.actViewCases; },
@@ -175,6 +228,44 @@ class TestReadOnlyEditors : public QObject {
         {QStringLiteral("event"), TfrmKRInmRecView::tiEvents, [](TfrmKRInmRecView &v) { return v.actViewEvent; },
          [this]() -> DataSet & { return dm().qryEvent; }, QStringLiteral("KREVENT"),
          [](TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }},
+        // The charge editor, from the case window's View Charge; the case
+        // is the row it saves with the charge (and locks).
+        {QStringLiteral("charge editor"), TfrmKRInmRecView::tiCases, [](TfrmKRInmRecView &v) { return v.actViewCases; },
+         [this]() -> DataSet & {
+           dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kSideCase);
+           return dm().qryCases;
+         },
+         QStringLiteral("KRCASE"),
+         [](TdtmKarrow &d) { d.xsAdd_EditCasesAccess = d.xsAdd_EditChargesAccess = QStringLiteral("XX"); },
+         {[](QWidget *caseWindow) {
+           auto *f = caseWindow->findChild<TfraCases *>();
+           QVERIFY(f);
+           clickButtonOf(caseWindow, f->actViewCharge);
+         }}},
+        // The property window's item form, from its View Item.
+        {QStringLiteral("property item form"), TfrmKRInmRecView::tiProperty,
+         [](TfrmKRInmRecView &v) { return v.actViewProperty; }, [this]() -> DataSet & { return dm().qryProperty; },
+         QStringLiteral("KRIPROP"),
+         [](TdtmKarrow &d) { d.xsAddProperty = d.xsReleaseProperty = d.xsDeleteProperty = QStringLiteral("XX"); },
+         {[](QWidget *propertyWindow) {
+           auto *f = propertyWindow->findChild<TfraPropertyRec *>();
+           QVERIFY(f);
+           f->pgcProperty->setCurrentIndex(0);
+           QApplication::processEvents();
+           if (f->grdItems->isVisible() && f->grdItems->model()->rowCount() > 0)
+             QTest::mouseClick(f->grdItems->viewport(), Qt::LeftButton, {},
+                               f->grdItems->visualRect(f->grdItems->model()->index(0, 1)).center());
+           clickButtonOf(propertyWindow, f->actViewItem);
+         }}},
+        // The event's disciplinary reports, their list and a report.
+        fromEvent("disciplinary reports", "KRDISPLN", incidentLevel, {eventButton(&TfraEvents::bbDisciplinaryForms)}),
+        fromEvent("disciplinary report", "KRDISPLN", incidentLevel,
+                  {eventButton(&TfraEvents::bbDisciplinaryForms), listButton<TfrmKRDISPLN>()}),
+        // The event's minor infraction warnings, their list and a warning
+        // (a warning is changed under the classification level).
+        fromEvent("minor warnings", "KRTICKET", incidentLevel, {eventButton(&TfraEvents::bbViewOrPrintTickets)}),
+        fromEvent("minor warning", "KRTICKET", [](TdtmKarrow &d) { d.xsKRCLASSIAccessLevel = QStringLiteral("XX"); },
+                  {eventButton(&TfraEvents::bbViewOrPrintTickets), listButton<TfrmTicketSelection>()}),
     };
   }
 
@@ -235,6 +326,24 @@ class TestReadOnlyEditors : public QObject {
     own(QStringLiteral("INSERT INTO %1 SELECT * FROM temp.hv_copy").arg(table));
     own(QStringLiteral("DROP TABLE temp.hv_copy"));
   }
+  // Each event of `book` gets a disciplinary report and a warning (the
+  // demo suite's, copied) where it has none.
+  void giveEventsTheirLists(const QString &book) {
+    static int n = 0;
+    const hv::test::TestOwnSql ownSql;
+    for (const auto &r : s->karrow().jail().select(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE BOOKNO = :b"),
+                                                   {{QStringLiteral("b"), book}}).rows) {
+      const QVariant event = r.value(0);
+      ++n;
+      for (const char *table : {"KRDISPLN", "KRTICKET"})
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :b AND EVENTNO = :e").arg(QLatin1String(table)),
+                   {{"b", book}, {"e", event}}).toInt() == 0)
+          copyRow(QLatin1String(table), QStringLiteral("1 = 1"),
+                  {{"BOOKNO", book},
+                   {"EVENTNO", event},
+                   {"UNIQUEKEY", (QLatin1String(table) + QStringLiteral("LIST") + QString::number(n)).leftJustified(22, u'0')}});
+    }
+  }
   // The released booking gets a record of each editor: the demo booking's.
   void giveTheReleasedBookingItsRecords() {
     static int n = 0;
@@ -245,9 +354,20 @@ class TestReadOnlyEditors : public QObject {
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRCASE"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELCASE")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRCHARGE"), QStringLiteral("UNIQUEKEY = 'TROSIDECHARGE000000790'"),
+              {{"BOOKNO", rel},
+               {"CASENO", scalar(QStringLiteral("SELECT MIN(CASENO) FROM KRCASE WHERE BOOKNO = :b"), {{"b", rel}})},
+               {"UNIQUEKEY", key("RELCHRG")}});
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRIPROP"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELPROP")}});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
+      copyRow(QStringLiteral("KRPITEMS"),
+              QStringLiteral("BOOKNO = '%1' AND PROPERTYNO = '%2'")
+                  .arg(b, scalar(QStringLiteral("SELECT MIN(PROPERTYNO) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", rel}})
+                              .toString()),
+              {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELITEM")}});
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRMEDI"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELMEDI")}});
@@ -257,6 +377,7 @@ class TestReadOnlyEditors : public QObject {
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KREVENT"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELEVNT")}});
+    giveEventsTheirLists(rel);
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRINCIDE"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel},
@@ -418,6 +539,7 @@ class TestReadOnlyEditors : public QObject {
                        "UNIQUEKEY) VALUES (:b, 'CASE0790', 'CHRG0001', 1, 0, 0, 'TROSIDECHARGE000000790')"),
         {{"b", demoBook}});
     own(QStringLiteral("UPDATE KARROW SET CASESPEND = 1 WHERE BOOKNO = :b"), {{"b", demoBook}});  // as the case makes it
+    giveEventsTheirLists(demoBook);
   }
   void cleanup() {
     view.reset();
@@ -457,7 +579,10 @@ class TestReadOnlyEditors : public QObject {
     if (QTest::currentTestFailed()) return;
     DataSet &rows = e.rows();
     QVERIFY2(rows.active() && !rows.isEmpty(), qPrintable(e.name + QStringLiteral(": no record to open")));
-    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString key = e.keySql.isEmpty()
+                            ? rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString()
+                            : scalar(e.keySql, {{"b", l == Lack::Released ? releasedBook : demoBook}}).toString();
+    QVERIFY2(!key.isEmpty(), qPrintable(e.name + QStringLiteral(": no row to lock")));
     if (l == Lack::Locked) hv::test::plantForeignRecordLock(s->karrow().jail(), e.table, key);
     auto release = qScopeGuard([&] {
       if (l == Lack::Locked) hv::test::dropForeignRecordLock(s->karrow().jail(), e.table, key);
@@ -469,7 +594,7 @@ class TestReadOnlyEditors : public QObject {
     const QString lockedBefore = l == Lack::Locked ? lockedRow(e.table, key) : QString();
     ScopedMessageResponder boxes;
     bool opened = false, left = false;
-    hv::test::whenModal([&](QWidget *w) {
+    auto pokeAndLeave = [&](QWidget *w) {
       opened = true;
       Dismisser away(w);
       poke(w);
@@ -479,7 +604,33 @@ class TestReadOnlyEditors : public QObject {
       }
       left = leave(w, way);
       if (!left) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
-    });
+    };
+    // The windows on the way to the editor, each opening the next.
+    std::function<void(QWidget *, int)> walk = [&](QWidget *w, int step) {
+      if (step == int(e.path.size())) {
+        pokeAndLeave(w);
+        return;
+      }
+      // Only a window the step opens is the next (not one that comes
+      // after this window is left).
+      auto stepDone = std::make_shared<bool>(false);
+      hv::test::whenModal(
+          [&walk, step, stepDone](QWidget *next) {
+            if (*stepDone) {
+              qWarning("after the step: %s", next->metaObject()->className());
+              static_cast<QDialog *>(next)->QDialog::done(hv::ui::mrCancel);
+              return;
+            }
+            walk(next, step + 1);
+          },
+          w);
+      e.path.at(step)(w);
+      *stepDone = true;
+      QApplication::processEvents();
+      if (w->isVisible()) leave(w, QStringLiteral("close button"));
+      if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    };
+    hv::test::whenModal([&](QWidget *w) { walk(w, 0); });
     clickViewButton(open);
     QApplication::processEvents();
     QVERIFY2(opened, qPrintable(e.name + QStringLiteral(" did not open")));
