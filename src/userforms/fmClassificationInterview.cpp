@@ -1,5 +1,6 @@
 #include "userforms/fmClassificationInterview.h"
 
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -60,6 +61,14 @@ void TfrmClassificationInterview::showEvent(QShowEvent *e) {
   // before that would stay blocked by a modal window under the form (the
   // records window it was opened from).
   QMetaObject::invokeMethod(this, &TfrmClassificationInterview::FormShow, Qt::QueuedConnection);
+}
+
+void TfrmClassificationInterview::keyPressEvent(QKeyEvent *e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void TfrmClassificationInterview::FormShow() {

@@ -44,6 +44,9 @@ class TfrmClassificationInterview : public QDialog {
 
  protected:
   void showEvent(QShowEvent *e) override;
+  // Esc is no way out of the form (it has no Cancel; Exit and the close
+  // box are): what the officer entered stays pending.
+  void keyPressEvent(QKeyEvent *e) override;
 
  private:
   hv::forms::UserFormView *view_;

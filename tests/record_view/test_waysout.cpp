@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMap>
+#include <QMenu>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -60,6 +61,8 @@
 #include "foundation/forms/jailwindows.h"
 #include "record_view/medicalscreeningdetail.h"
 #include "record_view/recordentrypoints.h"
+#include "userforms/dmUserDefForms.h"
+#include "userforms/fmClassificationInterview.h"
 #include "record_view/recorddetailframes.h"
 #include "events_fixture.h"
 #include "recordview_fixture.h"
@@ -80,35 +83,61 @@ struct Run {
   int stored = 0;              // rows holding the typed mark
   QMap<QString, int> audits;   // new audit rows by note, of the notes the driver watches
   QStringList asked;           // the questions and messages shown
+  // Right after the Esc of "esc, then button": whether the window stayed,
+  // the change was still pending (`pending`) and how many rows held it
+  // (`storedNow`); both are given by the driver.
+  bool keptByEsc = false;
+  bool pendingAfterEsc = false;
+  int storedAfterEsc = -1;
+  std::function<bool()> pending;
+  std::function<int()> storedNow;
 };
 
 // Leaves `window` by `way`: "button" (the window's own saving way out),
 // "cancel" (its Cancel or Close), "esc" (Esc in the field typed into),
-// "close box" (the window manager's close box and Alt+F4).
+// "close box" (the window manager's close box and Alt+F4), or "esc, then
+// button" (Esc in the field typed into, where Esc is no way out, then the
+// window's own button; what Esc left is noted in `run`).
 // The window's own ways are clicked by `button` and `cancel` (its buttons
 // or the items of its menu bar).
 void leaveBy(QWidget *window, QWidget *typedInto, const QString &way, const std::function<void()> &button,
-             const std::function<void()> &cancel) {
+             const std::function<void()> &cancel, Run *run = nullptr) {
   if (way == QLatin1String("button")) {
     button();
   } else if (way == QLatin1String("cancel")) {
     cancel();
   } else if (way == QLatin1String("esc")) {
     QTest::keyClick(typedInto, Qt::Key_Escape);
+  } else if (way == QLatin1String("esc, then button")) {
+    QVERIFY2(run && run->pending && run->storedNow, "the driver tells nothing of what Esc left");
+    QTest::keyClick(typedInto, Qt::Key_Escape);
+    QApplication::processEvents();
+    run->keptByEsc = window->isVisible();
+    run->pendingAfterEsc = run->pending();
+    run->storedAfterEsc = run->storedNow();
+    if (window->isVisible()) button();
   } else {
     window->close();
   }
   QApplication::processEvents();
 }
 
-void leave(QWidget *window, QWidget *typedInto, const QString &way, QAbstractButton *button, QAbstractButton *cancel) {
+void leave(QWidget *window, QWidget *typedInto, const QString &way, QAbstractButton *button, QAbstractButton *cancel,
+           Run *run = nullptr) {
   auto click = [](QAbstractButton *b) {
     return [b] {
       QVERIFY(b && b->isEnabled());
       QTest::mouseClick(b, Qt::LeftButton);
     };
   };
-  leaveBy(window, typedInto, way, click(button), click(cancel));
+  leaveBy(window, typedInto, way, click(button), click(cancel), run);
+}
+
+// Whether the current row of `ds` is being edited with `field` holding
+// the typed mark.
+bool markPending(const hv::db::DataSet &ds, const char *field) {
+  return (ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert) &&
+         ds.fieldByName(QLatin1String(field)).asString().contains(kMark);
 }
 
 // In an opened `window`: its `edit` button clicked, the mark typed into
@@ -120,7 +149,7 @@ void editAndLeave(QWidget *window, QAbstractButton *edit, QWidget *field, const 
   field->setFocus();
   QTest::keyClicks(field, kMark);
   ScopedMessageResponder answers({answer, answer});
-  leave(window, field, way, button, cancel);
+  leave(window, field, way, button, cancel, &run);
   run.asked = answers.texts();
 }
 
@@ -181,13 +210,16 @@ Run fromTab(int kind, const std::function<void()> &registerFrame, const QStringL
   registerFrame();
   view->NavigateTabs(kind);
   const QMap<QString, int> before = auditCounts(s, notes);
+  run.storedNow = [&] {
+    return s.scalar(stored, {{"b", s.dm().xsKRNO}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
+  };
   hv::test::whenModal([&](QWidget *w) {
     inWindow(w, run);
     run.closed = !w->isVisible();
     if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
   });
   open(*view);
-  run.stored = s.scalar(stored, {{"b", s.dm().xsKRNO}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
+  run.stored = run.storedNow();
   run.audits = auditsSince(s, before);
   RegisterDetailFrame(kind, nullptr);
   view->hide();
@@ -228,6 +260,7 @@ Run victimsList(const QString &way, int answer) {
       [&](QWidget *w, Run &run) {
         auto *list = qobject_cast<TfrmKRVictimsList *>(w);
         if (!list) return;
+        run.pending = [] { return markPending(dtmKarrow->qryVictims, "MESSAGE"); };
         editAndLeave(w, list->btnEdit, list->dbmemMessage, way, answer, list->btnClose, nullptr, run);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE BOOKNO = :b AND MESSAGE LIKE :m"));
@@ -378,14 +411,23 @@ Run switchContainer(const QString &way, int answer) {
                      "AND LOCATION = 'Bag A-3'"));
 }
 
-// The housing or the PREA interview: the record window's default
-// classification interview, the records' View on a new interview of the
-// booking, "Escaped" ticked.
-Run interview(bool prea, const QString &way, int answer) {
+// The interviews of the record window's Classification tab.
+enum class Interview { Housing, Prea, Site };
+
+// An interview: the record window's default classification interview
+// ("Escaped" ticked), its PREA version (the same) or the site's own form
+// (the first of its "Classification Interview(s)" menu; the next of kin's
+// name typed), each opened by the records' View on a new interview of the
+// booking and left by `way`; its only button is the menu's Exit.
+Run interview(Interview kind, const QString &way, int answer) {
   Run run;
   recordview_test::RecordViewSuite s;
   TfrmAssesSelection::Install();
-  const auto uninstall = qScopeGuard([] { RegisterShowAssessmentSelection({}); });
+  const auto uninstall = qScopeGuard([] {
+    RegisterShowAssessmentSelection({});
+    // Its connections are those of the suite that goes now.
+    delete dtmUserDefForms;
+  });
   ScopedMessageResponder opening;
   auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
   if (!view) return run;
@@ -395,6 +437,18 @@ Run interview(bool prea, const QString &way, int answer) {
             {{"b", s.dm().xsKRNO}, {"e", s.dm().xsKRMNINO}, {"k", key}});
   const QStringList notes{QStringLiteral("View Assessment Record")};
   const QMap<QString, int> before = auditCounts(s, notes);
+  hv::db::DataSet &asses = s.dm().qryAsses;
+  const bool site = kind == Interview::Site;
+  run.storedNow = [&] {
+    return s.scalar(site ? QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND NOK_NAME LIKE :m")
+                         : QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ESCAPED = 1"),
+                    {{"k", key}, {"m", QStringLiteral("%") + kMark + u'%'}})
+        .toInt();
+  };
+  run.pending = [&] {
+    if (site) return markPending(asses, "NOK_NAME");
+    return asses.state() == hv::db::DataSetState::Edit && asses.fieldByName(QStringLiteral("ESCAPED")).asBoolean();
+  };
   ScopedMessageResponder answers({answer, answer});
   hv::test::whenModal([&](QWidget *w) {
     auto *hub = qobject_cast<TfrmAssesSelection *>(w);
@@ -404,31 +458,47 @@ Run interview(bool prea, const QString &way, int answer) {
     });
     hv::test::whenModal(
         [&](QWidget *d) {
-          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
+          auto *form = qobject_cast<QDialog *>(d);
           if (!form) return;
           run.opened = true;
-          hv::assessments::TAnswerBox *box = form->AnswerBox(QStringLiteral("ESCAPED"));
-          QVERIFY(box);
-          box->setFocus();
-          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-          leaveBy(form, box, way, menuItem(form->MainMenu, form->actExit), [] { QFAIL("no Cancel"); });
+          if (auto *fixed = qobject_cast<TfrmKRInmateAssessment *>(d)) {
+            hv::assessments::TAnswerBox *box = fixed->AnswerBox(QStringLiteral("ESCAPED"));
+            QVERIFY(box);
+            box->setFocus();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            leaveBy(form, box, way, menuItem(fixed->MainMenu, fixed->actExit), [] { QFAIL("no Cancel"); }, &run);
+          } else {
+            QVERIFY(qobject_cast<TfrmClassificationInterview *>(d));
+            auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
+            auto *bar = form->findChild<QMenuBar *>();
+            auto *exit = form->findChild<QAction *>(QStringLiteral("Exit1"));
+            QVERIFY(name && bar && exit);
+            name->setFocus();
+            QTest::keyClicks(name, kMark);
+            leaveBy(form, name, way, menuItem(bar, exit), [] { QFAIL("no Cancel"); }, &run);
+          }
           run.closed = !form->isVisible();
           if (form->isVisible()) form->done(hv::ui::mrAbort);
         },
         hub);
     hv::ui::Action::updateAll();
-    QVERIFY(s.dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
+    QVERIFY(asses.locate(QStringLiteral("UNIQUEKEY"), key));
     hv::ui::Action::updateAll();
     QTest::mouseClick(hub->btnView, Qt::LeftButton);
   });
   view->NavigateTabs(TfrmKRInmRecView::tiClassification);
   hv::ui::Action::updateAll();
-  hv::ui::Action *open = prea ? view->actDefaultClassificationInterviewPREA : view->actAssessment;
-  [open] { QVERIFY2(open->isEnabled(), "the interview command is disabled"); }();
-  open->execute();
+  if (site) {
+    QMenu *forms = view->ClassificationInterviews1;
+    [forms] { QVERIFY2(forms && !forms->actions().isEmpty(), "the site has no interview form"); }();
+    if (forms && !forms->actions().isEmpty()) forms->actions().first()->trigger();
+  } else {
+    hv::ui::Action *open = kind == Interview::Prea ? view->actDefaultClassificationInterviewPREA : view->actAssessment;
+    [open] { QVERIFY2(open->isEnabled(), "the interview command is disabled"); }();
+    open->execute();
+  }
   run.asked = answers.texts();
-  run.stored =
-      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE UNIQUEKEY = :k AND ESCAPED = 1"), {{"k", key}}).toInt();
+  run.stored = run.storedNow();
   run.audits = auditsSince(s, before);
   view->hide();
   return run;
@@ -501,72 +571,53 @@ Run custody(const QString &way, int answer) {
   return run;
 }
 
-// The suicide test: the record window's Suicide Test, "New Suicide
-// Test", the first template, Start, Yes to the first question and a
-// comment typed.
-Run suicideTest(const QString &way, int answer) {
+// The suicide test window of the demo booking, opened by the record
+// window's Suicide Test: "New Suicide Test" and the first template, or,
+// with `browse`, "View Previous Test Results". `prepare` readies the
+// booking, `inWindow` types and leaves; `measure` notes what the officer
+// left behind when the window is left, or, for a window kept open by a
+// No, before the test leaves it by Exit and Yes.
+Run fromSuicideTest(bool browse, int answer, const std::function<void(recordview_test::RecordViewSuite &)> &prepare,
+                    const std::function<void(TfrmSuiQuestions &)> &inWindow,
+                    const std::function<void(recordview_test::RecordViewSuite &, Run &)> &measure) {
   Run run;
   recordview_test::RecordViewSuite s;
   ScopedMessageResponder opening;
   auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
   if (!view) return run;
   s.dm().xsSuicideTestAccess = QStringLiteral("FA");
-  const QMap<QString, int> before =
-      auditCounts(s, {QStringLiteral("Start (Suicide Test)"), QStringLiteral("Finish (Suicide Test)")});
-  const QString book = s.demoBooking();
-  const int finishedBefore =
-      s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT NULL"),
-               {{"b", book}})
-          .toInt();
-  // What the officer left behind: the answer stored with its comment, in
-  // a run finished; measured when the window is left, or, for a window
-  // kept open, before the test leaves it.
-  auto measure = [&] {
-    run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuRRes WHERE BOOKNO = :b AND ANSWER = 1 AND "
-                                         "COMMENTS LIKE :m"),
-                          {{"b", book}, {"m", QStringLiteral("%") + kMark + u'%'}})
-                     .toInt() +
-                 s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT "
-                                         "NULL"),
-                          {{"b", book}})
-                     .toInt() -
-                 finishedBefore;
-    run.audits = auditsSince(s, before);
-  };
+  prepare(s);
   ScopedMessageResponder answers({answer, answer});
   bool keptOpen = false;
+  auto onWindow = [&](TfrmSuiQuestions &form) {
+    inWindow(form);
+    run.asked = answers.texts();
+    if (!form.isVisible()) return;
+    keptOpen = true;
+    measure(s, run);
+    ScopedMessageResponder leaving({hv::ui::mrYes});
+    QTest::mouseClick(form.bbExit, Qt::LeftButton);
+  };
   hv::test::whenModal(
       [&](QWidget *choice) {
-        hv::test::whenModal(
-            [&](QWidget *d) {
-              auto *options = qobject_cast<TfrmCFGSuicTestOptions *>(d);
-              if (!options) return;
-              whenEditorOpens<TfrmSuiQuestions>(options, run, [&](TfrmSuiQuestions &form) {
-                QTest::mouseClick(form.bbStart, Qt::LeftButton);
-                QTest::mouseClick(form.rbYes, Qt::LeftButton);
-                form.dbmmoComments->setFocus();
-                QTest::keyClicks(form.dbmmoComments, kMark);
-                form.rbYes->setFocus();
-                hv::ui::Action::updateAll();
-                leave(&form, form.rbYes, way, form.bbExit, nullptr);
-                run.asked = answers.texts();
-                if (!form.isVisible()) return;
-                // Kept open by a No: the test leaves by Exit and Yes.
-                keptOpen = true;
-                measure();
-                QVERIFY2(form.rbYes->isChecked() && form.dbmmoComments->toPlainText().contains(kMark),
-                         "the answer is gone from the window kept open");
-                ScopedMessageResponder leaving({hv::ui::mrYes});
-                QTest::mouseClick(form.bbExit, Qt::LeftButton);
-              });
-              options->cbTemplate->pick(0);
-              QTest::mouseClick(options->bbOK, Qt::LeftButton);
-              if (options->isVisible()) options->done(hv::ui::mrAbort);
-            },
-            choice);
-        QAbstractButton *fresh = hv::test::findButton(choice, QStringLiteral("New Suicide Test"));
-        QVERIFY(fresh);
-        QTest::mouseClick(fresh, Qt::LeftButton);
+        if (browse) {
+          whenEditorOpens<TfrmSuiQuestions>(choice, run, onWindow);
+        } else {
+          hv::test::whenModal(
+              [&](QWidget *d) {
+                auto *options = qobject_cast<TfrmCFGSuicTestOptions *>(d);
+                if (!options) return;
+                whenEditorOpens<TfrmSuiQuestions>(options, run, onWindow);
+                options->cbTemplate->pick(0);
+                QTest::mouseClick(options->bbOK, Qt::LeftButton);
+                if (options->isVisible()) options->done(hv::ui::mrAbort);
+              },
+              choice);
+        }
+        QAbstractButton *pick = hv::test::findButton(
+            choice, browse ? QStringLiteral("View Previous Test Results") : QStringLiteral("New Suicide Test"));
+        QVERIFY(pick);
+        QTest::mouseClick(pick, Qt::LeftButton);
         if (auto *dialog = qobject_cast<QDialog *>(choice); dialog && dialog->isVisible()) dialog->done(hv::ui::mrAbort);
       },
       view.get());
@@ -575,9 +626,86 @@ Run suicideTest(const QString &way, int answer) {
   if (keptOpen)
     run.closed = false;
   else
-    measure();
+    measure(s, run);
   view->hide();
   return run;
+}
+
+const QStringList kSuicideNotes{QStringLiteral("Start (Suicide Test)"), QStringLiteral("Finish (Suicide Test)")};
+
+// The suicide test: a new test, Start, Yes to the first question and a
+// comment typed. `stored` counts the answer stored with its comment and
+// the runs finished.
+Run suicideTest(const QString &way, int answer) {
+  QMap<QString, int> before;
+  int finishedBefore = 0;
+  auto finished = [](recordview_test::RecordViewSuite &s) {
+    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b AND SURVEYTIMEEND IS NOT NULL"),
+                    {{"b", s.demoBooking()}})
+        .toInt();
+  };
+  return fromSuicideTest(
+      false, answer,
+      [&](recordview_test::RecordViewSuite &s) {
+        before = auditCounts(s, kSuicideNotes);
+        finishedBefore = finished(s);
+      },
+      [&](TfrmSuiQuestions &form) {
+        QTest::mouseClick(form.bbStart, Qt::LeftButton);
+        QTest::mouseClick(form.rbYes, Qt::LeftButton);
+        form.dbmmoComments->setFocus();
+        QTest::keyClicks(form.dbmmoComments, kMark);
+        form.rbYes->setFocus();
+        hv::ui::Action::updateAll();
+        leave(&form, form.rbYes, way, form.bbExit, nullptr);
+        if (form.isVisible())
+          QVERIFY2(form.rbYes->isChecked() && form.dbmmoComments->toPlainText().contains(kMark),
+                   "the answer is gone from the window kept open");
+      },
+      [&](recordview_test::RecordViewSuite &s, Run &run) {
+        run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuRRes WHERE BOOKNO = :b AND ANSWER = 1 AND "
+                                             "COMMENTS LIKE :m"),
+                              {{"b", s.demoBooking()}, {"m", QStringLiteral("%") + kMark + u'%'}})
+                         .toInt() +
+                     finished(s) - finishedBefore;
+        run.audits = auditsSince(s, before);
+      });
+}
+
+// The suicide test on an older unfinished run of the booking, the first
+// row of the test history: a comment typed (the comments take none
+// before Start) and the window left before any Start. `stored` is 1 when
+// the older run was stamped finished by an officer.
+Run suicideOlderRun(bool browse, const QString &way, int answer) {
+  const QString key = QStringLiteral("WAYOUTOLDERSUICIDERUN1");
+  QMap<QString, int> before;
+  return fromSuicideTest(
+      browse, answer,
+      [&](recordview_test::RecordViewSuite &s) {
+        s.execute(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, HIGH_RISK, "
+                                 "UNIQUEKEY) SELECT BOOKNO, ECSOID, 3, '2026-01-05 00:00:00', '1899-12-30 08:00:00', 0, "
+                                 ":k FROM KARROW WHERE BOOKNO = :b"),
+                  {{"b", s.demoBooking()}, {"k", key}});
+        before = auditCounts(s, kSuicideNotes);
+      },
+      [&](TfrmSuiQuestions &form) {
+        QCOMPARE(dtmKarrow->qrySuiSummary.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), key);
+        form.dbmmoComments->setFocus();
+        QTest::keyClicks(form.dbmmoComments, kMark);
+        QVERIFY2(!form.dbmmoComments->toPlainText().contains(kMark), "the comments took a comment before Start");
+        hv::ui::Action::updateAll();
+        leave(&form, form.dbmmoComments, way, form.bbExit, nullptr);
+      },
+      [&](recordview_test::RecordViewSuite &s, Run &run) {
+        run.stored = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE UNIQUEKEY = :k AND SURVEYTIMEEND IS "
+                                             "NOT NULL AND CompletedByNo IS NOT NULL"),
+                              {{"k", key}})
+                         .toInt() +
+                     s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuRRes WHERE BOOKNO = :b AND COMMENTS LIKE :m"),
+                              {{"b", s.demoBooking()}, {"m", QStringLiteral("%") + kMark + u'%'}})
+                         .toInt();
+        run.audits = auditsSince(s, before);
+      });
 }
 
 // The event person statement: Edit Record on the event, the person's
@@ -666,6 +794,7 @@ Run fromEventList(QPushButton *TfraEvents::*listButton, QPushButton *List::*open
   if (prepare) prepare(s, key);
   QMap<QString, int> before;
   for (const QString &n : notes) before[n] = s.audits(n);
+  run.storedNow = [&] { return s.scalar(stored, {{"b", s.book()}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt(); };
   ScopedMessageResponder answers({answer, answer});
   s.openEvent([&](TfraEvents &f, TfrmDetails &w) {
     hv::test::whenModal(
@@ -690,7 +819,7 @@ Run fromEventList(QPushButton *TfraEvents::*listButton, QPushButton *List::*open
     QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
   });
   run.asked = answers.texts();
-  run.stored = s.scalar(stored, {{"b", s.book()}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
+  run.stored = run.storedNow();
   for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
   return run;
 }
@@ -729,9 +858,13 @@ Run fromIncident(const QStringList &notes, const std::function<void(TfrmKRIncide
   inc.xsAccessLevel = QStringLiteral("FA");
   inc.xsIncidentNo = incidentNo;
   inc.xbViewOnly = false;
+  inc.xsFacilityCode = s.dm().xsFacilityID;
   SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), incidentNo);
   QMap<QString, int> before;
   for (const QString &n : notes) before[n] = s.audits(n);
+  run.storedNow = [&] {
+    return s.scalar(stored, {{"n", incidentNo}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
+  };
   {
     TfrmKRIncident form(inc);
     form.show();
@@ -739,7 +872,7 @@ Run fromIncident(const QStringList &notes, const std::function<void(TfrmKRIncide
     hv::ui::Action::updateAll();
     inForm(form, run);
   }
-  run.stored = s.scalar(stored, {{"n", incidentNo}, {"m", QStringLiteral("%") + kMark + u'%'}}).toInt();
+  run.stored = run.storedNow();
   for (const QString &n : notes) run.audits[n] = s.audits(n) - before[n];
   TdtmKRIncident::RegisterIncidentForm(nullptr);
   RegisterViewIncidentFromEvent(nullptr);
@@ -787,27 +920,50 @@ Run incidentStatement(const QString &way, int answer) {
 }
 
 // The incident persons dialog: the open demo incident's form, its
-// Persons page, Add, "Officer" chosen; its Ok searches, where officer
-// 9004 is picked.
-Run incidentPersons(const QString &way, int answer) {
+// Persons page, Add, the kind `kind` chosen ("Inmate", "Officer" or
+// "Visitor"); its Ok searches, where a person of that kind who is not
+// on the incident is picked: an inmate other than the incident's own,
+// officer 9004, the first visitor.
+Run incidentPersons(const QString &kind, const QString &way, int answer) {
+  const QString stored =
+      kind == QLatin1String("Officer")
+          ? QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = '9004' AND :m <> ''")
+      : kind == QLatin1String("Visitor")
+          ? QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERSONTYPE = 'V' AND :m <> ''")
+          // The demo incident holds one inmate, its own.
+          : QStringLiteral("SELECT COUNT(*) - 1 FROM KRINCPER WHERE INCIDENTNO = :n AND PERSONTYPE = 'I' AND :m <> ''");
   return fromIncidentPage<TfrmPersonsSelection>(
       &TfrmKRIncident::tsPersons, &TfrmKRIncident::btnAddPerson,
       {QStringLiteral("Add Persons Involved"), QStringLiteral("Cancel Add Persons Involved")}, answer,
       [&](TfrmPersonsSelection &dialog) {
-        QTest::mouseClick(dialog.rbOfficer, Qt::LeftButton);
-        dialog.rbOfficer->setFocus();
+        QRadioButton *choice = kind == QLatin1String("Officer")   ? dialog.rbOfficer
+                               : kind == QLatin1String("Visitor") ? dialog.rbVisitor
+                                                                  : dialog.rbInmate;
+        QTest::mouseClick(choice, Qt::LeftButton);
+        choice->setFocus();
         hv::test::whenModal(
-            [](QWidget *w) {
+            [&kind](QWidget *w) {
               auto *search = qobject_cast<TwwPersonSearchDlg *>(w);
               if (!search) return;
-              search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(QStringLiteral("PERNO")));
-              QTest::keyClicks(search->edtSearch, QStringLiteral("9004"));
+              if (kind == QLatin1String("Officer")) {
+                search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(QStringLiteral("PERNO")));
+                QTest::keyClicks(search->edtSearch, QStringLiteral("9004"));
+              } else if (kind == QLatin1String("Inmate")) {
+                hv::db::DataSet *list = search->grid->dataSet();
+                const QString own = KRIncident().tblIncide.fieldByName(QStringLiteral("ECSOID")).asString();
+                list->first();
+                while (!list->eof() && list->fieldByName(QStringLiteral("ECSOID")).asString() == own) list->next();
+                if (list->eof()) {
+                  QTest::mouseClick(search->btnCancel, Qt::LeftButton);
+                  QFAIL("no other inmate to pick");
+                }
+              }
               QTest::mouseClick(search->btnOK, Qt::LeftButton);
             },
             &dialog);
-        leave(&dialog, dialog.rbOfficer, way, dialog.btnOk, dialog.btnCancel);
+        leave(&dialog, choice, way, dialog.btnOk, dialog.btnCancel);
       },
-      QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = '9004' AND :m <> ''"));
+      stored);
 }
 
 // The incident form: Edit, the short description typed.
@@ -822,7 +978,8 @@ Run incidentForm(const QString &way, int answer) {
         QTest::keyClicks(form.edtShortDesc, kMark);
         hv::ui::Action::updateAll();
         ScopedMessageResponder answers({answer, answer});
-        leaveBy(&form, form.edtShortDesc, way, menuItem(form.mnuMain, form.actExit), [] { QFAIL("no Cancel"); });
+        run.pending = [&form] { return markPending(form.dm().tblIncide, "SHORTDESC"); };
+        leaveBy(&form, form.edtShortDesc, way, menuItem(form.mnuMain, form.actExit), [] { QFAIL("no Cancel"); }, &run);
         run.asked = answers.texts();
         run.closed = !form.isVisible();
       },
@@ -854,12 +1011,13 @@ Run disciplinaryReport(const QString &way, int answer) {
       {QStringLiteral("Save and Exit (Disciplinary Report)"), QStringLiteral("Save So Far (Disciplinary Report)"),
        QStringLiteral("Cancel (Disciplinary Report)")},
       answer,
-      [&](TfrmKRDISPLNedit &ed, Run &) {
+      [&](TfrmKRDISPLNedit &ed, Run &run) {
         auto *agency = ed.findChild<QWidget *>(QStringLiteral("dbeAGENCY"));
         QVERIFY(agency);
         agency->setFocus();
         QTest::keyClicks(agency, kMark);
-        leaveBy(&ed, agency, way, menuItem(ed.mmMain, ed.SaveAndExit1), menuItem(ed.mmMain, ed.EXIT1));
+        run.pending = [] { return markPending(dtmKarrow->qryKRDispln, "AGENCY"); };
+        leaveBy(&ed, agency, way, menuItem(ed.mmMain, ed.SaveAndExit1), menuItem(ed.mmMain, ed.EXIT1), &run);
       },
       QStringLiteral("SELECT COUNT(*) FROM KRDISPLN WHERE BOOKNO = :b AND AGENCY LIKE :m"),
       [](events_test::EventSuite &s, const QString &key) {
@@ -913,6 +1071,7 @@ Run fromCaseWindow(const QStringList &notes, const std::function<void(QWidget *,
   if (!view) return run;
   view->NavigateTabs(dfkCase);
   const QMap<QString, int> before = auditCounts(s, notes);
+  run.storedNow = [&] { return s.scalar(stored, {{"b", book}}).toInt(); };
   hv::test::whenModal([&](QWidget *w) {
     const auto leaveWindow = qScopeGuard([w] {
       if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
@@ -926,7 +1085,7 @@ Run fromCaseWindow(const QStringList &notes, const std::function<void(QWidget *,
   hv::ui::Action::updateAll();
   QTest::mouseClick(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, Qt::LeftButton);
   QApplication::processEvents();
-  run.stored = s.scalar(stored, {{"b", book}}).toInt();
+  run.stored = run.storedNow();
   run.audits = auditsSince(s, before);
   view->hide();
   return run;
@@ -950,6 +1109,33 @@ Run caseWindow(const QString &way, int answer) {
         run.closed = !w->isVisible();
       },
       QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO LIKE '%") + kMark +
+          QStringLiteral("%'"));
+}
+
+// The case window's comments: Edit Case Record, the Comments page, a
+// line typed into the comments.
+Run caseComments(const QString &way, int answer) {
+  return fromCaseWindow(
+      {QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("Cancel Case Record - Case Record Window")},
+      [&](QWidget *w, TfraCases &f, Run &run) {
+        run.opened = true;
+        QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
+        f.pgctrlCaseRecordEdit->setCurrentWidget(f.tsComments);
+        // Focus moves (and the frame hears of it) in the active window.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f.dbmemComments->setFocus();
+        QTest::keyClick(f.dbmemComments, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(f.dbmemComments, kMark);
+        hv::ui::Action::updateAll();
+        QVERIFY2(QApplication::focusWidget() == f.dbmemComments, "the comments have no focus");
+        run.pending = [] { return markPending(dtmKarrow->qryCases, "COMMENTS"); };
+        ScopedMessageResponder answers({answer, answer});
+        leave(w, f.dbmemComments, way, f.btnSaveAndExit, f.fraJailCloseCancelBtn->bbButton, &run);
+        run.asked = answers.texts();
+        run.closed = !w->isVisible();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b AND COMMENTS LIKE '%") + kMark +
           QStringLiteral("%'"));
 }
 
@@ -985,6 +1171,7 @@ const QMap<QString, Driver> &drivers() {
   static const QMap<QString, Driver> map{
       {QStringLiteral("medical screening"), medicalScreening},
       {QStringLiteral("case"), caseWindow},
+      {QStringLiteral("case comments"), caseComments},
       {QStringLiteral("charge editor"), chargeEditor},
       {QStringLiteral("victims list"), victimsList},
       {QStringLiteral("property window"), propertyWindow},
@@ -992,17 +1179,30 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("event person statement"), eventPersonStatement},
       {QStringLiteral("new warning"), newWarning},
       {QStringLiteral("incident statement"), incidentStatement},
-      {QStringLiteral("incident persons"), incidentPersons},
+      {QStringLiteral("incident persons"),
+       [](const QString &way, int answer) { return incidentPersons(QStringLiteral("Officer"), way, answer); }},
+      {QStringLiteral("incident persons (inmate)"),
+       [](const QString &way, int answer) { return incidentPersons(QStringLiteral("Inmate"), way, answer); }},
+      {QStringLiteral("incident persons (visitor)"),
+       [](const QString &way, int answer) { return incidentPersons(QStringLiteral("Visitor"), way, answer); }},
       {QStringLiteral("disciplinary report"), disciplinaryReport},
       {QStringLiteral("incident form"), incidentForm},
       {QStringLiteral("incident narrative"), incidentNarrative},
       {QStringLiteral("property item"), propertyItem},
       {QStringLiteral("release"), propertyRelease},
       {QStringLiteral("switch container"), switchContainer},
-      {QStringLiteral("housing interview"), [](const QString &way, int answer) { return interview(false, way, answer); }},
+      {QStringLiteral("housing interview"),
+       [](const QString &way, int answer) { return interview(Interview::Housing, way, answer); }},
       {QStringLiteral("custody"), custody},
       {QStringLiteral("suicide test"), suicideTest},
-      {QStringLiteral("PREA interview"), [](const QString &way, int answer) { return interview(true, way, answer); }},
+      {QStringLiteral("suicide test, older run"),
+       [](const QString &way, int answer) { return suicideOlderRun(false, way, answer); }},
+      {QStringLiteral("suicide test, browsing an older run"),
+       [](const QString &way, int answer) { return suicideOlderRun(true, way, answer); }},
+      {QStringLiteral("PREA interview"),
+       [](const QString &way, int answer) { return interview(Interview::Prea, way, answer); }},
+      {QStringLiteral("site interview form"),
+       [](const QString &way, int answer) { return interview(Interview::Site, way, answer); }},
   };
   return map;
 }
@@ -1062,17 +1262,31 @@ class TestWaysOut : public QObject {
     add("charge editor", "button", 0, 1, {"Save Charge Record CHRG0001=1", "Cancel Charge Record CHRG0001=0"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("charge editor", way, 0, 0, {"Save Charge Record CHRG0001=0", "Cancel Charge Record CHRG0001=1"}, none);
+    // Esc in the case's comments (a memo editor) is no way out: the
+    // window stays with the comment pending; Save And Exit then saves it
+    // with its row, and the close box cancels it with the cancel row.
+    add("case comments", "esc, then button", 0, 1, caseSaved, none);
+    add("case comments", "close box", 0, 0, caseCancelled, none);
     // The victims list has one way out, Close: it and the close box
     // store the victim being edited, with its save row after Edit's row.
-    // (Esc is no way out of it: it has no Cancel button.)
-    for (const char *way : {"button", "close box"})
+    // Esc is no way out of it (it has no Cancel button): the victim stays
+    // pending until Close.
+    for (const char *way : {"button", "close box", "esc, then button"})
       add("victims list", way, 0, 1, {"Edit Victim Record=1", "Save Victim Record=1", "Cancel Victim Record=0"}, none);
     // The incident persons dialog adds the person picked by its Ok, and
     // the incident form writes its add row after it; its Cancel, Esc
     // (Cancel's key) and the close box add nobody, with the cancel row.
-    add("incident persons", "button", 0, 1, {"Add Persons Involved=1", "Cancel Add Persons Involved=0"}, none);
-    for (const char *way : {"cancel", "esc", "close box"})
-      add("incident persons", way, 0, 0, {"Add Persons Involved=0", "Cancel Add Persons Involved=1"}, none);
+    // An inmate is first asked for as the primary inmate (the demo
+    // incident is made from no event); either answer adds him.
+    const QStringList added{"Add Persons Involved=1", "Cancel Add Persons Involved=0"};
+    const QStringList notAdded{"Add Persons Involved=0", "Cancel Add Persons Involved=1"};
+    add("incident persons", "button", 0, 1, added, none);
+    add("incident persons (visitor)", "button", 0, 1, added, none);
+    for (int answer : {yes, no})
+      add("incident persons (inmate)", "button", answer, 1, added,
+          {"Is this the primary inmate for this Incident Report?"});
+    for (const char *window : {"incident persons", "incident persons (inmate)", "incident persons (visitor)"})
+      for (const char *way : {"cancel", "esc", "close box"}) add(window, way, 0, 0, notAdded, none);
     // The property window saves by Save And Exit; Cancel, Esc and the
     // close box drop the edit with "Cancel Property Record".
     add("property window", "button", 0, 1, {"Cancel Property Record=0"}, none);
@@ -1112,11 +1326,13 @@ class TestWaysOut : public QObject {
     }
     // The disciplinary report saves by its menu's "Save and Exit" with its
     // row; its "Cancel" and the close box drop the change with the cancel
-    // row. (Esc is no way out of it: its menu has no Cancel button.)
-    add("disciplinary report", "button", 0, 1,
-        {"Save and Exit (Disciplinary Report)=1", "Save So Far (Disciplinary Report)=0",
-         "Cancel (Disciplinary Report)=0"},
-        none);
+    // row. Esc is no way out of it (its menu has no Cancel button): the
+    // change stays pending until "Save and Exit".
+    for (const char *way : {"button", "esc, then button"})
+      add("disciplinary report", way, 0, 1,
+          {"Save and Exit (Disciplinary Report)=1", "Save So Far (Disciplinary Report)=0",
+           "Cancel (Disciplinary Report)=0"},
+          none);
     for (const char *way : {"cancel", "close box"})
       add("disciplinary report", way, 0, 0,
           {"Save and Exit (Disciplinary Report)=0", "Save So Far (Disciplinary Report)=0",
@@ -1124,7 +1340,8 @@ class TestWaysOut : public QObject {
           none);
     // The incident form has one way out, Exit ("Save & Exit" while
     // edited): it and the close box post the report, with no audit row.
-    for (const char *way : {"button", "close box"})
+    // Esc is no way out of it: the change stays pending until Exit.
+    for (const char *way : {"button", "close box", "esc, then button"})
       add("incident form", way, 0, 1, {"Approve Incident Report=0", "Unapprove Incident Report=0"}, none);
     // The narrative saves by Save / Done with its row; its Close, Esc and
     // the close box save it too, stamped, without a row.
@@ -1173,10 +1390,24 @@ class TestWaysOut : public QObject {
       add("suicide test", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
       stays("suicide test", way, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
     }
-    // The interviews have one way out, Exit: it and the close box store
-    // the answer, with no row of their own.
-    for (const char *window : {"housing interview", "PREA interview"})
-      for (const char *way : {"button", "close box"}) add(window, way, 0, 1, {"View Assessment Record=1"}, none);
+    // Opened on an older unfinished run, before any Start, Exit, Esc and
+    // the close box ask as well, and Yes stamps that run finished now by
+    // the officer (still without the Finish button's row); No keeps the
+    // window. The comments take nothing before Start. A window opened to
+    // look at earlier results only leaves the run as it was stored.
+    for (const char *way : {"button", "esc", "close box"}) {
+      add("suicide test, older run", way, yes, 1, {"Start (Suicide Test)=0", "Finish (Suicide Test)=0"},
+          {notComplete});
+      stays("suicide test, older run", way, {"Start (Suicide Test)=0", "Finish (Suicide Test)=0"}, {notComplete});
+      add("suicide test, browsing an older run", way, 0, 0, {"Start (Suicide Test)=0", "Finish (Suicide Test)=0"},
+          none);
+    }
+    // The interviews, the site's own form among them, have one way out,
+    // Exit: it and the close box store the answer, with no row of their
+    // own. Esc is no way out of them: the answer stays pending until Exit.
+    for (const char *window : {"housing interview", "PREA interview", "site interview form"})
+      for (const char *way : {"button", "close box", "esc, then button"})
+        add(window, way, 0, 1, {"View Assessment Record=1"}, none);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
@@ -1191,6 +1422,11 @@ class TestWaysOut : public QObject {
     if (QTest::currentTestFailed()) return;
     QVERIFY(run.opened);
     QVERIFY2(run.closed == closes, closes ? "the window stayed open" : "the window closed");
+    if (way == QLatin1String("esc, then button")) {
+      QVERIFY2(run.keptByEsc, "Esc left the window");
+      QVERIFY2(run.pendingAfterEsc, "Esc did away with the pending change");
+      QCOMPARE(run.storedAfterEsc, 0);
+    }
     QCOMPARE(run.stored, stored);
     for (const QString &r : rows) {
       const QString note = r.section(u'=', 0, 0);

@@ -430,16 +430,8 @@ bool TfrmSuiQuestions::FinishSuicidalTest() {
     }
     if (!Running()) return false;
     SaveAnswerToQuestions();
-    // Only the run of this window is stamped, by the officer finishing it.
-    const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(dm().xsKRUserName) : QString();
-    dm().dbJAIL.execute(
-        QStringLiteral("UPDATE KRSUISUM SET SURVEYTIMEEND = :SURVEYTIMEEND, CompletedByNo = :CompletedByNo WHERE "
-                       "UNIQUEKEY = :UNIQUEKEY"),
-        {{QStringLiteral("SURVEYTIMEEND"), QDateTime(hv::db::timeOnlyDate(), QTime::currentTime())},
-         {QStringLiteral("CompletedByNo"), perNo},
-         {QStringLiteral("UNIQUEKEY"), runKey_}});
-    RefreshAndRelocate(&history());
-    history().locate(QStringLiteral("UNIQUEKEY"), runKey_);
+    // The run of this window is stamped, by the officer finishing it.
+    StampRunFinished(runKey_);
     runKey_.clear();
     ShowAnswer();
     SetRunning(false);
@@ -461,6 +453,25 @@ bool TfrmSuiQuestions::FinishSuicidalTest() {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
     return false;
   }
+}
+
+void TfrmSuiQuestions::StampRunFinished(const QString &key) {
+  const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(dm().xsKRUserName) : QString();
+  // A run another workstation finished meanwhile keeps its own stamp.
+  dm().dbJAIL.execute(
+      QStringLiteral("UPDATE KRSUISUM SET SURVEYTIMEEND = :SURVEYTIMEEND, CompletedByNo = :CompletedByNo WHERE "
+                     "UNIQUEKEY = :UNIQUEKEY AND SURVEYTIMEEND IS NULL"),
+      {{QStringLiteral("SURVEYTIMEEND"), QDateTime(hv::db::timeOnlyDate(), QTime::currentTime())},
+       {QStringLiteral("CompletedByNo"), perNo},
+       {QStringLiteral("UNIQUEKEY"), key}});
+  RefreshAndRelocate(&history());
+  history().locate(QStringLiteral("UNIQUEKEY"), key);
+}
+
+bool TfrmSuiQuestions::OlderRunOpen() const {
+  const DataSet &h = history();
+  return FNewSuicidalTest && !Running() && h.active() && !h.isEmpty() && h.state() == DataSetState::Browse &&
+         h.fieldByName(QStringLiteral("SURVEYTIMEEND")).isNull();
 }
 
 void TfrmSuiQuestions::bbFinishClick() {
@@ -513,14 +524,27 @@ void TfrmSuiQuestions::bbViewResultsClick() {
 bool TfrmSuiQuestions::LeaveWindow() {
   if (closing_) return true;
   try {
-    // Only a run started here asks; an older unfinished run is left as
-    // it was stored.
-    if (Running()) {
+    // The run started here asks, and so does an older unfinished run that
+    // is the current row of the history in a window that may run tests:
+    // Yes finishes it now. A window opened to look at earlier results
+    // leaves every run as it was stored.
+    const bool older = OlderRunOpen();
+    if (Running() || older) {
       if (messageDlg(QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit "
                                     "anyway?"),
                      MsgKind::Warning, mbYesNo) != mrYes)
         return false;
-      if (!FinishSuicidalTest()) return false;
+      if (older) {
+        try {
+          StampRunFinished(text(history(), "UNIQUEKEY"));
+        } catch (...) {
+          setScreenCursor(Qt::ArrowCursor);
+          hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
+          return false;
+        }
+      } else if (!FinishSuicidalTest()) {
+        return false;
+      }
     }
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("FormClose"));

@@ -86,6 +86,12 @@ class TfrmSuiQuestions : public TOrnThemeForm {
 
  private:
   bool LeaveWindow();
+  // Stamps the run `key` finished now by the signed-in officer, unless it
+  // is finished already, and makes it the history's current row.
+  void StampRunFinished(const QString &key);
+  // An older unfinished run is the history's current row of a window that
+  // may run tests, with no run of its own under way.
+  bool OlderRunOpen() const;
   void ShowQuestion();
   void ShowAnswer();
   void AnswerClicked(int id);
