@@ -1112,30 +1112,31 @@ Run caseWindow(const QString &way, int answer) {
           QStringLiteral("%'"));
 }
 
-// The case window's comments: Edit Case Record, the Comments page, a
-// line typed into the comments.
-Run caseComments(const QString &way, int answer) {
+// A memo editor of the case window: Edit Case Record, the page `page`
+// (its index), a line typed into `memo` (the column `field`).
+Run caseMemo(int page, hv::ui::DBMemo *TfraCases::*memo, const char *field, const QString &way, int answer) {
   return fromCaseWindow(
       {QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("Cancel Case Record - Case Record Window")},
       [&](QWidget *w, TfraCases &f, Run &run) {
         run.opened = true;
         QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
-        f.pgctrlCaseRecordEdit->setCurrentWidget(f.tsComments);
+        f.pgctrlCaseRecordEdit->setCurrentIndex(page);
         // Focus moves (and the frame hears of it) in the active window.
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        f.dbmemComments->setFocus();
-        QTest::keyClick(f.dbmemComments, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(f.dbmemComments, kMark);
+        hv::ui::DBMemo *m = f.*memo;
+        m->setFocus();
+        QTest::keyClick(m, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m, kMark);
         hv::ui::Action::updateAll();
-        QVERIFY2(QApplication::focusWidget() == f.dbmemComments, "the comments have no focus");
-        run.pending = [] { return markPending(dtmKarrow->qryCases, "COMMENTS"); };
+        QVERIFY2(QApplication::focusWidget() == m, "the memo has no focus");
+        run.pending = [field] { return markPending(dtmKarrow->qryCases, field); };
         ScopedMessageResponder answers({answer, answer});
-        leave(w, f.dbmemComments, way, f.btnSaveAndExit, f.fraJailCloseCancelBtn->bbButton, &run);
+        leave(w, m, way, f.btnSaveAndExit, f.fraJailCloseCancelBtn->bbButton, &run);
         run.asked = answers.texts();
         run.closed = !w->isVisible();
       },
-      QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b AND COMMENTS LIKE '%") + kMark +
+      QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b AND %1 LIKE '%").arg(QLatin1String(field)) + kMark +
           QStringLiteral("%'"));
 }
 
@@ -1171,7 +1172,14 @@ const QMap<QString, Driver> &drivers() {
   static const QMap<QString, Driver> map{
       {QStringLiteral("medical screening"), medicalScreening},
       {QStringLiteral("case"), caseWindow},
-      {QStringLiteral("case comments"), caseComments},
+      {QStringLiteral("case comments"),
+       [](const QString &way, int answer) {
+         return caseMemo(5, &TfraCases::dbmemComments, "COMMENTS", way, answer);
+       }},
+      {QStringLiteral("case bond conditions"),
+       [](const QString &way, int answer) {
+         return caseMemo(1, &TfraCases::dbmemBondCondComments, "BONDCONDCOMMENTS", way, answer);
+       }},
       {QStringLiteral("charge editor"), chargeEditor},
       {QStringLiteral("victims list"), victimsList},
       {QStringLiteral("property window"), propertyWindow},
@@ -1262,11 +1270,14 @@ class TestWaysOut : public QObject {
     add("charge editor", "button", 0, 1, {"Save Charge Record CHRG0001=1", "Cancel Charge Record CHRG0001=0"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("charge editor", way, 0, 0, {"Save Charge Record CHRG0001=0", "Cancel Charge Record CHRG0001=1"}, none);
-    // Esc in the case's comments (a memo editor) is no way out: the
-    // window stays with the comment pending; Save And Exit then saves it
-    // with its row, and the close box cancels it with the cancel row.
-    add("case comments", "esc, then button", 0, 1, caseSaved, none);
-    add("case comments", "close box", 0, 0, caseCancelled, none);
+    // Esc in a memo editor of the case (its comments, the bond
+    // conditions) is no way out: the window stays with the text pending;
+    // Save And Exit then saves it with its row, and the close box cancels
+    // it with the cancel row.
+    for (const char *window : {"case comments", "case bond conditions"}) {
+      add(window, "esc, then button", 0, 1, caseSaved, none);
+      add(window, "close box", 0, 0, caseCancelled, none);
+    }
     // The victims list has one way out, Close: it and the close box
     // store the victim being edited, with its save row after Edit's row.
     // Esc is no way out of it (it has no Cancel button): the victim stays
