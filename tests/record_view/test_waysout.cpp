@@ -418,7 +418,8 @@ enum class Interview { Housing, Prea, Site };
 // ("Escaped" ticked), its PREA version (the same) or the site's own form
 // (the first of its "Classification Interview(s)" menu; the next of kin's
 // name typed), each opened by the records' View on a new interview of the
-// booking and left by `way`; its only button is the menu's Exit.
+// booking and left by `way`: "button" is the menu's Exit, "cancel" the
+// Close button the site's form has.
 Run interview(Interview kind, const QString &way, int answer) {
   Run run;
   recordview_test::RecordViewSuite s;
@@ -475,7 +476,15 @@ Run interview(Interview kind, const QString &way, int answer) {
             QVERIFY(name && bar && exit);
             name->setFocus();
             QTest::keyClicks(name, kMark);
-            leaveBy(form, name, way, menuItem(bar, exit), [] { QFAIL("no Cancel"); }, &run);
+            // The form's own Close button, as the site designed it.
+            QAbstractButton *close = hv::test::findButton(form, QStringLiteral("Close"));
+            leaveBy(
+                form, name, way, menuItem(bar, exit),
+                [close] {
+                  QVERIFY(close && close->isEnabled());
+                  QTest::mouseClick(close, Qt::LeftButton);
+                },
+                &run);
           }
           run.closed = !form->isVisible();
           if (form->isVisible()) form->done(hv::ui::mrAbort);
@@ -1419,6 +1428,8 @@ class TestWaysOut : public QObject {
     for (const char *window : {"housing interview", "PREA interview", "site interview form"})
       for (const char *way : {"button", "close box", "esc, then button"})
         add(window, way, 0, 1, {"View Assessment Record=1"}, none);
+    // The site's form here has a Close button of its own, bound to Exit.
+    add("site interview form", "cancel", 0, 1, {"View Assessment Record=1"}, none);
   }
   void leavingDecidesOnce() {
     QFETCH(QString, window);
