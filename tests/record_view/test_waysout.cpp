@@ -642,10 +642,21 @@ Run fromSuicideTest(bool browse, int answer, const std::function<void(recordview
 
 const QStringList kSuicideNotes{QStringLiteral("Start (Suicide Test)"), QStringLiteral("Finish (Suicide Test)")};
 
+// An older unfinished run of the demo booking, the first row of its test
+// history.
+const QString kOlderRun = QStringLiteral("WAYOUTOLDERSUICIDERUN1");
+void addOlderRun(recordview_test::RecordViewSuite &s) {
+  s.execute(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, HIGH_RISK, "
+                           "UNIQUEKEY) SELECT BOOKNO, ECSOID, 3, '2026-01-05 00:00:00', '1899-12-30 08:00:00', 0, :k "
+                           "FROM KARROW WHERE BOOKNO = :b"),
+            {{"b", s.demoBooking()}, {"k", kOlderRun}});
+}
+
 // The suicide test: a new test, Start, Yes to the first question and a
-// comment typed. `stored` counts the answer stored with its comment and
-// the runs finished.
-Run suicideTest(const QString &way, int answer) {
+// comment typed; with `olderClicked`, an older unfinished run is then
+// clicked in the test history. `stored` counts the answer stored with its
+// comment and the runs finished.
+Run suicideTest(bool olderClicked, const QString &way, int answer) {
   QMap<QString, int> before;
   int finishedBefore = 0;
   auto finished = [](recordview_test::RecordViewSuite &s) {
@@ -656,6 +667,7 @@ Run suicideTest(const QString &way, int answer) {
   return fromSuicideTest(
       false, answer,
       [&](recordview_test::RecordViewSuite &s) {
+        if (olderClicked) addOlderRun(s);
         before = auditCounts(s, kSuicideNotes);
         finishedBefore = finished(s);
       },
@@ -664,6 +676,15 @@ Run suicideTest(const QString &way, int answer) {
         QTest::mouseClick(form.rbYes, Qt::LeftButton);
         form.dbmmoComments->setFocus();
         QTest::keyClicks(form.dbmmoComments, kMark);
+        if (olderClicked) {
+          hv::db::DataSet &history = dtmKarrow->qrySuiSummary;
+          QVERIFY(history.locate(QStringLiteral("UNIQUEKEY"), kOlderRun));
+          QAbstractItemView *grid = form.dbgrdHistory;
+          const QRect cell = grid->visualRect(grid->model()->index(history.recNo(), 0));
+          QVERIFY(history.locate(QStringLiteral("UNIQUEKEY"), form.RunKey()));
+          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+          QCOMPARE(history.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), kOlderRun);
+        }
         form.rbYes->setFocus();
         hv::ui::Action::updateAll();
         leave(&form, form.rbYes, way, form.bbExit, nullptr);
@@ -686,15 +707,12 @@ Run suicideTest(const QString &way, int answer) {
 // before Start) and the window left before any Start. `stored` is 1 when
 // the older run was stamped finished by an officer.
 Run suicideOlderRun(bool browse, const QString &way, int answer) {
-  const QString key = QStringLiteral("WAYOUTOLDERSUICIDERUN1");
+  const QString &key = kOlderRun;
   QMap<QString, int> before;
   return fromSuicideTest(
       browse, answer,
       [&](recordview_test::RecordViewSuite &s) {
-        s.execute(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, HIGH_RISK, "
-                                 "UNIQUEKEY) SELECT BOOKNO, ECSOID, 3, '2026-01-05 00:00:00', '1899-12-30 08:00:00', 0, "
-                                 ":k FROM KARROW WHERE BOOKNO = :b"),
-                  {{"b", s.demoBooking()}, {"k", key}});
+        addOlderRun(s);
         before = auditCounts(s, kSuicideNotes);
       },
       [&](TfrmSuiQuestions &form) {
@@ -1211,7 +1229,9 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("housing interview"),
        [](const QString &way, int answer) { return interview(Interview::Housing, way, answer); }},
       {QStringLiteral("custody"), custody},
-      {QStringLiteral("suicide test"), suicideTest},
+      {QStringLiteral("suicide test"), [](const QString &way, int answer) { return suicideTest(false, way, answer); }},
+      {QStringLiteral("suicide test, older run clicked"),
+       [](const QString &way, int answer) { return suicideTest(true, way, answer); }},
       {QStringLiteral("suicide test, older run"),
        [](const QString &way, int answer) { return suicideOlderRun(false, way, answer); }},
       {QStringLiteral("suicide test, browsing an older run"),
@@ -1409,6 +1429,15 @@ class TestWaysOut : public QObject {
     for (const char *way : {"button", "esc", "close box"}) {
       add("suicide test", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
       stays("suicide test", way, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
+    }
+    // With an older unfinished run clicked in the history while a run is
+    // under way, the question and Yes are still about the run under way:
+    // it is finished with its answer, the older run stays as stored.
+    for (const char *way : {"button", "esc", "close box"}) {
+      add("suicide test, older run clicked", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"},
+          {notComplete});
+      stays("suicide test, older run clicked", way, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"},
+            {notComplete});
     }
     // Opened on an older unfinished run, before any Start, Exit, Esc and
     // the close box ask as well, and Yes stamps that run finished now by
