@@ -233,8 +233,9 @@ bool TfrmKRArrestReports::BitBtnImportArrestChargesClick() {
       return false;
     }
   }
-  // A case bond past what a case holds: refused before anything is written.
-  if (const QString refusal = ImportedBondRefusal(d); !refusal.isEmpty()) {
+  // A bond past what a case or a charge holds: refused before anything is
+  // written.
+  if (const QString refusal = ImportedBondRefusal(d, chosen); !refusal.isEmpty()) {
     hv::ui::informationBox(refusal);
     return false;
   }
