@@ -485,6 +485,16 @@ class TestCasesDialogs : public QObject {
     form.show();
     QApplication::processEvents();
     QCOMPARE(form.dbgArrests->model()->rowCount(), 0);
+    // Nor the hidden report's charges and victims.
+    auto rows = [](hv::ui::DataGrid *g) { return g->model() ? g->model()->rowCount() : 0; };
+    QCOMPARE(rows(form.dbgCharges), 0);
+    QCOMPARE(rows(form.dbgVictims), 0);
+    QTest::mouseClick(form.chkShowImported, Qt::LeftButton, {}, QPoint(8, form.chkShowImported->height() / 2));
+    QApplication::processEvents();
+    QCOMPARE(rows(form.dbgCharges), 1);
+    QTest::mouseClick(form.chkShowImported, Qt::LeftButton, {}, QPoint(8, form.chkShowImported->height() / 2));
+    QApplication::processEvents();
+    QCOMPARE(rows(form.dbgCharges), 0);
     form.dbgCharges->markAllRows();
     const int audits = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     ScopedMessageResponder answers;
