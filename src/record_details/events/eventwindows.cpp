@@ -1,8 +1,11 @@
 #include "record_details/events/eventwindows.h"
 
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
 #include "platform/db/sqldialect.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/events/eventsinternal.h"
 #include "record_details/events/faEvents.h"
@@ -43,6 +46,33 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
     }
     throw;
   }
+}
+
+bool EditUnderLock(TNvMSQuery &q, TViewOnlyHolds &holds, const std::function<void(const std::exception &)> &warn) {
+  if (!q.active() || q.isEmpty()) return false;
+  if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) return true;
+  try {
+    q.edit();
+    return true;
+  } catch (const ENvDBLockError &e) {
+    holds.hold({&q}, LockedViewOnlyReason(e.message()));
+    warn(e);
+  } catch (const std::exception &e) {
+    // The row could not be read again (another workstation deleted it):
+    // there is nothing left to edit.
+    holds.hold({&q}, hv::ui::exceptionText(e).trimmed());
+    warn(e);
+  }
+  return false;
+}
+
+bool HasChanges(const hv::db::DataSet &q) {
+  return q.active() && (q.state() == hv::db::DataSetState::Insert ||
+                        (q.state() == hv::db::DataSetState::Edit && q.modified()));
+}
+
+void ReleaseUntouchedEdit(hv::db::DataSet &q) {
+  if (q.active() && q.state() == hv::db::DataSetState::Edit && !q.modified()) q.cancel();
 }
 
 bool TicketEditingRight() {
