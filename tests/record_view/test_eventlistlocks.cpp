@@ -314,6 +314,44 @@ class TestEventListLocks : public QObject {
     QCOMPARE(lockTables(), 0);
   }
 
+  // The other workstation deleted the row after the list was loaded (the
+  // warning: after its window opened): editing it is refused once, with
+  // what happened, and nothing is written or left locked.
+  void rowDeletedMeanwhile_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow(kindName(Kind::Report))
+        << int(Kind::Report) << "This disciplinary report no longer exists: another user has deleted it.";
+    QTest::newRow(kindName(Kind::Warning))
+        << int(Kind::Warning) << "This minor infraction warning no longer exists: another user has deleted it.";
+  }
+  void rowDeletedMeanwhile() {
+    QFETCH(int, kind);
+    QFETCH(QString, told);
+    const Kind k = Kind(kind);
+    OtherWorkstation *o = twoWorkstations(k);
+    if (!o) return;
+    OtherWorkstation &other = *o;
+    const int audits = changeAudits(k);
+    ScopedMessageResponder boxes({hv::ui::mrNo});
+    bool viewOnly = false;
+    withList(k, [&](QDialog &list) {
+      if (k == Kind::Report) other.remove();
+      withEditor(list, [&](QDialog &ed) {
+        if (k == Kind::Warning) other.remove();
+        startEditing(ed);
+        type(ed, k, QStringLiteral("X"));
+        viewOnly = (k == Kind::Report ? s->dm().qryKRDispln : s->dm().qryKRTickets).viewOnly();
+        leave(ed, k, QStringLiteral("close box"));
+      });
+    });
+    QCOMPARE(boxes.texts(), QStringList{told});
+    QVERIFY(viewOnly);
+    QCOMPARE(rows(k), 0);
+    QCOMPARE(changeAudits(k), audits);
+    QCOMPARE(lockTables(), 0);
+  }
+
   // The other workstation changed the row after the list was loaded (the
   // warning: after its window opened): the editor, once the officer edits,
   // shows the row as stored, and the officer's save keeps the other's

@@ -55,10 +55,12 @@ bool TicketEditingRight();
 // (a disciplinary report, a warning): the row goes into edit, which takes
 // its record lock and reads it again as stored, so the window shows and
 // changes what is stored, and no other workstation edits it meanwhile.
-// A row another workstation holds (or one it has deleted) is told once
-// through `warn`, and `q` is then held view-only in `holds`: nothing of
-// the window can change it. True when the row is in edit (or was already).
-bool EditUnderLock(TNvMSQuery &q, TViewOnlyHolds &holds, const std::function<void(const std::exception &)> &warn);
+// A row another workstation holds is told once through `warn` (the lock's
+// message), one it has deleted with `goneText`, and `q` is then held
+// view-only in `holds`: nothing of the window can change it. True when the
+// row is in edit (or was already).
+bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
+                   const std::function<void(const std::exception &)> &warn);
 // The officer has changed something: a new row, or an edit in which a
 // value was changed.
 bool HasChanges(const hv::db::DataSet &q);

@@ -2,6 +2,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "booking_data/viewonlyholds.h"
+#include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
 #include "platform/db/sqldialect.h"
@@ -48,9 +49,11 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
   }
 }
 
-bool EditUnderLock(TNvMSQuery &q, TViewOnlyHolds &holds, const std::function<void(const std::exception &)> &warn) {
+bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
+                   const std::function<void(const std::exception &)> &warn) {
   if (!q.active() || q.isEmpty()) return false;
   if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) return true;
+  const QString key = FieldText(q, "UNIQUEKEY");
   try {
     q.edit();
     return true;
@@ -58,10 +61,23 @@ bool EditUnderLock(TNvMSQuery &q, TViewOnlyHolds &holds, const std::function<voi
     holds.hold({&q}, LockedViewOnlyReason(e.message()));
     warn(e);
   } catch (const std::exception &e) {
-    // The row could not be read again (another workstation deleted it):
-    // there is nothing left to edit.
-    holds.hold({&q}, hv::ui::exceptionText(e).trimmed());
-    warn(e);
+    // The row could not be read again: gone, when another workstation
+    // deleted it (there is nothing left to edit), or whatever failed.
+    bool gone = false;
+    try {
+      gone = !key.isEmpty() &&
+             ExecuteScalar(q.connection(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(q.updatingTable()),
+                           {key})
+                     .toInt() == 0;
+    } catch (const std::exception &) {
+    }
+    if (gone) {
+      holds.hold({&q}, QStringLiteral("another workstation has deleted it"));
+      hv::ui::warningBox(goneText);
+    } else {
+      holds.hold({&q}, hv::ui::exceptionText(e).trimmed());
+      warn(e);
+    }
   }
   return false;
 }

@@ -432,7 +432,9 @@ void TfrmKRDISPLNedit::warn(const std::exception &e, const char *handler) {
 
 void TfrmKRDISPLNedit::EditReport(const char *handler) {
   if (readOnly_) return;
-  if (!EditUnderLock(dtmKarrow->qryKRDispln, viewOnly_, [&](const std::exception &e) { warn(e, handler); }))
+  if (!EditUnderLock(dtmKarrow->qryKRDispln,
+                     QStringLiteral("This disciplinary report no longer exists: another user has deleted it."), viewOnly_,
+                     [&](const std::exception &e) { warn(e, handler); }))
     SetReadOnly();
 }
 

@@ -323,7 +323,10 @@ bool TfrmMinorWarning::Editing() const {
 bool TfrmMinorWarning::MayEdit() const { return TicketEditingRight() && !viewOnly_.holding(); }
 
 bool TfrmMinorWarning::EditWarning(const char *handler) {
-  if (EditUnderLock(dtmKarrow->qryKRTickets, viewOnly_, [&](const std::exception &e) { warn(e, handler); })) return true;
+  if (EditUnderLock(dtmKarrow->qryKRTickets,
+                    QStringLiteral("This minor infraction warning no longer exists: another user has deleted it."),
+                    viewOnly_, [&](const std::exception &e) { warn(e, handler); }))
+    return true;
   pnlWarning->setEnabled(false);
   UpdateActions();
   return false;
