@@ -392,9 +392,9 @@ class TestEventListLocks : public QObject {
     QCOMPARE(lockTables(), 0);
   }
 
-  // While the officer edits, the other workstation cannot edit the row;
-  // once the editor is left, whichever way, the lock is gone and the
-  // other workstation can. Typed or not.
+  // While the officer edits, the other workstation cannot edit the row
+  // (a minimized window keeps it too); once the editor is left, whichever
+  // way, the lock is gone and the other workstation can. Typed or not.
   void lockHeldWhileEditingAndGoneAfter_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("way");
@@ -421,6 +421,11 @@ class TestEventListLocks : public QObject {
       withEditor(list, [&](QDialog &ed) {
         startEditing(ed);
         if (typed) type(ed, k, QStringLiteral("X"));
+        // The officer minimizes the window a while: it keeps the row.
+        ed.showMinimized();
+        QApplication::processEvents();
+        ed.showNormal();
+        QApplication::processEvents();
         otherCouldEdit = other.edit();
         if (otherCouldEdit) other.cancel();
         leave(ed, k, way);

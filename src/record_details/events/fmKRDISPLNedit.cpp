@@ -414,12 +414,15 @@ void TfrmKRDISPLNedit::showEvent(QShowEvent *e) {
 void TfrmKRDISPLNedit::hideEvent(QHideEvent *e) {
   // However the editor was left (Save and Exit, Cancel, the close box), the
   // charges table it opened is closed with it, and the report's lock is
-  // let go.
-  if (dtmJAILCFG) dtmJAILCFG->tblCFGINCHG.close();
-  try {
-    ReleaseUntouchedEdit(dtmKarrow->qryKRDispln);
-  } catch (const std::exception &ex) {
-    warn(ex, "FormClose");
+  // let go. A window minimized by the officer (a hide the window system
+  // sends) keeps both.
+  if (!e->spontaneous()) {
+    if (dtmJAILCFG) dtmJAILCFG->tblCFGINCHG.close();
+    try {
+      ReleaseUntouchedEdit(dtmKarrow->qryKRDispln);
+    } catch (const std::exception &ex) {
+      warn(ex, "FormClose");
+    }
   }
   TOrnThemeForm::hideEvent(e);
 }

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -367,11 +368,14 @@ void TfrmMinorWarning::showEvent(QShowEvent *e) {
 
 void TfrmMinorWarning::hideEvent(QHideEvent *e) {
   // However the editor was left, an edit in which nothing was changed lets
-  // the warning's lock go.
-  try {
-    ReleaseUntouchedEdit(dtmKarrow->qryKRTickets);
-  } catch (const std::exception &ex) {
-    warn(ex, "FormClose");
+  // the warning's lock go; a window minimized by the officer (a hide the
+  // window system sends) keeps it.
+  if (!e->spontaneous()) {
+    try {
+      ReleaseUntouchedEdit(dtmKarrow->qryKRTickets);
+    } catch (const std::exception &ex) {
+      warn(ex, "FormClose");
+    }
   }
   TOrnThemeForm::hideEvent(e);
 }
