@@ -65,10 +65,8 @@ bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds
     // deleted it (there is nothing left to edit), or whatever failed.
     bool gone = false;
     try {
-      gone = !key.isEmpty() &&
-             ExecuteScalar(q.connection(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(q.updatingTable()),
-                           {key})
-                     .toInt() == 0;
+      const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(q.updatingTable());
+      gone = !key.isEmpty() && ExecuteScalar(q.connection(), sql, {key}).toInt() == 0;
     } catch (const std::exception &) {
     }
     if (gone) {
