@@ -2,7 +2,9 @@
 
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "assessments/assessmentrecord.h"
@@ -109,6 +111,14 @@ TfrmAssesSelection::TfrmAssesSelection(bool useDefForm, bool defaultFormPREA, QW
   buildLayout();
   wireUpdates();
   resize(516, 477);
+  if (custodyMode_) {
+    // The custody records' columns, the date and time whole, in sight
+    // without scrolling sideways: the window widens as far as they need.
+    dbgCustody->setFitColumnsToContents(true);
+    const int columns = dbgCustody->horizontalHeader()->length();
+    dbgCustody->setMinimumWidth(columns + 2 * dbgCustody->frameWidth() +
+                                dbgCustody->verticalScrollBar()->sizeHint().width());
+  }
 }
 
 TfrmAssesSelection::~TfrmAssesSelection() = default;

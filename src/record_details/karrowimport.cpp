@@ -69,15 +69,26 @@ bool reimportOf(TdtmKarrow &d, const QString &arrestNo) {
 
 namespace cases_detail {
 
-QString ImportedBondRefusal(TdtmKarrow &d) {
+QString ImportedBondRefusal(TdtmKarrow &d, const QList<int> &chosenCharges) {
   if (!dtmJailArrest) return {};
   TdtmJailArrest &arr = *dtmJailArrest;
   const QString arrestNo = fieldText(arr.qryArrest, "ARRESTNO").trimmed();
   const bool leo = arr.HasLEOBondInfo(arrestNo);
   const bool judge = !leo && arr.HasJudgeBondInfo(arrestNo);
   const ImportedBond bond = importedBond(d, arr.qryArrest, leo, judge, reimportOf(d, arrestNo));
-  if (!bond.column || MoneyFits(bond.amount)) return {};
-  return MoneyRefusal(bond.amount, leo ? OfficerBondAmountCaption() : QStringLiteral("Judge Bond Amount"));
+  if (bond.column && !MoneyFits(bond.amount))
+    return MoneyRefusal(bond.amount, leo ? OfficerBondAmountCaption() : QStringLiteral("Judge Bond Amount"));
+  // Each charge takes the bond amount the report gives it.
+  DataSet &charges = arr.qryArr_Afss;
+  if (!charges.active()) return {};
+  for (int row : chosenCharges) {
+    if (row < 0 || row >= charges.recordCount()) continue;
+    DataSet::DisplayRow shown(charges, row);
+    const hv::db::Field *f = charges.findField(QStringLiteral("BONDAMT"));
+    if (!f || f->isNull() || MoneyFits(f->asFloat())) continue;
+    return MoneyRefusal(f->asFloat(), QStringLiteral("The Bond Amount of charge ") + fieldText(charges, "FSN").trimmed());
+  }
+  return {};
 }
 
 }  // namespace cases_detail
@@ -109,9 +120,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
     const bool reimport = reimportOf(*this, arrestNo);
     // A bond amount past what a case holds is refused before anything is
     // written.
-    if (const ImportedBond bond = importedBond(*this, report, hasLEOBond, hasJudgeBond, reimport);
-        bond.column && !cases_detail::MoneyFits(bond.amount)) {
-      const QString refusal = cases_detail::ImportedBondRefusal(*this);
+    if (const QString refusal = cases_detail::ImportedBondRefusal(*this, selectedCharges); !refusal.isEmpty()) {
       if (frmJail_Progress) frmJail_Progress->close();
       hv::ui::informationBox(refusal);
       return false;
@@ -137,7 +146,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
       // Bond, from the case as the edit read it again.
       const ImportedBond bond = importedBond(*this, report, hasLEOBond, hasJudgeBond, reimport);
       if (bond.column && !cases_detail::MoneyFits(bond.amount))
-        throw std::runtime_error(cases_detail::ImportedBondRefusal(*this).toStdString());
+        throw std::runtime_error(cases_detail::ImportedBondRefusal(*this, selectedCharges).toStdString());
       if (hasLEOBond) {
         if (bond.column) setField(qryCases, QLatin1String(bond.column), bond.amount);
         setField(qryCases, QStringLiteral("BONDLEO"), true);

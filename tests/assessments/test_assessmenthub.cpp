@@ -188,6 +188,7 @@ class TestAssessmentHub : public QObject {
   }
 
   void custodyModeShowsItsCommands() {
+    useBookingWithCustody();
     grant(true);
     auto w = openHub(true);
     QCOMPARE(w->windowTitle(), QStringLiteral("Custody Assessment Records Selection"));
@@ -195,6 +196,17 @@ class TestAssessmentHub : public QObject {
     QVERIFY(!w->dbgInterview->isVisible());
     QVERIFY(!w->btnCopy->isVisible());
     QCOMPARE(w->btnAdd->text(), QStringLiteral("&Add Record"));
+    // Every column whole, the date and time included, within a 1024 screen.
+    QVERIFY(w->dbgCustody->model()->rowCount() > 0);
+    QVERIFY2(w->dbgCustody->horizontalHeader()->length() <= w->dbgCustody->viewport()->width(),
+             qPrintable(QStringLiteral("%1 px of columns in %2 px")
+                            .arg(w->dbgCustody->horizontalHeader()->length())
+                            .arg(w->dbgCustody->viewport()->width())));
+    const int dateColumn = 3;
+    const QString when = w->dbgCustody->model()->index(0, dateColumn).data().toString();
+    QVERIFY(!when.isEmpty());
+    QVERIFY(w->dbgCustody->columnWidth(dateColumn) > w->dbgCustody->fontMetrics().horizontalAdvance(when));
+    QVERIFY(w->frameGeometry().width() <= 1024);
     hv::test::saveScreenshot(w.get(), QStringLiteral("assessment-records-custody"));
   }
 

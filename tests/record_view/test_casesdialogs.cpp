@@ -485,6 +485,16 @@ class TestCasesDialogs : public QObject {
     form.show();
     QApplication::processEvents();
     QCOMPARE(form.dbgArrests->model()->rowCount(), 0);
+    // Nor the hidden report's charges and victims.
+    auto rows = [](hv::ui::DataGrid *g) { return g->model() ? g->model()->rowCount() : 0; };
+    QCOMPARE(rows(form.dbgCharges), 0);
+    QCOMPARE(rows(form.dbgVictims), 0);
+    QTest::mouseClick(form.chkShowImported, Qt::LeftButton, {}, QPoint(8, form.chkShowImported->height() / 2));
+    QApplication::processEvents();
+    QCOMPARE(rows(form.dbgCharges), 1);
+    QTest::mouseClick(form.chkShowImported, Qt::LeftButton, {}, QPoint(8, form.chkShowImported->height() / 2));
+    QApplication::processEvents();
+    QCOMPARE(rows(form.dbgCharges), 0);
     form.dbgCharges->markAllRows();
     const int audits = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     ScopedMessageResponder answers;
@@ -721,15 +731,24 @@ class TestCasesDialogs : public QObject {
     QTest::addColumn<QString>("caseColumn");
     QTest::addColumn<double>("caseBond");
     QTest::addColumn<bool>("addedUp");         // xbCaseBond
+    QTest::addColumn<double>("chargeBond");    // the report's charge's BONDAMT
     QTest::addColumn<QString>("message");      // empty: imported
     QTest::newRow("LEO bond added to the case's, a cent past")
-        << "LEO_ROR" << "LEOBOND" << 999999999999.99 << "BONDLEOAMOUNT" << 0.01 << true
+        << "LEO_ROR" << "LEOBOND" << 999999999999.99 << "BONDLEOAMOUNT" << 0.01 << true << 0.0
         << "LEO Bond Amount can be at most $999,999,999,999.99.";
     QTest::newRow("LEO bond added to the case's, at the limit")
-        << "LEO_ROR" << "LEOBOND" << 999999999999.98 << "BONDLEOAMOUNT" << 0.01 << true << "";
+        << "LEO_ROR" << "LEOBOND" << 999999999999.98 << "BONDLEOAMOUNT" << 0.01 << true << 0.0 << "";
     QTest::newRow("judge bond alone past the limit")
-        << "JUDCASH" << "JUDBOND" << 1e15 << "BONDJUDGEAMOUNT" << 5.0 << false
+        << "JUDCASH" << "JUDBOND" << 1e15 << "BONDJUDGEAMOUNT" << 5.0 << false << 0.0
         << "Judge Bond Amount can be at most $999,999,999,999.99.";
+    QTest::newRow("the charge's bond a cent past the limit")
+        << "LEO_ROR" << "LEOBOND" << 999999999999.98 << "BONDLEOAMOUNT" << 0.01 << true << 1000000000000.0
+        << "The Bond Amount of charge 812.014 can be at most $999,999,999,999.99.";
+    QTest::newRow("the charge's bond at the limit")
+        << "LEO_ROR" << "LEOBOND" << 999999999999.98 << "BONDLEOAMOUNT" << 0.01 << true << 999999999999.99 << "";
+    QTest::newRow("the charge's bond negative")
+        << "LEO_ROR" << "LEOBOND" << 999999999999.98 << "BONDLEOAMOUNT" << 0.01 << true << -5.0
+        << "Negative values are not allowed";
   }
   void importedBondPastTheLimit() {
     QFETCH(QString, flag);
@@ -738,13 +757,14 @@ class TestCasesDialogs : public QObject {
     QFETCH(QString, caseColumn);
     QFETCH(double, caseBond);
     QFETCH(bool, addedUp);
+    QFETCH(double, chargeBond);
     QFETCH(QString, message);
     putReport(QStringLiteral("TESTARRKEY000000000007"), QStringLiteral("OFF-7"), QStringLiteral("TESTARRPER00000000007"));
     ownArrest(QStringLiteral("UPDATE Arrest SET %1 = 1, %2 = :v WHERE ARRESTNO = :a").arg(flag, bondColumn),
               {{"v", reportBond}, {"a", kReport}});
     ownArrest(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, UNIQUEKEY) "
-                             "VALUES (:a, '1', '812.014', 1, 'THEFT', 0, 'TESTAFSS00000000000007')"),
-              {{"a", kReport}});
+                             "VALUES (:a, '1', '812.014', 1, 'THEFT', :b, 'TESTAFSS00000000000007')"),
+              {{"a", kReport}, {"b", chargeBond}});
     own(QStringLiteral("UPDATE KRCASE SET %1 = :v WHERE UNIQUEKEY = :k").arg(caseColumn), {{"v", caseBond}, {"k", kCaseKey}});
     positionCase();
     s->dm().xbCaseBond = addedUp;
@@ -768,6 +788,11 @@ class TestCasesDialogs : public QObject {
       QCOMPARE(scalar(QStringLiteral("SELECT %1 FROM KRCASE WHERE UNIQUEKEY = :k").arg(caseColumn), {{"k", kCaseKey}})
                    .toDouble(),
                999999999999.99);
+      QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE FSN = '812.014' AND CASENO = "
+                                     "(SELECT CASENO FROM KRCASE WHERE UNIQUEKEY = :k)"),
+                      {{"k", kCaseKey}})
+                   .toDouble(),
+               chargeBond);
     } else {
       QCOMPARE(answers.texts(), QStringList{message});
       QCOMPARE(charges(), 0);

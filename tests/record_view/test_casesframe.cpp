@@ -1143,6 +1143,26 @@ class TestCasesFrame : public QObject {
     QVERIFY(!editing(s->dm().qryCharges));
   }
 
+  // The statute (teal) and counts (purple) stand out on a plain row; on the
+  // current row they read as the row's other cells do (teal on the
+  // highlight's blue was barely readable, 1.3:1).
+  void chargeColoursReadOnTheCurrentRow() {
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    openFrame();
+    hv::ui::DataGrid *grid = frame->dbgCharges;
+    const int other = grid->columnOfField(QStringLiteral("FSDESC"));
+    QVERIFY(other >= 0);
+    const QColor rowText = grid->cellStyle(0, other, true).foreground;
+    QCOMPARE(rowText, grid->palette().color(QPalette::Active, QPalette::HighlightedText));
+    for (const auto &[name, plain] : {std::pair{QStringLiteral("FSN"), QColor(0, 128, 128)},
+                                      std::pair{QStringLiteral("COUNTS"), QColor(128, 0, 128)}}) {
+      const int column = grid->columnOfField(name);
+      QVERIFY(column >= 0);
+      QCOMPARE(grid->cellStyle(0, column, false).foreground, plain);
+      QCOMPARE(grid->cellStyle(0, column, true).foreground, rowText);
+    }
+  }
+
   // Delete Charge and Delete Victim write their audit rows in the delete's
   // transaction: an audit row that cannot be written keeps the row, and the
   // failure names the handler.

@@ -283,6 +283,40 @@ class TestEventFrame : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Save So Far")), 1);
   }
 
+  // Save So Far and Save And Exit over an edit in which nothing was typed
+  // save nothing and write no row; a typed change is saved with one.
+  void saveWritesARowOnlyForAChange_data() {
+    QTest::addColumn<bool>("andExit");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("Save So Far, nothing typed") << false << false;
+    QTest::newRow("Save So Far, typed") << false << true;
+    QTest::newRow("Save And Exit, nothing typed") << true << false;
+    QTest::newRow("Save And Exit, typed") << true << true;
+  }
+  void saveWritesARowOnlyForAChange() {
+    QFETCH(bool, andExit);
+    QFETCH(bool, typed);
+    s = std::make_unique<EventSuite>();
+    ScopedMessageResponder boxes;
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    const QString note = andExit ? QStringLiteral("Save and Exit") : QStringLiteral("Save So Far");
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      if (typed) {
+        f.pgctrlEvents->setCurrentIndex(2);
+        f.dmmComments->setFocus();
+        QTest::keyClicks(f.dmmComments, QStringLiteral("Ice"));
+      }
+      QTest::mouseClick(andExit ? f.bbSaveAndExit : f.bbSaveEvent, Qt::LeftButton);
+      QVERIFY(s->dm().qryEvent.state() == hv::db::DataSetState::Browse);
+      if (!andExit) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(s->audits(note), typed ? 1 : 0);
+    QCOMPARE(eventValue(key, "COMMENTS").toString().contains(QStringLiteral("Ice")), typed);
+  }
+
   // Edit Record writes its audit row as the audit readers know it.
   void editRecordAudit() {
     s = std::make_unique<EventSuite>();

@@ -105,9 +105,10 @@ QString MoneyRefusal(double amount, const QString &caption);
 // the site's name for the bonding officer).
 QString OfficerBondAmountCaption();
 // The refusal of importing the arrest report shown into the current case
-// when the bond amount the import sets on the case is past kLargestMoney;
-// empty when it fits.
-QString ImportedBondRefusal(TdtmKarrow &d);
+// when the bond amount the import sets on the case, or the one it gives
+// one of `chosenCharges` (rows of the report's charges), is past
+// kLargestMoney; empty when every amount fits.
+QString ImportedBondRefusal(TdtmKarrow &d, const QList<int> &chosenCharges);
 
 // The columns in which the case screens list a case's charges.
 QList<hv::ui::DataColumn> CaseChargeColumns();

@@ -221,9 +221,9 @@ void TfraCases::setupChargesGrid() {
       style.background = clRed;
     else if (n == QLatin1String("PublicRecord") && flag(ch, "PublicRecord"))
       style.background = clLime;
-    else if (n == QLatin1String("FSN"))
+    else if (n == QLatin1String("FSN") && !cell.highlight)  // the current row keeps its own text colour
       style.foreground = clTeal;
-    else if (n == QLatin1String("COUNTS"))
+    else if (n == QLatin1String("COUNTS") && !cell.highlight)
       style.foreground = clPurple;
     else if (n == QLatin1String("COMMENTS") && !text(ch, "COMMENTS").isEmpty())
       style.font.setItalic(true);

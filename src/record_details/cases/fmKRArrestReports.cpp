@@ -148,8 +148,19 @@ TfrmKRArrestReports::TfrmKRArrestReports(QWidget *parent) : TOrnThemeForm(parent
   for (DataSet *ds : {static_cast<DataSet *>(&a.qryArr_Afss), static_cast<DataSet *>(&a.qryArr_Per_Victims)})
     if (ds->active()) ds->refresh();
   dbgArrests->setDataSet(&reports);
-  dbgCharges->setDataSet(&a.qryArr_Afss);
-  dbgVictims->setDataSet(&a.qryArr_Per_Victims);
+  ShowListsOfTheReport();
+  connect(&reports, &DataSet::rowsReset, this, [this] { ShowListsOfTheReport(); });
+}
+
+void TfrmKRArrestReports::ShowListsOfTheReport() {
+  // With no report in the list (the case's own one hidden), the charges
+  // and victims grids are empty rather than those of the report shown
+  // before.
+  TdtmJailArrest &a = *dtmJailArrest;
+  const bool shown = hasRow(a.qryArrest);
+  DataSet *charges = shown ? &a.qryArr_Afss : nullptr, *victims = shown ? &a.qryArr_Per_Victims : nullptr;
+  if (dbgCharges->dataSet() != charges) dbgCharges->setDataSet(charges);
+  if (dbgVictims->dataSet() != victims) dbgVictims->setDataSet(victims);
 }
 
 TfrmKRArrestReports::~TfrmKRArrestReports() = default;
@@ -233,8 +244,9 @@ bool TfrmKRArrestReports::BitBtnImportArrestChargesClick() {
       return false;
     }
   }
-  // A case bond past what a case holds: refused before anything is written.
-  if (const QString refusal = ImportedBondRefusal(d); !refusal.isEmpty()) {
+  // A bond past what a case or a charge holds: refused before anything is
+  // written.
+  if (const QString refusal = ImportedBondRefusal(d, chosen); !refusal.isEmpty()) {
     hv::ui::informationBox(refusal);
     return false;
   }

@@ -36,6 +36,7 @@ class TfrmKRArrestReports : public TOrnThemeForm {
 
  private:
   void SortBy(const QString &field);
+  void ShowListsOfTheReport();
   QString FOrder;
   QString FHiddenFilter;
   QStringList FMarkOrder;  // keys of the charges in the order they were marked

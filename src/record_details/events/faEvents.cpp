@@ -611,6 +611,10 @@ bool TfraEvents::SaveEventAndPerson(const QString &note) {
     return ds.active() && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert);
   };
   const QString book = BookingText("BOOKNO"), person = BookingText("ECSOID");
+  // An edit in which nothing changed is let go: nothing is saved, so no
+  // audit row says it was.
+  for (DataSet *ds : {&dm.qryEvent, &dm.qryEvnPer})
+    if (ds->active() && ds->state() == DataSetState::Edit && !ds->modified()) ds->cancel();
   if (pending(dm.qryEvent)) {
     // The window keeps its persons (those of the source event, on the
     // officer's row, a pending statement included): the data module's

@@ -154,7 +154,7 @@ QWidget *TfrmKRDISPLNedit::buildPaper() {
   paper->setObjectName(QStringLiteral("pnlPaper"));
   paper->setMinimumHeight(1900);
   auto *v = new QVBoxLayout(paper);
-  std::vector<std::function<void(bool)>> readOnlySetters;
+  std::vector<std::function<void(bool)>> &readOnlySetters = readOnlySetters_;
 
   QGroupBox *group = nullptr;
   QGridLayout *g = nullptr;
@@ -402,12 +402,28 @@ void TfrmKRDISPLNedit::showEvent(QShowEvent *e) {
   } catch (const std::exception &ex) {
     warn(ex, "FormShow");
   }
+  // The report is edited as stored, under its lock, from the start: the
+  // officer types into what another workstation may have saved since the
+  // list was loaded, and no one else changes it meanwhile.
+  if (!shown_) {
+    shown_ = true;
+    EditReport("FormShow");
+  }
 }
 
 void TfrmKRDISPLNedit::hideEvent(QHideEvent *e) {
   // However the editor was left (Save and Exit, Cancel, the close box), the
-  // charges table it opened is closed with it.
-  if (dtmJAILCFG) dtmJAILCFG->tblCFGINCHG.close();
+  // charges table it opened is closed with it, and the report's lock is
+  // let go. A window minimized by the officer (a hide the window system
+  // sends) keeps both.
+  if (!e->spontaneous()) {
+    if (dtmJAILCFG) dtmJAILCFG->tblCFGINCHG.close();
+    try {
+      ReleaseUntouchedEdit(dtmKarrow->qryKRDispln);
+    } catch (const std::exception &ex) {
+      warn(ex, "FormClose");
+    }
+  }
   TOrnThemeForm::hideEvent(e);
 }
 
@@ -415,6 +431,21 @@ void TfrmKRDISPLNedit::warn(const std::exception &e, const char *handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
   hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRDISPLNedit.") +
                      QLatin1String(handler));
+}
+
+void TfrmKRDISPLNedit::EditReport(const char *handler) {
+  if (readOnly_) return;
+  if (!EditUnderLock(dtmKarrow->qryKRDispln,
+                     QStringLiteral("This disciplinary report no longer exists: another user has deleted it."), viewOnly_,
+                     [&](const std::exception &e) { warn(e, handler); }))
+    SetReadOnly();
+}
+
+void TfrmKRDISPLNedit::SetReadOnly() {
+  readOnly_ = true;
+  for (auto &set : readOnlySetters_) set(true);
+  for (QAction *a : {SAVESOFAR1, SaveAndExit1, SpellCheck1}) a->setEnabled(false);
+  BitBtn1->setEnabled(false);
 }
 
 bool TfrmKRDISPLNedit::Editing() const {
@@ -430,12 +461,13 @@ void TfrmKRDISPLNedit::Audit(const QString &note, int event) {
 
 void TfrmKRDISPLNedit::SaveReport(const QString &note) {
   TdtmKarrow &dm = *dtmKarrow;
-  if (readOnly_ || !Editing()) return;
+  // An edit in which nothing was changed stores nothing and writes no row.
+  if (readOnly_ || !HasChanges(dm.qryKRDispln)) return;
   PostInTransaction(dm.dbJAIL, dm.qryKRDispln, [&] { Audit(note, etUpdate); });
 }
 
 void TfrmKRDISPLNedit::CancelReport() {
-  if (readOnly_ || !Editing()) {
+  if (readOnly_ || !HasChanges(dtmKarrow->qryKRDispln)) {
     CancelPending(dtmKarrow->qryKRDispln);
     return;
   }
@@ -492,6 +524,7 @@ void TfrmKRDISPLNedit::PRINTCOMPLETEDFORM1Click() {
                         [&] { Audit(QStringLiteral("Print Completed Form (Disciplinary Report)"), etPrint); });
     }
     TfrmKRDISPLN::PrintWithData()(question3_, question6_);
+    EditReport("PRINTCOMPLETEDFORM1Click");
   } catch (const std::exception &e) {
     warn(e, "PRINTCOMPLETEDFORM1Click");
   }
@@ -511,7 +544,10 @@ void TfrmKRDISPLNedit::SAVESOFAR1Click() {
     SaveReport(QStringLiteral("Save So Far (Disciplinary Report)"));
   } catch (const std::exception &e) {
     warn(e, "SAVESOFAR1Click");
+    return;
   }
+  // The officer goes on with the report as stored, still holding it.
+  EditReport("SAVESOFAR1Click");
 }
 
 void TfrmKRDISPLNedit::SaveAndExit1Click() {

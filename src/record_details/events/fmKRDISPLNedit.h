@@ -4,10 +4,16 @@
 // investigation, committee hearing, corrective actions and reviews, and
 // the fifteen-question checklist whose questions 3 and 6 are the site's
 // texts. An officer without the discipline rights sees the report only:
-// nothing can be changed or saved.
+// nothing can be changed or saved. For an officer with them the report is
+// edited from the moment it opens, under its record lock, as stored; a
+// report another workstation holds is told once and only shown.
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QAction;
@@ -65,6 +71,10 @@ class TfrmKRDISPLNedit : public TOrnThemeForm {
  private:
   QWidget *buildPaper();
   bool Editing() const;
+  // Puts the report into edit under its record lock (read again as
+  // stored); refused, the window only shows it from then on.
+  void EditReport(const char *handler);
+  void SetReadOnly();
   void Audit(const QString &note, int event);
   void SaveReport(const QString &note);
   void CancelReport();
@@ -73,6 +83,9 @@ class TfrmKRDISPLNedit : public TOrnThemeForm {
   QString question3_, question6_;
   bool readOnly_ = false;
   bool closing_ = false;
+  bool shown_ = false;
+  std::vector<std::function<void(bool)>> readOnlySetters_;
+  TViewOnlyHolds viewOnly_;
 };
 
 // Shows the editor over qryKRDispln's current row modally; the modal

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -320,14 +321,26 @@ bool TfrmMinorWarning::Editing() const {
   return q.active() && (q.state() == DataSetState::Edit || q.state() == DataSetState::Insert);
 }
 
+bool TfrmMinorWarning::MayEdit() const { return TicketEditingRight() && !viewOnly_.holding(); }
+
+bool TfrmMinorWarning::EditWarning(const char *handler) {
+  if (EditUnderLock(dtmKarrow->qryKRTickets,
+                    QStringLiteral("This minor infraction warning no longer exists: another user has deleted it."),
+                    viewOnly_, [&](const std::exception &e) { warn(e, handler); }))
+    return true;
+  pnlWarning->setEnabled(false);
+  UpdateActions();
+  return false;
+}
+
 void TfrmMinorWarning::UpdateActions() {
-  const bool right = TicketEditingRight();
+  const bool right = MayEdit();
   const bool editing = Editing();
   actEdit->setEnabled(!editing && right && !dtmKarrow->qryKRTickets.isEmpty());
   actSaveSoFar->setEnabled(editing && right);
   actSaveAndExit->setEnabled(editing && right);
   actClose->setText(editing ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
-  actSpellCheck->setEnabled(editing);
+  actSpellCheck->setEnabled(editing && right);
 }
 
 void TfrmMinorWarning::showEvent(QShowEvent *e) {
@@ -353,6 +366,20 @@ void TfrmMinorWarning::showEvent(QShowEvent *e) {
   }
 }
 
+void TfrmMinorWarning::hideEvent(QHideEvent *e) {
+  // However the editor was left, an edit in which nothing was changed lets
+  // the warning's lock go; a window minimized by the officer (a hide the
+  // window system sends) keeps it.
+  if (!e->spontaneous()) {
+    try {
+      ReleaseUntouchedEdit(dtmKarrow->qryKRTickets);
+    } catch (const std::exception &ex) {
+      warn(ex, "FormClose");
+    }
+  }
+  TOrnThemeForm::hideEvent(e);
+}
+
 void TfrmMinorWarning::mouseMoveEvent(QMouseEvent *e) {
   UpdateActions();
   TOrnThemeForm::mouseMoveEvent(e);
@@ -361,7 +388,8 @@ void TfrmMinorWarning::mouseMoveEvent(QMouseEvent *e) {
 void TfrmMinorWarning::SaveWarning(const QString &note) {
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &q = dm.qryKRTickets;
-  if (!Editing() || !TicketEditingRight()) return;
+  // An edit in which nothing was changed stores nothing and writes no row.
+  if (!HasChanges(q) || !MayEdit()) return;
   const QString book = BookingText("BOOKNO"), person = BookingText("ECSOID");
   auto audit = [&] {
     dm.WriteKarrowTransLog(book, FieldText(q, "TICKETNO"), FieldText(q, "EVENTNO"), note, kTable, etUpdate);
@@ -381,9 +409,10 @@ void TfrmMinorWarning::SaveWarning(const QString &note) {
 }
 
 void TfrmMinorWarning::actEditExecute() {
-  if (!TicketEditingRight()) return;
+  if (!MayEdit()) return;
   try {
     TdtmKarrow &dm = *dtmKarrow;
+    if (!EditWarning("actEditExecute")) return;
     pnlWarning->setEnabled(true);
     dtpDate->setFocus();
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), FieldText(dm.qryKRTickets, "TICKETNO"),
@@ -399,7 +428,11 @@ void TfrmMinorWarning::actSaveSoFarExecute() {
     SaveWarning(QStringLiteral("Save So Far (Minor Infraction Warning)"));
   } catch (const std::exception &e) {
     warn(e, "actSaveSoFarExecute");
+    UpdateActions();
+    return;
   }
+  // The officer goes on with the warning as stored, still holding it.
+  if (pnlWarning->isEnabled()) EditWarning("actSaveSoFarExecute");
   UpdateActions();
 }
 
@@ -418,11 +451,13 @@ void TfrmMinorWarning::actCloseExecute() {
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &q = dm.qryKRTickets;
   try {
+    // An edit in which nothing was changed only lets the warning go.
+    ReleaseUntouchedEdit(q);
     if (Editing()) {
       const int answer = hv::ui::messageDlg(
           QStringLiteral("Their are unsaved changes on this Infraction. Do you want to \r\nsave them now?"),
           hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo);
-      if (answer == hv::ui::mrYes && TicketEditingRight()) {
+      if (answer == hv::ui::mrYes && MayEdit()) {
         SaveWarning(QStringLiteral("Close/Save changes (Minor Infraction Warning)"));
       } else {
         dm.WriteKarrowTransLog(BookingText("BOOKNO"), FieldText(q, "TICKETNO"), FieldText(q, "EVENTNO"),
@@ -463,12 +498,15 @@ void TfrmMinorWarning::actSpellCheckExecute() {
 void TfrmMinorWarning::Report1Click() {
   TdtmKarrow &dm = *dtmKarrow;
   try {
-    if (Editing()) {
+    if (HasChanges(dm.qryKRTickets)) {
       const int answer = hv::ui::messageDlg(
           QStringLiteral("Changes have been made.  You must save changes or they will \r\nnot appear on the printed "
                          "report.  Save changes now?"),
           hv::ui::MsgKind::Warning, hv::ui::mbYesNo);
-      if (answer == hv::ui::mrYes) SaveWarning(QStringLiteral("Save So Far (Minor Infraction Warning)"));
+      if (answer == hv::ui::mrYes) {
+        SaveWarning(QStringLiteral("Save So Far (Minor Infraction Warning)"));
+        if (pnlWarning->isEnabled()) EditWarning("Report1Click");
+      }
     }
     Report &report = rptMinorInfraction();
     // A released booking's warning prints directly.

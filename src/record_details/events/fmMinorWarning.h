@@ -4,10 +4,13 @@
 // remarks beside the inmate's details, and its two printed forms, the
 // filled-in warning (through the signature step, report key "14") and the
 // blank form. A new warning is stored only when the officer saves it;
-// its "Add Ticket Record" audit row is written with it.
+// its "Add Ticket Record" audit row is written with it. Edit takes the
+// warning's record lock and reads it again as stored; a warning another
+// workstation holds is told once and only shown.
 #include <functional>
 #include <memory>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QAction;
@@ -65,11 +68,18 @@ class TfrmMinorWarning : public TOrnThemeForm {
 
  protected:
   void showEvent(QShowEvent *e) override;
+  void hideEvent(QHideEvent *e) override;
   void mouseMoveEvent(QMouseEvent *e) override;
 
  private:
   struct Reports;
   bool Editing() const;
+  // The editing right, and the warning not held by another workstation.
+  bool MayEdit() const;
+  // Puts the warning into edit under its record lock, read again as
+  // stored; false (told once, the window only shows it from then on) when
+  // another workstation holds it.
+  bool EditWarning(const char *handler);
   void UpdateActions();
   // Stores the warning (a new one with its number and its "Add Ticket
   // Record" row) with the audit row of `note`.
@@ -77,6 +87,7 @@ class TfrmMinorWarning : public TOrnThemeForm {
   void warn(const std::exception &e, const char *handler);
   std::unique_ptr<Reports> reports_;
   bool closing_ = false;
+  TViewOnlyHolds viewOnly_;
 };
 
 // Shows the editor over qryKRTickets's current row modally; the modal

@@ -1,0 +1,573 @@
+// Two workstations on one disciplinary report or one minor infraction
+// warning of an event, through the real windows (the event window's
+// buttons, the lists' View/Edit and the editors) with a second connection
+// to the jail database as the other workstation:
+// - a row the other workstation holds is told once (the lock's message)
+//   and the editor stays view-only: nothing typed is taken, nothing saved;
+// - an editor takes the row's lock when the officer starts editing and
+//   reads the row again under it, so it shows what the other workstation
+//   stored meanwhile, not what the list loaded;
+// - while the editor edits, the other workstation cannot, and the lock is
+//   gone once the editor is left (Save and Exit, Cancel, the close box);
+//   a failed save keeps it with the window;
+// - the lists' Delete of a row held elsewhere, or deleted meanwhile,
+//   changes nothing;
+// - on SQL Server (the TDS test server), the lock tables of two sessions.
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "booking_data/dmKarrow.h"
+#include "events_fixture.h"
+#include "foundation/db/nvdatasets.h"
+#include "platform/db/connection.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/events/fmKRDISPLN.h"
+#include "record_details/events/fmKRDISPLNedit.h"
+#include "record_details/events/fmMinorWarning.h"
+#include "record_details/events/fmTicketSelection.h"
+#include "record_view/fmDetails.h"
+#include "support/failingwrites.h"
+#include "support/sessioncheckpause.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+#include "tds/tdstestserver.h"
+
+using events_test::EventSuite;
+using hv::ui::ScopedMessageResponder;
+
+namespace {
+
+const QString kLockRefused = QStringLiteral("The record is already being edited.");
+
+// The two editors: the disciplinary report (its row edited from the
+// moment it opens, as the officer types) and the minor infraction warning
+// (edited from its Edit button on).
+enum class Kind { Report, Warning };
+
+const char *kindName(Kind k) { return k == Kind::Report ? "disciplinary report" : "minor warning"; }
+
+// The other workstation: a program of its own on the jail database, over
+// the row's table.
+class OtherWorkstation {
+ public:
+  OtherWorkstation(const QString &connectionString, const QString &table, const QString &key) {
+    conn_.setConnectionString(connectionString);
+    q_.setConnection(&conn_);
+    q_.setSqlText(QStringLiteral("SELECT * FROM %1 WHERE UNIQUEKEY = :KEY").arg(table));
+    q_.paramByName(QStringLiteral("KEY")).value = key;
+    q_.open();
+  }
+  ~OtherWorkstation() {
+    try {
+      q_.cancel();
+      q_.close();
+    } catch (...) {
+    }
+  }
+  // Puts the row into edit (its lock); false when another holder has it.
+  bool edit() {
+    try {
+      q_.edit();
+      return true;
+    } catch (const ENvDBLockError &) {
+      return false;
+    }
+  }
+  // Edits the row and stores `value` in `column`.
+  void change(const QString &column, const QVariant &value) {
+    QVERIFY(edit());
+    q_.fieldByName(column).setValue(value);
+    q_.post();
+  }
+  void cancel() { q_.cancel(); }
+  // Deletes the row (under its lock).
+  void remove() { q_.deleteRecord(); }
+
+ private:
+  hv::db::Connection conn_;
+  TNvMSQuery q_;
+};
+
+void clickMenu(QMenuBar *bar, QAction *action) {
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+}
+
+}  // namespace
+
+class TestEventListLocks : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;
+  std::unique_ptr<EventSuite> s;
+  std::unique_ptr<hv::test::SessionCheckPause> pause_;
+  std::unique_ptr<OtherWorkstation> other_;
+  QString eventKey_;
+  TfrmKRDISPLN::TPrintRoutine printWithData_;
+
+  QString eventNo() {
+    return s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey_}}).toString();
+  }
+  static QString table(Kind k) { return k == Kind::Report ? QStringLiteral("KRDISPLN") : QStringLiteral("KRTICKET"); }
+  // The text column the tests type into and the other workstation changes.
+  static QString column(Kind k) { return k == Kind::Report ? QStringLiteral("AGENCY") : QStringLiteral("LOCATION"); }
+  // A second text column, changed by the other workstation alone.
+  static QString otherColumn(Kind k) {
+    return k == Kind::Report ? QStringLiteral("ADDITIONAL_CMTS") : QStringLiteral("CELLNO");
+  }
+  QString jailConnection() {
+    return server ? server->connectionString(QStringLiteral("JAIL"))
+                  : s->rv().karrow().suite().connectionString(QStringLiteral("JAIL"));
+  }
+
+  // The event's one row of the kind, stored with "DAYROOM" in the typed
+  // column; its key.
+  QString addRow(Kind k) {
+    const QString key = (QStringLiteral("LOCKTEST") + QLatin1String(k == Kind::Report ? "DSP" : "TCK")).leftJustified(22, u'0');
+    if (k == Kind::Report)
+      s->execute(QStringLiteral("INSERT INTO KRDISPLN (DISPLNNO, DISPLNINT, EVENTNO, BOOKNO, MNINO, INCIDENT_DATE, "
+                                "INCIDENT_TIME, AGENCY, ADDITIONAL_CMTS, UNIQUEKEY) VALUES ('DSP0001', 1, :e, :b, :p, "
+                                "'2026-12-01 00:00:00', '1899-12-30 08:00:00', 'DAYROOM', 'AS LOADED', :k)"),
+                 {{"e", eventNo()}, {"b", s->book()}, {"p", s->person()}, {"k", key}});
+    else
+      s->execute(QStringLiteral("INSERT INTO KRTICKET (TICKETNO, TICKETINT, BOOKNO, ECSOID, EVENTNO, LNAME, FNAME, [DATE], "
+                                "[TIME], LOCATION, CELLNO, UNIQUEKEY) VALUES ('TCK001', 1, :b, :p, :e, 'Doe', 'John', "
+                                "'2026-12-01 00:00:00', '1899-12-30 08:00:00', 'DAYROOM', 'AS LOADED', :k)"),
+                 {{"e", eventNo()}, {"b", s->book()}, {"p", s->person()}, {"k", key}});
+    return key;
+  }
+  QString stored(Kind k, const QString &col) {
+    return s->scalar(QStringLiteral("SELECT [%1] FROM %2 WHERE BOOKNO = :b").arg(col, table(k)), {{"b", s->book()}})
+        .toString();
+  }
+  int rows(Kind k) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :b").arg(table(k)), {{"b", s->book()}}).toInt();
+  }
+  // Audit rows of the row's table (views and prints aside).
+  int changeAudits(Kind k) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT_TABLE = :t AND EVENT NOT IN (17, 18, "
+                                    "19)"),
+                     {{"t", table(k)}})
+        .toInt();
+  }
+  int lockTables() {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt();
+  }
+  void prepare(bool sqlServer) {
+    if (sqlServer) {
+      EVENTS_ON_SQL_SERVER(s, server);
+    } else {
+      s = std::make_unique<EventSuite>();
+    }
+    eventKey_ = s->addEvent();
+    s->selectEvent(eventKey_);
+  }
+  // The officer's suite with the event's one row of the kind, and the
+  // other workstation on that row (none when the suite could not be made:
+  // the test ends).
+  OtherWorkstation *twoWorkstations(Kind k, bool sqlServer = false) {
+    prepare(sqlServer);
+    if (QTest::currentTestFailed() || !s || (sqlServer && (!server || !server->ready())))
+      return nullptr;
+    const QString key = addRow(k);
+    pause_ = std::make_unique<hv::test::SessionCheckPause>();  // a second workstation on purpose
+    other_ = std::make_unique<OtherWorkstation>(jailConnection(), table(k), key);
+    return other_.get();
+  }
+
+  // Opens the event's list of the kind and runs `act` on it.
+  void withList(Kind k, const std::function<void(QDialog &)> &act) {
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            if (qobject_cast<TfrmKRDISPLN *>(d) || qobject_cast<TfrmTicketSelection *>(d)) act(*static_cast<QDialog *>(d));
+            if (d->isVisible()) d->close();
+          },
+          &w);
+      QTest::mouseClick(k == Kind::Report ? f.bbDisciplinaryForms : f.bbViewOrPrintTickets, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+  }
+  static QPushButton *listButton(QDialog &list, const char *name) {
+    return list.findChild<QPushButton *>(QLatin1String(name));
+  }
+  // From the list: View/Edit, then `act` on the editor (closed after by
+  // its close box when `act` left it up).
+  static void withEditor(QDialog &list, const std::function<void(QDialog &)> &act) {
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          if (qobject_cast<TfrmKRDISPLNedit *>(d) || qobject_cast<TfrmMinorWarning *>(d)) act(*static_cast<QDialog *>(d));
+          if (d->isVisible()) d->close();
+        },
+        &list);
+    QTest::mouseClick(listButton(list, "btnEdit"), Qt::LeftButton);
+  }
+  // The officer starts editing: the warning's Edit (the report is edited
+  // as it opens).
+  static void startEditing(QDialog &ed) {
+    hv::ui::Action::updateAll();
+    if (auto *w = qobject_cast<TfrmMinorWarning *>(&ed)) {
+      if (w->btnEdit->isEnabled()) QTest::mouseClick(w->btnEdit, Qt::LeftButton);
+      hv::ui::Action::updateAll();
+    }
+  }
+  static hv::ui::DBEdit *typedField(QDialog &ed, Kind k) {
+    return k == Kind::Report ? ed.findChild<hv::ui::DBEdit *>(QStringLiteral("dbeAGENCY"))
+                             : static_cast<TfrmMinorWarning &>(ed).dbeLocation;
+  }
+  static void type(QDialog &ed, Kind k, const QString &text) {
+    hv::ui::DBEdit *e = typedField(ed, k);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClicks(e, text);
+    hv::ui::Action::updateAll();
+  }
+  // Leaves the editor by `way`: "save and exit", "cancel", "close box".
+  static void leave(QDialog &ed, Kind k, const QString &way) {
+    hv::ui::Action::updateAll();
+    if (way == QLatin1String("close box")) {
+      ed.close();
+    } else if (k == Kind::Report) {
+      auto &r = static_cast<TfrmKRDISPLNedit &>(ed);
+      clickMenu(r.mmMain, way == QLatin1String("save and exit") ? r.SaveAndExit1 : r.EXIT1);
+    } else {
+      auto &w = static_cast<TfrmMinorWarning &>(ed);
+      QPushButton *b = way == QLatin1String("save and exit") ? static_cast<QPushButton *>(w.btnSaveAndExit)
+                                                             : static_cast<QPushButton *>(w.btnClose);
+      if (b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QApplication::processEvents();
+  }
+  static void kinds() {
+    QTest::addColumn<int>("kind");
+    for (Kind k : {Kind::Report, Kind::Warning}) QTest::newRow(kindName(k)) << int(k);
+  }
+
+ private slots:
+  void initTestCase() {
+    hv::test::installFailingWrites();
+    printWithData_ = TfrmKRDISPLN::PrintWithData();
+    TfrmKRDISPLN::PrintWithData() = [](const QString &, const QString &) {};
+  }
+  void cleanupTestCase() { TfrmKRDISPLN::PrintWithData() = printWithData_; }
+  void cleanup() {
+    hv::test::stopFailingWrites();
+    other_.reset();
+    s.reset();
+    server.reset();
+    pause_.reset();
+  }
+
+  // The row is held by the other workstation: opening it to edit tells
+  // the lock once, the editor stays view-only (what is typed is not taken,
+  // no save is offered) and, however it is left, nothing is written.
+  void refusedWhileHeldElsewhere_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("way");
+    // (Save and Exit is not offered: asserted below.)
+    for (Kind k : {Kind::Report, Kind::Warning})
+      for (const char *way : {"cancel", "close box"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kindName(k)), QLatin1String(way))))
+            << int(k) << QString::fromLatin1(way);
+  }
+  void refusedWhileHeldElsewhere() {
+    QFETCH(int, kind);
+    QFETCH(QString, way);
+    const Kind k = Kind(kind);
+    OtherWorkstation *o = twoWorkstations(k);
+    if (!o) return;
+    OtherWorkstation &other = *o;
+    QVERIFY(other.edit());
+    const int audits = changeAudits(k);
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    bool viewOnly = false, saveOffered = true, left = false;
+    QString shown;
+    withList(k, [&](QDialog &list) {
+      withEditor(list, [&](QDialog &ed) {
+        startEditing(ed);
+        type(ed, k, QStringLiteral("X"));
+        shown = typedField(ed, k)->text();
+        hv::db::DataSet &q = k == Kind::Report ? s->dm().qryKRDispln : s->dm().qryKRTickets;
+        viewOnly = q.viewOnly();
+        saveOffered = k == Kind::Report ? static_cast<TfrmKRDISPLNedit &>(ed).SaveAndExit1->isEnabled()
+                                        : static_cast<TfrmMinorWarning &>(ed).btnSaveAndExit->isEnabled();
+        leave(ed, k, way);
+        left = !ed.isVisible();
+      });
+    });
+    const QStringList refusals = boxes.texts().filter(kLockRefused);
+    QVERIFY2(refusals.size() == 1, qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(boxes.texts().size(), 1);  // nothing else asked or told
+    QVERIFY(viewOnly);
+    QVERIFY(!saveOffered);
+    QVERIFY(left);
+    QCOMPARE(shown, QStringLiteral("DAYROOM"));
+    QCOMPARE(stored(k, column(k)), QStringLiteral("DAYROOM"));
+    QCOMPARE(changeAudits(k), audits);
+    // The other workstation still holds its row.
+    QCOMPARE(lockTables(), 1);
+    other.cancel();
+    QCOMPARE(lockTables(), 0);
+  }
+
+  // The other workstation deleted the row after the list was loaded (the
+  // warning: after its window opened): editing it is refused once, with
+  // what happened, and nothing is written or left locked.
+  void rowDeletedMeanwhile_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow(kindName(Kind::Report))
+        << int(Kind::Report) << "This disciplinary report no longer exists: another user has deleted it.";
+    QTest::newRow(kindName(Kind::Warning))
+        << int(Kind::Warning) << "This minor infraction warning no longer exists: another user has deleted it.";
+  }
+  void rowDeletedMeanwhile() {
+    QFETCH(int, kind);
+    QFETCH(QString, told);
+    const Kind k = Kind(kind);
+    OtherWorkstation *o = twoWorkstations(k);
+    if (!o) return;
+    OtherWorkstation &other = *o;
+    const int audits = changeAudits(k);
+    ScopedMessageResponder boxes({hv::ui::mrNo});
+    bool viewOnly = false;
+    withList(k, [&](QDialog &list) {
+      if (k == Kind::Report) other.remove();
+      withEditor(list, [&](QDialog &ed) {
+        if (k == Kind::Warning) other.remove();
+        startEditing(ed);
+        type(ed, k, QStringLiteral("X"));
+        viewOnly = (k == Kind::Report ? s->dm().qryKRDispln : s->dm().qryKRTickets).viewOnly();
+        leave(ed, k, QStringLiteral("close box"));
+      });
+    });
+    QCOMPARE(boxes.texts(), QStringList{told});
+    QVERIFY(viewOnly);
+    QCOMPARE(rows(k), 0);
+    QCOMPARE(changeAudits(k), audits);
+    QCOMPARE(lockTables(), 0);
+  }
+
+  // The other workstation changed the row after the list was loaded (the
+  // warning: after its window opened): the editor, once the officer edits,
+  // shows the row as stored, and the officer's save keeps the other's
+  // change.
+  void editsTheRowAsStored_data() { kinds(); }
+  void editsTheRowAsStored() {
+    QFETCH(int, kind);
+    const Kind k = Kind(kind);
+    OtherWorkstation *o = twoWorkstations(k);
+    if (!o) return;
+    OtherWorkstation &other = *o;
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    QString shown, shownOther;
+    withList(k, [&](QDialog &list) {
+      if (k == Kind::Report) {
+        other.change(column(k), QStringLiteral("YARD"));
+        other.change(otherColumn(k), QStringLiteral("CHANGED ELSEWHERE"));
+      }
+      withEditor(list, [&](QDialog &ed) {
+        if (k == Kind::Warning) {
+          other.change(column(k), QStringLiteral("YARD"));
+          other.change(otherColumn(k), QStringLiteral("CHANGED ELSEWHERE"));
+        }
+        startEditing(ed);
+        shown = typedField(ed, k)->text();
+        auto *second = ed.findChild<hv::ui::DBEdit *>(QStringLiteral("dbe") + otherColumn(k));
+        QVERIFY(second);
+        shownOther = second->text();
+        type(ed, k, QStringLiteral("X"));
+        leave(ed, k, QStringLiteral("save and exit"));
+      });
+    });
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(shown, QStringLiteral("YARD"));
+    QCOMPARE(shownOther, QStringLiteral("CHANGED ELSEWHERE"));
+    QCOMPARE(stored(k, column(k)), QStringLiteral("YARDX"));
+    QCOMPARE(stored(k, otherColumn(k)), QStringLiteral("CHANGED ELSEWHERE"));
+    QCOMPARE(lockTables(), 0);
+  }
+
+  // While the officer edits, the other workstation cannot edit the row
+  // (a minimized window keeps it too); once the editor is left, whichever
+  // way, the lock is gone and the other workstation can. Typed or not.
+  void lockHeldWhileEditingAndGoneAfter_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("typed");
+    for (Kind k : {Kind::Report, Kind::Warning})
+      for (const char *way : {"save and exit", "cancel", "close box"})
+        for (bool typed : {true, false})
+          QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                       .arg(QLatin1String(kindName(k)), QLatin1String(way),
+                                            typed ? QStringLiteral("typed") : QStringLiteral("untouched"))))
+              << int(k) << QString::fromLatin1(way) << typed;
+  }
+  void lockHeldWhileEditingAndGoneAfter() {
+    QFETCH(int, kind);
+    QFETCH(QString, way);
+    QFETCH(bool, typed);
+    const Kind k = Kind(kind);
+    OtherWorkstation *o = twoWorkstations(k);
+    if (!o) return;
+    OtherWorkstation &other = *o;
+    ScopedMessageResponder boxes({hv::ui::mrNo});  // the warning's question on leaving: discard
+    bool otherCouldEdit = true, left = false;
+    withList(k, [&](QDialog &list) {
+      withEditor(list, [&](QDialog &ed) {
+        startEditing(ed);
+        if (typed) type(ed, k, QStringLiteral("X"));
+        // The officer minimizes the window a while: it keeps the row.
+        ed.showMinimized();
+        QApplication::processEvents();
+        ed.showNormal();
+        QApplication::processEvents();
+        otherCouldEdit = other.edit();
+        if (otherCouldEdit) other.cancel();
+        leave(ed, k, way);
+        left = !ed.isVisible();
+      });
+    });
+    QVERIFY2(!otherCouldEdit, "two workstations edit the same row");
+    QVERIFY(left);
+    QCOMPARE(lockTables(), 0);
+    QVERIFY(other.edit());
+    other.cancel();
+    const bool saved = typed && way == QLatin1String("save and exit");
+    QCOMPARE(stored(k, column(k)), saved ? QStringLiteral("DAYROOMX") : QStringLiteral("DAYROOM"));
+  }
+
+  // A save that fails (the jail database refuses the write) keeps the
+  // officer's value on screen and the row locked by the window: the other
+  // workstation still cannot edit it; a second save stores it.
+  void failedSaveKeepsTheLock_data() { kinds(); }
+  void failedSaveKeepsTheLock() {
+    QFETCH(int, kind);
+    const Kind k = Kind(kind);
+    OtherWorkstation *o = twoWorkstations(k);
+    if (!o) return;
+    OtherWorkstation &other = *o;
+    ScopedMessageResponder boxes;
+    bool otherCouldEdit = true;
+    QString shown;
+    withList(k, [&](QDialog &list) {
+      withEditor(list, [&](QDialog &ed) {
+        startEditing(ed);
+        type(ed, k, QStringLiteral("X"));
+        hv::test::failWritesTo(QStringLiteral("JAIL.db"), 1);
+        if (k == Kind::Report) {
+          auto &r = static_cast<TfrmKRDISPLNedit &>(ed);
+          clickMenu(r.mmMain, r.SAVESOFAR1);
+        } else {
+          QTest::mouseClick(static_cast<TfrmMinorWarning &>(ed).btnSaveSoFar, Qt::LeftButton);
+        }
+        hv::test::stopFailingWrites();
+        shown = typedField(ed, k)->text();
+        otherCouldEdit = other.edit();
+        if (otherCouldEdit) other.cancel();
+        leave(ed, k, QStringLiteral("save and exit"));
+      });
+    });
+    QCOMPARE(boxes.texts().size(), 1);  // the failed save
+    QCOMPARE(shown, QStringLiteral("DAYROOMX"));
+    QVERIFY2(!otherCouldEdit, "the failed save let the row go");
+    QCOMPARE(stored(k, column(k)), QStringLiteral("DAYROOMX"));
+    QCOMPARE(lockTables(), 0);
+  }
+
+  // The lists' Delete of a row the other workstation holds, or has
+  // deleted meanwhile: refused with a message, nothing deleted, no audit
+  // row.
+  void deleteActsOnTheRowAsStored_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("deletedMeanwhile");
+    for (Kind k : {Kind::Report, Kind::Warning})
+      for (bool gone : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kindName(k)),
+                                                              gone ? QStringLiteral("deleted meanwhile")
+                                                                   : QStringLiteral("held elsewhere"))))
+            << int(k) << gone;
+  }
+  void deleteActsOnTheRowAsStored() {
+    QFETCH(int, kind);
+    QFETCH(bool, deletedMeanwhile);
+    const Kind k = Kind(kind);
+    OtherWorkstation *o = twoWorkstations(k);
+    if (!o) return;
+    OtherWorkstation &other = *o;
+    const int audits = changeAudits(k);
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    withList(k, [&](QDialog &list) {
+      if (deletedMeanwhile)
+        other.remove();
+      else
+        QVERIFY(other.edit());
+      QTest::mouseClick(listButton(list, "btnDelete"), Qt::LeftButton);
+    });
+    QVERIFY2(!boxes.texts().isEmpty(), "the delete was not refused");
+    if (!deletedMeanwhile) {
+      QVERIFY2(!boxes.texts().filter(kLockRefused).isEmpty(), qPrintable(boxes.texts().join(u'|')));
+      QCOMPARE(rows(k), 1);
+      other.cancel();
+    }
+    QCOMPARE(changeAudits(k), audits);
+    QCOMPARE(lockTables(), 0);
+  }
+
+  // At a site: the other workstation's session holds the row's lock table
+  // on the server; the editor is refused once and stays view-only; once
+  // that session lets go, the editor's own lock is taken on its session
+  // and gone when it is left.
+  void sqlServerSessions_data() { kinds(); }
+  void sqlServerSessions() {
+    QFETCH(int, kind);
+    const Kind k = Kind(kind);
+    OtherWorkstation *o = twoWorkstations(k, true);
+    if (!o) return;
+    OtherWorkstation &other = *o;
+    QVERIFY(other.edit());
+    {
+      ScopedMessageResponder boxes;
+      bool viewOnly = false;
+      withList(k, [&](QDialog &list) {
+        withEditor(list, [&](QDialog &ed) {
+          startEditing(ed);
+          type(ed, k, QStringLiteral("X"));
+          viewOnly = (k == Kind::Report ? s->dm().qryKRDispln : s->dm().qryKRTickets).viewOnly();
+          leave(ed, k, QStringLiteral("close box"));
+        });
+      });
+      QCOMPARE(boxes.texts().filter(kLockRefused).size(), 1);
+      QVERIFY(viewOnly);
+      QCOMPARE(stored(k, column(k)), QStringLiteral("DAYROOM"));
+    }
+    other.cancel();
+    QCOMPARE(lockTables(), 0);
+    ScopedMessageResponder boxes;
+    bool otherCouldEdit = true;
+    withList(k, [&](QDialog &list) {
+      withEditor(list, [&](QDialog &ed) {
+        startEditing(ed);
+        type(ed, k, QStringLiteral("X"));
+        QCOMPARE(lockTables(), 1);
+        otherCouldEdit = other.edit();
+        if (otherCouldEdit) other.cancel();
+        leave(ed, k, QStringLiteral("save and exit"));
+      });
+    });
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!otherCouldEdit);
+    QCOMPARE(stored(k, column(k)), QStringLiteral("DAYROOMX"));
+    QCOMPARE(lockTables(), 0);
+    const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+    // The refusals of the lock tables are the only errors the server gave.
+    for (const QString &e : errors) QVERIFY2(e.contains(QLatin1String("2714")), qPrintable(e));
+  }
+};
+
+QTEST_MAIN(TestEventListLocks)
+#include "test_eventlistlocks.moc"
