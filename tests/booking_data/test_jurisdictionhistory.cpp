@@ -502,6 +502,54 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
   }
 
+  // A period changed in the grid and left for another row is saved as
+  // Save Changes saves it, with its question and audit row, never posted
+  // on the way unasked; Cancel keeps the row and the change, nothing
+  // stored.
+  void movingOffAChangedPeriodSavesItAsSaveChanges_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << int(hv::ui::mrYes);
+    QTest::newRow("Cancel") << int(hv::ui::mrCancel);
+  }
+  void movingOffAChangedPeriodSavesItAsSaveChanges() {
+    QFETCH(int, answer);
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(0);
+    w.EditRecord();
+    const QModelIndex index = grid->model()->index(0, grid->columnOfField(QStringLiteral("StartDate")));
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    QApplication::processEvents();
+    auto *date = grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"));
+    QVERIFY(date);
+    date->setDate(QDate(2026, 10, 3));
+    QTest::keyClick(date, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(rows.state(), hv::db::DataSetState::Edit);
+    hv::ui::ScopedMessageResponder boxes({answer});
+    const QModelIndex other = grid->model()->index(1, grid->columnOfField(QStringLiteral("JurisdictionCode")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(other).center());
+    QApplication::processEvents();
+    const bool yes = answer == int(hv::ui::mrYes);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You are about to make a change to an existing\r\n Jurisdiction "
+                                                       "Billing record.  Continue with change?")});
+    QCOMPARE(scalar(QStringLiteral("SELECT StartDate FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000001'"))
+                 .toString(),
+             yes ? QStringLiteral("2026-10-03 00:00:00") : QStringLiteral("2026-10-01 00:00:00"));
+    QCOMPARE(audits(QStringLiteral("Update Jurisdiction Record")), yes ? 1 : 0);
+    QCOMPARE(rows.recNo(), yes ? 1 : 0);
+    QCOMPARE(rows.state(), yes ? hv::db::DataSetState::Browse : hv::db::DataSetState::Edit);
+    if (!yes) {
+      QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, 3));
+      rows.cancel();
+    }
+  }
+
   void withoutTheRightNothingIsEnabled() {
     view(QStringLiteral("DEMO_LA"));
     TfrmChangeJurisdiction w;
