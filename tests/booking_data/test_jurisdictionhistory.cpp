@@ -331,6 +331,16 @@ class TestJurisdictionHistory : public QObject {
     QVERIFY(!w.btnSaveChanges->isEnabled());
   }
 
+  // The date-time editor of the first row's cell of `field`, opened in the
+  // grid (none while the grid is read-only).
+  static QDateTimeEdit *editDateCell(hv::ui::DataGrid *grid, const QString &field) {
+    const QModelIndex index = grid->model()->index(0, grid->columnOfField(field));
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    QApplication::processEvents();
+    return grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"));
+  }
+
   // Double-clicking a cell of the history grid, as the officer does.
   static void doubleClick(TfrmChangeJurisdiction &w, int row, const QString &field) {
     hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
@@ -465,13 +475,7 @@ class TestJurisdictionHistory : public QObject {
     hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
     hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
     rows.setRecNo(0);
-    const auto editCell = [&](const char *field) -> QDateTimeEdit * {
-      const QModelIndex index = grid->model()->index(0, grid->columnOfField(QLatin1String(field)));
-      grid->setCurrentIndex(index);
-      grid->edit(index);
-      QApplication::processEvents();
-      return grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"));
-    };
+    const auto editCell = [&](const char *field) { return editDateCell(grid, QLatin1String(field)); };
     QVERIFY(!editCell("StartDate"));
     QVERIFY(!(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable));
     w.EditRecord();
@@ -521,11 +525,7 @@ class TestJurisdictionHistory : public QObject {
     hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
     rows.setRecNo(0);
     w.EditRecord();
-    const QModelIndex index = grid->model()->index(0, grid->columnOfField(QStringLiteral("StartDate")));
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    QApplication::processEvents();
-    auto *date = grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"));
+    QDateTimeEdit *date = editDateCell(grid, QStringLiteral("StartDate"));
     QVERIFY(date);
     date->setDate(QDate(2026, 10, 3));
     QTest::keyClick(date, Qt::Key_Return);
