@@ -255,6 +255,7 @@ class TestCasePaths : public QObject {
       browseAfterKey = d.qryCases.state() == hv::db::DataSetState::Browse;
       afterKey = f->dbedtOffenseNo->text();
       saveEnabledAfterKey = f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar"))->isEnabled();
+      hv::test::saveScreenshot(w, QStringLiteral("case-after-save-so-far"));
       // Back into edit the Part's ways; the box takes the key again.
       click(f->findChild<QWidget *>(reEdit));
       QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Edit);
