@@ -224,8 +224,10 @@ void collectFollowers(const DataSet *master, QList<DataSet *> &out) {
 void DataSet::decideBeforeLeavingRow(const QString &call, OwnPending own) {
   QList<DataSet *> details;
   collectFollowers(this, details);
-  const QString masterCall = QStringLiteral("%1.%2").arg(name().isEmpty() ? QStringLiteral("DataSet") : name(), call);
-  const auto detailCall = [&masterCall] { return QStringLiteral("close (its master's %1)").arg(masterCall); };
+  if (!pendingEdit() && details.isEmpty()) return;
+  const auto detailCall = [&] {
+    return QStringLiteral("close (its master's %1.%2)").arg(name().isEmpty() ? QStringLiteral("DataSet") : name(), call);
+  };
   // What nothing decides is refused before any decision runs, so that a
   // refusal leaves every pending record as it was.
   if (own != OwnPending::Ignore && pendingEdit() && (own == OwnPending::Refuse || !onBeforeRowChange))
