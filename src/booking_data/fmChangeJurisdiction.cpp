@@ -201,6 +201,15 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
   history->qryJurisdictionHistory_Select.afterScroll = [this](DataSet &) {
     if (FGridEditable) SetGridEditable(false);
   };
+  // A period changed in the grid is saved as Save Changes saves it (its
+  // check, the question, the booking's jurisdiction and its audit row)
+  // before another row is reached; a refused or cancelled save keeps the
+  // row.
+  dbgJurisdictionHistory->onBeforeRowChange = [this](hv::ui::DataGrid &) {
+    SaveChanges();
+    return dtmJurisdictionHistory &&
+           dtmJurisdictionHistory->qryJurisdictionHistory_Select.state() == hv::db::DataSetState::Browse;
+  };
   connect(cbJurisdiction, &DBLookupCombo::lookupValueChanged, this, [this] {
     const bool chosen = !cbJurisdiction->lookupValue().toString().isEmpty();
     edtEffectiveDate->setVisible(chosen);

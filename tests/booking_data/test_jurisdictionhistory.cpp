@@ -331,6 +331,16 @@ class TestJurisdictionHistory : public QObject {
     QVERIFY(!w.btnSaveChanges->isEnabled());
   }
 
+  // The date-time editor of the first row's cell of `field`, opened in the
+  // grid (none while the grid is read-only).
+  static QDateTimeEdit *editDateCell(hv::ui::DataGrid *grid, const QString &field) {
+    const QModelIndex index = grid->model()->index(0, grid->columnOfField(field));
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    QApplication::processEvents();
+    return grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"));
+  }
+
   // Double-clicking a cell of the history grid, as the officer does.
   static void doubleClick(TfrmChangeJurisdiction &w, int row, const QString &field) {
     hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
@@ -465,13 +475,7 @@ class TestJurisdictionHistory : public QObject {
     hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
     hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
     rows.setRecNo(0);
-    const auto editCell = [&](const char *field) -> QDateTimeEdit * {
-      const QModelIndex index = grid->model()->index(0, grid->columnOfField(QLatin1String(field)));
-      grid->setCurrentIndex(index);
-      grid->edit(index);
-      QApplication::processEvents();
-      return grid->viewport()->findChild<QDateTimeEdit *>(QStringLiteral("gridDateTimeEditor"));
-    };
+    const auto editCell = [&](const char *field) { return editDateCell(grid, QLatin1String(field)); };
     QVERIFY(!editCell("StartDate"));
     QVERIFY(!(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable));
     w.EditRecord();
@@ -500,6 +504,50 @@ class TestJurisdictionHistory : public QObject {
                  .toString(),
              QStringLiteral("2026-10-03 00:00:00|1899-12-30 10:15:00"));
     QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+  }
+
+  // A period changed in the grid and left for another row is saved as
+  // Save Changes saves it, with its question and audit row, never posted
+  // on the way unasked; Cancel keeps the row and the change, nothing
+  // stored.
+  void movingOffAChangedPeriodSavesItAsSaveChanges_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << int(hv::ui::mrYes);
+    QTest::newRow("Cancel") << int(hv::ui::mrCancel);
+  }
+  void movingOffAChangedPeriodSavesItAsSaveChanges() {
+    QFETCH(int, answer);
+    view();
+    TfrmChangeJurisdiction w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    hv::ui::DataGrid *grid = w.dbgJurisdictionHistory;
+    hv::db::DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
+    rows.setRecNo(0);
+    w.EditRecord();
+    QDateTimeEdit *date = editDateCell(grid, QStringLiteral("StartDate"));
+    QVERIFY(date);
+    date->setDate(QDate(2026, 10, 3));
+    QTest::keyClick(date, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(rows.state(), hv::db::DataSetState::Edit);
+    hv::ui::ScopedMessageResponder boxes({answer});
+    const QModelIndex other = grid->model()->index(1, grid->columnOfField(QStringLiteral("JurisdictionCode")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(other).center());
+    QApplication::processEvents();
+    const bool yes = answer == int(hv::ui::mrYes);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You are about to make a change to an existing\r\n Jurisdiction "
+                                                       "Billing record.  Continue with change?")});
+    QCOMPARE(scalar(QStringLiteral("SELECT StartDate FROM JURISDICTIONHISTORY WHERE UNIQUEKEY = 'TestJurisdiction000001'"))
+                 .toString(),
+             yes ? QStringLiteral("2026-10-03 00:00:00") : QStringLiteral("2026-10-01 00:00:00"));
+    QCOMPARE(audits(QStringLiteral("Update Jurisdiction Record")), yes ? 1 : 0);
+    QCOMPARE(rows.recNo(), yes ? 1 : 0);
+    QCOMPARE(rows.state(), yes ? hv::db::DataSetState::Browse : hv::db::DataSetState::Edit);
+    if (!yes) {
+      QCOMPARE(rows.fieldByName(QStringLiteral("StartDate")).asDateTime().date(), QDate(2026, 10, 3));
+      rows.cancel();
+    }
   }
 
   void withoutTheRightNothingIsEnabled() {

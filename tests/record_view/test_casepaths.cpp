@@ -213,6 +213,68 @@ class TestCasePaths : public QObject {
     QCOMPARE(charges(), 2);
   }
 
+  // ---- Browse after a save ----------------------------------------------------------------
+
+  // After Save So Far the case is in browse and its text boxes take no key
+  // (they look read-only): a key typed into one begins no edit, changes
+  // nothing and leaves Save So Far disabled. Edit Case Record, or a check
+  // box, puts the case into edit again; then the boxes take input, and the
+  // Cancel button drops what was typed after the save.
+  void afterSaveSoFarTheCaseTakesNoKeyUntilEdit_data() {
+    QTest::addColumn<QString>("reEdit");  // what puts the case into edit again
+    QTest::newRow("Edit Case Record") << QStringLiteral("btnEditCaseRecord");
+    QTest::newRow("a check box") << QStringLiteral("dbchkCivilCase");
+  }
+  void afterSaveSoFarTheCaseTakesNoKeyUntilEdit() {
+    QFETCH(QString, reEdit);
+    openOn(s->demoBooking());
+    addTestCase();
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    Officer officer({});
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT OFFENSENO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toString();
+    };
+    const int savesBefore = audits(QStringLiteral("Save Case Record - Case Record Window"));
+    QString afterSave, afterKey, afterReEdit;
+    bool browseAfterSave = false, browseAfterKey = false, saveEnabledAfterKey = true, readOnlyLook = false;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      type(f->dbedtOffenseNo, QStringLiteral("OFF-SAVED-93"));
+      click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      afterSave = stored();
+      browseAfterSave = d.qryCases.state() == hv::db::DataSetState::Browse;
+      readOnlyLook = f->dbedtOffenseNo->palette().color(QPalette::Base) ==
+                     f->dbedtOffenseNo->palette().color(QPalette::Window);
+      // A plain key in the text box.
+      f->dbedtOffenseNo->setFocus();
+      f->dbedtOffenseNo->end(false);
+      QTest::keyClicks(f->dbedtOffenseNo, QStringLiteral("XYZ"));
+      QApplication::processEvents();
+      hv::ui::Action::updateAll();
+      browseAfterKey = d.qryCases.state() == hv::db::DataSetState::Browse;
+      afterKey = f->dbedtOffenseNo->text();
+      saveEnabledAfterKey = f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar"))->isEnabled();
+      hv::test::saveScreenshot(w, QStringLiteral("case-after-save-so-far"));
+      // Back into edit the Part's ways; the box takes the key again.
+      click(f->findChild<QWidget *>(reEdit));
+      QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Edit);
+      type(f->dbedtOffenseNo, QStringLiteral("OFF-LATER-93"));
+      afterReEdit = d.qryCases.fieldByName(QStringLiteral("OFFENSENO")).asString();
+      QVERIFY(w->isVisible());
+      // The window's Cancel drops what came after the save.
+    });
+    QCOMPARE(afterSave, QStringLiteral("OFF-SAVED-93"));
+    QVERIFY(browseAfterSave);
+    QVERIFY(browseAfterKey);
+    QCOMPARE(afterKey, QStringLiteral("OFF-SAVED-93"));
+    QVERIFY(!saveEnabledAfterKey);
+    QVERIFY(readOnlyLook);
+    QCOMPARE(afterReEdit, QStringLiteral("OFF-LATER-93"));
+    QCOMPARE(stored(), QStringLiteral("OFF-SAVED-93"));
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), savesBefore + 1);
+  }
+
   // ---- First appearance done ------------------------------------------------------------
 
   // Ticking "FAD" changes no movement; the case's save completes the

@@ -2,6 +2,7 @@
 #include "platform/db/datasetfilter.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
 #include "platform/db/rowstore.h"
 #include "platform/db/sqlcapture.h"
@@ -192,7 +193,7 @@ DataSet::DataSet(QObject *owner) : QObject(owner) {}
 
 DataSet::~DataSet() = default;
 
-void DataSet::refuseOverPendingEdit(const QString &call) const {
+void DataSet::throwPendingEdit(const QString &call) const {
   if (!pendingEdit()) return;
   throw DbPendingEditError(
       QStringLiteral("%1.%2: refused while a record is being %3; save it through the window's save or cancel it "
@@ -200,6 +201,67 @@ void DataSet::refuseOverPendingEdit(const QString &call) const {
           .arg(name().isEmpty() ? QStringLiteral("DataSet") : name(), call,
                state_ == DataSetState::Insert ? QStringLiteral("added") : QStringLiteral("edited"),
                state_ == DataSetState::Insert ? QStringLiteral("new record") : QStringLiteral("edit")));
+}
+
+void DataSet::refuseOverPendingEdit(const QString &call) { decideBeforeLeavingRow(call, OwnPending::Refuse); }
+
+namespace {
+
+// The open datasets that follow `master` and would be closed and reopened
+// with it: its details, their details, and so on. A master whose controls
+// are disabled tells its details nothing.
+void collectFollowers(const DataSet *master, QList<DataSet *> &out) {
+  if (master->controlsDisabled()) return;
+  for (DataSet *d : MasterDetailLink::detailsOf(master)) {
+    if (!d->active() || out.contains(d) || d == master) continue;
+    out << d;
+    collectFollowers(d, out);
+  }
+}
+
+}  // namespace
+
+void DataSet::decideBeforeLeavingRow(const QString &call, OwnPending own) {
+  QList<DataSet *> details;
+  collectFollowers(this, details);
+  if (!pendingEdit() && details.isEmpty()) return;
+  const auto detailCall = [&] {
+    return QStringLiteral("close (its master's %1.%2)").arg(name().isEmpty() ? QStringLiteral("DataSet") : name(), call);
+  };
+  // What nothing decides is refused before any decision runs, so that a
+  // refusal leaves every pending record as it was.
+  if (own != OwnPending::Ignore && pendingEdit() && (own == OwnPending::Refuse || !onBeforeRowChange))
+    throwPendingEdit(call);
+  for (DataSet *d : details)
+    if (d->pendingEdit() && !d->onBeforeRowChange) d->throwPendingEdit(detailCall());
+  for (DataSet *d : details)
+    if (d->pendingEdit()) {
+      d->onBeforeRowChange(*d);
+      d->throwPendingEdit(detailCall());
+    }
+  if (own == OwnPending::Decide && pendingEdit()) {
+    onBeforeRowChange(*this);
+    throwPendingEdit(call);
+  }
+}
+
+void DataSet::moveTo(int row, const QString &call) {
+  if (rows_.empty()) return;
+  row = qBound(0, row, int(rows_.size()) - 1);
+  if (row != cur_) {
+    // A decision that cancels a new record takes its row away: the rows
+    // after it move up by one.
+    const int inserted = state_ == DataSetState::Insert ? insertedRow_ : -1;
+    const int count = recordCount();
+    decideBeforeLeavingRow(call, OwnPending::Decide);
+    if (inserted >= 0 && recordCount() < count && row > inserted) --row;
+    if (rows_.empty()) return;
+    row = qBound(0, row, int(rows_.size()) - 1);
+  }
+  bof_ = eof_ = false;
+  if (row == cur_) return;
+  cur_ = row;
+  scrolled();
 }
 
 void DataSet::setConnection(Connection *c) {
@@ -638,53 +700,42 @@ void DataSet::enableControls() {
 
 void DataSet::setRecNo(int row) {
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  checkBrowseMode();
-  if (rows_.empty()) return;
-  row = qBound(0, row, int(rows_.size()) - 1);
-  bof_ = eof_ = false;
-  if (row == cur_) return;
-  cur_ = row;
-  scrolled();
+  moveTo(row, QStringLiteral("setRecNo"));
 }
 
 void DataSet::first() {
-  setRecNo(0);
+  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+  moveTo(0, QStringLiteral("first"));
   bof_ = true;
   eof_ = rows_.empty();
 }
 
 void DataSet::last() {
-  setRecNo(int(rows_.size()) - 1);
+  if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
+  moveTo(int(rows_.size()) - 1, QStringLiteral("last"));
   eof_ = true;
   bof_ = rows_.empty();
 }
 
 void DataSet::next() {
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  checkBrowseMode();
   if (rows_.empty() || cur_ >= int(rows_.size()) - 1) {
     eof_ = true;
     return;
   }
-  ++cur_;
-  bof_ = eof_ = false;
-  scrolled();
+  moveTo(cur_ + 1, QStringLiteral("next"));
 }
 
 void DataSet::prior() {
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
-  checkBrowseMode();
   if (rows_.empty() || cur_ <= 0) {
     bof_ = true;
     return;
   }
-  --cur_;
-  bof_ = eof_ = false;
-  scrolled();
+  moveTo(cur_ - 1, QStringLiteral("prior"));
 }
 
 bool DataSet::locate(const QString &fieldNames, const QVariant &values, int options) {
-  checkBrowseMode();
   const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
   QVariantList vals = names.size() == 1 ? QVariantList{values} : values.toList();
   QVector<Field *> fs;
@@ -705,7 +756,7 @@ bool DataSet::locate(const QString &fieldNames, const QVariant &values, int opti
       }
     }
     if (match) {
-      setRecNo(r);
+      moveTo(r, QStringLiteral("locate"));
       return true;
     }
   }
@@ -851,7 +902,7 @@ void DataSet::insert() { beginInsert(false); }
 void DataSet::append() { beginInsert(true); }
 
 void DataSet::beginInsert(bool atEnd) {
-  checkBrowseMode();
+  if (active()) decideBeforeLeavingRow(atEnd ? QStringLiteral("append") : QStringLiteral("insert"), OwnPending::Decide);
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
   checkWritable();
   if (beforeInsert) beforeInsert(*this);
@@ -961,6 +1012,9 @@ void DataSet::deleteRecord() {
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
   checkWritable();
   if (rows_.empty()) throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
+  // The details of the row go with it: their pending records are decided
+  // first.
+  decideBeforeLeavingRow(QStringLiteral("deleteRecord"), OwnPending::Ignore);
   if (state_ == DataSetState::Edit) cancel();
   if (beforeDelete) beforeDelete(*this);
   internalDelete();

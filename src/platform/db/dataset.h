@@ -108,8 +108,12 @@ class DataSet : public QObject {
   bool pendingEdit() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
   // Raises DbPendingEditError, naming this dataset and `call`, while a
   // record is being edited or inserted; the routines that close and
-  // re-open datasets call it before they change anything.
-  void refuseOverPendingEdit(const QString &call) const;
+  // re-open datasets call it before they change anything. The detail
+  // datasets that follow this one (MasterDetailLink) would be closed and
+  // reopened too: each detail with a pending record first meets its own
+  // row-change decision (onBeforeRowChange); one without a decision, or
+  // still pending after it, refuses the call the same way.
+  void refuseOverPendingEdit(const QString &call);
   bool active() const { return state_ != DataSetState::Inactive; }
   void setActive(bool a) { a ? open() : close(); }
   DataSetState state() const { return state_; }
@@ -122,7 +126,16 @@ class DataSet : public QObject {
   void enableControls();
   bool controlsDisabled() const { return controlsDisabled_ > 0; }
 
-  // Navigation.
+  // Navigation. Moving to another row while a record is being edited or
+  // inserted never posts it unseen: the dataset's row-change decision
+  // (onBeforeRowChange) runs first and saves the record through its
+  // window's save (with its audit row), or cancels it, or raises
+  // (hv::sys::Abort after telling the officer) to keep the row; without a
+  // decision, or with the record still pending after it, the move raises
+  // DbPendingEditError and changes nothing. A caller that means to post on
+  // the way posts first. A move to the row already current is no move.
+  // The detail datasets that follow this one meet the same before the
+  // master moves (see refuseOverPendingEdit).
   int recordCount() const { return int(rows_.size()); }
   bool isEmpty() const { return rows_.empty(); }
   int recNo() const { return cur_; }  // 0-based row, -1 when empty
@@ -190,6 +203,10 @@ class DataSet : public QObject {
   // time); the state is the dataset's own (Edit or Insert while a pending
   // row is calculated). Calculated values are never written to the table.
   Handler onCalcFields;
+  // The row-change decision (see Navigation): runs before the dataset, or
+  // the master it follows, moves away from a record being edited or
+  // inserted.
+  Handler onBeforeRowChange;
   // The calculated fields of every row again (after a value they depend on
   // changed outside the dataset, e.g. the date).
   void recalculate();
@@ -234,6 +251,16 @@ class DataSet : public QObject {
   void analyseUpdateTarget();
   void analyseStatement(const QString &text);
   void scrolled();
+  // What a call that leaves the current row does with this dataset's own
+  // pending record: refuses it (close, refresh), lets its row-change
+  // decision run first (a move), or leaves it to the call (a delete).
+  enum class OwnPending { Refuse, Decide, Ignore };
+  // The pending records of this dataset and of the details that follow it
+  // decided, or `call` refused before anything changed.
+  void decideBeforeLeavingRow(const QString &call, OwnPending own);
+  void throwPendingEdit(const QString &call) const;
+  // Moves to `row` after the pending records were decided.
+  void moveTo(int row, const QString &call);
   void ensureKeyColumns();
   void beginInsert(bool atEnd);
   ParamValues boundParams() const;

@@ -41,14 +41,29 @@ void DataSource::setEnabled(bool on) {
 
 namespace {
 const char *const kLinkProperty = "hvMasterDetailLink";
+// Every link alive (the main thread's): a master finds its details here.
+QList<MasterDetailLink *> &allLinks() {
+  static QList<MasterDetailLink *> links;
+  return links;
 }
+}  // namespace
 
 MasterDetailLink::MasterDetailLink(DataSet *detail) : QObject(detail), detail_(detail) {
   detail->setProperty(kLinkProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+  allLinks().append(this);
 }
 
 MasterDetailLink::~MasterDetailLink() {
+  allLinks().removeOne(this);
   for (const auto &c : links_) disconnect(c);
+}
+
+QList<DataSet *> MasterDetailLink::detailsOf(const DataSet *master) {
+  QList<DataSet *> details;
+  if (!master) return details;
+  for (const MasterDetailLink *l : allLinks())
+    if (l->detail_ && l->source_ && l->source_->enabled() && l->source_->dataSet() == master) details << l->detail_;
+  return details;
 }
 
 MasterDetailLink *MasterDetailLink::of(const DataSet *detail) {

@@ -6,7 +6,11 @@
 // A detail dataset can follow the current row of a master data source
 // (MasterDetailLink): each time the master moves to another row or is
 // reopened, the detail is reopened with its parameters named like the
-// master fields set from the master's current row.
+// master fields set from the master's current row. The master refuses to
+// move, close or re-read its rows while a detail holds a pending record
+// that its own row-change decision does not save or cancel first
+// (DataSet::refuseOverPendingEdit), so that the detail's record is never
+// dropped halfway through the master's move.
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -68,6 +72,8 @@ class MasterDetailLink : public QObject {
 
   // The link of a dataset, if it has one.
   static MasterDetailLink *of(const DataSet *detail);
+  // The datasets that follow `master` through an enabled data source.
+  static QList<DataSet *> detailsOf(const DataSet *master);
 
  private:
   QPointer<DataSet> detail_;

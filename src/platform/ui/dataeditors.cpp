@@ -1,5 +1,6 @@
 #include "platform/ui/dataeditors.h"
 
+#include <QApplication>
 #include <QLocale>
 
 #include "platform/db/dberror.h"
@@ -14,6 +15,43 @@ using hv::db::DataSet;
 using hv::db::DataSetState;
 using hv::db::Field;
 using hv::db::FieldType;
+
+// ---------------------------------------------------------------------------
+// The read-only look
+
+namespace {
+const char *const kReadOnlyShown = "hvReadOnlyShown";        // the window's colour is ours
+const char *const kOwnPaletteBefore = "hvOwnPaletteBefore";  // the control had a palette of its own
+const char *const kBaseBefore = "hvBaseBefore";              // its Base colour then
+constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+}  // namespace
+
+void showReadOnly(QWidget *control, bool readOnly) {
+  if (!control || control->property(kReadOnlyShown).toBool() == readOnly) return;
+  QPalette p = control->palette();
+  if (readOnly) {
+    // Only the standard white of an input field is replaced.
+    const QPalette standard =
+        control->parentWidget() ? control->parentWidget()->palette() : QApplication::palette(control);
+    if (p.color(QPalette::Active, QPalette::Base) != standard.color(QPalette::Active, QPalette::Base)) return;
+    control->setProperty(kOwnPaletteBefore, control->testAttribute(Qt::WA_SetPalette));
+    control->setProperty(kBaseBefore, QVariant::fromValue(p.brush(QPalette::Active, QPalette::Base)));
+    for (QPalette::ColorGroup g : kGroups) p.setBrush(g, QPalette::Base, p.brush(g, QPalette::Window));
+    control->setPalette(p);
+    control->setProperty(kReadOnlyShown, true);
+    return;
+  }
+  control->setProperty(kReadOnlyShown, false);
+  // A colour the screen gave the control meanwhile stays.
+  if (p.color(QPalette::Active, QPalette::Base) != p.color(QPalette::Active, QPalette::Window)) return;
+  if (!control->property(kOwnPaletteBefore).toBool()) {
+    control->setPalette(QPalette());
+    return;
+  }
+  const QBrush before = control->property(kBaseBefore).value<QBrush>();
+  for (QPalette::ColorGroup g : kGroups) p.setBrush(g, QPalette::Base, before);
+  control->setPalette(p);
+}
 
 // ---------------------------------------------------------------------------
 // FieldLink
@@ -155,6 +193,7 @@ void DBEdit::showValue() {
   if (f) t = hasFocus() ? f->asString() : displayText_ && !f->isNull() ? displayText_(*f) : f->displayText();
   if (text() != t) setText(t);
   setReadOnly(!editable());
+  showEditable();
   setMaxLength(f && f->dataType() == FieldType::String && f->size() > 0 ? f->size() : 32767);
   loading_ = false;
 }
@@ -257,6 +296,7 @@ void DBMemo::showValue() {
   const QString t = f ? f->asString() : QString();
   if (toPlainText() != t) setPlainText(t);
   setReadOnly(!editable());
+  showEditable();
   loading_ = false;
 }
 
@@ -320,6 +360,7 @@ void DBDateTimePicker::showValue() {
   else
     setDateTime(v);
   setReadOnly(!editable());
+  showEditable();
   loading_ = false;
 }
 

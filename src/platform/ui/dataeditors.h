@@ -18,6 +18,13 @@
 
 namespace hv::ui {
 
+// A data-aware control that takes no input (a read-only field, dataset or
+// editor, a record held for viewing only) is drawn with the window's
+// colour behind its value, as read-only fields are, instead of the white
+// of one that takes input. A colour the screen gave the control itself
+// (a required field, a marked score) is left as it is.
+void showReadOnly(QWidget *control, bool readOnly);
+
 // The binding of one editor to one field.
 class FieldLink : public QObject {
   Q_OBJECT
@@ -71,15 +78,28 @@ class DataAware : public Base {
     emit link_.changed();
   }
   bool editorReadOnly() const { return ownReadOnly_; }
+  // Off: the editor never puts its dataset into edit itself; it takes
+  // input only while the record is being edited or inserted (a window's
+  // Edit button, or another editor, began it) and shows the value
+  // read-only meanwhile. On by default.
+  void setAutoEdit(bool on) {
+    autoEdit_ = on;
+    emit link_.changed();
+  }
+  bool autoEdit() const { return autoEdit_; }
 
  protected:
   // Bound to a field (else the editor is a plain one).
   bool bound() const { return link_.dataSet() && !link_.fieldName().isEmpty(); }
   // The officer may change the value now.
-  bool editable() const { return !ownReadOnly_ && link_.canModify(); }
+  bool editable() const { return !ownReadOnly_ && link_.canModify() && (autoEdit_ || link_.editing()); }
+  // Shows the editor as one that takes input, or as a read-only one (see
+  // showReadOnly in dataeditors.cpp).
+  void showEditable() { showReadOnly(this, !editable()); }
 
   FieldLink link_;
   bool ownReadOnly_ = false;
+  bool autoEdit_ = true;
   bool loading_ = false;  // the editor is being given the field's value
 };
 

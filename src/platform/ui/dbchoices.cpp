@@ -60,6 +60,7 @@ void DBComboBox::showValue() {
   if (isEditable()) {
     if (currentText() != v) setEditText(v);
     if (lineEdit()) lineEdit()->setReadOnly(bound() && !editable());
+    if (bound()) showReadOnly(this, !editable());
   } else {
     setCurrentIndex(i);
   }

@@ -116,6 +116,7 @@ void DBLookupCombo::showField() {
   if (!bound()) return;
   const hv::db::Field *f = link_.field();
   setLookupValue(f ? f->value() : QVariant());
+  showEditable();
 }
 
 void DBLookupCombo::pick(int row) {

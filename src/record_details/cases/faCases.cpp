@@ -279,6 +279,11 @@ TfraCases::TfraCases(QWidget *AOwner) : QFrame(AOwner) {
     c->setSizePolicy(QSizePolicy::Ignored, c->sizePolicy().verticalPolicy());
   }
   for (auto &[field, box] : victimPersonBoxes) box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The case is in browse until Edit Case Record, a picker, a memo or a
+  // check box puts it into edit: a key typed into one of its text boxes
+  // (after a save, say) begins no edit of its own.
+  for (hv::ui::DBEdit *e : findChildren<hv::ui::DBEdit *>())
+    if (e->link().dataSet() == &dm().qryCases) e->setAutoEdit(false);
   // The case level stands before its description at the width of its codes.
   dblcCaseLevel->setSizePolicy(QSizePolicy::Fixed, dblcCaseLevel->sizePolicy().verticalPolicy());
   dblcCaseLevel->setFixedWidth(100);
@@ -1205,6 +1210,9 @@ void TfraCases::ExcludeFromLivescanClicked() {
   // Every charge of the case is marked and saved; none is left in edit
   // holding its lock.
   const QString caseNo = text(d.qryCases, "CASENO");
+  // Moving on to the next charge saves the previous one: a charge being
+  // edited is saved first, with its audit row.
+  if (editing(d.qryCharges)) PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
   const int at = d.qryCharges.recNo();
   d.qryCharges.first();
   while (!d.qryCharges.eof()) {

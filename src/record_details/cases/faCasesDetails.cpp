@@ -746,6 +746,7 @@ void TfraCases::actAddVictimFromMNIExecute() {
   // The list is read again with the new victim: one being typed is saved
   // first, with its audit row.
   SaveVictim();
+  if (editing(d.qryVictims)) return;  // the save was refused and told
   if (d.AddVictimFromMNI())
     WriteCaseAudit(caseNo, QStringLiteral("Add Victim Record: ") + d.xsVICMNINO, QStringLiteral("KRVICTIM"), etAdd);
   showVictimPanel();

@@ -552,6 +552,135 @@ class TestDataSet : public QObject {
     QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), 0);
   }
 
+  // Moving away from a record being edited or inserted never posts it
+  // unseen. Without a row-change decision the move raises its own error
+  // naming the dataset and the call, the edit stays with the officer's
+  // value and nothing is written; a decision runs first and saves, cancels
+  // or keeps the row (raising); a record still pending after it is refused
+  // the same way. A move to the row already current is no move.
+  void pendingEditRefusesSilentMoves_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<QString>("decision");  // none, post, cancel, keep, nothing
+    for (const char *call : {"setRecNo", "next", "prior", "first", "last", "locate", "insert", "append"})
+      for (bool inserting : {false, true})
+        for (const char *decision : {"none", "post", "cancel", "keep", "nothing"})
+          QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                       .arg(QLatin1String(call), inserting ? "insert" : "edit", QLatin1String(decision))))
+              << QString::fromLatin1(call) << inserting << QString::fromLatin1(decision);
+  }
+  void pendingEditRefusesSilentMoves() {
+    QFETCH(QString, call);
+    QFETCH(bool, inserting);
+    QFETCH(QString, decision);
+    DataSet q;
+    q.setObjectName(QStringLiteral("qryMoves"));
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    q.setRecNo(1);  // MOV0002, between two others
+    if (inserting) {
+      q.insert();
+      q.fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(QStringLiteral("K9"));
+      q.fieldByName(QStringLiteral("MOVENO")).setAsString(QStringLiteral("MOV0009"));
+    } else {
+      q.edit();
+    }
+    q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    int decided = 0;
+    struct Kept {};
+    if (decision != QLatin1String("none"))
+      q.onBeforeRowChange = [&](DataSet &ds) {
+        ++decided;
+        QCOMPARE(ds.fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("typed"));
+        if (decision == QLatin1String("post")) ds.post();
+        if (decision == QLatin1String("cancel")) ds.cancel();
+        if (decision == QLatin1String("keep")) throw Kept{};
+      };
+    // Where each call goes from MOV0002 (or the new row before it).
+    const QHash<QString, QString> target{{QStringLiteral("setRecNo"), QStringLiteral("MOV0003")},
+                                         {QStringLiteral("next"), QStringLiteral("MOV0002")},
+                                         {QStringLiteral("prior"), QStringLiteral("MOV0001")},
+                                         {QStringLiteral("first"), QStringLiteral("MOV0001")},
+                                         {QStringLiteral("last"), QStringLiteral("MOV0003")},
+                                         {QStringLiteral("locate"), QStringLiteral("MOV0003")}};
+    const auto run = [&] {
+      if (call == QLatin1String("setRecNo")) q.setRecNo(q.recordCount() - 1);
+      if (call == QLatin1String("next")) q.next();
+      if (call == QLatin1String("prior")) q.prior();
+      if (call == QLatin1String("first")) q.first();
+      if (call == QLatin1String("last")) q.last();
+      if (call == QLatin1String("locate")) QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K3")));
+      if (call == QLatin1String("insert")) q.insert();
+      if (call == QLatin1String("append")) q.append();
+    };
+    if (call == QLatin1String("next") && !inserting) {
+      // Edit MOV0001 instead, so that next() goes to MOV0002.
+      q.cancel();
+      q.first();
+      q.edit();
+      q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    }
+    const int startRow = q.recNo(), rows = q.recordCount();
+    QString message;
+    bool kept = false;
+    try {
+      run();
+    } catch (const DbPendingEditError &e) {
+      message = e.message();
+    } catch (const Kept &) {
+      kept = true;
+    }
+    const bool refused = decision == QLatin1String("none") || decision == QLatin1String("nothing");
+    QCOMPARE(decided, decision == QLatin1String("none") ? 0 : 1);
+    if (refused || decision == QLatin1String("keep")) {
+      if (refused) {
+        QVERIFY2(message.startsWith(QStringLiteral("qryMoves.") + call + u':'), qPrintable(message));
+        QVERIFY2(message.contains(inserting ? QStringLiteral("being added") : QStringLiteral("being edited")),
+                 qPrintable(message));
+      } else {
+        QVERIFY(kept);
+      }
+      QCOMPARE(q.state(), inserting ? DataSetState::Insert : DataSetState::Edit);
+      QCOMPARE(q.recNo(), startRow);
+      QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("typed"));
+      QCOMPARE(q.recordCount(), rows);
+      QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), 0);
+      q.cancel();
+      return;
+    }
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), decision == QLatin1String("post") ? 1 : 0);
+    if (call == QLatin1String("insert") || call == QLatin1String("append")) {
+      QCOMPARE(q.state(), DataSetState::Insert);
+      q.cancel();
+      return;
+    }
+    QCOMPARE(q.state(), DataSetState::Browse);
+    // Posted, a new row stays where it was inserted; cancelled, it is gone
+    // and the rows after it moved up: either way the move reaches the row
+    // it was meant for.
+    QCOMPARE(q.fieldByName(QStringLiteral("MOVENO")).asString(), target.value(call));
+  }
+
+  // A move to the row already current keeps the edit as it is.
+  void moveToTheCurrentRowKeepsTheEdit() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("COMMENTS")).setAsString(QStringLiteral("typed"));
+    q.setRecNo(0);
+    q.first();
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K1")));
+    q.prior();
+    QCOMPARE(q.state(), DataSetState::Edit);
+    QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).asString(), QStringLiteral("typed"));
+    QCOMPARE(count(QStringLiteral("COMMENTS = 'typed'")), 0);
+    q.cancel();
+  }
+
   void readOnlyAndBrowseWritesAreRefused() {
     DataSet q;
     q.setConnection(conn.get());

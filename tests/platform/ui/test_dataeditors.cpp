@@ -3,6 +3,8 @@
 // refuse what the dataset or the field does not take.
 #include <QTest>
 
+#include <functional>
+
 #include <QClipboard>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -128,6 +130,96 @@ class TestDataEditors : public QObject {
     auto *memo = add(new DBMemo, QStringLiteral("COMMENTS"));
     memo->setEditorReadOnly(true);
     QVERIFY(memo->isReadOnly());
+  }
+
+  // An editor that takes no input looks read-only: the window's colour
+  // behind its value, whatever makes it so (its own setting, a read-only
+  // dataset or field, a view-only hold, a browsing record of an editor
+  // without auto-edit); one that takes input is white again. A colour the
+  // screen gave the control stays.
+  void editorsTakingNoInputLookReadOnly_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("cause");
+    for (const char *editor : {"edit", "memo", "picker"})
+      for (const char *cause : {"own setting", "read-only dataset", "read-only field", "view-only hold", "no auto-edit"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(editor), QLatin1String(cause))))
+            << QString::fromLatin1(editor) << QString::fromLatin1(cause);
+  }
+  void editorsTakingNoInputLookReadOnly() {
+    QFETCH(QString, editor);
+    QFETCH(QString, cause);
+    QWidget *w = nullptr;
+    std::function<void(bool)> ownReadOnly, autoEdit;
+    QString field;
+    const auto bind = [&](auto *e, const QString &name) {
+      add(e, name);
+      ownReadOnly = [e](bool on) { e->setEditorReadOnly(on); };
+      autoEdit = [e](bool on) { e->setAutoEdit(on); };
+      field = name;
+      w = e;
+    };
+    if (editor == QLatin1String("edit")) bind(new DBEdit, QStringLiteral("LNAME"));
+    if (editor == QLatin1String("memo")) bind(new DBMemo, QStringLiteral("COMMENTS"));
+    if (editor == QLatin1String("picker")) bind(new DBDateTimePicker(PickerKind::Date), QStringLiteral("SCHMOVDATE"));
+    const QColor white = form->palette().color(QPalette::Base), face = form->palette().color(QPalette::Window);
+    QVERIFY(white != face);
+    const auto base = [&] { return w->palette().color(QPalette::Base); };
+    QCOMPARE(base(), white);
+    std::unique_ptr<DataSet::ViewOnlyHold> hold;
+    const auto setCause = [&](bool on) {
+      if (cause == QLatin1String("own setting")) ownReadOnly(on);
+      if (cause == QLatin1String("read-only dataset")) {
+        ds->setReadOnly(on);
+        ds->setRecNo(on ? 1 : 0);  // the controls hear of it with the next change
+      }
+      if (cause == QLatin1String("read-only field")) {
+        ds->fieldByName(field).setReadOnly(on);
+        ds->setRecNo(on ? 1 : 0);
+      }
+      if (cause == QLatin1String("view-only hold")) {
+        if (on) hold = std::make_unique<DataSet::ViewOnlyHold>(*ds, QStringLiteral("viewing only"));
+        else hold.reset();
+      }
+      if (cause == QLatin1String("no auto-edit")) autoEdit(!on);
+    };
+    setCause(true);
+    QCOMPARE(base(), face);
+    setCause(false);
+    QCOMPARE(base(), white);
+    if (cause == QLatin1String("no auto-edit")) {
+      // Once something else put the record into edit, it takes input.
+      autoEdit(false);
+      QCOMPARE(base(), face);
+      ds->edit();
+      QCOMPARE(base(), white);
+      ds->cancel();
+      QCOMPARE(base(), face);
+      autoEdit(true);
+    }
+    // The screen's own colour stays, read-only or not.
+    QPalette own = w->palette();
+    own.setColor(QPalette::Base, Qt::cyan);
+    w->setPalette(own);
+    setCause(true);
+    QCOMPARE(base(), QColor(Qt::cyan));
+    setCause(false);
+    QCOMPARE(base(), QColor(Qt::cyan));
+  }
+
+  // Without auto-edit a key begins no edit while the record browses.
+  void withoutAutoEditAKeyBeginsNoEdit() {
+    auto *edit = add(new DBEdit, QStringLiteral("LNAME"));
+    edit->setAutoEdit(false);
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("XY"));
+    QCOMPARE(ds->state(), DataSetState::Browse);
+    QCOMPARE(edit->text(), QStringLiteral("ADAMS"));
+    ds->edit();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("XY"));
+    QCOMPARE(ds->fieldByName(QStringLiteral("LNAME")).asString(), QStringLiteral("ADAMSXY"));
+    ds->cancel();
   }
 
   void aRefusedEditIsReportedAndTheValueComesBack() {

@@ -253,18 +253,31 @@ class TestDataGrid : public QObject {
     QVERIFY(again.isAccepted());
   }
 
+  // A move the dataset refuses keeps the grid on its row, the edit kept:
+  // a pending edit without a decision (the dataset posts nothing on the
+  // way), or one whose decision's save fails.
+  void aMoveTheDataSetRefusesKeepsTheRow_data() {
+    QTest::addColumn<bool>("decision");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no decision") << false << QStringLiteral("refused while a record is being edited");
+    QTest::newRow("a decision whose save fails") << true << QStringLiteral("NOT NULL");
+  }
   void aMoveTheDataSetRefusesKeepsTheRow() {
+    QFETCH(bool, decision);
+    QFETCH(QString, message);
     ds->open();
     ds->setRecNo(1);
     ds->edit();
     ds->fieldByName(QStringLiteral("MOVENO")).clear();  // NOT NULL: the post fails
+    if (decision) ds->onBeforeRowChange = [](hv::db::DataSet &d) { d.post(); };
     ScopedMessageResponder answers;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(3, 3));
     QTRY_COMPARE(grid->currentIndex().row(), 1);
     QCOMPARE(ds->recNo(), 1);
     QCOMPARE(ds->state(), hv::db::DataSetState::Edit);
     QCOMPARE(answers.requests().size(), 1);
-    QVERIFY(answers.texts().first().contains(QStringLiteral("NOT NULL"), Qt::CaseInsensitive));
+    QVERIFY2(answers.texts().first().contains(message, Qt::CaseInsensitive), qPrintable(answers.texts().first()));
+    ds->onBeforeRowChange = nullptr;
     ds->cancel();
   }
 
