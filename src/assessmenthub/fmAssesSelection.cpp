@@ -48,6 +48,7 @@ constexpr char kCustodyTable[] = "KRCUSTODYASSESS";
 constexpr char kNoRecordsToView[] = "No records to view";
 constexpr char kNoRecordsAvailable[] = "There are no records available to view.";
 constexpr char kConfirmDelete[] = "Are you sure you want to delete the selected record?";
+constexpr char kInterviewGone[] = "This interview no longer exists: another user has deleted it.";
 
 TdtmKarrow &dm() { return *dtmKarrow; }
 bool fa(const QString &level) { return level.trimmed() == QLatin1String("FA"); }
@@ -372,6 +373,16 @@ void TfrmAssesSelection::actViewRecordExecute() {
       return;
     }
     hv::ui::ScreenCursorOverride wait(Qt::WaitCursor);
+    // The list was read when the window opened: the interview is read
+    // again as stored, and one another workstation has deleted meanwhile
+    // is told, with the list as it now stands.
+    const QString key = text(row, "UNIQUEKEY");
+    RefreshAndRelocate(&row);
+    if (!hasRows(row) || text(row, "UNIQUEKEY") != key) {
+      hv::ui::setScreenCursor(Qt::ArrowCursor);
+      hv::ui::warningBox(QLatin1String(kInterviewGone));
+      return;
+    }
     audit(row, "ECSOID", etView, kAssessmentAuditTable, "View Assessment Record");
     OpenRecord();
   } catch (...) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "assessments/assessmentreports.h"
+#include "assessments/common/assessmentcommon.h"
 #include "assessments/memodialog.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/jail/errorlog.h"
@@ -458,11 +459,13 @@ void TfrmKRInmateAssessment::actPrintUpdate() { actPrint->setEnabled(CanPrintAss
 void TfrmKRInmateAssessment::done(int r) {
   if (!closing_) {
     closing_ = true;
-    try {
-      FinishAssessmentOnClose(row(), CanEditAssessment(*dtmKarrow));
-    } catch (const std::exception &e) {
-      // The row stays in edit in the booking data module; the form closes.
-      warn(e, "FormClose");
+    // Exit, the close box and Alt+F4 alike: a save that fails keeps the
+    // form open with the officer's answers and the row's lock, unless the
+    // officer chooses to close without saving.
+    if (!MayCloseInterview(row(), CanEditAssessment(*dtmKarrow),
+                           [this](const std::exception &e) { warn(e, "FormClose"); })) {
+      closing_ = false;
+      return;
     }
   }
   TOrnThemeForm::done(r);

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "assessments/assessmentrecord.h"
+#include "assessments/common/assessmentcommon.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/jail/errorlog.h"
 #include "platform/db/dataset.h"
@@ -93,6 +94,17 @@ void TfrmClassificationInterview::FormShow() {
 
 void TfrmClassificationInterview::Exit1Click() { close(); }
 
+void TfrmClassificationInterview::done(int r) {
+  if (!closing_ && dsDataSource) {
+    closing_ = true;
+    const bool leave = hv::assessments::MayCloseInterview(*dsDataSource, canEdit_,
+                                                          [](const std::exception &e) { reportError(e, "FormClose"); });
+    closing_ = false;
+    if (!leave) return;
+  }
+  QDialog::done(r);
+}
+
 void TfrmClassificationInterview::ClassificationInterviewForm1Click() {
   if (xbEdit) return;
   try {
@@ -138,16 +150,9 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     form->cmpFormDesigner = new hv::forms::TFormDesigner(form->view(), form);
     form->xscPrintInfo = printInfo;
     form->xTransLogCall = std::move(printAudit);
+    form->setCanEdit(canEdit);
     form->setVisible(false);
     form->exec();
-    // Closing posts what the officer entered; a viewer's row is never
-    // written.
-    if (editing(dataSet)) {
-      if (canEdit)
-        dataSet->post();
-      else
-        dataSet->cancel();
-    }
   } catch (...) {
     cleanUp();
     throw;

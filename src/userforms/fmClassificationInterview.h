@@ -41,6 +41,14 @@ class TfrmClassificationInterview : public QDialog {
   void ClassificationInterviewForm1Click();
   // Runs a handler an event of the stored form is bound to.
   void callHandler(const QString &handler);
+  // Whether closing may save what the officer entered (else it is
+  // cancelled: a viewer's row is never written).
+  void setCanEdit(bool on) { canEdit_ = on; }
+
+  // Exit and the close box: the row is saved, or cancelled for a viewer;
+  // a save that fails keeps the form open with the officer's entries and
+  // the row's lock, unless the officer chooses to close without saving.
+  void done(int r) override;
 
  protected:
   void showEvent(QShowEvent *e) override;
@@ -53,6 +61,8 @@ class TfrmClassificationInterview : public QDialog {
   std::vector<std::unique_ptr<TNvUserFormLookupDisplay>> lookupColumns_;
   std::unique_ptr<TNvUserFormLookup> empLookup_;
   bool shown_ = false;
+  bool canEdit_ = true;
+  bool closing_ = false;
 };
 
 // Opens the interview over a stored form (its FORM_DFM field) and the data

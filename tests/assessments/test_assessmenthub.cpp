@@ -4,16 +4,25 @@
 // custody classifications of each type with the booking's current level.
 #include <QTest>
 
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTimer>
+
 #include "assessmenthub/fmAssesSelection.h"
+#include "assessments/fmKRInmateAssessment.h"
 #include "assessments/custody/fmInitialCustody.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "inmatedetails_fixture.h"
+#include "interviewclose_fixture.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
+#include "support/failingwrites.h"
 #include "support/testprogram.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using hv::ui::ScopedMessageResponder;
@@ -36,14 +45,15 @@ class TestAssessmentHub : public QObject {
       *r = QStringLiteral("FA");
     dm().xsKRCLASSIAccessLevel = classification ? QStringLiteral("FA") : QStringLiteral("XX");
   }
-  std::unique_ptr<TfrmAssesSelection> openHub(bool custody) {
+  // `prea`: the interviews open in the PREA version.
+  std::unique_ptr<TfrmAssesSelection> openHub(bool custody, bool prea = false) {
     dm().xbCustodyAssessment = custody;
     if (custody)
       SetParamsAndOpenMany({&dm().qryKRCUSTODYASSESS, &dm().qryAllCurrentCharges}, QStringLiteral("BookNo"), bookNo);
     else
       SetParamsAndOpen(&dm().qryAsses, QStringLiteral("BookNo"), bookNo);
     if (custody) SetParamsAndOpen(&dm().qryPriorConvictions, QStringLiteral("ECSOID"), ecsoid);
-    auto w = std::make_unique<TfrmAssesSelection>(true, false);
+    auto w = std::make_unique<TfrmAssesSelection>(true, prea);
     w->show();
     QApplication::processEvents();
     hv::ui::Action::updateAll();
@@ -55,12 +65,18 @@ class TestAssessmentHub : public QObject {
     s->openBooking(bookNo, false);
     ecsoid = dm().xsKRMNINO;
   }
+  // Record locks held on the interview `key` (the lock database's tables).
+  int locks(const QString &key) {
+    return s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                    {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}});
+  }
   // Closes the next window that comes up (the opened record).
   void closeNextWindow(QWidget *except) {
     hv::test::whenModal([](QWidget *w) { w->close(); }, except);
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
     s = std::make_unique<InmateSuite>();
     bookNo = s->demoBooking(false);
@@ -185,6 +201,136 @@ class TestAssessmentHub : public QObject {
     const bool yes = answer == hv::ui::mrYes;
     QCOMPARE(interviews(), before - (yes ? 1 : 0));
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Delete Assessment Record")), yes ? 1 : 0);
+  }
+
+  // The housing interview and its PREA version, opened by View: the
+  // officer types a bond and ticks Parole, then leaves by Exit or the close
+  // box (what Alt+F4 sends too) while the disk is full (the jail database,
+  // and the record locks too where the officer stays). The save fails: its
+  // message once, then
+  // the question; No keeps the form open with the answers on screen and
+  // the row locked by this workstation, so another one is refused, and
+  // once the disk takes writes the same way out stores them. Yes closes
+  // without saving: nothing stored, the lock let go.
+  void failedSaveOnClosingKeepsTheInterview_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("discard");
+    for (bool prea : {false, true})
+      for (const char *way : {"exit", "close box"})
+        for (bool discard : {false, true})
+          QTest::addRow("%s, %s, %s", prea ? "PREA" : "housing", way, discard ? "close without saving" : "stay")
+              << prea << QString::fromLatin1(way) << discard;
+  }
+  void failedSaveOnClosingKeepsTheInterview() {
+    QFETCH(bool, prea);
+    QFETCH(QString, way);
+    QFETCH(bool, discard);
+    useBookingWithInterviews();
+    grant(true);
+    auto w = openHub(false, prea);
+    TNvMSQuery &row = dm().qryAsses;
+    const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString column = prea ? QStringLiteral("OfficerName") : QStringLiteral("BOND");
+    auto stored = [&] {
+      return s->scalar(QStringLiteral("SELECT COALESCE(PAROLE, 0) FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}})
+                 .toBool() &&
+             s->scalar(QStringLiteral("SELECT %1 FROM KRASSES WHERE UNIQUEKEY = :K").arg(column), {{"K", key}})
+                     .toString()
+                     .toDouble() == 77;
+    };
+    QVERIFY(!stored());
+    bool opened = false;
+    assessments_test::FullDiskLeave result;
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *form = qobject_cast<TfrmKRInmateAssessment *>(d);
+          QVERIFY(form);
+          opened = true;
+          const auto leave = qScopeGuard([form] {
+            if (form->isVisible()) {
+              dtmKarrow->qryAsses.cancel();
+              form->done(hv::ui::mrAbort);
+            }
+          });
+          auto *typed = qobject_cast<hv::ui::DBEdit *>(form->Editor(column));
+          auto *parole = qobject_cast<QAbstractButton *>(form->Editor(QStringLiteral("PAROLE")));
+          QVERIFY(typed && parole);
+          typed->setFocus();
+          QTest::keyClicks(typed, QStringLiteral("77"));
+          QTest::mouseClick(parole, Qt::LeftButton, {}, QPoint(8, parole->height() / 2));
+          QCOMPARE(row.state(), hv::db::DataSetState::Edit);
+          QCOMPARE(locks(key), 1);
+          auto leaveBy = [&] {
+            if (way == QLatin1String("exit"))
+              QTest::mouseClick(form->MainMenu, Qt::LeftButton, {},
+                                form->MainMenu->actionGeometry(form->actExit).center());
+            else
+              static_cast<QWidget *>(form)->close();
+          };
+          result = assessments_test::leaveOnAFullDisk(form, discard, leaveBy, [&] {
+            // The answers on screen and in the row, under this
+            // workstation's lock.
+            QCOMPARE(row.state(), hv::db::DataSetState::Edit);
+            QCOMPARE(typed->text(), QStringLiteral("77"));
+            QVERIFY(parole->isChecked());
+            QCOMPARE(locks(key), 1);
+            QVERIFY(!row.HeldLockName().isEmpty());
+            QVERIFY(!stored());
+          });
+        },
+        w.get());
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    QVERIFY(opened);
+    assessments_test::checkFullDiskLeave(
+        result,
+        (prea ? QStringLiteral("TfrmKRInmateAssessment_PREA") : QStringLiteral("TfrmKRInmateAssessment")) +
+            QStringLiteral(".FormClose"),
+        discard);
+    QCOMPARE(stored(), !discard);
+    QCOMPARE(row.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(locks(key), 0);
+  }
+
+  // Another workstation deletes the interview while the list shows it:
+  // View reads it again, says it is gone and shows the list as it now
+  // stands; no interview opens and no view row is written.
+  void viewOfAnInterviewDeletedElsewhere() {
+    useBookingWithInterviews();
+    grant(true);
+    auto w = openHub(false);
+    TNvMSQuery &row = dm().qryAsses;
+    const int listed = row.recordCount();
+    QVERIFY(listed > 0);
+    const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->suite().connectionString(QStringLiteral("JAIL")));
+      hv::test::ownSql([&] {
+        return other.execute(QStringLiteral("DELETE FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}});
+      });
+    }
+    // An interview window that opens all the same is closed again.
+    bool opened = false;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, this, [&opened, hub = w.get()] {
+      QWidget *m = QApplication::activeModalWidget();
+      if (!m || m == hub) return;
+      opened = true;
+      dtmKarrow->qryAsses.cancel();
+      m->close();
+    });
+    watch.start();
+    ScopedMessageResponder answers({hv::ui::mrOk});
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    watch.stop();
+    QVERIFY(!opened);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("This interview no longer exists: another user has deleted it.")});
+    QCOMPARE(row.recordCount(), listed - 1);
+    QVERIFY(!row.locate(QStringLiteral("UNIQUEKEY"), key));
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("View Assessment Record")), 0);
   }
 
   void custodyModeShowsItsCommands() {

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolBar>
 
 #include "assessmenthub/fmAssesSelection.h"
@@ -17,9 +18,11 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "inmatedetails_fixture.h"
+#include "interviewclose_fixture.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
+#include "support/failingwrites.h"
 #include "support/uitest.h"
 #include "userforms/componentstream.h"
 #include "userforms/dmUserDefForms.h"
@@ -88,6 +91,7 @@ class TestHubUserForm : public QObject {
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
     s = std::make_unique<InmateSuite>();
     bookNo = s->demoBooking(false);
@@ -160,6 +164,71 @@ class TestHubUserForm : public QObject {
     QVERIFY(shown);
     QCOMPARE(nokName(key), addEdit ? QStringLiteral("Brown") : QStringLiteral("Smith"));
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("View Assessment Record")), 1);
+  }
+
+  // The site's form, left by Exit or the close box while the disk is full:
+  // the save's message once, then the question; No keeps the form open
+  // with the typed name and the row's lock, and once the disk takes writes
+  // the same way out stores it; Yes closes without saving and lets the
+  // lock go.
+  void failedSaveOnClosingKeepsTheSiteForm_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("discard");
+    for (const char *way : {"exit", "close box"})
+      for (bool discard : {false, true})
+        QTest::addRow("%s, %s", way, discard ? "close without saving" : "stay") << QString::fromLatin1(way) << discard;
+  }
+  void failedSaveOnClosingKeepsTheSiteForm() {
+    QFETCH(QString, way);
+    QFETCH(bool, discard);
+    rights(true);
+    const QString key = addInterview(QStringLiteral("Smith"));
+    chooseForm(kDemoForm);
+    auto w = openHub();
+    TNvMSQuery &row = dm().qryAsses;
+    QVERIFY(row.locate(QStringLiteral("UNIQUEKEY"), key));
+    auto locks = [&] {
+      return s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                      {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}});
+    };
+    bool shown = false;
+    assessments_test::FullDiskLeave result;
+    hv::test::whenModal([&](QWidget *win) {
+      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
+      QVERIFY(form);
+      shown = true;
+      const auto leave = qScopeGuard([form] {
+        if (form->isVisible()) {
+          dtmKarrow->qryAsses.cancel();
+          form->done(0);
+        }
+      });
+      auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
+      QVERIFY(name);
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClicks(name, QStringLiteral("Brown"));
+      QCOMPARE(row.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(locks(), 1);
+      auto leaveBy = [&] {
+        if (way == QLatin1String("exit"))
+          form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+        else
+          form->close();
+      };
+      result = assessments_test::leaveOnAFullDisk(form, discard, leaveBy, [&] {
+        QCOMPARE(row.state(), hv::db::DataSetState::Edit);
+        QCOMPARE(name->text(), QStringLiteral("Brown"));
+        QCOMPARE(locks(), 1);
+        QCOMPARE(nokName(key), QStringLiteral("Smith"));
+      });
+    }, w.get());
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    QVERIFY(shown);
+    assessments_test::checkFullDiskLeave(result, QStringLiteral("TfrmClassificationInterview.FormClose"), discard);
+    QCOMPARE(nokName(key), discard ? QStringLiteral("Smith") : QStringLiteral("Brown"));
+    QCOMPARE(row.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(locks(), 0);
   }
 
   void storedFormsBeyondWhatAFormHoldsAreRefused_data() {

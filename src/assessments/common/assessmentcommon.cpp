@@ -20,11 +20,37 @@ void WarnHandlerError(const QString &where, const std::exception_ptr &error) {
 
 }  // namespace hv::assessments
 
+#include "assessments/assessmentrecord.h"
 #include "booking_data/dmKarrow.h"
+#include "platform/db/dataset.h"
 #include "foundation/spelling/spellcheck.h"
 #include "platform/ui/spell/spellcheckdialog.h"
 
 namespace hv::assessments {
+
+bool MayCloseInterview(hv::db::DataSet &row, bool canEdit, const std::function<void(const std::exception &)> &report) {
+  try {
+    FinishAssessmentOnClose(row, canEdit);
+    return true;
+  } catch (const std::exception &e) {
+    report(e);
+  }
+  const auto pending = [&row] {
+    return row.state() == hv::db::DataSetState::Edit || row.state() == hv::db::DataSetState::Insert;
+  };
+  // The interview could not be saved: the officer's answers are still in
+  // the row, under its lock.
+  if (!pending()) return true;
+  if (hv::ui::messageDlg(QStringLiteral("The interview could not be saved. Close without saving the changes?"),
+                         hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo, hv::ui::mbNo) != hv::ui::mrYes)
+    return false;
+  try {
+    row.cancel();
+  } catch (const std::exception &e) {
+    report(e);
+  }
+  return !pending();
+}
 
 void AttachSpellChecker(QWidget *control) {
   if (dtmSpellCheck && dtmKarrow) dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, control);

@@ -5,6 +5,8 @@
 // " / procedure: " and the handler.
 #include <QString>
 
+#include <functional>
+
 #include <exception>
 
 namespace hv::assessments {
@@ -17,8 +19,20 @@ void WarnHandlerError(const QString &where, const std::exception_ptr &error = st
 }  // namespace hv::assessments
 
 class QWidget;
+namespace hv::db {
+class DataSet;
+}
 
 namespace hv::assessments {
+
+// Closing an interview over its assessment row (the housing and needs
+// interview, its PREA version, a site's own form), whichever way the
+// officer leaves: the row's edit ends as FinishAssessmentOnClose says. A
+// save that fails is told once through `report`, and the officer chooses:
+// stay, with the values on screen and the record lock held, to try again,
+// or close without saving (the edit cancelled, its lock let go). True
+// when the window may close.
+bool MayCloseInterview(hv::db::DataSet &row, bool canEdit, const std::function<void(const std::exception &)> &report);
 
 // Live spell checking of a comments field for the officer of the booking
 // side (when the spelling module is there).
