@@ -3,6 +3,9 @@
 // row a save writes into.
 #include <QTest>
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
@@ -12,6 +15,7 @@
 #include "support/programinsuite.h"
 #include "support/serverdouble.h"
 #include "support/suite_fixture.h"
+#include "tds/tdstestserver.h"
 #include "userforms/componentstream.h"
 #include "userforms/dmUserDefForms.h"
 #include "userforms/userformview.h"
@@ -258,17 +262,38 @@ class TestUserDefForms : public QObject {
   // Two administrators design the same form: A saves first; B, who opened
   // it before A's save, is told and writes nothing. Saved again from a
   // fresh opening, B's design goes in.
+  void aFormChangedSinceItWasOpenedIsNotOverwritten_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("embedded suite") << false;
+    // Both programs through the FreeTDS driver to the TDS test server
+    // (tests/support/tds), as at a site.
+    QTest::newRow("SQL Server") << true;
+  }
   void aFormChangedSinceItWasOpenedIsNotOverwritten() {
-    const QString key = QStringLiteral("TwoDesignersForm000001");
-    hv::db::Connection other;  // A's program
-    other.setConnectionString(suite_.jailConnectionString());
+    QFETCH(bool, sqlServer);
+    const QString key = sqlServer ? QStringLiteral("TwoDesignersOnServer01") : QStringLiteral("TwoDesignersForm000001");
+    std::unique_ptr<hv::test::TdsTestServer> server;
+    QString connectionString = suite_.jailConnectionString();
+    if (sqlServer) {
+      server = std::make_unique<hv::test::TdsTestServer>(QFileInfo(suite_.databaseFile(QStringLiteral("JAIL"))).absolutePath());
+      HV_NEED_TDS_SERVER(*server);
+      server->declareColumn(QStringLiteral("cfg_userdef_forms"), QStringLiteral("FORM_DFM"), QStringLiteral("image"));
+      connectionString = server->connectionString(QStringLiteral("JAIL"));
+    }
+    hv::db::Connection mine, other;  // B's program and A's
+    mine.setConnectionString(connectionString);
+    other.setConnectionString(connectionString);
+    TNvMSQuery forms;
+    forms.setConnection(&mine);
+    forms.setSqlText(QStringLiteral("SELECT * FROM cfg_userdef_forms WHERE FORM_TYPE = :FORM_TYPE"));
+    forms.paramByName(QStringLiteral("FORM_TYPE")).value = 1;
     other.execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) "
                                  "VALUES (1, 'Two Designers', :F, :K)"),
                   {{QStringLiteral("F"), hv::forms::writeComponentStream(FormWithLabelAt(8, 8))}, {QStringLiteral("K"), key}});
-    forms_->refresh();
-    QVERIFY(forms_->locate(QStringLiteral("UNIQUEKEY"), key));
+    forms.open();
+    QVERIFY(forms.locate(QStringLiteral("UNIQUEKEY"), key));
     QByteArray stream;
-    QVERIFY(UserDefForms().LoadFormStream(stream, &forms_->fieldByName(QStringLiteral("FORM_DFM"))));
+    QVERIFY(UserDefForms().LoadFormStream(stream, &forms.fieldByName(QStringLiteral("FORM_DFM"))));
     const QByteArray byA = hv::forms::writeComponentStream(FormWithLabelAt(96, 8));
     other.execute(QStringLiteral("UPDATE cfg_userdef_forms SET FORM_DFM = :F WHERE UNIQUEKEY = :K"),
                   {{QStringLiteral("F"), byA}, {QStringLiteral("K"), key}});
@@ -280,18 +305,28 @@ class TestUserDefForms : public QObject {
     }
     QCOMPARE(storedForm(key), byA);
     // The row is left as it was found: not in edit, not locked.
-    QCOMPARE(forms_->state(), hv::db::DataSetState::Browse);
-    QVERIFY(forms_->HeldLockName().isEmpty());
+    QCOMPARE(forms.state(), hv::db::DataSetState::Browse);
+    QVERIFY(forms.HeldLockName().isEmpty());
     // Opened again, the form saves, and saves again.
-    forms_->refresh();
-    QVERIFY(forms_->locate(QStringLiteral("UNIQUEKEY"), key));
-    QVERIFY(UserDefForms().LoadFormStream(stream, &forms_->fieldByName(QStringLiteral("FORM_DFM"))));
+    forms.refresh();
+    QVERIFY(forms.locate(QStringLiteral("UNIQUEKEY"), key));
+    QVERIFY(UserDefForms().LoadFormStream(stream, &forms.fieldByName(QStringLiteral("FORM_DFM"))));
     QCOMPARE(stream, byA);
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY(UserDefForms().SaveForm(1, FormWithLabelAt(448, 496)));
     QVERIFY(UserDefForms().SaveForm(1, FormWithLabelAt(448, 504)));
     QCOMPARE(boxes.requests().size(), 0);
     QCOMPARE(hv::forms::readComponentStream(storedForm(key)), FormWithLabelAt(448, 504));
+    forms.close();
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      // B's refused save and his two saves each under the row's lock; the
+      // updates are A's and B's two saves: none from the refused one.
+      QCOMPARE(server->requests().filter(QStringLiteral("CREATE TABLE [tempdb].[dbo].[##LOCK-")).size(), 3);
+      QCOMPARE(server->requests().filter(QRegularExpression(QStringLiteral("^(BATCH|RPC).*UPDATE .*cfg_userdef_forms"),
+                                                            QRegularExpression::CaseInsensitiveOption)).size(), 3);
+    }
   }
 
   // The same on a site's SQL Server: under the row's lock the stored form
