@@ -105,6 +105,9 @@ ALLOWED_FORMS = [
     # ('TypeId'), which SQL Server reads as an alias and the grammar refuses.
     r"SELECT c\.user_type_id 'TypeId' FROM sys\.columns c INNER JOIN sys\.types t ON c\.user_type_id = "
     r"t\.user_type_id WHERE c\.object_id = OBJECT_ID\('[^']*'\) and c\.Name = 'Attachment'",
+    # An object dropped when it exists, as every SQL Server takes it (DROP
+    # ... IF EXISTS is refused below); the grammar cannot read T-SQL's IF.
+    r"IF OBJECT_ID\('[\w.\[\]#-]+'(?:, '\w+')?\) IS NOT NULL DROP (?:TABLE|VIEW|PROCEDURE|FUNCTION) [\w.\[\]#-]+",
 ]
 
 # EXEC/EXECUTE of a procedure with named or positional arguments, or the
@@ -327,17 +330,24 @@ def refused_forms(lexed):
     return found
 
 
+def upper_words(lexed):
+    """The words outside literals upper-cased, the symbols as they are."""
+    return [t.upper() if kind == "word" else t for kind, t in lexed.code]
+
+
+def keyword_places(lexed, keyword):
+    """Where the word `keyword` stands outside literals and names."""
+    return [k for k, (kind, t) in enumerate(lexed.code) if kind == "word" and t.upper() == keyword]
+
+
 def sqlite_ddl(lexed):
     """SQLite's forms of CREATE that SQL Server lacks: CREATE TABLE x AS
     SELECT (SQL Server writes SELECT ... INTO x) and IF NOT EXISTS after
     CREATE TABLE or CREATE INDEX (SQL Server tests IF OBJECT_ID(...) IS
     NULL, or sys.indexes, before it)."""
     found = []
-    code = lexed.code
-    words = [t.upper() if kind == "word" else t for kind, t in code]
-    for k, w in enumerate(words):
-        if w != "CREATE" or code[k][0] != "word":
-            continue
+    words = upper_words(lexed)
+    for k in keyword_places(lexed, "CREATE"):
         j = k + 1
         while j < len(words) and words[j] in ("UNIQUE", "CLUSTERED", "NONCLUSTERED", "TEMP", "TEMPORARY"):
             j += 1
@@ -353,9 +363,23 @@ def sqlite_ddl(lexed):
         for m in range(j + 1, len(words)):
             if words[m] in ("(", ";"):
                 break
-            if words[m] == "AS" and code[m][0] == "word":
+            if words[m] == "AS" and lexed.code[m][0] == "word":
                 found.append("CREATE TABLE x AS SELECT is SQLite's: SQL Server writes SELECT ... INTO x FROM ...")
                 break
+    return found
+
+
+def drop_if_exists(lexed):
+    """DROP ... IF EXISTS (a table, view, index, procedure, ..., or a
+    column or constraint in ALTER TABLE): SQL Server has it from 2016 on
+    only, and a site's server may be older; it tests for the object first
+    (IF OBJECT_ID('x') IS NOT NULL DROP TABLE x)."""
+    found = []
+    words = upper_words(lexed)
+    for k in keyword_places(lexed, "DROP"):
+        if words[k + 1:k + 3] == ["IF", "EXISTS"] or words[k + 2:k + 4] == ["IF", "EXISTS"]:
+            found.append("DROP ... IF EXISTS needs SQL Server 2016: test for the object first "
+                         "(IF OBJECT_ID('x') IS NOT NULL DROP TABLE x)")
     return found
 
 
@@ -419,7 +443,7 @@ def check(sql):
     if normalized(sql) in ALLOWED or any(re.fullmatch(f, normalized(sql)) for f in ALLOWED_FORMS):
         return []
     lexed = lex(sql)
-    problems = refused_forms(lexed) + sqlite_ddl(lexed)
+    problems = refused_forms(lexed) + sqlite_ddl(lexed) + drop_if_exists(lexed)
     text = lexed.text()
     if re.match(r"\s*(EXEC(UTE)?\b|\{)", text, re.IGNORECASE):
         if not PROCEDURE_CALL.match(text):
@@ -531,6 +555,14 @@ SELF_TEST = [
     ("CREATE TABLE KRMOVE_OLD (MOVENO varchar(15), NOTE varchar(10) DEFAULT 'AS')", True),
     ("SELECT * INTO CFGFACI_SAVED FROM CFGFACI", True),
     ("CREATE INDEX IX_KRMOVE_MOVENO ON KRMOVE (MOVENO)", True),
+    # DROP ... IF EXISTS is SQL Server 2016's; the test for the object before it is every version's.
+    ("DROP TABLE IF EXISTS KARROW", False),
+    ("DROP VIEW IF EXISTS KARROW_ALL", False),
+    ("ALTER TABLE KARROW DROP COLUMN IF EXISTS OLDNOTE", False),
+    ("IF OBJECT_ID('KARROW') IS NOT NULL DROP TABLE KARROW", True),
+    ("IF OBJECT_ID('tempdb..#KARROW', 'U') IS NOT NULL\nDROP TABLE #KARROW", True),
+    ("DROP TABLE KARROW", True),
+    ("ALTER TABLE KARROW DROP COLUMN OLDNOTE", True),
 ]
 
 

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "devices/reports/nvcrystalex.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -12,6 +14,10 @@
 #include "userforms/componentstream.h"
 
 TdtmUserDefForms *dtmUserDefForms = nullptr;
+
+const char *const kFormChangedMeanwhile =
+    "This form has been changed by another user since you opened it. Your design was not saved; close the designer "
+    "and open the form again.";
 
 TdtmUserDefForms &UserDefForms() {
   if (!dtmUserDefForms) dtmUserDefForms = new TdtmUserDefForms(QCoreApplication::instance());
@@ -45,6 +51,24 @@ bool SafeReportFile(const QString &fileName) {
   for (const QString &p : parts)
     if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..") || p.contains(u':')) return false;
   return true;
+}
+
+// The form the row of `key` holds in the data set's table now, read
+// afresh on the data set's connection (empty for a null form).
+QByteArray StoredForm(hv::db::DataSet &ds, const QString &fieldName, const QString &key) {
+  hv::db::Connection *connection = ds.connection();
+  if (!connection || ds.updatingTable().isEmpty())
+    throw std::runtime_error("The stored form's table is not known; it cannot be saved.");
+  const hv::db::ResultSet rs = connection->select(
+      QStringLiteral("SELECT [%1] FROM %2 WHERE UNIQUEKEY = :K").arg(fieldName, ds.updatingTable()),
+      {{QStringLiteral("K"), key}});
+  if (rs.rows.empty())
+    throw std::runtime_error(QStringLiteral("The stored form %1 is no longer in the form list.").arg(key).toStdString());
+  int column = 0;
+  for (int i = 0; i < rs.columns.size(); ++i)
+    if (rs.columns[i].name.compare(fieldName, Qt::CaseInsensitive) == 0) column = i;
+  const QVariant value = rs.rows.front().value(column);
+  return value.isNull() ? QByteArray() : value.toByteArray();
 }
 
 }  // namespace
@@ -113,9 +137,10 @@ bool TdtmUserDefForms::LoadFormStream(QByteArray &stream, hv::db::Field *formFie
   FCurrentFormFieldName = formField->fieldName();
   const hv::db::Field *key = ds ? ds->findField(QStringLiteral("UNIQUEKEY")) : nullptr;
   FCurrentFormKey = key ? key->asString() : QString();
-  if (formField->isNull()) return false;
-  stream = formField->asBytes();
-  return !stream.isEmpty();
+  FCurrentFormLoaded = formField->isNull() ? QByteArray() : formField->asBytes();
+  if (FCurrentFormLoaded.isEmpty()) return false;
+  stream = FCurrentFormLoaded;
+  return true;
 }
 
 bool TdtmUserDefForms::SaveForm(int formType, const hv::forms::StreamComponent &form) {
@@ -124,14 +149,25 @@ bool TdtmUserDefForms::SaveForm(int formType, const hv::forms::StreamComponent &
     hv::db::DataSet *ds = FCurrentFormDataSet;
     if (!ds || !ds->active()) throw std::runtime_error("No stored form is open to save into.");
     const QByteArray bytes = hv::forms::writeComponentStream(form);
+    bool editedHere = false;
     if (ds->state() != hv::db::DataSetState::Edit && ds->state() != hv::db::DataSetState::Insert) {
       if (!FCurrentFormKey.isEmpty() && !ds->locate(QStringLiteral("UNIQUEKEY"), FCurrentFormKey))
         throw std::runtime_error(
             QStringLiteral("The stored form %1 is no longer in the form list.").arg(FCurrentFormKey).toStdString());
       ds->edit();
+      editedHere = true;
+    }
+    // Under the row's lock: the row as stored now must be the form this
+    // design started from, or another designer's save would be lost.
+    if (ds->state() == hv::db::DataSetState::Edit && !FCurrentFormKey.isEmpty() &&
+        StoredForm(*ds, FCurrentFormFieldName, FCurrentFormKey) != FCurrentFormLoaded) {
+      if (editedHere) ds->cancel();
+      hv::ui::warningBox(QLatin1String(kFormChangedMeanwhile));
+      return false;
     }
     ds->fieldByName(FCurrentFormFieldName).setValue(bytes);
     ds->post();
+    FCurrentFormLoaded = bytes;
     return true;
   } catch (const std::exception &e) {
     hv::ui::errorBox(hv::ui::exceptionText(e) + QStringLiteral(" On TdtmUserDefForms.SaveForm"));

@@ -105,8 +105,11 @@ class TdtmUserDefForms : public QObject {
   // The stored form of the field's row: false for a null (never designed)
   // form. Either way that row becomes the one SaveForm writes.
   bool LoadFormStream(QByteArray &stream, hv::db::Field *formField);
-  // Writes the form into the row last loaded (found again by its key);
-  // reports an error itself and answers false.
+  // Writes the form into the row last loaded (found again by its key),
+  // under the row's lock. A form stored meanwhile by someone else (the row
+  // no longer holds what was loaded) is not overwritten: a warning says
+  // so, nothing is written and the answer is false. Reports an error
+  // itself and answers false.
   bool SaveForm(int formType, const hv::forms::StreamComponent &form);
   // Prints a filled-in form; true when the report ran.
   bool PrintUserForm(const TNvUserFormPrint &request);
@@ -124,7 +127,13 @@ class TdtmUserDefForms : public QObject {
   QPointer<hv::db::DataSet> FCurrentFormDataSet;
   QString FCurrentFormFieldName;
   QString FCurrentFormKey;
+  // What the row held when it was loaded, or last saved from here.
+  QByteArray FCurrentFormLoaded;
 };
+
+// The warning of a save refused because the stored form changed since it
+// was opened.
+extern const char *const kFormChangedMeanwhile;
 
 extern TdtmUserDefForms *dtmUserDefForms;
 TdtmUserDefForms &UserDefForms();

@@ -1,5 +1,6 @@
 #include "userforms/fmClassificationInterview.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -67,9 +68,20 @@ void TfrmClassificationInterview::showEvent(QShowEvent *e) {
 void TfrmClassificationInterview::keyPressEvent(QKeyEvent *e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     e->accept();
+    if (xbEdit) close();
     return;
   }
   QDialog::keyPressEvent(e);
+}
+
+void TfrmClassificationInterview::closeEvent(QCloseEvent *e) {
+  if (xbEdit && isVisible()) {
+    if (TfrmUserDefForms *designer = UserDefFormDesigner(); designer && !designer->MayEndDesign()) {
+      e->ignore();
+      return;
+    }
+  }
+  QDialog::closeEvent(e);
 }
 
 void TfrmClassificationInterview::FormShow() {

@@ -53,8 +53,12 @@ class TfrmClassificationInterview : public QDialog {
  protected:
   void showEvent(QShowEvent *e) override;
   // Esc is no way out of the form (it has no Cancel; Exit and the close
-  // box are): what the officer entered stays pending.
+  // box are): what the officer entered stays pending. In design mode it
+  // leaves the design as Exit does.
   void keyPressEvent(QKeyEvent *e) override;
+  // In design mode every way out (Exit, the close box, Esc, the
+  // designer's own) asks about unsaved design changes first.
+  void closeEvent(QCloseEvent *e) override;
 
  private:
   hv::forms::UserFormView *view_;

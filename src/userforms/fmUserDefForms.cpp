@@ -17,6 +17,7 @@
 
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/wayout.h"
 #include "userforms/componentinspector.h"
 #include "userforms/dmUserDefForms.h"
 #include "userforms/formclasses.h"
@@ -25,6 +26,8 @@
 
 using hv::forms::StreamComponent;
 using hv::forms::StreamValue;
+
+const char *const kSaveDesignQuestion = "Save changes to the form?";
 
 namespace {
 
@@ -365,6 +368,10 @@ void TfrmUserDefForms::cmpFormDesignerKeyDown(QKeyEvent *e) {
   else if (e->key() == Qt::Key_Delete && mods == Qt::ShiftModifier) eveCut();
   else if (e->key() == Qt::Key_Delete && mods == Qt::NoModifier) eveDelete();
   else if (e->key() == Qt::Key_S && mods == Qt::AltModifier) eveSave();
+  // Esc on the surface leaves the design as the form's Exit does.
+  else if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+    if (QWidget *form = cmpFormDesigner ? cmpFormDesigner->parentForm() : nullptr) form->close();
+  }
 }
 
 void TfrmUserDefForms::eveLock(bool fromMenu) {
@@ -434,8 +441,8 @@ void TfrmUserDefForms::mniSendToBackClick() {
   cmpFormDesigner->update();
 }
 
-void TfrmUserDefForms::eveSave() {
-  if (!cmpFormDesigner) return;
+bool TfrmUserDefForms::eveSave() {
+  if (!cmpFormDesigner) return false;
   resetPalette();
   hv::forms::UserFormView *view = cmpFormDesigner->view();
   const StreamComponent &root = view->root();
@@ -461,7 +468,28 @@ void TfrmUserDefForms::eveSave() {
                             QStringLiteral("\r\n"), Qt::SkipEmptyParts)));
     }
   }
-  UserDefForms().SaveForm(FFormType, view->root());
+  if (!UserDefForms().SaveForm(FFormType, view->root())) return false;
+  FSavedDesign = hv::forms::writeComponentStream(view->root());
+  return true;
+}
+
+bool TfrmUserDefForms::DesignChanged() const {
+  return cmpFormDesigner && hv::forms::writeComponentStream(cmpFormDesigner->view()->root()) != FSavedDesign;
+}
+
+bool TfrmUserDefForms::MayEndDesign() {
+  if (!DesignChanged()) return true;
+  hv::ui::MessageRequest question;
+  question.kind = hv::ui::MsgKind::Confirmation;
+  question.text = QLatin1String(kSaveDesignQuestion);
+  question.buttons = hv::ui::mbYesNoCancel;
+  question.defaultButton = hv::ui::mbYes;
+  // Over the designer, which stays on top of the form.
+  switch (hv::ui::messageDlg(question, this)) {
+    case hv::ui::mrYes: return eveSave();
+    case hv::ui::mrNo: return true;
+    default: return false;
+  }
 }
 
 void ShowUserDefFormDesigner(hv::forms::TFormDesigner *designer, QWidget *control, int formType,
@@ -477,6 +505,12 @@ void ShowUserDefFormDesigner(hv::forms::TFormDesigner *designer, QWidget *contro
     frmUserDefForms->FFormType = formType;
     frmUserDefForms->SetEnableDBComponents(dataSource != nullptr);
     frmUserDefForms->FormShow();
+    frmUserDefForms->FSavedDesign = hv::forms::writeComponentStream(designer->view()->root());
+    // The designer's close box and Esc leave the design as the form's Exit
+    // does: the form's closing decides.
+    hv::ui::setWayOut(frmUserDefForms, [designer = QPointer<hv::forms::TFormDesigner>(designer)] {
+      if (QWidget *form = designer ? designer->parentForm() : nullptr) form->close();
+    });
     // Beside the form it designs, not over it.
     frmUserDefForms->setFormPosition(hv::ui::FormPosition::Designed);
     PlaceDesignerBesideForm(frmUserDefForms, designer->parentForm());

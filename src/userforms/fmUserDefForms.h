@@ -59,7 +59,16 @@ class TfrmUserDefForms : public TOrnThemeForm {
   void cmpFormDesignerSelectControl(const QString &name);
   void cmpFormDesignerKeyDown(QKeyEvent *e);
   void cmpFormDesignerPlaceComponent(const QString &name);
-  void eveSave();
+  // Saves the design into its stored row; false when nothing was saved.
+  bool eveSave();
+  // Whether the design differs from what was opened or last saved.
+  bool DesignChanged() const;
+  // The decision of every way out of the design (the form's Exit, its
+  // close box and Esc, the designer's close box and Esc): unsaved changes
+  // ask "Save changes to the form?"; Yes saves (and stays when the save
+  // fails or is refused), No leaves them, Cancel stays. True when the
+  // designer may be left.
+  bool MayEndDesign();
   void eveLock(bool fromMenu);
   void eveAlign();
   void eveDelete();
@@ -94,7 +103,12 @@ class TfrmUserDefForms : public TOrnThemeForm {
   QStringList FHiddenProps, FDBTextFields, FDBMemoFields, FDBCheckFields, FDBComboFields, FDBImageFields, FDBRadioFields,
       FDBDateTimeFields, FDBLookUpFields;
   QList<QButtonGroup *> pageGroups_;
+  // The design as opened or last saved, in its stored form.
+  QByteArray FSavedDesign;
 };
+
+// The question of a way out over unsaved design changes.
+extern const char *const kSaveDesignQuestion;
 
 // Opens the designer window over a form unless one is open or no designer
 // is given. `dataSource` is the data set every data control is bound to.

@@ -11,6 +11,8 @@
 
 #include <csignal>
 
+#include "support/killchild.h"
+
 #include <functional>
 #include <memory>
 
@@ -575,7 +577,7 @@ class TestRelease : public QObject {
              1);
     reopenJail();  // the holder runs
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ReleaseRecovery")).toInt(), 1);
-    ::kill(pid_t(other.processId()), SIGKILL);
+    hv::test::killAtOnce(other);
     QVERIFY(other.waitForFinished(10000));
     // Its uncommitted work is gone; as if the person index had kept its
     // part of a commit, its flags say released.

@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <csignal>
 
+#include "support/killchild.h"
+
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/nvdatasets.h"
@@ -366,7 +368,7 @@ class TestMainWindow : public QObject {
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-lock"), suite->jailConnectionString(), key});
     QVERIFY(child.waitForReadyRead(20000));
     auto stop = qScopeGuard([&child, &q, key] {
-      ::kill(pid_t(child.processId()), SIGKILL);
+      hv::test::killAtOnce(child);
       child.waitForFinished();
       // The lock the dead program left is taken over by the next edit.
       if (q.locate(QStringLiteral("UNIQUEKEY"), key)) {

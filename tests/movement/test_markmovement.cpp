@@ -11,6 +11,8 @@
 #include <QSet>
 #include <csignal>
 
+#include "support/killchild.h"
+
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -215,7 +217,7 @@ class TestMarkMovement : public QObject {
     QVERIFY(child.waitForReadyRead(20000));
     {
       auto stop = qScopeGuard([&child] {
-        ::kill(pid_t(child.processId()), SIGKILL);
+        hv::test::killAtOnce(child);
         child.waitForFinished();
       });
       ScopedMessageResponder boxes;

@@ -9,6 +9,8 @@
 #include <QThread>
 
 #include <csignal>
+
+#include "support/killchild.h"
 #include <memory>
 
 #include "booking_data/dmKarrow.h"
@@ -82,7 +84,7 @@ class RowHeldElsewhere {
     ok_ = child_.waitForReadyRead(20000);
   }
   ~RowHeldElsewhere() {
-    ::kill(pid_t(child_.processId()), SIGKILL);
+    hv::test::killAtOnce(child_);
     child_.waitForFinished();
   }
   bool ok() const { return ok_; }

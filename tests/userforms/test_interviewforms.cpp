@@ -179,7 +179,11 @@ class TestInterviewForms : public QObject {
       QVERIFY(form);
       ran = true;
       act(form);
-      if (form->isVisible()) form->close();
+      if (form->isVisible()) {
+        // A design left unsaved is left so.
+        hv::ui::ScopedMessageResponder leave({hv::ui::mrNo});
+        form->close();
+      }
     });
     asses_->refresh();
     ShowClassificationInterview(edit, demoFormField(), asses_.get(), std::move(audit), print, employees_.get());
@@ -528,6 +532,129 @@ class TestInterviewForms : public QObject {
       QCOMPARE(form->findChild<QWidget *>(QStringLiteral("cbxLanguage"))->geometry().topLeft(), QPoint(120, 232));
       QCOMPARE(form->findChild<QWidget *>(QStringLiteral("DBComboBox1"))->geometry(), QRect(120, 264, 185, 21));
     });
+  }
+
+  // Every way out of the design (the form's Exit, its close box and Esc,
+  // the designer's close box and Esc) meets one decision: unchanged, it
+  // leaves without a word; changed, it asks "Save changes to the form?":
+  // Yes saves and leaves, No leaves the stored form as it was, Cancel
+  // stays with the design.
+  void everyWayOutOfTheDesignAsks_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("answer");  // 0: nothing changed
+    const QStringList ways{QStringLiteral("Exit"), QStringLiteral("close box"), QStringLiteral("Esc on the surface"),
+                           QStringLiteral("Esc on the form"), QStringLiteral("designer's close box"),
+                           QStringLiteral("designer's Esc")};
+    for (const QString &way : ways) {
+      QTest::newRow(qPrintable(way + QStringLiteral(", unchanged"))) << way << 0;
+      QTest::newRow(qPrintable(way + QStringLiteral(", Yes"))) << way << int(hv::ui::mrYes);
+      QTest::newRow(qPrintable(way + QStringLiteral(", No"))) << way << int(hv::ui::mrNo);
+      QTest::newRow(qPrintable(way + QStringLiteral(", Cancel"))) << way << int(hv::ui::mrCancel);
+    }
+  }
+  void everyWayOutOfTheDesignAsks() {
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    const QString key = QStringLiteral("WayOutOfTheDesign00001");
+    const StreamComponent original = storedDemoForm();
+    StreamComponent designed;
+    openOwnForm(key, original, true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      QVERIFY(d);
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      if (answer != 0) {
+        // The title dragged 16 pixels down.
+        const QPoint at = middle(designer, QStringLiteral("Label2"));
+        drag(designer, at, at + QPoint(0, 16));
+        QCOMPARE(form->view()->node(QStringLiteral("Label2"))->integer("Top"),
+                 original.findComponent(QStringLiteral("Label2"))->integer("Top") + 16);
+      }
+      designed = form->view()->root();
+      hv::ui::ScopedMessageResponder boxes(answer != 0 ? QList<int>{answer} : QList<int>{});
+      if (way == QLatin1String("Exit"))
+        form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      else if (way == QLatin1String("close box"))
+        form->close();
+      else if (way == QLatin1String("Esc on the surface"))
+        QTest::keyClick(designer->surface(), Qt::Key_Escape);
+      else if (way == QLatin1String("Esc on the form"))
+        QTest::keyClick(form, Qt::Key_Escape);
+      else if (way == QLatin1String("designer's close box"))
+        d->close();
+      else
+        QTest::keyClick(d, Qt::Key_Escape);
+      if (answer == 0) {
+        QCOMPARE(boxes.requests().size(), 0);
+      } else {
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Save changes to the form?")});
+        QCOMPARE(boxes.requests()[0].buttons, hv::ui::mbYesNoCancel);
+      }
+      const bool stays = answer == hv::ui::mrCancel;
+      QCOMPARE(form->isVisible(), stays);
+      if (stays) {
+        // Still designing, the change still there.
+        QCOMPARE(UserDefFormDesigner(), d);
+        QVERIFY(d->isVisible());
+        QCOMPARE(form->view()->root(), designed);
+      }
+    });
+    QVERIFY(!UserDefFormDesigner());
+    const StreamComponent stored = hv::forms::readComponentStream(storedBytes(key));
+    if (answer == hv::ui::mrYes)
+      QCOMPARE(stored, designed);
+    else
+      QCOMPARE(stored, original);
+  }
+
+  // Another administrator saved the form after this design was opened: the
+  // save is refused with a warning, nothing is written, and the designer
+  // stays open with this design (to copy from); leaving asks, and No
+  // leaves the other's form stored.
+  void aSaveOverAnotherAdministratorsSaveIsRefused() {
+    const QString key = QStringLiteral("TwoAdministratorsForm1");
+    const StreamComponent original = storedDemoForm();
+    StreamComponent byA = original;
+    byA.findComponent(QStringLiteral("Label2"))->set("Left", hv::forms::StreamValue::fromInteger(96));
+    const QByteArray bytesByA = hv::forms::writeComponentStream(byA);
+    StreamComponent designed;
+    openOwnForm(key, original, true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      const QPoint at = middle(designer, QStringLiteral("Label2"));
+      drag(designer, at, at + QPoint(0, 16));
+      designed = form->view()->root();
+      // A's program saves meanwhile.
+      hv::db::Connection other;
+      other.setConnectionString(suite_.jailConnectionString());
+      other.execute(QStringLiteral("UPDATE cfg_userdef_forms SET FORM_DFM = :F WHERE UNIQUEKEY = :K"),
+                    {{QStringLiteral("F"), bytesByA}, {QStringLiteral("K"), key}});
+      {
+        hv::ui::ScopedMessageResponder boxes;
+        QTest::mouseClick(toolButton(d, d->actSave), Qt::LeftButton);
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("This form has been changed by another user since you opened it. Your design "
+                                            "was not saved; close the designer and open the form again.")});
+        QCOMPARE(boxes.requests()[0].kind, hv::ui::MsgKind::Warning);
+      }
+      QCOMPARE(storedBytes(key), bytesByA);
+      QVERIFY(form->isVisible());
+      QCOMPARE(UserDefFormDesigner(), d);
+      QCOMPARE(form->view()->node(QStringLiteral("Label2"))->integer("Top"),
+               designed.findComponent(QStringLiteral("Label2"))->integer("Top"));
+      // Yes on leaving tries the save again: refused again, the design stays.
+      {
+        hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+        form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+        QCOMPARE(boxes.texts().size(), 2);
+        QCOMPARE(boxes.texts()[0], QStringLiteral("Save changes to the form?"));
+        QVERIFY(boxes.texts()[1].startsWith(QStringLiteral("This form has been changed by another user")));
+        QVERIFY(form->isVisible());
+      }
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo});
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+      QVERIFY(!form->isVisible());
+    });
+    QCOMPARE(storedBytes(key), bytesByA);
   }
 
   void theAlignAndTabOrderDialogs() {

@@ -3,6 +3,9 @@
 // row a save writes into.
 #include <QTest>
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
@@ -12,6 +15,7 @@
 #include "support/programinsuite.h"
 #include "support/serverdouble.h"
 #include "support/suite_fixture.h"
+#include "tds/tdstestserver.h"
 #include "userforms/componentstream.h"
 #include "userforms/dmUserDefForms.h"
 #include "userforms/userformview.h"
@@ -22,6 +26,18 @@ namespace {
 const QString kDemoForm = QStringLiteral("0ICoc7DhgrlnPf6u4Tjew1");
 const QString kNewForm = QStringLiteral("2nEwFormNeverDesigned1");
 const QString kSiteForm = QStringLiteral("SiteServerForm00000001");
+const QString kChangedMeanwhile = QStringLiteral(
+    "This form has been changed by another user since you opened it. Your design was not saved; close the designer "
+    "and open the form again.");
+
+// The demo's interview form with one label where a designer put it.
+hv::forms::StreamComponent FormWithLabelAt(int left, int top) {
+  hv::forms::StreamComponent form = hv::forms::DefaultInterviewForm();
+  hv::forms::StreamComponent *label = form.findComponent(QStringLiteral("Label2"));
+  label->set("Left", hv::forms::StreamValue::fromInteger(left));
+  label->set("Top", hv::forms::StreamValue::fromInteger(top));
+  return form;
+}
 
 // A site's SQL Server holding one stored form: a double of the server's
 // side. It answers every read of cfg_userdef_forms with the form's row
@@ -70,6 +86,27 @@ class FormServerConnection : public hv::db::Connection {
 
  private:
   FormServer *server_;
+};
+
+// A site's stored form on its SQL Server, in the form list and loaded as
+// the designer loads it.
+struct SiteFormOpened {
+  FormServer *server = new FormServer;  // the connection's once connected
+  FormServerConnection connection{server};
+  TNvMSQuery forms;
+  QByteArray stream;
+
+  explicit SiteFormOpened(const QByteArray &stored) {
+    server->stored = stored;
+    forms.setConnection(&connection);
+    forms.setSqlText(QStringLiteral("SELECT * FROM cfg_userdef_forms WHERE FORM_TYPE = :FORM_TYPE"));
+    forms.paramByName(QStringLiteral("FORM_TYPE")).value = 1;
+  }
+  ~SiteFormOpened() { forms.close(); }
+  bool load() {
+    forms.open();
+    return UserDefForms().LoadFormStream(stream, &forms.fieldByName(QStringLiteral("FORM_DFM")));
+  }
 };
 
 }  // namespace
@@ -205,17 +242,10 @@ class TestUserDefForms : public QObject {
   // A site on SQL Server: the designer's save writes the form into its row
   // by its key, under the row's lock, as the server's update.
   void theSaveWritesTheSitesFormOnSqlServer() {
-    auto *server = new FormServer;
-    server->stored = hv::forms::writeComponentStream(hv::forms::DefaultInterviewForm());
-    FormServerConnection connection(server);
-    TNvMSQuery forms;
-    forms.setConnection(&connection);
-    forms.setSqlText(QStringLiteral("SELECT * FROM cfg_userdef_forms WHERE FORM_TYPE = :FORM_TYPE"));
-    forms.paramByName(QStringLiteral("FORM_TYPE")).value = 1;
-    forms.open();
-    QByteArray stream;
-    QVERIFY(UserDefForms().LoadFormStream(stream, &forms.fieldByName(QStringLiteral("FORM_DFM"))));
-    hv::forms::StreamComponent form = hv::forms::readComponentStream(stream);
+    SiteFormOpened site(hv::forms::writeComponentStream(hv::forms::DefaultInterviewForm()));
+    QVERIFY(site.load());
+    FormServer *server = site.server;
+    hv::forms::StreamComponent form = hv::forms::readComponentStream(site.stream);
     form.findComponent(QStringLiteral("Label2"))->set("Top", hv::forms::StreamValue::fromInteger(24));
     QVERIFY(UserDefForms().SaveForm(1, form));
     QCOMPARE(hv::forms::readComponentStream(server->stored), form);
@@ -227,7 +257,96 @@ class TestUserDefForms : public QObject {
     for (const FormServer::Sent &s : server->sent)
       if (s.sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) && s.params.values().contains(kSiteForm)) byKey = true;
     QVERIFY2(byKey, qPrintable(all));
+  }
+
+  // Two administrators design the same form: A saves first; B, who opened
+  // it before A's save, is told and writes nothing. Saved again from a
+  // fresh opening, B's design goes in.
+  void aFormChangedSinceItWasOpenedIsNotOverwritten_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("embedded suite") << false;
+    // Both programs through the FreeTDS driver to the TDS test server
+    // (tests/support/tds), as at a site.
+    QTest::newRow("SQL Server") << true;
+  }
+  void aFormChangedSinceItWasOpenedIsNotOverwritten() {
+    QFETCH(bool, sqlServer);
+    const QString key = sqlServer ? QStringLiteral("TwoDesignersOnServer01") : QStringLiteral("TwoDesignersForm000001");
+    std::unique_ptr<hv::test::TdsTestServer> server;
+    QString connectionString = suite_.jailConnectionString();
+    if (sqlServer) {
+      server = std::make_unique<hv::test::TdsTestServer>(QFileInfo(suite_.databaseFile(QStringLiteral("JAIL"))).absolutePath());
+      HV_NEED_TDS_SERVER(*server);
+      server->declareColumn(QStringLiteral("cfg_userdef_forms"), QStringLiteral("FORM_DFM"), QStringLiteral("image"));
+      connectionString = server->connectionString(QStringLiteral("JAIL"));
+    }
+    hv::db::Connection mine, other;  // B's program and A's
+    mine.setConnectionString(connectionString);
+    other.setConnectionString(connectionString);
+    TNvMSQuery forms;
+    forms.setConnection(&mine);
+    forms.setSqlText(QStringLiteral("SELECT * FROM cfg_userdef_forms WHERE FORM_TYPE = :FORM_TYPE"));
+    forms.paramByName(QStringLiteral("FORM_TYPE")).value = 1;
+    other.execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) "
+                                 "VALUES (1, 'Two Designers', :F, :K)"),
+                  {{QStringLiteral("F"), hv::forms::writeComponentStream(FormWithLabelAt(8, 8))}, {QStringLiteral("K"), key}});
+    forms.open();
+    QVERIFY(forms.locate(QStringLiteral("UNIQUEKEY"), key));
+    QByteArray stream;
+    QVERIFY(UserDefForms().LoadFormStream(stream, &forms.fieldByName(QStringLiteral("FORM_DFM"))));
+    const QByteArray byA = hv::forms::writeComponentStream(FormWithLabelAt(96, 8));
+    other.execute(QStringLiteral("UPDATE cfg_userdef_forms SET FORM_DFM = :F WHERE UNIQUEKEY = :K"),
+                  {{QStringLiteral("F"), byA}, {QStringLiteral("K"), key}});
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      QVERIFY(!UserDefForms().SaveForm(1, FormWithLabelAt(448, 496)));
+      QCOMPARE(boxes.texts(), QStringList{kChangedMeanwhile});
+      QCOMPARE(boxes.requests()[0].kind, hv::ui::MsgKind::Warning);
+    }
+    QCOMPARE(storedForm(key), byA);
+    // The row is left as it was found: not in edit, not locked.
+    QCOMPARE(forms.state(), hv::db::DataSetState::Browse);
+    QVERIFY(forms.HeldLockName().isEmpty());
+    // Opened again, the form saves, and saves again.
+    forms.refresh();
+    QVERIFY(forms.locate(QStringLiteral("UNIQUEKEY"), key));
+    QVERIFY(UserDefForms().LoadFormStream(stream, &forms.fieldByName(QStringLiteral("FORM_DFM"))));
+    QCOMPARE(stream, byA);
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(UserDefForms().SaveForm(1, FormWithLabelAt(448, 496)));
+    QVERIFY(UserDefForms().SaveForm(1, FormWithLabelAt(448, 504)));
+    QCOMPARE(boxes.requests().size(), 0);
+    QCOMPARE(hv::forms::readComponentStream(storedForm(key)), FormWithLabelAt(448, 504));
     forms.close();
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      // B's refused save and his two saves each under the row's lock; the
+      // updates are A's and B's two saves: none from the refused one.
+      QCOMPARE(server->requests().filter(QStringLiteral("CREATE TABLE [tempdb].[dbo].[##LOCK-")).size(), 3);
+      QCOMPARE(server->requests().filter(QRegularExpression(QStringLiteral("^(BATCH|RPC).*UPDATE .*cfg_userdef_forms"),
+                                                            QRegularExpression::CaseInsensitiveOption)).size(), 3);
+    }
+  }
+
+  // The same on a site's SQL Server: under the row's lock the stored form
+  // is read again; changed meanwhile, no UPDATE is sent and the lock goes.
+  void aFormChangedMeanwhileIsNotOverwrittenOnSqlServer() {
+    SiteFormOpened site(hv::forms::writeComponentStream(FormWithLabelAt(8, 8)));
+    QVERIFY(site.load());
+    FormServer *server = site.server;
+    const QByteArray byA = hv::forms::writeComponentStream(FormWithLabelAt(96, 8));
+    server->stored = byA;
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY(!UserDefForms().SaveForm(1, FormWithLabelAt(448, 496)));
+    QCOMPARE(boxes.texts(), QStringList{kChangedMeanwhile});
+    QCOMPARE(server->stored, byA);
+    QStringList statements;
+    for (const FormServer::Sent &s : server->sent) statements << s.sql;
+    const QString all = statements.join(u'\n');
+    QVERIFY2(!all.contains(QLatin1String("UPDATE"), Qt::CaseInsensitive), qPrintable(all));
+    QVERIFY2(all.contains(QLatin1String("CREATE TABLE [tempdb].[dbo].[##LOCK-")), qPrintable(all));
+    QVERIFY2(statements.last().startsWith(QLatin1String("DROP TABLE [tempdb].[dbo].[##LOCK-")), qPrintable(all));
   }
 
   void aSaveErrorIsReportedAndAnswersFalse() {

@@ -200,42 +200,59 @@ class TestAttachments : public QObject {
     boxes.reset();
   }
 
-  // At a site whose attachments are an image column, through the real
-  // FreeTDS driver to the TDS test server (tests/support/tds): the file
-  // written through its text pointer (WRITETEXT, then UPDATETEXT for each
-  // further piece) and read back in pieces, byte for byte, both as stored
-  // in the suite and as the officer gets it.
+  // At a site, through the real FreeTDS driver to the TDS test server
+  // (tests/support/tds): into an image column the file is written through
+  // its text pointer (WRITETEXT, then UPDATETEXT for each further piece);
+  // into a varbinary(max) column over the placeholder, piece by piece with
+  // .WRITE. Read back in pieces, byte for byte, both as stored in the suite
+  // and as the officer gets it.
   void storedAndReadBackThroughSqlServer_data() {
+    QTest::addColumn<QString>("columnType");
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<int>("insertedPieces");
-    QTest::newRow("3 bytes") << qint64(3) << 0;
-    QTest::newRow("1,024,001 bytes") << qint64(1024001) << 2;
+    QTest::addColumn<int>("firstWrites");    // WRITETEXT, resp. the placeholder
+    QTest::addColumn<int>("furtherWrites");  // UPDATETEXT, resp. .WRITE
+    QTest::newRow("image, 3 bytes") << "image" << qint64(3) << 1 << 0;
+    QTest::newRow("image, 1,024,001 bytes") << "image" << qint64(1024001) << 1 << 2;
+    QTest::newRow("varbinary(max), 0 bytes") << "varbinary(max)" << qint64(0) << 1 << 0;
+    QTest::newRow("varbinary(max), 1 byte") << "varbinary(max)" << qint64(1) << 1 << 1;
+    QTest::newRow("varbinary(max), 3 bytes") << "varbinary(max)" << qint64(3) << 1 << 1;
+    QTest::newRow("varbinary(max), 512,000 bytes") << "varbinary(max)" << qint64(512000) << 1 << 1;
+    QTest::newRow("varbinary(max), 1,024,001 bytes") << "varbinary(max)" << qint64(1024001) << 1 << 3;
   }
   void storedAndReadBackThroughSqlServer() {
+    QFETCH(QString, columnType);
     QFETCH(qint64, size);
-    QFETCH(int, insertedPieces);
+    QFETCH(int, firstWrites);
+    QFETCH(int, furtherWrites);
     hv::test::TdsTestServer server(QFileInfo(suite->databaseFile(QStringLiteral("JAIL"))).absolutePath());
     HV_NEED_TDS_SERVER(server);
-    server.declareColumn(QStringLiteral("KRAttachments"), QStringLiteral("Attachment"), QStringLiteral("image"));
+    server.declareColumn(QStringLiteral("KRAttachments"), QStringLiteral("Attachment"), columnType);
     hv::db::Connection onServer;
     onServer.setConnectionString(server.connectionString(QStringLiteral("JAIL")));
     dm->SetConnection(&onServer);
     auto back = qScopeGuard([this] { dm.reset(); });
     dm->SetAttachedToFKey(QStringLiteral("B2026-0002"));  // the owner's list, read through the server
-    QVERIFY(!dm->IsVarbinaryField());
+    const bool varbinary = columnType == QLatin1String("varbinary(max)");
+    QCOMPARE(dm->IsVarbinaryField(), varbinary);
     const QByteArray bytes = pattern(size);
+    boxes->clear();
     const QString key = store(QStringLiteral("site.bin"), bytes);
-    const QByteArray stored = hv::test::ownSql([&] {
+    const QVariant stored = hv::test::ownSql([&] {
       return jail.select(QStringLiteral("SELECT Attachment FROM KRAttachments WHERE UniqueKey = :k"), {{QStringLiteral("k"), key}});
-    }).rows.at(0).at(0).toByteArray();
-    QCOMPARE(stored.size(), bytes.size());
-    QVERIFY(stored == bytes);
+    }).rows.at(0).at(0);
+    QVERIFY(!stored.isNull());
+    QCOMPARE(stored.toByteArray().size(), bytes.size());
+    QVERIFY(stored.toByteArray() == bytes);
     const QString out = work->filePath(QStringLiteral("back.bin"));
-    QVERIFY(dm->SaveAttachmentToFile(key, out));
-    QVERIFY(readFile(out) == bytes);
+    QCOMPARE(dm->SaveAttachmentToFile(key, out), size > 0);
+    if (size > 0) QVERIFY(readFile(out) == bytes);
     const QStringList requests = server.requests();
-    QCOMPARE(requests.filter(QStringLiteral("WRITETEXT KRAttachments.Attachment")).size(), 1);
-    QCOMPARE(requests.filter(QStringLiteral("UPDATETEXT KRAttachments.Attachment")).size(), insertedPieces);
+    const QString first = varbinary ? QStringLiteral("Update KRAttachments Set Attachment = 42 where UniqueKey")
+                                    : QStringLiteral("WRITETEXT KRAttachments.Attachment");
+    const QString further = varbinary ? QStringLiteral("Update KRAttachments Set Attachment .Write(")
+                                      : QStringLiteral("UPDATETEXT KRAttachments.Attachment");
+    QCOMPARE(requests.filter(first).size(), firstWrites);
+    QCOMPARE(requests.filter(further).size(), furtherWrites);
     const QStringList errors = server.log().filter(QStringLiteral("-> ERROR"));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
   }
@@ -314,27 +331,71 @@ class TestAttachments : public QObject {
   }
 
   // The attachment's row deleted by another user while its file is sent in
-  // pieces: the transfer stops with the reason, never shown as stored.
+  // pieces: the transfer stops with the reason, never shown as stored. On
+  // the stand-in, and through the real driver to the TDS test server
+  // (a varbinary(max) column), the row deleted in the suite before the
+  // first or the second piece.
+  void sqlServerRouteStopsWhenTheRowIsGone_data() {
+    QTest::addColumn<bool>("throughTds");
+    QTest::addColumn<int>("goneBeforePiece");  // counted from 0
+    QTest::addColumn<int>("piecesSent");        // .WRITE statements that reached the server
+    QTest::newRow("stand-in, before the first piece") << false << 0 << 0;
+    QTest::newRow("TDS server, before the first piece") << true << 0 << 1;
+    QTest::newRow("TDS server, before the second piece") << true << 1 << 2;
+  }
   void sqlServerRouteStopsWhenTheRowIsGone() {
-    auto *server = new AttachmentServer;
-    ServerConnection connection(server);
+    QFETCH(bool, throughTds);
+    QFETCH(int, goneBeforePiece);
+    QFETCH(int, piecesSent);
+    std::unique_ptr<hv::test::TdsTestServer> tds;
+    std::unique_ptr<hv::db::Connection> connection;
+    AttachmentServer *server = nullptr;
+    QString key = QStringLiteral("SERVERKEY000000000001");
+    if (throughTds) {
+      tds = std::make_unique<hv::test::TdsTestServer>(QFileInfo(suite->databaseFile(QStringLiteral("JAIL"))).absolutePath());
+      HV_NEED_TDS_SERVER(*tds);
+      tds->declareColumn(QStringLiteral("KRAttachments"), QStringLiteral("Attachment"), QStringLiteral("varbinary(max)"));
+      connection = std::make_unique<hv::db::Connection>();
+      connection->setConnectionString(tds->connectionString(QStringLiteral("JAIL")));
+    } else {
+      server = new AttachmentServer;
+      connection = std::make_unique<ServerConnection>(server);
+    }
     TdtmAttachments onServer;
-    onServer.SetConnection(&connection);
+    onServer.SetConnection(connection.get());
     onServer.SetTableName(QStringLiteral("KRAttachments"));
     onServer.SetAttachedToFKey(QStringLiteral("B2026-0001"));
+    if (throughTds) key = onServer.CreateAttachmentRecord();
     boxes->clear();
+    int reports = 0;
     QString refused;
     try {
-      onServer.LoadAttachmentFromFile(QStringLiteral("SERVERKEY000000000001"),
-                                      writeFile(QStringLiteral("in.bin"), pattern(1024001)),
-                                      [&](QObject *, quint8, const QString &) { server->rowGone = true; });
+      onServer.LoadAttachmentFromFile(key, writeFile(QStringLiteral("in.bin"), pattern(1024001)), [&](QObject *, quint8, const QString &) {
+        if (reports++ != goneBeforePiece) return;
+        if (server) {
+          server->rowGone = true;
+          return;
+        }
+        hv::test::ownSql([&] {
+          jail.execute(QStringLiteral("DELETE FROM KRAttachments WHERE UniqueKey = :k"), {{QStringLiteral("k"), key}});
+        });
+      });
     } catch (const hv::db::RowNotChangedError &e) {
       refused = e.message();
     }
     QVERIFY2(refused.contains(QStringLiteral("another user has deleted it meanwhile")), qPrintable(refused));
-    // Nothing after the first piece was sent; no time of a finished
+    // Nothing after the refused piece was sent; no time of a finished
     // transfer shown.
-    QCOMPARE(server->writes.size(), 1);
+    QCOMPARE(reports, goneBeforePiece + 1);
+    if (server) {
+      QCOMPARE(server->writes.size(), 1 + piecesSent);
+    } else {
+      QCOMPARE(tds->requests().filter(QStringLiteral("Set Attachment .Write(")).size(), piecesSent);
+      QCOMPARE(hv::test::ownSql([&] {
+                 return jail.select(QStringLiteral("SELECT COUNT(*) FROM KRAttachments WHERE UniqueKey = :k"), {{QStringLiteral("k"), key}});
+               }).rows.at(0).at(0).toInt(),
+               0);
+    }
     QVERIFY(boxes->texts().isEmpty());
   }
 

@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+#include "support/killchild.h"
+
 #include <sqlite3.h>
 
 #include "foundation/db/dbhelpers.h"
@@ -432,7 +434,7 @@ class TestRecordLocks : public QObject {
       QCOMPARE(e.TableName, QStringLiteral("KRMOVE"));
     }
     // The holder crashes: its lock is taken over.
-    ::kill(pid_t(child.processId()), SIGKILL);
+    hv::test::killAtOnce(child);
     QVERIFY(child.waitForFinished(10000));
     q->edit();
     QCOMPARE(q->state(), DataSetState::Edit);

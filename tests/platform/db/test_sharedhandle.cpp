@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+#include "support/killchild.h"
+
 #include "support/sessioncheckpause.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -168,7 +170,7 @@ class TestSharedHandle : public QObject {
     QVERIFY(child.waitForReadyRead(20000));
     QCOMPARE(child.readLine().trimmed(), QByteArray("held"));
     auto stop = qScopeGuard([&] {
-      ::kill(pid_t(child.processId()), SIGKILL);
+      hv::test::killAtOnce(child);
       child.waitForFinished(10000);
     });
     QList<bool> hook;
@@ -201,7 +203,7 @@ class TestSharedHandle : public QObject {
     QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM CFG.dbo.T WHERE NAME = 'while busy'")), 1);
 
     stop.dismiss();
-    ::kill(pid_t(child.processId()), SIGKILL);
+    hv::test::killAtOnce(child);
     QVERIFY(child.waitForFinished(10000));
     c.execute(QStringLiteral("INSERT INTO WORK VALUES (8)"));
     QCOMPARE(count(c, QStringLiteral("SELECT count(*) FROM WORK")), 1);

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <csignal>
+
+#include "support/killchild.h"
 #include <map>
 
 #include "platform/db/sqlitelogfiles.h"
@@ -401,14 +403,14 @@ class TestSqliteLogFiles : public QObject {
                          {QStringLiteral("--child"), file, QStringLiteral("savepoints"), QString::fromLatin1(tags[i])});
       auto stop = qScopeGuard([&] {
         for (QProcess &w : writers) {
-          ::kill(pid_t(w.processId()), SIGKILL);
+          hv::test::killAtOnce(w);
           w.waitForFinished(10000);
         }
       });
       for (QProcess &w : writers) QVERIFY(w.waitForReadyRead(60000));
       QTest::qWait(200 + int(rng.bounded(1500)));
       stop.dismiss();
-      for (QProcess &w : writers) ::kill(pid_t(w.processId()), SIGKILL);
+      for (QProcess &w : writers) hv::test::killAtOnce(w);
       for (int i = 0; i < 2; ++i) {
         QVERIFY(writers[i].waitForFinished(10000));
         const QList<QByteArray> lines = writers[i].readAllStandardOutput().trimmed().split('\n');

@@ -380,6 +380,120 @@ class TestTdsWire : public QObject {
     QVERIFY(serverLog().contains(QLatin1String("-> ERROR 266 (severity 16)")));
   }
 
+  // A large value written in place with .WRITE, as SQL Server documents
+  // it: the expression replaces `length` bytes at `offset` (counted from
+  // 0); a NULL offset appends; a NULL length replaces everything from the
+  // offset on; a NULL expression cuts the value at the offset; an offset
+  // beyond the value, a negative offset, a NULL value and a column without
+  // the method are refused, the value left as it was; a missing row is no
+  // row written.
+  // An integer put into a binary column stores its four bytes.
+  void writeClause_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("before");  // the stored value; null for NULL
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("expression");
+    QTest::addColumn<QVariant>("offset");
+    QTest::addColumn<QVariant>("length");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("error");  // SQL Server's number; 0 when written
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QVariant>("after");
+    const QString write = QStringLiteral("UPDATE KRWRITE SET %1 .WRITE(:V, :O, :L) WHERE KEYCOL = :K");
+    const QVariant bytes(QMetaType::fromType<QByteArray>()), number(QMetaType::fromType<qint64>());
+    const QVariant abcdef(QByteArray("abcdef"));
+    auto b = [](const char *s) { return QVariant(QByteArray(s)); };
+    auto n = [](qint64 v) { return QVariant(v); };
+    QTest::newRow("replaced in the middle") << "DATA" << abcdef << write << b("XY") << n(2) << n(2) << "W" << 0 << 1 << b("abXYef");
+    QTest::newRow("replaced from the start, NULL length") << "DATA" << abcdef << write << b("XY") << n(0) << number << "W" << 0 << 1 << b("XY");
+    QTest::newRow("NULL length from the middle") << "DATA" << abcdef << write << b("X") << n(2) << number << "W" << 0 << 1 << b("abX");
+    QTest::newRow("NULL offset appends") << "DATA" << abcdef << write << b("gh") << number << n(1) << "W" << 0 << 1 << b("abcdefgh");
+    QTest::newRow("offset at the end appends") << "DATA" << abcdef << write << b("g") << n(6) << n(0) << "W" << 0 << 1 << b("abcdefg");
+    QTest::newRow("length beyond the end") << "DATA" << abcdef << write << b("XY") << n(4) << n(10) << "W" << 0 << 1 << b("abcdXY");
+    QTest::newRow("inserted, length 0") << "DATA" << abcdef << write << b("XY") << n(1) << n(0) << "W" << 0 << 1 << b("aXYbcdef");
+    QTest::newRow("NULL expression cuts") << "DATA" << abcdef << write << bytes << n(3) << n(1) << "W" << 0 << 1 << b("abc");
+    QTest::newRow("offset beyond the value") << "DATA" << abcdef << write << b("X") << n(7) << n(0) << "W" << 7124 << 0 << abcdef;
+    QTest::newRow("negative offset") << "DATA" << abcdef << write << b("X") << n(-1) << n(0) << "W" << 5303 << 0 << abcdef;
+    QTest::newRow("NULL value") << "DATA" << QVariant() << write << b("X") << n(0) << number << "W" << 5302 << 0 << QVariant();
+    QTest::newRow("image column") << "PICTURE" << abcdef << write << b("X") << n(0) << number << "W" << 258 << 0 << abcdef;
+    QTest::newRow("no such row") << "DATA" << abcdef << write << b("X") << n(0) << number << "NONE" << 0 << 0 << abcdef;
+    QTest::newRow("integer into varbinary(max)") << "DATA" << abcdef << "UPDATE KRWRITE SET %1 = 42 WHERE KEYCOL = :K" << QVariant()
+                                                 << QVariant() << QVariant() << "W" << 0 << 1 << QVariant(QByteArray::fromHex("0000002A"));
+  }
+  void writeClause() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, before);
+    QFETCH(QString, sql);
+    QFETCH(QVariant, expression);
+    QFETCH(QVariant, offset);
+    QFETCH(QVariant, length);
+    QFETCH(QString, key);
+    QFETCH(int, error);
+    QFETCH(int, rows);
+    QFETCH(QVariant, after);
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QStringLiteral("CREATE TABLE KRWRITE (KEYCOL varchar(22) NOT NULL PRIMARY KEY, DATA varbinary, PICTURE image)"));
+      local.execute(QStringLiteral("INSERT INTO KRWRITE (KEYCOL, %1) VALUES ('W', :V)").arg(column), {{QStringLiteral("V"), before}});
+    }
+    server_->declareColumn(QStringLiteral("KRWRITE"), QStringLiteral("DATA"), QStringLiteral("varbinary(max)"));
+    ParamValues params{{QStringLiteral("K"), key}};
+    if (sql.contains(QLatin1String(":V")))
+      params << ParamValues{{QStringLiteral("V"), expression}, {QStringLiteral("O"), offset}, {QStringLiteral("L"), length}};
+    int written = -1;
+    try {
+      written = conn_->execute(sql.arg(column), params);
+      QCOMPARE(error, 0);
+    } catch (const DbError &e) {
+      QVERIFY2(error != 0, qPrintable(e.message()));
+      QCOMPARE(e.nativeCode(), error);
+      written = 0;
+    }
+    QCOMPARE(written, rows);
+    const QVariant stored = this->stored(QStringLiteral("SELECT %1 FROM KRWRITE WHERE KEYCOL = 'W'").arg(column)).rows.front().value(0);
+    QCOMPARE(stored.isNull(), after.isNull());
+    QCOMPARE(stored.toByteArray(), after.toByteArray());
+  }
+
+  // A statement the driver cancels: after a failed statement in a
+  // transaction the backend asks the server for @@TRANCOUNT and closes
+  // that query before its end, which FreeTDS does with an attention. The
+  // server answers it; the session goes on: the transaction is as the
+  // server left it (open, or ended with XACT_ABORT), the caller's rollback
+  // ends it, no transaction stays open and the next write is stored on
+  // its own.
+  void cancelledStatement_data() {
+    QTest::addColumn<bool>("xactAbort");
+    QTest::newRow("transaction kept") << false;
+    QTest::newRow("transaction ended by the server (XACT_ABORT)") << true;
+  }
+  void cancelledStatement() {
+    QFETCH(bool, xactAbort);
+    if (xactAbort) {
+      SqlCapturePause pause;  // the test's own setting, not the program's
+      conn_->execute(QStringLiteral("SET XACT_ABORT ON"));
+    }
+    server_->clearLog();
+    conn_->startTransaction();
+    conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 1)"), {{QStringLiteral("Key"), QStringLiteral("F")}});
+    QVERIFY_THROWS_EXCEPTION(DbError, conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 2)"),
+                                                     {{QStringLiteral("Key"), QStringLiteral("A")}}));
+    const QStringList wire = requests();
+    const qsizetype asked = wire.indexOf(QStringLiteral("BATCH SELECT @@TRANCOUNT"));
+    QVERIFY2(asked >= 0 && wire.indexOf(QStringLiteral("ATTENTION"), asked) > asked, qPrintable(serverLog()));
+    QCOMPARE(conn_->inTransaction(), !xactAbort);
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), xactAbort ? 0 : 1);
+    conn_->rollback();
+    QVERIFY(!conn_->inTransaction());
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@TRANCOUNT")).rows.front().value(0).toInt(), 0);
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'F'")), 0);
+    conn_->execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, N) VALUES (:Key, 3)"), {{QStringLiteral("Key"), QStringLiteral("G")}});
+    QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'G'")), 1);
+    QCOMPARE(conn_->select(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 7);
+  }
+
   // The number service as the master configuration calls it: the
   // procedure's RPC with its parameters, the number in @NextNumber, the
   // counter moved on in the configuration database.

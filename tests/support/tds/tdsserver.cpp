@@ -739,6 +739,7 @@ class Session {
       done(w, doneToken, 0, qint64(out.rows.size()));
       return true;
     }
+    if (writeClause(w, t, params, doneToken)) return true;
     const auto wt = writeText.match(t);
     const auto ut = updateText.match(t);
     if (!wt.hasMatch() && !ut.hasMatch()) return false;
@@ -769,6 +770,96 @@ class Session {
     connection().execute(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :k").arg(at.table, at.column, at.keyColumn),
                          {{QStringLiteral("v"), value}, {QStringLiteral("k"), at.key}});
     done(w, doneToken, 0);
+    return true;
+  }
+
+  // A large value written in place, `UPDATE t SET col.WRITE(expr, offset,
+  // length) WHERE key = :k`, and an integer put into a binary column
+  // (`SET col = 42`, the integer's four bytes), with SQL Server's rules:
+  // only a varchar(max), nvarchar(max) or varbinary(max) column has the
+  // method (258 otherwise); a NULL value cannot be written into (5302); a
+  // NULL offset appends (the length ignored); an offset beyond the value's
+  // length (7124) or a negative offset or length (5303) is refused; a NULL
+  // length removes everything from the offset on; a NULL expression cuts
+  // the value at the offset. The row count is that of the rows written.
+  bool writeClause(Writer &w, const QString &t, const hv::db::ParamValues &params, quint8 doneToken) {
+    static const QRegularExpression write(
+        QStringLiteral(R"(^UPDATE\s+(\S+)\s+SET\s+(\w+)\s*\.\s*WRITE\s*\(\s*(:\w+|NULL)\s*,\s*(:\w+|NULL|\d+)\s*,\s*(:\w+|NULL|\d+)\s*\))"
+                       R"(\s+WHERE\s+(\w+)\s*=\s*:(\w+)\s*;?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression integer(
+        QStringLiteral(R"(^UPDATE\s+(\S+)\s+SET\s+(\w+)\s*=\s*(-?\d+)\s+WHERE\s+(\w+)\s*=\s*:(\w+)\s*;?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    auto value = [&](const QString &operand) {
+      if (!operand.startsWith(u':')) return operand.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QVariant() : QVariant(operand.toLongLong());
+      for (const auto &p : params)
+        if (p.first.compare(operand.mid(1), Qt::CaseInsensitive) == 0) return p.second;
+      return QVariant();
+    };
+    auto refuse = [&](const ServerError &e) {
+      error(w, e);
+      abortOnError(w);
+      done(w, doneToken, kDoneError);
+      return true;
+    };
+    const auto wm = write.match(t);
+    const auto im = wm.hasMatch() ? QRegularExpressionMatch() : integer.match(t);
+    if (!wm.hasMatch() && !im.hasMatch()) return false;
+    const QString table = wm.hasMatch() ? wm.captured(1) : im.captured(1);
+    const QString column = wm.hasMatch() ? wm.captured(2) : im.captured(2);
+    const QString keyColumn = wm.hasMatch() ? wm.captured(6) : im.captured(4);
+    const QVariant key = value(u':' + (wm.hasMatch() ? wm.captured(7) : im.captured(5)));
+    const QString type = serverType(table, column).toLower().remove(u' ');
+    const bool binary = type.startsWith(QLatin1String("varbinary")) || type.startsWith(QLatin1String("binary")) || type == QLatin1String("image");
+    const bool large = type == QLatin1String("varbinary") || type.endsWith(QLatin1String("(max)"));
+    if (im.hasMatch()) {
+      bool isInt = false;
+      const int number = im.captured(3).toInt(&isInt);
+      if (!binary || !isInt) return false;  // an ordinary update
+      const QByteArray bytes = QByteArray::fromHex(QByteArray::number(quint32(number), 16).rightJustified(8, '0'));
+      const int n = connection().execute(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :k").arg(table, column, keyColumn),
+                                         {{QStringLiteral("v"), bytes}, {QStringLiteral("k"), key}});
+      done(w, doneToken, 0, n);
+      return true;
+    }
+    if (!large) return refuse(ServerError{258, 15, QStringLiteral("Cannot call methods on %1.").arg(type.section(u'(', 0, 0))});
+    const QVariant expression = value(wm.captured(3)), offsetValue = value(wm.captured(4)), lengthValue = value(wm.captured(5));
+    if ((!offsetValue.isNull() && offsetValue.toLongLong() < 0) || (!lengthValue.isNull() && lengthValue.toLongLong() < 0))
+      return refuse(ServerError{5303, 16, QStringLiteral("Mutator 'WRITE()' on '%1' cannot be called with a negative offset or length.")
+                                              .arg(column)});
+    const hv::db::ResultSet rs = connection().select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :k").arg(column, table, keyColumn),
+                                                     {{QStringLiteral("k"), key}});
+    if (rs.rows.empty()) {
+      done(w, doneToken, 0, 0);
+      return true;
+    }
+    const QVariant old = rs.rows.front().value(0);
+    if (old.isNull())
+      return refuse(ServerError{5302, 16, QStringLiteral("Mutator 'WRITE()' on '%1' cannot be called on a null value.").arg(column)});
+    // Bytes for a binary value; characters for a text.
+    QByteArray bytes = binary ? old.toByteArray() : QByteArray();
+    QString text = binary ? QString() : old.toString();
+    const qint64 size = binary ? bytes.size() : text.size();
+    const qint64 offset = offsetValue.isNull() ? size : offsetValue.toLongLong();
+    if (offset > size)
+      return refuse(ServerError{7124, 16, QStringLiteral("The offset and length specified in the WRITE statement is greater than the "
+                                                         "actual data length of %1.").arg(size)});
+    const qint64 removed = expression.isNull() || lengthValue.isNull() || offsetValue.isNull()
+                               ? (offsetValue.isNull() ? 0 : size - offset)
+                               : qMin(lengthValue.toLongLong(), size - offset);
+    QVariant result;
+    if (binary) {
+      bytes.remove(offset, removed);
+      if (!expression.isNull()) bytes.insert(offset, expression.toByteArray());
+      result = bytes;
+    } else {
+      text.remove(offset, removed);
+      if (!expression.isNull()) text.insert(offset, expression.toString());
+      result = text;
+    }
+    const int n = connection().execute(QStringLiteral("UPDATE %1 SET %2 = :v WHERE %3 = :k").arg(table, column, keyColumn),
+                                       {{QStringLiteral("v"), result}, {QStringLiteral("k"), key}});
+    done(w, doneToken, 0, n);
     return true;
   }
 
