@@ -672,6 +672,20 @@ void TdtmCell::ReleaseGroupItems(const QString &sBookno, const QString &sPropert
                             {QStringLiteral("RELEASE"), true}});
 }
 
+void TdtmCell::ReleaseItemsByKey(const QStringList &uniqueKeys, const QString &sName, const QString &sMNINO,
+                                 Connection &aConnection) {
+  const QDateTime now = QDateTime::currentDateTime();
+  for (const QString &key : uniqueKeys)
+    aConnection.executeOneRow(QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, "
+                                             "RELEASETOMNI = :RELEASETOMNI, ReleasedDateTime = :ReleasedDateTime WHERE "
+                                             "UNIQUEKEY = :UNIQUEKEY AND (RELEASE = 0 OR RELEASE IS NULL)"),
+                              {{QStringLiteral("RELEASE"), true},
+                               {QStringLiteral("RELEASENAME"), sName},
+                               {QStringLiteral("RELEASETOMNI"), sMNINO},
+                               {QStringLiteral("ReleasedDateTime"), now},
+                               {QStringLiteral("UNIQUEKEY"), key}});
+}
+
 void TdtmCell::GoreleasePropertyItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
                                       const QString &sMNINO, Connection *aConnection, bool *ok) {
   try {

@@ -21,6 +21,7 @@
 // own: they commit together or not at all.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
@@ -159,6 +160,13 @@ class TdtmCell : public QObject {
   // to false.
   void GoreleasePropertyItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
                               const QString &sMNINO, hv::db::Connection *aConnection = nullptr, bool *ok = nullptr);
+  // Marks the items `uniqueKeys` released to that person now, each by its
+  // key: only the items a release dialog listed as released, never the
+  // money it listed as not releasable. An item gone or released meanwhile
+  // raises (RowNotChangedError); the caller's transaction then keeps none
+  // of it.
+  void ReleaseItemsByKey(const QStringList &uniqueKeys, const QString &sName, const QString &sMNINO,
+                         hv::db::Connection &aConnection);
   // Makes the containers of the booking's items available again (unless
   // the booking still has unreleased items in them). Errors are silent;
   // with `ok` given it is set to false.

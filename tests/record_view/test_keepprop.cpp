@@ -644,14 +644,20 @@ class TestKeepProp : public QObject {
   void releaseToRelativeAndInmate_data() {
     QTest::addColumn<bool>("toInmate");
     QTest::addColumn<bool>("cancelled");
-    QTest::newRow("to inmate") << true << false;
-    QTest::newRow("to relative") << false << false;
-    QTest::newRow("relative dialog cancelled") << false << true;
+    QTest::addColumn<bool>("money");  // the second item is cash
+    QTest::newRow("to inmate") << true << false << false;
+    QTest::newRow("to relative") << false << false << false;
+    QTest::newRow("relative dialog cancelled") << false << true << false;
+    QTest::newRow("to inmate, with money") << true << false << true;
+    QTest::newRow("to relative, with money") << false << false << true;
   }
   void releaseToRelativeAndInmate() {
     QFETCH(bool, toInmate);
     QFETCH(bool, cancelled);
+    QFETCH(bool, money);
     const QString book = propertyBooking();
+    if (money)
+      own(QStringLiteral("UPDATE KRPITEMS SET CASH = 1, CASHAMOUNT = 40 WHERE UNIQUEKEY = 'TESTPITEM0000000000002'"));
     QList<TItemForRelease> offered;
     RegisterPropertyReleaseDialog([&](const QString &, const QList<TItemForRelease> &items, TdtmKarrow &, TMniResult &r) {
       offered = items;
@@ -680,7 +686,16 @@ class TestKeepProp : public QObject {
                                    "AND RELEASETOMNI = :m"),
                     {{"b", book}, {"p", propertyNo}, {"m", mni}})
                  .toInt(),
-             done ? items : 0);
+             done ? items - (money && !toInmate ? 1 : 0) : 0);
+    if (!toInmate && done) {
+      // What the dialog said it releases, and nothing else: the money
+      // stays unreleased.
+      int listed = 0;
+      for (const TItemForRelease &item : offered) listed += item.ErrorMessage.isEmpty() ? 1 : 0;
+      QCOMPARE(listed, items - (money ? 1 : 0));
+      QCOMPARE(scalar(QStringLiteral("SELECT RELEASE FROM KRPITEMS WHERE UNIQUEKEY = 'TESTPITEM0000000000002'")).toInt(),
+               money ? 0 : 1);
+    }
     if (done)
       QCOMPARE(scalar(QStringLiteral("SELECT KEY3 FROM JAILTRANSLOG WHERE NOTE2 = 'Release Property' ORDER BY ROWID DESC "
                                      "LIMIT 1"))

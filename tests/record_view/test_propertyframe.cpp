@@ -44,6 +44,7 @@
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "recordview_fixture.h"
+#include "support/failingwrites.h"
 #include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -72,6 +73,22 @@ class PreviewCatcher {
   ~PreviewCatcher() { hv::report::PreviewWindow::setInterceptor({}); }
   QStringList texts;
   QString shot;
+};
+
+// While it lives, every box is first shown to `look`, then answered as
+// before (by the test's ScopedMessageResponder made earlier).
+class BoxWatcher {
+ public:
+  explicit BoxWatcher(std::function<void(const hv::ui::MessageRequest &)> look) {
+    previous_ = hv::ui::setMessageResponder([this, look](const hv::ui::MessageRequest &r) {
+      look(r);
+      return previous_ ? previous_(r) : int(hv::ui::mrOk);
+    });
+  }
+  ~BoxWatcher() { hv::ui::setMessageResponder(previous_); }
+
+ private:
+  hv::ui::MessageResponder previous_;
 };
 
 }  // namespace
@@ -207,6 +224,44 @@ class TestPropertyFrame : public QObject {
       }
     });
   }
+  // Another workstation (a connection of its own) takes the locks of the
+  // group's items and lets them go again: false when it is refused.
+  bool otherWorkstationLocksTheItems() {
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    QStringList locked;
+    try {
+      LockRowsWhere(&other, QStringLiteral("KRPITEMS"),
+                    QStringLiteral("BOOKNO = '%1' AND PROPERTYNO = 'PROP0001'").arg(book), &locked);
+    } catch (const std::exception &) {
+      return false;
+    }
+    UnlockRowsByKeys(&other, QStringLiteral("KRPITEMS"), locked);
+    return !locked.isEmpty();
+  }
+  int itemLockTables() {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK-JAIL.KRPITEMS.%'"))
+        .toInt();
+  }
+  // The items as the grid shows them against the items as stored: item
+  // number, released, released to.
+  QString itemsShown() {
+    DataSet &items = dm().qryPropItems;
+    QStringList rows;
+    const auto col = [&](const char *name) { return items.fieldByName(QLatin1String(name)).index(); };
+    for (int r = 0; r < items.recordCount(); ++r)
+      rows << items.valueAt(r, col("PROPITEMNO")).toString() + u':' +
+                  QString::number(items.valueAt(r, col("RELEASE")).toInt()) + u':' +
+                  items.valueAt(r, col("RELEASENAME")).toString().trimmed();
+    return rows.join(u'|');
+  }
+  QString itemsStored() {
+    return scalar(QStringLiteral("SELECT GROUP_CONCAT(x, '|') FROM (SELECT PROPITEMNO || ':' || COALESCE(RELEASE, 0) || "
+                                 "':' || TRIM(COALESCE(RELEASENAME, '')) AS x FROM KRPITEMS WHERE BOOKNO = :b AND "
+                                 "PROPERTYNO = 'PROP0001' ORDER BY PROPITEMNO)"),
+                  {{"b", book}})
+        .toString();
+  }
   // The return data every group of the booking needs for a release.
   void fillReturnData() {
     own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = 'SGT. "
@@ -216,6 +271,7 @@ class TestPropertyFrame : public QObject {
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
     s = std::make_unique<RecordViewSuite>();
     book = s->demoBooking();
@@ -715,8 +771,13 @@ class TestPropertyFrame : public QObject {
     const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      int lockedWhileRefused = -1;
+      BoxWatcher watch([&](const hv::ui::MessageRequest &r) {
+        if (r.text.endsWith(reason)) lockedWhileRefused = otherWorkstationLocksTheItems();
+      });
       click(frame->chkReleaseAll);
       QVERIFY2(!boxes.texts().isEmpty() && boxes.texts().last().endsWith(reason), qPrintable(boxes.texts().join(u'|')));
+      QCOMPARE(lockedWhileRefused, 1);  // the refusal is told with the items let go
     }
     QCOMPARE(stored(), before);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
@@ -908,6 +969,12 @@ class TestPropertyFrame : public QObject {
     auto done = qScopeGuard([alive] { *alive = false; });
     answerDialogs(alive);
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    // While the refusal is on screen the other workstation takes the
+    // items' locks: this window holds none of them any more.
+    int lockedWhileRefused = -1;
+    BoxWatcher watch([&](const hv::ui::MessageRequest &r) {
+      if (r.text.endsWith(reason)) lockedWhileRefused = otherWorkstationLocksTheItems();
+    });
     hv::ui::Action *a = action == QLatin1String("move")        ? frame->actSwapContainer
                         : action == QLatin1String("delete")    ? frame->actDeleteItem
                         : action == QLatin1String("inmate")    ? frame->actReleaseToInmate
@@ -916,6 +983,7 @@ class TestPropertyFrame : public QObject {
                                                                : frame->actReleaseToRelative;
     QVERIFY(a->execute());
     QVERIFY2(!boxes.texts().isEmpty() && boxes.texts().last().endsWith(reason), qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(lockedWhileRefused, 1);
     // Nothing written: no audit row, the rows as the other workstation
     // left them, the free container still free.
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
@@ -944,6 +1012,157 @@ class TestPropertyFrame : public QObject {
                      .toInt(),
                  container.toInt());
     }
+  }
+
+  // Release To A Relative through the window's own buttons: the dialog
+  // lists the money under "Can't Be Released" and tells how many items go;
+  // exactly those are stored released to the relative, the money stays
+  // with the group unreleased (and its container in use).
+  void releaseToRelativeReleasesWhatTheDialogSays() {
+    const QVariant jacketReleased = item("PROPITEM0006", "ReleasedDateTime");
+    QVERIFY(!jacketReleased.isNull());
+    fillReturnData();
+    hostFrame();
+    click(frame->chkReleaseAll);
+    QString count;
+    QStringList refused;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *r = qobject_cast<TfrmPropertyRelease *>(d);
+      QVERIFY(r);
+      count = r->lists->lblItemsCount->text();
+      for (int i = 0; i < r->lists->lstErrors->count(); ++i) refused << r->lists->lstErrors->item(i)->text();
+      QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
+      QTest::mouseClick(r->btnRelease, Qt::LeftButton);
+    });
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      click(button(QStringLiteral("Release To A Relative")));
+    }
+    // The demo group: ring, wallet, watch and phone go; the wallet cash and
+    // the commissary money stay; the jacket was released before.
+    QCOMPARE(count, QStringLiteral("4 items will be released."));
+    QVERIFY2(refused.join(u'|').contains(QStringLiteral("WALLET CASH")), qPrintable(refused.join(u'|')));
+    QVERIFY2(refused.join(u'|').contains(QStringLiteral("Money can't be returned or released from here.")),
+             qPrintable(refused.join(u'|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(PROPITEMNO) FROM (SELECT PROPITEMNO FROM KRPITEMS WHERE BOOKNO = "
+                                   ":b AND PROPERTYNO = 'PROP0001' AND RELEASE = 1 AND ReleasedDateTime <> :jacket "
+                                   "ORDER BY PROPITEMNO)"),
+                    {{"b", book}, {"jacket", jacketReleased}})
+                 .toString(),
+             QStringLiteral("PROPITEM0001,PROPITEM0002,PROPITEM0005,PROPITEM0007"));
+    QCOMPARE(item("PROPITEM0006", "ReleasedDateTime"), jacketReleased);
+    for (const char *money : {"PROPITEM0003", "PROPITEM0004"}) {
+      QCOMPARE(item(money, "RELEASE").toInt(), 0);
+      QVERIFY(item(money, "ReleasedDateTime").isNull());
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    QCOMPARE(group("RELEASETONAME").toString(), QStringLiteral("DOE, MARY"));
+    QCOMPARE(audits(QStringLiteral("Release To Relative")), 1);
+    QCOMPARE(available(2), 0);  // the wallet cash is still in it
+    QCOMPARE(available(1), 1);
+  }
+
+  // After a group release, done or refused, the window shows the group
+  // and its items as stored: the box as the group holds it, the release
+  // buttons of a released group disabled, the grid's items as stored.
+  void groupReleaseShowsTheGroupAsStored_data() {
+    QTest::addColumn<QString>("caption");    // the release button
+    QTest::addColumn<bool>("otherRelease");  // another workstation releases the group first
+    QTest::newRow("to the inmate") << "Release To Inmate" << false;
+    QTest::newRow("to a relative") << "Release To A Relative" << false;
+    QTest::newRow("to the inmate, released elsewhere") << "Release To Inmate" << true;
+    QTest::newRow("to a relative, released elsewhere") << "Release To A Relative" << true;
+  }
+  void groupReleaseShowsTheGroupAsStored() {
+    QFETCH(QString, caption);
+    QFETCH(bool, otherRelease);
+    fillReturnData();
+    hostFrame();
+    click(frame->chkReleaseAll);
+    if (otherRelease) {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      hv::test::ownSql([&] {
+        other.execute(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1, RELEASETONAME = 'ROE, RICHARD' WHERE BOOKNO = "
+                                     ":b AND PROPERTYNO = 'PROP0001'"),
+                      {{QStringLiteral("b"), book}});
+        return other.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD' WHERE BOOKNO "
+                                            "= :b AND PROPERTYNO = 'PROP0001' AND RELEASE = 0"),
+                             {{QStringLiteral("b"), book}});
+      });
+    }
+    // A dialog the refusal keeps shut is never answered.
+    auto alive = std::make_shared<bool>(true);
+    auto done = qScopeGuard([alive] { *alive = false; });
+    answerDialogs(alive);
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      click(button(caption));
+      if (otherRelease)
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("This property record has already been released.")});
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    if (otherRelease)
+      QCOMPARE(group("RELEASETONAME").toString(), QStringLiteral("ROE, RICHARD"));
+    else if (caption == QLatin1String("Release To A Relative"))
+      QCOMPARE(group("RELEASETONAME").toString(), QStringLiteral("DOE, MARY"));
+    else
+      QCOMPARE(group("RELEASETOMNINO").toString(), dm().xsKRMNINO);
+    QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Browse);
+    QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("RELEASETONAME")).asString(), group("RELEASETONAME").toString());
+    QVERIFY(frame->chkReleaseAll->isChecked());
+    hv::ui::Action::updateAll();
+    QVERIFY(!button(QStringLiteral("Release To Inmate"))->isEnabled());
+    QVERIFY(!button(QStringLiteral("Release To A Relative"))->isEnabled());
+    QCOMPARE(itemsShown(), itemsStored());
+  }
+
+  // A full disk (the jail database and the record locks) while the group
+  // is released: the error is told, nothing is written, and once there is
+  // room again the same window's Delete Item is not refused by the locks
+  // the failed release could not drop: none of them is left behind.
+  void fullDiskLeavesNoItemLocks() {
+    fillReturnData();
+    hostFrame();
+    click(frame->chkReleaseAll);
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    hv::test::whenModal([&](QWidget *d) {
+      auto *r = qobject_cast<TfrmPropertyRelease *>(d);
+      QVERIFY(r);
+      QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
+      hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
+      QTest::mouseClick(r->btnRelease, Qt::LeftButton);
+    });
+    {
+      auto stop = qScopeGuard([] { hv::test::stopFailingWrites(); });
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      click(button(QStringLiteral("Release To A Relative")));
+      QVERIFY2(boxes.texts().join(u'|').contains(QStringLiteral("database or disk is full")),
+               qPrintable(boxes.texts().join(u'|')));
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
+    QCOMPARE(item("PROPITEM0007", "RELEASE").toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    // Room again: the same window deletes the phone, then opens the
+    // release box again (the group's own lock).
+    mark({"PROPITEM0007"});
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      click(button(QStringLiteral("&Delete Item")));
+      told = boxes.texts();
+    }
+    QEXPECT_FAIL("", "the record locks do not yet retry a release the full disk refused", Abort);
+    QVERIFY2(!told.join(u'|').contains(QStringLiteral("already being edited")), qPrintable(told.join(u'|')));
+    QVERIFY(item("PROPITEM0007", "UNIQUEKEY").isNull());
+    QCOMPARE(itemLockTables(), 0);
+    QVERIFY(otherWorkstationLocksTheItems());
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrOk});
+      click(frame->chkReleaseAll);
+      QCOMPARE(boxes.texts(), QStringList{});
+    }
+    QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
   }
 
   // The item form: nothing entered, no container, a new item with its

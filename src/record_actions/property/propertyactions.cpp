@@ -52,7 +52,7 @@ void ShowPropertyReleaseDialog(const QString &name, const QList<TItemForRelease>
 }
 
 TReleaseToProvider ReleaseToInmateProvider(const TBookingActionContext &c) {
-  return [&c] { return TMniResult{inmateName(c), c.karrow.xsKRMNINO}; };
+  return [&c] { return TReleaseTo{TMniResult{inmateName(c), c.karrow.xsKRMNINO}, std::nullopt}; };
 }
 
 TReleaseToProvider ReleaseToRelativeProvider(const TBookingActionContext &c) {
@@ -72,8 +72,10 @@ TReleaseToProvider ReleaseToRelativeProvider(const TBookingActionContext &c) {
     }
     q.enableControls();
     q.close();
-    TMniResult result;
-    ShowPropertyReleaseDialog(inmateName(c), items, k, result);
+    TReleaseTo result{TMniResult(), QStringList()};
+    ShowPropertyReleaseDialog(inmateName(c), items, k, result.person);
+    for (const TItemForRelease &item : items)
+      if (item.ErrorMessage.isEmpty()) result.items->append(item.BookMark.toString());
     return result;
   };
 }
@@ -115,7 +117,8 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
   if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to release this Property Record?"),
                          hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
     return false;
-  const TMniResult to = provider();
+  const TReleaseTo release = provider();
+  const TMniResult &to = release.person;
   if (to.PersonName.isEmpty()) return false;
   try {
     if (!editing(prop)) prop.edit();  // the record's lock, before the transaction
@@ -131,14 +134,17 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
       prop.fieldByName(QStringLiteral("RetOffNo")).setValue(dtmAccess ? dtmAccess->GetLoginPERNO(k.xsKRUserName)
                                                                       : c.officerPerNo);
       prop.post();
-      k.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, "
-                                      "RELEASETOMNI = :RELEASETOMNI, ReleasedDateTime = GetDate() WHERE BOOKNO = "
-                                      ":BOOKNO AND PROPERTYNO = :PROPERTYNO AND RELEASE = 0"),
-                       {{QStringLiteral("RELEASE"), true},
-                        {QStringLiteral("RELEASENAME"), to.PersonName},
-                        {QStringLiteral("RELEASETOMNI"), to.MniNumber},
-                        {QStringLiteral("BOOKNO"), k.xsKRNO},
-                        {QStringLiteral("PROPERTYNO"), propertyNo}});
+      if (release.items)
+        Cell().ReleaseItemsByKey(*release.items, to.PersonName, to.MniNumber, k.dbJAIL);
+      else
+        k.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, "
+                                        "RELEASETOMNI = :RELEASETOMNI, ReleasedDateTime = GetDate() WHERE BOOKNO = "
+                                        ":BOOKNO AND PROPERTYNO = :PROPERTYNO AND RELEASE = 0"),
+                         {{QStringLiteral("RELEASE"), true},
+                          {QStringLiteral("RELEASENAME"), to.PersonName},
+                          {QStringLiteral("RELEASETOMNI"), to.MniNumber},
+                          {QStringLiteral("BOOKNO"), k.xsKRNO},
+                          {QStringLiteral("PROPERTYNO"), propertyNo}});
       bool given = true;
       Cell().ClearAllContainersOnPropertyRelease(k.xsKRNO, &k.dbJAIL, &given);
       if (!given) throw hv::db::DbError(QStringLiteral("The storage containers of the property could not be given back."));

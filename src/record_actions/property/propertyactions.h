@@ -4,9 +4,11 @@
 // "Issuable Property" and "Select Property to Issue" dialogs.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 #include "record_actions/bookingcontext.h"
 #include "record_details/property/PropertyItemCommon.h"
@@ -22,8 +24,14 @@ bool PropertyReleaseDialogAvailable();
 void ShowPropertyReleaseDialog(const QString &inmateName, const QList<TItemForRelease> &items, TdtmKarrow &userInfo,
                                TMniResult &result);
 
-// Who receives the property.
-using TReleaseToProvider = std::function<TMniResult()>;
+// Who receives the property and, when the release dialog listed them, the
+// items it said it releases (their keys): money and items released before
+// stay as they are. Without a list every unreleased item of the record goes.
+struct TReleaseTo {
+  TMniResult person;
+  std::optional<QStringList> items;
+};
+using TReleaseToProvider = std::function<TReleaseTo()>;
 // The inmate himself (no dialog).
 TReleaseToProvider ReleaseToInmateProvider(const TBookingActionContext &c);
 // A relative chosen in the release dialog, over the items of the current

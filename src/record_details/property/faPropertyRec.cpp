@@ -340,9 +340,10 @@ void TfraPropertyRec::buildActions() {
   };
   actReleaseAllProperties = action(QStringLiteral("Release All Items"), "actReleaseAllProperties",
                                    [this] { ReleaseAllToggled(); }, releaseAllRule);
+  // A released group is released no more: the box then offers the undo.
   const auto groupReleaseRule = [this, releaseAllRule] {
-    return releaseAllRule() && chkReleaseAll->isChecked() && filled("RETDATE") && filled("RETTIME") &&
-           filled("RETOFFNAME");
+    return releaseAllRule() && chkReleaseAll->isChecked() && !GroupReleased() && filled("RETDATE") &&
+           filled("RETTIME") && filled("RETOFFNAME");
   };
   actReleaseToRelative = action(QStringLiteral("Release To A Relative"), "actReleaseToRelative",
                                 [this] { ReleaseToRelative(); }, groupReleaseRule);
@@ -517,14 +518,32 @@ void TfraPropertyRec::WithItemsLocked(const std::function<void()> &work) {
   // The locks go by the keys taken, so that items deleted meanwhile are
   // let go as well.
   QStringList keys;
-  auto unlock = qScopeGuard([&] {
-    try {
-      UnlockRowsByKeys(c, QStringLiteral("KRPITEMS"), keys);
-    } catch (...) {
-    }
-  });
-  LockRowsWhere(c, QStringLiteral("KRPITEMS"), ItemsCondition(), &keys);
-  work();
+  std::exception_ptr failure;
+  ++itemsLocked_;
+  try {
+    LockRowsWhere(c, QStringLiteral("KRPITEMS"), ItemsCondition(), &keys);
+    work();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A release that fails is reported, never passed over.
+  try {
+    UnlockRowsByKeys(c, QStringLiteral("KRPITEMS"), keys);
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (--itemsLocked_ == 0) {
+    const QList<std::function<void()>> tell = std::exchange(afterUnlock_, {});
+    for (const auto &t : tell) t();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TfraPropertyRec::TellUnlocked(const std::function<void()> &tell) {
+  if (itemsLocked_ > 0)
+    afterUnlock_ << tell;
+  else
+    tell();
 }
 
 void TfraPropertyRec::CheckStoredItems(const QStringList &keys) const {
@@ -589,6 +608,10 @@ bool TfraPropertyRec::UnlessRefused(const std::function<void()> &change) {
 }
 
 void TfraPropertyRec::ShowRefusal(const QString &reason) {
+  if (itemsLocked_ > 0) {
+    TellUnlocked([this, reason] { ShowRefusal(reason); });
+    return;
+  }
   hv::ui::setScreenCursor(Qt::ArrowCursor);
   hv::ui::warningBox(reason);
   // The rows as stored: the group (unless the officer is editing it) and

@@ -118,17 +118,25 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   void ReleaseAllToggled();
   void ReleaseToInmate();
   void ReleaseToRelative();
-  // The group and its unreleased items released to that person (no
-  // number: none stored), its containers given back and the audit row
-  // `note`, in one transaction.
-  void ReleaseGroupTo(const QString &name, const QString &mni, const QString &note);
+  // The group released to that person (no number: none stored) with its
+  // unreleased items, or only the items `listed` when given (those the
+  // release dialog said it releases), its containers given back and the
+  // audit row `note`, in one transaction.
+  void ReleaseGroupTo(const QString &name, const QString &mni, const QString &note,
+                      const QStringList *listed = nullptr);
+  // After a group release, done or refused: the group and its items as
+  // stored, the release box as the group holds it.
+  void ShowGroupAsStored(const QString &keepKey);
   void SwapContainer();
   // The containers of the booking's items given back where they are empty.
   void GiveContainersBack();
   // The chosen items (marked rows) as release or container-change lines.
   QList<TItemForRelease> CollectItems(bool forRelease, bool all) const;
   void ReloadItems(const QString &keepKey = QString());
-  // Locks all items of the group for the scope of `work`.
+  // Locks all items of the group for the scope of `work`; the locks are
+  // let go through the record locks' own release, and only then is a
+  // refusal met meanwhile told (so that no other workstation is refused
+  // while the officer reads it).
   void WithItemsLocked(const std::function<void()> &work);
   // The items `keys` and their group as stored now, read on the jail
   // connection (in the change's transaction, under the items' locks):
@@ -142,8 +150,11 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // Runs a change of stored rows; a refusal is told, nothing of the change
   // is written and the window shows the rows as stored. False when refused.
   bool UnlessRefused(const std::function<void()> &change);
-  // A refusal told; the window shows the rows as stored.
+  // A refusal told; the window shows the rows as stored. Under the items'
+  // locks it waits until they are let go.
   void ShowRefusal(const QString &reason);
+  // `tell` now, or once the items' locks are let go when they are held.
+  void TellUnlocked(const std::function<void()> &tell);
   // The same with the change in one transaction of the jail connection.
   bool ChangeInTransaction(const std::function<void()> &change);
   QString ItemsCondition() const;
@@ -163,4 +174,7 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   bool editable_ = false;
   TViewOnlyHolds viewOnly_;
   hv::ui::LookupDialog *dlgLocations_ = nullptr;
+  // While WithItemsLocked holds the items' locks: what is told after.
+  int itemsLocked_ = 0;
+  QList<std::function<void()>> afterUnlock_;
 };

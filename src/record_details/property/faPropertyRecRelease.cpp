@@ -12,6 +12,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
@@ -146,18 +147,10 @@ void TfraPropertyRec::ReleaseSelectedItems() {
   WithItemsLocked([&] {
     released = ChangeInTransaction([&] {
       CheckStoredItems(keysWithoutReason(chosen));
-      const QDateTime now = QDateTime::currentDateTime();
       for (const TItemForRelease &item : chosen) {
         if (!item.ErrorMessage.isEmpty() || !items.locate(QStringLiteral("UNIQUEKEY"), item.BookMark)) continue;
         const ItemRow row = itemRow(items);
-        dm_.dbJAIL.executeOneRow(
-            QStringLiteral("UPDATE KRPITEMS SET RELEASENAME = :RELEASENAME, RELEASETOMNI = :RELEASETOMNI, "
-                           "ReleasedDateTime = :ReleasedDateTime, RELEASE = :RELEASE WHERE UNIQUEKEY = :KEY"),
-            {{QStringLiteral("RELEASENAME"), to.PersonName},
-             {QStringLiteral("RELEASETOMNI"), to.MniNumber},
-             {QStringLiteral("ReleasedDateTime"), now},
-             {QStringLiteral("RELEASE"), true},
-             {QStringLiteral("KEY"), row.key}});
+        Cell().ReleaseItemsByKey({row.key}, to.PersonName, to.MniNumber, dm_.dbJAIL);
         if (row.container > 0)
           dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("AVAILABLE"), dm_.xsKRNO,
                                          &dm_.dbJAIL);
@@ -352,7 +345,8 @@ void TfraPropertyRec::GiveContainersBack() {
                                    &dm_.dbJAIL);
 }
 
-void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, const QString &note) {
+void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, const QString &note,
+                                     const QStringList *listed) {
   DataSet &prop = dm_.qryProperty;
   const QString propertyNo = text(prop, "PROPERTYNO");
   if (!editing(prop)) prop.edit();
@@ -366,16 +360,24 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
         dm_.dbJAIL, dm_.qryProperty,
         [&] {
           // The group as stored, in the release's transaction: released
-          // or deleted by another user meanwhile, it is not written.
+          // or deleted by another user meanwhile, it is not written; nor
+          // are listed items that have changed since.
           const QString refusal = StoredGroupRefusal();
           if (!refusal.isEmpty()) throw TPropertyRefusal{refusal};
+          if (listed) CheckStoredItems(*listed);
           prop.post();
         },
         [&] {
-          bool ok = true;
-          Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, name, mni, &dm_.dbJAIL, &ok);
-          if (!ok)
-            throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
+          if (listed) {
+            // What the officer was told is released, and nothing else: the
+            // money the dialog listed as not releasable stays.
+            Cell().ReleaseItemsByKey(*listed, name, mni, dm_.dbJAIL);
+          } else {
+            bool ok = true;
+            Cell().GoreleasePropertyItems(dm_.xsKRNO, propertyNo, name, mni, &dm_.dbJAIL, &ok);
+            if (!ok)
+              throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
+          }
           GiveContainersBack();
           hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni, note,
                                                    QStringLiteral("KRIPROP"), etUpdate);
@@ -386,19 +388,31 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
   }
 }
 
+void TfraPropertyRec::ShowGroupAsStored(const QString &keepKey) {
+  DataSet &prop = dm_.qryProperty;
+  if (editing(prop)) prop.cancel();
+  if (hasRow(prop)) RefreshAndRelocate(&prop);
+  chkReleaseAll->setChecked(GroupReleased());
+  SetEditable(false);
+  ReloadItems(keepKey);
+  hv::ui::Action::updateAll();
+}
+
 void TfraPropertyRec::ReleaseToInmate() {
+  // The window's own row first: nothing is locked for this refusal.
+  if (!ReceiptComplete()) {
+    hv::ui::warningBox(kIncomplete);
+    return;
+  }
   const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
-  bool released = false;
+  bool released = false, refused = false;
   WithItemsLocked([&] {
-    if (!ReceiptComplete()) {
-      hv::ui::warningBox(kIncomplete);
-      return;
-    }
     // The group as stored now, under its items' locks: another user may
     // have released it since the window was filled.
     const QString refusal = GroupReleased() ? QStringLiteral("This property record has already been released.")
                                             : StoredGroupRefusal();
     if (!refusal.isEmpty()) {
+      refused = true;
       ShowRefusal(refusal);
       return;
     }
@@ -410,10 +424,9 @@ void TfraPropertyRec::ReleaseToInmate() {
                          text(k, "MNAME").trimmed();
     const QString mni = dm_.xsKRMNINO;
     released = UnlessRefused([&] { ReleaseGroupTo(name, mni, QStringLiteral("Release To Inmate")); });
+    refused = !released;
   });
-  if (!released) return;
-  SetEditable(false);
-  ReloadItems(keep);
+  if (released || refused) ShowGroupAsStored(keep);
 }
 
 void TfraPropertyRec::ReleaseToRelative() {
@@ -422,17 +435,19 @@ void TfraPropertyRec::ReleaseToRelative() {
                                       "Receive Time, Receive Officer Name or Personnel No has not been fill in."));
     return;
   }
+  const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
   if (GroupReleased()) {
     hv::ui::warningBox(QStringLiteral("This property record has already been released."));
+    ShowGroupAsStored(keep);
     return;
   }
-  const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
-  bool released = false;
+  bool released = false, refused = false;
   WithItemsLocked([&] {
     // The group and its items as stored now, under the items' locks, before
     // the question: the dialog lists what is released.
     const QString refusal = StoredGroupRefusal();
     if (!refusal.isEmpty()) {
+      refused = true;
       ShowRefusal(refusal);
       return;
     }
@@ -445,13 +460,14 @@ void TfraPropertyRec::ReleaseToRelative() {
     TMniResult to;
     ShowPropertyReleaseDialog(InmateName(), all, &dm_, to);
     if (to.PersonName.isEmpty()) return;
-    released =
-        UnlessRefused([&] { ReleaseGroupTo(to.PersonName, to.MniNumber, QStringLiteral("Release To Relative")); });
+    // Only the items the dialog said it releases.
+    const QStringList listed = keysWithoutReason(all);
+    released = UnlessRefused(
+        [&] { ReleaseGroupTo(to.PersonName, to.MniNumber, QStringLiteral("Release To Relative"), &listed); });
+    refused = !released;
   });
   grdItems->unmarkAllRows();
-  if (!released) return;
-  SetEditable(false);
-  ReloadItems(keep);
+  if (released || refused) ShowGroupAsStored(keep);
 }
 
 void TfraPropertyRec::SwapContainer() {
@@ -474,8 +490,9 @@ void TfraPropertyRec::SwapContainer() {
       if (row.container != target->ContainerId() || row.location != group.LocationId) moving << row;
     }
     if (moving.isEmpty()) {
-      hv::ui::informationBox(QStringLiteral("The chosen items are already in Container %1. Nothing was moved.")
-                                 .arg(target->Description()));
+      const QString message =
+          QStringLiteral("The chosen items are already in Container %1. Nothing was moved.").arg(target->Description());
+      TellUnlocked([message] { hv::ui::informationBox(message); });
       return;
     }
     QStringList keys;
