@@ -716,6 +716,51 @@ class TestKeepProp : public QObject {
     RegisterPropertyReleaseDialog({});
   }
 
+  // A release the database refuses is told once the items are free
+  // again: while the officer reads the box another officer can lock them.
+  void refusedReleaseToldWithTheItemsFree() {
+    const QString book = propertyBooking();
+    own(QStringLiteral("CREATE TRIGGER test_refuse_release BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 = "
+                       "'Release Property' BEGIN SELECT RAISE(ABORT, 'release refused'); END"));
+    auto dropTrigger = qScopeGuard([&] { own(QStringLiteral("DROP TRIGGER test_refuse_release")); });
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    const QString propertyNo = s->dm().qryProperty.fieldByName(QStringLiteral("PROPERTYNO")).asString();
+    hv::db::Connection second;
+    second.setConnectionString(s->karrow().suite().jailConnectionString());
+    const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(book);
+    QStringList texts;
+    QList<bool> itemsFree;
+    const hv::ui::MessageResponder previous =
+        hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+          texts << r.text;
+          bool free = true;
+          try {
+            LockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
+            UnlockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
+          } catch (...) {
+            free = false;
+          }
+          itemsFree << free;
+          return int(hv::ui::mrYes);
+        });
+    auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    QVERIFY(w->actReleaseToInmate->execute());
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts[0], QStringLiteral("Are you sure you want to release this Property Record?"));
+    QVERIFY2(texts[1].contains(QStringLiteral("release refused")), qPrintable(texts[1]));
+    // Held while asking, free while telling the failure.
+    QCOMPARE(itemsFree, (QList<bool>{false, true}));
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(PROPRELEASE, 0) FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = :p"),
+                    {{"b", book}, {"p", propertyNo}})
+                 .toInt(),
+             0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = :p AND RELEASE = 1"),
+                    {{"b", book}, {"p", propertyNo}})
+                 .toInt(),
+             0);
+  }
+
   void releaseWhileAnotherProgramHoldsTheRecord() {
     const QString book = propertyBooking();
     auto w = openOn(book, TfrmKRInmRecView::tiProperty);

@@ -108,12 +108,13 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
     hv::ui::warningBox(hv::ui::exceptionText(e));
     return false;
   }
-  auto unlock = qScopeGuard([&] {
+  auto letGo = [&] {
     try {
       UnlockRowsWhere(itemsConnection, QStringLiteral("KRPITEMS"), where);
     } catch (...) {
     }
-  });
+  };
+  auto unlock = qScopeGuard(letGo);
   if (hv::ui::messageDlg(QStringLiteral("Are you sure you want to release this Property Record?"),
                          hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
     return false;
@@ -150,7 +151,11 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
       if (!given) throw hv::db::DbError(QStringLiteral("The storage containers of the property could not be given back."));
     });
   } catch (const std::exception &e) {
-    hv::ui::warningBox(hv::ui::exceptionText(e));
+    // Told once the items are free again: nobody else waits on the box.
+    const QString failure = hv::ui::exceptionText(e);
+    unlock.dismiss();
+    letGo();
+    hv::ui::warningBox(failure);
     return false;
   }
   if (k.qryPropItems.active()) k.qryPropItems.refresh();
