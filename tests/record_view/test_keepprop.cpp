@@ -704,15 +704,7 @@ class TestKeepProp : public QObject {
     // The items are unlocked afterwards: another officer can lock them.
     hv::db::Connection second;
     second.setConnectionString(s->karrow().suite().jailConnectionString());
-    const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(book);
-    bool free = true;
-    try {
-      LockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
-      UnlockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
-    } catch (...) {
-      free = false;
-    }
-    QVERIFY(free);
+    QVERIFY(itemsLockable(second, book));
     RegisterPropertyReleaseDialog({});
   }
 
@@ -728,20 +720,12 @@ class TestKeepProp : public QObject {
     const QString propertyNo = s->dm().qryProperty.fieldByName(QStringLiteral("PROPERTYNO")).asString();
     hv::db::Connection second;
     second.setConnectionString(s->karrow().suite().jailConnectionString());
-    const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(book);
     QStringList texts;
     QList<bool> itemsFree;
     const hv::ui::MessageResponder previous =
         hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
           texts << r.text;
-          bool free = true;
-          try {
-            LockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
-            UnlockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
-          } catch (...) {
-            free = false;
-          }
-          itemsFree << free;
+          itemsFree << itemsLockable(second, book);
           return int(hv::ui::mrYes);
         });
     auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
@@ -889,6 +873,18 @@ class TestKeepProp : public QObject {
   }
 
  private:
+  // Whether another officer (the connection `second`) can lock the
+  // booking's property items now.
+  static bool itemsLockable(hv::db::Connection &second, const QString &book) {
+    const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(book);
+    try {
+      LockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
+      UnlockRowsWhere(&second, QStringLiteral("KRPITEMS"), where);
+    } catch (...) {
+      return false;
+    }
+    return true;
+  }
   // The demo booking with a complete, unreleased property record of two
   // items (the record current in the window once it is located).
   QString propertyBooking() {
