@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/sys/sysinfo.h"
+#include "support/failingwrites.h"
 #include "support/testsql.h"
 #include "support/serverdouble.h"
 
@@ -199,6 +200,97 @@ class TestRecordLocks : public QObject {
     makeJail(dir.path());
     conn = std::make_unique<Connection>();
     conn->setConnectionString(connStr(dir.path()));
+  }
+
+  void initTestCase() { hv::test::installFailingWrites(); }
+  void cleanup() { hv::test::stopFailingWrites(); }
+
+  // A lock let go of on a full lock database (its drop cannot be written)
+  // stays this program's: another program is refused meanwhile, this
+  // program edits (or locks) the row again under it, and the next lock,
+  // unlock or commit made once there is space again drops it.
+  void lockThatCannotBeDroppedStaysOwnUntilTheNextAction_data() {
+    QTest::addColumn<bool>("together");  // rows locked together, or a dataset's edit
+    QTest::addColumn<QString>("next");   // what the program does once there is space
+    for (const bool together : {false, true})
+      for (const char *next : {"lock", "unlock", "commit", "disconnect"})
+        QTest::addRow("%s, then %s", together ? "rows locked together" : "edit", next) << together << QString::fromLatin1(next);
+  }
+  void lockThatCannotBeDroppedStaysOwnUntilTheNextAction() {
+    QFETCH(bool, together);
+    QFETCH(QString, next);
+    const QString key = QStringLiteral("0AB{|c");
+    auto q = moveQuery(*conn);
+    QStringList keys;
+    auto take = [&] {
+      if (together)
+        LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("UNIQUEKEY = '0AB{|c'"), &keys);
+      else
+        q->edit();
+    };
+    auto letGo = [&] {
+      if (together)
+        UnlockRowsByKeys(conn.get(), QStringLiteral("KRMOVE"), keys);
+      else
+        q->cancel();
+    };
+    // A lock of another row, to let go of later.
+    QStringList otherKeys;
+    if (next == QLatin1String("unlock"))
+      LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("UNIQUEKEY = '1XYZ'"), &otherKeys);
+    take();
+    // Let go of on a full disk: nothing is said, the table stays.
+    hv::test::failWritesTo(QStringLiteral("tempdb.db"));
+    letGo();
+    QVERIFY(hv::test::failedWrites() > 0);
+    QVERIFY(lockExists(*conn, key));
+    QVERIFY(q->HeldLockName().isEmpty());
+    QVERIFY(runEditOnce(dir.path()).startsWith(QStringLiteral("refused: The requested lock could not be granted.")));
+    // The program takes its own lock again, the disk still full, and lets
+    // go of it once more.
+    take();
+    QCOMPARE(q->HeldLockName().isEmpty(), together);
+    QCOMPARE(q->state(), together ? DataSetState::Browse : DataSetState::Edit);
+    letGo();
+    QVERIFY(lockExists(*conn, key));
+    // Space again: the next action drops it, whatever it is.
+    hv::test::stopFailingWrites();
+    QVERIFY(lockExists(*conn, key));
+    if (next == QLatin1String("lock")) {
+      auto other = moveQuery(*conn);
+      QVERIFY(other->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("1XYZ")));
+      other->edit();
+      QVERIFY(!lockExists(*conn, key));
+      other->cancel();
+    } else if (next == QLatin1String("unlock")) {
+      UnlockRowsByKeys(conn.get(), QStringLiteral("KRMOVE"), otherKeys);
+    } else if (next == QLatin1String("commit")) {
+      conn->startTransaction();
+      conn->execute(QStringLiteral("UPDATE KRMOVE SET CANCELED = 1 WHERE UNIQUEKEY = '1XYZ'"));
+      QVERIFY(lockExists(*conn, key));
+      conn->commit();
+    } else {
+      q->close();
+      conn->close();
+    }
+    QVERIFY(!lockExists(*conn, key));
+    QVERIFY(!lockExists(*conn, QStringLiteral("1XYZ")));
+    QCOMPARE(runEditOnce(dir.path()), QStringLiteral("edited"));
+  }
+
+  // A program nobody uses sends nothing to drop a lock it could not drop:
+  // the drop waits for the program's next action.
+  void undroppedLockWaitsForTheNextAction() {
+    auto q = moveQuery(*conn);
+    q->edit();
+    hv::test::failWritesTo(QStringLiteral("tempdb.db"));
+    q->cancel();
+    hv::test::stopFailingWrites();
+    QCoreApplication::processEvents();  // nothing of the lock moves
+    QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+    q->edit();
+    q->cancel();
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
   }
 
   void editPostAndCancelTakeAndDropTheLock() {
