@@ -157,6 +157,45 @@ class ServerConnection : public Connection {
   bool refuses_;
 };
 
+// A SQL Server whose log can be full: it keeps the lock tables made on it,
+// refuses a second CREATE of one (2714) and, while full, every DROP (9002).
+class FullLogServer : public RefusingServer {
+ public:
+  FullLogServer() : RefusingServer(DbError(QString()), false) {}
+  static bool &full() {
+    static bool f = false;
+    return f;
+  }
+  static QSet<QString> &tables() {
+    static QSet<QString> t;
+    return t;
+  }
+  int execute(const QString &sql, const ParamValues &params) override {
+    RefusingServer::execute(sql, params);
+    static const QString create = QStringLiteral("CREATE TABLE "), drop = QStringLiteral("DROP TABLE ");
+    if (sql.startsWith(create)) {
+      const QString name = sql.mid(create.size()).section(u'(', 0, 0);
+      if (tables().contains(name))
+        throw DbError(QStringLiteral("There is already an object named '%1' in the database.").arg(name), 2714);
+      tables().insert(name);
+    } else if (sql.startsWith(drop)) {
+      const QString name = sql.mid(drop.size());
+      if (full()) throw DbError(QStringLiteral("The transaction log for database 'tempdb' is full due to 'ACTIVE_TRANSACTION'."), 9002);
+      if (!tables().remove(name))
+        throw DbError(QStringLiteral("Cannot drop the table '%1', because it does not exist or you do not have permission.").arg(name), 3701);
+    }
+    return 0;
+  }
+};
+
+class FullLogConnection : public Connection {
+ public:
+  FullLogConnection() { setConnectionString(QStringLiteral("Data Source=server;Initial Catalog=JAIL")); }
+
+ protected:
+  void doConnect() override { setBackend(std::make_unique<FullLogServer>()); }
+};
+
 // Child process: tries once to lock the first movement, waiting at most a
 // moment for tempdb, and says how it went; a lock it gets is held until it
 // is killed.
@@ -778,6 +817,35 @@ class TestRecordLocks : public QObject {
 
   // On SQL Server the lock tables are taken one after the other on the
   // session; another holder's table refuses the lot with its holder named.
+  // SQL Server with a full log: the lock whose DROP is refused stays the
+  // program's (its edit holds it again without a second CREATE's error),
+  // and the first commit once the log takes writes drops it.
+  void lockThatSqlServerCannotDropIsDroppedAtTheNextCommit() {
+    RefusingServer::sent().clear();
+    FullLogServer::tables().clear();
+    FullLogServer::full() = false;
+    FullLogConnection server;
+    const QString name = QStringLiteral("[tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]");
+    auto q = moveQuery(server);
+    q->edit();
+    FullLogServer::full() = true;
+    q->cancel();
+    QVERIFY(FullLogServer::tables().contains(name));
+    q->edit();
+    QCOMPARE(q->state(), DataSetState::Edit);
+    QCOMPARE(q->HeldLockName(), name);
+    q->cancel();
+    QVERIFY(FullLogServer::tables().contains(name));
+    FullLogServer::full() = false;
+    const qsizetype before = RefusingServer::sent().size();
+    server.startTransaction();
+    server.execute(QStringLiteral("UPDATE KRMOVE SET CANCELED = 1"));
+    QCOMPARE(RefusingServer::sent().size(), before + 1);  // nothing of the lock inside the transaction
+    server.commit();
+    QVERIFY(!FullLogServer::tables().contains(name));
+    QCOMPARE(RefusingServer::sent().last(), QStringLiteral("DROP TABLE ") + name);
+  }
+
   void rowsLockedTogetherRefusedBySqlServer() {
     ServerConnection server(DbError(QStringLiteral("There is already an object named '##LOCK-JAIL.KRMOVE.0AB{|c' in the "
                                                    "database."),
