@@ -1618,7 +1618,11 @@ class TestWaysOut : public QObject {
       hv::test::stopFailingWrites();
       QVERIFY(refused > 0);
       QCOMPARE(answers.texts().size(), 1);
-      QVERIFY2(answers.texts().first().contains(QStringLiteral("full")), qPrintable(answers.texts().first()));
+      // Told plainly, first, which database is full and that nothing was saved.
+      QVERIFY2(answers.texts().first().startsWith(QStringLiteral(
+                   "The database JAIL is full: nothing was saved. Ask the site's administrator to free space, then try "
+                   "again.")),
+               qPrintable(answers.texts().first()));
       QVERIFY(w->isVisible());
       QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
       QCOMPARE(f.dbedtOffenseNo->text(), QStringLiteral("CANCEL-FULL-3"));

@@ -35,8 +35,17 @@ bool isDatabaseFullError(int nativeCode, const QString &nativeCodeText, const QS
 QString databaseErrorMessage(const QString &message, int nativeCode, const QString &nativeCodeText,
                              const QString &database) {
   if (!isDatabaseFullError(nativeCode, nativeCodeText, message)) return message;
-  // Told once, whatever wraps the error again.
-  if (message.contains(QLatin1String("is full: nothing was saved."))) return message;
+  // Told once, and first, whatever wraps the error again (an audit row's
+  // failure names the row before the database's text).
+  static const QRegularExpression told(QStringLiteral(
+      "The database [^\\r\\n]*is full: nothing was saved\\. Ask the site's administrator to free space, then try "
+      "again\\.(?:\\r\\n\\r\\n)?"));
+  if (const auto m = told.match(message); m.hasMatch()) {
+    if (m.capturedStart() == 0) return message;
+    QString rest = message;
+    rest.remove(m.capturedStart(), m.capturedLength());
+    return m.captured().trimmed() + QStringLiteral("\r\n\r\n") + rest.trimmed();
+  }
   QString name = database;
   if (name.isEmpty()) {
     // SQL Server names it: "... in database 'JAIL' ...", "... for database 'JAIL' is full ...".

@@ -86,9 +86,9 @@ class TestDbError : public QObject {
     }
     QCOMPARE(e.message(), told + QStringLiteral("\r\n\r\n") + message);
     // Wrapped again (an audit row's failure names the row first), it is
-    // told once.
+    // told once, and first.
     const DbError wrapped(QStringLiteral("Error updating transaction log.\r\n\r\n") + e.message(), code, codeText);
-    QCOMPARE(wrapped.message().count(QStringLiteral("nothing was saved")), 1);
+    QCOMPARE(wrapped.message(), told + QStringLiteral("\r\n\r\nError updating transaction log.\r\n\r\n") + message);
   }
 };
 
