@@ -33,6 +33,7 @@
 #include "record_details/events/fmTicketSelection.h"
 #include "record_view/fmDetails.h"
 #include "support/failingwrites.h"
+#include "support/otherworkstation.h"
 #include "support/sessioncheckpause.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -52,47 +53,7 @@ enum class Kind { Report, Warning };
 
 const char *kindName(Kind k) { return k == Kind::Report ? "disciplinary report" : "minor warning"; }
 
-// The other workstation: a program of its own on the jail database, over
-// the row's table.
-class OtherWorkstation {
- public:
-  OtherWorkstation(const QString &connectionString, const QString &table, const QString &key) {
-    conn_.setConnectionString(connectionString);
-    q_.setConnection(&conn_);
-    q_.setSqlText(QStringLiteral("SELECT * FROM %1 WHERE UNIQUEKEY = :KEY").arg(table));
-    q_.paramByName(QStringLiteral("KEY")).value = key;
-    q_.open();
-  }
-  ~OtherWorkstation() {
-    try {
-      q_.cancel();
-      q_.close();
-    } catch (...) {
-    }
-  }
-  // Puts the row into edit (its lock); false when another holder has it.
-  bool edit() {
-    try {
-      q_.edit();
-      return true;
-    } catch (const ENvDBLockError &) {
-      return false;
-    }
-  }
-  // Edits the row and stores `value` in `column`.
-  void change(const QString &column, const QVariant &value) {
-    QVERIFY(edit());
-    q_.fieldByName(column).setValue(value);
-    q_.post();
-  }
-  void cancel() { q_.cancel(); }
-  // Deletes the row (under its lock).
-  void remove() { q_.deleteRecord(); }
-
- private:
-  hv::db::Connection conn_;
-  TNvMSQuery q_;
-};
+using hv::test::OtherWorkstation;
 
 void clickMenu(QMenuBar *bar, QAction *action) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());

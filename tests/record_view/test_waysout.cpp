@@ -58,6 +58,9 @@
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "foundation/forms/jailwindows.h"
 #include "record_view/medicalscreeningdetail.h"
 #include "record_view/recordentrypoints.h"
@@ -1078,6 +1081,7 @@ void addCharge(recordview_test::RecordViewSuite &s) {
                            "'CASE0092'"));
 }
 
+
 // The case added by addOpenCase, opened by the Cases tab's View Record,
 // where `inWindow` works and leaves. `stored` counts the rows
 // of the booking (:b) holding the mark (:m).
@@ -1493,35 +1497,13 @@ class TestWaysOut : public QObject {
   // the window lets the lock go.
   void saveSoFarOnAFullDiskKeepsValuesAndLock() {
     recordview_test::RecordViewSuite s;
-    RegisterCaseDetailFrames();
     const QString caseKey = addOpenCase(s);
-    ScopedMessageResponder opening;
-    auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
-    QVERIFY(view);
-    view->NavigateTabs(dfkCase);
     TdtmKarrow &dm = s.dm();
-    QVERIFY(dm.qryCases.locate(QStringLiteral("UNIQUEKEY"), caseKey));
-    auto locks = [&] {
-      return s.scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
-                      {{"n", QStringLiteral("##LOCK-%KRCASE.") + caseKey}})
-          .toInt();
-    };
-    auto saves = [&] {
-      return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Save Case Record - Case Record "
-                                     "Window'"))
-          .toInt();
-    };
+    auto locks = [&] { return caseLocks(s, caseKey); };
+    auto saves = [&] { return caseRows(s, QStringLiteral("Save Case Record - Case Record Window")); };
     const int savesBefore = saves();
-    bool shown = false;
-    hv::test::whenModal([&](QWidget *w) {
-      // A failed check leaves the window: the test goes on to report it.
-      const auto leaveWindow = qScopeGuard([w] {
-        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
-      });
-      auto *f = w->findChild<TfraCases *>();
-      QVERIFY(f);
-      shown = true;
-      hv::ui::Action::updateAll();
+    inCaseWindow(s, caseKey, [&](QWidget *w, TfraCases &fra) {
+      TfraCases *f = &fra;
       QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
       QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
       QCOMPARE(locks(), 1);
@@ -1558,15 +1540,188 @@ class TestWaysOut : public QObject {
       hv::ui::Action::updateAll();
       QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
     });
+    QCOMPARE(locks(), 0);
+    QCOMPARE(saves(), savesBefore + 1);
+  }
+
+
+ private:
+  // The case window opened on the case of addOpenCase; `inWindow` works in
+  // it and leaves it.
+  void inCaseWindow(recordview_test::RecordViewSuite &s, const QString &caseKey,
+                    const std::function<void(QWidget *, TfraCases &)> &inWindow) {
+    RegisterCaseDetailFrames();
+    const auto unregister = qScopeGuard([] {
+      RegisterDetailFrame(dfkCase, nullptr);
+      RegisterDetailFrame(dfkAllVictims, nullptr);
+    });
+    ScopedMessageResponder opening;
+    auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    view->NavigateTabs(dfkCase);
+    QVERIFY(s.dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), caseKey));
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *w) {
+      const auto leaveWindow = qScopeGuard([w] {
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
+      });
+      auto *f = w->findChild<TfraCases *>();
+      QVERIFY(f);
+      shown = true;
+      hv::ui::Action::updateAll();
+      inWindow(w, *f);
+    });
     hv::ui::Action::updateAll();
     QTest::mouseClick(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, Qt::LeftButton);
     QApplication::processEvents();
     QVERIFY(shown);
-    QCOMPARE(locks(), 0);
-    QCOMPARE(saves(), savesBefore + 1);
-    RegisterDetailFrame(dfkCase, nullptr);
-    RegisterDetailFrame(dfkAllVictims, nullptr);
     view->hide();
+  }
+
+  static QString jailOf(recordview_test::RecordViewSuite &s) {
+    return s.karrow().suite().connectionString(QStringLiteral("JAIL"));
+  }
+  static int caseLocks(recordview_test::RecordViewSuite &s, const QString &caseKey) {
+    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                    {{"n", QStringLiteral("##LOCK-%KRCASE.") + caseKey}})
+        .toInt();
+  }
+  static int caseRows(recordview_test::RecordViewSuite &s, const QString &note) {
+    return s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
+  }
+
+ private slots:
+  // Cancel whose cancel row cannot be written (a full disk): nothing is
+  // thrown away without a word. The officer's values stay in edit under
+  // the window's lock, with the message; once there is space again Cancel
+  // cancels, with its one row, and lets go of the case.
+  void cancelOnAFullDiskKeepsValuesAndLock() {
+    recordview_test::RecordViewSuite s;
+    const QString caseKey = addOpenCase(s);
+    TdtmKarrow &dm = s.dm();
+    const QString cancelNote = QStringLiteral("Cancel Case Record - Case Record Window");
+    const int cancelsBefore = caseRows(s, cancelNote);
+    bool closed = false;
+    inCaseWindow(s, caseKey, [&](QWidget *w, TfraCases &f) {
+      QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
+      QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+      f.dbedtOffenseNo->setFocus();
+      f.dbedtOffenseNo->selectAll();
+      QTest::keyClicks(f.dbedtOffenseNo, QStringLiteral("CANCEL-FULL-3"));
+      QTest::keyClick(f.dbedtOffenseNo, Qt::Key_Tab);
+      hv::ui::Action::updateAll();
+      QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Cancel"));
+      ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrOk});
+      hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
+      QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      const int refused = hv::test::failedWrites();
+      hv::test::stopFailingWrites();
+      QVERIFY(refused > 0);
+      QCOMPARE(answers.texts().size(), 1);
+      // Told plainly, first, which database is full and that nothing was saved.
+      QVERIFY2(answers.texts().first().startsWith(QStringLiteral(
+                   "The database JAIL is full: nothing was saved. Ask the site's administrator to free space, then try "
+                   "again.")),
+               qPrintable(answers.texts().first()));
+      QVERIFY(w->isVisible());
+      QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(f.dbedtOffenseNo->text(), QStringLiteral("CANCEL-FULL-3"));
+      QVERIFY(!dm.qryCases.HeldLockName().isEmpty());
+      QCOMPARE(caseLocks(s, caseKey), 1);
+      QCOMPARE(caseRows(s, cancelNote), cancelsBefore);
+      // Space again: Cancel cancels.
+      answers.clear();
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      QCOMPARE(answers.texts(), QStringList());
+      closed = !w->isVisible();
+    });
+    QVERIFY(closed);
+    QCOMPARE(caseRows(s, cancelNote), cancelsBefore + 1);
+    QCOMPARE(s.scalar(QStringLiteral("SELECT OFFENSENO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
+             QStringLiteral("OFF-1"));
+    QCOMPARE(caseLocks(s, caseKey), 0);
+    QVERIFY(hv::test::OtherWorkstation(jailOf(s), QStringLiteral("KRCASE"), caseKey).couldEdit());
+  }
+
+  // A full lock database (the data's own still takes writes): the saved
+  // case lets go of its lock, which cannot be dropped. It stays this
+  // program's: another workstation is refused, the same window edits the
+  // case again, and once there is space the program's next lock or
+  // unlock drops it; the other workstation edits then.
+  void fullLockDatabaseLeavesTheLockToTheWindow() {
+    recordview_test::RecordViewSuite s;
+    const QString caseKey = addOpenCase(s);
+    TdtmKarrow &dm = s.dm();
+    const QString saveNote = QStringLiteral("Save Case Record - Case Record Window");
+    const int savesBefore = caseRows(s, saveNote);
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(jailOf(s), QStringLiteral("KRCASE"), caseKey);
+    inCaseWindow(s, caseKey, [&](QWidget *w, TfraCases &f) {
+      auto *edit = w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord"));
+      auto *saveSoFar = w->findChild<QWidget *>(QStringLiteral("btnSaveSoFar"));
+      ScopedMessageResponder answers;
+      for (const QString &value : {QStringLiteral("LOCKFULL-1"), QStringLiteral("LOCKFULL-2")}) {
+        // The second time on the full disk: the window's own lock, held again.
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+        QCOMPARE(answers.texts(), QStringList());
+        if (value.endsWith(u'1')) hv::test::failWritesTo(QStringLiteral("tempdb.db"));
+        f.dbedtOffenseNo->setFocus();
+        f.dbedtOffenseNo->selectAll();
+        QTest::keyClicks(f.dbedtOffenseNo, value);
+        QTest::keyClick(f.dbedtOffenseNo, Qt::Key_Tab);
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(saveSoFar, Qt::LeftButton);
+        hv::ui::Action::updateAll();
+        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Browse);
+        QCOMPARE(s.scalar(QStringLiteral("SELECT OFFENSENO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
+                 value);
+        QCOMPARE(caseLocks(s, caseKey), 1);
+        QVERIFY(!other.couldEdit());
+      }
+      QVERIFY(hv::test::failedWrites() > 0);
+      hv::test::stopFailingWrites();
+      QCOMPARE(caseRows(s, saveNote), savesBefore + 2);
+      // Space again: the next edit (a lock and its drop) lets go of it.
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+      QVERIFY(!other.couldEdit());
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      QCOMPARE(answers.texts(), QStringList());
+    });
+    QCOMPARE(caseLocks(s, caseKey), 0);
+    QVERIFY(other.couldEdit());
+  }
+
+  // Close on a case that was only viewed saves nothing and takes no lock:
+  // another workstation editing the case keeps the viewer from nothing.
+  void closeOnAViewedCaseTakesNoLock() {
+    recordview_test::RecordViewSuite s;
+    const QString caseKey = addOpenCase(s);
+    TdtmKarrow &dm = s.dm();
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(jailOf(s), QStringLiteral("KRCASE"), caseKey);
+    QVERIFY(other.edit());
+    const int rowsBefore = s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    bool closed = false;
+    inCaseWindow(s, caseKey, [&](QWidget *w, TfraCases &f) {
+      QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Browse);
+      QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Close"));
+      ScopedMessageResponder answers;
+      QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      QCOMPARE(answers.texts(), QStringList());
+      closed = !w->isVisible();
+    });
+    QVERIFY(closed);
+    // The view's own row only.
+    QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), rowsBefore + 1);
+    QCOMPARE(caseRows(s, QStringLiteral("View Case Record")), 1);
+    QCOMPARE(s.scalar(QStringLiteral("SELECT OFFENSENO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
+             QStringLiteral("OFF-1"));
+    QCOMPARE(caseLocks(s, caseKey), 1);  // the other workstation's
   }
 };
 

@@ -105,6 +105,86 @@ ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name);
 bool LockHolderIsGone(hv::db::Connection *conn, const QString &name, const QString &computerName);
 bool DropLockOfGoneHolder(hv::db::Connection *conn, const QString &name);
 
+// Lock tables this program let go of but could not drop (a full disk, a
+// lock database another program held past the write wait): still its own,
+// kept on the lock connection. Their drop is tried again whenever the
+// program next takes or lets go of a lock on that connection, when a
+// transaction of the data connection commits and when it disconnects; an
+// edit of one of those rows in the meantime holds its table again. Nothing
+// polls: a program nobody uses sends nothing.
+const char *const kUndropped = "halvernUndroppedLocks";
+const char *const kUndroppedWatched = "halvernUndroppedLocksWatched";
+
+QStringList Undropped(hv::db::Connection *locks) { return locks->property(kUndropped).toStringList(); }
+void SetUndropped(hv::db::Connection *locks, const QStringList &names) {
+  locks->setProperty(kUndropped, names.isEmpty() ? QVariant() : QVariant(names));
+}
+
+// Whether a drop failed because the table is not there (dropped already).
+bool IsMissingTableError(const DbError &e) {
+  if (e.nativeCode() == 3701) return true;  // SQL Server: cannot drop, it does not exist
+  const QString &m = e.message();
+  return m.contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
+         m.contains(QLatin1String("because it does not exist"), Qt::CaseInsensitive);
+}
+
+// Drops one lock table; answers whether it is gone.
+bool TryDropLock(hv::db::Connection *locks, const QString &name) {
+  try {
+    locks->execute(QStringLiteral("DROP TABLE ") + name);
+    return true;
+  } catch (const DbError &e) {
+    return IsMissingTableError(e);
+  } catch (...) {
+    return false;
+  }
+}
+
+// Tries the drops that failed before again. Not inside a transaction of
+// the lock connection: a drop there would be undone by its rollback.
+void RetryUndroppedLocks(hv::db::Connection *locks) {
+  if (!locks) return;
+  const QStringList names = Undropped(locks);
+  if (names.isEmpty() || locks->inTransaction()) return;
+  QStringList still;
+  for (const QString &name : names)
+    if (!TryDropLock(locks, name)) still << name;
+  // Another lock may have been added meanwhile (never by the drops above).
+  for (const QString &name : Undropped(locks))
+    if (!names.contains(name) && !still.contains(name)) still << name;
+  SetUndropped(locks, still);
+}
+
+void KeepUndropped(hv::db::Connection *locks, const QString &name) {
+  QStringList names = Undropped(locks);
+  if (!names.contains(name)) names << name;
+  SetUndropped(locks, names);
+  if (locks->property(kUndroppedWatched).toBool()) return;
+  locks->setProperty(kUndroppedWatched, true);
+  // The data connection the locks belong to (on SQL Server the same).
+  hv::db::Connection *owner = locks;
+  if (locks->objectName() == kLockConnectionName)
+    if (auto *parent = qobject_cast<hv::db::Connection *>(locks->parent())) owner = parent;
+  const QPointer<hv::db::Connection> target(locks);
+  auto retry = [target] {
+    try {
+      if (target) RetryUndroppedLocks(target);
+    } catch (...) {
+    }
+  };
+  QObject::connect(owner, &hv::db::Connection::afterCommit, locks, retry);
+  QObject::connect(owner, &hv::db::Connection::beforeDisconnect, locks, retry);
+}
+
+// Takes `name` back from the tables this program could not drop: answers
+// whether it was one of them (and so is held by this program still).
+bool TakeBackUndropped(hv::db::Connection *locks, const QString &name) {
+  QStringList names = Undropped(locks);
+  if (!names.removeAll(name)) return false;
+  SetUndropped(locks, names);
+  return true;
+}
+
 }  // namespace
 
 void TNvRecordLock::LockRecord() {
@@ -127,6 +207,7 @@ void TNvRecordLock::LockRecord() {
   }
   held_ = name;
   const bool embedded = data->dialect() == hv::db::Dialect::Sqlite;
+  RetryUndroppedLocks(conn);
   for (int attempt = 0;; ++attempt) {
     try {
       if (embedded) {
@@ -150,6 +231,11 @@ void TNvRecordLock::LockRecord() {
         held_.clear();
         throw;
       }
+      if (TakeBackUndropped(conn, name)) {
+        // Let go of earlier but never dropped: this program's still.
+        Hold(data, name);
+        return;
+      }
       if (embedded && attempt == 0 && DropLockOfGoneHolder(conn, name)) continue;
       held_.clear();
       throw BuildLockError(name);
@@ -172,9 +258,30 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
   if (!data || uniqueKeys.isEmpty()) return held;
   hv::db::Connection *conn = RecordLockConnection(data);
   const QString bare = BareTableName(table);
+  RetryUndroppedLocks(conn);
+  // Tables this program let go of but could not drop are its own still:
+  // held again as they are.
+  const QStringList undropped = Undropped(conn);
+  QStringList all, ownAlready;
   QList<LockStatements> locks;
   locks.reserve(uniqueKeys.size());
-  for (const QString &key : uniqueKeys) locks << LockStatementsFor(data, bare, key);
+  for (const QString &key : uniqueKeys) {
+    LockStatements lock = LockStatementsFor(data, bare, key);
+    all << lock.name;
+    if (undropped.contains(lock.name))
+      ownAlready << lock.name;
+    else
+      locks << lock;
+  }
+  // Every lock held: the names in the order of the keys.
+  const auto takeBack = [&] {
+    for (const QString &name : std::as_const(ownAlready)) TakeBackUndropped(conn, name);
+    held = all;
+  };
+  if (locks.isEmpty()) {
+    takeBack();
+    return held;
+  }
   if (data->dialect() != hv::db::Dialect::Sqlite) {
     // SQL Server: each lock table joins the session's transaction as it is
     // made; one refused lock lets go of those taken before it.
@@ -193,6 +300,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
       UnlockRecords(data, held);
       throw;
     }
+    takeBack();
     return held;
   }
   // The embedded suite: every lock table with its row in one transaction
@@ -225,7 +333,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
       throw;
     }
   }
-  for (const LockStatements &lock : locks) held << lock.name;
+  takeBack();
   return held;
 }
 
@@ -241,18 +349,24 @@ void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames) {
     for (const QString &name : lockNames) DropRecordLock(data, name);
     return;
   }
+  RetryUndroppedLocks(conn);
   // One transaction for all the drops; a lock that is gone already is no
-  // reason to keep the others.
+  // reason to keep the others. One whose drop fails otherwise is dropped
+  // on its own afterwards (and kept as undropped if that fails as well).
   try {
     conn->startTransaction();
   } catch (...) {
     for (const QString &name : lockNames) DropRecordLock(data, name);
     return;
   }
+  QStringList failed;
   for (const QString &name : lockNames) {
     try {
       conn->execute(QStringLiteral("DROP TABLE ") + name);
+    } catch (const DbError &e) {
+      if (!IsMissingTableError(e)) failed << name;
     } catch (...) {
+      failed << name;
     }
   }
   try {
@@ -262,8 +376,9 @@ void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames) {
       conn->rollback();
     } catch (...) {
     }
-    for (const QString &name : lockNames) DropRecordLock(data, name);
+    failed = lockNames;
   }
+  for (const QString &name : std::as_const(failed)) DropRecordLock(data, name);
 }
 
 void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
@@ -418,10 +533,17 @@ ENvDBLockError TNvRecordLock::BuildLockError(const QString &name) { return LockE
 
 void DropRecordLock(hv::db::Connection *connection, const QString &lockName) {
   if (!connection || lockName.isEmpty()) return;
+  hv::db::Connection *locks = nullptr;
   try {
-    RecordLockConnection(connection)->execute(QStringLiteral("DROP TABLE ") + lockName);
+    locks = RecordLockConnection(connection);
+  } catch (...) {
+    return;
+  }
+  try {
+    RetryUndroppedLocks(locks);
   } catch (...) {
   }
+  if (!TryDropLock(locks, lockName)) KeepUndropped(locks, lockName);
 }
 
 void TNvRecordLock::UnlockRecord() {

@@ -26,9 +26,14 @@ class ENvDBLockError : public hv::db::DbError {
 };
 
 // Drops the record-lock table `lockName` (as a dataset's HeldLockName()
-// gives it) on `connection`; errors are ignored. Callers use it for a lock
-// whose drop a rolled-back transaction undid: the post that dropped the
-// lock was part of the transaction, so the table is back.
+// gives it) on `connection`. Callers use it for a lock whose drop a
+// rolled-back transaction undid: the post that dropped the lock was part
+// of the transaction, so the table is back. A drop that cannot be written
+// (a full disk, a lock database another program holds) throws nothing:
+// the lock stays this program's, its drop is tried again when the program
+// next takes or lets go of a lock on that connection, commits a
+// transaction on it or disconnects it, and an edit of that row meanwhile
+// holds it again.
 void DropRecordLock(hv::db::Connection *connection, const QString &lockName);
 
 // The record locks of several rows of one table, taken at once, each the
@@ -37,7 +42,8 @@ void DropRecordLock(hv::db::Connection *connection, const QString &lockName);
 // one of the rows, nothing of this call stays taken and the
 // ENvDBLockError names that holder.
 QStringList LockRecords(hv::db::Connection *data, const QString &table, const QStringList &uniqueKeys);
-// Drops the lock tables LockRecords gave; errors are ignored.
+// Drops the lock tables LockRecords gave; one that cannot be dropped is
+// kept as DropRecordLock keeps it.
 void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames);
 
 // The record lock of one dataset: at most one held lock table at a time.
@@ -59,7 +65,7 @@ class TNvRecordLock {
   // Takes the lock of the current row (nothing without a UniqueKey field
   // or a connection); ENvDBLockError when another holder has it.
   void LockRecord();
-  // Drops a held lock; errors are ignored.
+  // Lets go of a held lock (dropped as DropRecordLock drops it).
   void UnlockRecord();
   QString heldLockName() const { return held_; }
   // The lock table's name for a row.

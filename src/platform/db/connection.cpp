@@ -258,6 +258,7 @@ void Connection::commit() {
     throw;
   }
   endOwnTransaction(this);
+  if (!backend_->inTransaction()) emit afterCommit();
 }
 void Connection::rollback() {
   if (!backend_) return;

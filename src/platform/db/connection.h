@@ -158,6 +158,8 @@ class Connection : public QObject {
  signals:
   void afterConnect();
   void beforeDisconnect();
+  // A commit that ended the connection's outermost transaction.
+  void afterCommit();
 
  protected:
   // Connects the backend; derived connections first fetch their

@@ -6,6 +6,54 @@ namespace hv::db {
 
 namespace {
 constexpr int kSqlServerObjectExists = 2714;
+constexpr int kSqliteFull = 13;
+constexpr int kSqlServerNoSpace = 1105;
+constexpr int kSqlServerLogFull = 9002;
+
+// The plain sentence that opens the message of a full database.
+QString fullText(const QString &database) {
+  return QStringLiteral("The database %1is full: nothing was saved. Ask the site's administrator to free space, then "
+                        "try again.")
+      .arg(database.isEmpty() ? QString() : database + u' ');
+}
+}  // namespace
+
+bool isDatabaseFullError(int nativeCode, const QString &nativeCodeText, const QString &message) {
+  if (nativeCode == kSqliteFull || nativeCode == kSqlServerNoSpace || nativeCode == kSqlServerLogFull) return true;
+  static const QRegularExpression number(QStringLiteral("\\d+"));
+  for (auto it = number.globalMatch(nativeCodeText); it.hasNext();) {
+    const int n = it.next().captured().toInt();
+    if (n == kSqlServerNoSpace || n == kSqlServerLogFull) return true;
+  }
+  if (nativeCode != 0) return false;
+  return message.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive) ||
+         message.contains(QLatin1String("Could not allocate space for object"), Qt::CaseInsensitive) ||
+         (message.contains(QLatin1String("The transaction log for database"), Qt::CaseInsensitive) &&
+          message.contains(QLatin1String("is full"), Qt::CaseInsensitive));
+}
+
+QString databaseErrorMessage(const QString &message, int nativeCode, const QString &nativeCodeText,
+                             const QString &database) {
+  if (!isDatabaseFullError(nativeCode, nativeCodeText, message)) return message;
+  // Told once, and first, whatever wraps the error again (an audit row's
+  // failure names the row before the database's text).
+  static const QRegularExpression told(QStringLiteral(
+      "The database [^\\r\\n]*is full: nothing was saved\\. Ask the site's administrator to free space, then try "
+      "again\\.(?:\\r\\n\\r\\n)?"));
+  if (const auto m = told.match(message); m.hasMatch()) {
+    if (m.capturedStart() == 0) return message;
+    QString rest = message;
+    rest.remove(m.capturedStart(), m.capturedLength());
+    return m.captured().trimmed() + QStringLiteral("\r\n\r\n") + rest.trimmed();
+  }
+  QString name = database;
+  if (name.isEmpty()) {
+    // SQL Server names it: "... in database 'JAIL' ...", "... for database 'JAIL' is full ...".
+    static const QRegularExpression named(QStringLiteral("\\b(?:in|for) database '([^']+)'"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    name = named.match(message).captured(1);
+  }
+  return fullText(name) + QStringLiteral("\r\n\r\n") + message;
 }
 
 bool isObjectAlreadyExistsError(const DbError &e) {

@@ -8,10 +8,26 @@
 
 namespace hv::db {
 
+// True when a write was refused because the database (or its disk, or its
+// transaction log) is full: the embedded suite's SQLITE_FULL (13), SQL
+// Server's 1105 ("Could not allocate space for object ...") and 9002 ("The
+// transaction log for database ... is full"), by number or, where the
+// driver gave none, by the message.
+bool isDatabaseFullError(int nativeCode, const QString &nativeCodeText, const QString &message);
+
+// The message of a database error as the officer reads it. Every error of
+// the data platform is told through it (DbError's constructor): a write
+// refused for a full database is told plainly first, naming the database
+// (`database`, or the one SQL Server's text names), and the database's own
+// text follows; any other message is left as it is.
+QString databaseErrorMessage(const QString &message, int nativeCode, const QString &nativeCodeText,
+                             const QString &database = QString());
+
 class DbError : public std::runtime_error {
  public:
   explicit DbError(const QString &message, int nativeCode = 0, const QString &nativeCodeText = QString())
-      : std::runtime_error(message.toStdString()), message_(message), nativeCode_(nativeCode),
+      : std::runtime_error(databaseErrorMessage(message, nativeCode, nativeCodeText).toStdString()),
+        message_(QString::fromStdString(std::runtime_error::what())), nativeCode_(nativeCode),
         nativeCodeText_(nativeCodeText.isEmpty() && nativeCode != 0 ? QString::number(nativeCode) : nativeCodeText) {}
   const QString &message() const { return message_; }
   int nativeCode() const { return nativeCode_; }

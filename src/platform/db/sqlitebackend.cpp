@@ -33,11 +33,19 @@ namespace {
 
 bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY; }
 
+// An error of the handle: a full database is told with the name of the
+// handle's own database ("JAIL" for JAIL.db).
+[[noreturn]] void throwError(sqlite3 *db, const QString &msg, int code) {
+  const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+  const QString name = file && *file ? QFileInfo(QString::fromUtf8(file)).completeBaseName() : QString();
+  throw DbError(databaseErrorMessage(msg, code, {}, name), code);
+}
+
 [[noreturn]] void fail(sqlite3 *db, const QString &context = {}) {
   QString msg = QString::fromUtf8(sqlite3_errmsg(db));
   const int code = sqlite3_extended_errcode(db);
   if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
-  throw DbError(msg, code);
+  throwError(db, msg, code);
 }
 
 void exec(sqlite3 *db, const QString &sql) {
@@ -45,7 +53,7 @@ void exec(sqlite3 *db, const QString &sql) {
   if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
     const QString msg = QString::fromUtf8(err ? err : "SQLite error");
     sqlite3_free(err);
-    throw DbError(msg, sqlite3_extended_errcode(db));
+    throwError(db, msg, sqlite3_extended_errcode(db));
   }
 }
 
@@ -202,7 +210,7 @@ void exec(const Handle &h, const QString &sql) {
     sqlite3_free(err);
     const int code = sqlite3_extended_errcode(h.db);
     if (isBusy(code)) failBusy(h, code);
-    throw DbError(msg, code);
+    throwError(h.db, msg, code);
   }
 }
 

@@ -809,10 +809,13 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
         // A case being added was never stored: its number names no case
         // (the next case added takes it).
         const bool neverStored = p.ds == &d.qryCases && p.ds->state() == hv::db::DataSetState::Insert;
-        p.ds->cancel();
+        // The cancel row first: when it cannot be written (a full disk)
+        // the officer's values stay in edit, under the window's lock, with
+        // the message, and Cancel can be pressed again.
         WriteCaseAudit(neverStored ? QString() : caseNo,
                        QStringLiteral("Cancel ") + note + QStringLiteral(" - Case Record Window"),
                        QLatin1String(p.table), etCancel);
+        p.ds->cancel();
       } else if (p.ds == &d.qryCases) {
         PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
       } else if (p.ds == &d.qryCharges && p.ds->state() == hv::db::DataSetState::Insert) {
@@ -1047,41 +1050,41 @@ bool TfraCases::SaveCaseRecord() {
   hv::ui::BusyCursor busy;
   try {
     DataSet &c = d.qryCases;
-    // A case that nobody changed is not written again (nor audited again):
-    // Close after Save So Far leaves it as it is.
-    QVariantList before;
-    if (!editing(c)) {
-      for (const auto &f : c.fields()) before << f->value();
-      c.edit();
-    }
     d.xdBONJUDAMOUNTTOTAL = 0;
     d.xdBONLEOAMOUNTTOTAL = 0;
     d.xdBONDAMOUNTSTOTAL = 0;
     CheckAndSetCaseBond(dbchkBondByLEO->isChecked() ? QStringLiteral("Leo") : QStringLiteral("Judge"));
-    if (text(c, "COURTCASENUM").trimmed().isEmpty()) set(c, "COURTCASENUM", QStringLiteral("000-0000"));
+    // What the save sets itself.
+    QList<QPair<const char *, QVariant>> sets;
+    if (text(c, "COURTCASENUM").trimmed().isEmpty()) sets.append({"COURTCASENUM", QStringLiteral("000-0000")});
     // A number without its officer's name is cleared (one never set stays
     // as it is: an untouched case is not written).
     for (const auto &[name, number] : {std::pair{"ARROFFNAME", "ARROFFNO"}, std::pair{"ADDBY", "ADDBYNO"},
                                        std::pair{"PRINTBY", "PRINTBYNO"}})
-      if (text(c, name).trimmed().isEmpty() && !text(c, number).isEmpty()) set(c, number, QString());
+      if (text(c, name).trimmed().isEmpty() && !text(c, number).isEmpty()) sets.append({number, QString()});
     if (!sharedBool("CaseOptions", "BondFineEditable", true)) {
       OpenScratchQuery(d.qryGetTotalFinesAndBonds, d.qryGetTotalFinesAndBonds.sqlText(),
                        {{QStringLiteral("BOOKNO"), text(bookingRow(), "BOOKNO")},
                         {QStringLiteral("CASENO"), text(c, "CASENO")}});
-      set(c, "TOTALBONDS", d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalBonds")).value());
-      set(c, "TOTALFINES", d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalFines")).value());
+      sets.append({"TOTALBONDS", d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalBonds")).value()});
+      sets.append({"TOTALFINES", d.qryGetTotalFinesAndBonds.fieldByName(QStringLiteral("TotalFines")).value()});
       d.qryGetTotalFinesAndBonds.close();
     }
-    const QString caseNo = text(c, "CASENO");
-    if (!MoneyFieldsFit(c, {{"BONDLEOAMOUNT", officerBondAmountCaption_},
-                            {"BONDJUDGEAMOUNT", QStringLiteral("Judge Bond Amount")}}))
-      return false;
-    bool unchanged = !before.isEmpty();
-    for (int i = 0; unchanged && i < before.size(); ++i) unchanged = c.fieldAt(i).value() == before.at(i);
-    if (unchanged)
-      c.cancel();
-    else
+    // A case that is only being looked at, and that the save would not
+    // change, is neither edited (its lock: another workstation may be
+    // editing it) nor written again (nor audited again): Close after a
+    // view or after Save So Far leaves it as it is.
+    bool toSave = editing(c);
+    for (int i = 0; !toSave && i < sets.size(); ++i)
+      toSave = c.fieldByName(QLatin1String(sets[i].first)).value() != sets[i].second;
+    if (toSave) {
+      if (!editing(c)) c.edit();
+      for (const auto &[field, value] : std::as_const(sets)) set(c, field, value);
+      if (!MoneyFieldsFit(c, {{"BONDLEOAMOUNT", officerBondAmountCaption_},
+                              {"BONDJUDGEAMOUNT", QStringLiteral("Judge Bond Amount")}}))
+        return false;
       PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+    }
     SaveVictim();
     if (editing(d.qryKRDispo)) actSaveDispoExecute();
     RefreshAndRelocate(&d.qryCases);

@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/sys/sysinfo.h"
+#include "support/failingwrites.h"
 #include "support/testsql.h"
 #include "support/serverdouble.h"
 
@@ -158,6 +159,45 @@ class ServerConnection : public Connection {
   bool refuses_;
 };
 
+// A SQL Server whose log can be full: it keeps the lock tables made on it,
+// refuses a second CREATE of one (2714) and, while full, every DROP (9002).
+class FullLogServer : public RefusingServer {
+ public:
+  FullLogServer() : RefusingServer(DbError(QString()), false) {}
+  static bool &full() {
+    static bool f = false;
+    return f;
+  }
+  static QSet<QString> &tables() {
+    static QSet<QString> t;
+    return t;
+  }
+  int execute(const QString &sql, const ParamValues &params) override {
+    RefusingServer::execute(sql, params);
+    static const QString create = QStringLiteral("CREATE TABLE "), drop = QStringLiteral("DROP TABLE ");
+    if (sql.startsWith(create)) {
+      const QString name = sql.mid(create.size()).section(u'(', 0, 0);
+      if (tables().contains(name))
+        throw DbError(QStringLiteral("There is already an object named '%1' in the database.").arg(name), 2714);
+      tables().insert(name);
+    } else if (sql.startsWith(drop)) {
+      const QString name = sql.mid(drop.size());
+      if (full()) throw DbError(QStringLiteral("The transaction log for database 'tempdb' is full due to 'ACTIVE_TRANSACTION'."), 9002);
+      if (!tables().remove(name))
+        throw DbError(QStringLiteral("Cannot drop the table '%1', because it does not exist or you do not have permission.").arg(name), 3701);
+    }
+    return 0;
+  }
+};
+
+class FullLogConnection : public Connection {
+ public:
+  FullLogConnection() { setConnectionString(QStringLiteral("Data Source=server;Initial Catalog=JAIL")); }
+
+ protected:
+  void doConnect() override { setBackend(std::make_unique<FullLogServer>()); }
+};
+
 // Child process: tries once to lock the first movement, waiting at most a
 // moment for tempdb, and says how it went; a lock it gets is held until it
 // is killed.
@@ -201,6 +241,97 @@ class TestRecordLocks : public QObject {
     makeJail(dir.path());
     conn = std::make_unique<Connection>();
     conn->setConnectionString(connStr(dir.path()));
+  }
+
+  void initTestCase() { hv::test::installFailingWrites(); }
+  void cleanup() { hv::test::stopFailingWrites(); }
+
+  // A lock let go of on a full lock database (its drop cannot be written)
+  // stays this program's: another program is refused meanwhile, this
+  // program edits (or locks) the row again under it, and the next lock,
+  // unlock or commit made once there is space again drops it.
+  void lockThatCannotBeDroppedStaysOwnUntilTheNextAction_data() {
+    QTest::addColumn<bool>("together");  // rows locked together, or a dataset's edit
+    QTest::addColumn<QString>("next");   // what the program does once there is space
+    for (const bool together : {false, true})
+      for (const char *next : {"lock", "unlock", "commit", "disconnect"})
+        QTest::addRow("%s, then %s", together ? "rows locked together" : "edit", next) << together << QString::fromLatin1(next);
+  }
+  void lockThatCannotBeDroppedStaysOwnUntilTheNextAction() {
+    QFETCH(bool, together);
+    QFETCH(QString, next);
+    const QString key = QStringLiteral("0AB{|c");
+    auto q = moveQuery(*conn);
+    QStringList keys;
+    auto take = [&] {
+      if (together)
+        LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("UNIQUEKEY = '0AB{|c'"), &keys);
+      else
+        q->edit();
+    };
+    auto letGo = [&] {
+      if (together)
+        UnlockRowsByKeys(conn.get(), QStringLiteral("KRMOVE"), keys);
+      else
+        q->cancel();
+    };
+    // A lock of another row, to let go of later.
+    QStringList otherKeys;
+    if (next == QLatin1String("unlock"))
+      LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("UNIQUEKEY = '1XYZ'"), &otherKeys);
+    take();
+    // Let go of on a full disk: nothing is said, the table stays.
+    hv::test::failWritesTo(QStringLiteral("tempdb.db"));
+    letGo();
+    QVERIFY(hv::test::failedWrites() > 0);
+    QVERIFY(lockExists(*conn, key));
+    QVERIFY(q->HeldLockName().isEmpty());
+    QVERIFY(runEditOnce(dir.path()).startsWith(QStringLiteral("refused: The requested lock could not be granted.")));
+    // The program takes its own lock again, the disk still full, and lets
+    // go of it once more.
+    take();
+    QCOMPARE(q->HeldLockName().isEmpty(), together);
+    QCOMPARE(q->state(), together ? DataSetState::Browse : DataSetState::Edit);
+    letGo();
+    QVERIFY(lockExists(*conn, key));
+    // Space again: the next action drops it, whatever it is.
+    hv::test::stopFailingWrites();
+    QVERIFY(lockExists(*conn, key));
+    if (next == QLatin1String("lock")) {
+      auto other = moveQuery(*conn);
+      QVERIFY(other->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("1XYZ")));
+      other->edit();
+      QVERIFY(!lockExists(*conn, key));
+      other->cancel();
+    } else if (next == QLatin1String("unlock")) {
+      UnlockRowsByKeys(conn.get(), QStringLiteral("KRMOVE"), otherKeys);
+    } else if (next == QLatin1String("commit")) {
+      conn->startTransaction();
+      conn->execute(QStringLiteral("UPDATE KRMOVE SET CANCELED = 1 WHERE UNIQUEKEY = '1XYZ'"));
+      QVERIFY(lockExists(*conn, key));
+      conn->commit();
+    } else {
+      q->close();
+      conn->close();
+    }
+    QVERIFY(!lockExists(*conn, key));
+    QVERIFY(!lockExists(*conn, QStringLiteral("1XYZ")));
+    QCOMPARE(runEditOnce(dir.path()), QStringLiteral("edited"));
+  }
+
+  // A program nobody uses sends nothing to drop a lock it could not drop:
+  // the drop waits for the program's next action.
+  void undroppedLockWaitsForTheNextAction() {
+    auto q = moveQuery(*conn);
+    q->edit();
+    hv::test::failWritesTo(QStringLiteral("tempdb.db"));
+    q->cancel();
+    hv::test::stopFailingWrites();
+    QCoreApplication::processEvents();  // nothing of the lock moves
+    QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
+    q->edit();
+    q->cancel();
+    QVERIFY(!lockExists(*conn, QStringLiteral("0AB{|c")));
   }
 
   void editPostAndCancelTakeAndDropTheLock() {
@@ -688,6 +819,35 @@ class TestRecordLocks : public QObject {
 
   // On SQL Server the lock tables are taken one after the other on the
   // session; another holder's table refuses the lot with its holder named.
+  // SQL Server with a full log: the lock whose DROP is refused stays the
+  // program's (its edit holds it again without a second CREATE's error),
+  // and the first commit once the log takes writes drops it.
+  void lockThatSqlServerCannotDropIsDroppedAtTheNextCommit() {
+    RefusingServer::sent().clear();
+    FullLogServer::tables().clear();
+    FullLogServer::full() = false;
+    FullLogConnection server;
+    const QString name = QStringLiteral("[tempdb].[dbo].[##LOCK-JAIL.KRMOVE.0AB{|c]");
+    auto q = moveQuery(server);
+    q->edit();
+    FullLogServer::full() = true;
+    q->cancel();
+    QVERIFY(FullLogServer::tables().contains(name));
+    q->edit();
+    QCOMPARE(q->state(), DataSetState::Edit);
+    QCOMPARE(q->HeldLockName(), name);
+    q->cancel();
+    QVERIFY(FullLogServer::tables().contains(name));
+    FullLogServer::full() = false;
+    const qsizetype before = RefusingServer::sent().size();
+    server.startTransaction();
+    server.execute(QStringLiteral("UPDATE KRMOVE SET CANCELED = 1"));
+    QCOMPARE(RefusingServer::sent().size(), before + 1);  // nothing of the lock inside the transaction
+    server.commit();
+    QVERIFY(!FullLogServer::tables().contains(name));
+    QCOMPARE(RefusingServer::sent().last(), QStringLiteral("DROP TABLE ") + name);
+  }
+
   void rowsLockedTogetherRefusedBySqlServer() {
     ServerConnection server(DbError(QStringLiteral("There is already an object named '##LOCK-JAIL.KRMOVE.0AB{|c' in the "
                                                    "database."),

@@ -107,7 +107,11 @@ class TestFailedWrites : public QObject {
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("message");
     QTest::newRow("deferred foreign key") << QStringLiteral("foreign key") << QStringLiteral("FOREIGN KEY constraint failed");
-    QTest::newRow("full disk at the commit") << QStringLiteral("full disk") << QStringLiteral("database or disk is full");
+    // Told plainly first, SQLite's own text after it.
+    QTest::newRow("full disk at the commit")
+        << QStringLiteral("full disk")
+        << QStringLiteral("The database JAIL is full: nothing was saved. Ask the site's administrator to free space, then "
+                          "try again.\r\n\r\ndatabase or disk is full");
   }
   void aFailedCommitIsRolledBackByTheCaller() {
     QFETCH(QString, cause);
