@@ -1152,17 +1152,26 @@ class TestPropertyFrame : public QObject {
       click(button(QStringLiteral("&Delete Item")));
       told = boxes.texts();
     }
-    QEXPECT_FAIL("", "the record locks do not yet retry a release the full disk refused", Abort);
     QVERIFY2(!told.join(u'|').contains(QStringLiteral("already being edited")), qPrintable(told.join(u'|')));
     QVERIFY(item("PROPITEM0007", "UNIQUEKEY").isNull());
     QCOMPARE(itemLockTables(), 0);
     QVERIFY(otherWorkstationLocksTheItems());
-    {
-      hv::ui::ScopedMessageResponder boxes({hv::ui::mrOk});
-      click(frame->chkReleaseAll);
-      QCOMPARE(boxes.texts(), QStringList{});
-    }
+    // The release the disk refused is still the officer's, and can be made
+    // again.
+    QVERIFY(frame->chkReleaseAll->isChecked());
     QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
+    hv::test::whenModal([&](QWidget *d) {
+      auto *r = qobject_cast<TfrmPropertyRelease *>(d);
+      QVERIFY(r);
+      QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
+      QTest::mouseClick(r->btnRelease, Qt::LeftButton);
+    });
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      click(button(QStringLiteral("Release To A Relative")));
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    QCOMPARE(itemLockTables(), 0);
   }
 
   // The item form: nothing entered, no container, a new item with its
