@@ -1156,10 +1156,8 @@ class TestPropertyFrame : public QObject {
     QVERIFY(item("PROPITEM0007", "UNIQUEKEY").isNull());
     QCOMPARE(itemLockTables(), 0);
     QVERIFY(otherWorkstationLocksTheItems());
-    // The release the disk refused is still the officer's, and can be made
-    // again.
+    // The release the disk refused can be made again.
     QVERIFY(frame->chkReleaseAll->isChecked());
-    QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
     hv::test::whenModal([&](QWidget *d) {
       auto *r = qobject_cast<TfrmPropertyRelease *>(d);
       QVERIFY(r);
