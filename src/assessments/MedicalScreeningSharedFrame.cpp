@@ -14,6 +14,7 @@
 #include "assessments/dmKRInmateDetailsMedScreening.h"
 #include "assessments/memodialog.h"
 #include "booking_data/dmJailGetNextNumber.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
@@ -575,16 +576,28 @@ void TfraMedicalScreeningShared::actMedicalRecordExecute() {
   UpdateActions();
 }
 
-// The audit row and the row itself in one transaction; a new screening
-// takes its number as it is stored.
+// The row itself and its audit row in one transaction; a new screening
+// takes its number as it is stored. When the transaction fails, the
+// officer keeps the screening as he left it, in edit (a stored one under
+// its lock) or new, and may save it again.
 void TfraMedicalScreeningShared::save(const QString &note) {
-  hv::inmatedetails::InOneTransaction(*FMedicalData->connection(), [&] {
-    WriteMedicalTransLog(note, etUpdate);
+  const auto post = [this] {
     if (FMedicalData->state() == DataSetState::Insert)
       PostWithRecordNumber(*FMedicalData, TRecordNumberKind::Medical);
     else if (FMedicalData->state() == DataSetState::Edit)
       FMedicalData->post();
-  });
+  };
+  const auto audit = [&] { WriteMedicalTransLog(note, etUpdate); };
+  auto *query = dynamic_cast<TNvMSQuery *>(FMedicalData);
+  auto *db = dynamic_cast<TNvSQLDatabase *>(FMedicalData->connection());
+  if (query && db) {
+    PostInTransaction(*db, *query, post, audit);
+  } else {
+    hv::inmatedetails::InOneTransaction(*FMedicalData->connection(), [&] {
+      post();
+      audit();
+    });
+  }
   setEditable(false);
   UpdateActions();
 }

@@ -41,6 +41,7 @@
 
 using events_test::EventSuite;
 using hv::ui::ScopedMessageResponder;
+using hv::test::OtherWorkstation;
 
 namespace {
 
@@ -52,8 +53,6 @@ const QString kLockRefused = QStringLiteral("The record is already being edited.
 enum class Kind { Report, Warning };
 
 const char *kindName(Kind k) { return k == Kind::Report ? "disciplinary report" : "minor warning"; }
-
-using hv::test::OtherWorkstation;
 
 void clickMenu(QMenuBar *bar, QAction *action) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());

@@ -41,6 +41,7 @@
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
+#include "support/failingwrites.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -187,11 +188,13 @@ class TestIncidentForm : public QObject {
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
     s = std::make_unique<EventSuite>();
     RegisterIncidentScreens();
   }
   void cleanup() {
+    hv::test::stopFailingWrites();
     TdtmKRIncident::RegisterIncidentForm(nullptr);
     RegisterViewIncidentFromEvent(nullptr);
     s.reset();
@@ -305,6 +308,37 @@ class TestIncidentForm : public QObject {
     QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
     QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
     incident().tblIncide.cancel();
+  }
+
+  // An approval whose commit fails (a full disk) approves nothing: the
+  // officer is told, keeps the form with his typed change in edit under
+  // the report's lock, and the report reads unapproved, so that Exit then
+  // stores his change alone, not an approval without its audit row.
+  void approvalThatFailsKeepsTheEdit() {
+    own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    const QString before = value(kOpen, "SHORTDESC").toString();
+    auto form = openTyped(kOpen);
+    DataSet &inc = incident().tblIncide;
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    hv::test::failWritesTo(QStringLiteral("JAIL.db"), 1);
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    hv::test::stopFailingWrites();
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts().first(), kApproveQuestion);
+    QVERIFY(form->isVisible());
+    QCOMPARE(inc.state(), hv::db::DataSetState::Edit);
+    QCOMPARE(text(inc, "SHORTDESC"), before + QStringLiteral(" again"));
+    QVERIFY(!inc.fieldByName(QStringLiteral("COMPLETED")).asBoolean());
+    QVERIFY(inc.fieldByName(QStringLiteral("APPROVEDBYPERNO")).asString().isEmpty());
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("UNAPPROVED"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 1);
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
+    clickMenu(form->mnuMain, form->actExit);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(value(kOpen, "SHORTDESC").toString(), before + QStringLiteral(" again"));
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
+    QVERIFY(value(kOpen, "APPROVEDBYPERNO").toString().isEmpty());
   }
 
   // An approver without an employee row approves the report all the same,

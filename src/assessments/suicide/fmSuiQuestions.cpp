@@ -17,6 +17,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/db/translog.h"
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -344,32 +345,44 @@ void TfrmSuiQuestions::bbStartClick() {
     ShowQuestion();
     ShowAnswer();
   } catch (...) {
+    // No run was stored: none is under way, and Start is offered again.
+    if (!Running()) {
+      try {
+        SetRunning(false);
+      } catch (...) {
+      }
+    }
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("bbStartClick"));
   }
 }
 
+bool TfrmSuiQuestions::ScoreAnswer() {
+  if (!SameRunAnswer()) return false;
+  DataSet &a = answers();
+  // The answer is scored against its own question, wherever the
+  // question list stands.
+  const QVariant qid = a.fieldByName(QStringLiteral("QUESTION")).value();
+  DataSet &q = questions();
+  const int at = q.recNo();
+  if (!q.locate(QStringLiteral("QID"), qid)) return false;
+  if (a.state() != DataSetState::Edit && a.state() != DataSetState::Insert) a.edit();
+  if (flag(selectedTest(), "HIGHRISK")) {
+    const bool trigger = flag(q, "HIGHRISK");
+    a.fieldByName(QStringLiteral("CORRECT")).setValue(trigger);
+    a.fieldByName(QStringLiteral("HIGHRISK")).setValue(trigger);
+  } else if (flag(selectedTest(), "POINTS")) {
+    const int low = q.fieldByName(QStringLiteral("LOWPOINTS")).asInteger();
+    a.fieldByName(QStringLiteral("POINTS")).setValue(low);
+    a.fieldByName(QStringLiteral("CORRECT")).setValue(low > 0);
+  }
+  if (at >= 0) q.setRecNo(at);
+  return true;
+}
+
 void TfrmSuiQuestions::SaveAnswerToQuestions() {
   try {
-    if (!SameRunAnswer()) return;
     DataSet &a = answers();
-    // The answer is scored against its own question, wherever the
-    // question list stands.
-    const QVariant qid = a.fieldByName(QStringLiteral("QUESTION")).value();
-    DataSet &q = questions();
-    const int at = q.recNo();
-    if (!q.locate(QStringLiteral("QID"), qid)) return;
-    if (a.state() != DataSetState::Edit && a.state() != DataSetState::Insert) a.edit();
-    if (flag(selectedTest(), "HIGHRISK")) {
-      const bool trigger = flag(q, "HIGHRISK");
-      a.fieldByName(QStringLiteral("CORRECT")).setValue(trigger);
-      a.fieldByName(QStringLiteral("HIGHRISK")).setValue(trigger);
-    } else if (flag(selectedTest(), "POINTS")) {
-      const int low = q.fieldByName(QStringLiteral("LOWPOINTS")).asInteger();
-      a.fieldByName(QStringLiteral("POINTS")).setValue(low);
-      a.fieldByName(QStringLiteral("CORRECT")).setValue(low > 0);
-    }
-    if (at >= 0) q.setRecNo(at);
-    if (a.state() == DataSetState::Edit || a.state() == DataSetState::Insert) a.post();
+    if (ScoreAnswer() && (a.state() == DataSetState::Edit || a.state() == DataSetState::Insert)) a.post();
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("SaveAnswerToQuestions"));
   }
@@ -422,16 +435,27 @@ void TfrmSuiQuestions::bbPreviousClick() {
   }
 }
 
-bool TfrmSuiQuestions::FinishSuicidalTest() {
+bool TfrmSuiQuestions::FinishSuicidalTest(const QString &auditNote) {
   try {
     if (questions().isEmpty()) {
       informationBox(QStringLiteral("Cannot finish. \r\n\r\nNo test has been giveen to the inmate."));
       return false;
     }
     if (!Running()) return false;
-    SaveAnswerToQuestions();
-    // The run of this window is stamped, by the officer finishing it.
-    StampRunFinished(runKey_);
+    ScoreAnswer();
+    // The last answer, the run's stamp and the audit row are stored
+    // together; when that fails the run stays under way in the window with
+    // the officer's answer and comments, to be finished again.
+    TNvSQLDatabase &db = dm().dbJAIL;
+    const QString key = runKey_;
+    PostInTransaction(db, dm().qryAnswer, [&] {
+      StampRunFinished(key, false);
+      if (!auditNote.isEmpty())
+        hv::inmatedetails::WriteKarrowTransLogIn(db, FBookNo, FMNINo, QString(), auditNote,
+                                                 QStringLiteral("KRSUISUM"), etUpdate);
+    });
+    RefreshAndRelocate(&history());
+    history().locate(QStringLiteral("UNIQUEKEY"), key);
     runKey_.clear();
     ShowAnswer();
     SetRunning(false);
@@ -445,17 +469,18 @@ bool TfrmSuiQuestions::FinishSuicidalTest() {
     rgAnswer->setExclusive(true);
     return true;
   } catch (...) {
+    setScreenCursor(Qt::ArrowCursor);
+    // The answer as the officer gave it (put back into edit).
     try {
-      if (answers().state() != DataSetState::Browse) answers().cancel();
+      ShowAnswer();
     } catch (...) {
     }
-    setScreenCursor(Qt::ArrowCursor);
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
     return false;
   }
 }
 
-void TfrmSuiQuestions::StampRunFinished(const QString &key) {
+void TfrmSuiQuestions::StampRunFinished(const QString &key, bool reload) {
   const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(dm().xsKRUserName) : QString();
   // A run another workstation finished meanwhile keeps its own stamp.
   dm().dbJAIL.execute(
@@ -464,6 +489,7 @@ void TfrmSuiQuestions::StampRunFinished(const QString &key) {
       {{QStringLiteral("SURVEYTIMEEND"), QDateTime(hv::db::timeOnlyDate(), QTime::currentTime())},
        {QStringLiteral("CompletedByNo"), perNo},
        {QStringLiteral("UNIQUEKEY"), key}});
+  if (!reload) return;
   RefreshAndRelocate(&history());
   history().locate(QStringLiteral("UNIQUEKEY"), key);
 }
@@ -481,12 +507,9 @@ void TfrmSuiQuestions::bbFinishClick() {
         messageDlg(QStringLiteral("There are questions remaining.\r\n\r\n  Do you still want to finish the test?"),
                    MsgKind::Confirmation, mbYesNo) == mrNo)
       return;
-    const QString bookNo = FBookNo, mniNo = FMNINo;
     setScreenCursor(Qt::WaitCursor);
-    const bool finished = FinishSuicidalTest();
+    FinishSuicidalTest(QStringLiteral("Finish (Suicide Test)"));
     setScreenCursor(Qt::ArrowCursor);
-    if (finished)
-      Audit(bookNo, mniNo, QString(), QStringLiteral("Finish (Suicide Test)"), QStringLiteral("KRSUISUM"), etUpdate);
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("bbFinishClick"));
   }

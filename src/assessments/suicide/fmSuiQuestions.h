@@ -68,7 +68,12 @@ class TfrmSuiQuestions : public TOrnThemeForm {
   void SetUp();
   // Scores and posts the current answer row against its own question.
   void SaveAnswerToQuestions();
-  bool FinishSuicidalTest();
+  // Scores the run's current answer against its question (no post);
+  // false when there is none to score.
+  bool ScoreAnswer();
+  // Finishes the run under way (its last answer posted, its end stamped,
+  // the audit row `auditNote` when given, all in one transaction).
+  bool FinishSuicidalTest(const QString &auditNote = QString());
   // A run started in this window is under way.
   bool Running() const { return !runKey_.isEmpty(); }
   QString RunKey() const { return runKey_; }
@@ -88,7 +93,7 @@ class TfrmSuiQuestions : public TOrnThemeForm {
   bool LeaveWindow();
   // Stamps the run `key` finished now by the signed-in officer, unless it
   // is finished already, and makes it the history's current row.
-  void StampRunFinished(const QString &key);
+  void StampRunFinished(const QString &key, bool reload = true);
   // An older unfinished run is the history's current row of a window that
   // may run tests, with no run of its own under way.
   bool OlderRunOpen() const;

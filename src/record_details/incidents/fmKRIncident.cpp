@@ -55,6 +55,42 @@ const QString kReapprove =
 const char *const kApprovedBy[] = {"APPROVEDBYPERNO", "APPROVEDBYLNAME", "APPROVEDBYFNAME", "APPROVEDBYMNAME",
                                    "APPROVEDBYALLNAME"};
 
+// The report's approval columns as they were before an approval or an
+// unapproval changed them. When the change cannot be stored, the failed
+// post puts the officer's record back into edit with everything it had,
+// the approval's own values included; those are taken back, so that the
+// report shows, and a later save stores, only what the officer gave: a
+// report that was not being edited is shown as stored again.
+class TApprovalUndo {
+ public:
+  explicit TApprovalUndo(DataSet &inc) : inc_(inc), wasEditing_(inc.state() != DataSetState::Browse) {
+    for (const char *column : kApprovalColumns) values_.append(inc.fieldByName(QLatin1String(column)).value());
+  }
+  void unlessStored(const std::function<void()> &store) const {
+    try {
+      store();
+    } catch (...) {
+      try {
+        if (!wasEditing_) {
+          if (inc_.state() == DataSetState::Edit) inc_.cancel();
+        } else {
+          for (int i = 0; i < values_.size(); ++i) setField(inc_, kApprovalColumns[i], values_[i]);
+        }
+      } catch (...) {
+      }
+      throw;
+    }
+  }
+
+ private:
+  static constexpr const char *kApprovalColumns[] = {"COMPLETED",        "APPROVEDBYPERNO",  "APPROVEDBYLNAME",
+                                                     "APPROVEDBYFNAME",  "APPROVEDBYMNAME",  "APPROVEDBYALLNAME",
+                                                     "RPTCOMPDATE",      "RPTCOMPTIME"};
+  DataSet &inc_;
+  bool wasEditing_;
+  QVector<QVariant> values_;
+};
+
 // The date of `date` with the time of day of `time` (time columns hold
 // their time on the zero date, or with a full date); invalid without a
 // date.
@@ -830,6 +866,7 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
                                           "you want to continue?"),
                            hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes)
       return;
+    const TApprovalUndo undo(inc);
     if (inc.state() == DataSetState::Browse) inc.edit();
     setField(inc, "COMPLETED", true);
     if (!approver.rows.empty()) {
@@ -840,9 +877,11 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
       setField(inc, "RPTCOMPTIME", QDateTime(hv::db::timeOnlyDate(), QTime(now.time().hour(), now.time().minute(),
                                                                            now.time().second())));
     }
-    PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
-      dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Approve Incident Report"),
-                                    QStringLiteral("KRINCIDE"), etApprove);
+    undo.unlessStored([&] {
+      PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
+        dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Approve Incident Report"),
+                                      QStringLiteral("KRINCIDE"), etApprove);
+      });
     });
     SetEditing(false);
     pnlGeneral->setEnabled(true);
@@ -851,15 +890,18 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
     done(hv::ui::mrOk);
     return;
   }
+  const TApprovalUndo undo(inc);
   if (inc.state() == DataSetState::Browse) inc.edit();
   setField(inc, "COMPLETED", false);
   // An unapproved report names no approver, whoever unapproves it: a later
   // approval by an officer without an employee record must not show the
   // earlier approver. The completion date stays as entered.
   for (const char *column : kApprovedBy) setField(inc, column, QString());
-  PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
-    dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Unapprove Incident Report"),
-                                  QStringLiteral("KRINCIDE"), etUnapprove);
+  undo.unlessStored([&] {
+    PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
+      dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Unapprove Incident Report"),
+                                    QStringLiteral("KRINCIDE"), etUnapprove);
+    });
   });
   UpdateStatusLabel();
   hv::ui::Action::updateAll();

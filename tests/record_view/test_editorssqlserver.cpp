@@ -1,0 +1,1156 @@
+// The record editors' saves at a site, every suite connection reaching SQL
+// Server through the real FreeTDS ODBC driver (the TDS test server,
+// tests/support/tds), each beside the same path on the embedded suite,
+// through the real windows and their buttons: an event edited and saved,
+// an officer added to an event, ... Each time the rows and audit rows
+// stored are the same on both, the server refused nothing, every
+// transaction the driver began was ended, no record lock is left once the
+// window is closed and, while the window holds its row's lock, another
+// workstation cannot take it.
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+#include "assessmenthub/fmAssesSelection.h"
+#include "assessments/MedicalScreeningSharedFrame.h"
+#include "assessments/custody/custodyscoring.h"
+#include "assessments/custody/fmInitialCustody.h"
+#include "assessments/suicide/fmSuiQuestions.h"
+#include "booking_data/dmKarrow.h"
+#include "events_fixture.h"
+#include "support/otherworkstation.h"
+#include "platform/db/connection.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/dmKRIncident.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/events/fmMinorWarning.h"
+#include "record_details/events/fmTicketSelection.h"
+#include "record_details/incidents/fmKRIncNarrative.h"
+#include "record_details/incidents/fmKRIncident.h"
+#include "record_details/incidents/fmPersonsSelec.h"
+#include "record_details/personsearch.h"
+#include "record_details/property/PropertyDialogParts.h"
+#include "record_details/property/PropertyItemAddEditForm.h"
+#include "record_details/property/PropertySwitchContainerDialog.h"
+#include "record_details/property/faPropertyRec.h"
+#include "record_view/recorddetailframes.h"
+#include "record_view/recordentrypoints.h"
+#include "record_view/medicalscreeningdetail.h"
+#include "record_actions/classification/assessmenthub.h"
+#include "record_view/fmDetails.h"
+#include "support/failingwrites.h"
+#include "support/sessioncheckpause.h"
+#include "support/uitest.h"
+#include "tds/tdstestserver.h"
+
+using events_test::EventSuite;
+using hv::ui::ScopedMessageResponder;
+using hv::test::OtherWorkstation;
+
+namespace {
+
+void clickMenu(QMenuBar *bar, QAction *action) {
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+}
+// Makes `w` the active window, as the officer's click on it does, so that
+// its shortcuts answer.
+void activate(QWidget *w) {
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+class TestEditorsSqlServer : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;
+  std::unique_ptr<EventSuite> s;
+  std::unique_ptr<hv::test::SessionCheckPause> pause_;
+  std::unique_ptr<OtherWorkstation> other_;
+
+  static constexpr const char *kEmbedded = "embedded suite";
+  static void click(QWidget *w) { recordview_test::ClickEnabled(w); }
+  static void suites() {
+    QTest::addColumn<bool>("sqlServer");  // the row's name says it; init makes the suite
+    QTest::newRow(kEmbedded) << false;
+    QTest::newRow("SQL Server") << true;
+  }
+  // Each of `paths` on both (rows "<path>, <database>"), in a column "path".
+  static void suites(const QStringList &paths) {
+    QTest::addColumn<QString>("path");
+    for (const QString &p : paths)
+      for (const char *db : {kEmbedded, "SQL Server"})
+        QTest::addRow("%s, %s", qPrintable(p), db) << p;
+  }
+
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) { return s->scalar(sql, p); }
+  int lockTables() {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt();
+  }
+  // The audit rows with `note`, oldest first: "<table>|<event>|<key1>|<key2>" each.
+  QStringList audits(const QString &note) {
+    const QString rows =
+        scalar(QStringLiteral("SELECT GROUP_CONCAT(EVENT_TABLE || '|' || EVENT || '|' || IFNULL(KEY1, '') || '|' || "
+                              "IFNULL(KEY2, ''), ',') FROM (SELECT * FROM JAILTRANSLOG WHERE NOTE2 = :n ORDER BY ROWID)"),
+               {{"n", note}})
+            .toString();
+    return rows.isEmpty() ? QStringList() : rows.split(u',');
+  }
+  // The other workstation on the row of `table` with `key`.
+  OtherWorkstation &otherWorkstation(const QString &table, const QString &key) {
+    pause_ = std::make_unique<hv::test::SessionCheckPause>();  // a second workstation on purpose
+    other_ = std::make_unique<OtherWorkstation>(
+        server ? server->connectionString(QStringLiteral("JAIL"))
+               : s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")),
+        table, key);
+    return *other_;
+  }
+  // The next commit of the jail database fails, as a full transaction log
+  // or disk makes it fail: the server's error 9002, or the embedded
+  // suite's full disk.
+  void failNextCommit() {
+    if (server)
+      server->failNext(QStringLiteral("COMMIT"), 9002,
+                       QStringLiteral("The transaction log for database 'JAIL' is full due to 'LOG_BACKUP'."));
+    else
+      hv::test::failWritesTo(QStringLiteral("JAIL.db"), 1);
+  }
+  // What a save that failed as it committed left behind: the messages
+  // told meanwhile, whether the window is still up, the dataset's state,
+  // the audit rows with `note` and the lock tables. The messages are then
+  // forgotten, for the save done again.
+  struct FailedSave {
+    QStringList told;
+    bool open = false;
+    hv::db::DataSetState state = hv::db::DataSetState::Inactive;
+    int audits = -1, locks = -1;
+  };
+  FailedSave saveFailing(const std::function<void()> &save, const QWidget *window, const hv::db::DataSet &ds,
+                         const QString &note, ScopedMessageResponder &boxes) {
+    const qsizetype asked = boxes.texts().size();
+    failNextCommit();
+    save();
+    hv::test::stopFailingWrites();
+    FailedSave f;
+    f.told = boxes.texts().mid(asked);
+    f.open = window->isVisible();
+    f.state = ds.state();
+    f.audits = int(audits(note).size());
+    f.locks = lockTables();
+    boxes.clear();
+    return f;
+  }
+  // The officer was told the failure once, last, and kept the window with
+  // the record in `state`; no audit row, `locks` lock tables (the record's
+  // own lock when it was stored before).
+  static void keptAfterFailure(const FailedSave &f, hv::db::DataSetState state, int locks) {
+    QVERIFY2(!f.told.isEmpty() && f.told.last().contains(QLatin1String("full")) &&
+                 f.told.filter(QStringLiteral("full")).size() == 1,
+             qPrintable(f.told.join(u'|')));
+    QVERIFY(f.open);
+    QCOMPARE(f.state, state);
+    QCOMPARE(f.audits, 0);
+    QCOMPARE(f.locks, locks);
+  }
+  // What a site's server would have refused, and what the path left
+  // behind: only the other workstation's refused lock tables (2714) and a
+  // commit the test made fail (9002) among the server's errors, at least one commit, every transaction the driver
+  // began on any session ended, nothing open, no lock table.
+  void nothingRefusedNothingLeftOpen() {
+    if (server) {
+      const QStringList log = server->log();
+      for (const QString &e : log.filter(QStringLiteral("-> ERROR")))
+        QVERIFY2(e.contains(QLatin1String("ERROR 2714")) || e.contains(QLatin1String("ERROR 9002")), qPrintable(e));
+      QVERIFY(!server->requests().filter(QStringLiteral("TM COMMIT")).isEmpty());
+      // Per session: BEGIN opens, COMMIT/ROLLBACK close, "and BEGIN" opens again.
+      QHash<QString, bool> open;
+      for (const QString &line : log) {
+        const QString session = line.section(u' ', 0, 0);
+        const QString request = line.section(u' ', 1);
+        if (request.startsWith(QLatin1String("TM BEGIN"))) open[session] = true;
+        else if (request.startsWith(QLatin1String("TM COMMIT")) || request.startsWith(QLatin1String("TM ROLLBACK")))
+          open[session] = request.endsWith(QLatin1String("and BEGIN"));
+      }
+      for (auto it = open.begin(); it != open.end(); ++it)
+        QVERIFY2(!it.value(), qPrintable(QStringLiteral("session %1 left a transaction open").arg(it.key())));
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(lockTables(), 0);
+  }
+
+ private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
+  void init() {
+    if (QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String(kEmbedded))) {
+      s = std::make_unique<EventSuite>();
+      return;
+    }
+    EVENTS_ON_SQL_SERVER(s, server);
+  }
+  void cleanup() {
+    hv::test::stopFailingWrites();
+    TdtmKRIncident::RegisterIncidentForm(nullptr);
+    RegisterViewIncidentFromEvent(nullptr);
+    RegisterDetailFrame(dfkProperty, nullptr);
+    RegisterDetailFrame(dfkMedicalScreening, nullptr);
+    RegisterShowAssessmentSelection({});
+    other_.reset();
+    pause_.reset();
+    s.reset();
+    server.reset();
+  }
+
+  // The event window: Edit Record, the event's type (Discipline) ticked, a
+  // comment typed, Save And Exit. While
+  // the event is in edit its row is locked (another workstation is
+  // refused); the comment is stored with the "Edit Incidents" and "Save
+  // and Exit" rows, and the lock is gone with the window.
+  // With "commit refused" the first Save And Exit fails as it commits:
+  // told once, the window stays with the event in edit under its lock and
+  // what the officer gave, nothing stored; Save And Exit again stores it.
+  void eventSavedAndExited_data() { suites({QStringLiteral("saved"), QStringLiteral("commit refused")}); }
+  void eventSavedAndExited() {
+    QFETCH(QString, path);
+    const bool refused = path == QLatin1String("commit refused");
+    FailedSave afterFailure;
+    QString storedAfterFailure;
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    OtherWorkstation &other = otherWorkstation(QStringLiteral("KREVENT"), key);
+    if (server) server->clearLog();
+    ScopedMessageResponder boxes;
+    bool otherRefused = false;
+    int locks = -1;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      locks = lockTables();
+      otherRefused = !other.edit();
+      if (!otherRefused) other.cancel();
+      // Its type: a discipline event.
+      QTest::mouseClick(f.chkDiscipline, Qt::LeftButton, {}, QPoint(8, f.chkDiscipline->height() / 2));
+      f.pgctrlEvents->setCurrentIndex(2);
+      f.dmmComments->setFocus();
+      QTest::keyClick(f.dmmComments, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(f.dmmComments, QStringLiteral(" Ice on the floor"));
+      if (refused) {
+        afterFailure = saveFailing([&] { QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton); }, &w, s->dm().qryEvent,
+                                   QStringLiteral("Save and Exit"), boxes);
+        storedAfterFailure = scalar(QStringLiteral("SELECT DISCIPLINE || '|' || IFNULL(COMMENTS, '') FROM KREVENT WHERE "
+                                                   "UNIQUEKEY = :k"),
+                                    {{"k", key}})
+                                 .toString();
+      }
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+    });
+    if (refused) {
+      keptAfterFailure(afterFailure, hv::db::DataSetState::Edit, 1);
+      QCOMPARE(afterFailure.told.size(), 1);
+      QCOMPARE(storedAfterFailure.section(u'|', 0, 0), QStringLiteral("0"));
+      QVERIFY(!storedAfterFailure.contains(QLatin1String("Ice on the floor")));
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(locks, 1);
+    QVERIFY(otherRefused);
+    QCOMPARE(scalar(QStringLiteral("SELECT INCIDENT || DISCIPLINE || USEOFFORCE FROM KREVENT WHERE UNIQUEKEY = :k"),
+                    {{"k", key}})
+                 .toString(),
+             QStringLiteral("010"));
+    QVERIFY(scalar(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}})
+                .toString()
+                .endsWith(QLatin1String(" Ice on the floor")));
+    const QString row = QStringLiteral("|%1|%2|%3").arg(int(etUpdate)).arg(s->book(), s->person());
+    QCOMPARE(audits(QStringLiteral("Edit Incidents")), QStringList{QStringLiteral("KRINCIDE") + row});
+    QCOMPARE(audits(QStringLiteral("Save and Exit")), QStringList{QStringLiteral("KREVENT") + row});
+    nothingRefusedNothingLeftOpen();
+    // The other workstation can have it now.
+    QVERIFY(other.edit());
+    other.cancel();
+  }
+
+  // The event window: Edit Record, Add Person (an officer from the
+  // officers' search), Save And Exit. The officer's person row and his
+  // copy of the event are stored, and the event's lock is gone.
+  void eventOfficerAdded_data() { suites(); }
+  void eventOfficerAdded() {
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    if (server) server->clearLog();
+    ScopedMessageResponder boxes;
+    QString caption;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      caption = events_test::addPersonThroughDialog(f, &w, QStringLiteral("O"), QStringLiteral("PERNO"),
+                                                    QStringLiteral("9002"));
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(caption, QStringLiteral("Search for Officers"));
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(PERSONTYPE || '|' || LNAME || '|' || EVNT_GENERATED) FROM KREVNPER "
+                                   "WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = '9002'"),
+                    {{"k", key}})
+                 .toString(),
+             QStringLiteral("O|Marsh|1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE LINK_TO_KREVNPER = :k AND ECSOID = '9002'"),
+                    {{"k", key}})
+                 .toInt(),
+             1);
+    QCOMPARE(audits(QStringLiteral("View Event Persons Involved")).size(), 1);
+    nothingRefusedNothingLeftOpen();
+  }
+
+  // A new incident: the event window's Add Incident Report (Yes); then
+  // from the Incidents tab's View Record, the form's Edit, a narrative
+  // written and marked finished in the narrative editor, then its Close, an officer
+  // added through the persons dialog and his search, and Mark Approved
+  // (Yes), which closes the form. While the form edits the report, its
+  // row is locked.
+  // With "commit refused" the first Mark Approved fails as it commits:
+  // told why, the form stays up with the report as it was before (stored
+  // by Add Person, so not in edit and not locked), shown and stored not
+  // approved, no audit row; Mark Approved again approves it.
+  void incidentWrittenAndApproved_data() { suites({QStringLiteral("approved"), QStringLiteral("commit refused")}); }
+  void incidentWrittenAndApproved() {
+    QFETCH(QString, path);
+    const bool refused = path == QLatin1String("commit refused");
+    FailedSave afterFailure;
+    QString storedAfterFailure;
+    RegisterIncidentScreens();
+    const QString eventKey = s->addEvent({{"COMMENTS", "Fight"}});
+    s->selectEvent(eventKey);
+    ScopedMessageResponder boxes;  // every question answered Yes
+    bool shown = false;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      // The new report opens; the officer leaves it by Exit.
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            auto *form = qobject_cast<TfrmKRIncident *>(d);
+            if (!form) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+            shown = true;
+            clickMenu(form->mnuMain, form->actExit);
+          },
+          &w);
+      QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QVERIFY(shown);
+    QCOMPARE(boxes.texts().join(u'|'), QStringLiteral("Add New Incident Report To Global Incidents?"));
+    const QString number =
+        scalar(QStringLiteral("SELECT INCIDENTNO FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", eventKey}}).toString();
+    QVERIFY(!number.isEmpty());
+    const QString key =
+        scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", number}}).toString();
+    OtherWorkstation &other = otherWorkstation(QStringLiteral("KRINCIDE"), key);
+    auto window = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
+    QVERIFY(window);
+    window->NavigateTabs(TfrmKRInmRecView::tiIncidents);
+    QVERIFY(KRIncident().qryMainGridIncidents.locate(QStringLiteral("INCIDENTNO"), number));
+    if (server) server->clearLog();
+    const QString text = QStringLiteral("The inmate struck another in the day room.");
+    bool approved = false, otherRefused = false, narrated = false, searched = false;
+    int locks = -1;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *form = qobject_cast<TfrmKRIncident *>(w);
+      if (!form) return static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+      activate(form);
+      clickMenu(form->mnuMain, form->actEdit);
+      form->edtShortDesc->setFocus();
+      QTest::keyClicks(form->edtShortDesc, QStringLiteral("Fight"));
+      locks = lockTables();
+      otherRefused = !other.edit();
+      if (!otherRefused) other.cancel();
+      form->pgcIncident->setCurrentWidget(form->tsNarrative);
+      hv::db::DataSet &emp = KRIncident().tblEmpMast;
+      int officer = -1;
+      for (int r = 0; r < emp.recordCount(); ++r)
+        if (emp.valueAt(r, emp.fieldByName(QStringLiteral("PERNO")).index()).toString() == QLatin1String("9001"))
+          officer = r;
+      hv::test::whenModal(
+          [&](QWidget *e) {
+            if (auto *editor = qobject_cast<TfrmKRIncNarrative *>(e)) {
+              activate(editor);
+              editor->dlcOfficer->pick(officer);
+              editor->reNarrative->setFocus();
+              QTest::keyClicks(editor->reNarrative, text);
+              QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);  // finished (and saved)
+              QTest::keyClick(editor, Qt::Key_X, Qt::AltModifier);  // Close
+              narrated = !editor->isVisible();
+            }
+            if (e->isVisible()) static_cast<QDialog *>(e)->done(hv::ui::mrCancel);
+          },
+          form);
+      QTest::mouseClick(form->btnAddNarrative, Qt::LeftButton);
+      form->pgcIncident->setCurrentIndex(1);
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            auto *dialog = qobject_cast<TfrmPersonsSelection *>(d);
+            if (!dialog) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+            QTest::mouseClick(dialog->rbOfficer, Qt::LeftButton);
+            hv::test::whenModal(
+                [&](QWidget *sw) {
+                  auto *search = qobject_cast<TwwPersonSearchDlg *>(sw);
+                  if (!search) return;
+                  search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(QStringLiteral("PERNO")));
+                  QTest::keyClicks(search->edtSearch, QStringLiteral("9002"));
+                  searched = search->grid->dataSet() &&
+                             search->grid->dataSet()->fieldByName(QStringLiteral("PERNO")).asString().trimmed() ==
+                                 QLatin1String("9002");
+                  QTest::mouseClick(searched ? search->btnOK : search->btnCancel, Qt::LeftButton);
+                },
+                d);
+            QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+          },
+          form);
+      QTest::mouseClick(form->btnAddPerson, Qt::LeftButton);
+      activate(form);
+      if (refused) {
+        afterFailure = saveFailing([&] { QTest::keyClick(form, Qt::Key_M, Qt::AltModifier); }, form,
+                                   KRIncident().tblIncide, QStringLiteral("Approve Incident Report"), boxes);
+        storedAfterFailure =
+            scalar(QStringLiteral("SELECT IFNULL(COMPLETED, 0) FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", number}})
+                .toString() +
+            u'|' + form->lblStatus->text() + u'|' +
+            QString::number(int(KRIncident().tblIncide.fieldByName(QStringLiteral("COMPLETED")).asBoolean()));
+        activate(form);
+      }
+      QTest::keyClick(form, Qt::Key_M, Qt::AltModifier);
+      approved = !form->isVisible();
+      if (form->isVisible()) form->done(hv::ui::mrCancel);
+    });
+    window->actViewIncident->execute();
+    window->close();
+    window.reset();
+    QVERIFY2(narrated, qPrintable(boxes.texts().join(u'|')));
+    QVERIFY(searched);
+    QVERIFY2(approved, qPrintable(boxes.texts().join(u'|')));
+    const QString approveQuestion = QStringLiteral(
+        "This option will mark the report Approved and close the report window.  Do you want to continue?");
+    if (refused) {
+      keptAfterFailure(afterFailure, hv::db::DataSetState::Browse, 0);
+      QCOMPARE(afterFailure.told.size(), 2);
+      QCOMPARE(afterFailure.told.front(), approveQuestion);
+      QCOMPARE(storedAfterFailure, QStringLiteral("0|UNAPPROVED|0"));
+      QCOMPARE(boxes.texts(), QStringList{approveQuestion});
+    } else {
+      QCOMPARE(boxes.texts().mid(1),
+               (QStringList{QStringLiteral("This narrative is marked Unfinished.\nMark this narrative Finished?"),
+                            approveQuestion}));
+    }
+    QCOMPARE(locks, 1);
+    QVERIFY(otherRefused);
+    QCOMPARE(scalar(QStringLiteral("SELECT COMPLETED || '|' || APPROVEDBYPERNO || '|' || SHORTDESC FROM KRINCIDE WHERE "
+                                   "INCIDENTNO = :n"),
+                    {{"n", number}})
+                 .toString(),
+             QStringLiteral("1|9001|Fight"));
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(finished || '|' || officername || '|' || narrative) FROM krinc_nar "
+                                   "WHERE incidentno = :n"),
+                    {{"n", number}})
+                 .toString()
+                 .section(u'|', 0, 1),
+             QStringLiteral("1|Holbrook, Avery J"));
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(PERSONTYPE || '|' || LNAME) FROM KRINCPER WHERE INCIDENTNO = :n "
+                                   "AND PERECSOID = '9002'"),
+                    {{"n", number}})
+                 .toString(),
+             QStringLiteral("O|Marsh"));
+    const QString narrative =
+        scalar(QStringLiteral("SELECT uniquekey FROM krinc_nar WHERE incidentno = :n"), {{"n", number}}).toString();
+    QCOMPARE(audits(QStringLiteral("Mark Narrative Finished")),
+             QStringList{QStringLiteral("KRINC_NAR|%1|%2|%3").arg(int(etFinish)).arg(number, narrative)});
+    QCOMPARE(audits(QStringLiteral("Add Persons Involved")).size(), 1);
+    QCOMPARE(audits(QStringLiteral("Approve Incident Report")).size(), 1);
+    nothingRefusedNothingLeftOpen();
+  }
+
+  // The property window from the Property tab's View on a group: Add
+  // Items, in the item form a type, a description and a container, Save
+  // and Close; then the new item marked in the items grid and, from its
+  // pop-up menu, Change Item Container: in the dialog another container,
+  // Switch Container. The item is stored with the group's next number (no
+  // audit row for the add) and then in the new container with the move's
+  // audit row, the containers follow, and while the dialog is up the
+  // group's items are locked.
+  // With "commit refused" the item form's first Save and Close and the
+  // first move fail as they commit: each is told once and changes nothing
+  // (the form stays up with what the officer gave, the item stays where it
+  // was, its lock let go); done again, each is stored once.
+  void propertyItemAddedAndMoved_data() { suites({QStringLiteral("saved"), QStringLiteral("commit refused")}); }
+  void propertyItemAddedAndMoved() {
+    QFETCH(QString, path);
+    const bool refused = path == QLatin1String("commit refused");
+    struct {
+      QStringList toldAdding, toldMoving;
+      bool formUp = false;
+      QString description;
+      int items = -1, available = -1, audits = -1, locks = -1;
+      QString where;
+    } afterFailure;
+    RegisterPropertyDetailFrame();
+    const QString book = s->book();
+    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
+    QVERIFY(view);
+    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    QVERIFY(s->dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+    const auto containerName = [&](int id) {
+      return scalar(QStringLiteral("SELECT CONTAINER FROM CFGPROPC WHERE LOCKEY = 1 AND CONTAINERID = :c"), {{"c", id}})
+          .toString();
+    };
+    const QString from = containerName(3), to = containerName(2);
+    QVERIFY(!from.isEmpty() && !to.isEmpty());
+    if (server) server->clearLog();
+    ScopedMessageResponder boxes;
+    bool added = false, switched = false, otherRefused = false;
+    int locks = -1;
+    QString itemKey;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraPropertyRec *>();
+      if (!f) return static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+      activate(w);
+      hv::ui::Action::updateAll();
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            auto *form = qobject_cast<TfrmPropertyAddEdit *>(d);
+            if (!form) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+            form->cboItemType->setCurrentIndex(form->cboItemType->findText(QStringLiteral("JEWELRY")));
+            QTest::keyClicks(form->txtDescription, QStringLiteral("necklace"));
+            form->picker->SelectContainer(3);
+            if (refused) {
+              failNextCommit();
+              QTest::mouseClick(form->btnSaveAndClose, Qt::LeftButton);
+              hv::test::stopFailingWrites();
+              afterFailure.toldAdding = boxes.texts();
+              afterFailure.formUp = form->isVisible();
+              afterFailure.description = form->txtDescription->text();
+              afterFailure.items =
+                  scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND DESCRIPTION = 'NECKLACE'"),
+                         {{"b", book}})
+                      .toInt();
+              afterFailure.available =
+                  scalar(QStringLiteral("SELECT AVAILABLE FROM CFGPROPC WHERE LOCKEY = 1 AND CONTAINERID = 3")).toInt();
+              boxes.clear();
+            }
+            QTest::mouseClick(form->btnSaveAndClose, Qt::LeftButton);
+            added = !form->isVisible();
+          },
+          w);
+      click(hv::test::findButton(f, QStringLiteral("&Add Items")));
+      itemKey = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRPITEMS WHERE BOOKNO = :b AND DESCRIPTION = 'NECKLACE'"),
+                       {{"b", book}})
+                    .toString();
+      OtherWorkstation &other = otherWorkstation(QStringLiteral("KRPITEMS"), itemKey);
+      hv::db::DataSet &items = s->dm().qryPropItems;
+      QVERIFY(items.locate(QStringLiteral("UNIQUEKEY"), itemKey));
+      f->grdItems->unmarkAllRows();
+      f->grdItems->setRowMarked(items.recNo(), true);
+      hv::ui::Action::updateAll();
+      // The items grid's pop-up menu, Change Item Container, and in the
+      // dialog the other container.
+      auto move = [&] {
+        hv::test::whenModal(
+            [&](QWidget *d) {
+              auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d);
+              if (!c) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+              locks = lockTables();
+              otherRefused = !other.edit();
+              if (!otherRefused) other.cancel();
+              c->picker->SelectContainer(2);
+              QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
+              switched = !c->isVisible();
+            },
+            w);
+        QWidget *viewport = f->grdItems->viewport();
+        const QPoint at(20, 10);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &menuEvent);
+        QVERIFY(f->mnuItems->isVisible());
+        QVERIFY(f->actSwapContainer->isEnabled());
+        QTest::mouseClick(f->mnuItems, Qt::LeftButton, {}, f->mnuItems->actionGeometry(f->actSwapContainer).center());
+      };
+      if (refused) {
+        failNextCommit();
+        move();
+        hv::test::stopFailingWrites();
+        afterFailure.toldMoving = boxes.texts();
+        afterFailure.where = scalar(QStringLiteral("SELECT CONTAINERID || '|' || LOCATION FROM KRPITEMS WHERE UNIQUEKEY = "
+                                                   ":k"),
+                                    {{"k", itemKey}})
+                                 .toString();
+        afterFailure.audits = int(audits(QStringLiteral("Change Property Item Container")).size());
+        afterFailure.locks = lockTables();
+        boxes.clear();
+        f->grdItems->unmarkAllRows();
+        QVERIFY(items.locate(QStringLiteral("UNIQUEKEY"), itemKey));
+        f->grdItems->setRowMarked(items.recNo(), true);
+        hv::ui::Action::updateAll();
+      }
+      move();
+      click(hv::test::findButton(w, QStringLiteral("&Close")));
+      if (w->isVisible()) w->close();
+    });
+    click(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbViewRecord);
+    view->close();
+    view.reset();
+    QVERIFY2(added, qPrintable(boxes.texts().join(u'|')));
+    QVERIFY2(switched, qPrintable(boxes.texts().join(u'|')));
+    if (refused) {
+      QVERIFY2(afterFailure.toldAdding.size() == 1 && afterFailure.toldAdding.front().contains(QLatin1String("full")),
+               qPrintable(afterFailure.toldAdding.join(u'|')));
+      QVERIFY(afterFailure.formUp);
+      QCOMPARE(afterFailure.description, QStringLiteral("NECKLACE"));
+      QCOMPARE(afterFailure.items, 0);
+      QCOMPARE(afterFailure.available, 1);
+      QVERIFY2(afterFailure.toldMoving.size() == 1 && afterFailure.toldMoving.front().contains(QLatin1String("full")),
+               qPrintable(afterFailure.toldMoving.join(u'|')));
+      QCOMPARE(afterFailure.where, QStringLiteral("3|%1").arg(from));
+      QCOMPARE(afterFailure.audits, 0);
+      QCOMPARE(afterFailure.locks, 0);
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(locks > 0);
+    QVERIFY(otherRefused);
+    const QString itemNo =
+        scalar(QStringLiteral("SELECT PROPITEMNO FROM KRPITEMS WHERE UNIQUEKEY = :k"), {{"k", itemKey}}).toString();
+    QCOMPARE(scalar(QStringLiteral("SELECT PROPERTYNO || '|' || DESCRIPTION || '|' || LOCKEY || '|' || CONTAINERID || '|' || "
+                                   "LOCATION || '|' || IFNULL(RELEASE, 0) FROM KRPITEMS WHERE UNIQUEKEY = :k"),
+                    {{"k", itemKey}})
+                 .toString(),
+             QStringLiteral("PROP0001|NECKLACE|1|2|%1|0").arg(to));
+    // The group's next item number.
+    QCOMPARE(itemNo, QStringLiteral("PROPITEM0008"));
+    // The container it left is free again, the one it went to in use.
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONTAINERID || ':' || AVAILABLE) FROM (SELECT * FROM CFGPROPC "
+                                   "WHERE LOCKEY = 1 AND CONTAINERID IN (2, 3) ORDER BY CONTAINERID)"))
+                 .toString(),
+             QStringLiteral("2:0,3:1"));
+    QCOMPARE(audits(QStringLiteral("Change Property Item Container")),
+             QStringList{QStringLiteral("KRPITEMS|%1|%2|PROP0001").arg(int(etUpdate)).arg(book)});
+    nothingRefusedNothingLeftOpen();
+  }
+
+  // The custody classification of an initial assessment, from the record
+  // window's Custody Assessment:
+  // - "new": the records' Add, " &Initial ", every item answered, the
+  //   assessing officer chosen, Save and Exit, and Yes to bringing the
+  //   booking's security housing in line with the result: the new
+  //   classification and the booking's flags are stored together;
+  // - "stored": the records' View on the booking's initial
+  //   classification, "Sentenced" ticked, Save and Exit; the form holds the
+  //   row's lock while it is open.
+  // - "..., commit refused": the first Save and Exit fails as it commits:
+  //   the officer reads why, stays in the form in edit (the stored row
+  //   under its lock) with nothing stored, no audit row and the booking's
+  //   flags as they were; Save and Exit again stores it once.
+  void custodyClassificationSaved_data() {
+    suites({QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("new, commit refused"),
+            QStringLiteral("stored, commit refused")});
+  }
+  void custodyClassificationSaved() {
+    QFETCH(QString, path);
+    const bool isNew = path.startsWith(QLatin1String("new"));
+    const bool refused = path.endsWith(QLatin1String("commit refused"));
+    FailedSave afterFailure;
+    int rowsAfterFailure = -1;
+    QString flagsAfterFailure;
+    TfrmAssesSelection::Install();
+    const QString book = s->book();
+    QString key = QStringLiteral("SQLSERVERCUSTODY000001");
+    if (isNew) {
+      // The booking is held under high observation; the assessment scores minimum.
+      s->execute(QStringLiteral("UPDATE KARROW SET HIGHOBSERVATION = 1, CLOSEOBSERVATION = 0, LOWOBSERVATION = 0 WHERE "
+                                "BOOKNO = :b"),
+                 {{"b", book}});
+    } else {
+      s->execute(QStringLiteral("INSERT INTO KRCUSTODYASSESS (UNIQUEKEY, CUSTASSESSDATETIME, BOOKNO, MNINO, "
+                                "CLASSIFICATIONTYPE, SENTENCED) VALUES (:k, '2026-12-01 09:00:00', :b, :e, 'I', 0)"),
+                 {{"k", key}, {"b", book}, {"e", s->person()}});
+    }
+    const QStringList before =
+        scalar(QStringLiteral("SELECT GROUP_CONCAT(UNIQUEKEY) FROM KRCUSTODYASSESS WHERE BOOKNO = :b"), {{"b", book}})
+            .toString()
+            .split(u',', Qt::SkipEmptyParts);
+    OtherWorkstation *other = isNew ? nullptr : &otherWorkstation(QStringLiteral("KRCUSTODYASSESS"), key);
+    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
+    QVERIFY(view);
+    if (server) server->clearLog();
+    ScopedMessageResponder boxes;  // every question answered Yes
+    bool saved = false, otherRefused = false;
+    int locks = -1;
+    const QList<int> points{2, 1, 1, 2, 1, 0, 0, 0, 0, 0};
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          auto *hub = qobject_cast<TfrmAssesSelection *>(w);
+          if (!hub) return static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+          auto inForm = [&](QWidget *d) {
+            auto *form = qobject_cast<TfrmInitialCustody *>(d);
+            if (!form) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+            hv::ui::Action::updateAll();
+            locks = lockTables();
+            if (other) {
+              otherRefused = !other->edit();
+              if (!otherRefused) other->cancel();
+            }
+            if (isNew) {
+              for (int i = 0; i < hv::custody::kItemCount; ++i) {
+                hv::ui::DBLookupCombo *c = form->cbItems[size_t(i)];
+                hv::db::DataSet *list = c->lookupTable();
+                int row = -1;
+                for (int r = 0; r < list->recordCount() && row < 0; ++r)
+                  if (list->valueAt(r, list->fieldByName(QStringLiteral("POINTS")).index()).toInt() == points[i]) row = r;
+                QVERIFY(row >= 0);
+                c->pick(row);
+              }
+              form->cbOfficer->pick(0);
+            } else {
+              auto *sentenced = form->findChild<QAbstractButton *>(QStringLiteral("dbchkSENTENCED"));
+              QVERIFY(sentenced);
+              sentenced->setFocus();
+              QTest::mouseClick(sentenced, Qt::LeftButton, {}, QPoint(8, sentenced->height() / 2));
+            }
+            hv::ui::Action::updateAll();
+            if (refused) {
+              afterFailure = saveFailing([&] { QTest::mouseClick(form->bbSaveAndExit, Qt::LeftButton); }, form,
+                                         s->dm().qryKRCUSTODYASSESS,
+                                         QStringLiteral("Save and Exit (Custody Classification)"), boxes);
+              rowsAfterFailure =
+                  scalar(QStringLiteral("SELECT COUNT(*) FROM KRCUSTODYASSESS WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+              flagsAfterFailure = scalar(QStringLiteral("SELECT LOWOBSERVATION || CLOSEOBSERVATION || HIGHOBSERVATION "
+                                                        "FROM KARROW WHERE BOOKNO = :b"),
+                                         {{"b", book}})
+                                      .toString();
+              hv::ui::Action::updateAll();
+            }
+            QTest::mouseClick(form->bbSaveAndExit, Qt::LeftButton);
+            saved = !form->isVisible();
+            if (form->isVisible()) form->done(hv::ui::mrAbort);
+          };
+          if (isNew) {
+            hv::test::whenModal(
+                [&](QWidget *choice) {
+                  hv::test::whenModal(inForm, choice);
+                  QAbstractButton *initial = hv::test::findButton(choice, QStringLiteral(" &Initial "));
+                  QVERIFY(initial);
+                  QTest::mouseClick(initial, Qt::LeftButton);
+                },
+                hub);
+            hv::ui::Action::updateAll();
+            QTest::mouseClick(hub->btnAdd, Qt::LeftButton);
+          } else {
+            hv::test::whenModal(inForm, hub);
+            hv::ui::Action::updateAll();
+            QVERIFY(s->dm().qryKRCUSTODYASSESS.locate(QStringLiteral("UNIQUEKEY"), key));
+            hv::ui::Action::updateAll();
+            QTest::mouseClick(hub->btnView, Qt::LeftButton);
+          }
+          if (hub->isVisible()) QTest::mouseClick(hub->btnClose, Qt::LeftButton);
+          if (hub->isVisible()) hub->done(hv::ui::mrCancel);
+        },
+        view.get());
+    view->actCustodyAssessment->execute();
+    view->close();
+    view.reset();
+    QVERIFY2(saved, qPrintable(boxes.texts().join(u'|')));
+    if (refused) {
+      keptAfterFailure(afterFailure, isNew ? hv::db::DataSetState::Insert : hv::db::DataSetState::Edit, isNew ? 0 : 1);
+      QCOMPARE(rowsAfterFailure, before.size());
+      if (isNew) QCOMPARE(flagsAfterFailure, QStringLiteral("001"));
+    }
+    if (isNew) {
+      QCOMPARE(boxes.texts(),
+               (QStringList{QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond "
+                                           "with this assessment result [MINIMUM]?"),
+                            QStringLiteral("Update completed.")}));
+      const QStringList now =
+          scalar(QStringLiteral("SELECT GROUP_CONCAT(UNIQUEKEY) FROM KRCUSTODYASSESS WHERE BOOKNO = :b"), {{"b", book}})
+              .toString()
+              .split(u',', Qt::SkipEmptyParts);
+      QCOMPARE(now.size(), before.size() + 1);
+      for (const QString &k : now)
+        if (!before.contains(k)) key = k;
+      QCOMPARE(key.size(), 22);
+      QCOMPARE(scalar(QStringLiteral("SELECT CLASSIFICATIONTYPE || '|' || CUSTODYRESULT || '|' || MNINO FROM "
+                                     "KRCUSTODYASSESS WHERE UNIQUEKEY = :k"),
+                      {{"k", key}})
+                   .toString(),
+               QStringLiteral("I|MINIMUM|%1").arg(s->person()));
+      // The booking's flags: low observation alone.
+      QCOMPARE(scalar(QStringLiteral("SELECT LOWOBSERVATION || CLOSEOBSERVATION || HIGHOBSERVATION FROM KARROW WHERE "
+                                     "BOOKNO = :b"),
+                      {{"b", book}})
+                   .toString(),
+               QStringLiteral("100"));
+      QCOMPARE(audits(QStringLiteral("Security Housing Level: MINIMUM (Custody Classification)")),
+               QStringList{QStringLiteral("KARROW|%1|%2|%3").arg(int(etUpdate)).arg(book, s->person())});
+    } else {
+      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(locks, 1);
+      QVERIFY(otherRefused);
+      QCOMPARE(scalar(QStringLiteral("SELECT SENTENCED || '|' || CLASSIFICATIONTYPE FROM KRCUSTODYASSESS WHERE UNIQUEKEY = "
+                                     ":k"),
+                      {{"k", key}})
+                   .toString(),
+               QStringLiteral("1|I"));
+    }
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")),
+             QStringList{QStringLiteral("KRCUSTODYASSESS|%1|%2|%3").arg(int(etUpdate)).arg(book, s->person())});
+    nothingRefusedNothingLeftOpen();
+    if (other) {
+      QVERIFY(other->edit());
+      other->cancel();
+    }
+  }
+
+  // The medical screening, from the Medical Screening tab:
+  // - "new": Add (Yes), the inmate's doctor typed, Save And Exit: stored
+  //   with the booking's next screening number;
+  // - "stored": View, Edit Medical Record, the doctor typed, Save And
+  //   Exit; while in edit the screening's row is locked;
+  // - "new, commit refused", "stored, commit refused": the first Save And
+  //   Exit fails as it commits; the officer reads why once and stays in the
+  //   window with the doctor he typed, in edit (the stored screening under
+  //   its lock), nothing stored and no audit row; Save And Exit again
+  //   stores it once.
+  void medicalScreeningSaved_data() {
+    suites({QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("new, commit refused"),
+            QStringLiteral("stored, commit refused")});
+  }
+  void medicalScreeningSaved() {
+    QFETCH(QString, path);
+    const bool isNew = path.startsWith(QLatin1String("new"));
+    const bool refused = path.endsWith(QLatin1String("commit refused"));
+    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
+    QVERIFY(view);
+    RegisterMedicalScreeningDetail();
+    view->NavigateTabs(dfkMedicalScreening);
+    TdtmKarrow &dm = s->dm();
+    const QString book = s->book();
+    QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
+    QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const int rows = scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    const int lastNo = scalar(QStringLiteral("SELECT MAX(MEDICALINT) FROM KRMEDI WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    OtherWorkstation *other = isNew ? nullptr : &otherWorkstation(QStringLiteral("KRMEDI"), key);
+    if (server) server->clearLog();
+    ScopedMessageResponder boxes;  // every question answered Yes
+    bool saved = false, otherRefused = false;
+    int locks = -1;
+    FailedSave afterFailure;
+    QString shownAfterFailure;
+    int storedAfterFailure = -1;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraMedicalScreeningShared *>();
+      if (!f) return static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+      activate(w);
+      if (!isNew) {
+        click(f->btnEdit);
+        locks = lockTables();
+        otherRefused = !other->edit();
+        if (!otherRefused) other->cancel();
+      }
+      f->dbedtInmateDocName->setFocus();
+      QTest::keyClick(f->dbedtInmateDocName, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(f->dbedtInmateDocName, QStringLiteral("DR. BELL"));
+      if (refused) {
+        afterFailure = saveFailing([&] { click(f->btnSaveAndExit); }, w, dm.qryMedical,
+                                   QStringLiteral("Save And Exit Medical Screening"), boxes);
+        shownAfterFailure = f->dbedtInmateDocName->text();
+        storedAfterFailure = scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME = "
+                                                   "'DR. BELL'"),
+                                    {{"b", book}})
+                                 .toInt();
+      }
+      click(f->btnSaveAndExit);
+      saved = !w->isVisible();
+      if (w->isVisible()) static_cast<QDialog *>(w)->done(hv::ui::mrAbort);
+    });
+    TfraKRInmRecView &rv = *view->fraKRInmRecView1;
+    hv::ui::Action *open = isNew ? rv.fraKRGenericGrid2.add : rv.fraKRGenericGrid2.view;
+    open->update();
+    QVERIFY(open->execute());
+    view->close();
+    view.reset();
+    if (refused) {
+      keptAfterFailure(afterFailure, isNew ? hv::db::DataSetState::Insert : hv::db::DataSetState::Edit, isNew ? 0 : 1);
+      QCOMPARE(afterFailure.told.size(), 1);
+      QCOMPARE(shownAfterFailure, QStringLiteral("DR. BELL"));
+      QCOMPARE(storedAfterFailure, 0);
+    }
+    QVERIFY2(saved, qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b"), {{"b", book}}).toInt(),
+             rows + (isNew ? 1 : 0));
+    if (isNew) {
+      key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRMEDI WHERE BOOKNO = :b AND MEDICALINT = :n"),
+                   {{"b", book}, {"n", lastNo + 1}})
+                .toString();
+      QCOMPARE(scalar(QStringLiteral("SELECT MEDICALNO || '|' || LENGTH(UNIQUEKEY) FROM KRMEDI WHERE UNIQUEKEY = :k"),
+                      {{"k", key}})
+                   .toString(),
+               QStringLiteral("MED%1|22").arg(lastNo + 1, 4, 10, QLatin1Char('0')));
+      QCOMPARE(audits(QStringLiteral("Add Medical Screening Record")).size(), 1);
+    } else {
+      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(locks, 1);
+      QVERIFY(otherRefused);
+      QCOMPARE(audits(QStringLiteral("Edit Medical Screening")).size(), 1);
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT INMATEDOCNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("DR. BELL"));
+    QCOMPARE(audits(QStringLiteral("Save And Exit Medical Screening")).size(), 1);
+    nothingRefusedNothingLeftOpen();
+    if (other) {
+      QVERIFY(other->edit());
+      other->cancel();
+    }
+  }
+
+  // The suicide test: the record window's Suicide Test, New Suicide Test,
+  // the first template and OK; in the test window Start, Yes to the first
+  // question with a comment, Finish (the remaining questions left: Yes),
+  // then Exit. The run is stored finished with its answer, with the
+  // Start and Finish rows. With "commit refused" the first Finish fails as
+  // it commits: the officer reads why once, the run is still under way in
+  // the window with his answer and comment, nothing of the finish is
+  // stored; Finish again finishes it once.
+  // With "start refused" the first Start fails as it commits: told once,
+  // no run is stored nor under way (Start offered again, no answer taken);
+  // Start again starts it.
+  void suicideTestFinished_data() {
+    suites({QStringLiteral("finished"), QStringLiteral("commit refused"), QStringLiteral("start refused")});
+  }
+  void suicideTestFinished() {
+    QFETCH(QString, path);
+    const bool refused = path == QLatin1String("commit refused");
+    const bool startRefused = path == QLatin1String("start refused");
+    struct {
+      QStringList told;
+      bool startOffered = false, answersTaken = true;
+      int runs = -1, audits = -1;
+    } afterStartFailure;
+    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
+    QVERIFY(view);
+    s->dm().xsSuicideTestAccess = QStringLiteral("FA");
+    const QString book = s->book();
+    const int runs = scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    if (server) server->clearLog();
+    ScopedMessageResponder boxes;  // every question answered Yes
+    QString runKey;
+    bool finished = false;
+    struct {
+      QStringList told;
+      bool running = false;
+      QString shown;
+      int finished = -1, audits = -1;
+    } afterFailure;
+    hv::test::whenModal(
+        [&](QWidget *choice) {
+          hv::test::whenModal(
+              [&](QWidget *d) {
+                auto *options = qobject_cast<TfrmCFGSuicTestOptions *>(d);
+                if (!options) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+                hv::test::whenModal(
+                    [&](QWidget *q) {
+                      auto *form = qobject_cast<TfrmSuiQuestions *>(q);
+                      if (!form) return static_cast<QDialog *>(q)->done(hv::ui::mrCancel);
+                      activate(form);
+                      if (startRefused) {
+                        failNextCommit();
+                        QTest::mouseClick(form->bbStart, Qt::LeftButton);
+                        hv::test::stopFailingWrites();
+                        afterStartFailure.told = boxes.texts();
+                        afterStartFailure.startOffered = form->bbStart->isEnabled() && !form->Running();
+                        afterStartFailure.answersTaken = form->rbYes->isEnabled() || form->bbFinish->isEnabled();
+                        afterStartFailure.runs =
+                            scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b"), {{"b", book}})
+                                .toInt();
+                        afterStartFailure.audits = int(audits(QStringLiteral("Start (Suicide Test)")).size());
+                        boxes.clear();
+                      }
+                      QTest::mouseClick(form->bbStart, Qt::LeftButton);
+                      runKey = form->RunKey();
+                      QTest::mouseClick(form->rbYes, Qt::LeftButton);
+                      form->dbmmoComments->setFocus();
+                      QTest::keyClicks(form->dbmmoComments, QStringLiteral("Says he has no plan"));
+                      if (refused) {
+                        failNextCommit();
+                        QTest::mouseClick(form->bbFinish, Qt::LeftButton);
+                        hv::test::stopFailingWrites();
+                        afterFailure.told = boxes.texts();
+                        afterFailure.running = form->Running() && form->bbFinish->isEnabled();
+                        afterFailure.shown = QStringLiteral("%1|%2").arg(int(form->rbYes->isChecked()))
+                                                 .arg(form->dbmmoComments->toPlainText());
+                        afterFailure.finished =
+                            scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE UNIQUEKEY = :k AND "
+                                                  "SURVEYTIMEEND IS NOT NULL"),
+                                   {{"k", runKey}})
+                                .toInt();
+                        afterFailure.audits = int(audits(QStringLiteral("Finish (Suicide Test)")).size());
+                        boxes.clear();
+                      }
+                      QTest::mouseClick(form->bbFinish, Qt::LeftButton);
+                      if (form->isVisible()) QTest::mouseClick(form->bbExit, Qt::LeftButton);
+                      finished = !form->isVisible();
+                      if (form->isVisible()) form->done(hv::ui::mrAbort);
+                    },
+                    options);
+                options->cbTemplate->pick(0);
+                QTest::mouseClick(options->bbOK, Qt::LeftButton);
+                if (options->isVisible()) options->done(hv::ui::mrAbort);
+              },
+              choice);
+          QAbstractButton *pick = hv::test::findButton(choice, QStringLiteral("New Suicide Test"));
+          QVERIFY(pick);
+          QTest::mouseClick(pick, Qt::LeftButton);
+          if (auto *dialog = qobject_cast<QDialog *>(choice); dialog && dialog->isVisible())
+            dialog->done(hv::ui::mrAbort);
+        },
+        view.get());
+    view->actSuicideTest->update();
+    view->actSuicideTest->execute();
+    view->close();
+    view.reset();
+    QVERIFY2(finished, qPrintable(boxes.texts().join(u'|')));
+    QVERIFY(!runKey.isEmpty());
+    if (startRefused) {
+      QVERIFY2(afterStartFailure.told.size() == 1 && afterStartFailure.told.front().contains(QLatin1String("full")),
+               qPrintable(afterStartFailure.told.join(u'|')));
+      QVERIFY(afterStartFailure.startOffered);
+      QVERIFY(!afterStartFailure.answersTaken);
+      QCOMPARE(afterStartFailure.runs, runs);
+      QCOMPARE(afterStartFailure.audits, 0);
+    }
+    if (refused) {
+      // The remaining questions' question, then the failure.
+      QVERIFY2(afterFailure.told.size() == 2, qPrintable(afterFailure.told.join(u'|')));
+      QVERIFY2(afterFailure.told.last().contains(QLatin1String("full")), qPrintable(afterFailure.told.last()));
+      QVERIFY(afterFailure.running);
+      QCOMPARE(afterFailure.shown, QStringLiteral("1|Says he has no plan"));
+      QCOMPARE(afterFailure.finished, 0);
+      QCOMPARE(afterFailure.audits, 0);
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b"), {{"b", book}}).toInt(), runs + 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE UNIQUEKEY = :k AND SURVEYTIMEEND IS NOT NULL"),
+                    {{"k", runKey}})
+                 .toInt(),
+             1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuRRes WHERE BOOKNO = :b AND ANSWER = 1 AND COMMENTS = 'Says he "
+                                   "has no plan'"),
+                    {{"b", book}})
+                 .toInt(),
+             1);
+    QCOMPARE(audits(QStringLiteral("Start (Suicide Test)")).size(), 1);
+    QCOMPARE(audits(QStringLiteral("Finish (Suicide Test)")).size(), 1);
+    nothingRefusedNothingLeftOpen();
+  }
+
+  // The minor infraction warning: the event window's Infraction Warnings,
+  // the list's Add, in the warning the place typed, Save So Far (the
+  // warning stored with its number, and held in edit under its lock: the
+  // other workstation is refused), more typed, Save and Exit.
+  // With "commit refused" the first Save So Far fails as it commits: told
+  // once, the new warning stays new in its window with the place typed,
+  // nothing stored, no audit row; Save So Far again stores it.
+  void minorWarningAddedAndSaved_data() { suites({QStringLiteral("saved"), QStringLiteral("commit refused")}); }
+  void minorWarningAddedAndSaved() {
+    QFETCH(QString, path);
+    const bool refused = path == QLatin1String("commit refused");
+    FailedSave afterFailure;
+    QString shownAfterFailure;
+    int storedAfterFailure = -1;
+    const QString eventKey = s->addEvent();
+    s->selectEvent(eventKey);
+    const QString eventNo =
+        scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey}}).toString();
+    if (server) server->clearLog();
+    ScopedMessageResponder boxes;
+    bool saved = false, otherRefused = false;
+    int locks = -1;
+    QString key, number;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            auto *list = qobject_cast<TfrmTicketSelection *>(d);
+            if (!list) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+            hv::test::whenModal(
+                [&](QWidget *e) {
+                  auto *ed = qobject_cast<TfrmMinorWarning *>(e);
+                  if (!ed) return static_cast<QDialog *>(e)->done(hv::ui::mrCancel);
+                  activate(ed);
+                  hv::ui::Action::updateAll();
+                  number = ed->dbeTicketNo->text();
+                  ed->dbeLocation->setFocus();
+                  QTest::keyClicks(ed->dbeLocation, QStringLiteral("GYM"));
+                  hv::ui::Action::updateAll();
+                  if (refused) {
+                    afterFailure = saveFailing([&] { QTest::mouseClick(ed->btnSaveSoFar, Qt::LeftButton); }, ed,
+                                               s->dm().qryKRTickets, QStringLiteral("Add Ticket Record"), boxes);
+                    shownAfterFailure = ed->dbeLocation->text();
+                    storedAfterFailure = scalar(QStringLiteral("SELECT COUNT(*) FROM KRTICKET WHERE EVENTNO = :e AND "
+                                                               "BOOKNO = :b"),
+                                                {{"e", eventNo}, {"b", s->book()}})
+                                             .toInt();
+                    hv::ui::Action::updateAll();
+                  }
+                  QTest::mouseClick(ed->btnSaveSoFar, Qt::LeftButton);
+                  key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRTICKET WHERE EVENTNO = :e AND BOOKNO = :b"),
+                               {{"e", eventNo}, {"b", s->book()}})
+                            .toString();
+                  locks = lockTables();
+                  if (!key.isEmpty()) {
+                    OtherWorkstation &other = otherWorkstation(QStringLiteral("KRTICKET"), key);
+                    otherRefused = !other.edit();
+                    if (!otherRefused) other.cancel();
+                  }
+                  hv::ui::Action::updateAll();
+                  ed->dbeLocation->setFocus();
+                  QTest::keyClick(ed->dbeLocation, Qt::Key_End);
+                  QTest::keyClicks(ed->dbeLocation, QStringLiteral(" EAST"));
+                  hv::ui::Action::updateAll();
+                  QTest::mouseClick(ed->btnSaveAndExit, Qt::LeftButton);
+                  saved = !ed->isVisible();
+                  if (ed->isVisible()) ed->done(hv::ui::mrAbort);
+                },
+                list);
+            QTest::mouseClick(list->btnAdd, Qt::LeftButton);
+            if (list->isVisible()) QTest::mouseClick(list->btnClose, Qt::LeftButton);
+            if (list->isVisible()) list->done(hv::ui::mrCancel);
+          },
+          &w);
+      QTest::mouseClick(f.bbViewOrPrintTickets, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    if (refused) {
+      keptAfterFailure(afterFailure, hv::db::DataSetState::Insert, 0);
+      QCOMPARE(afterFailure.told.size(), 1);
+      QCOMPARE(shownAfterFailure, QStringLiteral("GYM"));
+      QCOMPARE(storedAfterFailure, 0);
+    }
+    QVERIFY2(saved, qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(locks, 1);
+    QVERIFY(otherRefused);
+    QCOMPARE(scalar(QStringLiteral("SELECT TICKETNO || '|' || TICKETINT || '|' || LOCATION || '|' || ECSOID FROM KRTICKET "
+                                   "WHERE UNIQUEKEY = :k"),
+                    {{"k", key}})
+                 .toString(),
+             QStringLiteral("%1|1|GYM EAST|%2").arg(number, s->person()));
+    QCOMPARE(audits(QStringLiteral("Add Ticket Record")).size(), 1);
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Minor Infraction Warning)")).size(), 1);
+    nothingRefusedNothingLeftOpen();
+    QVERIFY(other_->edit());
+    other_->cancel();
+  }
+};
+
+QTEST_MAIN(TestEditorsSqlServer)
+#include "test_editorssqlserver.moc"
