@@ -89,7 +89,7 @@ DBEdit *edit(const char *field, const char *name, QWidget *parent, bool readOnly
   auto *e = new DBEdit(parent);
   e->setObjectName(QLatin1String(name));
   e->setDataField(QLatin1String(field));
-  if (readOnly) e->setReadOnly(true);
+  if (readOnly) e->setEditorReadOnly(true);
   return e;
 }
 

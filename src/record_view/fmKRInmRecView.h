@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QAction;
@@ -477,6 +478,8 @@ class TfrmKRInmRecView : public TOrnThemeForm {
                 *OfficerLogGridSorter = nullptr;
   QString FOfficerLogSortColumn;
   bool navigating_ = false;
+  // The booking row held view-only while the booking may only be shown.
+  TViewOnlyHolds bookingHold_;
   bool shown_ = false;
   bool closing_ = false;
   int previousTab_ = 0;

@@ -631,17 +631,22 @@ void TfrmKRInmRecView::SetInitialRecordSecurity() {
                               f.lkpMaritalStatus, f.lkpINSCountryCode};
   for (QWidget *w : info) w->setEnabled(false);
   f.btnChangeJurisdiction->setText(QStringLiteral("View"));
-  for (QWidget *w : {static_cast<QWidget *>(f.dbedtOtherJurisdiction), static_cast<QWidget *>(f.dbedtICENumber),
-                     static_cast<QWidget *>(f.dbedtSID)})
-    w->setEnabled(false);
+  // The identifiers (ICE, SID, DOC number, other ID) take input only where
+  // the booking may be changed.
+  const QList<QWidget *> identifiers{f.dbedtOtherJurisdiction, f.dbedtICENumber, f.dbedtSID, f.dbedtDOCNumber,
+                                     f.dbedtOther1};
+  for (QWidget *w : identifiers) w->setEnabled(false);
   f.lblPublicRecord->setEnabled(false);
   actChangeBookDate->setEnabled(false);
+  // A booking only shown (view mode, or released without the right to
+  // edit released bookings) is held view-only, so that no field or side
+  // path of the window can change it.
+  bookingHold_.release();
+  bookingHold_.hold({&Booking()}, BookingRecordsViewOnlyReason(dm));
   if (dm.xbViewMode) return;
-  auto pick = [&f] {
+  auto pick = [&f, &identifiers] {
     f.btnChangeJurisdiction->setText(QStringLiteral("Pick"));
-    f.dbedtOtherJurisdiction->setEnabled(true);
-    f.dbedtICENumber->setEnabled(true);
-    f.dbedtSID->setEnabled(true);
+    for (QWidget *w : identifiers) w->setEnabled(true);
   };
   if (dm.xbIsRelease) {
     if (fa(dm.xsKRAccessLevel) && fa(dm.xsEditReleasedInmate)) pick();

@@ -16,6 +16,7 @@
 #include "devices/links/linklibraries.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/connection.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
@@ -26,6 +27,7 @@
 #include "record_view/fmINSCountrySelection.h"
 #include "recordview_fixture.h"
 #include "support/testdouble.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -387,6 +389,67 @@ class TestInfoFields : public QObject {
                                 "Country Consulate Notification Log Code not configure\r\n\r\nplease contat your Administrator")});
     QCOMPARE(w->fraKRInmRecView1->lblICECountryDesc->text(), QStringLiteral("GUATEMALA"));
     s->dm().tblKarrow.cancel();
+    w->hide();
+  }
+
+  // The booking's identifiers (ICE number, SID, DOC number, other ID) take
+  // input only where the booking may be changed: a current booking under
+  // full access, a released one with the right to edit released bookings.
+  // Elsewhere what is typed reaches nothing, Save So Far stores nothing,
+  // and the booking row itself refuses every write. The book date and
+  // time and the jurisdiction are never typed into (they change through
+  // their own buttons).
+  void identifiersTakeInputOnlyWhereTheBookingMayChange_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("editReleasedRight");
+    QTest::addColumn<bool>("takesInput");
+    QTest::addRow("current, full access") << "DEMO_FA" << int(Mode::Current) << true << true;
+    QTest::addRow("current, limited access") << "DEMO_LA" << int(Mode::Current) << true << false;
+    QTest::addRow("view mode") << "DEMO_FA" << int(Mode::ViewOnly) << true << false;
+    QTest::addRow("released, with the right") << "DEMO_FA" << int(Mode::Released) << true << true;
+    QTest::addRow("released, without the right") << "DEMO_FA" << int(Mode::Released) << false << false;
+  }
+  void identifiersTakeInputOnlyWhereTheBookingMayChange() {
+    QFETCH(QString, login);
+    QFETCH(int, mode);
+    QFETCH(bool, editReleasedRight);
+    QFETCH(bool, takesInput);
+    const bool released = Mode(mode) == Mode::Released;
+    const QString b = released ? s->releasedBooking() : s->demoBooking();
+    if (!editReleasedRight)
+      hv::test::ownSql([&] {
+        hv::db::Connection c;
+        c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
+        c.execute(QStringLiteral("UPDATE AccessV4 SET Level = 'XX' WHERE Suite = 'JAIL' AND Module = 'KARROW' AND "
+                                 "Section = 'EDIT_RELEASED'"));
+        return 0;
+      });
+    const QString table = released ? QStringLiteral("KRHISTO") : QStringLiteral("KARROW");
+    const auto stored = [&](const char *column) {
+      return s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE BOOKNO = :b").arg(QLatin1String(column), table),
+                       {{"b", b}}).toString();
+    };
+    const QString docBefore = stored("DOCNumber"), otherBefore = stored("OTHER");
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(login, Mode(mode), b);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    hv::db::DataSet &booking = w->Booking();
+    QCOMPARE(booking.readOnly(), !takesInput && Mode(mode) != Mode::Current);
+    for (hv::ui::DBEdit *e : {f.dbedtBookDate, f.dbedtBookTime, f.dbedtOtherJurisdiction})
+      QVERIFY2(!e->isEnabled() || e->isReadOnly(), qPrintable(e->objectName()));
+    for (hv::ui::DBEdit *e : {f.dbedtICENumber, f.dbedtSID, f.dbedtDOCNumber, f.dbedtOther1})
+      QVERIFY2((e->isEnabled() && !e->isReadOnly()) == takesInput, qPrintable(e->objectName()));
+    for (hv::ui::DBEdit *e : {f.dbedtDOCNumber, f.dbedtOther1}) {
+      e->setFocus();
+      QTest::keyClick(e, Qt::Key_End);
+      QTest::keyClicks(e, QStringLiteral("Z9"));
+    }
+    hv::ui::Action::updateAll();
+    if (w->actSaveInmateSoFar->isEnabled()) w->actSaveInmateSoFar->trigger();
+    QCOMPARE(stored("DOCNumber"), takesInput ? docBefore + QStringLiteral("Z9") : docBefore);
+    QCOMPARE(stored("OTHER"), takesInput ? otherBefore + QStringLiteral("Z9") : otherBefore);
+    QCOMPARE(booking.state(), hv::db::DataSetState::Browse);
     w->hide();
   }
 
