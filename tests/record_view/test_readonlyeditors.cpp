@@ -48,6 +48,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmKRDISPLN.h"
@@ -156,6 +157,27 @@ bool isWayOut(const QString &caption) {
   return c == QLatin1String("close") || c == QLatin1String("cancel") || c == QLatin1String("exit") ||
          c.startsWith(QLatin1String("save and exit")) || c.startsWith(QLatin1String("save & exit")) ||
          c == QLatin1String("ok");
+}
+
+// Sends away a window that came up where none was awaited, through its own
+// way out (Cancel, Close, No), as the officer would; only a window without
+// one is done with.
+void sendAway(QWidget *w) {
+  for (auto *b : w->findChildren<QAbstractButton *>()) {
+    const QString c = QString(b->text()).remove(u'&').trimmed().toLower();
+    if (b->isVisible() && b->isEnabled() &&
+        (c == QLatin1String("cancel") || c == QLatin1String("close") || c == QLatin1String("no"))) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      QApplication::processEvents();
+      break;
+    }
+  }
+  if (w->isVisible()) {
+    if (auto *d = qobject_cast<QDialog *>(w))
+      d->QDialog::done(hv::ui::mrCancel);
+    else
+      w->close();
+  }
 }
 
 // Buttons that leave the program's own windows (printing, the spell
@@ -802,6 +824,141 @@ class TestReadOnlyEditors : public QObject {
     QVERIFY(refused);
     QCOMPARE(scalar(QStringLiteral("SELECT SHORTDESC FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", incidentNo}}),
              shortDesc);
+  }
+
+  // An officer who may not change the case (view mode, a released booking
+  // without the right, a limited officer) leaves the case window by Esc as
+  // by its Close, and the window writes nothing: neither the case nor the
+  // inmate's pending-cases flag.
+  void caseWindowLeftByAViewerWritesNothing_data() {
+    QTest::addColumn<int>("lack");
+    QTest::newRow("view mode") << int(Lack::ViewMode);
+    QTest::newRow("released, no right") << int(Lack::Released);
+    QTest::newRow("limited officer") << int(Lack::Limited);
+  }
+  void caseWindowLeftByAViewerWritesNothing() {
+    QFETCH(int, lack);
+    const Lack l = Lack(lack);
+    if (l == Lack::Released) giveTheReleasedBookingItsRecords();
+    openView(l, editors().at(0));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(hasRow(dm().qryCases));
+    // A flag the booking's open cases do not bear out: only a write of the
+    // window would set it right.
+    for (const char *table : {"KARROW", "KRHISTO"})
+      own(QStringLiteral("UPDATE %1 SET CASESPEND = 0 WHERE BOOKNO = :b").arg(QLatin1String(table)),
+          {{"b", dm().xsKRNO}});
+    const auto before = snapshot();
+    bool opened = false, leftByEsc = false;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      w->setFocus();
+      QApplication::processEvents();
+      QTest::keyClick(w, Qt::Key_Escape);
+      QApplication::processEvents();
+      leftByEsc = !w->isVisible();
+      if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(view->actViewCases);
+    QVERIFY(opened);
+    QVERIFY(leftByEsc);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(changed(before, snapshot()), QStringList());
+  }
+
+  // A record another workstation holds is told once: the window then only
+  // shows it, whatever the officer tries (its Edit again, the case's side
+  // paths, the charge editor's "Exclude from Livescan", the property
+  // window's release box).
+  void aLockRefusedIsToldOnce_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("case window") << "case";
+    QTest::newRow("charge editor") << "charge";
+    QTest::newRow("property window") << "property";
+  }
+  void aLockRefusedIsToldOnce() {
+    QFETCH(QString, window);
+    const bool property = window == QLatin1String("property");
+    const Editor e = editors().at(property ? 1 : 0);
+    openView(Lack::Locked, e);
+    if (QTest::currentTestFailed()) return;
+    DataSet &rows = e.rows();
+    QVERIFY(hasRow(rows));
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    if (property)
+      own(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 0, RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', "
+                         "RETOFFNAME = 'SGT. DEMO', RETOFFNO = '9001' WHERE UNIQUEKEY = :k"),
+          {{"k", key}});
+    RefreshAndRelocate(&rows);
+    hv::test::plantForeignRecordLock(s->karrow().jail(), e.table, key);
+    auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->karrow().jail(), e.table, key); });
+    const QString stored = lockedRow(e.table, key);
+    ScopedMessageResponder boxes;
+    bool opened = false, editOffered = true;
+    // Pressed where the window still offers it.
+    auto press = [](QWidget *w, hv::ui::Action *a) {
+      hv::ui::Action::updateAll();
+      if (!a->isEnabled()) return;
+      clickButtonOf(w, a);
+      QApplication::processEvents();
+    };
+    auto tick = [](QAbstractButton *box) {
+      if (!box->isVisible() || !box->isEnabled()) return;
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+      QApplication::processEvents();
+    };
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      if (property) {
+        auto *f = w->findChild<TfraPropertyRec *>();
+        QVERIFY(f);
+        for (int i = 0; i < 3; ++i) {
+          press(w, f->actEditRecord);
+          tick(f->chkReleaseAll);
+        }
+        hv::ui::Action::updateAll();
+        editOffered = f->actEditRecord->isEnabled() || f->chkReleaseAll->isEnabled();
+      } else {
+        auto *f = w->findChild<TfraCases *>();
+        QVERIFY(f);
+        if (window == QLatin1String("charge")) {
+          hv::test::whenModal(
+              [&](QWidget *charges) {
+                auto *c = qobject_cast<TfrmKRCharges *>(charges);
+                QVERIFY2(c, charges->metaObject()->className());
+                press(charges, c->actEditChargeRecord);
+                for (int i = 0; i < 3; ++i) {
+                  if (c->dbchkExcludeFromLivescan->isChecked()) tick(c->dbchkExcludeFromLivescan);
+                  tick(c->dbchkExcludeFromLivescan);  // ticked: the case's own box follows
+                }
+                sendAway(charges);
+              },
+              w);
+          press(w, f->actViewCharge);
+        } else {
+          for (int i = 0; i < 3; ++i) {
+            press(w, f->actEditCaseRecord);
+            QTest::mouseClick(f->dbgCharges->viewport(), Qt::LeftButton, {},
+                              f->dbgCharges->visualRect(f->dbgCharges->model()->index(0, 1)).center());
+            tick(f->dbchkFAD);
+            tick(f->dbchkExcludeFromLivescan);
+          }
+        }
+        hv::ui::Action::updateAll();
+        editOffered = f->actEditCaseRecord->isEnabled();
+      }
+      leave(w, QStringLiteral("close button"));
+      if (w->isVisible()) sendAway(w);
+    });
+    clickViewButton(e.view(*view));
+    QVERIFY(opened);
+    int told = 0;
+    for (const QString &t : boxes.texts())
+      if (t.contains(QLatin1String("already being edited"))) ++told;
+    QVERIFY2(told == 1, qPrintable(boxes.texts().join(QStringLiteral(" | "))));
+    QVERIFY(!editOffered);
+    QCOMPARE(lockedRow(e.table, key), stored);
   }
 
  private:

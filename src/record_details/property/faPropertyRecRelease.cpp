@@ -276,7 +276,14 @@ void TfraPropertyRec::ReleaseAllToggled() {
   if (checked) {
     // The box opens the return data only; the rest stays Edit Record's.
     const bool group = editable_;
-    if (!editing(prop)) prop.edit();
+    if (!editing(prop)) {
+      try {
+        prop.edit();
+      } catch (...) {
+        chkReleaseAll->setChecked(false);  // the group as stored
+        throw;
+      }
+    }
     SetEditable(true, group);
     return;
   }
