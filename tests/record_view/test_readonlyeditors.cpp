@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
@@ -220,6 +221,58 @@ class TestReadOnlyEditors : public QObject {
   }
   static void incidentLevel(TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }
 
+  // Why the officer cannot reach the editor of the row at all (a step
+  // found its button disabled); the row is then skipped with it.
+  QString unreachable_;
+
+  // A dialog of the property window, reached from it by `step`. The
+  // booking's groups carry their return data (a group release needs it).
+  Editor fromProperty(const char *name, std::function<void(QWidget *)> step) {
+    return {QLatin1String(name), TfrmKRInmRecView::tiProperty, [](TfrmKRInmRecView &v) { return v.actViewProperty; },
+            [this]() -> DataSet & {
+              own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', "
+                                 "RETOFFNAME = 'SGT. DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b AND "
+                                 "(PROPRELEASE = 0 OR PROPRELEASE IS NULL)"),
+                  {{"b", dm().xsKRNO}});
+              RefreshAndRelocate(&dm().qryProperty);
+              return dm().qryProperty;
+            },
+            QStringLiteral("KRIPROP"),
+            [](TdtmKarrow &d) { d.xsAddProperty = d.xsReleaseProperty = d.xsDeleteProperty = QStringLiteral("XX"); },
+            {std::move(step)}};
+  }
+  // A step that picks an item that can be moved or released and chooses
+  // `action` from the items grid's own menu.
+  std::function<void(QWidget *)> itemsMenu(hv::ui::Action *TfraPropertyRec::*action) {
+    return [this, action](QWidget *propertyWindow) {
+      auto *f = propertyWindow->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      f->pgcProperty->setCurrentIndex(0);
+      QApplication::processEvents();
+      DataSet &items = dm().qryPropItems;
+      int row = -1;
+      for (int r = 0; row < 0 && items.active() && r < items.recordCount(); ++r) {
+        const auto on = [&](const char *name) { return items.valueAt(r, items.fieldByName(QLatin1String(name)).index()).toBool(); };
+        if (!on("RELEASE") && !on("KEPTBYINMATE") && !on("InInmateAccount")) row = r;
+      }
+      hv::ui::Action *a = f->*action;
+      QPoint at;
+      if (row >= 0) {
+        at = f->grdItems->visualRect(f->grdItems->model()->index(row, 2)).center();
+        QTest::mouseClick(f->grdItems->viewport(), Qt::LeftButton, {}, at);
+      }
+      hv::ui::Action::updateAll();
+      if (row < 0 || !a->isEnabled()) {
+        unreachable_ = QString(a->text()).remove(u'&') + QStringLiteral(" is not offered to this officer");
+        return;
+      }
+      QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, f->grdItems->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(f->grdItems->viewport(), &menuEvent);
+      QVERIFY(f->mnuItems->isVisible());
+      QTest::mouseClick(f->mnuItems, Qt::LeftButton, {}, f->mnuItems->actionGeometry(a).center());
+    };
+  }
+
   QList<Editor> editors() {
     return {
         {QStringLiteral("case"), TfrmKRInmRecView::tiCases, [](TfrmKRInmRecView &v) { return v.actViewCases; },
@@ -288,6 +341,35 @@ class TestReadOnlyEditors : public QObject {
         fromEvent("minor warnings", "KRTICKET", incidentLevel, {eventButton(&TfraEvents::bbViewOrPrintTickets)}),
         fromEvent("minor warning", "KRTICKET", [](TdtmKarrow &d) { d.xsKRCLASSIAccessLevel = QStringLiteral("XX"); },
                   {eventButton(&TfraEvents::bbViewOrPrintTickets), listButton<TfrmTicketSelection>()}),
+        // The property window's release dialogs and its container change:
+        // the chosen items released to a person and moved to another
+        // container from the items grid's menu, the group released to a
+        // relative through "Release All Items".
+        fromProperty("property release of items", itemsMenu(&TfraPropertyRec::actReleaseSelectedItem)),
+        fromProperty("property switch container", itemsMenu(&TfraPropertyRec::actSwapContainer)),
+        fromProperty("property release to a relative",
+                     [this](QWidget *propertyWindow) {
+                       auto *f = propertyWindow->findChild<TfraPropertyRec *>();
+                       QVERIFY(f);
+                       f->pgcProperty->setCurrentIndex(0);
+                       QApplication::processEvents();
+                       hv::ui::Action::updateAll();
+                       if (!f->chkReleaseAll->isEnabled()) {
+                         unreachable_ = QStringLiteral("the Release All Items box is not offered to this officer");
+                         return;
+                       }
+                       if (!f->chkReleaseAll->isChecked())
+                         QTest::mouseClick(f->chkReleaseAll, Qt::LeftButton, {},
+                                           QPoint(4, f->chkReleaseAll->height() / 2));
+                       QApplication::processEvents();
+                       hv::ui::Action::updateAll();
+                       if (!f->actReleaseToRelative->isEnabled()) {
+                         unreachable_ = QStringLiteral("the group cannot be released by this officer (its release box "
+                                                       "was refused)");
+                         return;
+                       }
+                       clickButtonOf(propertyWindow, f->actReleaseToRelative);
+                     }),
     };
   }
 
@@ -627,6 +709,10 @@ class TestReadOnlyEditors : public QObject {
       left = leave(w, way);
       if (!left) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
     };
+    // A watch for a window this row awaited and never got ends with the
+    // row: it must not take the next row's windows.
+    auto rowAlive = std::make_shared<bool>(true);
+    auto endRow = qScopeGuard([rowAlive] { *rowAlive = false; });
     // The windows on the way to the editor, each opening the next.
     std::function<void(QWidget *, int)> walk = [&](QWidget *w, int step) {
       if (step == int(e.path.size())) {
@@ -637,10 +723,11 @@ class TestReadOnlyEditors : public QObject {
       // after this window is left).
       auto stepDone = std::make_shared<bool>(false);
       hv::test::whenModal(
-          [&walk, step, stepDone](QWidget *next) {
+          [&walk, step, stepDone, rowAlive](QWidget *next) {
+            if (!*rowAlive) return;
             if (*stepDone) {
               qWarning("after the step: %s", next->metaObject()->className());
-              static_cast<QDialog *>(next)->QDialog::done(hv::ui::mrCancel);
+              sendAway(next);
               return;
             }
             walk(next, step + 1);
@@ -652,9 +739,13 @@ class TestReadOnlyEditors : public QObject {
       if (w->isVisible()) leave(w, QStringLiteral("close button"));
       if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
     };
-    hv::test::whenModal([&](QWidget *w) { walk(w, 0); });
+    hv::test::whenModal([&, rowAlive](QWidget *w) {
+      if (*rowAlive) walk(w, 0);
+    });
+    unreachable_.clear();
     clickViewButton(open);
     QApplication::processEvents();
+    if (!opened && !unreachable_.isEmpty()) QSKIP(qPrintable(unreachable_));
     QVERIFY2(opened, qPrintable(e.name + QStringLiteral(" did not open")));
     // A way out that does nothing is the close path's own matter; here it
     // is only noted (the window was closed by the test).
