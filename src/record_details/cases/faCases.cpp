@@ -284,6 +284,23 @@ TfraCases::TfraCases(QWidget *AOwner) : QFrame(AOwner) {
   // (after a save, say) begins no edit of its own.
   for (hv::ui::DBEdit *e : findChildren<hv::ui::DBEdit *>())
     if (e->link().dataSet() == &dm().qryCases) e->setAutoEdit(false);
+  // So do the disposition and victim panels: their boxes take a key only
+  // while the case is being edited (Edit Case Record) or their own row is
+  // (a new disposition, a picker began it); a key after a save begins no
+  // edit of a disposition or victim.
+  const auto panelsFollowTheCase = [this] {
+    const bool on = editing(dm().qryCases);
+    for (QWidget *panel : {static_cast<QWidget *>(pnlDispositionRecord), static_cast<QWidget *>(pnlVictimRecord)}) {
+      for (auto *e : panel->findChildren<hv::ui::DBEdit *>())
+        if (e->autoEdit() != on) e->setAutoEdit(on);
+      for (auto *e : panel->findChildren<hv::ui::DBMemo *>())
+        if (e->autoEdit() != on) e->setAutoEdit(on);
+      for (auto *e : panel->findChildren<hv::ui::DBDateTimePicker *>())
+        if (e->autoEdit() != on) e->setAutoEdit(on);
+    }
+  };
+  connect(&dm().qryCases, &DataSet::stateChanged, this, panelsFollowTheCase);
+  panelsFollowTheCase();
   // The case level stands before its description at the width of its codes.
   dblcCaseLevel->setSizePolicy(QSizePolicy::Fixed, dblcCaseLevel->sizePolicy().verticalPolicy());
   dblcCaseLevel->setFixedWidth(100);
