@@ -944,9 +944,10 @@ class TestReadOnlyEditors : public QObject {
     ScopedMessageResponder boxes;
     hv::test::whenModal([&](QWidget *w) {
       opened = true;
-      w->setFocus();
+      // Esc where the keyboard is: the window's focused control.
       QApplication::processEvents();
-      QTest::keyClick(w, Qt::Key_Escape);
+      QWidget *focused = QApplication::focusWidget();
+      QTest::keyClick(focused && w->isAncestorOf(focused) ? focused : w, Qt::Key_Escape);
       QApplication::processEvents();
       leftByEsc = !w->isVisible();
       if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
