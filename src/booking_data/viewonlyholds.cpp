@@ -1,6 +1,7 @@
 #include "booking_data/viewonlyholds.h"
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/nvdatasets.h"
 
 QString BookingRecordsViewOnlyReason(const TdtmKarrow &d) {
   if (d.xbViewMode) return QStringLiteral("the booking was opened read-only");
@@ -25,3 +26,15 @@ void TViewOnlyHolds::hold(const QList<hv::db::DataSet *> &datasets, const QStrin
   for (hv::db::DataSet *ds : datasets)
     if (ds) holds_.push_back(std::make_unique<hv::db::DataSet::ViewOnlyHold>(*ds, reason));
 }
+
+TLockRefusalHold::TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> with, TViewOnlyHolds &holds)
+    : row_(row) {
+  with.prepend(&row);
+  row.onLockRefused = [this, with, &holds](const ENvDBLockError &e) {
+    if (refused_) return;
+    refused_ = true;
+    holds.hold(with, LockedViewOnlyReason(e.message()));
+  };
+}
+
+TLockRefusalHold::~TLockRefusalHold() { row_.onLockRefused = nullptr; }

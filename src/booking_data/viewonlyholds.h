@@ -12,6 +12,8 @@
 
 #include "platform/db/dataset.h"
 
+class TNvMSQuery;
+
 class TdtmKarrow;
 
 // Why no record of the booking in use may be changed, whatever the
@@ -37,4 +39,23 @@ class TViewOnlyHolds {
 
  private:
   std::vector<std::unique_ptr<hv::db::DataSet::ViewOnlyHold>> holds_;
+};
+
+// While it lives, a record lock refused to `row` (another workstation holds
+// the row) holds `row` and `with` view-only in `holds`, with the lock's
+// message as the reason: the refusal is told once, by the path that met
+// it, and from then on the window only shows the record, so that no button,
+// box or picker of it tries the lock again. The holds end with `holds`.
+class TLockRefusalHold {
+ public:
+  TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> with, TViewOnlyHolds &holds);
+  ~TLockRefusalHold();
+  TLockRefusalHold(const TLockRefusalHold &) = delete;
+  TLockRefusalHold &operator=(const TLockRefusalHold &) = delete;
+  // A lock was refused since the window opened.
+  bool refused() const { return refused_; }
+
+ private:
+  TNvMSQuery &row_;
+  bool refused_ = false;
 };

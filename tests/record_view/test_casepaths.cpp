@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QToolButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <functional>
@@ -273,6 +274,69 @@ class TestCasePaths : public QObject {
     QCOMPARE(afterReEdit, QStringLiteral("OFF-LATER-93"));
     QCOMPARE(stored(), QStringLiteral("OFF-SAVED-93"));
     QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), savesBefore + 1);
+  }
+
+  // The disposition and victim panels likewise: after Save So Far a key
+  // typed into a disposition's or a victim's box begins no edit of it and
+  // changes nothing; Edit Case Record opens them to input again.
+  void afterSaveSoFarDispositionAndVictimTakeNoKeyUntilEdit_data() {
+    QTest::addColumn<bool>("victim");
+    QTest::newRow("disposition") << false;
+    QTest::newRow("victim") << true;
+  }
+  void afterSaveSoFarDispositionAndVictimTakeNoKeyUntilEdit() {
+    QFETCH(bool, victim);
+    openOn(s->demoBooking());
+    addTestCase();
+    const QString dispoKey = QStringLiteral("TDISPOKEY0000000000093"), victimKey = QStringLiteral("TVICTIMKEY000000000093");
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPODESC, ENTRYBYOFF, UNIQUEKEY) VALUES (:c, :b, :e, "
+                       "'FIRST HEARING', 'SGT. DEMO', :k)"),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", dispoKey}});
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, CASENO, ECSOID, EMAIL_ADDRESS, UNIQUEKEY) VALUES (:b, :c, :e, "
+                       "'kept@example.org', :k)"),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", victimKey}});
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    Officer officer({});
+    hv::db::DataSet &rows = victim ? static_cast<hv::db::DataSet &>(d.qryVictims) : d.qryKRDispo;
+    const QString field = victim ? QStringLiteral("EMAIL_ADDRESS") : QStringLiteral("DISPODESC");
+    const QString key = victim ? victimKey : dispoKey;
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k")
+                        .arg(field, victim ? QStringLiteral("KRVICTIM") : QStringLiteral("KRDISPO")),
+                    {{"k", key}})
+          .toString();
+    };
+    const QString before = stored();
+    QString afterKey, afterReEdit;
+    bool browseAfterKey = false, saveEnabledAfterKey = true;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
+      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      QTabBar *tabs = f->pgctrlCaseRecordEdit->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(victim ? 4 : 3).center());
+      QApplication::processEvents();
+      QVERIFY(rows.locate(QStringLiteral("UNIQUEKEY"), key));
+      QLineEdit *box = victim ? static_cast<QLineEdit *>(f->dbedtVictimEmail) : f->dbedtDispoDesc;
+      box->setFocus();
+      box->end(false);
+      QTest::keyClicks(box, QStringLiteral("XYZ"));
+      QApplication::processEvents();
+      hv::ui::Action::updateAll();
+      browseAfterKey = rows.state() == hv::db::DataSetState::Browse;
+      afterKey = rows.fieldByName(field).asString();
+      saveEnabledAfterKey = f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar"))->isEnabled();
+      // Edit Case Record: the box takes the key again (the window's Cancel
+      // drops it).
+      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      type(box, QStringLiteral("AFTER EDIT"));
+      afterReEdit = rows.fieldByName(field).asString();
+    });
+    QVERIFY(browseAfterKey);
+    QCOMPARE(afterKey, before);
+    QVERIFY(!saveEnabledAfterKey);
+    QCOMPARE(afterReEdit, QStringLiteral("AFTER EDIT"));
+    QCOMPARE(stored(), before);
   }
 
   // ---- First appearance done ------------------------------------------------------------

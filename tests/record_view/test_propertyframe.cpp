@@ -1172,6 +1172,83 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(itemLockTables(), 0);
   }
 
+  // A group release the database fails (a full disk, not a refusal) leaves
+  // the group as it was before the release: in edit, with the returning
+  // officer the officer chose, the box ticked; the same buttons then make
+  // the release once there is room again.
+  void failedGroupReleaseKeepsTheOfficersValues_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("to the inmate") << "Release To Inmate";
+    QTest::newRow("to a relative") << "Release To A Relative";
+  }
+  void failedGroupReleaseKeepsTheOfficersValues() {
+    QFETCH(QString, caption);
+    own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = NULL, "
+                       "RETOFFNO = NULL WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    const QString name =
+        scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+    QVERIFY(!name.isEmpty());
+    hostFrame();
+    click(frame->chkReleaseAll);
+    chooseOfficer(frame->cboRetOffName, name, false);
+    QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("RETOFFNO")).asString(), QStringLiteral("9002"));
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    const bool toRelative = caption == QLatin1String("Release To A Relative");
+    // The disk fills once the officer has said yes (to a relative: once
+    // the person is typed), the item locks already taken.
+    const QStringList full{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")};
+    auto alive = std::make_shared<bool>(true);
+    auto done = qScopeGuard([alive] { *alive = false; });
+    if (toRelative) hv::test::whenModal([alive, full](QWidget *d) {
+      if (!*alive) return;
+      auto *r = qobject_cast<TfrmPropertyRelease *>(d);
+      QVERIFY(r);
+      QTest::keyClicks(r->txtReleaseTo, QStringLiteral("DOE, MARY"));
+      hv::test::failWritesTo(full);
+      QTest::mouseClick(r->btnRelease, Qt::LeftButton);
+    });
+    QStringList told;
+    {
+      auto stop = qScopeGuard([] { hv::test::stopFailingWrites(); });
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      BoxWatcher arm([&](const hv::ui::MessageRequest &r) {
+        if (!toRelative && r.text.startsWith(QLatin1String("Are you sure you want to release"))) hv::test::failWritesTo(full);
+      });
+      click(button(caption));
+      told = boxes.texts();
+    }
+    QVERIFY2(told.join(u'|').contains(QStringLiteral("database or disk is full")), qPrintable(told.join(u'|')));
+    // Nothing stored.
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
+    QVERIFY(group("RETOFFNAME").toString().isEmpty());
+    QCOMPARE(item("PROPITEM0007", "RELEASE").toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    // The window as before the release.
+    DataSet &prop = dm().qryProperty;
+    QVERIFY(prop.state() == hv::db::DataSetState::Edit);
+    QCOMPARE(prop.fieldByName(QStringLiteral("RETOFFNAME")).asString(), name);
+    QCOMPARE(prop.fieldByName(QStringLiteral("RETOFFNO")).asString(), QStringLiteral("9002"));
+    QVERIFY(!prop.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean());
+    QVERIFY(prop.fieldByName(QStringLiteral("RELEASETONAME")).asString().trimmed().isEmpty());
+    QVERIFY(frame->chkReleaseAll->isChecked());
+    QCOMPARE(frame->cboRetOffName->currentText(), name);
+    QVERIFY(!frame->cboRetOffName->editorReadOnly());
+    QCOMPARE(frame->grdItems->markedCount(), 0);
+    // Room again: the same button releases the group with those values.
+    *alive = false;
+    if (toRelative) answerDialogs();
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      click(button(caption));
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    QCOMPARE(group("RETOFFNAME").toString(), name);
+    QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
+    QCOMPARE(audits(toRelative ? QStringLiteral("Release To Relative") : QStringLiteral("Release To Inmate")), 1);
+  }
+
   // The item form: nothing entered, no container, a new item with its
   // photo, a location without containers.
   void addItems() {

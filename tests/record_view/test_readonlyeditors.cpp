@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
@@ -48,6 +49,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmKRDISPLN.h"
@@ -158,6 +160,27 @@ bool isWayOut(const QString &caption) {
          c == QLatin1String("ok");
 }
 
+// Sends away a window that came up where none was awaited, through its own
+// way out (Cancel, Close, No), as the officer would; only a window without
+// one is done with.
+void sendAway(QWidget *w) {
+  for (auto *b : w->findChildren<QAbstractButton *>()) {
+    const QString c = QString(b->text()).remove(u'&').trimmed().toLower();
+    if (b->isVisible() && b->isEnabled() &&
+        (c == QLatin1String("cancel") || c == QLatin1String("close") || c == QLatin1String("no"))) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      QApplication::processEvents();
+      break;
+    }
+  }
+  if (w->isVisible()) {
+    if (auto *d = qobject_cast<QDialog *>(w))
+      d->QDialog::done(hv::ui::mrCancel);
+    else
+      w->close();
+  }
+}
+
 // Buttons that leave the program's own windows (printing, the spell
 // checker, scanners, help) are not pressed: what they write is their own.
 bool leavesTheWindow(const QString &caption) {
@@ -197,6 +220,58 @@ class TestReadOnlyEditors : public QObject {
             QStringLiteral("SELECT MIN(UNIQUEKEY) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table))};
   }
   static void incidentLevel(TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }
+
+  // Why the officer cannot reach the editor of the row at all (a step
+  // found its button disabled); the row is then skipped with it.
+  QString unreachable_;
+
+  // A dialog of the property window, reached from it by `step`. The
+  // booking's groups carry their return data (a group release needs it).
+  Editor fromProperty(const char *name, std::function<void(QWidget *)> step) {
+    return {QLatin1String(name), TfrmKRInmRecView::tiProperty, [](TfrmKRInmRecView &v) { return v.actViewProperty; },
+            [this]() -> DataSet & {
+              own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', "
+                                 "RETOFFNAME = 'SGT. DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b AND "
+                                 "(PROPRELEASE = 0 OR PROPRELEASE IS NULL)"),
+                  {{"b", dm().xsKRNO}});
+              RefreshAndRelocate(&dm().qryProperty);
+              return dm().qryProperty;
+            },
+            QStringLiteral("KRIPROP"),
+            [](TdtmKarrow &d) { d.xsAddProperty = d.xsReleaseProperty = d.xsDeleteProperty = QStringLiteral("XX"); },
+            {std::move(step)}};
+  }
+  // A step that picks an item that can be moved or released and chooses
+  // `action` from the items grid's own menu.
+  std::function<void(QWidget *)> itemsMenu(hv::ui::Action *TfraPropertyRec::*action) {
+    return [this, action](QWidget *propertyWindow) {
+      auto *f = propertyWindow->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      f->pgcProperty->setCurrentIndex(0);
+      QApplication::processEvents();
+      DataSet &items = dm().qryPropItems;
+      int row = -1;
+      for (int r = 0; row < 0 && items.active() && r < items.recordCount(); ++r) {
+        const auto on = [&](const char *name) { return items.valueAt(r, items.fieldByName(QLatin1String(name)).index()).toBool(); };
+        if (!on("RELEASE") && !on("KEPTBYINMATE") && !on("InInmateAccount")) row = r;
+      }
+      hv::ui::Action *a = f->*action;
+      QPoint at;
+      if (row >= 0) {
+        at = f->grdItems->visualRect(f->grdItems->model()->index(row, 2)).center();
+        QTest::mouseClick(f->grdItems->viewport(), Qt::LeftButton, {}, at);
+      }
+      hv::ui::Action::updateAll();
+      if (row < 0 || !a->isEnabled()) {
+        unreachable_ = QString(a->text()).remove(u'&') + QStringLiteral(" is not offered to this officer");
+        return;
+      }
+      QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, f->grdItems->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(f->grdItems->viewport(), &menuEvent);
+      QVERIFY(f->mnuItems->isVisible());
+      QTest::mouseClick(f->mnuItems, Qt::LeftButton, {}, f->mnuItems->actionGeometry(a).center());
+    };
+  }
 
   QList<Editor> editors() {
     return {
@@ -266,6 +341,35 @@ class TestReadOnlyEditors : public QObject {
         fromEvent("minor warnings", "KRTICKET", incidentLevel, {eventButton(&TfraEvents::bbViewOrPrintTickets)}),
         fromEvent("minor warning", "KRTICKET", [](TdtmKarrow &d) { d.xsKRCLASSIAccessLevel = QStringLiteral("XX"); },
                   {eventButton(&TfraEvents::bbViewOrPrintTickets), listButton<TfrmTicketSelection>()}),
+        // The property window's release dialogs and its container change:
+        // the chosen items released to a person and moved to another
+        // container from the items grid's menu, the group released to a
+        // relative through "Release All Items".
+        fromProperty("property release of items", itemsMenu(&TfraPropertyRec::actReleaseSelectedItem)),
+        fromProperty("property switch container", itemsMenu(&TfraPropertyRec::actSwapContainer)),
+        fromProperty("property release to a relative",
+                     [this](QWidget *propertyWindow) {
+                       auto *f = propertyWindow->findChild<TfraPropertyRec *>();
+                       QVERIFY(f);
+                       f->pgcProperty->setCurrentIndex(0);
+                       QApplication::processEvents();
+                       hv::ui::Action::updateAll();
+                       if (!f->chkReleaseAll->isEnabled()) {
+                         unreachable_ = QStringLiteral("the Release All Items box is not offered to this officer");
+                         return;
+                       }
+                       if (!f->chkReleaseAll->isChecked())
+                         QTest::mouseClick(f->chkReleaseAll, Qt::LeftButton, {},
+                                           QPoint(4, f->chkReleaseAll->height() / 2));
+                       QApplication::processEvents();
+                       hv::ui::Action::updateAll();
+                       if (!f->actReleaseToRelative->isEnabled()) {
+                         unreachable_ = QStringLiteral("the group cannot be released by this officer (its release box "
+                                                       "was refused)");
+                         return;
+                       }
+                       clickButtonOf(propertyWindow, f->actReleaseToRelative);
+                     }),
     };
   }
 
@@ -605,6 +709,10 @@ class TestReadOnlyEditors : public QObject {
       left = leave(w, way);
       if (!left) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
     };
+    // A watch for a window this row awaited and never got ends with the
+    // row: it must not take the next row's windows.
+    auto rowAlive = std::make_shared<bool>(true);
+    auto endRow = qScopeGuard([rowAlive] { *rowAlive = false; });
     // The windows on the way to the editor, each opening the next.
     std::function<void(QWidget *, int)> walk = [&](QWidget *w, int step) {
       if (step == int(e.path.size())) {
@@ -615,10 +723,11 @@ class TestReadOnlyEditors : public QObject {
       // after this window is left).
       auto stepDone = std::make_shared<bool>(false);
       hv::test::whenModal(
-          [&walk, step, stepDone](QWidget *next) {
+          [&walk, step, stepDone, rowAlive](QWidget *next) {
+            if (!*rowAlive) return;
             if (*stepDone) {
               qWarning("after the step: %s", next->metaObject()->className());
-              static_cast<QDialog *>(next)->QDialog::done(hv::ui::mrCancel);
+              sendAway(next);
               return;
             }
             walk(next, step + 1);
@@ -630,9 +739,13 @@ class TestReadOnlyEditors : public QObject {
       if (w->isVisible()) leave(w, QStringLiteral("close button"));
       if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
     };
-    hv::test::whenModal([&](QWidget *w) { walk(w, 0); });
+    hv::test::whenModal([&, rowAlive](QWidget *w) {
+      if (*rowAlive) walk(w, 0);
+    });
+    unreachable_.clear();
     clickViewButton(open);
     QApplication::processEvents();
+    if (!opened && !unreachable_.isEmpty()) QSKIP(qPrintable(unreachable_));
     QVERIFY2(opened, qPrintable(e.name + QStringLiteral(" did not open")));
     // A way out that does nothing is the close path's own matter; here it
     // is only noted (the window was closed by the test).
@@ -802,6 +915,142 @@ class TestReadOnlyEditors : public QObject {
     QVERIFY(refused);
     QCOMPARE(scalar(QStringLiteral("SELECT SHORTDESC FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", incidentNo}}),
              shortDesc);
+  }
+
+  // An officer who may not change the case (view mode, a released booking
+  // without the right, a limited officer) leaves the case window by Esc as
+  // by its Close, and the window writes nothing: neither the case nor the
+  // inmate's pending-cases flag.
+  void caseWindowLeftByAViewerWritesNothing_data() {
+    QTest::addColumn<int>("lack");
+    QTest::newRow("view mode") << int(Lack::ViewMode);
+    QTest::newRow("released, no right") << int(Lack::Released);
+    QTest::newRow("limited officer") << int(Lack::Limited);
+  }
+  void caseWindowLeftByAViewerWritesNothing() {
+    QFETCH(int, lack);
+    const Lack l = Lack(lack);
+    if (l == Lack::Released) giveTheReleasedBookingItsRecords();
+    openView(l, editors().at(0));
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(hasRow(dm().qryCases));
+    // A flag the booking's open cases do not bear out: only a write of the
+    // window would set it right.
+    for (const char *table : {"KARROW", "KRHISTO"})
+      own(QStringLiteral("UPDATE %1 SET CASESPEND = 0 WHERE BOOKNO = :b").arg(QLatin1String(table)),
+          {{"b", dm().xsKRNO}});
+    const auto before = snapshot();
+    bool opened = false, leftByEsc = false;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      // Esc where the keyboard is: the window's focused control.
+      QApplication::processEvents();
+      QWidget *focused = QApplication::focusWidget();
+      QTest::keyClick(focused && w->isAncestorOf(focused) ? focused : w, Qt::Key_Escape);
+      QApplication::processEvents();
+      leftByEsc = !w->isVisible();
+      if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(view->actViewCases);
+    QVERIFY(opened);
+    QVERIFY(leftByEsc);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(changed(before, snapshot()), QStringList());
+  }
+
+  // A record another workstation holds is told once: the window then only
+  // shows it, whatever the officer tries (its Edit again, the case's side
+  // paths, the charge editor's "Exclude from Livescan", the property
+  // window's release box).
+  void aLockRefusedIsToldOnce_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("case window") << "case";
+    QTest::newRow("charge editor") << "charge";
+    QTest::newRow("property window") << "property";
+  }
+  void aLockRefusedIsToldOnce() {
+    QFETCH(QString, window);
+    const bool property = window == QLatin1String("property");
+    const Editor e = editors().at(property ? 1 : 0);
+    openView(Lack::Locked, e);
+    if (QTest::currentTestFailed()) return;
+    DataSet &rows = e.rows();
+    QVERIFY(hasRow(rows));
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    if (property)
+      own(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 0, RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', "
+                         "RETOFFNAME = 'SGT. DEMO', RETOFFNO = '9001' WHERE UNIQUEKEY = :k"),
+          {{"k", key}});
+    RefreshAndRelocate(&rows);
+    hv::test::plantForeignRecordLock(s->karrow().jail(), e.table, key);
+    auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->karrow().jail(), e.table, key); });
+    const QString stored = lockedRow(e.table, key);
+    ScopedMessageResponder boxes;
+    bool opened = false, editOffered = true;
+    // Pressed where the window still offers it.
+    auto press = [](QWidget *w, hv::ui::Action *a) {
+      hv::ui::Action::updateAll();
+      if (!a->isEnabled()) return;
+      clickButtonOf(w, a);
+      QApplication::processEvents();
+    };
+    auto tick = [](QAbstractButton *box) {
+      if (!box->isVisible() || !box->isEnabled()) return;
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+      QApplication::processEvents();
+    };
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      if (property) {
+        auto *f = w->findChild<TfraPropertyRec *>();
+        QVERIFY(f);
+        for (int i = 0; i < 3; ++i) {
+          press(w, f->actEditRecord);
+          tick(f->chkReleaseAll);
+        }
+        hv::ui::Action::updateAll();
+        editOffered = f->actEditRecord->isEnabled() || f->chkReleaseAll->isEnabled();
+      } else {
+        auto *f = w->findChild<TfraCases *>();
+        QVERIFY(f);
+        if (window == QLatin1String("charge")) {
+          hv::test::whenModal(
+              [&](QWidget *charges) {
+                auto *c = qobject_cast<TfrmKRCharges *>(charges);
+                QVERIFY2(c, charges->metaObject()->className());
+                press(charges, c->actEditChargeRecord);
+                for (int i = 0; i < 3; ++i) {
+                  if (c->dbchkExcludeFromLivescan->isChecked()) tick(c->dbchkExcludeFromLivescan);
+                  tick(c->dbchkExcludeFromLivescan);  // ticked: the case's own box follows
+                }
+                sendAway(charges);
+              },
+              w);
+          press(w, f->actViewCharge);
+        } else {
+          for (int i = 0; i < 3; ++i) {
+            press(w, f->actEditCaseRecord);
+            QTest::mouseClick(f->dbgCharges->viewport(), Qt::LeftButton, {},
+                              f->dbgCharges->visualRect(f->dbgCharges->model()->index(0, 1)).center());
+            tick(f->dbchkFAD);
+            tick(f->dbchkExcludeFromLivescan);
+          }
+        }
+        hv::ui::Action::updateAll();
+        editOffered = f->actEditCaseRecord->isEnabled();
+      }
+      leave(w, QStringLiteral("close button"));
+      if (w->isVisible()) sendAway(w);
+    });
+    clickViewButton(e.view(*view));
+    QVERIFY(opened);
+    int told = 0;
+    for (const QString &t : boxes.texts())
+      if (t.contains(QLatin1String("already being edited"))) ++told;
+    QVERIFY2(told == 1, qPrintable(boxes.texts().join(QStringLiteral(" | "))));
+    QVERIFY(!editOffered);
+    QCOMPARE(lockedRow(e.table, key), stored);
   }
 
  private:

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
@@ -105,6 +107,11 @@ class TNvLockingDataSet : public Base {
   // lets go of its row only once the transaction is committed, and a
   // rolled-back post is edited again under the lock it never gave up.
   void SetKeepLock(bool on) { lock_.keep = on; }
+  // Runs when an edit is refused because another holder has the row's
+  // lock, before the refusal passes on to the caller: the window that
+  // edits the row holds it view-only from then on, so that the lock is
+  // told once and no other path of the window tries it again.
+  std::function<void(const ENvDBLockError &)> onLockRefused;
 
   // True when the current row is being edited here or cannot be locked.
   bool IsLocked() {
@@ -122,7 +129,12 @@ class TNvLockingDataSet : public Base {
 
  protected:
   void internalEdit() override {
-    lock_.LockRecord();
+    try {
+      lock_.LockRecord();
+    } catch (const ENvDBLockError &e) {
+      if (onLockRefused) onLockRefused(e);
+      throw;
+    }
     try {
       Base::internalEdit();
     } catch (...) {

@@ -284,6 +284,23 @@ TfraCases::TfraCases(QWidget *AOwner) : QFrame(AOwner) {
   // (after a save, say) begins no edit of its own.
   for (hv::ui::DBEdit *e : findChildren<hv::ui::DBEdit *>())
     if (e->link().dataSet() == &dm().qryCases) e->setAutoEdit(false);
+  // So do the disposition and victim panels: their boxes take a key only
+  // while the case is being edited (Edit Case Record) or their own row is
+  // (a new disposition, a picker began it); a key after a save begins no
+  // edit of a disposition or victim.
+  const auto panelsFollowTheCase = [this] {
+    const bool on = editing(dm().qryCases);
+    for (QWidget *panel : {static_cast<QWidget *>(pnlDispositionRecord), static_cast<QWidget *>(pnlVictimRecord)}) {
+      for (auto *e : panel->findChildren<hv::ui::DBEdit *>())
+        if (e->autoEdit() != on) e->setAutoEdit(on);
+      for (auto *e : panel->findChildren<hv::ui::DBMemo *>())
+        if (e->autoEdit() != on) e->setAutoEdit(on);
+      for (auto *e : panel->findChildren<hv::ui::DBDateTimePicker *>())
+        if (e->autoEdit() != on) e->setAutoEdit(on);
+    }
+  };
+  connect(&dm().qryCases, &DataSet::stateChanged, this, panelsFollowTheCase);
+  panelsFollowTheCase();
   // The case level stands before its description at the width of its codes.
   dblcCaseLevel->setSizePolicy(QSizePolicy::Fixed, dblcCaseLevel->sizePolicy().verticalPolicy());
   dblcCaseLevel->setFixedWidth(100);
@@ -736,11 +753,13 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
   // Without the right to change them, the case and its rows are only shown.
   // Sealing is a right of its own: it keeps the case row open to the
   // officer who has it, unless the booking's records are only shown.
+  FCaseLock.reset();
   FViewOnly.release();
   const QString caseReason = BookingViewOnlyReason(d, {d.xsAdd_EditCasesAccess});
   FViewOnly.hold({&d.qryCases}, MaySealCase() ? QString() : caseReason);
   FViewOnly.hold({&d.qryKRDispo, &d.qryVictims}, caseReason);
   FViewOnly.hold({&d.qryCharges}, BookingViewOnlyReason(d, {d.xsAdd_EditChargesAccess}));
+  FCaseLock = std::make_unique<TLockRefusalHold>(d.qryCases, QList<DataSet *>{}, FViewOnly);
   InitializeCaseSecurity();
   SetupBondChkBxes();
   const QString by = sharedText("UserStrings", "BondByLabel", QStringLiteral("LEO"));
@@ -787,7 +806,9 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
   const bool cancel = ContainerModalResult == hv::ui::mrCancel || ContainerModalResult == 0;
   // Cancel always works: the officer may throw the edits away, charges or
   // no case level. Keeping them needs the case level.
-  if (!cancel && !IsCaseLevelOk() && CaseHasCharge()) {
+  // An officer who may not change the case has nothing to complete: he is
+  // never held.
+  if (!cancel && CaseChangeable() && !IsCaseLevelOk() && CaseHasCharge()) {
     hv::ui::informationBox(kCaseLevelRequired);
     return false;
   }
@@ -841,9 +862,14 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
 
 void TfraCases::OnContainerAfterHide() {
   TdtmKarrow &d = dm();
+  // The inmate's pending-cases flag follows the cases only where this
+  // window could have changed one: an officer who only looked writes
+  // nothing.
+  const bool mayHaveChanged = CaseChangeable();
+  FCaseLock.reset();
   FViewOnly.release();
   try {
-    d.CheckIfCasesPending();
+    if (mayHaveChanged) d.CheckIfCasesPending();
     d.qryVictims.close();
     d.qryKRDispo.close();
     if (dtmJailArrest) dtmJailArrest->qryArrest.close();
@@ -860,9 +886,16 @@ void TfraCases::OnContainerAfterHide() {
 bool TfraCases::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress && watched == FParentForm) {
     auto *k = static_cast<QKeyEvent *>(event);
-    // Esc presses "Save And Exit", unless a memo editor has the focus.
+    // Esc presses "Save And Exit", unless a memo editor has the focus;
+    // with nothing to save it leaves as Close does (an officer who may
+    // only look at the case is never held in the window).
     if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
-      if (!FMemoHasFocus) actSaveAndExit->execute();
+      if (!FMemoHasFocus) {
+        if (AnyEditing())
+          actSaveAndExit->execute();
+        else
+          actClose->execute();
+      }
       return true;
     }
   }
@@ -887,6 +920,8 @@ bool TfraCases::AnyEditing() const {
 }
 
 bool TfraCases::CaseHasCharge() { return hasRow(dm().qryCharges); }
+
+bool TfraCases::CaseChangeable() const { return MayChangeCase() && !(FCaseLock && FCaseLock->refused()); }
 
 bool TfraCases::IsCaseLevelOk() {
   return !dblcCaseLevel->currentText().trimmed().isEmpty() || !text(dm().qryCases, "STATUS").trimmed().isEmpty() ||
@@ -925,7 +960,8 @@ void TfraCases::updateActions() {
   TdtmKarrow &d = dm();
   const bool view = d.xbViewMode, released = d.xbIsRelease;
   const bool module = fa(d.xsKRAccessLevel), caseRight = fa(d.xsAdd_EditCasesAccess);
-  actEditCaseRecord->setEnabled(MayChangeCase());
+  actEditCaseRecord->setEnabled(CaseChangeable());
+  if (FCaseLock && FCaseLock->refused()) actSealCase->setEnabled(false);
   const bool importRights = caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view;
   actImportArrestCharges->setEnabled(importRights && xiImportOffenseChrgs == 0 && xbInmateHaveArrestReports);
   actScanArrestReports->setEnabled(importRights);
@@ -944,7 +980,7 @@ void TfraCases::updateActions() {
       else
         transmit = caseRight && module;
     }
-    actTransmitToCourt->setEnabled(transmit);
+    actTransmitToCourt->setEnabled(transmit && !(FCaseLock && FCaseLock->refused()));
     const int status = hasRow(d.qryCases) ? d.qryCases.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger() : 1;
     const QColor colour = status == 3 ? clGreen : status == 2 ? clNavy : clRed;
     // Set only when it changes: this runs in the update pass.
@@ -1038,9 +1074,11 @@ void TfraCases::BondSideSteps() {
 }
 
 void TfraCases::actEditCaseRecordExecute() {
-  SetCasesEdit();
   TdtmKarrow &d = dm();
+  // The case's lock first: a case another workstation holds opens nothing
+  // for input.
   if (hasRow(d.qryCases) && !editing(d.qryCases)) d.qryCases.edit();
+  SetCasesEdit();
 }
 
 // ------------------------------------------------------------------ saving
@@ -1119,11 +1157,16 @@ void TfraCases::actSaveSoFarExecute() {
 }
 
 void TfraCases::actSaveAndExitExecute(bool fromClose) {
+  // Closing a case the officer may only look at saves and asks nothing.
+  if (fromClose && !CaseChangeable() && !AnyEditing()) {
+    CloseWith(hv::ui::mrAbort);
+    return;
+  }
   if (HoldOnCaseLevel()) {
     ShowCaseLevelRequired(false);
   } else {
     // Closing a record that is only being looked at saves nothing.
-    if (!fromClose || MayChangeCase()) {
+    if (!fromClose || CaseChangeable()) {
       // A refused save (a disposition without its officer, an amount out
       // of range, an error) keeps the window open on the officer's values.
       if (!SaveCaseRecord()) return;
@@ -1192,7 +1235,7 @@ void TfraCases::actTransmitToCourtExecute() {
 
 void TfraCases::actSealCaseExecute() {
   TdtmKarrow &d = dm();
-  if (!MaySealCase()) return;
+  if (!MaySealCase() || d.qryCases.readOnly()) return;
   if (!editing(d.qryCases)) d.qryCases.edit();
   set(d.qryCases, "Seal", !flag(d.qryCases, "Seal"));
   ShowSealState();
@@ -1433,7 +1476,7 @@ void TfraCases::MemoEntered(QWidget *memo) {
   DataSet &c = dm().qryCases;
   if ((memo == dbmemComments && !dbmemComments->editorReadOnly()) ||
       (memo == dbmemBondCondComments && gbBond->isEnabled()))
-    if (hasRow(c) && !editing(c)) c.edit();
+    if (hasRow(c) && !editing(c) && !c.readOnly()) Guarded("MemoEntered", [&c] { c.edit(); });
 }
 
 void TfraCases::MemoLeft() { FMemoHasFocus = false; }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "booking_data/viewonlyholds.h"
 #include "record_view/fmDetails.h"
@@ -199,6 +200,9 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void showVictimPanel();
   bool Editing(hv::db::DataSet &ds) const;
   bool AnyEditing() const;
+  // The officer may change the case in this window: the rights, and the
+  // case's record lock not refused since the window opened.
+  bool CaseChangeable() const;
   bool CaseHasCharge();
   bool HoldOnCaseLevel();
   void ShowCaseLevelRequired(bool withMessage);
@@ -268,6 +272,8 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   bool FSettingUp = false;
   // The case's datasets while the officer may not change them.
   TViewOnlyHolds FViewOnly;
+  // The case another workstation holds: told once, then only shown.
+  std::unique_ptr<TLockRefusalHold> FCaseLock;
   QString FVictimsWhereBefore;
   bool FVictimsOpenBefore = false;
   QList<QPair<QString, QAction *>> FSortItems;  // sort menu: name, item

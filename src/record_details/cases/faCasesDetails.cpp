@@ -194,7 +194,7 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
     set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));
   }
   // The case's own box follows for an officer who may change the case.
-  if (MayChangeCase() && !flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
+  if (CaseChangeable() && !flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
     if (!editing(d.qryCases)) d.qryCases.edit();
     set(d.qryCases, "ExcludeFromLivescan", false);
   }

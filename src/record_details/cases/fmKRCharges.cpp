@@ -143,8 +143,10 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
   g->addLayout(checks, row++, 0, 1, 2);
   connect(dbchkExcludeFromLivescan, &QCheckBox::clicked, this, [this] {
     hv::ui::runGuarded([this] {
-      if (!dbchkExcludeFromLivescan->isChecked()) return;
       DataSet &c = dm().qryCases;
+      // A case held view-only (no right, or another workstation holds it:
+      // told once already) keeps its own box.
+      if (!dbchkExcludeFromLivescan->isChecked() || (!editing(c) && c.readOnly())) return;
       if (!editing(c)) c.edit();
       set(c, "ExcludeFromLivescan", false);
     });
@@ -470,7 +472,11 @@ void TfrmKRCharges::SaveRecord() {
       refuse(dbedtBondAmount);
       return;
     }
-    if (!flag(c, "BONDLEO") && !flag(c, "BONDJUD") && qRound64(totalBonds * 100) != 0 &&
+    // The case's bond is set or followed only where the case may be
+    // changed: one held view-only (another workstation holds it, told once
+    // already) keeps its bond, and the charge is saved alone.
+    const bool caseChangeable = editing(c) || !c.readOnly();
+    if (caseChangeable && !flag(c, "BONDLEO") && !flag(c, "BONDJUD") && qRound64(totalBonds * 100) != 0 &&
         hv::ui::messageDlg(QStringLiteral("Case Bond Amount and type have not been set. Do you wish to set now?"),
                            hv::ui::MsgKind::Warning, hv::ui::mbYesNo) == hv::ui::mrYes) {
       const int side = ShowButtonChoiceDialog(QStringLiteral("Bond Selection"),
@@ -505,7 +511,7 @@ void TfrmKRCharges::SaveRecord() {
       }
     }
     // The case's bond follows its charges' (never below 0).
-    if (qRound64(totalBonds) != 0 && totalBonds > 0 && (flag(c, "BONDLEO") || flag(c, "BONDJUD"))) {
+    if (caseChangeable && qRound64(totalBonds) != 0 && totalBonds > 0 && (flag(c, "BONDLEO") || flag(c, "BONDJUD"))) {
       auto follow = [&](const char *field) {
         const double amount = c.fieldByName(QLatin1String(field)).asFloat();
         if (qRound64(amount * 100) == qRound64(totalBonds * 100)) return;

@@ -335,8 +335,9 @@ void TfraPropertyRec::buildActions() {
                           return fa(dm_.xsReleaseProperty) && fa(dm_.xsAddProperty) && HasItems() &&
                                  ReleasedItemChosen() && bookingOpen() && !GroupReleased();
                         });
+  // The box edits the group's own row: not one another workstation holds.
   const auto releaseAllRule = [this, bookingOpen] {
-    return fa(dm_.xsReleaseProperty) && HasItems() && bookingOpen();
+    return fa(dm_.xsReleaseProperty) && HasItems() && bookingOpen() && !GroupLockRefused();
   };
   actReleaseAllProperties = action(QStringLiteral("Release All Items"), "actReleaseAllProperties",
                                    [this] { ReleaseAllToggled(); }, releaseAllRule);
@@ -429,12 +430,14 @@ void TfraPropertyRec::InitializePropGUI() {
   ReloadItems();
   // Without Edit Record's right nor the release box's, the group is only
   // shown; without a right over items, so are they.
+  groupLock_.reset();
   viewOnly_.release();
   const QString groupReason = BookingViewOnlyReason(dm_, {dm_.xsAddProperty});
   const bool mayRelease = !dm_.xbViewMode && !dm_.xbIsRelease && fa(dm_.xsReleaseProperty);
   viewOnly_.hold({&prop}, mayRelease ? QString() : groupReason);
   const bool mayChangeItems = BookingViewOnlyReason(dm_, {dm_.xsDeleteProperty}).isEmpty() || mayRelease;
   viewOnly_.hold({&dm_.qryPropItems}, groupReason.isEmpty() || mayChangeItems ? QString() : groupReason);
+  groupLock_ = std::make_unique<TLockRefusalHold>(dm_.qryProperty, QList<DataSet *>{}, viewOnly_);
   SetEditable(editing(prop));
 }
 
@@ -450,7 +453,10 @@ void TfraPropertyRec::OnContainerSetup(QWidget *aParentForm) {
   show();
 }
 
-void TfraPropertyRec::OnContainerAfterHide() { viewOnly_.release(); }
+void TfraPropertyRec::OnContainerAfterHide() {
+  groupLock_.reset();
+  viewOnly_.release();
+}
 
 void TfraPropertyRec::AfterItemAdded() {
   ReloadItems(hasRow(dm_.qryPropItems) ? text(dm_.qryPropItems, "UNIQUEKEY") : QString());
@@ -628,7 +634,9 @@ bool TfraPropertyRec::ChangeInTransaction(const std::function<void()> &change) {
   return UnlessRefused([&] { hv::inmatedetails::InOneTransaction(dm_.dbJAIL, change); });
 }
 
-bool TfraPropertyRec::MayEditGroup() const { return BookingViewOnlyReason(dm_, {dm_.xsAddProperty}).isEmpty(); }
+bool TfraPropertyRec::MayEditGroup() const {
+  return BookingViewOnlyReason(dm_, {dm_.xsAddProperty}).isEmpty() && !GroupLockRefused();
+}
 
 void TfraPropertyRec::SetEditable(bool on, bool group) {
   editable_ = on && group && MayEditGroup();
@@ -641,7 +649,8 @@ void TfraPropertyRec::SetEditable(bool on, bool group) {
   // The return data is the releasing officer's: the right to release
   // property opens it as well as the right to add it.
   const bool returnEditable =
-      on && (editable_ || fa(dm_.xsReleaseProperty)) && chkReleaseAll->isChecked() && !GroupReleased();
+      on && (editable_ || fa(dm_.xsReleaseProperty)) && chkReleaseAll->isChecked() && !GroupReleased() &&
+      !GroupLockRefused();
   for (auto *d : {dtpRetDate, dtpRetTime}) d->setEditorReadOnly(!returnEditable);
   cboRetOffName->setEditorReadOnly(!returnEditable);
   edtRetOffNo->setEditorReadOnly(!returnEditable);

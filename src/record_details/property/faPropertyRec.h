@@ -12,6 +12,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+
 #include "booking_data/viewonlyholds.h"
 #include "record_details/detailframecontrol.h"
 #include "record_details/property/PropertyItemCommon.h"
@@ -173,6 +175,9 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   TdtmKarrow &dm_;
   bool editable_ = false;
   TViewOnlyHolds viewOnly_;
+  // The group another workstation holds: told once, then only shown.
+  std::unique_ptr<TLockRefusalHold> groupLock_;
+  bool GroupLockRefused() const { return groupLock_ && groupLock_->refused(); }
   hv::ui::LookupDialog *dlgLocations_ = nullptr;
   // While WithItemsLocked holds the items' locks: what is told after.
   int itemsLocked_ = 0;

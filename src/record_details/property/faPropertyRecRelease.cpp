@@ -276,7 +276,14 @@ void TfraPropertyRec::ReleaseAllToggled() {
   if (checked) {
     // The box opens the return data only; the rest stays Edit Record's.
     const bool group = editable_;
-    if (!editing(prop)) prop.edit();
+    if (!editing(prop)) {
+      try {
+        prop.edit();
+      } catch (...) {
+        chkReleaseAll->setChecked(false);  // the group as stored
+        throw;
+      }
+    }
     SetEditable(true, group);
     return;
   }
@@ -349,7 +356,13 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
                                      const QStringList *listed) {
   DataSet &prop = dm_.qryProperty;
   const QString propertyNo = text(prop, "PROPERTYNO");
-  if (!editing(prop)) prop.edit();
+  // The group as the officer left it before the release's own values: a
+  // release the database fails gives it back so, in edit, to try again.
+  const bool wasEditing = editing(prop);
+  static const char *const kReleaseFields[] = {"RELEASETOMNINO", "RELEASETONAME", "PROPRELEASE"};
+  QVariantList before;
+  if (!wasEditing) prop.edit();
+  for (const char *f : kReleaseFields) before << prop.fieldByName(QLatin1String(f)).value();
   prop.fieldByName(QStringLiteral("RELEASETOMNINO")).setValue(mni.isEmpty() ? QVariant() : QVariant(mni));
   prop.fieldByName(QStringLiteral("RELEASETONAME")).setValue(name);
   prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(true);
@@ -382,8 +395,20 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
           hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni, note,
                                                    QStringLiteral("KRIPROP"), etUpdate);
         });
-  } catch (...) {
+  } catch (const TPropertyRefusal &) {
     if (editing(prop)) prop.cancel();
+    throw;
+  } catch (...) {
+    // Nothing was stored (the transaction rolled back and the group is in
+    // edit again under the window's lock): the release's own values go,
+    // the return date, time and officer typed stay.
+    if (editing(prop)) {
+      if (wasEditing) {
+        for (int i = 0; i < before.size(); ++i) prop.fieldByName(QLatin1String(kReleaseFields[i])).setValue(before.at(i));
+      } else {
+        prop.cancel();
+      }
+    }
     throw;
   }
 }
@@ -442,6 +467,8 @@ void TfraPropertyRec::ReleaseToRelative() {
     return;
   }
   bool released = false, refused = false;
+  // Marked for the dialog only, whatever comes of the release.
+  auto unmark = qScopeGuard([this] { grdItems->unmarkAllRows(); });
   WithItemsLocked([&] {
     // The group and its items as stored now, under the items' locks, before
     // the question: the dialog lists what is released.
@@ -466,6 +493,7 @@ void TfraPropertyRec::ReleaseToRelative() {
         [&] { ReleaseGroupTo(to.PersonName, to.MniNumber, QStringLiteral("Release To Relative"), &listed); });
     refused = !released;
   });
+  unmark.dismiss();
   grdItems->unmarkAllRows();
   if (released || refused) ShowGroupAsStored(keep);
 }
