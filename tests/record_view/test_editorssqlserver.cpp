@@ -1071,12 +1071,16 @@ class TestEditorsSqlServer : public QObject {
   // nothing of it stored, no second answer row, no "Next" row; once there
   // is room Next stores the answer and goes to question 2, with one
   // "Next" row keyed by question 2. "previous refused" is the same for
-  // Previous on question 2.
+  // Previous on question 2, "previous refused, unchanged" with nothing
+  // given on question 2.
   void suicideTestQuestionMoves_data() {
-    suites({QStringLiteral("moved"), QStringLiteral("next refused"), QStringLiteral("previous refused")});
+    suites({QStringLiteral("moved"), QStringLiteral("next refused"), QStringLiteral("previous refused"),
+            QStringLiteral("previous refused, unchanged")});
   }
   void suicideTestQuestionMoves() {
     QFETCH(QString, path);
+    const bool secondAnswered = path != QLatin1String("previous refused, unchanged");
+    const QString secondStored = secondAnswered ? QStringLiteral(":0:Calm") : QStringLiteral(":-:");
     auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
     QVERIFY(view);
     s->dm().xsSuicideTestAccess = QStringLiteral("FA");
@@ -1110,7 +1114,7 @@ class TestEditorsSqlServer : public QObject {
       };
       // `move` on a full disk when the row's path says so.
       auto click = [&](QPushButton *move, const char *refusedPath, const QString &note) {
-        if (path == QLatin1String(refusedPath)) {
+        if (path.startsWith(QLatin1String(refusedPath))) {
           if (server)
             failNextCommit();
           else
@@ -1134,9 +1138,11 @@ class TestEditorsSqlServer : public QObject {
       form.dbmmoComments->setFocus();
       QTest::keyClicks(form.dbmmoComments, QStringLiteral("Says he has no plan"));
       click(form.bbNext, "next refused", QStringLiteral("Next (Suicide Test Question)"));
-      QTest::mouseClick(form.rbNo, Qt::LeftButton);
-      form.dbmmoComments->setFocus();
-      QTest::keyClicks(form.dbmmoComments, QStringLiteral("Calm"));
+      if (secondAnswered) {
+        QTest::mouseClick(form.rbNo, Qt::LeftButton);
+        form.dbmmoComments->setFocus();
+        QTest::keyClicks(form.dbmmoComments, QStringLiteral("Calm"));
+      }
       click(form.bbPrevious, "previous refused", QStringLiteral("Previous (Suicide Test Question)"));
       QTest::mouseClick(form.bbFinish, Qt::LeftButton);
       if (form.isVisible()) QTest::mouseClick(form.bbExit, Qt::LeftButton);
@@ -1156,15 +1162,14 @@ class TestEditorsSqlServer : public QObject {
       QCOMPARE(refused.stored, ids[0] + QStringLiteral(":-:"));
       QCOMPARE(refused.rows, 1);
       QCOMPARE(refused.audits, 0);
-    } else if (path == QLatin1String("previous refused")) {
+    } else if (path.startsWith(QLatin1String("previous refused"))) {
       QVERIFY2(refused.told.size() == 1 && refused.told.front().contains(QLatin1String("full")),
                qPrintable(refused.told.join(u'|')));
-      QCOMPARE(refused.shown, QStringLiteral("2|0|1|Calm"));
+      QCOMPARE(refused.shown, secondAnswered ? QStringLiteral("2|0|1|Calm") : QStringLiteral("2|0|0|"));
       QCOMPARE(refused.stored, ids[0] + QStringLiteral(":1:Says he has no plan,") + ids[1] + QStringLiteral(":-:"));
       QCOMPARE(refused.audits, 0);
     }
-    QCOMPARE(storedAnswers(),
-             ids[0] + QStringLiteral(":1:Says he has no plan,") + ids[1] + QStringLiteral(":0:Calm"));
+    QCOMPARE(storedAnswers(), ids[0] + QStringLiteral(":1:Says he has no plan,") + ids[1] + secondStored);
     // One row per move made, keyed by the question reached.
     for (const auto &[note, id] : {std::pair{QStringLiteral("Next (Suicide Test Question)"), ids[1]},
                                    std::pair{QStringLiteral("Previous (Suicide Test Question)"), ids[0]}})
