@@ -190,6 +190,42 @@ class TestEditorsSqlServer : public QObject {
     QCOMPARE(lockTables(), 0);
   }
 
+  // The record window `view`: Suicide Test, New Suicide Test, the first
+  // template and OK; `inWindow` on the test window (made the active
+  // window), which is then closed if still up.
+  template <class View>
+  void inNewSuicideTest(View &view, const std::function<void(TfrmSuiQuestions &)> &inWindow) {
+    hv::test::whenModal(
+        [&](QWidget *choice) {
+          hv::test::whenModal(
+              [&](QWidget *d) {
+                auto *options = qobject_cast<TfrmCFGSuicTestOptions *>(d);
+                if (!options) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+                hv::test::whenModal(
+                    [&](QWidget *q) {
+                      auto *form = qobject_cast<TfrmSuiQuestions *>(q);
+                      if (!form) return static_cast<QDialog *>(q)->done(hv::ui::mrCancel);
+                      activate(form);
+                      inWindow(*form);
+                      if (form->isVisible()) form->done(hv::ui::mrAbort);
+                    },
+                    options);
+                options->cbTemplate->pick(0);
+                QTest::mouseClick(options->bbOK, Qt::LeftButton);
+                if (options->isVisible()) options->done(hv::ui::mrAbort);
+              },
+              choice);
+          QAbstractButton *pick = hv::test::findButton(choice, QStringLiteral("New Suicide Test"));
+          QVERIFY(pick);
+          QTest::mouseClick(pick, Qt::LeftButton);
+          if (auto *dialog = qobject_cast<QDialog *>(choice); dialog && dialog->isVisible())
+            dialog->done(hv::ui::mrAbort);
+        },
+        &view);
+    view.actSuicideTest->update();
+    view.actSuicideTest->execute();
+  }
+
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
@@ -951,71 +987,46 @@ class TestEditorsSqlServer : public QObject {
       QString shown;
       int finished = -1, audits = -1;
     } afterFailure;
-    hv::test::whenModal(
-        [&](QWidget *choice) {
-          hv::test::whenModal(
-              [&](QWidget *d) {
-                auto *options = qobject_cast<TfrmCFGSuicTestOptions *>(d);
-                if (!options) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
-                hv::test::whenModal(
-                    [&](QWidget *q) {
-                      auto *form = qobject_cast<TfrmSuiQuestions *>(q);
-                      if (!form) return static_cast<QDialog *>(q)->done(hv::ui::mrCancel);
-                      activate(form);
-                      if (startRefused) {
-                        failNextCommit();
-                        QTest::mouseClick(form->bbStart, Qt::LeftButton);
-                        hv::test::stopFailingWrites();
-                        afterStartFailure.told = boxes.texts();
-                        afterStartFailure.startOffered = form->bbStart->isEnabled() && !form->Running();
-                        afterStartFailure.answersTaken = form->rbYes->isEnabled() || form->bbFinish->isEnabled();
-                        afterStartFailure.runs =
-                            scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b"), {{"b", book}})
-                                .toInt();
-                        afterStartFailure.audits = int(audits(QStringLiteral("Start (Suicide Test)")).size());
-                        boxes.clear();
-                      }
-                      QTest::mouseClick(form->bbStart, Qt::LeftButton);
-                      runKey = form->RunKey();
-                      QTest::mouseClick(form->rbYes, Qt::LeftButton);
-                      form->dbmmoComments->setFocus();
-                      QTest::keyClicks(form->dbmmoComments, QStringLiteral("Says he has no plan"));
-                      if (refused) {
-                        failNextCommit();
-                        QTest::mouseClick(form->bbFinish, Qt::LeftButton);
-                        hv::test::stopFailingWrites();
-                        afterFailure.told = boxes.texts();
-                        afterFailure.running = form->Running() && form->bbFinish->isEnabled();
-                        afterFailure.shown = QStringLiteral("%1|%2").arg(int(form->rbYes->isChecked()))
-                                                 .arg(form->dbmmoComments->toPlainText());
-                        afterFailure.finished =
-                            scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE UNIQUEKEY = :k AND "
-                                                  "SURVEYTIMEEND IS NOT NULL"),
-                                   {{"k", runKey}})
-                                .toInt();
-                        afterFailure.audits = int(audits(QStringLiteral("Finish (Suicide Test)")).size());
-                        boxes.clear();
-                      }
-                      QTest::mouseClick(form->bbFinish, Qt::LeftButton);
-                      if (form->isVisible()) QTest::mouseClick(form->bbExit, Qt::LeftButton);
-                      finished = !form->isVisible();
-                      if (form->isVisible()) form->done(hv::ui::mrAbort);
-                    },
-                    options);
-                options->cbTemplate->pick(0);
-                QTest::mouseClick(options->bbOK, Qt::LeftButton);
-                if (options->isVisible()) options->done(hv::ui::mrAbort);
-              },
-              choice);
-          QAbstractButton *pick = hv::test::findButton(choice, QStringLiteral("New Suicide Test"));
-          QVERIFY(pick);
-          QTest::mouseClick(pick, Qt::LeftButton);
-          if (auto *dialog = qobject_cast<QDialog *>(choice); dialog && dialog->isVisible())
-            dialog->done(hv::ui::mrAbort);
-        },
-        view.get());
-    view->actSuicideTest->update();
-    view->actSuicideTest->execute();
+    inNewSuicideTest(*view, [&](TfrmSuiQuestions &f) {
+      TfrmSuiQuestions *form = &f;
+      if (startRefused) {
+        failNextCommit();
+        QTest::mouseClick(form->bbStart, Qt::LeftButton);
+        hv::test::stopFailingWrites();
+        afterStartFailure.told = boxes.texts();
+        afterStartFailure.startOffered = form->bbStart->isEnabled() && !form->Running();
+        afterStartFailure.answersTaken = form->rbYes->isEnabled() || form->bbFinish->isEnabled();
+        afterStartFailure.runs =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE BOOKNO = :b"), {{"b", book}})
+                .toInt();
+        afterStartFailure.audits = int(audits(QStringLiteral("Start (Suicide Test)")).size());
+        boxes.clear();
+      }
+      QTest::mouseClick(form->bbStart, Qt::LeftButton);
+      runKey = form->RunKey();
+      QTest::mouseClick(form->rbYes, Qt::LeftButton);
+      form->dbmmoComments->setFocus();
+      QTest::keyClicks(form->dbmmoComments, QStringLiteral("Says he has no plan"));
+      if (refused) {
+        failNextCommit();
+        QTest::mouseClick(form->bbFinish, Qt::LeftButton);
+        hv::test::stopFailingWrites();
+        afterFailure.told = boxes.texts();
+        afterFailure.running = form->Running() && form->bbFinish->isEnabled();
+        afterFailure.shown = QStringLiteral("%1|%2").arg(int(form->rbYes->isChecked()))
+                                 .arg(form->dbmmoComments->toPlainText());
+        afterFailure.finished =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE UNIQUEKEY = :k AND "
+                                  "SURVEYTIMEEND IS NOT NULL"),
+                   {{"k", runKey}})
+                .toInt();
+        afterFailure.audits = int(audits(QStringLiteral("Finish (Suicide Test)")).size());
+        boxes.clear();
+      }
+      QTest::mouseClick(form->bbFinish, Qt::LeftButton);
+      if (form->isVisible()) QTest::mouseClick(form->bbExit, Qt::LeftButton);
+      finished = !form->isVisible();
+    });
     view->close();
     view.reset();
     QVERIFY2(finished, qPrintable(boxes.texts().join(u'|')));
@@ -1049,6 +1060,128 @@ class TestEditorsSqlServer : public QObject {
              1);
     QCOMPARE(audits(QStringLiteral("Start (Suicide Test)")).size(), 1);
     QCOMPARE(audits(QStringLiteral("Finish (Suicide Test)")).size(), 1);
+    nothingRefusedNothingLeftOpen();
+  }
+
+  // The suicide test's Next and Previous on a full disk: Start, Yes to the
+  // first question with a comment, Next; No to the second with a comment,
+  // Previous; then Finish (Yes to the remaining questions) and Exit.
+  // With "next refused" the disk is full at the first Next: the officer
+  // reads why once and stays on question 1 with his answer and comment,
+  // nothing of it stored, no second answer row, no "Next" row; once there
+  // is room Next stores the answer and goes to question 2, with one
+  // "Next" row keyed by question 2. "previous refused" is the same for
+  // Previous on question 2, "previous refused, unchanged" with nothing
+  // given on question 2.
+  void suicideTestQuestionMoves_data() {
+    suites({QStringLiteral("moved"), QStringLiteral("next refused"), QStringLiteral("previous refused"),
+            QStringLiteral("previous refused, unchanged")});
+  }
+  void suicideTestQuestionMoves() {
+    QFETCH(QString, path);
+    const bool secondAnswered = path != QLatin1String("previous refused, unchanged");
+    const QString secondStored = secondAnswered ? QStringLiteral(":0:Calm") : QStringLiteral(":-:");
+    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
+    QVERIFY(view);
+    s->dm().xsSuicideTestAccess = QStringLiteral("FA");
+    if (server) server->clearLog();
+    ScopedMessageResponder boxes;  // every question answered Yes
+    QString runKey;
+    // Per move: "<question shown>|<Yes>|<No>|<comments>" in the window.
+    QStringList shown;
+    struct Refused {
+      QStringList told;
+      QString shown, stored;
+      int rows = -1, audits = -1;
+    } refused;
+    auto storedAnswers = [&] {
+      return scalar(QStringLiteral("SELECT GROUP_CONCAT(v, ',') FROM (SELECT QUESTION || ':' || IFNULL(ANSWER, '-') || "
+                                   "':' || IFNULL(COMMENTS, '') AS v FROM KRSuRRes WHERE SUISUM_FKEY = :k ORDER BY "
+                                   "QUESTION)"),
+                    {{"k", runKey}})
+          .toString();
+    };
+    auto moveAudits = [&](const QString &note) {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
+    };
+    inNewSuicideTest(*view, [&](TfrmSuiQuestions &form) {
+      auto look = [&] {
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(form.lblQuestionNumber->text())
+            .arg(int(form.rbYes->isChecked()))
+            .arg(int(form.rbNo->isChecked()))
+            .arg(form.dbmmoComments->toPlainText());
+      };
+      // `move` on a full disk when the row's path says so.
+      auto click = [&](QPushButton *move, const char *refusedPath, const QString &note) {
+        if (path.startsWith(QLatin1String(refusedPath))) {
+          if (server)
+            failNextCommit();
+          else
+            hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
+          QTest::mouseClick(move, Qt::LeftButton);
+          hv::test::stopFailingWrites();
+          refused.told = boxes.texts();
+          refused.shown = look();
+          refused.stored = storedAnswers();
+          refused.rows = scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuRRes WHERE SUISUM_FKEY = :k"), {{"k", runKey}})
+                             .toInt();
+          refused.audits = moveAudits(note);
+          boxes.clear();
+        }
+        QTest::mouseClick(move, Qt::LeftButton);
+        shown << look();
+      };
+      QTest::mouseClick(form.bbStart, Qt::LeftButton);
+      runKey = form.RunKey();
+      QTest::mouseClick(form.rbYes, Qt::LeftButton);
+      form.dbmmoComments->setFocus();
+      QTest::keyClicks(form.dbmmoComments, QStringLiteral("Says he has no plan"));
+      click(form.bbNext, "next refused", QStringLiteral("Next (Suicide Test Question)"));
+      if (secondAnswered) {
+        QTest::mouseClick(form.rbNo, Qt::LeftButton);
+        form.dbmmoComments->setFocus();
+        QTest::keyClicks(form.dbmmoComments, QStringLiteral("Calm"));
+      }
+      click(form.bbPrevious, "previous refused", QStringLiteral("Previous (Suicide Test Question)"));
+      QTest::mouseClick(form.bbFinish, Qt::LeftButton);
+      if (form.isVisible()) QTest::mouseClick(form.bbExit, Qt::LeftButton);
+    });
+    view->close();
+    view.reset();
+    QVERIFY(!runKey.isEmpty());
+    QCOMPARE(shown, (QStringList{QStringLiteral("2|0|0|"), QStringLiteral("1|1|0|Says he has no plan")}));
+    // The first two questions' ids, as the template lists them.
+    QStringList ids;
+    for (const QString &row : storedAnswers().split(u',')) ids << row.section(u':', 0, 0);
+    QCOMPARE(ids.size(), 2);
+    if (path == QLatin1String("next refused")) {
+      QVERIFY2(refused.told.size() == 1 && refused.told.front().contains(QLatin1String("full")),
+               qPrintable(refused.told.join(u'|')));
+      QCOMPARE(refused.shown, QStringLiteral("1|1|0|Says he has no plan"));
+      QCOMPARE(refused.stored, ids[0] + QStringLiteral(":-:"));
+      QCOMPARE(refused.rows, 1);
+      QCOMPARE(refused.audits, 0);
+    } else if (path.startsWith(QLatin1String("previous refused"))) {
+      QVERIFY2(refused.told.size() == 1 && refused.told.front().contains(QLatin1String("full")),
+               qPrintable(refused.told.join(u'|')));
+      QCOMPARE(refused.shown, secondAnswered ? QStringLiteral("2|0|1|Calm") : QStringLiteral("2|0|0|"));
+      QCOMPARE(refused.stored, ids[0] + QStringLiteral(":1:Says he has no plan,") + ids[1] + QStringLiteral(":-:"));
+      QCOMPARE(refused.audits, 0);
+    }
+    QCOMPARE(storedAnswers(), ids[0] + QStringLiteral(":1:Says he has no plan,") + ids[1] + secondStored);
+    // One row per move made, keyed by the question reached.
+    for (const auto &[note, id] : {std::pair{QStringLiteral("Next (Suicide Test Question)"), ids[1]},
+                                   std::pair{QStringLiteral("Previous (Suicide Test Question)"), ids[0]}})
+      QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(EVENT_TABLE || '|' || KEY1 || '|' || KEY2 || '|' || KEY3, ',') "
+                                     "FROM JAILTRANSLOG WHERE NOTE2 = :n"),
+                      {{"n", note}})
+                   .toString(),
+               QStringLiteral("KRSURRES|%1|%2|%3").arg(s->book(), s->person(), id));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRSuiSum WHERE UNIQUEKEY = :k AND SURVEYTIMEEND IS NOT NULL"),
+                    {{"k", runKey}})
+                 .toInt(),
+             1);
     nothingRefusedNothingLeftOpen();
   }
 

@@ -276,18 +276,24 @@ class TestEventListLocks : public QObject {
 
   // The other workstation deleted the row after the list was loaded (the
   // warning: after its window opened): editing it is refused once, with
-  // what happened, and nothing is written or left locked.
+  // what happened, and nothing is written or left locked; once the editor
+  // is left the list no longer shows the row, and no view of it is
+  // recorded.
   void rowDeletedMeanwhile_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("viewNote");
     QTest::newRow(kindName(Kind::Report))
-        << int(Kind::Report) << "This disciplinary report no longer exists: another user has deleted it.";
+        << int(Kind::Report) << "This disciplinary report no longer exists: another user has deleted it."
+        << "View Disciplinary Record";
     QTest::newRow(kindName(Kind::Warning))
-        << int(Kind::Warning) << "This minor infraction warning no longer exists: another user has deleted it.";
+        << int(Kind::Warning) << "This minor infraction warning no longer exists: another user has deleted it."
+        << "View/Edit Ticket Record";
   }
   void rowDeletedMeanwhile() {
     QFETCH(int, kind);
     QFETCH(QString, told);
+    QFETCH(QString, viewNote);
     const Kind k = Kind(kind);
     OtherWorkstation *o = twoWorkstations(k);
     if (!o) return;
@@ -295,7 +301,11 @@ class TestEventListLocks : public QObject {
     const int audits = changeAudits(k);
     ScopedMessageResponder boxes({hv::ui::mrNo});
     bool viewOnly = false;
+    int listedBefore = -1, listedAfter = -1;
     withList(k, [&](QDialog &list) {
+      auto *grid = list.findChild<hv::ui::DataGrid *>();
+      QVERIFY(grid);
+      listedBefore = grid->model()->rowCount();
       if (k == Kind::Report) other.remove();
       withEditor(list, [&](QDialog &ed) {
         if (k == Kind::Warning) other.remove();
@@ -304,8 +314,12 @@ class TestEventListLocks : public QObject {
         viewOnly = (k == Kind::Report ? s->dm().qryKRDispln : s->dm().qryKRTickets).viewOnly();
         leave(ed, k, QStringLiteral("close box"));
       });
+      listedAfter = grid->model()->rowCount();
     });
     QCOMPARE(boxes.texts(), QStringList{told});
+    QCOMPARE(listedBefore, 1);
+    QCOMPARE(listedAfter, 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", viewNote}}).toInt(), 0);
     QVERIFY(viewOnly);
     QCOMPARE(rows(k), 0);
     QCOMPARE(changeAudits(k), audits);

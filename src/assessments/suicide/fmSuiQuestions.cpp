@@ -379,13 +379,44 @@ bool TfrmSuiQuestions::ScoreAnswer() {
   return true;
 }
 
-void TfrmSuiQuestions::SaveAnswerToQuestions() {
+void TfrmSuiQuestions::MoveQuestion(int step, bool score, const QString &note) {
+  DataSet &q = questions();
+  DataSet &a = answers();
+  const int at = q.recNo();
+  const QString fromKey = text(a, "UNIQUEKEY");
+  if (score) ScoreAnswer();
+  const bool pending = a.state() == DataSetState::Edit || a.state() == DataSetState::Insert;
   try {
-    DataSet &a = answers();
-    if (ScoreAnswer() && (a.state() == DataSetState::Edit || a.state() == DataSetState::Insert)) a.post();
+    if (step > 0)
+      q.next();
+    else
+      q.prior();
+    TNvSQLDatabase &db = dm().dbJAIL;
+    PostInTransaction(db, dm().qryAnswer, [&] {
+      LocateOrAddAnswer();
+      hv::inmatedetails::WriteKarrowTransLogIn(db, text(a, "BOOKNO"), text(a, "ECSOID"), text(a, "QUESTION"), note,
+                                               QStringLiteral("KRSURRES"), etUpdate);
+    });
   } catch (...) {
-    hv::assessments::WarnHandlerError(kClass + QStringLiteral("SaveAnswerToQuestions"));
+    // Nothing moved: the question shown stays, with the answer and
+    // comments as the officer gave them (put back into edit when they
+    // were being changed), its row as stored otherwise.
+    try {
+      if (at >= 0) q.setRecNo(at);
+      if (!pending) {
+        if (a.state() == DataSetState::Edit || a.state() == DataSetState::Insert) a.cancel();
+        a.close();
+        a.open();
+        a.locate(QStringLiteral("UNIQUEKEY"), fromKey);
+      }
+      ShowAnswer();
+    } catch (...) {
+    }
+    throw;
   }
+  iCurrentQuestion += step;
+  ShowQuestion();
+  ShowAnswer();
 }
 
 void TfrmSuiQuestions::bbNextClick() {
@@ -399,16 +430,8 @@ void TfrmSuiQuestions::bbNextClick() {
       informationBox(QStringLiteral("This is the last question of this test. To complete the test, click Finish"));
       return;
     }
-    SaveAnswerToQuestions();
-    if (iCurrentQuestion < lblOf->text().toInt()) {
-      ++iCurrentQuestion;
-      questions().next();
-      LocateOrAddAnswer();
-      ShowQuestion();
-      ShowAnswer();
-    }
-    Audit(text(answers(), "BOOKNO"), text(answers(), "ECSOID"), text(answers(), "QUESTION"),
-          QStringLiteral("Next (Suicide Test Question)"), QStringLiteral("KRSURRES"), etUpdate);
+    // The answer is scored and stored as the next question is reached.
+    MoveQuestion(1, true, QStringLiteral("Next (Suicide Test Question)"));
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("bbNextClick"));
   }
@@ -417,19 +440,20 @@ void TfrmSuiQuestions::bbNextClick() {
 void TfrmSuiQuestions::bbPreviousClick() {
   try {
     if (!Running()) return;
+    const QString note = QStringLiteral("Previous (Suicide Test Question)");
+    if (iCurrentQuestion > 1 && questions().recNo() > 0) {
+      // A change of the answer shown is stored as it is left, unscored.
+      MoveQuestion(-1, false, note);
+      return;
+    }
     if (iCurrentQuestion > 1) {
       --iCurrentQuestion;
-      if (questions().recNo() <= 0) {
-        informationBox(QStringLiteral("This is the first question of the list"));
-      } else {
-        questions().prior();
-        LocateOrAddAnswer();
-      }
+      informationBox(QStringLiteral("This is the first question of the list"));
       ShowQuestion();
       ShowAnswer();
     }
-    Audit(text(answers(), "BOOKNO"), text(answers(), "ECSOID"), text(answers(), "QUESTION"),
-          QStringLiteral("Previous (Suicide Test Question)"), QStringLiteral("KRSURRES"), etUpdate);
+    Audit(text(answers(), "BOOKNO"), text(answers(), "ECSOID"), text(answers(), "QUESTION"), note,
+          QStringLiteral("KRSURRES"), etUpdate);
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("bbPreviousClick"));
   }

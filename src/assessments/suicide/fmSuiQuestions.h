@@ -66,8 +66,6 @@ class TfrmSuiQuestions : public TOrnThemeForm {
   hv::ui::DataGrid *dbgrdHistory = nullptr;
 
   void SetUp();
-  // Scores and posts the current answer row against its own question.
-  void SaveAnswerToQuestions();
   // Scores the run's current answer against its question (no post);
   // false when there is none to score.
   bool ScoreAnswer();
@@ -102,6 +100,12 @@ class TfrmSuiQuestions : public TOrnThemeForm {
   void AnswerClicked(int id);
   void SetRunning(bool on);
   void LocateOrAddAnswer();
+  // Goes `step` questions on (1) or back (-1): the answer shown (scored
+  // first when `score`), the answer row of the question reached (added
+  // when it has none) and the audit row `note` are stored in one
+  // transaction. When that fails nothing has moved and the error passes
+  // on: the question stays with the officer's answer and comments.
+  void MoveQuestion(int step, bool score, const QString &note);
   bool SameRunAnswer() const;
   void Audit(const QString &key1, const QString &key2, const QString &key3, const QString &note, const QString &table,
              int event);

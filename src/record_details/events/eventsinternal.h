@@ -61,6 +61,10 @@ bool TicketEditingRight();
 // row is in edit (or was already).
 bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
                    const std::function<void(const std::exception &)> &warn);
+// After the editor of the list's row `key`: false when another
+// workstation has deleted the row meanwhile (the editor told so); the
+// list is then read again, so that it no longer shows it.
+bool StillListedAfterEditor(TNvMSQuery &q, const QString &key);
 // The officer has changed something: a new row, or an edit in which a
 // value was changed.
 bool HasChanges(const hv::db::DataSet &q);

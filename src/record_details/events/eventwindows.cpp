@@ -49,6 +49,28 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
   }
 }
 
+// The row `key` of `q` is no longer stored: another workstation deleted
+// it (false when that cannot be read).
+bool RowGone(TNvMSQuery &q, const QString &key) {
+  if (key.isEmpty()) return false;
+  try {
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(q.updatingTable());
+    return ExecuteScalar(q.connection(), sql, {key}).toInt() == 0;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+bool StillListedAfterEditor(TNvMSQuery &q, const QString &key) {
+  if (!RowGone(q, key)) return true;
+  try {
+    CancelPending(q);
+    q.refresh();
+  } catch (...) {
+  }
+  return false;
+}
+
 bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
                    const std::function<void(const std::exception &)> &warn) {
   if (!q.active() || q.isEmpty()) return false;
@@ -63,13 +85,7 @@ bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds
   } catch (const std::exception &e) {
     // The row could not be read again: gone, when another workstation
     // deleted it (there is nothing left to edit), or whatever failed.
-    bool gone = false;
-    try {
-      const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(q.updatingTable());
-      gone = !key.isEmpty() && ExecuteScalar(q.connection(), sql, {key}).toInt() == 0;
-    } catch (const std::exception &) {
-    }
-    if (gone) {
+    if (RowGone(q, key)) {
       holds.hold({&q}, QStringLiteral("another workstation has deleted it"));
       hv::ui::warningBox(goneText);
     } else {

@@ -201,8 +201,11 @@ void TfrmKRDISPLN::btnEditClick() {
       hv::ui::informationBox(QStringLiteral("There are no reports to view."));
       return;
     }
+    const QString key = FieldText(dm.qryKRDispln, "UNIQUEKEY"), number = FieldText(dm.qryKRDispln, "DISPLNNO");
     ViewOrEditDisReport(xsDisciplinaryCheckListQuestion3, xsDisciplinaryCheckListQuestion6, !EventListRights());
-    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), FieldText(dm.qryKRDispln, "DISPLNNO"),
+    // A report another workstation deleted was not there to be viewed.
+    if (!StillListedAfterEditor(dm.qryKRDispln, key)) return;
+    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), number,
                            QStringLiteral("View Disciplinary Record"), kTable, etView);
   } catch (const std::exception &e) {
     warn(e, "btnEditClick");

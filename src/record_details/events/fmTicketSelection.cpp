@@ -131,8 +131,11 @@ void TfrmTicketSelection::btnEditClick() {
       hv::ui::informationBox(QStringLiteral("There are no records available to view."));
       return;
     }
+    const QString key = FieldText(q, "UNIQUEKEY"), number = FieldText(q, "TICKETNO");
     ViewTickets();
-    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), FieldText(q, "TICKETNO"),
+    // A warning another workstation deleted was not there to be viewed.
+    if (!StillListedAfterEditor(dm.qryKRTickets, key)) return;
+    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), number,
                            QStringLiteral("View/Edit Ticket Record"), kTable, etView);
   } catch (const std::exception &e) {
     warn(e, "btnEditClick");
