@@ -1,6 +1,10 @@
 #include "booking_data/viewonlyholds.h"
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
 
 QString BookingRecordsViewOnlyReason(const TdtmKarrow &d) {
   if (d.xbViewMode) return QStringLiteral("the booking was opened read-only");
@@ -24,4 +28,36 @@ void TViewOnlyHolds::hold(const QList<hv::db::DataSet *> &datasets, const QStrin
   if (reason.isEmpty()) return;
   for (hv::db::DataSet *ds : datasets)
     if (ds) holds_.push_back(std::make_unique<hv::db::DataSet::ViewOnlyHold>(*ds, reason));
+}
+
+bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
+                   const std::function<void(const std::exception &)> &warn) {
+  if (!q.active() || q.isEmpty()) return false;
+  if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) return true;
+  const hv::db::Field *keyField = q.findField(QStringLiteral("UNIQUEKEY"));
+  const QString key = keyField ? keyField->asString() : QString();
+  try {
+    q.edit();
+    return true;
+  } catch (const ENvDBLockError &e) {
+    holds.hold({&q}, LockedViewOnlyReason(e.message()));
+    warn(e);
+  } catch (const std::exception &e) {
+    // The row could not be read again: gone, when another workstation
+    // deleted it (there is nothing left to edit), or whatever failed.
+    bool gone = false;
+    try {
+      const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(q.updatingTable());
+      gone = !key.isEmpty() && ExecuteScalar(q.connection(), sql, {key}).toInt() == 0;
+    } catch (const std::exception &) {
+    }
+    if (gone) {
+      holds.hold({&q}, QStringLiteral("another workstation has deleted it"));
+      hv::ui::warningBox(goneText);
+    } else {
+      holds.hold({&q}, hv::ui::exceptionText(e).trimmed());
+      warn(e);
+    }
+  }
+  return false;
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/db/dataset.h"
 
 class TdtmKarrow;
+class TNvMSQuery;
 
 // Why no record of the booking in use may be changed, whatever the
 // officer's rights (empty when it may): the record view opened for viewing
@@ -38,3 +41,13 @@ class TViewOnlyHolds {
  private:
   std::vector<std::unique_ptr<hv::db::DataSet::ViewOnlyHold>> holds_;
 };
+
+// The officer starts editing the current row of an editor window: the row
+// goes into edit, which takes its record lock and reads it again as
+// stored, so the window shows and changes what is stored, and no other
+// workstation edits it meanwhile. A row another workstation holds is told
+// once through `warn` (the lock's message), one it has deleted with
+// `goneText`, and `q` is then held view-only in `holds`: nothing of the
+// window can change it. True when the row is in edit (or was already).
+bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
+                   const std::function<void(const std::exception &)> &warn);

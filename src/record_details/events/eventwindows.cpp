@@ -49,37 +49,6 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
   }
 }
 
-bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
-                   const std::function<void(const std::exception &)> &warn) {
-  if (!q.active() || q.isEmpty()) return false;
-  if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) return true;
-  const QString key = FieldText(q, "UNIQUEKEY");
-  try {
-    q.edit();
-    return true;
-  } catch (const ENvDBLockError &e) {
-    holds.hold({&q}, LockedViewOnlyReason(e.message()));
-    warn(e);
-  } catch (const std::exception &e) {
-    // The row could not be read again: gone, when another workstation
-    // deleted it (there is nothing left to edit), or whatever failed.
-    bool gone = false;
-    try {
-      const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(q.updatingTable());
-      gone = !key.isEmpty() && ExecuteScalar(q.connection(), sql, {key}).toInt() == 0;
-    } catch (const std::exception &) {
-    }
-    if (gone) {
-      holds.hold({&q}, QStringLiteral("another workstation has deleted it"));
-      hv::ui::warningBox(goneText);
-    } else {
-      holds.hold({&q}, hv::ui::exceptionText(e).trimmed());
-      warn(e);
-    }
-  }
-  return false;
-}
-
 bool HasChanges(const hv::db::DataSet &q) {
   return q.active() && (q.state() == hv::db::DataSetState::Insert ||
                         (q.state() == hv::db::DataSetState::Edit && q.modified()));
