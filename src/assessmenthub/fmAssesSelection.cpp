@@ -48,7 +48,6 @@ constexpr char kCustodyTable[] = "KRCUSTODYASSESS";
 constexpr char kNoRecordsToView[] = "No records to view";
 constexpr char kNoRecordsAvailable[] = "There are no records available to view.";
 constexpr char kConfirmDelete[] = "Are you sure you want to delete the selected record?";
-constexpr char kInterviewGone[] = "This interview no longer exists: another user has deleted it.";
 
 TdtmKarrow &dm() { return *dtmKarrow; }
 bool fa(const QString &level) { return level.trimmed() == QLatin1String("FA"); }
@@ -380,7 +379,7 @@ void TfrmAssesSelection::actViewRecordExecute() {
     RefreshAndRelocate(&row);
     if (!hasRows(row) || text(row, "UNIQUEKEY") != key) {
       hv::ui::setScreenCursor(Qt::ArrowCursor);
-      hv::ui::warningBox(QLatin1String(kInterviewGone));
+      hv::ui::warningBox(QLatin1String(hv::assessments::kInterviewGone));
       return;
     }
     audit(row, "ECSOID", etView, kAssessmentAuditTable, "View Assessment Record");

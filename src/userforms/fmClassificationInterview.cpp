@@ -8,6 +8,7 @@
 #include "assessments/assessmentrecord.h"
 #include "assessments/common/assessmentcommon.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/jail/errorlog.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -148,10 +149,13 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     hv::forms::StreamComponent root = UserDefForms().LoadFormStream(stream, formField)
                                           ? hv::forms::readComponentStream(stream)
                                           : hv::forms::DefaultInterviewForm();
-    // An officer without the add/edit right of interviews only views: the
-    // data controls take no input and closing writes nothing. Outside a
-    // booking (the developer tool) the caller's data set decides.
+    // An officer without the right to change the booking's interviews
+    // only views: the data controls take no input, the data set is held
+    // view-only and closing writes nothing. Outside a booking (the
+    // developer tool) the caller's data set decides.
     const bool canEdit = !dtmKarrow || hv::assessments::CanEditAssessment(*dtmKarrow);
+    TViewOnlyHolds viewOnly;
+    if (!canEdit && dataSet) viewOnly.hold({dataSet}, hv::assessments::AssessmentViewOnlyReason(*dtmKarrow));
     form->view()->setReadOnly(!canEdit);
     form->xbEdit = editMode;
     form->dsDataSource = dataSet;
