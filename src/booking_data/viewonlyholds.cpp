@@ -30,7 +30,7 @@ void TViewOnlyHolds::hold(const QList<hv::db::DataSet *> &datasets, const QStrin
     if (ds) holds_.push_back(std::make_unique<hv::db::DataSet::ViewOnlyHold>(*ds, reason));
 }
 
-bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
+bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &holds,
                    const std::function<void(const std::exception &)> &warn) {
   if (!q.active() || q.isEmpty()) return false;
   if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) return true;

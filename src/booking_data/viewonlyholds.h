@@ -15,7 +15,6 @@
 #include "platform/db/dataset.h"
 
 class TdtmKarrow;
-class TNvMSQuery;
 
 // Why no record of the booking in use may be changed, whatever the
 // officer's rights (empty when it may): the record view opened for viewing
@@ -49,5 +48,5 @@ class TViewOnlyHolds {
 // once through `warn` (the lock's message), one it has deleted with
 // `goneText`, and `q` is then held view-only in `holds`: nothing of the
 // window can change it. True when the row is in edit (or was already).
-bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
+bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &holds,
                    const std::function<void(const std::exception &)> &warn);

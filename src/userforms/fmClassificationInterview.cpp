@@ -8,7 +8,6 @@
 #include "assessments/assessmentrecord.h"
 #include "assessments/common/assessmentcommon.h"
 #include "booking_data/dmKarrow.h"
-#include "booking_data/viewonlyholds.h"
 #include "foundation/jail/errorlog.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -85,9 +84,22 @@ void TfrmClassificationInterview::closeEvent(QCloseEvent *e) {
   QDialog::closeEvent(e);
 }
 
+void TfrmClassificationInterview::setCanEdit(bool on, const QString &reason) {
+  canEdit_ = on;
+  if (!on && dsDataSource && !viewOnly_.holding()) viewOnly_.hold({dsDataSource}, reason);
+}
+
 void TfrmClassificationInterview::FormShow() {
   try {
     if (dsEmpLookUpDataSet && dsEmpLookUpDataSet->active()) dsEmpLookUpDataSet->refresh();
+    // Filled in under the row's lock from the start: a lock another
+    // workstation holds (or a row it deleted) is told here once, and the
+    // form then only shows the interview.
+    if (!xbEdit && canEdit_ && dsDataSource &&
+        !EditUnderLock(*dsDataSource, QLatin1String(hv::assessments::kInterviewGone), viewOnly_,
+                       [](const std::exception &e) { reportError(e, "FormShow"); }) &&
+        viewOnly_.holding())
+      setCanEdit(false);
     if (xbEdit) {
       lookupColumns_.clear();
       lookupColumns_.push_back(std::make_unique<TNvUserFormLookupDisplay>(QStringLiteral("NAME"), QStringLiteral("NAME"), 40));
@@ -154,8 +166,6 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     // view-only and closing writes nothing. Outside a booking (the
     // developer tool) the caller's data set decides.
     const bool canEdit = !dtmKarrow || hv::assessments::CanEditAssessment(*dtmKarrow);
-    TViewOnlyHolds viewOnly;
-    if (!canEdit && dataSet) viewOnly.hold({dataSet}, hv::assessments::AssessmentViewOnlyReason(*dtmKarrow));
     form->view()->setReadOnly(!canEdit);
     form->xbEdit = editMode;
     form->dsDataSource = dataSet;
@@ -166,7 +176,7 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     form->cmpFormDesigner = new hv::forms::TFormDesigner(form->view(), form);
     form->xscPrintInfo = printInfo;
     form->xTransLogCall = std::move(printAudit);
-    form->setCanEdit(canEdit);
+    form->setCanEdit(canEdit, dtmKarrow ? hv::assessments::AssessmentViewOnlyReason(*dtmKarrow) : QString());
     form->setVisible(false);
     form->exec();
   } catch (...) {

@@ -83,7 +83,7 @@ enum class Lack { Limited, NoRight, ViewMode, Released, Locked };
 struct Editor {
   QString name;
   int tab;
-  std::function<hv::ui::Action *(TfrmKRInmRecView &)> view;
+  std::function<QAction *(TfrmKRInmRecView &)> view;
   std::function<DataSet &()> rows;
   QString table;                                // the row's table (its lock)
   std::function<void(TdtmKarrow &)> revoke;     // takes the editor's own right away
@@ -339,6 +339,12 @@ class TestReadOnlyEditors : public QObject {
         interview("interview records", &TfrmKRInmRecView::actAssessment, false),
         interview("housing interview", &TfrmKRInmRecView::actAssessment, true),
         interview("PREA interview", &TfrmKRInmRecView::actDefaultClassificationInterviewPREA, true),
+        // The site's own interview form (Classification Interview(s)).
+        {QStringLiteral("site interview form"), TfrmKRInmRecView::tiClassification,
+         [](TfrmKRInmRecView &v) { return v.ClassificationInterviews1->actions().value(0); },
+         [this]() -> DataSet & { return bookingRows(dm().qryAsses, "BookNo"); }, QStringLiteral("KRASSES"),
+         [](TdtmKarrow &d) { d.xsAddEditAssessmentAccess = QStringLiteral("XX"); }, {selectionView}, {}, 0,
+         [](TdtmKarrow &d) { return d.xsViewAssessmentAccess == QLatin1String("FA"); }},
         custody("custody records", false),
         custody("custody classification", true),
         // The suicide test's earlier runs (Options, Questionnaires).
@@ -487,14 +493,19 @@ class TestReadOnlyEditors : public QObject {
   }
 
   // Clicks the visible button of `action` in the record view.
-  void clickViewButton(hv::ui::Action *action) {
+  void clickViewButton(QAction *action) {
     hv::ui::Action::updateAll();
     for (auto *b : view->findChildren<hv::ui::ActionButton *>())
       if (b->action() == action && b->isVisible()) {
         QTest::mouseClick(b, Qt::LeftButton);
         return;
       }
-    action->execute();  // no button of its own (the incidents' grid is acted on)
+    // No button of its own (the incidents' grid is acted on, a menu item
+    // chosen).
+    if (auto *a = qobject_cast<hv::ui::Action *>(action))
+      a->execute();
+    else
+      action->trigger();
   }
 
   // Goes at every control of `w`, page by page.
@@ -676,7 +687,7 @@ class TestReadOnlyEditors : public QObject {
     auto release = qScopeGuard([&] {
       if (l == Lack::Locked) hv::test::dropForeignRecordLock(s->karrow().jail(), e.table, key);
     });
-    hv::ui::Action *open = e.view(*view);
+    QAction *open = e.view(*view);
     hv::ui::Action::updateAll();
     if (!open->isEnabled() || (e.mayOpen && !e.mayOpen(dm()))) QSKIP("the officer cannot open this editor at all");
     const auto before = snapshot();
@@ -894,26 +905,30 @@ class TestReadOnlyEditors : public QObject {
              shortDesc);
   }
 
-  // The interview of `prea`'s questionnaire, as the record view opens it.
-  Editor interviewOf(bool prea) {
-    return interview("interview", prea ? &TfrmKRInmRecView::actDefaultClassificationInterviewPREA
-                                       : &TfrmKRInmRecView::actAssessment,
+  // The interview in the housing questionnaire (0), the PREA one (1) or
+  // the site's own form (2), as the record view opens it.
+  Editor interviewOf(int form) {
+    if (form == 2)
+      for (const Editor &e : editors())
+        if (e.name == QLatin1String("site interview form")) return e;
+    return interview("interview", form == 1 ? &TfrmKRInmRecView::actDefaultClassificationInterviewPREA
+                                            : &TfrmKRInmRecView::actAssessment,
                      true);
   }
   // Opens the current interview through the record view's command and the
   // Records Selection's View Record, runs `act` on its window, and leaves
-  // both by Exit and Close; false when no interview window opened.
-  bool withInterview(const Editor &e, const std::function<void(TfrmKRInmateAssessment &)> &act) {
+  // both by Exit (the close box) and Close; false when no interview window
+  // opened.
+  bool withInterview(const Editor &e, const std::function<void(QDialog &)> &act) {
     bool opened = false;
     hv::test::whenModal([&](QWidget *selection) {
       hv::test::whenModal(
           [&](QWidget *w) {
-            auto *f = qobject_cast<TfrmKRInmateAssessment *>(w);
-            QVERIFY2(f, w->metaObject()->className());
+            QVERIFY2(!qobject_cast<TfrmAssesSelection *>(w), w->metaObject()->className());
             opened = true;
             QApplication::processEvents();
-            act(*f);
-            f->actExit->trigger();
+            act(*static_cast<QDialog *>(w));
+            w->close();
             if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
           },
           selection);
@@ -937,14 +952,15 @@ class TestReadOnlyEditors : public QObject {
   }
   void interviewOfABookingOnlyShownIsOnlyShown() {
     QFETCH(bool, prea);
-    const Editor e = interviewOf(prea);
+    const Editor e = interviewOf(prea ? 1 : 0);
     openView(Lack::ViewMode, e);
     if (QTest::currentTestFailed()) return;
     const QString key = e.rows().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const QString before = lockedRow(QStringLiteral("KRASSES"), key);
     bool pageEnabled = true, viewOnly = false, refused = false;
     ScopedMessageResponder boxes;
-    QVERIFY(withInterview(e, [&](TfrmKRInmateAssessment &f) {
+    QVERIFY(withInterview(e, [&](QDialog &w) {
+      auto &f = static_cast<TfrmKRInmateAssessment &>(w);
       pageEnabled = f.pnlQuestions->isEnabled();
       viewOnly = dm().qryAsses.viewOnly();
       try {
@@ -963,20 +979,22 @@ class TestReadOnlyEditors : public QObject {
 
   // The interview is edited under its record lock from the moment it
   // opens. One that another workstation holds is told once as the window
-  // opens; the page then only shows it: typing, ticking and scrolling
+  // opens; the form then only shows it: typing, ticking and scrolling
   // through it raise no further message and change nothing. A free one is
   // in edit (locked) while open, and let go when the window closes.
   void interviewHeldElsewhereIsToldOnce_data() {
     QTest::addColumn<bool>("held");
-    QTest::addColumn<bool>("prea");
-    QTest::newRow("held elsewhere, housing") << true << false;
-    QTest::newRow("held elsewhere, PREA") << true << true;
-    QTest::newRow("free, housing") << false << false;
+    QTest::addColumn<int>("form");
+    QTest::newRow("held elsewhere, housing") << true << 0;
+    QTest::newRow("held elsewhere, PREA") << true << 1;
+    QTest::newRow("held elsewhere, site's form") << true << 2;
+    QTest::newRow("free, housing") << false << 0;
+    QTest::newRow("free, site's form") << false << 2;
   }
   void interviewHeldElsewhereIsToldOnce() {
     QFETCH(bool, held);
-    QFETCH(bool, prea);
-    const Editor e = interviewOf(prea);
+    QFETCH(int, form);
+    const Editor e = interviewOf(form);
     openView(Lack::Locked, e);
     if (QTest::currentTestFailed()) return;
     const QString key = e.rows().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
@@ -985,23 +1003,29 @@ class TestReadOnlyEditors : public QObject {
       if (held) hv::test::dropForeignRecordLock(s->karrow().jail(), QStringLiteral("KRASSES"), key);
     });
     const QString before = lockedRow(QStringLiteral("KRASSES"), key);
-    bool pageEnabled = !held, editing = held;
+    bool pageEnabled = !held, editing = held, viewOnly = !held, typedTaken = held;
     QStringList toldAtOpen, toldAfter;
     ScopedMessageResponder boxes;
-    QVERIFY(withInterview(e, [&](TfrmKRInmateAssessment &f) {
+    QVERIFY(withInterview(e, [&](QDialog &w) {
       toldAtOpen = boxes.texts();
       boxes.clear();
-      pageEnabled = f.pnlQuestions->isEnabled();
+      auto *f = qobject_cast<TfrmKRInmateAssessment *>(&w);
+      pageEnabled = f ? f->pnlQuestions->isEnabled() : !held;  // the site's form has no page of its own
       editing = dm().qryAsses.state() == hv::db::DataSetState::Edit;
+      viewOnly = dm().qryAsses.viewOnly();
       if (!held) return;
       // The officer goes at it as at an editable interview.
-      QWidget *agency = f.Editor(QStringLiteral("AGENCY"));
-      agency->setFocus();
-      QTest::keyClicks(agency, QStringLiteral("TYPED"));
-      QCheckBox *married = f.AnswerBox(QStringLiteral("M_MARRIED"));
-      QTest::mouseClick(married, Qt::LeftButton, {}, QPoint(8, married->height() / 2));
-      QTest::keyClick(married, Qt::Key_Space);
-      QTest::keyClick(f.sbxAssesmentReport->viewport(), Qt::Key_PageDown);
+      QWidget *field = f ? f->Editor(QStringLiteral("AGENCY")) : w.findChild<QLineEdit *>();
+      QVERIFY(field);
+      field->setFocus();
+      QTest::keyClicks(field, QStringLiteral("TYPED"));
+      auto *line = qobject_cast<QLineEdit *>(field);
+      typedTaken = line && line->text().contains(QLatin1String("TYPED"));
+      QCheckBox *box = f ? f->AnswerBox(QStringLiteral("M_MARRIED")) : w.findChild<QCheckBox *>();
+      QVERIFY(box);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+      QTest::keyClick(box, Qt::Key_Space);
+      if (f) QTest::keyClick(f->sbxAssesmentReport->viewport(), Qt::Key_PageDown);
       QApplication::processEvents();
       toldAfter = boxes.texts();
     }));
@@ -1012,11 +1036,14 @@ class TestReadOnlyEditors : public QObject {
       QCOMPARE(toldAfter, QStringList());
       QVERIFY(!pageEnabled);
       QVERIFY(!editing);
+      QVERIFY(viewOnly);
+      QVERIFY(!typedTaken);
       return;
     }
     QCOMPARE(toldAtOpen, QStringList());
     QVERIFY(pageEnabled);
     QVERIFY(editing);
+    QVERIFY(!viewOnly);
     QVERIFY(dm().qryAsses.state() != hv::db::DataSetState::Edit);
     QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
   }
