@@ -352,6 +352,42 @@ class TestAssessmentHub : public QObject {
     QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("View Initial Custody Assessment Record")), 0);
   }
 
+  // Delete of an interview, or a custody classification, another
+  // workstation holds (its officer may be changing it there) is refused
+  // after the question, with the lock's message: the row and the list
+  // stay, no delete row is written and the lock stays the other's.
+  void deleteOfARecordHeldElsewhere_data() {
+    QTest::addColumn<bool>("custody");
+    QTest::newRow("interview") << false;
+    QTest::newRow("custody classification") << true;
+  }
+  void deleteOfARecordHeldElsewhere() {
+    QFETCH(bool, custody);
+    if (custody)
+      useBookingWithCustody();
+    else
+      useBookingWithInterviews();
+    grant(true);
+    auto w = openHub(custody);
+    hv::db::DataSet &row = custody ? static_cast<hv::db::DataSet &>(dm().qryKRCUSTODYASSESS) : dm().qryAsses;
+    const int listed = row.recordCount();
+    const QString table = custody ? QStringLiteral("KRCUSTODYASSESS") : QStringLiteral("KRASSES");
+    const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    hv::test::plantForeignRecordLock(s->jail(), table, key);
+    auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->jail(), table, key); });
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrOk});
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    const QStringList told = answers.texts();
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.first(), QStringLiteral("Are you sure you want to delete the selected record?"));
+    QVERIFY2(told.last().contains(QLatin1String("WS-FRONTDESK")), qPrintable(told.last()));
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :K").arg(table), {{"K", key}}), 1);
+    QCOMPARE(row.recordCount(), listed);
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Delete Assessment Record")), 0);
+    QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("Delete Custody Assessment Record")), 0);
+  }
+
   // Copy Record copies the interview as stored, read again under its
   // lock: one another workstation changed after the list was read is
   // copied with the stored values; one it has deleted is told ("no longer
