@@ -71,6 +71,20 @@ class TestAssessmentHub : public QObject {
     return s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
                     {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}});
   }
+  // The window, with every right, over the interviews (or the custody
+  // classifications) of a booking that has some; their rows and table.
+  std::unique_ptr<TfrmAssesSelection> openOnARecord(bool custody) {
+    if (custody)
+      useBookingWithCustody();
+    else
+      useBookingWithInterviews();
+    grant(true);
+    return openHub(custody);
+  }
+  hv::db::DataSet &listedRows(bool custody) {
+    return custody ? static_cast<hv::db::DataSet &>(dm().qryKRCUSTODYASSESS) : dm().qryAsses;
+  }
+  static QString tableOf(bool custody) { return custody ? QStringLiteral("KRCUSTODYASSESS") : QStringLiteral("KRASSES"); }
   // Another workstation deletes the row of `table` with `key`.
   void deleteElsewhere(const QString &table, const QString &key) {
     hv::db::Connection other;
@@ -317,17 +331,12 @@ class TestAssessmentHub : public QObject {
   void viewOfARecordDeletedElsewhere() {
     QFETCH(bool, custody);
     QFETCH(QString, told);
-    if (custody)
-      useBookingWithCustody();
-    else
-      useBookingWithInterviews();
-    grant(true);
-    auto w = openHub(custody);
-    hv::db::DataSet &row = custody ? static_cast<hv::db::DataSet &>(dm().qryKRCUSTODYASSESS) : dm().qryAsses;
+    auto w = openOnARecord(custody);
+    hv::db::DataSet &row = listedRows(custody);
     const int listed = row.recordCount();
     QVERIFY(listed > 0);
     const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    deleteElsewhere(custody ? QStringLiteral("KRCUSTODYASSESS") : QStringLiteral("KRASSES"), key);
+    deleteElsewhere(tableOf(custody), key);
     // A record window that opens all the same is closed again.
     bool opened = false;
     QTimer watch;
@@ -363,15 +372,10 @@ class TestAssessmentHub : public QObject {
   }
   void deleteOfARecordHeldElsewhere() {
     QFETCH(bool, custody);
-    if (custody)
-      useBookingWithCustody();
-    else
-      useBookingWithInterviews();
-    grant(true);
-    auto w = openHub(custody);
-    hv::db::DataSet &row = custody ? static_cast<hv::db::DataSet &>(dm().qryKRCUSTODYASSESS) : dm().qryAsses;
+    auto w = openOnARecord(custody);
+    hv::db::DataSet &row = listedRows(custody);
     const int listed = row.recordCount();
-    const QString table = custody ? QStringLiteral("KRCUSTODYASSESS") : QStringLiteral("KRASSES");
+    const QString table = tableOf(custody);
     const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     hv::test::plantForeignRecordLock(s->jail(), table, key);
     auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->jail(), table, key); });
