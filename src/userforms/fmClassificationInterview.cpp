@@ -23,10 +23,6 @@
 
 namespace {
 
-bool editing(const hv::db::DataSet *ds) {
-  return ds && (ds->state() == hv::db::DataSetState::Edit || ds->state() == hv::db::DataSetState::Insert);
-}
-
 void reportError(const std::exception &e, const char *handler) {
   const QString text = hv::ui::exceptionText(e);
   WriteErrorLog(QStringLiteral("N/A"),
@@ -89,17 +85,21 @@ void TfrmClassificationInterview::setCanEdit(bool on, const QString &reason) {
   if (!on && dsDataSource && !viewOnly_.holding()) viewOnly_.hold({dsDataSource}, reason);
 }
 
+void TfrmClassificationInterview::EditUnderItsLock(const char *handler) {
+  if (xbEdit || !canEdit_ || !dsDataSource) return;
+  if (!EditUnderLock(*dsDataSource, QLatin1String(hv::assessments::kInterviewGone), viewOnly_,
+                     [handler](const std::exception &e) { reportError(e, handler); }) &&
+      viewOnly_.holding())
+    setCanEdit(false);
+}
+
 void TfrmClassificationInterview::FormShow() {
   try {
     if (dsEmpLookUpDataSet && dsEmpLookUpDataSet->active()) dsEmpLookUpDataSet->refresh();
     // Filled in under the row's lock from the start: a lock another
     // workstation holds (or a row it deleted) is told here once, and the
     // form then only shows the interview.
-    if (!xbEdit && canEdit_ && dsDataSource &&
-        !EditUnderLock(*dsDataSource, QLatin1String(hv::assessments::kInterviewGone), viewOnly_,
-                       [](const std::exception &e) { reportError(e, "FormShow"); }) &&
-        viewOnly_.holding())
-      setCanEdit(false);
+    EditUnderItsLock("FormShow");
     if (xbEdit) {
       lookupColumns_.clear();
       lookupColumns_.push_back(std::make_unique<TNvUserFormLookupDisplay>(QStringLiteral("NAME"), QStringLiteral("NAME"), 40));
@@ -133,18 +133,23 @@ void TfrmClassificationInterview::done(int r) {
 void TfrmClassificationInterview::ClassificationInterviewForm1Click() {
   if (xbEdit) return;
   try {
-    if (editing(dsDataSource)) dsDataSource->post();
+    // What the officer changed is stored first; an untouched interview is
+    // not written.
+    if (dsDataSource) hv::assessments::FinishAssessmentOnClose(*dsDataSource, canEdit_);
     hv::ui::ScreenCursorOverride hourglass;
     if (dsDataSource && dsDataSource->findField(QStringLiteral("BookNo")))
       Signatures().setAttachedToFKey(dsDataSource->fieldByName(QStringLiteral("BookNo")).asString());
-    if (!xscPrintInfo) return;
-    if (dsDataSource && dsDataSource->findField(QStringLiteral("UNIQUEKEY")) && !dsDataSource->isEmpty())
-      xscPrintInfo->SetRptParmValue(dsDataSource->fieldByName(QStringLiteral("UNIQUEKEY")).asString());
-    // The audit row says a report was printed: only when it ran.
-    if (UserDefForms().PrintUserForm(*xscPrintInfo) && xTransLogCall) xTransLogCall();
+    if (xscPrintInfo) {
+      if (dsDataSource && dsDataSource->findField(QStringLiteral("UNIQUEKEY")) && !dsDataSource->isEmpty())
+        xscPrintInfo->SetRptParmValue(dsDataSource->fieldByName(QStringLiteral("UNIQUEKEY")).asString());
+      // The audit row says a report was printed: only when it ran.
+      if (UserDefForms().PrintUserForm(*xscPrintInfo) && xTransLogCall) xTransLogCall();
+    }
   } catch (const std::exception &e) {
     reportError(e, "ClassificationInterviewForm1Click");
   }
+  // The officer goes on with the interview under its lock.
+  EditUnderItsLock("ClassificationInterviewForm1Click");
 }
 
 void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db::DataSet *dataSet,

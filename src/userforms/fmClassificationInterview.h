@@ -68,6 +68,11 @@ class TfrmClassificationInterview : public QDialog {
   std::vector<std::unique_ptr<TNvUserFormLookupDisplay>> lookupColumns_;
   std::unique_ptr<TNvUserFormLookup> empLookup_;
   bool shown_ = false;
+  // Puts the interview into edit under its record lock (outside design
+  // mode, for an officer who may change it); a lock refused or a row
+  // deleted meanwhile is told once and the form then only shows it.
+  void EditUnderItsLock(const char *handler);
+
   bool canEdit_ = true;
   bool closing_ = false;
   TViewOnlyHolds viewOnly_;  // the row, while the officer may not change it
