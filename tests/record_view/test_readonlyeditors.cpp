@@ -943,18 +943,23 @@ class TestReadOnlyEditors : public QObject {
   // View mode binds the booking's interviews too: the housing and the
   // PREA questionnaire opened from a record view that only shows the
   // booking show the interview only, its query held view-only, whatever
-  // the officer's interview rights. (A released booking without the right
-  // to edit released bookings does not open its interviews at all.)
+  // the officer's interview rights; so does an officer whose booking level
+  // is not full access. (A released booking without the right to edit
+  // released bookings does not open its interviews at all.)
   void interviewOfABookingOnlyShownIsOnlyShown_data() {
     QTest::addColumn<bool>("prea");
-    QTest::newRow("housing") << false;
-    QTest::newRow("PREA") << true;
+    QTest::addColumn<bool>("viewMode");
+    QTest::newRow("view mode, housing") << false << true;
+    QTest::newRow("view mode, PREA") << true << true;
+    QTest::newRow("booking level LA, housing") << false << false;
   }
   void interviewOfABookingOnlyShownIsOnlyShown() {
     QFETCH(bool, prea);
+    QFETCH(bool, viewMode);
     const Editor e = interviewOf(prea ? 1 : 0);
-    openView(Lack::ViewMode, e);
+    openView(viewMode ? Lack::ViewMode : Lack::Locked, e);
     if (QTest::currentTestFailed()) return;
+    if (!viewMode) dm().xsKRAccessLevel = QStringLiteral("LA");  // the interview rights stay full
     const QString key = e.rows().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const QString before = lockedRow(QStringLiteral("KRASSES"), key);
     bool pageEnabled = true, viewOnly = false, refused = false;
