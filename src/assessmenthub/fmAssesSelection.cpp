@@ -14,6 +14,7 @@
 #include "assessments/fmKRInmateAssessment.h"
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/dialogs/choicedialogs.h"
@@ -47,8 +48,8 @@ constexpr char kAssessmentAuditTable[] = "KARROW";
 constexpr char kCustodyTable[] = "KRCUSTODYASSESS";
 constexpr char kNoRecordsToView[] = "No records to view";
 constexpr char kNoRecordsAvailable[] = "There are no records available to view.";
+constexpr char kCustodyGone[] = "This custody classification no longer exists: another user has deleted it.";
 constexpr char kConfirmDelete[] = "Are you sure you want to delete the selected record?";
-constexpr char kInterviewGone[] = "This interview no longer exists: another user has deleted it.";
 
 TdtmKarrow &dm() { return *dtmKarrow; }
 bool fa(const QString &level) { return level.trimmed() == QLatin1String("FA"); }
@@ -92,6 +93,18 @@ bool confirmAndDelete(TNvMSQuery &rows, const char *personField, const char *tab
     throw;
   }
   return true;
+}
+
+// Reads the list's current row again as stored: one another workstation
+// has deleted meanwhile is told with `goneText`, with the list as it now
+// stands (false).
+bool StillStored(DataSet &row, const char *goneText) {
+  const QString key = text(row, "UNIQUEKEY");
+  RefreshAndRelocate(&row);
+  if (hasRows(row) && text(row, "UNIQUEKEY") == key) return true;
+  hv::ui::setScreenCursor(Qt::ArrowCursor);
+  hv::ui::warningBox(QLatin1String(goneText));
+  return false;
 }
 
 // The booking row in use: the booking master's current row.
@@ -374,15 +387,8 @@ void TfrmAssesSelection::actViewRecordExecute() {
     }
     hv::ui::ScreenCursorOverride wait(Qt::WaitCursor);
     // The list was read when the window opened: the interview is read
-    // again as stored, and one another workstation has deleted meanwhile
-    // is told, with the list as it now stands.
-    const QString key = text(row, "UNIQUEKEY");
-    RefreshAndRelocate(&row);
-    if (!hasRows(row) || text(row, "UNIQUEKEY") != key) {
-      hv::ui::setScreenCursor(Qt::ArrowCursor);
-      hv::ui::warningBox(QLatin1String(kInterviewGone));
-      return;
-    }
+    // again as stored.
+    if (!StillStored(row, hv::assessments::kInterviewGone)) return;
     audit(row, "ECSOID", etView, kAssessmentAuditTable, "View Assessment Record");
     OpenRecord();
   } catch (...) {
@@ -447,10 +453,23 @@ void TfrmAssesSelection::actCopyRecordExecute() {
       hv::ui::informationBox(QLatin1String(kNoRecordsToView));
       return;
     }
+    // The interview is copied as stored: read again under its lock (one
+    // another workstation holds or has deleted meanwhile is told, and
+    // nothing is copied), the lock let go once its values are taken.
+    const bool wasEditing = row.pendingEdit();
+    {
+      TViewOnlyHolds refused;
+      if (!EditUnderLock(row, QLatin1String(hv::assessments::kInterviewGone), refused,
+                         [](const std::exception &) { warn("actCopyRecordExecute"); })) {
+        if (refused.holding()) RefreshAndRelocate(&row);
+        return;
+      }
+    }
     QList<QPair<QString, QVariant>> values;
     for (const auto &f : row.fields())
       if (f->fieldName().toUpper() != QLatin1String("UNIQUEKEY") && !f->calculated())
         values.append({f->fieldName(), f->value()});
+    if (!wasEditing) row.cancel();
     row.append();
     for (const auto &v : values) row.fieldByName(v.first).setValue(v.second);
     PostInTransaction(d.dbJAIL, row, [&row] {
@@ -523,6 +542,8 @@ void TfrmAssesSelection::actViewCustodyAssessRecExecute() {
       return;
     }
     hv::ui::ScreenCursorOverride wait(Qt::WaitCursor);
+    // Read again as stored, as the interviews are.
+    if (!StillStored(row, kCustodyGone)) return;
     audit(row, "MNINO", etView, kCustodyTable, "View Initial Custody Assessment Record");
     // The custody window itself puts the row into edit, and only for an
     // officer who may change it.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqldialect.h"
 
@@ -159,7 +160,10 @@ void DiplomaAnswered(DataSet &row) {
 
 bool EseLockedByDiploma(const DataSet &row) { return IsTicked(row, QLatin1String(kDiplomaYes)); }
 
-bool CanEditAssessment(const TdtmKarrow &dm) { return dm.xsAddEditAssessmentAccess == QLatin1String("FA"); }
+QString AssessmentViewOnlyReason(const TdtmKarrow &dm) {
+  return BookingViewOnlyReason(dm, {dm.xsAddEditAssessmentAccess});
+}
+bool CanEditAssessment(const TdtmKarrow &dm) { return AssessmentViewOnlyReason(dm).isEmpty(); }
 bool CanPrintAssessment(const TdtmKarrow &dm) { return dm.xsPrintAssessmentAccess == QLatin1String("FA"); }
 
 void InitializeNewAssessment(DataSet &row, const QString &bookNo, const QString &mniNo) {

@@ -31,6 +31,8 @@ namespace hv::assessments {
 
 // The table and the audit texts of the row.
 inline constexpr char kAssessmentTable[] = "KRASSES";
+// An interview another workstation deleted after it was listed.
+inline constexpr char kInterviewGone[] = "This interview no longer exists: another user has deleted it.";
 
 struct TAnswerOption {
   QString caption;  // "Yes", "No", "Married", ...
@@ -76,7 +78,13 @@ void DiplomaAnswered(hv::db::DataSet &row);
 // The row's diploma/GED answer is "Yes": the ESE question does not apply.
 bool EseLockedByDiploma(const hv::db::DataSet &row);
 
-// The officer's rights over interviews ("FA" grants).
+// Why the signed-in officer may not change the booking's interviews (empty
+// when he may): the record view opened for viewing only, a released
+// booking without the right to edit released bookings, or the booking
+// module's level or the add/edit right of interviews not "FA".
+QString AssessmentViewOnlyReason(const TdtmKarrow &dm);
+// The officer's rights over interviews ("FA" grants); editing also needs
+// the booking's records open to change (AssessmentViewOnlyReason).
 bool CanEditAssessment(const TdtmKarrow &dm);
 bool CanPrintAssessment(const TdtmKarrow &dm);
 

@@ -78,6 +78,16 @@ TfrmKRInmateAssessment::~TfrmKRInmateAssessment() = default;
 
 DataSet &TfrmKRInmateAssessment::row() const { return dtmKarrow->qryAsses; }
 
+bool TfrmKRInmateAssessment::CanEdit() const { return CanEditAssessment(*dtmKarrow) && !viewOnly_.holding(); }
+
+void TfrmKRInmateAssessment::EditUnderItsLock(const char *handler) {
+  if (!CanEdit()) return;
+  if (!EditUnderLock(dtmKarrow->qryAsses, QLatin1String(kInterviewGone), viewOnly_,
+                     [this, handler](const std::exception &e) { warn(e, handler); }) &&
+      viewOnly_.holding())
+    pnlQuestions->setEnabled(false);
+}
+
 void TfrmKRInmateAssessment::warn(const std::exception &e, const char *handler) {
   const QString text = hv::ui::exceptionText(e);
   const QString where = className_ + u'.' + QLatin1String(handler);
@@ -268,7 +278,7 @@ QWidget *TfrmKRInmateAssessment::buildLine(const TQuestionLine &line, QWidget *p
         const char *handler = handlers.value(column.toUpper(), "btnExplainClick");
         connect(b, &QPushButton::clicked, this, [this, column, caption, handler] {
           try {
-            ShowMemoDialog(caption, &row(), column, !CanEditAssessment(*dtmKarrow), this);
+            ShowMemoDialog(caption, &row(), column, !CanEdit(), this);
           } catch (const std::exception &e) {
             warn(e, handler);
           }
@@ -307,6 +317,8 @@ void TfrmKRInmateAssessment::FormCreate() {
   if (CanEditAssessment(dm)) {
     pnlQuestions->setEnabled(true);
     InitializeAssesmentReport();
+  } else {
+    viewOnly_.hold({&row()}, AssessmentViewOnlyReason(dm));
   }
   mnuPrint->setEnabled(CanPrintAssessment(dm));
   mnuPrint->menuAction()->setEnabled(CanPrintAssessment(dm));
@@ -341,6 +353,9 @@ void TfrmKRInmateAssessment::showEvent(QShowEvent *e) {
 void TfrmKRInmateAssessment::FormShow() {
   sbxAssesmentReport->verticalScrollBar()->setValue(0);
   hv::ui::setScreenCursor(Qt::ArrowCursor);
+  // Edited under its lock from the start: a lock another workstation
+  // holds is told here once, and the page only shows the interview.
+  EditUnderItsLock("FormShow");
   // A saved "Yes" to the diploma/GED question: the ESE question does not
   // apply. Shown so, without changing the row.
   if (EseLockedByDiploma(row())) setEseEnabled(false);
@@ -416,7 +431,7 @@ void TfrmKRInmateAssessment::boxKeyUp(TAnswerBox *box, int key) {
 void TfrmKRInmateAssessment::dbedtInterviewedByCloseUp() {
   try {
     DataSet &r = row();
-    if (!CanEditAssessment(*dtmKarrow)) return;
+    if (!CanEdit()) return;
     if (!editingOrInserting(r)) r.edit();
     QString perNo;
     if (!dbedtInterviewedBy->currentText().isEmpty() && dtmMastCfg && dtmMastCfg->tblEmpMast.active() &&
@@ -432,11 +447,13 @@ void TfrmKRInmateAssessment::mnuPrintAsseesRptClick() {
   hv::ui::BusyCursor busy;
   try {
     TdtmKarrow &dm = *dtmKarrow;
-    FinishAssessmentOnClose(row(), CanEditAssessment(dm));
+    FinishAssessmentOnClose(row(), CanEdit());
     WriteAssessmentPrintAudit(dm, row(), QStringLiteral("Print Inmate Assessment Report"));
     hv::report::Report *report = &reports_->rptInmateEval;
     PrintWithSignatureStep(QStringLiteral("13"), row().fieldByName(QStringLiteral("BOOKNO")).asString(), report,
                            [this, report] { report->print(this); });
+    // The officer goes on with the interview under its lock.
+    EditUnderItsLock("mnuPrintAsseesRptClick");
   } catch (const std::exception &e) {
     warn(e, "mnuPrintAsseesRptClick");
   }
@@ -462,7 +479,7 @@ void TfrmKRInmateAssessment::done(int r) {
     // Exit, the close box and Alt+F4 alike: a save that fails keeps the
     // form open with the officer's answers and the row's lock, unless the
     // officer chooses to close without saving.
-    if (!MayCloseInterview(row(), CanEditAssessment(*dtmKarrow),
+    if (!MayCloseInterview(row(), CanEdit(),
                            [this](const std::exception &e) { warn(e, "FormClose"); })) {
       closing_ = false;
       return;

@@ -8,12 +8,18 @@
 // assessmentrecord.h. The Print menu prints the filled-in interview (with
 // the signature step, report key "13") or a blank sheet.
 //
-// Without the add/edit right the page is read-only and closing writes
-// nothing; the ESE rule of a loaded row is shown on the screen only.
+// The interview is edited under its record lock, taken as the window
+// opens. Without the right to change it (the add/edit right, the booking
+// module's level, a booking opened for viewing only or released without
+// the right to edit released bookings) or with its lock refused (told
+// once), the page is read-only, the assessment query is held view-only
+// and closing writes nothing; the ESE rule of a loaded row is shown on
+// the screen only.
 #include <QCheckBox>
 #include <QMap>
 
 #include "assessments/questionnaire.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 #include "platform/ui/dataeditors.h"
 
@@ -96,12 +102,19 @@ class TfrmKRInmateAssessment : public TOrnThemeForm {
   void setEseEnabled(bool on);
   void warn(const std::exception &e, const char *handler);
   hv::db::DataSet &row() const;
+  // The officer may change the interview: his rights, and its lock not
+  // refused.
+  bool CanEdit() const;
+  // Puts the interview into edit under its record lock; a lock refused or
+  // a row deleted meanwhile leaves the page read-only.
+  void EditUnderItsLock(const char *handler);
 
   const hv::assessments::TQuestionnaire &q_;
   QString className_;
   QMap<QString, hv::assessments::TAnswerBox *> boxes_;
   QMap<QString, QWidget *> editors_;
   std::unique_ptr<hv::assessments::TAssessmentReports> reports_;
+  TViewOnlyHolds viewOnly_;  // the assessment query, while the interview may not be changed
   bool shown_ = false, closing_ = false;
 };
 

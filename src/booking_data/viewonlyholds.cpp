@@ -1,7 +1,10 @@
 #include "booking_data/viewonlyholds.h"
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messagebox.h"
 
 QString BookingRecordsViewOnlyReason(const TdtmKarrow &d) {
   if (d.xbViewMode) return QStringLiteral("the booking was opened read-only");
@@ -38,3 +41,39 @@ TLockRefusalHold::TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> wit
 }
 
 TLockRefusalHold::~TLockRefusalHold() { row_.onLockRefused = nullptr; }
+
+bool RowGone(hv::db::DataSet &q, const QString &key) {
+  if (key.isEmpty()) return false;
+  try {
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(q.updatingTable());
+    return ExecuteScalar(q.connection(), sql, {key}).toInt() == 0;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &holds,
+                   const std::function<void(const std::exception &)> &warn) {
+  if (!q.active() || q.isEmpty()) return false;
+  if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) return true;
+  const hv::db::Field *keyField = q.findField(QStringLiteral("UNIQUEKEY"));
+  const QString key = keyField ? keyField->asString() : QString();
+  try {
+    q.edit();
+    return true;
+  } catch (const ENvDBLockError &e) {
+    holds.hold({&q}, LockedViewOnlyReason(e.message()));
+    warn(e);
+  } catch (const std::exception &e) {
+    // The row could not be read again: gone, when another workstation
+    // deleted it (there is nothing left to edit), or whatever failed.
+    if (RowGone(q, key)) {
+      holds.hold({&q}, QStringLiteral("another workstation has deleted it"));
+      hv::ui::warningBox(goneText);
+    } else {
+      holds.hold({&q}, hv::ui::exceptionText(e).trimmed());
+      warn(e);
+    }
+  }
+  return false;
+}

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -59,3 +61,17 @@ class TLockRefusalHold {
   TNvMSQuery &row_;
   bool refused_ = false;
 };
+
+// The row `key` of `q`'s table is no longer stored: another workstation
+// deleted it (false when that cannot be read, or without a key).
+bool RowGone(hv::db::DataSet &q, const QString &key);
+
+// The officer starts editing the current row of an editor window: the row
+// goes into edit, which takes its record lock and reads it again as
+// stored, so the window shows and changes what is stored, and no other
+// workstation edits it meanwhile. A row another workstation holds is told
+// once through `warn` (the lock's message), one it has deleted with
+// `goneText`, and `q` is then held view-only in `holds`: nothing of the
+// window can change it. True when the row is in edit (or was already).
+bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &holds,
+                   const std::function<void(const std::exception &)> &warn);

@@ -23,10 +23,6 @@
 
 namespace {
 
-bool editing(const hv::db::DataSet *ds) {
-  return ds && (ds->state() == hv::db::DataSetState::Edit || ds->state() == hv::db::DataSetState::Insert);
-}
-
 void reportError(const std::exception &e, const char *handler) {
   const QString text = hv::ui::exceptionText(e);
   WriteErrorLog(QStringLiteral("N/A"),
@@ -84,9 +80,26 @@ void TfrmClassificationInterview::closeEvent(QCloseEvent *e) {
   QDialog::closeEvent(e);
 }
 
+void TfrmClassificationInterview::setCanEdit(bool on, const QString &reason) {
+  canEdit_ = on;
+  if (!on && dsDataSource && !viewOnly_.holding()) viewOnly_.hold({dsDataSource}, reason);
+}
+
+void TfrmClassificationInterview::EditUnderItsLock(const char *handler) {
+  if (xbEdit || !canEdit_ || !dsDataSource) return;
+  if (!EditUnderLock(*dsDataSource, QLatin1String(hv::assessments::kInterviewGone), viewOnly_,
+                     [handler](const std::exception &e) { reportError(e, handler); }) &&
+      viewOnly_.holding())
+    setCanEdit(false);
+}
+
 void TfrmClassificationInterview::FormShow() {
   try {
     if (dsEmpLookUpDataSet && dsEmpLookUpDataSet->active()) dsEmpLookUpDataSet->refresh();
+    // Filled in under the row's lock from the start: a lock another
+    // workstation holds (or a row it deleted) is told here once, and the
+    // form then only shows the interview.
+    EditUnderItsLock("FormShow");
     if (xbEdit) {
       lookupColumns_.clear();
       lookupColumns_.push_back(std::make_unique<TNvUserFormLookupDisplay>(QStringLiteral("NAME"), QStringLiteral("NAME"), 40));
@@ -120,18 +133,23 @@ void TfrmClassificationInterview::done(int r) {
 void TfrmClassificationInterview::ClassificationInterviewForm1Click() {
   if (xbEdit) return;
   try {
-    if (editing(dsDataSource)) dsDataSource->post();
+    // What the officer changed is stored first; an untouched interview is
+    // not written.
+    if (dsDataSource) hv::assessments::FinishAssessmentOnClose(*dsDataSource, canEdit_);
     hv::ui::ScreenCursorOverride hourglass;
     if (dsDataSource && dsDataSource->findField(QStringLiteral("BookNo")))
       Signatures().setAttachedToFKey(dsDataSource->fieldByName(QStringLiteral("BookNo")).asString());
-    if (!xscPrintInfo) return;
-    if (dsDataSource && dsDataSource->findField(QStringLiteral("UNIQUEKEY")) && !dsDataSource->isEmpty())
-      xscPrintInfo->SetRptParmValue(dsDataSource->fieldByName(QStringLiteral("UNIQUEKEY")).asString());
-    // The audit row says a report was printed: only when it ran.
-    if (UserDefForms().PrintUserForm(*xscPrintInfo) && xTransLogCall) xTransLogCall();
+    if (xscPrintInfo) {
+      if (dsDataSource && dsDataSource->findField(QStringLiteral("UNIQUEKEY")) && !dsDataSource->isEmpty())
+        xscPrintInfo->SetRptParmValue(dsDataSource->fieldByName(QStringLiteral("UNIQUEKEY")).asString());
+      // The audit row says a report was printed: only when it ran.
+      if (UserDefForms().PrintUserForm(*xscPrintInfo) && xTransLogCall) xTransLogCall();
+    }
   } catch (const std::exception &e) {
     reportError(e, "ClassificationInterviewForm1Click");
   }
+  // The officer goes on with the interview under its lock.
+  EditUnderItsLock("ClassificationInterviewForm1Click");
 }
 
 void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db::DataSet *dataSet,
@@ -148,9 +166,10 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     hv::forms::StreamComponent root = UserDefForms().LoadFormStream(stream, formField)
                                           ? hv::forms::readComponentStream(stream)
                                           : hv::forms::DefaultInterviewForm();
-    // An officer without the add/edit right of interviews only views: the
-    // data controls take no input and closing writes nothing. Outside a
-    // booking (the developer tool) the caller's data set decides.
+    // An officer without the right to change the booking's interviews
+    // only views: the data controls take no input, the data set is held
+    // view-only and closing writes nothing. Outside a booking (the
+    // developer tool) the caller's data set decides.
     const bool canEdit = !dtmKarrow || hv::assessments::CanEditAssessment(*dtmKarrow);
     form->view()->setReadOnly(!canEdit);
     form->xbEdit = editMode;
@@ -162,7 +181,7 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     form->cmpFormDesigner = new hv::forms::TFormDesigner(form->view(), form);
     form->xscPrintInfo = printInfo;
     form->xTransLogCall = std::move(printAudit);
-    form->setCanEdit(canEdit);
+    form->setCanEdit(canEdit, dtmKarrow ? hv::assessments::AssessmentViewOnlyReason(*dtmKarrow) : QString());
     form->setVisible(false);
     form->exec();
   } catch (...) {

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "booking_data/viewonlyholds.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,8 +44,9 @@ class TfrmClassificationInterview : public QDialog {
   // Runs a handler an event of the stored form is bound to.
   void callHandler(const QString &handler);
   // Whether closing may save what the officer entered (else it is
-  // cancelled: a viewer's row is never written).
-  void setCanEdit(bool on) { canEdit_ = on; }
+  // cancelled: a viewer's row is never written). A viewer's row is held
+  // view-only for `reason` while the form is open.
+  void setCanEdit(bool on, const QString &reason = QString());
 
   // Exit and the close box: the row is saved, or cancelled for a viewer;
   // a save that fails keeps the form open with the officer's entries and
@@ -65,8 +68,14 @@ class TfrmClassificationInterview : public QDialog {
   std::vector<std::unique_ptr<TNvUserFormLookupDisplay>> lookupColumns_;
   std::unique_ptr<TNvUserFormLookup> empLookup_;
   bool shown_ = false;
+  // Puts the interview into edit under its record lock (outside design
+  // mode, for an officer who may change it); a lock refused or a row
+  // deleted meanwhile is told once and the form then only shows it.
+  void EditUnderItsLock(const char *handler);
+
   bool canEdit_ = true;
   bool closing_ = false;
+  TViewOnlyHolds viewOnly_;  // the row, while the officer may not change it
 };
 
 // Opens the interview over a stored form (its FORM_DFM field) and the data

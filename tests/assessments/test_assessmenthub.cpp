@@ -21,6 +21,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "support/failingwrites.h"
+#include "support/foreignlock.h"
 #include "support/testprogram.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -69,6 +70,28 @@ class TestAssessmentHub : public QObject {
   int locks(const QString &key) {
     return s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
                     {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}});
+  }
+  // The window, with every right, over the interviews (or the custody
+  // classifications) of a booking that has some; their rows and table.
+  std::unique_ptr<TfrmAssesSelection> openOnARecord(bool custody) {
+    if (custody)
+      useBookingWithCustody();
+    else
+      useBookingWithInterviews();
+    grant(true);
+    return openHub(custody);
+  }
+  hv::db::DataSet &listedRows(bool custody) {
+    return custody ? static_cast<hv::db::DataSet &>(dm().qryKRCUSTODYASSESS) : dm().qryAsses;
+  }
+  static QString tableOf(bool custody) { return custody ? QStringLiteral("KRCUSTODYASSESS") : QStringLiteral("KRASSES"); }
+  // Another workstation deletes the row of `table` with `key`.
+  void deleteElsewhere(const QString &table, const QString &key) {
+    hv::db::Connection other;
+    other.setConnectionString(s->suite().connectionString(QStringLiteral("JAIL")));
+    hv::test::ownSql([&] {
+      return other.execute(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :K").arg(table), {{"K", key}});
+    });
   }
   // Closes the next window that comes up (the opened record).
   void closeNextWindow(QWidget *except) {
@@ -293,45 +316,140 @@ class TestAssessmentHub : public QObject {
     QCOMPARE(locks(key), 0);
   }
 
-  // Another workstation deletes the interview while the list shows it:
-  // View reads it again, says it is gone and shows the list as it now
-  // stands; no interview opens and no view row is written.
-  void viewOfAnInterviewDeletedElsewhere() {
-    useBookingWithInterviews();
-    grant(true);
-    auto w = openHub(false);
-    TNvMSQuery &row = dm().qryAsses;
+
+  // Another workstation deletes the interview, or the custody
+  // classification, while the list shows it: View reads it again, says it
+  // is gone and shows the list as it now stands; no record window opens
+  // and no view row is written.
+  void viewOfARecordDeletedElsewhere_data() {
+    QTest::addColumn<bool>("custody");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("interview") << false << "This interview no longer exists: another user has deleted it.";
+    QTest::newRow("custody classification")
+        << true << "This custody classification no longer exists: another user has deleted it.";
+  }
+  void viewOfARecordDeletedElsewhere() {
+    QFETCH(bool, custody);
+    QFETCH(QString, told);
+    auto w = openOnARecord(custody);
+    hv::db::DataSet &row = listedRows(custody);
     const int listed = row.recordCount();
     QVERIFY(listed > 0);
     const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    {
-      hv::db::Connection other;
-      other.setConnectionString(s->suite().connectionString(QStringLiteral("JAIL")));
-      hv::test::ownSql([&] {
-        return other.execute(QStringLiteral("DELETE FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}});
-      });
-    }
-    // An interview window that opens all the same is closed again.
+    deleteElsewhere(tableOf(custody), key);
+    // A record window that opens all the same is closed again.
     bool opened = false;
     QTimer watch;
     watch.setInterval(10);
-    connect(&watch, &QTimer::timeout, this, [&opened, hub = w.get()] {
+    connect(&watch, &QTimer::timeout, this, [&opened, &row, hub = w.get()] {
       QWidget *m = QApplication::activeModalWidget();
       if (!m || m == hub) return;
       opened = true;
-      dtmKarrow->qryAsses.cancel();
+      if (row.pendingEdit()) row.cancel();
       m->close();
     });
     watch.start();
     ScopedMessageResponder answers({hv::ui::mrOk});
+    hv::ui::Action::updateAll();
     QTest::mouseClick(w->btnView, Qt::LeftButton);
     watch.stop();
     QVERIFY(!opened);
-    QCOMPARE(answers.texts(), QStringList{QStringLiteral("This interview no longer exists: another user has deleted it.")});
+    QCOMPARE(answers.texts(), QStringList{told});
     QCOMPARE(row.recordCount(), listed - 1);
     QVERIFY(!row.locate(QStringLiteral("UNIQUEKEY"), key));
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("View Assessment Record")), 0);
+    QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("View Initial Custody Assessment Record")), 0);
   }
+
+  // Delete of an interview, or a custody classification, another
+  // workstation holds (its officer may be changing it there) is refused
+  // after the question, with the lock's message: the row and the list
+  // stay, no delete row is written and the lock stays the other's.
+  void deleteOfARecordHeldElsewhere_data() {
+    QTest::addColumn<bool>("custody");
+    QTest::newRow("interview") << false;
+    QTest::newRow("custody classification") << true;
+  }
+  void deleteOfARecordHeldElsewhere() {
+    QFETCH(bool, custody);
+    auto w = openOnARecord(custody);
+    hv::db::DataSet &row = listedRows(custody);
+    const int listed = row.recordCount();
+    const QString table = tableOf(custody);
+    const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    hv::test::plantForeignRecordLock(s->jail(), table, key);
+    auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->jail(), table, key); });
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrOk});
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    const QStringList told = answers.texts();
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.first(), QStringLiteral("Are you sure you want to delete the selected record?"));
+    QVERIFY2(told.last().contains(QLatin1String("WS-FRONTDESK")), qPrintable(told.last()));
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :K").arg(table), {{"K", key}}), 1);
+    QCOMPARE(row.recordCount(), listed);
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Delete Assessment Record")), 0);
+    QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("Delete Custody Assessment Record")), 0);
+  }
+
+  // Copy Record copies the interview as stored, read again under its
+  // lock: one another workstation changed after the list was read is
+  // copied with the stored values; one it has deleted is told ("no longer
+  // exists"), the list shows it gone, and nothing is copied; one it holds
+  // is told by its lock, once, and nothing is copied.
+  void copyTakesTheInterviewAsStored_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("changed elsewhere") << "changed";
+    QTest::newRow("deleted elsewhere") << "deleted";
+    QTest::newRow("held elsewhere") << "held";
+  }
+  void copyTakesTheInterviewAsStored() {
+    QFETCH(QString, meanwhile);
+    useBookingWithInterviews();
+    grant(true);
+    auto w = openHub(false);
+    TNvMSQuery &row = dm().qryAsses;
+    QVERIFY(!row.isEmpty());
+    const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const int listed = row.recordCount(), before = interviews();
+    if (meanwhile == QLatin1String("changed")) {
+      hv::db::Connection other;
+      other.setConnectionString(s->suite().connectionString(QStringLiteral("JAIL")));
+      hv::test::ownSql([&] {
+        return other.execute(QStringLiteral("UPDATE KRASSES SET AGENCY = 'CHANGED ELSEWHERE' WHERE UNIQUEKEY = :K"),
+                             {{"K", key}});
+      });
+    }
+    if (meanwhile == QLatin1String("deleted")) deleteElsewhere(QStringLiteral("KRASSES"), key);
+    if (meanwhile == QLatin1String("held")) hv::test::plantForeignRecordLock(s->jail(), QStringLiteral("KRASSES"), key);
+    auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("KRASSES"), key); });
+    ScopedMessageResponder answers({hv::ui::mrOk});
+    QTest::mouseClick(w->btnCopy, Qt::LeftButton);
+    const int copies = s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Copy Assessment Record"));
+    QCOMPARE(locks(key), meanwhile == QLatin1String("held") ? 1 : 0);
+    QVERIFY(!row.pendingEdit());
+    if (meanwhile == QLatin1String("changed")) {
+      QCOMPARE(answers.texts(), QStringList());
+      QCOMPARE(interviews(), before + 1);
+      QCOMPARE(copies, 1);
+      QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE BOOKNO = :B AND AGENCY = 'CHANGED ELSEWHERE'"),
+                        {{"B", bookNo}}),
+               2);
+      return;
+    }
+    QCOMPARE(copies, 0);
+    if (meanwhile == QLatin1String("deleted")) {
+      QCOMPARE(answers.texts(), QStringList{QStringLiteral("This interview no longer exists: another user has deleted it.")});
+      QCOMPARE(interviews(), before - 1);
+      QCOMPARE(row.recordCount(), listed - 1);
+      QVERIFY(!row.locate(QStringLiteral("UNIQUEKEY"), key));
+      return;
+    }
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY2(answers.texts().first().contains(QLatin1String("WS-FRONTDESK")), qPrintable(answers.texts().first()));
+    QCOMPARE(interviews(), before);
+  }
+
 
   void custodyModeShowsItsCommands() {
     useBookingWithCustody();

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include "assessments/assessmentreports.h"
@@ -102,6 +103,36 @@ class TestAssessmentReports : public QObject {
     hv::report::Report &r = blank ? f->Reports().rptAssessBlank : f->Reports().rptInmateEval;
     writesPdf(r, catcher.screenshot);
     f->close();
+  }
+
+  // Printing stores what the officer typed (the interview is posted
+  // first), and the officer goes on with the interview under its lock: the
+  // row is in edit again, locked by this workstation, until the window
+  // closes.
+  void printingKeepsTheInterviewLocked() {
+    const QString key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto locks = [&] {
+      return s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                      {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}});
+    };
+    TfrmKRInmateAssessment f;
+    f.show();
+    QApplication::processEvents();
+    QCOMPARE(locks(), 1);
+    auto *agency = qobject_cast<QLineEdit *>(f.Editor(QStringLiteral("AGENCY")));
+    QVERIFY(agency);
+    agency->selectAll();
+    QTest::keyClicks(agency, QStringLiteral("PRINTED AGENCY"));
+    PreviewCatcher catcher;
+    f.mnuPrintAsseesRpt->trigger();
+    QCOMPARE(int(catcher.docs.size()), 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT AGENCY FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}}).toString(),
+             QStringLiteral("PRINTED AGENCY"));
+    QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);
+    QCOMPARE(locks(), 1);
+    f.close();
+    QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(locks(), 0);
   }
 
   // A stored "Yes" to the diploma question prints the ESE answers empty, as

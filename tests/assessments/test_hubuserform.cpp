@@ -178,6 +178,49 @@ class TestHubUserForm : public QObject {
       for (bool discard : {false, true})
         QTest::addRow("%s, %s", way, discard ? "close without saving" : "stay") << QString::fromLatin1(way) << discard;
   }
+  // Print stores what the officer typed first, and the officer goes on
+  // with the interview under its lock: the row is in edit again, locked by
+  // this workstation, until the form closes. (The form's report file is
+  // not installed here: its error is the print's only message.)
+  void printKeepsTheSiteFormLocked() {
+    rights(true);
+    const QString key = addInterview(QStringLiteral("Smith"));
+    chooseForm(kDemoForm);
+    auto w = openHub();
+    QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
+    auto locks = [&] {
+      return s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
+                      {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}});
+    };
+    bool shown = false, editingAfter = false;
+    int locksAfter = -1;
+    QString storedAfter;
+    hv::test::whenModal([&](QWidget *win) {
+      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
+      QVERIFY(form);
+      shown = true;
+      QApplication::processEvents();
+      auto *name = form->findChild<hv::ui::DBEdit *>(QStringLiteral("edtNokName"));
+      QAction *print = form->findChild<QAction *>(QStringLiteral("ClassificationInterviewForm1"));
+      QVERIFY(name && print);
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClicks(name, QStringLiteral("Brown"));
+      ScopedMessageResponder reportMissing;
+      print->trigger();
+      storedAfter = nokName(key);
+      editingAfter = dm().qryAsses.state() == hv::db::DataSetState::Edit;
+      locksAfter = locks();
+      form->findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+    }, w.get());
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    QVERIFY(shown);
+    QCOMPARE(storedAfter, QStringLiteral("Brown"));
+    QVERIFY(editingAfter);
+    QCOMPARE(locksAfter, 1);
+    QCOMPARE(locks(), 0);
+  }
+
   void failedSaveOnClosingKeepsTheSiteForm() {
     QFETCH(QString, way);
     QFETCH(bool, discard);

@@ -14,8 +14,9 @@
 //
 // Beside the table, the faults found in single editors, each through the
 // real window: a charge row clicked in a case the officer may not change,
-// the property window's "Release All Items" box, and an incident opened
-// from a record view that only shows the booking.
+// the property window's "Release All Items" box, an incident opened from a
+// record view that only shows the booking, and the classification
+// interviews of such a booking or held by another workstation.
 #include <QTest>
 
 #include <algorithm>
@@ -33,13 +34,17 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
+#include "assessmenthub/fmAssesSelection.h"
+#include "assessments/fmKRInmateAssessment.h"
 #include "booking_data/dmKarrow.h"
+#include "record_actions/classification/assessmenthub.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action.h"
@@ -80,7 +85,7 @@ enum class Lack { Limited, NoRight, ViewMode, Released, Locked };
 struct Editor {
   QString name;
   int tab;
-  std::function<hv::ui::Action *(TfrmKRInmRecView &)> view;
+  std::function<QAction *(TfrmKRInmRecView &)> view;
   std::function<DataSet &()> rows;
   QString table;                                // the row's table (its lock)
   std::function<void(TdtmKarrow &)> revoke;     // takes the editor's own right away
@@ -91,6 +96,15 @@ struct Editor {
   // The key of the row it shows, where `rows` is the outer window's (the
   // booking's number bound to :b).
   QString keySql = {};
+  // The first steps of `path` answer a choice dialog: the window they
+  // lead to opens once the dialog has closed.
+  int choices = 0;
+  // Whether the officer can open it at all, where the record view's
+  // command is enabled whatever he may see (empty: he can).
+  std::function<bool(TdtmKarrow &)> mayOpen = {};
+  // Takes the editor's own right away where it is stored, before the
+  // officer signs in (a right the editor reads again when it opens).
+  std::function<void()> revokeStored = {};
 };
 
 // A step that clicks a side button of the event window.
@@ -111,6 +125,24 @@ std::function<void(QWidget *)> listButton() {
     QVERIFY2(list, w->metaObject()->className());
     QVERIFY(list->btnEdit->isEnabled());
     QTest::mouseClick(list->btnEdit, Qt::LeftButton);
+  };
+}
+
+// A step that opens the current record of the Records Selection window
+// (an interview, or a custody classification) through its View Record.
+void selectionView(QWidget *w) {
+  auto *selection = qobject_cast<TfrmAssesSelection *>(w);
+  QVERIFY2(selection, w->metaObject()->className());
+  hv::ui::Action::updateAll();
+  QVERIFY(selection->btnView->isEnabled());
+  QTest::mouseClick(selection->btnView, Qt::LeftButton);
+}
+// A step that answers a choice dialog with the button of `caption`.
+std::function<void(QWidget *)> choose(const QString &caption) {
+  return [caption](QWidget *w) {
+    QAbstractButton *b = hv::test::findButton(w, caption);
+    QVERIFY2(b, qPrintable(caption));
+    QTest::mouseClick(b, Qt::LeftButton);
   };
 }
 
@@ -220,6 +252,42 @@ class TestReadOnlyEditors : public QObject {
             QStringLiteral("SELECT MIN(UNIQUEKEY) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table))};
   }
   static void incidentLevel(TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }
+  // The booking's interviews, classifications and suicide test runs, as
+  // the record view's commands open them.
+  DataSet &bookingRows(DataSet &q, const char *param) {
+    SetParamsAndOpen(&q, QLatin1String(param), dm().xsKRNO);
+    return q;
+  }
+  // Takes the rights to change and to delete custody classifications from
+  // the demo officer where they are stored: the record view reads them
+  // again when the classifications open.
+  void revokeCustodyRight() {
+    const hv::test::TestOwnSql ownSql;
+    hv::db::Connection c;
+    c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
+    c.execute(QStringLiteral("DELETE FROM AccessV4 WHERE PerNo = '9001' AND Suite = 'JAIL' AND Module = 'JAILCLASSI' AND "
+                             "Section IN ('AddEditCustRecs', 'DeleteCustRecs')"));
+  }
+  // An interview of the booking in the housing or the PREA questionnaire,
+  // or its Records Selection itself.
+  Editor interview(const char *name, hv::ui::Action *TfrmKRInmRecView::*command, bool itsWindow) {
+    Editor e{QLatin1String(name), TfrmKRInmRecView::tiClassification,
+             [command](TfrmKRInmRecView &v) { return v.*command; },
+             [this]() -> DataSet & { return bookingRows(dm().qryAsses, "BookNo"); }, QStringLiteral("KRASSES"),
+             [](TdtmKarrow &d) { d.xsAddEditAssessmentAccess = QStringLiteral("XX"); }};
+    if (itsWindow) e.path = {selectionView};
+    return e;
+  }
+  Editor custody(const char *name, bool itsWindow) {
+    Editor e{QLatin1String(name), TfrmKRInmRecView::tiClassification,
+             [](TfrmKRInmRecView &v) { return v.actCustodyAssessment; },
+             [this]() -> DataSet & { return bookingRows(dm().qryKRCUSTODYASSESS, "BookNo"); },
+             QStringLiteral("KRCUSTODYASSESS"), [](TdtmKarrow &) {}};
+    e.revokeStored = [this] { revokeCustodyRight(); };
+    if (itsWindow) e.path = {selectionView};
+    e.mayOpen = [](TdtmKarrow &d) { return d.xsViewCustodyAssess == QLatin1String("FA"); };
+    return e;
+  }
 
   // Why the officer cannot reach the editor of the row at all (a step
   // found its button disabled); the row is then skipped with it.
@@ -370,6 +438,25 @@ class TestReadOnlyEditors : public QObject {
                        }
                        clickButtonOf(propertyWindow, f->actReleaseToRelative);
                      }),
+        // The classification interviews (Options, Questionnaires) and the
+        // custody classifications, their Records Selection and a record.
+        interview("interview records", &TfrmKRInmRecView::actAssessment, false),
+        interview("housing interview", &TfrmKRInmRecView::actAssessment, true),
+        interview("PREA interview", &TfrmKRInmRecView::actDefaultClassificationInterviewPREA, true),
+        // The site's own interview form (Classification Interview(s)).
+        {QStringLiteral("site interview form"), TfrmKRInmRecView::tiClassification,
+         [](TfrmKRInmRecView &v) { return v.ClassificationInterviews1->actions().value(0); },
+         [this]() -> DataSet & { return bookingRows(dm().qryAsses, "BookNo"); }, QStringLiteral("KRASSES"),
+         [](TdtmKarrow &d) { d.xsAddEditAssessmentAccess = QStringLiteral("XX"); }, {selectionView}, {}, 0,
+         [](TdtmKarrow &d) { return d.xsViewAssessmentAccess == QLatin1String("FA"); }},
+        custody("custody records", false),
+        custody("custody classification", true),
+        // The suicide test's earlier runs (Options, Questionnaires).
+        {QStringLiteral("suicide test"), TfrmKRInmRecView::tiClassification,
+         [](TfrmKRInmRecView &v) { return v.actSuicideTest; },
+         [this]() -> DataSet & { return bookingRows(dm().qrySuiSummary, "BookNo"); }, QStringLiteral("KRSUISUM"),
+         [](TdtmKarrow &d) { d.xsSuicideTestAccess = QStringLiteral("XX"); },
+         {choose(QStringLiteral("View Previous Test Results"))}, {}, 1},
     };
   }
 
@@ -482,6 +569,11 @@ class TestReadOnlyEditors : public QObject {
       copyRow(QStringLiteral("KREVENT"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel}, {"UNIQUEKEY", key("RELEVNT")}});
     giveEventsTheirLists(rel);
+    for (const char *table : {"KRASSES", "KRCUSTODYASSESS", "KRSUISUM"})
+      if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table)), {{"b", rel}})
+              .toInt() == 0)
+        copyRow(QLatin1String(table), QStringLiteral("BOOKNO = '%1'").arg(b),
+                {{"BOOKNO", rel}, {"UNIQUEKEY", key(table)}});
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE BOOKNO = :b"), {{"b", rel}}).toInt() == 0)
       copyRow(QStringLiteral("KRINCIDE"), QStringLiteral("BOOKNO = '%1'").arg(b),
               {{"BOOKNO", rel},
@@ -494,6 +586,7 @@ class TestReadOnlyEditors : public QObject {
   void openView(Lack lack, const Editor &e) {
     const QString login = lack == Lack::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
     const Mode mode = lack == Lack::ViewMode ? Mode::ViewOnly : lack == Lack::Released ? Mode::Released : Mode::Current;
+    if (lack == Lack::NoRight && e.revokeStored) e.revokeStored();
     ScopedMessageResponder opening;
     view = s->open(login, mode, mode == Mode::Released ? releasedBook : demoBook);
     QVERIFY(view);
@@ -504,14 +597,19 @@ class TestReadOnlyEditors : public QObject {
   }
 
   // Clicks the visible button of `action` in the record view.
-  void clickViewButton(hv::ui::Action *action) {
+  void clickViewButton(QAction *action) {
     hv::ui::Action::updateAll();
     for (auto *b : view->findChildren<hv::ui::ActionButton *>())
       if (b->action() == action && b->isVisible()) {
         QTest::mouseClick(b, Qt::LeftButton);
         return;
       }
-    action->execute();  // no button of its own (the incidents' grid is acted on)
+    // No button of its own (the incidents' grid is acted on, a menu item
+    // chosen).
+    if (auto *a = qobject_cast<hv::ui::Action *>(action))
+      a->execute();
+    else
+      action->trigger();
   }
 
   // Goes at every control of `w`, page by page.
@@ -630,6 +728,7 @@ class TestReadOnlyEditors : public QObject {
   void init() {
     s = std::make_unique<RecordViewSuite>();
     RegisterRecordDetailFrames();
+    TfrmAssesSelection::Install();  // the classification interviews and custody records
     demoBook = s->demoBooking();
     releasedBook = s->releasedBooking();
     QVERIFY(!demoBook.isEmpty());
@@ -650,6 +749,7 @@ class TestReadOnlyEditors : public QObject {
     QApplication::processEvents();
     for (int k : {dfkCase, dfkProperty, dfkEvent, dfkMedicalScreening, dfkAllVictims}) RegisterDetailFrame(k, nullptr);
     RegisterViewIncidentFromEvent(nullptr);
+    RegisterShowAssessmentSelection({});
     s.reset();
   }
 
@@ -691,9 +791,9 @@ class TestReadOnlyEditors : public QObject {
     auto release = qScopeGuard([&] {
       if (l == Lack::Locked) hv::test::dropForeignRecordLock(s->karrow().jail(), e.table, key);
     });
-    hv::ui::Action *open = e.view(*view);
+    QAction *open = e.view(*view);
     hv::ui::Action::updateAll();
-    if (!open->isEnabled()) QSKIP("the officer cannot open this editor at all");
+    if (!open->isEnabled() || (e.mayOpen && !e.mayOpen(dm()))) QSKIP("the officer cannot open this editor at all");
     const auto before = snapshot();
     const QString lockedBefore = l == Lack::Locked ? lockedRow(e.table, key) : QString();
     ScopedMessageResponder boxes;
@@ -722,10 +822,11 @@ class TestReadOnlyEditors : public QObject {
       // Only a window the step opens is the next (not one that comes
       // after this window is left).
       auto stepDone = std::make_shared<bool>(false);
+      const bool choice = step < e.choices;
       hv::test::whenModal(
-          [&walk, step, stepDone, rowAlive](QWidget *next) {
+          [&walk, step, stepDone, rowAlive, choice](QWidget *next) {
             if (!*rowAlive) return;
-            if (*stepDone) {
+            if (*stepDone && !choice) {
               qWarning("after the step: %s", next->metaObject()->className());
               sendAway(next);
               return;
@@ -1051,6 +1152,154 @@ class TestReadOnlyEditors : public QObject {
     QVERIFY2(told == 1, qPrintable(boxes.texts().join(QStringLiteral(" | "))));
     QVERIFY(!editOffered);
     QCOMPARE(lockedRow(e.table, key), stored);
+  }
+
+  // The interview in the housing questionnaire (0), the PREA one (1) or
+  // the site's own form (2), as the record view opens it.
+  Editor interviewOf(int form) {
+    if (form == 2)
+      for (const Editor &e : editors())
+        if (e.name == QLatin1String("site interview form")) return e;
+    return interview("interview", form == 1 ? &TfrmKRInmRecView::actDefaultClassificationInterviewPREA
+                                            : &TfrmKRInmRecView::actAssessment,
+                     true);
+  }
+  // Opens the current interview through the record view's command and the
+  // Records Selection's View Record, runs `act` on its window, and leaves
+  // both by Exit (the close box) and Close; false when no interview window
+  // opened.
+  bool withInterview(const Editor &e, const std::function<void(QDialog &)> &act) {
+    bool opened = false;
+    hv::test::whenModal([&](QWidget *selection) {
+      hv::test::whenModal(
+          [&](QWidget *w) {
+            QVERIFY2(!qobject_cast<TfrmAssesSelection *>(w), w->metaObject()->className());
+            opened = true;
+            QApplication::processEvents();
+            act(*static_cast<QDialog *>(w));
+            w->close();
+            if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+          },
+          selection);
+      selectionView(selection);
+      QTest::mouseClick(static_cast<TfrmAssesSelection *>(selection)->btnClose, Qt::LeftButton);
+      if (selection->isVisible()) static_cast<QDialog *>(selection)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(e.view(*view));
+    return opened;
+  }
+
+  // View mode binds the booking's interviews too: the housing and the
+  // PREA questionnaire opened from a record view that only shows the
+  // booking show the interview only, its query held view-only, whatever
+  // the officer's interview rights; so does an officer whose booking level
+  // is not full access. (A released booking without the right to edit
+  // released bookings does not open its interviews at all.)
+  void interviewOfABookingOnlyShownIsOnlyShown_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::addColumn<bool>("viewMode");
+    QTest::newRow("view mode, housing") << false << true;
+    QTest::newRow("view mode, PREA") << true << true;
+    QTest::newRow("booking level LA, housing") << false << false;
+  }
+  void interviewOfABookingOnlyShownIsOnlyShown() {
+    QFETCH(bool, prea);
+    QFETCH(bool, viewMode);
+    const Editor e = interviewOf(prea ? 1 : 0);
+    openView(viewMode ? Lack::ViewMode : Lack::Locked, e);
+    if (QTest::currentTestFailed()) return;
+    if (!viewMode) dm().xsKRAccessLevel = QStringLiteral("LA");  // the interview rights stay full
+    const QString key = e.rows().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString before = lockedRow(QStringLiteral("KRASSES"), key);
+    bool pageEnabled = true, viewOnly = false, refused = false;
+    ScopedMessageResponder boxes;
+    QVERIFY(withInterview(e, [&](QDialog &w) {
+      auto &f = static_cast<TfrmKRInmateAssessment &>(w);
+      pageEnabled = f.pnlQuestions->isEnabled();
+      viewOnly = dm().qryAsses.viewOnly();
+      try {
+        dm().qryAsses.edit();
+      } catch (const hv::db::DbError &ex) {
+        refused = ex.message().contains(QLatin1String("viewing only"));
+      }
+      QTest::keyClicks(f.Editor(QStringLiteral("AGENCY")), QStringLiteral("TYPED"));
+    }));
+    QVERIFY(!pageEnabled);
+    QVERIFY(viewOnly);
+    QVERIFY(refused);
+    QCOMPARE(lockedRow(QStringLiteral("KRASSES"), key), before);
+    QCOMPARE(boxes.texts(), QStringList());
+  }
+
+  // The interview is edited under its record lock from the moment it
+  // opens. One that another workstation holds is told once as the window
+  // opens; the form then only shows it: typing, ticking and scrolling
+  // through it raise no further message and change nothing. A free one is
+  // in edit (locked) while open, and let go when the window closes.
+  void interviewHeldElsewhereIsToldOnce_data() {
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<int>("form");
+    QTest::newRow("held elsewhere, housing") << true << 0;
+    QTest::newRow("held elsewhere, PREA") << true << 1;
+    QTest::newRow("held elsewhere, site's form") << true << 2;
+    QTest::newRow("free, housing") << false << 0;
+    QTest::newRow("free, site's form") << false << 2;
+  }
+  void interviewHeldElsewhereIsToldOnce() {
+    QFETCH(bool, held);
+    QFETCH(int, form);
+    const Editor e = interviewOf(form);
+    openView(Lack::Locked, e);
+    if (QTest::currentTestFailed()) return;
+    const QString key = e.rows().fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    if (held) hv::test::plantForeignRecordLock(s->karrow().jail(), QStringLiteral("KRASSES"), key);
+    auto release = qScopeGuard([&] {
+      if (held) hv::test::dropForeignRecordLock(s->karrow().jail(), QStringLiteral("KRASSES"), key);
+    });
+    const QString before = lockedRow(QStringLiteral("KRASSES"), key);
+    bool pageEnabled = !held, editing = held, viewOnly = !held, typedTaken = held;
+    QStringList toldAtOpen, toldAfter;
+    ScopedMessageResponder boxes;
+    QVERIFY(withInterview(e, [&](QDialog &w) {
+      toldAtOpen = boxes.texts();
+      boxes.clear();
+      auto *f = qobject_cast<TfrmKRInmateAssessment *>(&w);
+      pageEnabled = f ? f->pnlQuestions->isEnabled() : !held;  // the site's form has no page of its own
+      editing = dm().qryAsses.state() == hv::db::DataSetState::Edit;
+      viewOnly = dm().qryAsses.viewOnly();
+      if (!held) return;
+      // The officer goes at it as at an editable interview.
+      QWidget *field = f ? f->Editor(QStringLiteral("AGENCY")) : w.findChild<QLineEdit *>();
+      QVERIFY(field);
+      field->setFocus();
+      QTest::keyClicks(field, QStringLiteral("TYPED"));
+      auto *line = qobject_cast<QLineEdit *>(field);
+      typedTaken = line && line->text().contains(QLatin1String("TYPED"));
+      QCheckBox *box = f ? f->AnswerBox(QStringLiteral("M_MARRIED")) : w.findChild<QCheckBox *>();
+      QVERIFY(box);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+      QTest::keyClick(box, Qt::Key_Space);
+      if (f) QTest::keyClick(f->sbxAssesmentReport->viewport(), Qt::Key_PageDown);
+      QApplication::processEvents();
+      toldAfter = boxes.texts();
+    }));
+    QCOMPARE(lockedRow(QStringLiteral("KRASSES"), key), before);
+    if (held) {
+      QCOMPARE(toldAtOpen.size(), 1);
+      QVERIFY2(toldAtOpen.first().contains(QLatin1String("WS-FRONTDESK")), qPrintable(toldAtOpen.first()));
+      QCOMPARE(toldAfter, QStringList());
+      QVERIFY(!pageEnabled);
+      QVERIFY(!editing);
+      QVERIFY(viewOnly);
+      QVERIFY(!typedTaken);
+      return;
+    }
+    QCOMPARE(toldAtOpen, QStringList());
+    QVERIFY(pageEnabled);
+    QVERIFY(editing);
+    QVERIFY(!viewOnly);
+    QVERIFY(dm().qryAsses.state() != hv::db::DataSetState::Edit);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
   }
 
  private:

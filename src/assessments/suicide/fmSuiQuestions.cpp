@@ -17,6 +17,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/db/translog.h"
 #include "foundation/dialogs/choicedialogs.h"
@@ -518,6 +519,33 @@ void TfrmSuiQuestions::StampRunFinished(const QString &key, bool reload) {
   history().locate(QStringLiteral("UNIQUEKEY"), key);
 }
 
+bool TfrmSuiQuestions::StampOlderRunFinished() {
+  const QString key = text(history(), "UNIQUEKEY");
+  hv::db::Connection *c = history().connection();
+  // Stamped under the run's lock only: a run another workstation holds
+  // (its officer may be finishing it there) is told and left as stored.
+  try {
+    LockRowByKey(c, QStringLiteral("KRSUISUM"), key);
+  } catch (const ENvDBLockError &) {
+    hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
+    return true;
+  }
+  bool stamped = true;
+  try {
+    StampRunFinished(key);
+  } catch (...) {
+    setScreenCursor(Qt::ArrowCursor);
+    hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
+    stamped = false;
+  }
+  try {
+    UnlockRowByKey(c, QStringLiteral("KRSUISUM"), key);
+  } catch (...) {
+    hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
+  }
+  return stamped;
+}
+
 bool TfrmSuiQuestions::OlderRunOpen() const {
   const DataSet &h = history();
   return FNewSuicidalTest && !Running() && h.active() && !h.isEmpty() && h.state() == DataSetState::Browse &&
@@ -581,17 +609,7 @@ bool TfrmSuiQuestions::LeaveWindow() {
                                     "anyway?"),
                      MsgKind::Warning, mbYesNo) != mrYes)
         return false;
-      if (older) {
-        try {
-          StampRunFinished(text(history(), "UNIQUEKEY"));
-        } catch (...) {
-          setScreenCursor(Qt::ArrowCursor);
-          hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
-          return false;
-        }
-      } else if (!FinishSuicidalTest()) {
-        return false;
-      }
+      if (older ? !StampOlderRunFinished() : !FinishSuicidalTest()) return false;
     }
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("FormClose"));

@@ -95,6 +95,10 @@ class TfrmSuiQuestions : public TOrnThemeForm {
   // An older unfinished run is the history's current row of a window that
   // may run tests, with no run of its own under way.
   bool OlderRunOpen() const;
+  // Stamps that older run finished now, under its lock; one another
+  // workstation holds is told and left as stored (true: the window may
+  // close), a stamp that fails is told (false).
+  bool StampOlderRunFinished();
   void ShowQuestion();
   void ShowAnswer();
   void AnswerClicked(int id);

@@ -10,7 +10,6 @@
 #include "platform/db/dataset.h"
 
 class TNvMSQuery;
-class TViewOnlyHolds;
 
 namespace events_detail {
 
@@ -51,16 +50,6 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
 // The right to edit a warning: the classification level "FA" (trimmed),
 // the booking neither released nor opened read-only.
 bool TicketEditingRight();
-// The officer starts editing the current row of an event list's editor
-// (a disciplinary report, a warning): the row goes into edit, which takes
-// its record lock and reads it again as stored, so the window shows and
-// changes what is stored, and no other workstation edits it meanwhile.
-// A row another workstation holds is told once through `warn` (the lock's
-// message), one it has deleted with `goneText`, and `q` is then held
-// view-only in `holds`: nothing of the window can change it. True when the
-// row is in edit (or was already).
-bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
-                   const std::function<void(const std::exception &)> &warn);
 // After the editor of the list's row `key`: false when another
 // workstation has deleted the row meanwhile (the editor told so); the
 // list is then read again, so that it no longer shows it.

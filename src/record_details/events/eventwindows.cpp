@@ -49,49 +49,12 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
   }
 }
 
-// The row `key` of `q` is no longer stored: another workstation deleted
-// it (false when that cannot be read).
-bool RowGone(TNvMSQuery &q, const QString &key) {
-  if (key.isEmpty()) return false;
-  try {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(q.updatingTable());
-    return ExecuteScalar(q.connection(), sql, {key}).toInt() == 0;
-  } catch (const std::exception &) {
-    return false;
-  }
-}
-
 bool StillListedAfterEditor(TNvMSQuery &q, const QString &key) {
   if (!RowGone(q, key)) return true;
   try {
     CancelPending(q);
     q.refresh();
   } catch (...) {
-  }
-  return false;
-}
-
-bool EditUnderLock(TNvMSQuery &q, const QString &goneText, TViewOnlyHolds &holds,
-                   const std::function<void(const std::exception &)> &warn) {
-  if (!q.active() || q.isEmpty()) return false;
-  if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) return true;
-  const QString key = FieldText(q, "UNIQUEKEY");
-  try {
-    q.edit();
-    return true;
-  } catch (const ENvDBLockError &e) {
-    holds.hold({&q}, LockedViewOnlyReason(e.message()));
-    warn(e);
-  } catch (const std::exception &e) {
-    // The row could not be read again: gone, when another workstation
-    // deleted it (there is nothing left to edit), or whatever failed.
-    if (RowGone(q, key)) {
-      holds.hold({&q}, QStringLiteral("another workstation has deleted it"));
-      hv::ui::warningBox(goneText);
-    } else {
-      holds.hold({&q}, hv::ui::exceptionText(e).trimmed());
-      warn(e);
-    }
   }
   return false;
 }

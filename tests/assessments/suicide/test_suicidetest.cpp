@@ -3,6 +3,7 @@
 // 2, 1, 1 and 0, range 5 to 10), run through the questionnaire window's
 // buttons: the scoring of each kind, the last question, two runs started
 // in one minute, leaving a window that browses an unfinished run, an
+// older unfinished run stamped finished only under its lock, an
 // earlier run's comment kept out of the comments box, Previous, and the
 // results of both kinds with their printed report and answer boxes.
 #include <QButtonGroup>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "../booking_for_assessments.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
+#include "support/foreignlock.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -181,6 +184,38 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QVERIFY(!w->isVisible());
     QVERIFY(scalar(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = 'unfinishedrunxxxxxxxxx'")).isNull());
     QVERIFY(scalar(QStringLiteral("SELECT CompletedByNo FROM KRSUISUM WHERE UNIQUEKEY = 'unfinishedrunxxxxxxxxx'")).isNull());
+  }
+
+  // Leaving a window that may run tests while an older unfinished run is
+  // the history's current row asks, and Yes stamps that run finished,
+  // under its lock: a run another workstation holds (its officer may be
+  // finishing it there) is told once and left as stored, and the window
+  // closes all the same.
+  void olderRunIsStampedUnderItsLock_data() {
+    QTest::addColumn<bool>("held");
+    QTest::newRow("free") << false;
+    QTest::newRow("held elsewhere") << true;
+  }
+  void olderRunIsStampedUnderItsLock() {
+    QFETCH(bool, held);
+    const QString run = QStringLiteral("unfinishedrunxxxxxxxxx");
+    own(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, HIGH_RISK, UNIQUEKEY) "
+                       "VALUES (:b, :m, 3, '2026-11-30 00:00:00', '1899-12-30 08:00:00', 0, :k)"),
+        {{"b", b.bookNo}, {"m", b.ecsoid}, {"k", run}});
+    if (held) hv::test::plantForeignRecordLock(s->jail(), QStringLiteral("KRSUISUM"), run);
+    auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("KRSUISUM"), run); });
+    auto w = window(3, true);
+    QCOMPARE(dm().qrySuiSummary.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), run);
+    ScopedMessageResponder boxes({mrYes});
+    w->close();
+    QVERIFY(!w->isVisible());
+    const QStringList told = boxes.texts();
+    QCOMPARE(told.size(), held ? 2 : 1);
+    QVERIFY(told.first().startsWith(QLatin1String("Test is not complete.")));
+    if (held) QVERIFY2(told.last().contains(QLatin1String("WS-FRONTDESK")), qPrintable(told.last()));
+    QCOMPARE(scalar(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = :k"), {{"k", run}}).isNull(), held);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(),
+             held ? 1 : 0);
   }
 
   // A high-risk run: Previous goes back a question with its answer and,
