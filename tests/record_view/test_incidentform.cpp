@@ -93,15 +93,16 @@ class TestIncidentForm : public QObject {
 
   TdtmKRIncident &incident() { return KRIncident(); }
 
-  // The form over `no` for `user` at `access`, shown (not modal).
+  // The form over `no` for `user` at `access`, shown (not modal); for
+  // viewing only when `viewOnly`.
   std::unique_ptr<TfrmKRIncident> open(const QString &no, const QString &user = QStringLiteral("DEMO_FA"),
-                                       const QString &access = QStringLiteral("FA")) {
+                                       const QString &access = QStringLiteral("FA"), bool viewOnly = false) {
     s->rv().signIn(user);
     TdtmKRIncident &inc = incident();
     inc.xsUserName = user;
     inc.xsAccessLevel = access;
     inc.xsIncidentNo = no;
-    inc.xbViewOnly = false;
+    inc.xbViewOnly = viewOnly;
     SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), no);
     auto form = std::make_unique<TfrmKRIncident>(inc);
     form->show();
@@ -637,14 +638,58 @@ class TestIncidentForm : public QObject {
     });
   }
 
-  // Save So Far and Save / Done stamp the date and time of the edit.
+  // A report shown for viewing only, or an officer without the right to
+  // change it: the narrative editor offers neither Edit Narrative, Spell
+  // nor Mark Finished, and its keys change nothing and raise nothing.
+  void narrativeReadOnly_data() {
+    QTest::addColumn<bool>("viewOnly");
+    QTest::addColumn<QString>("access");
+    QTest::newRow("view mode") << true << "FA";
+    QTest::newRow("without the right") << false << "RO";
+  }
+  void narrativeReadOnly() {
+    QFETCH(bool, viewOnly);
+    QFETCH(QString, access);
+    const QString key = addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"),
+                                     false);
+    auto form = open(kOpen, QStringLiteral("DEMO_FA"), access, viewOnly);
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes});
+    viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
+      activate(&editor);
+      hv::ui::Action::updateAll();
+      QVERIFY(!editor.btnEdit->isEnabled());
+      QVERIFY(!editor.actEditNarrative->isEnabled());
+      QVERIFY(!editor.btnSpell->isEnabled());
+      QVERIFY(!editor.actSpell->isEnabled());
+      QVERIFY(!editor.actMarkFinished->isEnabled());
+      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
+      QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+      QVERIFY(editor.reNarrative->editorReadOnly());
+      QVERIFY(editor.lblUnfinished->isVisible());
+    });
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT finished FROM krinc_nar WHERE uniquekey = :k"), {{QStringLiteral("k"), key}})
+                 .toInt(),
+             0);
+    QCOMPARE(s->audits(QStringLiteral("Mark Narrative Finished")), 0);
+  }
+
+  // Save So Far and closing stamp the date and time of the edit; Save /
+  // Done stores the text and leaves the date and time of the last edit as
+  // they were.
   void saveStampsEditTime_data() {
-    QTest::addColumn<bool>("done");
-    QTest::newRow("Save So Far") << false;
-    QTest::newRow("Save / Done") << true;
+    QTest::addColumn<QString>("way");  // "so far", "done", "close"
+    QTest::addColumn<bool>("stamps");
+    QTest::addColumn<QString>("audit");
+    QTest::newRow("Save So Far") << "so far" << true << "Save So Far Narrative";
+    QTest::newRow("Save / Done") << "done" << false << "Save/Done Narrative";
+    QTest::newRow("Close") << "close" << true << "";
   }
   void saveStampsEditTime() {
-    QFETCH(bool, done);
+    QFETCH(QString, way);
+    QFETCH(bool, stamps);
+    QFETCH(QString, audit);
     const QString key = addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"),
                                      false);
     auto form = open(kOpen);
@@ -655,20 +700,29 @@ class TestIncidentForm : public QObject {
       editor.reNarrative->setFocus();
       QTest::keyClicks(editor.reNarrative, QStringLiteral(" More."));
       ScopedMessageResponder boxes;
-      QTest::keyClick(&editor, done ? Qt::Key_D : Qt::Key_F, Qt::ControlModifier);
+      if (way == QLatin1String("close"))
+        QTest::mouseClick(editor.btnClose, Qt::LeftButton);
+      else
+        QTest::keyClick(&editor, way == QLatin1String("done") ? Qt::Key_D : Qt::Key_F, Qt::ControlModifier);
       QCOMPARE(boxes.texts(), QStringList());
-      QCOMPARE(editor.isVisible(), !done);
+      QCOMPARE(editor.isVisible(), way == QLatin1String("so far"));
     });
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     const auto rs = s->rv().karrow().jail().select(
         QStringLiteral("SELECT editdate, edittime, narrative FROM krinc_nar WHERE uniquekey = :k"), {{QStringLiteral("k"), key}});
     const QDateTime date = rs.rows.front().value(0).toDateTime(), time = rs.rows.front().value(1).toDateTime();
-    QCOMPARE(date, QDateTime(QDate::currentDate(), QTime(0, 0)));
     QCOMPARE(time.date(), QDate(1899, 12, 30));
-    const QDateTime stamped(QDate::currentDate(), time.time());
-    QVERIFY(stamped >= before && stamped <= after);
+    if (stamps) {
+      QCOMPARE(date, QDateTime(QDate::currentDate(), QTime(0, 0)));
+      const QDateTime stamped(QDate::currentDate(), time.time());
+      QVERIFY(stamped >= before && stamped <= after);
+    } else {
+      // As the narrative was stored before this edit.
+      QCOMPARE(date, QDateTime(QDate(2026, 11, 2), QTime(0, 0)));
+      QCOMPARE(time.time(), QTime(16, 0));
+    }
     QVERIFY(rs.rows.front().value(2).toString().contains(QStringLiteral(" More.")));
-    QCOMPARE(s->audits(done ? QStringLiteral("Save/Done Narrative") : QStringLiteral("Save So Far Narrative")), 1);
+    if (!audit.isEmpty()) QCOMPARE(s->audits(audit), 1);
   }
 
   // The officer list drops down in its own colours, its titles whole; the

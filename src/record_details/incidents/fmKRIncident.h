@@ -59,6 +59,8 @@ class TfrmKRIncident : public TOrnThemeForm {
   // Approves (true) or unapproves (false) the report, as the menu does.
   void MarkIncidentApproved(bool bValue);
   bool Approved() const;
+  // Whether the report is shown for viewing only (nothing of it changes).
+  bool ViewOnly() const { return viewOnly_.holding(); }
   // Whether the range of occurrence lies (partly) after now.
   bool RangeOfOccurrenceInFuture() const;
   // Sets the caption from the incident's booking.
