@@ -42,6 +42,8 @@
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
 #include "support/failingwrites.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -59,6 +61,7 @@ const QString kFuture = QStringLiteral(
 const QString kUnfinished = QStringLiteral("All narratives must be marked finished before the report can be approved.");
 const QString kApproveQuestion = QStringLiteral(
     "This option will mark the report Approved and close the report window.  Do you want to continue?");
+const QString kApprovedNow = QStringLiteral("This report is APPROVED and can no longer be changed.");
 const QString kOnlyAuthor = QStringLiteral(
     "A finished narrative can only be edited by its original author or by a user with supervisor rights.");
 
@@ -128,6 +131,12 @@ class TestIncidentForm : public QObject {
                      {{QStringLiteral("n"), no}});
   }
   void own(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
+  int count(const QString &sql) { return s->scalar(sql, {{QStringLiteral("n"), kOpen}}).toInt(); }
+  // Another workstation on the row of `table` with `key`.
+  std::unique_ptr<hv::test::OtherWorkstation> otherWorkstation(const QString &table, const QString &key) {
+    return std::make_unique<hv::test::OtherWorkstation>(
+        s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")), table, key);
+  }
   void empmast(const QString &sql) {
     hv::db::Connection c;
     c.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("EMPMAST")));
@@ -292,6 +301,130 @@ class TestIncidentForm : public QObject {
     QCOMPARE(time.date(), QDate(1899, 12, 30));
     QVERIFY(QDateTime(QDate::currentDate(), time.time()) >= before);
     QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 1);
+  }
+
+  // Approval reads the narratives as stored, again inside its own
+  // transaction: one another workstation marked unfinished, before the
+  // question or while it was asked, or one added meanwhile, refuses the
+  // approval, and nothing is approved.
+  void approvalRereadsNarratives_data() {
+    QTest::addColumn<QString>("change");  // "unfinish", "add"
+    QTest::addColumn<bool>("whileAsked");
+    QTest::newRow("unfinished before the question") << "unfinish" << false;
+    QTest::newRow("unfinished while asked") << "unfinish" << true;
+    QTest::newRow("added while asked") << "add" << true;
+  }
+  void approvalRereadsNarratives() {
+    QFETCH(QString, change);
+    QFETCH(bool, whileAsked);
+    own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    const QString key =
+        s->scalar(QStringLiteral("SELECT MIN(uniquekey) FROM krinc_nar WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}})
+            .toString();
+    auto form = open(kOpen);
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    const auto otherChanges = [&] {
+      if (change == QLatin1String("add")) {
+        addNarrative(QStringLiteral("DEMO_RO"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"), false);
+        return;
+      }
+      otherWorkstation(QStringLiteral("krinc_nar"), key)->change(QStringLiteral("finished"), false);
+    };
+    if (!whileAsked) otherChanges();
+    QStringList texts;
+    const auto previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      texts << r.text;
+      if (r.text == kApproveQuestion) {
+        if (whileAsked) otherChanges();
+        return int(hv::ui::mrYes);
+      }
+      return int(hv::ui::mrOk);
+    });
+    activate(form.get());
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    hv::ui::setMessageResponder(previous);
+    QCOMPARE(texts, whileAsked ? QStringList({kApproveQuestion, kUnfinished}) : QStringList{kUnfinished});
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("UNAPPROVED"));
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
+    QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Browse);
+    // The unfinished narrative is listed as stored.
+    QCOMPARE(incident().qryIncNar.recordCount(), count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n")));
+  }
+
+  // A window opened before another workstation approved the report
+  // changes nothing of it: Edit, adding or deleting a person, adding or
+  // deleting a charge and Save & Exit read the approval again and refuse;
+  // the form then shows the report as stored, approved, and only shows it.
+  void approvedElsewhereRefused_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("Edit") << "edit";
+    QTest::newRow("Add person") << "add person";
+    QTest::newRow("Delete person") << "delete person";
+    QTest::newRow("Add charge") << "add charge";
+    QTest::newRow("Delete charge") << "delete charge";
+    QTest::newRow("Save & Exit") << "save";
+  }
+  void approvedElsewhereRefused() {
+    QFETCH(QString, act);
+    const QString description = value(kOpen, "SHORTDESC").toString();
+    const int persons = count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"));
+    const int charges = count(QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n"));
+    QVERIFY(persons > 0 && charges > 0);
+    auto form = open(kOpen);
+    // Charges and typing want Edit, given before the report was approved.
+    if (act != QLatin1String("edit") && !act.endsWith(QLatin1String("person"))) clickMenu(form->mnuMain, form->actEdit);
+    {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      otherWorkstation(QStringLiteral("KRINCIDE"), value(kOpen, "UNIQUEKEY").toString())
+          ->change(QStringLiteral("COMPLETED"), true);
+    }
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("UNAPPROVED"));
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    // No dialog may open: one that does is closed and the test fails.
+    bool dialogOpened = false;
+    const int watchMs = 300;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          dialogOpened = true;
+          static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+        },
+        form.get(), watchMs);
+    hv::ui::Action::updateAll();
+    if (act == QLatin1String("edit")) {
+      clickMenu(form->mnuMain, form->actEdit);
+    } else if (act.endsWith(QLatin1String("person"))) {
+      form->pgcIncident->setCurrentWidget(form->tsPersons);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(act.startsWith(QLatin1String("add")) ? form->btnAddPerson : form->btnDeletePerson, Qt::LeftButton);
+    } else if (act.endsWith(QLatin1String("charge"))) {
+      form->pgcIncident->setCurrentWidget(form->tsCharges);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(act.startsWith(QLatin1String("add")) ? form->btnAddCharge : form->btnDeleteCharge, Qt::LeftButton);
+    } else {
+      form->edtShortDesc->setFocus();
+      QTest::keyClicks(form->edtShortDesc, QStringLiteral(" again"));
+      clickMenu(form->mnuMain, form->actExit);
+    }
+    QTest::qWait(watchMs + 100);  // the watch is over
+    QCOMPARE(boxes.texts(), QStringList{kApprovedNow});
+    QVERIFY(!dialogOpened);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("APPROVED"));
+    QVERIFY(!form->pnlGeneral->isEnabled());
+    hv::ui::Action::updateAll();
+    for (hv::ui::Action *a : {form->actEdit, form->actAddPersonInvolved, form->actDeletePersonInvolved,
+                              form->actAddCharge, form->actDeleteCharge, form->actEditCharge})
+      QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(form->edtShortDesc->text(), description);
+    QCOMPARE(value(kOpen, "SHORTDESC").toString(), description);
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n")), persons);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n")), charges);
+    for (const char *note : {"Add Persons Involved", "Delete Persons Involved", "Add Inst. Charge", "Delete Inst. Charge"})
+      QCOMPARE(s->audits(QLatin1String(note)), 0);
   }
 
   // Approving posts the report and closes it: a range of occurrence typed
@@ -531,6 +664,55 @@ class TestIncidentForm : public QObject {
     QCOMPARE(rs.rows.front().value(0).toString().trimmed(), type);
     QCOMPARE(rs.rows.front().value(1).toString(), description);
     QCOMPARE(incident().qryIncChrg.state(), hv::db::DataSetState::Browse);
+  }
+
+  // A charge's audit row says what happened: a deletion answered No and
+  // an addition cancelled write none; a charge deleted or added writes its
+  // row with it.
+  void chargeAuditRows_data() {
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<int>("answer");  // the question's answer, the dialog's button
+    QTest::addColumn<int>("chargesAdded");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("delete answered No") << "delete" << int(hv::ui::mrNo) << 0 << "Delete Inst. Charge" << 0;
+    QTest::newRow("delete answered Yes") << "delete" << int(hv::ui::mrYes) << -1 << "Delete Inst. Charge" << 1;
+    QTest::newRow("add cancelled") << "add" << int(hv::ui::mrCancel) << 0 << "Add Inst. Charge" << 0;
+    QTest::newRow("add kept") << "add" << int(hv::ui::mrOk) << 1 << "Add Inst. Charge" << 1;
+  }
+  void chargeAuditRows() {
+    QFETCH(QString, act);
+    QFETCH(int, answer);
+    QFETCH(int, chargesAdded);
+    QFETCH(QString, note);
+    QFETCH(int, rows);
+    const QString chargesSql = QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n");
+    const int charges = count(chargesSql);
+    QVERIFY(charges > 0);
+    auto form = open(kOpen);
+    clickMenu(form->mnuMain, form->actEdit);
+    form->pgcIncident->setCurrentWidget(form->tsCharges);
+    hv::ui::Action::updateAll();
+    if (act == QLatin1String("delete")) {
+      ScopedMessageResponder boxes({answer});
+      QTest::mouseClick(form->btnDeleteCharge, Qt::LeftButton);
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY(boxes.texts().first().startsWith(QStringLiteral("You are about to DELETE the charge: ")));
+    } else {
+      onDialog<TfrmIncCharge>(*form, form->btnAddCharge, [&](TfrmIncCharge *dialog) {
+        // The list is in code order: 101, 102, 103, ...
+        dialog->dlcChargeType->pick(2);
+        QTest::mouseClick(answer == hv::ui::mrOk ? dialog->btnOK : dialog->btnCancel, Qt::LeftButton);
+      });
+      if (chargesAdded)
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n AND TYPEOFCHARGE = '103' AND "
+                                      "SHORTDESCRIPTION = 'Possession of contraband'")),
+                 1);
+    }
+    QCOMPARE(count(chargesSql), charges + chargesAdded);
+    QCOMPARE(s->audits(note), rows);
+    QCOMPARE(incident().qryIncChrg.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(incident().qryIncChrg.recordCount(), charges + chargesAdded);
   }
 
   // The attachments page lists the incident's own attachments; a file
