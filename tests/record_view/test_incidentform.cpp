@@ -100,18 +100,7 @@ class TestIncidentForm : public QObject {
   // viewing only when `viewOnly`.
   std::unique_ptr<TfrmKRIncident> open(const QString &no, const QString &user = QStringLiteral("DEMO_FA"),
                                        const QString &access = QStringLiteral("FA"), bool viewOnly = false) {
-    s->rv().signIn(user);
-    TdtmKRIncident &inc = incident();
-    inc.xsUserName = user;
-    inc.xsAccessLevel = access;
-    inc.xsIncidentNo = no;
-    inc.xbViewOnly = viewOnly;
-    SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), no);
-    auto form = std::make_unique<TfrmKRIncident>(inc);
-    form->show();
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-    return form;
+    return events_test::openIncidentForm(*s, no, user, access, viewOnly);
   }
   // The form over `no` after Edit and a typed change to the short
   // description, its report in edit.
