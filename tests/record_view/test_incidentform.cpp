@@ -1,10 +1,13 @@
 // The incident report form on the demo suite, driven through its real
 // controls: the range of occurrence that lies in the future, approval
-// (unfinished narratives, an approver without an employee row, what
-// unapproving clears), the role captions of JailConfig.Ini and the order
-// of the role look-ups, the incident type chosen from its list, the attachments page, the charges without a type,
-// the narrative editor's author-or-supervisor rule, its required fields,
-// the edit stamp and its officer list, the statement editor and its close
+// (unfinished narratives, also those another workstation unfinished or
+// added, an approver without an employee row, what unapproving clears), a
+// report another workstation approved meanwhile, the role captions of
+// JailConfig.Ini and the order of the role look-ups, the incident type
+// chosen from its list, the attachments page, the charges without a type
+// and their audit rows, the narrative editor's author-or-supervisor rule,
+// its read-only look, its required fields, the edit stamp and its officer
+// list, the statement editor and its close
 // box, help, the windows on a 1024 x 768 screen, and the record view's and
 // the event's ways in.
 #include <QTableView>
