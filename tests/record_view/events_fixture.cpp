@@ -7,9 +7,13 @@
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "platform/ui/action.h"
 #include "platform/ui/modalresult.h"
+#include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmEvnPersonsSelec.h"
+#include "record_details/incidents/fmKRIncident.h"
 #include "record_details/personsearch.h"
 #include "record_view/eventdetails.h"
 #include "record_view/fmDetails.h"
@@ -173,6 +177,22 @@ QString addPersonThroughDialog(TfraEvents &frame, QWidget *window, const QString
       window);
   QTest::mouseClick(frame.pbAddInc_Per, Qt::LeftButton);
   return caption;
+}
+
+std::unique_ptr<TfrmKRIncident> openIncidentForm(EventSuite &suite, const QString &no, const QString &user,
+                                                 const QString &access, bool viewOnly) {
+  suite.rv().signIn(user);
+  TdtmKRIncident &inc = KRIncident();
+  inc.xsUserName = user;
+  inc.xsAccessLevel = access;
+  inc.xsIncidentNo = no;
+  inc.xbViewOnly = viewOnly;
+  SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), no);
+  auto form = std::make_unique<TfrmKRIncident>(inc);
+  form->show();
+  QApplication::processEvents();
+  hv::ui::Action::updateAll();
+  return form;
 }
 
 QWidget *waitForModal(QWidget *except, int timeoutMs) {

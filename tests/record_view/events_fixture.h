@@ -12,6 +12,7 @@
 
 class TfraEvents;
 class TfrmDetails;
+class TfrmKRIncident;
 namespace hv::test {
 class TdsTestServer;
 }
@@ -72,6 +73,13 @@ QString addPersonThroughDialog(TfraEvents &frame, QWidget *window, const QString
 // started into `server` (SQL Server through the real FreeTDS driver);
 // `*notServed` says why not. Tests use EVENTS_ON_SQL_SERVER.
 std::unique_ptr<EventSuite> OnSqlServer(std::unique_ptr<hv::test::TdsTestServer> &server, QString *notServed);
+
+// The incident form over the incident `no` of the incident module, for
+// `user` at `access` (for viewing only when `viewOnly`), shown (not modal)
+// with its commands brought up to date.
+std::unique_ptr<TfrmKRIncident> openIncidentForm(EventSuite &suite, const QString &no,
+                                                 const QString &user = QStringLiteral("DEMO_FA"),
+                                                 const QString &access = QStringLiteral("FA"), bool viewOnly = false);
 
 // The first modal window other than `except` that is up within a while
 // (the message and search dialogs the frame opens).

@@ -166,14 +166,15 @@ class TestEditorsSqlServer : public QObject {
   }
   // What a site's server would have refused, and what the path left
   // behind: only the other workstation's refused lock tables (2714) and a
-  // commit the test made fail (9002) among the server's errors, at least one commit, every transaction the driver
+  // commit the test made fail (9002) among the server's errors, at least one commit (none when
+  // `committed` is false: a path that refused its change), every transaction the driver
   // began on any session ended, nothing open, no lock table.
-  void nothingRefusedNothingLeftOpen() {
+  void nothingRefusedNothingLeftOpen(bool committed = true) {
     if (server) {
       const QStringList log = server->log();
       for (const QString &e : log.filter(QStringLiteral("-> ERROR")))
         QVERIFY2(e.contains(QLatin1String("ERROR 2714")) || e.contains(QLatin1String("ERROR 9002")), qPrintable(e));
-      QVERIFY(!server->requests().filter(QStringLiteral("TM COMMIT")).isEmpty());
+      QCOMPARE(!server->requests().filter(QStringLiteral("TM COMMIT")).isEmpty(), committed);
       // Per session: BEGIN opens, COMMIT/ROLLBACK close, "and BEGIN" opens again.
       QHash<QString, bool> open;
       for (const QString &line : log) {
@@ -508,6 +509,68 @@ class TestEditorsSqlServer : public QObject {
     QCOMPARE(audits(QStringLiteral("Add Persons Involved")).size(), 1);
     QCOMPARE(audits(QStringLiteral("Approve Incident Report")).size(), 1);
     nothingRefusedNothingLeftOpen();
+  }
+
+  // A report read by the form before other workstations changed it.
+  // "approved elsewhere": after Edit, another workstation approves it;
+  // the charge Delete reads the approval again under the report's lock
+  // and refuses, and the form shows the report approved. "narrative
+  // unfinished": the demo's one narrative is finished when the form reads
+  // it, another workstation unfinishes it while Mark Approved asks; the
+  // approval reads it again in its own transaction and refuses. Nothing of
+  // the report changes, no lock or transaction is left.
+  void incidentChangedElsewhere_data() {
+    suites({QStringLiteral("approved elsewhere"), QStringLiteral("narrative unfinished")});
+  }
+  void incidentChangedElsewhere() {
+    QFETCH(QString, path);
+    const QString number = QStringLiteral("JIN26000001");
+    const QString unfinished = QStringLiteral("All narratives must be marked finished before the report can be approved.");
+    const QString question = QStringLiteral(
+        "This option will mark the report Approved and close the report window.  Do you want to continue?");
+    const auto charges = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n"), {{"n", number}}).toInt();
+    };
+    const int chargesBefore = charges();
+    const QString narrative =
+        scalar(QStringLiteral("SELECT uniquekey FROM krinc_nar WHERE incidentno = :n"), {{"n", number}}).toString();
+    const bool approvedElsewhere = path == QLatin1String("approved elsewhere");
+    if (!approvedElsewhere) otherWorkstation(QStringLiteral("krinc_nar"), narrative).change(QStringLiteral("finished"), true);
+    auto form = events_test::openIncidentForm(*s, number);
+    TdtmKRIncident &inc = KRIncident();
+    activate(form.get());
+    QStringList told;
+    const auto previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      told << r.text;
+      if (r.text == question) other_->change(QStringLiteral("finished"), false);
+      return int(hv::ui::mrYes);
+    });
+    if (approvedElsewhere) {
+      clickMenu(form->mnuMain, form->actEdit);
+      otherWorkstation(QStringLiteral("KRINCIDE"),
+                       scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", number}}).toString())
+          .change(QStringLiteral("COMPLETED"), true);
+      if (server) server->clearLog();
+      form->pgcIncident->setCurrentWidget(form->tsCharges);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(form->btnDeleteCharge, Qt::LeftButton);
+    } else {
+      if (server) server->clearLog();
+      QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    }
+    hv::ui::setMessageResponder(previous);
+    QCOMPARE(told, approvedElsewhere ? QStringList{QStringLiteral("This report is APPROVED and can no longer be changed.")}
+                                     : QStringList({question, unfinished}));
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->lblStatus->text(), approvedElsewhere ? QStringLiteral("APPROVED") : QStringLiteral("UNAPPROVED"));
+    QCOMPARE(inc.tblIncide.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(scalar(QStringLiteral("SELECT COMPLETED FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", number}}).toInt(),
+             approvedElsewhere ? 1 : 0);
+    QCOMPARE(charges(), chargesBefore);
+    QCOMPARE(audits(QStringLiteral("Delete Inst. Charge")).size(), 0);
+    QCOMPARE(audits(QStringLiteral("Approve Incident Report")).size(), 0);
+    form.reset();
+    nothingRefusedNothingLeftOpen(false);
   }
 
   // The property window from the Property tab's View on a group: Add

@@ -1,10 +1,13 @@
 // The incident report form on the demo suite, driven through its real
 // controls: the range of occurrence that lies in the future, approval
-// (unfinished narratives, an approver without an employee row, what
-// unapproving clears), the role captions of JailConfig.Ini and the order
-// of the role look-ups, the incident type chosen from its list, the attachments page, the charges without a type,
-// the narrative editor's author-or-supervisor rule, its required fields,
-// the edit stamp and its officer list, the statement editor and its close
+// (unfinished narratives, also those another workstation unfinished or
+// added, an approver without an employee row, what unapproving clears), a
+// report another workstation approved meanwhile, the role captions of
+// JailConfig.Ini and the order of the role look-ups, the incident type
+// chosen from its list, the attachments page, the charges without a type
+// and their audit rows, the narrative editor's author-or-supervisor rule,
+// its read-only look, its required fields, the edit stamp and its officer
+// list, the statement editor and its close
 // box, help, the windows on a 1024 x 768 screen, and the record view's and
 // the event's ways in.
 #include <QTableView>
@@ -42,6 +45,8 @@
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
 #include "support/failingwrites.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -59,6 +64,7 @@ const QString kFuture = QStringLiteral(
 const QString kUnfinished = QStringLiteral("All narratives must be marked finished before the report can be approved.");
 const QString kApproveQuestion = QStringLiteral(
     "This option will mark the report Approved and close the report window.  Do you want to continue?");
+const QString kApprovedNow = QStringLiteral("This report is APPROVED and can no longer be changed.");
 const QString kOnlyAuthor = QStringLiteral(
     "A finished narrative can only be edited by its original author or by a user with supervisor rights.");
 
@@ -93,21 +99,11 @@ class TestIncidentForm : public QObject {
 
   TdtmKRIncident &incident() { return KRIncident(); }
 
-  // The form over `no` for `user` at `access`, shown (not modal).
+  // The form over `no` for `user` at `access`, shown (not modal); for
+  // viewing only when `viewOnly`.
   std::unique_ptr<TfrmKRIncident> open(const QString &no, const QString &user = QStringLiteral("DEMO_FA"),
-                                       const QString &access = QStringLiteral("FA")) {
-    s->rv().signIn(user);
-    TdtmKRIncident &inc = incident();
-    inc.xsUserName = user;
-    inc.xsAccessLevel = access;
-    inc.xsIncidentNo = no;
-    inc.xbViewOnly = false;
-    SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), no);
-    auto form = std::make_unique<TfrmKRIncident>(inc);
-    form->show();
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-    return form;
+                                       const QString &access = QStringLiteral("FA"), bool viewOnly = false) {
+    return events_test::openIncidentForm(*s, no, user, access, viewOnly);
   }
   // The form over `no` after Edit and a typed change to the short
   // description, its report in edit.
@@ -127,6 +123,12 @@ class TestIncidentForm : public QObject {
                      {{QStringLiteral("n"), no}});
   }
   void own(const QString &sql, const hv::db::ParamValues &p = {}) { s->execute(sql, p); }
+  int count(const QString &sql) { return s->scalar(sql, {{QStringLiteral("n"), kOpen}}).toInt(); }
+  // Another workstation on the row of `table` with `key`.
+  std::unique_ptr<hv::test::OtherWorkstation> otherWorkstation(const QString &table, const QString &key) {
+    return std::make_unique<hv::test::OtherWorkstation>(
+        s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")), table, key);
+  }
   void empmast(const QString &sql) {
     hv::db::Connection c;
     c.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("EMPMAST")));
@@ -291,6 +293,130 @@ class TestIncidentForm : public QObject {
     QCOMPARE(time.date(), QDate(1899, 12, 30));
     QVERIFY(QDateTime(QDate::currentDate(), time.time()) >= before);
     QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 1);
+  }
+
+  // Approval reads the narratives as stored, again inside its own
+  // transaction: one another workstation marked unfinished, before the
+  // question or while it was asked, or one added meanwhile, refuses the
+  // approval, and nothing is approved.
+  void approvalRereadsNarratives_data() {
+    QTest::addColumn<QString>("change");  // "unfinish", "add"
+    QTest::addColumn<bool>("whileAsked");
+    QTest::newRow("unfinished before the question") << "unfinish" << false;
+    QTest::newRow("unfinished while asked") << "unfinish" << true;
+    QTest::newRow("added while asked") << "add" << true;
+  }
+  void approvalRereadsNarratives() {
+    QFETCH(QString, change);
+    QFETCH(bool, whileAsked);
+    own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    const QString key =
+        s->scalar(QStringLiteral("SELECT MIN(uniquekey) FROM krinc_nar WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}})
+            .toString();
+    auto form = open(kOpen);
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    const auto otherChanges = [&] {
+      if (change == QLatin1String("add")) {
+        addNarrative(QStringLiteral("DEMO_RO"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"), false);
+        return;
+      }
+      otherWorkstation(QStringLiteral("krinc_nar"), key)->change(QStringLiteral("finished"), false);
+    };
+    if (!whileAsked) otherChanges();
+    QStringList texts;
+    const auto previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      texts << r.text;
+      if (r.text == kApproveQuestion) {
+        if (whileAsked) otherChanges();
+        return int(hv::ui::mrYes);
+      }
+      return int(hv::ui::mrOk);
+    });
+    activate(form.get());
+    QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    hv::ui::setMessageResponder(previous);
+    QCOMPARE(texts, whileAsked ? QStringList({kApproveQuestion, kUnfinished}) : QStringList{kUnfinished});
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("UNAPPROVED"));
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
+    QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Browse);
+    // The unfinished narrative is listed as stored.
+    QCOMPARE(incident().qryIncNar.recordCount(), count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n")));
+  }
+
+  // A window opened before another workstation approved the report
+  // changes nothing of it: Edit, adding or deleting a person, adding or
+  // deleting a charge and Save & Exit read the approval again and refuse;
+  // the form then shows the report as stored, approved, and only shows it.
+  void approvedElsewhereRefused_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("Edit") << "edit";
+    QTest::newRow("Add person") << "add person";
+    QTest::newRow("Delete person") << "delete person";
+    QTest::newRow("Add charge") << "add charge";
+    QTest::newRow("Delete charge") << "delete charge";
+    QTest::newRow("Save & Exit") << "save";
+  }
+  void approvedElsewhereRefused() {
+    QFETCH(QString, act);
+    const QString description = value(kOpen, "SHORTDESC").toString();
+    const int persons = count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"));
+    const int charges = count(QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n"));
+    QVERIFY(persons > 0 && charges > 0);
+    auto form = open(kOpen);
+    // Charges and typing want Edit, given before the report was approved.
+    if (act != QLatin1String("edit") && !act.endsWith(QLatin1String("person"))) clickMenu(form->mnuMain, form->actEdit);
+    {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      otherWorkstation(QStringLiteral("KRINCIDE"), value(kOpen, "UNIQUEKEY").toString())
+          ->change(QStringLiteral("COMPLETED"), true);
+    }
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("UNAPPROVED"));
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    // No dialog may open: one that does is closed and the test fails.
+    bool dialogOpened = false;
+    const int watchMs = 300;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          dialogOpened = true;
+          static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+        },
+        form.get(), watchMs);
+    hv::ui::Action::updateAll();
+    if (act == QLatin1String("edit")) {
+      clickMenu(form->mnuMain, form->actEdit);
+    } else if (act.endsWith(QLatin1String("person"))) {
+      form->pgcIncident->setCurrentWidget(form->tsPersons);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(act.startsWith(QLatin1String("add")) ? form->btnAddPerson : form->btnDeletePerson, Qt::LeftButton);
+    } else if (act.endsWith(QLatin1String("charge"))) {
+      form->pgcIncident->setCurrentWidget(form->tsCharges);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(act.startsWith(QLatin1String("add")) ? form->btnAddCharge : form->btnDeleteCharge, Qt::LeftButton);
+    } else {
+      form->edtShortDesc->setFocus();
+      QTest::keyClicks(form->edtShortDesc, QStringLiteral(" again"));
+      clickMenu(form->mnuMain, form->actExit);
+    }
+    QTest::qWait(watchMs + 100);  // the watch is over
+    QCOMPARE(boxes.texts(), QStringList{kApprovedNow});
+    QVERIFY(!dialogOpened);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("APPROVED"));
+    QVERIFY(!form->pnlGeneral->isEnabled());
+    hv::ui::Action::updateAll();
+    for (hv::ui::Action *a : {form->actEdit, form->actAddPersonInvolved, form->actDeletePersonInvolved,
+                              form->actAddCharge, form->actDeleteCharge, form->actEditCharge})
+      QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(form->edtShortDesc->text(), description);
+    QCOMPARE(value(kOpen, "SHORTDESC").toString(), description);
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n")), persons);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n")), charges);
+    for (const char *note : {"Add Persons Involved", "Delete Persons Involved", "Add Inst. Charge", "Delete Inst. Charge"})
+      QCOMPARE(s->audits(QLatin1String(note)), 0);
   }
 
   // Approving posts the report and closes it: a range of occurrence typed
@@ -532,6 +658,55 @@ class TestIncidentForm : public QObject {
     QCOMPARE(incident().qryIncChrg.state(), hv::db::DataSetState::Browse);
   }
 
+  // A charge's audit row says what happened: a deletion answered No and
+  // an addition cancelled write none; a charge deleted or added writes its
+  // row with it.
+  void chargeAuditRows_data() {
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<int>("answer");  // the question's answer, the dialog's button
+    QTest::addColumn<int>("chargesAdded");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("delete answered No") << "delete" << int(hv::ui::mrNo) << 0 << "Delete Inst. Charge" << 0;
+    QTest::newRow("delete answered Yes") << "delete" << int(hv::ui::mrYes) << -1 << "Delete Inst. Charge" << 1;
+    QTest::newRow("add cancelled") << "add" << int(hv::ui::mrCancel) << 0 << "Add Inst. Charge" << 0;
+    QTest::newRow("add kept") << "add" << int(hv::ui::mrOk) << 1 << "Add Inst. Charge" << 1;
+  }
+  void chargeAuditRows() {
+    QFETCH(QString, act);
+    QFETCH(int, answer);
+    QFETCH(int, chargesAdded);
+    QFETCH(QString, note);
+    QFETCH(int, rows);
+    const QString chargesSql = QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n");
+    const int charges = count(chargesSql);
+    QVERIFY(charges > 0);
+    auto form = open(kOpen);
+    clickMenu(form->mnuMain, form->actEdit);
+    form->pgcIncident->setCurrentWidget(form->tsCharges);
+    hv::ui::Action::updateAll();
+    if (act == QLatin1String("delete")) {
+      ScopedMessageResponder boxes({answer});
+      QTest::mouseClick(form->btnDeleteCharge, Qt::LeftButton);
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY(boxes.texts().first().startsWith(QStringLiteral("You are about to DELETE the charge: ")));
+    } else {
+      onDialog<TfrmIncCharge>(*form, form->btnAddCharge, [&](TfrmIncCharge *dialog) {
+        // The list is in code order: 101, 102, 103, ...
+        dialog->dlcChargeType->pick(2);
+        QTest::mouseClick(answer == hv::ui::mrOk ? dialog->btnOK : dialog->btnCancel, Qt::LeftButton);
+      });
+      if (chargesAdded)
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n AND TYPEOFCHARGE = '103' AND "
+                                      "SHORTDESCRIPTION = 'Possession of contraband'")),
+                 1);
+    }
+    QCOMPARE(count(chargesSql), charges + chargesAdded);
+    QCOMPARE(s->audits(note), rows);
+    QCOMPARE(incident().qryIncChrg.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(incident().qryIncChrg.recordCount(), charges + chargesAdded);
+  }
+
   // The attachments page lists the incident's own attachments; a file
   // added there belongs to the incident and opens with the desktop.
   void attachmentAddedAndOpened() {
@@ -637,14 +812,58 @@ class TestIncidentForm : public QObject {
     });
   }
 
-  // Save So Far and Save / Done stamp the date and time of the edit.
+  // A report shown for viewing only, or an officer without the right to
+  // change it: the narrative editor offers neither Edit Narrative, Spell
+  // nor Mark Finished, and its keys change nothing and raise nothing.
+  void narrativeReadOnly_data() {
+    QTest::addColumn<bool>("viewOnly");
+    QTest::addColumn<QString>("access");
+    QTest::newRow("view mode") << true << "FA";
+    QTest::newRow("without the right") << false << "RO";
+  }
+  void narrativeReadOnly() {
+    QFETCH(bool, viewOnly);
+    QFETCH(QString, access);
+    const QString key = addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"),
+                                     false);
+    auto form = open(kOpen, QStringLiteral("DEMO_FA"), access, viewOnly);
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes});
+    viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
+      activate(&editor);
+      hv::ui::Action::updateAll();
+      QVERIFY(!editor.btnEdit->isEnabled());
+      QVERIFY(!editor.actEditNarrative->isEnabled());
+      QVERIFY(!editor.btnSpell->isEnabled());
+      QVERIFY(!editor.actSpell->isEnabled());
+      QVERIFY(!editor.actMarkFinished->isEnabled());
+      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
+      QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+      QVERIFY(editor.reNarrative->editorReadOnly());
+      QVERIFY(editor.lblUnfinished->isVisible());
+    });
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT finished FROM krinc_nar WHERE uniquekey = :k"), {{QStringLiteral("k"), key}})
+                 .toInt(),
+             0);
+    QCOMPARE(s->audits(QStringLiteral("Mark Narrative Finished")), 0);
+  }
+
+  // Save So Far and closing stamp the date and time of the edit; Save /
+  // Done stores the text and leaves the date and time of the last edit as
+  // they were.
   void saveStampsEditTime_data() {
-    QTest::addColumn<bool>("done");
-    QTest::newRow("Save So Far") << false;
-    QTest::newRow("Save / Done") << true;
+    QTest::addColumn<QString>("way");  // "so far", "done", "close"
+    QTest::addColumn<bool>("stamps");
+    QTest::addColumn<QString>("audit");
+    QTest::newRow("Save So Far") << "so far" << true << "Save So Far Narrative";
+    QTest::newRow("Save / Done") << "done" << false << "Save/Done Narrative";
+    QTest::newRow("Close") << "close" << true << "";
   }
   void saveStampsEditTime() {
-    QFETCH(bool, done);
+    QFETCH(QString, way);
+    QFETCH(bool, stamps);
+    QFETCH(QString, audit);
     const QString key = addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"),
                                      false);
     auto form = open(kOpen);
@@ -655,20 +874,29 @@ class TestIncidentForm : public QObject {
       editor.reNarrative->setFocus();
       QTest::keyClicks(editor.reNarrative, QStringLiteral(" More."));
       ScopedMessageResponder boxes;
-      QTest::keyClick(&editor, done ? Qt::Key_D : Qt::Key_F, Qt::ControlModifier);
+      if (way == QLatin1String("close"))
+        QTest::mouseClick(editor.btnClose, Qt::LeftButton);
+      else
+        QTest::keyClick(&editor, way == QLatin1String("done") ? Qt::Key_D : Qt::Key_F, Qt::ControlModifier);
       QCOMPARE(boxes.texts(), QStringList());
-      QCOMPARE(editor.isVisible(), !done);
+      QCOMPARE(editor.isVisible(), way == QLatin1String("so far"));
     });
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     const auto rs = s->rv().karrow().jail().select(
         QStringLiteral("SELECT editdate, edittime, narrative FROM krinc_nar WHERE uniquekey = :k"), {{QStringLiteral("k"), key}});
     const QDateTime date = rs.rows.front().value(0).toDateTime(), time = rs.rows.front().value(1).toDateTime();
-    QCOMPARE(date, QDateTime(QDate::currentDate(), QTime(0, 0)));
     QCOMPARE(time.date(), QDate(1899, 12, 30));
-    const QDateTime stamped(QDate::currentDate(), time.time());
-    QVERIFY(stamped >= before && stamped <= after);
+    if (stamps) {
+      QCOMPARE(date, QDateTime(QDate::currentDate(), QTime(0, 0)));
+      const QDateTime stamped(QDate::currentDate(), time.time());
+      QVERIFY(stamped >= before && stamped <= after);
+    } else {
+      // As the narrative was stored before this edit.
+      QCOMPARE(date, QDateTime(QDate(2026, 11, 2), QTime(0, 0)));
+      QCOMPARE(time.time(), QTime(16, 0));
+    }
     QVERIFY(rs.rows.front().value(2).toString().contains(QStringLiteral(" More.")));
-    QCOMPARE(s->audits(done ? QStringLiteral("Save/Done Narrative") : QStringLiteral("Save So Far Narrative")), 1);
+    if (!audit.isEmpty()) QCOMPARE(s->audits(audit), 1);
   }
 
   // The officer list drops down in its own colours, its titles whole; the

@@ -100,20 +100,7 @@ class TestIncidentWindows : public QObject {
     for (const QString &f : faults(w)) problems << what + QStringLiteral(": ") + f;
   }
   // The incident form over the demo booking's open incident.
-  std::unique_ptr<TfrmKRIncident> openIncident() {
-    s->rv().signIn(QStringLiteral("DEMO_FA"));
-    TdtmKRIncident &inc = KRIncident();
-    inc.xsUserName = QStringLiteral("DEMO_FA");
-    inc.xsAccessLevel = QStringLiteral("FA");
-    inc.xsIncidentNo = kOpen;
-    inc.xbViewOnly = false;
-    SetParamsAndOpen(&inc.tblIncide, QStringLiteral("INCIDENTNO"), kOpen);
-    auto form = std::make_unique<TfrmKRIncident>(inc);
-    form->show();
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-    return form;
-  }
+  std::unique_ptr<TfrmKRIncident> openIncident() { return events_test::openIncidentForm(*s, kOpen); }
   // Runs `look` on the modal window that `button` of `parent` opens, then
   // closes that window.
   void lookAtModal(QWidget *parent, QAbstractButton *button, const QString &what) {

@@ -165,12 +165,13 @@ void TfrmKRIncNarrative::buildActions() {
     addAction(a);
     return a;
   };
-  auto fa = [this] { return dm_.xsAccessLevel == QLatin1String("FA"); };
+  // A narrative of a report shown for viewing only is not changed.
+  auto fa = [this] { return MayChange(); };
   actUndo = make(QStringLiteral("&Undo"), "actUndo", QKeySequence(Qt::CTRL | Qt::Key_Z),
                  [this] { dm_.qryIncNar.cancel(); },
                  [this] { return dm_.qryIncNar.state() == DataSetState::Edit; });
   actSpell = make(QStringLiteral("Spell Check"), "actSpell", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SpellCheck(); },
-                  [this] { return !reNarrative->editorReadOnly(); });
+                  [this] { return MayChange() && !reNarrative->editorReadOnly(); });
   actSaveSoFar = make(QStringLiteral("Save So Far"), "actSaveSoFar", QKeySequence(Qt::CTRL | Qt::Key_F),
                       [this] {
                         const int caret = reNarrative->textCursor().position();
@@ -183,7 +184,8 @@ void TfrmKRIncNarrative::buildActions() {
   actSaveDone = make(QStringLiteral("Save / Done"), "actSaveDone", QKeySequence(Qt::CTRL | Qt::Key_D),
                      [this] {
                        if (!CloseChecks()) return;
-                       SaveNarrative(QStringLiteral("Save/Done Narrative"));
+                       // Done keeps the date and time of the last edit.
+                       SaveNarrative(QStringLiteral("Save/Done Narrative"), etUpdate, false);
                        closing_ = true;
                        done(hv::ui::mrOk);
                      },
@@ -217,6 +219,10 @@ void TfrmKRIncNarrative::buildActions() {
   help->addAction(actAbout);
 }
 
+bool TfrmKRIncNarrative::MayChange() const {
+  return dm_.xsAccessLevel == QLatin1String("FA") && !owner_.ViewOnly();
+}
+
 bool TfrmKRIncNarrative::Editing() const {
   const DataSetState s = dm_.qryIncNar.state();
   return s == DataSetState::Edit || s == DataSetState::Insert;
@@ -239,7 +245,7 @@ void TfrmKRIncNarrative::FormShow() {
     if (dm_.qryIncNar.state() == DataSetState::Browse) RefreshAndRelocate(&dm_.qryIncNar);
     SetStatusLabels();
     hv::ui::Action::updateAll();
-    if (dm_.xsAccessLevel == QLatin1String("FA") && xbNewNar) actEditNarrative->execute();
+    if (MayChange() && xbNewNar) actEditNarrative->execute();
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncNarrative.FormShow"));
   }
@@ -334,12 +340,14 @@ void TfrmKRIncNarrative::MarkFinishedUnfinished() {
   SetStatusLabels();
 }
 
-void TfrmKRIncNarrative::SaveNarrative(const QString &note, TnvTransEventType event) {
+void TfrmKRIncNarrative::SaveNarrative(const QString &note, TnvTransEventType event, bool stampEdit) {
   DataSet &nar = dm_.qryIncNar;
   if (nar.state() != DataSetState::Edit && nar.state() != DataSetState::Insert) return;
-  const QDateTime now = QDateTime::currentDateTime();
-  setField(nar, "editdate", DateOnly(now.date()));
-  setField(nar, "edittime", TimeOnly(now.time()));
+  if (stampEdit) {
+    const QDateTime now = QDateTime::currentDateTime();
+    setField(nar, "editdate", DateOnly(now.date()));
+    setField(nar, "edittime", TimeOnly(now.time()));
+  }
   const QString key = text(nar, "uniquekey");
   PostInTransaction(dm_.dbJail, dm_.qryIncNar, [&] {
     if (!note.isEmpty())

@@ -36,9 +36,9 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   bool CanEditNarrative();
   void StartEditing();
   void MarkFinishedUnfinished();
-  // Stamps the edit date and time, posts (with the audit row `note` when
-  // given) and reads the narratives again.
-  void SaveNarrative(const QString &note = QString(), TnvTransEventType event = etUpdate);
+  // Stamps the edit date and time (unless `stampEdit` is false), posts
+  // (with the audit row `note` when given) and reads the narratives again.
+  void SaveNarrative(const QString &note = QString(), TnvTransEventType event = etUpdate, bool stampEdit = true);
   void SetStatusLabels();
   // The checks of closing; false (the form stays) for an empty type or
   // officer.
@@ -72,6 +72,9 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   void ShowHelp();
   void SpellCheck();
   bool Editing() const;
+  // The officer may change the narrative: full access, the report not
+  // shown for viewing only.
+  bool MayChange() const;
 
   TfrmKRIncident &owner_;
   TdtmKRIncident &dm_;

@@ -1,6 +1,7 @@
 #include "record_details/incidents/fmKRIncident.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,6 +51,13 @@ const QString kFutureRange = QStringLiteral(
     "future!");
 const QString kReapprove =
     QStringLiteral("This report is APPROVED, Editing will require Re-approval\nMark this report Unapproved?");
+const QString kUnfinished =
+    QStringLiteral("All narratives must be marked finished before the report can be approved.");
+const QString kApprovedNow = QStringLiteral("This report is APPROVED and can no longer be changed.");
+
+// Ends an approval that found an unfinished narrative inside its
+// transaction (told once the transaction is rolled back).
+class TUnfinishedNarrative : public std::exception {};
 
 // The names an approval records, from the approver's employee row.
 const char *const kApprovedBy[] = {"APPROVEDBYPERNO", "APPROVEDBYLNAME", "APPROVEDBYFNAME", "APPROVEDBYMNAME",
@@ -646,6 +654,52 @@ bool TfrmKRIncident::Approved() const {
          dm_.tblIncide.fieldByName(QStringLiteral("COMPLETED")).asBoolean();
 }
 
+bool TfrmKRIncident::StoredApproved() {
+  const auto rs = dm_.dbJail.select(QStringLiteral("SELECT COMPLETED FROM KRINCIDE WHERE INCIDENTNO = :INCIDENTNO"),
+                                    {{QStringLiteral("INCIDENTNO"), dm_.xsIncidentNo}});
+  return !rs.rows.empty() && rs.rows.front().value(0).toBool();
+}
+
+bool TfrmKRIncident::StoredUnfinishedNarrative() {
+  const auto rs = dm_.dbJail.select(
+      QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :incidentno AND (finished = 0 OR finished IS "
+                     "NULL)"),
+      {{QStringLiteral("incidentno"), dm_.xsIncidentNo}});
+  return !rs.rows.empty() && rs.rows.front().value(0).toInt() > 0;
+}
+
+bool TfrmKRIncident::UnlessApproved(const std::function<void()> &change) {
+  DataSet &inc = dm_.tblIncide;
+  QStringList locks;
+  // A report being edited holds its lock already.
+  if (inc.active() && !inc.isEmpty() && inc.state() == DataSetState::Browse)
+    locks = LockRecords(&dm_.dbJail, QStringLiteral("KRINCIDE"), {text(inc, "UNIQUEKEY")});
+  const auto unlock = [&] {
+    if (!locks.isEmpty()) UnlockRecords(&dm_.dbJail, locks);
+    locks.clear();
+  };
+  const auto guard = qScopeGuard(unlock);
+  if (StoredApproved()) {
+    unlock();
+    ShowApprovedAsStored();
+    return false;
+  }
+  change();
+  return true;
+}
+
+void TfrmKRIncident::ShowApprovedAsStored() {
+  for (DataSet *ds : {static_cast<DataSet *>(&dm_.tblIncide), static_cast<DataSet *>(&dm_.qryIncPer),
+                      static_cast<DataSet *>(&dm_.qryIncChrg)}) {
+    if (!ds->active()) continue;
+    if (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert) ds->cancel();
+    RefreshAndRelocate(ds);
+  }
+  SetEditing(false);
+  UpdateStatusLabel();
+  hv::ui::informationBox(kApprovedNow);
+}
+
 void TfrmKRIncident::UpdateStatusLabel() {
   const bool approved = Approved();
   lblStatus->setText(approved ? QStringLiteral("APPROVED") : QStringLiteral("UNAPPROVED"));
@@ -714,7 +768,9 @@ void TfrmKRIncident::SetEditing(bool on) {
   hv::ui::Action::updateAll();
 }
 
-void TfrmKRIncident::actEditExecute() { SetEditing(true); }
+void TfrmKRIncident::actEditExecute() {
+  UnlessApproved([this] { SetEditing(true); });
+}
 
 void TfrmKRIncident::cboIncidentTypeChange(const QString &chosen) {
   try {
@@ -791,6 +847,13 @@ bool TfrmKRIncident::SaveBeforeClose() {
   dm_.xbViewOnly = false;
   DataSet &inc = dm_.tblIncide;
   if (inc.active() && (inc.state() == DataSetState::Edit || inc.state() == DataSetState::Insert)) {
+    // The report's lock is held since its edit began: approved as stored,
+    // it was approved before, on another workstation, and keeps what it was
+    // approved with.
+    if (inc.state() == DataSetState::Edit && StoredApproved()) {
+      ShowApprovedAsStored();
+      return false;
+    }
     if (RangeOfOccurrenceInFuture()) {
       hv::ui::informationBox(kFutureRange);
       return false;
@@ -839,15 +902,20 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
   }
   const QString perno = AccessGetLoginPERNO(dm_.xsUserName).trimmed();
   if (bValue) {
-    DataSet &nar = dm_.qryIncNar;
-    if (nar.active()) {
-      for (int row = 0; row < nar.recordCount(); ++row) {
-        if (!nar.valueAt(row, nar.fieldByName(QStringLiteral("finished")).index()).toBool()) {
-          hv::ui::informationBox(
-              QStringLiteral("All narratives must be marked finished before the report can be approved."));
-          return;
-        }
-      }
+    // The narratives as stored, not as this window read them: another
+    // workstation may have added one or marked one unfinished since.
+    const auto refuseUnfinished = [this] {
+      if (dm_.qryIncNar.active() && dm_.qryIncNar.state() == DataSetState::Browse) RefreshAndRelocate(&dm_.qryIncNar);
+      hv::ui::informationBox(kUnfinished);
+    };
+    if (StoredUnfinishedNarrative()) {
+      refuseUnfinished();
+      return;
+    }
+    // Approved meanwhile on another workstation: its approval stands.
+    if (inc.state() == DataSetState::Browse && StoredApproved()) {
+      ShowApprovedAsStored();
+      return;
     }
     // Approving posts the report and closes it: the range of occurrence is
     // held to the rule that closing it would apply.
@@ -877,12 +945,22 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
       setField(inc, "RPTCOMPTIME", QDateTime(hv::db::timeOnlyDate(), QTime(now.time().hour(), now.time().minute(),
                                                                            now.time().second())));
     }
-    undo.unlessStored([&] {
-      PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
-        dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Approve Incident Report"),
-                                      QStringLiteral("KRINCIDE"), etApprove);
+    try {
+      undo.unlessStored([&] {
+        PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
+          // Read again with the report's lock held, in the approval's own
+          // transaction: a narrative unfinished while the question was
+          // asked refuses the approval.
+          if (StoredUnfinishedNarrative()) throw TUnfinishedNarrative();
+          dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Approve Incident Report"),
+                                        QStringLiteral("KRINCIDE"), etApprove);
+        });
       });
-    });
+    } catch (const TUnfinishedNarrative &) {
+      UpdateStatusLabel();
+      refuseUnfinished();
+      return;
+    }
     SetEditing(false);
     pnlGeneral->setEnabled(true);
     UpdateStatusLabel();
@@ -911,20 +989,28 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
 
 void TfrmKRIncident::actAddPersonInvolvedExecute() {
   DataSet &inc = dm_.tblIncide;
-  if (inc.state() == DataSetState::Edit || inc.state() == DataSetState::Insert) inc.post();
-  QString key;
-  AddIncidentPerson(dm_, key, this);
-  SetCaption();
-  // A cancelled dialog added nobody: its own cancel row says so.
-  if (key.isEmpty()) return;
-  RefreshAndRelocate(&dm_.qryIncPer);
-  if (!dm_.qryIncPer.locate(QStringLiteral("UNIQUEKEY"), key)) dm_.qryIncPer.first();
-  dbgrdPersonsInvolved->setFocus();
-  dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, text(dm_.qryIncPer, "PERECSOID"), QString(),
-                                QStringLiteral("Add Persons Involved"), QStringLiteral("IncPer"), etAdd);
+  if (inc.state() == DataSetState::Edit || inc.state() == DataSetState::Insert) {
+    if (!UnlessApproved([&] { inc.post(); })) return;
+  }
+  UnlessApproved([&] {
+    QString key;
+    AddIncidentPerson(dm_, key, this);
+    SetCaption();
+    // A cancelled dialog added nobody: its own cancel row says so.
+    if (key.isEmpty()) return;
+    RefreshAndRelocate(&dm_.qryIncPer);
+    if (!dm_.qryIncPer.locate(QStringLiteral("UNIQUEKEY"), key)) dm_.qryIncPer.first();
+    dbgrdPersonsInvolved->setFocus();
+    dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, text(dm_.qryIncPer, "PERECSOID"), QString(),
+                                  QStringLiteral("Add Persons Involved"), QStringLiteral("IncPer"), etAdd);
+  });
 }
 
 void TfrmKRIncident::actDeletePersonInvolvedExecute() {
+  UnlessApproved([this] { DeletePersonInvolved(); });
+}
+
+void TfrmKRIncident::DeletePersonInvolved() {
   DataSet &p = dm_.qryIncPer;
   try {
     if (p.isEmpty() || text(p, "INCIDENTNO").trimmed() != dm_.xsIncidentNo.trimmed()) {
@@ -1074,7 +1160,7 @@ void TfrmKRIncident::actDeleteNarrativeExecute() {
 
 // ---- Charges ------------------------------------------------------------------------------------------------
 
-void TfrmKRIncident::RunChargeDialog(const QString &caption) {
+bool TfrmKRIncident::RunChargeDialog(const QString &caption, const std::function<void()> &withPost) {
   TfrmIncCharge dialog(dm_, this);
   dialog.setWindowTitle(caption);
   pnlCharges->setEnabled(false);
@@ -1083,28 +1169,39 @@ void TfrmKRIncident::RunChargeDialog(const QString &caption) {
   DataSet &c = dm_.qryIncChrg;
   if (result != hv::ui::mrOk) {
     if (c.state() == DataSetState::Edit || c.state() == DataSetState::Insert) c.cancel();
-    return;
+    return false;
   }
   if (c.state() == DataSetState::Insert && text(c, "TYPEOFCHARGE").trimmed().isEmpty()) {
     // A new charge without a type is not kept; an existing one keeps the
     // officer's edits.
     c.cancel();
-    return;
+    return false;
   }
   const QString type = text(c, "TYPEOFCHARGE");
-  if (c.state() == DataSetState::Edit || c.state() == DataSetState::Insert) c.post();
+  if (c.state() == DataSetState::Edit || c.state() == DataSetState::Insert) {
+    if (withPost)
+      PostInTransaction(dm_.dbJail, dm_.qryIncChrg, withPost);
+    else
+      c.post();
+  }
   RefreshAndRelocate(&c);
   c.locate(QStringLiteral("TYPEOFCHARGE"), type);
+  return true;
 }
 
 void TfrmKRIncident::actAddChargeExecute() {
-  DataSet &c = dm_.qryIncChrg;
-  c.append();
-  setField(c, "UNIQUEKEY", GenerateUniqueKey());
-  setField(c, "INCIDENTNO", dm_.xsIncidentNo);
-  dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Add Inst. Charge"),
-                                QStringLiteral("IncChrg"), etAdd);
-  RunChargeDialog(QStringLiteral("ADD A NEW CHARGE"));
+  UnlessApproved([this] {
+    DataSet &c = dm_.qryIncChrg;
+    c.append();
+    setField(c, "UNIQUEKEY", GenerateUniqueKey());
+    setField(c, "INCIDENTNO", dm_.xsIncidentNo);
+    // The charge and its audit row are stored together, once the officer
+    // keeps it.
+    RunChargeDialog(QStringLiteral("ADD A NEW CHARGE"), [this] {
+      dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Add Inst. Charge"),
+                                    QStringLiteral("IncChrg"), etAdd);
+    });
+  });
 }
 
 void TfrmKRIncident::actEditChargeExecute() {
@@ -1113,9 +1210,11 @@ void TfrmKRIncident::actEditChargeExecute() {
     hv::ui::warningBox(QStringLiteral("There are no records available to view."));
     return;
   }
-  dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("View Inst. Charge"),
-                                QStringLiteral("IncChrg"), etView);
-  RunChargeDialog(QStringLiteral("EDIT A EXISTING CHARGE"));
+  UnlessApproved([this] {
+    dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("View Inst. Charge"),
+                                  QStringLiteral("IncChrg"), etView);
+    RunChargeDialog(QStringLiteral("EDIT A EXISTING CHARGE"));
+  });
 }
 
 void TfrmKRIncident::actDeleteChargeExecute() {
@@ -1124,12 +1223,25 @@ void TfrmKRIncident::actDeleteChargeExecute() {
     hv::ui::warningBox(QStringLiteral("There are no records available to delete."));
     return;
   }
-  dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Delete Inst. Charge"),
-                                QStringLiteral("IncChrg"), etDelete);
-  if (!confirm(QStringLiteral("You are about to DELETE the charge: ") + text(c, "SHORTDESCRIPTION") +
-               QStringLiteral(".  Are you sure?")))
-    return;
-  c.deleteRecord();
+  UnlessApproved([&] {
+    if (!confirm(QStringLiteral("You are about to DELETE the charge: ") + text(c, "SHORTDESCRIPTION") +
+                 QStringLiteral(".  Are you sure?")))
+      return;
+    // The charge and its audit row go together, or neither does.
+    try {
+      InJailTransaction(dm_, [&] {
+        c.deleteRecord();
+        dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Delete Inst. Charge"),
+                                      QStringLiteral("IncChrg"), etDelete);
+      });
+    } catch (...) {
+      try {
+        RefreshAndRelocate(&c);
+      } catch (...) {
+      }
+      throw;
+    }
+  });
 }
 
 // ---- Entry ----------------------------------------------------------------------------------------------------

@@ -59,6 +59,8 @@ class TfrmKRIncident : public TOrnThemeForm {
   // Approves (true) or unapproves (false) the report, as the menu does.
   void MarkIncidentApproved(bool bValue);
   bool Approved() const;
+  // Whether the report is shown for viewing only (nothing of it changes).
+  bool ViewOnly() const { return viewOnly_.holding(); }
   // Whether the range of occurrence lies (partly) after now.
   bool RangeOfOccurrenceInFuture() const;
   // Sets the caption from the incident's booking.
@@ -146,7 +148,22 @@ class TfrmKRIncident : public TOrnThemeForm {
   // when the range of occurrence lies in the future.
   bool SaveBeforeClose();
   void SetEditing(bool on);
-  void RunChargeDialog(const QString &caption);
+  void DeletePersonInvolved();
+  // Runs `change` while the report's record lock is held, after reading
+  // the report's approval again under it: a report approved meanwhile (on
+  // another workstation) refuses the change (false), is shown as stored
+  // and only shown from then on.
+  bool UnlessApproved(const std::function<void()> &change);
+  // Whether the report is approved as stored now (read on the jail
+  // connection, inside its transaction when one is open).
+  bool StoredApproved();
+  // Tells the officer the report is approved and shows it as stored:
+  // pending changes are dropped, Edit and the changes it allows are off.
+  void ShowApprovedAsStored();
+  // Whether a narrative of the report is not finished, as stored now.
+  bool StoredUnfinishedNarrative();
+  // Runs the charge dialog; true when a charge was kept.
+  bool RunChargeDialog(const QString &caption, const std::function<void()> &withPost = {});
   void ApplyFieldFormats();
 
   TdtmKRIncident &dm_;
