@@ -326,7 +326,10 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool ExistOnInmateVictimsList(const QString &sVictimMniNo, const QString &sInmateMNINo);
   bool InmateVictimsNeedToBeNotify(const QString &sBookNo);
   // True when the booking has an active case; stored in its CASESPEND.
-  bool CheckIfCasesPending();
+  // Whether the booking in use has open cases; `store` also writes the
+  // answer to the booking's CASESPEND (left out where the officer may
+  // only view the booking).
+  bool CheckIfCasesPending(bool store = true);
 
   // ---- Release support ------------------------------------------------------
   bool ReturnIssuedPropertyOnInmateRelease(const QString &Bookno);

@@ -461,18 +461,19 @@ bool TdtmKarrow::InmateVictimsNeedToBeNotify(const QString &sBookNo) {
   }
 }
 
-bool TdtmKarrow::CheckIfCasesPending() {
+bool TdtmKarrow::CheckIfCasesPending(bool store) {
   try {
     const bool pending = karrow_detail::scalar(dbJAIL,
                                        QStringLiteral("SELECT COUNT(BOOKNO) AS Expr FROM KRCASE (READUNCOMMITTED) WHERE "
                                                       "BOOKNO = :P1 AND ACTIVE = 1 AND CANCEL = 0"),
                                        {xsKRNO})
                              .toInt() != 0;
-    dbJAIL.execute(QStringLiteral("UPDATE KARROW SET CASESPEND = :CASESPENDING WHERE ECSOID = :ECSOID AND BOOKNO = "
-                                  ":BOOKNO"),
-                   {{QStringLiteral("CASESPENDING"), pending},
-                    {QStringLiteral("ECSOID"), xsKRMNINO},
-                    {QStringLiteral("BOOKNO"), xsKRNO}});
+    if (store)
+      dbJAIL.execute(QStringLiteral("UPDATE KARROW SET CASESPEND = :CASESPENDING WHERE ECSOID = :ECSOID AND BOOKNO = "
+                                    ":BOOKNO"),
+                     {{QStringLiteral("CASESPENDING"), pending},
+                      {QStringLiteral("ECSOID"), xsKRMNINO},
+                      {QStringLiteral("BOOKNO"), xsKRNO}});
     return pending;
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.CheckIfCasesPending"));

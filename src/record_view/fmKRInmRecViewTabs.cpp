@@ -935,7 +935,10 @@ void TfrmKRInmRecView::enterReleaseTab() {
       f.grpbxReaseComments->setEnabled(true);
     }
   }
-  f.pnlReleaseFlag->setText(dm.CheckIfCasesPending() ? QStringLiteral("This inmate has pending cases.")
+  // The flag is stored with the booking only where the officer may change
+  // the booking; a viewer is only told.
+  const bool store = BookingViewOnlyReason(dm).isEmpty();
+  f.pnlReleaseFlag->setText(dm.CheckIfCasesPending(store) ? QStringLiteral("This inmate has pending cases.")
                                                      : QStringLiteral("There are no pending cases."));
 }
 

@@ -182,6 +182,38 @@ class TestRelease : public QObject {
     s.reset();
   }
 
+  // The Release tab tells whether the inmate has open cases; the answer is
+  // stored with the booking (CASESPEND) only where the officer may change
+  // the booking: an officer who only views it changes nothing.
+  void pendingCasesStoredOnlyByAnOfficerWhoMayChangeTheBooking_data() {
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("full access") << "DEMO_FA" << int(recordview_test::Mode::Current) << true;
+    QTest::newRow("limited access") << "DEMO_LA" << int(recordview_test::Mode::Current) << false;
+    QTest::newRow("view mode") << "DEMO_FA" << int(recordview_test::Mode::ViewOnly) << false;
+  }
+  void pendingCasesStoredOnlyByAnOfficerWhoMayChangeTheBooking() {
+    QFETCH(QString, login);
+    QFETCH(int, mode);
+    QFETCH(bool, stored);
+    execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, UNIQUEKEY) "
+                           "VALUES ('CASEPEND01', 91, :b, :e, 1, 0, 'TestRelViewPendCase001')"),
+            {{"b", book}, {"e", person}});
+    execute(QStringLiteral("UPDATE KARROW SET CASESPEND = NULL WHERE BOOKNO = :b"), {{"b", book}});
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(login, recordview_test::Mode(mode), book);
+    w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiRelease);
+    QApplication::processEvents();
+    QCOMPARE(w->fraKRInmRecView1->pnlReleaseFlag->text(), QStringLiteral("This inmate has pending cases."));
+    const QVariant pend = scalar(QStringLiteral("SELECT CASESPEND FROM KARROW WHERE BOOKNO = :b"), {{"b", book}});
+    if (stored)
+      QCOMPARE(pend.toInt(), 1);
+    else
+      QVERIFY2(pend.isNull(), qPrintable(pend.toString()));
+    w->hide();
+  }
+
   void eachErrorRuleAlone_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("caption");
