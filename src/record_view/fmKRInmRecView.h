@@ -478,6 +478,7 @@ class TfrmKRInmRecView : public TOrnThemeForm {
                 *OfficerLogGridSorter = nullptr;
   QString FOfficerLogSortColumn;
   bool navigating_ = false;
+  bool cancelling_ = false;  // the close box runs the Cancel button
   // The booking row held view-only while the booking may only be shown.
   TViewOnlyHolds bookingHold_;
   bool shown_ = false;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include "booking_data/dmKarrow.h"
@@ -142,6 +143,18 @@ void TfrmKRInmRecView::closeEvent(QCloseEvent *e) {
     return;
   }
   e->ignore();
+  // The close box and Alt+F4 leave as the window's Cancel does: an unsaved
+  // change of the booking is dropped with its audit row, never silently.
+  if (!cancelling_ && editing(dtmKarrow->tblKarrow)) {
+    {
+      cancelling_ = true;
+      const auto reset = qScopeGuard([this] { cancelling_ = false; });
+      actInmateRecordCancel->execute();
+    }
+    // Its own close is not heard while this one runs: the window leaves
+    // here once the edit is gone.
+    if (closing_ || editing(dtmKarrow->tblKarrow)) return;
+  }
   done(hv::ui::mrCancel);
 }
 

@@ -182,22 +182,28 @@ class TestClosing : public QObject {
             QLatin1String("DROPPED"));
   }
 
-  // A click on the close button of the window running modally, as the
-  // officer meets it: the close action runs first (its audit row for an
+  // A click on the close button of the window running modally, or its
+  // close box, as the officer meets them: the close action runs first (its audit row for an
   // unsaved edit, the edit dropped), then the window closes through its
   // close query once; a refused close warns once per click.
   void closeButtonClicked_data() {
+    QTest::addColumn<bool>("closeBox");
     QTest::addColumn<bool>("editing");
     QTest::addColumn<bool>("status");
     QTest::addColumn<int>("closeRows");
     QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<bool>("closes");
-    QTest::addRow("unsaved edit") << true << true << 1 << QStringList() << true;
-    QTest::addRow("nothing pending") << false << true << 0 << QStringList() << true;
-    QTest::addRow("unsaved edit, status missing")
-        << true << false << 1 << QStringList{QStringLiteral("Inmate Status is required.")} << false;
+    // The window manager's close box (and Alt+F4) leaves as the button does.
+    for (const bool closeBox : {false, true}) {
+      const char *way = closeBox ? "close box" : "button";
+      QTest::addRow("%s, unsaved edit", way) << closeBox << true << true << 1 << QStringList() << true;
+      QTest::addRow("%s, nothing pending", way) << closeBox << false << true << 0 << QStringList() << true;
+      QTest::addRow("%s, unsaved edit, status missing", way)
+          << closeBox << true << false << 1 << QStringList{QStringLiteral("Inmate Status is required.")} << false;
+    }
   }
   void closeButtonClicked() {
+    QFETCH(bool, closeBox);
     QFETCH(bool, editing);
     QFETCH(bool, status);
     QFETCH(int, closeRows);
@@ -222,15 +228,21 @@ class TestClosing : public QObject {
     bool visible = false;
     int rows = -1;
     w->hide();
+    const auto leave = [&] {
+      if (closeBox)
+        w->close();
+      else
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
     hv::test::whenModal([&](QWidget *) {
-      QTest::mouseClick(button, Qt::LeftButton);
+      leave();
       shown = boxes.texts();
       visible = w->isVisible();
       rows = audits(QStringLiteral("Close Booking Record")) - before;
-      // A refused close: once the status is not required, the next click closes.
+      // A refused close: once the status is not required, the next try closes.
       if (visible) {
         dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("InmateStatusMandatory"), false);
-        QTest::mouseClick(button, Qt::LeftButton);
+        leave();
       }
     });
     w->exec();
