@@ -432,10 +432,16 @@ class TestIncidentForm : public QObject {
   }
 
   // A narrative viewed in a window opened before another workstation
-  // approved the report is not edited: Edit Narrative reads the approval
-  // again and refuses, the narrative stays finished and read only, and the
-  // form shows the report approved.
+  // approved the report is not changed: Edit Narrative and Mark
+  // Finished/Unfinished read the approval again and refuse, the narrative
+  // stays finished and read only, and the form shows the report approved.
+  void approvedElsewhereNarrativeNotEdited_data() {
+    QTest::addColumn<bool>("markUnfinished");
+    QTest::newRow("Edit Narrative") << false;
+    QTest::newRow("Mark Finished/Unfinished") << true;
+  }
   void approvedElsewhereNarrativeNotEdited() {
+    QFETCH(bool, markUnfinished);
     const QString key =
         addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), true);
     auto form = open(kOpen);
@@ -450,7 +456,10 @@ class TestIncidentForm : public QObject {
     viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
       activate(&editor);
       ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
-      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      if (markUnfinished)
+        QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
+      else
+        QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
       texts = boxes.texts();
       editing = editor.pnlHeader->isEnabled() || !editor.reNarrative->editorReadOnly() ||
                 incident().qryIncNar.state() != hv::db::DataSetState::Browse;

@@ -336,15 +336,23 @@ void TfrmKRIncNarrative::MarkFinishedUnfinished() {
     SetStatusLabels();
     return;
   }
-  const bool finished = nar.fieldByName(QStringLiteral("finished")).asBoolean();
-  const QString question = finished ? QStringLiteral("This narrative is marked Finished.\nMark this narrative Unfinished?")
-                                    : QStringLiteral("This narrative is marked Unfinished.\nMark this narrative Finished?");
-  if (confirm(question)) {
+  const auto mark = [&] {
+    const bool finished = nar.fieldByName(QStringLiteral("finished")).asBoolean();
+    const QString question = finished
+                                 ? QStringLiteral("This narrative is marked Finished.\nMark this narrative Unfinished?")
+                                 : QStringLiteral("This narrative is marked Unfinished.\nMark this narrative Finished?");
+    if (!confirm(question)) return;
     if (nar.state() == DataSetState::Browse) nar.edit();
     setField(nar, "finished", !finished);
     SaveNarrative(finished ? QStringLiteral("Mark Narrative Unfinished") : QStringLiteral("Mark Narrative Finished"),
                   finished ? etUnfinish : etFinish);
-  }
+  };
+  // Read as unapproved by the incident form, the report may have been
+  // approved on another workstation since: its narratives stay as they are.
+  if (owner_.Approved())
+    mark();
+  else
+    owner_.UnlessApproved(mark);
   SetStatusLabels();
 }
 
