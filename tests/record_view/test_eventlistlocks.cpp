@@ -13,7 +13,10 @@
 // - the lists' Delete of a row held elsewhere, or deleted meanwhile,
 //   changes nothing;
 // - on SQL Server (the TDS test server), the lock tables of two sessions.
+#include <QApplication>
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QTableView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmKRDISPLN.h"
@@ -152,6 +156,21 @@ class TestEventListLocks : public QObject {
       QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
   }
+  // The other workstation editing (and so holding) the row of `k`; none
+  // when the test cannot go on.
+  OtherWorkstation *heldElsewhere(Kind k) {
+    OtherWorkstation *o = twoWorkstations(k);
+    if (o && !o->edit()) {
+      QTest::qFail("the other workstation could not edit the row", __FILE__, __LINE__);
+      return nullptr;
+    }
+    return o;
+  }
+  // A row "<kind>, <what>" of a table with the columns kind and a text.
+  static void kindRow(Kind k, const char *what) {
+    QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kindName(k)), QLatin1String(what))))
+        << int(k) << QString::fromLatin1(what);
+  }
   static QPushButton *listButton(QDialog &list, const char *name) {
     return list.findChild<QPushButton *>(QLatin1String(name));
   }
@@ -230,18 +249,15 @@ class TestEventListLocks : public QObject {
     QTest::addColumn<QString>("way");
     // (Save and Exit is not offered: asserted below.)
     for (Kind k : {Kind::Report, Kind::Warning})
-      for (const char *way : {"cancel", "close box"})
-        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kindName(k)), QLatin1String(way))))
-            << int(k) << QString::fromLatin1(way);
+      for (const char *way : {"cancel", "close box"}) kindRow(k, way);
   }
   void refusedWhileHeldElsewhere() {
     QFETCH(int, kind);
     QFETCH(QString, way);
     const Kind k = Kind(kind);
-    OtherWorkstation *o = twoWorkstations(k);
+    OtherWorkstation *o = heldElsewhere(k);
     if (!o) return;
     OtherWorkstation &other = *o;
-    QVERIFY(other.edit());
     const int audits = changeAudits(k);
     ScopedMessageResponder boxes({hv::ui::mrYes});
     bool viewOnly = false, saveOffered = true, left = false;
@@ -272,6 +288,64 @@ class TestEventListLocks : public QObject {
     QCOMPARE(lockTables(), 1);
     other.cancel();
     QCOMPARE(lockTables(), 0);
+  }
+
+  // Held by the other workstation, the editor's fields look read-only as
+  // they do in the rest of the program: the standard window colour behind
+  // their values, the disciplinary report's paper included, and an officer
+  // picker drops no list.
+  void heldElsewhereLooksReadOnly_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("field");
+    const QList<QPair<Kind, const char *>> fields = {
+        {Kind::Report, "dbeAGENCY"},       {Kind::Report, "dbeSTMT_OF_FACTS"}, {Kind::Report, "dbedtReportedBy"},
+        {Kind::Report, "dbeCHAIRPERSON_NAME"}, {Kind::Warning, "dbeLOCATION"}, {Kind::Warning, "dbmRemarks"},
+        {Kind::Warning, "dbeLNAME"}};
+    for (const auto &[k, field] : fields) kindRow(k, field);
+  }
+  void heldElsewhereLooksReadOnly() {
+    QFETCH(int, kind);
+    QFETCH(QString, field);
+    const Kind k = Kind(kind);
+    OtherWorkstation *o = heldElsewhere(k);
+    if (!o) return;
+    OtherWorkstation &other = *o;
+    const QColor readOnly = QApplication::palette().color(QPalette::Window);
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    bool found = false, dropped = true;
+    int share = -1;
+    withList(k, [&](QDialog &list) {
+      withEditor(list, [&](QDialog &ed) {
+        startEditing(ed);
+        auto *w = ed.findChild<QWidget *>(field);
+        if (!w) return;
+        found = true;
+        if (auto *area = ed.findChild<QScrollArea *>()) area->ensureWidgetVisible(w);
+        QApplication::processEvents();
+        // The share of the field's inside (its frame left out) drawn in the
+        // read-only colour: its value's letters take only a little of it.
+        const QImage drawn = w->grab().toImage();
+        const qreal scale = drawn.width() / qreal(w->width());
+        const QRect inside = QRect(QPoint(0, 0), w->size()).adjusted(4, 4, -4, -4);
+        int same = 0, all = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+          for (int x = inside.left(); x <= inside.right(); ++x, ++all)
+            if (drawn.pixelColor(int(x * scale), int(y * scale)) == readOnly) ++same;
+        share = all ? 100 * same / all : -1;
+        if (auto *picker = qobject_cast<hv::ui::DBLookupCombo *>(w)) {
+          QTest::mouseClick(picker, Qt::LeftButton);
+          dropped = picker->listView()->isVisible();
+          picker->hidePopup();
+        } else {
+          dropped = false;
+        }
+      });
+    });
+    QVERIFY(found);
+    QVERIFY2(share > 60, qPrintable(QString::number(share)));
+    QVERIFY(!dropped);
+    QCOMPARE(boxes.texts().filter(kLockRefused).size(), 1);
+    other.cancel();
   }
 
   // The other workstation deleted the row after the list was loaded (the

@@ -357,12 +357,16 @@ class TestIncidentForm : public QObject {
     QTest::newRow("Add charge") << "add charge";
     QTest::newRow("Delete charge") << "delete charge";
     QTest::newRow("Save & Exit") << "save";
+    QTest::newRow("Add narrative") << "add narrative";
+    QTest::newRow("Delete narrative") << "delete narrative";
   }
   void approvedElsewhereRefused() {
     QFETCH(QString, act);
     const QString description = value(kOpen, "SHORTDESC").toString();
     const int persons = count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"));
     const int charges = count(QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n"));
+    addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), true);
+    const int narratives = count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n"));
     QVERIFY(persons > 0 && charges > 0);
     auto form = open(kOpen);
     // Charges and typing want Edit, given before the report was approved.
@@ -394,6 +398,11 @@ class TestIncidentForm : public QObject {
       form->pgcIncident->setCurrentWidget(form->tsCharges);
       hv::ui::Action::updateAll();
       QTest::mouseClick(act.startsWith(QLatin1String("add")) ? form->btnAddCharge : form->btnDeleteCharge, Qt::LeftButton);
+    } else if (act.endsWith(QLatin1String("narrative"))) {
+      form->pgcIncident->setCurrentWidget(form->tsNarrative);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(act.startsWith(QLatin1String("add")) ? form->btnAddNarrative : form->btnDeleteNarrative,
+                        Qt::LeftButton);
     } else {
       form->edtShortDesc->setFocus();
       QTest::keyClicks(form->edtShortDesc, QStringLiteral(" again"));
@@ -407,7 +416,8 @@ class TestIncidentForm : public QObject {
     QVERIFY(!form->pnlGeneral->isEnabled());
     hv::ui::Action::updateAll();
     for (hv::ui::Action *a : {form->actEdit, form->actAddPersonInvolved, form->actDeletePersonInvolved,
-                              form->actAddCharge, form->actDeleteCharge, form->actEditCharge})
+                              form->actAddCharge, form->actDeleteCharge, form->actEditCharge, form->actAddNarrative,
+                              form->actDeleteNarrative})
       QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Browse);
     QCOMPARE(form->edtShortDesc->text(), description);
@@ -415,8 +425,53 @@ class TestIncidentForm : public QObject {
     QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n")), persons);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n")), charges);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n")), narratives);
+    QCOMPARE(incident().qryIncNar.state(), hv::db::DataSetState::Browse);
     for (const char *note : {"Add Persons Involved", "Delete Persons Involved", "Add Inst. Charge", "Delete Inst. Charge"})
       QCOMPARE(s->audits(QLatin1String(note)), 0);
+  }
+
+  // A narrative viewed in a window opened before another workstation
+  // approved the report is not changed: Edit Narrative and Mark
+  // Finished/Unfinished read the approval again and refuse, the narrative
+  // stays finished and read only, and the form shows the report approved.
+  void approvedElsewhereNarrativeNotEdited_data() {
+    QTest::addColumn<bool>("markUnfinished");
+    QTest::newRow("Edit Narrative") << false;
+    QTest::newRow("Mark Finished/Unfinished") << true;
+  }
+  void approvedElsewhereNarrativeNotEdited() {
+    QFETCH(bool, markUnfinished);
+    const QString key =
+        addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), true);
+    auto form = open(kOpen);
+    {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      otherWorkstation(QStringLiteral("KRINCIDE"), value(kOpen, "UNIQUEKEY").toString())
+          ->change(QStringLiteral("COMPLETED"), true);
+    }
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("UNAPPROVED"));
+    QStringList texts;
+    bool editing = true;
+    viewNarrative(*form, key, [&](TfrmKRIncNarrative &editor) {
+      activate(&editor);
+      ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+      if (markUnfinished)
+        QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
+      else
+        QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      texts = boxes.texts();
+      editing = editor.pnlHeader->isEnabled() || !editor.reNarrative->editorReadOnly() ||
+                incident().qryIncNar.state() != hv::db::DataSetState::Browse;
+    });
+    QCOMPARE(texts, QStringList{kApprovedNow});
+    QVERIFY(!editing);
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("APPROVED"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT finished FROM krinc_nar WHERE uniquekey = :k"), {{QStringLiteral("k"), key}})
+                 .toInt(),
+             1);
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
+    QCOMPARE(s->audits(QStringLiteral("Mark Narrative Unfinished")), 0);
   }
 
   // Approving posts the report and closes it: a range of occurrence typed

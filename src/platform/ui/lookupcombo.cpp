@@ -69,7 +69,8 @@ QString DBLookupCombo::shownText() const {
 
 void DBLookupCombo::paintEvent(QPaintEvent *e) {
   const QString unlisted = isEditable() || currentIndex() >= 0 ? QString() : shownText();
-  if (unlisted.isEmpty()) {
+  const bool readOnly = bound() && !editable() && !isEditable();
+  if (unlisted.isEmpty() && !readOnly) {
     DataAware::paintEvent(e);
     return;
   }
@@ -77,7 +78,27 @@ void DBLookupCombo::paintEvent(QPaintEvent *e) {
   painter.setPen(palette().color(QPalette::Text));
   QStyleOptionComboBox opt;
   initStyleOption(&opt);
-  opt.currentText = unlisted;
+  if (!unlisted.isEmpty()) opt.currentText = unlisted;
+  if (readOnly) {
+    // Drawn as the other editors that take no input are: a field's frame
+    // with the colour showReadOnly gave it behind the value, and a drop
+    // arrow that is off.
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    painter.drawPrimitive(QStyle::PE_PanelLineEdit, frame);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    painter.drawItemText(field.adjusted(frame.lineWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, palette(),
+                         isEnabled(), painter.fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width()),
+                         QPalette::Text);
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
+    arrow.state &= ~QStyle::State_Enabled;
+    painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
+    return;
+  }
   painter.drawComplexControl(QStyle::CC_ComboBox, opt);
   painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
@@ -116,7 +137,9 @@ void DBLookupCombo::showField() {
   if (!bound()) return;
   const hv::db::Field *f = link_.field();
   setLookupValue(f ? f->value() : QVariant());
+  if (QLineEdit *e = lineEdit()) e->setReadOnly(!editable());
   showEditable();
+  update();
 }
 
 void DBLookupCombo::pick(int row) {
@@ -180,6 +203,8 @@ void DBLookupCombo::typed() {
 }
 
 void DBLookupCombo::showPopup() {
+  // A combo that takes no value offers no list to choose from.
+  if (bound() && !editable()) return;
   int width = 0;
   const int digit = view_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   const auto cols = model_->columns();

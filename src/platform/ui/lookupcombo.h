@@ -60,6 +60,8 @@ class DBLookupCombo : public DataAware<QComboBox> {
   // Empties the value as the officer does (Backspace or Delete).
   void clearValue();
 
+  // The list drops only while the combo takes a value (bound: see
+  // DataAware::editable); a read-only one is drawn as a read-only field.
   void showPopup() override;
   void hidePopup() override;
 

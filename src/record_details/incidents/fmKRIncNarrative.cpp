@@ -293,20 +293,28 @@ bool TfrmKRIncNarrative::AuthorOrSupervisor() const {
 }
 
 bool TfrmKRIncNarrative::CanEditNarrative() {
-  DataSet &nar = dm_.qryIncNar;
   if (!AuthorOrSupervisor()) {
     hv::ui::informationBox(kOnlyAuthor);
     return false;
   }
-  const bool approved = owner_.Approved();
-  if (approved && !confirm(kReapprove)) return false;
-  if (nar.fieldByName(QStringLiteral("finished")).asBoolean()) {
-    if (!confirm(QStringLiteral("This narrative is marked Finished.\nMark Unfinished?"))) return false;
-    if (nar.state() == DataSetState::Browse) nar.edit();
-    setField(nar, "finished", false);
-    SaveNarrative();
+  if (!owner_.Approved()) {
+    // Read as unapproved by the incident form, the report may have been
+    // approved on another workstation since: its narratives stay as they are.
+    bool unfinished = false;
+    return owner_.UnlessApproved([&] { unfinished = UnfinishToEdit(); }) && unfinished;
   }
-  if (approved) owner_.MarkIncidentApproved(false);
+  if (!confirm(kReapprove) || !UnfinishToEdit()) return false;
+  owner_.MarkIncidentApproved(false);
+  return true;
+}
+
+bool TfrmKRIncNarrative::UnfinishToEdit() {
+  DataSet &nar = dm_.qryIncNar;
+  if (!nar.fieldByName(QStringLiteral("finished")).asBoolean()) return true;
+  if (!confirm(QStringLiteral("This narrative is marked Finished.\nMark Unfinished?"))) return false;
+  if (nar.state() == DataSetState::Browse) nar.edit();
+  setField(nar, "finished", false);
+  SaveNarrative();
   return true;
 }
 
@@ -328,15 +336,23 @@ void TfrmKRIncNarrative::MarkFinishedUnfinished() {
     SetStatusLabels();
     return;
   }
-  const bool finished = nar.fieldByName(QStringLiteral("finished")).asBoolean();
-  const QString question = finished ? QStringLiteral("This narrative is marked Finished.\nMark this narrative Unfinished?")
-                                    : QStringLiteral("This narrative is marked Unfinished.\nMark this narrative Finished?");
-  if (confirm(question)) {
+  const auto mark = [&] {
+    const bool finished = nar.fieldByName(QStringLiteral("finished")).asBoolean();
+    const QString question = finished
+                                 ? QStringLiteral("This narrative is marked Finished.\nMark this narrative Unfinished?")
+                                 : QStringLiteral("This narrative is marked Unfinished.\nMark this narrative Finished?");
+    if (!confirm(question)) return;
     if (nar.state() == DataSetState::Browse) nar.edit();
     setField(nar, "finished", !finished);
     SaveNarrative(finished ? QStringLiteral("Mark Narrative Unfinished") : QStringLiteral("Mark Narrative Finished"),
                   finished ? etUnfinish : etFinish);
-  }
+  };
+  // Read as unapproved by the incident form, the report may have been
+  // approved on another workstation since: its narratives stay as they are.
+  if (owner_.Approved())
+    mark();
+  else
+    owner_.UnlessApproved(mark);
   SetStatusLabels();
 }
 

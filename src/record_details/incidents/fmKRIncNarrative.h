@@ -34,6 +34,9 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   bool AuthorOrSupervisor() const;
   // The questions before editing; true when editing may start.
   bool CanEditNarrative();
+  // A finished narrative is marked unfinished before it is edited, when
+  // the officer agrees; true when editing may start.
+  bool UnfinishToEdit();
   void StartEditing();
   void MarkFinishedUnfinished();
   // Stamps the edit date and time (unless `stampEdit` is false), posts

@@ -1099,6 +1099,11 @@ void TfrmKRIncident::actMNIRecordExecute() {
 // ---- Narratives -------------------------------------------------------------------------------------------
 
 void TfrmKRIncident::actAddNarrativeExecute() {
+  if (!UnlessApproved([&] { AppendNarrative(); })) return;
+  RunNarrativeEditor(*this, true);
+}
+
+void TfrmKRIncident::AppendNarrative() {
   DataSet &nar = dm_.qryIncNar;
   const bool any = nar.active() && !nar.isEmpty();
   const QDateTime now = QDateTime::currentDateTime();
@@ -1113,7 +1118,6 @@ void TfrmKRIncident::actAddNarrativeExecute() {
   setField(nar, "edittime", TimeOnly(now.time()));
   setField(nar, "type", any ? QStringLiteral("S") : QStringLiteral("I"));
   setField(nar, "finished", false);
-  RunNarrativeEditor(*this, true);
 }
 
 void TfrmKRIncident::actViewNarrativeExecute() {
@@ -1144,6 +1148,13 @@ void TfrmKRIncident::actDeleteNarrativeExecute() {
     MarkIncidentApproved(false);
     if (Approved()) return;
   }
+  // Read as unapproved here, the report may have been approved on another
+  // workstation since: that one keeps its narratives.
+  UnlessApproved([this] { DeleteNarrative(); });
+}
+
+void TfrmKRIncident::DeleteNarrative() {
+  DataSet &nar = dm_.qryIncNar;
   if (!confirm(QStringLiteral("Delete Selected Narrative record?"))) return;
   if (hv::ui::messageDlg(QStringLiteral("Are you Sure?"), hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes)
     return;

@@ -59,6 +59,11 @@ class TfrmKRIncident : public TOrnThemeForm {
   // Approves (true) or unapproves (false) the report, as the menu does.
   void MarkIncidentApproved(bool bValue);
   bool Approved() const;
+  // Runs `change` while the report's record lock is held, after reading
+  // the report's approval again under it: a report approved meanwhile (on
+  // another workstation) refuses the change (false), is shown as stored
+  // and only shown from then on. The narrative editor asks it too.
+  bool UnlessApproved(const std::function<void()> &change);
   // Whether the report is shown for viewing only (nothing of it changes).
   bool ViewOnly() const { return viewOnly_.holding(); }
   // Whether the range of occurrence lies (partly) after now.
@@ -149,11 +154,10 @@ class TfrmKRIncident : public TOrnThemeForm {
   bool SaveBeforeClose();
   void SetEditing(bool on);
   void DeletePersonInvolved();
-  // Runs `change` while the report's record lock is held, after reading
-  // the report's approval again under it: a report approved meanwhile (on
-  // another workstation) refuses the change (false), is shown as stored
-  // and only shown from then on.
-  bool UnlessApproved(const std::function<void()> &change);
+  // Appends a new narrative row of the report for the narrative editor.
+  void AppendNarrative();
+  // Deletes the current narrative once the officer confirms twice.
+  void DeleteNarrative();
   // Whether the report is approved as stored now (read on the jail
   // connection, inside its transaction when one is open).
   bool StoredApproved();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QClipboard>
+#include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -13,6 +14,7 @@
 #include "platform/db/dberror.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 
 using namespace hv::ui;
@@ -136,11 +138,12 @@ class TestDataEditors : public QObject {
   // behind its value, whatever makes it so (its own setting, a read-only
   // dataset or field, a view-only hold, a browsing record of an editor
   // without auto-edit); one that takes input is white again. A colour the
-  // screen gave the control stays.
+  // screen gave the control stays. A lookup combo that takes no value is
+  // drawn so too (as a field, not as a button) and drops no list.
   void editorsTakingNoInputLookReadOnly_data() {
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("cause");
-    for (const char *editor : {"edit", "memo", "picker"})
+    for (const char *editor : {"edit", "memo", "picker", "lookup"})
       for (const char *cause : {"own setting", "read-only dataset", "read-only field", "view-only hold", "no auto-edit"})
         QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(editor), QLatin1String(cause))))
             << QString::fromLatin1(editor) << QString::fromLatin1(cause);
@@ -161,10 +164,35 @@ class TestDataEditors : public QObject {
     if (editor == QLatin1String("edit")) bind(new DBEdit, QStringLiteral("LNAME"));
     if (editor == QLatin1String("memo")) bind(new DBMemo, QStringLiteral("COMMENTS"));
     if (editor == QLatin1String("picker")) bind(new DBDateTimePicker(PickerKind::Date), QStringLiteral("SCHMOVDATE"));
+    std::unique_ptr<DataSet> courts;
+    DBLookupCombo *lookup = nullptr;
+    if (editor == QLatin1String("lookup")) {
+      courts = fx->query(QStringLiteral("SELECT * FROM CFGCOURT ORDER BY COURT"), QStringLiteral("tblCFGCOURT"));
+      courts->open();
+      QVERIFY(courts->recordCount() > 0);
+      lookup = new DBLookupCombo;
+      lookup->setLookupTable(courts.get());
+      lookup->setLookupField(QStringLiteral("COURT"));
+      bind(lookup, QStringLiteral("LNAME"));
+      lookup->resize(200, lookup->sizeHint().height());
+    }
     const QColor white = form->palette().color(QPalette::Base), face = form->palette().color(QPalette::Window);
     QVERIFY(white != face);
     const auto base = [&] { return w->palette().color(QPalette::Base); };
+    // The lookup combo as drawn (just inside its frame) and whether its
+    // list drops when asked.
+    const auto lookupShows = [&](bool readOnly) {
+      if (!lookup) return;
+      const QImage drawn = lookup->grab().toImage();
+      const QColor inside = drawn.pixelColor(5 * drawn.width() / lookup->width(), drawn.height() / 2);
+      QVERIFY2((inside == face) == readOnly, qPrintable(inside.name()));
+      lookup->showPopup();
+      const bool dropped = lookup->listView()->isVisible();
+      lookup->hidePopup();
+      QCOMPARE(dropped, !readOnly);
+    };
     QCOMPARE(base(), white);
+    lookupShows(false);
     std::unique_ptr<DataSet::ViewOnlyHold> hold;
     const auto setCause = [&](bool on) {
       if (cause == QLatin1String("own setting")) ownReadOnly(on);
@@ -184,8 +212,10 @@ class TestDataEditors : public QObject {
     };
     setCause(true);
     QCOMPARE(base(), face);
+    lookupShows(true);
     setCause(false);
     QCOMPARE(base(), white);
+    lookupShows(false);
     if (cause == QLatin1String("no auto-edit")) {
       // Once something else put the record into edit, it takes input.
       autoEdit(false);
