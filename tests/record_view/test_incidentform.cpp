@@ -356,7 +356,9 @@ class TestIncidentForm : public QObject {
     QTest::newRow("Delete person") << "delete person";
     QTest::newRow("Add charge") << "add charge";
     QTest::newRow("Delete charge") << "delete charge";
-    QTest::newRow("Save & Exit") << "save";
+    // Typing begins the edit, which reads the report again: told at the
+    // first key, the typing goes.
+    QTest::newRow("typing") << "type";
     QTest::newRow("Add narrative") << "add narrative";
     QTest::newRow("Delete narrative") << "delete narrative";
   }
@@ -405,8 +407,10 @@ class TestIncidentForm : public QObject {
                         Qt::LeftButton);
     } else {
       form->edtShortDesc->setFocus();
-      QTest::keyClicks(form->edtShortDesc, QStringLiteral(" again"));
-      clickMenu(form->mnuMain, form->actExit);
+      for (const QChar c : QStringLiteral(" again")) {
+        QTest::keyClick(form->edtShortDesc, c.toLatin1());
+        QApplication::processEvents();
+      }
     }
     QTest::qWait(watchMs + 100);  // the watch is over
     QCOMPARE(boxes.texts(), QStringList{kApprovedNow});

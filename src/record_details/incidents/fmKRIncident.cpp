@@ -1,7 +1,6 @@
 #include "record_details/incidents/fmKRIncident.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,8 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "booking_data/dmKarrow.h"
@@ -238,7 +239,16 @@ TfrmKRIncident::TfrmKRIncident(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeF
     ApplyFieldFormats();
     connect(&dm_.qryIncPer, &DataSet::opened, this, [this] { ApplyFieldFormats(); });
     connect(&dm_.qryIncNar, &DataSet::opened, this, [this] { ApplyFieldFormats(); });
-    connect(&dm_.tblIncide, &DataSet::stateChanged, this, [this] { hv::ui::Action::updateAll(); });
+    connect(&dm_.tblIncide, &DataSet::stateChanged, this, [this] {
+      hv::ui::Action::updateAll();
+      // An edit begins by reading the report again under its lock: one
+      // another workstation approved meanwhile is told at once, once the
+      // keystroke that began it is through, and the typing goes.
+      if (dm_.tblIncide.state() == DataSetState::Edit && !shownApproved_ && Approved())
+        QTimer::singleShot(0, this, [this] {
+          if (dm_.tblIncide.state() == DataSetState::Edit && !shownApproved_ && Approved()) ShowApprovedAsStored();
+        });
+    });
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.FormCreate"));
   }
@@ -702,6 +712,7 @@ void TfrmKRIncident::ShowApprovedAsStored() {
 
 void TfrmKRIncident::UpdateStatusLabel() {
   const bool approved = Approved();
+  shownApproved_ = approved;
   lblStatus->setText(approved ? QStringLiteral("APPROVED") : QStringLiteral("UNAPPROVED"));
   QPalette p = lblStatus->palette();
   p.setColor(QPalette::WindowText, approved ? QColor(Qt::red) : QColor(0, 128, 0));

@@ -173,6 +173,7 @@ class TfrmKRIncident : public TOrnThemeForm {
   TdtmKRIncident &dm_;
   bool shown_ = false;
   bool editing_ = false;
+  bool shownApproved_ = false;  // the status label reads APPROVED
   TViewOnlyHolds viewOnly_;  // the incident's rows, when it is only shown
   bool closing_ = false;
 };
