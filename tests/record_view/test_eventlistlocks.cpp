@@ -290,34 +290,41 @@ class TestEventListLocks : public QObject {
   void rowDeletedMeanwhile_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("inEditor");
+    QTest::addColumn<bool>("mayChange");  // the officer's list rights
     QTest::addColumn<QString>("told");
     QTest::addColumn<QString>("viewNote");
     const QString report = QStringLiteral("This disciplinary report no longer exists: another user has deleted it.");
     const QString warning = QStringLiteral("This minor infraction warning no longer exists: another user has deleted it.");
     QTest::newRow("disciplinary report, before View/Edit")
-        << int(Kind::Report) << false << report << "View Disciplinary Record";
-    QTest::newRow("minor warning, before View/Edit") << int(Kind::Warning) << false << warning << "View/Edit Ticket Record";
+        << int(Kind::Report) << false << true << report << "View Disciplinary Record";
+    QTest::newRow("disciplinary report, viewing only, before View/Edit")
+        << int(Kind::Report) << false << false << report << "View Disciplinary Record";
+    QTest::newRow("minor warning, before View/Edit")
+        << int(Kind::Warning) << false << true << warning << "View/Edit Ticket Record";
     QTest::newRow("minor warning, in its editor, then Edit")
-        << int(Kind::Warning) << true << warning << "View/Edit Ticket Record";
+        << int(Kind::Warning) << true << true << warning << "View/Edit Ticket Record";
   }
   void rowDeletedMeanwhile() {
     QFETCH(int, kind);
     QFETCH(bool, inEditor);
+    QFETCH(bool, mayChange);
     QFETCH(QString, told);
     QFETCH(QString, viewNote);
     const Kind k = Kind(kind);
     OtherWorkstation *o = twoWorkstations(k);
     if (!o) return;
     OtherWorkstation &other = *o;
+    if (!mayChange) s->dm().xsKRINSIDAccessLevel = QStringLiteral("RO");
     const int audits = changeAudits(k);
     ScopedMessageResponder boxes({hv::ui::mrNo});
-    bool editorOpened = false, editorClosedItself = false;
+    bool editorOpened = false, editorClosedItself = false, addOffered = !mayChange;
     int listedBefore = -1, listedAfter = -1;
     QString captionBefore, captionAfter;
     withList(k, [&](QDialog &list) {
       auto *grid = list.findChild<hv::ui::DataGrid *>();
       QVERIFY(grid);
       listedBefore = grid->model()->rowCount();
+      addOffered = listButton(list, "btnAdd")->isEnabled();
       captionBefore = frame_->bbViewOrPrintTickets->text();
       if (!inEditor) other.remove();
       withEditor(list, [&](QDialog &ed) {
@@ -331,6 +338,7 @@ class TestEventListLocks : public QObject {
       listedAfter = grid->model()->rowCount();
       captionAfter = frame_->bbViewOrPrintTickets->text();
     });
+    QCOMPARE(addOffered, mayChange);
     QCOMPARE(boxes.texts(), QStringList{told});
     QCOMPARE(editorOpened, inEditor);
     QCOMPARE(editorClosedItself, inEditor);
