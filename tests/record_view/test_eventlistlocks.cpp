@@ -10,6 +10,9 @@
 // - while the editor edits, the other workstation cannot, and the lock is
 //   gone once the editor is left (Save and Exit, Cancel, the close box);
 //   a failed save keeps it with the window;
+// - a row the other workstation deleted is told once as it is opened (the
+//   warning: at its Edit), and no editor stays on it; the list and the
+//   event window's warnings count follow at once;
 // - the lists' Delete of a row held elsewhere, or deleted meanwhile,
 //   changes nothing;
 // - on SQL Server (the TDS test server), the lock tables of two sessions.
