@@ -53,7 +53,8 @@ bool RowGone(hv::db::DataSet &q, const QString &key) {
 }
 
 bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &holds,
-                   const std::function<void(const std::exception &)> &warn) {
+                   const std::function<void(const std::exception &)> &warn, bool *gone) {
+  if (gone) *gone = false;
   if (!q.active() || q.isEmpty()) return false;
   if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) return true;
   const hv::db::Field *keyField = q.findField(QStringLiteral("UNIQUEKEY"));
@@ -68,6 +69,7 @@ bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &
     // The row could not be read again: gone, when another workstation
     // deleted it (there is nothing left to edit), or whatever failed.
     if (RowGone(q, key)) {
+      if (gone) *gone = true;
       holds.hold({&q}, QStringLiteral("another workstation has deleted it"));
       hv::ui::warningBox(goneText);
     } else {

@@ -73,5 +73,6 @@ bool RowGone(hv::db::DataSet &q, const QString &key);
 // once through `warn` (the lock's message), one it has deleted with
 // `goneText`, and `q` is then held view-only in `holds`: nothing of the
 // window can change it. True when the row is in edit (or was already).
+// `gone`, when given, tells whether the row was found deleted.
 bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &holds,
-                   const std::function<void(const std::exception &)> &warn);
+                   const std::function<void(const std::exception &)> &warn, bool *gone = nullptr);

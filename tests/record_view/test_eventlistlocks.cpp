@@ -10,6 +10,9 @@
 // - while the editor edits, the other workstation cannot, and the lock is
 //   gone once the editor is left (Save and Exit, Cancel, the close box);
 //   a failed save keeps it with the window;
+// - a row the other workstation deleted is told once as it is opened (the
+//   warning: at its Edit), and no editor stays on it; the list and the
+//   event window's warnings count follow at once;
 // - the lists' Delete of a row held elsewhere, or deleted meanwhile,
 //   changes nothing;
 // - on SQL Server (the TDS test server), the lock tables of two sessions.
@@ -72,6 +75,7 @@ class TestEventListLocks : public QObject {
   std::unique_ptr<OtherWorkstation> other_;
   QString eventKey_;
   TfrmKRDISPLN::TPrintRoutine printWithData_;
+  TfraEvents *frame_ = nullptr;  // the event window's frame, while its list is open
 
   QString eventNo() {
     return s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey_}}).toString();
@@ -146,6 +150,7 @@ class TestEventListLocks : public QObject {
   // Opens the event's list of the kind and runs `act` on it.
   void withList(Kind k, const std::function<void(QDialog &)> &act) {
     s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      frame_ = &f;
       hv::test::whenModal(
           [&](QWidget *d) {
             if (qobject_cast<TfrmKRDISPLN *>(d) || qobject_cast<TfrmTicketSelection *>(d)) act(*static_cast<QDialog *>(d));
@@ -175,15 +180,19 @@ class TestEventListLocks : public QObject {
     return list.findChild<QPushButton *>(QLatin1String(name));
   }
   // From the list: View/Edit, then `act` on the editor (closed after by
-  // its close box when `act` left it up).
+  // its close box when `act` left it up). When no editor opens, nothing
+  // waits for one past the click.
   static void withEditor(QDialog &list, const std::function<void(QDialog &)> &act) {
+    auto waiting = std::make_shared<bool>(true);
     hv::test::whenModal(
-        [&](QWidget *d) {
+        [&, waiting](QWidget *d) {
+          if (!*waiting) return;
           if (qobject_cast<TfrmKRDISPLNedit *>(d) || qobject_cast<TfrmMinorWarning *>(d)) act(*static_cast<QDialog *>(d));
           if (d->isVisible()) d->close();
         },
         &list);
     QTest::mouseClick(listButton(list, "btnEdit"), Qt::LeftButton);
+    *waiting = false;
   }
   // The officer starts editing: the warning's Edit (the report is edited
   // as it opens).
@@ -348,53 +357,75 @@ class TestEventListLocks : public QObject {
     other.cancel();
   }
 
-  // The other workstation deleted the row after the list was loaded (the
-  // warning: after its window opened): editing it is refused once, with
-  // what happened, and nothing is written or left locked; once the editor
-  // is left the list no longer shows the row, and no view of it is
-  // recorded.
+  // The other workstation deleted the row after the list was loaded,
+  // before View/Edit or, for the warning, while its editor was open:
+  // opening it, or the warning's Edit, is refused once with what
+  // happened; no editor is left showing the deleted row (none opens, or
+  // it closes by itself); the list at once no longer shows the row, and
+  // the event window's warnings count follows. Nothing is written, left
+  // locked, and no view of it is recorded.
   void rowDeletedMeanwhile_data() {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("inEditor");
+    QTest::addColumn<bool>("mayChange");  // the officer's list rights
     QTest::addColumn<QString>("told");
     QTest::addColumn<QString>("viewNote");
-    QTest::newRow(kindName(Kind::Report))
-        << int(Kind::Report) << "This disciplinary report no longer exists: another user has deleted it."
-        << "View Disciplinary Record";
-    QTest::newRow(kindName(Kind::Warning))
-        << int(Kind::Warning) << "This minor infraction warning no longer exists: another user has deleted it."
-        << "View/Edit Ticket Record";
+    const QString report = QStringLiteral("This disciplinary report no longer exists: another user has deleted it.");
+    const QString warning = QStringLiteral("This minor infraction warning no longer exists: another user has deleted it.");
+    QTest::newRow("disciplinary report, before View/Edit")
+        << int(Kind::Report) << false << true << report << "View Disciplinary Record";
+    QTest::newRow("disciplinary report, viewing only, before View/Edit")
+        << int(Kind::Report) << false << false << report << "View Disciplinary Record";
+    QTest::newRow("minor warning, before View/Edit")
+        << int(Kind::Warning) << false << true << warning << "View/Edit Ticket Record";
+    QTest::newRow("minor warning, in its editor, then Edit")
+        << int(Kind::Warning) << true << true << warning << "View/Edit Ticket Record";
   }
   void rowDeletedMeanwhile() {
     QFETCH(int, kind);
+    QFETCH(bool, inEditor);
+    QFETCH(bool, mayChange);
     QFETCH(QString, told);
     QFETCH(QString, viewNote);
     const Kind k = Kind(kind);
     OtherWorkstation *o = twoWorkstations(k);
     if (!o) return;
     OtherWorkstation &other = *o;
+    if (!mayChange) s->dm().xsKRINSIDAccessLevel = QStringLiteral("RO");
     const int audits = changeAudits(k);
     ScopedMessageResponder boxes({hv::ui::mrNo});
-    bool viewOnly = false;
+    bool editorOpened = false, editorClosedItself = false, addOffered = !mayChange;
     int listedBefore = -1, listedAfter = -1;
+    QString captionBefore, captionAfter;
     withList(k, [&](QDialog &list) {
       auto *grid = list.findChild<hv::ui::DataGrid *>();
       QVERIFY(grid);
       listedBefore = grid->model()->rowCount();
-      if (k == Kind::Report) other.remove();
+      addOffered = listButton(list, "btnAdd")->isEnabled();
+      captionBefore = frame_->bbViewOrPrintTickets->text();
+      if (!inEditor) other.remove();
       withEditor(list, [&](QDialog &ed) {
-        if (k == Kind::Warning) other.remove();
+        editorOpened = true;
+        if (inEditor) other.remove();
         startEditing(ed);
-        type(ed, k, QStringLiteral("X"));
-        viewOnly = (k == Kind::Report ? s->dm().qryKRDispln : s->dm().qryKRTickets).viewOnly();
-        leave(ed, k, QStringLiteral("close box"));
+        QApplication::processEvents();
+        editorClosedItself = !ed.isVisible();
       });
+      // Read while the list is still open.
       listedAfter = grid->model()->rowCount();
+      captionAfter = frame_->bbViewOrPrintTickets->text();
     });
+    QCOMPARE(addOffered, mayChange);
     QCOMPARE(boxes.texts(), QStringList{told});
+    QCOMPARE(editorOpened, inEditor);
+    QCOMPARE(editorClosedItself, inEditor);
     QCOMPARE(listedBefore, 1);
     QCOMPARE(listedAfter, 0);
+    if (k == Kind::Warning) {
+      QCOMPARE(captionBefore, QStringLiteral("[1] Infraction Warnings"));
+      QCOMPARE(captionAfter, QStringLiteral("[0] Infraction Warnings"));
+    }
     QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", viewNote}}).toInt(), 0);
-    QVERIFY(viewOnly);
     QCOMPARE(rows(k), 0);
     QCOMPARE(changeAudits(k), audits);
     QCOMPARE(lockTables(), 0);

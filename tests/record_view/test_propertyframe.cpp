@@ -112,6 +112,18 @@ class TestPropertyFrame : public QObject {
   int audits(const QString &note2) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note2}}).toInt();
   }
+  // What the items grid shows in its Money column, for the items that
+  // show anything there, top to bottom.
+  QStringList shownMoney() {
+    QAbstractItemModel *m = frame->grdItems->model();
+    int column = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal).toString() == QLatin1String("Money")) column = c;
+    QStringList shown;
+    for (int r = 0; column >= 0 && r < m->rowCount(); ++r)
+      if (const QString t = m->data(m->index(r, column)).toString(); !t.isEmpty()) shown << t;
+    return shown;
+  }
   QVariant item(const char *no, const char *column) {
     return scalar(QStringLiteral("SELECT %1 FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
                                  "PROPITEMNO = :n").arg(QLatin1String(column)),
@@ -1191,6 +1203,7 @@ class TestPropertyFrame : public QObject {
         scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
     QVERIFY(!name.isEmpty());
     hostFrame();
+    QCOMPARE(shownMoney(), (QStringList{QStringLiteral("$40.00"), QStringLiteral("$25.50")}));
     click(frame->chkReleaseAll);
     chooseOfficer(frame->cboRetOffName, name, false);
     QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("RETOFFNO")).asString(), QStringLiteral("9002"));
@@ -1236,6 +1249,7 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(frame->cboRetOffName->currentText(), name);
     QVERIFY(!frame->cboRetOffName->editorReadOnly());
     QCOMPARE(frame->grdItems->markedCount(), 0);
+    QCOMPARE(shownMoney(), (QStringList{QStringLiteral("$40.00"), QStringLiteral("$25.50")}));
     // Room again: the same button releases the group with those values.
     *alive = false;
     if (toRelative) answerDialogs();

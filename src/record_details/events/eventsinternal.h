@@ -50,6 +50,14 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
 // The right to edit a warning: the classification level "FA" (trimmed),
 // the booking neither released nor opened read-only.
 bool TicketEditingRight();
+// What an officer opening a row another workstation has deleted is told.
+inline constexpr char kDisplnGone[] = "This disciplinary report no longer exists: another user has deleted it.";
+inline constexpr char kTicketGone[] = "This minor infraction warning no longer exists: another user has deleted it.";
+// Before the editor of the list's current row `key` opens: false when
+// another workstation has deleted the row; the officer is then told
+// `goneText` and the list is read again at once, so that no editor opens
+// on a row that is no longer stored.
+bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText);
 // After the editor of the list's row `key`: false when another
 // workstation has deleted the row meanwhile (the editor told so); the
 // list is then read again, so that it no longer shows it.

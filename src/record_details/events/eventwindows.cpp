@@ -59,6 +59,13 @@ bool StillListedAfterEditor(TNvMSQuery &q, const QString &key) {
   return false;
 }
 
+bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText) {
+  if (!RowGone(q, key)) return true;
+  hv::ui::warningBox(QLatin1String(goneText));
+  StillListedAfterEditor(q, key);
+  return false;
+}
+
 bool HasChanges(const hv::db::DataSet &q) {
   return q.active() && (q.state() == hv::db::DataSetState::Insert ||
                         (q.state() == hv::db::DataSetState::Edit && q.modified()));

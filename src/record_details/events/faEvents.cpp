@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -846,7 +847,14 @@ void TfraEvents::bbViewOrPrintTicketsClick() {
       hv::ui::informationBox(QStringLiteral("The infraction warnings of an event are not available in this version."));
       return;
     }
-    infractionWarnings()();
+    {
+      // The caption follows the list while it is open: a warning found
+      // deleted elsewhere leaves the count at once.
+      const QMetaObject::Connection followed =
+          connect(&dm.qryKRTickets, &hv::db::DataSet::rowsReset, this, [this] { RefreshTicketsCaption(); });
+      const auto unfollow = qScopeGuard([&] { disconnect(followed); });
+      infractionWarnings()();
+    }
     RefreshTicketsCaption();
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), QString(),
                            QStringLiteral("View Infraction Warnings"), QStringLiteral("KARROW"), etView);

@@ -202,6 +202,7 @@ void TfrmKRDISPLN::btnEditClick() {
       return;
     }
     const QString key = FieldText(dm.qryKRDispln, "UNIQUEKEY"), number = FieldText(dm.qryKRDispln, "DISPLNNO");
+    if (!StillStoredBeforeEditor(dm.qryKRDispln, key, kDisplnGone)) return;
     ViewOrEditDisReport(xsDisciplinaryCheckListQuestion3, xsDisciplinaryCheckListQuestion6, !EventListRights());
     // A report another workstation deleted was not there to be viewed.
     if (!StillListedAfterEditor(dm.qryKRDispln, key)) return;

@@ -435,10 +435,14 @@ void TfrmKRDISPLNedit::warn(const std::exception &e, const char *handler) {
 
 void TfrmKRDISPLNedit::EditReport(const char *handler) {
   if (readOnly_) return;
-  if (!EditUnderLock(dtmKarrow->qryKRDispln,
-                     QStringLiteral("This disciplinary report no longer exists: another user has deleted it."), viewOnly_,
-                     [&](const std::exception &e) { warn(e, handler); }))
-    SetReadOnly();
+  bool gone = false;
+  if (EditUnderLock(dtmKarrow->qryKRDispln, QLatin1String(kDisplnGone), viewOnly_,
+                    [&](const std::exception &e) { warn(e, handler); }, &gone))
+    return;
+  SetReadOnly();
+  // A report deleted elsewhere is not shown: once told, the window closes,
+  // and the list reads itself again.
+  if (gone) QMetaObject::invokeMethod(this, [this] { EXIT1Click(); }, Qt::QueuedConnection);
 }
 
 void TfrmKRDISPLNedit::SetReadOnly() {

@@ -324,12 +324,15 @@ bool TfrmMinorWarning::Editing() const {
 bool TfrmMinorWarning::MayEdit() const { return TicketEditingRight() && !viewOnly_.holding(); }
 
 bool TfrmMinorWarning::EditWarning(const char *handler) {
-  if (EditUnderLock(dtmKarrow->qryKRTickets,
-                    QStringLiteral("This minor infraction warning no longer exists: another user has deleted it."),
-                    viewOnly_, [&](const std::exception &e) { warn(e, handler); }))
+  bool gone = false;
+  if (EditUnderLock(dtmKarrow->qryKRTickets, QLatin1String(kTicketGone), viewOnly_,
+                    [&](const std::exception &e) { warn(e, handler); }, &gone))
     return true;
   pnlWarning->setEnabled(false);
   UpdateActions();
+  // A warning deleted elsewhere is not shown: once told, the window
+  // closes, and the list reads itself again.
+  if (gone) QMetaObject::invokeMethod(this, [this] { actCloseExecute(); }, Qt::QueuedConnection);
   return false;
 }
 

@@ -132,6 +132,7 @@ void TfrmTicketSelection::btnEditClick() {
       return;
     }
     const QString key = FieldText(q, "UNIQUEKEY"), number = FieldText(q, "TICKETNO");
+    if (!StillStoredBeforeEditor(dm.qryKRTickets, key, kTicketGone)) return;
     ViewTickets();
     // A warning another workstation deleted was not there to be viewed.
     if (!StillListedAfterEditor(dm.qryKRTickets, key)) return;

@@ -63,6 +63,16 @@ QString errorOf(std::exception_ptr e) { return hv::ui::exceptionText(e); }
 
 }  // namespace property_frame
 
+namespace {
+// Money in the money format; none for other items.
+void ShowMoneyAsMoney(DataSet &items) {
+  if (hv::db::Field *cash = items.findField(QStringLiteral("CASHAMOUNT")))
+    cash->onGetText = [](const hv::db::Field &f) {
+      return f.isNull() ? QString() : hv::sys::formatCurrency(f.asFloat());
+    };
+}
+}  // namespace
+
 TfraPropertyRec::TfraPropertyRec(QWidget *parent) : QFrame(parent), dm_(*dtmKarrow) {
   setObjectName(QStringLiteral("fraPropertyRec"));
   buildScreen();
@@ -73,6 +83,10 @@ TfraPropertyRec::TfraPropertyRec(QWidget *parent) : QFrame(parent), dm_(*dtmKarr
     if (actCancel->isEnabled()) actCancel->execute();
   });
   SetEditable(false);
+  // The items are read again with the group's row as well (a save or
+  // release the database failed puts the group back): each time, money
+  // shows as money.
+  connect(&dm_.qryPropItems, &DataSet::opened, this, [this] { ShowMoneyAsMoney(dm_.qryPropItems); });
 }
 
 TfraPropertyRec::~TfraPropertyRec() {
@@ -663,11 +677,7 @@ void TfraPropertyRec::ReloadItems(const QString &keepKey) {
   DataSet &items = dm_.qryPropItems;
   SetParamsAndOpen(&items, QStringLiteral("BookNo;PropertyNo"),
                    QVariantList{dm_.xsKRNO, text(dm_.qryProperty, "PROPERTYNO")});
-  // Money in the money format; none for other items.
-  if (hv::db::Field *cash = items.findField(QStringLiteral("CASHAMOUNT")))
-    cash->onGetText = [](const hv::db::Field &f) {
-      return f.isNull() ? QString() : hv::sys::formatCurrency(f.asFloat());
-    };
+  ShowMoneyAsMoney(items);
   if (!keepKey.isEmpty()) items.locate(QStringLiteral("UNIQUEKEY"), keepKey);
 }
 
