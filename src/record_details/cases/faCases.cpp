@@ -759,7 +759,10 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
   FViewOnly.hold({&d.qryCases}, MaySealCase() ? QString() : caseReason);
   FViewOnly.hold({&d.qryKRDispo, &d.qryVictims}, caseReason);
   FViewOnly.hold({&d.qryCharges}, BookingViewOnlyReason(d, {d.xsAdd_EditChargesAccess}));
-  FCaseLock = std::make_unique<TLockRefusalHold>(d.qryCases, QList<DataSet *>{}, FViewOnly);
+  // A case another workstation holds is only shown from then on, with its
+  // charges, dispositions and victims: the window writes nothing of it.
+  FCaseLock = std::make_unique<TLockRefusalHold>(
+      d.qryCases, QList<DataSet *>{&d.qryCharges, &d.qryKRDispo, &d.qryVictims}, FViewOnly);
   InitializeCaseSecurity();
   SetupBondChkBxes();
   const QString by = sharedText("UserStrings", "BondByLabel", QStringLiteral("LEO"));
@@ -921,7 +924,11 @@ bool TfraCases::AnyEditing() const {
 
 bool TfraCases::CaseHasCharge() { return hasRow(dm().qryCharges); }
 
-bool TfraCases::CaseChangeable() const { return MayChangeCase() && !(FCaseLock && FCaseLock->refused()); }
+bool TfraCases::CaseLockRefused() const { return FCaseLock && FCaseLock->refused(); }
+
+bool TfraCases::CaseChangeable() const { return MayChangeCase() && !CaseLockRefused(); }
+
+bool TfraCases::ChargesChangeable() const { return MayChangeCharges() && !CaseLockRefused(); }
 
 bool TfraCases::IsCaseLevelOk() {
   return !dblcCaseLevel->currentText().trimmed().isEmpty() || !text(dm().qryCases, "STATUS").trimmed().isEmpty() ||
@@ -961,7 +968,7 @@ void TfraCases::updateActions() {
   const bool view = d.xbViewMode, released = d.xbIsRelease;
   const bool module = fa(d.xsKRAccessLevel), caseRight = fa(d.xsAdd_EditCasesAccess);
   actEditCaseRecord->setEnabled(CaseChangeable());
-  if (FCaseLock && FCaseLock->refused()) actSealCase->setEnabled(false);
+  if (CaseLockRefused()) actSealCase->setEnabled(false);
   const bool importRights = caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view;
   actImportArrestCharges->setEnabled(importRights && xiImportOffenseChrgs == 0 && xbInmateHaveArrestReports);
   actScanArrestReports->setEnabled(importRights);
@@ -980,7 +987,7 @@ void TfraCases::updateActions() {
       else
         transmit = caseRight && module;
     }
-    actTransmitToCourt->setEnabled(transmit && !(FCaseLock && FCaseLock->refused()));
+    actTransmitToCourt->setEnabled(transmit && !CaseLockRefused());
     const int status = hasRow(d.qryCases) ? d.qryCases.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger() : 1;
     const QColor colour = status == 3 ? clGreen : status == 2 ? clNavy : clRed;
     // Set only when it changes: this runs in the update pass.

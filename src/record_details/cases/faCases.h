@@ -203,6 +203,11 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   // The officer may change the case in this window: the rights, and the
   // case's record lock not refused since the window opened.
   bool CaseChangeable() const;
+  // The case's record lock was refused since the window opened: the case,
+  // its charges, dispositions and victims are only shown from then on.
+  bool CaseLockRefused() const;
+  // The officer may change the case's charges in this window.
+  bool ChargesChangeable() const;
   bool CaseHasCharge();
   bool HoldOnCaseLevel();
   void ShowCaseLevelRequired(bool withMessage);
