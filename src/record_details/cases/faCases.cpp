@@ -42,6 +42,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/dbchoices.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
@@ -72,6 +73,17 @@ int sharedInt(const char *group, const char *key, int def) {
 }
 QString sharedText(const char *group, const char *key, const QString &def) {
   return dtmSharedINI ? dtmSharedINI->GetStringValue(QLatin1String(group), QLatin1String(key), def) : def;
+}
+
+// Every data-aware editor of `panel` of the kinds given begins an edit of
+// its row by itself (`on`), or takes input only while its row is edited.
+template <class... Editors>
+void SetPanelAutoEdit(QWidget *panel, bool on) {
+  const auto follow = [&](auto editors) {
+    for (auto *e : editors)
+      if (e->autoEdit() != on) e->setAutoEdit(on);
+  };
+  (follow(panel->findChildren<Editors *>()), ...);
 }
 
 }  // namespace
@@ -286,18 +298,14 @@ TfraCases::TfraCases(QWidget *AOwner) : QFrame(AOwner) {
     if (e->link().dataSet() == &dm().qryCases) e->setAutoEdit(false);
   // So do the disposition and victim panels: their boxes take a key only
   // while the case is being edited (Edit Case Record) or their own row is
-  // (a new disposition, a picker began it); a key after a save begins no
-  // edit of a disposition or victim.
+  // (a new disposition, a picker began it); a key, a pick or a click
+  // after a save (or before Edit Case Record) begins no edit of a
+  // disposition or victim, in any of their boxes, pickers or check boxes.
   const auto panelsFollowTheCase = [this] {
     const bool on = editing(dm().qryCases);
-    for (QWidget *panel : {static_cast<QWidget *>(pnlDispositionRecord), static_cast<QWidget *>(pnlVictimRecord)}) {
-      for (auto *e : panel->findChildren<hv::ui::DBEdit *>())
-        if (e->autoEdit() != on) e->setAutoEdit(on);
-      for (auto *e : panel->findChildren<hv::ui::DBMemo *>())
-        if (e->autoEdit() != on) e->setAutoEdit(on);
-      for (auto *e : panel->findChildren<hv::ui::DBDateTimePicker *>())
-        if (e->autoEdit() != on) e->setAutoEdit(on);
-    }
+    for (QWidget *panel : {static_cast<QWidget *>(pnlDispositionRecord), static_cast<QWidget *>(pnlVictimRecord)})
+      SetPanelAutoEdit<hv::ui::DBEdit, hv::ui::DBMemo, hv::ui::DBDateTimePicker, hv::ui::DBLookupCombo,
+                       hv::ui::DBComboBox, hv::ui::DBCheckBox, hv::ui::DBRadioGroup>(panel, on);
   };
   connect(&dm().qryCases, &DataSet::stateChanged, this, panelsFollowTheCase);
   panelsFollowTheCase();

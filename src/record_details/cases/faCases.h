@@ -198,6 +198,12 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void updateDetailActions();
   void updateVictimEditors();
   void showVictimPanel();
+  // The victim's Phone Type radios show the stored type.
+  void showPhoneType();
+  // A disposition's or victim's editors take input: while the case is
+  // being edited (Edit Case Record), or the row itself is (a new
+  // disposition, say).
+  bool DispositionOrVictimTakesInput(const hv::db::DataSet &row) const;
   bool Editing(hv::db::DataSet &ds) const;
   bool AnyEditing() const;
   // The officer may change the case in this window: the rights, and the

@@ -511,6 +511,7 @@ void TfraCases::actDeleteDispositionExecute() {
 void TfraCases::DispositionCodePicked() {
   DataSet &q = dm().qryKRDispo;
   if (!hasRow(q) && !editing(q)) return;
+  if (!DispositionOrVictimTakesInput(q)) return;
   if (!editing(q)) q.edit();
   if (dblcDispoCode->currentText().trimmed().isEmpty() || !dtmJAILCFG)
     set(q, "DISPOCODEDESC", QString());
@@ -521,6 +522,7 @@ void TfraCases::DispositionCodePicked() {
 void TfraCases::DispositionOfficerPicked() {
   DataSet &q = dm().qryKRDispo;
   if (!hasRow(q) && !editing(q)) return;
+  if (!DispositionOrVictimTakesInput(q)) return;
   if (!editing(q)) q.edit();
   DataSet &emp = JailEmpMast().tblEmpMast;
   if (dblcEntryByOff->currentText().trimmed().isEmpty() || !hasRow(emp))
@@ -579,6 +581,10 @@ void TfraCases::buildVictimsPage() {
     Guarded("rgPhoneTypeClick", [&] {
       DataSet &vq = dm().qryVictims;
       if (!hasRow(vq)) return;
+      if (!DispositionOrVictimTakesInput(vq)) {
+        showPhoneType();
+        return;
+      }
       if (!editing(vq)) vq.edit();
       set(vq, "VICTIMPHONETYPE", type);
     });
@@ -696,10 +702,20 @@ void TfraCases::showVictimPanel() {
     }
     box->setText(value);
   }
-  const int phoneType = row ? q.fieldByName(QStringLiteral("VICTIMPHONETYPE")).asInteger() : 0;
-  rbPhone->setChecked(row && !masked && phoneType == 0);
-  rbPager->setChecked(row && !masked && phoneType == 1);
+  showPhoneType();
   updateVictimEditors();
+}
+
+void TfraCases::showPhoneType() {
+  DataSet &q = dm().qryVictims;
+  const bool shown = hasRow(q) && !VictimMasked();
+  const int phoneType = shown ? q.fieldByName(QStringLiteral("VICTIMPHONETYPE")).asInteger() : 0;
+  rbPhone->setChecked(shown && phoneType == 0);
+  rbPager->setChecked(shown && phoneType == 1);
+}
+
+bool TfraCases::DispositionOrVictimTakesInput(const DataSet &row) const {
+  return editing(dm().qryCases) || editing(row);
 }
 
 void TfraCases::updateVictimEditors() {
