@@ -852,8 +852,10 @@ class TestReadOnlyEditors : public QObject {
     // is only noted (the window was closed by the test).
     if (!left) qWarning("%s stayed open when left by %s", qPrintable(e.name), qPrintable(way));
     if (l == Lack::Locked) {
-      // The officer keeps his rights over the record's other rows (charges,
-      // items, persons): only the row another workstation holds must stay.
+      // Only the row another workstation holds must stay here: what else a
+      // window may still change (the property items, an incident's
+      // persons) is its own matter; the case window, which changes nothing
+      // of its case then, is tried in aLockRefusedIsToldOnce.
       QCOMPARE(lockedRow(e.table, key), lockedBefore);
       return;
     }
