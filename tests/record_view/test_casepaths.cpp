@@ -276,30 +276,45 @@ class TestCasePaths : public QObject {
     QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), savesBefore + 1);
   }
 
-  // The disposition and victim panels likewise: after Save So Far a key
-  // typed into a disposition's or a victim's box begins no edit of it and
-  // changes nothing; Edit Case Record opens them to input again.
+  // The disposition and victim panels likewise: after Save So Far (or on a
+  // case just opened, before Edit Case Record) a key typed into a
+  // disposition's or a victim's box, a Down key on one of their pickers, a
+  // click on the victim's Notify of Release or Phone Type begins no edit of
+  // it and changes nothing; Edit Case Record opens them to input again.
   void afterSaveSoFarDispositionAndVictimTakeNoKeyUntilEdit_data() {
     QTest::addColumn<bool>("victim");
-    QTest::newRow("disposition") << false;
-    QTest::newRow("victim") << true;
+    QTest::addColumn<QString>("control");  // the editor's object name
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");  // type, down, click
+    QTest::addColumn<bool>("saved");   // Edit Case Record and Save So Far first
+    QTest::newRow("disposition") << false << "dbedtDispoDesc" << "DISPODESC" << "type" << true;
+    QTest::newRow("disposition officer") << false << "dblcEntryByOff" << "ENTRYBYOFF" << "down" << true;
+    QTest::newRow("disposition officer, just opened") << false << "dblcEntryByOff" << "ENTRYBYOFF" << "down" << false;
+    QTest::newRow("disposition code") << false << "dblcDispoCode" << "DISPOCODE" << "down" << true;
+    QTest::newRow("victim") << true << "dbedtVictimEmail" << "EMAIL_ADDRESS" << "type" << true;
+    QTest::newRow("victim relationship") << true << "dblcRelationship" << "RELATIONSHIP" << "down" << true;
+    QTest::newRow("victim notify of release") << true << "dbchkNotifyOfRelease" << "NOTIFYOFREL" << "click" << true;
+    QTest::newRow("victim phone type") << true << "rbPager" << "VICTIMPHONETYPE" << "click" << true;
   }
   void afterSaveSoFarDispositionAndVictimTakeNoKeyUntilEdit() {
     QFETCH(bool, victim);
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(bool, saved);
     openOn(s->demoBooking());
     addTestCase();
     const QString dispoKey = QStringLiteral("TDISPOKEY0000000000093"), victimKey = QStringLiteral("TVICTIMKEY000000000093");
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPODESC, ENTRYBYOFF, UNIQUEKEY) VALUES (:c, :b, :e, "
-                       "'FIRST HEARING', 'SGT. DEMO', :k)"),
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPODESC, ENTRYBYOFF, DISPOCODE, UNIQUEKEY) VALUES "
+                       "(:c, :b, :e, 'FIRST HEARING', 'SGT. DEMO', 'GLTY', :k)"),
         {{"c", kCase}, {"b", book}, {"e", person}, {"k", dispoKey}});
-    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, CASENO, ECSOID, EMAIL_ADDRESS, UNIQUEKEY) VALUES (:b, :c, :e, "
-                       "'kept@example.org', :k)"),
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, CASENO, ECSOID, EMAIL_ADDRESS, RELATIONSHIP, NOTIFYOFREL, "
+                       "VICTIMPHONETYPE, UNIQUEKEY) VALUES (:b, :c, :e, 'kept@example.org', 'FRIEND', 0, 0, :k)"),
         {{"c", kCase}, {"b", book}, {"e", person}, {"k", victimKey}});
     TdtmKarrow &d = s->dm();
     QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
     Officer officer({});
     hv::db::DataSet &rows = victim ? static_cast<hv::db::DataSet &>(d.qryVictims) : d.qryKRDispo;
-    const QString field = victim ? QStringLiteral("EMAIL_ADDRESS") : QStringLiteral("DISPODESC");
     const QString key = victim ? victimKey : dispoKey;
     const auto stored = [&] {
       return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k")
@@ -308,34 +323,57 @@ class TestCasePaths : public QObject {
           .toString();
     };
     const QString before = stored();
-    QString afterKey, afterReEdit;
+    QString shown, afterKey, afterReEdit;
     bool browseAfterKey = false, saveEnabledAfterKey = true;
     onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
-      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
-      click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      if (saved) {
+        click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+        click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+      }
       QTabBar *tabs = f->pgctrlCaseRecordEdit->tabBar();
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(victim ? 4 : 3).center());
       QApplication::processEvents();
       QVERIFY(rows.locate(QStringLiteral("UNIQUEKEY"), key));
-      QLineEdit *box = victim ? static_cast<QLineEdit *>(f->dbedtVictimEmail) : f->dbedtDispoDesc;
-      box->setFocus();
-      box->end(false);
-      QTest::keyClicks(box, QStringLiteral("XYZ"));
-      QApplication::processEvents();
+      auto *editor = f->findChild<QWidget *>(control);
+      QVERIFY2(editor && editor->isVisible() && editor->isEnabled(), qPrintable(control));
+      shown = rows.fieldByName(field).asString();
+      // What the officer does to the editor: text typed at its end, the
+      // next entry of its list, or a click on it.
+      const auto act = [&](const QString &text) {
+        editor->setFocus();
+        if (how == QLatin1String("type")) {
+          auto *box = qobject_cast<QLineEdit *>(editor);
+          box->end(false);
+          QTest::keyClicks(box, text);
+        } else if (how == QLatin1String("down")) {
+          QTest::keyClick(editor, Qt::Key_Down);
+        } else {
+          QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(6, editor->height() / 2));
+        }
+        QApplication::processEvents();
+      };
+      act(QStringLiteral("XYZ"));
       hv::ui::Action::updateAll();
       browseAfterKey = rows.state() == hv::db::DataSetState::Browse;
       afterKey = rows.fieldByName(field).asString();
       saveEnabledAfterKey = f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar"))->isEnabled();
-      // Edit Case Record: the box takes the key again (the window's Cancel
-      // drops it).
+      // Edit Case Record: the editor takes input again (the window's
+      // Cancel drops it).
       click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
-      type(box, QStringLiteral("AFTER EDIT"));
+      if (how == QLatin1String("type"))
+        type(qobject_cast<QLineEdit *>(editor), QStringLiteral("AFTER EDIT"));
+      else
+        act(QString());
       afterReEdit = rows.fieldByName(field).asString();
     });
+    QVERIFY(!shown.isNull());
     QVERIFY(browseAfterKey);
-    QCOMPARE(afterKey, before);
+    QCOMPARE(afterKey, shown);
     QVERIFY(!saveEnabledAfterKey);
-    QCOMPARE(afterReEdit, QStringLiteral("AFTER EDIT"));
+    if (how == QLatin1String("type"))
+      QCOMPARE(afterReEdit, QStringLiteral("AFTER EDIT"));
+    else
+      QVERIFY2(afterReEdit != shown, qPrintable(afterReEdit));
     QCOMPARE(stored(), before);
   }
 

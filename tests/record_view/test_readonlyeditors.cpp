@@ -852,8 +852,10 @@ class TestReadOnlyEditors : public QObject {
     // is only noted (the window was closed by the test).
     if (!left) qWarning("%s stayed open when left by %s", qPrintable(e.name), qPrintable(way));
     if (l == Lack::Locked) {
-      // The officer keeps his rights over the record's other rows (charges,
-      // items, persons): only the row another workstation holds must stay.
+      // Only the row another workstation holds must stay here: what else a
+      // window may still change (the property items, an incident's
+      // persons) is its own matter; the case window, which changes nothing
+      // of its case then, is tried in aLockRefusedIsToldOnce.
       QCOMPARE(lockedRow(e.table, key), lockedBefore);
       return;
     }
@@ -1063,7 +1065,9 @@ class TestReadOnlyEditors : public QObject {
   // A record another workstation holds is told once: the window then only
   // shows it, whatever the officer tries (its Edit again, the case's side
   // paths, the charge editor's "Exclude from Livescan", the property
-  // window's release box).
+  // window's release box). The case window then writes nothing at all:
+  // not a charge by its grid's check box cells (clicked or by Space), nor a
+  // disposition, victim or audit row, and offers no row to add or delete.
   void aLockRefusedIsToldOnce_data() {
     QTest::addColumn<QString>("window");
     QTest::newRow("case window") << "case";
@@ -1087,6 +1091,18 @@ class TestReadOnlyEditors : public QObject {
     hv::test::plantForeignRecordLock(s->karrow().jail(), e.table, key);
     auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->karrow().jail(), e.table, key); });
     const QString stored = lockedRow(e.table, key);
+    // The case's charges (with "Public" ticked and the rest not, so that
+    // every box would change), dispositions and victims.
+    if (window == QLatin1String("case")) {
+      const hv::db::ParamValues theCase{{"c", rows.fieldByName(QStringLiteral("CASENO")).asString()},
+                                        {"b", dm().xsKRNO}};
+      QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE CASENO = :c AND BOOKNO = :b"), theCase)
+                  .toInt() > 0);
+      own(QStringLiteral("UPDATE KRCHARGE SET ExcludeFromLiveScan = 0, PublicRecord = 1, DV = 0, HC = 0 "
+                         "WHERE CASENO = :c AND BOOKNO = :b"),
+          theCase);
+    }
+    const auto before = snapshot();
     ScopedMessageResponder boxes;
     bool opened = false, editOffered = true;
     // Pressed where the window still offers it.
@@ -1130,16 +1146,35 @@ class TestReadOnlyEditors : public QObject {
               w);
           press(w, f->actViewCharge);
         } else {
+          // Every check box cell of the first charge, clicked and by
+          // Space, and the case's own boxes.
+          hv::ui::DataGrid *grid = f->dbgCharges;
+          QList<int> checkCells;
+          const QList<hv::ui::DataColumn> columns = grid->columns();
+          for (int c = 0; c < columns.size(); ++c)
+            if (QStringList{"ExcludeFromLiveScan", "PublicRecord", "DV", "HC"}.contains(columns.at(c).fieldName))
+              checkCells << c;
+          QCOMPARE(checkCells.size(), 4);
           for (int i = 0; i < 3; ++i) {
             press(w, f->actEditCaseRecord);
-            QTest::mouseClick(f->dbgCharges->viewport(), Qt::LeftButton, {},
-                              f->dbgCharges->visualRect(f->dbgCharges->model()->index(0, 1)).center());
+            for (int c : QList<int>{1} + checkCells) {
+              QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                grid->visualRect(grid->model()->index(0, c)).center());
+              QApplication::processEvents();
+              QTest::keyClick(grid, Qt::Key_Space);
+              QApplication::processEvents();
+            }
             tick(f->dbchkFAD);
             tick(f->dbchkExcludeFromLivescan);
           }
         }
         hv::ui::Action::updateAll();
         editOffered = f->actEditCaseRecord->isEnabled();
+        // Nor does it offer to add or delete a charge, disposition or victim.
+        if (window == QLatin1String("case"))
+          for (hv::ui::Action *a : {f->actAddCharge, f->actDeleteCharge, f->actAddNewDisposition,
+                                    f->actDeleteDisposition, f->actAddVictimFromMNI, f->actDeleteVictim})
+            editOffered = editOffered || a->isEnabled();
       }
       leave(w, QStringLiteral("close button"));
       if (w->isVisible()) sendAway(w);
@@ -1150,8 +1185,11 @@ class TestReadOnlyEditors : public QObject {
     for (const QString &t : boxes.texts())
       if (t.contains(QLatin1String("already being edited"))) ++told;
     QVERIFY2(told == 1, qPrintable(boxes.texts().join(QStringLiteral(" | "))));
-    QVERIFY(!editOffered);
     QCOMPARE(lockedRow(e.table, key), stored);
+    // The case window wrote nothing at all: no charge, disposition, victim
+    // or audit row.
+    if (window == QLatin1String("case")) QCOMPARE(changed(before, snapshot()), QStringList());
+    QVERIFY(!editOffered);
   }
 
   // The interview in the housing questionnaire (0), the PREA one (1) or

@@ -42,6 +42,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/dbchoices.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
@@ -72,6 +73,17 @@ int sharedInt(const char *group, const char *key, int def) {
 }
 QString sharedText(const char *group, const char *key, const QString &def) {
   return dtmSharedINI ? dtmSharedINI->GetStringValue(QLatin1String(group), QLatin1String(key), def) : def;
+}
+
+// Every data-aware editor of `panel` of the kinds given begins an edit of
+// its row by itself (`on`), or takes input only while its row is edited.
+template <class... Editors>
+void SetPanelAutoEdit(QWidget *panel, bool on) {
+  const auto follow = [&](auto editors) {
+    for (auto *e : editors)
+      if (e->autoEdit() != on) e->setAutoEdit(on);
+  };
+  (follow(panel->findChildren<Editors *>()), ...);
 }
 
 }  // namespace
@@ -286,18 +298,14 @@ TfraCases::TfraCases(QWidget *AOwner) : QFrame(AOwner) {
     if (e->link().dataSet() == &dm().qryCases) e->setAutoEdit(false);
   // So do the disposition and victim panels: their boxes take a key only
   // while the case is being edited (Edit Case Record) or their own row is
-  // (a new disposition, a picker began it); a key after a save begins no
-  // edit of a disposition or victim.
+  // (a new disposition, a picker began it); a key, a pick or a click
+  // after a save (or before Edit Case Record) begins no edit of a
+  // disposition or victim, in any of their boxes, pickers or check boxes.
   const auto panelsFollowTheCase = [this] {
     const bool on = editing(dm().qryCases);
-    for (QWidget *panel : {static_cast<QWidget *>(pnlDispositionRecord), static_cast<QWidget *>(pnlVictimRecord)}) {
-      for (auto *e : panel->findChildren<hv::ui::DBEdit *>())
-        if (e->autoEdit() != on) e->setAutoEdit(on);
-      for (auto *e : panel->findChildren<hv::ui::DBMemo *>())
-        if (e->autoEdit() != on) e->setAutoEdit(on);
-      for (auto *e : panel->findChildren<hv::ui::DBDateTimePicker *>())
-        if (e->autoEdit() != on) e->setAutoEdit(on);
-    }
+    for (QWidget *panel : {static_cast<QWidget *>(pnlDispositionRecord), static_cast<QWidget *>(pnlVictimRecord)})
+      SetPanelAutoEdit<hv::ui::DBEdit, hv::ui::DBMemo, hv::ui::DBDateTimePicker, hv::ui::DBLookupCombo,
+                       hv::ui::DBComboBox, hv::ui::DBCheckBox, hv::ui::DBRadioGroup>(panel, on);
   };
   connect(&dm().qryCases, &DataSet::stateChanged, this, panelsFollowTheCase);
   panelsFollowTheCase();
@@ -759,7 +767,10 @@ void TfraCases::OnContainerSetup(QWidget *aParentForm) {
   FViewOnly.hold({&d.qryCases}, MaySealCase() ? QString() : caseReason);
   FViewOnly.hold({&d.qryKRDispo, &d.qryVictims}, caseReason);
   FViewOnly.hold({&d.qryCharges}, BookingViewOnlyReason(d, {d.xsAdd_EditChargesAccess}));
-  FCaseLock = std::make_unique<TLockRefusalHold>(d.qryCases, QList<DataSet *>{}, FViewOnly);
+  // A case another workstation holds is only shown from then on, with its
+  // charges, dispositions and victims: the window writes nothing of it.
+  FCaseLock = std::make_unique<TLockRefusalHold>(
+      d.qryCases, QList<DataSet *>{&d.qryCharges, &d.qryKRDispo, &d.qryVictims}, FViewOnly);
   InitializeCaseSecurity();
   SetupBondChkBxes();
   const QString by = sharedText("UserStrings", "BondByLabel", QStringLiteral("LEO"));
@@ -921,7 +932,11 @@ bool TfraCases::AnyEditing() const {
 
 bool TfraCases::CaseHasCharge() { return hasRow(dm().qryCharges); }
 
-bool TfraCases::CaseChangeable() const { return MayChangeCase() && !(FCaseLock && FCaseLock->refused()); }
+bool TfraCases::CaseLockRefused() const { return FCaseLock && FCaseLock->refused(); }
+
+bool TfraCases::CaseChangeable() const { return MayChangeCase() && !CaseLockRefused(); }
+
+bool TfraCases::ChargesChangeable() const { return MayChangeCharges() && !CaseLockRefused(); }
 
 bool TfraCases::IsCaseLevelOk() {
   return !dblcCaseLevel->currentText().trimmed().isEmpty() || !text(dm().qryCases, "STATUS").trimmed().isEmpty() ||
@@ -961,7 +976,7 @@ void TfraCases::updateActions() {
   const bool view = d.xbViewMode, released = d.xbIsRelease;
   const bool module = fa(d.xsKRAccessLevel), caseRight = fa(d.xsAdd_EditCasesAccess);
   actEditCaseRecord->setEnabled(CaseChangeable());
-  if (FCaseLock && FCaseLock->refused()) actSealCase->setEnabled(false);
+  if (CaseLockRefused()) actSealCase->setEnabled(false);
   const bool importRights = caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view;
   actImportArrestCharges->setEnabled(importRights && xiImportOffenseChrgs == 0 && xbInmateHaveArrestReports);
   actScanArrestReports->setEnabled(importRights);
@@ -980,7 +995,7 @@ void TfraCases::updateActions() {
       else
         transmit = caseRight && module;
     }
-    actTransmitToCourt->setEnabled(transmit && !(FCaseLock && FCaseLock->refused()));
+    actTransmitToCourt->setEnabled(transmit && !CaseLockRefused());
     const int status = hasRow(d.qryCases) ? d.qryCases.fieldByName(QStringLiteral("TransmitStatusKey")).asInteger() : 1;
     const QColor colour = status == 3 ? clGreen : status == 2 ? clNavy : clRed;
     // Set only when it changes: this runs in the update pass.

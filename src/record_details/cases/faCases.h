@@ -198,11 +198,22 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void updateDetailActions();
   void updateVictimEditors();
   void showVictimPanel();
+  // The victim's Phone Type radios show the stored type.
+  void showPhoneType();
+  // A disposition's or victim's editors take input: while the case is
+  // being edited (Edit Case Record), or the row itself is (a new
+  // disposition, say).
+  bool DispositionOrVictimTakesInput(const hv::db::DataSet &row) const;
   bool Editing(hv::db::DataSet &ds) const;
   bool AnyEditing() const;
   // The officer may change the case in this window: the rights, and the
   // case's record lock not refused since the window opened.
   bool CaseChangeable() const;
+  // The case's record lock was refused since the window opened: the case,
+  // its charges, dispositions and victims are only shown from then on.
+  bool CaseLockRefused() const;
+  // The officer may change the case's charges in this window.
+  bool ChargesChangeable() const;
   bool CaseHasCharge();
   bool HoldOnCaseLevel();
   void ShowCaseLevelRequired(bool withMessage);

@@ -95,7 +95,10 @@ void TfraCases::buildDetailActions() {
 void TfraCases::updateDetailActions() {
   TdtmKarrow &d = dm();
   const bool view = d.xbViewMode, released = d.xbIsRelease, module = fa(d.xsKRAccessLevel);
-  const bool releasedOk = !released || fa(d.xsEditReleasedInmate);
+  // A case another workstation holds (told once) takes no row added or
+  // deleted here either; its rows are still shown.
+  const bool held = CaseLockRefused();
+  const bool releasedOk = (!released || fa(d.xsEditReleasedInmate)) && !held;
   const bool charges = CaseHasCharge();
   actViewCharge->setEnabled(charges);
   actAddCharge->setEnabled(!view && fa(d.xsAdd_EditChargesAccess) && module && releasedOk);
@@ -104,10 +107,10 @@ void TfraCases::updateDetailActions() {
   const bool dispoEditing = editing(d.qryKRDispo);
   const bool caseRight = fa(d.xsAdd_EditCasesAccess);
   const bool dispoRow = hasRow(d.qryKRDispo);
-  actAddNewDisposition->setEnabled(caseRight && !dispoEditing && !view);
+  actAddNewDisposition->setEnabled(caseRight && !dispoEditing && !view && !held);
   actSaveDispo->setEnabled(dispoEditing);
   actCancelDisposition->setEnabled(dispoEditing);
-  actDeleteDisposition->setEnabled(caseRight && dispoRow && !dispoEditing && !view);
+  actDeleteDisposition->setEnabled(caseRight && dispoRow && !dispoEditing && !view && !held);
   actDispositionSort->setEnabled(dispoRow && !dispoEditing);
   pnlDispositionRecord->setEnabled(caseRight && (dispoRow || dispoEditing) && !view);
   const bool panel = pnlVictimRecord->isEnabled();
@@ -181,14 +184,15 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
   DataSet &ch = d.qryCharges;
   if (!hasRow(ch)) return;
   // One click on a check box cell toggles it and saves the charge at once,
-  // with its audit row, for an officer who may change charges.
+  // with its audit row, for an officer who may change charges (and not
+  // once another workstation holds the case).
   const QList<hv::ui::DataColumn> columns = dbgCharges->columns();
   const QString field = index.isValid() && index.column() < columns.size() ? columns.at(index.column()).fieldName
                                                                            : QString();
   static const QStringList kChecks{QStringLiteral("ExcludeFromLiveScan"), QStringLiteral("PublicRecord"),
                                    QStringLiteral("DV"), QStringLiteral("HC")};
   const bool mayChange =
-      MayChangeCharges() && (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
+      ChargesChangeable() && (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
   if (kChecks.contains(field) && mayChange && index.row() == ch.recNo()) {
     if (!editing(ch)) ch.edit();
     set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));
@@ -507,6 +511,7 @@ void TfraCases::actDeleteDispositionExecute() {
 void TfraCases::DispositionCodePicked() {
   DataSet &q = dm().qryKRDispo;
   if (!hasRow(q) && !editing(q)) return;
+  if (!DispositionOrVictimTakesInput(q)) return;
   if (!editing(q)) q.edit();
   if (dblcDispoCode->currentText().trimmed().isEmpty() || !dtmJAILCFG)
     set(q, "DISPOCODEDESC", QString());
@@ -517,6 +522,7 @@ void TfraCases::DispositionCodePicked() {
 void TfraCases::DispositionOfficerPicked() {
   DataSet &q = dm().qryKRDispo;
   if (!hasRow(q) && !editing(q)) return;
+  if (!DispositionOrVictimTakesInput(q)) return;
   if (!editing(q)) q.edit();
   DataSet &emp = JailEmpMast().tblEmpMast;
   if (dblcEntryByOff->currentText().trimmed().isEmpty() || !hasRow(emp))
@@ -575,6 +581,10 @@ void TfraCases::buildVictimsPage() {
     Guarded("rgPhoneTypeClick", [&] {
       DataSet &vq = dm().qryVictims;
       if (!hasRow(vq)) return;
+      if (!DispositionOrVictimTakesInput(vq)) {
+        showPhoneType();
+        return;
+      }
       if (!editing(vq)) vq.edit();
       set(vq, "VICTIMPHONETYPE", type);
     });
@@ -692,10 +702,20 @@ void TfraCases::showVictimPanel() {
     }
     box->setText(value);
   }
-  const int phoneType = row ? q.fieldByName(QStringLiteral("VICTIMPHONETYPE")).asInteger() : 0;
-  rbPhone->setChecked(row && !masked && phoneType == 0);
-  rbPager->setChecked(row && !masked && phoneType == 1);
+  showPhoneType();
   updateVictimEditors();
+}
+
+void TfraCases::showPhoneType() {
+  DataSet &q = dm().qryVictims;
+  const bool shown = hasRow(q) && !VictimMasked();
+  const int phoneType = shown ? q.fieldByName(QStringLiteral("VICTIMPHONETYPE")).asInteger() : 0;
+  rbPhone->setChecked(shown && phoneType == 0);
+  rbPager->setChecked(shown && phoneType == 1);
+}
+
+bool TfraCases::DispositionOrVictimTakesInput(const DataSet &row) const {
+  return editing(dm().qryCases) || editing(row);
 }
 
 void TfraCases::updateVictimEditors() {
