@@ -251,7 +251,55 @@ class TestReadOnlyEditors : public QObject {
             [this]() -> DataSet & { return dm().qryEvent; }, QLatin1String(table), std::move(revoke), std::move(path),
             QStringLiteral("SELECT MIN(UNIQUEKEY) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table))};
   }
+  static Editor withoutKey(Editor e) {
+    e.keySql.clear();
+    return e;
+  }
   static void incidentLevel(TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }
+  // An editor the incident form opens by `step`. The incident shown has a
+  // person involved and a narrative (the released booking's copy has
+  // neither of its own).
+  Editor fromIncident(const char *name, std::function<void(QWidget *)> step) {
+    return {QLatin1String(name), TfrmKRInmRecView::tiIncidents, [](TfrmKRInmRecView &v) { return v.actViewIncident; },
+            [this]() -> DataSet & {
+              DataSet &incidents = KRIncident().qryMainGridIncidents;
+              const QString number = incidents.fieldByName(QStringLiteral("INCIDENTNO")).asString();
+              if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{"n", number}}).toInt() == 0)
+                own(QStringLiteral("INSERT INTO KRINCPER (INCIDENTNO, LNAME, FNAME, PERSONTYPE, STATEMENT, UNIQUEKEY) "
+                                   "VALUES (:n, 'WITNESS', 'ANNA', 'V', 'Saw it.', :k)"),
+                    {{"n", number}, {"k", (QStringLiteral("ROINCPER") + number).leftJustified(22, u'0').left(22)}});
+              if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRINC_NAR WHERE INCIDENTNO = :n"), {{"n", number}}).toInt() == 0)
+                own(QStringLiteral("INSERT INTO KRINC_NAR (INCIDENTNO, ADDDATE, ADDTIME, EDITDATE, EDITTIME, REPTAKER, TYPE, "
+                                   "NARRATIVE, FINISHED, UNIQUEKEY) VALUES (:n, '2026-12-01', '1899-12-30 09:00:00', "
+                                   "'2026-12-01', '1899-12-30 09:00:00', 'DEMO_FA', 'I', 'As written.', 0, :k)"),
+                    {{"n", number}, {"k", (QStringLiteral("ROINCNAR") + number).leftJustified(22, u'0').left(22)}});
+              return incidents;
+            },
+            QStringLiteral("KRINCIDE"), incidentLevel, {std::move(step)}};
+  }
+  // A step that turns the incident form to `page` and presses the button
+  // of `action` there (on the first row of its grid, where it has one).
+  std::function<void(QWidget *)> incidentButton(QWidget *TfrmKRIncident::*page, hv::ui::DataGrid *TfrmKRIncident::*grid,
+                                                hv::ui::Action *TfrmKRIncident::*action) {
+    return [this, page, grid, action](QWidget *w) {
+      auto *form = qobject_cast<TfrmKRIncident *>(w);
+      QVERIFY2(form, w->metaObject()->className());
+      form->pgcIncident->setCurrentWidget(form->*page);
+      QApplication::processEvents();
+      hv::ui::DataGrid *g = grid ? form->*grid : nullptr;
+      if (g && g->model() && g->model()->rowCount() > 0)
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+      hv::ui::Action::updateAll();
+      hv::ui::Action *a = form->*action;
+      if (!a->isEnabled()) {
+        unreachable_ = QStringLiteral("the %1 page's %2 is not offered to this officer")
+                           .arg(form->pgcIncident->tabText(form->pgcIncident->currentIndex()).remove(u'&'),
+                                QString(a->text()).remove(u'&'));
+        return;
+      }
+      clickButtonOf(w, a);
+    };
+  }
   // The booking's interviews, classifications and suicide test runs, as
   // the record view's commands open them.
   DataSet &bookingRows(DataSet &q, const char *param) {
@@ -457,6 +505,30 @@ class TestReadOnlyEditors : public QObject {
          [this]() -> DataSet & { return bookingRows(dm().qrySuiSummary, "BookNo"); }, QStringLiteral("KRSUISUM"),
          [](TdtmKarrow &d) { d.xsSuicideTestAccess = QStringLiteral("XX"); },
          {choose(QStringLiteral("View Previous Test Results"))}, {}, 1},
+        // The statement of a person involved in an event: its Statement
+        // button is offered once "Edit Record" has the event in edit (the
+        // event shown is the row locked).
+        withoutKey(fromEvent("event person statement", "KREVENT", incidentLevel,
+                  {[this](QWidget *eventWindow) {
+                    auto *f = eventWindow->findChild<TfraEvents *>();
+                    QVERIFY(f);
+                    if (f->bbEdtEvent->isEnabled()) QTest::mouseClick(f->bbEdtEvent, Qt::LeftButton);
+                    QApplication::processEvents();
+                    if (!f->pbIncState->isEnabled() || !f->pbIncState->isVisible()) {
+                      unreachable_ = QStringLiteral("the event's Statement button is not offered to this officer");
+                      return;
+                    }
+                    QTest::mouseClick(f->pbIncState, Qt::LeftButton);
+                  }})),
+        // The incident form's narrative (View), a person's statement and
+        // the persons dialog (Add).
+        fromIncident("incident narrative", incidentButton(&TfrmKRIncident::tsNarrative, &TfrmKRIncident::dbgrdNarratives,
+                                                          &TfrmKRIncident::actViewNarrative)),
+        fromIncident("incident statement", incidentButton(&TfrmKRIncident::tsPersons,
+                                                          &TfrmKRIncident::dbgrdPersonsInvolved,
+                                                          &TfrmKRIncident::actStatement)),
+        fromIncident("incident persons dialog", incidentButton(&TfrmKRIncident::tsPersons, nullptr,
+                                                               &TfrmKRIncident::actAddPersonInvolved)),
     };
   }
 
