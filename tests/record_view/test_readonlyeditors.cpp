@@ -184,6 +184,8 @@ class Dismisser {
 };
 
 const QString kSideCase = QStringLiteral("TROSIDECASE00000000790");
+// The person involved whose statement the incident rows open.
+const QString kIncidentWitness = QStringLiteral("ROWITNESS");
 
 bool isWayOut(const QString &caption) {
   const QString c = QString(caption).remove(u'&').trimmed().toLower();
@@ -257,17 +259,17 @@ class TestReadOnlyEditors : public QObject {
   }
   static void incidentLevel(TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }
   // An editor the incident form opens by `step`. The incident shown has a
-  // person involved and a narrative (the released booking's copy has
-  // neither of its own).
-  Editor fromIncident(const char *name, std::function<void(QWidget *)> step) {
+  // narrative (the released booking's copy has none of its own) and a
+  // person involved, `kIncidentWitness`, whose row is the one locked
+  // where `table` is KRINCPER.
+  Editor fromIncident(const char *name, std::function<void(QWidget *)> step, const char *table = "KRINCIDE") {
     return {QLatin1String(name), TfrmKRInmRecView::tiIncidents, [](TfrmKRInmRecView &v) { return v.actViewIncident; },
             [this]() -> DataSet & {
               DataSet &incidents = KRIncident().qryMainGridIncidents;
               const QString number = incidents.fieldByName(QStringLiteral("INCIDENTNO")).asString();
-              if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{"n", number}}).toInt() == 0)
-                own(QStringLiteral("INSERT INTO KRINCPER (INCIDENTNO, LNAME, FNAME, PERSONTYPE, STATEMENT, UNIQUEKEY) "
-                                   "VALUES (:n, 'WITNESS', 'ANNA', 'V', 'Saw it.', :k)"),
-                    {{"n", number}, {"k", (QStringLiteral("ROINCPER") + number).leftJustified(22, u'0').left(22)}});
+              own(QStringLiteral("INSERT INTO KRINCPER (INCIDENTNO, LNAME, FNAME, PERSONTYPE, STATEMENT, UNIQUEKEY) "
+                                  "VALUES (:n, :l, 'ANNA', 'V', 'Saw it.', :k)"),
+                  {{"n", number}, {"l", kIncidentWitness}, {"k", QStringLiteral("ROINCPER").leftJustified(22, u'0')}});
               if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRINC_NAR WHERE INCIDENTNO = :n"), {{"n", number}}).toInt() == 0)
                 own(QStringLiteral("INSERT INTO KRINC_NAR (INCIDENTNO, ADDDATE, ADDTIME, EDITDATE, EDITTIME, REPTAKER, TYPE, "
                                    "NARRATIVE, FINISHED, UNIQUEKEY) VALUES (:n, '2026-12-01', '1899-12-30 09:00:00', "
@@ -275,20 +277,32 @@ class TestReadOnlyEditors : public QObject {
                     {{"n", number}, {"k", (QStringLiteral("ROINCNAR") + number).leftJustified(22, u'0').left(22)}});
               return incidents;
             },
-            QStringLiteral("KRINCIDE"), incidentLevel, {std::move(step)}};
+            QLatin1String(table), incidentLevel, {std::move(step)},
+            QLatin1String(table) == QLatin1String("KRINCPER")
+                ? QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRINCPER WHERE LNAME = '%1'").arg(kIncidentWitness)
+                : QString()};
   }
   // A step that turns the incident form to `page` and presses the button
-  // of `action` there (on the first row of its grid, where it has one).
+  // of `action` there (on the row of its grid that shows `rowText`, or
+  // its first row).
   std::function<void(QWidget *)> incidentButton(QWidget *TfrmKRIncident::*page, hv::ui::DataGrid *TfrmKRIncident::*grid,
-                                                hv::ui::Action *TfrmKRIncident::*action) {
-    return [this, page, grid, action](QWidget *w) {
+                                                hv::ui::Action *TfrmKRIncident::*action, QString rowText = {}) {
+    return [this, page, grid, action, rowText](QWidget *w) {
       auto *form = qobject_cast<TfrmKRIncident *>(w);
       QVERIFY2(form, w->metaObject()->className());
       form->pgcIncident->setCurrentWidget(form->*page);
       QApplication::processEvents();
       hv::ui::DataGrid *g = grid ? form->*grid : nullptr;
-      if (g && g->model() && g->model()->rowCount() > 0)
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+      if (g && g->model() && g->model()->rowCount() > 0) {
+        int row = rowText.isEmpty() ? 0 : -1;
+        for (int r = 0; row < 0 && r < g->model()->rowCount(); ++r)
+          for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->index(r, c).data().toString().trimmed() == rowText) row = r;
+        QVERIFY2(row >= 0, qPrintable(rowText + QStringLiteral(" is not in the grid")));
+        const QModelIndex at = g->model()->index(row, 1);
+        g->scrollTo(at);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+      }
       hv::ui::Action::updateAll();
       hv::ui::Action *a = form->*action;
       if (!a->isEnabled()) {
@@ -524,9 +538,10 @@ class TestReadOnlyEditors : public QObject {
         // the persons dialog (Add).
         fromIncident("incident narrative", incidentButton(&TfrmKRIncident::tsNarrative, &TfrmKRIncident::dbgrdNarratives,
                                                           &TfrmKRIncident::actViewNarrative)),
-        fromIncident("incident statement", incidentButton(&TfrmKRIncident::tsPersons,
-                                                          &TfrmKRIncident::dbgrdPersonsInvolved,
-                                                          &TfrmKRIncident::actStatement)),
+        fromIncident("incident statement",
+                     incidentButton(&TfrmKRIncident::tsPersons, &TfrmKRIncident::dbgrdPersonsInvolved,
+                                    &TfrmKRIncident::actStatement, kIncidentWitness),
+                     "KRINCPER"),
         fromIncident("incident persons dialog", incidentButton(&TfrmKRIncident::tsPersons, nullptr,
                                                                &TfrmKRIncident::actAddPersonInvolved)),
     };
