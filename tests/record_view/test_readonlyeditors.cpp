@@ -146,6 +146,21 @@ std::function<void(QWidget *)> choose(const QString &caption) {
   };
 }
 
+// Clicks the row of `grid` that shows `text` (its first row, where `text`
+// is empty and it has one).
+void clickRowShowing(QAbstractItemView *grid, const QString &text) {
+  QAbstractItemModel *m = grid->model();
+  if (!m || m->rowCount() == 0) return;
+  int row = text.isEmpty() ? 0 : -1;
+  for (int r = 0; row < 0 && r < m->rowCount(); ++r)
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->index(r, c).data().toString().trimmed() == text) row = r;
+  QVERIFY2(row >= 0, qPrintable(text + QStringLiteral(" is not in the grid")));
+  const QModelIndex at = m->index(row, qMin(1, m->columnCount() - 1));
+  grid->scrollTo(at);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+}
+
 // Clicks the visible button of `action` in `w`.
 void clickButtonOf(QWidget *w, hv::ui::Action *action) {
   hv::ui::Action::updateAll();
@@ -253,10 +268,6 @@ class TestReadOnlyEditors : public QObject {
             [this]() -> DataSet & { return dm().qryEvent; }, QLatin1String(table), std::move(revoke), std::move(path),
             QStringLiteral("SELECT MIN(UNIQUEKEY) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table))};
   }
-  static Editor withoutKey(Editor e) {
-    e.keySql.clear();
-    return e;
-  }
   static void incidentLevel(TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }
   // An editor the incident form opens by `step`. The incident shown has a
   // narrative (the released booking's copy has none of its own) and a
@@ -292,17 +303,7 @@ class TestReadOnlyEditors : public QObject {
       QVERIFY2(form, w->metaObject()->className());
       form->pgcIncident->setCurrentWidget(form->*page);
       QApplication::processEvents();
-      hv::ui::DataGrid *g = grid ? form->*grid : nullptr;
-      if (g && g->model() && g->model()->rowCount() > 0) {
-        int row = rowText.isEmpty() ? 0 : -1;
-        for (int r = 0; row < 0 && r < g->model()->rowCount(); ++r)
-          for (int c = 0; c < g->model()->columnCount(); ++c)
-            if (g->model()->index(r, c).data().toString().trimmed() == rowText) row = r;
-        QVERIFY2(row >= 0, qPrintable(rowText + QStringLiteral(" is not in the grid")));
-        const QModelIndex at = g->model()->index(row, 1);
-        g->scrollTo(at);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
-      }
+      if (grid) clickRowShowing(form->*grid, rowText);
       hv::ui::Action::updateAll();
       hv::ui::Action *a = form->*action;
       if (!a->isEnabled()) {
@@ -519,21 +520,37 @@ class TestReadOnlyEditors : public QObject {
          [this]() -> DataSet & { return bookingRows(dm().qrySuiSummary, "BookNo"); }, QStringLiteral("KRSUISUM"),
          [](TdtmKarrow &d) { d.xsSuicideTestAccess = QStringLiteral("XX"); },
          {choose(QStringLiteral("View Previous Test Results"))}, {}, 1},
-        // The statement of a person involved in an event: its Statement
-        // button is offered once "Edit Record" has the event in edit (the
-        // event shown is the row locked).
-        withoutKey(fromEvent("event person statement", "KREVENT", incidentLevel,
-                  {[this](QWidget *eventWindow) {
-                    auto *f = eventWindow->findChild<TfraEvents *>();
-                    QVERIFY(f);
-                    if (f->bbEdtEvent->isEnabled()) QTest::mouseClick(f->bbEdtEvent, Qt::LeftButton);
-                    QApplication::processEvents();
-                    if (!f->pbIncState->isEnabled() || !f->pbIncState->isVisible()) {
-                      unreachable_ = QStringLiteral("the event's Statement button is not offered to this officer");
-                      return;
-                    }
-                    QTest::mouseClick(f->pbIncState, Qt::LeftButton);
-                  }})),
+        // The statement of a person involved in an event, the witness
+        // (whose row is the one locked): its Statement button is offered
+        // once "Edit Record" has the event in edit.
+        {QStringLiteral("event person statement"), TfrmKRInmRecView::tiEvents,
+         [](TfrmKRInmRecView &v) { return v.actViewEvent; },
+         [this]() -> DataSet & {
+           DataSet &events = dm().qryEvent;
+           const QString source = events.fieldByName(QStringLiteral("LINK_TO_KREVNPER")).asString().trimmed();
+           own(QStringLiteral("INSERT INTO KREVNPER (EVNT_UNIQUEKEY, LINKTOEVN, LNAME, FNAME, PERSONTYPE, STATEMENT, "
+                              "UNIQUEKEY) VALUES (:e, :n, :l, 'ANNA', 'V', 'Saw it.', :k)"),
+               {{"e", source.isEmpty() ? events.fieldByName(QStringLiteral("UNIQUEKEY")).asString() : source},
+                {"n", events.fieldByName(QStringLiteral("EVENTNO")).asString()},
+                {"l", kIncidentWitness},
+                {"k", QStringLiteral("ROEVNPER").leftJustified(22, u'0')}});
+           return events;
+         },
+         QStringLiteral("KREVNPER"), incidentLevel,
+         {[this](QWidget *eventWindow) {
+           auto *f = eventWindow->findChild<TfraEvents *>();
+           QVERIFY(f);
+           if (f->bbEdtEvent->isEnabled()) QTest::mouseClick(f->bbEdtEvent, Qt::LeftButton);
+           QApplication::processEvents();
+           if (!f->pbIncState->isEnabled() || !f->pbIncState->isVisible()) {
+             unreachable_ = QStringLiteral("the event's Statement button is not offered to this officer");
+             return;
+           }
+           f->pgctrlEvents->setCurrentIndex(0);
+           clickRowShowing(f->dgrdEVNPer, kIncidentWitness);
+           QTest::mouseClick(f->pbIncState, Qt::LeftButton);
+         }},
+         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KREVNPER WHERE LNAME = '%1'").arg(kIncidentWitness)},
         // The incident form's narrative (View), a person's statement and
         // the persons dialog (Add).
         fromIncident("incident narrative", incidentButton(&TfrmKRIncident::tsNarrative, &TfrmKRIncident::dbgrdNarratives,
