@@ -146,6 +146,21 @@ std::function<void(QWidget *)> choose(const QString &caption) {
   };
 }
 
+// Clicks the row of `grid` that shows `text` (its first row, where `text`
+// is empty and it has one).
+void clickRowShowing(QAbstractItemView *grid, const QString &text) {
+  QAbstractItemModel *m = grid->model();
+  if (!m || m->rowCount() == 0) return;
+  int row = text.isEmpty() ? 0 : -1;
+  for (int r = 0; row < 0 && r < m->rowCount(); ++r)
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->index(r, c).data().toString().trimmed() == text) row = r;
+  QVERIFY2(row >= 0, qPrintable(text + QStringLiteral(" is not in the grid")));
+  const QModelIndex at = m->index(row, qMin(1, m->columnCount() - 1));
+  grid->scrollTo(at);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+}
+
 // Clicks the visible button of `action` in `w`.
 void clickButtonOf(QWidget *w, hv::ui::Action *action) {
   hv::ui::Action::updateAll();
@@ -184,6 +199,8 @@ class Dismisser {
 };
 
 const QString kSideCase = QStringLiteral("TROSIDECASE00000000790");
+// The person involved whose statement the incident rows open.
+const QString kIncidentWitness = QStringLiteral("ROWITNESS");
 
 bool isWayOut(const QString &caption) {
   const QString c = QString(caption).remove(u'&').trimmed().toLower();
@@ -252,6 +269,52 @@ class TestReadOnlyEditors : public QObject {
             QStringLiteral("SELECT MIN(UNIQUEKEY) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table))};
   }
   static void incidentLevel(TdtmKarrow &d) { d.xsKRINSIDAccessLevel = QStringLiteral("XX"); }
+  // An editor the incident form opens by `step`. The incident shown has a
+  // narrative (the released booking's copy has none of its own) and a
+  // person involved, `kIncidentWitness`, whose row is the one locked
+  // where `table` is KRINCPER.
+  Editor fromIncident(const char *name, std::function<void(QWidget *)> step, const char *table = "KRINCIDE") {
+    return {QLatin1String(name), TfrmKRInmRecView::tiIncidents, [](TfrmKRInmRecView &v) { return v.actViewIncident; },
+            [this]() -> DataSet & {
+              DataSet &incidents = KRIncident().qryMainGridIncidents;
+              const QString number = incidents.fieldByName(QStringLiteral("INCIDENTNO")).asString();
+              own(QStringLiteral("INSERT INTO KRINCPER (INCIDENTNO, LNAME, FNAME, PERSONTYPE, STATEMENT, UNIQUEKEY) "
+                                  "VALUES (:n, :l, 'ANNA', 'V', 'Saw it.', :k)"),
+                  {{"n", number}, {"l", kIncidentWitness}, {"k", QStringLiteral("ROINCPER").leftJustified(22, u'0')}});
+              if (scalar(QStringLiteral("SELECT COUNT(*) FROM KRINC_NAR WHERE INCIDENTNO = :n"), {{"n", number}}).toInt() == 0)
+                own(QStringLiteral("INSERT INTO KRINC_NAR (INCIDENTNO, ADDDATE, ADDTIME, EDITDATE, EDITTIME, REPTAKER, TYPE, "
+                                   "NARRATIVE, FINISHED, UNIQUEKEY) VALUES (:n, '2026-12-01', '1899-12-30 09:00:00', "
+                                   "'2026-12-01', '1899-12-30 09:00:00', 'DEMO_FA', 'I', 'As written.', 0, :k)"),
+                    {{"n", number}, {"k", (QStringLiteral("ROINCNAR") + number).leftJustified(22, u'0').left(22)}});
+              return incidents;
+            },
+            QLatin1String(table), incidentLevel, {std::move(step)},
+            QLatin1String(table) == QLatin1String("KRINCPER")
+                ? QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRINCPER WHERE LNAME = '%1'").arg(kIncidentWitness)
+                : QString()};
+  }
+  // A step that turns the incident form to `page` and presses the button
+  // of `action` there (on the row of its grid that shows `rowText`, or
+  // its first row).
+  std::function<void(QWidget *)> incidentButton(QWidget *TfrmKRIncident::*page, hv::ui::DataGrid *TfrmKRIncident::*grid,
+                                                hv::ui::Action *TfrmKRIncident::*action, QString rowText = {}) {
+    return [this, page, grid, action, rowText](QWidget *w) {
+      auto *form = qobject_cast<TfrmKRIncident *>(w);
+      QVERIFY2(form, w->metaObject()->className());
+      form->pgcIncident->setCurrentWidget(form->*page);
+      QApplication::processEvents();
+      if (grid) clickRowShowing(form->*grid, rowText);
+      hv::ui::Action::updateAll();
+      hv::ui::Action *a = form->*action;
+      if (!a->isEnabled()) {
+        unreachable_ = QStringLiteral("the %1 page's %2 is not offered to this officer")
+                           .arg(form->pgcIncident->tabText(form->pgcIncident->currentIndex()).remove(u'&'),
+                                QString(a->text()).remove(u'&'));
+        return;
+      }
+      clickButtonOf(w, a);
+    };
+  }
   // The booking's interviews, classifications and suicide test runs, as
   // the record view's commands open them.
   DataSet &bookingRows(DataSet &q, const char *param) {
@@ -457,6 +520,47 @@ class TestReadOnlyEditors : public QObject {
          [this]() -> DataSet & { return bookingRows(dm().qrySuiSummary, "BookNo"); }, QStringLiteral("KRSUISUM"),
          [](TdtmKarrow &d) { d.xsSuicideTestAccess = QStringLiteral("XX"); },
          {choose(QStringLiteral("View Previous Test Results"))}, {}, 1},
+        // The statement of a person involved in an event, the witness
+        // (whose row is the one locked): its Statement button is offered
+        // once "Edit Record" has the event in edit.
+        {QStringLiteral("event person statement"), TfrmKRInmRecView::tiEvents,
+         [](TfrmKRInmRecView &v) { return v.actViewEvent; },
+         [this]() -> DataSet & {
+           DataSet &events = dm().qryEvent;
+           const QString source = events.fieldByName(QStringLiteral("LINK_TO_KREVNPER")).asString().trimmed();
+           own(QStringLiteral("INSERT INTO KREVNPER (EVNT_UNIQUEKEY, LINKTOEVN, LNAME, FNAME, PERSONTYPE, STATEMENT, "
+                              "UNIQUEKEY) VALUES (:e, :n, :l, 'ANNA', 'V', 'Saw it.', :k)"),
+               {{"e", source.isEmpty() ? events.fieldByName(QStringLiteral("UNIQUEKEY")).asString() : source},
+                {"n", events.fieldByName(QStringLiteral("EVENTNO")).asString()},
+                {"l", kIncidentWitness},
+                {"k", QStringLiteral("ROEVNPER").leftJustified(22, u'0')}});
+           return events;
+         },
+         QStringLiteral("KREVNPER"), incidentLevel,
+         {[this](QWidget *eventWindow) {
+           auto *f = eventWindow->findChild<TfraEvents *>();
+           QVERIFY(f);
+           if (f->bbEdtEvent->isEnabled()) QTest::mouseClick(f->bbEdtEvent, Qt::LeftButton);
+           QApplication::processEvents();
+           if (!f->pbIncState->isEnabled() || !f->pbIncState->isVisible()) {
+             unreachable_ = QStringLiteral("the event's Statement button is not offered to this officer");
+             return;
+           }
+           f->pgctrlEvents->setCurrentIndex(0);
+           clickRowShowing(f->dgrdEVNPer, kIncidentWitness);
+           QTest::mouseClick(f->pbIncState, Qt::LeftButton);
+         }},
+         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KREVNPER WHERE LNAME = '%1'").arg(kIncidentWitness)},
+        // The incident form's narrative (View), a person's statement and
+        // the persons dialog (Add).
+        fromIncident("incident narrative", incidentButton(&TfrmKRIncident::tsNarrative, &TfrmKRIncident::dbgrdNarratives,
+                                                          &TfrmKRIncident::actViewNarrative)),
+        fromIncident("incident statement",
+                     incidentButton(&TfrmKRIncident::tsPersons, &TfrmKRIncident::dbgrdPersonsInvolved,
+                                    &TfrmKRIncident::actStatement, kIncidentWitness),
+                     "KRINCPER"),
+        fromIncident("incident persons dialog", incidentButton(&TfrmKRIncident::tsPersons, nullptr,
+                                                               &TfrmKRIncident::actAddPersonInvolved)),
     };
   }
 
