@@ -1175,6 +1175,10 @@ class TestReadOnlyEditors : public QObject {
   void aLockRefusedIsToldOnce_data() {
     QTest::addColumn<QString>("window");
     QTest::newRow("case window") << "case";
+    // The case held elsewhere, its Edit Case Record never pressed: a
+    // charge's box, or Delete Charge, is the first thing tried.
+    QTest::newRow("case window, a charge's box first") << "case, box first";
+    QTest::newRow("case window, Delete Charge first") << "case, delete first";
     QTest::newRow("charge editor") << "charge";
     QTest::newRow("property window") << "property";
   }
@@ -1197,7 +1201,8 @@ class TestReadOnlyEditors : public QObject {
     const QString stored = lockedRow(e.table, key);
     // The case's charges (with "Public" ticked and the rest not, so that
     // every box would change), dispositions and victims.
-    if (window == QLatin1String("case")) {
+    const bool caseWindow = window.startsWith(QLatin1String("case"));
+    if (caseWindow) {
       const hv::db::ParamValues theCase{{"c", rows.fieldByName(QStringLiteral("CASENO")).asString()},
                                         {"b", dm().xsKRNO}};
       QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE CASENO = :c AND BOOKNO = :b"), theCase)
@@ -1207,7 +1212,9 @@ class TestReadOnlyEditors : public QObject {
           theCase);
     }
     const auto before = snapshot();
-    ScopedMessageResponder boxes;
+    // The delete's question, where one is asked, is answered Yes.
+    ScopedMessageResponder boxes(window == QLatin1String("case, delete first") ? QList<int>{hv::ui::mrYes}
+                                                                                 : QList<int>{});
     bool opened = false, editOffered = true;
     // Pressed where the window still offers it.
     auto press = [](QWidget *w, hv::ui::Action *a) {
@@ -1259,8 +1266,9 @@ class TestReadOnlyEditors : public QObject {
             if (QStringList{"ExcludeFromLiveScan", "PublicRecord", "DV", "HC"}.contains(columns.at(c).fieldName))
               checkCells << c;
           QCOMPARE(checkCells.size(), 4);
+          if (window == QLatin1String("case, delete first")) press(w, f->actDeleteCharge);
           for (int i = 0; i < 3; ++i) {
-            press(w, f->actEditCaseRecord);
+            if (window == QLatin1String("case")) press(w, f->actEditCaseRecord);
             for (int c : QList<int>{1} + checkCells) {
               QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                                 grid->visualRect(grid->model()->index(0, c)).center());
@@ -1275,7 +1283,7 @@ class TestReadOnlyEditors : public QObject {
         hv::ui::Action::updateAll();
         editOffered = f->actEditCaseRecord->isEnabled();
         // Nor does it offer to add or delete a charge, disposition or victim.
-        if (window == QLatin1String("case"))
+        if (caseWindow)
           for (hv::ui::Action *a : {f->actAddCharge, f->actDeleteCharge, f->actAddNewDisposition,
                                     f->actDeleteDisposition, f->actAddVictimFromMNI, f->actDeleteVictim})
             editOffered = editOffered || a->isEnabled();
@@ -1292,7 +1300,7 @@ class TestReadOnlyEditors : public QObject {
     QCOMPARE(lockedRow(e.table, key), stored);
     // The case window wrote nothing at all: no charge, disposition, victim
     // or audit row.
-    if (window == QLatin1String("case")) QCOMPARE(changed(before, snapshot()), QStringList());
+    if (caseWindow) QCOMPARE(changed(before, snapshot()), QStringList());
     QVERIFY(!editOffered);
   }
 

@@ -938,6 +938,18 @@ bool TfraCases::CaseChangeable() const { return MayChangeCase() && !CaseLockRefu
 
 bool TfraCases::ChargesChangeable() const { return MayChangeCharges() && !CaseLockRefused(); }
 
+void TfraCases::RequireCaseNotHeldElsewhere() {
+  TdtmKarrow &d = dm();
+  TNvMSQuery &c = d.qryCases;
+  if (editing(c) || !hasRow(c)) return;  // this window holds the case's lock, or there is no case
+  try {
+    UnlockRecords(&d.dbJAIL, LockRecords(&d.dbJAIL, QStringLiteral("KRCASE"), {text(c, "UNIQUEKEY")}));
+  } catch (const ENvDBLockError &e) {
+    if (c.onLockRefused) c.onLockRefused(e);
+    throw;
+  }
+}
+
 bool TfraCases::IsCaseLevelOk() {
   return !dblcCaseLevel->currentText().trimmed().isEmpty() || !text(dm().qryCases, "STATUS").trimmed().isEmpty() ||
          !BookingIniProvider::GetCaseLevelMandatory(true);

@@ -214,6 +214,12 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   bool CaseLockRefused() const;
   // The officer may change the case's charges in this window.
   bool ChargesChangeable() const;
+  // Before a row of the case is changed while this window does not edit
+  // the case itself: the case's lock is asked for and let go at once, so
+  // that nothing of a case another workstation edits is changed here.
+  // Refused, the window holds the case and its rows view-only from then on
+  // and the refusal passes on to the action's handler, which tells it.
+  void RequireCaseNotHeldElsewhere();
   bool CaseHasCharge();
   bool HoldOnCaseLevel();
   void ShowCaseLevelRequired(bool withMessage);

@@ -152,6 +152,7 @@ void TfraCases::AfterChargeEditor() {
 }
 
 void TfraCases::actAddChargeExecute() {
+  RequireCaseNotHeldElsewhere();
   TdtmKarrow &d = dm();
   if (HoldOnCaseLevel()) {
     ShowCaseLevelRequired(true);
@@ -171,6 +172,7 @@ void TfraCases::actDeleteChargeExecute() {
     hv::ui::informationBox(QStringLiteral("No records to delete."));
     return;
   }
+  RequireCaseNotHeldElsewhere();
   const QString chargeNo = text(d.qryCharges, "CHARGENO");
   const QString caseNo = text(d.qryCases, "CASENO");
   // The delete and its audit row: one transaction.
@@ -194,6 +196,7 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
   const bool mayChange =
       ChargesChangeable() && (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
   if (kChecks.contains(field) && mayChange && index.row() == ch.recNo()) {
+    RequireCaseNotHeldElsewhere();
     if (!editing(ch)) ch.edit();
     set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));
   }
@@ -408,6 +411,7 @@ void TfraCases::GridAfterSort(const QString &sortField) {
 }
 
 void TfraCases::actAddNewDispositionExecute() {
+  RequireCaseNotHeldElsewhere();
   TdtmKarrow &d = dm();
   try {
     if (hv::ui::messageDlg(QStringLiteral("Are You Sure You Want To Add A Disposition?"), hv::ui::MsgKind::Confirmation,
@@ -490,6 +494,7 @@ void TfraCases::actCancelDispositionExecute() {
 }
 
 void TfraCases::actDeleteDispositionExecute() {
+  RequireCaseNotHeldElsewhere();
   TdtmKarrow &d = dm();
   try {
     const QString desc = text(d.qryKRDispo, "DISPODESC");
@@ -759,6 +764,7 @@ void TfraCases::updateVictimEditors() {
 }
 
 void TfraCases::actAddVictimFromMNIExecute() {
+  RequireCaseNotHeldElsewhere();
   TdtmKarrow &d = dm();
   hv::ui::BusyCursor busy;
   const QString caseNo = text(d.qryCases, "CASENO");
@@ -773,6 +779,7 @@ void TfraCases::actAddVictimFromMNIExecute() {
 }
 
 void TfraCases::actDeleteVictimExecute() {
+  RequireCaseNotHeldElsewhere();
   TdtmKarrow &d = dm();
   DataSet &q = d.qryVictims;
   if (!hasRow(q)) return;
