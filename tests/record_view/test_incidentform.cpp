@@ -439,13 +439,17 @@ class TestIncidentForm : public QObject {
   // approved the report is not changed: Edit Narrative and Mark
   // Finished/Unfinished read the approval again and refuse, the narrative
   // stays finished and read only, and the form shows the report approved.
+  // Told once, the editor marks nothing either.
   void approvedElsewhereNarrativeNotEdited_data() {
     QTest::addColumn<bool>("markUnfinished");
-    QTest::newRow("Edit Narrative") << false;
-    QTest::newRow("Mark Finished/Unfinished") << true;
+    QTest::addColumn<bool>("thenMark");
+    QTest::newRow("Edit Narrative") << false << false;
+    QTest::newRow("Mark Finished/Unfinished") << true << false;
+    QTest::newRow("Mark Finished after the refusal") << false << true;
   }
   void approvedElsewhereNarrativeNotEdited() {
     QFETCH(bool, markUnfinished);
+    QFETCH(bool, thenMark);
     const QString key =
         addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), true);
     auto form = open(kOpen);
@@ -464,9 +468,12 @@ class TestIncidentForm : public QObject {
         QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
       else
         QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      if (thenMark) QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
       texts = boxes.texts();
+      hv::ui::Action::updateAll();
       editing = editor.pnlHeader->isEnabled() || !editor.reNarrative->editorReadOnly() ||
-                incident().qryIncNar.state() != hv::db::DataSetState::Browse;
+                incident().qryIncNar.state() != hv::db::DataSetState::Browse ||
+                editor.actMarkFinished->isEnabled();
     });
     QCOMPARE(texts, QStringList{kApprovedNow});
     QVERIFY(!editing);
@@ -476,6 +483,87 @@ class TestIncidentForm : public QObject {
              1);
     QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
     QCOMPARE(s->audits(QStringLiteral("Mark Narrative Unfinished")), 0);
+  }
+
+  // A new narrative being written when another workstation approves the
+  // report is not stored: Save So Far, Save / Done and closing read the
+  // approval again and refuse, the typed text goes, and the editor stays,
+  // only showing; told once, it changes nothing more (no marking either).
+  void approvedElsewhereNewNarrativeNotSaved_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("Save So Far of a new narrative") << "save so far";
+    QTest::newRow("Save / Done of a new narrative") << "save done";
+    QTest::newRow("Close of a new narrative") << "close";
+    QTest::newRow("Mark Finished after a refused save") << "mark";
+  }
+  void approvedElsewhereNewNarrativeNotSaved() {
+    QFETCH(QString, act);
+    const QString key =
+        addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), false);
+    const int narratives = count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n"));
+    const int finished = count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n AND finished = 1"));
+    const QString typed = QStringLiteral("Written after the approval");
+    auto form = open(kOpen);
+    clickMenu(form->mnuMain, form->actEdit);
+    form->pgcIncident->setCurrentWidget(form->tsNarrative);
+    DataSet &emp = incident().tblEmpMast;
+    int officer = -1;
+    for (int r = 0; r < emp.recordCount(); ++r)
+      if (emp.valueAt(r, emp.fieldByName(QStringLiteral("PERNO")).index()).toString() == QLatin1String("9001")) officer = r;
+    QVERIFY(officer >= 0);
+    QStringList texts;
+    bool ran = false, readOnly = false, stays = false, typedShown = true, markEnabled = true;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          if (auto *editor = qobject_cast<TfrmKRIncNarrative *>(w)) {
+            ran = true;
+            activate(editor);
+            editor->dlcOfficer->pick(officer);
+            editor->reNarrative->setFocus();
+            QTest::keyClicks(editor->reNarrative, typed);
+            {
+              hv::test::SessionCheckPause pause;  // a second workstation on purpose
+              otherWorkstation(QStringLiteral("KRINCIDE"), value(kOpen, "UNIQUEKEY").toString())
+                  ->change(QStringLiteral("COMPLETED"), true);
+            }
+            ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+            if (act == QLatin1String("save done"))
+              QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+            else if (act == QLatin1String("close"))
+              QTest::mouseClick(editor->btnClose, Qt::LeftButton);
+            else
+              QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+            if (act == QLatin1String("mark")) {
+              // The unfinished narrative of the test is the one shown.
+              QVERIFY(incident().qryIncNar.locate(QStringLiteral("uniquekey"), key));
+              QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+            }
+            QApplication::processEvents();
+            texts = boxes.texts();
+            stays = editor->isVisible();
+            readOnly = !editor->pnlHeader->isEnabled() && editor->reNarrative->editorReadOnly() &&
+                       incident().qryIncNar.state() == hv::db::DataSetState::Browse;
+            typedShown = editor->reNarrative->toPlainText().contains(typed);
+            hv::ui::Action::updateAll();
+            markEnabled = editor->actMarkFinished->isEnabled() || editor->actEditNarrative->isEnabled();
+          }
+          if (w->isVisible()) static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+        },
+        form.get());
+    QTest::mouseClick(form->btnAddNarrative, Qt::LeftButton);
+    QVERIFY(ran);
+    QCOMPARE(texts, QStringList{kApprovedNow});
+    QVERIFY(stays);
+    QVERIFY(readOnly);
+    QVERIFY(!typedShown);
+    QVERIFY(!markEnabled);
+    QCOMPARE(form->lblStatus->text(), QStringLiteral("APPROVED"));
+    QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n")), narratives);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n AND finished = 1")), finished);
+    for (const char *note : {"Save So Far Narrative", "Save/Done Narrative", "Mark Narrative Finished",
+                             "Mark Narrative Unfinished"})
+      QCOMPARE(s->audits(QLatin1String(note)), 0);
   }
 
   // Approving posts the report and closes it: a range of occurrence typed

@@ -175,7 +175,8 @@ void TfrmKRIncNarrative::buildActions() {
   actSaveSoFar = make(QStringLiteral("Save So Far"), "actSaveSoFar", QKeySequence(Qt::CTRL | Qt::Key_F),
                       [this] {
                         const int caret = reNarrative->textCursor().position();
-                        SaveNarrative(QStringLiteral("Save So Far Narrative"));
+                        if (!UnlessApproved([this] { SaveNarrative(QStringLiteral("Save So Far Narrative")); }))
+                          return;
                         QTextCursor c = reNarrative->textCursor();
                         c.setPosition(qMin(caret, reNarrative->toPlainText().size()));
                         reNarrative->setTextCursor(c);
@@ -185,7 +186,9 @@ void TfrmKRIncNarrative::buildActions() {
                      [this] {
                        if (!CloseChecks()) return;
                        // Done keeps the date and time of the last edit.
-                       SaveNarrative(QStringLiteral("Save/Done Narrative"), etUpdate, false);
+                       if (!UnlessApproved(
+                               [this] { SaveNarrative(QStringLiteral("Save/Done Narrative"), etUpdate, false); }))
+                         return;
                        closing_ = true;
                        done(hv::ui::mrOk);
                      },
@@ -220,7 +223,23 @@ void TfrmKRIncNarrative::buildActions() {
 }
 
 bool TfrmKRIncNarrative::MayChange() const {
-  return dm_.xsAccessLevel == QLatin1String("FA") && !owner_.ViewOnly();
+  return dm_.xsAccessLevel == QLatin1String("FA") && !owner_.ViewOnly() && !approvedElsewhere_;
+}
+
+bool TfrmKRIncNarrative::UnlessApproved(const std::function<void()> &change) {
+  if (approvedElsewhere_) return false;
+  if (owner_.UnlessApproved(change)) return true;
+  // The incident form has told the officer and shows the report approved:
+  // the narrative's pending change goes and the window only shows it.
+  approvedElsewhere_ = true;
+  DataSet &nar = dm_.qryIncNar;
+  if (Editing()) nar.cancel();
+  if (nar.active()) RefreshAndRelocate(&nar);
+  pnlHeader->setEnabled(false);
+  reNarrative->setEditorReadOnly(true);
+  SetStatusLabels();
+  hv::ui::Action::updateAll();
+  return false;
 }
 
 bool TfrmKRIncNarrative::Editing() const {
@@ -301,7 +320,7 @@ bool TfrmKRIncNarrative::CanEditNarrative() {
     // Read as unapproved by the incident form, the report may have been
     // approved on another workstation since: its narratives stay as they are.
     bool unfinished = false;
-    return owner_.UnlessApproved([&] { unfinished = UnfinishToEdit(); }) && unfinished;
+    return UnlessApproved([&] { unfinished = UnfinishToEdit(); }) && unfinished;
   }
   if (!confirm(kReapprove) || !UnfinishToEdit()) return false;
   owner_.MarkIncidentApproved(false);
@@ -328,7 +347,7 @@ void TfrmKRIncNarrative::StartEditing() {
 
 void TfrmKRIncNarrative::MarkFinishedUnfinished() {
   DataSet &nar = dm_.qryIncNar;
-  if (!nar.active() || nar.isEmpty()) return;
+  if (!MayChange() || !nar.active() || nar.isEmpty()) return;
   // Finishing and unfinishing are the author's or a supervisor's, as
   // editing is.
   if (!AuthorOrSupervisor()) {
@@ -352,7 +371,7 @@ void TfrmKRIncNarrative::MarkFinishedUnfinished() {
   if (owner_.Approved())
     mark();
   else
-    owner_.UnlessApproved(mark);
+    UnlessApproved(mark);
   SetStatusLabels();
 }
 
@@ -412,7 +431,8 @@ void TfrmKRIncNarrative::reject() {
   try {
     if (!closing_) {
       if (!CloseChecks()) return;
-      SaveNarrative();
+      // Refused, the window stays and shows the narrative as stored.
+      if (Editing() && !UnlessApproved([this] { SaveNarrative(); })) return;
       closing_ = true;
     }
     TOrnThemeForm::reject();

@@ -4,6 +4,8 @@
 // its author or a supervisor (the right to approve reports) edits, finishes
 // or unfinishes a narrative; editing a narrative of an approved report
 // unapproves the report. Saves stamp the date and time of the edit.
+#include <functional>
+
 #include "foundation/db/translog.h"
 #include "foundation/forms/themeforms.h"
 
@@ -75,14 +77,19 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   void ShowHelp();
   void SpellCheck();
   bool Editing() const;
-  // The officer may change the narrative: full access, the report not
-  // shown for viewing only.
+  // The officer may change the narrative: full access, the report neither
+  // shown for viewing only nor found approved on another workstation.
   bool MayChange() const;
+  // Runs `change` unless the report reads approved as stored (see the
+  // incident form's own); refused once, the window changes nothing more.
+  bool UnlessApproved(const std::function<void()> &change);
 
   TfrmKRIncident &owner_;
   TdtmKRIncident &dm_;
   bool shown_ = false;
   bool closing_ = false;
+  // The report was found approved on another workstation.
+  bool approvedElsewhere_ = false;
 };
 
 // Opens the editor on the current narrative of the owner's incident.
