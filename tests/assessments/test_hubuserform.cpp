@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QToolBar>
 
 #include "assessmenthub/fmAssesSelection.h"
@@ -21,6 +22,7 @@
 #include "interviewclose_fixture.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "support/failingwrites.h"
 #include "support/otherworkstation.h"
@@ -134,6 +136,9 @@ class TestHubUserForm : public QObject {
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Add Assessment Record")), 1);
   }
 
+  // View opens the current interview in the site's form: an officer who
+  // may only view types nothing into it, and its "Interviewed by" list
+  // neither drops nor takes a name.
   void viewOpensTheCurrentInterview_data() {
     QTest::addColumn<bool>("addEdit");
     QTest::newRow("an officer who may edit") << true;
@@ -147,7 +152,8 @@ class TestHubUserForm : public QObject {
     auto w = openHub();
     QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
     QVERIFY(w->btnView->isEnabled());
-    bool shown = false;
+    bool shown = false, dropped = false;
+    QString pickedBy;
     hv::test::whenModal([&](QWidget *win) {
       auto *form = qobject_cast<TfrmClassificationInterview *>(win);
       QVERIFY(form);
@@ -159,10 +165,23 @@ class TestHubUserForm : public QObject {
       name->setFocus();
       name->selectAll();
       QTest::keyClicks(name, QStringLiteral("Brown"));
+      // The "Interviewed by" list drops and takes a name only for an
+      // officer who may edit.
+      auto *by = form->findChild<hv::ui::DBLookupCombo *>();
+      QVERIFY(by);
+      by->showPopup();
+      dropped = by->listView()->isVisible();
+      by->hidePopup();
+      by->setFocus();
+      QTest::keyClick(by, Qt::Key_Down);
+      QVERIFY(by->link().field());
+      pickedBy = by->link().field()->asString();
       form->close();
     }, w.get());
     QTest::mouseClick(w->btnView, Qt::LeftButton);
     QVERIFY(shown);
+    QCOMPARE(dropped, addEdit);
+    QCOMPARE(!pickedBy.isEmpty(), addEdit);
     QCOMPARE(nokName(key), addEdit ? QStringLiteral("Brown") : QStringLiteral("Smith"));
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("View Assessment Record")), 1);
   }
