@@ -446,13 +446,14 @@ void TfrmKRInmateAssessment::dbedtInterviewedByCloseUp() {
 void TfrmKRInmateAssessment::mnuPrintAsseesRptClick() {
   hv::ui::BusyCursor busy;
   try {
-    TdtmKarrow &dm = *dtmKarrow;
-    FinishAssessmentOnClose(row(), CanEdit());
-    WriteAssessmentPrintAudit(dm, row(), QStringLiteral("Print Inmate Assessment Report"));
+    // What the officer typed is stored with the print's audit row; the
+    // interview stays locked through the print.
+    StoreInterviewForPrint(dtmKarrow, row(), CanEdit(), QStringLiteral("Print Inmate Assessment Report"));
     hv::report::Report *report = &reports_->rptInmateEval;
     PrintWithSignatureStep(QStringLiteral("13"), row().fieldByName(QStringLiteral("BOOKNO")).asString(), report,
                            [this, report] { report->print(this); });
-    // The officer goes on with the interview under its lock.
+    // The officer goes on with the interview (an interview another
+    // workstation deleted meanwhile is told here).
     EditUnderItsLock("mnuPrintAsseesRptClick");
   } catch (const std::exception &e) {
     warn(e, "mnuPrintAsseesRptClick");

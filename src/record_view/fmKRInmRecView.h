@@ -461,6 +461,11 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // the Classification tab and on opening the custody records from the
   // menu, which is live from every tab.
   void ReadCustodyRights();
+  // The interview and suicide test rights (module KARROW), read when the
+  // window is made (the Questionnaires menu's commands are enabled by
+  // them), on entering the Classification tab and on opening an interview
+  // or a test from the menu.
+  void ReadInterviewRights();
   void enableClassificationFields();
   void enterReleaseTab();
   void enterIncidentsTab();

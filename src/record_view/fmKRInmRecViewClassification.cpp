@@ -343,14 +343,16 @@ void TfrmKRInmRecView::wireClassificationActions() {
     } catch (...) {
     }
   });
-  actSuicideTest->setOnExecute([&dm] {
+  actSuicideTest->setOnExecute([this, &dm] {
     try {
+      ReadInterviewRights();
       RunSuicideTestCommand(fa(dm.xsKRAccessLevel) && !dm.xbIsRelease && !dm.xbViewMode);
     } catch (const std::exception &e) {
       hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actSuicideTestExecute"));
     }
   });
   auto interview = [this, &dm](bool useDefault, bool prea, bool housing) {
+    ReadInterviewRights();
     SetParamsAndOpenMany({&dm.qryAsses}, QStringLiteral("BookNo"), dm.xsKRNO);
     dm.xbCustodyAssessment = false;
     ShowAssessmentSelection(useDefault, prea);
@@ -559,6 +561,7 @@ void TfrmKRInmRecView::ShowHousingRecommendation() {
 void TfrmKRInmRecView::UserDefinedClassification() {
   TdtmKarrow &dm = *dtmKarrow;
   try {
+    ReadInterviewRights();
     SetParamsAndOpenMany({&dm.qryAsses}, QStringLiteral("BookNo"), dm.xsKRNO);
     dm.xbCustodyAssessment = false;
     ShowAssessmentSelection(false, false);

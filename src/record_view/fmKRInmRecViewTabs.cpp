@@ -436,6 +436,8 @@ void TfrmKRInmRecView::readCreationRights() {
   dm.xsCanEditBookDate = right("KARROW", "Modify_Booking_Date");
   xsDeleteAttachmentsAccess = right("KARROW", "DEL_ATTACHMENTS");
   xsModifyAttachmentsAccess = right("KARROW", "Modify_Attachments");
+  // The Questionnaires menu is live from every tab.
+  ReadInterviewRights();
 }
 
 void TfrmKRInmRecView::setupGrids() {
@@ -716,6 +718,16 @@ void TfrmKRInmRecView::ReadCustodyRights() {
   for (const auto &r : classi) *r.first = right("JAILCLASSI", r.second);
 }
 
+void TfrmKRInmRecView::ReadInterviewRights() {
+  TdtmKarrow &dm = *dtmKarrow;
+  const std::pair<QString *, const char *> karrow[] = {{&dm.xsViewAssessmentAccess, "VIEW_ASSESSMENT"},
+                                                       {&dm.xsAddEditAssessmentAccess, "ADDEDIT_ASSESS"},
+                                                       {&dm.xsDeleteAssessmentAccess, "DEL_ASSESSMENT"},
+                                                       {&dm.xsPrintAssessmentAccess, "PRINTASSESSMENT"},
+                                                       {&dm.xsSuicideTestAccess, "SUICIDE_TEST"}};
+  for (const auto &r : karrow) *r.first = right("KARROW", r.second);
+}
+
 void TfrmKRInmRecView::loadTab(int index) {
   TdtmKarrow &dm = *dtmKarrow;
   TfraKRInmRecView &f = *fraKRInmRecView1;
@@ -757,18 +769,14 @@ void TfrmKRInmRecView::loadTab(int index) {
           {&dm.xsEditKeepFromAccess, "EDIT_KEEP_FROM"},
           {&dm.xsDeleteKeepFromAccess, "DELETE_KEEPFROM"},
           {&dm.xsEnableKeepFromAccess, "ENABLE_KEEPFROM"},
-          {&dm.xsViewAssessmentAccess, "VIEW_ASSESSMENT"},
-          {&dm.xsAddEditAssessmentAccess, "ADDEDIT_ASSESS"},
-          {&dm.xsDeleteAssessmentAccess, "DEL_ASSESSMENT"},
-          {&dm.xsPrintAssessmentAccess, "PRINTASSESSMENT"},
           {&dm.xsTransferInmateAccess, "TRANSFER_INMATE"},
-          {&dm.xsSuicideTestAccess, "SUICIDE_TEST"},
           {&dm.xsCellAssignmentsAccess, "ASSIGN_CELL"},
           {&dm.xsReserveCellAccess, "RESERVE"},
           {&dm.xsUnReserveCellAccess, "UNRESERVE"},
           {&dm.xsOverwriteReservedCellAccess, "RESERVE_OVER"},
           {&dm.xsOverrideCellCustodyAssignmentsAccess, "CELL_CUST_ASSIG"}};
       for (const auto &r : karrow) *r.first = right("KARROW", r.second);
+      ReadInterviewRights();
       ReadCustodyRights();
       enableClassificationFields();
       for (DataSet *q : {static_cast<DataSet *>(&dtmJAILCFG->tblCFGCLASS),

@@ -133,9 +133,9 @@ void TfrmClassificationInterview::done(int r) {
 void TfrmClassificationInterview::ClassificationInterviewForm1Click() {
   if (xbEdit) return;
   try {
-    // What the officer changed is stored first; an untouched interview is
-    // not written.
-    if (dsDataSource) hv::assessments::FinishAssessmentOnClose(*dsDataSource, canEdit_);
+    // What the officer changed is stored first, the interview staying
+    // locked through the print; an untouched interview is not written.
+    if (dsDataSource) hv::assessments::StoreInterviewForPrint(dtmKarrow, *dsDataSource, canEdit_);
     hv::ui::ScreenCursorOverride hourglass;
     if (dsDataSource && dsDataSource->findField(QStringLiteral("BookNo")))
       Signatures().setAttachedToFKey(dsDataSource->fieldByName(QStringLiteral("BookNo")).asString());

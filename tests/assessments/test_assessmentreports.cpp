@@ -22,6 +22,7 @@
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/messagebox.h"
 #include "reports/fmSignatureReporting.h"
+#include "support/otherworkstation.h"
 #include "support/testprogram.h"
 #include "support/uitest.h"
 
@@ -106,9 +107,10 @@ class TestAssessmentReports : public QObject {
   }
 
   // Printing stores what the officer typed (the interview is posted
-  // first), and the officer goes on with the interview under its lock: the
-  // row is in edit again, locked by this workstation, until the window
-  // closes.
+  // first, with the print's audit row), and the interview never leaves its
+  // lock: while the preview is open another workstation cannot take it,
+  // and afterwards the row is in edit again, locked by this workstation,
+  // until the window closes.
   void printingKeepsTheInterviewLocked() {
     const QString key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     auto locks = [&] {
@@ -124,8 +126,21 @@ class TestAssessmentReports : public QObject {
     agency->selectAll();
     QTest::keyClicks(agency, QStringLiteral("PRINTED AGENCY"));
     PreviewCatcher catcher;
+    int locksWhileOpen = -1;
+    bool otherCouldEdit = true;
+    QString storedWhileOpen;
+    catcher.whileOpen = [&] {
+      locksWhileOpen = locks();
+      storedWhileOpen =
+          s->scalar(QStringLiteral("SELECT AGENCY FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}}).toString();
+      hv::test::OtherWorkstation other(s->jail().connectionString(), QStringLiteral("KRASSES"), key);
+      otherCouldEdit = other.couldEdit();
+    };
     f.mnuPrintAsseesRpt->trigger();
     QCOMPARE(int(catcher.docs.size()), 1);
+    QCOMPARE(storedWhileOpen, QStringLiteral("PRINTED AGENCY"));
+    QCOMPARE(locksWhileOpen, 1);
+    QVERIFY(!otherCouldEdit);
     QCOMPARE(s->scalar(QStringLiteral("SELECT AGENCY FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}}).toString(),
              QStringLiteral("PRINTED AGENCY"));
     QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Edit);

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QToolBar>
 
 #include "assessmenthub/fmAssesSelection.h"
@@ -21,8 +22,10 @@
 #include "interviewclose_fixture.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "support/failingwrites.h"
+#include "support/otherworkstation.h"
 #include "support/uitest.h"
 #include "userforms/componentstream.h"
 #include "userforms/dmUserDefForms.h"
@@ -133,6 +136,9 @@ class TestHubUserForm : public QObject {
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Add Assessment Record")), 1);
   }
 
+  // View opens the current interview in the site's form: an officer who
+  // may only view types nothing into it, and its "Interviewed by" list
+  // neither drops nor takes a name.
   void viewOpensTheCurrentInterview_data() {
     QTest::addColumn<bool>("addEdit");
     QTest::newRow("an officer who may edit") << true;
@@ -146,7 +152,8 @@ class TestHubUserForm : public QObject {
     auto w = openHub();
     QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
     QVERIFY(w->btnView->isEnabled());
-    bool shown = false;
+    bool shown = false, dropped = false;
+    QString pickedBy;
     hv::test::whenModal([&](QWidget *win) {
       auto *form = qobject_cast<TfrmClassificationInterview *>(win);
       QVERIFY(form);
@@ -158,10 +165,23 @@ class TestHubUserForm : public QObject {
       name->setFocus();
       name->selectAll();
       QTest::keyClicks(name, QStringLiteral("Brown"));
+      // The "Interviewed by" list drops and takes a name only for an
+      // officer who may edit.
+      auto *by = form->findChild<hv::ui::DBLookupCombo *>();
+      QVERIFY(by);
+      by->showPopup();
+      dropped = by->listView()->isVisible();
+      by->hidePopup();
+      by->setFocus();
+      QTest::keyClick(by, Qt::Key_Down);
+      QVERIFY(by->link().field());
+      pickedBy = by->link().field()->asString();
       form->close();
     }, w.get());
     QTest::mouseClick(w->btnView, Qt::LeftButton);
     QVERIFY(shown);
+    QCOMPARE(dropped, addEdit);
+    QCOMPARE(!pickedBy.isEmpty(), addEdit);
     QCOMPARE(nokName(key), addEdit ? QStringLiteral("Brown") : QStringLiteral("Smith"));
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("View Assessment Record")), 1);
   }
@@ -178,10 +198,11 @@ class TestHubUserForm : public QObject {
       for (bool discard : {false, true})
         QTest::addRow("%s, %s", way, discard ? "close without saving" : "stay") << QString::fromLatin1(way) << discard;
   }
-  // Print stores what the officer typed first, and the officer goes on
-  // with the interview under its lock: the row is in edit again, locked by
-  // this workstation, until the form closes. (The form's report file is
-  // not installed here: its error is the print's only message.)
+  // Print stores what the officer typed first, and the interview never
+  // leaves its lock: while the print's window is up (here the error of the
+  // form's report file, which is not installed) another workstation cannot
+  // take it, and afterwards the row is in edit again, locked by this
+  // workstation, until the form closes.
   void printKeepsTheSiteFormLocked() {
     rights(true);
     const QString key = addInterview(QStringLiteral("Smith"));
@@ -192,9 +213,9 @@ class TestHubUserForm : public QObject {
       return s->count(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE :n"),
                       {{"n", QStringLiteral("##LOCK-%KRASSES.") + key}});
     };
-    bool shown = false, editingAfter = false;
-    int locksAfter = -1;
-    QString storedAfter;
+    bool shown = false, editingAfter = false, otherCouldEdit = true;
+    int locksAfter = -1, locksWhileOpen = -1;
+    QString storedAfter, storedWhileOpen;
     hv::test::whenModal([&](QWidget *win) {
       auto *form = qobject_cast<TfrmClassificationInterview *>(win);
       QVERIFY(form);
@@ -207,7 +228,16 @@ class TestHubUserForm : public QObject {
       name->selectAll();
       QTest::keyClicks(name, QStringLiteral("Brown"));
       ScopedMessageResponder reportMissing;
+      hv::ui::MessageResponder answer;
+      answer = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &req) {
+        locksWhileOpen = locks();
+        storedWhileOpen = nokName(key);
+        hv::test::OtherWorkstation other(s->jail().connectionString(), QStringLiteral("KRASSES"), key);
+        otherCouldEdit = other.couldEdit();
+        return answer(req);
+      });
       print->trigger();
+      hv::ui::setMessageResponder(answer);
       storedAfter = nokName(key);
       editingAfter = dm().qryAsses.state() == hv::db::DataSetState::Edit;
       locksAfter = locks();
@@ -215,6 +245,9 @@ class TestHubUserForm : public QObject {
     }, w.get());
     QTest::mouseClick(w->btnView, Qt::LeftButton);
     QVERIFY(shown);
+    QCOMPARE(storedWhileOpen, QStringLiteral("Brown"));
+    QCOMPARE(locksWhileOpen, 1);
+    QVERIFY(!otherCouldEdit);
     QCOMPARE(storedAfter, QStringLiteral("Brown"));
     QVERIFY(editingAfter);
     QCOMPARE(locksAfter, 1);

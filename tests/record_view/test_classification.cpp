@@ -299,6 +299,49 @@ class TestClassification : public QObject {
     w->hide();
   }
 
+  // The interviews and the suicide test are live from every tab as well:
+  // opened from Options > Questionnaires on a fresh record view, before the
+  // Classification tab was ever shown, an officer with the rights has them
+  // on, and the site's form's Records Selection lets the officer view,
+  // add, delete and copy.
+  void interviewsFromTheMenuBeforeTheTab() {
+    TfrmAssesSelection::Install();
+    s->execute(QStringLiteral("INSERT INTO cfg_userdef_forms (FORM_TYPE, FORM_NAME, FORM_DFM, UNIQUEKEY) VALUES "
+                              "(1, 'Short Classification Interview', NULL, 'TESTUSERFORM0000000097')"));
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    QCOMPARE(w->ActiveTab(), int(TfrmKRInmRecView::tiInfo));
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actAssessment->isEnabled());
+    QVERIFY(w->actDefaultClassificationInterviewPREA->isEnabled());
+    QVERIFY(w->actSuicideTest->isEnabled());
+    bool shown = false, add = false, view = false, del = false, copy = false;
+    hv::test::whenModal(
+        [&](QWidget *win) {
+          auto *hub = qobject_cast<TfrmAssesSelection *>(win);
+          if (!hub) return;
+          shown = true;
+          hv::ui::Action::updateAll();
+          add = hub->btnAdd->isEnabled();
+          view = hub->btnView->isEnabled();
+          del = hub->btnDelete->isEnabled();
+          copy = hub->btnCopy->isEnabled();
+          QTest::mouseClick(hub->btnClose, Qt::LeftButton);
+        },
+        w.get());
+    QMenu *menu = w->ClassificationInterviews1;
+    QVERIFY(menu && !menu->actions().isEmpty());
+    menu->actions().at(0)->trigger();
+    QVERIFY(shown);
+    QVERIFY(add);
+    QVERIFY(view);
+    QVERIFY(del);
+    QVERIFY(copy);
+    QVERIFY(boxes.texts().isEmpty());
+    w->hide();
+  }
+
   void theSitesInterviewFormsAreListed() {
     QList<QPair<bool, bool>> calls;
     RegisterShowAssessmentSelection([&calls](bool useDefault, bool prea) {

@@ -321,16 +321,23 @@ class TestReadOnlyEditors : public QObject {
     SetParamsAndOpen(&q, QLatin1String(param), dm().xsKRNO);
     return q;
   }
-  // Takes the rights to change and to delete custody classifications from
-  // the demo officer where they are stored: the record view reads them
-  // again when the classifications open.
-  void revokeCustodyRight() {
+  // Takes rights of the demo officer away where they are stored: the record
+  // view reads them again when the editor opens (the custody
+  // classifications' rights to change and to delete, the interviews' right
+  // to change).
+  void revokeStoredRights(const QString &module, const QStringList &sections) {
     const hv::test::TestOwnSql ownSql;
     hv::db::Connection c;
     c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
-    c.execute(QStringLiteral("DELETE FROM AccessV4 WHERE PerNo = '9001' AND Suite = 'JAIL' AND Module = 'JAILCLASSI' AND "
-                             "Section IN ('AddEditCustRecs', 'DeleteCustRecs')"));
+    for (const QString &section : sections)
+      c.execute(QStringLiteral("DELETE FROM AccessV4 WHERE PerNo = '9001' AND Suite = 'JAIL' AND Module = :m AND "
+                               "Section = :s"),
+                {{"m", module}, {"s", section}});
   }
+  void revokeCustodyRight() {
+    revokeStoredRights(QStringLiteral("JAILCLASSI"), {QStringLiteral("AddEditCustRecs"), QStringLiteral("DeleteCustRecs")});
+  }
+  void revokeInterviewRight() { revokeStoredRights(QStringLiteral("KARROW"), {QStringLiteral("ADDEDIT_ASSESS")}); }
   // An interview of the booking in the housing or the PREA questionnaire,
   // or its Records Selection itself.
   Editor interview(const char *name, hv::ui::Action *TfrmKRInmRecView::*command, bool itsWindow) {
@@ -338,6 +345,7 @@ class TestReadOnlyEditors : public QObject {
              [command](TfrmKRInmRecView &v) { return v.*command; },
              [this]() -> DataSet & { return bookingRows(dm().qryAsses, "BookNo"); }, QStringLiteral("KRASSES"),
              [](TdtmKarrow &d) { d.xsAddEditAssessmentAccess = QStringLiteral("XX"); }};
+    e.revokeStored = [this] { revokeInterviewRight(); };
     if (itsWindow) e.path = {selectionView};
     return e;
   }
@@ -511,7 +519,8 @@ class TestReadOnlyEditors : public QObject {
          [](TfrmKRInmRecView &v) { return v.ClassificationInterviews1->actions().value(0); },
          [this]() -> DataSet & { return bookingRows(dm().qryAsses, "BookNo"); }, QStringLiteral("KRASSES"),
          [](TdtmKarrow &d) { d.xsAddEditAssessmentAccess = QStringLiteral("XX"); }, {selectionView}, {}, 0,
-         [](TdtmKarrow &d) { return d.xsViewAssessmentAccess == QLatin1String("FA"); }},
+         [](TdtmKarrow &d) { return d.xsViewAssessmentAccess == QLatin1String("FA"); },
+         [this] { revokeInterviewRight(); }},
         custody("custody records", false),
         custody("custody classification", true),
         // The suicide test's earlier runs (Options, Questionnaires).

@@ -107,6 +107,7 @@ PreviewCatcher::PreviewCatcher() {
   hv::report::PreviewWindow::setInterceptor([this](hv::report::PreviewWindow &w) {
     auto doc = w.viewer().document();
     docs.push_back(doc);
+    if (whileOpen) whileOpen();
     const QString dir = qEnvironmentVariable("HALVERN_SCREENSHOT_DIR");
     if (!dir.isEmpty() && !screenshot.isEmpty() && doc) {
       QDir().mkpath(dir + QStringLiteral("/reports"));

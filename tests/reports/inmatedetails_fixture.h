@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+
+#include <functional>
 #include "platform/report/document.h"
 #include "support/suite_fixture.h"
 
@@ -69,6 +71,8 @@ class PreviewCatcher {
   ~PreviewCatcher();
   QString screenshot;
   std::vector<std::shared_ptr<const hv::report::Document>> docs;
+  // Runs while a caught preview is open.
+  std::function<void()> whileOpen;
   QString pageText(int doc = 0, int page = 0) const;
 };
 

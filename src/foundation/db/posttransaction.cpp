@@ -35,8 +35,10 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
   PostInTransaction(db, dataSet, [&dataSet] { dataSet.post(); }, more);
 }
 
-void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
-                       const std::function<void()> &more) {
+namespace {
+
+void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
+          const std::function<void()> &more, bool editAgain) {
   const TPendingRecord record(dataSet);
   bool posted = false;
   // The row stays locked until the transaction is committed: a failed save
@@ -75,5 +77,23 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
     letGo();
     throw;
   }
+  if (editAgain && record.pending()) {
+    // Still kept: the edit holds the same lock again.
+    try {
+      dataSet.edit();
+    } catch (...) {
+    }
+  }
   letGo();
+}
+
+}  // namespace
+
+void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
+                       const std::function<void()> &more) {
+  Post(db, dataSet, post, more, false);
+}
+
+void PostInTransactionAndEdit(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more) {
+  Post(db, dataSet, [&dataSet] { dataSet.post(); }, more, true);
 }

@@ -44,3 +44,9 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
 // new row that takes its number as it is stored, for instance).
 void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
                        const std::function<void()> &more);
+// The same for an officer who goes on editing the record (storing it before
+// a print, say): once committed, the record is put back into edit under the
+// lock it held throughout, which no other workstation can take in between.
+// When the record cannot be edited again (another workstation deleted it),
+// its lock is let go and it stays as stored.
+void PostInTransactionAndEdit(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {});
