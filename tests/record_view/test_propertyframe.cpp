@@ -1613,6 +1613,101 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Cancel Property Record")), cancels + (editing ? 1 : 0));
   }
 
+  // Cancel (its button, Esc, the close box) on a full disk, the release
+  // box ticked and Save So Far already refused: the cancel row cannot be
+  // written, so nothing is cancelled: the officer's values, the box and
+  // the group's lock stay, with the full-database message once. With room
+  // again the same way out cancels, with its row, and lets the lock go.
+  void cancelOnAFullDiskKeepsValuesAndLock_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close box") << "close box";
+  }
+  void cancelOnAFullDiskKeepsValuesAndLock() {
+    QFETCH(QString, way);
+    const QString cancelNote = QStringLiteral("Cancel Property Record");
+    const int cancels = audits(cancelNote);
+    const QString storedOfficer = group("RECOFFNO").toString();
+    QVERIFY(storedOfficer != QLatin1String("9777"));
+    const auto groupLocks = [this] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK-%KRIPROP.%'"))
+          .toInt();
+    };
+    bool ran = false;
+    hv::test::whenModal([&](QWidget *d) {
+      // A failed check leaves the window: it does not hold the test.
+      auto leave = qScopeGuard([&] {
+        if (!ran && d->isVisible()) d->hide();
+      });
+      auto *f = d->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      const auto wayOut = [&] {
+        hv::ui::Action::updateAll();
+        if (way == QLatin1String("Cancel")) {
+          QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Cancel")), Qt::LeftButton);
+        } else if (way == QLatin1String("Esc")) {
+          QTest::mouseClick(f->grdItems, Qt::LeftButton);
+          QTest::keyClick(f->grdItems, Qt::Key_Escape);
+        } else {
+          d->close();
+        }
+        QApplication::processEvents();
+      };
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Edit Record")), Qt::LeftButton);
+      QTest::mouseClick(f->edtRecOffNo, Qt::LeftButton);
+      QTest::keyClick(f->edtRecOffNo, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(f->edtRecOffNo, QStringLiteral("9777"));
+      hv::ui::Action::updateAll();
+      QVERIFY(f->chkReleaseAll->isEnabled());
+      f->chkReleaseAll->click();
+      QVERIFY(f->chkReleaseAll->isChecked());
+      hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
+      auto stop = qScopeGuard([] { hv::test::stopFailingWrites(); });
+      hv::ui::ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk});
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Save So Far")), Qt::LeftButton);
+      QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Edit);
+      answers.clear();
+      wayOut();
+      QVERIFY(hv::test::failedWrites() > 0);
+      hv::test::stopFailingWrites();
+      QCOMPARE(answers.texts().size(), 1);
+      QVERIFY2(answers.texts().first().startsWith(QStringLiteral(
+                   "The database JAIL is full: nothing was saved. Ask the site's administrator to free space, then try "
+                   "again.")),
+               qPrintable(answers.texts().first()));
+      QVERIFY(d->isVisible());
+      QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(f->edtRecOffNo->text(), QStringLiteral("9777"));
+      QVERIFY(f->chkReleaseAll->isChecked());
+      QVERIFY(!f->edtRecOffNo->editorReadOnly());
+      QVERIFY(!dm().qryProperty.HeldLockName().isEmpty());
+      QCOMPARE(groupLocks(), 1);
+      QCOMPARE(audits(cancelNote), cancels);
+      // Room again: the same way out cancels.
+      answers.clear();
+      wayOut();
+      QCOMPARE(answers.texts(), QStringList());
+      QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Browse);
+      QCOMPARE(f->edtRecOffNo->text(), storedOfficer);
+      QVERIFY(!f->chkReleaseAll->isChecked());
+      QVERIFY(f->edtRecOffNo->editorReadOnly());
+      QCOMPARE(groupLocks(), 0);
+      QCOMPARE(audits(cancelNote), cancels + 1);
+      if (d->isVisible()) {
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Close")), Qt::LeftButton);
+      }
+      ran = true;
+    });
+    QVERIFY(w->actViewProperty->execute());
+    QVERIFY(ran);
+    QCOMPARE(group("RECOFFNO").toString(), storedOfficer);
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
+    QCOMPARE(groupLocks(), 0);
+  }
+
   // ---- The item form -----------------------------------------------------------------
 
   // Cash placed in the inmate account is saved in the default container.

@@ -711,9 +711,13 @@ void TfraPropertyRec::CancelEdit() {
   }
   const bool inserted = prop.state() == DataSetState::Insert;
   DataSet &booking = dm_.xsJailTableInUse ? *dm_.xsJailTableInUse : dm_.tblKarrow;
-  dm_.WriteKarrowTransLog(text(booking, "BOOKNO"), text(booking, "ECSOID"), text(prop, "PROPERTYNO"),
-                          QStringLiteral("Cancel Property Record"), QStringLiteral("KRIPROP"), etCancel);
+  // The cancel row first: when it cannot be written (a full disk) nothing
+  // is cancelled: the officer's values, the release box and the group's
+  // lock stay, with the message, and Cancel can be pressed again.
+  dm_.WriteKarrowTransLogIn(dm_.dbJAIL, text(booking, "BOOKNO"), text(booking, "ECSOID"), text(prop, "PROPERTYNO"),
+                            QStringLiteral("Cancel Property Record"), QStringLiteral("KRIPROP"), etCancel);
   prop.cancel();
+  chkReleaseAll->setChecked(GroupReleased());
   SetEditable(false);
   if (inserted)
     if (auto *w = qobject_cast<QDialog *>(window())) w->done(hv::ui::mrCancel);
