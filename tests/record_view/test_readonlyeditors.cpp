@@ -55,6 +55,7 @@
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
 #include "record_details/cases/fmKRCharges.h"
+#include "record_details/dmJailArrest.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
 #include "record_details/events/fmKRDISPLN.h"
@@ -1291,15 +1292,21 @@ class TestReadOnlyEditors : public QObject {
         }
         hv::ui::Action::updateAll();
         editOffered = f->actEditCaseRecord->isEnabled();
-        // Nor does it offer to add or delete a charge, disposition or victim.
+        // Nor does it offer to add, import or delete a charge, disposition or
+        // victim (the inmate has an arrest report to import from).
         if (caseWindow)
           for (hv::ui::Action *a : {f->actAddCharge, f->actDeleteCharge, f->actAddNewDisposition,
-                                    f->actDeleteDisposition, f->actAddVictimFromMNI, f->actDeleteVictim})
+                                    f->actDeleteDisposition, f->actAddVictimFromMNI, f->actDeleteVictim,
+                                    f->actImportArrestCharges})
             editOffered = editOffered || a->isEnabled();
       }
       leave(w, QStringLiteral("close button"));
       if (w->isVisible()) sendAway(w);
     });
+    // The arrest reports, so that Import Arrest Charges has something to
+    // offer.
+    std::unique_ptr<TdtmJailArrest> arrestReports;
+    if (caseWindow && !dtmJailArrest) arrestReports = std::make_unique<TdtmJailArrest>();
     clickViewButton(e.view(*view));
     QVERIFY(opened);
     int told = 0;

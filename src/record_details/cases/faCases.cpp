@@ -989,7 +989,8 @@ void TfraCases::updateActions() {
   const bool module = fa(d.xsKRAccessLevel), caseRight = fa(d.xsAdd_EditCasesAccess);
   actEditCaseRecord->setEnabled(CaseChangeable());
   if (CaseLockRefused()) actSealCase->setEnabled(false);
-  const bool importRights = caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view;
+  const bool importRights =
+      caseRight && fa(d.xsImportArrestChargesAccess) && module && !released && !view && !CaseLockRefused();
   actImportArrestCharges->setEnabled(importRights && xiImportOffenseChrgs == 0 && xbInmateHaveArrestReports);
   actScanArrestReports->setEnabled(importRights);
   const bool anyEditing = AnyEditing();
@@ -1399,6 +1400,7 @@ void TfraCases::actScanArrestReportsExecute() {
 }
 
 void TfraCases::actImportArrestChargesExecute() {
+  RequireCaseNotHeldElsewhere();
   if (SaveCaseRecord()) GoImportCharges();
 }
 
