@@ -81,6 +81,12 @@ class TestEventListLocks : public QObject {
     return s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", eventKey_}}).toString();
   }
   static QString table(Kind k) { return k == Kind::Report ? QStringLiteral("KRDISPLN") : QStringLiteral("KRTICKET"); }
+  // What the officer is told of a row another workstation deleted.
+  static QString goneText(Kind k) {
+    return k == Kind::Report
+               ? QStringLiteral("This disciplinary report no longer exists: another user has deleted it.")
+               : QStringLiteral("This minor infraction warning no longer exists: another user has deleted it.");
+  }
   // The text column the tests type into and the other workstation changes.
   static QString column(Kind k) { return k == Kind::Report ? QStringLiteral("AGENCY") : QStringLiteral("LOCATION"); }
   // A second text column, changed by the other workstation alone.
@@ -364,26 +370,34 @@ class TestEventListLocks : public QObject {
   // it closes by itself); the list at once no longer shows the row, and
   // the event window's warnings count follows. Nothing is written, left
   // locked, and no view of it is recorded.
+  // Deleted while its editor is open and the editor then closed without
+  // starting to edit, the row is told once as the list reads itself again.
   void rowDeletedMeanwhile_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("inEditor");
+    QTest::addColumn<bool>("startEdit");  // in the editor, the officer starts editing
     QTest::addColumn<bool>("mayChange");  // the officer's list rights
     QTest::addColumn<QString>("told");
     QTest::addColumn<QString>("viewNote");
-    const QString report = QStringLiteral("This disciplinary report no longer exists: another user has deleted it.");
-    const QString warning = QStringLiteral("This minor infraction warning no longer exists: another user has deleted it.");
+    const QString report = goneText(Kind::Report);
+    const QString warning = goneText(Kind::Warning);
     QTest::newRow("disciplinary report, before View/Edit")
-        << int(Kind::Report) << false << true << report << "View Disciplinary Record";
+        << int(Kind::Report) << false << false << true << report << "View Disciplinary Record";
     QTest::newRow("disciplinary report, viewing only, before View/Edit")
-        << int(Kind::Report) << false << false << report << "View Disciplinary Record";
+        << int(Kind::Report) << false << false << false << report << "View Disciplinary Record";
+    QTest::newRow("disciplinary report, viewing only, in its editor, closed")
+        << int(Kind::Report) << true << false << false << report << "View Disciplinary Record";
     QTest::newRow("minor warning, before View/Edit")
-        << int(Kind::Warning) << false << true << warning << "View/Edit Ticket Record";
+        << int(Kind::Warning) << false << false << true << warning << "View/Edit Ticket Record";
     QTest::newRow("minor warning, in its editor, then Edit")
-        << int(Kind::Warning) << true << true << warning << "View/Edit Ticket Record";
+        << int(Kind::Warning) << true << true << true << warning << "View/Edit Ticket Record";
+    QTest::newRow("minor warning, in its editor, closed without Edit")
+        << int(Kind::Warning) << true << false << true << warning << "View/Edit Ticket Record";
   }
   void rowDeletedMeanwhile() {
     QFETCH(int, kind);
     QFETCH(bool, inEditor);
+    QFETCH(bool, startEdit);
     QFETCH(bool, mayChange);
     QFETCH(QString, told);
     QFETCH(QString, viewNote);
@@ -407,7 +421,7 @@ class TestEventListLocks : public QObject {
       withEditor(list, [&](QDialog &ed) {
         editorOpened = true;
         if (inEditor) other.remove();
-        startEditing(ed);
+        if (startEdit) startEditing(ed);
         QApplication::processEvents();
         editorClosedItself = !ed.isVisible();
       });
@@ -418,7 +432,7 @@ class TestEventListLocks : public QObject {
     QCOMPARE(addOffered, mayChange);
     QCOMPARE(boxes.texts(), QStringList{told});
     QCOMPARE(editorOpened, inEditor);
-    QCOMPARE(editorClosedItself, inEditor);
+    QCOMPARE(editorClosedItself, startEdit);
     QCOMPARE(listedBefore, 1);
     QCOMPARE(listedAfter, 0);
     if (k == Kind::Warning) {
@@ -560,7 +574,8 @@ class TestEventListLocks : public QObject {
 
   // The lists' Delete of a row the other workstation holds, or has
   // deleted meanwhile: refused with a message, nothing deleted, no audit
-  // row.
+  // row. A row deleted meanwhile is told as View/Edit tells it, once, and
+  // the list reads itself again (the row no longer shown).
   void deleteActsOnTheRowAsStored_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("deletedMeanwhile");
@@ -580,15 +595,27 @@ class TestEventListLocks : public QObject {
     OtherWorkstation &other = *o;
     const int audits = changeAudits(k);
     ScopedMessageResponder boxes({hv::ui::mrYes});
+    int listedAfter = -1;
     withList(k, [&](QDialog &list) {
       if (deletedMeanwhile)
         other.remove();
       else
         QVERIFY(other.edit());
       QTest::mouseClick(listButton(list, "btnDelete"), Qt::LeftButton);
+      listedAfter = list.findChild<hv::ui::DataGrid *>()->model()->rowCount();
     });
     QVERIFY2(!boxes.texts().isEmpty(), "the delete was not refused");
-    if (!deletedMeanwhile) {
+    if (deletedMeanwhile) {
+      // The disciplinary report's question comes first.
+      QStringList told = boxes.texts();
+      if (k == Kind::Report) QCOMPARE(told.takeFirst(), QStringLiteral("Delete selected record? Are you sure?"));
+      QCOMPARE(told, QStringList{goneText(k)});
+      QCOMPARE(listedAfter, 0);
+      QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 2 AND EVENT_TABLE = :t"),
+                         {{"t", table(k)}})
+                   .toInt(),
+               0);
+    } else {
       QVERIFY2(!boxes.texts().filter(kLockRefused).isEmpty(), qPrintable(boxes.texts().join(u'|')));
       QCOMPARE(rows(k), 1);
       other.cancel();

@@ -487,8 +487,10 @@ class TestIncidentForm : public QObject {
 
   // A new narrative being written when another workstation approves the
   // report is not stored: Save So Far, Save / Done and closing read the
-  // approval again and refuse, the typed text goes, and the editor stays,
-  // only showing; told once, it changes nothing more (no marking either).
+  // approval again and refuse, and the editor stays, only showing; told
+  // once, it changes nothing more (no marking either). What the officer
+  // typed stays on screen, read-only (no other narrative of the report
+  // takes its place), and the next Close closes without writing.
   void approvedElsewhereNewNarrativeNotSaved_data() {
     QTest::addColumn<QString>("act");
     QTest::newRow("Save So Far of a new narrative") << "save so far";
@@ -498,8 +500,9 @@ class TestIncidentForm : public QObject {
   }
   void approvedElsewhereNewNarrativeNotSaved() {
     QFETCH(QString, act);
-    const QString key =
-        addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), false);
+    // Another narrative of the report, unfinished, which the editor must
+    // not show in place of the officer's.
+    addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), false);
     const int narratives = count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n"));
     const int finished = count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n AND finished = 1"));
     const QString typed = QStringLiteral("Written after the approval");
@@ -512,7 +515,8 @@ class TestIncidentForm : public QObject {
       if (emp.valueAt(r, emp.fieldByName(QStringLiteral("PERNO")).index()).toString() == QLatin1String("9001")) officer = r;
     QVERIFY(officer >= 0);
     QStringList texts;
-    bool ran = false, readOnly = false, stays = false, typedShown = true, markEnabled = true;
+    bool ran = false, readOnly = false, stays = false, markEnabled = true, closedAfter = false;
+    QString shown;
     hv::test::whenModal(
         [&](QWidget *w) {
           if (auto *editor = qobject_cast<TfrmKRIncNarrative *>(w)) {
@@ -533,19 +537,25 @@ class TestIncidentForm : public QObject {
               QTest::mouseClick(editor->btnClose, Qt::LeftButton);
             else
               QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
-            if (act == QLatin1String("mark")) {
-              // The unfinished narrative of the test is the one shown.
-              QVERIFY(incident().qryIncNar.locate(QStringLiteral("uniquekey"), key));
-              QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
-            }
+            if (act == QLatin1String("mark")) QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+            QApplication::processEvents();
+            // Typed on after the refusal: nothing is taken.
+            editor->reNarrative->setFocus();
+            QTest::keyClicks(editor->reNarrative, QStringLiteral("X"));
             QApplication::processEvents();
             texts = boxes.texts();
             stays = editor->isVisible();
             readOnly = !editor->pnlHeader->isEnabled() && editor->reNarrative->editorReadOnly() &&
-                       incident().qryIncNar.state() == hv::db::DataSetState::Browse;
-            typedShown = editor->reNarrative->toPlainText().contains(typed);
+                       editor->reNarrative->isReadOnly() && incident().qryIncNar.viewOnly();
+            shown = editor->reNarrative->toPlainText();
             hv::ui::Action::updateAll();
-            markEnabled = editor->actMarkFinished->isEnabled() || editor->actEditNarrative->isEnabled();
+            markEnabled = editor->actMarkFinished->isEnabled() || editor->actEditNarrative->isEnabled() ||
+                          editor->actSaveSoFar->isEnabled() || editor->actSaveDone->isEnabled();
+            if (stays) {
+              QTest::mouseClick(editor->btnClose, Qt::LeftButton);
+              QApplication::processEvents();
+              closedAfter = !editor->isVisible();
+            }
           }
           if (w->isVisible()) static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
         },
@@ -554,9 +564,13 @@ class TestIncidentForm : public QObject {
     QVERIFY(ran);
     QCOMPARE(texts, QStringList{kApprovedNow});
     QVERIFY(stays);
+    QCOMPARE(shown, typed);
     QVERIFY(readOnly);
-    QVERIFY(!typedShown);
     QVERIFY(!markEnabled);
+    QVERIFY(closedAfter);
+    QCOMPARE(texts, QStringList{kApprovedNow});  // the Close after it told nothing more
+    QCOMPARE(incident().qryIncNar.state(), hv::db::DataSetState::Browse);
+    QVERIFY(!incident().qryIncNar.viewOnly());
     QCOMPARE(form->lblStatus->text(), QStringLiteral("APPROVED"));
     QCOMPARE(value(kOpen, "COMPLETED").toInt(), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE incidentno = :n")), narratives);

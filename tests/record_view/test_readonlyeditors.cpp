@@ -42,6 +42,7 @@
 #include <QToolButton>
 
 #include "assessmenthub/fmAssesSelection.h"
+#include "assessments/suicide/fmSuiQuestions.h"
 #include "assessments/fmKRInmateAssessment.h"
 #include "booking_data/dmKarrow.h"
 #include "record_actions/classification/assessmenthub.h"
@@ -58,6 +59,7 @@
 #include "record_details/dmJailArrest.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
+#include "record_details/events/fmEVNPerStatement.h"
 #include "record_details/events/fmKRDISPLN.h"
 #include "record_details/events/fmTicketSelection.h"
 #include "record_details/incidents/fmKRIncident.h"
@@ -203,6 +205,9 @@ class Dismisser {
 const QString kSideCase = QStringLiteral("TROSIDECASE00000000790");
 // The person involved whose statement the incident rows open.
 const QString kIncidentWitness = QStringLiteral("ROWITNESS");
+// The key of the event's witness (the row locked for the event person
+// statement).
+const QString kWitnessKeySql = QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KREVNPER WHERE LNAME = 'ROWITNESS'");
 
 bool isWayOut(const QString &caption) {
   const QString c = QString(caption).remove(u'&').trimmed().toLower();
@@ -414,6 +419,66 @@ class TestReadOnlyEditors : public QObject {
     };
   }
 
+  // The current event with a person involved, the witness, who has a
+  // statement.
+  DataSet &eventWithWitness() {
+    DataSet &events = dm().qryEvent;
+    const QString source = events.fieldByName(QStringLiteral("LINK_TO_KREVNPER")).asString().trimmed();
+    own(QStringLiteral("INSERT INTO KREVNPER (EVNT_UNIQUEKEY, LINKTOEVN, LNAME, FNAME, PERSONTYPE, STATEMENT, "
+                       "UNIQUEKEY) VALUES (:e, :n, :l, 'ANNA', 'V', 'Saw it.', :k)"),
+        {{"e", source.isEmpty() ? events.fieldByName(QStringLiteral("UNIQUEKEY")).asString() : source},
+         {"n", events.fieldByName(QStringLiteral("EVENTNO")).asString()},
+         {"l", kIncidentWitness},
+         {"k", QStringLiteral("ROEVNPER").leftJustified(22, u'0')}});
+    return events;
+  }
+  // A step that opens the witness's statement from the event window: its
+  // Statement button, offered once "Edit Record" has the event in edit.
+  // Without the right neither the button nor the persons grid (its group
+  // stays disabled) is offered; the step then runs the frame's Statement
+  // handler itself, which the button and the grid's double click run, so
+  // that the statement window is gone through under every lack of the
+  // right.
+  static void openStatement(QWidget *eventWindow) {
+    auto *f = eventWindow->findChild<TfraEvents *>();
+    QVERIFY(f);
+    if (f->bbEdtEvent->isEnabled()) QTest::mouseClick(f->bbEdtEvent, Qt::LeftButton);
+    QApplication::processEvents();
+    f->pgctrlEvents->setCurrentIndex(0);
+    DataSet *persons = f->dgrdEVNPer->dataSet();
+    QVERIFY(persons->locate(QStringLiteral("LNAME"), kIncidentWitness));
+    if (f->pbIncState->isEnabled() && f->pbIncState->isVisible()) {
+      clickRowShowing(f->dgrdEVNPer, kIncidentWitness);
+      QTest::mouseClick(f->pbIncState, Qt::LeftButton);
+    } else {
+      f->pbIncStateClick();
+    }
+  }
+  // A step that answers a choice dialog with the button of `caption`, or,
+  // where the dialog does not offer it to this officer, with its Cancel
+  // (the row is then skipped with that reason).
+  std::function<void(QWidget *)> chooseIfOffered(const QString &caption) {
+    return [this, caption](QWidget *w) {
+      if (QAbstractButton *b = hv::test::findButton(w, caption)) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        return;
+      }
+      unreachable_ = caption + QStringLiteral(" is not offered to this officer");
+      QAbstractButton *cancel = hv::test::findButton(w, QStringLiteral("Cancel"));
+      QVERIFY(cancel);
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    };
+  }
+  // A step that chooses the first questionnaire in the suicide test's
+  // template chooser and opens it (OK).
+  static void firstTemplate(QWidget *w) {
+    auto *chooser = qobject_cast<TfrmCFGSuicTestOptions *>(w);
+    QVERIFY2(chooser, w->metaObject()->className());
+    QVERIFY(chooser->cbTemplate->listModel()->rowCount() > 0);
+    chooser->cbTemplate->pick(0);
+    QTest::mouseClick(chooser->bbOK, Qt::LeftButton);
+  }
+
   QList<Editor> editors() {
     return {
         {QStringLiteral("case"), TfrmKRInmRecView::tiCases, [](TfrmKRInmRecView &v) { return v.actViewCases; },
@@ -531,37 +596,18 @@ class TestReadOnlyEditors : public QObject {
          [this]() -> DataSet & { return bookingRows(dm().qrySuiSummary, "BookNo"); }, QStringLiteral("KRSUISUM"),
          [](TdtmKarrow &d) { d.xsSuicideTestAccess = QStringLiteral("XX"); },
          {choose(QStringLiteral("View Previous Test Results"))}, {}, 1},
+        // A new suicide test (Options, New Suicide Test, a questionnaire
+        // chosen in the template chooser), where the choice is offered.
+        {QStringLiteral("new suicide test"), TfrmKRInmRecView::tiClassification,
+         [](TfrmKRInmRecView &v) { return v.actSuicideTest; },
+         [this]() -> DataSet & { return bookingRows(dm().qrySuiSummary, "BookNo"); }, QStringLiteral("KRSUISUM"),
+         [](TdtmKarrow &d) { d.xsSuicideTestAccess = QStringLiteral("XX"); },
+         {chooseIfOffered(QStringLiteral("New Suicide Test")), firstTemplate}, {}, 1},
         // The statement of a person involved in an event, the witness
-        // (whose row is the one locked): its Statement button is offered
-        // once "Edit Record" has the event in edit.
+        // (whose row is the one locked).
         {QStringLiteral("event person statement"), TfrmKRInmRecView::tiEvents,
-         [](TfrmKRInmRecView &v) { return v.actViewEvent; },
-         [this]() -> DataSet & {
-           DataSet &events = dm().qryEvent;
-           const QString source = events.fieldByName(QStringLiteral("LINK_TO_KREVNPER")).asString().trimmed();
-           own(QStringLiteral("INSERT INTO KREVNPER (EVNT_UNIQUEKEY, LINKTOEVN, LNAME, FNAME, PERSONTYPE, STATEMENT, "
-                              "UNIQUEKEY) VALUES (:e, :n, :l, 'ANNA', 'V', 'Saw it.', :k)"),
-               {{"e", source.isEmpty() ? events.fieldByName(QStringLiteral("UNIQUEKEY")).asString() : source},
-                {"n", events.fieldByName(QStringLiteral("EVENTNO")).asString()},
-                {"l", kIncidentWitness},
-                {"k", QStringLiteral("ROEVNPER").leftJustified(22, u'0')}});
-           return events;
-         },
-         QStringLiteral("KREVNPER"), incidentLevel,
-         {[this](QWidget *eventWindow) {
-           auto *f = eventWindow->findChild<TfraEvents *>();
-           QVERIFY(f);
-           if (f->bbEdtEvent->isEnabled()) QTest::mouseClick(f->bbEdtEvent, Qt::LeftButton);
-           QApplication::processEvents();
-           if (!f->pbIncState->isEnabled() || !f->pbIncState->isVisible()) {
-             unreachable_ = QStringLiteral("the event's Statement button is not offered to this officer");
-             return;
-           }
-           f->pgctrlEvents->setCurrentIndex(0);
-           clickRowShowing(f->dgrdEVNPer, kIncidentWitness);
-           QTest::mouseClick(f->pbIncState, Qt::LeftButton);
-         }},
-         QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KREVNPER WHERE LNAME = '%1'").arg(kIncidentWitness)},
+         [](TfrmKRInmRecView &v) { return v.actViewEvent; }, [this]() -> DataSet & { return eventWithWitness(); },
+         QStringLiteral("KREVNPER"), incidentLevel, {openStatement}, kWitnessKeySql},
         // The incident form's narrative (View), a person's statement and
         // the persons dialog (Add).
         fromIncident("incident narrative", incidentButton(&TfrmKRIncident::tsNarrative, &TfrmKRIncident::dbgrdNarratives,
@@ -1135,6 +1181,86 @@ class TestReadOnlyEditors : public QObject {
     QVERIFY(refused);
     QCOMPARE(scalar(QStringLiteral("SELECT SHORTDESC FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", incidentNo}}),
              shortDesc);
+  }
+
+  // The statement of a person involved, opened from an event window
+  // without the right to change the event (a limited officer, no incident
+  // right, view mode, a released booking without the right, the event's
+  // lock refused at Edit Record), only shows the statement: Edit is not
+  // offered, what is typed is not taken, nothing is told, and Close
+  // stores nothing.
+  void eventStatementWithoutTheRightIsOnlyShown_data() {
+    QTest::addColumn<int>("lack");
+    QTest::newRow("limited officer") << int(Lack::Limited);
+    QTest::newRow("no right of its own") << int(Lack::NoRight);
+    QTest::newRow("view mode") << int(Lack::ViewMode);
+    QTest::newRow("released, no right") << int(Lack::Released);
+    QTest::newRow("event locked elsewhere") << int(Lack::Locked);
+  }
+  void eventStatementWithoutTheRightIsOnlyShown() {
+    QFETCH(int, lack);
+    const Lack l = Lack(lack);
+    if (l == Lack::Released) giveTheReleasedBookingItsRecords();
+    const QList<Editor> list = editors();
+    const auto e = std::find_if(list.begin(), list.end(),
+                                [](const Editor &x) { return x.name == QLatin1String("event person statement"); });
+    QVERIFY(e != list.end());
+    openView(l, *e);
+    if (QTest::currentTestFailed()) return;
+    DataSet &events = eventWithWitness();
+    QVERIFY(hasRow(events));
+    const QString eventKey = events.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    if (l == Lack::Locked) hv::test::plantForeignRecordLock(s->karrow().jail(), QStringLiteral("KREVENT"), eventKey);
+    auto release = qScopeGuard([&] {
+      if (l == Lack::Locked) hv::test::dropForeignRecordLock(s->karrow().jail(), QStringLiteral("KREVENT"), eventKey);
+    });
+    hv::ui::Action::updateAll();
+    if (!view->actViewEvent->isEnabled()) QSKIP("the officer cannot open the event at all");
+    const auto before = snapshot();
+    ScopedMessageResponder boxes;
+    bool opened = false, editOffered = true, pending = true;
+    QString shown;
+    QStringList toldBefore;
+    hv::test::whenModal([&](QWidget *eventWindow) {
+      auto *f = eventWindow->findChild<TfraEvents *>();
+      QVERIFY(f);
+      if (f->bbEdtEvent->isEnabled()) QTest::mouseClick(f->bbEdtEvent, Qt::LeftButton);  // the lock refused, told
+      QApplication::processEvents();
+      toldBefore = boxes.texts();
+      boxes.clear();
+      QVERIFY(f->dgrdEVNPer->dataSet()->locate(QStringLiteral("LNAME"), kIncidentWitness));
+      hv::test::whenModal(
+          [&](QWidget *w) {
+            auto *statement = qobject_cast<TfrmEVNPerStatement *>(w);
+            QVERIFY2(statement, w->metaObject()->className());
+            opened = true;
+            editOffered = statement->btnEdit->isEnabled();
+            QTest::mouseClick(statement->btnEdit, Qt::LeftButton);
+            statement->reStatement->setFocus();
+            QTest::keyClicks(statement->reStatement, QStringLiteral("7"));
+            QApplication::processEvents();
+            shown = statement->reStatement->toPlainText();
+            pending = dm().qryEvnPer.state() != hv::db::DataSetState::Browse;
+            QTest::mouseClick(statement->btnSaveExit, Qt::LeftButton);
+            if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+          },
+          eventWindow);
+      // Neither the Statement button nor the persons grid is offered to
+      // this officer: the frame's handler, which both run, opens it.
+      f->pbIncStateClick();
+      QApplication::processEvents();
+      leave(eventWindow, QStringLiteral("close button"));
+      if (eventWindow->isVisible()) static_cast<QDialog *>(eventWindow)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(view->actViewEvent);
+    QVERIFY(opened);
+    QVERIFY(!editOffered);
+    QCOMPARE(shown, QStringLiteral("Saw it."));
+    QVERIFY(!pending);
+    QCOMPARE(boxes.texts(), QStringList());
+    if (l == Lack::Locked) QCOMPARE(toldBefore.size(), 1);
+    const QStringList changedTables = changed(before, snapshot());
+    QVERIFY2(changedTables.isEmpty(), qPrintable(QStringLiteral("changed: ") + changedTables.join(QStringLiteral(", "))));
   }
 
   // An officer who may not change the case (view mode, a released booking

@@ -219,7 +219,7 @@ void TfraEvents::pbIncStateClick() {
       hv::ui::informationBox(kNoRecordsToView);
       return;
     }
-    ViewPersonStatement();
+    ViewPersonStatement(ViewOnlyReason());
     audit();
   } catch (const std::exception &e) {
     try {
@@ -460,7 +460,9 @@ int ShowEventPersonsDialog(const QString &eventUniqueKey) {
 
 // ---- The statement editor ----------------------------------------------------------------------
 
-TfrmEVNPerStatement::TfrmEVNPerStatement(QWidget *parent) : TOrnThemeForm(parent) {
+TfrmEVNPerStatement::TfrmEVNPerStatement(const QString &viewOnlyReason, QWidget *parent)
+    : TOrnThemeForm(parent), viewOnly_(!viewOnlyReason.isEmpty()) {
+  holds_.hold({&dtmKarrow->qryEvnPer}, viewOnlyReason);
   setObjectName(QStringLiteral("frmEVNPerStatement"));
   setWindowTitle(QStringLiteral("Statement"));
   resize(1024, 740);
@@ -530,12 +532,13 @@ void TfrmEVNPerStatement::FormShow() {
 void TfrmEVNPerStatement::UpdateButtons() {
   const DataSetState s = dtmKarrow->qryEvnPer.state();
   const bool editing = s == DataSetState::Edit || s == DataSetState::Insert;
-  btnEdit->setEnabled(!editing);
+  btnEdit->setEnabled(!editing && !viewOnly_);
   btnSaveExit->setText(editing ? QStringLiteral("Save && E&xit") : QStringLiteral("&Close"));
   btnSpell->setEnabled(!reStatement->toPlainText().isEmpty());
 }
 
 void TfrmEVNPerStatement::btnEditClick() {
+  if (viewOnly_) return;
   try {
     pnlStatement->setEnabled(true);
     reStatement->setEditorReadOnly(false);
@@ -572,9 +575,9 @@ void TfrmEVNPerStatement::btnSpellClick() {
   }
 }
 
-int ViewPersonStatement() {
+int ViewPersonStatement(const QString &viewOnlyReason) {
   try {
-    TfrmEVNPerStatement form;
+    TfrmEVNPerStatement form(viewOnlyReason);
     return form.exec();
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.ViewPersonStatement"));

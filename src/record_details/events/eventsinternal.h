@@ -42,11 +42,13 @@ bool EventListRights();
 // Delete of an event list's current row (disciplinary reports, warnings):
 // `emptyText` when there is none; otherwise asks "Delete selected record?
 // Are you sure?" and deletes the row with its audit row (`auditText`, the
-// row's `keyField` as its key) in one transaction. A failure refreshes the
+// row's `keyField` as its key) in one transaction. A row another
+// workstation has deleted meanwhile is told with `goneText`, with nothing
+// written, and the list is read again; any other failure refreshes the
 // list and passes on.
 // `ask` false deletes without the question (a minor infraction warning).
 void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString &emptyText, const QString &auditText,
-                        const QString &table, bool ask = true);
+                        const QString &table, const char *goneText, bool ask = true);
 // The right to edit a warning: the classification level "FA" (trimmed),
 // the booking neither released nor opened read-only.
 bool TicketEditingRight();
@@ -59,9 +61,10 @@ inline constexpr char kTicketGone[] = "This minor infraction warning no longer e
 // on a row that is no longer stored.
 bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText);
 // After the editor of the list's row `key`: false when another
-// workstation has deleted the row meanwhile (the editor told so); the
+// workstation has deleted the row meanwhile; the officer is told
+// `goneText` unless the editor told him already (`editorTold`), and the
 // list is then read again, so that it no longer shows it.
-bool StillListedAfterEditor(TNvMSQuery &q, const QString &key);
+bool StillListedAfterEditor(TNvMSQuery &q, const QString &key, const char *goneText, bool editorTold);
 // The officer has changed something: a new row, or an edit in which a
 // value was changed.
 bool HasChanges(const hv::db::DataSet &q);

@@ -26,7 +26,7 @@ bool EventListRights() {
 }
 
 void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString &emptyText, const QString &auditText,
-                        const QString &table, bool ask) {
+                        const QString &table, const char *goneText, bool ask) {
   if (!q.active() || q.isEmpty()) {
     hv::ui::informationBox(emptyText);
     return;
@@ -35,35 +35,48 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
                          hv::ui::mbYesNo) != hv::ui::mrYes)
     return;
   const QString number = FieldText(q, keyField);
+  const QString key = FieldText(q, "UNIQUEKEY");
+  const auto reread = [&] {
+    try {
+      q.refresh();
+    } catch (...) {
+    }
+  };
   try {
     InJailTransaction([&] {
       dtmKarrow->WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), number, auditText, table, etDelete);
       q.deleteRecord();
     });
   } catch (...) {
-    try {
-      q.refresh();
-    } catch (...) {
-    }
-    throw;
+    // Deleted elsewhere: nothing was deleted here, and the audit row went
+    // back with the transaction.
+    const bool gone = RowGone(q, key);
+    if (gone) hv::ui::warningBox(QLatin1String(goneText));
+    reread();
+    if (!gone) throw;
   }
 }
 
-bool StillListedAfterEditor(TNvMSQuery &q, const QString &key) {
-  if (!RowGone(q, key)) return true;
+namespace {
+// The list no longer shows a row deleted elsewhere.
+void ReadListAgain(hv::db::DataSet &q) {
   try {
     CancelPending(q);
     q.refresh();
   } catch (...) {
   }
+}
+}  // namespace
+
+bool StillListedAfterEditor(TNvMSQuery &q, const QString &key, const char *goneText, bool editorTold) {
+  if (!RowGone(q, key)) return true;
+  if (!editorTold) hv::ui::warningBox(QLatin1String(goneText));
+  ReadListAgain(q);
   return false;
 }
 
 bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText) {
-  if (!RowGone(q, key)) return true;
-  hv::ui::warningBox(QLatin1String(goneText));
-  StillListedAfterEditor(q, key);
-  return false;
+  return StillListedAfterEditor(q, key, goneText, false);
 }
 
 bool HasChanges(const hv::db::DataSet &q) {

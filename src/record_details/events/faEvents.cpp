@@ -485,6 +485,13 @@ bool TfraEvents::FullRights() const {
          !dm.xbIsRelease && !dm.xbViewMode && !FViewOnly.holding();
 }
 
+QString TfraEvents::ViewOnlyReason() const {
+  if (FullRights()) return {};
+  if (!FLockRefusedReason.isEmpty()) return FLockRefusedReason;
+  const QString reason = BookingViewOnlyReason(*dtmKarrow, {dtmKarrow->xsKRINSIDAccessLevel});
+  return reason.isEmpty() ? QStringLiteral("the event is open for viewing only") : reason;
+}
+
 void TfraEvents::warn(const std::exception &e, const char *handler) {
   hv::ui::setScreenCursor(Qt::ArrowCursor);
   hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraEvents.") + QLatin1String(handler));
@@ -539,7 +546,8 @@ void TfraEvents::SetEventEdit() {
     try {
       dm.qryEvent.edit();
     } catch (const ENvDBLockError &e) {
-      FViewOnly.hold({&dm.qryEvent, &dm.qryEvnPer}, LockedViewOnlyReason(e.message()));
+      FLockRefusedReason = LockedViewOnlyReason(e.message());
+      FViewOnly.hold({&dm.qryEvent, &dm.qryEvnPer}, FLockRefusedReason);
       for (QWidget *b : std::initializer_list<QWidget *>{bbEdtEvent, bbSaveEvent, bbSaveAndExit, bbAddIncident})
         b->setEnabled(false);
       throw;

@@ -87,6 +87,9 @@ class TfraEvents : public QFrame {
   // Both incident and booking rights "FA", the booking neither released
   // nor opened read-only.
   bool FullRights() const;
+  // Why the event and its persons may not be changed here (empty with full
+  // rights): what the statement editor of a person is opened with.
+  QString ViewOnlyReason() const;
   // "[" + count + "] Infraction Warnings" for the booking and event.
   void RefreshTicketsCaption();
 
@@ -155,6 +158,7 @@ class TfraEvents : public QFrame {
   QHash<QString, bool> ownsEvent_;
   bool FIncidentForThisEvent = false;
   TViewOnlyHolds FViewOnly;  // the event and its persons, without the right
+  QString FLockRefusedReason;  // the event's record lock was refused
   QString sAddSentenceAdjustmentAccess;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 // The statement of one person involved in an event: read-only until
-// "Edit", saved by "Save & Exit" with its audit row.
+// "Edit", saved by "Save & Exit" with its audit row. Opened from an event
+// window without the right to change the event (see TfraEvents), it only
+// shows the statement.
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QFrame;
@@ -12,7 +15,9 @@ class DBMemo;
 class TfrmEVNPerStatement : public TOrnThemeForm {
   Q_OBJECT
  public:
-  explicit TfrmEVNPerStatement(QWidget *parent = nullptr);
+  // `viewOnlyReason`: why the officer may not change the statement (the
+  // event window's), empty when he may.
+  explicit TfrmEVNPerStatement(const QString &viewOnlyReason, QWidget *parent = nullptr);
   ~TfrmEVNPerStatement() override;
 
   QFrame *pnlStatement = nullptr;
@@ -30,8 +35,12 @@ class TfrmEVNPerStatement : public TOrnThemeForm {
 
  private:
   bool shown_ = false;
+  // The statement may not be changed: the person rows are held view-only
+  // while the window is open.
+  bool viewOnly_ = false;
+  TViewOnlyHolds holds_;
 };
 
-// Shows the statement of the current person modally; its modal result
-// (3 after an error).
-int ViewPersonStatement();
+// Shows the statement of the current person modally, only to be read when
+// `viewOnlyReason` is given; its modal result (3 after an error).
+int ViewPersonStatement(const QString &viewOnlyReason);

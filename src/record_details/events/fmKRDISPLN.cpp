@@ -203,9 +203,11 @@ void TfrmKRDISPLN::btnEditClick() {
     }
     const QString key = FieldText(dm.qryKRDispln, "UNIQUEKEY"), number = FieldText(dm.qryKRDispln, "DISPLNNO");
     if (!StillStoredBeforeEditor(dm.qryKRDispln, key, kDisplnGone)) return;
-    ViewOrEditDisReport(xsDisciplinaryCheckListQuestion3, xsDisciplinaryCheckListQuestion6, !EventListRights());
+    bool toldGone = false;
+    ViewOrEditDisReport(xsDisciplinaryCheckListQuestion3, xsDisciplinaryCheckListQuestion6, !EventListRights(),
+                        &toldGone);
     // A report another workstation deleted was not there to be viewed.
-    if (!StillListedAfterEditor(dm.qryKRDispln, key)) return;
+    if (!StillListedAfterEditor(dm.qryKRDispln, key, kDisplnGone, toldGone)) return;
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), number,
                            QStringLiteral("View Disciplinary Record"), kTable, etView);
   } catch (const std::exception &e) {
@@ -216,7 +218,8 @@ void TfrmKRDISPLN::btnEditClick() {
 void TfrmKRDISPLN::btnDeleteClick() {
   if (!EventListRights()) return;
   try {
-    DeleteEventListRow(dtmKarrow->qryKRDispln, "DISPLNNO", QStringLiteral("There are no reports to delete."), QStringLiteral("Delete Disciplinary Record"), kTable);
+    DeleteEventListRow(dtmKarrow->qryKRDispln, "DISPLNNO", QStringLiteral("There are no reports to delete."),
+                       QStringLiteral("Delete Disciplinary Record"), kTable, kDisplnGone);
   } catch (const std::exception &e) {
     warn(e, "btnDeleteClick");
   }

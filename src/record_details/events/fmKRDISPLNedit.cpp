@@ -442,6 +442,7 @@ void TfrmKRDISPLNedit::EditReport(const char *handler) {
   SetReadOnly();
   // A report deleted elsewhere is not shown: once told, the window closes,
   // and the list reads itself again.
+  toldGone = toldGone || gone;
   if (gone) QMetaObject::invokeMethod(this, [this] { EXIT1Click(); }, Qt::QueuedConnection);
 }
 
@@ -607,10 +608,12 @@ void TfrmKRDISPLNedit::SpellCheck1Click() {
   }
 }
 
-int ViewOrEditDisReport(const QString &question3, const QString &question6, bool readOnly) {
+int ViewOrEditDisReport(const QString &question3, const QString &question6, bool readOnly, bool *toldGone) {
   return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmKRDISPLNedit.ViewOrEditDisReport"), [&] {
     TfrmKRDISPLNedit form(question3, question6, readOnly);
     hv::ui::resizeWithinScreen(&form, QSize(800, 600));
-    return form.exec();
+    const int result = form.exec();
+    if (toldGone) *toldGone = form.toldGone;
+    return result;
   });
 }

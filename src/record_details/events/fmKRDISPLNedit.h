@@ -64,6 +64,9 @@ class TfrmKRDISPLNedit : public TOrnThemeForm {
 
   void reject() override;
 
+  // The officer was told that another workstation deleted the report.
+  bool toldGone = false;
+
  protected:
   void showEvent(QShowEvent *e) override;
   void hideEvent(QHideEvent *e) override;
@@ -89,5 +92,6 @@ class TfrmKRDISPLNedit : public TOrnThemeForm {
 };
 
 // Shows the editor over qryKRDispln's current row modally; the modal
-// result (3 after an error).
-int ViewOrEditDisReport(const QString &question3, const QString &question6, bool readOnly);
+// result (3 after an error). `toldGone`, when given, says whether the
+// editor told the officer that the report was deleted elsewhere.
+int ViewOrEditDisReport(const QString &question3, const QString &question6, bool readOnly, bool *toldGone = nullptr);

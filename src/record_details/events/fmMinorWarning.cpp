@@ -332,6 +332,7 @@ bool TfrmMinorWarning::EditWarning(const char *handler) {
   UpdateActions();
   // A warning deleted elsewhere is not shown: once told, the window
   // closes, and the list reads itself again.
+  toldGone = toldGone || gone;
   if (gone) QMetaObject::invokeMethod(this, [this] { actCloseExecute(); }, Qt::QueuedConnection);
   return false;
 }
@@ -537,9 +538,11 @@ void TfrmMinorWarning::BlankForm1Click() {
   }
 }
 
-int ViewTickets() {
-  return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmMinorWarning.ViewTickets"), [] {
+int ViewTickets(bool *toldGone) {
+  return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmMinorWarning.ViewTickets"), [toldGone] {
     TfrmMinorWarning form;
-    return form.exec();
+    const int result = form.exec();
+    if (toldGone) *toldGone = form.toldGone;
+    return result;
   });
 }

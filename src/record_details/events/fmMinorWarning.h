@@ -66,6 +66,9 @@ class TfrmMinorWarning : public TOrnThemeForm {
   using TSignatureStep = std::function<void(const QString &caption, const QString &reportKey, hv::report::Report *)>;
   static TSignatureStep &SignatureStep();
 
+  // The officer was told that another workstation deleted the warning.
+  bool toldGone = false;
+
  protected:
   void showEvent(QShowEvent *e) override;
   void hideEvent(QHideEvent *e) override;
@@ -91,8 +94,9 @@ class TfrmMinorWarning : public TOrnThemeForm {
 };
 
 // Shows the editor over qryKRTickets's current row modally; the modal
-// result (3 after an error).
-int ViewTickets();
+// result (3 after an error). `toldGone`, when given, says whether the
+// editor told the officer that the warning was deleted elsewhere.
+int ViewTickets(bool *toldGone = nullptr);
 
 // The two layouts on their own, over a dataset of warnings (current row
 // only) and the two signature sets (tests and screenshots).

@@ -133,9 +133,10 @@ void TfrmTicketSelection::btnEditClick() {
     }
     const QString key = FieldText(q, "UNIQUEKEY"), number = FieldText(q, "TICKETNO");
     if (!StillStoredBeforeEditor(dm.qryKRTickets, key, kTicketGone)) return;
-    ViewTickets();
+    bool toldGone = false;
+    ViewTickets(&toldGone);
     // A warning another workstation deleted was not there to be viewed.
-    if (!StillListedAfterEditor(dm.qryKRTickets, key)) return;
+    if (!StillListedAfterEditor(dm.qryKRTickets, key, kTicketGone, toldGone)) return;
     dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), number,
                            QStringLiteral("View/Edit Ticket Record"), kTable, etView);
   } catch (const std::exception &e) {
@@ -148,7 +149,7 @@ void TfrmTicketSelection::btnDeleteClick() {
   try {
     // A warning is deleted at once, without a question.
     DeleteEventListRow(dtmKarrow->qryKRTickets, "TICKETNO", QStringLiteral("There are no records available to view."),
-                       QStringLiteral("Delete Ticket Record"), kTable, false);
+                       QStringLiteral("Delete Ticket Record"), kTable, kTicketGone, false);
   } catch (const std::exception &e) {
     warn(e, "btnDeleteClick");
   }

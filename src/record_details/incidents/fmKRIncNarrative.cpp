@@ -169,7 +169,7 @@ void TfrmKRIncNarrative::buildActions() {
   auto fa = [this] { return MayChange(); };
   actUndo = make(QStringLiteral("&Undo"), "actUndo", QKeySequence(Qt::CTRL | Qt::Key_Z),
                  [this] { dm_.qryIncNar.cancel(); },
-                 [this] { return dm_.qryIncNar.state() == DataSetState::Edit; });
+                 [this] { return dm_.qryIncNar.state() == DataSetState::Edit && !approvedElsewhere_; });
   actSpell = make(QStringLiteral("Spell Check"), "actSpell", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SpellCheck(); },
                   [this] { return MayChange() && !reNarrative->editorReadOnly(); });
   actSaveSoFar = make(QStringLiteral("Save So Far"), "actSaveSoFar", QKeySequence(Qt::CTRL | Qt::Key_F),
@@ -181,7 +181,7 @@ void TfrmKRIncNarrative::buildActions() {
                         c.setPosition(qMin(caret, reNarrative->toPlainText().size()));
                         reNarrative->setTextCursor(c);
                       },
-                      [this] { return Editing(); });
+                      [this] { return Editing() && !approvedElsewhere_; });
   actSaveDone = make(QStringLiteral("Save / Done"), "actSaveDone", QKeySequence(Qt::CTRL | Qt::Key_D),
                      [this] {
                        if (!CloseChecks()) return;
@@ -192,7 +192,7 @@ void TfrmKRIncNarrative::buildActions() {
                        closing_ = true;
                        done(hv::ui::mrOk);
                      },
-                     [this] { return Editing(); });
+                     [this] { return Editing() && !approvedElsewhere_; });
   actEditNarrative = make(QStringLiteral("&Edit Narrative"), "actEditNarrative", QKeySequence(),
                           [this] {
                             if (CanEditNarrative()) StartEditing();
@@ -230,11 +230,14 @@ bool TfrmKRIncNarrative::UnlessApproved(const std::function<void()> &change) {
   if (approvedElsewhere_) return false;
   if (owner_.UnlessApproved(change)) return true;
   // The incident form has told the officer and shows the report approved:
-  // the narrative's pending change goes and the window only shows it.
+  // from now on the window only shows. What he was writing stays on screen,
+  // his own text, for him to read and copy, and is held so that nothing of
+  // it is stored; Close lets it go. Nothing was being written: the
+  // narrative is shown as stored.
   approvedElsewhere_ = true;
   DataSet &nar = dm_.qryIncNar;
-  if (Editing()) nar.cancel();
-  if (nar.active()) RefreshAndRelocate(&nar);
+  unsaved_.hold({&nar}, QStringLiteral("the report was approved on another workstation"));
+  if (!Editing() && nar.active()) RefreshAndRelocate(&nar);
   pnlHeader->setEnabled(false);
   reNarrative->setEditorReadOnly(true);
   SetStatusLabels();
@@ -430,9 +433,16 @@ bool TfrmKRIncNarrative::CloseChecks() {
 void TfrmKRIncNarrative::reject() {
   try {
     if (!closing_) {
-      if (!CloseChecks()) return;
-      // Refused, the window stays and shows the narrative as stored.
-      if (Editing() && !UnlessApproved([this] { SaveNarrative(); })) return;
+      if (approvedElsewhere_) {
+        // The report was approved elsewhere: what the officer wrote was
+        // shown to him, not stored, and goes now.
+        if (Editing()) dm_.qryIncNar.cancel();
+        unsaved_.release();
+      } else {
+        if (!CloseChecks()) return;
+        // Refused, the window stays and shows what the officer wrote.
+        if (Editing() && !UnlessApproved([this] { SaveNarrative(); })) return;
+      }
       closing_ = true;
     }
     TOrnThemeForm::reject();

@@ -6,6 +6,7 @@
 // unapproves the report. Saves stamp the date and time of the edit.
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/translog.h"
 #include "foundation/forms/themeforms.h"
 
@@ -90,6 +91,8 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   bool closing_ = false;
   // The report was found approved on another workstation.
   bool approvedElsewhere_ = false;
+  // Then, the narrative the officer was writing, held unsaved until Close.
+  TViewOnlyHolds unsaved_;
 };
 
 // Opens the editor on the current narrative of the owner's incident.
