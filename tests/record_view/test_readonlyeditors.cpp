@@ -70,6 +70,7 @@
 #include "recordview_fixture.h"
 #include "support/foreignlock.h"
 #include "support/testsql.h"
+#include "support/testsupport.h"
 #include "support/uitest.h"
 
 using hv::db::DataSet;
@@ -881,12 +882,14 @@ class TestReadOnlyEditors : public QObject {
                                                  {Lack::Released, "released, no right"},
                                                  {Lack::Locked, "locked elsewhere"}};
     const auto list = editors();
+    int row = 0;
     for (int e = 0; e < list.size(); ++e)
       for (const auto &lack : lacks)
         for (const char *way : {"esc", "close box", "close button"})
-          QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(list[e].name, QLatin1String(lack.second),
-                                                                    QLatin1String(way))))
-              << e << int(lack.first) << QString::fromLatin1(way);
+          if (hv::test::inTestSlice(row++))
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(list[e].name, QLatin1String(lack.second),
+                                                                      QLatin1String(way))))
+                << e << int(lack.first) << QString::fromLatin1(way);
   }
   void noEditorChangesARowWithoutTheRight() {
     QFETCH(int, editor);
