@@ -319,7 +319,14 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // The charges of the current arrest report chosen by the officer (rows
   // of the arrest module's charge list) into the current case. Built with
   // the arrest module (record_details), which programs that import link.
-  bool ImportArrestCharges(const QList<int> &selectedCharges);
+  // The case, charges, victims and their audit rows are stored in one
+  // transaction; `first` and `last` (the caller's own audit rows of the
+  // import) run in it, before its first write and after its last, so
+  // that they are stored exactly when the import is. True when the import
+  // was stored (a failure to show the reports again afterwards is told,
+  // and changes nothing of that); false when nothing was.
+  bool ImportArrestCharges(const QList<int> &selectedCharges, const std::function<void()> &first = {},
+                           const std::function<void()> &last = {});
   bool AddVictimFromMNI();
   bool AppendVictimFromMNI(const QString &sVictimMNINO);
   bool ViewVictimMNIRecord();

@@ -93,7 +93,8 @@ QString ImportedBondRefusal(TdtmKarrow &d, const QList<int> &chosenCharges) {
 
 }  // namespace cases_detail
 
-bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
+bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const std::function<void()> &first,
+                                     const std::function<void()> &last) {
   if (!dtmJailArrest) return false;
   TdtmJailArrest &arr = *dtmJailArrest;
   DataSet &report = arr.qryArrest;
@@ -127,6 +128,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
     }
     dbJAIL.startTransaction();
     try {
+      if (first) first();
       // The case.
       const bool newCase = qryCases.state() == DataSetState::Insert;
       if (!inEditOrInsert(qryCases)) qryCases.edit();
@@ -185,8 +187,9 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
       xsKRCASENO = fieldText(qryCases, "CASENO").trimmed();
       const QString bookNo = xsJailTableInUse ? fieldText(*xsJailTableInUse, "BOOKNO") : xsKRNO;
       const QString personNo = xsJailTableInUse ? fieldText(*xsJailTableInUse, "ECSOID") : xsKRMNINO;
-      WriteKarrowTransLog(bookNo, personNo, QString(), QStringLiteral("Import Arrest Reports: ArestNo #") + arrestNo,
-                          QStringLiteral("KRCase"), etImport);
+      WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(),
+                            QStringLiteral("Import Arrest Reports: ArestNo #") + arrestNo, QStringLiteral("KRCase"),
+                            etImport);
 
       stepProgress();
       // The charges chosen, in the order given.
@@ -227,9 +230,9 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
                      QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"), QStringLiteral("UCR")});
         setField(qryCharges, QStringLiteral("BONDCHARGEAMOUNT"), value(charges, QStringLiteral("BONDAMT")));
         PostWithRecordNumber(qryCharges, TRecordNumberKind::Charge);
-        WriteKarrowTransLog(bookNo, personNo, QString(),
-                            QStringLiteral("Import Arrest Reports: Charge # ") + fieldText(charges, "FSN"),
-                            QStringLiteral("KRCharge"), etImport);
+        WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(),
+                              QStringLiteral("Import Arrest Reports: Charge # ") + fieldText(charges, "FSN"),
+                              QStringLiteral("KRCharge"), etImport);
       }
 
       stepProgress();
@@ -254,12 +257,13 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
           setField(qryVictims, QStringLiteral("NOTIFYOFREL"), false);
           qryVictims.post();
           qryVictims.refresh();
-          WriteKarrowTransLog(bookNo, personNo, QString(),
-                              QStringLiteral("Import Arrest Reports: Victim # ") + xsVICMNINO,
-                              QStringLiteral("KRVictims"), etImport);
+          WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(),
+                                QStringLiteral("Import Arrest Reports: Victim # ") + xsVICMNINO,
+                                QStringLiteral("KRVictims"), etImport);
           victims.next();
         }
       }
+      if (last) last();
       dbJAIL.commit();
       stepProgress();
     } catch (...) {
@@ -300,13 +304,14 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges) {
         errorText(e));
   }
   stepProgress();
+  // The import is stored: a failure to read the reports again is told,
+  // and the import still counts as done.
   try {
     report.refresh();
     stepProgress();
   } catch (const std::exception &e) {
     if (frmJail_Progress) frmJail_Progress->close();
     hv::ui::errorBox(errorText(e) + QStringLiteral(" Error On: TdtmKarrow.ImportArrestCharges"));
-    return false;
   }
   return true;
 }

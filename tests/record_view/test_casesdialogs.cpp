@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "booking_data/dmJailGetNextNumber.h"
@@ -542,6 +543,88 @@ class TestCasesDialogs : public QObject {
     QCOMPARE(charges(), 2);
     QCOMPARE(numbered(0), QStringLiteral("843.02"));
     QCOMPARE(numbered(1), QStringLiteral("810.02"));
+  }
+
+  // The import's "Start" and "End" rows say what happened: an import that
+  // stored nothing (rolled back) leaves neither; one stored whose reports
+  // could not be read again afterwards has both, tells the failure, and
+  // counts as done.
+  void importAuditRowsSayWhatHappened_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<int>("stored");  // charges, and each of the two rows
+    QTest::newRow("stored") << "" << true << 1;
+    QTest::newRow("a charge refused: rolled back") << "charge" << false << 0;
+    QTest::newRow("stored, the reports not read again") << "reports" << true << 1;
+  }
+  void importAuditRowsSayWhatHappened() {
+    QFETCH(QString, fault);
+    QFETCH(bool, done);
+    QFETCH(int, stored);
+    putReport(QStringLiteral("TESTARRKEY000000000006"), QStringLiteral("OFF-6"), QStringLiteral("TESTARRPER00000000006"));
+    ownArrest(QStringLiteral("UPDATE Arrest SET KARROWNO = NULL WHERE ARRESTNO = :a"), {{"a", kReport}});
+    ownArrest(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, UNIQUEKEY) "
+                             "VALUES (:a, '1', '812.014', 1, 'THEFT', 0, 'TESTAFSS00000000000006')"),
+              {{"a", kReport}});
+    positionCase();
+    TfrmKRArrestReports form;
+    showTheReport(form);
+    QTest::mouseClick(form.btnSelectAllCharges, Qt::LeftButton);
+    QCOMPARE(form.dbgCharges->markedCount(), 1);
+    const auto rows = [&](const char *note) {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", QLatin1String(note)}})
+          .toInt();
+    };
+    const int starts = rows("Import Arrest Reports - Start"), ends = rows("Import Arrest Reports - End");
+    if (fault == QLatin1String("charge"))
+      own(QStringLiteral("CREATE TRIGGER test_refuse_import BEFORE INSERT ON KRCHARGE BEGIN SELECT RAISE(ABORT, "
+                         "'charge refused'); END"));
+    auto dropTrigger = qScopeGuard([&] { own(QStringLiteral("DROP TRIGGER IF EXISTS test_refuse_import")); });
+    // The reports become unreadable once the import has written the
+    // booking number back into the report: only their reading again fails.
+    bool viewDropped = false;
+    QMetaObject::Connection watch;
+    if (fault == QLatin1String("reports"))
+      watch = connect(&arrestDm->qryArrest, &DataSet::stateChanged, this, [&] {
+        if (viewDropped || editing(arrestDm->qryArrest)) return;
+        const QVariant written = hv::test::ownSql([&] {
+          return arrest.select(QStringLiteral("SELECT KARROWNO FROM Arrest WHERE ARRESTNO = :a"), {{"a", kReport}})
+              .rows.front()
+              .value(0);
+        });
+        if (written.toString().trimmed() != book.trimmed()) return;
+        ownArrest(QStringLiteral("DROP VIEW vwnv_Arr_Per"));
+        viewDropped = true;
+      });
+    bool viewBack = false;
+    const auto restoreView = [&] {
+      disconnect(watch);
+      if (viewDropped && !viewBack) ownArrest(QStringLiteral("CREATE VIEW vwnv_Arr_Per AS SELECT * FROM Arr_Per"));
+      viewBack = true;
+    };
+    auto restoreAtEnd = qScopeGuard(restoreView);
+    // Every box is answered; the reports are readable again once a failure
+    // has been told.
+    QStringList told;
+    const hv::ui::MessageResponder before =
+        hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &request) {
+          told << request.text;
+          restoreView();
+          return hv::ui::modalResultOf(request.effectiveDefault());
+        });
+    auto responderBack = qScopeGuard([&] { hv::ui::setMessageResponder(before); });
+    QCOMPARE(form.BitBtnImportArrestChargesClick(), done);
+    QCOMPARE(charges(), stored);
+    QCOMPARE(rows("Import Arrest Reports - Start") - starts, stored);
+    QCOMPARE(rows("Import Arrest Reports - End") - ends, stored);
+    if (fault.isEmpty()) {
+      QCOMPARE(told, QStringList());
+    } else {
+      // The failure is told, once.
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.first().contains(QLatin1String("Error On: TdtmKarrow.ImportArrestCharges")), qPrintable(told.first()));
+    }
+    if (fault == QLatin1String("reports")) QVERIFY(viewDropped);
   }
 
   // Moving the victims list's grid (or View From MNI, which reads the list

@@ -29,6 +29,8 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QAction>
 #include <QMenu>
@@ -1303,6 +1305,277 @@ class TestReadOnlyEditors : public QObject {
     QVERIFY(leftByEsc);
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(changed(before, snapshot()), QStringList());
+  }
+
+  // The charge editor, opened by View Charge or a double-click on the
+  // charge, only shows the charge wherever the case window only shows it:
+  // once the case's lock was refused to the case window (another
+  // workstation edits the case), in view mode, for a released booking
+  // without the right, for a limited officer and without the charge
+  // right. Edit Charge Record and the saves are not offered, no field
+  // takes input, and nothing is written, whatever the officer tries.
+  void chargeEditorOnlyShowsWhereTheCaseIsOnlyShown_data() {
+    QTest::addColumn<int>("lack");
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::newRow("lock refused, View Charge") << int(Lack::Locked) << false;
+    QTest::newRow("lock refused, double-click") << int(Lack::Locked) << true;
+    QTest::newRow("view mode, View Charge") << int(Lack::ViewMode) << false;
+    QTest::newRow("released, no right, View Charge") << int(Lack::Released) << false;
+    QTest::newRow("released, no right, double-click") << int(Lack::Released) << true;
+    QTest::newRow("limited officer, double-click") << int(Lack::Limited) << true;
+    QTest::newRow("no charge right, View Charge") << int(Lack::NoRight) << false;
+  }
+  void chargeEditorOnlyShowsWhereTheCaseIsOnlyShown() {
+    QFETCH(int, lack);
+    QFETCH(bool, byDoubleClick);
+    const Lack l = Lack(lack);
+    if (l == Lack::Released) giveTheReleasedBookingItsRecords();
+    openView(l, editors().at(0));
+    if (QTest::currentTestFailed()) return;
+    // A case of the booking in view with a charge.
+    const QString caseNo =
+        scalar(QStringLiteral("SELECT MIN(CASENO) FROM KRCHARGE WHERE BOOKNO = :b"), {{"b", dm().xsKRNO}}).toString();
+    QVERIFY(!caseNo.isEmpty());
+    QVERIFY(dm().qryCases.locate(QStringLiteral("CASENO"), caseNo));
+    const QString caseKey = dm().qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    if (l == Lack::Locked) hv::test::plantForeignRecordLock(s->karrow().jail(), QStringLiteral("KRCASE"), caseKey);
+    auto release = qScopeGuard([&] {
+      if (l == Lack::Locked) hv::test::dropForeignRecordLock(s->karrow().jail(), QStringLiteral("KRCASE"), caseKey);
+    });
+    const auto before = snapshot();
+    ScopedMessageResponder boxes;
+    bool opened = false;
+    QStringList takesInput;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraCases *>();
+      QVERIFY(f);
+      if (l == Lack::Locked) {
+        // The case's lock is refused to the case window first (told once).
+        hv::ui::Action::updateAll();
+        QVERIFY(f->actEditCaseRecord->isEnabled());
+        clickButtonOf(w, f->actEditCaseRecord);
+        QApplication::processEvents();
+      }
+      hv::test::whenModal(
+          [&](QWidget *editor) {
+            auto *c = qobject_cast<TfrmKRCharges *>(editor);
+            QVERIFY2(c, editor->metaObject()->className());
+            opened = true;
+            QApplication::processEvents();
+            hv::ui::Action::updateAll();
+            for (hv::ui::Action *a : {c->actEditChargeRecord, c->actSaveSoFar, c->actSaveAndExit})
+              if (a->isEnabled()) takesInput << QString(a->text()).remove(u'&');
+            if (c->lblPublicRecord->isEnabled()) takesInput << c->lblPublicRecord->text();
+            // No field of the charge takes input.
+            for (QWidget *field : c->findChildren<QWidget *>()) {
+              if (!field->isVisibleTo(c) || !field->isEnabled()) continue;
+              const bool input = (qobject_cast<QLineEdit *>(field) && !qobject_cast<QLineEdit *>(field)->isReadOnly() &&
+                                  !qobject_cast<QComboBox *>(field->parentWidget())) ||
+                                 (qobject_cast<QPlainTextEdit *>(field) &&
+                                  !qobject_cast<QPlainTextEdit *>(field)->isReadOnly()) ||
+                                 qobject_cast<QCheckBox *>(field) || qobject_cast<QComboBox *>(field);
+              if (input) takesInput << field->objectName();
+            }
+            // Whatever the officer tries.
+            Dismisser away(editor);
+            poke(editor);
+            if (editor->isVisible()) leave(editor, QStringLiteral("esc"));
+            if (editor->isVisible()) static_cast<QDialog *>(editor)->QDialog::done(hv::ui::mrCancel);
+          },
+          w);
+      if (byDoubleClick) {
+        hv::ui::DataGrid *grid = f->dbgCharges;
+        QVERIFY(grid->isEnabled());
+        QVERIFY(grid->model()->rowCount() > 0);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+      } else {
+        clickButtonOf(w, f->actViewCharge);
+      }
+      QApplication::processEvents();
+      leave(w, QStringLiteral("close button"));
+      if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(view->actViewCases);
+    QVERIFY(opened);
+    QVERIFY2(takesInput.isEmpty(), qPrintable(takesInput.join(QStringLiteral(", "))));
+    int told = 0;
+    for (const QString &t : boxes.texts())
+      if (t.contains(QLatin1String("already being edited"))) ++told;
+    QCOMPARE(told, l == Lack::Locked ? 1 : 0);
+    QCOMPARE(changed(before, snapshot()), QStringList());
+  }
+
+  // The case window's disposition panel looks as it takes input: its
+  // fields and pickers (the officer's among them, which also takes a
+  // typed name) are drawn read-only, with the window's colour behind the
+  // value and no list to drop, wherever they take no input (for a viewer,
+  // a limited officer, and after Save So Far), and white while the case
+  // is being edited.
+  void caseDispositionPanelLooksAsItTakesInput_data() {
+    QTest::addColumn<int>("lack");  // -1: an officer with the right
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("takesInput");
+    QTest::newRow("view mode") << int(Lack::ViewMode) << "" << false;
+    QTest::newRow("limited officer") << int(Lack::Limited) << "" << false;
+    QTest::newRow("after Save So Far") << -1 << "save so far" << false;
+    QTest::newRow("the case being edited") << -1 << "edit" << true;
+  }
+  void caseDispositionPanelLooksAsItTakesInput() {
+    QFETCH(int, lack);
+    QFETCH(QString, step);
+    QFETCH(bool, takesInput);
+    if (lack >= 0) {
+      openView(Lack(lack), editors().at(0));
+    } else {
+      ScopedMessageResponder opening;
+      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, demoBook);
+      QVERIFY(view);
+      view->NavigateTabs(TfrmKRInmRecView::tiCases);
+      QApplication::processEvents();
+    }
+    if (QTest::currentTestFailed()) return;
+    // The side case with a disposition.
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, DISPONO, DISPODESC, ENTRYDATE, ENTRYTIME, OFFICERNO, "
+                       "ENTRYBYOFF, DISPOCODE, DISPOCOMMENTS, NEXTDISPODAY, NEXTDISPOTIME, UNIQUEKEY) VALUES ('CASE0790', "
+                       ":b, 'DISPO0001', 'HEARING SET', '2026-12-01 00:00:00', '1899-12-30 08:00:00', '9001', "
+                       "'DEMO OFFICER', NULL, 'Set by the court', '2026-12-20 00:00:00', '1899-12-30 09:30:00', "
+                       "'TRODISPO00000000000790')"),
+        {{"b", demoBook}});
+    QVERIFY(dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), kSideCase));
+    QStringList wrong;
+    bool opened = false;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      auto *f = w->findChild<TfraCases *>();
+      QVERIFY(f);
+      hv::ui::Action::updateAll();
+      if (!step.isEmpty()) clickButtonOf(w, f->actEditCaseRecord);
+      if (step == QLatin1String("save so far")) clickButtonOf(w, f->actSaveSoFar);
+      f->pgctrlCaseRecordEdit->setCurrentWidget(f->tsDisposition);
+      QApplication::processEvents();
+      hv::ui::Action::updateAll();
+      QVERIFY(hasRow(dm().qryKRDispo));
+      QVERIFY2(f->pnlDispositionRecord->isEnabled() || !takesInput, "the disposition panel is off");
+      const QColor face = f->palette().color(QPalette::Window);
+      QWidget *panel = f->pnlDispositionRecord;
+      for (QWidget *e : panel->findChildren<QWidget *>()) {
+        const bool lookup = qobject_cast<hv::ui::DBLookupCombo *>(e);
+        if (!e->isVisible() || !(qobject_cast<hv::ui::DBEdit *>(e) || qobject_cast<hv::ui::DBMemo *>(e) ||
+                                 qobject_cast<hv::ui::DBDateTimePicker *>(e) || lookup))
+          continue;
+        // Fields read-only of their own (the entry date, the numbers and
+        // descriptions that follow a pick) never take input.
+        const bool own = (qobject_cast<hv::ui::DBEdit *>(e) && static_cast<hv::ui::DBEdit *>(e)->editorReadOnly()) ||
+                         (qobject_cast<hv::ui::DBDateTimePicker *>(e) &&
+                          static_cast<hv::ui::DBDateTimePicker *>(e)->editorReadOnly());
+        const bool expectInput = takesInput && !own;
+        // Behind its value, and behind a picker's drop arrow (not drawn on
+        // a button).
+        const QColor inside = hv::test::mostDrawnColour(e, 4, -24);
+        if ((inside == face) == expectInput)
+          wrong << QStringLiteral("%1 drawn %2").arg(e->objectName(), inside.name());
+        if (lookup) {
+          const QColor arrow = hv::test::mostDrawnColour(e, -20, -3);
+          if ((arrow == face) == expectInput)
+            wrong << QStringLiteral("%1's arrow drawn on %2").arg(e->objectName(), arrow.name());
+        }
+        if (auto *combo = qobject_cast<hv::ui::DBLookupCombo *>(e)) {
+          combo->showPopup();
+          const bool dropped = combo->listView()->isVisible();
+          combo->hidePopup();
+          QApplication::processEvents();
+          if (dropped != expectInput) wrong << e->objectName() + (dropped ? QStringLiteral(" drops its list") : QStringLiteral(" drops no list"));
+        }
+      }
+      // Leaving writes nothing the officer did not type.
+      if (dm().qryCases.state() != hv::db::DataSetState::Browse) dm().qryCases.cancel();
+      if (dm().qryKRDispo.state() != hv::db::DataSetState::Browse) dm().qryKRDispo.cancel();
+      leave(w, QStringLiteral("close button"));
+      if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(view->actViewCases);
+    QVERIFY(opened);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+  }
+
+  // The property window's "Returning Officer Name" looks as it behaves:
+  // it takes a name (its list drops, a pick is written) exactly when the
+  // return data is open (the release box ticked by an officer with the
+  // release right, or through Edit Record), and looks read-only (no
+  // white field, no button to drop a list) whenever it takes none.
+  void returningOfficerLooksAsItTakesInput_data() {
+    QTest::addColumn<int>("lack");      // -1: the officer has every right
+    QTest::addColumn<bool>("addRight"); // Edit Record's right
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("takesInput");
+    QTest::newRow("opened") << -1 << true << "" << false;
+    QTest::newRow("Edit Record, box not ticked") << -1 << true << "edit" << false;
+    QTest::newRow("Edit Record, box ticked") << -1 << true << "edit, tick" << true;
+    QTest::newRow("box ticked, release right only") << -1 << false << "tick" << true;
+    QTest::newRow("box ticked, then unticked") << -1 << false << "tick, untick" << false;
+    QTest::newRow("view mode") << int(Lack::ViewMode) << true << "" << false;
+  }
+  void returningOfficerLooksAsItTakesInput() {
+    QFETCH(int, lack);
+    QFETCH(bool, addRight);
+    QFETCH(QString, steps);
+    QFETCH(bool, takesInput);
+    Editor property = editors().at(1);
+    property.revoke = [addRight](TdtmKarrow &d) {
+      d.xsReleaseProperty = QStringLiteral("FA");
+      d.xsAddProperty = addRight ? QStringLiteral("FA") : QStringLiteral("XX");
+    };
+    openView(lack < 0 ? Lack::NoRight : Lack(lack), property);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+    own(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 0, RETOFFNAME = NULL, RETOFFNO = NULL WHERE BOOKNO = :b AND "
+                       "PROPERTYNO = 'PROP0001'"),
+        {{"b", demoBook}});
+    RefreshAndRelocate(&dm().qryProperty);
+    QStringList wrong;
+    bool opened = false;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      opened = true;
+      auto *f = w->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      QApplication::processEvents();
+      for (const QString &step : steps.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        hv::ui::Action::updateAll();
+        if (step == QLatin1String("edit")) {
+          QVERIFY(f->actEditRecord->isEnabled());
+          clickButtonOf(w, f->actEditRecord);
+        } else {
+          QVERIFY(f->chkReleaseAll->isEnabled());
+          QTest::mouseClick(f->chkReleaseAll, Qt::LeftButton, {}, QPoint(4, f->chkReleaseAll->height() / 2));
+        }
+        QApplication::processEvents();
+      }
+      hv::ui::Action::updateAll();
+      hv::ui::DBLookupCombo *combo = f->cboRetOffName;
+      const QColor face = f->palette().color(QPalette::Window);
+      const QColor field = hv::test::mostDrawnColour(combo, 4, -24), button = hv::test::mostDrawnColour(combo, -20, -3);
+      if ((field == face) == takesInput) wrong << QStringLiteral("its field drawn %1").arg(field.name());
+      if ((button == face) == takesInput) wrong << QStringLiteral("its arrow drawn on %1").arg(button.name());
+      combo->showPopup();
+      const bool dropped = combo->listView()->isVisible();
+      combo->hidePopup();
+      QApplication::processEvents();
+      if (dropped != takesInput) wrong << (dropped ? QStringLiteral("its list drops") : QStringLiteral("no list drops"));
+      // A name picked as the officer picks it.
+      QVERIFY(combo->lookupTable() && combo->lookupTable()->recordCount() > 0);
+      combo->pick(0);
+      QApplication::processEvents();
+      const bool took = !dm().qryProperty.fieldByName(QStringLiteral("RETOFFNAME")).asString().trimmed().isEmpty();
+      if (took != takesInput) wrong << (took ? QStringLiteral("it took a name") : QStringLiteral("it took no name"));
+      // Left without saving.
+      if (dm().qryProperty.state() != hv::db::DataSetState::Browse) dm().qryProperty.cancel();
+      static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+    });
+    clickViewButton(view->actViewProperty);
+    QVERIFY(opened);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
   }
 
   // A record another workstation holds is told once: the window then only

@@ -1086,7 +1086,8 @@ void addCharge(recordview_test::RecordViewSuite &s) {
 // where `inWindow` works and leaves. `stored` counts the rows
 // of the booking (:b) holding the mark (:m).
 Run fromCaseWindow(const QStringList &notes, const std::function<void(QWidget *, TfraCases &, Run &)> &inWindow,
-                   const QString &stored, bool withCharge = false) {
+                   const QString &stored, bool withCharge = false,
+                   const std::function<void(recordview_test::RecordViewSuite &)> &moreRows = {}) {
   Run run;
   recordview_test::RecordViewSuite s;
   RegisterCaseDetailFrames();
@@ -1097,6 +1098,7 @@ Run fromCaseWindow(const QStringList &notes, const std::function<void(QWidget *,
   const QString book = s.demoBooking();
   const QString caseKey = addOpenCase(s);
   if (withCharge) addCharge(s);
+  if (moreRows) moreRows(s);
   ScopedMessageResponder opening;
   auto view = s.open(QStringLiteral("DEMO_FA"), Mode::Current);
   if (!view) return run;
@@ -1144,10 +1146,18 @@ Run caseWindow(const QString &way, int answer) {
 }
 
 // A memo editor of the case window: Edit Case Record, the page `page`
-// (its index), a line typed into `memo` (the column `field`).
-Run caseMemo(int page, hv::ui::DBMemo *TfraCases::*memo, const char *field, const QString &way, int answer) {
+// (its index), a line typed into `memo` (the column `field` of the
+// current row of `rows`, stored in `table`); `notes` are the audit notes
+// watched and `moreRows` adds the rows the page shows.
+Run caseMemo(int page, hv::ui::DBMemo *TfraCases::*memo, const char *field, const QString &way, int answer,
+             const char *table = "KRCASE", hv::db::DataSet &(*rows)() = [] () -> hv::db::DataSet & {
+               return dtmKarrow->qryCases;
+             },
+             const QStringList &notes = {QStringLiteral("Save Case Record - Case Record Window"),
+                                         QStringLiteral("Cancel Case Record - Case Record Window")},
+             const std::function<void(recordview_test::RecordViewSuite &)> &moreRows = {}) {
   return fromCaseWindow(
-      {QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("Cancel Case Record - Case Record Window")},
+      notes,
       [&](QWidget *w, TfraCases &f, Run &run) {
         run.opened = true;
         QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
@@ -1161,14 +1171,68 @@ Run caseMemo(int page, hv::ui::DBMemo *TfraCases::*memo, const char *field, cons
         QTest::keyClicks(m, kMark);
         hv::ui::Action::updateAll();
         QVERIFY2(QApplication::focusWidget() == m, "the memo has no focus");
-        run.pending = [field] { return markPending(dtmKarrow->qryCases, field); };
+        run.pending = [field, rows] { return markPending(rows(), field); };
         ScopedMessageResponder answers({answer, answer});
         leave(w, m, way, f.btnSaveAndExit, f.fraJailCloseCancelBtn->bbButton, &run);
         run.asked = answers.texts();
         run.closed = !w->isVisible();
       },
-      QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b AND %1 LIKE '%").arg(QLatin1String(field)) + kMark +
-          QStringLiteral("%'"));
+      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :b AND %2 LIKE '%")
+              .arg(QLatin1String(table), QLatin1String(field)) +
+          kMark + QStringLiteral("%'"),
+      false, moreRows);
+}
+
+void addDisposition(recordview_test::RecordViewSuite &s);
+
+// The case window's disposition: Edit Case Record, the Disposition page,
+// the mark typed into its description (a field, not a memo).
+Run caseDisposition(const QString &way, int answer) {
+  return fromCaseWindow(
+      {QStringLiteral("Save Case Record - Case Record Window"), QStringLiteral("Cancel Case Record - Case Record Window"),
+       QStringLiteral("Save Disposition: HEARING SET") + kMark + QStringLiteral(" - Case Record Window"),
+       QStringLiteral("Cancel Disposition Record - Case Record Window")},
+      [&](QWidget *w, TfraCases &f, Run &run) {
+        run.opened = true;
+        QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
+        f.pgctrlCaseRecordEdit->setCurrentIndex(3);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f.dbedtDispoDesc->setFocus();
+        QTest::keyClick(f.dbedtDispoDesc, Qt::Key_End);
+        QTest::keyClicks(f.dbedtDispoDesc, kMark);
+        hv::ui::Action::updateAll();
+        ScopedMessageResponder answers({answer, answer});
+        leave(w, f.dbedtDispoDesc, way, f.btnSaveAndExit, f.fraJailCloseCancelBtn->bbButton, &run);
+        run.asked = answers.texts();
+        run.closed = !w->isVisible();
+      },
+      QStringLiteral("SELECT COUNT(*) FROM KRDISPO WHERE BOOKNO = :b AND DISPODESC LIKE '%") + kMark +
+          QStringLiteral("%'"),
+      false, addDisposition);
+}
+
+// A disposition of the case of addOpenCase, with its officer and the
+// movement its first save made.
+void addDisposition(recordview_test::RecordViewSuite &s) {
+  s.execute(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYDATE, ENTRYTIME, "
+                           "OFFICERNO, ENTRYBYOFF, DISPOCOMMENTS, NEXTDISPODAY, NEXTDISPOTIME, UNIQUEKEY) SELECT CASENO, "
+                           "BOOKNO, ECSOID, 'DISPO0001', 'HEARING SET', '2026-12-01 00:00:00', '1899-12-30 08:00:00', "
+                           "'9001', 'DEMO OFFICER', 'Set by the court', '2026-12-20 00:00:00', '1899-12-30 09:30:00', "
+                           "'WAYOUTDISPO00000000001' FROM KRCASE WHERE CASENO = 'CASE0092'"));
+  s.execute(QStringLiteral("INSERT INTO KRMOVE (BOOKNO, MOVENO, DEST, MOVETYPE, MOVELINK, FK_DISPO, UNIQUEKEY) SELECT "
+                           "BOOKNO, 'MOV0092', 'Disposition Move', 'D', UNIQUEKEY, UNIQUEKEY, 'WAYOUTDISPOMOVE0000001' "
+                           "FROM KRDISPO WHERE UNIQUEKEY = 'WAYOUTDISPO00000000001'"));
+}
+
+// A victim of the case of addOpenCase: a grown person of the demo suite's
+// victims.
+void addVictim(recordview_test::RecordViewSuite &s) {
+  s.execute(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                           "ENTRYDATE, ENTRYTIME, VIC_UPDATE, UNIQUEKEY) SELECT k.BOOKNO, k.ECSOID, k.CASENO, "
+                           "(SELECT VICECSOID FROM KRVICTIM WHERE RELATIONSHIP = 'NEIGHBOR' LIMIT 1), 'NEIGHBOR', 1, "
+                           "'2026-12-01 00:00:00', '1899-12-30 10:00:00', 1, 'WAYOUTVICTIM0000000001' FROM KRCASE k "
+                           "WHERE k.CASENO = 'CASE0092'"));
 }
 
 // The charge editor: the case window's "&View Charge" on the case's
@@ -1210,6 +1274,27 @@ const QMap<QString, Driver> &drivers() {
       {QStringLiteral("case bond conditions"),
        [](const QString &way, int answer) {
          return caseMemo(1, &TfraCases::dbmemBondCondComments, "BONDCONDCOMMENTS", way, answer);
+       }},
+      {QStringLiteral("case disposition comments"),
+       [](const QString &way, int answer) {
+         return caseMemo(3, &TfraCases::dbmemDispoComments, "DISPOCOMMENTS", way, answer, "KRDISPO",
+                         [] () -> hv::db::DataSet & { return dtmKarrow->qryKRDispo; },
+                         {QStringLiteral("Save Case Record - Case Record Window"),
+                          QStringLiteral("Cancel Case Record - Case Record Window"),
+                          QStringLiteral("Save Disposition: HEARING SET - Case Record Window"),
+                          QStringLiteral("Cancel Disposition Record - Case Record Window")},
+                         addDisposition);
+       }},
+      {QStringLiteral("case disposition"), caseDisposition},
+      {QStringLiteral("case victim message"),
+       [](const QString &way, int answer) {
+         return caseMemo(4, &TfraCases::dbmemVictimMessage, "MESSAGE", way, answer, "KRVICTIM",
+                         [] () -> hv::db::DataSet & { return dtmKarrow->qryVictims; },
+                         {QStringLiteral("Save Case Record - Case Record Window"),
+                          QStringLiteral("Cancel Case Record - Case Record Window"),
+                          QStringLiteral("Save Victim Record - Case Record Window"),
+                          QStringLiteral("Cancel Victim Record - Case Record Window")},
+                         addVictim);
        }},
       {QStringLiteral("charge editor"), chargeEditor},
       {QStringLiteral("victims list"), victimsList},
@@ -1311,6 +1396,34 @@ class TestWaysOut : public QObject {
       add(window, "esc, then button", 0, 1, caseSaved, none);
       add(window, "close box", 0, 0, caseCancelled, none);
     }
+    // So is Esc in the disposition's comments and the victim's message:
+    // the window stays with the text pending; Save And Exit then saves the
+    // case (in edit since Edit Case Record) and the disposition or victim,
+    // each with its row, and the close box cancels both with their cancel
+    // rows.
+    add("case disposition comments", "esc, then button", 0, 1,
+        {"Save Case Record - Case Record Window=1", "Save Disposition: HEARING SET - Case Record Window=1",
+         "Cancel Case Record - Case Record Window=0", "Cancel Disposition Record - Case Record Window=0"},
+        none);
+    add("case disposition comments", "close box", 0, 0,
+        {"Save Case Record - Case Record Window=0", "Save Disposition: HEARING SET - Case Record Window=0",
+         "Cancel Case Record - Case Record Window=1", "Cancel Disposition Record - Case Record Window=1"},
+        none);
+    // Esc in the disposition's other fields is the window's Esc: Save And
+    // Exit, with the case's and the disposition's rows.
+    for (const char *way : {"button", "esc"})
+      add("case disposition", way, 0, 1,
+          {"Save Case Record - Case Record Window=1", "Save Disposition: HEARING SETWAYOUT - Case Record Window=1",
+           "Cancel Case Record - Case Record Window=0", "Cancel Disposition Record - Case Record Window=0"},
+          none);
+    add("case victim message", "esc, then button", 0, 1,
+        {"Save Case Record - Case Record Window=1", "Save Victim Record - Case Record Window=1",
+         "Cancel Case Record - Case Record Window=0", "Cancel Victim Record - Case Record Window=0"},
+        none);
+    add("case victim message", "close box", 0, 0,
+        {"Save Case Record - Case Record Window=0", "Save Victim Record - Case Record Window=0",
+         "Cancel Case Record - Case Record Window=1", "Cancel Victim Record - Case Record Window=1"},
+        none);
     // The victims list has one way out, Close: it and the close box
     // store the victim being edited, with its save row after Edit's row.
     // Esc is no way out of it (it has no Cancel button): the victim stays

@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QMap>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -62,6 +65,24 @@ inline void saveScreenshot(QWidget *w, const QString &name) {
   QDir().mkpath(dir);
   QApplication::processEvents();
   w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// The colour most of the part of `w` between `fromX` and `toX` (in its own
+// pixels; negative: from its right edge) is drawn in, 3 pixels inside its
+// frame top and bottom: the colour behind a field's value, or behind a
+// combo box's drop arrow.
+inline QColor mostDrawnColour(QWidget *w, int fromX, int toX) {
+  const QImage drawn = w->grab().toImage();
+  const qreal ratio = qreal(drawn.width()) / w->width();
+  if (fromX < 0) fromX += w->width();
+  if (toX < 0) toX += w->width();
+  QMap<QRgb, int> seen;
+  for (int y = int(3 * ratio); y < drawn.height() - int(3 * ratio); ++y)
+    for (int x = int(fromX * ratio); x < int(toX * ratio); ++x) ++seen[drawn.pixel(x, y)];
+  QRgb most = 0;
+  for (auto it = seen.begin(); it != seen.end(); ++it)
+    if (it.value() > seen.value(most)) most = it.key();
+  return QColor(most);
 }
 
 }  // namespace hv::test

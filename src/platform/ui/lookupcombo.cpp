@@ -69,7 +69,9 @@ QString DBLookupCombo::shownText() const {
 
 void DBLookupCombo::paintEvent(QPaintEvent *e) {
   const QString unlisted = isEditable() || currentIndex() >= 0 ? QString() : shownText();
-  const bool readOnly = bound() && !editable() && !isEditable();
+  // A drop-down combo that takes no value is drawn so too: its text box
+  // (which shows the value) lies over the field.
+  const bool readOnly = bound() && !editable();
   if (unlisted.isEmpty() && !readOnly) {
     DataAware::paintEvent(e);
     return;
@@ -89,9 +91,10 @@ void DBLookupCombo::paintEvent(QPaintEvent *e) {
     frame.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
     painter.drawPrimitive(QStyle::PE_PanelLineEdit, frame);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    painter.drawItemText(field.adjusted(frame.lineWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, palette(),
-                         isEnabled(), painter.fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width()),
-                         QPalette::Text);
+    if (!isEditable())
+      painter.drawItemText(field.adjusted(frame.lineWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, palette(),
+                           isEnabled(), painter.fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width()),
+                           QPalette::Text);
     QStyleOption arrow;
     arrow.initFrom(this);
     arrow.rect = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);

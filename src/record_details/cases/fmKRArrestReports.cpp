@@ -260,13 +260,19 @@ bool TfrmKRArrestReports::BitBtnImportArrestChargesClick() {
     progress->show();
     DataSet &b = bookingRow();
     const QString book = hasRow(b) ? text(b, "BOOKNO") : d.xsKRNO, person = hasRow(b) ? text(b, "ECSOID") : d.xsKRMNINO;
-    d.WriteKarrowTransLog(book, person, QString(), QStringLiteral("Import Arrest Reports - Start"),
-                          QStringLiteral("KRCase,KRCharge,KRVictims"), etImport);
-    const bool imported = d.ImportArrestCharges(chosen);
+    // The import's start and end rows are stored with the import itself:
+    // an import that stored nothing (refused, or rolled back) leaves
+    // neither.
+    const auto importRow = [&](const QString &note) {
+      return [&d, book, person, note] {
+        d.WriteKarrowTransLogIn(d.dbJAIL, book, person, QString(), note, QStringLiteral("KRCase,KRCharge,KRVictims"),
+                                etImport);
+      };
+    };
+    const bool imported = d.ImportArrestCharges(chosen, importRow(QStringLiteral("Import Arrest Reports - Start")),
+                                                importRow(QStringLiteral("Import Arrest Reports - End")));
     dbgCharges->unmarkAllRows();
     FMarkOrder.clear();
-    d.WriteKarrowTransLog(book, person, QString(), QStringLiteral("Import Arrest Reports - End"),
-                          QStringLiteral("KRCase,KRCharge,KRVictims"), etImport);
     if (progress) progress->prgJAIL->stepIt();
     frmJail_Progress = nullptr;
     progress.reset();

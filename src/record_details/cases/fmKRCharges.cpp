@@ -243,6 +243,7 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
     return b;
   };
   make(actEditChargeRecord, QStringLiteral("&Edit Charge Record"), "actEditChargeRecord", [this] {
+    if (!MayChange()) return;
     gbChargeInfo->setEnabled(true);
     btnSelectCharge->setEnabled(true);
     btnAddAnotherCharge->setEnabled(true);
@@ -300,13 +301,15 @@ TfrmKRCharges::~TfrmKRCharges() = default;
 
 bool TfrmKRCharges::Editing() const { return editing(dm().qryCharges); }
 
+bool TfrmKRCharges::MayChange() const { return MayChangeCharges() && !dm().qryCharges.viewOnly(); }
+
 void TfrmKRCharges::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   TdtmKarrow &d = dm();
   setWindowTitle(QStringLiteral("Charge # [") + d.xsKRCHARGENO.trimmed() + QStringLiteral("] / Inmate: [") +
                  d.xsInmateFullName + QStringLiteral("] Book No # [") + d.xsKRNO + QStringLiteral(" ]"));
   if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(d.xsKRUserName, dbmemComments);
-  lblPublicRecord->setEnabled(MayChangeCharges() && fa(d.xsMakeRecordPublic));
+  lblPublicRecord->setEnabled(MayChange() && fa(d.xsMakeRecordPublic));
   FStoredBond = d.qryCharges.active() && !d.qryCharges.isEmpty()
                     ? d.qryCharges.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat()
                     : 0;
@@ -316,7 +319,16 @@ void TfrmKRCharges::showEvent(QShowEvent *e) {
 }
 
 void TfrmKRCharges::updateActions() {
-  const bool may = MayChangeCharges();
+  const bool may = MayChange();
+  if (!may && (gbChargeInfo->isEnabled() || lblPublicRecord->isEnabled())) {
+    // Held for viewing only meanwhile (a lock refused to a box of this
+    // window, told once): nothing of the charge takes input any more.
+    gbChargeInfo->setEnabled(false);
+    btnSelectCharge->setEnabled(false);
+    btnAddAnotherCharge->setEnabled(false);
+    dbmemComments->setEditorReadOnly(true);
+    lblPublicRecord->setEnabled(false);
+  }
   actEditChargeRecord->setEnabled(may);
   actSaveSoFar->setEnabled(may);
   actSaveAndExit->setEnabled(may);

@@ -67,6 +67,11 @@ class TfrmKRCharges : public TOrnThemeForm {
   void updateActions();
   void SetChargesFocus();
   bool Editing() const;
+  // The officer may change the charge here: his rights, and the charges
+  // not held for viewing only (view mode, a released booking, no right, or
+  // the case's lock refused to the case window: the case and its charges
+  // are then only shown).
+  bool MayChange() const;
   bool FSaveRefused = false;
   bool FClosing = false;
   double FStoredBond = 0;

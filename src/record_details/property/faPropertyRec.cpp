@@ -665,12 +665,12 @@ void TfraPropertyRec::SetEditable(bool on, bool group) {
   const bool returnEditable =
       on && (editable_ || fa(dm_.xsReleaseProperty)) && chkReleaseAll->isChecked() && !GroupReleased() &&
       !GroupLockRefused();
+  // Each looks as it takes input: read-only while closed, as every
+  // data-aware field that takes none (a colour of its own would hide the
+  // look of a field that takes input again).
   for (auto *d : {dtpRetDate, dtpRetTime}) d->setEditorReadOnly(!returnEditable);
   cboRetOffName->setEditorReadOnly(!returnEditable);
   edtRetOffNo->setEditorReadOnly(!returnEditable);
-  const QString colour = returnEditable ? QString() : QStringLiteral("background: silver;");
-  for (QWidget *w : std::initializer_list<QWidget *>{dtpRetDate, dtpRetTime, cboRetOffName, edtRetOffNo})
-    w->setStyleSheet(colour);
 }
 
 void TfraPropertyRec::ReloadItems(const QString &keepKey) {

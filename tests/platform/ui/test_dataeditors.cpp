@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "grid_fixture.h"
+#include "support/uitest.h"
 #include "platform/db/dberror.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/dataeditors.h"
@@ -143,7 +144,7 @@ class TestDataEditors : public QObject {
   void editorsTakingNoInputLookReadOnly_data() {
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("cause");
-    for (const char *editor : {"edit", "memo", "picker", "lookup"})
+    for (const char *editor : {"edit", "memo", "picker", "lookup", "typed lookup"})
       for (const char *cause : {"own setting", "read-only dataset", "read-only field", "view-only hold", "no auto-edit"})
         QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(editor), QLatin1String(cause))))
             << QString::fromLatin1(editor) << QString::fromLatin1(cause);
@@ -166,13 +167,15 @@ class TestDataEditors : public QObject {
     if (editor == QLatin1String("picker")) bind(new DBDateTimePicker(PickerKind::Date), QStringLiteral("SCHMOVDATE"));
     std::unique_ptr<DataSet> courts;
     DBLookupCombo *lookup = nullptr;
-    if (editor == QLatin1String("lookup")) {
+    if (editor == QLatin1String("lookup") || editor == QLatin1String("typed lookup")) {
       courts = fx->query(QStringLiteral("SELECT * FROM CFGCOURT ORDER BY COURT"), QStringLiteral("tblCFGCOURT"));
       courts->open();
       QVERIFY(courts->recordCount() > 0);
       lookup = new DBLookupCombo;
       lookup->setLookupTable(courts.get());
       lookup->setLookupField(QStringLiteral("COURT"));
+      // A drop-down one also takes a typed name.
+      if (editor == QLatin1String("typed lookup")) lookup->setComboStyle(DBLookupCombo::Style::DropDown);
       bind(lookup, QStringLiteral("LNAME"));
       lookup->resize(200, lookup->sizeHint().height());
     }
@@ -183,9 +186,11 @@ class TestDataEditors : public QObject {
     // list drops when asked.
     const auto lookupShows = [&](bool readOnly) {
       if (!lookup) return;
-      const QImage drawn = lookup->grab().toImage();
-      const QColor inside = drawn.pixelColor(5 * drawn.width() / lookup->width(), drawn.height() / 2);
+      // Behind its value, and behind its drop arrow (not drawn on a
+      // button).
+      const QColor inside = hv::test::mostDrawnColour(lookup, 4, -24), arrow = hv::test::mostDrawnColour(lookup, -20, -3);
       QVERIFY2((inside == face) == readOnly, qPrintable(inside.name()));
+      QVERIFY2((arrow == face) == readOnly, qPrintable(arrow.name()));
       lookup->showPopup();
       const bool dropped = lookup->listView()->isVisible();
       lookup->hidePopup();
