@@ -514,7 +514,7 @@ class TestIncidentForm : public QObject {
     for (int r = 0; r < emp.recordCount(); ++r)
       if (emp.valueAt(r, emp.fieldByName(QStringLiteral("PERNO")).index()).toString() == QLatin1String("9001")) officer = r;
     QVERIFY(officer >= 0);
-    QStringList texts;
+    QStringList texts, textsAfterClose;
     bool ran = false, readOnly = false, stays = false, markEnabled = true, closedAfter = false;
     QString shown;
     hv::test::whenModal(
@@ -556,6 +556,7 @@ class TestIncidentForm : public QObject {
               QApplication::processEvents();
               closedAfter = !editor->isVisible();
             }
+            textsAfterClose = boxes.texts();
           }
           if (w->isVisible()) static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
         },
@@ -568,7 +569,7 @@ class TestIncidentForm : public QObject {
     QVERIFY(readOnly);
     QVERIFY(!markEnabled);
     QVERIFY(closedAfter);
-    QCOMPARE(texts, QStringList{kApprovedNow});  // the Close after it told nothing more
+    QCOMPARE(textsAfterClose, QStringList{kApprovedNow});  // the Close after it told nothing more
     QCOMPARE(incident().qryIncNar.state(), hv::db::DataSetState::Browse);
     QVERIFY(!incident().qryIncNar.viewOnly());
     QCOMPARE(form->lblStatus->text(), QStringLiteral("APPROVED"));
