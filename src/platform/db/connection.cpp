@@ -260,7 +260,8 @@ QString Connection::databaseName() {
 }
 
 ResultSet Connection::select(const QString &sql, const ParamValues &params) {
-  return onSession(true, [&](Backend &backend) {
+  // A text that also writes is not sent twice: the server may have run it.
+  return onSession(!writesData(sql), [&](Backend &backend) {
     countSent();
     checkSession(this, backend, sql, writesData(sql));
     // A SQL Server backend takes the text as it stands (the embedded
