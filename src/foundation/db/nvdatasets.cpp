@@ -201,6 +201,7 @@ void TNvRecordLock::LockRecord() {
   hv::db::Connection *conn = RecordLockConnection(data);
   const LockStatements lock = LockStatementsFor(data, BareTableName(ds_.updatingTable()), key->asString());
   const QString &name = lock.name;
+  if (LockSessionGone()) UnlockRecord();  // forgotten: taken anew below
   if (keep && !held_.isEmpty()) {
     if (held_ == name) return;  // still held, kept through a post
     UnlockRecord();
@@ -384,6 +385,7 @@ void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames) {
 void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
   held_ = name;
   heldOn_ = conn;
+  heldSession_ = conn->sessionNumber();
   QObject::disconnect(watch_);
   // A connection that closes (or is freed) first drops the lock: the
   // embedded suite keeps lock tables in a file, not per connection.
@@ -551,11 +553,24 @@ void TNvRecordLock::UnlockRecord() {
   // it was taken, so that it never outlives its edit.
   if (held_.isEmpty()) return;
   const QString name = held_;
+  const bool gone = LockSessionGone();
   held_.clear();
   QObject::disconnect(watch_);
   hv::db::Connection *conn = heldOn_ ? heldOn_.data() : ds_.connection();
   heldOn_.clear();
-  DropRecordLock(conn, name);
+  if (!gone) DropRecordLock(conn, name);
+}
+
+bool TNvRecordLock::LockSessionGone() const {
+  return !held_.isEmpty() && heldOn_ && heldOn_->dialect() == hv::db::Dialect::SqlServer &&
+         heldOn_->sessionNumber() != heldSession_;
+}
+
+bool TNvRecordLock::RetakeIfGone() {
+  if (!LockSessionGone()) return false;
+  UnlockRecord();
+  LockRecord();
+  return !held_.isEmpty();
 }
 
 void TNvMSQuery::Loaded() {

@@ -67,8 +67,19 @@ class TNvRecordLock {
   // Takes the lock of the current row (nothing without a UniqueKey field
   // or a connection); ENvDBLockError when another holder has it.
   void LockRecord();
-  // Lets go of a held lock (dropped as DropRecordLock drops it).
+  // Lets go of a held lock (dropped as DropRecordLock drops it). A lock
+  // whose SQL Server session is gone (LockSessionGone) is only forgotten:
+  // the server dropped it with the session, and a table of that name now
+  // is another holder's.
   void UnlockRecord();
+  // True when the held lock lived in a SQL Server session that has ended
+  // since (the server restarted, the network lost): the row is no longer
+  // locked for this program.
+  bool LockSessionGone() const;
+  // Before a held row is written: a lock whose session is gone is taken
+  // again (ENvDBLockError when another holder has the row meanwhile).
+  // True when it was taken again.
+  bool RetakeIfGone();
   QString heldLockName() const { return held_; }
   // The lock table's name for a row.
   static QString LockTableName(const QString &database, const QString &table, const QString &uniqueKey);
@@ -80,6 +91,7 @@ class TNvRecordLock {
   hv::db::DataSet &ds_;
   QString held_;
   QPointer<hv::db::Connection> heldOn_;
+  quint64 heldSession_ = 0;  // heldOn_'s session when the lock was taken
   QMetaObject::Connection watch_;
 };
 
@@ -154,6 +166,14 @@ class TNvLockingDataSet : public Base {
   }
   void internalPost() override {
     const bool editing = this->state() == hv::db::DataSetState::Edit;
+    // The row's lock went with a session the server ended: it is taken
+    // again before the row is written, and the row must still be as it was
+    // read (another workstation may have changed it while it was not
+    // locked).
+    if (editing && lock_.RetakeIfGone() && this->currentRecordChangedMeanwhile())
+      throw hv::db::RowNotChangedError(QStringLiteral(
+          "The connection to the database was lost while this record was open, and another user has changed it "
+          "meanwhile. This change was not saved: close the record and open it again."));
     Base::internalPost();
     if (editing && !lock_.keep) lock_.UnlockRecord();
   }

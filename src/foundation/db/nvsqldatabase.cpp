@@ -8,7 +8,8 @@
 #include <algorithm>
 
 namespace {
-// The lock time-out a session gets when it connects. The program's
+// The lock time-out of a session, when it connects and before each
+// statement. The program's
 // connections are sessions of their own on the server: one that waited
 // without end for a lock another workstation (or another of this program's
 // connections) holds would freeze the window. So -1 (the option's default)
@@ -64,6 +65,9 @@ void TNvSQLDatabase::doConnect() {
     Connection::doConnect();
   } catch (const hv::db::DbBusyError &) {
     throw;
+  } catch (const hv::db::DbConnectionLostError &e) {
+    throw hv::db::DbConnectionLostError(QStringLiteral("Program id \"%1\": %2").arg(programName_, e.message()), e.nativeCode(),
+                                        e.nativeCodeText());
   } catch (const hv::db::DbError &e) {
     // Which program's connection failed, and to what.
     throw hv::db::DbError(QStringLiteral("Program id \"%1\": %2").arg(programName_, e.message()), e.nativeCode(),
@@ -72,6 +76,13 @@ void TNvSQLDatabase::doConnect() {
   // The lock tables of programs killed while they edited a row, once per
   // suite folder and program run.
   SweepAbandonedRecordLocksOnce(this);
+}
+
+int TNvSQLDatabase::lockTimeoutInForce() {
+  // Taken anew for every statement, so that a session made while start-up
+  // waited a minute for its writes waits the normal bound afterwards.
+  setLockTimeout(sessionLockTimeout(Options.DefaultLockTimeout, writeWait()));
+  return lockTimeout();
 }
 
 hv::db::DataSet *TNvSQLDatabase::createDataSet(QObject *owner) {

@@ -33,6 +33,9 @@ class TNvSQLDatabase : public hv::db::Connection {
 
  protected:
   void doConnect() override;
+  // The write wait in force now (a minute inside a start-up wait scope,
+  // the connection's own bound afterwards) when the option is -1.
+  int lockTimeoutInForce() override;
 
  private:
   void applyConnectString();

@@ -191,12 +191,58 @@ void Connection::doConnect() {
 
 void Connection::close() {
   sessions().remove(this);
+  transactionLost_ = false;
   if (!backend_) return;
   emit beforeDisconnect();
+  ++sessionNumber_;
   // Closing one of several connections that share a transaction leaves it
   // to the one that began it.
-  if (backend_->ownsTransaction()) backend_->rollback();
+  try {
+    if (backend_->ownsTransaction()) backend_->rollback();
+  } catch (const DbConnectionLostError &) {
+    // The server ended the session and its transaction already.
+  }
   backend_.reset();
+}
+
+// The server ended the session (stopped, restarted, the network lost): it
+// is let go without a word to the server. Its record locks went with it
+// (nothing is dropped on the new session, where a table of that name may
+// be another holder's); an open transaction is over.
+void Connection::sessionLost(const DbConnectionLostError &e) {
+  if (!backend_) return;
+  const bool inTransaction = backend_->inTransaction();
+  sessions().remove(this);
+  backend_.reset();
+  ++sessionNumber_;
+  if (inTransaction) {
+    transactionLost_ = true;
+    lostText_ = e.message();
+  }
+}
+
+template <class F>
+auto Connection::onSession(bool retry, F &&f) -> decltype(f(std::declval<Backend &>())) {
+  if (transactionLost_) throw DbConnectionLostError(lostText_);
+  const bool idle = backend_ && !backend_->inTransaction();
+  try {
+    return f(session());
+  } catch (const DbConnectionLostError &e) {
+    sessionLost(e);
+    if (!retry || !idle) throw;
+  }
+  try {
+    return f(session());
+  } catch (const DbConnectionLostError &e) {
+    sessionLost(e);
+    throw;
+  }
+}
+
+Backend &Connection::session() {
+  open();
+  backend_->setSessionLockTimeout(lockTimeoutInForce());
+  return *backend_;
 }
 
 Dialect Connection::dialect() {
@@ -214,43 +260,50 @@ QString Connection::databaseName() {
 }
 
 ResultSet Connection::select(const QString &sql, const ParamValues &params) {
-  open();
-  countSent();
-  checkSession(this, *backend_, sql, writesData(sql));
-  // A SQL Server backend takes the text as it stands (the embedded suite's
-  // translator records its own).
-  if (backend_->dialect() == Dialect::SqlServer) captureTSql(sql);
-  return backend_->select(sql, params);
+  // A text that also writes is not sent twice: the server may have run it.
+  return onSession(!writesData(sql), [&](Backend &backend) {
+    countSent();
+    checkSession(this, backend, sql, writesData(sql));
+    // A SQL Server backend takes the text as it stands (the embedded
+    // suite's translator records its own).
+    if (backend.dialect() == Dialect::SqlServer) captureTSql(sql);
+    return backend.select(sql, params);
+  });
 }
 
 int Connection::execute(const QString &sql, const ParamValues &params) {
-  open();
-  countSent();
-  checkSession(this, *backend_, sql, writesData(sql));
-  if (backend_->dialect() == Dialect::SqlServer) captureTSql(sql);
-  return backend_->execute(sql, params);
+  return onSession(false, [&](Backend &backend) {
+    countSent();
+    checkSession(this, backend, sql, writesData(sql));
+    if (backend.dialect() == Dialect::SqlServer) captureTSql(sql);
+    return backend.execute(sql, params);
+  });
 }
 
 void Connection::executeOneRow(const QString &sql, const ParamValues &params) {
   const int n = execute(sql, params);
   if (n == 0)
-    throw RowNotChangedError(QStringLiteral("The record was not found: another user has deleted it meanwhile. This "
-                                            "change was not saved."));
+    throw RowNotChangedError(rowGoneMessage());
   if (n > 1)
     throw RowNotChangedError(
         QStringLiteral("The change was meant for one record but reached %1. It was not saved.").arg(n));
 }
 
 void Connection::startTransaction() {
-  open();
-  countSent();
-  backend_->startTransaction();
+  onSession(true, [&](Backend &backend) {
+    countSent();
+    backend.startTransaction();
+  });
   if (conflictHandler()) ++sessions()[this].ownDepth;
 }
 void Connection::commit() {
+  if (transactionLost_) throw DbConnectionLostError(lostText_);
   if (!backend_) throw DbError(QStringLiteral("Connection is not open"));
   try {
     backend_->commit();
+  } catch (const DbConnectionLostError &e) {
+    sessionLost(e);
+    throw;
   } catch (...) {
     // A commit that failed and ended the transaction (SQL Server) ends it
     // for the session check too.
@@ -261,11 +314,23 @@ void Connection::commit() {
   if (!backend_->inTransaction()) emit afterCommit();
 }
 void Connection::rollback() {
+  if (transactionLost_) {
+    // Ended with its session on the server.
+    transactionLost_ = false;
+    endOwnTransaction(this);
+    return;
+  }
   if (!backend_) return;
   // The transaction is over for the session check whatever the rollback
   // answers.
   try {
     backend_->rollback();
+  } catch (const DbConnectionLostError &e) {
+    // The server ended the session, and the transaction with it.
+    sessionLost(e);
+    transactionLost_ = false;
+    endOwnTransaction(this);
+    return;
   } catch (...) {
     endOwnTransaction(this);
     throw;
@@ -289,11 +354,10 @@ std::unique_ptr<BlobStream> Connection::openBlob(const BlobLocation &where, bool
   return blob;
 }
 
-bool Connection::inTransaction() const { return backend_ && backend_->inTransaction(); }
+bool Connection::inTransaction() const { return transactionLost_ || (backend_ && backend_->inTransaction()); }
 
 QStringList Connection::primaryKey(const QString &table) {
-  open();
-  return backend_->primaryKey(table);
+  return onSession(true, [&](Backend &backend) { return backend.primaryKey(table); });
 }
 
 void Connection::useDatabase(const QString &name) {
@@ -302,10 +366,11 @@ void Connection::useDatabase(const QString &name) {
 }
 
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
-  open();
-  countSent();
-  checkSession(this, *backend_, QStringLiteral("EXEC ") + name, false);
-  return backend_->callProcedure(name, params, returnValue);
+  return onSession(false, [&](Backend &backend) {
+    countSent();
+    checkSession(this, backend, QStringLiteral("EXEC ") + name, false);
+    return backend.callProcedure(name, params, returnValue);
+  });
 }
 
 AutonomousWrites::AutonomousWrites(Connection *connection) {

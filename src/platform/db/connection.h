@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/db/params.h"
 #include "platform/db/sqldialect.h"
@@ -20,6 +21,7 @@
 namespace hv::db {
 
 class DataSet;
+class DbConnectionLostError;
 
 // The longest a write of the embedded suite waits for a database another
 // program is writing, before it gives up with DbBusyError (ms).
@@ -81,6 +83,9 @@ class Backend {
   // Connection::useDatabase); a backend that reaches every database of
   // its server has nothing to do.
   virtual void useDatabase(const QString & /*name*/) {}
+  // The session's lock time-out from now on (ms, -1 without end); a
+  // backend whose waits are bounded otherwise has nothing to do.
+  virtual void setSessionLockTimeout(int /*ms*/) {}
   // Runs a stored procedure; output parameters are written back.
   virtual ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) = 0;
   // Incremental blob I/O; null when the backend has none (SQL Server,
@@ -117,6 +122,16 @@ class Connection : public QObject {
   void open();   // connects (DbError on failure)
   void close();
   bool connected() const { return backend_ != nullptr; }
+  // Which session of the server the connection is on: it changes whenever
+  // one ends (closed, or lost with the server or the network), so that
+  // what lived with a session (a record lock on SQL Server) is known gone.
+  // A lost session (DbConnectionLostError) is let go at once: the next
+  // statement opens a new one. A read or a transaction's start that finds
+  // an idle session gone is tried once more on a new one; a write is not
+  // (the server may have run it). A transaction open on the lost session
+  // is over: its statements and its commit are refused with the same text
+  // until the caller rolls it back.
+  quint64 sessionNumber() const { return sessionNumber_; }
   void setConnected(bool c) { c ? open() : close(); }
 
   Dialect dialect();
@@ -165,6 +180,10 @@ class Connection : public QObject {
   // Connects the backend; derived connections first fetch their
   // connection string.
   virtual void doConnect();
+  // The lock time-out the session has in force for the next statement
+  // (SQL Server's SET LOCK_TIMEOUT): the one set, by default. A suite
+  // connection follows the write wait in force at the time.
+  virtual int lockTimeoutInForce() { return lockTimeout_; }
   // For connections that bring a backend of their own (test doubles of a
   // server).
   void setBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
@@ -174,6 +193,16 @@ class Connection : public QObject {
   bool loginPrompt_ = false;
   int lockTimeout_ = -1;
   int writeWaitMs_ = kDefaultWriteWaitMs;
+  // Connects when needed and gives the session the settings in force.
+  Backend &session();
+  // Runs `f` on the session, letting go of a session that is gone (once
+  // more on a new one when `retry` and the session was idle).
+  template <class F>
+  auto onSession(bool retry, F &&f) -> decltype(f(std::declval<Backend &>()));
+  void sessionLost(const DbConnectionLostError &e);
+  quint64 sessionNumber_ = 0;
+  bool transactionLost_ = false;
+  QString lostText_;
   std::unique_ptr<Backend> backend_;
   friend class AutonomousWrites;
 };

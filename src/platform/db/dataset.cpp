@@ -867,9 +867,26 @@ Field *DataSet::keyField() const {
 }
 
 void DataSet::refreshCurrentRecord() {
-  if (!connection_ || cur_ < 0) return;
+  if (!connection_ || cur_ < 0 || !keyField()) return;
+  rows_[size_t(cur_)] = readCurrentRecord();
+  calculateRow(cur_);
+  emit rowChanged(cur_);
+}
+
+bool DataSet::currentRecordChangedMeanwhile() {
+  if (!connection_ || cur_ < 0 || !keyField()) return false;
+  const QVector<QVariant> stored = readCurrentRecord();
+  const QVector<QVariant> &read = rows_[size_t(cur_)];
+  for (const auto &f : fields_) {
+    if (f->calculated()) continue;
+    const int i = f->index();
+    if (stored.value(i) != read.value(i)) return true;
+  }
+  return false;
+}
+
+QVector<QVariant> DataSet::readCurrentRecord() {
   Field *key = keyField();
-  if (!key) return;
   // The same statement, narrowed to the current row: no TOP, no ORDER BY.
   auto t = tokenize(finalSql());
   const auto c = findClauses(t);
@@ -891,10 +908,9 @@ void DataSet::refreshCurrentRecord() {
   pv << qMakePair(QStringLiteral("HV_KEY"), storedValue(rows_[size_t(cur_)], key->index()));
   const SqlCaptureSource source(name());
   const ResultSet rs = connection_->select(sql, pv);
-  if (rs.rows.empty()) throw DbError(QStringLiteral("Refresh failed. Found 0 records."));
-  rows_[size_t(cur_)] = rs.rows.front();
-  calculateRow(cur_);
-  emit rowChanged(cur_);
+  // Another user deleted the row (or changed its key) meanwhile.
+  if (rs.rows.empty()) throw RowNotChangedError(rowGoneMessage());
+  return rs.rows.front();
 }
 
 void DataSet::insert() { beginInsert(false); }

@@ -239,13 +239,19 @@ class DataSet : public QObject {
   virtual void internalInsert();
   // The field of the first key column, when the dataset has one.
   Field *keyField() const;
-  // Re-reads the current row from the server (before an edit).
+  // Re-reads the current row from the server (before an edit);
+  // RowNotChangedError when another user deleted it meanwhile.
   void refreshCurrentRecord();
+  // Whether the current row as stored now differs from the row as read
+  // (its edit's original values); RowNotChangedError when it is gone.
+  bool currentRecordChangedMeanwhile();
   void setState(DataSetState s);
 
   bool refreshBeforeEdit_ = true;
 
  private:
+  // The current row as stored (refreshCurrentRecord).
+  QVector<QVariant> readCurrentRecord();
   void rebuildParams();
   void buildFields(const QVector<ResultColumn> &cols);
   void analyseUpdateTarget();

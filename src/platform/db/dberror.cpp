@@ -18,6 +18,40 @@ QString fullText(const QString &database) {
 }
 }  // namespace
 
+namespace {
+const char *const kLostSentence =
+    "The connection to the database %1was lost: nothing was saved. Check the network or ask the site's administrator, "
+    "then try again.";
+}  // namespace
+
+bool isConnectionLostError(const QString &sqlStates, const QString &message) {
+  for (const QString &state : sqlStates.split(u';', Qt::SkipEmptyParts)) {
+    const QString s = state.trimmed().toUpper();
+    if (s.startsWith(QLatin1String("08")) || s == QLatin1String("HYT00") || s == QLatin1String("HYT01")) return true;
+  }
+  static const char *const texts[] = {"Communication link failure",
+                                      "Write to the server failed",
+                                      "Read from the server failed",
+                                      "Unexpected EOF from the server",
+                                      "Unable to connect",
+                                      "Server is unavailable or does not exist",
+                                      "Adaptive Server connection failed",
+                                      "Adaptive Server connection timed out"};
+  for (const char *t : texts)
+    if (message.contains(QLatin1String(t), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+QString connectionLostMessage(const QString &database, const QString &driverText) {
+  if (driverText.contains(QLatin1String("was lost: nothing was saved. Check the network"))) return driverText;
+  return QString::fromLatin1(kLostSentence).arg(database.isEmpty() ? QString() : database + u' ') + QStringLiteral("\r\n\r\n") +
+         driverText;
+}
+
+QString rowGoneMessage() {
+  return QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was not saved.");
+}
+
 bool isDatabaseFullError(int nativeCode, const QString &nativeCodeText, const QString &message) {
   if (nativeCode == kSqliteFull || nativeCode == kSqlServerNoSpace || nativeCode == kSqlServerLogFull) return true;
   static const QRegularExpression number(QStringLiteral("\\d+"));
@@ -34,7 +68,17 @@ bool isDatabaseFullError(int nativeCode, const QString &nativeCodeText, const QS
 
 QString databaseErrorMessage(const QString &message, int nativeCode, const QString &nativeCodeText,
                              const QString &database) {
-  if (!isDatabaseFullError(nativeCode, nativeCodeText, message)) return message;
+  if (!isDatabaseFullError(nativeCode, nativeCodeText, message)) {
+    // A lost connection is told once, and first, whatever wraps it again.
+    static const QRegularExpression lost(QStringLiteral(
+        "The connection to the database [^\\r\\n]*was lost: nothing was saved\\. Check the network or ask the site's "
+        "administrator, then try again\\.(?:\\r\\n\\r\\n)?"));
+    const auto m = lost.match(message);
+    if (!m.hasMatch() || m.capturedStart() == 0) return message;
+    QString rest = message;
+    rest.remove(m.capturedStart(), m.capturedLength());
+    return m.captured().trimmed() + QStringLiteral("\r\n\r\n") + rest.trimmed();
+  }
   // Told once, and first, whatever wraps the error again (an audit row's
   // failure names the row before the database's text).
   static const QRegularExpression told(QStringLiteral(

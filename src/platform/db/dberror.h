@@ -15,6 +15,18 @@ namespace hv::db {
 // driver gave none, by the message.
 bool isDatabaseFullError(int nativeCode, const QString &nativeCodeText, const QString &message);
 
+// True when a statement failed because the connection to the server is
+// gone (the server stopped or restarted, the network lost): ODBC's
+// connection states (SQLSTATE class 08: 08S01 communication link failure,
+// 08001, 08003, ...; HYT00/HYT01 time-outs) among `sqlStates` (joined by
+// ";"), or FreeTDS's texts for them in the message.
+bool isConnectionLostError(const QString &sqlStates, const QString &message);
+
+// The message of a lost connection as the officer reads it: the plain
+// sentence naming the database first, the driver's text after it; a text
+// that holds the sentence already is kept as it is.
+QString connectionLostMessage(const QString &database, const QString &driverText);
+
 // The message of a database error as the officer reads it. Every error of
 // the data platform is told through it (DbError's constructor): a write
 // refused for a full database is told plainly first, naming the database
@@ -51,6 +63,20 @@ class DbBusyError : public DbError {
   using DbError::DbError;
   const char *className() const override { return "EDatabaseBusyError"; }
 };
+
+// The connection's session is gone (see isConnectionLostError): nothing of
+// its open transaction was stored, the connection opens a new session for
+// its next statement.
+class DbConnectionLostError : public DbError {
+ public:
+  using DbError::DbError;
+  const char *className() const override { return "EDatabaseConnectionLostError"; }
+};
+
+// The text of a row that another user deleted (or whose key changed) while
+// the program showed it: an UPDATE or DELETE that found it gone, a re-read
+// that found it gone.
+QString rowGoneMessage();
 
 // A dataset asked to close, refresh, re-sort, re-filter or re-open while
 // a record is being edited or inserted. Such a call would throw the

@@ -1,6 +1,7 @@
 #include "platform/db/odbcbackend.h"
 
 #include <sql.h>
+#include <algorithm>
 #include <sqlext.h>
 
 #include <QAtomicInt>
@@ -10,6 +11,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include "platform/db/dberror.h"
 #include "platform/db/odbcprocedure.h"
@@ -23,18 +25,50 @@ namespace {
 
 QAtomicInt counter;
 
-[[noreturn]] void fail(const QSqlError &e) {
+// The diagnostics a handle holds after a failed call: their SQLSTATEs and
+// native numbers, each joined by ";" (Qt's error keeps the texts and the
+// last number only).
+struct Diagnostics {
+  QString states;
+  QString codes;
+};
+Diagnostics diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle) {
+  QStringList states, codes;
+  for (SQLSMALLINT i = 1; handle && i <= 20; ++i) {
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[8] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRecA(handleType, handle, i, state, &native, message, SQLSMALLINT(sizeof message), &length)))
+      break;
+    states << QString::fromLatin1(reinterpret_cast<const char *>(state), 5);
+    codes << QString::number(native);
+  }
+  return Diagnostics{states.join(u';'), codes.join(u';')};
+}
+
+// `diagnostics`: the failure's (diagnosticsOf, with "08S01" added for a
+// connection the driver calls dead); `database`: the session's database,
+// named when the connection was lost.
+[[noreturn]] void fail(const QSqlError &e, const Diagnostics &diagnostics = {}, const QString &database = QString()) {
   QString msg = e.databaseText();
   if (msg.isEmpty()) msg = e.text();
+  if (isConnectionLostError(diagnostics.states, msg)) throw DbConnectionLostError(connectionLostMessage(database, msg));
   // The driver joins the numbers of several messages with ";": the first
   // one that reads as a number is the code, the text keeps them all.
-  const QString codes = e.nativeErrorCode();
+  QString codes = e.nativeErrorCode();
   int code = 0;
-  for (const QString &part : codes.split(u';', Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const int n = part.trimmed().toInt(&ok);
-    if (ok) {
-      code = n;
+  for (const QString &source : {codes, diagnostics.codes}) {
+    for (const QString &part : source.split(u';', Qt::SkipEmptyParts)) {
+      bool ok = false;
+      const int n = part.trimmed().toInt(&ok);
+      if (ok && n != 0) {
+        code = n;
+        break;
+      }
+    }
+    if (code != 0) {
+      codes = source;
       break;
     }
   }
@@ -44,20 +78,32 @@ QAtomicInt counter;
 }
 
 // ":name" parameters become ODBC's "?" markers, in order of appearance.
+// A null value goes as the keyword NULL in place of its marker: Qt's
+// driver binds a null without a type as varbinary, which SQL Server
+// refuses to convert to date, time, datetime2, text, ntext or float even
+// for a NULL ("Operand type clash"), and no one type converts to every
+// column (a text does not go into a binary column). The keyword is the
+// program's own constant, never a value pasted into the text.
 QString toPositional(const QString &sql, const ParamValues &params, QVariantList &ordered) {
   QString out;
   int positional = 0;
+  const auto marker = [&](const QVariant &v) {
+    if (v.isNull()) {
+      out += QLatin1String("NULL");
+      return;
+    }
+    ordered << v;
+    out += u'?';
+  };
   for (const Token &t : tokenize(sql)) {
     if (t.kind == TokenKind::Param) {
       bool found = false;
       for (const auto &p : params)
-        if (p.first.compare(t.name(), Qt::CaseInsensitive) == 0) { ordered << p.second; found = true; break; }
+        if (p.first.compare(t.name(), Qt::CaseInsensitive) == 0) { marker(p.second); found = true; break; }
       if (!found) throw DbError(QStringLiteral("Parameter '%1' not found").arg(t.name()));
-      out += u'?';
     } else if (t.kind == TokenKind::QuestionMark) {
-      ordered << (positional < params.size() ? params[positional].second : QVariant());
+      marker(positional < params.size() ? params[positional].second : QVariant());
       ++positional;
-      out += u'?';
     } else {
       out += t.text;
     }
@@ -148,13 +194,16 @@ class OdbcBackend : public Backend {
       const QSqlError e = db.lastError();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name_);
-      fail(e);
+      fail(e, Diagnostics{}, connectionStringValue(connStr, QStringLiteral("DATABASE")));
     }
-    if (lockTimeoutMs >= 0) execute(QStringLiteral("SET LOCK_TIMEOUT %1").arg(lockTimeoutMs), {});
+    setSessionLockTimeout(lockTimeoutMs);
     const ResultSet rs = select(QStringLiteral("SELECT DB_NAME()"), {});
     if (!rs.rows.empty()) dbName_ = rs.rows.front().value(0).toString();
   }
   ~OdbcBackend() override {
+    // A transaction still open (a session that is gone) is let go first,
+    // so that the driver disconnects.
+    if (depth_ > 0) endServerTransaction();
     {
       QSqlDatabase db = QSqlDatabase::database(name_, false);
       db.close();
@@ -162,6 +211,14 @@ class OdbcBackend : public Backend {
     QSqlDatabase::removeDatabase(name_);
   }
   Dialect dialect() const override { return Dialect::SqlServer; }
+  // A language batch: SQL Server undoes a SET made inside an RPC. Sent
+  // only when the time-out changes (a new session waits without end).
+  void setSessionLockTimeout(int ms) override {
+    ms = std::max(ms, -1);
+    if (ms == lockTimeout_) return;
+    execute(QStringLiteral("SET LOCK_TIMEOUT %1").arg(ms), {});
+    lockTimeout_ = ms;
+  }
   QString databaseName() const override { return dbName_; }
 
   QSqlQuery run(const QString &sql, const ParamValues &params) {
@@ -192,7 +249,14 @@ class OdbcBackend : public Backend {
   // server rolled back.
   [[noreturn]] void failed(QSqlQuery &q) {
     const QSqlError e = q.lastError();
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    const Diagnostics d = withConnectionState(
+        h.isValid() && h.metaType().sizeOf() == int(sizeof(void *)) && h.constData()
+            ? diagnosticsOf(SQL_HANDLE_STMT, *static_cast<const SQLHANDLE *>(h.constData()))
+            : Diagnostics{});
     q.finish();
+    // A session that is gone ends the transaction with it: nothing to ask.
+    if (isConnectionLostError(d.states, e.databaseText().isEmpty() ? e.text() : e.databaseText())) fail(e, d, dbName_);
     if (depth_ > 0) {
       QSqlQuery count(QSqlDatabase::database(name_, false));
       count.setForwardOnly(true);
@@ -202,7 +266,7 @@ class OdbcBackend : public Backend {
         endServerTransaction();
       }
     }
-    fail(e);
+    fail(e, d);
   }
 
   // Several statements in one text run in order; the rows are those of the
@@ -237,8 +301,9 @@ class OdbcBackend : public Backend {
       QSqlDatabase db = QSqlDatabase::database(name_, false);
       if (!db.transaction()) {
         const QSqlError e = db.lastError();
+        const Diagnostics d = withConnectionState(connectionDiagnostics());
         endServerTransaction();
-        fail(e);
+        fail(e, d, dbName_);
       }
     }
     ++depth_;
@@ -256,8 +321,9 @@ class OdbcBackend : public Backend {
     if (!committed) {
       // Whatever the server kept of it, no transaction stays open.
       const QSqlError e = db.lastError();
+      const Diagnostics d = withConnectionState(connectionDiagnostics());
       endServerTransaction();
-      fail(e);
+      fail(e, d, dbName_);
     }
   }
   void rollback() override {
@@ -266,8 +332,9 @@ class OdbcBackend : public Backend {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (!db.rollback()) {
       const QSqlError e = db.lastError();
+      const Diagnostics d = withConnectionState(connectionDiagnostics());
       endServerTransaction();
-      fail(e);
+      fail(e, d, dbName_);
     }
   }
   bool inTransaction() const override { return depth_ > 0; }
@@ -292,8 +359,12 @@ class OdbcBackend : public Backend {
   // buffer of its declared type and size that lives until all results are
   // read; the outputs are taken from them afterwards.
   ResultSet callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) override {
-    return callOdbcProcedure(connectionHandle(), procedureCallText(name, params.size(), returnValue != nullptr), params,
-                             returnValue);
+    try {
+      return callOdbcProcedure(connectionHandle(), procedureCallText(name, params.size(), returnValue != nullptr), params,
+                               returnValue);
+    } catch (const DbConnectionLostError &e) {
+      throw DbConnectionLostError(connectionLostMessage(dbName_, e.message()), e.nativeCode(), e.nativeCodeText());
+    }
   }
 
  private:
@@ -309,6 +380,28 @@ class OdbcBackend : public Backend {
     }
   }
 
+  // The diagnostics of the connection's last failed call (a transaction's
+  // begin, commit or rollback).
+  Diagnostics connectionDiagnostics() const {
+    try {
+      return diagnosticsOf(SQL_HANDLE_DBC, connectionHandle());
+    } catch (const DbError &) {
+      return {};
+    }
+  }
+  // FreeTDS tells some failures of a session that is gone only as an
+  // "Unknown error" (S1000); the driver knows the connection is dead.
+  Diagnostics withConnectionState(Diagnostics d) const {
+    try {
+      SQLUINTEGER dead = SQL_CD_FALSE;
+      if (SQL_SUCCEEDED(SQLGetConnectAttr(connectionHandle(), SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr)) &&
+          dead == SQL_CD_TRUE)
+        d.states += QStringLiteral(";08S01");
+    } catch (const DbError &) {
+    }
+    return d;
+  }
+
   SQLHDBC connectionHandle() const {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
@@ -321,6 +414,7 @@ class OdbcBackend : public Backend {
   QString name_;
   QString dbName_;
   int depth_ = 0;
+  int lockTimeout_ = -1;  // the session's, as last set
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ std::u16string toWide(const QString &text) { return text.toStdU16String(); }
 // The driver's messages for a failed call; a lock time-out (1222) is a
 // DbBusyError, as for statements.
 [[noreturn]] void failWith(SQLSMALLINT handleType, SQLHANDLE handle, const QString &fallback) {
-  QStringList texts, codes;
+  QStringList texts, codes, states;
   int code = 0;
   for (SQLSMALLINT i = 1; i <= 20; ++i) {
     SQLWCHAR state[6] = {};
@@ -44,9 +44,12 @@ std::u16string toWide(const QString &text) { return text.toStdU16String(); }
     if (!SQL_SUCCEEDED(r)) break;
     texts << fromWide(message, qMin<qsizetype>(length, qsizetype(std::size(message)) - 1)).trimmed();
     codes << QString::number(native);
+    states << fromWide(state, 5);
     if (code == 0 && native != 0) code = int(native);
   }
   const QString text = texts.isEmpty() ? fallback : texts.join(u' ');
+  // The backend names the database in the officer's text.
+  if (isConnectionLostError(states.join(u';'), text)) throw DbConnectionLostError(text, code, codes.join(u';'));
   if (code == 1222) throw DbBusyError(text, code, codes.join(u';'));
   throw DbError(text, code, codes.join(u';'));
 }

@@ -439,6 +439,27 @@ class TestDataSet : public QObject {
   // A row another connection deleted meanwhile is neither updated nor
   // deleted: the dataset raises and keeps it; a statement meant for one
   // row by its key that would reach several is refused.
+  // A row another user deleted meanwhile, met when it is re-read for an
+  // edit: told as a write that found it gone, a RowNotChangedError that
+  // the caller answers by reading its list again; nothing is edited.
+  void editOfRowDeletedMeanwhile() {
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("K2")));
+    Connection other;
+    other.setConnectionString(conn->connectionString());
+    other.execute(QStringLiteral("DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K2'"));
+    try {
+      q.edit();
+      QFAIL("edited a row that is gone");
+    } catch (const RowNotChangedError &e) {
+      QCOMPARE(e.message(), QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was not saved."));
+    }
+    QCOMPARE(q.state(), DataSetState::Browse);
+  }
+
   void writesMustChangeOneRow_data() {
     QTest::addColumn<QString>("write");
     QTest::newRow("update") << "update";

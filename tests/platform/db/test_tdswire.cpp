@@ -351,6 +351,113 @@ class TestTdsWire : public QObject {
     QCOMPARE(stored(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 8);
   }
 
+  // A transaction that cannot begin within the session's lock time-out,
+  // because another session's transaction writes the database, is refused
+  // with SQL Server's 1222; the session stays, and begins once the other
+  // transaction has ended.
+  void beginAfterLockTimeOut() {
+    hv::test::SessionCheckPause pause;  // two sessions on one database on purpose
+    Connection other;
+    other.setConnectionString(server_->connectionString(QStringLiteral("JAIL")));
+    other.setLockTimeout(200);
+    other.open();
+    conn_->startTransaction();
+    conn_->execute(QStringLiteral("UPDATE KRWIRE SET N = :N WHERE KEYCOL = 'A'"), {{QStringLiteral("N"), 8}});
+    try {
+      other.startTransaction();
+      QFAIL("no lock time-out");
+    } catch (const DbBusyError &e) {
+      QCOMPARE(e.nativeCode(), 1222);
+    }
+    QVERIFY(!other.inTransaction());
+    conn_->commit();
+    other.startTransaction();
+    other.execute(QStringLiteral("UPDATE KRWIRE SET N = :N WHERE KEYCOL = 'A'"), {{QStringLiteral("N"), 9}});
+    other.commit();
+    QCOMPARE(stored(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 9);
+    const QString log = serverLog();
+    QVERIFY2(log.contains(QLatin1String("-> ERROR 1222")), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("CLOSED")), qPrintable(log));
+  }
+
+  // A NULL written into, or compared with, a column of every type the
+  // suite declares: Qt's driver binds a value without a type as varbinary,
+  // which SQL Server converts to no date, time, text or ntext (206) and
+  // not implicitly to a float (257), even for a NULL. The backend sends
+  // the keyword instead; a binary column takes it as well.
+  void nullParameters_data() {
+    QTest::addColumn<QString>("column");
+    for (const char *c : {"D", "T", "NOTES", "WIDENOTES", "WEIGHT", "STAMP", "RAW", "NAME"}) QTest::newRow(c) << QString::fromLatin1(c);
+  }
+  void nullParameters() {
+    QFETCH(QString, column);
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QStringLiteral("CREATE TABLE KRNULLS (KEYCOL varchar(22) NOT NULL PRIMARY KEY, D date, T time, NOTES text, "
+                                   "WIDENOTES ntext, WEIGHT float, STAMP datetime, RAW varbinary(16), NAME varchar(10))"));
+      local.execute(QStringLiteral("INSERT INTO KRNULLS VALUES ('A', '2026-01-02', '1899-12-30 10:11:12', 'n', 'w', 1.5, "
+                                   "'2026-01-02 10:00:00', X'01', 'x')"));
+    }
+    const QVariant null;
+    conn_->execute(QStringLiteral("UPDATE KRNULLS SET %1 = :V WHERE KEYCOL = :K").arg(column),
+                   {{QStringLiteral("V"), null}, {QStringLiteral("K"), QStringLiteral("A")}});
+    conn_->execute(QStringLiteral("INSERT INTO KRNULLS (KEYCOL, %1) VALUES (:K, :V)").arg(column),
+                   {{QStringLiteral("K"), QStringLiteral("B")}, {QStringLiteral("V"), null}});
+    QCOMPARE(conn_->select(QStringLiteral("SELECT COUNT(*) FROM KRNULLS WHERE %1 = :V").arg(column), {{QStringLiteral("V"), null}})
+                 .rows.front()
+                 .value(0)
+                 .toInt(),
+             0);
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM KRNULLS WHERE %1 IS NULL").arg(column)).rows.front().value(0).toInt(), 2);
+    QVERIFY2(!serverLog().contains(QLatin1String("-> ERROR")), qPrintable(serverLog()));
+  }
+
+  // The server stopped, then back: the failure is told plainly first (the
+  // driver's text after it), the open transaction is over (refused until
+  // rolled back, nothing of it stored), and once the server is back the
+  // connection works on a new session without being reopened by hand.
+  void lostConnection() {
+    conn_->startTransaction();
+    conn_->execute(QStringLiteral("UPDATE KRWIRE SET N = :N WHERE KEYCOL = 'A'"), {{QStringLiteral("N"), 8}});
+    server_->stop();
+    const QString told = QStringLiteral("The connection to the database JAIL was lost: nothing was saved. Check the network or "
+                                        "ask the site's administrator, then try again.");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        if (attempt == 0)
+          conn_->execute(QStringLiteral("UPDATE KRWIRE SET NAME = :V WHERE KEYCOL = 'A'"), {{QStringLiteral("V"), QStringLiteral("x")}});
+        else
+          conn_->commit();
+        QFAIL("no error");
+      } catch (const DbConnectionLostError &e) {
+        QVERIFY2(e.message().startsWith(told + QStringLiteral("\r\n\r\n[FreeTDS]")), qPrintable(e.message()));
+        QCOMPARE(e.message().count(QLatin1String("was lost")), 1);
+      }
+      QVERIFY(conn_->inTransaction());
+    }
+    conn_->rollback();
+    QVERIFY(!conn_->inTransaction());
+    try {
+      conn_->select(QStringLiteral("SELECT N FROM KRWIRE"));
+      QFAIL("the server is down");
+    } catch (const DbConnectionLostError &e) {
+      QVERIFY2(e.message().startsWith(told), qPrintable(e.message()));
+    }
+    QVERIFY(server_->restart());
+    conn_->startTransaction();
+    conn_->execute(QStringLiteral("UPDATE KRWIRE SET N = :N WHERE KEYCOL = 'A'"), {{QStringLiteral("N"), 9}});
+    conn_->commit();
+    QCOMPARE(stored(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 9);
+    // The new session has the connection's settings.
+    QCOMPARE(conn_->select(QStringLiteral("SELECT @@LOCK_TIMEOUT")).rows.front().value(0).toInt(), 3000);
+    // An idle session found gone on a read: read again on a new one.
+    server_->stop();
+    QVERIFY(server_->restart());
+    QCOMPARE(conn_->select(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 9);
+  }
+
   // The server rules the old backend broke, kept by the test server: a
   // BEGIN TRANSACTION inside an RPC ends with error 266 and leaves the
   // transaction open; a SET inside an RPC is undone when it returns.

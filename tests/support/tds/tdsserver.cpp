@@ -335,7 +335,14 @@ class Session {
         error(w, *e);
         return false;
       }
-      startTransaction();
+      // A BEGIN that cannot get the database within the session's lock
+      // time-out is refused (1222); the session stays.
+      try {
+        startTransaction();
+      } catch (const hv::db::DbError &e) {
+        error(w, serverError(e));
+        return false;
+      }
       envChange(w, 8, descriptor(descriptor_), descriptor(0));
       return true;
     };
@@ -473,6 +480,25 @@ class Session {
     return types;
   }
 
+  // SQL Server converts a varbinary value (the type a driver gives a
+  // parameter without one, a NULL among them) to no date, time, datetime2,
+  // datetimeoffset, text or ntext (206), and to a float or real only when
+  // told to (257): even a NULL is refused so.
+  static std::optional<ServerError> typeClash(const QString &columnType, const QString &parameterType) {
+    if (!parameterType.startsWith(QLatin1String("varbinary")) && !parameterType.startsWith(QLatin1String("binary")))
+      return std::nullopt;
+    const QString base = columnType.section(u'(', 0, 0).trimmed().toLower();
+    static const QStringList clash = {QStringLiteral("date"), QStringLiteral("time"), QStringLiteral("datetime2"),
+                                      QStringLiteral("datetimeoffset"), QStringLiteral("text"), QStringLiteral("ntext")};
+    if (clash.contains(base))
+      return ServerError{206, 16, QStringLiteral("Operand type clash: %1 is incompatible with %2").arg(parameterType.section(u'(', 0, 0), base)};
+    if (base == QLatin1String("float") || base == QLatin1String("real"))
+      return ServerError{257, 16, QStringLiteral("Implicit conversion from data type %1 to %2 is not allowed. Use the CONVERT function "
+                                                 "to run this query.")
+                                      .arg(parameterType.section(u'(', 0, 0), base)};
+    return std::nullopt;
+  }
+
   // SQL Server refuses a value its column cannot hold: a longer text
   // (8152), a bit other than 0 or 1 (245), a number out of range (8115).
   std::optional<ServerError> checkValues(const QString &sql, const hv::db::ParamValues &params) {
@@ -500,8 +526,24 @@ class Session {
         pairs << qMakePair(a.captured(1), a.captured(2));
       }
     }
-    if (pairs.isEmpty()) return std::nullopt;
+    // Columns compared with a parameter: the conversion's rules hold there too.
+    static const QRegularExpression fromTable(QStringLiteral(R"(^\s*(?:SELECT\b.*?\bFROM|DELETE\s+(?:FROM\s+)?|UPDATE)\s+([\w\[\]\.#-]+))"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression comparison(QStringLiteral(R"((?:\w+\.)?\[?(\w+)\]?\s*(?:=|<>|!=|<=|>=|<|>)\s*:(\w+))"));
+    QVector<QPair<QString, QString>> compared;
+    if (const int where = sql.indexOf(QRegularExpression(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption));
+        where >= 0) {
+      if (table.isEmpty()) table = fromTable.match(sql).captured(1);
+      for (auto it = comparison.globalMatch(sql.mid(where)); it.hasNext();) {
+        const auto c = it.next();
+        compared << qMakePair(c.captured(1), c.captured(2));
+      }
+    }
+    if (table.isEmpty() || (pairs.isEmpty() && compared.isEmpty())) return std::nullopt;
     const QHash<QString, QString> types = columnTypes(table);
+    for (const auto &[column, param] : std::as_const(pairs) + compared)
+      if (const auto e = typeClash(types.value(column.toUpper()), paramTypes_.value(param.toUpper()))) return e;
     static const QRegularExpression sized(QStringLiteral(R"(^n?(?:var)?(?:char|binary)\((\d+)\))"));
     for (const auto &[column, param] : std::as_const(pairs)) {
       QVariant v;
@@ -901,6 +943,9 @@ class Session {
   int lockTimeout_ = -1;
   QHash<QString, QString> options_set_;
   QHash<QString, QHash<QString, QString>> tableTypes_;
+  // The types of the running statement's parameters as they arrived
+  // (upper-case names without "@").
+  QHash<QString, QString> paramTypes_;
   std::map<int, Prepared> prepared_;
   int nextHandle_ = 1;
   QStringList lockTables_;
@@ -964,8 +1009,10 @@ void Session::runRpcStatement(Writer &w, const QString &sql, const QStringList &
     QString name = values[i].name;
     if (name.isEmpty() && i < names.size()) name = names[i];
     params << qMakePair(name.mid(1), values[i].value);
+    paramTypes_.insert(name.mid(1).toUpper(), values[i].type.sqlName.toLower());
   }
   failed = !runText(w, withColonNames(sql, names), params, true);
+  paramTypes_.clear();
 }
 
 // The declared parameters of the suite's procedures the program calls
@@ -1130,9 +1177,26 @@ void Session::rpc(const QByteArray &m) {
 
 }  // namespace
 
+namespace {
+// SQL Server makes tempdb anew when it starts: the global temporary tables
+// of an earlier run's sessions are gone.
+void dropGlobalTemporaryTables(const QString &dataFolder) {
+  try {
+    hv::db::Connection tempdb;
+    tempdb.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1/tempdb.db").arg(dataFolder));
+    const hv::db::ResultSet rs =
+        tempdb.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '##%'"));
+    for (const auto &row : rs.rows) tempdb.execute(QStringLiteral("DROP TABLE [%1]").arg(row.value(0).toString()));
+  } catch (const hv::db::DbError &e) {
+    std::fprintf(stderr, "tds server: tempdb not made anew: %s\n", e.what());
+  }
+}
+}  // namespace
+
 int runServer(const ServerOptions &options) {
   // Ends with the test that started it, however that ends.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (options.newTempdb) dropGlobalTemporaryTables(options.dataFolder);
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
   if (listener < 0) return 1;
   const int yes = 1;

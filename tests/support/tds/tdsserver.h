@@ -15,6 +15,10 @@ struct ServerOptions {
   QString dataFolder;  // the folder of the suite's <DATABASE>.db files
   QString logFile;     // every request, one line each, appended
   int port = 0;        // 0: a free port, printed as "PORT <n>" on standard output
+  // Starts with tempdb made anew, as SQL Server does at its start: the
+  // ##LOCK tables of sessions of an earlier run (ended without a word,
+  // TdsTestServer::stop) are dropped.
+  bool newTempdb = false;
   // Registers the procedures and functions beyond the suite's own, in each
   // session's process.
   std::function<void()> registerRoutines;

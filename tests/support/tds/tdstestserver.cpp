@@ -20,7 +20,7 @@ bool freeTdsInstalled() {
 }
 }  // namespace
 
-TdsTestServer::TdsTestServer(const QString &dataFolder) {
+TdsTestServer::TdsTestServer(const QString &dataFolder) : dataFolder_(dataFolder) {
   if (!freeTdsInstalled() || !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
     whyNot_ = QStringLiteral("the FreeTDS ODBC driver or Qt's ODBC plugin is not installed (Debian packages tdsodbc, "
                              "libqt6sql6-odbc; scripts/deps/base.txt)");
@@ -32,10 +32,15 @@ TdsTestServer::TdsTestServer(const QString &dataFolder) {
   env.remove(QStringLiteral("HALVERN_SQL_CAPTURE"));
   process_.setProcessEnvironment(env);
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process_.start(QStringLiteral(HALVERN_TDSSERVER_PATH), {dataFolder, dir_.filePath(QStringLiteral("requests.log"))});
+  start({});
+}
+
+bool TdsTestServer::start(const QStringList &extraArguments) {
+  process_.start(QStringLiteral(HALVERN_TDSSERVER_PATH),
+                 QStringList{dataFolder_, dir_.filePath(QStringLiteral("requests.log"))} + extraArguments);
   if (!process_.waitForStarted(10000)) {
     whyNot_ = QStringLiteral("halvern-tdsserver did not start: ") + process_.errorString();
-    return;
+    return false;
   }
   // The port comes at once; a server that says nothing within half a
   // minute is given up.
@@ -43,9 +48,22 @@ TdsTestServer::TdsTestServer(const QString &dataFolder) {
   const QByteArray line = process_.readLine().trimmed();
   if (!line.startsWith("PORT ")) {
     whyNot_ = QStringLiteral("halvern-tdsserver gave no port: ") + QString::fromUtf8(line);
-    return;
+    return false;
   }
   port_ = line.mid(5).toInt();
+  return true;
+}
+
+void TdsTestServer::stop() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.kill();
+  process_.waitForFinished(10000);
+}
+
+bool TdsTestServer::restart() {
+  stop();
+  if (port_ <= 0) return false;
+  return start({QString::number(port_), QStringLiteral("--new-tempdb")});
 }
 
 TdsTestServer::~TdsTestServer() {

@@ -34,6 +34,15 @@ class TdsTestServer {
   QString whyNot() const { return whyNot_; }
   int port() const { return port_; }
 
+  // Ends the server as a crash or a network gone would end it for its
+  // clients: every session ends at once, without a word to its client
+  // (each session's process ends with the server).
+  void stop();
+  // Starts the stopped server again on its port, as a site's restarted
+  // server: its tempdb made anew (no session's ##LOCK tables), the
+  // clients' old sessions gone. False when it cannot (whyNot()).
+  bool restart();
+
   // The suite's OLE DB form, as a site's configuration holds it (the
   // program maps it to the FreeTDS driver).
   QString connectionString(const QString &database) const;
@@ -63,6 +72,8 @@ class TdsTestServer {
   void failNext(const QString &request, int number, const QString &message);
 
  private:
+  bool start(const QStringList &extraArguments);
+  QString dataFolder_;
   QTemporaryDir dir_;
   QProcess process_;
   int port_ = 0;
