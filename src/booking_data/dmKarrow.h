@@ -316,6 +316,20 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool CaseCloseOrCancel(QString &sMessage);
   bool AddDispositionMove(const QString &sBookNo, const QString &sMNINo);
   bool EditDispositionMove(const QString &sUniqueKey);
+  // The two steps of AddDispositionMove for a caller that stores the
+  // movement in its own transaction with the disposition. First what the
+  // movement takes from elsewhere, read before the transaction: the
+  // inmate's facility (asked for when the inmate has none; false when the
+  // officer gives none), the officer who creates it, the booking's
+  // movements. Then the movement written, any error passed on.
+  struct TDispositionMove {
+    QString faciCode, facility;
+    QString createdBy;
+  };
+  bool PrepareDispositionMove(const QString &sBookNo, TDispositionMove &move);
+  void WriteDispositionMove(const QString &sBookNo, const TDispositionMove &move);
+  // EditDispositionMove with any error passed on.
+  void UpdateDispositionMove(const QString &sUniqueKey);
   // The charges of the current arrest report chosen by the officer (rows
   // of the arrest module's charge list) into the current case. Built with
   // the arrest module (record_details), which programs that import link.

@@ -264,23 +264,44 @@ bool TdtmKarrow::DeleteTransportationRec() {
   }
 }
 
-bool TdtmKarrow::AddDispositionMove(const QString &sBookNo, const QString & /*sMNINo*/) {
+bool TdtmKarrow::PrepareDispositionMove(const QString &sBookNo, TDispositionMove &move) {
+  DataSet *booking = xsJailTableInUse ? xsJailTableInUse : &tblKarrow;
+  move.faciCode = fieldText(*booking, "FACICODE").trimmed();
+  move.facility = fieldText(*booking, "FACILITY").trimmed();
+  if (move.faciCode.isEmpty()) {
+    hv::ui::warningBox(QStringLiteral("This inmate has not been assigned to a facility.  Please select one."));
+    dlstSelectFaci.LookupTable = &dtmJAILCFG->tblCFGFACI;
+    for (;;) {
+      if (!dlstSelectFaci.Execute()) return false;
+      move.faciCode = fieldText(dtmJAILCFG->tblCFGFACI, "FACILITYID").trimmed();
+      move.facility = fieldText(dtmJAILCFG->tblCFGFACI, "FACILITYDESC").trimmed();
+      if (!move.faciCode.isEmpty() && !move.facility.isEmpty()) break;
+      hv::ui::informationBox(QStringLiteral("Select a facility."));
+    }
+    if (!inEditOrInsert(*booking)) booking->edit();
+    setField(*booking, "FACICODE", move.faciCode);
+    setField(*booking, "FACILITY", move.facility);
+  }
+  const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(xsKRUserName) : QString();
+  move.createdBy = JailEmpMast().GetEmployeeUniqueKey(perNo);
+  // The booking's movements are read with their creators' names (another
+  // database): opened here, they are read again in the transaction that
+  // adds the movement.
+  if (!qryKRMove.active()) {
+    qryKRMove.setSqlText(AddWhereToSQL(qryKRMove.sqlText(), QStringLiteral("M.BOOKNO = :MOVEBOOKNO")));
+    qryKRMove.paramByName(QStringLiteral("MOVEBOOKNO")).value = sBookNo;
+    qryKRMove.open();
+  }
+  return true;
+}
+
+void TdtmKarrow::WriteDispositionMove(const QString &sBookNo, const TDispositionMove &move) {
   try {
-    if (!qryKRMove.active()) {
-      qryKRMove.setSqlText(AddWhereToSQL(qryKRMove.sqlText(), QStringLiteral("M.BOOKNO = :MOVEBOOKNO")));
-      qryKRMove.paramByName(QStringLiteral("MOVEBOOKNO")).value = sBookNo;
-      qryKRMove.open();
-    }
-    int moveInt = 0;
-    const QString moveNo = JailGetNextNumber().KRGetNextMoveNo(sBookNo, moveInt);
-    if (moveNo.isEmpty()) {
-      qryKRMove.close();
-      return false;
-    }
+    if (!qryKRMove.active()) throw std::logic_error("The movements are read before the movement is written.");
     DataSet *booking = xsJailTableInUse ? xsJailTableInUse : &tblKarrow;
+    // The movement's number is taken as it is stored, in the caller's
+    // transaction.
     qryKRMove.append();
-    setField(qryKRMove, "MOVENO", moveNo);
-    setField(qryKRMove, "MOVEINT", moveInt);
     setField(qryKRMove, "BOOKNO", sBookNo);
     setField(qryKRMove, "ECSOID", xsKRMNINO);
     setField(qryKRMove, "DATE", today());
@@ -297,42 +318,20 @@ bool TdtmKarrow::AddDispositionMove(const QString &sBookNo, const QString & /*sM
     const QString dispoKey = fieldText(qryKRDispo, "UNIQUEKEY");
     setField(qryKRMove, "MOVELINK", dispoKey);
     setField(qryKRMove, "FK_DISPO", dispoKey);
-    const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(xsKRUserName) : QString();
-    setField(qryKRMove, "CreatedByFKey", JailEmpMast().GetEmployeeUniqueKey(perNo));
+    setField(qryKRMove, "CreatedByFKey", move.createdBy);
     SetMoveLogicals();
-    QString code = fieldText(*booking, "FACICODE").trimmed(), desc = fieldText(*booking, "FACILITY").trimmed();
-    if (code.isEmpty()) {
-      hv::ui::warningBox(QStringLiteral("This inmate has not been assigned to a facility.  Please select one."));
-      dlstSelectFaci.LookupTable = &dtmJAILCFG->tblCFGFACI;
-      for (;;) {
-        if (!dlstSelectFaci.Execute()) {
-          qryKRMove.cancel();
-          qryKRMove.close();
-          return false;
-        }
-        code = fieldText(dtmJAILCFG->tblCFGFACI, "FACILITYID").trimmed();
-        desc = fieldText(dtmJAILCFG->tblCFGFACI, "FACILITYDESC").trimmed();
-        if (!code.isEmpty() && !desc.isEmpty()) break;
-        hv::ui::informationBox(QStringLiteral("Select a facility."));
-      }
-      if (!inEditOrInsert(*booking)) booking->edit();
-      setField(*booking, "FACICODE", code);
-      setField(*booking, "FACILITY", desc);
-    }
-    setField(qryKRMove, "FACICODE", code);
-    setField(qryKRMove, "FACILITY", desc);
+    setField(qryKRMove, "FACICODE", move.faciCode);
+    setField(qryKRMove, "FACILITY", move.facility);
     if (qryKRMove.state() == DataSetState::Insert) PostMovementWithNumber(qryKRMove);
     qryKRMove.close();
-    return true;
-  } catch (const std::exception &e) {
+  } catch (...) {
     cancelPending(qryKRMove);
     qryKRMove.close();
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddDispositionMove"));
-    return false;
+    throw;
   }
 }
 
-bool TdtmKarrow::EditDispositionMove(const QString &sUniqueKey) {
+void TdtmKarrow::UpdateDispositionMove(const QString &sUniqueKey) {
   try {
     qryGeneric.close();
     qryGeneric.setSqlText(QStringLiteral("Select [UniqueKey], [SCHMOVDATE], [SCHMOVTIME], [DEST], [COMMENTS] From "
@@ -350,10 +349,30 @@ bool TdtmKarrow::EditDispositionMove(const QString &sUniqueKey) {
       qryGeneric.post();
     }
     qryGeneric.close();
-    return true;
-  } catch (const std::exception &e) {
+  } catch (...) {
     cancelPending(qryGeneric);
     qryGeneric.close();
+    throw;
+  }
+}
+
+bool TdtmKarrow::AddDispositionMove(const QString &sBookNo, const QString & /*sMNINo*/) {
+  try {
+    TDispositionMove move;
+    if (!PrepareDispositionMove(sBookNo, move)) return false;
+    WriteDispositionMove(sBookNo, move);
+    return true;
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.AddDispositionMove"));
+    return false;
+  }
+}
+
+bool TdtmKarrow::EditDispositionMove(const QString &sUniqueKey) {
+  try {
+    UpdateDispositionMove(sUniqueKey);
+    return true;
+  } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.EditDispositionMove"));
     return false;
   }

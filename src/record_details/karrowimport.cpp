@@ -5,6 +5,8 @@
 // and only warns when it fails.
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
+#include <QTime>
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
@@ -12,7 +14,9 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/progressbar.h"
+#include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
+#include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/cases/casesinternal.h"
 #include "record_details/dmJailArrest.h"
@@ -59,6 +63,33 @@ ImportedBond importedBond(TdtmKarrow &d, DataSet &report, bool leo, bool judge, 
                     value(report, leo ? QStringLiteral("LEOBOND") : QStringLiteral("JUDBOND")).toDouble()};
   if (d.xbCaseBond) bond.amount += value(d.qryCases, QLatin1String(bond.column)).toDouble();
   return bond;
+}
+
+// The report's arrest date; invalid when it has none or none that reads as
+// a date.
+QDateTime reportArrestDate(DataSet &report) {
+  try {
+    return report.fieldByName(QStringLiteral("ARR_DATE")).asDateTime();
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
+// The report keeps the arrest time as the arrest program's text of at most
+// seven characters: "02:15", "2:15", "0215", "2:15 PM", "2:15PM". Invalid
+// for an empty text or one that reads as no time of day.
+QTime reportArrestTime(DataSet &report) {
+  const QString text = fieldText(report, "ARR_TIME").trimmed();
+  if (text.isEmpty()) return {};
+  static const QRegularExpression digitsOnly(QStringLiteral("^(\\d{1,2})(\\d{2})$"));
+  if (const QRegularExpressionMatch m = digitsOnly.match(text); m.hasMatch())
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt());
+  try {
+    const QDateTime t = hv::sys::strToDateTime(text);
+    return t.date() == hv::db::timeOnlyDate() ? t.time() : QTime();
+  } catch (const std::exception &) {
+    return {};
+  }
 }
 
 bool reimportOf(TdtmKarrow &d, const QString &arrestNo) {
@@ -137,13 +168,12 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
                    QStringLiteral("ARROFFNO")});
       setField(qryCases, QStringLiteral("AGENCY"), agency);
       if (!agency.isEmpty() && agencyName.isValid()) setField(qryCases, QStringLiteral("AGENCYNAME"), agencyName);
-      try {
-        if (!report.fieldByName(QStringLiteral("ARR_DATE")).isNull())
-          setField(qryCases, QStringLiteral("ARR_DATE"), value(report, QStringLiteral("ARR_DATE")));
-        if (!report.fieldByName(QStringLiteral("ARR_TIME")).isNull())
-          setField(qryCases, QStringLiteral("ARR_TIME"), value(report, QStringLiteral("ARR_TIME")));
-      } catch (const std::exception &) {
-      }
+      // The arrest date and time when the report gives them in a form that
+      // can be read; otherwise the case keeps its own.
+      if (const QDateTime arrested = reportArrestDate(report); arrested.isValid())
+        setField(qryCases, QStringLiteral("ARR_DATE"), arrested);
+      if (const QTime arrestTime = reportArrestTime(report); arrestTime.isValid())
+        setField(qryCases, QStringLiteral("ARR_TIME"), QDateTime(hv::db::timeOnlyDate(), arrestTime));
       stepProgress();
       // Bond, from the case as the edit read it again.
       const ImportedBond bond = importedBond(*this, report, hasLEOBond, hasJudgeBond, reimport);

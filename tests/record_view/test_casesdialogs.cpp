@@ -94,7 +94,7 @@ class TestCasesDialogs : public QObject {
   }
   // A new charge of the case in the charge editor, edited, with a statute,
   // counts and a bond typed as the officer types them.
-  void newChargeTyped(TfrmKRCharges &form, const QString &bond) {
+  void newChargeTyped(TfrmKRCharges &form, const QString &bond, const QString &counts = QStringLiteral("1")) {
     positionCase();
     {
       ScopedMessageResponder answers({hv::ui::mrYes});
@@ -107,7 +107,7 @@ class TestCasesDialogs : public QObject {
                               QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("C"), QString()));
     // (A bond below the one stored is warned about as it is left.)
     ScopedMessageResponder warned;
-    for (auto [box, text] : {std::pair{form.dbedtCounts, QStringLiteral("1")}, std::pair{form.dbedtBondAmount, bond}}) {
+    for (auto [box, text] : {std::pair{form.dbedtCounts, counts}, std::pair{form.dbedtBondAmount, bond}}) {
       box->setFocus();
       box->selectAll();
       QTest::keyClicks(box, text);
@@ -383,6 +383,43 @@ class TestCasesDialogs : public QObject {
     QCOMPARE(answers.texts(), QStringList{message});
     QCOMPARE(charges(), 0);
     QVERIFY(form.isVisible());
+    form.done(hv::ui::mrCancel);
+  }
+
+  // A charge is counted once or more: Counts below 1 are refused with a
+  // message as the charge is saved, the window stays with the typed value
+  // and nothing is stored.
+  void chargeCounts_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("-3") << "-3" << "Counts must be 1 or more." << 0;
+    QTest::newRow("0") << "0" << "Counts must be 1 or more." << 0;
+    QTest::newRow("1") << "1" << "" << 1;
+    QTest::newRow("12") << "12" << "" << 12;
+  }
+  void chargeCounts() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, stored);
+    TfrmKRCharges form;
+    newChargeTyped(form, QStringLiteral("100"), typed);
+    ScopedMessageResponder answers({hv::ui::mrNo});
+    click(child(&form, "btnSaveAndExit"));
+    if (message.isEmpty()) {
+      QCOMPARE(charges(), 1);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNTS FROM KRCHARGE WHERE CASENO = :c AND BOOKNO = :b"),
+                      {{"c", kCase}, {"b", book}})
+                   .toInt(),
+               stored);
+      QVERIFY(!form.isVisible());
+      return;
+    }
+    QCOMPARE(answers.texts(), QStringList{message});
+    QCOMPARE(charges(), 0);
+    QVERIFY(form.isVisible());
+    QCOMPARE(s->dm().qryCharges.fieldByName(QStringLiteral("COUNTS")).asString(), typed);
+    QVERIFY(form.dbedtCounts->hasFocus() || QApplication::focusWidget() == form.dbedtCounts);
     form.done(hv::ui::mrCancel);
   }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QFontMetrics>
@@ -380,6 +381,96 @@ class TestCasesFrame : public QObject {
     QCOMPARE(scalar(QStringLiteral("SELECT BONDLEO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toInt(), 1);
   }
 
+  // Import Arrest Charges in the case window takes the report's arrest
+  // date, and its arrest time, which the arrest program keeps as text, as
+  // the case's time of day; a report without them, or with a text that
+  // reads as no date or time, leaves the case's own. The imported charge's
+  // bond shows as money in the window's grid.
+  void importTakesTheArrestDateAndTime_data() {
+    QTest::addColumn<QVariant>("reportDate");
+    QTest::addColumn<QVariant>("reportTime");
+    QTest::addColumn<QString>("caseDate");  // stored afterwards
+    QTest::addColumn<QString>("caseTime");
+    const QString keptDate = QStringLiteral("2026-11-20 00:00:00"), keptTime = QStringLiteral("1899-12-30 19:41:00");
+    const QVariant date(QStringLiteral("2026-12-01 00:00:00"));
+    const QString taken = QStringLiteral("2026-12-01 00:00:00");
+    auto row = [&](const char *name, const QVariant &d, const QVariant &t, const QString &cd, const QString &ct) {
+      QTest::newRow(name) << d << t << cd << ct;
+    };
+    row("02:15", date, QStringLiteral("02:15"), taken, QStringLiteral("1899-12-30 02:15:00"));
+    row("2:15", date, QStringLiteral("2:15"), taken, QStringLiteral("1899-12-30 02:15:00"));
+    row("0215", date, QStringLiteral("0215"), taken, QStringLiteral("1899-12-30 02:15:00"));
+    row("2:15 PM", date, QStringLiteral("2:15 PM"), taken, QStringLiteral("1899-12-30 14:15:00"));
+    row("2:15PM", date, QStringLiteral("2:15PM"), taken, QStringLiteral("1899-12-30 14:15:00"));
+    row("12:05AM", date, QStringLiteral("12:05AM"), taken, QStringLiteral("1899-12-30 00:05:00"));
+    row("23:59", date, QStringLiteral("23:59"), taken, QStringLiteral("1899-12-30 23:59:00"));
+    row("time empty", date, QStringLiteral(""), taken, keptTime);
+    row("time blank", date, QStringLiteral("  "), taken, keptTime);
+    row("time null", date, QVariant(), taken, keptTime);
+    row("25:99", date, QStringLiteral("25:99"), taken, keptTime);
+    row("2515", date, QStringLiteral("2515"), taken, keptTime);
+    row("NOON", date, QStringLiteral("NOON"), taken, keptTime);
+    row("13:00 PM", date, QStringLiteral("13:00PM"), taken, keptTime);
+    row("date null", QVariant(), QStringLiteral("02:15"), keptDate, QStringLiteral("1899-12-30 02:15:00"));
+    row("date unreadable", QStringLiteral("UNKNOWN"), QStringLiteral("02:15"), keptDate,
+        QStringLiteral("1899-12-30 02:15:00"));
+  }
+  void importTakesTheArrestDateAndTime() {
+    QFETCH(QVariant, reportDate);
+    QFETCH(QVariant, reportTime);
+    QFETCH(QString, caseDate);
+    QFETCH(QString, caseTime);
+    own(QStringLiteral("UPDATE KRCASE SET ARR_DATE = '2026-11-20 00:00:00', ARR_TIME = '1899-12-30 19:41:00' "
+                       "WHERE UNIQUEKEY = :k"),
+        {{"k", kCaseKey}});
+    const QString report = QStringLiteral("TESTARR0091"), reportKey = QStringLiteral("TESTARRKEY000000000091");
+    hv::test::ownSql([&] {
+      hv::db::Connection arrest;
+      arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
+      arrest.execute(QStringLiteral("INSERT INTO Arrest (ARRESTTYPE, WARSTATUS, ARRESTNO, ECSOID, FINISHED, ARR_DATE, "
+                                    "ARR_TIME, UNIQUEKEY) VALUES ('A', 'N', :a, :e, 'X', :d, :t, :k)"),
+                     {{"a", report}, {"e", person}, {"d", reportDate}, {"t", reportTime}, {"k", reportKey}});
+      arrest.execute(QStringLiteral("INSERT INTO Arr_Per (ArrestReportUniqueFKey, ARRESTNO, ARRESTTYPE, CODE, ECSOID, "
+                                    "LNAME, UNIQUEKEY) VALUES (:k, :a, 'A', 'A', :e, 'INMATE', 'TESTARRPER00000000091')"),
+                     {{"k", reportKey}, {"a", report}, {"e", person}});
+      arrest.execute(QStringLiteral("INSERT INTO Arr_Afss (ARRESTNO, CHARGENUM, FSN, COUNTS, FSDESC, BONDAMT, "
+                                    "UNIQUEKEY) VALUES (:a, '1', '812.014', 1, 'THEFT', 500, 'TESTAFSS00000000000091')"),
+                     {{"a", report}});
+      return 0;
+    });
+    TdtmJailArrest arrestModule;
+    openFrame();
+    bool picked = false;
+    hv::test::whenModal([&](QWidget *picker) {
+      auto *grid = picker->findChild<hv::ui::DataGrid *>(QStringLiteral("dbgArrests"));
+      QVERIFY(grid);
+      QVERIFY(grid->dataSet()->locate(QStringLiteral("ARRESTNO"), report));
+      QApplication::processEvents();
+      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
+      QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
+      picked = true;
+    });
+    {
+      ScopedMessageResponder answers({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+      click(button("btnImportArrestCharges"));
+    }
+    QVERIFY(picked);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE CASENO = :c AND BOOKNO = :b AND FSN = "
+                                   "'812.014'"),
+                    {{"c", kCase}, {"b", book}})
+                 .toInt(),
+             1);
+    QCOMPARE(caseValue(QStringLiteral("ARR_DATE")).toString(), caseDate);
+    QCOMPARE(caseValue(QStringLiteral("ARR_TIME")).toString(), caseTime);
+    // The grid of the window shows the imported charge's bond as money.
+    QAbstractItemModel *m = frame->dbgCharges->model();
+    const int column = frame->dbgCharges->columnOfField(QStringLiteral("BONDCHARGEAMOUNT"));
+    QVERIFY(column >= 0);
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r) shown << m->data(m->index(r, column)).toString();
+    QCOMPARE(shown, QStringList{QStringLiteral("$500.00")});
+  }
+
   // ---- Saving ----------------------------------------------------------------------------
 
   void emptyCourtCaseNumberSavesAsDefault() {
@@ -518,15 +609,18 @@ class TestCasesFrame : public QObject {
                                                                     : QStringLiteral("#ff0000")));
   }
 
-  void negativeAmountBecomesZero() {
-    own(QStringLiteral("UPDATE KRCASE SET BONDJUD = 1 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+  // A negative amount is refused: the box shows again the amount it held.
+  void negativeAmountKeepsTheStoredAmount() {
+    own(QStringLiteral("UPDATE KRCASE SET BONDJUD = 1, BONDJUDGEAMOUNT = 8734.56 WHERE UNIQUEKEY = :k"),
+        {{"k", kCaseKey}});
     openFrame();
     showPage(1);
     click(button("btnEditCaseRecord"));
     ScopedMessageResponder answers;
-    typeInto(frame->OvcDbBondAmountJudge, QStringLiteral("-5"));
+    typeInto(frame->OvcDbBondAmountJudge, QStringLiteral("-5000"));
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("Negative values are not allowed")});
-    QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat(), 0.0);
+    QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat(), 8734.56);
+    QCOMPARE(frame->OvcDbBondAmountJudge->text(), QStringLiteral("$8,734.56"));
   }
 
   void switchingSidesKeepsTheCents() {
@@ -677,6 +771,107 @@ class TestCasesFrame : public QObject {
                 .startsWith(QStringLiteral("2027-02-09")));
   }
 
+  // A disposition's Save So Far stores the disposition, its movement and
+  // its audit row together. When the movement's write fails (the disk is
+  // full by then) none of them is stored: the disposition stays in edit
+  // with what was typed, and a second Save So Far once the disk has room
+  // stores all three.
+  void dispositionStoredWithItsMovement_data() {
+    QTest::addColumn<bool>("added");  // a new disposition, or one stored with its movement
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("new, stored") << true << false;
+    QTest::newRow("new, the movement's write fails") << true << true;
+    QTest::newRow("edited, stored") << false << false;
+    QTest::newRow("edited, the movement's write fails") << false << true;
+  }
+  void dispositionStoredWithItsMovement() {
+    QFETCH(bool, added);
+    QFETCH(bool, fails);
+    TdtmKarrow &d = s->dm();
+    const QString dispoKey = QStringLiteral("TDISPOKEY0000000000091");
+    if (!added) {
+      own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                         "DISPOCOMMENTS, UNIQUEKEY) VALUES (:c, :b, :e, 'HEARING', 'OFFICER', '100', 'as stored', :k)"),
+          {{"c", kCase}, {"b", book}, {"e", person}, {"k", dispoKey}});
+      own(QStringLiteral("INSERT INTO KRMOVE (MOVENO, MOVEINT, BOOKNO, ECSOID, DEST, COMMENTS, COURT, MOVETYPE, "
+                         "MOVELINK, FK_DISPO, UNIQUEKEY) VALUES ('MOV0091', 91, :b, :e, 'Disposition Move', "
+                         "'as stored', 'NONE', 'D', :k, :k, 'TMOVEKEY00000000000091')"),
+          {{"b", book}, {"e", person}, {"k", dispoKey}});
+      openFrame();
+      showPage(3);
+      click(button("btnEditCaseRecord"));
+      QVERIFY(d.qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), dispoKey));
+      d.qryKRDispo.edit();
+      d.qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).setValue(QStringLiteral("typed"));
+      hv::ui::Action::updateAll();
+    } else {
+      newDisposition(QStringLiteral("HEARING"));
+      frame->dblcEntryByOff->pick(0);
+      d.qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).setValue(QStringLiteral("typed"));
+    }
+    const QString note = (added ? QStringLiteral("Add Disposition: ") : QStringLiteral("Save Disposition: ")) +
+                         QStringLiteral("HEARING - Case Record Window");
+    auto stored = [&] {
+      return QStringList{
+          scalar(QStringLiteral("SELECT COUNT(*) FROM KRDISPO WHERE CASENO = :c AND BOOKNO = :b AND DISPOCOMMENTS = "
+                                "'typed'"),
+                 {{"c", kCase}, {"b", book}})
+              .toString(),
+          scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE m JOIN KRDISPO k ON k.UNIQUEKEY = m.FK_DISPO WHERE "
+                                "k.CASENO = :c AND k.BOOKNO = :b AND m.COMMENTS = 'typed' AND m.DEST = 'Disposition "
+                                "Move'"),
+                 {{"c", kCase}, {"b", book}})
+              .toString(),
+          QString::number(audits(note))};
+    };
+    // The disk fills as the movement is written.
+    hv::db::DataSet &movement = added ? static_cast<hv::db::DataSet &>(d.qryKRMove) : d.qryGeneric;
+    const hv::db::DataSet::Handler kept = movement.beforePost;
+    auto restore = qScopeGuard([&] {
+      movement.beforePost = kept;
+      hv::test::stopFailingWrites();
+    });
+    if (fails)
+      movement.beforePost = [kept](hv::db::DataSet &ds) {
+        if (kept) kept(ds);
+        hv::test::failWritesTo(QStringLiteral("JAIL.db"));
+      };
+    {
+      ScopedMessageResponder answers;
+      click(button("btnSaveDispo"));
+      if (fails) {
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY2(answers.texts().front().contains(QStringLiteral("The database JAIL is full")),
+                 qPrintable(answers.texts().front()));
+      } else {
+        QCOMPARE(answers.texts(), added ? QStringList{QStringLiteral(
+                                              "A movement record has been created for this disposition.\r\n\r\nNOTE: "
+                                              "You can see it on the Inmate Record - Move / Transportation tab.")}
+                                        : QStringList());
+      }
+    }
+    if (!fails) {
+      QCOMPARE(stored(), (QStringList{"1", "1", "1"}));
+      QVERIFY(!editing(d.qryKRDispo));
+      return;
+    }
+    QCOMPARE(stored(), (QStringList{"0", "0", "0"}));
+    QVERIFY(editing(d.qryKRDispo));
+    QCOMPARE(d.qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).asString(), QStringLiteral("typed"));
+    QCOMPARE(d.qryKRDispo.fieldByName(QStringLiteral("DISPODESC")).asString(), QStringLiteral("HEARING"));
+    movement.beforePost = kept;
+    hv::test::stopFailingWrites();
+    {
+      ScopedMessageResponder answers;
+      click(button("btnSaveDispo"));
+    }
+    QCOMPARE(stored(), (QStringList{"1", "1", "1"}));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE m JOIN KRDISPO k ON k.UNIQUEKEY = m.FK_DISPO WHERE "
+                                   "k.CASENO = :c AND k.BOOKNO = :b"),
+                    {{"c", kCase}, {"b", book}})
+                 .toInt(),
+             1);
+  }
 
   // ---- Adding a case through the record view and the real case window -----------------
 
@@ -1322,29 +1517,43 @@ class TestCasesFrame : public QObject {
     QCOMPARE(s->dm().qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).asFloat(), 2500.0);
   }
 
-  // An amount the money column cannot hold is refused with a message and
-  // becomes 0; amounts show as money.
+  // An amount the money column cannot hold, or a negative one, is refused
+  // with a message and the box keeps the amount it held (the one stored,
+  // or none); amounts show as money.
   void bondAmountsAreMoney_data() {
+    QTest::addColumn<QVariant>("before");  // the case's stored amount
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("1500") << "1500" << "" << 1500.0 << "$1,500.00";
-    QTest::newRow("cents") << "1234567.5" << "" << 1234567.5 << "$1,234,567.50";
-    QTest::newRow("the largest") << "999999999999.99" << "" << 999999999999.99 << "$999,999,999,999.99";
-    QTest::newRow("a cent more") << "1000000000000" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0
-                                 << "$0.00";
-    QTest::newRow("1e20") << "1e20" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0 << "$0.00";
-    QTest::newRow("1e308") << "1e308" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0
+    const QVariant none(0.0), held(8734.56);
+    QTest::newRow("1500") << none << "1500" << "" << 1500.0 << "$1,500.00";
+    QTest::newRow("cents") << none << "1234567.5" << "" << 1234567.5 << "$1,234,567.50";
+    QTest::newRow("the largest") << none << "999999999999.99" << "" << 999999999999.99 << "$999,999,999,999.99";
+    QTest::newRow("0 over a stored amount") << held << "0" << "" << 0.0 << "$0.00";
+    QTest::newRow("a cent more") << none << "1000000000000" << "Judge Bond Amount can be at most $999,999,999,999.99."
+                                 << 0.0 << "$0.00";
+    QTest::newRow("1e20") << none << "1e20" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0
+                          << "$0.00";
+    QTest::newRow("1e308") << none << "1e308" << "Judge Bond Amount can be at most $999,999,999,999.99." << 0.0
                            << "$0.00";
-    QTest::newRow("negative") << "-5" << "Negative values are not allowed" << 0.0 << "$0.00";
+    QTest::newRow("negative") << none << "-5" << "Negative values are not allowed" << 0.0 << "$0.00";
+    QTest::newRow("negative over a stored amount")
+        << held << "-5000" << "Negative values are not allowed" << 8734.56 << "$8,734.56";
+    QTest::newRow("a cent more over a stored amount")
+        << held << "1000000000000" << "Judge Bond Amount can be at most $999,999,999,999.99." << 8734.56
+        << "$8,734.56";
+    QTest::newRow("no amount stored, negative")
+        << QVariant() << "-1" << "Negative values are not allowed" << 0.0 << "";
   }
   void bondAmountsAreMoney() {
+    QFETCH(QVariant, before);
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(double, stored);
     QFETCH(QString, shown);
-    own(QStringLiteral("UPDATE KRCASE SET BONDJUD = 1 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    own(QStringLiteral("UPDATE KRCASE SET BONDJUD = 1, BONDJUDGEAMOUNT = :a WHERE UNIQUEKEY = :k"),
+        {{"a", before}, {"k", kCaseKey}});
     openFrame();
     showPage(1);
     click(button("btnEditCaseRecord"));

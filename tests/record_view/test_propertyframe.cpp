@@ -1695,6 +1695,9 @@ class TestPropertyFrame : public QObject {
       QVERIFY(f->edtRecOffNo->editorReadOnly());
       QCOMPARE(groupLocks(), 0);
       QCOMPARE(audits(cancelNote), cancels + 1);
+      // The close box asks for the window to close: once the edit is
+      // cancelled, it closes. Cancel and Esc (Cancel's key) leave it open.
+      QCOMPARE(d->isVisible(), way != QLatin1String("close box"));
       if (d->isVisible()) {
         hv::ui::Action::updateAll();
         QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Close")), Qt::LeftButton);
@@ -1706,6 +1709,71 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(group("RECOFFNO").toString(), storedOfficer);
     QCOMPARE(group("PROPRELEASE").toInt(), 0);
     QCOMPARE(groupLocks(), 0);
+  }
+
+  // Unticking Release All Items while the group is edited saves the edit
+  // first. On a full disk that save fails with the full-database message:
+  // the officer's values stay, and the box shows the group as it still is,
+  // ticked with its return data open. With room again the same untick
+  // saves and closes the return data.
+  void untickOnAFullDiskKeepsTheBoxTicked() {
+    const QString storedOfficer = group("RECOFFNO").toString();
+    QVERIFY(storedOfficer != QLatin1String("9777"));
+    bool ran = false;
+    hv::test::whenModal([&](QWidget *d) {
+      auto leave = qScopeGuard([&] {
+        if (!ran && d->isVisible()) d->hide();
+      });
+      auto *f = d->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Edit Record")), Qt::LeftButton);
+      QTest::mouseClick(f->edtRecOffNo, Qt::LeftButton);
+      QTest::keyClick(f->edtRecOffNo, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(f->edtRecOffNo, QStringLiteral("9777"));
+      hv::ui::Action::updateAll();
+      f->chkReleaseAll->click();
+      QVERIFY(f->chkReleaseAll->isChecked());
+      QVERIFY(!f->edtRetOffNo->editorReadOnly());
+      hv::test::failWritesTo(QStringList{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")});
+      auto stop = qScopeGuard([] { hv::test::stopFailingWrites(); });
+      {
+        hv::ui::ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrOk});
+        hv::ui::Action::updateAll();
+        f->chkReleaseAll->click();
+        QApplication::processEvents();
+        hv::ui::Action::updateAll();
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY2(answers.texts().first().startsWith(QStringLiteral("The database JAIL is full: nothing was saved.")),
+                 qPrintable(answers.texts().first()));
+      }
+      QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(f->edtRecOffNo->text(), QStringLiteral("9777"));
+      QVERIFY(f->chkReleaseAll->isChecked());
+      QVERIFY(!f->edtRetOffNo->editorReadOnly());
+      QVERIFY(!f->dtpRetDate->editorReadOnly());
+      QCOMPARE(group("RECOFFNO").toString(), storedOfficer);
+      hv::test::stopFailingWrites();
+      {
+        hv::ui::ScopedMessageResponder answers({hv::ui::mrOk});
+        f->chkReleaseAll->click();
+        QApplication::processEvents();
+        hv::ui::Action::updateAll();
+      }
+      QVERIFY(!f->chkReleaseAll->isChecked());
+      QVERIFY(f->edtRetOffNo->editorReadOnly());
+      QVERIFY(f->dtpRetDate->editorReadOnly());
+      QCOMPARE(group("RECOFFNO").toString(), QStringLiteral("9777"));
+      if (d->isVisible()) {
+        hv::ui::Action::updateAll();
+        if (dm().qryProperty.state() != hv::db::DataSetState::Browse)
+          QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Cancel")), Qt::LeftButton);
+        hv::ui::Action::updateAll();
+        QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Close")), Qt::LeftButton);
+      }
+      ran = true;
+    });
+    QVERIFY(w->actViewProperty->execute());
+    QVERIFY(ran);
   }
 
   // ---- The item form -----------------------------------------------------------------

@@ -286,8 +286,8 @@ Run fromPropertyWindow(const QStringList &notes, const std::function<void(QWidge
 }
 
 // The property window: Edit Record, the receiving officer's number typed.
-// Cancel of a stored group stays in the window, shown as stored: its Close
-// leaves then.
+// Cancel (its button or Esc) of a stored group stays in the window, shown
+// as stored: its Close leaves then. The close box leaves at once.
 Run propertyWindow(const QString &way, int answer) {
   return fromPropertyWindow(
       {QStringLiteral("Cancel Property Record")},
@@ -305,7 +305,8 @@ Run propertyWindow(const QString &way, int answer) {
               hv::test::findButton(f, QStringLiteral("&Cancel")));
         run.asked = answers.texts();
         hv::ui::Action::updateAll();
-        if (w->isVisible() && dtmKarrow->qryProperty.state() == hv::db::DataSetState::Browse)
+        if (way != QLatin1String("close box") && w->isVisible() &&
+            dtmKarrow->qryProperty.state() == hv::db::DataSetState::Browse)
           if (QAbstractButton *close = hv::test::findButton(f, QStringLiteral("&Close")))
             QTest::mouseClick(close, Qt::LeftButton);
       },
@@ -1445,7 +1446,8 @@ class TestWaysOut : public QObject {
     for (const char *window : {"incident persons", "incident persons (inmate)", "incident persons (visitor)"})
       for (const char *way : {"cancel", "esc", "close box"}) add(window, way, 0, 0, notAdded, none);
     // The property window saves by Save And Exit; Cancel, Esc and the
-    // close box drop the edit with "Cancel Property Record".
+    // close box drop the edit with "Cancel Property Record" (the close box
+    // closes the window with it; after Cancel and Esc its Close does).
     add("property window", "button", 0, 1, {"Cancel Property Record=0"}, none);
     for (const char *way : {"cancel", "esc", "close box"})
       add("property window", way, 0, 0, {"Cancel Property Record=1"}, none);

@@ -119,6 +119,10 @@ class DBEdit : public DataAware<QLineEdit> {
     displayText_ = std::move(f);
     showValue();
   }
+  // The field's value before the officer's last typing in the editor began
+  // (invalid when he has typed nothing in it): what a value refused after
+  // the typing goes back to.
+  QVariant valueBeforeTyping() const { return before_; }
 
  protected:
   void focusInEvent(QFocusEvent *e) override;

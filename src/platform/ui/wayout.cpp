@@ -37,7 +37,8 @@ WayOut *wayOutOf(const QWidget *window) {
 // Esc in the window of a frame: its way out, but nothing in its memos.
 class FrameEscape : public QObject {
  public:
-  FrameEscape(QWidget *frame, std::function<void()> act) : QObject(frame), frame_(frame), act_(std::move(act)) {
+  FrameEscape(QWidget *frame, std::function<void()> act, std::function<void()> escape)
+      : QObject(frame), frame_(frame), act_(std::move(act)), escape_(std::move(escape)) {
     frame->installEventFilter(this);
     for (DBMemo *m : frame->findChildren<DBMemo *>()) m->installEventFilter(this);
   }
@@ -58,7 +59,13 @@ class FrameEscape : public QObject {
     // Esc in a memo stays there.
     if (dynamic_cast<DBMemo *>(watched)) return true;
     if (watched != window_.data()) return false;
-    if (!memoHasFocus()) runWayOut(window_);
+    if (memoHasFocus()) return true;
+    if (!escape_) {
+      runWayOut(window_);
+    } else if (hasWayOut(window_)) {
+      // Not while the way out runs (a question it asks is open).
+      escape_();
+    }
     return true;
   }
 
@@ -74,6 +81,7 @@ class FrameEscape : public QObject {
 
   QWidget *frame_;
   std::function<void()> act_;
+  std::function<void()> escape_;
   QPointer<QWidget> window_;
 };
 
@@ -109,6 +117,10 @@ bool runWayOut(QWidget *window) {
   return true;
 }
 
-void installWayOut(QWidget *frame, std::function<void()> act) { new FrameEscape(frame, std::move(act)); }
+void installWayOut(QWidget *frame, std::function<void()> act) { new FrameEscape(frame, std::move(act), {}); }
+
+void installWayOut(QWidget *frame, std::function<void()> act, std::function<void()> escape) {
+  new FrameEscape(frame, std::move(act), std::move(escape));
+}
 
 }  // namespace hv::ui

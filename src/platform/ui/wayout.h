@@ -31,5 +31,9 @@ bool runWayOut(QWidget *window);
 // frame's memos has the focus: there Esc does nothing at all. The frame's
 // memos are those it holds when this is called.
 void installWayOut(QWidget *frame, std::function<void()> act);
+// The same for a frame whose Esc is a button that leaves the window open
+// (a Cancel that only ends the edit): Esc runs `escape`, while the close
+// box and Alt+F4, which ask for the window to close, run `act`.
+void installWayOut(QWidget *frame, std::function<void()> act, std::function<void()> escape);
 
 }  // namespace hv::ui

@@ -94,9 +94,9 @@ bool MoneyFits(double amount);
 // kLargestMoney as the case screens show money.
 QString LargestMoneyText();
 // The case screens take no negative amounts and none past kLargestMoney:
-// an amount outside that range is refused with a message naming the box
-// (and set back to 0 when `reset`). True when every amount fits.
-bool MoneyFieldsFit(hv::db::DataSet &ds, const QList<QPair<const char *, QString>> &fields, bool reset = false);
+// an amount outside that range is refused with a message naming the box.
+// True when every amount fits.
+bool MoneyFieldsFit(hv::db::DataSet &ds, const QList<QPair<const char *, QString>> &fields);
 
 // Why the case screens refuse `amount` in the box `caption`: "Negative
 // values are not allowed", or that the box can be at most kLargestMoney.

@@ -151,14 +151,13 @@ QString OfficerBondAmountCaption() {
   return sharedText("UserStrings", "BondByLabel", QStringLiteral("LEO")) + QStringLiteral(" Bond Amount");
 }
 
-bool MoneyFieldsFit(DataSet &ds, const QList<QPair<const char *, QString>> &fields, bool reset) {
+bool MoneyFieldsFit(DataSet &ds, const QList<QPair<const char *, QString>> &fields) {
   for (const auto &[name, caption] : fields) {
     hv::db::Field *f = ds.findField(QLatin1String(name));
     if (!f || f->isNull()) continue;
     const double amount = f->asFloat();
     if (MoneyFits(amount)) continue;
     hv::ui::informationBox(MoneyRefusal(amount, caption));
-    if (reset && editing(ds)) f->setValue(0);
     return false;
   }
   return true;

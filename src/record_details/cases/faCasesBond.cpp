@@ -389,11 +389,15 @@ void TfraCases::BondAmountLeft(hv::ui::DBEdit *box, const QString &field, const 
   DataSet &c = dm().qryCases;
   try {
     if (!hasRow(c) || !editing(c)) return;
-    // A negative amount, or one beyond what the column holds, becomes 0.
+    // A negative amount, or one beyond what the column holds, is refused:
+    // the box shows again the amount it held before the typing.
     const QString caption =
         box == dbedtBondAmountLEO ? officerBondAmountCaption_ : QStringLiteral("Judge Bond Amount");
     const QByteArray name = field.toLatin1();
-    MoneyFieldsFit(c, {{name.constData(), caption}}, true);
+    if (MoneyFieldsFit(c, {{name.constData(), caption}})) return;
+    QVariant before = box->valueBeforeTyping();
+    if (!before.isNull() && !MoneyFits(before.toDouble())) before = 0;
+    c.fieldByName(field).setValue(before);
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfraCases.") + procedure);

@@ -220,7 +220,7 @@ void TfraCases::setupChargesGrid() {
       f->onGetText = [](const hv::db::Field &v) { return v.isNull() ? QString() : MoneyText(v.asFloat()); };
   };
   moneyBond();
-  connect(&dm().qryCharges, &DataSet::opened, this, moneyBond);
+  connect(&dm().qryCharges, &DataSet::rowsReset, this, moneyBond);
   dbgCharges->onCalcCellColors = [](hv::ui::DataGrid &, const hv::ui::CellInfo &cell, hv::ui::CellStyle &style) {
     DataSet &ch = dm().qryCharges;
     const QString &n = cell.fieldName;
@@ -464,20 +464,30 @@ void TfraCases::actSaveDispoExecute() {
     const bool added = q.state() == hv::db::DataSetState::Insert;
     const QString caseNo = text(d.qryCases, "CASENO");
     const QString desc = text(q, "DISPODESC");
+    // The disposition, its movement and its audit row are stored together
+    // or not at all; what a new movement takes from elsewhere (the
+    // facility, asked for when the inmate has none) is read first.
+    const bool moved = !added && CheckForMovementRecord(text(q, "UNIQUEKEY"));
+    TdtmKarrow::TDispositionMove move;
+    if (!moved && !d.PrepareDispositionMove(d.xsKRNO, move)) {
+      if (d.qryGeneric.active()) d.qryGeneric.close();
+      return;
+    }
     PostInTransaction(d.dbJAIL, d.qryKRDispo, [&] {
       WriteCaseAudit(caseNo,
                      (added ? QStringLiteral("Add Disposition: ") : QStringLiteral("Save Disposition: ")) + desc +
                          QStringLiteral(" - Case Record Window"),
                      QStringLiteral("KRDISPO"), added ? etAdd : etUpdate);
+      const QString key = text(q, "UNIQUEKEY");
+      if (moved)
+        d.UpdateDispositionMove(key);
+      else
+        d.WriteDispositionMove(d.xsKRNO, move);
     });
     RefreshAndRelocate(&q);
-    const QString key = text(q, "UNIQUEKEY");
-    if (CheckForMovementRecord(key)) {
-      d.EditDispositionMove(key);
-    } else if (d.AddDispositionMove(d.xsKRNO, d.xsKRMNINO)) {
+    if (!moved)
       hv::ui::informationBox(QStringLiteral("A movement record has been created for this disposition.\r\n\r\nNOTE: You "
                                             "can see it on the Inmate Record - Move / Transportation tab."));
-    }
     if (d.qryGeneric.active()) d.qryGeneric.close();
   } catch (const std::exception &e) {
     if (d.qryGeneric.active()) d.qryGeneric.close();

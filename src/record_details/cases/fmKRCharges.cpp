@@ -455,6 +455,12 @@ void TfrmKRCharges::SaveRecord() {
       return;
     }
     if (!editing(ch)) return;
+    // A charge is counted once or more.
+    if (!ch.fieldByName(QStringLiteral("COUNTS")).isNull() && ch.fieldByName(QStringLiteral("COUNTS")).asInteger() < 1) {
+      hv::ui::warningBox(QStringLiteral("Counts must be 1 or more."));
+      refuse(dbedtCounts);
+      return;
+    }
     // A negative bond, or one the column cannot hold, is refused as the
     // case's own bond amounts are.
     if (!MoneyFieldsFit(ch, {{"BONDCHARGEAMOUNT", QStringLiteral("Bond Amount")}})) {

@@ -77,11 +77,18 @@ TfraPropertyRec::TfraPropertyRec(QWidget *parent) : QFrame(parent), dm_(*dtmKarr
   setObjectName(QStringLiteral("fraPropertyRec"));
   buildScreen();
   buildActions();
-  // Esc (anywhere but the comments), the close box and Alt+F4 are Cancel's.
-  hv::ui::installWayOut(this, [this] {
-    actCancel->update();
-    if (actCancel->isEnabled()) actCancel->execute();
-  });
+  // Esc (anywhere but the comments) is Cancel's: an edit is dropped with
+  // its cancel row and the window stays. The close box and Alt+F4 drop the
+  // edit the same way and close the window; when the cancel row cannot be
+  // written the edit, its values and its lock stay, and so does the window.
+  hv::ui::installWayOut(
+      this,
+      [this] {
+        actCancel->execute();
+        if (editing(dm_.qryProperty)) return;
+        if (auto *w = qobject_cast<QDialog *>(window()); w && w->isVisible()) w->done(hv::ui::mrCancel);
+      },
+      [this] { actCancel->execute(); });
   SetEditable(false);
   // The items are read again with the group's row as well (a save or
   // release the database failed puts the group back): each time, money

@@ -287,10 +287,20 @@ void TfraPropertyRec::ReleaseAllToggled() {
     SetEditable(true, group);
     return;
   }
-  // Edits made so far are kept: the row is reloaded below.
-  if (editing(prop) && !Save()) {
-    chkReleaseAll->setChecked(true);
-    return;
+  // Edits made so far are kept: the row is reloaded below. A save refused
+  // or failed leaves the group pending, so the box shows it ticked again.
+  if (editing(prop)) {
+    bool saved = false;
+    try {
+      saved = Save();
+    } catch (...) {
+      chkReleaseAll->setChecked(true);
+      throw;
+    }
+    if (!saved) {
+      chkReleaseAll->setChecked(true);
+      return;
+    }
   }
   const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
   WithItemsLocked([&] {
