@@ -26,6 +26,8 @@
 #include "record_details/events/fmEVNPerStatement.h"
 #include "record_details/events/fmEvnPersonsSelec.h"
 #include "record_view/fmDetails.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -309,12 +311,87 @@ class TestEventFrame : public QObject {
         QTest::keyClicks(f.dmmComments, QStringLiteral("Ice"));
       }
       QTest::mouseClick(andExit ? f.bbSaveAndExit : f.bbSaveEvent, Qt::LeftButton);
-      QVERIFY(s->dm().qryEvent.state() == hv::db::DataSetState::Browse);
+      // Save So Far keeps the event in edit (and locked) for what comes next.
+      QVERIFY(s->dm().qryEvent.state() ==
+              (andExit ? hv::db::DataSetState::Browse : hv::db::DataSetState::Edit));
       if (!andExit) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(s->audits(note), typed ? 1 : 0);
     QCOMPARE(eventValue(key, "COMMENTS").toString().contains(QStringLiteral("Ice")), typed);
+  }
+
+  // Save So Far, and the Statement button and a double click on a person,
+  // which save so far first, leave the window taking input: it keeps the
+  // event's record lock throughout, so another workstation cannot take
+  // the row, and what the officer types next is saved.
+  void saveSoFarKeepsTheEventLocked_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("typed");
+    for (const char *way : {"save so far", "statement", "double click"})
+      for (bool typed : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(way),
+                                                             typed ? QStringLiteral("typed") : QStringLiteral("untouched"))))
+            << QString::fromLatin1(way) << typed;
+  }
+  void saveSoFarKeepsTheEventLocked() {
+    QFETCH(QString, way);
+    QFETCH(bool, typed);
+    s = std::make_unique<EventSuite>();
+    ScopedMessageResponder boxes;
+    const QString key = s->addEvent({{"OCCURTOT", QVariant()}});
+    s->selectEvent(key);
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                     QStringLiteral("KREVENT"), key);
+    bool takesInput = false, otherCouldEdit = true;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QApplication::setActiveWindow(&w);
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      if (typed) {
+        f.pgctrlEvents->setCurrentIndex(2);
+        f.dmmComments->setFocus();
+        QTest::keyClicks(f.dmmComments, QStringLiteral("Ice"));
+        f.pgctrlEvents->setCurrentIndex(0);
+      }
+      if (way == QLatin1String("save so far")) {
+        QTest::mouseClick(f.bbSaveEvent, Qt::LeftButton);
+      } else {
+        hv::test::whenModal(
+            [](QWidget *d) {
+              if (auto *editor = qobject_cast<TfrmEVNPerStatement *>(d)) editor->btnSaveExit->click();
+            },
+            &w);
+        if (way == QLatin1String("statement")) {
+          QTest::mouseClick(f.pbIncState, Qt::LeftButton);
+        } else {
+          hv::db::DataSet *persons = f.dgrdEVNPer->dataSet();
+          QVERIFY(persons->locate(QStringLiteral("PERECSOID"), s->person()));
+          const QRect cell = f.dgrdEVNPer->visualRect(f.dgrdEVNPer->model()->index(persons->recNo(), 3));
+          QTest::mouseDClick(f.dgrdEVNPer->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+      }
+      QApplication::processEvents();
+      takesInput = f.dtpOccurToTime->isEnabled() && !f.dtpOccurToTime->isReadOnly();
+      otherCouldEdit = other.edit();
+      // Held elsewhere meanwhile (as it would be, had the other
+      // workstation taken it), a typed time is refused aloud or saved,
+      // never taken and dropped.
+      QApplication::setActiveWindow(&w);
+      f.dtpOccurToTime->lineEdit()->setFocus();
+      QTest::keyClicks(f.dtpOccurToTime->lineEdit(), QStringLiteral("10:30"));
+      QTest::keyClick(f.dtpOccurToTime->lineEdit(), Qt::Key_Tab);
+      if (otherCouldEdit) other.cancel();
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+      if (w.isVisible()) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QVERIFY(takesInput);
+    QVERIFY2(!otherCouldEdit, "another workstation took the event while the window took input");
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY2(eventValue(key, "OCCURTOT").toString().contains(QStringLiteral("10:30")),
+             qPrintable(eventValue(key, "OCCURTOT").toString()));
+    QCOMPARE(eventValue(key, "COMMENTS").toString().contains(QStringLiteral("Ice")), typed);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
   }
 
   // Edit Record writes its audit row as the audit readers know it.

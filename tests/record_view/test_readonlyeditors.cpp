@@ -1476,6 +1476,10 @@ class TestReadOnlyEditors : public QObject {
         if ((inside == face) == expectInput)
           wrong << QStringLiteral("%1 drawn %2").arg(e->objectName(), inside.name());
         if (lookup) {
+          // A picker that takes input looks as an input field does, not
+          // as a button.
+          if (expectInput && inside != f->palette().color(QPalette::Base))
+            wrong << QStringLiteral("%1 takes input drawn %2").arg(e->objectName(), inside.name());
           const QColor arrow = hv::test::mostDrawnColour(e, -20, -3);
           if ((arrow == face) == expectInput)
             wrong << QStringLiteral("%1's arrow drawn on %2").arg(e->objectName(), arrow.name());

@@ -173,6 +173,9 @@ PickerReading readPickerText(const QString &text, PickerKind kind, const QString
     return r;
   }
   if (kind == PickerKind::Date) {
+    // A time ("9:15", "9:15 PM") is no date, though its numbers would
+    // make one.
+    if (t.contains(u':')) return r;
     const Pieces p = splitPieces(t);
     r.ok = p.ok && readDate(p, format, centuryStart, &r.date);
     r.hasDate = r.ok;

@@ -72,7 +72,11 @@ void DBLookupCombo::paintEvent(QPaintEvent *e) {
   // A drop-down combo that takes no value is drawn so too: its text box
   // (which shows the value) lies over the field.
   const bool readOnly = bound() && !editable();
-  if (unlisted.isEmpty() && !readOnly) {
+  // A bound drop-down list that takes a value is drawn as an input field
+  // with its drop arrow, as the other editors that take input are, never
+  // as a button.
+  const bool asField = readOnly || (bound() && !isEditable());
+  if (unlisted.isEmpty() && !asField) {
     DataAware::paintEvent(e);
     return;
   }
@@ -81,14 +85,15 @@ void DBLookupCombo::paintEvent(QPaintEvent *e) {
   QStyleOptionComboBox opt;
   initStyleOption(&opt);
   if (!unlisted.isEmpty()) opt.currentText = unlisted;
-  if (readOnly) {
-    // Drawn as the other editors that take no input are: a field's frame
-    // with the colour showReadOnly gave it behind the value, and a drop
-    // arrow that is off.
+  if (asField) {
+    // Drawn as the other editors are: a field's frame with the colour
+    // showReadOnly gave it behind the value (the window's while it takes
+    // no input), and a drop arrow that is off while it takes none.
     QStyleOptionFrame frame;
     frame.initFrom(this);
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
-    frame.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    frame.state |= QStyle::State_Sunken;
+    if (readOnly) frame.state |= QStyle::State_ReadOnly;
     painter.drawPrimitive(QStyle::PE_PanelLineEdit, frame);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
     if (!isEditable())
@@ -98,7 +103,7 @@ void DBLookupCombo::paintEvent(QPaintEvent *e) {
     QStyleOption arrow;
     arrow.initFrom(this);
     arrow.rect = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
-    arrow.state &= ~QStyle::State_Enabled;
+    if (readOnly) arrow.state &= ~QStyle::State_Enabled;
     painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
     return;
   }

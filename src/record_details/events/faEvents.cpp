@@ -614,25 +614,31 @@ void TfraEvents::bbEdtEventClick() {
   }
 }
 
-bool TfraEvents::SaveEventAndPerson(const QString &note) {
+bool TfraEvents::SaveEventAndPerson(const QString &note, bool leaving) {
   TdtmKarrow &dm = *dtmKarrow;
   auto pending = [](DataSet &ds) {
     return ds.active() && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert);
   };
+  auto unchanged = [](DataSet &ds) { return ds.active() && ds.state() == DataSetState::Edit && !ds.modified(); };
   const QString book = BookingText("BOOKNO"), person = BookingText("ECSOID");
-  // An edit in which nothing changed is let go: nothing is saved, so no
-  // audit row says it was.
-  for (DataSet *ds : {&dm.qryEvent, &dm.qryEvnPer})
-    if (ds->active() && ds->state() == DataSetState::Edit && !ds->modified()) ds->cancel();
-  if (pending(dm.qryEvent)) {
+  // An edit in which nothing changed saves nothing, so no audit row says
+  // it was; the event's stays open (and locked) while the window takes
+  // input, the person's is let go.
+  if (unchanged(dm.qryEvnPer)) dm.qryEvnPer.cancel();
+  if (unchanged(dm.qryEvent) && leaving) dm.qryEvent.cancel();
+  if (pending(dm.qryEvent) && !unchanged(dm.qryEvent)) {
     // The window keeps its persons (those of the source event, on the
     // officer's row, a pending statement included): the data module's
     // reloading of an event's lists after a post waits until it closes.
     auto reload = std::exchange(dm.qryEvent.afterPost, nullptr);
     try {
-      PostInTransaction(dm.dbJAIL, dm.qryEvent, [&] {
+      const auto audit = [&] {
         dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVENT"), etUpdate);
-      });
+      };
+      if (leaving)
+        PostInTransaction(dm.dbJAIL, dm.qryEvent, audit);
+      else
+        PostInTransactionAndEdit(dm.dbJAIL, dm.qryEvent, audit);
     } catch (...) {
       dm.qryEvent.afterPost = reload;
       throw;
@@ -658,7 +664,7 @@ void TfraEvents::bbSaveAndExitClick() {
   // Acts on the click alone: tabbing onto the button saves nothing.
   try {
     if (!EventHasMinimalInfo()) return;
-    SaveEventAndPerson(QStringLiteral("Save and Exit"));
+    SaveEventAndPerson(QStringLiteral("Save and Exit"), true);
     emit closeRequested(hv::ui::mrAbort);
   } catch (const std::exception &e) {
     warn(e, "bbSaveAndExitClick");

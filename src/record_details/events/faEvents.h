@@ -149,8 +149,10 @@ class TfraEvents : public QFrame {
   // The Info group's controls, editable or not.
   void SetInfoEnabled(bool enabled);
   // Posts the event and the current person with their audit rows (note
-  // "Save So Far" or "Save and Exit"); false when a post failed.
-  bool SaveEventAndPerson(const QString &note);
+  // "Save So Far" or "Save and Exit"); false when a post failed. Unless
+  // the window is being left, an event being edited stays in edit under
+  // the lock it held throughout: the window still takes input.
+  bool SaveEventAndPerson(const QString &note, bool leaving = false);
   void warn(const std::exception &e, const char *handler);
   hv::ui::DBMemo *visibleUseOfForceMemo() const;
 

@@ -138,7 +138,8 @@ class TestDataEditors : public QObject {
   // An editor that takes no input looks read-only: the window's colour
   // behind its value, whatever makes it so (its own setting, a read-only
   // dataset or field, a view-only hold, a browsing record of an editor
-  // without auto-edit); one that takes input is white again. A colour the
+  // without auto-edit); one that takes input is white again (a lookup
+  // combo too, drawn as a field). A colour the
   // screen gave the control stays. A lookup combo that takes no value is
   // drawn so too (as a field, not as a button) and drops no list.
   void editorsTakingNoInputLookReadOnly_data() {
@@ -191,6 +192,9 @@ class TestDataEditors : public QObject {
       const QColor inside = hv::test::mostDrawnColour(lookup, 4, -24), arrow = hv::test::mostDrawnColour(lookup, -20, -3);
       QVERIFY2((inside == face) == readOnly, qPrintable(inside.name()));
       QVERIFY2((arrow == face) == readOnly, qPrintable(arrow.name()));
+      // Taking input, it looks as an input field does: white behind its
+      // value, not a button's face.
+      if (!readOnly) QVERIFY2(inside == white, qPrintable(inside.name()));
       lookup->showPopup();
       const bool dropped = lookup->listView()->isVisible();
       lookup->hidePopup();

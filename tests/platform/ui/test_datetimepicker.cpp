@@ -142,6 +142,45 @@ class TestDateTimePicker : public QObject {
     QCOMPARE(p->lineEdit()->text(), before);
   }
 
+  // What a date picker makes of a typed text: every date form it reads
+  // gives its date; a time (its AM/PM letters are not taken in a date
+  // picker) or anything else is refused with the usual message, and the
+  // date shown before stays.
+  void typedIntoADate_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("taken");  // invalid: refused
+    QTest::addColumn<QString>("message");
+    const int year = QDate::currentDate().year();
+    QTest::newRow("slashes") << "12/01/2026" << QDate(2026, 12, 1) << "";
+    QTest::newRow("two-digit year") << "1/2/49" << QDate(2049, 1, 2) << "";
+    QTest::newRow("dashes") << "3-4-2021" << QDate(2021, 3, 4) << "";
+    QTest::newRow("dots") << "7.4.2024" << QDate(2024, 7, 4) << "";
+    QTest::newRow("blanks") << "7 4 2024" << QDate(2024, 7, 4) << "";
+    QTest::newRow("no year") << "3/4" << QDate(year, 3, 4) << "";
+    QTest::newRow("time with a marker") << "9:15 PM" << QDate() << "'9:15' is not a valid date";
+    QTest::newRow("time, lower-case marker") << "9:15 am" << QDate() << "'9:15' is not a valid date";
+    QTest::newRow("time alone") << "9:15" << QDate() << "'9:15' is not a valid date";
+    QTest::newRow("24-hour time") << "21:15" << QDate() << "'21:15' is not a valid date";
+    QTest::newRow("time with seconds") << "9:15:30" << QDate() << "'9:15:30' is not a valid date";
+    QTest::newRow("date and time") << "3/4/2024 9:15" << QDate() << "'3/4/2024 9:15' is not a valid date";
+    QTest::newRow("month 13") << "13/1/2020" << QDate() << "'13/1/2020' is not a valid date";
+  }
+  void typedIntoADate() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, taken);
+    QFETCH(QString, message);
+    DateTimePicker p(PickerKind::Date);
+    const QDate before(2024, 5, 6);
+    p.setDate(before);
+    ScopedMessageResponder answers;
+    p.lineEdit()->selectAll();
+    QTest::keyClicks(p.lineEdit(), typed);
+    QTest::keyClick(p.lineEdit(), Qt::Key_Return);
+    QCOMPARE(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(p.date(), taken.isValid() ? taken : before);
+    QCOMPARE(p.lineEdit()->text(), p.text());
+  }
+
   // A time without a date is refused only on an empty date-and-time
   // picker; with a date there it takes the new time.
   void timeOnAShownDate() {
