@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -314,6 +315,61 @@ class TestEditorsSqlServer : public QObject {
     // The other workstation can have it now.
     QVERIFY(other.edit());
     other.cancel();
+  }
+
+  // The server stops while the officer edits an event (a crash, a
+  // restart, the network gone): Save So Far and Save And Exit tell once
+  // that nothing was saved and keep the window with the event in edit and
+  // the officer's text; once the server is back, Save And Exit stores it
+  // with its audit row, without the program being restarted, and no lock
+  // is left.
+  void eventSavedAfterTheServerCameBack_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Save So Far, SQL Server") << QStringLiteral("Save So Far");
+    QTest::newRow("Save And Exit, SQL Server") << QStringLiteral("Save And Exit");
+  }
+  void eventSavedAfterTheServerCameBack() {
+    QFETCH(QString, way);
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    ScopedMessageResponder boxes;
+    QStringList toldWhileDown;
+    bool inEditWhileDown = false, stillUp = false;
+    QString textWhileDown;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      f.pgctrlEvents->setCurrentIndex(2);
+      f.dmmComments->setFocus();
+      QTest::keyClick(f.dmmComments, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(f.dmmComments, QStringLiteral(" Typed while the server was down"));
+      server->stop();
+      QTest::mouseClick(way == QLatin1String("Save So Far") ? f.bbSaveEvent : f.bbSaveAndExit, Qt::LeftButton);
+      toldWhileDown = boxes.texts();
+      boxes.clear();
+      stillUp = w.isVisible();
+      inEditWhileDown = s->dm().qryEvent.state() == hv::db::DataSetState::Edit;
+      textWhileDown = f.dmmComments->toPlainText();
+      QVERIFY(server->restart());
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+    });
+    QCOMPARE(toldWhileDown.size(), 1);
+    // The first of the suite's databases the save reaches names itself.
+    static const QRegularExpression lost(
+        QStringLiteral("^The connection to the database [A-Z_]+ was lost: nothing was saved\\. Check the network or "
+                       "ask the site's administrator, then try again\\."));
+    QVERIFY2(lost.match(toldWhileDown.first()).hasMatch(), qPrintable(toldWhileDown.first()));
+    QVERIFY(stillUp);
+    QVERIFY(inEditWhileDown);
+    QVERIFY(textWhileDown.endsWith(QLatin1String(" Typed while the server was down")));
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(scalar(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}})
+                .toString()
+                .endsWith(QLatin1String(" Typed while the server was down")));
+    const QString row = QStringLiteral("KREVENT|%1|%2|%3").arg(int(etUpdate)).arg(s->book(), s->person());
+    QCOMPARE(audits(QStringLiteral("Save and Exit")), QStringList{row});
+    QCOMPARE(audits(QStringLiteral("Save So Far")), QStringList());
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(lockTables(), 0);
   }
 
   // The event window: Edit Record, Add Person (an officer from the

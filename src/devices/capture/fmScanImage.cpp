@@ -20,7 +20,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThread>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -215,7 +217,7 @@ void TfrmScanImage::SelectScanner() {
   UpdateActions();
 }
 
-bool TfrmScanImage::AskSettings(ScanDevice &device) {
+bool TfrmScanImage::AskSettings(ScanDevice &device, QList<QPair<QString, QString>> *chosen) {
   const QList<ScanSetting> settings = device.settings();
   QDialog dialog(this);
   dialog.setObjectName(QStringLiteral("dlgScanSettings"));
@@ -257,6 +259,7 @@ bool TfrmScanImage::AskSettings(ScanDevice &device) {
       hv::ui::errorBox(QStringLiteral("The scanner refused %1 \"%2\": %3").arg(settings[i].title, v, error));
       return false;
     }
+    if (!settings[i].readOnly && v != settings[i].value) chosen->append({settings[i].name, v});
   }
   return true;
 }
@@ -278,33 +281,79 @@ void TfrmScanImage::ScanImage() {
     hv::ui::errorBox(QStringLiteral("The source \"") + source.model + QStringLiteral("\" could not be loaded"));
     return;
   }
-  if (!AskSettings(*device)) return;
+  QList<QPair<QString, QString>> chosen;
+  if (!AskSettings(*device, &chosen)) return;
+  // The scanning program opens the scanner itself.
+  device.reset();
 
-  // The scan runs on a thread of its own; the window waits for it without
-  // taking input.
+  // The scan runs in the scanning program; the window waits for its
+  // result without taking input.
   scanning_ = true;
   UpdateActions();
-  QImage page;
+  hv::capture::ScanResult result;
   {
     hv::ui::ScreenCursorOverride wait(Qt::WaitCursor);
     setEnabled(false);
-    QEventLoop loop;
-    QThread *worker = QThread::create([&] { page = device->scanFirstPage(&error); });
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
+    result = RunScanProgram(source.name, chosen);
     setEnabled(true);
   }
   scanning_ = false;
-  device.reset();
+  const QImage page = result.page;
+  error = result.error;
   if (page.isNull()) {
     UpdateActions();
     hv::ui::errorBox(QStringLiteral("The scan on \"%1\" failed: %2").arg(source.model, error));
     return;
   }
   setPicture(page);
+}
+
+hv::capture::ScanResult TfrmScanImage::RunScanProgram(const QString &device,
+                                                      const QList<QPair<QString, QString>> &settings) {
+  // The process outlives the window when its driver's clean-up hangs: it is
+  // ended a few seconds after its result, or with the application.
+  auto *process = new QProcess(QCoreApplication::instance());
+  process->setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/halvern-scan"));
+  process->setArguments(hv::capture::scanArguments(device, settings));
+  process->setProcessChannelMode(QProcess::SeparateChannels);
+  process->setStandardErrorFile(QProcess::nullDevice());
+  connect(process, &QProcess::finished, process, &QObject::deleteLater);
+
+  hv::capture::ScanResult result;
+  bool done = false;
+  QByteArray output;
+  QEventLoop loop;
+  connect(process, &QProcess::readyReadStandardOutput, &loop, [&] {
+    output += process->readAllStandardOutput();
+    if (!done && hv::capture::readScanResult(output, &result)) {
+      done = true;
+      loop.quit();
+    }
+  });
+  connect(process, &QProcess::finished, &loop, [&] {
+    output += process->readAllStandardOutput();
+    if (!done && !hv::capture::readScanResult(output, &result))
+      result = {QImage(), QStringLiteral("the scanning program stopped without a result")};
+    done = true;
+    loop.quit();
+  });
+  connect(process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+    if (e != QProcess::FailedToStart || done) return;
+    result = {QImage(), QStringLiteral("the scanning program could not be started (%1)").arg(process->errorString())};
+    done = true;
+    process->deleteLater();
+    loop.quit();
+  });
+  process->start();
+  if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  disconnect(process, nullptr, &loop, nullptr);
+  if (process->state() != QProcess::NotRunning) {
+    QPointer<QProcess> running(process);
+    QTimer::singleShot(5000, process, [running] {
+      if (running) running->kill();
+    });
+  }
+  return result;
 }
 
 void TfrmScanImage::PrintImage(QPageLayout::Orientation orientation) {

@@ -82,8 +82,13 @@ class TfrmScanImage : public TOrnThemeForm {
  private:
   void UpdateCaption();
   void UpdateActions();
-  // The scanner's own settings, asked of the officer; false when cancelled.
-  bool AskSettings(hv::capture::ScanDevice &device);
+  // The scanner's own settings, asked of the officer and applied to
+  // `device`; false when cancelled or refused. `chosen` gets the settings
+  // the officer changed, in the order they were applied.
+  bool AskSettings(hv::capture::ScanDevice &device, QList<QPair<QString, QString>> *chosen);
+
+  // Makes the scan in the scanning program and waits for its result.
+  hv::capture::ScanResult RunScanProgram(const QString &device, const QList<QPair<QString, QString>> &settings);
 
   std::unique_ptr<hv::capture::SaneSession> session_;
   QList<hv::capture::ScanSource> sources_;

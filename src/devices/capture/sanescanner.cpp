@@ -3,6 +3,7 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <QBuffer>
 #include <QtEndian>
 
 #include <cstring>
@@ -217,9 +218,100 @@ QImage ScanDevice::scanFirstPage(QString *error) {
     }
     if (p.last_frame) break;
   }
-  // One scan gives one page: the rest of a feeder's pages is cancelled.
-  sane_cancel(handle);
   return ok ? image : QImage();
+}
+
+// One scan gives one page: the rest of a feeder's pages is cancelled.
+void ScanDevice::finishScan() { sane_cancel(h(handle_)); }
+
+namespace {
+
+bool readPart(const QByteArray &output, const QByteArray &tag, qsizetype *start, qsizetype *size) {
+  if (!output.startsWith(tag + ' ')) return false;
+  const qsizetype end = output.indexOf('\n');
+  if (end < 0) return false;
+  bool ok = false;
+  *size = output.mid(tag.size() + 1, end - tag.size() - 1).toLongLong(&ok);
+  if (!ok || *size < 0) *size = -1;
+  *start = end + 1;
+  return true;
+}
+
+}  // namespace
+
+bool readScanResult(const QByteArray &output, ScanResult *result) {
+  qsizetype start = 0;
+  qsizetype size = 0;
+  const bool isImage = readPart(output, "IMAGE", &start, &size);
+  if (!isImage && !readPart(output, "ERROR", &start, &size)) {
+    if (output.indexOf('\n') < 0 && output.size() < 64) return false;
+    *result = {QImage(), QStringLiteral("the scanning program gave an answer this program cannot read")};
+    return true;
+  }
+  if (size < 0) {
+    *result = {QImage(), QStringLiteral("the scanning program gave an answer this program cannot read")};
+    return true;
+  }
+  if (output.size() - start < size) return false;
+  const QByteArray body = output.mid(start, size);
+  if (!isImage) {
+    *result = {QImage(), QString::fromUtf8(body)};
+  } else {
+    QImage page = QImage::fromData(body, "PNG");
+    if (page.isNull()) {
+      *result = {QImage(), QStringLiteral("the scanning program gave a picture this program cannot read")};
+    } else {
+      // A grey scan comes back as a grey PNG; a colour scan is kept as
+      // 24-bit colour, as the scanner delivered it.
+      if (page.format() != QImage::Format_Grayscale8) page = page.convertToFormat(QImage::Format_RGB888);
+      *result = {page, QString()};
+    }
+  }
+  return true;
+}
+
+QByteArray scanResultOutput(const ScanResult &result) {
+  QByteArray body;
+  QByteArray tag;
+  if (!result.page.isNull()) {
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::WriteOnly);
+    result.page.save(&buffer, "PNG");
+    tag = "IMAGE";
+  } else {
+    body = result.error.toUtf8();
+    tag = "ERROR";
+  }
+  return tag + ' ' + QByteArray::number(body.size()) + '\n' + body;
+}
+
+QStringList scanArguments(const QString &device, const QList<QPair<QString, QString>> &settings) {
+  QStringList out{device};
+  for (const auto &s : settings) out << s.first + u'=' + s.second;
+  return out;
+}
+
+int runScan(const QStringList &arguments, const std::function<void(const QByteArray &)> &writeResult) {
+  auto fail = [&](const QString &error) {
+    writeResult(scanResultOutput({QImage(), error}));
+    return 1;
+  };
+  if (arguments.isEmpty()) return fail(QStringLiteral("no scanner was named"));
+  SaneSession session;
+  if (!session.isLoaded()) return fail(QStringLiteral("SANE could not be started"));
+  QString error;
+  std::unique_ptr<ScanDevice> device = ScanDevice::open(arguments.first(), &error);
+  if (!device) return fail(error);
+  for (const QString &setting : arguments.mid(1)) {
+    const qsizetype eq = setting.indexOf(u'=');
+    if (eq <= 0) return fail(QStringLiteral("the setting \"%1\" is not name=value").arg(setting));
+    if (!device->setValue(setting.left(eq), setting.mid(eq + 1), &error))
+      return fail(QStringLiteral("the scanner refused %1 \"%2\": %3").arg(setting.left(eq), setting.mid(eq + 1), error));
+  }
+  const QImage page = device->scanFirstPage(&error);
+  writeResult(scanResultOutput({page, page.isNull() ? error : QString()}));
+  device->finishScan();
+  return page.isNull() ? 1 : 0;
 }
 
 }  // namespace hv::capture

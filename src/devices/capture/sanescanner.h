@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QPair>
+
+#include <functional>
 #include <memory>
 
 namespace hv::capture {
@@ -63,15 +66,47 @@ class ScanDevice {
   // False with `error` set when the scanner refuses the value.
   bool setValue(const QString &setting, const QString &value, QString *error);
 
-  // Scans and returns the first page; a document feeder's further pages
-  // are cancelled. A null picture with `error` set when the scan fails.
-  // Runs on any one thread at a time.
+  // Scans and returns the first page; a null picture with `error` set
+  // when the scan fails. finishScan() then ends the scan (a document
+  // feeder's further pages are cancelled).
   QImage scanFirstPage(QString *error);
+  void finishScan();
 
  private:
   explicit ScanDevice(void *handle) : handle_(handle) {}
   int optionIndex(const QString &name) const;
   void *handle_ = nullptr;
 };
+
+// A scan runs in the scanning program (halvern-scan), a process of its
+// own beside this program: a scanner's driver starts threads of its own
+// for a scan and stops them at any instant when the scan ends, which can
+// leave the process they ran in hung (a driver's thread stopped while it
+// held one of the C library's locks). The scanning program opens the
+// scanner, applies the settings the officer chose, scans, and writes the
+// first page (or the scanner's error) to its output; whatever the driver
+// leaves behind ends with that process.
+//
+// Its output: "IMAGE <bytes>\n" followed by the page as PNG, or
+// "ERROR <bytes>\n" followed by the error text in UTF-8.
+struct ScanResult {
+  QImage page;
+  QString error;
+};
+
+// Reads a complete result from the start of `output`; false while more
+// output is needed. A malformed output is a result with an error.
+bool readScanResult(const QByteArray &output, ScanResult *result);
+// The output that carries `result`.
+QByteArray scanResultOutput(const ScanResult &result);
+
+// The scanning program's arguments: the scanner, then each setting to
+// apply, in order, as name=value.
+QStringList scanArguments(const QString &device, const QList<QPair<QString, QString>> &settings);
+
+// The scanning program's work, given its arguments (see scanArguments):
+// the result, written to `writeResult` as soon as it is known, before the
+// scanner is let go. Returns the program's exit code.
+int runScan(const QStringList &arguments, const std::function<void(const QByteArray &)> &writeResult);
 
 }  // namespace hv::capture

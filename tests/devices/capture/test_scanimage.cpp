@@ -188,6 +188,83 @@ class TestScanImage : public QObject {
     QVERIFY(w.btnSaveImage->isEnabled());
   }
 
+  // A scanner's driver stops its own threads at once when a scan fails;
+  // many failed scans in a row leave the window and the program whole:
+  // each failure told, the window closed, the next window scans.
+  void repeatedFailedScansLeaveTheProgramWhole() {
+    const int scans = 25;
+    {
+      SaneConfig config(true, "read-status-code \"SANE_STATUS_JAMMED\"\n");
+      TfrmScanImage w;
+      w.show();
+      hv::ui::ScopedMessageResponder boxes;
+      for (int i = 0; i < scans; ++i) {
+        answerSettings();
+        w.actScanImage->trigger();
+      }
+      QCOMPARE(boxes.texts(),
+               QStringList(scans, QStringLiteral("The scan on \"frontend-tester\" failed: Document feeder jammed")));
+      QVERIFY(w.GetPicture().isNull());
+      QVERIFY(w.actScanImage->isEnabled());
+    }
+    SaneConfig config(true);
+    TfrmScanImage w;
+    w.show();
+    answerSettings();
+    w.actScanImage->trigger();
+    QTemporaryDir out;
+    const QList<QImage> expected = scanimagePages(out.path(), {QStringLiteral("--batch-count=1")});
+    QCOMPARE(expected.size(), 1);
+    QCOMPARE(w.GetPicture().convertToFormat(QImage::Format_RGB888), expected[0]);
+  }
+
+  // What the window reads of the scanning program's output, as it comes
+  // in pieces: nothing until a result is whole; a garbled answer is a
+  // failed scan, never a picture.
+  void scanProgramOutput_data() {
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("error") << QByteArray("ERROR 25\nDocument feeder jammed\xe2\x80\xa6") << true
+                           << QStringLiteral("Document feeder jammed\u2026");
+    QTest::newRow("error, cut short") << QByteArray("ERROR 23\nDocument") << false << QString();
+    QTest::newRow("header, cut short") << QByteArray("ERR") << false << QString();
+    QTest::newRow("garbled header") << QByteArray("Segmentation fault\n") << true
+                                    << QStringLiteral("the scanning program gave an answer this program cannot read");
+    QTest::newRow("garbled size") << QByteArray("IMAGE x\n") << true
+                                  << QStringLiteral("the scanning program gave an answer this program cannot read");
+    QTest::newRow("not a picture") << QByteArray("IMAGE 4\nabcd") << true
+                                   << QStringLiteral("the scanning program gave a picture this program cannot read");
+  }
+  void scanProgramOutput() {
+    QFETCH(QByteArray, output);
+    QFETCH(bool, whole);
+    QFETCH(QString, error);
+    hv::capture::ScanResult result;
+    QCOMPARE(hv::capture::readScanResult(output, &result), whole);
+    if (!whole) return;
+    QCOMPARE(result.error, error);
+    QVERIFY(result.page.isNull());
+  }
+
+  // A page goes through the scanning program's output as it was scanned.
+  void scanProgramPage_data() {
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("colour") << QImage::Format_RGB888;
+    QTest::newRow("grey") << QImage::Format_Grayscale8;
+  }
+  void scanProgramPage() {
+    QFETCH(QImage::Format, format);
+    QImage page(7, 5, format);
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) page.setPixelColor(x, y, QColor(x * 30, y * 50, 90));
+    hv::capture::ScanResult result;
+    QVERIFY(hv::capture::readScanResult(hv::capture::scanResultOutput({page, QString()}) + "more", &result));
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.page.format(), format);
+    QCOMPARE(result.page, page);
+  }
+
   void cancelledSelection() {
     SaneConfig config(true);
     TfrmScanImage w;
