@@ -30,9 +30,20 @@ QString fromWide(const SQLWCHAR *text, qsizetype chars) {
 
 std::u16string toWide(const QString &text) { return text.toStdU16String(); }
 
+// Whether the driver found the connection's session gone (FreeTDS tells
+// the first call on a socket the server closed only as "Unknown error").
+bool connectionDead(SQLHDBC connection) {
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  return connection != SQL_NULL_HDBC &&
+         SQL_SUCCEEDED(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+         dead == SQL_CD_TRUE;
+}
+
 // The driver's messages for a failed call; a lock time-out (1222) is a
-// DbBusyError, as for statements.
-[[noreturn]] void failWith(SQLSMALLINT handleType, SQLHANDLE handle, const QString &fallback) {
+// DbBusyError, as for statements; a call on a connection whose session is
+// gone, a DbConnectionLostError.
+[[noreturn]] void failWith(SQLSMALLINT handleType, SQLHANDLE handle, const QString &fallback,
+                           SQLHDBC connection = SQL_NULL_HDBC) {
   QStringList texts, codes, states;
   int code = 0;
   for (SQLSMALLINT i = 1; i <= 20; ++i) {
@@ -49,16 +60,18 @@ std::u16string toWide(const QString &text) { return text.toStdU16String(); }
   }
   const QString text = texts.isEmpty() ? fallback : texts.join(u' ');
   // The backend names the database in the officer's text.
-  if (isConnectionLostError(states.join(u';'), text)) throw DbConnectionLostError(text, code, codes.join(u';'));
+  if (isConnectionLostError(states.join(u';'), text) || connectionDead(connection))
+    throw DbConnectionLostError(text, code, codes.join(u';'));
   if (code == 1222) throw DbBusyError(text, code, codes.join(u';'));
   throw DbError(text, code, codes.join(u';'));
 }
 
 class Statement {
  public:
-  explicit Statement(SQLHDBC connection) {
+  explicit Statement(SQLHDBC connection) : connection_(connection) {
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &handle_)))
-      failWith(SQL_HANDLE_DBC, connection, QStringLiteral("No statement could be made on the ODBC connection."));
+      failWith(SQL_HANDLE_DBC, connection, QStringLiteral("No statement could be made on the ODBC connection."),
+               connection);
   }
   ~Statement() {
     if (handle_) {
@@ -70,10 +83,11 @@ class Statement {
   Statement &operator=(const Statement &) = delete;
   SQLHSTMT handle() const { return handle_; }
   void check(SQLRETURN r, const QString &what) const {
-    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) failWith(SQL_HANDLE_STMT, handle_, what);
+    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) failWith(SQL_HANDLE_STMT, handle_, what, connection_);
   }
 
  private:
+  SQLHDBC connection_ = SQL_NULL_HDBC;
   SQLHSTMT handle_ = SQL_NULL_HSTMT;
 };
 

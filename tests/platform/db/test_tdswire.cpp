@@ -630,6 +630,23 @@ class TestTdsWire : public QObject {
     Connection local;
     local.setConnectionString(suite_->cfgConnectionString());
     QCOMPARE(local.select(QStringLiteral("SELECT NEXTNUMBER FROM CfgNextNumber WHERE TYPE = 'KRN'")).rows.front().value(0).toInt(), 43);
+    // The server restarted while the connection was idle: the first call
+    // on the old session is told as a lost connection (FreeTDS's own text
+    // for it is only "Unknown error"), nothing was numbered, and the next
+    // call numbers on a new session.
+    server_->stop();
+    QVERIFY(server_->restart());
+    try {
+      sp.execProc();
+      QFAIL("the old session is gone");
+    } catch (const DbConnectionLostError &e) {
+      QVERIFY2(e.message().startsWith(QStringLiteral("The connection to the database CFG was lost: nothing was saved. "
+                                                     "Check the network or ask the site's administrator, then try again.")),
+               qPrintable(e.message()));
+    }
+    QCOMPARE(local.select(QStringLiteral("SELECT NEXTNUMBER FROM CfgNextNumber WHERE TYPE = 'KRN'")).rows.front().value(0).toInt(), 43);
+    sp.execProc();
+    QCOMPARE(sp.param(QStringLiteral("@NextNumber")).value.toString(), QStringLiteral("KRN000043"));
   }
 };
 
