@@ -190,6 +190,66 @@ class TestRecordViewSqlServer : public QObject {
     nothingRefusedNothingLeftOpen();
   }
 
+  // The server stops while the officer edits a case (Edit Case Record, a
+  // court case number typed) and Save So Far is told that nothing was
+  // saved, the case still in edit with the typed number. Once the server
+  // is back (a new session, where the case's lock is gone), Save So Far
+  // stores the case with its audit row (the case's reads of the other
+  // databases inside its transaction included), and Close leaves no lock
+  // behind.
+  void caseSavedAfterTheServerCameBack_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("SQL Server") << true;
+  }
+  void caseSavedAfterTheServerCameBack() {
+    RegisterCaseDetailFrames();
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    TdtmKarrow &d = s->dm();
+    const QString book = d.xsKRNO;
+    view->NavigateTabs(dfkCase);
+    QVERIFY(!d.qryCases.isEmpty());
+    const QString caseKey = d.qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString note = QStringLiteral("Save Case Record - Case Record Window");
+    const int auditsBefore = int(audits(book, note).size());
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+    QStringList toldWhileDown, toldAfter;
+    bool inEditWhileDown = false;
+    QString typedWhileDown;
+    int auditsAfterSave = -1;
+    QVERIFY(recordview_test::OnCaseWindow(
+        view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, [&](QWidget *, TfraCases *f) {
+          f->actEditCaseRecord->update();
+          f->actEditCaseRecord->execute();
+          recordview_test::TypeInto(f->dbedtCourtCaseNum, QStringLiteral("26-CF-333"));
+          server->stop();
+          f->actSaveSoFar->update();
+          f->actSaveSoFar->execute();
+          toldWhileDown = boxes.texts();
+          boxes.clear();
+          inEditWhileDown = d.qryCases.state() == hv::db::DataSetState::Edit;
+          typedWhileDown = f->dbedtCourtCaseNum->text();
+          QVERIFY(server->restart());
+          f->actSaveSoFar->update();
+          f->actSaveSoFar->execute();
+          toldAfter = boxes.texts();
+          auditsAfterSave = int(audits(book, note).size());
+          click(f->fraJailCloseCancelBtn->bbButton);
+        }));
+    QVERIFY(!toldWhileDown.isEmpty());
+    for (const QString &t : std::as_const(toldWhileDown))
+      QVERIFY2(t.contains(QLatin1String("was lost: nothing was saved.")), qPrintable(t));
+    QVERIFY(inEditWhileDown);
+    QCOMPARE(typedWhileDown, QStringLiteral("26-CF-333"));
+    QCOMPARE(toldAfter.filter(QStringLiteral("lost")), QStringList());
+    QCOMPARE(toldAfter.filter(QStringLiteral("cannot be opened")), QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT COURTCASENUM FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
+             QStringLiteral("26-CF-333"));
+    QCOMPARE(auditsAfterSave, auditsBefore + 1);
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+
   // The property window opened from the Property tab on a group with its
   // return data: Release All Items ticked, Release To Inmate (its question
   // answered Yes), then Close. The group and each of its items are released

@@ -386,10 +386,28 @@ void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
   held_ = name;
   heldOn_ = conn;
   heldSession_ = conn->sessionNumber();
+  forgotten_ = false;
   QObject::disconnect(watch_);
   // A connection that closes (or is freed) first drops the lock: the
   // embedded suite keeps lock tables in a file, not per connection.
   watch_ = QObject::connect(conn, &hv::db::Connection::beforeDisconnect, &ds_, [this] { UnlockRecord(); });
+  StopWatchingTransaction();
+  if (conn->dialect() == hv::db::Dialect::SqlServer && conn->inTransaction()) {
+    rollbackWatch_ = QObject::connect(conn, &hv::db::Connection::afterRollback, &ds_, [this] {
+      StopWatchingTransaction();
+      if (held_.isEmpty()) return;
+      held_.clear();
+      heldOn_.clear();
+      QObject::disconnect(watch_);
+      forgotten_ = true;
+    });
+    commitWatch_ = QObject::connect(conn, &hv::db::Connection::afterCommit, &ds_, [this] { StopWatchingTransaction(); });
+  }
+}
+
+void TNvRecordLock::StopWatchingTransaction() {
+  QObject::disconnect(rollbackWatch_);
+  QObject::disconnect(commitWatch_);
 }
 
 namespace {
@@ -549,6 +567,7 @@ void DropRecordLock(hv::db::Connection *connection, const QString &lockName) {
 }
 
 void TNvRecordLock::UnlockRecord() {
+  forgotten_ = false;
   // A held lock is dropped even when locking has been switched off since
   // it was taken, so that it never outlives its edit.
   if (held_.isEmpty()) return;
@@ -556,6 +575,7 @@ void TNvRecordLock::UnlockRecord() {
   const bool gone = LockSessionGone();
   held_.clear();
   QObject::disconnect(watch_);
+  StopWatchingTransaction();
   hv::db::Connection *conn = heldOn_ ? heldOn_.data() : ds_.connection();
   heldOn_.clear();
   if (!gone) DropRecordLock(conn, name);
@@ -567,7 +587,7 @@ bool TNvRecordLock::LockSessionGone() const {
 }
 
 bool TNvRecordLock::RetakeIfGone() {
-  if (!LockSessionGone()) return false;
+  if (!LockSessionGone() && !forgotten_) return false;
   UnlockRecord();
   LockRecord();
   return !held_.isEmpty();

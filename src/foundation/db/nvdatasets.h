@@ -57,6 +57,7 @@ class TNvRecordLock {
   ~TNvRecordLock() {
     UnlockRecord();
     QObject::disconnect(watch_);
+    StopWatchingTransaction();
   }
   TNvRecordLock(const TNvRecordLock &) = delete;
   TNvRecordLock &operator=(const TNvRecordLock &) = delete;
@@ -76,9 +77,10 @@ class TNvRecordLock {
   // since (the server restarted, the network lost): the row is no longer
   // locked for this program.
   bool LockSessionGone() const;
-  // Before a held row is written: a lock whose session is gone is taken
-  // again (ENvDBLockError when another holder has the row meanwhile).
-  // True when it was taken again.
+  // Before a held row is written: a lock whose session is gone, or that
+  // was taken inside a transaction since rolled back, is taken again
+  // (ENvDBLockError when another holder has the row meanwhile). True when
+  // it was taken again.
   bool RetakeIfGone();
   QString heldLockName() const { return held_; }
   // The lock table's name for a row.
@@ -93,6 +95,13 @@ class TNvRecordLock {
   QPointer<hv::db::Connection> heldOn_;
   quint64 heldSession_ = 0;  // heldOn_'s session when the lock was taken
   QMetaObject::Connection watch_;
+  // A SQL Server lock table made inside a transaction lives only if the
+  // transaction is committed: rolled back, the lock is forgotten (the
+  // table is gone, and one of that name is another holder's) and taken
+  // again before the row is written.
+  QMetaObject::Connection rollbackWatch_, commitWatch_;
+  bool forgotten_ = false;
+  void StopWatchingTransaction();
 };
 
 // The suite's locking behaviour over any platform dataset.

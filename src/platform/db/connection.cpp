@@ -307,7 +307,10 @@ void Connection::commit() {
   } catch (...) {
     // A commit that failed and ended the transaction (SQL Server) ends it
     // for the session check too.
-    if (!backend_->inTransaction()) endOwnTransaction(this);
+    if (!backend_->inTransaction()) {
+      endOwnTransaction(this);
+      emit afterRollback();
+    }
     throw;
   }
   endOwnTransaction(this);
@@ -336,6 +339,7 @@ void Connection::rollback() {
     throw;
   }
   endOwnTransaction(this);
+  if (backend_ && !backend_->inTransaction()) emit afterRollback();
 }
 bool Connection::hasBlobStreams() {
   if (!backend_) open();

@@ -175,6 +175,10 @@ class Connection : public QObject {
   void beforeDisconnect();
   // A commit that ended the connection's outermost transaction.
   void afterCommit();
+  // The connection's outermost transaction ended without being committed
+  // (rolled back, or a commit the server refused and ended): what it
+  // wrote, a lock table it made included, is gone.
+  void afterRollback();
 
  protected:
   // Connects the backend; derived connections first fetch their

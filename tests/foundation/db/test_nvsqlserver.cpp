@@ -9,6 +9,7 @@
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
+#include "foundation/db/posttransaction.h"
 #include "platform/db/dberror.h"
 #include "platform/db/writewait.h"
 #include "support/otherworkstation.h"
@@ -27,6 +28,13 @@ class TestNvSqlServer : public QObject {
   std::unique_ptr<TdsTestServer> server_;
   std::unique_ptr<TNvConfigInfo> config_;
 
+  // The test's movement K1 opened on the server's jail database.
+  void openMovement(TNvSQLDatabase &db, TNvMSQuery &q) {
+    SetupSuiteConnection(db, QStringLiteral("dbJAIL"), config_.get(), QStringLiteral("JAIL"));
+    q.setConnection(&db);
+    q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE WHERE UNIQUEKEY = 'K1'"));
+    q.open();
+  }
   QVariant stored(const QString &sql) {
     const hv::test::TestOwnSql ownSql;
     hv::db::Connection local;
@@ -85,11 +93,8 @@ class TestNvSqlServer : public QObject {
   void lockAfterLostSession() {
     QFETCH(bool, otherTakesRow);
     TNvSQLDatabase db;
-    SetupSuiteConnection(db, QStringLiteral("dbJAIL"), config_.get(), QStringLiteral("JAIL"));
     TNvMSQuery q;
-    q.setConnection(&db);
-    q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE WHERE UNIQUEKEY = 'K1'"));
-    q.open();
+    openMovement(db, q);
     q.edit();
     const QString lock = q.HeldLockName();
     QVERIFY(!lock.isEmpty());
@@ -127,6 +132,87 @@ class TestNvSqlServer : public QObject {
     for (int i = 0; i < requests.size(); ++i) {
       if (created < 0 && requests[i].contains(QLatin1String("CREATE TABLE")) && requests[i].contains(lock)) created = i;
       if (updated < 0 && requests[i].contains(QLatin1String("UPDATE")) && requests[i].contains(QLatin1String("KRMOVE"))) updated = i;
+    }
+    QVERIFY2(created >= 0 && updated > created, qPrintable(requests.join(u'\n')));
+  }
+
+  // A lock table made inside a transaction that is then rolled back went
+  // with the rollback. After a lost session the save takes the row's lock
+  // again inside its transaction; rolled back (its audit row refused), the
+  // row is locked again at once as the officer's values are put back, and
+  // saved by the next save. A row edited inside a transaction rolled back
+  // is locked again before it is written, or the save is refused while
+  // another workstation took the row meanwhile, whose lock stays its own
+  // (this program never drops it).
+  void lockTableOfARolledBackTransaction_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("save after a lost session rolled back") << QStringLiteral("lost session");
+    QTest::newRow("edited in a transaction rolled back, saved") << QStringLiteral("saved");
+    QTest::newRow("edited in a transaction rolled back, another workstation took the row")
+        << QStringLiteral("other workstation");
+  }
+  void lockTableOfARolledBackTransaction() {
+    QFETCH(QString, path);
+    TNvSQLDatabase db;
+    TNvMSQuery q;
+    openMovement(db, q);
+    const QString stmtDest = QStringLiteral("SELECT DEST FROM KRMOVE WHERE UNIQUEKEY = 'K1'");
+    auto dropsSent = [&] { return server_->log().join(u'\n').count(QLatin1String("DROP TABLE")); };
+    const QString otherConn = server_->connectionString(QStringLiteral("JAIL"));
+    if (path == QLatin1String("lost session")) {
+      q.edit();
+      q.fieldByName(QStringLiteral("DEST")).setValue(QStringLiteral("Hospital"));
+      server_->stop();
+      QVERIFY_THROWS_EXCEPTION(hv::db::DbConnectionLostError, PostInTransaction(db, q));
+      QVERIFY(server_->restart());
+      QVERIFY_THROWS_EXCEPTION(hv::db::DbError, PostInTransaction(db, q, [] {
+        throw hv::db::DbError(QStringLiteral("The audit row was refused."));
+      }));
+      QCOMPARE(q.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(q.fieldByName(QStringLiteral("DEST")).asString(), QStringLiteral("Hospital"));
+      QCOMPARE(stored(stmtDest).toString(), QStringLiteral("Court"));
+      {
+        hv::test::OtherWorkstation other(otherConn, QStringLiteral("KRMOVE"), QStringLiteral("K1"));
+        QVERIFY(!other.edit());
+      }
+      PostInTransaction(db, q);
+      QCOMPARE(stored(stmtDest).toString(), QStringLiteral("Hospital"));
+      hv::test::OtherWorkstation other(otherConn, QStringLiteral("KRMOVE"), QStringLiteral("K1"));
+      QVERIFY(other.edit());
+      other.cancel();
+      return;
+    }
+    db.startTransaction();
+    q.edit();
+    const QString lock = q.HeldLockName();
+    QVERIFY(!lock.isEmpty());
+    db.rollback();
+    q.fieldByName(QStringLiteral("DEST")).setValue(QStringLiteral("Hospital"));
+    std::optional<hv::test::OtherWorkstation> other;
+    if (path == QLatin1String("other workstation")) {
+      other.emplace(otherConn, QStringLiteral("KRMOVE"), QStringLiteral("K1"));
+      QVERIFY(other->edit());
+    }
+    server_->clearLog();
+    if (other) {
+      QVERIFY_THROWS_EXCEPTION(ENvDBLockError, q.post());
+      QCOMPARE(q.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(stored(stmtDest).toString(), QStringLiteral("Court"));
+      q.cancel();
+      QCOMPARE(dropsSent(), 0);
+      // Still the other workstation's.
+      hv::test::OtherWorkstation third(otherConn, QStringLiteral("KRMOVE"), QStringLiteral("K1"));
+      QVERIFY(!third.edit());
+      return;
+    }
+    q.post();
+    QCOMPARE(stored(stmtDest).toString(), QStringLiteral("Hospital"));
+    const QStringList requests = server_->requests();
+    int created = -1, updated = -1;
+    for (int i = 0; i < requests.size(); ++i) {
+      if (created < 0 && requests[i].contains(QLatin1String("CREATE TABLE")) && requests[i].contains(lock)) created = i;
+      if (updated < 0 && requests[i].contains(QLatin1String("KRMOVE")) && !requests[i].contains(QLatin1String("##LOCK")))
+        updated = i;
     }
     QVERIFY2(created >= 0 && updated > created, qPrintable(requests.join(u'\n')));
   }

@@ -1,7 +1,9 @@
 #include "tds/tdsserver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -13,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -411,10 +414,35 @@ class Session {
       conn_ = std::make_unique<hv::db::Connection>();
       conn_->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=%1/%2.db").arg(options_.dataFolder, database_));
       conn_->open();
+      attachSuiteDatabases();
     }
     // A lock wait without end (-1) waits a minute here: a test never hangs.
     conn_->setWriteWait(lockTimeout_ < 0 ? 60000 : lockTimeout_);
     return *conn_;
+  }
+
+  // Every database of the instance is at hand in a SQL Server session,
+  // inside a transaction too (the embedded backend refuses to open one
+  // there): the suite's databases are opened with the session, the ones
+  // the programs name inside their transactions last, so that they are
+  // the ones kept where the embedded backend holds fewer than the suite has.
+  void attachSuiteDatabases() {
+    static const QStringList kLast{QStringLiteral("ARREST"), QStringLiteral("EMPMAST"), QStringLiteral("USERACCESS"),
+                                   QStringLiteral("MNI"),    QStringLiteral("CFG"),     QStringLiteral("MBI"),
+                                   QStringLiteral("TEMPDB")};
+    QStringList names;
+    for (const QFileInfo &f : QDir(options_.dataFolder).entryInfoList({QStringLiteral("*.db")}, QDir::Files))
+      if (f.completeBaseName().compare(database_, Qt::CaseInsensitive) != 0) names << f.completeBaseName();
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+      return kLast.indexOf(a.toUpper()) < kLast.indexOf(b.toUpper());
+    });
+    for (const QString &name : std::as_const(names)) {
+      try {
+        conn_->useDatabase(name);
+      } catch (const hv::db::DbError &) {
+        // A file that is no database of the suite is named when used.
+      }
+    }
   }
 
   // A failure a test asked for (TdsTestServer::failNext), once.
