@@ -1,8 +1,9 @@
 #include "platform/db/odbcbackend.h"
 
 #include <sql.h>
-#include <algorithm>
 #include <sqlext.h>
+
+#include <algorithm>
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
@@ -84,6 +85,37 @@ Diagnostics diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle) {
 // for a NULL ("Operand type clash"), and no one type converts to every
 // column (a text does not go into a binary column). The keyword is the
 // program's own constant, never a value pasted into the text.
+// Text goes to the server in its code page, Windows-1252, the one the
+// suite's other programs write its varchar columns in: a character it has
+// no place for is refused by the driver with a text of its own (or a
+// wrong one: "Invalid cursor state"). Such a value is refused before it
+// is sent, naming the characters.
+bool inCodePage1252(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
+  static const char16_t kHigh[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                   0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                   0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+  return std::find(std::begin(kHigh), std::end(kHigh), c) != std::end(kHigh);
+}
+
+void refuseCharactersOutsideCodePage(const QVariant &value, const QString &database) {
+  if (value.metaType().id() != QMetaType::QString) return;
+  const QString text = value.toString();
+  QString outside;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (inCodePage1252(c.unicode())) continue;
+    // A character beyond the first 65536 is two units: named whole.
+    const QString one = c.isHighSurrogate() && i + 1 < text.size() ? text.mid(i++, 2) : QString(c);
+    if (!outside.contains(one)) outside += one;
+  }
+  if (outside.isEmpty()) return;
+  const QString shown = text.size() > 40 ? text.left(40) + QChar(0x2026) : text;
+  throw DbError(QStringLiteral("The text \"%1\" holds characters the database %2cannot store: %3. Nothing was sent to the "
+                               "database: change them, then try again.")
+                    .arg(shown, database.isEmpty() ? QString() : database + u' ', outside));
+}
+
 QString toPositional(const QString &sql, const ParamValues &params, QVariantList &ordered) {
   QString out;
   int positional = 0;
@@ -237,6 +269,7 @@ class OdbcBackend : public Backend {
       if (!q.exec(text)) failed(q);
       return q;
     }
+    for (const QVariant &v : values) refuseCharactersOutsideCodePage(v, dbName_);
     if (!q.prepare(text)) failed(q);
     for (const QVariant &v : values) q.addBindValue(storedParameterValue(v));
     if (!q.exec()) failed(q);

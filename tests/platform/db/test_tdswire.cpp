@@ -458,6 +458,42 @@ class TestTdsWire : public QObject {
     QCOMPARE(conn_->select(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 9);
   }
 
+  // Text goes in the server's code page (Windows-1252): a value with a
+  // character it has no place for is refused before it is sent, naming
+  // the characters once each, and nothing is changed; the code page's own
+  // characters are stored.
+  void charactersOutsideTheCodePage_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusedFor");  // empty: stored
+    QTest::newRow("accented Latin") << QStringLiteral("Caf\u00e9 \u00d1o\u00f1o") << QString();
+    QTest::newRow("the code page's own signs") << QStringLiteral("\u20ac50 \u2013 \u201cquoted\u201d") << QString();
+    QTest::newRow("Polish letter, twice") << QStringLiteral("\u0141ukasz \u0141") << QStringLiteral("\u0141");
+    QTest::newRow("Chinese") << QStringLiteral("\u738b\u82b3") << QStringLiteral("\u738b\u82b3");
+    QTest::newRow("beyond the first plane") << QStringLiteral("ok \U0001F600") << QStringLiteral("\U0001F600");
+  }
+  void charactersOutsideTheCodePage() {
+    QFETCH(QString, value);
+    QFETCH(QString, refusedFor);
+    const auto update = [&] {
+      conn_->execute(QStringLiteral("UPDATE KRWIRE SET NAME = :V WHERE KEYCOL = 'A'"), {{QStringLiteral("V"), value}});
+    };
+    if (refusedFor.isEmpty()) {
+      update();
+      QCOMPARE(storedCount(QStringLiteral("NAME <> 'first'")), 1);
+      return;
+    }
+    try {
+      update();
+      QFAIL("sent");
+    } catch (const DbError &e) {
+      QCOMPARE(e.message(), QStringLiteral("The text \"%1\" holds characters the database JAIL cannot store: %2. Nothing was "
+                                           "sent to the database: change them, then try again.")
+                                .arg(value, refusedFor));
+    }
+    QCOMPARE(storedCount(QStringLiteral("NAME = 'first'")), 1);
+    QVERIFY(!serverLog().contains(QLatin1String("UPDATE KRWIRE")));
+  }
+
   // The server rules the old backend broke, kept by the test server: a
   // BEGIN TRANSACTION inside an RPC ends with error 266 and leaves the
   // transaction open; a SET inside an RPC is undone when it returns.
