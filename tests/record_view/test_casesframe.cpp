@@ -1197,7 +1197,12 @@ class TestCasesFrame : public QObject {
     ScopedMessageResponder answers;
     QString opened;
     bool editorClosedItself = false;
-    hv::test::whenModal([&](QWidget *w) {
+    // Where no editor is to open, the watch outlives this test unused: it
+    // then acts on nothing of a later one.
+    auto watching = std::make_shared<bool>(true);
+    auto stopWatching = qScopeGuard([watching] { *watching = false; });
+    hv::test::whenModal([&, watching](QWidget *w) {
+      if (!*watching) return;
       opened = w->objectName();
       auto *editor = qobject_cast<TfrmKRCharges *>(w);
       if (inEditor && editor) {
