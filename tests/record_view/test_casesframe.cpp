@@ -28,6 +28,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
 #include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
 #include "record_details/dmJailArrest.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
@@ -1152,6 +1154,105 @@ class TestCasesFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Cancel Case Record - Case Record Window")), 0);
     click(frame->fraJailCloseCancelBtn->bbButton);
     QCOMPARE(caseValue(QStringLiteral("OFFENSENO")).toString(), QStringLiteral("AUDIT-TYPED-99"));
+  }
+
+  // A charge another workstation deleted while the case window showed it:
+  // acting on it (View Charge, a double click, a check box of the grid, or
+  // typing into the charge editor or saving it, opened before the delete)
+  // tells the officer once that it no longer exists, and the grid reads its
+  // charges again without it. A case being edited keeps its typed values:
+  // neither stored nor dropped.
+  void chargeDeletedElsewhere_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("caseTyped");
+    for (const char *way : {"view charge", "double click", "check box"})
+      for (bool caseTyped : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1, case %2").arg(QLatin1String(way),
+                                                                  caseTyped ? QStringLiteral("typed") : QStringLiteral("untouched"))))
+            << QString::fromLatin1(way) << caseTyped;
+    QTest::newRow("typing in the editor") << "editor typing" << false;
+    QTest::newRow("saving in the editor") << "editor saving" << false;
+  }
+  void chargeDeletedElsewhere() {
+    QFETCH(QString, way);
+    QFETCH(bool, caseTyped);
+    addCharge(QStringLiteral("CHG0001"), QStringLiteral("316.193"), 0);
+    addCharge(QStringLiteral("CHG0002"), QStringLiteral("843.02"), 0);
+    own(QStringLiteral("UPDATE KRCHARGE SET DV = 0 WHERE CASENO = :c"), {{"c", kCase}});
+    const QString goneKey = (QStringLiteral("TCHG") + QStringLiteral("CHG0002")).leftJustified(22, u'0');
+    auto deleteElsewhere = [&] {
+      own(QStringLiteral("DELETE FROM KRCHARGE WHERE UNIQUEKEY = :u"), {{"u", goneKey}});
+    };
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    const QString storedOffense = caseValue(QStringLiteral("OFFENSENO")).toString();
+    if (caseTyped) {
+      click(button("btnEditCaseRecord"));
+      typeInto(frame->dbedtOffenseNo, QStringLiteral("TYPED-77"));
+      QVERIFY(editing(d.qryCases));
+    }
+    hv::ui::DataGrid *grid = frame->dbgCharges;
+    const bool inEditor = way.startsWith(QLatin1String("editor"));
+    if (!inEditor) deleteElsewhere();
+    ScopedMessageResponder answers;
+    QString opened;
+    bool editorClosedItself = false;
+    // Where no editor is to open, the watch outlives this test unused: it
+    // then acts on nothing of a later one.
+    auto watching = std::make_shared<bool>(true);
+    auto stopWatching = qScopeGuard([watching] { *watching = false; });
+    hv::test::whenModal([&, watching](QWidget *w) {
+      if (!*watching) return;
+      opened = w->objectName();
+      auto *editor = qobject_cast<TfrmKRCharges *>(w);
+      if (inEditor && editor) {
+        QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Edit Charge Record")), Qt::LeftButton);
+        deleteElsewhere();
+        if (way == QLatin1String("editor typing")) {
+          editor->dbedtCounts->setFocus();
+          editor->dbedtCounts->selectAll();
+          QTest::keyClicks(editor->dbedtCounts, QStringLiteral("23"));
+          QApplication::processEvents();
+          QApplication::processEvents();
+          editorClosedItself = !w->isVisible();
+        } else {
+          QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Save And Exit")), Qt::LeftButton);
+        }
+      }
+      if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+    });
+    QVERIFY(d.qryCharges.locate(QStringLiteral("CHARGENO"), QStringLiteral("CHG0002")));
+    const int row = d.qryCharges.recNo();
+    if (way == QLatin1String("check box")) {
+      const int column = grid->columnOfField(QStringLiteral("DV"));
+      QVERIFY(column >= 0);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+    } else if (way == QLatin1String("double click")) {
+      const QPoint at = grid->visualRect(grid->model()->index(row, grid->columnOfField(QStringLiteral("FSN")))).center();
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    } else {
+      click(button("btnViewCharge"));
+    }
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QCOMPARE(opened, inEditor ? QStringLiteral("frmKRCharges") : QString());
+    if (way == QLatin1String("editor typing")) QVERIFY(editorClosedItself);
+    QCOMPARE(answers.texts(), QStringList{hv::db::rowGoneMessage()});
+    // The grid shows the charges as stored.
+    QVERIFY(!editing(d.qryCharges));
+    QCOMPARE(d.qryCharges.recordCount(), 1);
+    QVERIFY(!d.qryCharges.locate(QStringLiteral("CHARGENO"), QStringLiteral("CHG0002")));
+    QCOMPARE(grid->model()->rowCount(), 1);
+    // The case as the officer left it.
+    QCOMPARE(editing(d.qryCases), caseTyped);
+    if (caseTyped) {
+      QCOMPARE(frame->dbedtOffenseNo->text(), QStringLiteral("TYPED-77"));
+      QCOMPARE(d.qryCases.fieldByName(QStringLiteral("OFFENSENO")).asString(), QStringLiteral("TYPED-77"));
+    }
+    QCOMPARE(caseValue(QStringLiteral("OFFENSENO")).toString(), storedOffense);
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 0);
+    QCOMPARE(audits(QStringLiteral("Cancel Case Record - Case Record Window")), 0);
+    click(frame->fraJailCloseCancelBtn->bbButton);
   }
 
   // View Charge after Edit Case Record with nothing typed stores nothing

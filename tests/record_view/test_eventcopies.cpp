@@ -17,6 +17,8 @@
 #include "record_details/events/fmEvnPersonsSelec.h"
 #include "record_view/fmDetails.h"
 #include "support/failingwrites.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "tds/tdstestserver.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -36,6 +38,16 @@ void addPersonCancelled(TfraEvents &f, TfrmDetails &w) {
       },
       &w);
   QTest::mouseClick(f.pbAddInc_Per, Qt::LeftButton);
+}
+
+// Edit Record, and `text` typed over the event's comments.
+void editComments(TfraEvents &f, const QString &text) {
+  QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+  f.pgctrlEvents->setCurrentIndex(2);
+  f.dmmComments->setFocus();
+  f.dmmComments->selectAll();
+  QTest::keyClicks(f.dmmComments, text);
+  f.pgctrlEvents->setCurrentIndex(0);
 }
 
 }  // namespace
@@ -194,6 +206,46 @@ class TestEventCopies : public QObject {
                   .toString()
                   .contains(QLatin1String("\r\n\r\nWHERE WAS TREATMENT RECEIVED?: HOSPITAL_ER\r\n\r\n")));
     }
+  }
+
+  // Add Incident Report over an event whose store fails (a full disk)
+  // tells the officer once and makes no incident: the typed values stay in
+  // edit under the event's lock, which no other workstation can take, and
+  // are stored by the next save.
+  void incidentOverAFailingSaveKeepsTheEvent() {
+    const QString key = s->addEvent({{"COMMENTS", "before"}});
+    s->selectEvent(key);
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                     QStringLiteral("KREVENT"), key);
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    QStringList told;
+    QString pending;
+    bool editing = false, otherCouldEdit = true;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      editComments(f, QStringLiteral("after"));
+      hv::test::failWritesTo(QStringLiteral("JAIL.db"));
+      QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+      hv::test::stopFailingWrites();
+      told = boxes.texts();
+      boxes.clear();
+      editing = s->dm().qryEvent.state() == hv::db::DataSetState::Edit;
+      pending = s->dm().qryEvent.fieldByName(QStringLiteral("COMMENTS")).asString();
+      otherCouldEdit = other.couldEdit();
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+    });
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.value(0), kAddIncident);
+    QVERIFY2(told.value(1).endsWith(QLatin1String(" / procedure: TfraEvents.bbAddIncidentClick")),
+             qPrintable(told.value(1)));
+    QVERIFY(editing);
+    QCOMPARE(pending, QStringLiteral("after"));
+    QVERIFY2(!otherCouldEdit, "another workstation took the event after the failed save");
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}}).toInt(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Add Incident Report")), 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("after"));
   }
 
   // The copy for an officer: no booking, no number, his personnel number;
@@ -486,12 +538,7 @@ class TestEventCopies : public QObject {
     QString pending;
     bool dialogShown = false;
     s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
-      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
-      f.pgctrlEvents->setCurrentIndex(2);
-      f.dmmComments->setFocus();
-      f.dmmComments->selectAll();
-      QTest::keyClicks(f.dmmComments, QStringLiteral("after"));
-      f.pgctrlEvents->setCurrentIndex(0);
+      editComments(f, QStringLiteral("after"));
       if (failing == QLatin1String("save")) hv::test::failWritesTo(QStringLiteral("JAIL.db"));
       hv::test::whenModal(
           [&](QWidget *d) {

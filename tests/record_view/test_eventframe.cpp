@@ -321,14 +321,15 @@ class TestEventFrame : public QObject {
     QCOMPARE(eventValue(key, "COMMENTS").toString().contains(QStringLiteral("Ice")), typed);
   }
 
-  // Save So Far, and the Statement button and a double click on a person,
-  // which save so far first, leave the window taking input: it keeps the
-  // event's record lock throughout, so another workstation cannot take
-  // the row, and what the officer types next is saved.
+  // Save So Far, and the Statement button, a double click on a person and
+  // Add Incident Report, which store the event first, leave the window
+  // taking input: it keeps the event's record lock throughout, so another
+  // workstation cannot take the row, and what the officer types next is
+  // saved.
   void saveSoFarKeepsTheEventLocked_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("typed");
-    for (const char *way : {"save so far", "statement", "double click"})
+    for (const char *way : {"save so far", "statement", "double click", "add incident"})
       for (bool typed : {false, true})
         QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(way),
                                                              typed ? QStringLiteral("typed") : QStringLiteral("untouched"))))
@@ -356,6 +357,9 @@ class TestEventFrame : public QObject {
       }
       if (way == QLatin1String("save so far")) {
         QTest::mouseClick(f.bbSaveEvent, Qt::LeftButton);
+      } else if (way == QLatin1String("add incident")) {
+        boxes.addAnswer(hv::ui::mrYes);
+        QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
       } else {
         hv::test::whenModal(
             [](QWidget *d) {
@@ -387,7 +391,21 @@ class TestEventFrame : public QObject {
     });
     QVERIFY(takesInput);
     QVERIFY2(!otherCouldEdit, "another workstation took the event while the window took input");
-    QCOMPARE(boxes.texts(), QStringList());
+    const bool incident = way == QLatin1String("add incident");
+    QStringList told = boxes.texts();
+    if (incident) {
+      // The question, then (without an incident window in this program)
+      // the word that the new incident cannot be shown.
+      QCOMPARE(told.value(0), QStringLiteral("Add New Incident Report To Global Incidents?"));
+      told.removeFirst();
+      told.removeAll(QStringLiteral("The incident report window is not available in this version."));
+    }
+    QCOMPARE(told, QStringList());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}}).toInt(),
+             incident ? 1 : 0);
+    // The event's own store before the incident writes no row of its own.
+    QCOMPARE(s->audits(QStringLiteral("Add Incident Report")), incident ? 1 : 0);
+    QCOMPARE(s->audits(QStringLiteral("Save So Far")), !incident && typed ? 1 : 0);
     QVERIFY2(eventValue(key, "OCCURTOT").toString().contains(QStringLiteral("10:30")),
              qPrintable(eventValue(key, "OCCURTOT").toString()));
     QCOMPARE(eventValue(key, "COMMENTS").toString().contains(QStringLiteral("Ice")), typed);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
@@ -22,6 +23,9 @@
 #include "record_details/events/fmEvnPersonsSelec.h"
 #include "record_details/personsearch.h"
 #include "record_view/fmDetails.h"
+#include "support/foreignlock.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -53,6 +57,22 @@ class TestEventPersons : public QObject {
     const QRect cell = f.dgrdEVNPer->visualRect(f.dgrdEVNPer->model()->index(row, 3));
     QTest::mouseClick(f.dgrdEVNPer->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(ds->fieldByName(QStringLiteral("PERECSOID")).asString(), personNo);
+  }
+  // Opens the selected event, Edit Record, and the statement of the person
+  // `personNo` by the Statement button; `act` runs on the statement editor,
+  // which it closes. The event window is then left by Cancel.
+  void onStatement(const QString &personNo, const std::function<void(TfrmEVNPerStatement &)> &act) {
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      clickPerson(f, personNo);
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            if (auto *editor = qobject_cast<TfrmEVNPerStatement *>(d)) act(*editor);
+          },
+          &w);
+      QTest::mouseClick(f.pbIncState, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
   }
  private slots:
   void init() { s = std::make_unique<EventSuite>(); }
@@ -333,24 +353,14 @@ class TestEventPersons : public QObject {
                  {{"MNAME", "A"}, {"LINKTOEVN", "EVN0001"}});
     s->selectEvent(key);
     QString caption, closeCaption;
-    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
-      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
-      clickPerson(f, QStringLiteral("MNI-DOE"));
-      hv::test::whenModal(
-          [&](QWidget *d) {
-            auto *editor = qobject_cast<TfrmEVNPerStatement *>(d);
-            if (!editor) return;
-            caption = editor->windowTitle();
-            if (edit) {
-              QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
-              QTest::keyClicks(editor->reStatement, QStringLiteral("I saw it."));
-            }
-            closeCaption = editor->btnSaveExit->text();
-            QTest::mouseClick(editor->btnSaveExit, Qt::LeftButton);
-          },
-          &w);
-      QTest::mouseClick(f.pbIncState, Qt::LeftButton);
-      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    onStatement(QStringLiteral("MNI-DOE"), [&](TfrmEVNPerStatement &editor) {
+      caption = editor.windowTitle();
+      if (edit) {
+        QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+        QTest::keyClicks(editor.reStatement, QStringLiteral("I saw it."));
+      }
+      closeCaption = editor.btnSaveExit->text();
+      QTest::mouseClick(editor.btnSaveExit, Qt::LeftButton);
     });
     QCOMPARE(caption, QStringLiteral("STATEMENT FROM DOE, JOHN A . EVENT NUMBER [EVN0001 ]"));
     QCOMPARE(closeCaption, edit ? QStringLiteral("Save && E&xit") : QStringLiteral("&Close"));
@@ -358,6 +368,69 @@ class TestEventPersons : public QObject {
     QCOMPARE(s->audits(QStringLiteral("View Event Person Statement")), 1);
     QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(STATEMENT, '') FROM KREVNPER WHERE PERECSOID = 'MNI-DOE'")).toString(),
              edit ? QStringLiteral("I saw it.") : QString());
+  }
+
+  // A statement whose row another workstation holds (a program of its own
+  // here, or another computer) tells the lock once, at the first key typed
+  // after Edit; from then on the editor only shows the statement: no Edit,
+  // no save, the text takes no key, and Close stores nothing.
+  void statementHeldElsewhereIsOnlyShown_data() {
+    QTest::addColumn<bool>("otherComputer");
+    QTest::addRow("another workstation") << false;
+    QTest::addRow("another computer") << true;
+  }
+  void statementHeldElsewhereIsOnlyShown() {
+    QFETCH(bool, otherComputer);
+    const QString key = s->addEvent();
+    const QString personKey = s->addPerson(key, QStringLiteral("I"), QStringLiteral("MNI-DOE"), QStringLiteral("DOE"),
+                                           QStringLiteral("JOHN"), {{"STATEMENT", "Saw it."}});
+    s->selectEvent(key);
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    std::unique_ptr<hv::test::OtherWorkstation> other;
+    if (otherComputer) {
+      hv::test::plantForeignRecordLock(s->rv().karrow().jail(), QStringLiteral("KREVNPER"), personKey);
+    } else {
+      other = std::make_unique<hv::test::OtherWorkstation>(
+          s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")), QStringLiteral("KREVNPER"), personKey);
+      QVERIFY(other->edit());
+    }
+    auto release = qScopeGuard([&] {
+      if (otherComputer) hv::test::dropForeignRecordLock(s->rv().karrow().jail(), QStringLiteral("KREVNPER"), personKey);
+    });
+    ScopedMessageResponder boxes;
+    bool editOffered = false, editOfferedAfter = true, takesKeys = true, pending = true;
+    QString shown, closeCaption;
+    QStringList told;
+    onStatement(QStringLiteral("MNI-DOE"), [&](TfrmEVNPerStatement &editor) {
+      editOffered = editor.btnEdit->isEnabled();
+      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      QTest::keyClicks(editor.reStatement, QStringLiteral("abc"));
+      QApplication::processEvents();
+      told = boxes.texts();
+      editOfferedAfter = editor.btnEdit->isEnabled();
+      QTest::mouseClick(editor.btnEdit, Qt::LeftButton);
+      editor.reStatement->setFocus();
+      QTest::keyClicks(editor.reStatement, QStringLiteral("def"));
+      takesKeys = !editor.reStatement->isReadOnly() && editor.pnlStatement->isEnabled();
+      shown = editor.reStatement->toPlainText();
+      pending = s->dm().qryEvnPer.state() != hv::db::DataSetState::Browse;
+      closeCaption = editor.btnSaveExit->text();
+      QTest::mouseClick(editor.btnSaveExit, Qt::LeftButton);
+      if (editor.isVisible()) editor.QDialog::done(hv::ui::mrCancel);
+    });
+    QVERIFY(editOffered);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().contains(QLatin1String("The record is already being edited.")), qPrintable(told.front()));
+    QCOMPARE(boxes.texts(), told);
+    QVERIFY(!editOfferedAfter);
+    QVERIFY(!takesKeys);
+    QCOMPARE(shown, QStringLiteral("Saw it."));
+    QVERIFY(!pending);
+    QCOMPARE(closeCaption, QStringLiteral("&Close"));
+    QCOMPARE(s->audits(QStringLiteral("Update Event Person Statement")), 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT STATEMENT FROM KREVNPER WHERE UNIQUEKEY = :k"), {{"k", personKey}}).toString(),
+             QStringLiteral("Saw it."));
+    if (other) other->cancel();
   }
 };
 

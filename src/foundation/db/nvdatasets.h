@@ -133,6 +133,10 @@ class TNvLockingDataSet : public Base {
   // edits the row holds it view-only from then on, so that the lock is
   // told once and no other path of the window tries it again.
   std::function<void(const ENvDBLockError &)> onLockRefused;
+  // Runs when an edit finds the row no longer stored (another workstation
+  // deleted it meanwhile), before the error passes on to the caller: the
+  // window that edits the row stops offering it.
+  std::function<void(const hv::db::RowNotChangedError &)> onRowGone;
 
   // True when the current row is being edited here or cannot be locked.
   bool IsLocked() {
@@ -158,6 +162,10 @@ class TNvLockingDataSet : public Base {
     }
     try {
       Base::internalEdit();
+    } catch (const hv::db::RowNotChangedError &e) {
+      lock_.UnlockRecord();
+      if (onRowGone) onRowGone(e);
+      throw;
     } catch (...) {
       lock_.UnlockRecord();
       throw;

@@ -258,7 +258,18 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   void DeleteBondPaidBy();
   void actViewChargeExecute();
   // After the charge editor: the case read again unless it is being edited.
-  void AfterChargeEditor();
+  // `viewedKey`: the stored charge the editor was opened on; when another
+  // workstation deleted it meanwhile, the officer is told so (unless the
+  // editor told him, `toldGone`) and the charges are read again.
+  void AfterChargeEditor(const QString &viewedKey = QString(), bool toldGone = false);
+  // The current charge was deleted by another workstation: the officer is
+  // told so once and the charges are read again (true); false while it is
+  // still stored.
+  bool CurrentChargeGone();
+  // The charges read again, the case left as it is: a case being edited
+  // keeps the officer's values for his own save or cancel. A charge being
+  // edited (which refuses a re-read) is kept as well.
+  void ReadChargesAgain();
   void actAddChargeExecute();
   void actDeleteChargeExecute();
   void ChargesGridClicked(const QModelIndex &index);

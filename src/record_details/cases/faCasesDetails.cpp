@@ -16,6 +16,7 @@
 
 #include "booking_data/dmJailEmpMast.h"
 #include "foundation/db/dbhelpers.h"
+#include "platform/db/dberror.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -126,6 +127,9 @@ void TfraCases::updateDetailActions() {
 void TfraCases::actViewChargeExecute() {
   TdtmKarrow &d = dm();
   DataSet &c = d.qryCases;
+  // A charge another workstation deleted is not opened (nor the case saved
+  // for it): the officer is told, and the grid no longer shows it.
+  if (CurrentChargeGone()) return;
   // The charge editor writes the case's bond with the charge and the case
   // is read again afterwards: typed case values are first saved through
   // the window's own save (its checks, its audit row); an edit in which
@@ -139,12 +143,34 @@ void TfraCases::actViewChargeExecute() {
     if (!SaveCaseRecord()) return;
   }
   d.xsKRCHARGENO = text(d.qryCharges, "CHARGENO");
-  ViewCharges();
-  AfterChargeEditor();
+  const QString key = text(d.qryCharges, "UNIQUEKEY");
+  bool toldGone = false;
+  ViewCharges(&toldGone);
+  AfterChargeEditor(key, toldGone);
 }
 
-void TfraCases::AfterChargeEditor() {
+bool TfraCases::CurrentChargeGone() {
+  DataSet &ch = dm().qryCharges;
+  if (!hasRow(ch) || editing(ch) || !RowGone(ch, text(ch, "UNIQUEKEY"))) return false;
+  hv::ui::warningBox(hv::db::rowGoneMessage());
+  ReadChargesAgain();
+  return true;
+}
+
+void TfraCases::ReadChargesAgain() {
+  DataSet &ch = dm().qryCharges;
+  if (!ch.active() || editing(ch)) return;
+  RefreshAndRelocate(&ch);
+}
+
+void TfraCases::AfterChargeEditor(const QString &viewedKey, bool toldGone) {
   TdtmKarrow &d = dm();
+  // The charge the editor showed, deleted elsewhere meanwhile, leaves the
+  // grid; the officer hears it once.
+  if (!viewedKey.isEmpty() && !editing(d.qryCharges) && RowGone(d.qryCharges, viewedKey)) {
+    if (!toldGone) hv::ui::warningBox(hv::db::rowGoneMessage());
+    ReadChargesAgain();
+  }
   // A case change the charge editor left unsaved stays for this window's
   // Save or Cancel; otherwise the case shows the bond the charges gave it.
   if (!editing(d.qryCases)) RefreshAndRelocate(&d.qryCases);
@@ -197,7 +223,15 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
       ChargesChangeable() && (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
   if (kChecks.contains(field) && mayChange && index.row() == ch.recNo()) {
     RequireCaseNotHeldElsewhere();
-    if (!editing(ch)) ch.edit();
+    if (!editing(ch)) {
+      try {
+        ch.edit();
+      } catch (const std::exception &) {
+        // Deleted by another workstation: told once, and gone from the grid.
+        if (CurrentChargeGone()) return;
+        throw;
+      }
+    }
     set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));
   }
   // The case's own box follows for an officer who may change the case.

@@ -295,9 +295,22 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
     }
   }
   ShowPublicRecordState();
+  // A charge another workstation deleted meanwhile: the first edit that
+  // finds it gone tells the officer (its own error); the charge is then
+  // only shown, and the editor closes so that the case window reads its
+  // charges again.
+  dm().qryCharges.onRowGone = [this](const hv::db::RowNotChangedError &) {
+    if (FChargeGone) return;
+    FChargeGone = true;
+    FGoneHold.hold({&dm().qryCharges}, QStringLiteral("another workstation has deleted it"));
+    QMetaObject::invokeMethod(this, [this] { done(hv::ui::mrCancel); }, Qt::QueuedConnection);
+  };
 }
 
-TfrmKRCharges::~TfrmKRCharges() = default;
+TfrmKRCharges::~TfrmKRCharges() {
+  dm().qryCharges.onRowGone = nullptr;
+  FGoneHold.release();
+}
 
 bool TfrmKRCharges::Editing() const { return editing(dm().qryCharges); }
 
@@ -627,9 +640,12 @@ void TfrmKRCharges::done(int r) {
   TOrnThemeForm::done(r);
 }
 
-int ViewCharges() {
-  return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmKRCharges.ViewCharges"), [] {
+int ViewCharges(bool *toldGone) {
+  if (toldGone) *toldGone = false;
+  return hv::ui::runModalRoutine(QStringLiteral(" / procedure: TfrmKRCharges.ViewCharges"), [toldGone] {
     TfrmKRCharges form;
-    return form.exec();
+    const int result = form.exec();
+    if (toldGone) *toldGone = form.ChargeGone();
+    return result;
   });
 }

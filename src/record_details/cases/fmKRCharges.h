@@ -3,6 +3,7 @@
 // module's qryCharges row) with its statute picked from the state statute
 // table, general offense code, counts, status, bond amount, flags and
 // comments. Saving keeps the case's bond amount in step with the charges'.
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QAbstractButton;
@@ -75,8 +76,20 @@ class TfrmKRCharges : public TOrnThemeForm {
   bool FSaveRefused = false;
   bool FClosing = false;
   double FStoredBond = 0;
+
+ public:
+  // The charge was found deleted by another workstation as the officer
+  // went to change it: told once (the edit's own error), the charge is
+  // then only shown and the editor closes.
+  bool ChargeGone() const { return FChargeGone; }
+
+ private:
+  bool FChargeGone = false;
+  TViewOnlyHolds FGoneHold;
 };
 
 // Creates the editor on the current charge, shows it modally and frees
 // it; its modal result (3 after a warning on an unexpected error).
-int ViewCharges();
+// `toldGone`, when given, tells whether the editor told the officer that
+// the charge no longer exists.
+int ViewCharges(bool *toldGone = nullptr);

@@ -255,7 +255,9 @@ void TfraEvents::bbAddIncidentClick() {
     TIncidentFromEventData d;
     {
       hv::ui::BusyCursor busy;
-      if (ev.state() == DataSetState::Edit || ev.state() == DataSetState::Insert) ev.post();
+      // The event as typed is stored first (no audit row of its own), and
+      // stays in edit under its lock: the window still takes input.
+      StoreEvent({});
       DataSet &booking = dm.xsJailTableInUse ? *dm.xsJailTableInUse : dm.tblKarrow;
       DataSet &current = dm.tblKarrow;
       auto b = [&booking](const char *f) { return FieldText(booking, f); };

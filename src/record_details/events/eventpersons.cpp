@@ -463,6 +463,7 @@ int ShowEventPersonsDialog(const QString &eventUniqueKey) {
 TfrmEVNPerStatement::TfrmEVNPerStatement(const QString &viewOnlyReason, QWidget *parent)
     : TOrnThemeForm(parent), viewOnly_(!viewOnlyReason.isEmpty()) {
   holds_.hold({&dtmKarrow->qryEvnPer}, viewOnlyReason);
+  personLock_ = std::make_unique<TLockRefusalHold>(dtmKarrow->qryEvnPer, QList<DataSet *>{}, holds_);
   setObjectName(QStringLiteral("frmEVNPerStatement"));
   setWindowTitle(QStringLiteral("Statement"));
   resize(1024, 740);
@@ -503,6 +504,8 @@ TfrmEVNPerStatement::TfrmEVNPerStatement(const QString &viewOnlyReason, QWidget 
 }
 
 TfrmEVNPerStatement::~TfrmEVNPerStatement() {
+  personLock_.reset();
+  holds_.release();
   if (dtmSpellCheck && dtmSpellCheck->AddictAutoLiveSpell() &&
       dtmSpellCheck->AddictAutoLiveSpell()->control() == reStatement)
     dtmSpellCheck->AddictAutoLiveSpell()->detach();
@@ -529,16 +532,23 @@ void TfrmEVNPerStatement::FormShow() {
   }
 }
 
+bool TfrmEVNPerStatement::MayChange() const { return !viewOnly_ && !dtmKarrow->qryEvnPer.readOnly(); }
+
 void TfrmEVNPerStatement::UpdateButtons() {
   const DataSetState s = dtmKarrow->qryEvnPer.state();
   const bool editing = s == DataSetState::Edit || s == DataSetState::Insert;
-  btnEdit->setEnabled(!editing && !viewOnly_);
+  if (!MayChange() && !editing) {
+    // Held for viewing only meanwhile (told once): nothing takes input.
+    pnlStatement->setEnabled(false);
+    reStatement->setEditorReadOnly(true);
+  }
+  btnEdit->setEnabled(!editing && MayChange());
   btnSaveExit->setText(editing ? QStringLiteral("Save && E&xit") : QStringLiteral("&Close"));
   btnSpell->setEnabled(!reStatement->toPlainText().isEmpty());
 }
 
 void TfrmEVNPerStatement::btnEditClick() {
-  if (viewOnly_) return;
+  if (!MayChange()) return;
   try {
     pnlStatement->setEnabled(true);
     reStatement->setEditorReadOnly(false);

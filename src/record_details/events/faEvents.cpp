@@ -614,37 +614,41 @@ void TfraEvents::bbEdtEventClick() {
   }
 }
 
+void TfraEvents::StoreEvent(const std::function<void()> &audit, bool leaving) {
+  TdtmKarrow &dm = *dtmKarrow;
+  DataSet &ev = dm.qryEvent;
+  // An edit in which nothing changed saves nothing, so no audit row says
+  // it was; it stays open (and locked) while the window takes input.
+  const bool unchanged = ev.active() && ev.state() == DataSetState::Edit && !ev.modified();
+  if (unchanged && leaving) ev.cancel();
+  if (unchanged || !ev.active() || (ev.state() != DataSetState::Edit && ev.state() != DataSetState::Insert)) return;
+  // The window keeps its persons (those of the source event, on the
+  // officer's row, a pending statement included): the data module's
+  // reloading of an event's lists after a post waits until it closes.
+  auto reload = std::exchange(dm.qryEvent.afterPost, nullptr);
+  try {
+    if (leaving)
+      PostInTransaction(dm.dbJAIL, dm.qryEvent, audit);
+    else
+      PostInTransactionAndEdit(dm.dbJAIL, dm.qryEvent, audit);
+  } catch (...) {
+    dm.qryEvent.afterPost = reload;
+    throw;
+  }
+  dm.qryEvent.afterPost = reload;
+}
+
 bool TfraEvents::SaveEventAndPerson(const QString &note, bool leaving) {
   TdtmKarrow &dm = *dtmKarrow;
   auto pending = [](DataSet &ds) {
     return ds.active() && (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert);
   };
-  auto unchanged = [](DataSet &ds) { return ds.active() && ds.state() == DataSetState::Edit && !ds.modified(); };
   const QString book = BookingText("BOOKNO"), person = BookingText("ECSOID");
-  // An edit in which nothing changed saves nothing, so no audit row says
-  // it was; the event's stays open (and locked) while the window takes
-  // input, the person's is let go.
-  if (unchanged(dm.qryEvnPer)) dm.qryEvnPer.cancel();
-  if (unchanged(dm.qryEvent) && leaving) dm.qryEvent.cancel();
-  if (pending(dm.qryEvent) && !unchanged(dm.qryEvent)) {
-    // The window keeps its persons (those of the source event, on the
-    // officer's row, a pending statement included): the data module's
-    // reloading of an event's lists after a post waits until it closes.
-    auto reload = std::exchange(dm.qryEvent.afterPost, nullptr);
-    try {
-      const auto audit = [&] {
-        dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVENT"), etUpdate);
-      };
-      if (leaving)
-        PostInTransaction(dm.dbJAIL, dm.qryEvent, audit);
-      else
-        PostInTransactionAndEdit(dm.dbJAIL, dm.qryEvent, audit);
-    } catch (...) {
-      dm.qryEvent.afterPost = reload;
-      throw;
-    }
-    dm.qryEvent.afterPost = reload;
-  }
+  // The person's untouched edit is let go.
+  if (dm.qryEvnPer.active() && dm.qryEvnPer.state() == DataSetState::Edit && !dm.qryEvnPer.modified())
+    dm.qryEvnPer.cancel();
+  StoreEvent([&] { dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVENT"), etUpdate); },
+             leaving);
   if (pending(dm.qryEvnPer))
     PostInTransaction(dm.dbJAIL, dm.qryEvnPer, [&] {
       dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVNPER"), etUpdate);

@@ -153,6 +153,11 @@ class TfraEvents : public QFrame {
   // the window is being left, an event being edited stays in edit under
   // the lock it held throughout: the window still takes input.
   bool SaveEventAndPerson(const QString &note, bool leaving = false);
+  // Stores the event being edited (an untouched edit stores nothing) with
+  // what `audit` writes, in one transaction; unless the window is being
+  // left, the event stays in edit under the lock it held throughout. A
+  // failed save keeps the officer's values in edit, under that lock.
+  void StoreEvent(const std::function<void()> &audit, bool leaving = false);
   void warn(const std::exception &e, const char *handler);
   hv::ui::DBMemo *visibleUseOfForceMemo() const;
 

@@ -1,8 +1,11 @@
 #pragma once
 // The statement of one person involved in an event: read-only until
 // "Edit", saved by "Save & Exit" with its audit row. Opened from an event
-// window without the right to change the event (see TfraEvents), it only
-// shows the statement.
+// window without the right to change the event (see TfraEvents), or once
+// another workstation is found holding the person's row, it only shows the
+// statement.
+#include <memory>
+
 #include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
@@ -29,6 +32,10 @@ class TfrmEVNPerStatement : public TOrnThemeForm {
   void btnSaveExitClick();
   void btnSpellClick();
   void UpdateButtons();
+  // The statement may be changed here: the officer's right, and the
+  // person's row not held for viewing only (another workstation holding
+  // its lock, told once, holds it so).
+  bool MayChange() const;
 
  protected:
   void showEvent(QShowEvent *e) override;
@@ -39,6 +46,9 @@ class TfrmEVNPerStatement : public TOrnThemeForm {
   // while the window is open.
   bool viewOnly_ = false;
   TViewOnlyHolds holds_;
+  // A lock on the person's row refused while typing holds the row
+  // view-only from then on.
+  std::unique_ptr<TLockRefusalHold> personLock_;
 };
 
 // Shows the statement of the current person modally, only to be read when
