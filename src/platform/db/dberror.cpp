@@ -48,6 +48,14 @@ QString connectionLostMessage(const QString &database, const QString &driverText
          driverText;
 }
 
+QString lockTimeOutMessage(const QString &database, const QString &driverText) {
+  if (driverText.contains(QLatin1String("is being changed by another workstation"))) return driverText;
+  return QStringLiteral("The database %1is being changed by another workstation, which holds what this change needs: "
+                        "nothing was changed. Please try again in a moment.")
+             .arg(database.isEmpty() ? QString() : database + u' ') +
+         QStringLiteral("\r\n\r\n") + driverText;
+}
+
 QString rowGoneMessage() {
   return QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was not saved.");
 }

@@ -26,6 +26,10 @@ bool isConnectionLostError(const QString &sqlStates, const QString &message);
 // sentence naming the database first, the driver's text after it; a text
 // that holds the sentence already is kept as it is.
 QString connectionLostMessage(const QString &database, const QString &driverText);
+// The officer's text for a write that waited its time for a row or table
+// another workstation's transaction holds (SQL Server's 1222), followed by
+// the driver's own text.
+QString lockTimeOutMessage(const QString &database, const QString &driverText);
 
 // The message of a database error as the officer reads it. Every error of
 // the data platform is told through it (DbError's constructor): a write

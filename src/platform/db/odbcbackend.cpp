@@ -74,7 +74,7 @@ Diagnostics diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle) {
     }
   }
   // A lock that could not be had within the connection's lock time-out.
-  if (code == 1222) throw DbBusyError(msg, code, codes);
+  if (code == 1222) throw DbBusyError(lockTimeOutMessage(database, msg), code, codes);
   throw DbError(msg, code, codes);
 }
 
@@ -299,7 +299,7 @@ class OdbcBackend : public Backend {
         endServerTransaction();
       }
     }
-    fail(e, d);
+    fail(e, d, dbName_);
   }
 
   // Several statements in one text run in order; the rows are those of the
@@ -397,6 +397,8 @@ class OdbcBackend : public Backend {
                                returnValue);
     } catch (const DbConnectionLostError &e) {
       throw DbConnectionLostError(connectionLostMessage(dbName_, e.message()), e.nativeCode(), e.nativeCodeText());
+    } catch (const DbBusyError &e) {
+      throw DbBusyError(lockTimeOutMessage(dbName_, e.message()), e.nativeCode(), e.nativeCodeText());
     }
   }
 

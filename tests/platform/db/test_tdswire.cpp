@@ -346,6 +346,11 @@ class TestTdsWire : public QObject {
       QFAIL("no lock time-out");
     } catch (const DbBusyError &e) {
       QCOMPARE(e.nativeCode(), 1222);
+      // Told plainly first, the driver's text after it.
+      QVERIFY2(e.message().startsWith(QStringLiteral(
+                   "The database JAIL is being changed by another workstation, which holds what this change needs: "
+                   "nothing was changed. Please try again in a moment.\r\n\r\n[FreeTDS]")),
+               qPrintable(e.message()));
     }
     conn_->commit();
     QCOMPARE(stored(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 8);
