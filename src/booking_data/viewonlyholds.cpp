@@ -30,13 +30,15 @@ void TViewOnlyHolds::hold(const QList<hv::db::DataSet *> &datasets, const QStrin
     if (ds) holds_.push_back(std::make_unique<hv::db::DataSet::ViewOnlyHold>(*ds, reason));
 }
 
-TLockRefusalHold::TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> with, TViewOnlyHolds &holds)
+TLockRefusalHold::TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> with, TViewOnlyHolds &holds,
+                                   std::function<void()> then)
     : row_(row) {
   with.prepend(&row);
-  row.onLockRefused = [this, with, &holds](const ENvDBLockError &e) {
+  row.onLockRefused = [this, with, &holds, then = std::move(then)](const ENvDBLockError &e) {
     if (refused_) return;
     refused_ = true;
     holds.hold(with, LockedViewOnlyReason(e.message()));
+    if (then) then();
   };
 }
 
@@ -78,4 +80,26 @@ bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &
     }
   }
   return false;
+}
+
+namespace {
+// The list no longer shows a row deleted elsewhere.
+void ReadListAgain(hv::db::DataSet &q) {
+  try {
+    if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) q.cancel();
+    q.refresh();
+  } catch (...) {
+  }
+}
+}  // namespace
+
+bool StillListedAfterEditor(TNvMSQuery &q, const QString &key, const char *goneText, bool editorTold) {
+  if (!RowGone(q, key)) return true;
+  if (!editorTold) hv::ui::warningBox(QLatin1String(goneText));
+  ReadListAgain(q);
+  return false;
+}
+
+bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText) {
+  return StillListedAfterEditor(q, key, goneText, false);
 }

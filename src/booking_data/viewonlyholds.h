@@ -48,9 +48,12 @@ class TViewOnlyHolds {
 // message as the reason: the refusal is told once, by the path that met
 // it, and from then on the window only shows the record, so that no button,
 // box or picker of it tries the lock again. The holds end with `holds`.
+// `then`, when given, runs once the holds are in place (the window turns
+// off what it had opened for input).
 class TLockRefusalHold {
  public:
-  TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> with, TViewOnlyHolds &holds);
+  TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> with, TViewOnlyHolds &holds,
+                   std::function<void()> then = {});
   ~TLockRefusalHold();
   TLockRefusalHold(const TLockRefusalHold &) = delete;
   TLockRefusalHold &operator=(const TLockRefusalHold &) = delete;
@@ -76,3 +79,14 @@ bool RowGone(hv::db::DataSet &q, const QString &key);
 // `gone`, when given, tells whether the row was found deleted.
 bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &holds,
                    const std::function<void(const std::exception &)> &warn, bool *gone = nullptr);
+
+// Before the editor of a list's current row `key` opens: false when
+// another workstation has deleted the row; the officer is then told
+// `goneText` and the list is read again at once, so that no editor opens
+// on a row that is no longer stored (nor on another row in its place).
+bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText);
+// After the editor of the list's row `key`: false when another
+// workstation has deleted the row meanwhile; the officer is told
+// `goneText` unless the editor told him already (`editorTold`), and the
+// list is then read again, so that it no longer shows it.
+bool StillListedAfterEditor(TNvMSQuery &q, const QString &key, const char *goneText, bool editorTold);

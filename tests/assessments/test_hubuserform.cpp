@@ -186,6 +186,58 @@ class TestHubUserForm : public QObject {
     QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("View Assessment Record")), 1);
   }
 
+  // An interview another workstation holds: the refusal is told once, and
+  // the form's data controls then look read-only exactly as they take no
+  // input (the window's colour behind their values), whatever is typed.
+  void heldElsewhereLooksReadOnly_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("next of kin") << "edtNokName";
+    QTest::newRow("Interviewed by") << "lookup";
+  }
+  void heldElsewhereLooksReadOnly() {
+    QFETCH(QString, control);
+    rights(true);
+    const QString key = addInterview(QStringLiteral("Smith"));
+    chooseForm(kDemoForm);
+    hv::test::OtherWorkstation other(s->suite().jailConnectionString(),
+                                     QStringLiteral("KRASSES"), key);
+    QVERIFY(other.edit());
+    auto w = openHub();
+    QVERIFY(dm().qryAsses.locate(QStringLiteral("UNIQUEKEY"), key));
+    ScopedMessageResponder boxes;
+    bool shown = false;
+    QColor behind, face;
+    QString typedShown;
+    hv::test::whenModal([&](QWidget *win) {
+      auto *form = qobject_cast<TfrmClassificationInterview *>(win);
+      QVERIFY(form);
+      shown = true;
+      // The refusal is told once the form is up.
+      QTRY_COMPARE(boxes.texts().size(), 1);
+      QWidget *c = control == QLatin1String("lookup")
+                       ? static_cast<QWidget *>(form->findChild<hv::ui::DBLookupCombo *>())
+                       : static_cast<QWidget *>(form->findChild<hv::ui::DBEdit *>(control));
+      QVERIFY(c);
+      face = form->palette().color(QPalette::Window);
+      behind = c->palette().color(QPalette::Base);
+      if (auto *name = qobject_cast<hv::ui::DBEdit *>(c)) {
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Brown"));
+        typedShown = name->text();
+      }
+      form->close();
+    }, w.get());
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    QVERIFY(shown);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("The requested lock could not be granted.")),
+             qPrintable(boxes.texts().first()));
+    QCOMPARE(behind, face);
+    if (control != QLatin1String("lookup")) QCOMPARE(typedShown, QStringLiteral("Smith"));
+    other.cancel();
+    QCOMPARE(nokName(key), QStringLiteral("Smith"));
+  }
+
   // The site's form, left by Exit or the close box while the disk is full:
   // the save's message once, then the question; No keeps the form open
   // with the typed name and the row's lock, and once the disk takes writes

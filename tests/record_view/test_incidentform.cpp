@@ -1139,6 +1139,137 @@ class TestIncidentForm : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), editable ? 1 : 0);
   }
 
+  // A person or narrative another workstation deleted after this list was
+  // read: Statement or View tells the officer once, opens nothing on
+  // another row, writes nothing (no audit row) and reads the list again.
+  // A person deleted while his statement is open is told at Edit; the
+  // text stays read only and nothing is stored.
+  void deletedElsewhereNotOpened_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("Statement") << "statement";
+    QTest::newRow("Statement open, then Edit") << "statement edit";
+    QTest::newRow("View narrative") << "narrative";
+  }
+  void deletedElsewhereNotOpened() {
+    QFETCH(QString, act);
+    const bool person = act.startsWith(QLatin1String("statement"));
+    const bool whileOpen = act.endsWith(QLatin1String("edit"));
+    addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), false);
+    const QString narrative =
+        addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"), false);
+    auto form = open(kOpen);
+    DataSet &q = person ? incident().qryIncPer : incident().qryIncNar;
+    form->pgcIncident->setCurrentWidget(person ? form->tsPersons : form->tsNarrative);
+    QVERIFY(q.recordCount() >= 2);
+    if (person)
+      q.last();
+    else
+      QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), narrative));
+    const QString key = text(q, "UNIQUEKEY");
+    const QString table = person ? QStringLiteral("KRINCPER") : QStringLiteral("krinc_nar");
+    const auto statements = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND STATEMENT LIKE "
+                                      "'%typed after%'"),
+                       {{QStringLiteral("n"), kOpen}})
+          .toInt();
+    };
+    const auto removeElsewhere = [&] {
+      otherWorkstation(table, key)->remove();
+      QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(table),
+                         {{QStringLiteral("k"), key}})
+                   .toInt(),
+               0);
+    };
+    if (!whileOpen) removeElsewhere();
+    hv::ui::Action::updateAll();
+    ScopedMessageResponder boxes;
+    bool opened = false, readOnly = false;
+    QString title;
+    const int watchMs = 300;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          opened = true;
+          title = w->windowTitle();
+          if (auto *editor = qobject_cast<TfrmIncStatement *>(w); editor && whileOpen) {
+            removeElsewhere();
+            QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+            editor->reStatement->setFocus();
+            QTest::keyClicks(editor->reStatement, QStringLiteral("typed after the delete"));
+            readOnly = editor->reStatement->isReadOnly();
+            QTest::mouseClick(editor->btnClose, Qt::LeftButton);
+          }
+          if (w->isVisible()) static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+        },
+        form.get(), whileOpen ? 5000 : watchMs);
+    QTest::mouseClick(person ? form->btnStatement : form->btnViewNarrative, Qt::LeftButton);
+    QTest::qWait(watchMs + 100);
+    const QString gone = person ? QStringLiteral("This person involved no longer exists: another user has deleted it.")
+                                : QStringLiteral("This narrative no longer exists: another user has deleted it.");
+    QCOMPARE(boxes.texts(), QStringList{gone});
+    QCOMPARE(opened, whileOpen);
+    if (whileOpen) QVERIFY2(readOnly, qPrintable(title));
+    QCOMPARE(statements(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), 0);
+    QCOMPARE(s->audits(QStringLiteral("Edit/View Narrative")), 0);
+    // The list no longer shows it.
+    QCOMPARE(q.state(), hv::db::DataSetState::Browse);
+    QVERIFY(!q.locate(QStringLiteral("UNIQUEKEY"), key));
+  }
+
+  // Another workstation holds the report: the refusal is told once, and
+  // from then on the form only shows the report (Edit and the changes it
+  // allows are off, the fields take no input), however the officer goes
+  // on; nothing is written.
+  void lockHeldElsewhereViewOnly_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("Edit") << "edit";
+    QTest::newRow("typing after Edit") << "type";
+    QTest::newRow("incident type after Edit") << "type list";
+  }
+  void lockHeldElsewhereViewOnly() {
+    QFETCH(QString, act);
+    const QString description = value(kOpen, "SHORTDESC").toString();
+    const QVariant type = value(kOpen, "FK_IncidentType");
+    auto form = open(kOpen);
+    if (act != QLatin1String("edit")) clickMenu(form->mnuMain, form->actEdit);
+    auto other = otherWorkstation(QStringLiteral("KRINCIDE"), value(kOpen, "UNIQUEKEY").toString());
+    QVERIFY(other->edit());
+    ScopedMessageResponder boxes;
+    if (act == QLatin1String("edit")) clickMenu(form->mnuMain, form->actEdit);
+    if (act == QLatin1String("type list")) {
+      QVERIFY(form->cboIncidentType->count() > 0);
+      const int other = form->cboIncidentType->currentIndex() == 0 ? 1 : 0;
+      QVERIFY(other < form->cboIncidentType->count());
+      form->cboIncidentType->setCurrentIndex(other);
+      emit form->cboIncidentType->activated(other);
+    }
+    // The officer goes on typing, twice.
+    for (int round = 0; round < 2; ++round) {
+      form->edtShortDesc->setFocus();
+      for (const QChar c : QStringLiteral(" more")) {
+        QTest::keyClick(form->edtShortDesc, c.toLatin1());
+        QApplication::processEvents();
+      }
+      clickMenu(form->mnuMain, form->actEdit);
+    }
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("The requested lock could not be granted.")),
+             qPrintable(boxes.texts().first()));
+    hv::ui::Action::updateAll();
+    for (hv::ui::Action *a : {form->actEdit, form->actAddPersonInvolved, form->actDeletePersonInvolved,
+                              form->actAddCharge, form->actDeleteCharge, form->actEditCharge, form->actAddNarrative,
+                              form->actDeleteNarrative, form->actMarkApproved})
+      QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(form->edtShortDesc->isReadOnly() || !form->edtShortDesc->isEnabled());
+    QVERIFY(!form->cboIncidentType->isEnabled());
+    QCOMPARE(form->edtShortDesc->text(), description);
+    QCOMPARE(incident().tblIncide.state(), hv::db::DataSetState::Browse);
+    QVERIFY(incident().tblIncide.viewOnly());
+    other->cancel();
+    QCOMPARE(value(kOpen, "SHORTDESC").toString(), description);
+    QCOMPARE(value(kOpen, "FK_IncidentType"), type);
+  }
+
   // The statement is kept however its editor is closed, with its audit
   // row; the incident form's Exit then has nothing of it left to post.
   void statementKeptOnClose_data() {

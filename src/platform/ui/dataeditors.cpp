@@ -23,6 +23,7 @@ namespace {
 const char *const kReadOnlyShown = "hvReadOnlyShown";        // the window's colour is ours
 const char *const kOwnPaletteBefore = "hvOwnPaletteBefore";  // the control had a palette of its own
 const char *const kBaseBefore = "hvBaseBefore";              // its Base colour then
+const char *const kBaseShown = "hvBaseShown";                // the colour shown behind the value
 constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 }  // namespace
 
@@ -36,14 +37,21 @@ void showReadOnly(QWidget *control, bool readOnly) {
     if (p.color(QPalette::Active, QPalette::Base) != standard.color(QPalette::Active, QPalette::Base)) return;
     control->setProperty(kOwnPaletteBefore, control->testAttribute(Qt::WA_SetPalette));
     control->setProperty(kBaseBefore, QVariant::fromValue(p.brush(QPalette::Active, QPalette::Base)));
-    for (QPalette::ColorGroup g : kGroups) p.setBrush(g, QPalette::Base, p.brush(g, QPalette::Window));
+    // A control whose window colour is its input colour (a designed form
+    // that paints its fields and their boxes white) shows the standard
+    // window colour instead: otherwise nothing would tell it takes no input.
+    const QPalette face = QApplication::palette(control);
+    const bool ownFace = p.color(QPalette::Active, QPalette::Window) != p.color(QPalette::Active, QPalette::Base);
+    for (QPalette::ColorGroup g : kGroups)
+      p.setBrush(g, QPalette::Base, ownFace ? p.brush(g, QPalette::Window) : face.brush(g, QPalette::Window));
     control->setPalette(p);
+    control->setProperty(kBaseShown, p.color(QPalette::Active, QPalette::Base));
     control->setProperty(kReadOnlyShown, true);
     return;
   }
   control->setProperty(kReadOnlyShown, false);
   // A colour the screen gave the control meanwhile stays.
-  if (p.color(QPalette::Active, QPalette::Base) != p.color(QPalette::Active, QPalette::Window)) return;
+  if (p.color(QPalette::Active, QPalette::Base) != control->property(kBaseShown).value<QColor>()) return;
   if (!control->property(kOwnPaletteBefore).toBool()) {
     control->setPalette(QPalette());
     return;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "booking_data/viewonlyholds.h"
 #include "platform/db/dataset.h"
 
 class TNvMSQuery;
@@ -55,16 +56,6 @@ bool TicketEditingRight();
 // What an officer opening a row another workstation has deleted is told.
 inline constexpr char kDisplnGone[] = "This disciplinary report no longer exists: another user has deleted it.";
 inline constexpr char kTicketGone[] = "This minor infraction warning no longer exists: another user has deleted it.";
-// Before the editor of the list's current row `key` opens: false when
-// another workstation has deleted the row; the officer is then told
-// `goneText` and the list is read again at once, so that no editor opens
-// on a row that is no longer stored.
-bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText);
-// After the editor of the list's row `key`: false when another
-// workstation has deleted the row meanwhile; the officer is told
-// `goneText` unless the editor told him already (`editorTold`), and the
-// list is then read again, so that it no longer shows it.
-bool StillListedAfterEditor(TNvMSQuery &q, const QString &key, const char *goneText, bool editorTold);
 // The officer has changed something: a new row, or an edit in which a
 // value was changed.
 bool HasChanges(const hv::db::DataSet &q);

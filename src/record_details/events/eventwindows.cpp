@@ -57,28 +57,6 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
   }
 }
 
-namespace {
-// The list no longer shows a row deleted elsewhere.
-void ReadListAgain(hv::db::DataSet &q) {
-  try {
-    CancelPending(q);
-    q.refresh();
-  } catch (...) {
-  }
-}
-}  // namespace
-
-bool StillListedAfterEditor(TNvMSQuery &q, const QString &key, const char *goneText, bool editorTold) {
-  if (!RowGone(q, key)) return true;
-  if (!editorTold) hv::ui::warningBox(QLatin1String(goneText));
-  ReadListAgain(q);
-  return false;
-}
-
-bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText) {
-  return StillListedAfterEditor(q, key, goneText, false);
-}
-
 bool HasChanges(const hv::db::DataSet &q) {
   return q.active() && (q.state() == hv::db::DataSetState::Insert ||
                         (q.state() == hv::db::DataSetState::Edit && q.modified()));

@@ -101,9 +101,20 @@ void TfrmIncStatement::UpdateButtons() {
 
 void TfrmIncStatement::btnEditClick() {
   try {
-    reStatement->setEditorReadOnly(false);
-    dm_.qryIncPer.edit();
-    reStatement->setFocus();
+    // The person's row is read again under its lock: one another
+    // workstation holds or has deleted is told once and only shown.
+    bool gone = false;
+    const bool editing = EditUnderLock(
+        dm_.qryIncPer, QLatin1String(kIncPersonGone), viewOnly_,
+        [](const std::exception &e) {
+          hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmIncStatement.btnEditClick"));
+        },
+        &gone);
+    toldGone = toldGone || gone;
+    if (editing) {
+      reStatement->setEditorReadOnly(false);
+      reStatement->setFocus();
+    }
     UpdateButtons();
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmIncStatement.btnEditClick"));
@@ -140,10 +151,11 @@ void TfrmIncStatement::btnCloseClick() {
   if (SaveStatement()) done(hv::ui::mrOk);
 }
 
-int ViewIncidentPersonStatement(TdtmKRIncident &dm) {
+int ViewIncidentPersonStatement(TdtmKRIncident &dm, bool *toldGone) {
   TfrmIncStatement form(dm);
   frmIncStatement = &form;
   const int result = form.exec();
   frmIncStatement = nullptr;
+  if (toldGone) *toldGone = form.toldGone;
   return result;
 }

@@ -3,6 +3,7 @@
 // read-only until Edit (an officer with full access, the report not
 // approved), saved with its audit row by "Save & Exit" and by every other
 // way of closing the window (Esc, the close box).
+#include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
 
 class QPushButton;
@@ -24,6 +25,9 @@ class TfrmIncStatement : public TOrnThemeForm {
   void btnSpellClick();
   void btnCloseClick();
   void UpdateButtons();
+  // Another workstation deleted the person while the window was open, and
+  // the officer was told so.
+  bool toldGone = false;
 
  protected:
   void showEvent(QShowEvent *e) override;
@@ -36,11 +40,14 @@ class TfrmIncStatement : public TOrnThemeForm {
   bool SaveStatement();
   TdtmKRIncident &dm_;
   bool shown_ = false;
+  // The person's row, when it is only shown from a refused edit on.
+  TViewOnlyHolds viewOnly_;
 };
 
 // The global of the open statement editor (null while none is open).
 extern TfrmIncStatement *frmIncStatement;
 
 // Shows the statement of the incident's current person modally; its
-// modal result.
-int ViewIncidentPersonStatement(TdtmKRIncident &dm);
+// modal result. `toldGone`, when given, tells whether the officer was told
+// that another workstation had deleted the person.
+int ViewIncidentPersonStatement(TdtmKRIncident &dm, bool *toldGone = nullptr);

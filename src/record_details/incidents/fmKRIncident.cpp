@@ -682,8 +682,15 @@ bool TfrmKRIncident::UnlessApproved(const std::function<void()> &change) {
   DataSet &inc = dm_.tblIncide;
   QStringList locks;
   // A report being edited holds its lock already.
-  if (inc.active() && !inc.isEmpty() && inc.state() == DataSetState::Browse)
-    locks = LockRecords(&dm_.dbJail, QStringLiteral("KRINCIDE"), {text(inc, "UNIQUEKEY")});
+  if (inc.active() && !inc.isEmpty() && inc.state() == DataSetState::Browse) {
+    try {
+      locks = LockRecords(&dm_.dbJail, QStringLiteral("KRINCIDE"), {text(inc, "UNIQUEKEY")});
+    } catch (const ENvDBLockError &e) {
+      // Held by another workstation: from now on the report is only shown.
+      if (dm_.tblIncide.onLockRefused) dm_.tblIncide.onLockRefused(e);
+      throw;
+    }
+  }
   const auto unlock = [&] {
     if (!locks.isEmpty()) UnlockRecords(&dm_.dbJail, locks);
     locks.clear();
@@ -748,6 +755,12 @@ void TfrmKRIncident::FormShow() {
       if (reason.isEmpty()) reason = QStringLiteral("the incident was opened for viewing only");
       viewOnly_.hold({&dm_.tblIncide, &dm_.qryIncPer, &dm_.qryIncChrg, &dm_.qryIncNar}, reason);
     }
+    // A report another workstation holds is told once, by the path that
+    // met its lock, and only shown from then on: nothing of the window
+    // tries the lock again.
+    lockRefusal_ = std::make_unique<TLockRefusalHold>(
+        dm_.tblIncide, QList<DataSet *>{&dm_.qryIncPer, &dm_.qryIncChrg, &dm_.qryIncNar}, viewOnly_,
+        [this] { SetEditing(false); });
     fraAttachments->SetEditingEnabled(dm_.xsAccessLevel == QLatin1String("FA") && !viewOnly_.holding());
     if (!dm_.xbViewOnly && dm_.tblIncide.active())
       dm_.tblIncide.locate(QStringLiteral("INCIDENTNO"), dm_.xsIncidentNo);
@@ -1087,7 +1100,14 @@ void TfrmKRIncident::DeletePersonInvolved() {
 
 void TfrmKRIncident::actStatementExecute() {
   try {
-    ViewIncidentPersonStatement(dm_);
+    // The person as stored: one another workstation has deleted is told,
+    // and no statement of another person opens in its place.
+    TNvMSQuery &p = dm_.qryIncPer;
+    const QString key = text(p, "UNIQUEKEY");
+    if (!StillStoredBeforeEditor(p, key, kIncPersonGone)) return;
+    bool toldGone = false;
+    ViewIncidentPersonStatement(dm_, &toldGone);
+    StillListedAfterEditor(p, key, kIncPersonGone, toldGone);
     dbgrdPersonsInvolved->viewport()->update();
   } catch (const std::exception &e) {
     hv::ui::showMessage(hv::ui::exceptionText(e));
@@ -1137,6 +1157,9 @@ void TfrmKRIncident::actViewNarrativeExecute() {
     hv::ui::informationBox(QStringLiteral("There are no narratives to view."));
     return;
   }
+  // A narrative another workstation has deleted is told; no other one
+  // opens in its place, and no audit row names it.
+  if (!StillStoredBeforeEditor(dm_.qryIncNar, text(nar, "uniquekey"), kNarrativeGone)) return;
   dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, text(nar, "uniquekey"), QString(),
                                 QStringLiteral("Edit/View Narrative"), QStringLiteral("KRINC_NAR"), etView);
   RunNarrativeEditor(*this, false);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <memory>
 
 #include "booking_data/viewonlyholds.h"
 #include "foundation/forms/themeforms.h"
@@ -175,6 +176,7 @@ class TfrmKRIncident : public TOrnThemeForm {
   bool editing_ = false;
   bool shownApproved_ = false;  // the status label reads APPROVED
   TViewOnlyHolds viewOnly_;  // the incident's rows, when it is only shown
+  std::unique_ptr<TLockRefusalHold> lockRefusal_;
   bool closing_ = false;
 };
 

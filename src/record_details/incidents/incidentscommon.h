@@ -43,6 +43,10 @@ hv::ui::ActionButton *actionButton(QAction *action, const char *name, QWidget *p
 QWidget *legend(QWidget *parent, const QString &caption, const QList<QPair<QColor, QString>> &swatches,
                 const QString &note);
 
+// What an officer opening a row another workstation has deleted is told.
+inline constexpr char kIncPersonGone[] = "This person involved no longer exists: another user has deleted it.";
+inline constexpr char kNarrativeGone[] = "This narrative no longer exists: another user has deleted it.";
+
 // Ends a change that was refused inside a transaction (already reported).
 class TRefusedInTransaction : public std::exception {};
 // Runs `work` in one transaction of the incident module's jail connection:

@@ -245,6 +245,35 @@ class TestDataEditors : public QObject {
     QCOMPARE(base(), QColor(Qt::cyan));
   }
 
+  // On a designed form whose box and field are both painted white (the
+  // field's window colour is its input colour), an editor that takes no
+  // input shows the standard window colour behind its value, and its white
+  // again once it takes input.
+  void whitePaintedEditorsStillLookReadOnly_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("memo") << "memo";
+  }
+  void whitePaintedEditorsStillLookReadOnly() {
+    QFETCH(QString, editor);
+    QPalette white = form->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    form->setPalette(white);
+    QWidget *w = editor == QLatin1String("edit") ? static_cast<QWidget *>(add(new DBEdit, QStringLiteral("LNAME")))
+                                                 : static_cast<QWidget *>(add(new DBMemo, QStringLiteral("COMMENTS")));
+    w->setPalette(white);
+    w->show();
+    const QColor face = QApplication::palette().color(QPalette::Window);
+    QVERIFY(face != QColor(Qt::white));
+    const auto base = [&] { return w->palette().color(QPalette::Base); };
+    QCOMPARE(base(), QColor(Qt::white));
+    auto hold = std::make_unique<DataSet::ViewOnlyHold>(*ds, QStringLiteral("viewing only"));
+    QCOMPARE(base(), face);
+    hold.reset();
+    QCOMPARE(base(), QColor(Qt::white));
+  }
+
   // Without auto-edit a key begins no edit while the record browses.
   void withoutAutoEditAKeyBeginsNoEdit() {
     auto *edit = add(new DBEdit, QStringLiteral("LNAME"));
