@@ -117,11 +117,10 @@ bool ObservationOutOfStep(const QString &result, bool low, bool close, bool high
   return false;
 }
 
-void ApplyObservationFlags(hv::db::DataSet &booking, const QString &result) {
-  const bool low = result == kMinimum, close = result == kMedium, high = result == kMaximum;
-  booking.fieldByName(QStringLiteral("LOWOBSERVATION")).setValue(low);
-  booking.fieldByName(QStringLiteral("CLOSEOBSERVATION")).setValue(close);
-  booking.fieldByName(QStringLiteral("HIGHOBSERVATION")).setValue(high);
+QVector<QPair<QString, QVariant>> ObservationFlags(const QString &result) {
+  return {{QStringLiteral("LOWOBSERVATION"), result == kMinimum},
+          {QStringLiteral("CLOSEOBSERVATION"), result == kMedium},
+          {QStringLiteral("HIGHOBSERVATION"), result == kMaximum}};
 }
 
 QString CurrentClassificationFromFlags(bool high, bool close, bool low) {

@@ -5,7 +5,10 @@
 // completeness and change tests, and the booking's security housing flags
 // that follow a level. Pure rules; the classification window binds them to
 // its row.
+#include <QPair>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 #include <array>
 #include <optional>
@@ -87,9 +90,9 @@ bool CustodyDecisionChanged(bool approveRight, bool newRecord, const Decision &p
 // The booking's observation flags as a level: out of step when the flag of
 // the level is not set (a result other than the three levels never is).
 bool ObservationOutOfStep(const QString &result, bool low, bool close, bool high);
-// Sets LOWOBSERVATION, CLOSEOBSERVATION and HIGHOBSERVATION of a booking
-// row in edit for a level.
-void ApplyObservationFlags(hv::db::DataSet &booking, const QString &result);
+// The booking's LOWOBSERVATION, CLOSEOBSERVATION and HIGHOBSERVATION for
+// a level, in that order.
+QVector<QPair<QString, QVariant>> ObservationFlags(const QString &result);
 // The booking's current classification from its flags, in mixed case
 // ("Maximum", "Medium", "Minimum"; the last set flag of HIGH, CLOSE, LOW
 // in that order wins); empty when none is set.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/field.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
@@ -603,7 +605,25 @@ bool TfrmInitialCustody::editing() const {
 }
 
 void TfrmInitialCustody::ensureEditing() {
-  if (!editing() && CanEdit()) row().edit();
+  if (editing() || !CanEdit()) return;
+  row().edit();
+  editStart_.clear();
+  for (const auto &f : row().fields()) editStart_.append(f->value());
+}
+
+bool TfrmInitialCustody::ChangedSinceEditBegan() const {
+  if (row().state() != DataSetState::Edit) return row().state() == DataSetState::Insert;
+  static const QStringList derived{QStringLiteral("SUBTOTAL1"), QStringLiteral("SUBTOTAL2"), QStringLiteral("COMPTOTAL"),
+                                   QStringLiteral("CUSTODYRESULT")};
+  auto same = [](const QVariant &a, const QVariant &b) {
+    if (a.isNull() || b.isNull()) return a.toString().isEmpty() && b.toString().isEmpty();
+    return a == b || a.toString() == b.toString();
+  };
+  for (const auto &f : row().fields()) {
+    if (f->calculated() || derived.contains(f->fieldName(), Qt::CaseInsensitive)) continue;
+    if (f->index() >= editStart_.size() || !same(f->value(), editStart_[f->index()])) return true;
+  }
+  return false;
 }
 
 void TfrmInitialCustody::setText(const char *field, const QVariant &value) {
@@ -1034,39 +1054,66 @@ QString TfrmInitialCustody::UpdateSecurityHousing() {
 bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLevel) {
   TNvSQLDatabase &db = dm().dbJAIL;
   DataSet *booking = housingLevel.isEmpty() ? nullptr : dm().xsJailTableInUse;
-  bool bookingChanged = false;
-  // The classification with its audit row, and the booking's security
-  // housing flags with theirs, are stored together or not at all; after a
-  // failure the officer's values stay in edit.
-  try {
-    PostInTransaction(db, dm().qryKRCUSTODYASSESS, [&] {
-      hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
-                                               action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
-      if (!booking) return;
-      hv::inmatedetails::WriteKarrowTransLogIn(
-          db, booking->fieldByName(QStringLiteral("BOOKNO")).asString(),
-          booking->fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
-          QStringLiteral("Security Housing Level: ") + housingLevel + QStringLiteral(" (Custody Classification)"),
-          QStringLiteral("KARROW"), etUpdate);
-      if (booking->state() != DataSetState::Edit && booking->state() != DataSetState::Insert) booking->edit();
-      bookingChanged = true;
-      ApplyObservationFlags(*booking, housingLevel);
-      booking->post();
-    });
-  } catch (...) {
-    if (bookingChanged) {
-      // The booking shows its flags as stored again.
-      try {
-        if (booking->state() == DataSetState::Edit) booking->cancel();
-        RefreshAndRelocate(booking);
-      } catch (...) {
-      }
-    }
-    throw;
+  const QVector<QPair<QString, QVariant>> flags = ObservationFlags(housingLevel);
+  QString bookingKey, bookNo, person;
+  // The booking's security housing flags are written by a statement of
+  // their own, never through the booking's dataset: a change the officer
+  // has pending there (the record view's Info tab) stays his, unsaved and
+  // in edit. While the record view edits the booking it holds the row's
+  // lock; otherwise the row is locked here for the write.
+  QStringList locks;
+  if (booking) {
+    bookingKey = booking->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    bookNo = booking->fieldByName(QStringLiteral("BOOKNO")).asString();
+    person = booking->fieldByName(QStringLiteral("ECSOID")).asString();
+    if (!booking->pendingEdit()) locks = LockRecords(&db, QStringLiteral("KARROW"), {bookingKey});
   }
+  auto unlock = qScopeGuard([&] {
+    if (!locks.isEmpty()) UnlockRecords(&db, locks);
+  });
+  // The classification with its audit row, and the booking's flags with
+  // theirs, are stored together or not at all; after a failure the
+  // officer's values stay in edit.
+  PostInTransaction(db, dm().qryKRCUSTODYASSESS, [&] {
+    hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
+                                             action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
+    if (booking) WriteHousingLevel(bookingKey, bookNo, person, housingLevel);
+  });
+  unlock.dismiss();
+  if (!locks.isEmpty()) UnlockRecords(&db, locks);
+  // The booking shows the flags as stored, with the officer's own pending
+  // change, if any, kept.
+  if (booking) booking->takeStoredValues(flags);
   RefreshAndRelocate(&row());
   if (booking) informationBox(QStringLiteral("Update completed."));
   return true;
+}
+
+void TfrmInitialCustody::WriteHousingLevel(const QString &bookingKey, const QString &bookNo, const QString &person,
+                                           const QString &level) {
+  TNvSQLDatabase &db = dm().dbJAIL;
+  const QVector<QPair<QString, QVariant>> flags = ObservationFlags(level);
+  // Read again under the row's lock: a booking already held at this
+  // level is left as it is, without an audit row.
+  const auto stored = db.select(QStringLiteral("SELECT LOWOBSERVATION, CLOSEOBSERVATION, HIGHOBSERVATION FROM KARROW "
+                                               "WHERE UNIQUEKEY = :UniqueKey"),
+                                {{QStringLiteral("UniqueKey"), bookingKey}});
+  if (stored.rows.empty())
+    throw hv::db::DbError(QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved."));
+  bool inStep = true;
+  for (int i = 0; i < flags.size(); ++i)
+    if (stored.rows.front().value(i).toBool() != flags[i].second.toBool()) inStep = false;
+  if (inStep) return;
+  db.executeOneRow(QStringLiteral("UPDATE KARROW SET LOWOBSERVATION = :Low, CLOSEOBSERVATION = :Close, "
+                                  "HIGHOBSERVATION = :High WHERE UNIQUEKEY = :UniqueKey"),
+                   {{QStringLiteral("Low"), flags[0].second},
+                    {QStringLiteral("Close"), flags[1].second},
+                    {QStringLiteral("High"), flags[2].second},
+                    {QStringLiteral("UniqueKey"), bookingKey}});
+  hv::inmatedetails::WriteKarrowTransLogIn(
+      db, bookNo, person, QString(),
+      QStringLiteral("Security Housing Level: ") + level + QStringLiteral(" (Custody Classification)"),
+      QStringLiteral("KARROW"), etUpdate);
 }
 
 void TfrmInitialCustody::actSaveAndExitExecute() {
@@ -1196,7 +1243,15 @@ void TfrmInitialCustody::keyPressEvent(QKeyEvent *e) {
 
 bool TfrmInitialCustody::LeaveWindow() {
   if (closing_) return true;
-  if (editing()) {
+  if (editing() && !ChangedSinceEditBegan()) {
+    // Nothing to lose: the window closes without a question, and the row's
+    // lock is let go.
+    try {
+      row().cancel();
+    } catch (const std::exception &ex) {
+      hv::ui::warningBox(hv::ui::exceptionText(ex));
+    }
+  } else if (editing()) {
     if (messageDlg(QStringLiteral("Are you sure you want to exit without saving? Any changes you made will not be saved."),
                    MsgKind::Confirmation, mbYesNo) != mrYes)
       return false;

@@ -149,6 +149,9 @@ class TfrmInitialCustody : public TOrnThemeForm {
   // Saves the row with its audit row; a housing level also sets the
   // booking's observation flags in the same transaction.
   bool SaveRow(const QString &action, const QString &housingLevel);
+  // The booking's security housing flags for `level` with their audit
+  // row, inside the save's transaction.
+  void WriteHousingLevel(const QString &bookingKey, const QString &bookNo, const QString &person, const QString &level);
   bool LeaveWindow();
   int PageIndexOf(QWidget *page) const;
   bool CheckForSave();
@@ -164,6 +167,11 @@ class TfrmInitialCustody : public TOrnThemeForm {
   hv::db::DataSet &row() const;
   hv::custody::Thresholds thresholds_;
   hv::custody::Decision prior_;
+  // The row's values when its edit began, and whether the officer has
+  // changed any of them since (the sums and the scored level follow the
+  // answers and are no change of their own).
+  QVector<QVariant> editStart_;
+  bool ChangedSinceEditBegan() const;
   std::array<TNvMSQuery, hv::custody::kItemCount> pointQueries_;
   TNvMSQuery employees_;
   QHBoxLayout *bottomBar_ = nullptr;

@@ -814,6 +814,27 @@ bool DataSet::modified() const {
   return false;
 }
 
+void DataSet::takeStoredValues(const QVector<QPair<QString, QVariant>> &values) {
+  if (state_ == DataSetState::Insert)
+    throw DbError(QStringLiteral("%1: The new record is not stored yet").arg(name()));
+  if (cur_ < 0 || cur_ >= int(rows_.size())) throw DbError(QStringLiteral("%1: No current record").arg(name()));
+  const bool editing = state_ == DataSetState::Edit;
+  QVector<QVariant> row = plainValues(rows_[size_t(cur_)], int(fields_.size()));
+  if (row.size() < int(fields_.size())) row.resize(int(fields_.size()));
+  for (const auto &v : values) {
+    const Field &f = fieldByName(v.first);
+    const QVariant typed = Field::convert(v.second, f.dataType());
+    row[f.index()] = typed;
+    if (editing) {
+      buffer_[f.index()] = typed;
+      changed_[f.index()] = false;
+    }
+  }
+  rows_[size_t(cur_)] = row;
+  calculateRow(cur_);
+  emit rowChanged(cur_);
+}
+
 void DataSet::checkBrowseMode() {
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) post();
 }

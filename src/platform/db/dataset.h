@@ -4,6 +4,7 @@
 // browse / edit / insert states and generated INSERT, UPDATE and DELETE
 // statements for the first table of the FROM clause.
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -185,6 +186,12 @@ class DataSet : public QObject {
   void deleteRecord();
   bool modified() const;
   void checkBrowseMode();  // posts a pending edit or insert
+  // The current stored row's columns as a statement of this program has
+  // just written them by itself (under the row's lock): the row shows
+  // them without being read again. A record being edited keeps the
+  // officer's pending changes of the other fields, and its post writes
+  // only those. DbError on a new record not yet stored.
+  void takeStoredValues(const QVector<QPair<QString, QVariant>> &values);
 
   // The table generated statements write to (first table of the FROM
   // clause), and the columns that identify a row of it.

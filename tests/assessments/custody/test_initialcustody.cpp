@@ -4,8 +4,9 @@
 // that hold the approval panel, a classification only viewed (its stored
 // level and subtotal mark), a disapproved override unticked, the
 // booking's security housing flags after a save (also after Save So Far,
-// and untouched when the save fails), the date's format and the window on
-// a 1024 x 768 screen.
+// and untouched when the save fails; an edit of the booking the officer
+// has pending stays his either way), leaving an unchanged classification,
+// the date's format and the window on a 1024 x 768 screen.
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "support/failingwrites.h"
 #include "support/foreignlock.h"
 #include "support/screenfit.h"
 #include "support/uitest.h"
@@ -111,6 +113,38 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     Action::updateAll();
   }
 
+  // The record-lock tables held now, by table ("KARROW,KRCUSTODYASSESS").
+  QString lockedTables() {
+    QStringList tables;
+    const QString names =
+        scalar(QStringLiteral("SELECT GROUP_CONCAT(name, char(10)) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'"))
+            .toString();
+    for (const QString &n : names.split(u'\n', Qt::SkipEmptyParts)) tables << n.section(u'.', 1, 1);
+    tables.sort();
+    return tables.join(u',');
+  }
+  QString storedDocNumber() {
+    return scalar(QStringLiteral("SELECT DOCNumber FROM KARROW WHERE BOOKNO = :b"), {{"b", b.bookNo}}).toString();
+  }
+  // The officer's change of the booking, typed in the record view and not
+  // saved: the booking in edit under its lock.
+  void typeDocNumber(const QString &doc) {
+    DataSet &booking = *dm().xsJailTableInUse;
+    booking.edit();
+    booking.fieldByName(QStringLiteral("DOCNumber")).setValue(doc);
+  }
+
+  // Save and Exit once more after a failed save, Yes to the housing
+  // update: the window closes and the update is told.
+  void saveAgainUpdatingTheHousing(TfrmInitialCustody &w, ScopedMessageResponder &answers) {
+    answers.clear();
+    answers.addAnswer(mrYes);
+    Action::updateAll();
+    QTest::mouseClick(w.bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(answers.texts().contains(QStringLiteral("Update completed.")));
+  }
+
   void clickOverride(TfrmInitialCustody &w) {
     w.pgctrlCustodyAssess->setCurrentIndex(2);
     // On the box itself, left of its caption.
@@ -118,6 +152,7 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
   }
 
  private slots:
+  void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
     // No box of an unexpected question waits for a click.
     quiet = std::make_unique<ScopedMessageResponder>();
@@ -445,14 +480,112 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(custody().state(), DataSetState::Insert);
     QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
     QCOMPARE(custody().fieldByName(QStringLiteral("OVERRIDE_EXPLAIN")).asString(), QStringLiteral("Gang affiliation confirmed"));
-    answers.clear();
-    answers.addAnswer(mrYes);
-    Action::updateAll();
-    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
-    QVERIFY(!w->isVisible());
-    QVERIFY(answers.texts().contains(QStringLiteral("Update completed.")));
+    saveAgainUpdatingTheHousing(*w, answers);
     QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
     QCOMPARE(stored(), before + 1);
+  }
+
+  // Yes to bringing the booking's security housing in line stores the
+  // flags with their audit row, and nothing else of the booking: a change
+  // the officer typed in the booking and has not saved stays his, unsaved
+  // and in edit under its lock, and shows the new flags; his own save of
+  // it later stores his change alone.
+  void housingUpdateKeepsThePendingBookingEdit_data() {
+    QTest::addColumn<QString>("pendingDoc");  // empty: the booking is not being edited
+    QTest::newRow("booking not in edit") << "";
+    QTest::newRow("booking edit pending") << "DOCPENDING1";
+  }
+  void housingUpdateKeepsThePendingBookingEdit() {
+    QFETCH(QString, pendingDoc);
+    DataSet &booking = *dm().xsJailTableInUse;
+    setObservation(0, 0, 0);
+    const QString doc = storedDocNumber();
+    if (!pendingDoc.isEmpty()) typeDocNumber(pendingDoc);
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    approveMaximum(*w);
+    ScopedMessageResponder answers({mrYes});
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(answers.texts().value(1), QStringLiteral("Update completed."));
+    QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
+    QCOMPARE(shownObservation(), QStringLiteral("0/0/1"));
+    QCOMPARE(storedDocNumber(), doc);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 1);
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 1);
+    if (pendingDoc.isEmpty()) {
+      QCOMPARE(booking.state(), DataSetState::Browse);
+      QCOMPARE(lockedTables(), QString());
+      return;
+    }
+    QCOMPARE(booking.state(), DataSetState::Edit);
+    QCOMPARE(booking.fieldByName(QStringLiteral("DOCNumber")).asString(), pendingDoc);
+    QCOMPARE(lockedTables(), QStringLiteral("KARROW"));
+    booking.post();
+    QCOMPARE(storedDocNumber(), pendingDoc);
+    QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
+    QCOMPARE(lockedTables(), QString());
+  }
+
+  // The same save on a full disk (or a failing jail database) stores
+  // nothing and takes nothing away: the classification and the booking's
+  // pending change stay on screen, in edit, and only the locks the windows
+  // still hold stay; once the disk has room, Save and Exit stores the
+  // classification and the flags, and the booking's change is still the
+  // officer's to save.
+  void failedHousingUpdateKeepsThePendingBookingEdit_data() {
+    QTest::addColumn<QString>("pendingDoc");
+    QTest::addColumn<QStringList>("full");
+    const QStringList disk{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")};
+    QTest::newRow("edit pending, disk full") << "DOCPENDING2" << disk;
+    QTest::newRow("edit pending, jail database failing") << "DOCPENDING2" << QStringList{QStringLiteral("JAIL.db")};
+    QTest::newRow("not in edit, disk full") << "" << disk;
+    QTest::newRow("not in edit, jail database failing") << "" << QStringList{QStringLiteral("JAIL.db")};
+  }
+  void failedHousingUpdateKeepsThePendingBookingEdit() {
+    QFETCH(QString, pendingDoc);
+    QFETCH(QStringList, full);
+    DataSet &booking = *dm().xsJailTableInUse;
+    setObservation(0, 0, 0);
+    const QString doc = storedDocNumber();
+    const int before = stored();
+    if (!pendingDoc.isEmpty()) typeDocNumber(pendingDoc);
+    const QString lockedBefore = lockedTables();
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    approveMaximum(*w);
+    ScopedMessageResponder answers({mrYes});
+    hv::test::failWritesTo(full);
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    const int refused = hv::test::failedWrites();
+    hv::test::stopFailingWrites();
+    QVERIFY(refused > 0);
+    QVERIFY(w->isVisible());
+    QCOMPARE(answers.texts().size(), 2);
+    QVERIFY(answers.texts().first().startsWith(QStringLiteral("Would you like to update the Security Housing level")));
+    QVERIFY2(answers.texts().last().contains(QStringLiteral("full"), Qt::CaseInsensitive), qPrintable(answers.texts().last()));
+    QCOMPARE(stored(), before);
+    QCOMPARE(storedObservation(), QStringLiteral("0/0/0"));
+    QCOMPARE(shownObservation(), QStringLiteral("0/0/0"));
+    QCOMPARE(storedDocNumber(), doc);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 0);
+    QCOMPARE(custody().state(), DataSetState::Insert);
+    QCOMPARE(custody().fieldByName(QStringLiteral("SUPERVISORAPPROVAL")).asString(), QStringLiteral("A"));
+    QCOMPARE(booking.state(), pendingDoc.isEmpty() ? DataSetState::Browse : DataSetState::Edit);
+    if (!pendingDoc.isEmpty()) QCOMPARE(booking.fieldByName(QStringLiteral("DOCNumber")).asString(), pendingDoc);
+    // The new classification holds no lock; the booking's is held only
+    // while it is being edited.
+    QCOMPARE(lockedTables(), lockedBefore);
+    saveAgainUpdatingTheHousing(*w, answers);
+    QCOMPARE(stored(), before + 1);
+    QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
+    QCOMPARE(storedDocNumber(), doc);
+    QCOMPARE(lockedTables(), lockedBefore);
+    if (!pendingDoc.isEmpty()) {
+      QCOMPARE(booking.fieldByName(QStringLiteral("DOCNumber")).asString(), pendingDoc);
+      booking.cancel();
+      QCOMPARE(lockedTables(), QString());
+    }
   }
 
   // Ticking the override makes its reason, recommended level and
@@ -629,6 +762,60 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(answers.texts().first(),
              QStringLiteral("Are you sure you want to exit without saving? Any changes you made will not be saved."));
     QCOMPARE(stored(), before);
+  }
+
+  // Leaving a stored classification the officer has not changed asks
+  // nothing, writes no audit row and lets go of the row's lock, by each
+  // way out; a change is asked about as before.
+  void leavingUnchangedAsksNothing_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("change");
+    for (const char *way : {"cancel", "esc", "close box"}) QTest::newRow(way) << way << false;
+    QTest::newRow("cancel, comments typed") << "cancel" << true;
+  }
+  void leavingUnchangedAsksNothing() {
+    QFETCH(QString, way);
+    QFETCH(bool, change);
+    setObservation(1, 0, 0);
+    addRow(QStringLiteral("I"));
+    {
+      auto first = open(true);
+      answer(*first, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+      chooseOfficer(*first);
+      ScopedMessageResponder none;
+      QTest::mouseClick(first->bbSaveAndExit, Qt::LeftButton);
+      QVERIFY2(!first->isVisible(), qPrintable(none.texts().join(u'|')));
+    }
+    dm().xbNewAssessment = false;
+    auto w = open(false);
+    QCOMPARE(custody().state(), DataSetState::Edit);
+    QCOMPARE(lockedTables(), QStringLiteral("KRCUSTODYASSESS"));
+    for (int i = 0; i < 3; ++i) {
+      Action::updateAll();
+      QApplication::processEvents();
+    }
+    if (change) {
+      w->pgctrlCustodyAssess->setCurrentIndex(3);
+      w->dbmmoComments->setFocus();
+      QTest::keyClicks(w->dbmmoComments, QStringLiteral("typed"));
+    }
+    ScopedMessageResponder answers({mrYes});
+    if (way == QLatin1String("cancel")) {
+      QTest::mouseClick(w->bbCancel, Qt::LeftButton);
+    } else if (way == QLatin1String("esc")) {
+      w->bbCancel->setFocus();
+      QTest::keyClick(w.get(), Qt::Key_Escape);
+    } else {
+      w->close();
+    }
+    QVERIFY(!w->isVisible());
+    QCOMPARE(answers.texts(),
+             change ? QStringList{QStringLiteral(
+                          "Are you sure you want to exit without saving? Any changes you made will not be saved.")}
+                    : QStringList());
+    QCOMPARE(audits(QStringLiteral("Cancel (Custody Classification)")), change ? 1 : 0);
+    QCOMPARE(custody().state(), DataSetState::Browse);
+    QCOMPARE(lockedTables(), QString());
   }
 
   void screenshot() {

@@ -410,6 +410,45 @@ class TestDataSet : public QObject {
     QCOMPARE(q.state(), DataSetState::Browse);
   }
 
+  // Columns this program stored by a statement of its own show on the
+  // current row at once; a record being edited keeps the officer's other
+  // changes, and its post writes those alone. A new record refuses.
+  void takeStoredValuesKeepsThePendingEdit_data() {
+    QTest::addColumn<QString>("typed");  // the comments typed and pending; empty: not in edit
+    QTest::addColumn<QString>("stored");  // KRMOVE row K2 after the record's own post
+    QTest::newRow("not in edit") << "" << "MOV0002|1|";
+    QTest::newRow("comments pending") << "typed" << "MOV0002|1|typed";
+  }
+  void takeStoredValuesKeepsThePendingEdit() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT MOVENO, COMPLETE, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    q.setRecNo(1);
+    if (!typed.isEmpty()) {
+      q.edit();
+      q.fieldByName(QStringLiteral("COMMENTS")).setAsString(typed);
+    }
+    conn->execute(QStringLiteral("UPDATE KRMOVE SET COMPLETE = 1 WHERE UNIQUEKEY = 'K2'"));
+    q.takeStoredValues({{QStringLiteral("COMPLETE"), true}});
+    QCOMPARE(q.state(), typed.isEmpty() ? DataSetState::Browse : DataSetState::Edit);
+    QCOMPARE(q.fieldByName(QStringLiteral("COMPLETE")).asBoolean(), true);
+    QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).asString(), typed);
+    QCOMPARE(q.modified(), !typed.isEmpty());
+    q.post();
+    QCOMPARE(conn->select(QStringLiteral("SELECT MOVENO || '|' || COMPLETE || '|' || IFNULL(COMMENTS, '') FROM KRMOVE "
+                                         "WHERE UNIQUEKEY = 'K2'"))
+                 .rows.front()
+                 .value(0)
+                 .toString(),
+             stored);
+    q.append();
+    QVERIFY_THROWS_EXCEPTION(DbError, q.takeStoredValues({{QStringLiteral("COMPLETE"), true}}));
+    q.cancel();
+  }
+
   void insertAppendCancelDelete() {
     DataSet q;
     q.setConnection(conn.get());
