@@ -633,7 +633,7 @@ bool TfraEvents::SaveEventAndPerson(const QString &note, bool leaving) {
     auto reload = std::exchange(dm.qryEvent.afterPost, nullptr);
     try {
       const auto audit = [&] {
-        dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVENT"), etUpdate);
+        dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, QString(), note, QStringLiteral("KREVENT"), etUpdate);
       };
       if (leaving)
         PostInTransaction(dm.dbJAIL, dm.qryEvent, audit);
@@ -647,7 +647,7 @@ bool TfraEvents::SaveEventAndPerson(const QString &note, bool leaving) {
   }
   if (pending(dm.qryEvnPer))
     PostInTransaction(dm.dbJAIL, dm.qryEvnPer, [&] {
-      dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVNPER"), etUpdate);
+      dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, QString(), note, QStringLiteral("KREVNPER"), etUpdate);
     });
   return true;
 }
