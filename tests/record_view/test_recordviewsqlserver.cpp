@@ -191,6 +191,31 @@ class TestRecordViewSqlServer : public QObject {
     nothingRefusedNothingLeftOpen();
   }
 
+  // The Cases tab's View Record, once before the server restarts (a crash,
+  // a restart, the network gone and back) and twice after: each time the
+  // case window opens without a word and its "View Case Record" audit row
+  // is written, after the restart on the new session.
+  void caseViewAuditedAfterTheServerRestarted() {
+    RegisterCaseDetailFrames();
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    const QString book = s->dm().xsKRNO;
+    view->NavigateTabs(dfkCase);
+    QVERIFY(!s->dm().qryCases.isEmpty());
+    const int before = int(audits(book, QStringLiteral("View Case Record")).size());
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+    for (int opening = 0; opening < 3; ++opening) {
+      if (opening == 1) {
+        server->stop();
+        QVERIFY(server->restart());
+      }
+      QVERIFY(recordview_test::OnCaseWindow(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord,
+                                            [](QWidget *, TfraCases *) {}));
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(int(audits(book, QStringLiteral("View Case Record")).size()), before + 3);
+  }
+
   // The server stops while the officer edits a case (a crash, the network
   // gone): the case window's Save So Far tells once that nothing was saved,
   // and the case stays in edit with what the officer typed; nothing is
