@@ -308,7 +308,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool DeleteCharges(const std::function<void()> &alongside = {});
   // `alongside` runs in the delete's transaction (its audit row).
   bool DeleteDispo(const std::function<void()> &alongside = {});
-  bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo);
+  // `alongside` runs in the delete's transaction (its audit row).
+  bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo, const std::function<void()> &alongside = {});
   void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
   void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
   bool DeleteTransportationRec();
