@@ -289,7 +289,13 @@ TnvTransEvent karrowEvent(const QString &userName, const QString &Key1, const QS
 void TdtmKarrow::WriteKarrowTransLog(const QString &Key1, const QString &Key2, const QString &Key3,
                                      const QString &Note2, const QString &Event_Table, TnvTransEventType Event) {
   const TnvTransEvent event = karrowEvent(xsKRUserName, Key1, Key2, Key3, Note2, Event_Table, Event);
-  if (!qryJailTransLog.active()) qryJailTransLog.open();
+  // The log is read anew for each row, on the connection as it is now
+  // (a read the connection tries again on a new session), never kept from
+  // an earlier session: after the server ended that session (a restart,
+  // the network lost), the next row is written on the new one. A log that
+  // cannot be read reaches the caller.
+  if (qryJailTransLog.active()) qryJailTransLog.close();
+  qryJailTransLog.open();
   WriteTransLog(&qryJailTransLog, event);
 }
 

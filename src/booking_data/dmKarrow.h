@@ -213,8 +213,11 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // row together; then marks the person in custody. False when the officer
   // stops or a write fails (nothing written).
   bool AppendInmateFromMNI(const QString &sInmateMNINO);
-  // Posts the booking row (current, then released) where it has changes.
-  bool SaveInmateRecord();
+  // Posts the booking row (current, then released) where it has changes;
+  // `alongside` (the caller's audit row) runs in the same transaction of
+  // the jail database. A failure stores nothing, is told once and leaves
+  // the officer's values in edit.
+  bool SaveInmateRecord(const std::function<void()> &alongside = {});
   // The person's in-custody (KARROW) and booked-before (JAILHIST) flags.
   bool SetInJailOnMNI(bool sInJail, const QString &sMNINO);
   void SetInmateCasePendingFlag(bool bCasePending, const QString &sMNINo, const QString &sBookNo);
@@ -308,7 +311,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool DeleteCharges(const std::function<void()> &alongside = {});
   // `alongside` runs in the delete's transaction (its audit row).
   bool DeleteDispo(const std::function<void()> &alongside = {});
-  bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo);
+  // `alongside` runs in the delete's transaction (its audit row).
+  bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo, const std::function<void()> &alongside = {});
   void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
   void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
   bool DeleteTransportationRec();

@@ -15,6 +15,7 @@
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/forms/entrydialogs.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/mastcfg/dmmastcfg.h"
@@ -378,10 +379,19 @@ bool TdtmKarrow::AppendInmateFromMNI(const QString &sInmateMNINO) {
   }
 }
 
-bool TdtmKarrow::SaveInmateRecord() {
+bool TdtmKarrow::SaveInmateRecord(const std::function<void()> &alongside) {
+  const auto pending = [](const TNvMSQuery &q) {
+    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
+  };
   try {
-    for (TNvMSQuery *q : {&tblKarrow, &qryKRHisto})
-      if (q->state() == DataSetState::Edit || q->state() == DataSetState::Insert) q->post();
+    // The row the officer edits is put back into edit should the
+    // transaction roll back.
+    TNvMSQuery &row = !pending(tblKarrow) && pending(qryKRHisto) ? qryKRHisto : tblKarrow;
+    TNvMSQuery &other = &row == &tblKarrow ? qryKRHisto : tblKarrow;
+    PostInTransaction(dbJAIL, row, [&] {
+      if (pending(other)) other.post();
+      if (alongside) alongside();
+    });
     return true;
   } catch (const std::exception &e) {
     hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.SaveInmateRecord"));

@@ -197,7 +197,10 @@ void TdtmKarrow::DeleteCaseCharges(const QString &sBookno, const QString &sCasen
   ExecSQL(&qryDeleteCaseCharges);
 }
 
-bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo) {
+bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo,
+                                  const std::function<void()> &alongside) {
+  bool deleting = false;
+  QString caseKey;
   try {
     if (!qryCases.active() || qryCases.isEmpty()) {
       hv::ui::showMessage(kNoRecordsToDelete);
@@ -224,8 +227,9 @@ bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo
                   hv::ui::MsgKind::Warning) ||
         !askYesNo(QStringLiteral("Delete Case: ") + sCaseNo + QStringLiteral("?  Are you sure?"), hv::ui::MsgKind::Warning))
       return false;
-    const QString caseKey = fieldText(qryCases, "UNIQUEKEY");
+    caseKey = fieldText(qryCases, "UNIQUEKEY");
     const hv::db::ParamValues keys{{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("CASENO"), sCaseNo}};
+    deleting = true;
     inTransaction(dbJAIL, [&] {
       DeleteCaseCharges(sBookno, sCaseNo);
       DeleteCaseVictims(sBookno, sCaseNo);
@@ -239,12 +243,21 @@ bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo
                      {{QStringLiteral("MOVELINK"), caseKey}});
       qryCases.deleteRecord();
       CheckIfCasesPending();
+      if (alongside) alongside();
     });
     if (qryKRDispo.active()) qryKRDispo.refresh();
     if (qryCharges.active()) qryCharges.refresh();
     return true;
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteCaserec"));
+    // A delete rolled back: the case is listed again, as stored.
+    if (deleting && qryCases.active()) {
+      try {
+        qryCases.refresh();
+        qryCases.locate(QStringLiteral("UNIQUEKEY"), caseKey);
+      } catch (...) {
+      }
+    }
     return false;
   }
 }

@@ -282,10 +282,13 @@ void TfrmKRInmRecView::actDeleteCasesExecute() {
   ignoringErrors("actDeleteCasesExecute", [&] {
     const QString caseNo = text(dm.qryCases, "CASENO");
     dm.xdBONJUDAMOUNTTOTAL = dm.xdBONLEOAMOUNTTOTAL = dm.xdBONDAMOUNTSTOTAL = 0;
-    if (!dm.DeleteCaseRecord(text(Booking(), "BOOKNO"), caseNo)) return;
-    // Written once the case is gone: never for a refused or declined delete.
-    dm.WriteKarrowTransLog(text(Booking(), "BOOKNO"), text(Booking(), "ECSOID"), caseNo,
-                           QStringLiteral("Delete Case Record"), QStringLiteral("KRCASE"), etDelete);
+    const QString bookNo = text(Booking(), "BOOKNO"), personNo = text(Booking(), "ECSOID");
+    // Written with the delete, in its transaction: never for a refused or
+    // declined delete, and a row that cannot be written deletes nothing.
+    dm.DeleteCaseRecord(bookNo, caseNo, [&] {
+      dm.WriteKarrowTransLogIn(dm.dbJAIL, bookNo, personNo, caseNo, QStringLiteral("Delete Case Record"),
+                               QStringLiteral("KRCASE"), etDelete);
+    });
   });
 }
 

@@ -40,6 +40,13 @@ QString text(const DataSet &ds, const char *field) {
       (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") + QLatin1String(where)).toStdString());
 }
 
+// The audit row of a save of the booking, in the save's transaction.
+void AuditBookingSave(const DataSet &booking, const QString &note) {
+  TdtmKarrow &dm = *dtmKarrow;
+  dm.WriteKarrowTransLogIn(dm.dbJAIL, text(booking, "BOOKNO"), text(booking, "ECSOID"), QString(), note,
+                           QStringLiteral("KARROW"), etUpdate);
+}
+
 }  // namespace
 
 QString RecordViewVersionText() {
@@ -50,11 +57,10 @@ QString RecordViewVersionText() {
 void TfrmKRInmRecView::actSaveInmateSoFarExecute() {
   TdtmKarrow &dm = *dtmKarrow;
   try {
-    // A refused save changes nothing else: no baseline, no audit row.
-    if (!dm.SaveInmateRecord()) return;
+    // The booking and its audit row are stored together; a refused save
+    // changes nothing else: no baseline, no audit row.
+    if (!dm.SaveInmateRecord([&] { AuditBookingSave(Booking(), QStringLiteral("Save So Far")); })) return;
     recordview::gKeepFromCommentBaseline = text(Booking(), "KPFROMCOMMENTS").trimmed();
-    dm.WriteKarrowTransLog(text(Booking(), "BOOKNO"), text(Booking(), "ECSOID"), QString(), QStringLiteral("Save So Far"),
-                           QStringLiteral("KARROW"), etUpdate);
   } catch (const std::exception &e) {
     reraise(e, "actSaveInmateSoFarExecute");
   }
@@ -72,13 +78,11 @@ void TfrmKRInmRecView::actSaveAndExitExecute() {
     progress->show();
     progress->prgJAIL->stepIt();
     // A refused save keeps the window open with the officer's changes.
-    if (!dm.SaveInmateRecord()) {
+    if (!dm.SaveInmateRecord([&] { AuditBookingSave(Booking(), QStringLiteral("Save and Exit")); })) {
       progress->close();
       frmJail_Progress = nullptr;
       return;
     }
-    dm.WriteKarrowTransLog(text(Booking(), "BOOKNO"), text(Booking(), "ECSOID"), QString(), QStringLiteral("Save and Exit"),
-                           QStringLiteral("KARROW"), etUpdate);
     progress->prgJAIL->stepIt();
     progress->hide();
     frmJail_Progress = nullptr;

@@ -718,8 +718,8 @@ void TfrmKRInmRecView::ChangeBookDate() {
         throw std::runtime_error(
             QStringLiteral("Failed to update jurisdiction date for the booking record. [RowsAffected = %1]").arg(periods).toStdString());
       // The note is the one audit readers know.
-      dm.WriteKarrowTransLog(bookNo, text(k, "ECSOID"), QString(), QStringLiteral("Change Booking Number"),
-                             QStringLiteral("KARROW"), etUpdate);
+      dm.WriteKarrowTransLogIn(db, bookNo, text(k, "ECSOID"), QString(), QStringLiteral("Change Booking Number"),
+                               QStringLiteral("KARROW"), etUpdate);
       db.commit();
     } catch (...) {
       db.rollback();

@@ -305,9 +305,9 @@ void TfrmKRInmRecView::UpdateInmateRecordSexualOffenderOfficerAcknowledgement(co
                         {{QStringLiteral("OfficerName"), officerName},
                          {QStringLiteral("OfficerPerNo"), officerPerNo},
                          {QStringLiteral("BookNo"), bookNo}});
-      dm.WriteKarrowTransLog(bookNo, personNo, QString(),
-                             QStringLiteral("User Acknowledge Sexual Predator or Offender Registration"),
-                             QStringLiteral("Jail Booking"), etView);
+      dm.WriteKarrowTransLogIn(dm.dbJAIL, bookNo, personNo, QString(),
+                               QStringLiteral("User Acknowledge Sexual Predator or Offender Registration"),
+                               QStringLiteral("Jail Booking"), etView);
       dm.dbJAIL.commit();
     } catch (...) {
       if (dm.dbJAIL.inTransaction()) dm.dbJAIL.rollback();

@@ -389,6 +389,7 @@ class TestCaseActions : public QObject {
     QTest::addRow("deleted") << "done";
     QTest::addRow("declined") << "declined";
     QTest::addRow("refused: sentenced") << "refused";
+    QTest::addRow("audit row refused") << "audit refused";
   }
   void deleteCase() {
     QFETCH(QString, how);
@@ -399,16 +400,27 @@ class TestCaseActions : public QObject {
         scalar(QStringLiteral("SELECT CASENO FROM KRCASE WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), key}}).toString();
     auto w = openOnTab(TfrmKRInmRecView::tiCases);
     QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
+    const bool auditRefused = how == QLatin1String("audit refused");
+    if (auditRefused)
+      own(QStringLiteral("CREATE TRIGGER RefuseAudit BEFORE INSERT ON JAILTRANSLOG "
+                         "BEGIN SELECT RAISE(ABORT, 'The log refused the row'); END"));
+    QStringList told;
     {
       hv::ui::ScopedMessageResponder answers(how == QLatin1String("declined")
                                                  ? QList<int>{hv::ui::mrNo}
                                                  : QList<int>{hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes});
       w->actDeleteCases->execute();
+      told = answers.texts().filter(QStringLiteral("transaction log"));
     }
+    if (auditRefused) own(QStringLiteral("DROP TRIGGER RefuseAudit"));
     const bool gone =
         scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), key}}).toInt() == 0;
     QCOMPARE(gone, how == QLatin1String("done"));
     QCOMPARE(audits(QStringLiteral("Delete Case Record"), caseNo), gone ? 1 : 0);
+    // A delete whose audit row was refused is told once and rolled back
+    // whole: the case is listed again.
+    QCOMPARE(told.size(), auditRefused ? 1 : 0);
+    if (auditRefused) QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
   }
 
   void addAndViewEvent_data() {

@@ -276,6 +276,41 @@ class TestCasePaths : public QObject {
     QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), savesBefore + 1);
   }
 
+  // Edit Case Record, then the Disposition tab's Add New Disposition (Yes):
+  // a case in which the officer typed something is saved first, with its
+  // "Save Case Record" audit row; a case in which nothing was typed is not
+  // written and gets no row. Either way a new disposition is begun.
+  void addNewDispositionSavesOnlyAChangedCase_data() {
+    QTest::addColumn<QString>("typed");  // into Offense #; empty: nothing
+    QTest::newRow("nothing changed") << QString();
+    QTest::newRow("offense number typed") << QStringLiteral("OFF-DISPO-93");
+  }
+  void addNewDispositionSavesOnlyAChangedCase() {
+    QFETCH(QString, typed);
+    openOn(s->demoBooking());
+    addTestCase(QStringLiteral(", OFFENSENO"), QStringLiteral(", 'OFF-93'"));
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    Officer officer({QStringLiteral("Are You Sure You Want To Add A Disposition?")});
+    const QString note = QStringLiteral("Save Case Record - Case Record Window");
+    const int savesBefore = audits(note);
+    bool dispositionBegun = false;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *, TfraCases *f) {
+      click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+      if (!typed.isEmpty()) type(f->dbedtOffenseNo, typed);
+      QTabBar *tabs = f->pgctrlCaseRecordEdit->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+      QApplication::processEvents();
+      click(f->findChild<QWidget *>(QStringLiteral("btnAddNewDisposition")));
+      dispositionBegun = d.qryKRDispo.state() == hv::db::DataSetState::Insert;
+      click(f->findChild<QWidget *>(QStringLiteral("btnCancelDisposition")));
+    });
+    QVERIFY(dispositionBegun);
+    QCOMPARE(audits(note), savesBefore + (typed.isEmpty() ? 0 : 1));
+    QCOMPARE(scalar(QStringLiteral("SELECT OFFENSENO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}}).toString(),
+             typed.isEmpty() ? QStringLiteral("OFF-93") : typed);
+  }
+
   // The disposition and victim panels likewise: after Save So Far (or on a
   // case just opened, before Edit Case Record) a key typed into a
   // disposition's or a victim's box, a Down key on one of their pickers, a

@@ -129,12 +129,27 @@ class TestClosing : public QObject {
     }
   }
 
+  // Save So Far refused by the database, the booking row's write or its
+  // audit row's: told once; the booking is not stored, nor an audit row;
+  // Save And Exit is refused too and the window stays with the officer's
+  // change in edit. Once the database takes it, Save So Far stores both.
+  void aRefusedSaveChangesNothingElse_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("booking row refused")
+        << "BEFORE UPDATE OF RELIGION ON KARROW BEGIN SELECT RAISE(ABORT, 'booking row refused'); END"
+        << "booking row refused";
+    QTest::newRow("audit row refused")
+        << "BEFORE INSERT ON JAILTRANSLOG BEGIN SELECT RAISE(ABORT, 'audit row refused'); END"
+        << "Error updating transaction log";
+  }
   void aRefusedSaveChangesNothingElse() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, told);
     const QString b = s->demoBooking();
     hv::ui::ScopedMessageResponder opening;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
-    s->execute(QStringLiteral("CREATE TRIGGER test_refuse_booking BEFORE UPDATE OF RELIGION ON KARROW BEGIN "
-                              "SELECT RAISE(ABORT, 'booking row refused'); END"));
+    s->execute(QStringLiteral("CREATE TRIGGER test_refuse_booking ") + trigger);
     TdtmKarrow &dm = s->dm();
     dm.tblKarrow.edit();
     dm.tblKarrow.fieldByName(QStringLiteral("RELIGION")).setValue(QStringLiteral("TESTFAITH"));
@@ -144,8 +159,12 @@ class TestClosing : public QObject {
     hv::ui::ScopedMessageResponder boxes;
     w->actSaveInmateSoFar->execute();
     QCOMPARE(boxes.texts().size(), 1);
-    QVERIFY(boxes.texts().first().contains(QStringLiteral("booking row refused")));
+    QVERIFY2(boxes.texts().first().contains(told), qPrintable(boxes.texts().first()));
     w->actSaveAndExit->execute();
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(RELIGION, '') FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString() ==
+                 QStringLiteral("TESTFAITH"),
+             false);
     QCOMPARE(audits(QStringLiteral("Save So Far")), soFar);
     QCOMPARE(audits(QStringLiteral("Save and Exit")), andExit);
     // The window stays open with the officer's change.

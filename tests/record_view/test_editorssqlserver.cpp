@@ -372,6 +372,93 @@ class TestEditorsSqlServer : public QObject {
     QCOMPARE(lockTables(), 0);
   }
 
+  // The server restarts between two saves of an event (a crash, a
+  // restart, the network gone and back) while the officer goes on typing:
+  // the next Save So Far stores the event with its audit row, telling
+  // nothing; the window's Edit Record on the event opened again writes its
+  // "Edit Incidents" row. With "audit row refused" a Save So Far before the
+  // restart cannot write its audit row (the log table refuses it): the
+  // event is not stored either, the officer is told once and keeps his
+  // text, the event in edit and its lock; the next save stores both.
+  void eventAuditedAfterTheServerRestarted_data() {
+    QTest::addColumn<bool>("logRefused");
+    QTest::newRow("audit row written, SQL Server") << false;
+    QTest::newRow("audit row refused, SQL Server") << true;
+  }
+  void eventAuditedAfterTheServerRestarted() {
+    QFETCH(bool, logRefused);
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    ScopedMessageResponder boxes;
+    auto comments = [&] {
+      return scalar(QStringLiteral("SELECT IFNULL(COMMENTS, '') FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}})
+          .toString();
+    };
+    auto type = [](TfraEvents &f, const QString &text) {
+      f.pgctrlEvents->setCurrentIndex(2);
+      f.dmmComments->setFocus();
+      QTest::keyClick(f.dmmComments, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(f.dmmComments, text);
+    };
+    QStringList toldAfterRestart, toldOnRefusal;
+    QString storedOnRefusal, shownOnRefusal;
+    int auditsOnRefusal = -1, locksOnRefusal = -1;
+    bool inEditOnRefusal = false;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      type(f, QStringLiteral(" Before the restart"));
+      QTest::mouseClick(f.bbSaveEvent, Qt::LeftButton);
+      if (logRefused) {
+        type(f, QStringLiteral(" Refused"));
+        s->execute(QStringLiteral("CREATE TRIGGER RefuseAudit BEFORE INSERT ON JAILTRANSLOG "
+                                  "BEGIN SELECT RAISE(ABORT, 'The log refused the row'); END"));
+        QTest::mouseClick(f.bbSaveEvent, Qt::LeftButton);
+        s->execute(QStringLiteral("DROP TRIGGER RefuseAudit"));
+        toldOnRefusal = boxes.texts();
+        boxes.clear();
+        storedOnRefusal = comments();
+        shownOnRefusal = f.dmmComments->toPlainText();
+        inEditOnRefusal = s->dm().qryEvent.state() == hv::db::DataSetState::Edit;
+        auditsOnRefusal = int(audits(QStringLiteral("Save So Far")).size());
+        locksOnRefusal = lockTables();
+      }
+      server->stop();
+      QVERIFY(server->restart());
+      type(f, QStringLiteral(" After the restart"));
+      QTest::mouseClick(f.bbSaveEvent, Qt::LeftButton);
+      toldAfterRestart = boxes.texts();
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+    });
+    const QString row = QStringLiteral("KREVENT|%1|%2|%3").arg(int(etUpdate)).arg(s->book(), s->person());
+    const QString typed = logRefused ? QStringLiteral(" Before the restart Refused After the restart")
+                                     : QStringLiteral(" Before the restart After the restart");
+    if (logRefused) {
+      QCOMPARE(toldOnRefusal.size(), 1);
+      QVERIFY2(toldOnRefusal.first().startsWith(QLatin1String("Error updating transaction log")),
+               qPrintable(toldOnRefusal.first()));
+      QVERIFY2(storedOnRefusal.endsWith(QLatin1String(" Before the restart")), qPrintable(storedOnRefusal));
+      QVERIFY(shownOnRefusal.endsWith(QLatin1String(" Before the restart Refused")));
+      QVERIFY(inEditOnRefusal);
+      QCOMPARE(auditsOnRefusal, 1);
+      QCOMPARE(locksOnRefusal, 1);
+    }
+    QCOMPARE(toldAfterRestart, QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY2(comments().endsWith(typed), qPrintable(comments()));
+    QCOMPARE(audits(QStringLiteral("Save So Far")), (QStringList{row, row}));
+    QCOMPARE(audits(QStringLiteral("Save and Exit")), QStringList());  // nothing changed since
+    QCOMPARE(audits(QStringLiteral("Edit Incidents")).size(), 1);
+    // An audit row of its own, after the restart.
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(audits(QStringLiteral("Edit Incidents")).size(), 2);
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(lockTables(), 0);
+  }
+
   // The event window: Edit Record, Add Person (an officer from the
   // officers' search), Save And Exit. The officer's person row and his
   // copy of the event are stored, and the event's lock is gone.

@@ -7,6 +7,7 @@
 // refused by the server, no transaction is left open and no record lock
 // left behind.
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QTest>
 
@@ -248,6 +249,76 @@ class TestRecordViewSqlServer : public QObject {
     QCOMPARE(auditsAfterSave, auditsBefore + 1);
     QVERIFY(!s->dm().dbJAIL.inTransaction());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+
+  // The Cases tab's View Record, once before the server restarts (a crash,
+  // a restart, the network gone and back) and twice after: each time the
+  // case window opens without a word and its "View Case Record" audit row
+  // is written, after the restart on the new session.
+  void caseViewAuditedAfterTheServerRestarted() {
+    RegisterCaseDetailFrames();
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    const QString book = s->dm().xsKRNO;
+    view->NavigateTabs(dfkCase);
+    QVERIFY(!s->dm().qryCases.isEmpty());
+    const int before = int(audits(book, QStringLiteral("View Case Record")).size());
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+    for (int opening = 0; opening < 3; ++opening) {
+      if (opening == 1) {
+        server->stop();
+        QVERIFY(server->restart());
+      }
+      QVERIFY(recordview_test::OnCaseWindow(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord,
+                                            [](QWidget *, TfraCases *) {}));
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(int(audits(book, QStringLiteral("View Case Record")).size()), before + 3);
+  }
+
+  // The server stops while the officer edits a case (a crash, the network
+  // gone): the case window's Save So Far tells once that nothing was saved,
+  // and the case stays in edit with what the officer typed; nothing is
+  // stored.
+  void caseSaveToldOnceWhileTheServerIsDown() {
+    RegisterCaseDetailFrames();
+    const QString book = s->demoBooking();
+    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString key = QStringLiteral("TCASEKEY00000000000093");
+    s->execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
+                              "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, "
+                              "BONDJUDGEAMOUNT, UNIQUEKEY) VALUES ('CASE0093', 93, :b, :e, 1, 0, 0, 'FEL', "
+                              "'CC-3', 'OBTS3', 1, 0, 0, 1, 0, :k)"),
+               {{"b", book}, {"e", person}, {"k", key}});
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    view->NavigateTabs(dfkCase);
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo, hv::ui::mrNo});
+    QStringList toldWhileDown;
+    bool inEditWhileDown = false;
+    QString shownWhileDown;
+    QVERIFY(recordview_test::OnCaseWindow(view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord,
+                                          [&](QWidget *, TfraCases *f) {
+                                            click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+                                            recordview_test::TypeInto(f->dbedtCourtCaseNum, QStringLiteral("26-CF-333"));
+                                            boxes.clear();
+                                            server->stop();
+                                            click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+                                            toldWhileDown = boxes.texts();
+                                            inEditWhileDown = s->dm().qryCases.state() == hv::db::DataSetState::Edit;
+                                            shownWhileDown = f->dbedtCourtCaseNum->text();
+                                            QVERIFY(server->restart());
+                                          }));
+    QCOMPARE(toldWhileDown.size(), 1);
+    static const QRegularExpression lost(
+        QStringLiteral("^The connection to the database [A-Z_]+ was lost: nothing was saved\\."));
+    QVERIFY2(lost.match(toldWhileDown.first()).hasMatch(), qPrintable(toldWhileDown.first()));
+    QVERIFY(inEditWhileDown);
+    QCOMPARE(shownWhileDown, QStringLiteral("26-CF-333"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COURTCASENUM FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("CC-3"));
+    QCOMPARE(audits(book, QStringLiteral("Save Case Record - Case Record Window")), QStringList());
   }
 
   // The property window opened from the Property tab on a group with its

@@ -49,6 +49,9 @@ QString TdtmSharedINI::GetStringValue(const QString &VariableGroup, const QStrin
                                       const QString &DefaultValue) {
   try {
     return hv::settings::readSharedIniValue(qryGetVariableValue, VariableGroup, VariableId).value_or(DefaultValue);
+  } catch (const hv::db::DbConnectionLostError &) {
+    // The action that asked ends here and tells it once.
+    throw;
   } catch (const DbError &e) {
     hv::ui::errorBox(e.message() + QStringLiteral(" / Procedure : TdtmSharedINI.GetStringValue"));
     return DefaultValue;

@@ -252,7 +252,11 @@ void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::
 }
 
 void SavePendingCase() {
-  if (editing(dm().qryCases)) PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+  DataSet &c = dm().qryCases;
+  // An edit in which nothing was changed is let go: nothing is stored, so
+  // no audit row says it was.
+  if (c.state() == hv::db::DataSetState::Edit && !c.modified()) c.cancel();
+  if (editing(c)) PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
 }
 
 }  // namespace cases_detail

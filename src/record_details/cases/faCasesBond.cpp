@@ -22,6 +22,7 @@
 #include "foundation/db/posttransaction.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/dataeditors.h"
@@ -270,6 +271,10 @@ bool TfraCases::CheckAndSetCaseBond(const QString &sBondType) {
     d.xbCaseBond = false;
     paint(box, clRed);
     return false;
+  } catch (const hv::db::DbConnectionLostError &) {
+    // Nothing more can be read or saved: the caller tells it, once.
+    d.qryGeneric.close();
+    throw;
   } catch (const std::exception &e) {
     d.qryGeneric.close();
     LogError(QStringLiteral("CheckAndSetCaseBond"), e);

@@ -170,8 +170,8 @@ void TfrmKRVictimsList::SaveVictim() {
   }
   const QString book = text(q, "BOOKNO"), person = text(q, "VICECSOID"), caseNo = text(q, "CASENO");
   PostInTransaction(d.dbJAIL, d.qryVictims, [&] {
-    d.WriteKarrowTransLog(book, person, caseNo, QStringLiteral("Save Victim Record"), QStringLiteral("Victims"),
-                          etUpdate);
+    d.WriteKarrowTransLogIn(d.dbJAIL, book, person, caseNo, QStringLiteral("Save Victim Record"),
+                            QStringLiteral("Victims"), etUpdate);
   });
   pnlVictim->setEnabled(false);
   btnSpellCheck->setEnabled(false);

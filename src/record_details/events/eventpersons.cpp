@@ -192,8 +192,8 @@ void TfraEvents::pbDelInc_PerClick() {
       if (!eventCopy.rows.empty())
         dm.dbJAIL.executeOneRow(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
                                 {{QStringLiteral("UNIQUEKEY"), eventCopy.rows.front().value(0)}});
-      dm.WriteKarrowTransLog(book, inmate, person, QStringLiteral("Delete Persons Involved"), QStringLiteral("KREVNPER"),
-                             etDelete);
+      dm.WriteKarrowTransLogIn(dm.dbJAIL, book, inmate, person, QStringLiteral("Delete Persons Involved"),
+                               QStringLiteral("KREVNPER"), etDelete);
     });
   } catch (const std::exception &e) {
     warn(e, "pbDelInc_PerClick");
@@ -565,8 +565,8 @@ void TfrmEVNPerStatement::btnSaveExitClick() {
     if (p.state() == DataSetState::Edit || p.state() == DataSetState::Insert) {
       const QString person = FieldText(p, "PERECSOID");
       PostInTransaction(dm.dbJAIL, dm.qryEvnPer, [&] {
-        dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), person,
-                               QStringLiteral("Update Event Person Statement"), QStringLiteral("KREVNPER"), etUpdate);
+        dm.WriteKarrowTransLogIn(dm.dbJAIL, BookingText("BOOKNO"), BookingText("ECSOID"), person,
+                                 QStringLiteral("Update Event Person Statement"), QStringLiteral("KREVNPER"), etUpdate);
       });
     }
     done(hv::ui::mrOk);

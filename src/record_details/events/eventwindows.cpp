@@ -44,7 +44,8 @@ void DeleteEventListRow(hv::db::DataSet &q, const char *keyField, const QString 
   };
   try {
     InJailTransaction([&] {
-      dtmKarrow->WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), number, auditText, table, etDelete);
+      dtmKarrow->WriteKarrowTransLogIn(dtmKarrow->dbJAIL, BookingText("BOOKNO"), BookingText("ECSOID"), number,
+                                       auditText, table, etDelete);
       q.deleteRecord();
     });
   } catch (...) {

@@ -647,11 +647,14 @@ bool TfraEvents::SaveEventAndPerson(const QString &note, bool leaving) {
   // The person's untouched edit is let go.
   if (dm.qryEvnPer.active() && dm.qryEvnPer.state() == DataSetState::Edit && !dm.qryEvnPer.modified())
     dm.qryEvnPer.cancel();
-  StoreEvent([&] { dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVENT"), etUpdate); },
-             leaving);
+  StoreEvent(
+      [&] {
+        dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, QString(), note, QStringLiteral("KREVENT"), etUpdate);
+      },
+      leaving);
   if (pending(dm.qryEvnPer))
     PostInTransaction(dm.dbJAIL, dm.qryEvnPer, [&] {
-      dm.WriteKarrowTransLog(book, person, QString(), note, QStringLiteral("KREVNPER"), etUpdate);
+      dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, QString(), note, QStringLiteral("KREVNPER"), etUpdate);
     });
   return true;
 }

@@ -180,8 +180,8 @@ void TfrmKRDISPLN::btnAddClick() {
       // The report takes its number and its audit row in one transaction.
       InJailTransaction([&] {
         PostWithRecordNumber(q, TRecordNumberKind::Displn);
-        dm.WriteKarrowTransLog(book, person, FieldText(q, "DISPLNNO"), QStringLiteral("Add Disciplinary Record"), kTable,
-                               etAdd);
+        dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, FieldText(q, "DISPLNNO"),
+                                 QStringLiteral("Add Disciplinary Record"), kTable, etAdd);
       });
     } catch (...) {
       CancelPending(q);

@@ -458,17 +458,21 @@ bool TfrmKRDISPLNedit::Editing() const {
   return q.active() && (q.state() == DataSetState::Edit || q.state() == DataSetState::Insert);
 }
 
-void TfrmKRDISPLNedit::Audit(const QString &note, int event) {
+void TfrmKRDISPLNedit::Audit(const QString &note, int event, hv::db::Connection *tx) {
   DataSet &q = dtmKarrow->qryKRDispln;
-  dtmKarrow->WriteKarrowTransLog(FieldText(q, "BOOKNO"), FieldText(q, "EVENTNO"), FieldText(q, "DISPLNNO"), note, kTable,
-                                 TnvTransEventType(event));
+  if (tx)
+    dtmKarrow->WriteKarrowTransLogIn(*tx, FieldText(q, "BOOKNO"), FieldText(q, "EVENTNO"), FieldText(q, "DISPLNNO"), note,
+                                     kTable, TnvTransEventType(event));
+  else
+    dtmKarrow->WriteKarrowTransLog(FieldText(q, "BOOKNO"), FieldText(q, "EVENTNO"), FieldText(q, "DISPLNNO"), note,
+                                   kTable, TnvTransEventType(event));
 }
 
 void TfrmKRDISPLNedit::SaveReport(const QString &note) {
   TdtmKarrow &dm = *dtmKarrow;
   // An edit in which nothing was changed stores nothing and writes no row.
   if (readOnly_ || !HasChanges(dm.qryKRDispln)) return;
-  PostInTransaction(dm.dbJAIL, dm.qryKRDispln, [&] { Audit(note, etUpdate); });
+  PostInTransaction(dm.dbJAIL, dm.qryKRDispln, [&] { Audit(note, etUpdate, &dm.dbJAIL); });
 }
 
 void TfrmKRDISPLNedit::CancelReport() {
@@ -526,7 +530,7 @@ void TfrmKRDISPLNedit::PRINTCOMPLETEDFORM1Click() {
       DataSet &q = dm.qryKRDispln;
       if (!Editing()) q.edit();
       PostInTransaction(dm.dbJAIL, dm.qryKRDispln,
-                        [&] { Audit(QStringLiteral("Print Completed Form (Disciplinary Report)"), etPrint); });
+                        [&] { Audit(QStringLiteral("Print Completed Form (Disciplinary Report)"), etPrint, &dm.dbJAIL); });
     }
     TfrmKRDISPLN::PrintWithData()(question3_, question6_);
     EditReport("PRINTCOMPLETEDFORM1Click");

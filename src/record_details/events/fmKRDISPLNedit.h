@@ -21,6 +21,9 @@ class QLabel;
 class QMenuBar;
 class QPushButton;
 class QScrollArea;
+namespace hv::db {
+class Connection;
+}  // namespace hv::db
 namespace hv::ui {
 class DBCheckBox;
 class DBLookupCombo;
@@ -78,7 +81,9 @@ class TfrmKRDISPLNedit : public TOrnThemeForm {
   // stored); refused, the window only shows it from then on.
   void EditReport(const char *handler);
   void SetReadOnly();
-  void Audit(const QString &note, int event);
+  // With `tx`, the row is written in that connection's open transaction
+  // (its failure fails the transaction).
+  void Audit(const QString &note, int event, hv::db::Connection *tx = nullptr);
   void SaveReport(const QString &note);
   void CancelReport();
   void warn(const std::exception &e, const char *handler);

@@ -396,15 +396,16 @@ void TfrmMinorWarning::SaveWarning(const QString &note) {
   if (!HasChanges(q) || !MayEdit()) return;
   const QString book = BookingText("BOOKNO"), person = BookingText("ECSOID");
   auto audit = [&] {
-    dm.WriteKarrowTransLog(book, FieldText(q, "TICKETNO"), FieldText(q, "EVENTNO"), note, kTable, etUpdate);
+    dm.WriteKarrowTransLogIn(dm.dbJAIL, book, FieldText(q, "TICKETNO"), FieldText(q, "EVENTNO"), note, kTable,
+                             etUpdate);
   };
   if (q.state() == DataSetState::Insert) {
     // A failed save leaves the new warning on screen as the officer left it.
     PostInTransaction(
         dm.dbJAIL, dm.qryKRTickets, [&] { PostWithRecordNumber(q, TRecordNumberKind::Ticket); },
         [&] {
-          dm.WriteKarrowTransLog(book, person, FieldText(q, "TICKETNO"), QStringLiteral("Add Ticket Record"), kTable,
-                                 etAdd);
+          dm.WriteKarrowTransLogIn(dm.dbJAIL, book, person, FieldText(q, "TICKETNO"), QStringLiteral("Add Ticket Record"),
+                                   kTable, etAdd);
           audit();
         });
   } else {
