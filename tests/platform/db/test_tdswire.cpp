@@ -487,6 +487,10 @@ class TestTdsWire : public QObject {
       QCOMPARE(storedCount(QStringLiteral("NAME <> 'first'")), 1);
       return;
     }
+    // Refused inside a save's transaction: the session stays in step, the
+    // transaction rolls back, and the statements after it answer their own.
+    conn_->startTransaction();
+    conn_->execute(QStringLiteral("UPDATE KRWIRE SET N = 8 WHERE KEYCOL = 'A'"));
     try {
       update();
       QFAIL("sent");
@@ -495,8 +499,13 @@ class TestTdsWire : public QObject {
                                            "sent to the database: change them, then try again.")
                                 .arg(value, refusedFor));
     }
-    QCOMPARE(storedCount(QStringLiteral("NAME = 'first'")), 1);
-    QVERIFY(!serverLog().contains(QLatin1String("UPDATE KRWIRE")));
+    conn_->rollback();
+    QCOMPARE(storedCount(QStringLiteral("NAME = 'first' AND N = 7")), 1);
+    QVERIFY(!serverLog().contains(QLatin1String("SET NAME")));
+    QCOMPARE(conn_->select(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 7);
+    QCOMPARE(conn_->select(QStringLiteral("SELECT N, NAME FROM KRWIRE WHERE 1 = 2")).rows.size(), 0);
+    QCOMPARE(conn_->select(QStringLiteral("SELECT NAME FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toString(),
+             QStringLiteral("first"));
   }
 
   // The server rules the old backend broke, kept by the test server: a
