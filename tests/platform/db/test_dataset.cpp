@@ -438,7 +438,7 @@ class TestDataSet : public QObject {
     QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).asString(), typed);
     QCOMPARE(q.modified(), !typed.isEmpty());
     q.post();
-    QCOMPARE(conn->select(QStringLiteral("SELECT MOVENO || '|' || COMPLETE || '|' || IFNULL(COMMENTS, '') FROM KRMOVE "
+    QCOMPARE(conn->select(QStringLiteral("SELECT CONCAT(MOVENO, '|', COMPLETE, '|', ISNULL(COMMENTS, '')) FROM KRMOVE "
                                          "WHERE UNIQUEKEY = 'K2'"))
                  .rows.front()
                  .value(0)
