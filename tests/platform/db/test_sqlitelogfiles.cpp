@@ -189,11 +189,14 @@ QByteArray rowsOf(const QByteArray &tag, qint64 t, int count, int size) {
 // One transaction as the platform runs them, inside savepoints: 1.5 MB of
 // rows; a savepoint; 2 MB more, which a small page cache spills to the log
 // and rewrites there; a rollback to the savepoint; one small row; commit.
-// `commit` false leaves it open before the COMMIT.
+// `commit` false leaves it open before the COMMIT. It takes the write lock
+// as it begins, as the platform's transactions do: a transaction that reads
+// first and writes later is refused at once (not after a wait) when another
+// program committed in between.
 void savepointTransaction(Db &db, const QByteArray &tag, qint64 t, bool commit = true) {
   db.exec("CREATE TABLE IF NOT EXISTS B (TAG text, T int, V blob)");
   db.exec("CREATE TABLE IF NOT EXISTS M (TAG text, T int)");
-  db.exec("BEGIN");
+  db.exec("BEGIN IMMEDIATE");
   db.exec("SAVEPOINT outer_part");
   db.exec(rowsOf(tag, t, 1500, 1000));
   db.exec("SAVEPOINT inner_part");
