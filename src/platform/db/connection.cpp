@@ -174,6 +174,7 @@ void Connection::setConnectionString(const QString &s) {
 void Connection::open() {
   if (backend_) return;
   doConnect();
+  lastAnswer_.start();
   emit afterConnect();
 }
 
@@ -225,18 +226,40 @@ template <class F>
 auto Connection::onSession(bool retry, F &&f) -> decltype(f(std::declval<Backend &>())) {
   if (transactionLost_) throw DbConnectionLostError(lostText_);
   const bool idle = backend_ && !backend_->inTransaction();
+  // Whatever the session answers (rows or an error) shows it is there.
+  struct Answered {
+    QElapsedTimer &since;
+    ~Answered() { since.start(); }
+  };
   try {
+    Answered answered{lastAnswer_};
     return f(session());
   } catch (const DbConnectionLostError &e) {
     sessionLost(e);
     if (!retry || !idle) throw;
   }
   try {
+    Answered answered{lastAnswer_};
     return f(session());
   } catch (const DbConnectionLostError &e) {
     sessionLost(e);
     throw;
   }
+}
+
+// A server that restarted (or a network that dropped) while the program
+// sat idle ended its session unseen; a write sent on it fails, and is not
+// sent again (the server may have run it). So a session that has not
+// answered for a while is asked first, with a statement that may be sent
+// twice: a session found gone is let go (its record locks with it) and
+// the write goes to a new one.
+void Connection::checkIdleSession() {
+  if (!backend_ || backend_->inTransaction() || backend_->dialect() != Dialect::SqlServer) return;
+  if (lastAnswer_.isValid() && lastAnswer_.elapsed() < idleCheckAfterMs_) return;
+  onSession(true, [&](Backend &backend) {
+    countSent();
+    backend.select(QStringLiteral("SELECT 1"), {});
+  });
 }
 
 Backend &Connection::session() {
@@ -261,6 +284,7 @@ QString Connection::databaseName() {
 
 ResultSet Connection::select(const QString &sql, const ParamValues &params) {
   // A text that also writes is not sent twice: the server may have run it.
+  if (writesData(sql)) checkIdleSession();
   return onSession(!writesData(sql), [&](Backend &backend) {
     countSent();
     checkSession(this, backend, sql, writesData(sql));
@@ -272,6 +296,7 @@ ResultSet Connection::select(const QString &sql, const ParamValues &params) {
 }
 
 int Connection::execute(const QString &sql, const ParamValues &params) {
+  checkIdleSession();
   return onSession(false, [&](Backend &backend) {
     countSent();
     checkSession(this, backend, sql, writesData(sql));
@@ -290,6 +315,7 @@ void Connection::executeOneRow(const QString &sql, const ParamValues &params) {
 }
 
 void Connection::startTransaction() {
+  checkIdleSession();
   onSession(true, [&](Backend &backend) {
     countSent();
     backend.startTransaction();
@@ -370,6 +396,7 @@ void Connection::useDatabase(const QString &name) {
 }
 
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
+  checkIdleSession();
   return onSession(false, [&](Backend &backend) {
     countSent();
     checkSession(this, backend, QStringLiteral("EXEC ") + name, false);

@@ -5,6 +5,7 @@
 //    stored procedures as C++ routines;
 //  - SQL Server over ODBC (FreeTDS), for every other connection string;
 //    T-SQL passes unchanged.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -130,8 +131,13 @@ class Connection : public QObject {
   // an idle session gone is tried once more on a new one; a write is not
   // (the server may have run it). A transaction open on the lost session
   // is over: its statements and its commit are refused with the same text
-  // until the caller rolls it back.
+  // until the caller rolls it back. A SQL Server session left idle for
+  // longer than `idleCheckAfter` (ms) is asked whether it is still there
+  // before a write or a transaction is begun on it, so that a server that
+  // restarted meanwhile costs no failed save.
   quint64 sessionNumber() const { return sessionNumber_; }
+  int idleCheckAfter() const { return idleCheckAfterMs_; }
+  void setIdleCheckAfter(int ms) { idleCheckAfterMs_ = ms; }
   void setConnected(bool c) { c ? open() : close(); }
 
   Dialect dialect();
@@ -204,7 +210,11 @@ class Connection : public QObject {
   template <class F>
   auto onSession(bool retry, F &&f) -> decltype(f(std::declval<Backend &>()));
   void sessionLost(const DbConnectionLostError &e);
+  // Before a write or a transaction's start on an idle session.
+  void checkIdleSession();
   quint64 sessionNumber_ = 0;
+  int idleCheckAfterMs_ = 30000;
+  QElapsedTimer lastAnswer_;
   bool transactionLost_ = false;
   QString lostText_;
   std::unique_ptr<Backend> backend_;

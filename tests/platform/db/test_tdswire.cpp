@@ -56,6 +56,26 @@ class TestTdsWire : public QObject {
   QStringList requests() const { return server_->requests(); }
   QString serverLog() const { return server_->log().join(u'\n'); }
 
+  // The configuration database's counter of booking numbers at 42, and
+  // `sp` the number service's call for it on `cfg`, through the server.
+  void numberServiceAt42(Connection &cfg, StoredProc &sp) {
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->cfgConnectionString());
+      local.execute(QStringLiteral("DELETE FROM CfgNextNumber"));
+      local.execute(QStringLiteral("INSERT INTO CfgNextNumber (TYPE, AGENCY, NUMBERFORMAT, NEXTNUMBER, UNIQUEKEY) "
+                                   "VALUES ('KRN', 'HCSO', 'KRN[NNNNNN]', 42, 'K1')"));
+    }
+    cfg.setConnectionString(server_->connectionString(QStringLiteral("CFG")));
+    sp.setConnection(&cfg);
+    sp.setStoredProcName(QStringLiteral("nvsp_GetNextNumber;1"));
+    sp.param(QStringLiteral("@NumberType")).value = QStringLiteral("KRN");
+    sp.param(QStringLiteral("@Agency")).value = QStringLiteral("HCSO");
+    sp.param(QStringLiteral("@ServerKey")).value = QStringLiteral("SRV1");
+    sp.outputParam(QStringLiteral("@NextNumber"), QMetaType::QString, 255);
+  }
+
  private slots:
   void init() {
     suite_ = std::make_unique<TempSuite>(TempSuite::Empty);
@@ -463,6 +483,52 @@ class TestTdsWire : public QObject {
     QCOMPARE(conn_->select(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 9);
   }
 
+  // The server restarted while the connection sat idle for longer than it
+  // waits before asking: the write, the transaction or the procedure call
+  // goes to a new session at the first try, stored once; the old session
+  // is known gone (its record locks with it). Asked only then: a session
+  // that answered a moment ago is written at once.
+  void writeAfterAnIdleRestart_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("update") << QStringLiteral("update");
+    QTest::newRow("transaction") << QStringLiteral("transaction");
+    QTest::newRow("procedure call") << QStringLiteral("procedure");
+  }
+  void writeAfterAnIdleRestart() {
+    QFETCH(QString, way);
+    Connection cfg;
+    StoredProc sp;
+    numberServiceAt42(cfg, sp);
+    Connection &conn = way == QLatin1String("procedure") ? cfg : *conn_;
+    conn.select(QStringLiteral("SELECT 2"));
+    // A session that answered a moment ago: nothing asked before the write.
+    server_->clearLog();
+    conn_->execute(QStringLiteral("UPDATE KRWIRE SET N = 10 WHERE KEYCOL = 'A'"));
+    QVERIFY2(!requests().join(u'\n').contains(QLatin1String("SELECT 1")), qPrintable(serverLog()));
+    conn.setIdleCheckAfter(0);
+    const quint64 session = conn.sessionNumber();
+    server_->stop();
+    QVERIFY(server_->restart());
+    if (way == QLatin1String("update")) {
+      QCOMPARE(conn.execute(QStringLiteral("UPDATE KRWIRE SET N = N + 1 WHERE KEYCOL = 'A'")), 1);
+    } else if (way == QLatin1String("transaction")) {
+      conn.startTransaction();
+      conn.execute(QStringLiteral("UPDATE KRWIRE SET N = N + 1 WHERE KEYCOL = 'A'"));
+      conn.commit();
+    } else {
+      sp.execProc();
+      QCOMPARE(sp.param(QStringLiteral("@NextNumber")).value.toString(), QStringLiteral("KRN000042"));
+    }
+    QVERIFY(conn.sessionNumber() != session);
+    QCOMPARE(stored(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(),
+             way == QLatin1String("procedure") ? 10 : 11);
+    SqlCapturePause pause;
+    Connection local;
+    local.setConnectionString(suite_->cfgConnectionString());
+    QCOMPARE(local.select(QStringLiteral("SELECT NEXTNUMBER FROM CfgNextNumber WHERE TYPE = 'KRN'")).rows.front().value(0).toInt(),
+             way == QLatin1String("procedure") ? 43 : 42);
+  }
+
   // Text goes in the server's code page (Windows-1252): a value with a
   // character it has no place for is refused before it is sent, naming
   // the characters once each, and nothing is changed; the code page's own
@@ -655,23 +721,9 @@ class TestTdsWire : public QObject {
   // procedure's RPC with its parameters, the number in @NextNumber, the
   // counter moved on in the configuration database.
   void numberService() {
-    {
-      SqlCapturePause pause;
-      Connection cfg;
-      cfg.setConnectionString(suite_->cfgConnectionString());
-      cfg.execute(QStringLiteral("DELETE FROM CfgNextNumber"));
-      cfg.execute(QStringLiteral("INSERT INTO CfgNextNumber (TYPE, AGENCY, NUMBERFORMAT, NEXTNUMBER, UNIQUEKEY) "
-                                 "VALUES ('KRN', 'HCSO', 'KRN[NNNNNN]', 42, 'K1')"));
-    }
     Connection cfg;
-    cfg.setConnectionString(server_->connectionString(QStringLiteral("CFG")));
     StoredProc sp;
-    sp.setConnection(&cfg);
-    sp.setStoredProcName(QStringLiteral("nvsp_GetNextNumber;1"));
-    sp.param(QStringLiteral("@NumberType")).value = QStringLiteral("KRN");
-    sp.param(QStringLiteral("@Agency")).value = QStringLiteral("HCSO");
-    sp.param(QStringLiteral("@ServerKey")).value = QStringLiteral("SRV1");
-    sp.outputParam(QStringLiteral("@NextNumber"), QMetaType::QString, 255);
+    numberServiceAt42(cfg, sp);
     sp.execProc();
     QVERIFY2(serverLog().contains(QLatin1String("RPC nvsp_GetNextNumber [")), qPrintable(serverLog()));
     QCOMPARE(sp.returnValue().toInt(), 0);
