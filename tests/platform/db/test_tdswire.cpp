@@ -550,7 +550,9 @@ class TestTdsWire : public QObject {
     };
     if (refusedFor.isEmpty()) {
       update();
-      QCOMPARE(storedCount(QStringLiteral("NAME <> 'first'")), 1);
+      QCOMPARE(stored(QStringLiteral("SELECT NAME FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toString(), value);
+      QCOMPARE(conn_->select(QStringLiteral("SELECT NAME FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toString(),
+               value);
       return;
     }
     // Refused inside a save's transaction: the session stays in step, the

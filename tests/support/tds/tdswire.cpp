@@ -4,6 +4,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -14,6 +15,31 @@ namespace {
 
 const QDate kDay0(1900, 1, 1);
 const QDate kDate0(1, 1, 1);
+
+// The server's collation (LCID 0x0409) keeps varchar and text in code page
+// 1252: Latin-1 but for 0x80-0x9F, which hold signs (the euro, dashes,
+// quotes); the five places it leaves empty pass unchanged.
+const char16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromCodePage(const QByteArray &b) {
+  QString s = QString::fromLatin1(b);
+  for (QChar &c : s)
+    if (c.unicode() >= 0x80 && c.unicode() <= 0x9F) c = QChar(k1252High[c.unicode() - 0x80]);
+  return s;
+}
+
+QByteArray toCodePage(const QString &s) {
+  QByteArray b = s.toLatin1();
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t c = s.at(i).unicode();
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) continue;
+    const auto *at = std::find(std::begin(k1252High), std::end(k1252High), c);
+    b[i] = at == std::end(k1252High) ? '?' : char(0x80 + (at - std::begin(k1252High)));
+  }
+  return b;
+}
 
 int declaredSize(const QString &d, int fallback) {
   static const QRegularExpression re(QStringLiteral(R"(\(\s*(\d+|max)\s*(?:,\s*(\d+))?\s*\))"),
@@ -196,7 +222,7 @@ void Writer::value(const TypeInfo &t, const QVariant &v) {
       w.ucs2(s);
       return w.data;
     }
-    return s.toLatin1();
+    return toCodePage(s);
   };
   switch (t.type) {
     case kBitN:
@@ -469,7 +495,7 @@ QVariant Reader::value(const TypeInfo &t) {
   };
   auto text = [&](const QByteArray &b, bool wide) -> QVariant {
     if (b.isNull()) return QVariant(QMetaType::fromType<QString>());
-    return wide ? QString(reinterpret_cast<const QChar *>(b.constData()), b.size() / 2) : QString::fromLatin1(b);
+    return wide ? QString(reinterpret_cast<const QChar *>(b.constData()), b.size() / 2) : fromCodePage(b);
   };
   switch (t.type) {
     case kNull: return {};
