@@ -337,6 +337,10 @@ class TestTdsWire : public QObject {
     QTest::newRow("string truncation") << "UPDATE KRWIRE SET NAME = :V WHERE KEYCOL = 'A'" << QVariant(QString(31, u'x')) << 8152;
     QTest::newRow("arithmetic overflow") << "UPDATE KRWIRE SET LVL = :V WHERE KEYCOL = 'A'" << QVariant(300) << 8115;
     QTest::newRow("bit other than 0 or 1") << "UPDATE KRWIRE SET FLAG = :V WHERE KEYCOL = 'A'" << QVariant("True!") << 245;
+    QTest::newRow("datetime before 1753") << "UPDATE KRWIRE SET STAMP = :V WHERE KEYCOL = 'A'"
+                                          << QVariant(QDateTime(QDate(1700, 1, 1), QTime(0, 0))) << 242;
+    QTest::newRow("smalldatetime before 1900") << "UPDATE KRWIRE SET SHORTSTAMP = :V WHERE KEYCOL = 'A'"
+                                               << QVariant(QDateTime(QDate(1899, 12, 30), QTime(9, 15))) << 242;
   }
   void serverErrors() {
     QFETCH(QString, sql);
@@ -350,6 +354,9 @@ class TestTdsWire : public QObject {
       QCOMPARE(e.nativeCode(), code);
     }
     QCOMPARE(stored(QStringLiteral("SELECT * FROM KRWIRE ORDER BY KEYCOL")).rows, before.rows);
+    // The session answers its own statements after the refusal.
+    QCOMPARE(conn_->select(QStringLiteral("SELECT NAME FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toString(),
+             QStringLiteral("first"));
   }
 
   // A second session that writes what the first one's open transaction

@@ -595,6 +595,16 @@ class Session {
         const double high = type == QLatin1String("tinyint") ? 255 : type == QLatin1String("smallint") ? 32767 : 2147483647.0;
         if (ok && (d < low || d > high))
           return ServerError{8115, 16, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type)};
+      } else if (type == QLatin1String("datetime") || type == QLatin1String("smalldatetime")) {
+        // A date and time parameter travels as datetime2; the column
+        // holds 1753 to 9999 (datetime) or 1900 to 6 June 2079.
+        const QDateTime at = v.toDateTime();
+        const bool small = type == QLatin1String("smalldatetime");
+        const QDateTime first = small ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : QDateTime(QDate(1753, 1, 1), QTime(0, 0));
+        const QDateTime last = small ? QDateTime(QDate(2079, 6, 6), QTime(23, 59)) : QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 997));
+        if (at.isValid() && (at < first || at > last))
+          return ServerError{242, 16, QStringLiteral("The conversion of a datetime2 data type to a %1 data type resulted in an "
+                                                     "out-of-range value.").arg(type)};
       }
     }
     return std::nullopt;
