@@ -1157,15 +1157,15 @@ class TestCasesFrame : public QObject {
   }
 
   // A charge another workstation deleted while the case window showed it:
-  // acting on it (View Charge, a double click, a check box of the grid, or
-  // typing into the charge editor or saving it, opened before the delete)
-  // tells the officer once that it no longer exists, and the grid reads its
-  // charges again without it. A case being edited keeps its typed values:
-  // neither stored nor dropped.
+  // acting on it (View Charge, a double click, a check box of the grid,
+  // Delete Charge, or typing into the charge editor or saving it, opened
+  // before the delete) tells the officer once that it no longer exists,
+  // writes no audit row, and the grid reads its charges again without it.
+  // A case being edited keeps its typed values: neither stored nor dropped.
   void chargeDeletedElsewhere_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("caseTyped");
-    for (const char *way : {"view charge", "double click", "check box"})
+    for (const char *way : {"view charge", "double click", "check box", "delete charge"})
       for (bool caseTyped : {false, true})
         QTest::newRow(qPrintable(QStringLiteral("%1, case %2").arg(QLatin1String(way),
                                                                   caseTyped ? QStringLiteral("typed") : QStringLiteral("untouched"))))
@@ -1230,6 +1230,8 @@ class TestCasesFrame : public QObject {
     } else if (way == QLatin1String("double click")) {
       const QPoint at = grid->visualRect(grid->model()->index(row, grid->columnOfField(QStringLiteral("FSN")))).center();
       QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    } else if (way == QLatin1String("delete charge")) {
+      click(button("btnDeleteCharge"));
     } else {
       click(button("btnViewCharge"));
     }
@@ -1237,7 +1239,13 @@ class TestCasesFrame : public QObject {
     hv::ui::Action::updateAll();
     QCOMPARE(opened, inEditor ? QStringLiteral("frmKRCharges") : QString());
     if (way == QLatin1String("editor typing")) QVERIFY(editorClosedItself);
-    QCOMPARE(answers.texts(), QStringList{hv::db::rowGoneMessage()});
+    // The case window tells it as the charge's own news; the charge editor,
+    // where the officer's typing met the delete, tells that his change was
+    // not saved.
+    QCOMPARE(answers.texts(),
+             QStringList{way == QLatin1String("editor typing") ? hv::db::rowGoneMessage()
+                                  : QStringLiteral("This charge no longer exists: another user has deleted it.")});
+    QCOMPARE(audits(QStringLiteral("Delete Charge Record CHG0002")), 0);
     // The grid shows the charges as stored.
     QVERIFY(!editing(d.qryCharges));
     QCOMPARE(d.qryCharges.recordCount(), 1);
