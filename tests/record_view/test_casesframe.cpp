@@ -47,6 +47,7 @@
 #include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "support/uitest.h"
 
 using hv::ui::ScopedMessageResponder;
 using recordview_test::Mode;
@@ -1606,6 +1607,42 @@ class TestCasesFrame : public QObject {
     // The list shows the dispositions as stored.
     QCOMPARE(s->dm().qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TDISPOKEY0000000000001")),
              auditRefused);
+  }
+
+  // The disposition's pickers (officer and code) look as the panel's other
+  // boxes do: read-only (window colour, a pale drop arrow) while the case
+  // is not being edited and they take nothing; input fields (white, a dark
+  // arrow) once Edit Case Record opens them.
+  void dispositionPickersLookAsTheyTakeInput() {
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
+                       "'TDISPOKEY0000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    openFrame();
+    showPage(3);
+    QVERIFY(frame->pnlDispositionRecord->isEnabled());
+    const QPalette standard = QApplication::palette();
+    const int off = standard.color(QPalette::Disabled, QPalette::ButtonText).lightness();
+    const auto looks = [&](bool takesInput) {
+      QApplication::processEvents();
+      for (hv::ui::DBLookupCombo *c : {frame->dblcEntryByOff, frame->dblcDispoCode}) {
+        const QColor inside = hv::test::mostDrawnColour(c, 4, -24);
+        QVERIFY2(inside == (takesInput ? standard.color(QPalette::Base) : standard.color(QPalette::Window)),
+                 qPrintable(c->objectName() + u' ' + inside.name()));
+        const int arrow = hv::test::darkestDrawnColour(c, -20, -3).lightness();
+        QVERIFY2(takesInput ? arrow <= off - 60 : arrow >= off - 10,
+                 qPrintable(QStringLiteral("%1: arrow %2, off %3").arg(c->objectName()).arg(arrow).arg(off)));
+      }
+      // As the panel's other boxes look.
+      QCOMPARE(frame->dbedtDispoDesc->palette().color(QPalette::Base),
+               takesInput ? standard.color(QPalette::Base) : standard.color(QPalette::Window));
+    };
+    looks(false);
+    click(button("btnEditCaseRecord"));
+    showPage(3);
+    looks(true);
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    click(frame->fraJailCloseCancelBtn->bbButton);
   }
 
   // ---- Bond options -----------------------------------------------------------------------------
