@@ -825,29 +825,34 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
   void cancelOnAFullDiskTellsOnce_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QStringList>("full");
+    QTest::addColumn<bool>("newOne");
     const QStringList disk{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")};
     const QStringList jail{QStringLiteral("JAIL.db")};
     for (const char *way : {"cancel", "esc", "close box"}) {
-      QTest::newRow(qPrintable(QStringLiteral("%1, disk full").arg(QLatin1String(way)))) << way << disk;
-      QTest::newRow(qPrintable(QStringLiteral("%1, jail database failing").arg(QLatin1String(way)))) << way << jail;
+      QTest::newRow(qPrintable(QStringLiteral("%1, disk full").arg(QLatin1String(way)))) << way << disk << false;
+      QTest::newRow(qPrintable(QStringLiteral("%1, jail database failing").arg(QLatin1String(way))))
+          << way << jail << false;
     }
+    QTest::newRow("cancel, new classification, disk full") << "cancel" << disk << true;
   }
   void cancelOnAFullDiskTellsOnce() {
     QFETCH(QString, way);
     QFETCH(QStringList, full);
+    QFETCH(bool, newOne);
     setObservation(1, 0, 0);
     addRow(QStringLiteral("I"));
-    {
+    if (!newOne) {
       auto first = open(true);
       answer(*first, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
       chooseOfficer(*first);
       ScopedMessageResponder none;
       QTest::mouseClick(first->bbSaveAndExit, Qt::LeftButton);
       QVERIFY2(!first->isVisible(), qPrintable(none.texts().join(u'|')));
+      dm().xbNewAssessment = false;
     }
-    dm().xbNewAssessment = false;
     const int before = stored();
-    auto w = open(false);
+    auto w = open(newOne);
+    if (newOne) answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
     w->pgctrlCustodyAssess->setCurrentIndex(3);
     w->dbmmoComments->setFocus();
     QTest::keyClicks(w->dbmmoComments, QStringLiteral("typed"));
@@ -872,6 +877,10 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(audits(QStringLiteral("Cancel (Custody Classification)")), 0);
     QCOMPARE(stored(), before);
     QCOMPARE(custody().state(), DataSetState::Browse);
+    if (newOne) {
+      QCOMPARE(lockedTables(), QString());
+      return;
+    }
     QVERIFY(!custody().fieldByName(QStringLiteral("COMMENTS")).asString().contains(QStringLiteral("typed")));
     // No lock of it is left in the way: once the disk has room the
     // classification opens for editing again, and leaving it untouched
