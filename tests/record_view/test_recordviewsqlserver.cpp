@@ -65,6 +65,13 @@ class TestRecordViewSqlServer : public QObject {
     QTest::newRow("SQL Server") << true;
   }
   static void click(QWidget *w) { recordview_test::ClickEnabled(w); }
+  // The current booking opened on its Cases tab, the case window ready.
+  std::unique_ptr<TfrmKRInmRecView> openOnTheCasesTab() {
+    RegisterCaseDetailFrames();
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    if (view) view->NavigateTabs(dfkCase);
+    return view;
+  }
 
  private slots:
   void init() {
@@ -197,13 +204,10 @@ class TestRecordViewSqlServer : public QObject {
   // stays, its lock let go; answered Yes it goes with its audit row.
   void chargeDeletedThroughTheCaseWindow_data() { suites(); }
   void chargeDeletedThroughTheCaseWindow() {
-    RegisterCaseDetailFrames();
-    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
-    QVERIFY(view);
+    auto view = openOnTheCasesTab();
+    QVERIFY(view && !s->dm().qryCases.isEmpty());
     TdtmKarrow &d = s->dm();
     const QString book = d.xsKRNO;
-    view->NavigateTabs(dfkCase);
-    QVERIFY(!d.qryCases.isEmpty());
     const QString caseNo = d.qryCases.fieldByName(QStringLiteral("CASENO")).asString();
     for (const char *n : {"0901", "0902"})
       s->execute(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
@@ -280,13 +284,10 @@ class TestRecordViewSqlServer : public QObject {
     QTest::newRow("SQL Server") << true;
   }
   void caseSavedAfterTheServerCameBack() {
-    RegisterCaseDetailFrames();
-    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
-    QVERIFY(view);
+    auto view = openOnTheCasesTab();
+    QVERIFY(view && !s->dm().qryCases.isEmpty());
     TdtmKarrow &d = s->dm();
     const QString book = d.xsKRNO;
-    view->NavigateTabs(dfkCase);
-    QVERIFY(!d.qryCases.isEmpty());
     const QString caseKey = d.qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const QString note = QStringLiteral("Save Case Record - Case Record Window");
     const int auditsBefore = int(audits(book, note).size());
