@@ -47,6 +47,7 @@
 #include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "support/uitest.h"
 
 using hv::ui::ScopedMessageResponder;
 using recordview_test::Mode;
@@ -1157,15 +1158,15 @@ class TestCasesFrame : public QObject {
   }
 
   // A charge another workstation deleted while the case window showed it:
-  // acting on it (View Charge, a double click, a check box of the grid, or
-  // typing into the charge editor or saving it, opened before the delete)
-  // tells the officer once that it no longer exists, and the grid reads its
-  // charges again without it. A case being edited keeps its typed values:
-  // neither stored nor dropped.
+  // acting on it (View Charge, a double click, a check box of the grid,
+  // Delete Charge, or typing into the charge editor or saving it, opened
+  // before the delete) tells the officer once that it no longer exists,
+  // writes no audit row, and the grid reads its charges again without it.
+  // A case being edited keeps its typed values: neither stored nor dropped.
   void chargeDeletedElsewhere_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("caseTyped");
-    for (const char *way : {"view charge", "double click", "check box"})
+    for (const char *way : {"view charge", "double click", "check box", "delete charge"})
       for (bool caseTyped : {false, true})
         QTest::newRow(qPrintable(QStringLiteral("%1, case %2").arg(QLatin1String(way),
                                                                   caseTyped ? QStringLiteral("typed") : QStringLiteral("untouched"))))
@@ -1230,6 +1231,8 @@ class TestCasesFrame : public QObject {
     } else if (way == QLatin1String("double click")) {
       const QPoint at = grid->visualRect(grid->model()->index(row, grid->columnOfField(QStringLiteral("FSN")))).center();
       QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    } else if (way == QLatin1String("delete charge")) {
+      click(button("btnDeleteCharge"));
     } else {
       click(button("btnViewCharge"));
     }
@@ -1237,7 +1240,13 @@ class TestCasesFrame : public QObject {
     hv::ui::Action::updateAll();
     QCOMPARE(opened, inEditor ? QStringLiteral("frmKRCharges") : QString());
     if (way == QLatin1String("editor typing")) QVERIFY(editorClosedItself);
-    QCOMPARE(answers.texts(), QStringList{hv::db::rowGoneMessage()});
+    // The case window tells it as the charge's own news; the charge editor,
+    // where the officer's typing met the delete, tells that his change was
+    // not saved.
+    QCOMPARE(answers.texts(),
+             QStringList{way == QLatin1String("editor typing") ? hv::db::rowGoneMessage()
+                                  : QStringLiteral("This charge no longer exists: another user has deleted it.")});
+    QCOMPARE(audits(QStringLiteral("Delete Charge Record CHG0002")), 0);
     // The grid shows the charges as stored.
     QVERIFY(!editing(d.qryCharges));
     QCOMPARE(d.qryCharges.recordCount(), 1);
@@ -1598,6 +1607,42 @@ class TestCasesFrame : public QObject {
     // The list shows the dispositions as stored.
     QCOMPARE(s->dm().qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TDISPOKEY0000000000001")),
              auditRefused);
+  }
+
+  // The disposition's pickers (officer and code) look as the panel's other
+  // boxes do: read-only (window colour, a pale drop arrow) while the case
+  // is not being edited and they take nothing; input fields (white, a dark
+  // arrow) once Edit Case Record opens them.
+  void dispositionPickersLookAsTheyTakeInput() {
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
+                       "'TDISPOKEY0000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    openFrame();
+    showPage(3);
+    QVERIFY(frame->pnlDispositionRecord->isEnabled());
+    const QPalette standard = QApplication::palette();
+    const int off = standard.color(QPalette::Disabled, QPalette::ButtonText).lightness();
+    const auto looks = [&](bool takesInput) {
+      QApplication::processEvents();
+      for (hv::ui::DBLookupCombo *c : {frame->dblcEntryByOff, frame->dblcDispoCode}) {
+        const QColor inside = hv::test::mostDrawnColour(c, 4, -24);
+        QVERIFY2(inside == (takesInput ? standard.color(QPalette::Base) : standard.color(QPalette::Window)),
+                 qPrintable(c->objectName() + u' ' + inside.name()));
+        const int arrow = hv::test::darkestDrawnColour(c, -20, -3).lightness();
+        QVERIFY2(takesInput ? arrow <= off - 60 : arrow >= off - 10,
+                 qPrintable(QStringLiteral("%1: arrow %2, off %3").arg(c->objectName()).arg(arrow).arg(off)));
+      }
+      // As the panel's other boxes look.
+      QCOMPARE(frame->dbedtDispoDesc->palette().color(QPalette::Base),
+               takesInput ? standard.color(QPalette::Base) : standard.color(QPalette::Window));
+    };
+    looks(false);
+    click(button("btnEditCaseRecord"));
+    showPage(3);
+    looks(true);
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    click(frame->fraJailCloseCancelBtn->bbButton);
   }
 
   // ---- Bond options -----------------------------------------------------------------------------

@@ -65,6 +65,13 @@ class TestRecordViewSqlServer : public QObject {
     QTest::newRow("SQL Server") << true;
   }
   static void click(QWidget *w) { recordview_test::ClickEnabled(w); }
+  // The current booking opened on its Cases tab, the case window ready.
+  std::unique_ptr<TfrmKRInmRecView> openOnTheCasesTab() {
+    RegisterCaseDetailFrames();
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    if (view) view->NavigateTabs(dfkCase);
+    return view;
+  }
 
  private slots:
   void init() {
@@ -191,6 +198,80 @@ class TestRecordViewSqlServer : public QObject {
     nothingRefusedNothingLeftOpen();
   }
 
+  // Delete Charge in the case window: a charge another workstation deleted
+  // is read again under its lock first and told once (no question, no
+  // audit row), and the grid no longer shows it; a stored one answered No
+  // stays, its lock let go; answered Yes it goes with its audit row.
+  void chargeDeletedThroughTheCaseWindow_data() { suites(); }
+  void chargeDeletedThroughTheCaseWindow() {
+    auto view = openOnTheCasesTab();
+    QVERIFY(view && !s->dm().qryCases.isEmpty());
+    TdtmKarrow &d = s->dm();
+    const QString book = d.xsKRNO;
+    const QString caseNo = d.qryCases.fieldByName(QStringLiteral("CASENO")).asString();
+    for (const char *n : {"0901", "0902"})
+      s->execute(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                                "PublicRecord, UNIQUEKEY) VALUES (:n, :i, :c, :b, :e, '812.014', 'THEFT', 1, 1, :u)"),
+                 {{"n", QStringLiteral("CHRG") + QLatin1String(n)},
+                  {"i", QString::fromLatin1(n).toInt()},
+                  {"c", caseNo},
+                  {"b", book},
+                  {"e", d.xsKRMNINO},
+                  {"u", QStringLiteral("TDSCHARGE000000000") + QLatin1String(n)}});
+    const auto storedCharge = [&](const QString &chargeNo) {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND CHARGENO = :n"),
+                    {{"b", book}, {"c", caseNo}, {"n", chargeNo}})
+          .toInt();
+    };
+    const auto locks = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%KRCHARGE%'")).toInt();
+    };
+    if (server) server->clearLog();
+    QStringList toldGone, askedNo, askedYes;
+    bool goneListed = true, keptListed = false;
+    int locksAfterNo = -1;
+    QVERIFY(recordview_test::OnCaseWindow(
+        view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, [&](QWidget *, TfraCases *f) {
+          QWidget *del = f->findChild<QWidget *>(QStringLiteral("btnDeleteCharge"));
+          QVERIFY(d.qryCharges.locate(QStringLiteral("CHARGENO"), QStringLiteral("CHRG0902")));
+          s->execute(QStringLiteral("DELETE FROM KRCHARGE WHERE UNIQUEKEY = 'TDSCHARGE0000000000902'"));
+          {
+            hv::ui::ScopedMessageResponder boxes;
+            click(del);
+            toldGone = boxes.texts();
+          }
+          goneListed = d.qryCharges.locate(QStringLiteral("CHARGENO"), QStringLiteral("CHRG0902"));
+          QVERIFY(d.qryCharges.locate(QStringLiteral("CHARGENO"), QStringLiteral("CHRG0901")));
+          {
+            hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo});
+            click(del);
+            askedNo = boxes.texts();
+          }
+          locksAfterNo = locks();
+          keptListed = d.qryCharges.locate(QStringLiteral("CHARGENO"), QStringLiteral("CHRG0901"));
+          {
+            hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+            click(del);
+            askedYes = boxes.texts();
+          }
+          hv::ui::ScopedMessageResponder closing({hv::ui::mrNo, hv::ui::mrNo});
+          click(f->fraJailCloseCancelBtn->bbButton);
+        }));
+    const QString question =
+        QStringLiteral("Delete Charge Record: CHRG0901 from Inmate Booking Record: %1?").arg(book);
+    QCOMPARE(toldGone, QStringList{QStringLiteral("This charge no longer exists: another user has deleted it.")});
+    QVERIFY(!goneListed);
+    QCOMPARE(audits(book, QStringLiteral("Delete Charge Record CHRG0902")), QStringList());
+    QCOMPARE(askedNo, QStringList{question});
+    QVERIFY(keptListed);
+    QCOMPARE(locksAfterNo, 0);
+    QCOMPARE(askedYes, QStringList{question});
+    QCOMPARE(storedCharge(QStringLiteral("CHRG0901")), 0);
+    QCOMPARE(audits(book, QStringLiteral("Delete Charge Record CHRG0901")),
+             QStringList{QStringLiteral("KRCHARGE|%1|%2|%3").arg(int(etDelete)).arg(d.xsKRMNINO, caseNo)});
+    nothingRefusedNothingLeftOpen();
+  }
+
   // The server stops while the officer edits a case (Edit Case Record, a
   // court case number typed) and Save So Far is told that nothing was
   // saved, the case still in edit with the typed number. Once the server
@@ -203,13 +284,10 @@ class TestRecordViewSqlServer : public QObject {
     QTest::newRow("SQL Server") << true;
   }
   void caseSavedAfterTheServerCameBack() {
-    RegisterCaseDetailFrames();
-    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
-    QVERIFY(view);
+    auto view = openOnTheCasesTab();
+    QVERIFY(view && !s->dm().qryCases.isEmpty());
     TdtmKarrow &d = s->dm();
     const QString book = d.xsKRNO;
-    view->NavigateTabs(dfkCase);
-    QVERIFY(!d.qryCases.isEmpty());
     const QString caseKey = d.qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const QString note = QStringLiteral("Save Case Record - Case Record Window");
     const int auditsBefore = int(audits(book, note).size());

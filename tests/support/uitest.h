@@ -85,4 +85,21 @@ inline QColor mostDrawnColour(QWidget *w, int fromX, int toX) {
   return QColor(most);
 }
 
+// The darkest colour drawn between x = fromX and toX (negative: from the
+// right edge), inside the frame top and bottom: the colour of a drop arrow
+// drawn there.
+inline QColor darkestDrawnColour(QWidget *w, int fromX, int toX) {
+  const QImage drawn = w->grab().toImage();
+  const qreal ratio = qreal(drawn.width()) / w->width();
+  if (fromX < 0) fromX += w->width();
+  if (toX < 0) toX += w->width();
+  QColor darkest = Qt::white;
+  for (int y = int(3 * ratio); y < drawn.height() - int(3 * ratio); ++y)
+    for (int x = int(fromX * ratio); x < int(toX * ratio); ++x) {
+      const QColor c = drawn.pixelColor(x, y);
+      if (c.lightness() < darkest.lightness()) darkest = c;
+    }
+  return darkest;
+}
+
 }  // namespace hv::test

@@ -127,12 +127,13 @@ bool readTime(const Pieces &p, QTime *out) {
   return true;
 }
 
-// Takes only what a value of the picker's kind can be typed with: digits,
-// separators and, where the picker shows a time, one AM/PM marker (or the
-// start of one: "P" on the way to "PM"). Letters of no marker, a second
-// marker ("5:00 PMaam") and letters in a date picker are not taken. A
-// display format that writes words (month or day names) lets their
-// letters through too; the reading then decides.
+// Takes only what a date or time can be typed with: digits, separators
+// and one AM/PM marker (or the start of one: "P" on the way to "PM").
+// Letters of no marker and a second marker ("5:00 PMaam") are not taken.
+// A date picker takes the marker too: a time typed into it ("9:15 PM")
+// stays in the box as typed, and its refusal quotes it whole. A display
+// format that writes words (month or day names) lets their letters
+// through too; the reading then decides.
 class PickerValidator : public QValidator {
  public:
   PickerValidator(const DateTimePicker *picker, QObject *parent) : QValidator(parent), picker_(picker) {}
@@ -142,7 +143,6 @@ class PickerValidator : public QValidator {
     static const QRegularExpression words(QStringLiteral("[A-Za-z]+"));
     const QString format = expandedFormat(picker_->displayFormat()).toLower();
     const bool wordsInFormat = format.contains(QLatin1String("mmm")) || format.contains(QLatin1String("ddd"));
-    const bool time = picker_->kind() != PickerKind::Date;
     const hv::sys::FormatSettings &fs = hv::sys::formatSettings();
     const QStringList markers{QStringLiteral("AM"), QStringLiteral("PM"), fs.timeAMString.toUpper(),
                               fs.timePMString.toUpper()};
@@ -154,7 +154,7 @@ class PickerValidator : public QValidator {
       bool marker = false;
       for (const QString &m : markers)
         if (!m.isEmpty() && m.startsWith(w)) marker = true;
-      if (!time || !marker || ++markersTyped > 1) return Invalid;
+      if (!marker || ++markersTyped > 1) return Invalid;
     }
     return Intermediate;
   }

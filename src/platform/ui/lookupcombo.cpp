@@ -103,7 +103,12 @@ void DBLookupCombo::paintEvent(QPaintEvent *e) {
     QStyleOption arrow;
     arrow.initFrom(this);
     arrow.rect = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
-    if (readOnly) arrow.state &= ~QStyle::State_Enabled;
+    if (readOnly) {
+      // In the colours of a control that takes nothing, as the date
+      // pickers' drop button is then.
+      arrow.state &= ~QStyle::State_Enabled;
+      arrow.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
     painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
     return;
   }

@@ -266,6 +266,10 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   // told so once and the charges are read again (true); false while it is
   // still stored.
   bool CurrentChargeGone();
+  // The current charge into edit: read again as stored, under its record
+  // lock. False when another workstation has deleted it (told once, the
+  // charges read again); a lock held elsewhere raises its error.
+  bool EditChargeUnderLock();
   // The charges read again, the case left as it is: a case being edited
   // keeps the officer's values for his own save or cancel. A charge being
   // edited (which refuses a re-read) is kept as well.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,6 +42,9 @@ namespace {
 const QString kJuvenile = QStringLiteral("[JUVENILE]");
 const QString kOfficerNeededText =
     QStringLiteral("Officer Name is Needed for a disposition, please enter info under Disposition tab.");
+// A charge another workstation deleted: the news of the charge itself, not
+// of a change of the officer's (he changed nothing in this window).
+const QString kChargeGone = QStringLiteral("This charge no longer exists: another user has deleted it.");
 
 // The victim panel's read-only person boxes: field, caption; masked boxes
 // of a juvenile show "[JUVENILE]", the others stay empty.
@@ -152,8 +156,21 @@ void TfraCases::actViewChargeExecute() {
 bool TfraCases::CurrentChargeGone() {
   DataSet &ch = dm().qryCharges;
   if (!hasRow(ch) || editing(ch) || !RowGone(ch, text(ch, "UNIQUEKEY"))) return false;
-  hv::ui::warningBox(hv::db::rowGoneMessage());
+  hv::ui::warningBox(kChargeGone);
   ReadChargesAgain();
+  return true;
+}
+
+bool TfraCases::EditChargeUnderLock() {
+  DataSet &ch = dm().qryCharges;
+  if (editing(ch)) return true;
+  try {
+    ch.edit();
+  } catch (const std::exception &) {
+    // Deleted by another workstation: told once, and gone from the grid.
+    if (CurrentChargeGone()) return false;
+    throw;
+  }
   return true;
 }
 
@@ -168,7 +185,7 @@ void TfraCases::AfterChargeEditor(const QString &viewedKey, bool toldGone) {
   // The charge the editor showed, deleted elsewhere meanwhile, leaves the
   // grid; the officer hears it once.
   if (!viewedKey.isEmpty() && !editing(d.qryCharges) && RowGone(d.qryCharges, viewedKey)) {
-    if (!toldGone) hv::ui::warningBox(hv::db::rowGoneMessage());
+    if (!toldGone) hv::ui::warningBox(kChargeGone);
     ReadChargesAgain();
   }
   // A case change the charge editor left unsaved stays for this window's
@@ -199,7 +216,16 @@ void TfraCases::actDeleteChargeExecute() {
     return;
   }
   RequireCaseNotHeldElsewhere();
-  const QString chargeNo = text(d.qryCharges, "CHARGENO");
+  // The charge is read again as stored, under its lock, before the officer
+  // is asked about it: one another workstation deleted is told as such.
+  DataSet &ch = d.qryCharges;
+  const bool wasEditing = editing(ch);
+  if (!EditChargeUnderLock()) return;
+  // Its lock is let go when the charge stays (No, or a refused delete).
+  const auto releaseLock = qScopeGuard([&] {
+    if (!wasEditing && ch.state() == hv::db::DataSetState::Edit && !ch.modified()) ch.cancel();
+  });
+  const QString chargeNo = text(ch, "CHARGENO");
   const QString caseNo = text(d.qryCases, "CASENO");
   // The delete and its audit row: one transaction.
   d.DeleteCharges([&] {
@@ -223,15 +249,7 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
       ChargesChangeable() && (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
   if (kChecks.contains(field) && mayChange && index.row() == ch.recNo()) {
     RequireCaseNotHeldElsewhere();
-    if (!editing(ch)) {
-      try {
-        ch.edit();
-      } catch (const std::exception &) {
-        // Deleted by another workstation: told once, and gone from the grid.
-        if (CurrentChargeGone()) return;
-        throw;
-      }
-    }
+    if (!EditChargeUnderLock()) return;
     set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));
   }
   // The case's own box follows for an officer who may change the case.

@@ -818,6 +818,84 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(lockedTables(), QString());
   }
 
+  // Leaving a changed classification without saving on a full disk (or a
+  // failing jail database): the officer answers the question, the window
+  // closes with nothing stored and no lock left, and the one thing that
+  // failed, the cancel's audit row, is told in one message.
+  void cancelOnAFullDiskTellsOnce_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QStringList>("full");
+    QTest::addColumn<bool>("newOne");
+    const QStringList disk{QStringLiteral("JAIL.db"), QStringLiteral("tempdb.db")};
+    const QStringList jail{QStringLiteral("JAIL.db")};
+    for (const char *way : {"cancel", "esc", "close box"}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1, disk full").arg(QLatin1String(way)))) << way << disk << false;
+      QTest::newRow(qPrintable(QStringLiteral("%1, jail database failing").arg(QLatin1String(way))))
+          << way << jail << false;
+    }
+    QTest::newRow("cancel, new classification, disk full") << "cancel" << disk << true;
+  }
+  void cancelOnAFullDiskTellsOnce() {
+    QFETCH(QString, way);
+    QFETCH(QStringList, full);
+    QFETCH(bool, newOne);
+    setObservation(1, 0, 0);
+    addRow(QStringLiteral("I"));
+    if (!newOne) {
+      auto first = open(true);
+      answer(*first, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+      chooseOfficer(*first);
+      ScopedMessageResponder none;
+      QTest::mouseClick(first->bbSaveAndExit, Qt::LeftButton);
+      QVERIFY2(!first->isVisible(), qPrintable(none.texts().join(u'|')));
+      dm().xbNewAssessment = false;
+    }
+    const int before = stored();
+    auto w = open(newOne);
+    if (newOne) answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    w->pgctrlCustodyAssess->setCurrentIndex(3);
+    w->dbmmoComments->setFocus();
+    QTest::keyClicks(w->dbmmoComments, QStringLiteral("typed"));
+    ScopedMessageResponder answers({mrYes});
+    hv::test::failWritesTo(full);
+    if (way == QLatin1String("cancel")) {
+      QTest::mouseClick(w->bbCancel, Qt::LeftButton);
+    } else if (way == QLatin1String("esc")) {
+      w->bbCancel->setFocus();
+      QTest::keyClick(w.get(), Qt::Key_Escape);
+    } else {
+      w->close();
+    }
+    const int refused = hv::test::failedWrites();
+    hv::test::stopFailingWrites();
+    QVERIFY(refused > 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(answers.texts(),
+             (QStringList{
+                 QStringLiteral("Are you sure you want to exit without saving? Any changes you made will not be saved."),
+                 QStringLiteral("Error updating transaction log, please contact your system administrator.")}));
+    QCOMPARE(audits(QStringLiteral("Cancel (Custody Classification)")), 0);
+    QCOMPARE(stored(), before);
+    QCOMPARE(custody().state(), DataSetState::Browse);
+    if (newOne) {
+      QCOMPARE(lockedTables(), QString());
+      return;
+    }
+    QVERIFY(!custody().fieldByName(QStringLiteral("COMMENTS")).asString().contains(QStringLiteral("typed")));
+    // No lock of it is left in the way: once the disk has room the
+    // classification opens for editing again, and leaving it untouched
+    // lets its lock go.
+    w.reset();
+    auto again = open(false);
+    QCOMPARE(custody().state(), DataSetState::Edit);
+    QCOMPARE(lockedTables(), QStringLiteral("KRCUSTODYASSESS"));
+    ScopedMessageResponder none;
+    QTest::mouseClick(again->bbCancel, Qt::LeftButton);
+    QVERIFY(!again->isVisible());
+    QCOMPARE(none.texts(), QStringList());
+    QCOMPARE(lockedTables(), QString());
+  }
+
   void screenshot() {
     addRow(QStringLiteral("I"));
     auto w = open(true);

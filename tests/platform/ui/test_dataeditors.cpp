@@ -245,6 +245,65 @@ class TestDataEditors : public QObject {
     QCOMPARE(base(), QColor(Qt::cyan));
   }
 
+  // A lookup combo follows the rule of the other data-aware editors as a
+  // whole: while it takes no value (its record browsing for an editor
+  // without auto-edit, a read-only dataset) it shows the window colour
+  // behind its value and its drop arrow in the colour of a control that
+  // takes nothing, as a date picker's drop button shows it; while it takes
+  // one, white and a dark arrow, as an input field with its list.
+  void lookupComboLooksAsItTakesInput_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("takesInput");
+    for (const char *style : {"list", "typed"}) {
+      const auto row = [&](const char *record, bool takes) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(style), QLatin1String(record))))
+            << QString::fromLatin1(style) << QString::fromLatin1(record) << takes;
+      };
+      row("browse, no auto-edit", false);
+      row("edit, no auto-edit", true);
+      row("read-only dataset", false);
+      row("browse, auto-edit", true);
+    }
+  }
+  void lookupComboLooksAsItTakesInput() {
+    QFETCH(QString, style);
+    QFETCH(QString, record);
+    QFETCH(bool, takesInput);
+    std::unique_ptr<DataSet> courts = fx->query(QStringLiteral("SELECT * FROM CFGCOURT ORDER BY COURT"),
+                                                QStringLiteral("tblCFGCOURT"));
+    courts->open();
+    auto *lookup = new DBLookupCombo;
+    lookup->setLookupTable(courts.get());
+    lookup->setLookupField(QStringLiteral("COURT"));
+    if (style == QLatin1String("typed")) lookup->setComboStyle(DBLookupCombo::Style::DropDown);
+    add(lookup, QStringLiteral("LNAME"));
+    lookup->resize(200, lookup->sizeHint().height());
+    if (record != QLatin1String("browse, auto-edit")) lookup->setAutoEdit(false);
+    if (record == QLatin1String("edit, no auto-edit")) ds->edit();
+    if (record == QLatin1String("read-only dataset")) {
+      ds->setReadOnly(true);
+      ds->setRecNo(1);  // heard with the next change
+    }
+    QApplication::processEvents();
+    const QPalette standard = QApplication::palette();
+    const QColor inside = hv::test::mostDrawnColour(lookup, 4, -24);
+    QCOMPARE(inside, takesInput ? form->palette().color(QPalette::Base) : form->palette().color(QPalette::Window));
+    // The arrow: no darker than the text of a control that takes nothing
+    // where it takes nothing; well darker than that where it takes a
+    // value.
+    const int arrow = hv::test::darkestDrawnColour(lookup, -20, -3).lightness();
+    const int off = standard.color(QPalette::Disabled, QPalette::ButtonText).lightness();
+    const int on = standard.color(QPalette::Active, QPalette::ButtonText).lightness();
+    QVERIFY2(off - on > 60, qPrintable(QStringLiteral("%1 %2").arg(off).arg(on)));
+    if (takesInput)
+      QVERIFY2(arrow <= off - 60, qPrintable(QStringLiteral("%1 (off %2)").arg(arrow).arg(off)));
+    else
+      QVERIFY2(arrow >= off - 10, qPrintable(QStringLiteral("%1 (off %2)").arg(arrow).arg(off)));
+    if (ds->state() == DataSetState::Edit) ds->cancel();
+    ds->setReadOnly(false);
+  }
+
   // On a designed form whose box and field are both painted white (the
   // field's window colour is its input colour), an editor that takes no
   // input shows the standard window colour behind its value, and its white

@@ -107,6 +107,17 @@ class TestDateTimePicker : public QObject {
     QTest::newRow("hour 25") << PickerKind::Time << "25:10" << "'25:10' is not a valid time";
     QTest::newRow("date and time") << PickerKind::DateTime << "2/30/2026 10:00"
                                    << "'2/30/2026 10:00' is not a valid date and time";
+    // The message quotes the text as the officer typed it, AM/PM marker
+    // and all, also where the picker takes no time.
+    QTest::newRow("date: time with a marker") << PickerKind::Date << "9:15 PM" << "'9:15 PM' is not a valid date";
+    QTest::newRow("date: lower-case marker") << PickerKind::Date << "9:15 am" << "'9:15 am' is not a valid date";
+    QTest::newRow("date: hour and marker") << PickerKind::Date << "9 PM" << "'9 PM' is not a valid date";
+    QTest::newRow("date: one-letter marker") << PickerKind::Date << "7 p" << "'7 p' is not a valid date";
+    QTest::newRow("date: date and time with a marker") << PickerKind::Date << "3/4/2024 9:15 PM"
+                                                       << "'3/4/2024 9:15 PM' is not a valid date";
+    QTest::newRow("time: hour 13 with a marker") << PickerKind::Time << "13:15 PM" << "'13:15 PM' is not a valid time";
+    QTest::newRow("date and time: 30 February with a marker")
+        << PickerKind::DateTime << "2/30/2026 9:15 PM" << "'2/30/2026 9:15 PM' is not a valid date and time";
   }
   void refusing() {
     QFETCH(PickerKind, kind);
@@ -143,9 +154,9 @@ class TestDateTimePicker : public QObject {
   }
 
   // What a date picker makes of a typed text: every date form it reads
-  // gives its date; a time (its AM/PM letters are not taken in a date
-  // picker) or anything else is refused with the usual message, and the
-  // date shown before stays.
+  // gives its date; a time (with its AM/PM marker) or anything else is
+  // refused with the usual message, quoting it as typed, and the date
+  // shown before stays.
   void typedIntoADate_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDate>("taken");  // invalid: refused
@@ -157,8 +168,8 @@ class TestDateTimePicker : public QObject {
     QTest::newRow("dots") << "7.4.2024" << QDate(2024, 7, 4) << "";
     QTest::newRow("blanks") << "7 4 2024" << QDate(2024, 7, 4) << "";
     QTest::newRow("no year") << "3/4" << QDate(year, 3, 4) << "";
-    QTest::newRow("time with a marker") << "9:15 PM" << QDate() << "'9:15' is not a valid date";
-    QTest::newRow("time, lower-case marker") << "9:15 am" << QDate() << "'9:15' is not a valid date";
+    QTest::newRow("time with a marker") << "9:15 PM" << QDate() << "'9:15 PM' is not a valid date";
+    QTest::newRow("time, lower-case marker") << "9:15 am" << QDate() << "'9:15 am' is not a valid date";
     QTest::newRow("time alone") << "9:15" << QDate() << "'9:15' is not a valid date";
     QTest::newRow("24-hour time") << "21:15" << QDate() << "'21:15' is not a valid date";
     QTest::newRow("time with seconds") << "9:15:30" << QDate() << "'9:15:30' is not a valid date";
@@ -212,8 +223,9 @@ class TestDateTimePicker : public QObject {
     QCOMPARE(p.lineEdit()->text(), QStringLiteral("1/2/2020"));
   }
 
-  // Typed with real keys: letters are taken only as far as an AM/PM
-  // marker of a picker that shows a time needs them.
+  // Typed with real keys: letters are taken only as far as one AM/PM
+  // marker needs them (in a date picker too, whose reading then refuses
+  // it).
   void lettersOnlyForTheMarker_data() {
     QTest::addColumn<PickerKind>("kind");
     QTest::addColumn<QString>("typed");
@@ -224,7 +236,8 @@ class TestDateTimePicker : public QObject {
     QTest::newRow("second marker") << PickerKind::Time << "5:00 AM PM" << "5:00 AM ";
     QTest::newRow("other letters") << PickerKind::Time << "5:x0 PqM" << "5:0 PM";
     QTest::newRow("one-letter marker") << PickerKind::Time << "7 p" << "7 p";
-    QTest::newRow("date: no letters") << PickerKind::Date << "3/4a/2024 am" << "3/4/2024 ";
+    QTest::newRow("date: letters of one marker") << PickerKind::Date << "3/4a/2024 am" << "3/4a/2024 ";
+    QTest::newRow("date: other letters") << PickerKind::Date << "3/4x/2024" << "3/4/2024";
     QTest::newRow("date and time") << PickerKind::DateTime << "3/4/2024 9:05 amx" << "3/4/2024 9:05 am";
   }
   void lettersOnlyForTheMarker() {
