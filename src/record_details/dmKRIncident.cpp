@@ -343,7 +343,8 @@ QString TdtmKRIncident::newIncidentNumber() {
 }
 
 bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
-                                            const std::function<void(hv::db::Connection &)> &inTransaction) {
+                                            const std::function<void(hv::db::Connection &)> &inTransaction,
+                                            const std::function<void()> &decided) {
   hv::ui::setScreenCursor(Qt::WaitCursor);
   xbFromOutside = true;
   xsBookNo = d.BookNo;
@@ -357,6 +358,7 @@ bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
     QString existing;
     if (CheckIfInmateEventIsLinkToAInmate(d.EventUniqueKey, existing)) {
       xsIncidentNo = existing;
+      if (decided) decided();
       hv::ui::setScreenCursor(Qt::ArrowCursor);
       if (!confirm(QStringLiteral("This incident is linked to the Global Incident Reports.\r\n\r\nDo you want to view "
                                   "this report for edit?")))
@@ -393,6 +395,13 @@ bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
     }
     dbJail.startTransaction();
     try {
+      // At most one incident per event, whichever program makes it.
+      const auto made = dbJail.select(QStringLiteral("SELECT INCIDENTNO FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY"),
+                                      {{QStringLiteral("EVNT_UNIQUEKEY"), d.EventUniqueKey}});
+      if (!made.rows.empty())
+        throw hv::db::DbError(QStringLiteral("Another user has just made the incident report %1 of this event: no "
+                                             "second one was made.")
+                                  .arg(made.rows.front().value(0).toString().trimmed()));
       xsIncidentNo = number;
       SetParamsAndOpen(&tblIncide, QStringLiteral("INCIDENTNO"), xsIncidentNo);
       tblIncide.append();
@@ -440,6 +449,14 @@ bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
       tblIncide.close();
       qryIncPer.close();
       throw;
+    }
+    if (decided) {
+      // The incident is stored: what the caller lets go of cannot undo it.
+      try {
+        decided();
+      } catch (const std::exception &e) {
+        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TdtmKRIncident.AddIncidentFromOutside"));
+      }
     }
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     if (exportOthers)

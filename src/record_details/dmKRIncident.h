@@ -87,10 +87,13 @@ class TdtmKRIncident : public QObject {
   // Makes the incident of an event, or offers to open the one it has.
   // `inTransaction` runs inside the transaction that stores the new
   // incident (the caller's audit row), on the connection it is given.
+  // `decided` runs once the event's incident is found or stored, before
+  // any form shows (the caller lets go of the event's lock).
   // True when an incident was made or opened; false after a refusal, a
   // declined question or a failure (nothing of it stored).
   bool AddIncidentFromOutside(const TIncidentFromEventData &d,
-                              const std::function<void(hv::db::Connection &)> &inTransaction = {});
+                              const std::function<void(hv::db::Connection &)> &inTransaction = {},
+                              const std::function<void()> &decided = {});
   // The inmate as the incident's first person; the event's other persons.
   // Both write on the module's jail connection (inside the caller's
   // transaction when there is one) and raise on failure.

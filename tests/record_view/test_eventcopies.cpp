@@ -248,6 +248,79 @@ class TestEventCopies : public QObject {
              QStringLiteral("after"));
   }
 
+  // Add Incident Report on an event the window only shows (no Edit
+  // Record) while another workstation works on it: the incident is made
+  // from the event as stored, under the event's lock, which is let go
+  // afterwards; a lock another workstation holds is told and nothing is
+  // made; an incident another program makes while the officer answers the
+  // persons question is never doubled.
+  void incidentFromAnEventOnlyShown_data() {
+    QTest::addColumn<QString>("elsewhere");
+    QTest::newRow("event saved elsewhere") << QStringLiteral("saved");
+    QTest::newRow("event held elsewhere") << QStringLiteral("held");
+    QTest::newRow("incident made elsewhere meanwhile") << QStringLiteral("made");
+  }
+  void incidentFromAnEventOnlyShown() {
+    QFETCH(QString, elsewhere);
+    const QString key = s->addEvent({{"COMMENTS", "As first read"}});
+    s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"));
+    s->selectEvent(key);
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                     QStringLiteral("KREVENT"), key);
+    QStringList told;
+    bool otherCouldEditMeanwhile = true;
+    hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      told << r.text;
+      if (r.text.startsWith(QLatin1String("There are other persons involved"))) {
+        otherCouldEditMeanwhile = other.couldEdit();
+        if (elsewhere == QLatin1String("made"))
+          s->execute(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, EVNT_UNIQUEKEY, UNIQUEKEY) VALUES "
+                                    "('JIN26-88', :b, :k, 'INCIDENTMADEELSEWHERE1')"),
+                     {{"b", s->book()}, {"k", key}});
+      }
+      return int(hv::ui::mrYes);
+    });
+    hv::db::DataSetState stateAfter = hv::db::DataSetState::Inactive;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      if (elsewhere == QLatin1String("saved")) other.change(QStringLiteral("COMMENTS"), QStringLiteral("Saved elsewhere"));
+      if (elsewhere == QLatin1String("held")) QVERIFY(other.edit());
+      QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+      stateAfter = s->dm().qryEvent.state();
+      if (elsewhere == QLatin1String("held")) other.cancel();
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    hv::ui::setMessageResponder(previous);
+    QCOMPARE(told.value(0), kAddIncident);
+    QCOMPARE(stateAfter, hv::db::DataSetState::Browse);
+    QVERIFY2(other.couldEdit(), "the event's lock was kept");
+    const auto incidents = [&] {
+      return s->scalar(QStringLiteral("SELECT GROUP_CONCAT(INCIDENTNO) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}})
+          .toString();
+    };
+    if (elsewhere == QLatin1String("saved")) {
+      QVERIFY(!otherCouldEditMeanwhile);
+      const QString number = incidents();
+      QVERIFY(!number.isEmpty() && !number.contains(u','));
+      QVERIFY(s->scalar(QStringLiteral("SELECT NARRATIVE FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", number}})
+                  .toString()
+                  .contains(QLatin1String("Saved elsewhere")));
+      QCOMPARE(s->audits(QStringLiteral("Add Incident Report")), 1);
+      return;
+    }
+    QCOMPARE(s->audits(QStringLiteral("Add Incident Report")), 0);
+    QCOMPARE(told.size(), elsewhere == QLatin1String("held") ? 2 : 3);
+    if (elsewhere == QLatin1String("held")) {
+      QVERIFY2(told.value(1).contains(QLatin1String("lock")), qPrintable(told.value(1)));
+      QCOMPARE(incidents(), QString());
+      return;
+    }
+    QCOMPARE(told.value(2), QStringLiteral("Another user has just made the incident report JIN26-88 of this event: no "
+                                           "second one was made. / Procedure : TdtmKRIncident.AddIncidentFromOutside"));
+    QCOMPARE(incidents(), QStringLiteral("JIN26-88"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}}).toInt(), 0);
+  }
+
   // The copy for an officer: no booking, no number, his personnel number;
   // for an inmate: a number of his own booking; an inmate without a
   // booking gets none. Nobody is copied twice.

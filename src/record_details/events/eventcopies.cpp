@@ -252,8 +252,19 @@ void TfraEvents::bbAddIncidentClick() {
     if (hv::ui::messageDlg(QStringLiteral("Add New Incident Report To Global Incidents?"), hv::ui::MsgKind::Information,
                            hv::ui::mbYesNo) != hv::ui::mrYes)
       return;
+    // The incident is made from the event as stored, under the event's
+    // lock: an event the window only shows goes into edit for it (its
+    // lock taken, the row read again), so that no other workstation
+    // changes the event or makes its incident meanwhile; a lock another
+    // workstation holds is told and nothing is made. It is let go once the
+    // incident is stored (or not made).
+    const bool onlyShown = ev.state() == DataSetState::Browse;
+    if (onlyShown) ev.edit();
+    const auto letGo = [&] {
+      if (onlyShown && ev.state() == DataSetState::Edit && !ev.modified()) ev.cancel();
+    };
     TIncidentFromEventData d;
-    {
+    try {
       hv::ui::BusyCursor busy;
       // The event as typed is stored first (no audit row of its own), and
       // stays in edit under its lock: the window still takes input.
@@ -300,14 +311,28 @@ void TfraEvents::bbAddIncidentClick() {
       d.OccurFromTime = when("OCCURFROMT");
       d.OccurToDate = when("OCCURTOD");
       d.OccurToTime = when("OCCURTOT");
+    } catch (...) {
+      letGo();
+      throw;
     }
     const QString book = BookingText("BOOKNO"), person = BookingText("ECSOID");
     TdtmKRIncident &incident = KRIncident();
     // The audit row is stored with the new incident, and only then.
-    const bool done = incident.AddIncidentFromOutside(d, [&](hv::db::Connection &tx) {
-      hv::inmatedetails::WriteKarrowTransLogIn(tx, book, person, incident.xsIncidentNo,
-                                               QStringLiteral("Add Incident Report"), QStringLiteral("KRINCIDE"), etAdd);
-    });
+    bool done = false;
+    try {
+      done = incident.AddIncidentFromOutside(
+          d,
+          [&](hv::db::Connection &tx) {
+            hv::inmatedetails::WriteKarrowTransLogIn(tx, book, person, incident.xsIncidentNo,
+                                                     QStringLiteral("Add Incident Report"), QStringLiteral("KRINCIDE"),
+                                                     etAdd);
+          },
+          letGo);
+    } catch (...) {
+      letGo();
+      throw;
+    }
+    letGo();
     if (done) SetIncidentForThisEvent(true);
   } catch (const std::exception &e) {
     warn(e, "bbAddIncidentClick");
