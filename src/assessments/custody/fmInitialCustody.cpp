@@ -1038,11 +1038,19 @@ QString TfrmInitialCustody::UpdateSecurityHousing() {
   const QString result = GetFinalCustodyResult(dbchkOverride->isChecked());
   if (!CustodyDecisionChanged() || !dm().xsJailTableInUse) return {};
   DataSet &booking = *dm().xsJailTableInUse;
-  auto flag = [&booking](const char *f) {
+  // The booking's flags as stored: another workstation may have changed
+  // them since the record view loaded the booking. Only asking: the write
+  // reads them again under the row's lock.
+  const auto stored = dm().dbJAIL.select(
+      QStringLiteral("SELECT LOWOBSERVATION, CLOSEOBSERVATION, HIGHOBSERVATION FROM KARROW WHERE BOOKNO = :BookNo"),
+      {{QStringLiteral("BookNo"), booking.fieldByName(QStringLiteral("BOOKNO")).asString()}});
+  auto flag = [&booking, &stored](int column, const char *f) {
+    if (!stored.rows.empty()) return stored.rows.front().value(column).toBool();
     const hv::db::Field *x = booking.findField(QLatin1String(f));
     return x && !x->isNull() && x->asBoolean();
   };
-  if (!ObservationOutOfStep(result, flag("LOWOBSERVATION"), flag("CLOSEOBSERVATION"), flag("HIGHOBSERVATION"))) return {};
+  if (!ObservationOutOfStep(result, flag(0, "LOWOBSERVATION"), flag(1, "CLOSEOBSERVATION"), flag(2, "HIGHOBSERVATION")))
+    return {};
   if (messageDlg(QStringLiteral("Would you like to update the Security Housing level in Karrow to correspond with this "
                                 "assessment result [") +
                      result + u']' + u'?',

@@ -527,6 +527,46 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(lockedTables(), QString());
   }
 
+  // Another workstation changed the booking's security housing flags
+  // after the record view loaded them: the question follows the flags as
+  // stored, not as the record view still shows them.
+  void housingQuestionFollowsTheStoredFlags_data() {
+    QTest::addColumn<QString>("loaded");  // low/close/high as the record view loaded them
+    QTest::addColumn<QString>("stored");  // as another workstation stored them since
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("after");   // stored once the classification is saved
+    QTest::addColumn<int>("housingRows");
+    QTest::newRow("changed elsewhere to the result's level") << "0/0/0" << "0/0/1" << false << "0/0/1" << 0;
+    QTest::newRow("changed elsewhere away from it") << "0/0/1" << "0/1/0" << true << "0/0/1" << 1;
+  }
+  void housingQuestionFollowsTheStoredFlags() {
+    QFETCH(QString, loaded);
+    QFETCH(QString, stored);
+    QFETCH(bool, asked);
+    QFETCH(QString, after);
+    QFETCH(int, housingRows);
+    const auto flags = [](const QString &f) { return f.split(u'/'); };
+    setObservation(flags(loaded)[0].toInt(), flags(loaded)[1].toInt(), flags(loaded)[2].toInt());
+    own(QStringLiteral("UPDATE KARROW SET LOWOBSERVATION = :l, CLOSEOBSERVATION = :c, HIGHOBSERVATION = :h WHERE BOOKNO = :b"),
+        {{"l", flags(stored)[0].toInt()}, {"c", flags(stored)[1].toInt()}, {"h", flags(stored)[2].toInt()}, {"b", b.bookNo}});
+    QCOMPARE(shownObservation(), loaded);
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    approveMaximum(*w);
+    ScopedMessageResponder answers({mrYes});
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    const QString question = QStringLiteral(
+        "Would you like to update the Security Housing level in Karrow to correspond with this assessment result "
+        "[MAXIMUM]?");
+    QCOMPARE(answers.texts().contains(question), asked);
+    QCOMPARE(answers.texts().contains(QStringLiteral("Update completed.")), asked);
+    QCOMPARE(storedObservation(), after);
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), housingRows);
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 1);
+    QCOMPARE(lockedTables(), QString());
+  }
+
   // The same save on a full disk (or a failing jail database) stores
   // nothing and takes nothing away: the classification and the booking's
   // pending change stay on screen, in edit, and only the locks the windows
