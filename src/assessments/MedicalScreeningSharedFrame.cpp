@@ -630,10 +630,9 @@ void TfraMedicalScreeningShared::actCloseExecute() {
     if (editingOrInserting()) {
       if (hv::ui::messageDlg(QStringLiteral("Would you like to save your changes?"), hv::ui::MsgKind::Confirmation,
                              hv::ui::mbYesNo) == hv::ui::mrYes) {
-        if (FMedicalData->state() == DataSetState::Insert)
-          PostWithRecordNumber(*FMedicalData, TRecordNumberKind::Medical);
-        else
-          FMedicalData->post();
+        // Saved as Save And Exit saves it, with its audit row; when that
+        // fails the officer is told and stays with his values.
+        save(QStringLiteral("Save And Exit Medical Screening"));
       } else {
         FMedicalData->cancel();
       }

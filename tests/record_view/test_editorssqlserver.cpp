@@ -1062,15 +1062,19 @@ class TestEditorsSqlServer : public QObject {
   //   Exit fails as it commits; the officer reads why once and stays in the
   //   window with the doctor he typed, in edit (the stored screening under
   //   its lock), nothing stored and no audit row; Save And Exit again
-  //   stores it once.
+  //   stores it once;
+  // - "..., by Close": the same, left by Close and Yes to "Would you like
+  //   to save your changes?": the same save with its row.
   void medicalScreeningSaved_data() {
     suites({QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("new, commit refused"),
-            QStringLiteral("stored, commit refused")});
+            QStringLiteral("stored, commit refused"), QStringLiteral("stored, by Close"),
+            QStringLiteral("stored, commit refused, by Close")});
   }
   void medicalScreeningSaved() {
     QFETCH(QString, path);
     const bool isNew = path.startsWith(QLatin1String("new"));
-    const bool refused = path.endsWith(QLatin1String("commit refused"));
+    const bool refused = path.contains(QLatin1String("commit refused"));
+    const bool byClose = path.endsWith(QLatin1String("by Close"));
     auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
     QVERIFY(view);
     RegisterMedicalScreeningDetail();
@@ -1102,8 +1106,9 @@ class TestEditorsSqlServer : public QObject {
       f->dbedtInmateDocName->setFocus();
       QTest::keyClick(f->dbedtInmateDocName, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(f->dbedtInmateDocName, QStringLiteral("DR. BELL"));
+      QWidget *saveBy = byClose ? static_cast<QWidget *>(f->btnClose) : f->btnSaveAndExit;
       if (refused) {
-        afterFailure = saveFailing([&] { click(f->btnSaveAndExit); }, w, dm.qryMedical,
+        afterFailure = saveFailing([&] { click(saveBy); }, w, dm.qryMedical,
                                    QStringLiteral("Save And Exit Medical Screening"), boxes);
         shownAfterFailure = f->dbedtInmateDocName->text();
         storedAfterFailure = scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME = "
@@ -1111,7 +1116,7 @@ class TestEditorsSqlServer : public QObject {
                                     {{"b", book}})
                                  .toInt();
       }
-      click(f->btnSaveAndExit);
+      click(saveBy);
       saved = !w->isVisible();
       if (w->isVisible()) static_cast<QDialog *>(w)->done(hv::ui::mrAbort);
     });
@@ -1123,7 +1128,7 @@ class TestEditorsSqlServer : public QObject {
     view.reset();
     if (refused) {
       keptAfterFailure(afterFailure, isNew ? hv::db::DataSetState::Insert : hv::db::DataSetState::Edit, isNew ? 0 : 1);
-      QCOMPARE(afterFailure.told.size(), 1);
+      QCOMPARE(afterFailure.told.size(), byClose ? 2 : 1);  // after the question, when asked
       QCOMPARE(shownAfterFailure, QStringLiteral("DR. BELL"));
       QCOMPARE(storedAfterFailure, 0);
     }
@@ -1140,7 +1145,7 @@ class TestEditorsSqlServer : public QObject {
                QStringLiteral("MED%1|22").arg(lastNo + 1, 4, 10, QLatin1Char('0')));
       QCOMPARE(audits(QStringLiteral("Add Medical Screening Record")).size(), 1);
     } else {
-      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(boxes.texts(), byClose ? QStringList{QStringLiteral("Would you like to save your changes?")} : QStringList());
       QCOMPARE(locks, 1);
       QVERIFY(otherRefused);
       QCOMPARE(audits(QStringLiteral("Edit Medical Screening")).size(), 1);

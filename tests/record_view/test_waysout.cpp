@@ -1366,13 +1366,14 @@ class TestWaysOut : public QObject {
                                                << int(hv::ui::mrNo) << 0 << rows << asked << false;
     };
     // The medical screening saves by Save And Exit with its row; Close,
-    // Esc and the close box ask, and store (without a row) or drop.
+    // Esc and the close box ask, and store by the same save, with its row,
+    // or drop.
     const QStringList medicalSaved{"Save And Exit Medical Screening=1", "Save So Far Medical Screening=0"};
     const QStringList medicalNoRow{"Save And Exit Medical Screening=0", "Save So Far Medical Screening=0"};
     add("medical screening", "button", 0, 1, medicalSaved, none);
     for (const char *way : {"cancel", "esc", "close box"}) {
       add("medical screening", way, no, 0, medicalNoRow, {kSaveQuestion});
-      add("medical screening", way, yes, 1, medicalNoRow, {kSaveQuestion});
+      add("medical screening", way, yes, 1, medicalSaved, {kSaveQuestion});
     }
     // The case window saves by Save And Exit, and by Esc, which presses
     // it, with its row; its Cancel (the Close button while the case is
