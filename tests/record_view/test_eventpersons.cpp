@@ -421,6 +421,10 @@ class TestEventPersons : public QObject {
     QVERIFY(editOffered);
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.front().contains(QLatin1String("The record is already being edited.")), qPrintable(told.front()));
+    // A warning, as every failure of the editor is told, naming where.
+    QCOMPARE(int(boxes.requests().front().kind), int(hv::ui::MsgKind::Warning));
+    QVERIFY2(told.front().endsWith(QLatin1String(" / procedure: TfrmEVNPerStatement.btnEditClick")),
+             qPrintable(told.front()));
     QCOMPARE(boxes.texts(), told);
     QVERIFY(!editOfferedAfter);
     QVERIFY(!takesKeys);

@@ -114,8 +114,13 @@ bool FieldLink::edit() {
   const bool wasWriting = writing_;
   writing_ = true;
   runGuarded([&] {
-    ds_->edit();
-    ok = true;
+    try {
+      ds_->edit();
+      ok = true;
+    } catch (const std::exception &e) {
+      if (!onEditFailed) throw;
+      onEditFailed(e);
+    }
   });
   writing_ = wasWriting;
   if (!ok) emit changed();

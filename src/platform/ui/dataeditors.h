@@ -46,6 +46,9 @@ class FieldLink : public QObject {
   // Puts the dataset into edit when it browses; false (reported) when
   // that is refused.
   bool edit();
+  // Reports why the dataset could not be put into edit; unset, the
+  // application's error box reports it.
+  std::function<void(const std::exception &)> onEditFailed;
   // Writes a value to the field (editing first); false when refused.
   bool write(const QVariant &value);
 

@@ -480,6 +480,12 @@ TfrmEVNPerStatement::TfrmEVNPerStatement(const QString &viewOnlyReason, QWidget 
   reStatement->setDataField(QStringLiteral("STATEMENT"));
   reStatement->setEditorReadOnly(true);
   reStatement->setClearSelectionOnChange(true);
+  // Typing after Edit takes the person's row into edit: a refusal (another
+  // workstation holding the row) is told as the editor's Edit tells its
+  // failures.
+  reStatement->link().onEditFailed = [](const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEVNPerStatement.btnEditClick"));
+  };
   pv->addWidget(reStatement);
   v->addWidget(pnlStatement, 1);
   auto *buttons = new QHBoxLayout;
