@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -41,6 +42,7 @@
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "record_details/incidents/fmPersonsSelec.h"
+#include "record_details/personsearch.h"
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
@@ -1326,6 +1328,77 @@ class TestIncidentForm : public QObject {
     QCOMPARE(
         s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{QStringLiteral("n"), kOpen}}).toInt(),
         persons);
+  }
+
+  // Adds officer `perno` from the Persons page: Add, Officer, Ok, and in
+  // the search the personnel number typed and OK.
+  void addOfficer(TfrmKRIncident &form, const QString &perno) {
+    onDialog<TfrmPersonsSelection>(form, form.btnAddPerson, [&](TfrmPersonsSelection *dialog) {
+      QTest::mouseClick(dialog->rbOfficer, Qt::LeftButton);
+      hv::test::whenModal(
+          [&](QWidget *w) {
+            auto *search = qobject_cast<TwwPersonSearchDlg *>(w);
+            if (!search) return;
+            search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(QStringLiteral("PERNO")));
+            QTest::keyClicks(search->edtSearch, perno);
+            QTest::mouseClick(search->btnOK, Qt::LeftButton);
+          },
+          dialog);
+      QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    });
+  }
+
+  // A person added through the persons dialog is stored with exactly one
+  // "Add Persons Involved" row, in one transaction: an audit row the
+  // database refuses stores neither, is told once, and leaves the form
+  // as it was, where the same person is then added with his row.
+  void addedPersonStoredWithItsAuditRow_data() {
+    QTest::addColumn<bool>("refuseAudit");
+    QTest::newRow("stored") << false;
+    QTest::newRow("audit row refused") << true;
+  }
+  void addedPersonStoredWithItsAuditRow() {
+    QFETCH(bool, refuseAudit);
+    auto form = open(kOpen);
+    form->pgcIncident->setCurrentWidget(form->tsPersons);
+    hv::ui::Action::updateAll();
+    const auto officers = [&] {
+      return count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = '9004'"));
+    };
+    const auto addRows = [&] {
+      return count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Persons Involved' AND KEY1 = :n "
+                                  "AND KEY2 = '9004' AND EVENT_TABLE = 'IncPer' AND EVENT = 0"));
+    };
+    QCOMPARE(officers(), 0);
+    const int listed = incident().qryIncPer.recordCount();
+    if (refuseAudit)
+      own(QStringLiteral("CREATE TRIGGER test_refuse_add_row BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 = 'Add "
+                         "Persons Involved' BEGIN SELECT RAISE(ABORT, 'audit row refused'); END"));
+    ScopedMessageResponder boxes;
+    addOfficer(*form, QStringLiteral("9004"));
+    if (refuseAudit) {
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().first().contains(QLatin1String("Error updating transaction log")),
+               qPrintable(boxes.texts().first()));
+      QCOMPARE(officers(), 0);
+      QCOMPARE(addRows(), 0);
+      QCOMPARE(incident().qryIncPer.recordCount(), listed);
+      QCOMPARE(incident().qryIncPer.state(), hv::db::DataSetState::Browse);
+      // The form goes on: once the database takes the row, the same
+      // person is added.
+      QVERIFY(form->isVisible());
+      own(QStringLiteral("DROP TRIGGER test_refuse_add_row"));
+      hv::ui::Action::updateAll();
+      QVERIFY(form->actAddPersonInvolved->isEnabled());
+      boxes.clear();
+      addOfficer(*form, QStringLiteral("9004"));
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(officers(), 1);
+    QCOMPARE(addRows(), 1);
+    QCOMPARE(s->audits(QStringLiteral("Add Persons Involved")), 1);
+    QCOMPARE(incident().qryIncPer.recordCount(), listed + 1);
+    QCOMPARE(text(incident().qryIncPer, "PERECSOID"), QStringLiteral("9004"));
   }
 
   void statementCaption() {

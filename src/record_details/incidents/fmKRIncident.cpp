@@ -1020,13 +1020,12 @@ void TfrmKRIncident::actAddPersonInvolvedExecute() {
     QString key;
     AddIncidentPerson(dm_, key, this);
     SetCaption();
-    // A cancelled dialog added nobody: its own cancel row says so.
+    // A cancelled dialog added nobody: its own cancel row says so. The
+    // dialog stored an added person together with its audit row.
     if (key.isEmpty()) return;
     RefreshAndRelocate(&dm_.qryIncPer);
     if (!dm_.qryIncPer.locate(QStringLiteral("UNIQUEKEY"), key)) dm_.qryIncPer.first();
     dbgrdPersonsInvolved->setFocus();
-    dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, text(dm_.qryIncPer, "PERECSOID"), QString(),
-                                  QStringLiteral("Add Persons Involved"), QStringLiteral("IncPer"), etAdd);
   });
 }
 
