@@ -231,6 +231,7 @@ void TdtmKRIncident::ViewIncidentReport() {
     return;
   }
   incidentForm()(*this);
+  emit IncidentFormClosed();
 }
 
 void TdtmKRIncident::ReadJuvenileAccess() {

@@ -123,6 +123,12 @@ class TdtmKRIncident : public QObject {
   static bool IncidentFormAvailable();
   void ViewIncidentReport();
 
+ signals:
+  // The incident form closed: what it stored is there to be read again.
+  void IncidentFormClosed();
+
+ public:
+
   // Whether the open incident's details are hidden from this officer: a
   // juvenile's incident and no right to view juvenile records.
   bool IncidentMaskedForJuvenile();
