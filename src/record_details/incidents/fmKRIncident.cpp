@@ -1158,10 +1158,14 @@ void TfrmKRIncident::actViewNarrativeExecute() {
   }
   // A narrative another workstation has deleted is told; no other one
   // opens in its place, and no audit row names it.
-  if (!StillStoredBeforeEditor(dm_.qryIncNar, text(nar, "uniquekey"), kNarrativeGone)) return;
-  dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, text(nar, "uniquekey"), QString(),
-                                QStringLiteral("Edit/View Narrative"), QStringLiteral("KRINC_NAR"), etView);
-  RunNarrativeEditor(*this, false);
+  const QString key = text(nar, "uniquekey");
+  if (!StillStoredBeforeEditor(dm_.qryIncNar, key, kNarrativeGone)) return;
+  bool toldGone = false;
+  RunNarrativeEditor(*this, false, &toldGone, [&] {
+    dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, key, QString(), QStringLiteral("Edit/View Narrative"),
+                                  QStringLiteral("KRINC_NAR"), etView);
+  });
+  StillListedAfterEditor(dm_.qryIncNar, key, kNarrativeGone, toldGone);
 }
 
 void TfrmKRIncident::actDeleteNarrativeExecute() {
