@@ -660,28 +660,8 @@ void DataSet::refresh() {
   const Field *key = keyField();
   const QVariant current = key && row >= 0 && row < int(rows_.size()) ? storedValue(rows_[size_t(row)], key->index())
                                                                        : QVariant();
-  // How the fields show their values, as the window that shows the rows
-  // set them: the rows read again show the same way.
-  struct Shown {
-    QString name;
-    FieldType type;
-    QString format, label;
-    bool visible;
-    std::function<QString(const Field &)> onGetText;
-  };
-  std::vector<Shown> shown;
-  for (const auto &f : fields_)
-    shown.push_back({f->fieldName(), f->dataType(), f->displayFormat(), f->displayLabel(), f->visible(), f->onGetText});
   rows_.clear();
   internalOpen();
-  for (const Shown &was : shown) {
-    Field *f = findField(was.name);
-    if (!f || f->dataType() != was.type) continue;
-    f->setDisplayFormat(was.format);
-    f->setDisplayLabel(was.label);
-    f->setVisible(was.visible);
-    f->onGetText = was.onGetText;
-  }
   if (const Field *k = current.isValid() && !current.isNull() ? keyField() : nullptr)
     for (int r = 0; r < int(rows_.size()); ++r)
       if (storedValue(rows_[size_t(r)], k->index()) == current) {

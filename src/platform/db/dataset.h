@@ -103,9 +103,7 @@ class DataSet : public QObject {
   // first.
   void close();
   // Re-runs the query; the current row stays current while it is there (by
-  // its key), else the position is kept by row number. The fields that
-  // come back keep how they were set to show their values (display
-  // format and label, visibility, text handler).
+  // its key), else the position is kept by row number.
   void refresh();
   // True while a record is being edited or inserted.
   bool pendingEdit() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }

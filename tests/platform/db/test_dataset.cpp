@@ -237,27 +237,6 @@ class TestDataSet : public QObject {
     QVERIFY_THROWS_EXCEPTION(DbError, q.fieldByName(QStringLiteral("NOPE")));
   }
 
-  // A list read again shows its values as before: the display format,
-  // label, visibility and text handler a window gave its fields stay.
-  void refreshKeepsHowFieldsShow() {
-    DataSet q;
-    q.setConnection(conn.get());
-    q.setSqlText(QStringLiteral("SELECT MOVENO, SCHMOVDATE, COMMENTS, UNIQUEKEY FROM KRMOVE ORDER BY MOVENO"));
-    q.open();
-    q.fieldByName(QStringLiteral("SCHMOVDATE")).setDisplayFormat(QStringLiteral("yyyy"));
-    q.fieldByName(QStringLiteral("SCHMOVDATE")).setDisplayLabel(QStringLiteral("Scheduled"));
-    q.fieldByName(QStringLiteral("UNIQUEKEY")).setVisible(false);
-    q.fieldByName(QStringLiteral("COMMENTS")).onGetText = [](const Field &f) { return f.asString().toUpper(); };
-    conn->execute(QStringLiteral("DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K2'"));
-    q.refresh();
-    QCOMPARE(q.recordCount(), 2);
-    QCOMPARE(q.fieldByName(QStringLiteral("SCHMOVDATE")).displayText(), QStringLiteral("2026"));
-    QCOMPARE(q.fieldByName(QStringLiteral("SCHMOVDATE")).displayLabel(), QStringLiteral("Scheduled"));
-    QVERIFY(!q.fieldByName(QStringLiteral("UNIQUEKEY")).visible());
-    QVERIFY(q.fieldByName(QStringLiteral("MOVENO")).visible());
-    QCOMPARE(q.fieldByName(QStringLiteral("COMMENTS")).displayText(), QStringLiteral("FIRST"));
-  }
-
   // Each value reads in its field's type as the suite stored it, whatever
   // the column or expression gave: texts (empty is not NULL), numbers,
   // flags, the stored date-time forms and binary values.
