@@ -231,6 +231,7 @@ void TdtmKRIncident::ViewIncidentReport() {
     return;
   }
   incidentForm()(*this);
+  emit IncidentFormClosed();
 }
 
 void TdtmKRIncident::ReadJuvenileAccess() {
@@ -679,21 +680,35 @@ bool TdtmKRIncident::GoUpdateIncidentPersonsLink(const QString &IncidentNo, cons
   }
 }
 
+TnvTransEvent TdtmKRIncident::IncidentEvent(const QString &Key1, const QString &Key2, const QString &Key3,
+                                            const QString &Note2, const QString &EventTable, TnvTransEventType Event) {
+  TnvTransEvent e;
+  e.sKEY1 = Key1;
+  e.sKEY2 = Key2;
+  e.sKEY3 = Key3;
+  e.sEVENT_TABLE = EventTable;
+  e.sNOTE1 = QStringLiteral("Jail Incident Module");
+  e.sNOTE2 = Note2;
+  e.sNOTE3 = QString();
+  e.sUSER_ID = xsUserName;
+  e.sUSER_KEY = AccessGetLoginPERNO(xsUserName);
+  e.nvEVENT = Event;
+  return e;
+}
+
+void TdtmKRIncident::WriteJailIncidentTransLogIn(hv::db::Connection &tx, const QString &Key1, const QString &Key2,
+                                                 const QString &Key3, const QString &Note2, const QString &EventTable,
+                                                 TnvTransEventType Event) {
+  const TnvTransEvent e = IncidentEvent(Key1, Key2, Key3, Note2, EventTable, Event);
+  // The audit dataset on the transaction's connection.
+  ConnectionSwitch use(qryJailTransLog, &tx);
+  WriteTransLogOrRaise(&qryJailTransLog, e);
+}
+
 void TdtmKRIncident::WriteJailIncidentTransLog(const QString &Key1, const QString &Key2, const QString &Key3,
                                                const QString &Note2, const QString &EventTable, TnvTransEventType Event) {
   try {
-    TnvTransEvent e;
-    e.sKEY1 = Key1;
-    e.sKEY2 = Key2;
-    e.sKEY3 = Key3;
-    e.sEVENT_TABLE = EventTable;
-    e.sNOTE1 = QStringLiteral("Jail Incident Module");
-    e.sNOTE2 = Note2;
-    e.sNOTE3 = QString();
-    e.sUSER_ID = xsUserName;
-    e.sUSER_KEY = AccessGetLoginPERNO(xsUserName);
-    e.nvEVENT = Event;
-    WriteTransLog(&qryJailTransLog, e);
+    WriteTransLog(&qryJailTransLog, IncidentEvent(Key1, Key2, Key3, Note2, EventTable, Event));
   } catch (const std::exception &e) {
     WriteErrorLog(QStringLiteral("N/A"),
                   hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TdtmJailLog.WriteJailIncidentTransLog"), 0);

@@ -112,6 +112,12 @@ class TdtmKRIncident : public QObject {
   bool GoUpdateIncidentPersonsLink(const QString &IncidentNo, const QString &MNINo, const QString &BookNo);
   void WriteJailIncidentTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
                                  const QString &EventTable, TnvTransEventType Event);
+  // The same row written by a change's own transaction on `tx`: a row the
+  // database refuses raises (a database error with the audit log's
+  // message), so that the change goes back with it.
+  void WriteJailIncidentTransLogIn(hv::db::Connection &tx, const QString &Key1, const QString &Key2,
+                                   const QString &Key3, const QString &Note2, const QString &EventTable,
+                                   TnvTransEventType Event);
 
   // The incident form over tblIncide (the incident screens register it).
   // Until it is registered the officer is told that it is not available.
@@ -119,6 +125,12 @@ class TdtmKRIncident : public QObject {
   static void RegisterIncidentForm(TIncidentFormRoutine routine);
   static bool IncidentFormAvailable();
   void ViewIncidentReport();
+
+ signals:
+  // The incident form closed: what it stored is there to be read again.
+  void IncidentFormClosed();
+
+ public:
 
   // Whether the open incident's details are hidden from this officer: a
   // juvenile's incident and no right to view juvenile records.
@@ -135,6 +147,8 @@ class TdtmKRIncident : public QObject {
   static QString InmateAllName(const QString &LName, const QString &FName, const QString &MName);
 
  private:
+  TnvTransEvent IncidentEvent(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
+                              const QString &EventTable, TnvTransEventType Event);
   void openIncidentSets();
   QString newIncidentNumber();
 };

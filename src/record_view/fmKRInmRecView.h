@@ -469,6 +469,10 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void enableClassificationFields();
   void enterReleaseTab();
   void enterIncidentsTab();
+  // The Incidents tab's list read again (after the incident window
+  // closed), on the incident it was on where that is still listed.
+  void ReadIncidentsAgain();
+  bool incidentsWatched_ = false;
   void loadTab(int index);
   void UpdateBondLabels();
   void SetStatusPanels();

@@ -967,6 +967,23 @@ void TfrmKRInmRecView::enterIncidentsTab() {
       QStringLiteral(" OR I.IncidentNo IN (SELECT IncidentNo FROM KRIncPer a (READUNCOMMITTED) WHERE PerEcsoid = ") +
       who + QStringLiteral(" OR LinkInMNI = ") + who + QStringLiteral("))");
   q.open();
+  // What the incident window stores (an incident changed, made from an
+  // event, its persons) shows in the list once the window closes.
+  if (!incidentsWatched_) {
+    incidentsWatched_ = true;
+    connect(&inc, &TdtmKRIncident::IncidentFormClosed, this, [this] { ReadIncidentsAgain(); });
+  }
+}
+
+void TfrmKRInmRecView::ReadIncidentsAgain() {
+  DataSet &q = KRIncident().qryMainGridIncidents;
+  const QString current = q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("INCIDENTNO")).asString() : QString();
+  try {
+    enterIncidentsTab();
+    if (!current.isEmpty()) q.locate(QStringLiteral("INCIDENTNO"), current);
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.ReadIncidentsAgain"));
+  }
 }
 
 void TfrmKRInmRecView::UpdateBondLabels() {

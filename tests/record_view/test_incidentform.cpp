@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -41,6 +42,7 @@
 #include "record_details/incidents/fmKRIncNarrative.h"
 #include "record_details/incidents/fmKRIncident.h"
 #include "record_details/incidents/fmPersonsSelec.h"
+#include "record_details/personsearch.h"
 #include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
@@ -1216,6 +1218,162 @@ class TestIncidentForm : public QObject {
     QVERIFY(!q.locate(QStringLiteral("UNIQUEKEY"), key));
   }
 
+  // An occurrence date before 1/1/1753 is no date a datetime column
+  // holds: it is refused once as the picker is left, stays on screen for
+  // correcting, and the report stores the corrected date.
+  void occurrenceDateADatetimeColumnHolds_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1/1/1700") << "1/1/1700" << true;
+    QTest::newRow("11/1/2026") << "11/1/2026" << false;
+  }
+  void occurrenceDateADatetimeColumnHolds() {
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    auto form = open(kOpen);
+    activate(form.get());
+    clickMenu(form->mnuMain, form->actEdit);
+    QVERIFY(form->pnlGeneral->isEnabled());
+    const QVariant before = incident().tblIncide.fieldByName(QStringLiteral("INCDATE")).value();
+    QLineEdit *date = form->dtpFromDate->lineEdit();
+    const auto type = [&](const QString &text) {
+      date->setFocus();
+      date->selectAll();
+      QTest::keyClicks(date, text);
+      form->edtShortDesc->setFocus();
+      QApplication::processEvents();
+    };
+    ScopedMessageResponder boxes;
+    type(typed);
+    if (refused) {
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("'1/1/1700' is not a valid date: dates before 1/1/1753 or "
+                                                         "after 12/31/9999 cannot be stored.")});
+      QCOMPARE(date->text(), typed);
+      QCOMPARE(incident().tblIncide.fieldByName(QStringLiteral("INCDATE")).value(), before);
+      boxes.clear();
+      type(QStringLiteral("11/1/2026"));
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    clickMenu(form->mnuMain, form->actExit);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(value(kOpen, "INCDATE").toDateTime(), QDateTime(QDate(2026, 11, 1), QTime(0, 0)));
+  }
+
+  // The persons list read again after a person another workstation
+  // deleted shows its dates and times as before: the time of day in the
+  // short time format, without seconds.
+  void personsReadAgainKeepTheirFormats() {
+    own(QStringLiteral("UPDATE KRINCPER SET ST_DATE = '2026-11-02 00:00:00', ST_TIME = '1899-12-30 14:40:00' WHERE "
+                       "INCIDENTNO = :n"),
+        {{QStringLiteral("n"), kOpen}});
+    auto form = open(kOpen);
+    form->pgcIncident->setCurrentWidget(form->tsPersons);
+    DataSet &q = incident().qryIncPer;
+    QVERIFY(q.recordCount() >= 2);
+    hv::ui::DataGrid *grid = form->dbgrdPersonsInvolved;
+    const auto cell = [&](int row, const char *field) {
+      return grid->model()->index(row, grid->columnOfField(QLatin1String(field))).data().toString();
+    };
+    QCOMPARE(cell(0, "ST_TIME"), QStringLiteral("2:40 PM"));
+    QCOMPARE(cell(0, "ST_DATE"), QStringLiteral("11/2/2026"));
+    q.last();
+    otherWorkstation(QStringLiteral("KRINCPER"), text(q, "UNIQUEKEY"))->remove();
+    const int listed = q.recordCount();
+    hv::ui::Action::updateAll();
+    ScopedMessageResponder boxes;
+    QTest::mouseClick(form->btnStatement, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("This person involved no longer exists: another user has deleted it.")});
+    QCOMPARE(q.recordCount(), listed - 1);
+    QCOMPARE(cell(0, "ST_TIME"), QStringLiteral("2:40 PM"));
+    QCOMPARE(cell(0, "ST_DATE"), QStringLiteral("11/2/2026"));
+  }
+
+  // A narrative another workstation deletes as its editor opens is told
+  // once and no other narrative opens in its place; one deleted, or held,
+  // while its editor is open is told once at Edit Narrative and only
+  // shown from then on: the text takes no typing and nothing is written.
+  void narrativeGoneOrHeldElsewhere_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("deleted as the editor opens") << "opening";
+    QTest::newRow("deleted while open, then Edit Narrative") << "deleted";
+    QTest::newRow("held while open, then Edit Narrative") << "held";
+  }
+  void narrativeGoneOrHeldElsewhere() {
+    QFETCH(QString, act);
+    const bool opening = act == QLatin1String("opening");
+    addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), false);
+    const QString key =
+        addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("S"), QStringLiteral("Holbrook, Avery J"), false);
+    auto form = open(kOpen);
+    form->pgcIncident->setCurrentWidget(form->tsNarrative);
+    DataSet &q = incident().qryIncNar;
+    QVERIFY(q.locate(QStringLiteral("uniquekey"), key));
+    auto other = otherWorkstation(QStringLiteral("krinc_nar"), key);
+    const auto removed = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE uniquekey = :k"), {{QStringLiteral("k"), key}})
+                 .toInt() == 0;
+    };
+    // The editor's own reading of the narratives, as it opens.
+    const DataSet::Handler wasBeforeOpen = q.beforeOpen;
+    bool armed = opening;
+    q.beforeOpen = [&](DataSet &) {
+      if (!armed) return;
+      armed = false;
+      other->remove();
+    };
+    hv::ui::Action::updateAll();
+    ScopedMessageResponder boxes;
+    bool opened = false, readOnly = false;
+    const int watchMs = 300;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          auto *editor = qobject_cast<TfrmKRIncNarrative *>(w);
+          opened = true;
+          if (editor && !opening) {
+            if (act == QLatin1String("deleted")) {
+              other->remove();
+              QVERIFY(removed());
+            } else {
+              QVERIFY(other->edit());
+            }
+            QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
+            editor->reNarrative->setFocus();
+            QTest::keyClicks(editor->reNarrative, QStringLiteral("typed after"));
+            readOnly = editor->reNarrative->isReadOnly() && !editor->pnlHeader->isEnabled();
+            hv::ui::Action::updateAll();
+            QVERIFY(!editor->actEditNarrative->isEnabled());
+            QVERIFY(!editor->actMarkFinished->isEnabled());
+            QTest::mouseClick(editor->btnClose, Qt::LeftButton);
+          }
+          if (w->isVisible()) static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+        },
+        form.get(), opening ? watchMs : 5000);
+    QTest::mouseClick(form->btnViewNarrative, Qt::LeftButton);
+    if (opening) QTest::qWait(watchMs + 100);
+    q.beforeOpen = wasBeforeOpen;
+    QCOMPARE(boxes.texts().size(), 1);
+    if (act == QLatin1String("held"))
+      QVERIFY2(boxes.texts().first().contains(QStringLiteral("The requested lock could not be granted.")),
+               qPrintable(boxes.texts().first()));
+    else
+      QCOMPARE(boxes.texts().first(), QStringLiteral("This narrative no longer exists: another user has deleted it."));
+    QCOMPARE(opened, !opening);
+    if (!opening) QVERIFY(readOnly);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM krinc_nar WHERE narrative LIKE '%typed after%'")).toInt(), 0);
+    QCOMPARE(s->audits(QStringLiteral("Edit/View Narrative")), opening ? 0 : 1);
+    for (const char *note : {"Save So Far Narrative", "Save/Done Narrative", "Mark Narrative Unfinished"})
+      QCOMPARE(s->audits(QLatin1String(note)), 0);
+    QCOMPARE(q.state(), hv::db::DataSetState::Browse);
+    if (act == QLatin1String("held")) {
+      other->cancel();
+      QVERIFY(!removed());
+    } else {
+      QVERIFY(removed());
+      QVERIFY(!q.locate(QStringLiteral("uniquekey"), key));
+    }
+  }
+
   // Another workstation holds the report: the refusal is told once, and
   // from then on the form only shows the report (Edit and the changes it
   // allows are off, the fields take no input), however the officer goes
@@ -1328,6 +1486,77 @@ class TestIncidentForm : public QObject {
         persons);
   }
 
+  // Adds officer `perno` from the Persons page: Add, Officer, Ok, and in
+  // the search the personnel number typed and OK.
+  void addOfficer(TfrmKRIncident &form, const QString &perno) {
+    onDialog<TfrmPersonsSelection>(form, form.btnAddPerson, [&](TfrmPersonsSelection *dialog) {
+      QTest::mouseClick(dialog->rbOfficer, Qt::LeftButton);
+      hv::test::whenModal(
+          [&](QWidget *w) {
+            auto *search = qobject_cast<TwwPersonSearchDlg *>(w);
+            if (!search) return;
+            search->cboSearchBy->setCurrentIndex(search->cboSearchBy->findData(QStringLiteral("PERNO")));
+            QTest::keyClicks(search->edtSearch, perno);
+            QTest::mouseClick(search->btnOK, Qt::LeftButton);
+          },
+          dialog);
+      QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    });
+  }
+
+  // A person added through the persons dialog is stored with exactly one
+  // "Add Persons Involved" row, in one transaction: an audit row the
+  // database refuses stores neither, is told once, and leaves the form
+  // as it was, where the same person is then added with his row.
+  void addedPersonStoredWithItsAuditRow_data() {
+    QTest::addColumn<bool>("refuseAudit");
+    QTest::newRow("stored") << false;
+    QTest::newRow("audit row refused") << true;
+  }
+  void addedPersonStoredWithItsAuditRow() {
+    QFETCH(bool, refuseAudit);
+    auto form = open(kOpen);
+    form->pgcIncident->setCurrentWidget(form->tsPersons);
+    hv::ui::Action::updateAll();
+    const auto officers = [&] {
+      return count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = '9004'"));
+    };
+    const auto addRows = [&] {
+      return count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Add Persons Involved' AND KEY1 = :n "
+                                  "AND KEY2 = '9004' AND EVENT_TABLE = 'IncPer' AND EVENT = 0"));
+    };
+    QCOMPARE(officers(), 0);
+    const int listed = incident().qryIncPer.recordCount();
+    if (refuseAudit)
+      own(QStringLiteral("CREATE TRIGGER test_refuse_add_row BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 = 'Add "
+                         "Persons Involved' BEGIN SELECT RAISE(ABORT, 'audit row refused'); END"));
+    ScopedMessageResponder boxes;
+    addOfficer(*form, QStringLiteral("9004"));
+    if (refuseAudit) {
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().first().contains(QLatin1String("Error updating transaction log")),
+               qPrintable(boxes.texts().first()));
+      QCOMPARE(officers(), 0);
+      QCOMPARE(addRows(), 0);
+      QCOMPARE(incident().qryIncPer.recordCount(), listed);
+      QCOMPARE(incident().qryIncPer.state(), hv::db::DataSetState::Browse);
+      // The form goes on: once the database takes the row, the same
+      // person is added.
+      QVERIFY(form->isVisible());
+      own(QStringLiteral("DROP TRIGGER test_refuse_add_row"));
+      hv::ui::Action::updateAll();
+      QVERIFY(form->actAddPersonInvolved->isEnabled());
+      boxes.clear();
+      addOfficer(*form, QStringLiteral("9004"));
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(officers(), 1);
+    QCOMPARE(addRows(), 1);
+    QCOMPARE(s->audits(QStringLiteral("Add Persons Involved")), 1);
+    QCOMPARE(incident().qryIncPer.recordCount(), listed + 1);
+    QCOMPARE(text(incident().qryIncPer, "PERECSOID"), QStringLiteral("9004"));
+  }
+
   void statementCaption() {
     own(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, COMPLETED, VIC_UPDATE, UNIQUEKEY) VALUES "
                        "('JIN0001', :b, :p, 0, 0, 'TestIncidentJIN0001000')"),
@@ -1418,6 +1647,41 @@ class TestIncidentForm : public QObject {
     QVERIFY(title.startsWith(QStringLiteral("Incident Report For Inmate: [")));
     QVERIFY(title.endsWith(QStringLiteral("Book No # [") + s->book() + QStringLiteral(" ]")));
     QCOMPARE(s->audits(QStringLiteral("View Incident Record From Karrow Linked Event")), 1);
+  }
+
+  // The Incidents tab reads its list again when the incident window
+  // closes: the short description changed there and an incident stored
+  // meanwhile show at once, and the list stays on the incident viewed.
+  void incidentsTabReadAgainAfterTheWindow() {
+    auto window = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
+    window->NavigateTabs(TfrmKRInmRecView::tiIncidents);
+    DataSet &list = KRIncident().qryMainGridIncidents;
+    const int listed = list.recordCount();
+    QVERIFY(list.locate(QStringLiteral("INCIDENTNO"), kOpen));
+    const QString description = QStringLiteral("Fight in the yard");
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *form = qobject_cast<TfrmKRIncident *>(w);
+      QVERIFY(form);
+      shown = true;
+      clickMenu(form->mnuMain, form->actEdit);
+      form->edtShortDesc->setFocus();
+      form->edtShortDesc->selectAll();
+      QTest::keyClicks(form->edtShortDesc, description);
+      // An incident of the inmate stored meanwhile, newest of all.
+      own(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, BOOKNO, ECSOID, REPTONDATE, REPORTONTIME, SHORTDESC, "
+                         "COMPLETED, VIC_UPDATE, UNIQUEKEY) VALUES ('JIN26009999', :b, :p, '2026-12-14 00:00:00', "
+                         "'1899-12-30 09:00:00', 'Stored meanwhile', 0, 0, 'TestIncidentJIN26009999')"),
+          {{QStringLiteral("b"), s->book()}, {QStringLiteral("p"), s->person()}});
+      clickMenu(form->mnuMain, form->actExit);
+    });
+    window->actViewIncident->execute();
+    QVERIFY(shown);
+    QCOMPARE(value(kOpen, "SHORTDESC").toString().trimmed(), description);
+    QCOMPARE(list.recordCount(), listed + 1);
+    QCOMPARE(text(list, "INCIDENTNO"), kOpen);
+    QCOMPARE(text(list, "SHORTDESC").trimmed(), description);
+    QVERIFY(list.locate(QStringLiteral("INCIDENTNO"), QStringLiteral("JIN26009999")));
   }
 
   // "View Linked Incident Report" opens the event's incident and records

@@ -1432,8 +1432,8 @@ class TestWaysOut : public QObject {
     // pending until Close.
     for (const char *way : {"button", "close box", "esc, then button"})
       add("victims list", way, 0, 1, {"Edit Victim Record=1", "Save Victim Record=1", "Cancel Victim Record=0"}, none);
-    // The incident persons dialog adds the person picked by its Ok, and
-    // the incident form writes its add row after it; its Cancel, Esc
+    // The incident persons dialog adds the person picked by its Ok, with
+    // its add row in the same transaction; its Cancel, Esc
     // (Cancel's key) and the close box add nobody, with the cancel row.
     // An inmate is first asked for as the primary inmate (the demo
     // incident is made from no event); either answer adds him.

@@ -44,6 +44,11 @@ bool looksLikeStorageDateTime(const QString &text);
 inline QDate sqlServerBaseDate() { return QDate(1900, 1, 1); }
 // The zero date of the suite's programs: time-only values are stored on it.
 inline QDate timeOnlyDate() { return QDate(1899, 12, 30); }
+// The dates a SQL Server datetime column holds: 1 January 1753 to 31
+// December 9999. The server refuses a statement with a date outside them.
+inline QDate firstStorableDate() { return QDate(1753, 1, 1); }
+inline QDate lastStorableDate() { return QDate(9999, 12, 31); }
+inline bool storableDate(const QDate &d) { return d >= firstStorableDate() && d <= lastStorableDate(); }
 // A parameter value as a date-time column stores it: a time alone becomes
 // that time on the zero date (a server would put it on 1900-01-01); any
 // other value is returned as it is.

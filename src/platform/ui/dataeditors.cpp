@@ -175,7 +175,8 @@ bool readTyped(const Field &f, const QString &text, QVariant *out, QString *mess
     case FieldType::DateTime:
       try {
         *out = hv::sys::strToDateTime(t);
-        return true;
+        *message = unstorableDateMessage(t, out->toDateTime().date(), QStringLiteral("date and time"));
+        return message->isEmpty();
       } catch (const hv::sys::ConvertError &e) {
         *message = e.message();
         return false;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "platform/db/sqldialect.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
 
@@ -211,6 +212,15 @@ PickerReading readPickerText(const QString &text, PickerKind kind, const QString
   return r;
 }
 
+QString unstorableDateMessage(const QString &typed, const QDate &date, const QString &what) {
+  if (!date.isValid() || hv::db::storableDate(date)) return {};
+  const auto shown = [](const QDate &d) {
+    return hv::sys::formatDateTime(QStringLiteral("ddddd"), QDateTime(d, QTime(0, 0)));
+  };
+  return QStringLiteral("'%1' is not a valid %2: dates before %3 or after %4 cannot be stored.")
+      .arg(typed.trimmed(), what, shown(hv::db::firstStorableDate()), shown(hv::db::lastStorableDate()));
+}
+
 // The text box outlives the picker's own part of its destruction: when it
 // loses the focus on the way out it must not ask the picker's validator,
 // which reads the picker.
@@ -317,14 +327,14 @@ bool DateTimePicker::isReadOnly() const { return edit_->isReadOnly(); }
 bool DateTimePicker::commit() {
   const QString typed = edit_->text();
   if (typed == text()) return true;
-  const auto refuse = [this](const QString &typed) {
+  const QString what = kind_ == PickerKind::Date   ? QStringLiteral("date")
+                       : kind_ == PickerKind::Time ? QStringLiteral("time")
+                                                   : QStringLiteral("date and time");
+  const auto refuse = [this, &what](const QString &typed) {
     // The value shown again first: the box takes the focus, and the picker
     // losing it must find nothing left to read.
     showValue();
     emit inputRefused(typed);
-    const QString what = kind_ == PickerKind::Date   ? QStringLiteral("date")
-                         : kind_ == PickerKind::Time ? QStringLiteral("time")
-                                                     : QStringLiteral("date and time");
     errorBox(QStringLiteral("'%1' is not a valid %2").arg(typed.trimmed(), what));
   };
   const PickerReading r = readPickerText(typed, kind_, format_, centuryStart_);
@@ -348,6 +358,16 @@ bool DateTimePicker::commit() {
       return false;
     }
   }
+  if (const QString message = unstorableDateMessage(typed, kind_ == PickerKind::Time ? QDate() : d, what);
+      !message.isEmpty()) {
+    // A real date that cannot be stored: the typed text stays for the
+    // officer to correct, and the box taking the focus reads nothing.
+    emit inputRefused(typed);
+    refusing_ = true;
+    errorBox(message);
+    refusing_ = false;
+    return false;
+  }
   setValue(d, t, true);
   return true;
 }
@@ -355,7 +375,7 @@ bool DateTimePicker::commit() {
 bool DateTimePicker::eventFilter(QObject *watched, QEvent *event) {
   if (watched == edit_) {
     if (event->type() == QEvent::FocusOut) {
-      if (!calendar_) commit();
+      if (!calendar_ && !refusing_) commit();
     } else if (event->type() == QEvent::KeyPress && !edit_->isReadOnly()) {
       auto *ke = static_cast<QKeyEvent *>(event);
       if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
@@ -385,6 +405,7 @@ void DateTimePicker::showCalendar() {
   lay->setContentsMargins(1, 1, 1, 1);
   calendar_ = new QCalendarWidget(popup);
   calendar_->setGridVisible(true);
+  calendar_->setDateRange(hv::db::firstStorableDate(), hv::db::lastStorableDate());
   calendar_->setSelectedDate(date_.isValid() ? date_ : QDate::currentDate());
   lay->addWidget(calendar_);
   connect(calendar_, &QCalendarWidget::activated, popup, [this, popup](const QDate &d) {

@@ -5,7 +5,9 @@
 // shown value empties the picker; a text that is no valid value is refused
 // when the picker is left or Enter is pressed: the previous value comes
 // back, inputRefused() is emitted and an error box names the text
-// ("'02/30/2026' is not a valid date").
+// ("'02/30/2026' is not a valid date"). A date no datetime column can hold
+// (before 1/1/1753, after 12/31/9999) is refused the same way, but the
+// typed text stays for the officer to correct.
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -29,6 +31,11 @@ struct PickerReading {
 };
 // `format` (a display format) gives the order of day, month and year.
 PickerReading readPickerText(const QString &text, PickerKind kind, const QString &format, int centuryStart);
+
+// Why a typed text that reads as `date` cannot be stored ("'1/1/1700' is
+// not a valid date: ..."; `what` names the kind of value); empty when a
+// datetime column holds the date (or there is no date).
+QString unstorableDateMessage(const QString &typed, const QDate &date, const QString &what = QStringLiteral("date"));
 
 class DateTimePicker : public QWidget {
   Q_OBJECT
@@ -91,6 +98,7 @@ class DateTimePicker : public QWidget {
   QString format_;
   int centuryStart_ = 1950;
   bool autoFill_ = false;
+  bool refusing_ = false;  // the refusal of a typed text is being told
   QDate date_;
   QTime time_;
   QLineEdit *edit_ = nullptr;

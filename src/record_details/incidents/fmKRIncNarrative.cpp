@@ -136,9 +136,23 @@ TfrmKRIncNarrative::TfrmKRIncNarrative(TfrmKRIncident &owner)
 
   if (dm_.tblEmpMast.active()) dm_.tblEmpMast.refresh();
   ShowType();
+  // A narrative another workstation holds is told once, by the path that
+  // met its lock, and only shown from then on; one it has deleted is told
+  // by the edit that found it gone (its own error) and only shown too.
+  lockRefusal_ = std::make_unique<TLockRefusalHold>(dm_.qryIncNar, QList<DataSet *>{}, viewOnly_,
+                                                    [this] { QMetaObject::invokeMethod(this, [this] { ShowOnly(); }); });
+  dm_.qryIncNar.onRowGone = [this](const hv::db::RowNotChangedError &) {
+    if (toldGone) return;
+    toldGone = true;
+    viewOnly_.hold({&dm_.qryIncNar}, QStringLiteral("another workstation has deleted it"));
+    QMetaObject::invokeMethod(this, [this] { ShowOnly(); }, Qt::QueuedConnection);
+  };
 }
 
 TfrmKRIncNarrative::~TfrmKRIncNarrative() {
+  dm_.qryIncNar.onRowGone = nullptr;
+  lockRefusal_.reset();
+  viewOnly_.release();
   if (dtmSpellCheck && dtmSpellCheck->AddictAutoLiveSpell() &&
       dtmSpellCheck->AddictAutoLiveSpell()->control() == reNarrative)
     dtmSpellCheck->AddictAutoLiveSpell()->detach();
@@ -195,7 +209,18 @@ void TfrmKRIncNarrative::buildActions() {
                      [this] { return Editing() && !approvedElsewhere_; });
   actEditNarrative = make(QStringLiteral("&Edit Narrative"), "actEditNarrative", QKeySequence(),
                           [this] {
-                            if (CanEditNarrative()) StartEditing();
+                            if (!AuthorOrSupervisor()) {
+                              hv::ui::informationBox(kOnlyAuthor);
+                              return;
+                            }
+                            // The narrative as stored, under its lock.
+                            if (!EditRow()) return;
+                            if (CanEditNarrative()) {
+                              StartEditing();
+                              return;
+                            }
+                            DataSet &nar = dm_.qryIncNar;
+                            if (nar.state() == DataSetState::Edit && !nar.modified()) nar.cancel();
                           },
                           fa);
   actMarkFinished = make(QStringLiteral("Mark Finished/Unfinished"), "actMarkFinished", QKeySequence(Qt::ALT | Qt::Key_F),
@@ -223,7 +248,41 @@ void TfrmKRIncNarrative::buildActions() {
 }
 
 bool TfrmKRIncNarrative::MayChange() const {
-  return dm_.xsAccessLevel == QLatin1String("FA") && !owner_.ViewOnly() && !approvedElsewhere_;
+  return dm_.xsAccessLevel == QLatin1String("FA") && !owner_.ViewOnly() && !approvedElsewhere_ &&
+         !viewOnly_.holding();
+}
+
+bool TfrmKRIncNarrative::EditRow() {
+  bool gone = false;
+  const bool editing = EditUnderLock(
+      dm_.qryIncNar, QLatin1String(kNarrativeGone), viewOnly_,
+      [](const std::exception &e) {
+        hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncNarrative.actEditNarrative"));
+      },
+      &gone);
+  toldGone = toldGone || gone;
+  if (!editing) ShowOnly();
+  return editing;
+}
+
+void TfrmKRIncNarrative::ShowOnly() {
+  pnlHeader->setEnabled(false);
+  reNarrative->setEditorReadOnly(true);
+  SetStatusLabels();
+  hv::ui::Action::updateAll();
+}
+
+bool TfrmKRIncNarrative::ReadAgainBeforeShowing() {
+  DataSet &nar = dm_.qryIncNar;
+  if (nar.state() != DataSetState::Browse) return true;
+  const QString key = text(nar, "uniquekey");
+  RefreshAndRelocate(&nar);
+  if (key.isEmpty() || text(nar, "uniquekey") == key) return true;
+  // Deleted elsewhere since the list was read: no other narrative opens in
+  // its place.
+  toldGone = true;
+  hv::ui::warningBox(QLatin1String(kNarrativeGone));
+  return false;
 }
 
 bool TfrmKRIncNarrative::UnlessApproved(const std::function<void()> &change) {
@@ -264,7 +323,8 @@ void TfrmKRIncNarrative::FormShow() {
     reNarrative->setEditorReadOnly(true);
     if (owner_.isMaximized()) setWindowState(windowState() | Qt::WindowMaximized);
     if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(dm_.xsUserName, reNarrative);
-    if (dm_.qryIncNar.state() == DataSetState::Browse) RefreshAndRelocate(&dm_.qryIncNar);
+    // The narratives were read again just before the window showed
+    // (ReadAgainBeforeShowing).
     SetStatusLabels();
     hv::ui::Action::updateAll();
     if (MayChange() && xbNewNar) actEditNarrative->execute();
@@ -334,7 +394,7 @@ bool TfrmKRIncNarrative::UnfinishToEdit() {
   DataSet &nar = dm_.qryIncNar;
   if (!nar.fieldByName(QStringLiteral("finished")).asBoolean()) return true;
   if (!confirm(QStringLiteral("This narrative is marked Finished.\nMark Unfinished?"))) return false;
-  if (nar.state() == DataSetState::Browse) nar.edit();
+  if (!EditRow()) return false;
   setField(nar, "finished", false);
   SaveNarrative();
   return true;
@@ -364,7 +424,7 @@ void TfrmKRIncNarrative::MarkFinishedUnfinished() {
                                  ? QStringLiteral("This narrative is marked Finished.\nMark this narrative Unfinished?")
                                  : QStringLiteral("This narrative is marked Unfinished.\nMark this narrative Finished?");
     if (!confirm(question)) return;
-    if (nar.state() == DataSetState::Browse) nar.edit();
+    if (!EditRow()) return;
     setField(nar, "finished", !finished);
     SaveNarrative(finished ? QStringLiteral("Mark Narrative Unfinished") : QStringLiteral("Mark Narrative Finished"),
                   finished ? etUnfinish : etFinish);
@@ -477,9 +537,16 @@ void TfrmKRIncNarrative::ShowHelp() {
   ShowHelpContents(folder, QStringLiteral("INCIDENT.HLP"));
 }
 
-int RunNarrativeEditor(TfrmKRIncident &owner, bool newNarrative) {
+int RunNarrativeEditor(TfrmKRIncident &owner, bool newNarrative, bool *toldGone,
+                       const std::function<void()> &opening) {
   TfrmKRIncNarrative form(owner);
   form.xbNewNar = newNarrative;
   form.xsApproveReport = owner.xsApproveReport;
-  return form.exec();
+  int result = hv::ui::mrCancel;
+  if (form.ReadAgainBeforeShowing()) {
+    if (opening) opening();
+    result = form.exec();
+  }
+  if (toldGone) *toldGone = form.toldGone;
+  return result;
 }

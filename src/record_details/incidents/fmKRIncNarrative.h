@@ -5,6 +5,7 @@
 // or unfinishes a narrative; editing a narrative of an approved report
 // unapproves the report. Saves stamp the date and time of the edit.
 #include <functional>
+#include <memory>
 
 #include "booking_data/viewonlyholds.h"
 #include "foundation/db/translog.h"
@@ -49,6 +50,12 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   // The checks of closing; false (the form stays) for an empty type or
   // officer.
   bool CloseChecks();
+  // Before the window shows: the narratives read again; false (told once,
+  // nothing to show) when another workstation has deleted the narrative
+  // the editor was opened on.
+  bool ReadAgainBeforeShowing();
+  // The officer was told that another workstation deleted the narrative.
+  bool toldGone = false;
 
   QMenuBar *mnuMain = nullptr;
   QWidget *pnlHeader = nullptr;
@@ -84,6 +91,12 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   // Runs `change` unless the report reads approved as stored (see the
   // incident form's own); refused once, the window changes nothing more.
   bool UnlessApproved(const std::function<void()> &change);
+  // The narrative into edit, read again under its lock: one another
+  // workstation holds or has deleted is told once and from then on only
+  // shown. True when it is in edit.
+  bool EditRow();
+  // The window shows the narrative without taking input.
+  void ShowOnly();
 
   TfrmKRIncident &owner_;
   TdtmKRIncident &dm_;
@@ -93,7 +106,15 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   bool approvedElsewhere_ = false;
   // Then, the narrative the officer was writing, held unsaved until Close.
   TViewOnlyHolds unsaved_;
+  // The narrative another workstation holds or has deleted: only shown.
+  TViewOnlyHolds viewOnly_;
+  std::unique_ptr<TLockRefusalHold> lockRefusal_;
 };
 
 // Opens the editor on the current narrative of the owner's incident.
-int RunNarrativeEditor(TfrmKRIncident &owner, bool newNarrative);
+// `opening` runs once the narrative is known to be stored, just before the
+// editor shows; `toldGone`, when given, tells whether the officer was told
+// that another workstation deleted the narrative (then nothing opened, or
+// the editor only showed it).
+int RunNarrativeEditor(TfrmKRIncident &owner, bool newNarrative, bool *toldGone = nullptr,
+                       const std::function<void()> &opening = {});

@@ -1020,13 +1020,12 @@ void TfrmKRIncident::actAddPersonInvolvedExecute() {
     QString key;
     AddIncidentPerson(dm_, key, this);
     SetCaption();
-    // A cancelled dialog added nobody: its own cancel row says so.
+    // A cancelled dialog added nobody: its own cancel row says so. The
+    // dialog stored an added person together with its audit row.
     if (key.isEmpty()) return;
     RefreshAndRelocate(&dm_.qryIncPer);
     if (!dm_.qryIncPer.locate(QStringLiteral("UNIQUEKEY"), key)) dm_.qryIncPer.first();
     dbgrdPersonsInvolved->setFocus();
-    dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, text(dm_.qryIncPer, "PERECSOID"), QString(),
-                                  QStringLiteral("Add Persons Involved"), QStringLiteral("IncPer"), etAdd);
   });
 }
 
@@ -1159,10 +1158,14 @@ void TfrmKRIncident::actViewNarrativeExecute() {
   }
   // A narrative another workstation has deleted is told; no other one
   // opens in its place, and no audit row names it.
-  if (!StillStoredBeforeEditor(dm_.qryIncNar, text(nar, "uniquekey"), kNarrativeGone)) return;
-  dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, text(nar, "uniquekey"), QString(),
-                                QStringLiteral("Edit/View Narrative"), QStringLiteral("KRINC_NAR"), etView);
-  RunNarrativeEditor(*this, false);
+  const QString key = text(nar, "uniquekey");
+  if (!StillStoredBeforeEditor(dm_.qryIncNar, key, kNarrativeGone)) return;
+  bool toldGone = false;
+  RunNarrativeEditor(*this, false, &toldGone, [&] {
+    dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, key, QString(), QStringLiteral("Edit/View Narrative"),
+                                  QStringLiteral("KRINC_NAR"), etView);
+  });
+  StillListedAfterEditor(dm_.qryIncNar, key, kNarrativeGone, toldGone);
 }
 
 void TfrmKRIncident::actDeleteNarrativeExecute() {

@@ -458,8 +458,8 @@ void TfrmPersonsSelection::AddSelectedPerson() {
       address.close();
     }
 
-    // The person, the primary inmate, the event's person and the event's
-    // copy: all of them or nothing.
+    // The person, the primary inmate, the event's person, the event's
+    // copy and the audit row of the addition: all of them or nothing.
     const QString key = GenerateUniqueKey();
     db.startTransaction();
     try {
@@ -504,6 +504,8 @@ void TfrmPersonsSelection::AddSelectedPerson() {
         AddPersonToLinkedEvent(links.EventNo, links.EventKey, inc_.xsIncidentNo, links.BookNo, links.MNINo, p);
         if (type == QLatin1String("I")) AddEventToInmateBeingLink(p.PersonNo, p.InvolvedBookNo, links.EventKey);
       }
+      inc_.WriteJailIncidentTransLogIn(db, inc_.xsIncidentNo, p.PersonNo, QString(),
+                                       QStringLiteral("Add Persons Involved"), QStringLiteral("IncPer"), etAdd);
       db.commit();
       FKeyOfAddedPerson = key;
     } catch (...) {

@@ -192,6 +192,57 @@ class TestDateTimePicker : public QObject {
     QCOMPARE(p.lineEdit()->text(), p.text());
   }
 
+  // Only dates a datetime column holds (1/1/1753 to 12/31/9999) are
+  // taken: an earlier one is refused once, on Enter or on leaving the
+  // picker, with the range named, and the typed text stays for the
+  // officer to correct while the value is the one shown before.
+  void datesADatetimeColumnHolds_data() {
+    QTest::addColumn<PickerKind>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDateTime>("taken");  // invalid: refused
+    QTest::addColumn<QString>("message");
+    const QString range = QStringLiteral(": dates before 1/1/1753 or after 12/31/9999 cannot be stored.");
+    QTest::newRow("12/31/1752") << PickerKind::Date << "12/31/1752" << QDateTime()
+                                << "'12/31/1752' is not a valid date" + range;
+    QTest::newRow("1/1/1753") << PickerKind::Date << "1/1/1753" << QDateTime(QDate(1753, 1, 1), QTime(0, 0)) << "";
+    QTest::newRow("1/1/1700") << PickerKind::Date << "1/1/1700" << QDateTime() << "'1/1/1700' is not a valid date" + range;
+    QTest::newRow("a date of today's kind") << PickerKind::Date << "11/2/2026" << QDateTime(QDate(2026, 11, 2), QTime(0, 0))
+                                            << "";
+    QTest::newRow("1/1/1700 with a time") << PickerKind::DateTime << "1/1/1700 10:00" << QDateTime()
+                                          << "'1/1/1700 10:00' is not a valid date and time" + range;
+  }
+  void datesADatetimeColumnHolds() {
+    QFETCH(PickerKind, kind);
+    QFETCH(QString, typed);
+    QFETCH(QDateTime, taken);
+    QFETCH(QString, message);
+    for (const bool byEnter : {true, false}) {
+      QWidget form;
+      auto *p = new DateTimePicker(kind, &form);
+      auto *next = new QLineEdit(&form);
+      next->move(0, 40);
+      form.show();
+      form.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      const QDateTime before(QDate(2024, 5, 6), QTime(0, 0));
+      p->setDateTime(before);
+      QSignalSpy refused(p, &DateTimePicker::inputRefused);
+      ScopedMessageResponder answers;
+      p->lineEdit()->setFocus();
+      p->lineEdit()->selectAll();
+      QTest::keyClicks(p->lineEdit(), typed);
+      if (byEnter)
+        QTest::keyClick(p->lineEdit(), Qt::Key_Return);
+      else
+        next->setFocus();
+      QCOMPARE(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+      QCOMPARE(refused.count(), message.isEmpty() ? 0 : 1);
+      QCOMPARE(p->dateTime(), taken.isValid() ? taken : before);
+      if (!taken.isValid()) QCOMPARE(p->lineEdit()->text(), typed);
+      p->setDateTime(before);
+    }
+  }
+
   // A time without a date is refused only on an empty date-and-time
   // picker; with a date there it takes the new time.
   void timeOnAShownDate() {
