@@ -871,6 +871,60 @@ class TestIncidentForm : public QObject {
     QCOMPARE(incident().qryIncChrg.recordCount(), charges + chargesAdded);
   }
 
+  // A change of the incident form and its audit row are stored together:
+  // an audit row the database refuses (the log full, a trigger) stores
+  // neither, and the officer is told once.
+  void changeGoesBackWithARefusedAuditRow_data() {
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("stored");  // what the change would alter
+    QTest::newRow("delete charge") << "Delete Inst. Charge" << "SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n";
+    QTest::newRow("add charge") << "Add Inst. Charge" << "SELECT COUNT(*) FROM KRINCCHG WHERE INCIDENTNO = :n";
+    QTest::newRow("approve") << "Approve Incident Report" << "SELECT COMPLETED FROM KRINCIDE WHERE INCIDENTNO = :n";
+    QTest::newRow("delete person") << "Delete Persons Involved"
+                                   << "SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n";
+  }
+  void changeGoesBackWithARefusedAuditRow() {
+    QFETCH(QString, note);
+    QFETCH(QString, stored);
+    if (note.startsWith(QLatin1String("Approve")))
+      own(QStringLiteral("UPDATE krinc_nar SET finished = 1 WHERE incidentno = :n"), {{QStringLiteral("n"), kOpen}});
+    if (note.startsWith(QLatin1String("Delete Persons")))
+      own(QStringLiteral("INSERT INTO KRINCPER (INCIDENTNO, PERSONTYPE, PERECSOID, LNAME, FNAME, VIC_UPDATE, UNIQUEKEY) "
+                         "VALUES (:n, 'W', 'W-9', 'ZZWITNESS', 'ONE', 0, 'TestIncidentWitness000')"),
+          {{QStringLiteral("n"), kOpen}});
+    const int before = count(stored);
+    own(QStringLiteral("CREATE TRIGGER test_refuse_row BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 = '%1' BEGIN "
+                       "SELECT RAISE(ABORT, 'audit row refused'); END")
+            .arg(note));
+    auto form = open(kOpen);
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    if (note.startsWith(QLatin1String("Approve"))) {
+      QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    } else if (note.contains(QLatin1String("Charge"))) {
+      clickMenu(form->mnuMain, form->actEdit);
+      form->pgcIncident->setCurrentWidget(form->tsCharges);
+      hv::ui::Action::updateAll();
+      if (note.startsWith(QLatin1String("Delete")))
+        QTest::mouseClick(form->btnDeleteCharge, Qt::LeftButton);
+      else
+        onDialog<TfrmIncCharge>(*form, form->btnAddCharge, [&](TfrmIncCharge *dialog) {
+          dialog->dlcChargeType->pick(2);
+          QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        });
+    } else {
+      form->pgcIncident->setCurrentWidget(form->tsPersons);
+      QVERIFY(incident().qryIncPer.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TestIncidentWitness000")));
+      hv::ui::Action::updateAll();
+      form->actDeletePersonInvolved->trigger();
+    }
+    own(QStringLiteral("DROP TRIGGER test_refuse_row"));
+    QCOMPARE(count(stored), before);
+    QCOMPARE(s->audits(note), 0);
+    const QStringList refusals = boxes.texts().filter(QStringLiteral("audit row refused"));
+    QVERIFY2(refusals.size() == 1, qPrintable(boxes.texts().join(u'|')));
+    if (form->isVisible()) clickMenu(form->mnuMain, form->actExit);
+  }
+
   // The attachments page lists the incident's own attachments; a file
   // added there belongs to the incident and opens with the desktop.
   void attachmentAddedAndOpened() {

@@ -137,8 +137,9 @@ bool TfrmIncStatement::SaveStatement() {
     DataSet &p = dm_.qryIncPer;
     const QString incident = text(p, "INCIDENTNO"), person = text(p, "PERECSOID");
     PostInTransaction(dm_.dbJail, dm_.qryIncPer, [&] {
-      dm_.WriteJailIncidentTransLog(incident, person, QString(), QStringLiteral("Edit Statement Person Involved"),
-                                    QStringLiteral("KRIncident"), etUpdate);
+      dm_.WriteJailIncidentTransLogIn(
+          dm_.dbJail, incident, person, QString(), QStringLiteral("Edit Statement Person Involved"),
+          QStringLiteral("KRIncident"), etUpdate);
     });
     return true;
   } catch (const std::exception &e) {

@@ -449,7 +449,8 @@ void TfrmKRIncNarrative::SaveNarrative(const QString &note, TnvTransEventType ev
   const QString key = text(nar, "uniquekey");
   PostInTransaction(dm_.dbJail, dm_.qryIncNar, [&] {
     if (!note.isEmpty())
-      dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, key, QString(), note, QStringLiteral("KRINC_NAR"), event);
+      dm_.WriteJailIncidentTransLogIn(
+          dm_.dbJail, dm_.xsIncidentNo, key, QString(), note, QStringLiteral("KRINC_NAR"), event);
   });
   RefreshAndRelocate(&nar);
   SetStatusLabels();

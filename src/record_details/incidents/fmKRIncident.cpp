@@ -976,8 +976,9 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
           // transaction: a narrative unfinished while the question was
           // asked refuses the approval.
           if (StoredUnfinishedNarrative()) throw TUnfinishedNarrative();
-          dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Approve Incident Report"),
-                                        QStringLiteral("KRINCIDE"), etApprove);
+          dm_.WriteJailIncidentTransLogIn(
+              dm_.dbJail, dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Approve Incident Report"),
+              QStringLiteral("KRINCIDE"), etApprove);
         });
       });
     } catch (const TUnfinishedNarrative &) {
@@ -1001,8 +1002,9 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
   for (const char *column : kApprovedBy) setField(inc, column, QString());
   undo.unlessStored([&] {
     PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
-      dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Unapprove Incident Report"),
-                                    QStringLiteral("KRINCIDE"), etUnapprove);
+      dm_.WriteJailIncidentTransLogIn(
+          dm_.dbJail, dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Unapprove Incident Report"),
+          QStringLiteral("KRINCIDE"), etUnapprove);
     });
   });
   UpdateStatusLabel();
@@ -1043,8 +1045,9 @@ void TfrmKRIncident::DeletePersonInvolved() {
     const QString person = text(p, "PERECSOID"), booking = text(p, "LINKTOKR"), eventKey = text(p, "EVNT_UNIQUEKEY");
     const bool primary = person.trimmed() == text(dm_.tblIncide, "ECSOID").trimmed();
     auto audit = [&] {
-      dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, person, booking, QStringLiteral("Delete Persons Involved"),
-                                    QStringLiteral("IncPer"), etDelete);
+      dm_.WriteJailIncidentTransLogIn(
+          dm_.dbJail, dm_.xsIncidentNo, person, booking, QStringLiteral("Delete Persons Involved"),
+          QStringLiteral("IncPer"), etDelete);
     };
     if (!primary) {
       if (dm_.xsAccessLevel != QLatin1String("FA")) {
@@ -1246,8 +1249,9 @@ void TfrmKRIncident::actAddChargeExecute() {
     // The charge and its audit row are stored together, once the officer
     // keeps it.
     RunChargeDialog(QStringLiteral("ADD A NEW CHARGE"), [this] {
-      dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Add Inst. Charge"),
-                                    QStringLiteral("IncChrg"), etAdd);
+      dm_.WriteJailIncidentTransLogIn(
+          dm_.dbJail, dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Add Inst. Charge"),
+          QStringLiteral("IncChrg"), etAdd);
     });
   });
 }
@@ -1279,8 +1283,9 @@ void TfrmKRIncident::actDeleteChargeExecute() {
     try {
       InJailTransaction(dm_, [&] {
         c.deleteRecord();
-        dm_.WriteJailIncidentTransLog(dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Delete Inst. Charge"),
-                                      QStringLiteral("IncChrg"), etDelete);
+        dm_.WriteJailIncidentTransLogIn(
+            dm_.dbJail, dm_.xsIncidentNo, QString(), QString(), QStringLiteral("Delete Inst. Charge"),
+            QStringLiteral("IncChrg"), etDelete);
       });
     } catch (...) {
       try {
