@@ -253,12 +253,16 @@ class TestEventCopies : public QObject {
   // from the event as stored, under the event's lock, which is let go
   // afterwards; a lock another workstation holds is told and nothing is
   // made; an incident another program makes while the officer answers the
-  // persons question is never doubled.
+  // persons question is never doubled, and the window then shows the
+  // event's incident as existing; an event deleted elsewhere, or left
+  // without what an incident needs, makes none.
   void incidentFromAnEventOnlyShown_data() {
     QTest::addColumn<QString>("elsewhere");
     QTest::newRow("event saved elsewhere") << QStringLiteral("saved");
     QTest::newRow("event held elsewhere") << QStringLiteral("held");
     QTest::newRow("incident made elsewhere meanwhile") << QStringLiteral("made");
+    QTest::newRow("event deleted elsewhere") << QStringLiteral("deleted");
+    QTest::newRow("reporting officer cleared elsewhere") << QStringLiteral("cleared");
   }
   void incidentFromAnEventOnlyShown() {
     QFETCH(QString, elsewhere);
@@ -282,17 +286,39 @@ class TestEventCopies : public QObject {
       return int(hv::ui::mrYes);
     });
     hv::db::DataSetState stateAfter = hv::db::DataSetState::Inactive;
+    bool addEnabledAfter = false, viewEnabledAfter = false;
     s->openEvent([&](TfraEvents &f, TfrmDetails &) {
       if (elsewhere == QLatin1String("saved")) other.change(QStringLiteral("COMMENTS"), QStringLiteral("Saved elsewhere"));
       if (elsewhere == QLatin1String("held")) QVERIFY(other.edit());
+      if (elsewhere == QLatin1String("deleted")) {
+        QVERIFY(other.edit());
+        other.remove();
+      }
+      if (elsewhere == QLatin1String("cleared")) {
+        QVERIFY(other.edit());
+        other.cancel();
+        other.change(QStringLiteral("REPOFFNO"), QVariant());
+      }
+      QVERIFY(f.bbAddIncident->isEnabled());
       QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
       stateAfter = s->dm().qryEvent.state();
+      addEnabledAfter = f.bbAddIncident->isEnabled();
+      viewEnabledAfter = f.bbViewIncident->isEnabled();
       if (elsewhere == QLatin1String("held")) other.cancel();
       QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
     });
     hv::ui::setMessageResponder(previous);
     QCOMPARE(told.value(0), kAddIncident);
     QCOMPARE(stateAfter, hv::db::DataSetState::Browse);
+    const bool hasIncident = elsewhere == QLatin1String("saved") || elsewhere == QLatin1String("made");
+    QCOMPARE(addEnabledAfter, !hasIncident);
+    QCOMPARE(viewEnabledAfter, hasIncident);
+    if (elsewhere == QLatin1String("deleted")) {
+      QCOMPARE(told, (QStringList{kAddIncident, QStringLiteral("This event no longer exists: another user has deleted it.")}));
+      QCOMPARE(s->audits(QStringLiteral("Add Incident Report")), 0);
+      QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}}).toInt(), 0);
+      return;
+    }
     QVERIFY2(other.couldEdit(), "the event's lock was kept");
     const auto incidents = [&] {
       return s->scalar(QStringLiteral("SELECT GROUP_CONCAT(INCIDENTNO) FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}})
@@ -309,6 +335,11 @@ class TestEventCopies : public QObject {
       return;
     }
     QCOMPARE(s->audits(QStringLiteral("Add Incident Report")), 0);
+    if (elsewhere == QLatin1String("cleared")) {
+      QCOMPARE(told, (QStringList{kAddIncident, QStringLiteral("Not all info has been entered.")}));
+      QCOMPARE(incidents(), QString());
+      return;
+    }
     QCOMPARE(told.size(), elsewhere == QLatin1String("held") ? 2 : 3);
     if (elsewhere == QLatin1String("held")) {
       QVERIFY2(told.value(1).contains(QLatin1String("lock")), qPrintable(told.value(1)));

@@ -1302,7 +1302,8 @@ class TestIncidentForm : public QObject {
     if (refused) {
       QCOMPARE(boxes.texts(), QStringList{QStringLiteral("'1/1/1700' is not a valid date: dates before 1/1/1753 or "
                                                          "after 12/31/9999 cannot be stored.")});
-      QCOMPARE(date->text(), typed);
+      QCOMPARE(date->text(), form->dtpFromDate->text());
+      QVERIFY(date->text() != typed);
       QCOMPARE(incident().tblIncide.fieldByName(QStringLiteral("INCDATE")).value(), before);
       boxes.clear();
       type(QStringLiteral("11/1/2026"));

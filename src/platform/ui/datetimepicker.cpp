@@ -360,12 +360,12 @@ bool DateTimePicker::commit() {
   }
   if (const QString message = unstorableDateMessage(typed, kind_ == PickerKind::Time ? QDate() : d, what);
       !message.isEmpty()) {
-    // A real date that cannot be stored: the typed text stays for the
-    // officer to correct, and the box taking the focus reads nothing.
+    // A real date that cannot be stored: refused as any other text, the
+    // value as it stands shown again, so that what the window stores is
+    // what it shows.
+    showValue();
     emit inputRefused(typed);
-    refusing_ = true;
     errorBox(message);
-    refusing_ = false;
     return false;
   }
   setValue(d, t, true);
@@ -375,7 +375,7 @@ bool DateTimePicker::commit() {
 bool DateTimePicker::eventFilter(QObject *watched, QEvent *event) {
   if (watched == edit_) {
     if (event->type() == QEvent::FocusOut) {
-      if (!calendar_ && !refusing_) commit();
+      if (!calendar_) commit();
     } else if (event->type() == QEvent::KeyPress && !edit_->isReadOnly()) {
       auto *ke = static_cast<QKeyEvent *>(event);
       if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {

@@ -98,7 +98,6 @@ class DateTimePicker : public QWidget {
   QString format_;
   int centuryStart_ = 1950;
   bool autoFill_ = false;
-  bool refusing_ = false;  // the refusal of a typed text is being told
   QDate date_;
   QTime time_;
   QLineEdit *edit_ = nullptr;

@@ -4,7 +4,9 @@
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
 #include "platform/report/richtext.h"
 #include "platform/ui/cursor.h"
@@ -259,10 +261,27 @@ void TfraEvents::bbAddIncidentClick() {
     // workstation holds is told and nothing is made. It is let go once the
     // incident is stored (or not made).
     const bool onlyShown = ev.state() == DataSetState::Browse;
-    if (onlyShown) ev.edit();
+    const QString eventKey = FieldText(ev, "UNIQUEKEY");
+    if (onlyShown) {
+      try {
+        ev.edit();
+      } catch (const ENvDBLockError &) {
+        throw;
+      } catch (const std::exception &) {
+        if (!RowGone(ev, eventKey)) throw;
+        hv::ui::warningBox(QStringLiteral("This event no longer exists: another user has deleted it."));
+        return;
+      }
+    }
     const auto letGo = [&] {
       if (onlyShown && ev.state() == DataSetState::Edit && !ev.modified()) ev.cancel();
     };
+    // What the officer saw may have changed: the event as read again must
+    // still hold what an incident needs.
+    if (onlyShown && !EventHasMinimalInfo()) {
+      letGo();
+      return;
+    }
     TIncidentFromEventData d;
     try {
       hv::ui::BusyCursor busy;
@@ -333,6 +352,18 @@ void TfraEvents::bbAddIncidentClick() {
       throw;
     }
     letGo();
+    // The event has an incident also when another workstation made it (the
+    // officer declined to open it, or the add was refused for it).
+    if (!done && !eventKey.isEmpty()) {
+      try {
+        done = !dm.dbJAIL
+                    .select(QStringLiteral("SELECT INCIDENTNO FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY"),
+                            {{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}})
+                    .rows.empty();
+      } catch (const std::exception &) {
+        // Unreadable now: the add told its own failure; the buttons stay.
+      }
+    }
     if (done) SetIncidentForThisEvent(true);
   } catch (const std::exception &e) {
     warn(e, "bbAddIncidentClick");

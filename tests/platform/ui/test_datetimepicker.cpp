@@ -194,8 +194,8 @@ class TestDateTimePicker : public QObject {
 
   // Only dates a datetime column holds (1/1/1753 to 12/31/9999) are
   // taken: an earlier one is refused once, on Enter or on leaving the
-  // picker, with the range named, and the typed text stays for the
-  // officer to correct while the value is the one shown before.
+  // picker, with the range named, and the value shown before shows again
+  // (the window stores what it shows).
   void datesADatetimeColumnHolds_data() {
     QTest::addColumn<PickerKind>("kind");
     QTest::addColumn<QString>("typed");
@@ -238,7 +238,7 @@ class TestDateTimePicker : public QObject {
       QCOMPARE(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
       QCOMPARE(refused.count(), message.isEmpty() ? 0 : 1);
       QCOMPARE(p->dateTime(), taken.isValid() ? taken : before);
-      if (!taken.isValid()) QCOMPARE(p->lineEdit()->text(), typed);
+      if (!taken.isValid()) QCOMPARE(p->lineEdit()->text(), p->text());
       p->setDateTime(before);
     }
   }
