@@ -1205,10 +1205,12 @@ class TestIncidentForm : public QObject {
     QTest::newRow("Statement") << "statement";
     QTest::newRow("Statement open, then Edit") << "statement edit";
     QTest::newRow("View narrative") << "narrative";
+    QTest::newRow("Delete person") << "delete person";
   }
   void deletedElsewhereNotOpened() {
     QFETCH(QString, act);
-    const bool person = act.startsWith(QLatin1String("statement"));
+    const bool deleting = act == QLatin1String("delete person");
+    const bool person = act.startsWith(QLatin1String("statement")) || deleting;
     const bool whileOpen = act.endsWith(QLatin1String("edit"));
     addNarrative(QStringLiteral("DEMO_FA"), QStringLiteral("I"), QStringLiteral("Holbrook, Avery J"), false);
     const QString narrative =
@@ -1257,7 +1259,12 @@ class TestIncidentForm : public QObject {
           if (w->isVisible()) static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
         },
         form.get(), whileOpen ? 5000 : watchMs);
-    QTest::mouseClick(person ? form->btnStatement : form->btnViewNarrative, Qt::LeftButton);
+    if (deleting) {
+      QVERIFY(form->actDeletePersonInvolved->isEnabled());
+      form->actDeletePersonInvolved->trigger();
+    } else {
+      QTest::mouseClick(person ? form->btnStatement : form->btnViewNarrative, Qt::LeftButton);
+    }
     QTest::qWait(watchMs + 100);
     const QString gone = person ? QStringLiteral("This person involved no longer exists: another user has deleted it.")
                                 : QStringLiteral("This narrative no longer exists: another user has deleted it.");
@@ -1267,6 +1274,7 @@ class TestIncidentForm : public QObject {
     QCOMPARE(statements(), 0);
     QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), 0);
     QCOMPARE(s->audits(QStringLiteral("Edit/View Narrative")), 0);
+    QCOMPARE(s->audits(QStringLiteral("Delete Persons Involved")), 0);
     // The list no longer shows it.
     QCOMPARE(q.state(), hv::db::DataSetState::Browse);
     QVERIFY(!q.locate(QStringLiteral("UNIQUEKEY"), key));

@@ -1036,12 +1036,17 @@ void TfrmKRIncident::actDeletePersonInvolvedExecute() {
 }
 
 void TfrmKRIncident::DeletePersonInvolved() {
-  DataSet &p = dm_.qryIncPer;
+  TNvMSQuery &p = dm_.qryIncPer;
+  QString key;
   try {
     if (p.isEmpty() || text(p, "INCIDENTNO").trimmed() != dm_.xsIncidentNo.trimmed()) {
       hv::ui::warningBox(QStringLiteral("There are no records to delete."));
       return;
     }
+    // A person another workstation has deleted is told as such, never as a
+    // change of this officer's that was not saved.
+    key = text(p, "UNIQUEKEY");
+    if (!StillStoredBeforeEditor(p, key, kIncPersonGone)) return;
     const QString person = text(p, "PERECSOID"), booking = text(p, "LINKTOKR"), eventKey = text(p, "EVNT_UNIQUEKEY");
     const bool primary = person.trimmed() == text(dm_.tblIncide, "ECSOID").trimmed();
     auto audit = [&] {
@@ -1093,6 +1098,10 @@ void TfrmKRIncident::DeletePersonInvolved() {
   } catch (const TRefusedInTransaction &) {
     RefreshAndRelocate(&p);
   } catch (const hv::db::DbError &e) {
+    if (!key.isEmpty() && !StillListedAfterEditor(p, key, kIncPersonGone, false)) {
+      SetCaption();
+      return;
+    }
     hv::ui::errorBox(hv::ui::exceptionText(e) + QStringLiteral(" On TfrmKRIncident.actDeletePersonInvolved"));
     RefreshAndRelocate(&p);
   }
