@@ -1280,6 +1280,50 @@ class TestIncidentForm : public QObject {
     QVERIFY(!q.locate(QStringLiteral("UNIQUEKEY"), key));
   }
 
+  // A date typed into the range's To picker, and the form left at once by
+  // Exit's shortcut or the close box (neither takes the focus from the
+  // picker): the date is stored with the report and its lock let go; a
+  // date that cannot be stored is told once and the form stays open.
+  void typedDateTakenOnTheWayOut_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Alt+X") << "Alt+X" << "11/3/2026";
+    QTest::newRow("close box") << "close box" << "11/3/2026";
+    QTest::newRow("Alt+X, date before 1753") << "Alt+X" << "1/1/1700";
+  }
+  void typedDateTakenOnTheWayOut() {
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    const bool refused = typed == QLatin1String("1/1/1700");
+    auto form = open(kOpen);
+    activate(form.get());
+    clickMenu(form->mnuMain, form->actEdit);
+    const QVariant before = value(kOpen, "INCDATE2");
+    QLineEdit *date = form->dtpToDate->lineEdit();
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, typed);
+    ScopedMessageResponder boxes;
+    if (way == QLatin1String("Alt+X"))
+      QTest::keyClick(form.get(), Qt::Key_X, Qt::AltModifier);
+    else
+      form->close();
+    QApplication::processEvents();
+    if (refused) {
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("'1/1/1700' is not a valid date: dates before 1/1/1753 or "
+                                                         "after 12/31/9999 cannot be stored.")});
+      QVERIFY(form->isVisible());
+      QCOMPARE(value(kOpen, "INCDATE2"), before);
+      boxes.clear();
+      clickMenu(form->mnuMain, form->actExit);
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(value(kOpen, "INCDATE2").toDateTime(),
+             refused ? before.toDateTime() : QDateTime(QDate(2026, 11, 3), QTime(0, 0)));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+
   // An occurrence date before 1/1/1753 is no date a datetime column
   // holds: it is refused once as the picker is left, stays on screen for
   // correcting, and the report stores the corrected date.

@@ -1,5 +1,6 @@
 #include "platform/ui/action.h"
 
+#include "platform/ui/datetimepicker.h"
 #include "platform/ui/exceptions.h"
 
 #include <QAbstractEventDispatcher>
@@ -115,6 +116,8 @@ void Action::update() {
 
 bool Action::execute() {
   if (executing_) return false;
+  // What is typed into the picker being left counts, as a click would.
+  if (!commitFocusedPicker()) return false;
   update();
   if (!isEnabled() || !onExecute_) return false;
   executing_ = true;

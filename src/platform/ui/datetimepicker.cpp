@@ -433,4 +433,33 @@ void DateTimePicker::showCalendar() {
   calendar_->setFocus();
 }
 
+namespace {
+// Sees a window's close before the window's own close handler.
+class PickerCommitOnClose : public QObject {
+ public:
+  explicit PickerCommitOnClose(QWidget *window) : QObject(window), window_(window) {}
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != window_ || event->type() != QEvent::Close) return false;
+    if (commitFocusedPicker(window_)) return false;
+    event->ignore();
+    return true;
+  }
+
+ private:
+  QWidget *window_;
+};
+}  // namespace
+
+void commitPickerOnClose(QWidget *window) { window->installEventFilter(new PickerCommitOnClose(window)); }
+
+bool commitFocusedPicker(const QWidget *window) {
+  for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    auto *picker = qobject_cast<DateTimePicker *>(w);
+    if (!picker) continue;
+    if (window && !window->isAncestorOf(picker)) return true;
+    return picker->isReadOnly() || picker->commit();
+  }
+  return true;
+}
+
 }  // namespace hv::ui

@@ -105,4 +105,15 @@ class DateTimePicker : public QWidget {
   QCalendarWidget *calendar_ = nullptr;
 };
 
+// A date or time typed into the picker that has the focus is taken when
+// the picker is left or Return is pressed. An action (a menu item, its
+// shortcut) or a window's close box leaves no picker: they take what is
+// typed first, as leaving it would. False when the typed text was refused
+// (the officer was told). `window`, when given, limits it to its pickers.
+bool commitFocusedPicker(const QWidget *window = nullptr);
+// The window's close box (and Alt+F4) takes what is typed into its focused
+// picker before the window's own way out decides; a refused text keeps the
+// window open.
+void commitPickerOnClose(QWidget *window);
+
 }  // namespace hv::ui
