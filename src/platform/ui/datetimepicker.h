@@ -6,8 +6,8 @@
 // when the picker is left or Enter is pressed: the previous value comes
 // back, inputRefused() is emitted and an error box names the text
 // ("'02/30/2026' is not a valid date"). A date no datetime column can hold
-// (before 1/1/1753, after 12/31/9999) is refused the same way, but the
-// typed text stays for the officer to correct.
+// (before 1/1/1753, after 12/31/9999) is refused the same way: the value
+// as it stands shows again.
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
