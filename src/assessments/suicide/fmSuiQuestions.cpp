@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 #include "assessments/common/assessmentcommon.h"
 #include "assessments/suicide/fmSuicideResults.h"
@@ -60,6 +62,27 @@ bool flag(const DataSet &ds, const char *field) {
 QString text(const DataSet &ds, const char *field) {
   const hv::db::Field *f = ds.active() && !ds.isEmpty() ? ds.findField(QLatin1String(field)) : nullptr;
   return f ? f->asString() : QString();
+}
+
+const QString kRunTable = QStringLiteral("KRSUISUM");
+const QString kRunHeldElsewhere =
+    QStringLiteral("This test is being given on another workstation. It is left as it is there.\r\n\r\n");
+const QString kRunFinishedElsewhere =
+    QStringLiteral("This test has been finished meanwhile by another user. Nothing was saved.");
+const QString kRunDeletedElsewhere =
+    QStringLiteral("This test no longer exists: another user has deleted it. Nothing was saved.");
+
+// The run as stored, read inside the writing transaction with update
+// locks (SQL Server: held to its end; the embedded suite holds the file's
+// write lock from the transaction's start): empty while it is unfinished,
+// otherwise why it can no longer be finished here.
+QString RunNoLongerOpen(hv::db::Connection &db, const QString &key) {
+  const auto rs = db.select(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WITH (UPDLOCK, HOLDLOCK) WHERE UNIQUEKEY = "
+                                           ":UNIQUEKEY"),
+                            {{QStringLiteral("UNIQUEKEY"), key}});
+  if (rs.rows.empty()) return kRunDeletedElsewhere;
+  if (!rs.rows.front().value(0).isNull()) return kRunFinishedElsewhere;
+  return {};
 }
 
 // The time of day as the time format shows it (no seconds), on the
@@ -229,7 +252,16 @@ TfrmSuiQuestions::TfrmSuiQuestions(QWidget *parent) : TOrnThemeForm(parent) {
   resize(868, 625);
 }
 
-TfrmSuiQuestions::~TfrmSuiQuestions() = default;
+TfrmSuiQuestions::~TfrmSuiQuestions() { ReleaseRunLock(); }
+
+void TfrmSuiQuestions::ReleaseRunLock() {
+  if (runLock_.isEmpty()) return;
+  const QStringList held = std::exchange(runLock_, {});
+  try {
+    if (runLockOn_) UnlockRecords(runLockOn_, held);
+  } catch (...) {
+  }
+}
 
 void TfrmSuiQuestions::SetUp() {
   try {
@@ -322,9 +354,14 @@ void TfrmSuiQuestions::bbStartClick() {
     SuicideTestDate = QDate::currentDate();
     SuicideTestStart = shownTime(QTime::currentTime());
     SuicideTestEnd = QDateTime();
-    // The run and its audit row commit together.
+    // The run and its audit row commit together. The run is this
+    // window's from the start: its record lock is taken before it is
+    // stored and held until it is finished, so that another workstation
+    // sees it as being given here and leaves it.
     const QString key = GenerateUniqueKey();
     TNvSQLDatabase &db = dm().dbJAIL;
+    runLockOn_ = &db;
+    runLock_ = LockRecords(&db, kRunTable, {key});
     hv::inmatedetails::InOneTransaction(db, [&] {
       db.execute(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, HIGH_RISK, "
                                 "UNIQUEKEY) VALUES (:BOOKNO, :ECSOID, :SUIC_ID, :SURVEYDATE, :SURVEYTIMESTART, "
@@ -346,8 +383,10 @@ void TfrmSuiQuestions::bbStartClick() {
     ShowQuestion();
     ShowAnswer();
   } catch (...) {
-    // No run was stored: none is under way, and Start is offered again.
+    // No run was stored: none is under way (nor locked), and Start is
+    // offered again.
     if (!Running()) {
+      ReleaseRunLock();
       try {
         SetRunning(false);
       } catch (...) {
@@ -470,28 +509,33 @@ bool TfrmSuiQuestions::FinishSuicidalTest(const QString &auditNote) {
     ScoreAnswer();
     // The last answer, the run's stamp and the audit row are stored
     // together; when that fails the run stays under way in the window with
-    // the officer's answer and comments, to be finished again.
+    // the officer's answer and comments, to be finished again. The run is
+    // read again inside the transaction, under its lock: one finished or
+    // deleted elsewhere meanwhile (by a program that takes no lock) is
+    // told, and nothing of this finish is stored.
     TNvSQLDatabase &db = dm().dbJAIL;
     const QString key = runKey_;
-    PostInTransaction(db, dm().qryAnswer, [&] {
-      StampRunFinished(key, false);
-      if (!auditNote.isEmpty())
-        hv::inmatedetails::WriteKarrowTransLogIn(db, FBookNo, FMNINo, QString(), auditNote,
-                                                 QStringLiteral("KRSUISUM"), etUpdate);
-    });
-    RefreshAndRelocate(&history());
-    history().locate(QStringLiteral("UNIQUEKEY"), key);
-    runKey_.clear();
-    ShowAnswer();
-    SetRunning(false);
-    questions().first();
-    iCurrentQuestion = 1;
-    ShowQuestion();
-    lblOf->setText(QStringLiteral("?"));
-    rgAnswer->setExclusive(false);
-    rbYes->setChecked(false);
-    rbNo->setChecked(false);
-    rgAnswer->setExclusive(true);
+    QString over;
+    try {
+      PostInTransaction(db, dm().qryAnswer, [&] {
+        over = RunNoLongerOpen(db, key);
+        if (over.isEmpty() && StampRunFinished(key, false) != 1) over = kRunFinishedElsewhere;
+        if (!over.isEmpty()) throw hv::db::RowNotChangedError(over);
+        if (!auditNote.isEmpty())
+          hv::inmatedetails::WriteKarrowTransLogIn(db, FBookNo, FMNINo, QString(), auditNote,
+                                                   QStringLiteral("KRSUISUM"), etUpdate);
+      });
+    } catch (const hv::db::RowNotChangedError &) {
+      if (over.isEmpty()) throw;
+      // The run is no longer this window's: the answer given here is let
+      // go with it, and the history shows the run as stored.
+      setScreenCursor(Qt::ArrowCursor);
+      if (answers().state() == DataSetState::Edit || answers().state() == DataSetState::Insert) answers().cancel();
+      EndRun(key);
+      warningBox(over);
+      return false;
+    }
+    EndRun(key);
     return true;
   } catch (...) {
     setScreenCursor(Qt::ArrowCursor);
@@ -505,45 +549,74 @@ bool TfrmSuiQuestions::FinishSuicidalTest(const QString &auditNote) {
   }
 }
 
-void TfrmSuiQuestions::StampRunFinished(const QString &key, bool reload) {
+void TfrmSuiQuestions::EndRun(const QString &key) {
+  runKey_.clear();
+  ReleaseRunLock();
+  RefreshAndRelocate(&history());
+  history().locate(QStringLiteral("UNIQUEKEY"), key);
+  ShowAnswer();
+  SetRunning(false);
+  questions().first();
+  iCurrentQuestion = 1;
+  ShowQuestion();
+  lblOf->setText(QStringLiteral("?"));
+  rgAnswer->setExclusive(false);
+  rbYes->setChecked(false);
+  rbNo->setChecked(false);
+  rgAnswer->setExclusive(true);
+}
+
+int TfrmSuiQuestions::StampRunFinished(const QString &key, bool reload) {
   const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(dm().xsKRUserName) : QString();
   // A run another workstation finished meanwhile keeps its own stamp.
-  dm().dbJAIL.execute(
+  const int changed = dm().dbJAIL.execute(
       QStringLiteral("UPDATE KRSUISUM SET SURVEYTIMEEND = :SURVEYTIMEEND, CompletedByNo = :CompletedByNo WHERE "
                      "UNIQUEKEY = :UNIQUEKEY AND SURVEYTIMEEND IS NULL"),
       {{QStringLiteral("SURVEYTIMEEND"), QDateTime(hv::db::timeOnlyDate(), QTime::currentTime())},
        {QStringLiteral("CompletedByNo"), perNo},
        {QStringLiteral("UNIQUEKEY"), key}});
-  if (!reload) return;
-  RefreshAndRelocate(&history());
-  history().locate(QStringLiteral("UNIQUEKEY"), key);
+  if (reload) {
+    RefreshAndRelocate(&history());
+    history().locate(QStringLiteral("UNIQUEKEY"), key);
+  }
+  return changed;
 }
 
-bool TfrmSuiQuestions::StampOlderRunFinished() {
+bool TfrmSuiQuestions::LeaveOlderRun() {
   const QString key = text(history(), "UNIQUEKEY");
   hv::db::Connection *c = history().connection();
-  // Stamped under the run's lock only: a run another workstation holds
-  // (its officer may be finishing it there) is told and left as stored.
+  // Decided under the run's lock: a run another workstation holds is
+  // being given there, and is told and left as stored, without asking.
   try {
-    LockRowByKey(c, QStringLiteral("KRSUISUM"), key);
-  } catch (const ENvDBLockError &) {
-    hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
+    if (!LockRowByKey(c, kRunTable, key)) return true;  // deleted meanwhile: nothing to finish
+  } catch (const ENvDBLockError &e) {
+    setScreenCursor(Qt::ArrowCursor);
+    warningBox(kRunHeldElsewhere + e.message());
     return true;
   }
-  bool stamped = true;
+  const auto unlock = qScopeGuard([&] {
+    try {
+      UnlockRowByKey(c, kRunTable, key);
+    } catch (...) {
+      hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
+    }
+  });
+  // One finished elsewhere meanwhile is not asked about.
+  if (!ExecuteScalar(c, QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = :UNIQUEKEY"), {key})
+           .isNull())
+    return true;
+  if (messageDlg(QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit "
+                                "anyway?"),
+                 MsgKind::Warning, mbYesNo) != mrYes)
+    return false;
   try {
     StampRunFinished(key);
   } catch (...) {
     setScreenCursor(Qt::ArrowCursor);
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
-    stamped = false;
+    return false;
   }
-  try {
-    UnlockRowByKey(c, QStringLiteral("KRSUISUM"), key);
-  } catch (...) {
-    hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
-  }
-  return stamped;
+  return true;
 }
 
 bool TfrmSuiQuestions::OlderRunOpen() const {
@@ -603,13 +676,15 @@ bool TfrmSuiQuestions::LeaveWindow() {
     // is the current row of the history in a window that may run tests:
     // Yes finishes it now. A window opened to look at earlier results
     // leaves every run as it was stored.
-    const bool older = OlderRunOpen();
-    if (Running() || older) {
+    if (Running()) {
       if (messageDlg(QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit "
                                     "anyway?"),
                      MsgKind::Warning, mbYesNo) != mrYes)
         return false;
-      if (older ? !StampOlderRunFinished() : !FinishSuicidalTest()) return false;
+      // A run finished elsewhere meanwhile was told and is over here too.
+      if (!FinishSuicidalTest() && Running()) return false;
+    } else if (OlderRunOpen() && !LeaveOlderRun()) {
+      return false;
     }
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("FormClose"));

@@ -8,9 +8,11 @@
 // start time that the suite's other programs link them by.
 #include <QDateTime>
 #include <QPointer>
+#include <QStringList>
 
 #include "foundation/db/nvdatasets.h"
 #include "foundation/forms/themeforms.h"
+#include "platform/db/connection.h"
 
 class QButtonGroup;
 class QLabel;
@@ -90,15 +92,23 @@ class TfrmSuiQuestions : public TOrnThemeForm {
  private:
   bool LeaveWindow();
   // Stamps the run `key` finished now by the signed-in officer, unless it
-  // is finished already, and makes it the history's current row.
-  void StampRunFinished(const QString &key, bool reload = true);
+  // is finished already (answers the rows changed), and makes it the
+  // history's current row when `reload`.
+  int StampRunFinished(const QString &key, bool reload = true);
   // An older unfinished run is the history's current row of a window that
   // may run tests, with no run of its own under way.
   bool OlderRunOpen() const;
-  // Stamps that older run finished now, under its lock; one another
-  // workstation holds is told and left as stored (true: the window may
-  // close), a stamp that fails is told (false).
-  bool StampOlderRunFinished();
+  // Leaving with that older run current: under its lock, a run still
+  // unfinished asks, and Yes stamps it finished now. A run another
+  // workstation holds (it is being given there) is told and left as
+  // stored, without the question; so is one finished or deleted
+  // meanwhile, silently. True: the window may close.
+  bool LeaveOlderRun();
+  // The run under way is over in this window (finished here or
+  // elsewhere): its lock let go, the history on it, the window back to
+  // its start state.
+  void EndRun(const QString &key);
+  void ReleaseRunLock();
   void ShowQuestion();
   void ShowAnswer();
   void AnswerClicked(int id);
@@ -114,6 +124,10 @@ class TfrmSuiQuestions : public TOrnThemeForm {
   void Audit(const QString &key1, const QString &key2, const QString &key3, const QString &note, const QString &table,
              int event);
   QString runKey_;
+  // The record lock of the run under way, held from Start until it is
+  // finished: other workstations see the run as being given here.
+  QStringList runLock_;
+  QPointer<hv::db::Connection> runLockOn_;
   bool closing_ = false;
   bool shown_ = false;
 };

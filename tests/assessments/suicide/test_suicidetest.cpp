@@ -3,9 +3,11 @@
 // 2, 1, 1 and 0, range 5 to 10), run through the questionnaire window's
 // buttons: the scoring of each kind, the last question, two runs started
 // in one minute, leaving a window that browses an unfinished run, an
-// older unfinished run stamped finished only under its lock, an
-// earlier run's comment kept out of the comments box, Previous, and the
-// results of both kinds with their printed report and answer boxes.
+// older unfinished run stamped finished only under its lock and left to
+// the workstation that gives it, the run under way held under its lock
+// and told when another program finished it meanwhile, an earlier run's
+// comment kept out of the comments box, Previous, and the results of
+// both kinds with their printed report and answer boxes.
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +27,8 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
 #include "support/foreignlock.h"
+#include "support/otherworkstation.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -188,34 +192,135 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
 
   // Leaving a window that may run tests while an older unfinished run is
   // the history's current row asks, and Yes stamps that run finished,
-  // under its lock: a run another workstation holds (its officer may be
-  // finishing it there) is told once and left as stored, and the window
-  // closes all the same.
+  // under its lock. A run another workstation holds is being given there:
+  // the window says so, once, without asking about a test it did not
+  // start, leaves the run as stored and closes all the same; so with a
+  // lock of another computer and with a second connection's edit (another
+  // workstation of this one).
   void olderRunIsStampedUnderItsLock_data() {
-    QTest::addColumn<bool>("held");
-    QTest::newRow("free") << false;
-    QTest::newRow("held elsewhere") << true;
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("free") << "";
+    QTest::newRow("held by another computer") << "computer";
+    QTest::newRow("held by another workstation") << "workstation";
   }
   void olderRunIsStampedUnderItsLock() {
-    QFETCH(bool, held);
+    QFETCH(QString, holder);
+    const bool held = !holder.isEmpty();
     const QString run = QStringLiteral("unfinishedrunxxxxxxxxx");
     own(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, HIGH_RISK, UNIQUEKEY) "
                        "VALUES (:b, :m, 3, '2026-11-30 00:00:00', '1899-12-30 08:00:00', 0, :k)"),
         {{"b", b.bookNo}, {"m", b.ecsoid}, {"k", run}});
-    if (held) hv::test::plantForeignRecordLock(s->jail(), QStringLiteral("KRSUISUM"), run);
-    auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("KRSUISUM"), run); });
+    std::unique_ptr<hv::test::OtherWorkstation> other;
+    if (holder == QLatin1String("computer")) hv::test::plantForeignRecordLock(s->jail(), QStringLiteral("KRSUISUM"), run);
+    if (holder == QLatin1String("workstation")) {
+      other = std::make_unique<hv::test::OtherWorkstation>(s->suite().jailConnectionString(), QStringLiteral("KRSUISUM"),
+                                                           run);
+      QVERIFY(other->edit());
+    }
+    auto release = qScopeGuard([&] {
+      other.reset();
+      hv::test::dropForeignRecordLock(s->jail(), QStringLiteral("KRSUISUM"), run);
+    });
     auto w = window(3, true);
     QCOMPARE(dm().qrySuiSummary.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), run);
     ScopedMessageResponder boxes({mrYes});
     w->close();
     QVERIFY(!w->isVisible());
     const QStringList told = boxes.texts();
-    QCOMPARE(told.size(), held ? 2 : 1);
-    QVERIFY(told.first().startsWith(QLatin1String("Test is not complete.")));
-    if (held) QVERIFY2(told.last().contains(QLatin1String("WS-FRONTDESK")), qPrintable(told.last()));
+    QCOMPARE(told.size(), 1);
+    if (held) {
+      QVERIFY2(told.first().startsWith(QLatin1String("This test is being given on another workstation.")),
+               qPrintable(told.first()));
+      if (holder == QLatin1String("computer"))
+        QVERIFY2(told.first().contains(QLatin1String("WS-FRONTDESK")), qPrintable(told.first()));
+    } else {
+      QVERIFY(told.first().startsWith(QLatin1String("Test is not complete.")));
+    }
     QCOMPARE(scalar(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = :k"), {{"k", run}}).isNull(), held);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(),
              held ? 1 : 0);
+  }
+
+  // The run under way is this window's from Start to Finish: another
+  // workstation (a second connection) cannot take its record lock while
+  // it is given, and can once it is finished.
+  void runUnderWayIsHeldAgainstOtherWorkstations() {
+    auto w = window(3, true);
+    ScopedMessageResponder boxes({mrYes});
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    QVERIFY(w->Running());
+    const QString run = w->RunKey();
+    hv::test::OtherWorkstation other(s->suite().jailConnectionString(), QStringLiteral("KRSUISUM"), run);
+    QVERIFY(!other.couldEdit());
+    answerAll(*w, {true, false});
+    QVERIFY(!other.couldEdit());
+    QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QVERIFY(!w->Running());
+    QVERIFY(other.couldEdit());
+    QCOMPARE(audits(QStringLiteral("Finish (Suicide Test)")), 1);
+    w->close();
+  }
+
+  // A run under way that another program finished (or deleted) meanwhile,
+  // through a second connection that takes no lock: Finish, or leaving
+  // with Yes, reads the run again as it stores, tells the officer once,
+  // and stores nothing of its own (no stamp over the other's, no last
+  // answer, no "Finish" row); the run is no longer under way here, its
+  // lock is let go and the window closes when it was being left.
+  void runFinishedElsewhereIsToldAndLeft_data() {
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("leaving");
+    QTest::addColumn<QString>("told");
+    const QString finished = QStringLiteral("This test has been finished meanwhile by another user. Nothing was saved.");
+    const QString gone = QStringLiteral("This test no longer exists: another user has deleted it. Nothing was saved.");
+    QTest::newRow("finished elsewhere, Finish") << false << false << finished;
+    QTest::newRow("finished elsewhere, Exit") << false << true << finished;
+    QTest::newRow("deleted elsewhere, Finish") << true << false << gone;
+  }
+  void runFinishedElsewhereIsToldAndLeft() {
+    QFETCH(bool, deleted);
+    QFETCH(bool, leaving);
+    QFETCH(QString, told);
+    auto w = window(3, true);
+    ScopedMessageResponder boxes({mrYes, mrYes});
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    const QString run = w->RunKey();
+    answerAll(*w, {true, false});
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->suite().jailConnectionString());
+      hv::test::ownSql([&] {
+        return deleted ? other.execute(QStringLiteral("DELETE FROM KRSUISUM WHERE UNIQUEKEY = :k"), {{"k", run}})
+                       : other.execute(QStringLiteral("UPDATE KRSUISUM SET SURVEYTIMEEND = '1899-12-30 09:15:00', "
+                                                      "CompletedByNo = '9002' WHERE UNIQUEKEY = :k"),
+                                       {{"k", run}});
+      });
+    }
+    boxes.clear();
+    if (leaving)
+      QTest::mouseClick(w->bbExit, Qt::LeftButton);
+    else
+      QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), (QStringList{leaving ? QStringLiteral("Test is not complete. If you exit, only answered "
+                                                                  "question will be saved. Exit anyway?")
+                                                 : QStringLiteral("There are questions remaining.\r\n\r\n  Do you "
+                                                                  "still want to finish the test?"),
+                                         told}));
+    QVERIFY(!w->Running());
+    QCOMPARE(w->isVisible(), !leaving);
+    if (!leaving) QVERIFY(w->bbStart->isEnabled());
+    QCOMPARE(audits(QStringLiteral("Finish (Suicide Test)")), 0);
+    if (!deleted) {
+      QCOMPARE(scalar(QStringLiteral("SELECT SURVEYTIMEEND || '|' || CompletedByNo FROM KRSUISUM WHERE UNIQUEKEY = :k"),
+                      {{"k", run}})
+                   .toString(),
+               QStringLiteral("1899-12-30 09:15:00|9002"));
+    }
+    // The first answer went with Next; the second, given on the question
+    // shown, was not stored.
+    QCOMPARE(storedOfRun(run, "ANSWER"), QStringLiteral("1,null"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+    w->close();
   }
 
   // A high-risk run: Previous goes back a question with its answer and,
