@@ -150,7 +150,7 @@ int EventSuite::openEvent(const std::function<void(TfraEvents &, TfrmDetails &)>
 }
 
 QString addPersonThroughDialog(TfraEvents &frame, QWidget *window, const QString &type, const QString &field,
-                               const QString &value) {
+                               const QString &value, const std::function<void()> &meanwhile) {
   QString caption;
   hv::test::whenModal(
       [&](QWidget *d) {
@@ -160,6 +160,7 @@ QString addPersonThroughDialog(TfraEvents &frame, QWidget *window, const QString
                              : type == QLatin1String("V") ? dialog->rbVisitor
                                                           : dialog->rbInmate;
         kind->setChecked(true);
+        if (meanwhile) meanwhile();
         hv::test::whenModal(
             [&](QWidget *search) {
               caption = search->windowTitle();

@@ -66,8 +66,10 @@ class EventSuite {
 // ("I", "O", "V"), runs the search and chooses the row whose `field` is
 // `value` (the search is closed when there is none), then cancels the
 // dialog if it is still up (a person refused). The search's caption.
+// `meanwhile` runs once the person dialog is up, before its OK (another
+// workstation's change while the officer chooses).
 QString addPersonThroughDialog(TfraEvents &frame, QWidget *window, const QString &type, const QString &field,
-                               const QString &value);
+                               const QString &value, const std::function<void()> &meanwhile = {});
 
 // The demo officer's suite with every connection at a TDS test server
 // started into `server` (SQL Server through the real FreeTDS driver);

@@ -96,6 +96,49 @@ class TestEventPersons : public QObject {
     QCOMPARE(persons(key), 1);
   }
 
+  // Another workstation adds the same officer to the event while this one
+  // has the person dialog up (its list read before): choosing him is
+  // refused with the dialog's own words, once, on the persons as stored;
+  // he is on the event once, the list shows him, and the dialog stays for
+  // another choice (then cancelled). On the embedded suite and on SQL
+  // Server through the FreeTDS driver.
+  void personAddedElsewhereMeanwhileIsNotAddedTwice_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::addRow("embedded suite") << false;
+    QTest::addRow("SQL Server") << true;
+  }
+  void personAddedElsewhereMeanwhileIsNotAddedTwice() {
+    QFETCH(bool, sqlServer);
+    if (sqlServer) EVENTS_ON_SQL_SERVER(s, server);
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    auto officerRows = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = '9002'"),
+                       {{"k", key}})
+          .toInt();
+    };
+    ScopedMessageResponder boxes;
+    bool listedAfter = false;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      events_test::addPersonThroughDialog(f, &w, QStringLiteral("O"), QStringLiteral("PERNO"), QStringLiteral("9002"), [&] {
+        s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Dana"));
+      });
+      listedAfter = s->dm().qryEvnPer.locate(QStringLiteral("PERECSOID"), QStringLiteral("9002"));
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(boxes.texts().filter(QStringLiteral("This person is already on the list.")),
+             QStringList{QStringLiteral("This person is already on the list.  Please select another. \r\nONE")});
+    QVERIFY2(boxes.texts().filter(QStringLiteral("More than one record found.")).isEmpty(),
+             qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(officerRows(), 1);
+    QVERIFY(listedAfter);
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    }
+  }
+
   // The persons grid: the Incident column shows the image of a person
   // copied into the incident report (11) or given a copy of the event
   // (12) and nothing for others; every cell takes the colour of the

@@ -90,6 +90,7 @@ QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
 QDateTime timeOfDayNow() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
 
 const QString kNoRecordsToView = QStringLiteral("There are no records available to view.");
+const QString kAlreadyOnList = QStringLiteral("This person is already on the list.  Please select another. \r\nONE");
 const QString kOwnRowOnCopy = QStringLiteral(
     "This event is this person's copy of another inmate's event. To take the person off the event, delete the person "
     "from that inmate's event.");
@@ -359,9 +360,10 @@ bool TfrmEvnPersonsSelection::PersonAlreadyOnList() {
   }
 }
 
-void TfrmEvnPersonsSelection::AddSelectedPerson() {
+bool TfrmEvnPersonsSelection::AddSelectedPerson() {
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &p = dm.qryEvnPer;
+  bool listedMeanwhile = false;
   try {
     DataSet &s = *searchList_;
     auto set = [&p](const char *field, const QVariant &value) { p.fieldByName(QLatin1String(field)).setValue(value); };
@@ -427,11 +429,41 @@ void TfrmEvnPersonsSelection::AddSelectedPerson() {
       person.close();
       address.close();
     }
-    p.post();
+    // The list shown was read when the event opened: whether the person is
+    // on it already is decided again on the persons as stored, inside the
+    // transaction that stores the new one, under update locks (another
+    // workstation may have added the same person meanwhile).
+    const QString personKey = p.fieldByName(QStringLiteral("PERECSOID")).asString().trimmed();
+    PostInTransaction(
+        dm.dbJAIL, dm.qryEvnPer,
+        [&] {
+          listedMeanwhile = !dm.dbJAIL
+                                 .select(QStringLiteral("SELECT UNIQUEKEY FROM KREVNPER WITH (UPDLOCK, HOLDLOCK) WHERE "
+                                                        "EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY AND LTRIM(RTRIM(PERECSOID)) = "
+                                                        ":PERECSOID"),
+                                         {{QStringLiteral("EVNT_UNIQUEKEY"), xsEvent_UniqueKey},
+                                          {QStringLiteral("PERECSOID"), personKey}})
+                                 .rows.empty();
+          if (listedMeanwhile) throw hv::db::DbError(kAlreadyOnList);
+          p.post();
+        },
+        {});
+    return true;
   } catch (const std::exception &e) {
     CancelPending(p);
+    if (listedMeanwhile) {
+      // Told as a person already listed is told; nothing was added, and
+      // the list shows the persons as stored.
+      try {
+        RefreshAndRelocate(&p);
+      } catch (...) {
+      }
+      hv::ui::warningBox(kAlreadyOnList);
+      return false;
+    }
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmEvnPersonsSelection.AddSelectedPerson"));
   }
+  return true;
 }
 
 void TfrmEvnPersonsSelection::Button1Click() {
@@ -440,9 +472,8 @@ void TfrmEvnPersonsSelection::Button1Click() {
     SetDatasetOnDlg();
     if (searchList_ && wwPersonSearchDlg->exec() == QDialog::Accepted) {
       if (PersonAlreadyOnList()) {
-        hv::ui::warningBox(QStringLiteral("This person is already on the list.  Please select another. \r\nONE"));
-      } else {
-        if (searchList_->active() && !searchList_->isEmpty()) AddSelectedPerson();
+        hv::ui::warningBox(kAlreadyOnList);
+      } else if (!searchList_->active() || searchList_->isEmpty() || AddSelectedPerson()) {
         done(hv::ui::mrOk);
       }
     }

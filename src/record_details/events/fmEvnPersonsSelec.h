@@ -29,7 +29,10 @@ class TfrmEvnPersonsSelection : public QDialog {
   // The search list of the chosen kind of person.
   void SetDatasetOnDlg();
   bool PersonAlreadyOnList();
-  void AddSelectedPerson();
+  // Appends the chosen person to the event's persons and stores it. False
+  // when the person was found stored on the event meanwhile (told; nothing
+  // added, the dialog stays for another choice).
+  bool AddSelectedPerson();
 
   // Inmate "I", officer "O", visitor "V".
   QString PersonType() const;
