@@ -95,6 +95,16 @@ bool confirmAndDelete(TNvMSQuery &rows, const char *personField, const char *tab
   return true;
 }
 
+// A new interview that could not be stored is let go: the list shows the
+// interviews as stored, with no row that was never written (the failed
+// post put it back as new).
+void DropUnstoredRow(DataSet &rows) {
+  try {
+    if (rows.active() && rows.state() == DataSetState::Insert) rows.cancel();
+  } catch (...) {
+  }
+}
+
 // Reads the list's current row again as stored: one another workstation
 // has deleted meanwhile is told with `goneText`, with the list as it now
 // stands (false).
@@ -374,6 +384,7 @@ void TfrmAssesSelection::actAddRecordExecute() {
     });
     OpenRecord();
   } catch (...) {
+    DropUnstoredRow(d.qryAsses);
     report("actAddRecordExecute");
   }
 }
@@ -476,6 +487,7 @@ void TfrmAssesSelection::actCopyRecordExecute() {
       audit(row, "ECSOID", etAdd, kAssessmentAuditTable, "Copy Assessment Record");
     });
   } catch (...) {
+    DropUnstoredRow(d.qryAsses);
     warn("actCopyRecordExecute");
   }
 }

@@ -451,6 +451,55 @@ class TestAssessmentHub : public QObject {
   }
 
 
+  // Add (on a booking without interviews) or Copy (on one with) fails as
+  // it commits, the disk full: told once, nothing stored, and the list
+  // shows the interviews as stored, with no new row that was never
+  // written. View then opens a stored interview or says there is none,
+  // never a refusal of the list; Delete deletes a stored interview with
+  // its row, or says there is none and writes nothing.
+  void failedAddLeavesTheListAsStored_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("add") << false;
+    QTest::newRow("copy") << true;
+  }
+  void failedAddLeavesTheListAsStored() {
+    QFETCH(bool, copy);
+    if (copy) useBookingWithInterviews();
+    grant(true);
+    auto w = openHub(false);
+    TNvMSQuery &row = dm().qryAsses;
+    const int before = interviews();
+    QCOMPARE(before > 0, copy);
+    QCOMPARE(row.active() ? row.recordCount() : 0, before);
+    ScopedMessageResponder answers;
+    hv::test::failWritesTo(QStringLiteral("JAIL.db"));
+    QTest::mouseClick(copy ? w->btnCopy : w->btnAdd, Qt::LeftButton);
+    hv::test::stopFailingWrites();
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY2(answers.texts().first().contains(QLatin1String("full")), qPrintable(answers.texts().first()));
+    QCOMPARE(interviews(), before);
+    QCOMPARE(row.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(row.recordCount(), before);
+    QCOMPARE(w->dbgInterview->model()->rowCount(), before);
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), copy ? QStringLiteral("Copy Assessment Record")
+                                                         : QStringLiteral("Add Assessment Record")),
+             0);
+    answers.clear();
+    hv::ui::Action::updateAll();
+    if (copy) closeNextWindow(w.get());
+    QTest::mouseClick(w->btnView, Qt::LeftButton);
+    QCOMPARE(answers.texts(), copy ? QStringList() : QStringList{QStringLiteral("No records to view")});
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("View Assessment Record")), copy ? 1 : 0);
+    answers.clear();
+    answers.addAnswer(hv::ui::mrYes);
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    QCOMPARE(answers.texts(), QStringList{copy ? QStringLiteral("Are you sure you want to delete the selected record?")
+                                               : QStringLiteral("There are no records available to view.")});
+    QCOMPARE(interviews(), before - (copy ? 1 : 0));
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Delete Assessment Record")), copy ? 1 : 0);
+  }
+
   void custodyModeShowsItsCommands() {
     useBookingWithCustody();
     grant(true);
