@@ -286,8 +286,8 @@ int ExecSQL(DataSet *dataSet) {
 bool LockRowByKey(Connection *connection, const QString &tableName, const QString &uniqueKey) {
   auto ds = std::make_unique<TNvMSQuery>();
   ds->setConnection(connection);
-  ds->setSqlText(QStringLiteral("SELECT UniqueKey FROM ") + tableName + QStringLiteral(" WHERE UniqueKey = ") +
-                 hv::db::quotedSqlString(uniqueKey));
+  ds->setSqlText(QStringLiteral("SELECT UniqueKey FROM ") + tableName + QStringLiteral(" WHERE UniqueKey = :UniqueKey"));
+  ds->paramByName(QStringLiteral("UniqueKey")).value = uniqueKey;
   ds->open();
   if (ds->isEmpty()) return false;
   ds->edit();  // takes the record lock; a refused lock passes to the caller
