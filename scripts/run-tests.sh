@@ -2,16 +2,46 @@
 # Sets up (packages, build) and runs every test, then checks every T-SQL
 # text the program sent during the tests against a T-SQL grammar
 # (scripts/check-tsql.py): a text SQL Server would refuse fails the run.
+#
+#   bash scripts/run-tests.sh              the build in build/
+#   bash scripts/run-tests.sh --sanitize   the same tests built with
+#       AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/:
+#       a memory fault or undefined behaviour fails its test with the report
+#
+# HALVERN_JOBS bounds the parallel build and test jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${HALVERN_BUILD_DIR:-$root/build}
-bash "$root/scripts/setup.sh"
+sanitize=0
+for arg in "$@"; do
+  case $arg in
+    --sanitize) sanitize=1 ;;
+    *)
+      echo "usage: bash scripts/run-tests.sh [--sanitize]" >&2
+      exit 2
+      ;;
+  esac
+done
+jobs=${HALVERN_JOBS:-$(nproc)}
+timeout=600
+if [ $sanitize -eq 1 ]; then
+  build=${HALVERN_BUILD_DIR:-$root/build-sanitize}
+  HALVERN_BUILD_DIR=$build bash "$root/scripts/setup.sh" -DHALVERN_SANITIZE=ON
+  # Leaks are not reported: Qt, GLib and PulseAudio keep allocations of
+  # their own until exit. A report names its source lines.
+  export ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}
+  # The checked programs run slower.
+  timeout=1800
+else
+  build=${HALVERN_BUILD_DIR:-$root/build}
+  HALVERN_BUILD_DIR=$build bash "$root/scripts/setup.sh"
+fi
 cd "$build"
 capture=$build/sql-capture
 rm -rf "$capture"
 mkdir -p "$capture"
 status=0
-HALVERN_SQL_CAPTURE=$capture ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+HALVERN_SQL_CAPTURE=$capture ctest --output-on-failure -j "$jobs" --timeout $timeout || status=$?
 # Debian's python3, for which python3-sqlglot is installed.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3

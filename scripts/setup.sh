@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks, then configures and builds.
 # Idempotent: packages already present are not installed again, and the
-# build is incremental.
+# build is incremental. Arguments go to CMake's configure step
+# (-DHALVERN_SANITIZE=ON); HALVERN_JOBS bounds the build's parallel jobs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${HALVERN_BUILD_DIR:-$root/build}
@@ -28,5 +29,5 @@ if command -v odbcinst >/dev/null 2>&1 && [ -f /usr/share/tdsodbc/odbcinst.ini ]
   $sudo_cmd odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini >/dev/null
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${HALVERN_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${HALVERN_BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
+cmake --build "$build" -j "${HALVERN_JOBS:-$(nproc)}"

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -49,6 +50,12 @@ class TestStartupDialogs : public QObject {
     // The main window's first showing fails: its message, then the program
     // ends as a closed main window ends it.
     QTest::newRow("movement table missing") << "no KRMOVE" << QStringList{"KRMOVE"} << 0;
+    // The sign-in database fails while the main window is made, after it
+    // has let the start-up window go: the message names the file, and the
+    // program ends without its main window.
+    const QStringList damaged{"EMPMAST.db", "not a database of the suite. It was left as it is."};
+    QTest::newRow("sign-in database cut to a third") << "cut EMPMAST" << (QStringList{"cut short"} + damaged) << 0;
+    QTest::newRow("sign-in database of random bytes") << "random EMPMAST" << damaged << 0;
   }
   void startUpFailureIsShownAndWaitsForTheAnswer() {
     QFETCH(QString, fault);
@@ -74,11 +81,23 @@ class TestStartupDialogs : public QObject {
     if (fault == QLatin1String("no ini")) QVERIFY(QFile::remove(suite.iniFile()));
     if (fault == QLatin1String("empty CFG")) overwrite(suite.databaseFile(QStringLiteral("CFG")), {});
     if (fault == QLatin1String("empty JAIL")) overwrite(suite.databaseFile(QStringLiteral("JAIL")), {});
-    if (fault == QLatin1String("random JAIL")) {
-      QByteArray bytes(64 * 1024, '\0');
-      QRandomGenerator random(42);
-      for (char &c : bytes) c = char(random.bounded(256));
-      overwrite(suite.databaseFile(QStringLiteral("JAIL")), bytes);
+    for (const QString &name : {QStringLiteral("JAIL"), QStringLiteral("EMPMAST")}) {
+      if (fault == QStringLiteral("random ") + name) {
+        QByteArray bytes(64 * 1024, '\0');
+        QRandomGenerator random(42);
+        for (char &c : bytes) c = char(random.bounded(256));
+        overwrite(suite.databaseFile(name), bytes);
+      }
+    }
+    if (fault == QLatin1String("cut EMPMAST")) {
+      const QString file = suite.databaseFile(QStringLiteral("EMPMAST"));
+      QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      const QByteArray whole = f.readAll();
+      f.close();
+      QVERIFY(whole.size() >= 3 * 4096);
+      overwrite(file, whole.left(whole.size() / 3));
     }
     if (QTest::currentTestFailed()) return;
 

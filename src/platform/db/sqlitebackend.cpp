@@ -259,19 +259,26 @@ void makeRoomToAttach(Handle &h, const QString &name) {
   h.lastUse.remove(oldest);
 }
 
-// A file of the suite that is empty or holds something else than a
-// database is refused with its name before SQLite opens it: SQLite would
-// make an empty file a new, empty database (and the program then miss its
-// tables), and nothing here writes a file it did not create.
+// A file of the suite that is empty, holds something else than a database
+// or was cut short (copied or restored in part) is refused with its name
+// before SQLite opens it: SQLite would make an empty file a new, empty
+// database (and the program then miss its tables), and read a cut file
+// until a query reaches its missing pages; nothing here writes a file it
+// did not create.
 void checkSuiteDatabaseFile(const QString &file) {
   const QFileInfo f(file);
   const QString shown = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+  const auto refuse = [&shown](const char *why) {
+    throw DbError(QStringLiteral("Cannot open database \"%1\": the file %2 a database of the suite. It was left as it is.")
+                      .arg(shown, QLatin1String(why)));
+  };
+  // Pages still in the database's log (or in a journal a failed write
+  // left) are no damage: SQLite puts them into the file.
+  const bool pagesElsewhere = QFileInfo(file + QStringLiteral("-wal")).size() > 0 ||
+                              QFileInfo(file + QStringLiteral("-journal")).size() > 0;
   if (f.size() == 0) {
-    // A database whose every page is still in its log is no empty file.
-    if (QFileInfo(file + QStringLiteral("-wal")).size() > 0) return;
-    throw DbError(QStringLiteral("Cannot open database \"%1\": the file is empty; it is not a database of the suite. "
-                                 "It was left as it is.")
-                      .arg(shown));
+    if (pagesElsewhere) return;
+    refuse("is empty; it is not");
   }
   static const QByteArray kHeader("SQLite format 3\0", 16);
   // Read through SQLite's own file layer: a descriptor of our own, once
@@ -285,13 +292,26 @@ void checkSuiteDatabaseFile(const QString &file) {
   int flags = 0;
   if (vfs->xOpen(vfs, path.constData(), handle, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &flags) != SQLITE_OK)
     throw DbError(QStringLiteral("Cannot open database \"%1\": the file cannot be read.").arg(shown));
-  QByteArray head(16, '\0');
+  // The database header: its first 100 bytes.
+  QByteArray head(100, '\0');
   const int read = handle->pMethods->xRead(handle, head.data(), int(head.size()), 0);
+  sqlite3_int64 size = 0;
+  const int sized = handle->pMethods->xFileSize(handle, &size);
   handle->pMethods->xClose(handle);
-  if (read != SQLITE_OK || head != kHeader)
-    throw DbError(QStringLiteral("Cannot open database \"%1\": the file is not a database of the suite. "
-                                 "It was left as it is.")
-                      .arg(shown));
+  if ((read != SQLITE_OK && read != SQLITE_IOERR_SHORT_READ) || !head.startsWith(kHeader)) refuse("is not");
+  const auto big = [&head](int at, int bytes) {
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | quint8(head.at(at + i));
+    return v;
+  };
+  // The page size: a power of two from 512 to 65536 (stored as 1).
+  const quint32 pageSize = big(16, 2) == 1 ? 65536u : big(16, 2);
+  if (read != SQLITE_OK || pageSize < 512 || (pageSize & (pageSize - 1)) != 0) refuse("is not");
+  // The page count the header gives, valid when its change counter matches
+  // the one the count was written with: a shorter file lost its end.
+  const quint32 pages = big(28, 4);
+  if (pagesElsewhere || sized != SQLITE_OK || pages == 0 || big(24, 4) != big(92, 4)) return;
+  if (size < sqlite3_int64(pages) * pageSize) refuse("is cut short; it is not");
 }
 
 void attach(Handle &h, const QString &name) {

@@ -141,10 +141,25 @@ int messageDlg(const MessageRequest &request, QWidget *parent) {
     qWarning("%s: %s", qPrintable(request.effectiveCaption()), qPrintable(request.text));
     return modalResultOf(request.effectiveDefault());
   }
-  auto box = createMessageBox(request, parent ? parent : QApplication::activeWindow());
+  QWidget *owner = parent ? parent : QApplication::activeWindow();
+  auto box = createMessageBox(request, owner);
+  // The window the box belongs to may go while the box waits (a start-up
+  // window freed through deleteLater, whose deletion the box's own event
+  // loop carries out): the box then leaves it instead of going with it,
+  // and stays until it is answered. This function alone deletes the box.
+  bool ownerGone = false;
+  if (owner)
+    QObject::connect(owner, &QObject::destroyed, box.get(), [&box, &ownerGone] {
+      box->setParent(nullptr, box->windowFlags());
+      ownerGone = true;
+    });
   // The user must see the normal pointer while the box waits for an answer.
   ScreenCursorOverride normal(Qt::ArrowCursor);
-  box->exec();
+  do {
+    // Leaving the window hides the box and ends its run: it shows again.
+    ownerGone = false;
+    box->exec();
+  } while (ownerGone && !box->clickedButton());
   return resultOfMessageBox(*box, request);
 }
 

@@ -2,6 +2,8 @@
 // stored procedures and the SQL Server connection strings.
 #include <QTest>
 
+#include <QRandomGenerator>
+
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sessioncheck.h"
@@ -50,10 +52,31 @@ class TestConnection : public QObject {
              QStringLiteral("4"));
   }
 
-  // A file of the suite that is empty or holds no database is refused with
-  // a message naming it and left byte for byte as it was (SQLite would make
-  // an empty file a new database), whether it is the connection's own file
-  // or one a statement names.
+  // The first third of a database of a few hundred pages: a file copied or
+  // restored in part, whose header is whole.
+  static QByteArray databaseCutToAThird() {
+    QTemporaryDir d;
+    const QByteArray file = QFile::encodeName(d.filePath(QStringLiteral("whole.db")));
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(file.constData(), &db) != SQLITE_OK) return {};
+    const int rc = sqlite3_exec(db,
+                                "CREATE TABLE EMPMAST (PERNO varchar(10), NAME varchar(72)); "
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                "INSERT INTO EMPMAST SELECT printf('%06d', i), printf('OFFICER %06d', i) || hex(zeroblob(100)) FROM n",
+                                nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) return {};
+    QFile f(QFile::decodeName(file));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray whole = f.readAll();
+    return whole.size() > 100 * 1024 ? whole.left(whole.size() / 3) : QByteArray();
+  }
+
+  // A file of the suite that is empty, holds no database or was cut short
+  // is refused with a message naming it and left byte for byte as it was
+  // (SQLite would make an empty file a new database, and read a cut one
+  // until a query reached its missing pages), whether it is the
+  // connection's own file or one a statement names.
   void aFileThatIsNoDatabaseIsNamedAndLeftAlone_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("attached");
@@ -64,6 +87,17 @@ class TestConnection : public QObject {
     QTest::newRow("empty MNI.db named by a statement") << QByteArray() << true << QStringLiteral("the file is empty");
     QTest::newRow("other MNI.db named by a statement")
         << QByteArray("SQLite format 2\0 and more") << true << QStringLiteral("not a database of the suite");
+    const QByteArray cut = databaseCutToAThird();
+    QVERIFY(!cut.isEmpty());
+    const QString cutShort = QStringLiteral("the file is cut short; it is not a database of the suite. It was left as it is.");
+    QTest::newRow("JAIL.db cut to a third") << cut << false << cutShort;
+    QTest::newRow("MNI.db cut to a third, named by a statement") << cut << true << cutShort;
+    // The header's page count, the rest of the file of random bytes.
+    QByteArray header = cut.left(100);
+    QByteArray random(cut.size() - 100, '\0');
+    QRandomGenerator bytes(56);
+    for (char &c : random) c = char(bytes.bounded(256));
+    QTest::newRow("JAIL.db of a header and random bytes") << header + random << false << cutShort;
   }
   void aFileThatIsNoDatabaseIsNamedAndLeftAlone() {
     QFETCH(QByteArray, content);

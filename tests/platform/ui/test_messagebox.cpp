@@ -1,7 +1,10 @@
 #include <QTest>
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
@@ -111,6 +114,57 @@ class TestMessageBox : public QObject {
     QCOMPARE(answers.texts()[1], QStringLiteral("The status of a completed move cannot be changed."));
     // Without queued answers the default button answers.
     QCOMPARE(messageDlg(QStringLiteral("?"), MsgKind::Confirmation, mbYesNo, mbNo), int(mrNo));
+  }
+
+  // The window a box belongs to goes while the box waits for its answer:
+  // freed through deleteLater before the box (the start-up window that the
+  // main window frees before sign-in: the box's own event loop deletes
+  // it), or deleted while the box is up. The box stays, without the
+  // window, until the officer answers it, and the answer counts.
+  void boxOutlivesItsWindow_data() {
+    QTest::addColumn<bool>("deletedLater");
+    QTest::addColumn<bool>("givenAsParent");  // else it is the active window
+    QTest::newRow("active window freed later") << true << false;
+    QTest::newRow("given window freed later") << true << true;
+    QTest::newRow("given window deleted while the box waits") << false << true;
+  }
+  void boxOutlivesItsWindow() {
+    QFETCH(bool, deletedLater);
+    QFETCH(bool, givenAsParent);
+    QPointer<QWidget> window = new QWidget;
+    window->setWindowTitle(QStringLiteral("Initializing..."));
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    if (deletedLater) window->deleteLater();
+    QStringList seen;  // what the officer finds each time a box is up
+    QPointer<QWidget> answered;
+    std::function<void(QWidget *)> act = [&](QWidget *w) {
+      seen << QStringLiteral("%1 | window %2 | box visible %3")
+                  .arg(qobject_cast<QMessageBox *>(w) ? qobject_cast<QMessageBox *>(w)->text() : QString(),
+                       window ? QStringLiteral("there") : QStringLiteral("gone"))
+                  .arg(int(w->isVisible()));
+      if (window) {
+        // Closed by the program while the officer reads the box.
+        delete window;
+        hv::test::whenModal(act);
+        return;
+      }
+      answered = w;
+      QTest::keyClick(w, Qt::Key_Return);
+    };
+    hv::test::whenModal(act);
+    const QString text = QStringLiteral("Cannot open database \"EMPMAST.db\": the file is not a database of the suite. "
+                                        "It was left as it is.");
+    const int result = messageDlg(text, MsgKind::Error, mbOK, mbNone, givenAsParent ? window.data() : nullptr);
+    QVERIFY(!window);
+    QCOMPARE(result, int(mrOk));
+    QStringList expected;
+    if (!deletedLater) expected << text + QStringLiteral(" | window there | box visible 1");
+    expected << text + QStringLiteral(" | window gone | box visible 1");
+    QCOMPARE(seen, expected);
+    // The box is gone with its answer.
+    QVERIFY(!answered);
   }
 
   // The pointer is the normal one while a box waits, and the hourglass
