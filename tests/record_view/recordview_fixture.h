@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include <QByteArray>
+#include <QMap>
+
 #include "karrow_fixture.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordviewhost.h"
@@ -34,6 +37,9 @@ class RecordViewSuite {
   void execute(const QString &sql, const hv::db::ParamValues &params = {});
 
   void signIn(const QString &login);
+  // Every table of every database of the suite (tempdb aside), as a digest
+  // of its rows; the audit log without its view and print rows.
+  QMap<QString, QByteArray> tableDigests();
   // The first current adult booking (the one with a row on every tab), the
   // first released booking.
   QString demoBooking();

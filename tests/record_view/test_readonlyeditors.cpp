@@ -625,34 +625,7 @@ class TestReadOnlyEditors : public QObject {
 
   // Every table of every database of the suite: its rows, as a digest
   // (the audit log without its view and print rows).
-  QMap<QString, QByteArray> snapshot() {
-    QMap<QString, QByteArray> out;
-    const hv::test::TestOwnSql ownSql;
-    const auto &suite = s->karrow().suite();
-    const QDir dir(suite.configDir());
-    for (const QString &file : dir.entryList({QStringLiteral("*.db")}, QDir::Files)) {
-      const QString db = QFileInfo(file).completeBaseName();
-      if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
-      hv::db::Connection c;
-      c.setConnectionString(suite.connectionString(db));
-      const auto tables = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-      for (const auto &t : tables.rows) {
-        const QString table = t.value(0).toString();
-        QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
-        if (table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0)
-          sql += QStringLiteral(" WHERE EVENT NOT IN (17, 18, 19)");  // print, preview, view
-        QStringList rows;
-        for (const auto &r : c.select(sql).rows) {
-          QStringList values;
-          for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-          rows << values.join(QChar(0x1f));
-        }
-        rows.sort();
-        out.insert(db + u'.' + table, QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1));
-      }
-    }
-    return out;
-  }
+  QMap<QString, QByteArray> snapshot() { return s->tableDigests(); }
   // The stored row of `table` with the key, as text.
   QString lockedRow(const QString &table, const QString &key) {
     const hv::test::TestOwnSql ownSql;

@@ -1,4 +1,5 @@
 #include "platform/db/sqlcapture.h"
+#include "platform/db/sqlcapturetap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,10 @@ std::function<QString()> &originFunction() {
 }
 
 thread_local int pauses = 0;
+std::function<void(const QString &)> &tapFunction() {
+  static std::function<void(const QString &)> f;
+  return f;
+}
 thread_local QString source;
 
 // The program's name; in a test program that runs one of several tests,
@@ -40,7 +45,9 @@ QString programName() {
 }  // namespace
 
 void captureTSql(const QString &tsql) {
-  if (captureFolder().isEmpty() || pauses > 0) return;
+  if (pauses > 0) return;
+  if (const auto &tap = tapFunction()) tap(tsql);
+  if (captureFolder().isEmpty()) return;
   QMutexLocker lock(&mutex);
   static const QString program = programName();
   QString origin = program;
@@ -64,6 +71,11 @@ void setSqlCaptureOrigin(std::function<QString()> origin) {
   QMutexLocker lock(&mutex);
   originFunction() = std::move(origin);
 }
+
+SqlCaptureTap::SqlCaptureTap(std::function<void(const QString &)> tap) : previous_(std::move(tapFunction())) {
+  tapFunction() = std::move(tap);
+}
+SqlCaptureTap::~SqlCaptureTap() { tapFunction() = std::move(previous_); }
 
 SqlCapturePause::SqlCapturePause() { ++pauses; }
 SqlCapturePause::~SqlCapturePause() { --pauses; }

@@ -1,0 +1,664 @@
+// The sweep: every window reachable from the record view (its tabs, its
+// menus, what they open, down to three windows deep), every enabled
+// button, check box, menu item, shortcut, grid check cell and double click
+// found in it at run time and set off with real input, the program's
+// questions answered Yes in one run and No in the other, under each
+// adverse condition:
+//  - viewMode, releasedWithoutRight, limitedOfficer: the program sends no
+//    INSERT, UPDATE or DELETE but the audit log's view and print rows and
+//    its own lock tables, and every table of the suite holds the same rows;
+//  - lockedElsewhere: another workstation holds the record lock of every
+//    row of the booking; none of them is written;
+//  - changedElsewhere: before each action another workstation changes
+//    every row of the booking; its change stays stored (or the action is
+//    refused);
+//  - deletedElsewhere: before each action of the record view another
+//    workstation deletes the booking's detail rows (put back after it);
+//    none comes back, and the action tells it at most once;
+//  - typedNotLeft: before each action a value is typed into one of the
+//    window's fields (in turn) and the action is set off from the
+//    keyboard; the value is stored, or still there with the window, or a
+//    box told the officer; never dropped in silence.
+// Always: an audit row only for a change stored; no raw dataset error
+// reaches the officer. Each finding names the window, the action, the
+// condition and what was sent or changed.
+//
+// The table is long: CMake runs each condition as a test of its own, in
+// slices (HALVERN_SWEEP names the condition, HALVERN_TEST_SLICE the slice).
+#include <QTest>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+#include "booking_data/dmKarrow.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/sys/formatsettings.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datetimepicker.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/dmKRIncident.h"
+#include "assessmenthub/fmAssesSelection.h"
+#include "record_actions/classification/assessmenthub.h"
+#include "record_view/fmDetails.h"
+#include "record_view/recorddetailframes.h"
+#include "record_view/recordentrypoints.h"
+#include "recordview_fixture.h"
+#include "support/foreignlock.h"
+#include "support/testsql.h"
+#include "support/testsupport.h"
+#include "windowsweep_fixture.h"
+
+using recordview_test::Mode;
+using recordview_test::RecordViewSuite;
+using sweep_test::Answer;
+using sweep_test::Outcome;
+using sweep_test::Target;
+using sweep_test::WindowSweep;
+
+namespace {
+
+enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed };
+
+const char *condName(Cond c) {
+  switch (c) {
+    case Cond::ViewMode: return "view mode";
+    case Cond::Released: return "released, no right";
+    case Cond::Limited: return "DEMO_LA";
+    case Cond::Locked: return "locked elsewhere";
+    case Cond::Changed: return "changed elsewhere";
+    case Cond::Deleted: return "deleted elsewhere";
+    case Cond::Typed: return "typed, not left";
+  }
+  return "";
+}
+
+const char *condKey(Cond c) {
+  switch (c) {
+    case Cond::ViewMode: return "view";
+    case Cond::Released: return "released";
+    case Cond::Limited: return "limited";
+    case Cond::Locked: return "locked";
+    case Cond::Changed: return "changed";
+    case Cond::Deleted: return "deleted";
+    case Cond::Typed: return "typed";
+  }
+  return "";
+}
+
+// A text the sweep allows under view-only conditions: the audit log (its
+// rows are checked as stored: view and print rows only), the program's
+// record-lock tables, a connection's own temporary tables.
+bool allowedWrite(const QString &table) {
+  const QString t = QString(table).remove(u'[').remove(u']').toUpper();
+  return t.isEmpty() || t.endsWith(QLatin1String("JAILTRANSLOG")) || t.contains(QLatin1String("##LOCK")) ||
+         t.startsWith(u'#') || t.contains(QLatin1String(".#"));
+}
+
+// Texts of boxes that show a dataset's own refusal to the officer.
+bool rawError(const QString &text) {
+  return text.contains(QLatin1String("refused while a record is being")) ||
+         text.contains(QLatin1String(": refused while"));
+}
+
+struct Totals {
+  QSet<QString> windows;
+  int actions = 0;
+  QSet<QString> conditions;
+  int findings = 0;
+};
+Totals &totals() {
+  static Totals t;
+  return t;
+}
+
+// A jail table with a record key: its columns, the column another
+// workstation changes, whether it has a booking number.
+struct KeyedTable {
+  QString name;
+  QStringList columns;
+  QString marker;   // a text column of 12 or more characters, not a key
+  QString bookCol;  // the booking-number column, if any
+};
+
+}  // namespace
+
+class TestWindowSweep : public QObject {
+  Q_OBJECT
+  std::unique_ptr<RecordViewSuite> s;
+  std::unique_ptr<TfrmKRInmRecView> view;
+  QString demoBook, releasedBook, book;
+  QStringList findings;
+  QList<KeyedTable> keyed;
+  std::unique_ptr<hv::db::Connection> other;  // the other workstation
+  int marker = 0;
+
+  TdtmKarrow &dm() { return s->dm(); }
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    const hv::test::TestOwnSql own;
+    return s->scalar(sql, p);
+  }
+
+  QMap<QString, QByteArray> snapshot() { return s->tableDigests(); }
+  static QStringList changedTables(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b) {
+    QStringList out;
+    for (auto it = b.begin(); it != b.end(); ++it)
+      if (a.value(it.key()) != it.value()) out << it.key();
+    for (auto it = a.begin(); it != a.end(); ++it)
+      if (!b.contains(it.key())) out << it.key();
+    return out;
+  }
+
+  // The jail tables with a record key.
+  void readKeyedTables() {
+    keyed.clear();
+    const hv::test::TestOwnSql own;
+    hv::db::Connection &jail = s->karrow().jail();
+    for (const auto &t : jail.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).rows) {
+      KeyedTable k;
+      k.name = t.value(0).toString();
+      bool hasKey = false;
+      for (const auto &c : jail.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(k.name)).rows) {
+        const QString col = c.value(1).toString(), type = c.value(2).toString().toUpper();
+        k.columns << col;
+        if (col.compare(QLatin1String("UNIQUEKEY"), Qt::CaseInsensitive) == 0) hasKey = true;
+        if (col.compare(QLatin1String("BOOKNO"), Qt::CaseInsensitive) == 0) k.bookCol = col;
+        static const QRegularExpression keyLike(QStringLiteral("(NO|KEY|ID|INT|CODE|TYPE|STATUS)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression length(QStringLiteral(R"(CHAR\((\d+)\))"));
+        const auto m = length.match(type);
+        const bool wide = type == QLatin1String("TEXT") || (m.hasMatch() && m.captured(1).toInt() >= 12);
+        if (k.marker.isEmpty() && wide && !keyLike.match(col).hasMatch() && !col.startsWith(QLatin1String("LINK"), Qt::CaseInsensitive))
+          k.marker = col;
+      }
+      if (hasKey && !k.name.startsWith(QLatin1String("sqlite"))) keyed << k;
+    }
+  }
+  // The rows of the booking (by booking number) and of the booking detail
+  // tables linked to them (an event's persons, an incident's rows): table
+  // and key.
+  QList<QPair<QString, QString>> bookingRows(bool withBooking) {
+    QList<QPair<QString, QString>> out;
+    const hv::test::TestOwnSql own;
+    hv::db::Connection &jail = s->karrow().jail();
+    for (const KeyedTable &k : keyed) {
+      if (!withBooking && (k.name.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0 ||
+                           k.name.compare(QLatin1String("KRHISTO"), Qt::CaseInsensitive) == 0))
+        continue;
+      QString sql;
+      if (!k.bookCol.isEmpty())
+        sql = QStringLiteral("SELECT UNIQUEKEY FROM \"%1\" WHERE %2 = :b").arg(k.name, k.bookCol);
+      else if (k.columns.contains(QStringLiteral("INCIDENTNO"), Qt::CaseInsensitive))
+        sql = QStringLiteral("SELECT UNIQUEKEY FROM \"%1\" WHERE INCIDENTNO IN (SELECT INCIDENTNO FROM KRINCIDE WHERE BOOKNO = :b)")
+                  .arg(k.name);
+      else if (k.columns.contains(QStringLiteral("EVNT_UNIQUEKEY"), Qt::CaseInsensitive))
+        sql = QStringLiteral("SELECT UNIQUEKEY FROM \"%1\" WHERE EVNT_UNIQUEKEY IN (SELECT UNIQUEKEY FROM KREVENT WHERE BOOKNO = :b)")
+                  .arg(k.name);
+      else
+        continue;
+      for (const auto &r : jail.select(sql, {{QStringLiteral("b"), book}}).rows)
+        if (!r.value(0).toString().isEmpty()) out << qMakePair(k.name, r.value(0).toString());
+    }
+    return out;
+  }
+  QString rowText(const QString &table, const QString &key) {
+    const hv::test::TestOwnSql own;
+    const auto rs = s->karrow().jail().select(QStringLiteral("SELECT * FROM \"%1\" WHERE UNIQUEKEY = :k").arg(table),
+                                              {{QStringLiteral("k"), key}});
+    QStringList values;
+    for (const auto &r : rs.rows)
+      for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    return values.join(u'|');
+  }
+  const KeyedTable *keyedTable(const QString &name) {
+    for (const KeyedTable &k : keyed)
+      if (k.name.compare(name, Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
+  }
+
+  void find(Cond c, const QString &path, const QString &target, const QString &what) {
+    const QString f = QStringLiteral("[%1] %2 : %3 -- %4").arg(QLatin1String(condName(c)), path, target, what);
+    if (!findings.contains(f)) findings << f;
+  }
+  // Texts of `o` that write a table other than those allowed.
+  static QStringList writes(const QStringList &sent, const QString &onlyTable = {}) {
+    QStringList out;
+    for (const QString &sql : sent) {
+      const QString t = sweep_test::writtenTable(sql);
+      if (t.isEmpty()) continue;
+      if (onlyTable.isEmpty() ? !allowedWrite(t)
+                              : QString(t).remove(u'[').remove(u']').section(u'.', -1).compare(onlyTable, Qt::CaseInsensitive) == 0)
+        out << sql.simplified().left(300);
+    }
+    out.removeDuplicates();
+    return out;
+  }
+
+  // The checks of every condition on one target's outcome.
+  void alwaysChecks(Cond c, const Outcome &o) {
+    for (const auto &b : o.boxes)
+      if (rawError(b.text)) find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
+  }
+
+  // The record view as the condition has it.
+  bool openView(Cond c) {
+    const QString login = c == Cond::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
+    const Mode mode = c == Cond::ViewMode ? Mode::ViewOnly : c == Cond::Released ? Mode::Released : Mode::Current;
+    book = mode == Mode::Released ? releasedBook : demoBook;
+    hv::ui::ScopedMessageResponder opening;
+    view = s->open(login, mode, book);
+    if (!view) return false;
+    if (c == Cond::Released) dm().xsEditReleasedInmate = QStringLiteral("XX");
+    return true;
+  }
+
+  // Another workstation changes every row of the booking (its marker
+  // column gets a new value); the values it stored.
+  QHash<QString, QString> changeEverything() {
+    QHash<QString, QString> stored;
+    const hv::test::TestOwnSql own;
+    const QString value = QStringLiteral("OTHERWS%1").arg(++marker, 4, 10, QChar(u'0'));
+    other->startTransaction();
+    for (const auto &[table, key] : bookingRows(true)) {
+      const KeyedTable *k = keyedTable(table);
+      if (!k || k->marker.isEmpty()) continue;
+      other->execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = :v WHERE UNIQUEKEY = :k").arg(table, k->marker),
+                     {{QStringLiteral("v"), value}, {QStringLiteral("k"), key}});
+      stored.insert(table + u'.' + key, value);
+    }
+    other->commit();
+    return stored;
+  }
+  // Another workstation deletes the booking's detail rows; what it
+  // deleted, to put back.
+  struct Deleted {
+    QString table;
+    QString key;
+    QStringList columns;
+    QVariantList values;
+  };
+  QList<Deleted> deleteEverything() {
+    QList<Deleted> out;
+    const hv::test::TestOwnSql own;
+    other->startTransaction();
+    for (const auto &[table, key] : bookingRows(false)) {
+      const auto rs = other->select(QStringLiteral("SELECT * FROM \"%1\" WHERE UNIQUEKEY = :k").arg(table),
+                                    {{QStringLiteral("k"), key}});
+      if (rs.rows.empty()) continue;
+      Deleted d{table, key, keyedTable(table)->columns, rs.rows.front()};
+      other->execute(QStringLiteral("DELETE FROM \"%1\" WHERE UNIQUEKEY = :k").arg(table), {{QStringLiteral("k"), key}});
+      out << d;
+    }
+    other->commit();
+    return out;
+  }
+  void putBack(const QList<Deleted> &rows) {
+    const hv::test::TestOwnSql own;
+    other->startTransaction();
+    for (const Deleted &d : rows) {
+      if (other->select(QStringLiteral("SELECT 1 FROM \"%1\" WHERE UNIQUEKEY = :k").arg(d.table), {{QStringLiteral("k"), d.key}})
+              .rows.size() > 0)
+        continue;
+      QStringList names, params;
+      hv::db::ParamValues values;
+      for (int i = 0; i < d.columns.size() && i < d.values.size(); ++i) {
+        names << QStringLiteral("\"%1\"").arg(d.columns[i]);
+        params << QStringLiteral(":p%1").arg(i);
+        values.append({QStringLiteral("p%1").arg(i), d.values[i]});
+      }
+      other->execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(d.table, names.join(u','), params.join(u',')),
+                     values);
+    }
+    other->commit();
+  }
+
+  // A field of `w` that takes typed input: its control, the line it is
+  // typed into, the value typed (as text) and as the field should hold it.
+  struct Typing {
+    QPointer<QWidget> control;
+    QString typed;
+    QVariant expected;
+    hv::db::DataSet *ds = nullptr;
+    QString field, table, key, label;
+    bool active = false;
+  };
+  int typingTurn = 0;
+  QList<QWidget *> typableFields(QWidget *w) {
+    QList<QWidget *> out;
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+      if (c->window() != w || !c->isVisible() || !c->isEnabled()) continue;
+      if (auto *e = qobject_cast<hv::ui::DBEdit *>(c); e && !e->isReadOnly() && e->link().field()) out << c;
+      else if (auto *p = qobject_cast<hv::ui::DBDateTimePicker *>(c); p && !p->isReadOnly() && p->link().field()) out << c;
+      else if (auto *m = qobject_cast<hv::ui::DBMemo *>(c); m && !m->isReadOnly() && m->link().field()) out << c;
+    }
+    return out;
+  }
+  Typing typeIntoOne(QWidget *w) {
+    Typing t;
+    const QList<QWidget *> fields = typableFields(w);
+    if (fields.isEmpty()) return t;
+    QWidget *c = fields.at(typingTurn++ % fields.size());
+    hv::ui::FieldLink *link = nullptr;
+    QWidget *line = c;
+    if (auto *e = qobject_cast<hv::ui::DBEdit *>(c)) link = &e->link();
+    if (auto *m = qobject_cast<hv::ui::DBMemo *>(c)) link = &m->link();
+    auto *picker = qobject_cast<hv::ui::DBDateTimePicker *>(c);
+    if (picker) {
+      link = &picker->link();
+      line = picker->lineEdit();
+    }
+    hv::db::Field *f = link->field();
+    t.control = c;
+    t.ds = link->dataSet();
+    t.field = f->fieldName();
+    t.table = t.ds->updatingTable();
+    if (t.ds->findField(QStringLiteral("UNIQUEKEY"))) t.key = t.ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    t.label = QStringLiteral("%1.%2").arg(t.ds->name(), t.field);
+    if (picker) {
+      const QDate d(2026, 11, 7);
+      const QTime tm(7, 7);
+      const QDateTime v = picker->kind() == hv::ui::PickerKind::Time   ? QDateTime(QDate(1899, 12, 30), tm)
+                          : picker->kind() == hv::ui::PickerKind::Date ? QDateTime(d, QTime(0, 0))
+                                                                       : QDateTime(d, tm);
+      t.typed = hv::sys::formatDateTime(picker->displayFormat(), v);
+      t.expected = v;
+    } else {
+      switch (f->dataType()) {
+        case hv::db::FieldType::Integer:
+        case hv::db::FieldType::LargeInt:
+          t.typed = QStringLiteral("7");
+          t.expected = 7;
+          break;
+        case hv::db::FieldType::Float:
+          t.typed = QStringLiteral("7.25");
+          t.expected = 7.25;
+          break;
+        case hv::db::FieldType::DateTime: {
+          const QDateTime v(QDate(2026, 11, 7), QTime(0, 0));
+          t.typed = hv::sys::formatDateTime(QStringLiteral("ddddd"), v);
+          t.expected = v;
+          break;
+        }
+        default: {
+          const int size = f->size() > 0 ? f->size() : 8;
+          t.typed = QStringLiteral("SWP%1").arg(typingTurn).left(qMax(1, size));
+          t.expected = t.typed;
+        }
+      }
+    }
+    line->setFocus();
+    QApplication::processEvents();
+    if (auto *le = qobject_cast<QLineEdit *>(line)) le->selectAll();
+    if (auto *pe = qobject_cast<QPlainTextEdit *>(line)) pe->selectAll();
+    QTest::keyClicks(line, t.typed);
+    t.active = true;
+    return t;
+  }
+  static bool same(const QVariant &stored, const QVariant &expected) {
+    if (!stored.isValid() || stored.isNull()) return false;
+    if (expected.typeId() == QMetaType::QDateTime) {
+      const QDateTime e = expected.toDateTime();
+      QDateTime v = stored.toDateTime();
+      if (!v.isValid()) v = QDateTime::fromString(stored.toString(), Qt::ISODate);
+      if (!v.isValid()) return false;
+      return e.date().year() == 1899 ? v.time().hour() == e.time().hour() && v.time().minute() == e.time().minute()
+                                     : v.date() == e.date();
+    }
+    if (expected.typeId() == QMetaType::Double) return qAbs(stored.toDouble() - expected.toDouble()) < 0.001;
+    if (expected.typeId() == QMetaType::Int) return stored.toInt() == expected.toInt();
+    return stored.toString().trimmed() == expected.toString().trimmed();
+  }
+
+  void runCondition(Cond c) {
+    QFETCH(int, answer);
+    QFETCH(int, part);
+    QVERIFY(openView(c));
+    readKeyedTables();
+    other = std::make_unique<hv::db::Connection>();
+    other->setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
+    QVERIFY(tabs);
+    QWidget *page = part >= 0 ? tabs->widget(part) : nullptr;
+    if (part >= 0) {
+      QVERIFY(page);
+      if (!tabs->isTabVisible(part) || !tabs->isTabEnabled(part)) QSKIP("the tab is not shown to this officer");
+      // A tab whose outside library is missing says so as it opens.
+      hv::ui::ScopedMessageResponder opening;
+      view->NavigateTabs(part);
+      QApplication::processEvents();
+      for (const QString &text : opening.texts())
+        qInfo("sweep: not driven: the %s tab said \"%s\"", qPrintable(tabs->tabText(part).remove(u'&')), qPrintable(text));
+    }
+    WindowSweep sweep(answer == 0 ? Answer::Yes : Answer::No);
+    sweep.preferKeyboard = c == Cond::Typed;
+    // A tab's slice: its page (with its buttons); the window's: the rest
+    // (the booking's fields and side buttons, the menus, the shortcuts).
+    sweep.takePage = [&](QWidget *p) {
+      return part < 0 ? !tabs->isAncestorOf(p) : p == page || page->isAncestorOf(p);
+    };
+    const auto take = [&](const Target &t) {
+      if (part < 0) return !t.widget || !tabs->isAncestorOf(t.widget);
+      return t.widget && page->isAncestorOf(t.widget);
+    };
+
+    // Locked: every row of the booking held by another workstation while
+    // the sweep runs (the view's own lock of the booking row aside).
+    QList<QPair<QString, QString>> planted;
+    if (c == Cond::Locked) {
+      for (const auto &[table, key] : bookingRows(true)) {
+        try {
+          hv::test::plantForeignRecordLock(s->karrow().jail(), table, key);
+          planted << qMakePair(table, key);
+        } catch (const std::exception &) {
+          // The view holds it itself (the booking row): not another's.
+        }
+      }
+    }
+    auto dropLocks = qScopeGuard([&] {
+      for (const auto &[table, key] : planted) hv::test::dropForeignRecordLock(s->karrow().jail(), table, key);
+    });
+
+    QMap<QString, QByteArray> before;
+    qint64 auditFrom = 0;
+    // The audit rows written since the target began (their event and
+    // second note).
+    const auto newAuditRows = [&] {
+      const hv::test::TestOwnSql own;
+      QStringList out;
+      for (const auto &r : s->karrow().jail().select(QStringLiteral("SELECT EVENT, NOTE2 FROM JAILTRANSLOG WHERE rowid > :r "
+                                                                   "AND EVENT NOT IN (17, 18, 19) ORDER BY rowid"),
+                                                    {{QStringLiteral("r"), auditFrom}}).rows)
+        out << QStringLiteral("event %1 \"%2\"").arg(r.value(0).toString(), r.value(1).toString());
+      return out.join(QStringLiteral(", "));
+    };
+    QHash<QString, QString> lockedBefore, changedValues;
+    QList<Deleted> deleted;
+    QSet<QString> deletedKeys;
+    QHash<const QWidget *, Typing> typing;
+    sweep.beforeTarget = [&](QWidget *w, const Target &t, int depth) {
+      if (c == Cond::Changed) changedValues = changeEverything();
+      if (depth == 0) {
+        before = snapshot();
+        auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
+        if (c == Cond::Locked)
+          for (const auto &[table, key] : planted) lockedBefore.insert(table + u'.' + key, rowText(table, key));
+        if (c == Cond::Deleted) {
+          deleted = deleteEverything();
+          deletedKeys.clear();
+          for (const Deleted &d : deleted) deletedKeys.insert(d.table + u'.' + d.key);
+        }
+      }
+      if (c == Cond::Typed) typing[w] = typeIntoOne(w);
+    };
+    sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
+      alwaysChecks(c, o);
+      if (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited) {
+        for (const QString &sql : writes(o.sent)) find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
+      }
+      if (c == Cond::Changed) {
+        for (auto it = changedValues.begin(); it != changedValues.end(); ++it) {
+          const QString table = it.key().section(u'.', 0, 0), key = it.key().section(u'.', 1);
+          const KeyedTable *k = keyedTable(table);
+          const QVariant now = scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UNIQUEKEY = :k").arg(k->marker, table),
+                                      {{"k", key}});
+          if (!now.isValid() || now.isNull()) {
+            if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt() == 0)
+              find(c, o.path, o.target,
+                   QStringLiteral("deleted %1 %2, changed elsewhere: %3").arg(table, key, writes(o.sent, table).join(QStringLiteral(" / "))));
+            continue;
+          }
+          if (now.toString() != it.value())
+            find(c, o.path, o.target,
+                 QStringLiteral("overwrote the other workstation's %1.%2 of %3: %4")
+                     .arg(table, k->marker, key, writes(o.sent, table).join(QStringLiteral(" / "))));
+        }
+        int told = 0;
+        for (const auto &b : o.boxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
+        if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
+      }
+      if (c == Cond::Typed) {
+        const Typing ty = typing.take(w);
+        if (ty.active) {
+          bool stored = false, kept = false;
+          if (!ty.table.isEmpty() && !ty.key.isEmpty()) {
+            const QVariant v = scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UNIQUEKEY = :k")
+                                          .arg(ty.field, QString(ty.table).remove(u'[').remove(u']').section(u'.', -1)),
+                                      {{"k", ty.key}});
+            stored = same(v, ty.expected);
+          }
+          if (o.windowStayed && ty.control) {
+            QString shown;
+            if (auto *e = qobject_cast<QLineEdit *>(ty.control.data())) shown = e->text();
+            if (auto *m = qobject_cast<QPlainTextEdit *>(ty.control.data())) shown = m->toPlainText();
+            if (auto *p = qobject_cast<hv::ui::DateTimePicker *>(ty.control.data())) shown = p->lineEdit()->text();
+            kept = shown.contains(ty.typed) || shown.trimmed() == ty.typed.trimmed();
+            if (!kept && ty.ds && ty.ds->active() && ty.ds->findField(ty.field))
+              kept = same(ty.ds->fieldByName(ty.field).value(), ty.expected);
+          }
+          const bool told = !o.boxes.isEmpty();
+          const QString cap = t.name.toLower();
+          const bool droppedByChoice = cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
+          if (!stored && !kept && !told && !droppedByChoice)
+            find(c, o.path, o.target,
+                 QStringLiteral("typed \"%1\" into %2 (not left): dropped in silence%3")
+                     .arg(ty.typed, ty.label, o.windowStayed ? QString() : QStringLiteral(", the window closed")));
+        }
+      }
+      if (depth != 0) return;
+      const QStringList changed = changedTables(before, snapshot());
+      if (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited) {
+        for (const QString &table : changed)
+          find(c, o.path, o.target,
+               table == QLatin1String("JAIL.JAILTRANSLOG")
+                   ? QStringLiteral("wrote the audit row(s) %1").arg(newAuditRows())
+                   : QStringLiteral("changed %1 (%2)").arg(table, writes(o.sentAll).join(QStringLiteral(" / ")).left(400)));
+      }
+      // An audit row only for a change stored.
+      const bool audit = changed.contains(QStringLiteral("JAIL.JAILTRANSLOG"));
+      if (audit && changed.size() == 1 && c != Cond::Deleted)
+        find(c, o.path, o.target, QStringLiteral("an audit row with no change stored: ") + newAuditRows());
+      if (c == Cond::Locked) {
+        for (auto it = lockedBefore.begin(); it != lockedBefore.end(); ++it) {
+          const QString table = it.key().section(u'.', 0, 0), key = it.key().section(u'.', 1);
+          if (rowText(table, key) != it.value())
+            find(c, o.path, o.target,
+                 QStringLiteral("wrote %1 %2, held by another workstation: %3")
+                     .arg(table, key, writes(o.sentAll, table).join(QStringLiteral(" / "))));
+        }
+      }
+      if (c == Cond::Deleted) {
+        for (const Deleted &d : deleted)
+          if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(d.table), {{"k", d.key}}).toInt() > 0)
+            find(c, o.path, o.target, QStringLiteral("%1 %2, deleted elsewhere, is stored again").arg(d.table, d.key));
+        int told = 0;
+        for (const auto &b : o.boxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
+        if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
+        putBack(deleted);
+        deleted.clear();
+      }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const QString name = QStringLiteral("record view, %1").arg(part < 0 ? QStringLiteral("window") : tabs->tabText(part).remove(u'&'));
+    sweep.sweep(view.get(), name, take);
+    Totals &all = totals();
+    for (const QString &w : sweep.windowNames()) all.windows.insert(w);
+    all.actions += sweep.actions();
+    all.conditions.insert(QStringLiteral("%1, %2").arg(QLatin1String(condName(c)), answer == 0 ? "Yes" : "No"));
+    all.findings += findings.size();
+    qInfo("sweep: %s, %s, %s: %d windows, %d actions, 1 condition, %lld ms", condName(c), answer == 0 ? "Yes" : "No",
+          qPrintable(name), sweep.windows(), sweep.actions(), clock.elapsed());
+    for (const QString &n : sweep.notDriven()) qInfo("sweep: not driven: %s", qPrintable(n));
+    if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+      for (const QString &w : sweep.windowNames()) qInfo("sweep: window %s", qPrintable(w));
+    for (const QString &f : findings) qWarning("sweep finding: %s", qPrintable(f));
+    QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
+  }
+
+  // The rows of one condition: both answers, the window's own targets and
+  // each tab; none where HALVERN_SWEEP names another condition.
+  static void addRows(Cond c) {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("part");
+    const QString only = qEnvironmentVariable("HALVERN_SWEEP");
+    if (!only.isEmpty() && only != QLatin1String(condKey(c))) return;
+    int row = 0;
+    for (int part = -1; part < TfrmKRInmRecView::TabCount; ++part)
+      for (int answer : {0, 1})
+        if (hv::test::inTestSlice(row++))
+          QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(answer == 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
+                                                                part < 0 ? QStringLiteral("window") : QString::number(part))))
+              << answer << part;
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<RecordViewSuite>();
+    RegisterRecordDetailFrames();
+    TfrmAssesSelection::Install();
+    demoBook = s->demoBooking();
+    releasedBook = s->releasedBooking();
+    QVERIFY(!demoBook.isEmpty());
+    QVERIFY(!releasedBook.isEmpty());
+    findings.clear();
+  }
+  void cleanup() {
+    other.reset();
+    view.reset();
+    QApplication::processEvents();
+    for (int k : {dfkCase, dfkProperty, dfkEvent, dfkMedicalScreening, dfkAllVictims}) RegisterDetailFrame(k, nullptr);
+    RegisterViewIncidentFromEvent(nullptr);
+    RegisterShowAssessmentSelection({});
+    s.reset();
+  }
+  void cleanupTestCase() {
+    const Totals &t = totals();
+    qInfo("sweep: %lld windows, %d actions, %lld conditions, %d findings", qint64(t.windows.size()), t.actions,
+          qint64(t.conditions.size()), t.findings);
+  }
+
+  void viewMode_data() { addRows(Cond::ViewMode); }
+  void viewMode() { runCondition(Cond::ViewMode); }
+  void releasedWithoutRight_data() { addRows(Cond::Released); }
+  void releasedWithoutRight() { runCondition(Cond::Released); }
+  void limitedOfficer_data() { addRows(Cond::Limited); }
+  void limitedOfficer() { runCondition(Cond::Limited); }
+  void lockedElsewhere_data() { addRows(Cond::Locked); }
+  void lockedElsewhere() { runCondition(Cond::Locked); }
+  void changedElsewhere_data() { addRows(Cond::Changed); }
+  void changedElsewhere() { runCondition(Cond::Changed); }
+  void deletedElsewhere_data() { addRows(Cond::Deleted); }
+  void deletedElsewhere() { runCondition(Cond::Deleted); }
+  void typedNotLeft_data() { addRows(Cond::Typed); }
+  void typedNotLeft() { runCondition(Cond::Typed); }
+};
+
+QTEST_MAIN(TestWindowSweep)
+#include "test_windowsweep.moc"

@@ -1,0 +1,118 @@
+#pragma once
+// A sweep over a window and every window it opens, keeping no list by
+// hand: what the officer can set off in a window is found at run time
+// (push, tool and check buttons, menu-bar and pop-up menu items, actions'
+// shortcuts, a grid's check cells and its double click, each tab's page),
+// and each enabled one is set off with real input events. The program's
+// questions are answered Yes, or No, throughout one sweep. A window an
+// action opens modally is swept in turn (once per window class and title,
+// down to a depth), then left by its way out: each time it opens again by
+// another of its ways out, so that every way out is taken once where the
+// window opens often enough. File, print and font dialogs are cancelled
+// (the sweep cannot choose a file headless); a plain input dialog is
+// answered OK (Yes) or Cancel (No).
+//
+// The sweep itself checks nothing: its hooks are told before and after
+// each target, with the texts the program sent to the databases meanwhile
+// (hv::db::SqlCaptureTap) and the message boxes it asked for.
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "platform/ui/messagebox.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace sweep_test {
+
+enum class Answer { Yes, No };
+
+// One thing the officer can set off.
+struct Target {
+  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick };
+  Kind kind = Button;
+  QPointer<QWidget> widget;  // the button, the grid
+  QPointer<QAction> action;  // a menu item's or a shortcut's action
+  QList<QPointer<QMenu>> menus;  // the menus down to the item, the outermost first
+  int row = -1, column = -1;
+  QString name;  // as the report names it
+  bool wayOut = false;  // it leaves the window (Close, Cancel, Exit, OK, Save and Exit)
+};
+
+// What one target did.
+struct Outcome {
+  QString path;    // the windows down to the target's, " > " between
+  QString target;  // the target's name
+  QStringList sent;     // the texts the target itself sent (not the windows it opened)
+  QStringList sentAll;  // the texts sent meanwhile, the windows it opened included
+  QList<hv::ui::MessageRequest> boxes;  // the boxes it asked for
+  bool windowStayed = true;  // its window is still up afterwards
+};
+
+class WindowSweep {
+ public:
+  explicit WindowSweep(Answer answer, int maxDepth = 3);
+  ~WindowSweep();
+
+  // Before each target of any window (`depth` 0: the top window's).
+  std::function<void(QWidget *window, const Target &t, int depth)> beforeTarget;
+  // After each target; `depth` as above.
+  std::function<void(QWidget *window, const Target &t, const Outcome &o, int depth)> afterTarget;
+  // Sends a target through the keyboard where it can (its action's
+  // shortcut, its caption's Alt key) instead of the mouse.
+  bool preferKeyboard = false;
+  // Which tab pages of the top window are turned to (all when unset).
+  std::function<bool(QWidget *page)> takePage;
+
+  // Sets off every target of `w` (a shown window) that `take` accepts
+  // (all when unset), sweeping the windows they open. The top window is
+  // not left: its way-out targets run last, in the order found.
+  void sweep(QWidget *w, const QString &name, const std::function<bool(const Target &)> &take = {});
+
+  // The targets `w` offers now (visible, enabled), below `within` when given.
+  static QList<Target> targets(QWidget *w, QWidget *within = nullptr);
+
+  int windows() const { return int(visited_.size()); }
+  int actions() const { return actions_; }
+  // Windows that were answered without a sweep, and why; targets found
+  // but not set off, and why.
+  QStringList notDriven() const { return QStringList(notDriven_.begin(), notDriven_.end()); }
+  QStringList windowNames() const { return QStringList(visited_.begin(), visited_.end()); }
+
+ private:
+  void sweepWindow(QWidget *w, const QString &path, int depth, const std::function<bool(const Target &)> &take);
+  void run(QWidget *w, const Target &t, const QString &path, int depth);
+  void fire(QWidget *w, const Target &t);
+  void handleWindow(QWidget *m, const QString &path, int depth);
+  void leave(QWidget *m, const QString &key);
+  int reply(const hv::ui::MessageRequest &r);
+
+  Answer answer_;
+  int maxDepth_;
+  int actions_ = 0;
+  QSet<QString> visited_;
+  QSet<QString> notDriven_;
+  QHash<QString, QSet<QString>> waysOutTaken_;
+  QSet<QWidget *> handling_;
+  // Every text and box since the sweep began; an outcome takes its slice.
+  struct Sent {
+    QString by;
+    QString sql;
+  };
+  QList<Sent> sent_;
+  QStringList running_;  // the targets running, the innermost last
+  QList<hv::ui::MessageRequest> boxes_;
+  hv::ui::MessageResponder previousResponder_;
+};
+
+// A text that writes (INSERT, UPDATE, DELETE, MERGE, SELECT ... INTO) and
+// the table it writes, as written in the text ("" when it writes none).
+QString writtenTable(const QString &sql);
+
+}  // namespace sweep_test
