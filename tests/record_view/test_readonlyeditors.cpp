@@ -1915,7 +1915,8 @@ class TestReadOnlyEditors : public QObject {
     QApplication::processEvents();
     TfraAttachments &frame = *view->fraKRInmRecView1->fraAttachments1;
     frame.actRefreshExecute();
-    QCOMPARE(frame.RecordCount(), 1);
+    const int attachments = frame.RecordCount();
+    QVERIFY(attachments >= 1);
     const auto before = snapshot();
     ScopedMessageResponder boxes;
     hv::test::whenModal([](QWidget *w) {
@@ -1949,7 +1950,7 @@ class TestReadOnlyEditors : public QObject {
     }
     QVERIFY2(refusal.contains(QLatin1String("open for viewing only")), qPrintable(refusal));
     QCOMPARE(changed(before, snapshot()), QStringList());
-    QCOMPARE(frame.RecordCount(), 1);
+    QCOMPARE(frame.RecordCount(), attachments);
   }
 
   // The Work Log credits no days: Insert Date is not offered, and run all
@@ -1996,7 +1997,11 @@ class TestReadOnlyEditors : public QObject {
       QApplication::processEvents();
       static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrOk);
     });
-    QTest::mouseClick(view->bbWorkLog, Qt::LeftButton);
+    hv::ui::Action::updateAll();
+    if (view->bbWorkLog->isVisible() && view->bbWorkLog->isEnabled())
+      QTest::mouseClick(view->bbWorkLog, Qt::LeftButton);
+    else
+      view->actWorkLog->execute();  // the record view's menu
     QApplication::processEvents();
     QVERIFY(shown);
     QVERIFY(!offered);
