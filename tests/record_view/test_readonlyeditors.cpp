@@ -1919,12 +1919,12 @@ class TestReadOnlyEditors : public QObject {
     QVERIFY(attachments >= 1);
     const auto before = snapshot();
     ScopedMessageResponder boxes;
-    hv::test::whenModal([](QWidget *w) {
-      if (auto *d = qobject_cast<QInputDialog *>(w)) d->setTextValue(QStringLiteral("https://www.example.org/jail/rules"));
-      static_cast<QDialog *>(w)->accept();
-    });
     hv::ui::Action::updateAll();
     if (frame.tbAdd->isEnabled()) {
+      hv::test::whenModal([](QWidget *w) {
+        if (auto *d = qobject_cast<QInputDialog *>(w)) d->setTextValue(QStringLiteral("https://www.example.org/jail/rules"));
+        static_cast<QDialog *>(w)->accept();
+      });
       QTest::mouseClick(frame.tbAdd, Qt::LeftButton);
       QMenu *menu = frame.pmAddSourceMenu;
       QTRY_VERIFY(menu->isVisible());
