@@ -20,6 +20,42 @@ QString BookingViewOnlyReason(const TdtmKarrow &d, std::initializer_list<QString
   return granted ? QString() : QStringLiteral("the officer has no right to change it");
 }
 
+namespace {
+// The one hold of the booking in view (the record view's).
+const TBookingRecordsHold *heldBooking = nullptr;
+
+// What stays allowed while a booking is held: its audit rows, the record
+// locks and temporary tables, and the procedures that only read.
+bool allowedWhileHeld(const hv::db::WriteTarget &t) {
+  if (t.database == QLatin1String("TEMPDB") || t.object.startsWith(u'#')) return true;
+  if (t.verb == QLatin1String("INSERT") && t.object.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0)
+    return true;
+  return t.verb == QLatin1String("EXEC") &&
+         t.object.compare(QLatin1String("nvsp_GetPropertyItemUCRConfiguration"), Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+TBookingRecordsHold::TBookingRecordsHold() = default;
+
+TBookingRecordsHold::~TBookingRecordsHold() { release(); }
+
+void TBookingRecordsHold::hold(const QString &reason) {
+  release();
+  if (reason.isEmpty()) return;
+  hold_ = std::make_unique<hv::db::WriteHold>(
+      reason, [](const hv::db::WriteTarget &t) { return !allowedWhileHeld(t); });
+  heldBooking = this;
+}
+
+void TBookingRecordsHold::release() {
+  hold_.reset();
+  if (heldBooking == this) heldBooking = nullptr;
+}
+
+QString HeldBookingViewOnlyReason() {
+  return heldBooking && heldBooking->holding() ? heldBooking->reason() : QString();
+}
+
 QString LockedViewOnlyReason(const QString &lockMessage) {
   return QStringLiteral("another workstation holds it: ") + lockMessage.trimmed();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/db/dataset.h"
+#include "platform/db/writehold.h"
 
 class TNvMSQuery;
 
@@ -28,6 +29,34 @@ QString BookingRecordsViewOnlyReason(const TdtmKarrow &d);
 // booking without the right to edit released bookings, or the module's
 // level or one of `rights` (access levels of the booking module) not "FA".
 QString BookingViewOnlyReason(const TdtmKarrow &d, std::initializer_list<QString> rights = {});
+
+// The booking's view-only state, held once, by the record view, for as
+// long as it shows a booking that may only be read (view mode, or released
+// without the right to edit released bookings: BookingRecordsViewOnlyReason).
+// Every window opened from the record view (tabs, sub-pages, menus, side
+// dialogs) takes it without asking: while it lives every write of the
+// program is refused below the windows (hv::db::WriteHold: a dataset's
+// edit, insert and delete, any statement or procedure a connection
+// sends), with the reason, except an audit-log row (an INSERT into
+// JAILTRANSLOG: what viewing and printing write), the record-lock tables
+// of tempdb and temporary tables.
+class TBookingRecordsHold {
+ public:
+  TBookingRecordsHold();
+  ~TBookingRecordsHold();
+  // Holds the booking's records for `reason`; nothing when it is empty.
+  void hold(const QString &reason);
+  void release();
+  bool holding() const { return hold_ != nullptr; }
+  QString reason() const { return hold_ ? hold_->reason() : QString(); }
+
+ private:
+  std::unique_ptr<hv::db::WriteHold> hold_;
+};
+
+// Why the booking in view may only be read, as the record view holds it
+// (empty when it is not held). Reads nothing: update handlers ask it.
+QString HeldBookingViewOnlyReason();
 
 // The reason given for a record another workstation holds.
 QString LockedViewOnlyReason(const QString &lockMessage);

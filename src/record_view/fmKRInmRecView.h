@@ -490,6 +490,9 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   bool cancelling_ = false;  // the close box runs the Cancel button
   // The booking row held view-only while the booking may only be shown.
   TViewOnlyHolds bookingHold_;
+  // The booking's view-only state, held for every window opened from this
+  // one, for as long as the window shows the booking.
+  TBookingRecordsHold bookingRecords_;
   bool shown_ = false;
   bool closing_ = false;
   int previousTab_ = 0;

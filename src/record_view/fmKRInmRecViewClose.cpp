@@ -171,6 +171,7 @@ void TfrmKRInmRecView::done(int r) {
   closing_ = true;
   FormClose();
   TOrnThemeForm::done(r);
+  bookingRecords_.release();
 }
 
 void TfrmKRInmRecView::FormClose() {

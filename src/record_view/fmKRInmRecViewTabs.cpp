@@ -645,6 +645,9 @@ void TfrmKRInmRecView::SetInitialRecordSecurity() {
   // path of the window can change it.
   bookingHold_.release();
   bookingHold_.hold({&Booking()}, BookingRecordsViewOnlyReason(dm));
+  // And so is every record of the booking, whatever window of this one
+  // writes it (the attachments, the work log, the logs, the side dialogs).
+  bookingRecords_.hold(BookingRecordsViewOnlyReason(dm));
   if (dm.xbViewMode) return;
   auto pick = [&f, &identifiers] {
     f.btnChangeJurisdiction->setText(QStringLiteral("Pick"));
@@ -834,7 +837,9 @@ void TfrmKRInmRecView::loadTab(int index) {
             wide(dm.xsKRNO), wide(dm.xsKRMNINO), wide(dm.xsInmateFullName),
             hv::sys::dayNumberFromDateTime(booking.fieldByName(QStringLiteral("BookTimeStamp")).asDateTime()),
             wide(userName), dm.xbViewMode ? 1 : 0, dm.xbIsRelease ? 1 : 0);
-        if (!dm.xbViewMode) SentencingNew().UpdateWeekenderStatus(dm.tblKarrow.fieldByName(QStringLiteral("BookNo")).asString());
+        // A booking only shown keeps its weekender flag as stored.
+        if (!dm.xbViewMode && !bookingRecords_.holding())
+          SentencingNew().UpdateWeekenderStatus(dm.tblKarrow.fieldByName(QStringLiteral("BookNo")).asString());
         if (booking.active() && !booking.isEmpty()) booking.refresh();
       }
       NavigateTabs(tiInfo);

@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAction>
@@ -37,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -44,6 +46,11 @@
 #include <QToolButton>
 
 #include "assessmenthub/fmAssesSelection.h"
+#include "devices/attachmentsframe/faAttachments.h"
+#include "foundation/forms/entrydialogs.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/lookupdialog.h"
+#include "reports/worklog/fmWorkLog.h"
 #include "assessments/suicide/fmSuiQuestions.h"
 #include "assessments/fmKRInmateAssessment.h"
 #include "booking_data/dmKarrow.h"
@@ -1845,6 +1852,175 @@ class TestReadOnlyEditors : public QObject {
     QVERIFY(!viewOnly);
     QVERIFY(dm().qryAsses.state() != hv::db::DataSetState::Edit);
     QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+
+  // The booking's view-only state binds every window the record view opens,
+  // whatever rights those windows read: opened for viewing only, or
+  // released without the right to edit released bookings (read when the
+  // record view opens), no row of the suite changes.
+  void shownOnly_data() {
+    QTest::addColumn<int>("lack");
+    QTest::newRow("view mode") << int(Lack::ViewMode);
+    QTest::newRow("released, no right") << int(Lack::Released);
+  }
+  // The record view of a booking only shown, as the officer opens it.
+  QString openShownOnly(Lack l) {
+    if (l == Lack::Released) revokeStoredRights(QStringLiteral("KARROW"), {QStringLiteral("EDIT_RELEASED")});
+    const QString book = l == Lack::Released ? releasedBook : demoBook;
+    ScopedMessageResponder opening;
+    view = s->open(QStringLiteral("DEMO_FA"), l == Lack::Released ? Mode::Released : Mode::ViewOnly, book);
+    return view ? book : QString();
+  }
+
+  // The Attachments tab: neither Add URL nor Delete changes the booking's
+  // attachments, and the attachment store itself, called past the
+  // frame's buttons, refuses.
+  void attachmentsOfABookingOnlyShownStayAsStored_data() { shownOnly_data(); }
+  void attachmentsOfABookingOnlyShownStayAsStored() {
+    QFETCH(int, lack);
+    const QString book = openShownOnly(Lack(lack));
+    QVERIFY(view);
+    own(QStringLiteral("INSERT INTO KRAttachments (UniqueKey, AttachedToFKey, AddedByFKey, DateAdded, FileName, "
+                       "Attachment) VALUES ('ROATTACHMENT0000000001', :b, '9001', '2026-12-01', 'visit-rules.url', "
+                       "X'5B496E7465726E657453686F72746375745D')"),
+        {{"b", book}});
+    view->NavigateTabs(TfrmKRInmRecView::tiAttachments);
+    QApplication::processEvents();
+    TfraAttachments &frame = *view->fraKRInmRecView1->fraAttachments1;
+    frame.actRefreshExecute();
+    const int attachments = frame.RecordCount();
+    QVERIFY(attachments >= 1);
+    const auto before = snapshot();
+    ScopedMessageResponder boxes;
+    hv::ui::Action::updateAll();
+    if (frame.tbAdd->isEnabled()) {
+      hv::test::whenModal([](QWidget *w) {
+        if (auto *d = qobject_cast<QInputDialog *>(w)) d->setTextValue(QStringLiteral("https://www.example.org/jail/rules"));
+        static_cast<QDialog *>(w)->accept();
+      });
+      QTest::mouseClick(frame.tbAdd, Qt::LeftButton);
+      QMenu *menu = frame.pmAddSourceMenu;
+      QTRY_VERIFY(menu->isVisible());
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.actAddURL).center());
+      QApplication::processEvents();
+      if (menu->isVisible()) menu->close();
+    }
+    clickRowShowing(frame.wdgrAttachments, QStringLiteral("visit-rules.url"));
+    hv::ui::Action::updateAll();
+    if (frame.tbDelete->isEnabled()) QTest::mouseClick(frame.tbDelete, Qt::LeftButton);
+    QApplication::processEvents();
+    // The frame offers neither.
+    QVERIFY(!frame.actAdd->isEnabled());
+    QVERIFY(!frame.actAddURL->isEnabled());
+    QVERIFY(!frame.actDelete->isEnabled());
+    QVERIFY(!frame.actEditComments->isEnabled());
+    // A path past the buttons meets the refusal below them.
+    QString refusal;
+    try {
+      frame.dtmAttachments()->AddURLAttachment(QStringLiteral("https://www.example.org/jail/other"));
+    } catch (const std::exception &e) {
+      refusal = hv::ui::exceptionText(e);
+    }
+    QVERIFY2(refusal.contains(QLatin1String("open for viewing only")), qPrintable(refusal));
+    QCOMPARE(changed(before, snapshot()), QStringList());
+    QCOMPARE(frame.RecordCount(), attachments);
+  }
+
+  // The Work Log credits no days: Insert Date is not offered, and run all
+  // the same it is refused with the reason.
+  void workLogOfABookingOnlyShownCreditsNoDays_data() { shownOnly_data(); }
+  void workLogOfABookingOnlyShownCreditsNoDays() {
+    QFETCH(int, lack);
+    QVERIFY(!openShownOnly(Lack(lack)).isEmpty());
+    view->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    QApplication::processEvents();
+    const auto before = snapshot();
+    ScopedMessageResponder boxes;
+    bool shown = false, offered = true;
+    // Each dialog of Insert Date answered as the officer would: a day
+    // after the booking, the first trusty status.
+    auto answer = [](QWidget *w) {
+      if (auto *date = qobject_cast<TfrmDateEntry *>(w)) {
+        date->DateControl->setDate(QDate::currentDate());
+        date->bbOK->click();
+      } else if (auto *pick = qobject_cast<hv::ui::LookupDialog *>(w)) {
+        QTest::mouseClick(pick->okButton(), Qt::LeftButton);
+      } else {
+        sendAway(w);
+      }
+    };
+    hv::test::whenModal([&](QWidget *w) {
+      auto *log = qobject_cast<TfrmWorkLog *>(w);
+      if (!log) {
+        sendAway(w);
+        return;
+      }
+      shown = true;
+      hv::ui::Action::updateAll();
+      offered = log->actInsertDate->isEnabled() || log->actInsertDateRange->isEnabled() ||
+                log->actDeleteSelectedDate->isEnabled() || log->actDeleteAll->isEnabled();
+      hv::test::whenModal([&](QWidget *d) {
+        hv::test::whenModal(answer, d);
+        answer(d);
+      }, log);
+      if (log->bbInsert->isEnabled())
+        QTest::mouseClick(log->bbInsert, Qt::LeftButton);
+      else
+        log->actInsertDateExecute();  // a path past the button
+      QApplication::processEvents();
+      static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrOk);
+    });
+    hv::ui::Action::updateAll();
+    if (view->bbWorkLog->isVisible() && view->bbWorkLog->isEnabled())
+      QTest::mouseClick(view->bbWorkLog, Qt::LeftButton);
+    else
+      view->actWorkLog->execute();  // the record view's menu
+    QApplication::processEvents();
+    QVERIFY(shown);
+    QVERIFY(!offered);
+    QCOMPARE(changed(before, snapshot()), QStringList());
+    QVERIFY2(boxes.texts().join(u'\n').contains(QLatin1String("open for viewing only")), qPrintable(boxes.texts().join(u'\n')));
+  }
+
+  // Every action of the record view (its menus, its tabs' buttons and the
+  // frames on them), run on every tab where it is offered, its questions
+  // answered with their default and the windows it opens sent away,
+  // changes no row of a booking only shown.
+  void recordViewActionsWriteNothingWhenOnlyShown_data() { shownOnly_data(); }
+  void recordViewActionsWriteNothingWhenOnlyShown() {
+    QFETCH(int, lack);
+    if (Lack(lack) == Lack::Released) giveTheReleasedBookingItsRecords();
+    QVERIFY(!openShownOnly(Lack(lack)).isEmpty());
+    const auto before = snapshot();
+    ScopedMessageResponder boxes;
+    Dismisser away(view.get());
+    QSet<QAction *> ran;
+    QStringList names;
+    const QList<QWidget *> windowsBefore = QApplication::topLevelWidgets();
+    for (int tab = 0; tab < TfrmKRInmRecView::TabCount; ++tab) {
+      if (!view->fraKRInmRecView1->pgctrlInmateRecView->isTabVisible(tab)) continue;
+      view->NavigateTabs(tab);
+      QApplication::processEvents();
+      for (const QPointer<hv::ui::Action> a : alive<hv::ui::Action>(view.get())) {
+        if (!a || ran.contains(a) || !view || !view->isVisible()) continue;
+        hv::ui::Action::updateAll();
+        const QString text = QString(a->text()).remove(u'&');
+        if (!a->isEnabled() || !a->isVisible() || isWayOut(text) || leavesTheWindow(text) ||
+            leavesTheWindow(a->toolTip()))
+          continue;
+        ran.insert(a);
+        names << text;
+        a->execute();
+        QApplication::processEvents();
+        // Windows it left open beside the record view go.
+        for (QWidget *w : QApplication::topLevelWidgets())
+          if (w != view.get() && w->isVisible() && !windowsBefore.contains(w)) w->close();
+      }
+    }
+    qInfo("%d actions run: %s", int(ran.size()), qPrintable(names.join(QStringLiteral(", "))));
+    QVERIFY2(view->isVisible(), qPrintable(QStringLiteral("closed by ") + names.last()));
+    QVERIFY(ran.size() > 20);
+    QCOMPARE(changed(before, snapshot()), QStringList());
   }
 
  private:

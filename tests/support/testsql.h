@@ -2,14 +2,20 @@
 // A test's own statements (a fixture's set-up, checks read straight from the
 // embedded suite, often in SQLite's dialect) are not the program's T-SQL:
 // sent inside ownSql(...) or while a TestOwnSql lives, they are kept out of
-// the texts recorded for the T-SQL check (HALVERN_SQL_CAPTURE).
+// the texts recorded for the T-SQL check (HALVERN_SQL_CAPTURE), and pass
+// while the program holds its writes back.
 #include <utility>
 
 #include "platform/db/sqlcapture.h"
+#include "platform/db/writehold.h"
 
 namespace hv::test {
 
-using TestOwnSql = hv::db::SqlCapturePause;
+// Nor does a hold of the program's writes (writehold.h) refuse them.
+struct TestOwnSql {
+  hv::db::SqlCapturePause capture;
+  hv::db::WriteHoldPause holds;
+};
 
 template <class F>
 decltype(auto) ownSql(F &&f) {

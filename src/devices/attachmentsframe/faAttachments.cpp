@@ -34,6 +34,7 @@
 #include "foundation/forms/themeforms.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/text/textroutines.h"
+#include "platform/db/writehold.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
@@ -348,7 +349,12 @@ bool TfraAttachments::HasRows() const { return FdtmAttachments->DataSetActive() 
 void TfraAttachments::UpdateActions() {
   if (!actAdd) return;
   const bool listOpen = FdtmAttachments->DataSetActive();
-  const bool editing = FEditingEnabled && listOpen;
+  // Writes held back (the booking shown for viewing only): nothing is
+  // added, changed or deleted.
+  hv::db::WriteTarget write{QStringLiteral("INSERT"), QString(), TableName()};
+  if (hv::db::Connection *c = Connection(); c && c->connected()) write.database = c->databaseName().toUpper();
+  const bool held = !hv::db::heldWriteReason(write).isEmpty();
+  const bool editing = FEditingEnabled && listOpen && !held;
   const bool rows = HasRows();
   actAdd->setEnabled(editing);
   actOpen->setEnabled(rows);

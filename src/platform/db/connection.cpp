@@ -13,6 +13,7 @@
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/statementcount.h"
+#include "platform/db/writehold.h"
 
 namespace hv::db {
 
@@ -83,6 +84,13 @@ void checkSession(Connection *sender, Backend &backend, const QString &sql, bool
     for (const QString &db : std::as_const(databases))
       if (!state.written.contains(db)) state.written << db;
   }
+}
+
+// Refuses a statement of `c` that writes what a WriteHold covers
+// (writehold.h), before it is sent.
+void refuseHeld(Connection *c, const QString &sql) {
+  if (!writesHeld()) return;
+  refuseHeldWrites(writeTargets(sql), c->databaseName(), connectionDisplayName(c));
 }
 
 void endOwnTransaction(const Connection *c) {
@@ -283,6 +291,7 @@ QString Connection::databaseName() {
 }
 
 ResultSet Connection::select(const QString &sql, const ParamValues &params) {
+  refuseHeld(this, sql);
   // A text that also writes is not sent twice: the server may have run it.
   if (writesData(sql)) checkIdleSession();
   return onSession(!writesData(sql), [&](Backend &backend) {
@@ -296,6 +305,7 @@ ResultSet Connection::select(const QString &sql, const ParamValues &params) {
 }
 
 int Connection::execute(const QString &sql, const ParamValues &params) {
+  refuseHeld(this, sql);
   checkIdleSession();
   return onSession(false, [&](Backend &backend) {
     countSent();
@@ -374,6 +384,10 @@ bool Connection::hasBlobStreams() {
 
 std::unique_ptr<BlobStream> Connection::openBlob(const BlobLocation &where, bool writable, qint64 resizeTo) {
   if (!backend_) open();
+  if (writable && writesHeld()) {
+    QVector<WriteTarget> targets = writeTargets(QStringLiteral("UPDATE ") + where.table + QStringLiteral(" SET"));
+    refuseHeldWrites(targets, databaseName(), connectionDisplayName(this));
+  }
   countSent();
   checkSession(this, *backend_,
                QStringLiteral("%1 %2 (stored value %3)")
@@ -396,6 +410,7 @@ void Connection::useDatabase(const QString &name) {
 }
 
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
+  if (writesHeld()) refuseHeldWrites(writeTargets(QStringLiteral("EXEC ") + name), databaseName(), connectionDisplayName(this));
   checkIdleSession();
   return onSession(false, [&](Backend &backend) {
     countSent();

@@ -7,6 +7,7 @@
 #include "platform/db/rowstore.h"
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqltokens.h"
+#include "platform/db/writehold.h"
 
 namespace hv::db {
 
@@ -850,6 +851,17 @@ DataSet::ViewOnlyHold::~ViewOnlyHold() {
   emit ds_->stateChanged();
 }
 
+namespace {
+// Refuses a change of `ds` that a WriteHold covers (writehold.h), before
+// anything is sent or typed. `verb`: the statement the change will send.
+void refuseHeldChange(const DataSet &ds, const char *verb) {
+  if (!writesHeld() || !ds.connection() || ds.updatingTable().isEmpty()) return;
+  QVector<WriteTarget> targets = writeTargets(QStringLiteral("UPDATE %1 SET").arg(ds.updatingTable()));
+  for (WriteTarget &t : targets) t.verb = QLatin1String(verb);
+  refuseHeldWrites(targets, ds.connection()->databaseName(), ds.name());
+}
+}  // namespace
+
 void DataSet::checkWritable() const {
   if (!viewOnlyReasons_.isEmpty())
     throw DbError(QStringLiteral("%1: This record is open for viewing only: %2. Nothing was changed.")
@@ -861,6 +873,7 @@ void DataSet::edit() {
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
   checkWritable();
+  refuseHeldChange(*this, "UPDATE");
   if (rows_.empty()) {
     insert();
     return;
@@ -942,6 +955,7 @@ void DataSet::beginInsert(bool atEnd) {
   if (active()) decideBeforeLeavingRow(atEnd ? QStringLiteral("append") : QStringLiteral("insert"), OwnPending::Decide);
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
   checkWritable();
+  refuseHeldChange(*this, "INSERT");
   if (beforeInsert) beforeInsert(*this);
   internalInsert();
   // A new row stands before the current one, or after the last one.
@@ -963,6 +977,7 @@ void DataSet::internalInsert() {}
 void DataSet::post() {
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
   checkWritable();
+  refuseHeldChange(*this, state_ == DataSetState::Insert ? "INSERT" : "UPDATE");
   if (beforePost) beforePost(*this);
   checkColumnSizes(fields_, property(kColumnLimits).value<QList<int>>(), changed_, buffer_);
   internalPost();
@@ -1048,6 +1063,7 @@ void DataSet::deleteRecord() {
   }
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
   checkWritable();
+  refuseHeldChange(*this, "DELETE");
   if (rows_.empty()) throw DbError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name()));
   // The details of the row go with it: their pending records are decided
   // first.

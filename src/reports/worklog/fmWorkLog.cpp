@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/entrydialogs.h"
@@ -146,7 +147,9 @@ void TfrmWorkLog::actFormCaptionUpdate() {
 }
 
 bool TfrmWorkLog::CanEdit() const {
-  return dm().xsEditWorkLogAccess == QLatin1String("FA") && dm().xsKRAccessLevel == QLatin1String("FA");
+  // A booking shown for viewing only credits no days, whatever the rights.
+  return dm().xsEditWorkLogAccess == QLatin1String("FA") && dm().xsKRAccessLevel == QLatin1String("FA") &&
+         HeldBookingViewOnlyReason().isEmpty();
 }
 
 void TfrmWorkLog::ShowError(const QString &procedure) {

@@ -1,0 +1,72 @@
+#pragma once
+// Writes held back for a while, whatever window, dataset or helper sends
+// them: while a WriteHold lives, every write of the program that it covers
+// is refused before it reaches the database. Every write passes here: a
+// dataset's edit, insert, post and delete (refused before the officer
+// types), and each statement a connection sends (INSERT, UPDATE, DELETE,
+// MERGE, SELECT ... INTO, TRUNCATE, CREATE, DROP, ALTER, WRITETEXT,
+// UPDATETEXT, EXEC and a procedure call, also inside a batch) and a
+// stored value opened for writing.
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+namespace hv::db {
+
+// One thing a statement changes: what it does (upper case: "INSERT",
+// "UPDATE", "DELETE", "MERGE", "INTO" for SELECT ... INTO, "TRUNCATE",
+// "CREATE", "DROP", "ALTER", "EXEC"), the database it names (upper case;
+// empty: the connection's own) and the table, procedure or other object
+// (without brackets; for an UPDATE or DELETE through an alias, the alias).
+struct WriteTarget {
+  QString verb;
+  QString database;
+  QString object;
+  bool operator==(const WriteTarget &) const = default;
+};
+
+// What a T-SQL text changes; empty for a text that only reads. String
+// literals and comments are not looked into.
+QVector<WriteTarget> writeTargets(const QString &sql);
+
+class WriteHold {
+ public:
+  // Whether the hold refuses `target` (its database filled in with the
+  // sending connection's own where the text names none).
+  using Covers = std::function<bool(const WriteTarget &target)>;
+  WriteHold(const QString &reason, Covers covers);
+  ~WriteHold();
+  WriteHold(const WriteHold &) = delete;
+  WriteHold &operator=(const WriteHold &) = delete;
+  QString reason() const { return reason_; }
+
+ private:
+  QString reason_;
+  Covers covers_;
+  friend QString heldWriteReason(const WriteTarget &target);
+};
+
+// The reason of the latest hold that refuses `target`; empty when none
+// does. Reads nothing: update handlers may ask it.
+QString heldWriteReason(const WriteTarget &target);
+// Whether any hold lives (and is not paused).
+bool writesHeld();
+
+// A test aid: while one lives on this thread, no hold refuses anything, so
+// that a test's own statements (its set-up rows, a second workstation's
+// writes) pass beside the program's.
+class WriteHoldPause {
+ public:
+  WriteHoldPause();
+  ~WriteHoldPause();
+  WriteHoldPause(const WriteHoldPause &) = delete;
+  WriteHoldPause &operator=(const WriteHoldPause &) = delete;
+};
+
+// Raises DbError when a hold refuses one of `targets` ("<what>: This
+// record is open for viewing only: <reason>. Nothing was changed.").
+// `database` is put in where a target names none.
+void refuseHeldWrites(const QVector<WriteTarget> &targets, const QString &database, const QString &what);
+
+}  // namespace hv::db
