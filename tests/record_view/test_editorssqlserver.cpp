@@ -45,6 +45,7 @@
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/PropertySwitchContainerDialog.h"
 #include "record_details/property/faPropertyRec.h"
+#include "support/testsql.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
 #include "record_view/medicalscreeningdetail.h"
