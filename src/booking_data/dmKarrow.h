@@ -270,7 +270,11 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool DeleteMedScreeningRec();
   bool AddPropertyRec();
   bool AddPropItems(bool ShowMessage);
-  bool DeletePropertyRec();
+  // Deletes the current property group when it has no items, counted
+  // again in the deletion's transaction under the group row's update lock
+  // (an item stored since the question keeps the group); `inSameTransaction`
+  // runs in that transaction (the caller's audit row).
+  bool DeletePropertyRec(const std::function<void()> &inSameTransaction = {});
   void ClearAsignContainersFromPropItems();
   bool AddToNewPropertyLocation(int iLocKey);
   void IncrementContainersInUse(int iLockey);

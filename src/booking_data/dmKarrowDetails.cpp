@@ -8,6 +8,7 @@
 #include "foundation/access/dmaccess.h"
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/propertyrows.h"
 #include "booking_data/dmKarrowInternal.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
@@ -284,38 +285,64 @@ bool TdtmKarrow::AddPropItems(bool ShowMessage) {
   }
 }
 
-bool TdtmKarrow::DeletePropertyRec() {
+bool TdtmKarrow::DeletePropertyRec(const std::function<void()> &inSameTransaction) {
+  const QString hasItems = QStringLiteral(
+      "This property record has items related to it. You cannot delete this\r"
+      "record until the items are deleted.");
   try {
     if (!qryProperty.active() || qryProperty.isEmpty()) {
       hv::ui::messageDlg(kNoRecordsToDelete, hv::ui::MsgKind::Confirmation, hv::ui::mbOK);
       return false;
     }
     const QString propertyNo = fieldText(qryProperty, "PROPERTYNO");
-    const int items = karrow_detail::scalar(dbJAIL,
-                                    QStringLiteral("SELECT COUNT(*) FROM KRPITEMS (READUNCOMMITTED) WHERE BOOKNO = :P1 AND "
-                                                   "PROPERTYNO = :P2"),
-                                    {fieldText(qryProperty, "BOOKNO"), propertyNo})
-                          .toInt();
-    if (items > 0) {
-      hv::ui::informationBox(QStringLiteral("This property record has items related to it. You cannot delete this\r"
-                                            "record until the items are deleted."));
+    const QString bookNo = fieldText(qryProperty, "BOOKNO");
+    const auto countItems = [&] {
+      return karrow_detail::scalar(dbJAIL,
+                                   QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :P1 AND PROPERTYNO = :P2"),
+                                   {bookNo, propertyNo})
+          .toInt();
+    };
+    if (countItems() > 0) {
+      hv::ui::informationBox(hasItems);
       return false;
     }
     if (!confirm(QStringLiteral("Are you sure you want to delete the selected Property \r\nRecord?"))) return false;
     const QVariant lockey = qryProperty.fieldByName(QStringLiteral("LOCKEY")).value();
-    // The location's count and the group go together.
-    inTransaction(dbJAIL, [&] {
-      if (!lockey.isNull() && lockey.toInt() != 0) {
-        const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), lockey.toInt()}};
-        dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = ONLOC - 1 WHERE LOCKEY = :LOCKEY AND ONLOC > 0"), p);
-        dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = CASE WHEN ONLOC < ALLOW THEN 1 ELSE 0 END "
-                                      "WHERE LOCKEY = :LOCKEY"),
-                       p);
-      }
-      qryProperty.deleteRecord();
-    });
+    // The location's count, the group and the caller's rows go together,
+    // the group's items counted again first: one stored since the
+    // question keeps the group.
+    try {
+      inTransaction(dbJAIL, [&] {
+        if (!ReadPropertyGroupForChange(dbJAIL, bookNo, propertyNo).found) throw TPropertyRefusal{kPropertyGroupGone};
+        if (countItems() > 0) throw TPropertyRefusal{hasItems};
+        if (!lockey.isNull() && lockey.toInt() != 0) {
+          const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), lockey.toInt()}};
+          dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = ONLOC - 1 WHERE LOCKEY = :LOCKEY AND ONLOC > 0"), p);
+          dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = CASE WHEN ONLOC < ALLOW THEN 1 ELSE 0 END "
+                                        "WHERE LOCKEY = :LOCKEY"),
+                         p);
+        }
+        qryProperty.deleteRecord();
+        if (inSameTransaction) inSameTransaction();
+      });
+    } catch (const TPropertyRefusal &refused) {
+      // Nothing was deleted: the groups as stored.
+      cancelPending(qryProperty);
+      RefreshAndRelocate(&qryProperty);
+      if (refused.reason == hasItems)
+        hv::ui::informationBox(hasItems);
+      else
+        hv::ui::warningBox(refused.reason);
+      return false;
+    }
     return true;
   } catch (const std::exception &e) {
+    // Rolled back: the groups as stored.
+    cancelPending(qryProperty);
+    try {
+      if (qryProperty.active()) RefreshAndRelocate(&qryProperty);
+    } catch (...) {
+    }
     hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.DeletePropertyRec"));
     return false;
   }

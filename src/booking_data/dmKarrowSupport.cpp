@@ -15,6 +15,7 @@
 
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/propertyrows.h"
 #include "booking_data/dmKarrowInternal.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
@@ -421,6 +422,13 @@ bool TdtmKarrow::AppendFromMNIForPropertyRelease(const QString &sSender, const Q
       qryProperty.post();
     } else if (sSender == QLatin1String("PROPITEMRELTO")) {
       target = &qryPropItems;
+      // The item as the window shows it: the release rests on it and on
+      // its group as stored, read again in the release's transaction.
+      const auto shownFlag = [&](const char *f) { return qryPropItems.fieldByName(QLatin1String(f)).asBoolean(); };
+      const auto shownNumber = [&](const char *f) { return qryPropItems.fieldByName(QLatin1String(f)).asInteger(); };
+      const TShownPropertyItem shown{shownFlag("RELEASE"), shownNumber("LOCKEY"), shownNumber("CONTAINERID"),
+                                     shownFlag("KEPTBYINMATE"), shownFlag("InInmateAccount")};
+      const QString itemKey = fieldText(qryPropItems, "UNIQUEKEY");
       if (!inEditOrInsert(qryPropItems)) qryPropItems.edit();
       qryPropItems.fieldByName(QStringLiteral("RELEASETOMNI")).setValue(number);
       sName = (last + u' ' + first + u' ' + middle).trimmed();
@@ -432,7 +440,12 @@ bool TdtmKarrow::AppendFromMNIForPropertyRelease(const QString &sSender, const Q
       const int location = qryPropItems.fieldByName(QStringLiteral("LOCKEY")).asInteger(),
                 container = qryPropItems.fieldByName(QStringLiteral("CONTAINERID")).asInteger();
       const QString propertyNo = fieldText(qryPropItems, "PROPERTYNO"), itemNo = fieldText(qryPropItems, "PROPITEMNO");
-      PostInTransaction(dbJAIL, qryPropItems, [&] {
+      const auto post = [&] {
+        const QString refusal = StoredPropertyItemRefusal(dbJAIL, itemKey, shown);
+        if (!refusal.isEmpty()) throw TPropertyRefusal{refusal};
+        qryPropItems.post();
+      };
+      PostInTransaction(dbJAIL, qryPropItems, post, [&] {
         if (container > 0 && dtmJAILCFG)
           dtmJAILCFG->SetContainerStatus(location, container, QStringLiteral("AVAILABLE"), xsKRNO, &dbJAIL);
         // The release's audit row commits with it.
@@ -442,6 +455,13 @@ bool TdtmKarrow::AppendFromMNIForPropertyRelease(const QString &sSender, const Q
     }
     person.close();
     return true;
+  } catch (const TPropertyRefusal &refused) {
+    // Released, moved or deleted by another user meanwhile: nothing was
+    // written, the item is shown as stored.
+    person.close();
+    if (target) cancelPending(*target);
+    hv::ui::warningBox(refused.reason);
+    return false;
   } catch (const std::exception &e) {
     person.close();
     if (target) cancelPending(*target);

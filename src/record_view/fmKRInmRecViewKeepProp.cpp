@@ -419,8 +419,10 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     ignoring([] {
       TdtmKarrow &dm = *dtmKarrow;
       const QString number = text(dm.qryProperty, "PROPERTYNO");
-      if (dm.DeletePropertyRec())
+      // The audit row commits with the delete.
+      dm.DeletePropertyRec([&] {
         context().auditBooking(number, QStringLiteral("Delete Property Record"), QStringLiteral("KRIPROP"), etDelete);
+      });
     });
   });
   actDeleteProperty->setOnUpdate([this, editable] {

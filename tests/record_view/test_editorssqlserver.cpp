@@ -45,6 +45,7 @@
 #include "record_details/property/PropertyItemAddEditForm.h"
 #include "record_details/property/PropertySwitchContainerDialog.h"
 #include "record_details/property/faPropertyRec.h"
+#include "support/testsql.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/recordentrypoints.h"
 #include "record_view/medicalscreeningdetail.h"
@@ -879,6 +880,86 @@ class TestEditorsSqlServer : public QObject {
     QCOMPARE(audits(QStringLiteral("Change Property Item Container")),
              QStringList{QStringLiteral("KRPITEMS|%1|%2|PROP0001").arg(int(etUpdate)).arg(book)});
     nothingRefusedNothingLeftOpen();
+  }
+
+  // The property window from the Property tab's View on a group: the
+  // cell phone marked, Change Item Container, and in the dialog Bag A-3,
+  // which another workstation fills with another booking's property while
+  // the dialog is up (through a connection of its own). The move is
+  // refused with one message: the phone stays where it was, no audit row,
+  // the other booking's property alone in its container, nothing left
+  // open.
+  void propertyContainerFilledElsewhere_data() { suites(); }
+  void propertyContainerFilledElsewhere() {
+    RegisterPropertyDetailFrame();
+    const QString book = s->book();
+    const QString otherBook =
+        scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE BOOKNO <> :b"), {{"b", book}}).toString();
+    QVERIFY(!otherBook.isEmpty());
+    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
+    QVERIFY(view);
+    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    QVERIFY(s->dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+    QCOMPARE(scalar(QStringLiteral("SELECT AVAILABLE FROM CFGPROPC WHERE LOCKEY = 1 AND CONTAINERID = 3")).toInt(), 1);
+    if (server) server->clearLog();
+    pause_ = std::make_unique<hv::test::SessionCheckPause>();  // a second workstation on purpose
+    hv::db::Connection other;
+    other.setConnectionString(server ? server->connectionString(QStringLiteral("JAIL"))
+                                     : s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")));
+    ScopedMessageResponder boxes;
+    bool asked = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraPropertyRec *>();
+      if (!f) return static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+      activate(w);
+      hv::db::DataSet &items = s->dm().qryPropItems;
+      QVERIFY(items.locate(QStringLiteral("PROPITEMNO"), QStringLiteral("PROPITEM0007")));
+      f->grdItems->unmarkAllRows();
+      f->grdItems->setRowMarked(items.recNo(), true);
+      hv::ui::Action::updateAll();
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d);
+            if (!c) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+            asked = true;
+            hv::test::ownSql([&] {
+              other.execute(QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, PROPITEMINT, PROPERTYNO, BOOKNO, GROUPID, "
+                                           "QTY, DESCRIPTION, LOCATION, CASH, RELEASE, KEPTBYINMATE, CONTAINERID, LOCKEY, "
+                                           "UNIQUEKEY) SELECT 'PROPITEM0001', 1, 'PROP0001', :b, '20003', 1, 'GOLD CHAIN', "
+                                           "CONTAINER, 0, 0, 0, CONTAINERID, LOCKEY, 'TESTOTHERBOOKINGITEM01' FROM CFGPROPC "
+                                           "WHERE LOCKEY = 1 AND CONTAINERID = 3"),
+                            {{QStringLiteral("b"), otherBook}});
+              return other.execute(
+                  QStringLiteral("UPDATE CFGPROPC SET AVAILABLE = 0 WHERE LOCKEY = 1 AND CONTAINERID = 3"));
+            });
+            c->picker->SelectContainer(3);
+            QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
+          },
+          w);
+      QVERIFY(f->actSwapContainer->isEnabled());
+      f->actSwapContainer->execute();
+      click(hv::test::findButton(w, QStringLiteral("&Close")));
+      if (w->isVisible()) w->close();
+    });
+    click(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbViewRecord);
+    view->close();
+    view.reset();
+    QVERIFY(asked);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().endsWith(QStringLiteral(
+                 "Record can't be altered.\r\nContainer Bag A-3 now holds another inmate's property. Nothing was saved.")),
+             qPrintable(boxes.texts().first()));
+    QCOMPARE(scalar(QStringLiteral("SELECT CONTAINERID FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND "
+                                   "PROPITEMNO = 'PROPITEM0007'"),
+                    {{"b", book}})
+                 .toInt(),
+             1);
+    QCOMPARE(audits(QStringLiteral("Change Property Item Container")), QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(BOOKNO) FROM KRPITEMS WHERE LOCKEY = 1 AND CONTAINERID = 3 AND "
+                                   "IFNULL(RELEASE, 0) = 0"))
+                 .toString(),
+             otherBook);
+    nothingRefusedNothingLeftOpen(false);
   }
 
   // The custody classification of an initial assessment, from the record

@@ -767,6 +767,93 @@ class TestKeepProp : public QObject {
              0);
   }
 
+  // Release To Inmate or To Relative on a record the tab shows unreleased
+  // after another workstation released it: refused with one message once
+  // asked, that officer's return date, time, name and number stay, no
+  // audit row, and the tab shows the record as stored.
+  void releaseOfARecordReleasedElsewhere_data() {
+    QTest::addColumn<bool>("toInmate");
+    QTest::newRow("to inmate") << true;
+    QTest::newRow("to relative") << false;
+  }
+  void releaseOfARecordReleasedElsewhere() {
+    QFETCH(bool, toInmate);
+    const QString book = propertyBooking();
+    RegisterPropertyReleaseDialog([](const QString &, const QList<TItemForRelease> &, TdtmKarrow &, TMniResult &r) {
+      r = TMniResult{QStringLiteral("DOE, JANE"), QStringLiteral("TESTMNI")};
+    });
+    auto unregister = qScopeGuard([] { RegisterPropertyReleaseDialog({}); });
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    TdtmKarrow &dm = s->dm();
+    QVERIFY(!dm.qryProperty.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean());
+    // The other workstation, through a connection of its own.
+    const QString released = QStringLiteral(
+        "UPDATE KRIPROP SET PROPRELEASE = 1, RETDATE = '2026-11-30', RETTIME = '1899-12-30 16:45:00', RETOFFNAME = 'CPL. "
+        "OTHER', RETOFFNO = '7777', RELEASETONAME = 'ROE, RICHARD', RELEASETOMNINO = 'MNI-ROE' WHERE UNIQUEKEY = "
+        "'TESTPROP00000000000001'");
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      hv::test::ownSql([&] { return other.execute(released); });
+    }
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT RETDATE || '|' || RETTIME || '|' || RETOFFNAME || '|' || RETOFFNO || '|' || "
+                                   "RELEASETONAME FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'"))
+          .toString();
+    };
+    const QString before = stored();
+    const int audit = audits(QStringLiteral("Release Property"));
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    QVERIFY((toInmate ? w->actReleaseToInmate : w->actReleasePropertyToReleative)->execute());
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("Are you sure you want to release this Property Record?"),
+                                         QStringLiteral("Selected Property record is already release")}));
+    QCOMPARE(stored(), before);
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001' AND RELEASE = 1")).toInt(), 0);
+    QVERIFY(dm.qryProperty.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean());
+    QCOMPARE(dm.qryProperty.fieldByName(QStringLiteral("RETOFFNAME")).asString(), QStringLiteral("CPL. OTHER"));
+    hv::db::Connection second;
+    second.setConnectionString(s->karrow().suite().jailConnectionString());
+    QVERIFY(itemsLockable(second, book));
+  }
+
+  // Delete Record on a record without items: another workstation stores
+  // an item in it while the question is up. The record stays with its
+  // item (told why), no audit row.
+  void deleteKeepsARecordGivenAnItemMeanwhile() {
+    const QString book = propertyBooking();
+    own(QStringLiteral("DELETE FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001'"));
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    const int audit = audits(QStringLiteral("Delete Property Record"));
+    QStringList texts;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      texts << r.text;
+      if (texts.size() == 1) {
+        hv::db::Connection other;
+        other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+        hv::test::ownSql([&] {
+          return other.execute(QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, PROPERTYNO, BOOKNO, QTY, DESCRIPTION, "
+                                              "RELEASE, UNIQUEKEY) VALUES ('TPI-9', 'TP-0001', :b, 1, 'BELT', 0, "
+                                              "'TESTPITEM0000000000009')"),
+                               {{QStringLiteral("b"), book}});
+        });
+      }
+      return int(hv::ui::mrYes);
+    });
+    auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    QVERIFY(w->actDeleteProperty->execute());
+    QCOMPARE(texts, (QStringList{QStringLiteral("Are you sure you want to delete the selected Property \r\nRecord?"),
+                                 QStringLiteral("This property record has items related to it. You cannot delete this\r"
+                                                "record until the items are deleted.")}));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'")).toInt(), 1);
+    QCOMPARE(audits(QStringLiteral("Delete Property Record")), audit);
+    QVERIFY(s->dm().qryProperty.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TESTPROP00000000000001")));
+  }
+
   void propertyAuditRowsOnlyOnceDone_data() {
     QTest::addColumn<bool>("add");
     QTest::addColumn<int>("answer");

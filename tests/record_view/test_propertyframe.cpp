@@ -205,6 +205,19 @@ class TestPropertyFrame : public QObject {
       QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
     }
   }
+  // A relative in the person index (names stored with stray blanks), as
+  // the person search picks it: its number.
+  QString relativeInTheIndex() {
+    const QString person = QStringLiteral("TESTRELTO");
+    hv::db::Connection mni;
+    mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+    hv::test::ownSql([&] {
+      return mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, MNAME, UNIQUEKEY) VALUES (:E, "
+                                        "'RELATIVE', ' ANNA', 'B ', :E)"),
+                         {{"E", person}});
+    });
+    return person;
+  }
   // The items grid's pop-up menu at `at` (viewport), then its action.
   void chooseFromItemsMenu(QAction *action, const QPoint &at) {
     QWidget *viewport = frame->grdItems->viewport();
@@ -558,17 +571,7 @@ class TestPropertyFrame : public QObject {
   void releaseToCell() {
     QFETCH(QString, how);
     QFETCH(bool, picked);
-    const QString person = QStringLiteral("TESTRELTO");
-    {
-      hv::db::Connection mni;
-      mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
-      hv::test::ownSql([&] {
-        mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, MNAME, UNIQUEKEY) VALUES (:E, 'RELATIVE', "
-                                   "' ANNA', 'B ', :E)"),
-                    {{"E", person}});
-        return 0;
-      });
-    }
+    const QString person = relativeInTheIndex();
     // The ring is the last unreleased item in its container.
     own(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1 WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND PROPITEMNO IN "
                        "('PROPITEM0002', 'PROPITEM0007')"),
@@ -1933,6 +1936,243 @@ class TestPropertyFrame : public QObject {
       QCOMPARE(item("PROPITEM0007", "DESCRIPTION").toString(), QStringLiteral("CELL PHONE"));
       QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 1);
     }
+  }
+
+  // Another workstation puts an item of another booking into container
+  // `container` of the group's location and marks the container in use,
+  // through a connection of its own.
+  void anotherBookingFills(int container) {
+    const QString otherBook =
+        scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KARROW WHERE BOOKNO <> :b"), {{"b", book}}).toString();
+    QVERIFY(!otherBook.isEmpty());
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    hv::test::ownSql([&] {
+      other.execute(QStringLiteral("INSERT INTO KRPITEMS (PROPITEMNO, PROPITEMINT, PROPERTYNO, BOOKNO, GROUPID, QTY, "
+                                   "DESCRIPTION, LOCATION, CASH, RELEASE, KEPTBYINMATE, CONTAINERID, LOCKEY, UNIQUEKEY) "
+                                   "SELECT 'PROPITEM0001', 1, 'PROP0001', :b, '20003', 1, 'GOLD CHAIN', CONTAINER, 0, 0, "
+                                   "0, CONTAINERID, LOCKEY, 'TESTOTHERBOOKINGITEM01' FROM CFGPROPC WHERE LOCKEY = 1 AND "
+                                   "CONTAINERID = :c"),
+                    {{"b", otherBook}, {"c", container}});
+      return other.execute(QStringLiteral("UPDATE CFGPROPC SET AVAILABLE = 0 WHERE LOCKEY = 1 AND CONTAINERID = :c"),
+                           {{"c", container}});
+    });
+  }
+
+  // Items go into a container as the window listed it: Change Item
+  // Container, the item form (a new item, an item moved) and Unrelease,
+  // while another workstation (a connection of its own) fills that
+  // container with another booking's property, holds the container's record
+  // lock (its own change of it under way), or moves the group elsewhere.
+  // Each is refused with one message; nothing is written (no audit row,
+  // the item where it was) and the other booking's property is alone in
+  // its container.
+  void intoAContainerAsStored_data() {
+    QTest::addColumn<QString>("path");       // move, add, edit, unrelease
+    QTest::addColumn<QString>("meanwhile");  // filled, held, moved
+    QTest::addColumn<QString>("message");
+    const QString taken = QStringLiteral(
+        "Record can't be altered.\r\nContainer Bag A-3 now holds another inmate's property. Nothing was saved.");
+    const QString held = QStringLiteral("The record is already being edited.");
+    const QString moved = QStringLiteral("Record can't be altered.\r\nThe property record has been moved to another "
+                                         "location by another user. Nothing was saved.");
+    QTest::newRow("change container, filled") << "move" << "filled" << taken;
+    QTest::newRow("change container, held") << "move" << "held" << held;
+    QTest::newRow("new item, filled") << "add" << "filled" << taken;
+    QTest::newRow("new item, held") << "add" << "held" << held;
+    QTest::newRow("new item, group moved") << "add" << "moved" << moved;
+    QTest::newRow("item moved in the form, filled") << "edit" << "filled" << taken;
+    QTest::newRow("unrelease, filled") << "unrelease" << "filled" << taken;
+  }
+  void intoAContainerAsStored() {
+    QFETCH(QString, path);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, message);
+    if (path == QLatin1String("unrelease"))  // the jacket was released from Bag A-3, free since
+      own(QStringLiteral("UPDATE KRPITEMS SET CONTAINERID = 3, LOCATION = 'Bag A-3' WHERE BOOKNO = :b AND PROPERTYNO "
+                         "= 'PROP0001' AND PROPITEMNO = 'PROPITEM0006'"),
+          {{"b", book}});
+    QCOMPARE(available(3), 1);
+    hostFrame();
+    const char *chosen = path == QLatin1String("unrelease") ? "PROPITEM0006" : "PROPITEM0007";
+    mark({chosen});
+    QVERIFY(dm().qryPropItems.locate(QStringLiteral("PROPITEMNO"), QLatin1String(chosen)));
+    const QVariant container = item(chosen, "CONTAINERID"), released = item(chosen, "RELEASE");
+    const int items = scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    // Audit rows of changes (viewing the item in the form is recorded).
+    const auto changeRows = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 <> 'View Property Items Record'"))
+          .toInt();
+    };
+    const int logRows = changeRows();
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    const QString bag = QStringLiteral("LOCKEY = 1 AND CONTAINERID = 3");
+    auto letGo = qScopeGuard([&] { UnlockRowsWhere(&other, QStringLiteral("CFGPROPC"), bag); });
+    const auto otherWorkstation = [&] {
+      if (meanwhile == QLatin1String("filled"))
+        anotherBookingFills(3);
+      else if (meanwhile == QLatin1String("held"))
+        LockRowsWhere(&other, QStringLiteral("CFGPROPC"), bag);
+      else
+        own(QStringLiteral("UPDATE KRIPROP SET LOCKEY = 2, LOCATION = 'Property room, shelf B' WHERE BOOKNO = :b AND "
+                           "PROPERTYNO = 'PROP0001'"),
+            {{"b", book}});
+    };
+    QStringList told;
+    bool formUp = false;
+    // The container dialog and the item form as an officer fills them,
+    // the other workstation's change made while they are up.
+    hv::test::whenModal([&](QWidget *d) {
+      if (auto *c = qobject_cast<TfrmPropertySwitchContainer *>(d)) {
+        otherWorkstation();
+        QVERIFY(c->picker->SelectContainer(3));
+        QTest::mouseClick(c->btnSwitch, Qt::LeftButton);
+      } else if (auto *f = qobject_cast<TfrmPropertyAddEdit *>(d)) {
+        if (f->InputMode() == imAdd) {
+          chooseItemType(f, QStringLiteral("JEWELRY"));
+          QTest::keyClicks(f->txtDescription, QStringLiteral("necklace"));
+        }
+        QVERIFY(f->picker->SelectContainer(3));
+        otherWorkstation();
+        {
+          hv::ui::ScopedMessageResponder refused;
+          QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+          told = refused.texts();
+        }
+        formUp = f->isVisible();
+        QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+      }
+    });
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    if (path == QLatin1String("move")) {
+      QVERIFY(frame->actSwapContainer->execute());
+    } else if (path == QLatin1String("add")) {
+      click(button(QStringLiteral("&Add Items")));
+    } else if (path == QLatin1String("edit")) {
+      click(button(QStringLiteral("&View Item")));
+    } else {
+      otherWorkstation();
+      QVERIFY(frame->actUnrelease->execute());
+    }
+    if (path == QLatin1String("add") || path == QLatin1String("edit")) {
+      // The form tells it and stays up with what the officer gave.
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.first().contains(message), qPrintable(told.first()));
+      QVERIFY(formUp);
+    } else {
+      QVERIFY2(!boxes.texts().isEmpty() && boxes.texts().last().contains(message), qPrintable(boxes.texts().join(u'|')));
+      QCOMPARE(boxes.texts().filter(message).size(), 1);
+    }
+    // Nothing written.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}}).toInt(), items);
+    QCOMPARE(item(chosen, "CONTAINERID"), container);
+    QCOMPARE(item(chosen, "RELEASE"), released);
+    QCOMPARE(changeRows(), logRows);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE LOCKEY = 1 AND CONTAINERID = 3 AND BOOKNO = :b "
+                                   "AND IFNULL(RELEASE, 0) = 0"),
+                    {{"b", book}})
+                 .toInt(),
+             0);
+    QCOMPARE(available(3), meanwhile == QLatin1String("filled") ? 0 : 1);
+    // The window shows the item as stored; no item lock is left.
+    const int row = rowOf(chosen);
+    QVERIFY(row >= 0);
+    QCOMPARE(dm().qryPropItems.valueAt(row, dm().qryPropItems.fieldByName(QStringLiteral("CONTAINERID")).index()).toInt(),
+             container.toInt());
+    QCOMPARE(itemLockTables(), 0);
+  }
+
+  // A container two bookings share (stored so before) stays in use while
+  // the other booking's property is in it: releasing this booking's last
+  // item there leaves it unavailable.
+  void releaseLeavesASharedContainerInUse() {
+    own(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1 WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND PROPITEMNO IN "
+                       "('PROPITEM0002', 'PROPITEM0007')"),
+        {{"b", book}});
+    anotherBookingFills(1);
+    hostFrame();
+    mark({"PROPITEM0001"});
+    answerDialogs();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    QVERIFY(frame->actReleaseSelectedItem->execute());
+    QCOMPARE(item("PROPITEM0001", "RELEASE").toInt(), 1);
+    QCOMPARE(audits(QStringLiteral("Release Property Items Record")), 1);
+    QCOMPARE(available(1), 0);
+  }
+
+  // The items grid's "Release To" cell in a window that shows the item
+  // unreleased after another workstation released it, or the whole group:
+  // the pick is refused with one message, the stored release stays, no
+  // audit row, and the grid shows the item as stored.
+  void releaseToCellActsOnTheRowsAsStored_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("item released")
+        << "UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD', RELEASETOMNI = 'MNI-ROE' WHERE BOOKNO = :b "
+           "AND PROPERTYNO = 'PROP0001' AND PROPITEMNO = 'PROPITEM0001'"
+        << "Record can't be altered.\r\nThe property item has been released. Nothing was saved.";
+    QTest::newRow("group released")
+        << "UPDATE KRIPROP SET PROPRELEASE = 1, RELEASETONAME = 'ROE, RICHARD' WHERE BOOKNO = :b AND PROPERTYNO = "
+           "'PROP0001'"
+        << "Record can't be altered.\r\nProperty record has been returned to inmate or released to a relative.";
+  }
+  void releaseToCellActsOnTheRowsAsStored() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, message);
+    const QString person = relativeInTheIndex();
+    hv::test::LoadedDouble search(s->karrow().suite().installTestLibrary(QStringLiteral("Ravlin.so")), true);
+    search.fn<void (*)(const char *)>("TestDouble_SetAnswer")(person.toUtf8().constData());
+    hostFrame();
+    // The other workstation, through a connection of its own.
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      hv::test::ownSql([&] { return other.execute(meanwhile, {{QStringLiteral("b"), book}}); });
+    }
+    const QVariant name = item("PROPITEM0001", "RELEASENAME"), number = item("PROPITEM0001", "RELEASETOMNI"),
+                   released = item("PROPITEM0001", "RELEASE");
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    hv::ui::DataGrid *grid = frame->grdItems;
+    const QModelIndex cell =
+        grid->model()->index(rowOf("PROPITEM0001"), grid->columnOfField(QStringLiteral("RELEASENAME")));
+    grid->scrollTo(cell);
+    hv::ui::ScopedMessageResponder boxes;
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QCOMPARE(search.intOf("TestDouble_Calls"), 1);
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(item("PROPITEM0001", "RELEASENAME"), name);
+    QCOMPARE(item("PROPITEM0001", "RELEASETOMNI"), number);
+    QCOMPARE(item("PROPITEM0001", "RELEASE"), released);
+    QCOMPARE(audits(QStringLiteral("Release Property Items Record")), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    QVERIFY(dm().qryPropItems.state() == hv::db::DataSetState::Browse);
+    QCOMPARE(grid->model()->index(rowOf("PROPITEM0001"), cell.column()).data().toString().trimmed(),
+             name.toString().trimmed());
+    QCOMPARE(itemLockTables(), 0);
+  }
+
+  // Print Property Report on a new group not yet saved finds no group:
+  // told so, and nothing is recorded as printed.
+  void printOfAGroupNotYetSaved() {
+    const int printed = audits(QStringLiteral("Print Property"));
+    QStringList told;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = d->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      {
+        hv::ui::ScopedMessageResponder boxes;
+        QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Print Property Report")), Qt::LeftButton);
+        told = boxes.texts();
+      }
+      hv::ui::ScopedMessageResponder closing({hv::ui::mrNo});
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Cancel")), Qt::LeftButton);
+    });
+    hv::ui::ScopedMessageResponder adding({hv::ui::mrYes});
+    QVERIFY(w->actAddProperty->execute());
+    QCOMPARE(told, QStringList{QStringLiteral("No property was found for this inmate.")});
+    QCOMPARE(audits(QStringLiteral("Print Property")), printed);
+    QCOMPARE(audits(QStringLiteral("Inmate Reports, Property")), 0);
   }
 
   // The report of the group from the frame, and of every group from the

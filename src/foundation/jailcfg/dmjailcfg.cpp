@@ -533,15 +533,17 @@ bool TdtmJAILCFG::PropertyLocationFull(int iLocationKey) {
 void TdtmJAILCFG::UpdateContainerStatus(int iLocationKey, int iContainerKey, const QString &sStatus,
                                         const QString &sBookNo, hv::db::Connection *aConnection, bool *ok) {
   try {
-    bool counted = true;
-    const bool available =
-        sStatus == QLatin1String("INUSE")
-            ? false
-            : !RemainingInmateItemsOnContainer(sBookNo, iLocationKey, iContainerKey, aConnection, &counted);
-    // A container whose items could not be counted stays as it is.
-    if (!counted) {
-      if (ok) *ok = false;
-      return;
+    Q_UNUSED(sBookNo);
+    bool available = false;
+    if (sStatus != QLatin1String("INUSE")) {
+      try {
+        available = !HasUnreleasedItems(iLocationKey, iContainerKey, aConnection);
+      } catch (const std::exception &e) {
+        // A container whose items could not be counted stays as it is.
+        if (ok) *ok = false;
+        hv::ui::errorBox(errorText(e) + QStringLiteral(" On TdtmJailCFG.RemainingInmateItemsOnContainer"));
+        return;
+      }
     }
     WriteContainerAvailable(iLocationKey, iContainerKey, available, aConnection);
   } catch (const std::exception &e) {
@@ -552,10 +554,21 @@ void TdtmJAILCFG::UpdateContainerStatus(int iLocationKey, int iContainerKey, con
 
 void TdtmJAILCFG::SetContainerStatus(int iLocationKey, int iContainerKey, const QString &sStatus, const QString &sBookNo,
                                      hv::db::Connection *aConnection) {
-  const bool available = sStatus == QLatin1String("INUSE")
-                             ? false
-                             : !HasRemainingInmateItems(sBookNo, iLocationKey, iContainerKey, aConnection);
+  Q_UNUSED(sBookNo);
+  const bool available =
+      sStatus == QLatin1String("INUSE") ? false : !HasUnreleasedItems(iLocationKey, iContainerKey, aConnection);
   WriteContainerAvailable(iLocationKey, iContainerKey, available, aConnection);
+}
+
+bool TdtmJAILCFG::HasUnreleasedItems(int iLocationKey, int iContainerKey, hv::db::Connection *aConnection) {
+  ConnectionSwitch use(QryGeneric, aConnection);
+  OpenScratchQuery(QryGeneric,
+                   QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE LOCKEY = :LOCKEY AND CONTAINERID = :CONTAINERID "
+                                  "AND (RELEASE = 0 OR RELEASE IS NULL)"),
+                   {{QStringLiteral("LOCKEY"), iLocationKey}, {QStringLiteral("CONTAINERID"), iContainerKey}});
+  const bool any = QryGeneric.fieldAt(0).asInteger() > 0;
+  QryGeneric.close();
+  return any;
 }
 
 void TdtmJAILCFG::WriteContainerAvailable(int iLocationKey, int iContainerKey, bool available,

@@ -103,7 +103,9 @@ class TdtmJAILCFG : public QObject {
   // True when the location has no free container.
   bool PropertyLocationFull(int iLocationKey);
   // Marks the container in use ("INUSE") or, for another status, free when
-  // the booking has no unreleased item left in it. With a connection the
+  // no unreleased item is left in it, of this booking or any other (a
+  // container two bookings share stays in use while either has property
+  // in it; sBookNo is not needed for that). With a connection the
   // statements run on it (in the caller's transaction).
   // With `ok` given, a failure (after its message) sets it to false.
   void UpdateContainerStatus(int iLocationKey, int iContainerKey, const QString &sStatus, const QString &sBookNo,
@@ -115,6 +117,10 @@ class TdtmJAILCFG : public QObject {
                           hv::db::Connection *aConnection = nullptr);
   bool HasRemainingInmateItems(const QString &sBookNo, int iLocationKey, int iContainerKey,
                                hv::db::Connection *aConnection = nullptr);
+  // Any booking's unreleased item in the container (read without the
+  // READUNCOMMITTED hint: in a caller's transaction it is the container's
+  // state as committed or written there).
+  bool HasUnreleasedItems(int iLocationKey, int iContainerKey, hv::db::Connection *aConnection = nullptr);
   bool InmateIsUsingContainersOnThisLocation(const QString &sBookNo, int iLocKey);
   bool InmateIsUsingThisContainer(const QString &sBookNo, int iLocKey, int iContainerID);
 

@@ -94,8 +94,9 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
           "Receive Time, Receiving Officer Name or Personnel No have not been filled in."));
       return false;
     }
+  const QString alreadyReleased = QStringLiteral("Selected Property record is already release");
   if (prop.fieldByName(QStringLiteral("PROPRELEASE")).asBoolean()) {
-    hv::ui::warningBox(QStringLiteral("Selected Property record is already release"));
+    hv::ui::warningBox(alreadyReleased);
     return false;
   }
   const QString propertyNo = text(prop, "PROPERTYNO");
@@ -124,6 +125,10 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
   try {
     if (!editing(prop)) prop.edit();  // the record's lock, before the transaction
     InBookingTransaction(k, {&prop}, [&] {
+      // The record as stored, under its row's update lock: released or
+      // deleted by another workstation since the tab showed it, nothing
+      // is written.
+      RequirePropertyGroupOpen(k.dbJAIL, k.xsKRNO, propertyNo, alreadyReleased);
       c.audit(text(c.bookingRow(), "BOOKNO"), propertyNo, to.MniNumber, QStringLiteral("Release Property"),
               QStringLiteral("KRIPROP"), etUpdate);
       const QDateTime now = QDateTime::currentDateTime();
@@ -150,6 +155,14 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
       Cell().ClearAllContainersOnPropertyRelease(k.xsKRNO, &k.dbJAIL, &given);
       if (!given) throw hv::db::DbError(QStringLiteral("The storage containers of the property could not be given back."));
     });
+  } catch (const TPropertyRefusal &refused) {
+    // The record is shown as stored (rolled back and read again); told
+    // once the items are free again.
+    unlock.dismiss();
+    letGo();
+    hv::ui::warningBox(refused.reason);
+    if (k.qryPropItems.active()) RefreshAndRelocate(&k.qryPropItems);
+    return false;
   } catch (const std::exception &e) {
     // Told once the items are free again: nobody else waits on the box.
     const QString failure = hv::ui::exceptionText(e);

@@ -481,12 +481,10 @@ bool TfrmPropertyAddEdit::saveNewItem() {
   const int container = kept ? 0 : picker->FSelectedContainerId.Value();
   const QString containerName = kept ? QString() : picker->SelectedContainerName();
   const QString key = GenerateUniqueKey();
-  try {
-    hv::inmatedetails::InOneTransaction(*FDbConnection, [&] { insertItem(key, kept, cash, container, containerName); });
-  } catch (const TPropertyRefusal &refused) {
-    hv::ui::warningBox(refused.reason);
-    return false;
-  }
+  const bool stored = inTransactionUnlessRefused(kept ? QList<TPropertyContainer>{}
+                                                      : QList<TPropertyContainer>{{FLocationId, container}},
+                                                 [&] { insertItem(key, kept, cash, container, containerName); });
+  if (!stored) return false;
   FLastContainer = kept ? QString() : containerName;
   if (FOnAfterItemAdded) FOnAfterItemAdded();
   return true;
@@ -495,13 +493,11 @@ bool TfrmPropertyAddEdit::saveNewItem() {
 void TfrmPropertyAddEdit::insertItem(const QString &key, bool kept, bool cash, int container,
                                      const QString &containerName) {
   {
-    // The group as stored now: another officer may have released or
-    // deleted it while this form was open.
-    const auto group = FDbConnection->select(
-        QStringLiteral("SELECT PROPRELEASE FROM KRIPROP WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
-        {{QStringLiteral("BOOKNO"), FBookNo}, {QStringLiteral("PROPERTYNO"), FGroupNumber}});
-    if (group.rows.empty()) throw TPropertyRefusal{kPropertyGroupGone};
-    if (group.rows.front().value(0).toBool()) throw TPropertyRefusal{kPropertyGroupReleased};
+    // The group as stored now: another officer may have released,
+    // deleted or moved it while this form was open; and the container,
+    // which another booking's property may have filled meanwhile.
+    RequirePropertyGroupOpen(*FDbConnection, FBookNo, FGroupNumber, kPropertyGroupReleased, FLocationId);
+    if (!kept) ClaimPropertyContainer(*FDbConnection, {FLocationId, container}, FBookNo);
   }
   {
     int itemInt = 0;
@@ -538,7 +534,6 @@ void TfrmPropertyAddEdit::insertItem(const QString &key, bool kept, bool cash, i
          {QStringLiteral("InInmateAccount"), cash ? QVariant(chkInInmateAccount->isChecked()) : QVariant()}});
     FItemKey = key;
     if (!FImage.isEmpty()) writePhoto(*FDbConnection, true);
-    if (!kept) dtmJAILCFG->SetContainerStatus(FLocationId, container, QStringLiteral("INUSE"), FBookNo, FDbConnection);
   }
 }
 
@@ -549,20 +544,30 @@ bool TfrmPropertyAddEdit::saveEditedItem() {
   const bool stored = !kept && !inAccount;
   const bool hasContainer = stored && picker->FSelectedContainerId.HasValue();
   const int container = hasContainer ? picker->FSelectedContainerId.Value() : 0;
-  try {
-    hv::inmatedetails::InOneTransaction(*FDbConnection, [&] {
+  // Into another container than the one it was loaded in: that one is
+  // held for the save.
+  const bool moving = hasContainer && (container != FLoadedContainerId || FLoadedLocationId != FLocationId);
+  QString refusal;
+  const bool saved = inTransactionUnlessRefused(
+      moving ? QList<TPropertyContainer>{{FLocationId, container}} : QList<TPropertyContainer>{}, [&] {
       // The item as stored now, read in the save's transaction: gone or
-      // released (or its group released) meanwhile, it is not written.
+      // released (or its group released or moved) meanwhile, it is not
+      // written.
       const auto asStored = FDbConnection->select(
-          QStringLiteral("SELECT i.RELEASE, i.LOCKEY, i.CONTAINERID, p.PROPRELEASE FROM KRPITEMS i LEFT JOIN KRIPROP p ON "
-                         "p.BOOKNO = i.BOOKNO AND p.PROPERTYNO = i.PROPERTYNO WHERE i.UNIQUEKEY = :uniqueKey"),
+          QStringLiteral("SELECT i.RELEASE, i.LOCKEY, i.CONTAINERID, p.PROPRELEASE FROM KRPITEMS i WITH (UPDLOCK, "
+                         "HOLDLOCK) LEFT JOIN KRIPROP p ON p.BOOKNO = i.BOOKNO AND p.PROPERTYNO = i.PROPERTYNO WHERE "
+                         "i.UNIQUEKEY = :uniqueKey"),
           {{QStringLiteral("uniqueKey"), FItemKey}});
       if (asStored.rows.empty()) throw TPropertyRefusal{kPropertyItemGone};
       const auto &row = asStored.rows.front();
       if (row.value(3).toBool()) throw TPropertyRefusal{kPropertyGroupReleased};
       if (row.value(0).toBool()) throw TPropertyRefusal{kPropertyItemReleased};
+      if (stored) RequirePropertyGroupOpen(*FDbConnection, FBookNo, FGroupNumber, kPropertyGroupReleased, FLocationId);
       FLoadedLocationId = row.value(1).toInt();
       FLoadedContainerId = row.value(2).toInt();
+      // Into another container: one no other inmate's property is in.
+      if (hasContainer && (container != FLoadedContainerId || FLoadedLocationId != FLocationId))
+        ClaimPropertyContainer(*FDbConnection, {FLocationId, container}, FBookNo);
       FDbConnection->executeOneRow(
           QStringLiteral("Update KRPItems set GROUPID = :GROUPID, QTY = :QTY, DESCRIPTION = :DESCRIPTION, LOCATION = "
                          ":containerDescription, COMMENTS = :COMMENTS, CASHAMOUNT = :CASHAMOUNT, CONTAINERID = "
@@ -588,14 +593,33 @@ bool TfrmPropertyAddEdit::saveEditedItem() {
                                        QStringLiteral("AVAILABLE"), FBookNo, FDbConnection);
       if (hasContainer)
         dtmJAILCFG->SetContainerStatus(FLocationId, container, QStringLiteral("INUSE"), FBookNo, FDbConnection);
-    });
-  } catch (const TPropertyRefusal &refused) {
-    FItemGone = refused.reason == kPropertyItemGone;
-    hv::ui::warningBox(refused.reason);
+    }, &refusal);
+  if (!saved) {
+    FItemGone = refusal == kPropertyItemGone;
     return false;
   }
   if (FOnAfterItemAdded) FOnAfterItemAdded();
   return true;
+}
+
+bool TfrmPropertyAddEdit::inTransactionUnlessRefused(const QList<TPropertyContainer> &into,
+                                                     const std::function<void()> &save, QString *refusal) {
+  try {
+    const TPropertyContainerLocks held(FDbConnection, into);
+    hv::inmatedetails::InOneTransaction(*FDbConnection, save);
+    return true;
+  } catch (const TPropertyRefusal &refused) {
+    if (refusal) *refusal = refused.reason;
+    hv::ui::warningBox(refused.reason);
+  } catch (const ENvDBLockError &e) {
+    // A container another workstation is filling now.
+    hv::ui::warningBox(e.message());
+  }
+  // The containers as stored now; the officer's values stay.
+  const QString shown = picker->txtSearch->text();
+  picker->Reload(FLocationId, FBookNo);
+  if (!shown.trimmed().isEmpty()) picker->Search();
+  return false;
 }
 
 void TfrmPropertyAddEdit::saveAndClose() {

@@ -94,6 +94,13 @@ class TfrmPropertyAddEdit : public QDialog {
   bool saveEditedItem();
   // The new item's rows, in the save's transaction.
   void insertItem(const QString &key, bool kept, bool cash, int container, const QString &containerName);
+  // Runs a save in one transaction of the jail connection with the
+  // containers items go `into` held under their record locks; a refusal
+  // (or a container another workstation holds) is told, nothing is
+  // written, the container lists are read again and the officer's values
+  // stay. False then, with the refusal's reason in `refusal`.
+  bool inTransactionUnlessRefused(const QList<TPropertyContainer> &into, const std::function<void()> &save,
+                                  QString *refusal = nullptr);
   // Takes the edited item's record lock (the form is not made without it).
   void lockItem();
   void writePhoto(hv::db::Connection &tx, bool newRow);

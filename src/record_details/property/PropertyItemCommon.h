@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "booking_data/propertyrows.h"
 #include "foundation/db/nvdatasets.h"
 
 class IReportMaster;
@@ -47,25 +48,6 @@ struct TMniResult {
   QString PersonName;
   QString MniNumber;  // may be empty
 };
-
-// A change of property refused because the rows as stored are no longer
-// what the officer chose from: another user deleted, released or moved
-// them meanwhile. Nothing of the change is written; the reason is told.
-struct TPropertyRefusal {
-  QString reason;
-};
-
-// The reasons told.
-inline const QString kPropertyItemGone =
-    QStringLiteral("This property item no longer exists: another user has deleted it. Nothing was saved.");
-inline const QString kPropertyGroupReleased = QStringLiteral(
-    "Record can't be altered.\r\nProperty record has been returned to inmate or released to a relative.");
-inline const QString kPropertyItemReleased =
-    QStringLiteral("Record can't be altered.\r\nThe property item has been released. Nothing was saved.");
-inline const QString kPropertyGroupGone =
-    QStringLiteral("This property record no longer exists: another user has deleted it. Nothing was saved.");
-inline const QString kPropertyItemChanged = QStringLiteral(
-    "Record can't be altered.\r\nThe property item has been moved or changed by another user. Nothing was saved.");
 
 // A nullable integer that tells when its value changes.
 class TIntegerId {

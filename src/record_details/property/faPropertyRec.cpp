@@ -581,28 +581,12 @@ void TfraPropertyRec::CheckStoredItems(const QStringList &keys) const {
     int shown = -1;
     for (int r = 0; r < items.recordCount() && shown < 0; ++r)
       if (items.valueAt(r, keyColumn).toString() == key) shown = r;
-    const auto stored = dm_.dbJAIL.select(
-        QStringLiteral("SELECT i.RELEASE, i.LOCKEY, i.CONTAINERID, i.KEPTBYINMATE, i.InInmateAccount, p.PROPRELEASE, "
-                       "p.UNIQUEKEY FROM KRPITEMS i LEFT JOIN KRIPROP p ON p.BOOKNO = i.BOOKNO AND p.PROPERTYNO = "
-                       "i.PROPERTYNO WHERE i.UNIQUEKEY = :KEY"),
-        {{QStringLiteral("KEY"), key}});
-    QString reason;
-    if (stored.rows.empty() || shown < 0) {
-      reason = kPropertyItemGone;
-    } else {
-      const auto &row = stored.rows.front();
+    QString reason = kPropertyItemGone;
+    if (shown >= 0) {
       const auto was = [&](const char *name) { return items.valueAt(shown, column(name)); };
-      if (row.value(6).isNull())
-        reason = kPropertyGroupGone;
-      else if (row.value(5).toBool())
-        reason = kPropertyGroupReleased;
-      else if (row.value(0).toBool() && !was("RELEASE").toBool())
-        reason = kPropertyItemReleased;
-      else if (row.value(0).toBool() != was("RELEASE").toBool() || row.value(1).toInt() != was("LOCKEY").toInt() ||
-               row.value(2).toInt() != was("CONTAINERID").toInt() ||
-               row.value(3).toBool() != was("KEPTBYINMATE").toBool() ||
-               row.value(4).toBool() != was("InInmateAccount").toBool())
-        reason = kPropertyItemChanged;
+      reason = StoredPropertyItemRefusal(dm_.dbJAIL, key,
+                                         {was("RELEASE").toBool(), was("LOCKEY").toInt(), was("CONTAINERID").toInt(),
+                                          was("KEPTBYINMATE").toBool(), was("InInmateAccount").toBool()});
     }
     if (reason.isEmpty()) continue;
     // The item as the officer saw it, then why nothing was done.
@@ -616,11 +600,10 @@ void TfraPropertyRec::CheckStoredItems(const QStringList &keys) const {
 }
 
 QString TfraPropertyRec::StoredGroupRefusal() const {
-  const auto stored = dm_.dbJAIL.select(
-      QStringLiteral("SELECT PROPRELEASE FROM KRIPROP WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
-      {{QStringLiteral("BOOKNO"), dm_.xsKRNO}, {QStringLiteral("PROPERTYNO"), text(dm_.qryProperty, "PROPERTYNO")}});
-  if (stored.rows.empty()) return kPropertyGroupGone;
-  if (stored.rows.front().value(0).toBool()) return QStringLiteral("This property record has already been released.");
+  const TStoredPropertyGroup stored =
+      ReadPropertyGroupForChange(dm_.dbJAIL, dm_.xsKRNO, text(dm_.qryProperty, "PROPERTYNO"));
+  if (!stored.found) return kPropertyGroupGone;
+  if (stored.released) return QStringLiteral("This property record has already been released.");
   return QString();
 }
 
@@ -651,8 +634,11 @@ void TfraPropertyRec::ShowRefusal(const QString &reason) {
   ReloadItems(hasRow(dm_.qryPropItems) ? text(dm_.qryPropItems, "UNIQUEKEY") : QString());
 }
 
-bool TfraPropertyRec::ChangeInTransaction(const std::function<void()> &change) {
-  return UnlessRefused([&] { hv::inmatedetails::InOneTransaction(dm_.dbJAIL, change); });
+bool TfraPropertyRec::ChangeInTransaction(const std::function<void()> &change, const QList<TPropertyContainer> &into) {
+  return UnlessRefused([&] {
+    const TPropertyContainerLocks held(&dm_.dbJAIL, into);
+    hv::inmatedetails::InOneTransaction(dm_.dbJAIL, change);
+  });
 }
 
 bool TfraPropertyRec::MayEditGroup() const {
@@ -993,11 +979,16 @@ void TfraPropertyRec::PrintReport() {
   hv::ui::BusyCursor busy;
   DataSet &prop = dm_.qryProperty;
   const QString propertyNo = text(prop, "PROPERTYNO");
+  bool printed = false;
   {
     auto report = std::make_unique<TdtmKRInmateDetailsPropertyReport>();
     dtmKRInmateDetailsPropertyReport = report.get();
-    report->GenerateKRInmateDetailsPropertyReport(dm_.xbIsRelease, false, propertyNo, dm_.xsKRNO, dm_.xsFacilityID);
+    printed =
+        report->GenerateKRInmateDetailsPropertyReport(dm_.xbIsRelease, false, propertyNo, dm_.xsKRNO, dm_.xsFacilityID);
   }
+  // Recorded only when there was a group to print (a new one not yet
+  // saved has none).
+  if (!printed) return;
   dm_.WriteKarrowTransLog(dm_.xsKRNO, propertyNo, QString(), QStringLiteral("Print Property"), QStringLiteral("KRIPROP"),
                           etPrint);
 }

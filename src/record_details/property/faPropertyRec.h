@@ -88,8 +88,11 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // The chosen items (the current one when none is marked), by key.
   QStringList ChosenItemKeys(bool currentWhenNone) const;
 
-  // Unreleases every item of the group and clears its release.
+  // Unreleases every item of the group and clears its release: the items
+  // go back into their containers, refused (TPropertyRefusal) when another inmate's property is in one.
   void GoUnreleasePropertyItems(const QString &sBookno, const QString &sPropertyNo);
+  // The containers the group's items are stored in (kept items aside).
+  QList<TPropertyContainer> GroupContainers(const QString &sBookno, const QString &sPropertyNo) const;
 
  protected:
   bool eventFilter(QObject *watched, QEvent *e) override;
@@ -157,8 +160,10 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   void ShowRefusal(const QString &reason);
   // `tell` now, or once the items' locks are let go when they are held.
   void TellUnlocked(const std::function<void()> &tell);
-  // The same with the change in one transaction of the jail connection.
-  bool ChangeInTransaction(const std::function<void()> &change);
+  // The same with the change in one transaction of the jail connection;
+  // the containers items are put `into` are held under their record locks
+  // meanwhile (the change claims them in its transaction).
+  bool ChangeInTransaction(const std::function<void()> &change, const QList<TPropertyContainer> &into = {});
   QString ItemsCondition() const;
   bool ReceiptComplete() const;
   bool GroupReleased() const;

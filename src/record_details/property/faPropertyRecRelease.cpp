@@ -206,6 +206,13 @@ void TfraPropertyRec::UnreleaseItems() {
   const QStringList keys = ChosenItemKeys(true);
   const QString propertyNo = text(prop, "PROPERTYNO");
   bool unreleased = false;
+  // The containers the items go back into.
+  QList<TPropertyContainer> into;
+  for (const QString &key : keys)
+    if (items.locate(QStringLiteral("UNIQUEKEY"), key)) {
+      const ItemRow row = itemRow(items);
+      if (row.released && row.container > 0) into << TPropertyContainer{row.location, row.container};
+    }
   WithItemsLocked([&] {
     unreleased = ChangeInTransaction([&] {
       CheckStoredItems(keys);
@@ -213,6 +220,9 @@ void TfraPropertyRec::UnreleaseItems() {
         if (!items.locate(QStringLiteral("UNIQUEKEY"), key)) continue;
         const ItemRow row = itemRow(items);
         if (!row.released) continue;
+        // Back into its container while no other inmate's property is in
+        // it (marked in use).
+        ClaimPropertyContainer(dm_.dbJAIL, {row.location, row.container}, dm_.xsKRNO);
         dm_.dbJAIL.executeOneRow(
             QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, RELEASETOMNI = "
                            ":RELEASETOMNI, ReleasedDateTime = NULL WHERE UNIQUEKEY = :KEY"),
@@ -220,20 +230,29 @@ void TfraPropertyRec::UnreleaseItems() {
              {QStringLiteral("RELEASENAME"), QString()},
              {QStringLiteral("RELEASETOMNI"), QString()},
              {QStringLiteral("KEY"), row.key}});
-        if (row.container > 0)
-          dtmJAILCFG->SetContainerStatus(row.location, row.container, QStringLiteral("INUSE"), dm_.xsKRNO, &dm_.dbJAIL);
         hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, row.itemNo,
                                                  QStringLiteral("Unrelease Property Items Record"),
                                                  QStringLiteral("KRPITEMS"), etUpdate);
       }
-    });
+    }, into);
   });
   if (unreleased) ReloadItems(keep);
+}
+
+QList<TPropertyContainer> TfraPropertyRec::GroupContainers(const QString &sBookno, const QString &sPropertyNo) const {
+  const auto held = dm_.dbJAIL.select(
+      QStringLiteral("SELECT DISTINCT LOCKEY, CONTAINERID FROM KRPITEMS WHERE BOOKNO = :BOOKNO AND PROPERTYNO = "
+                     ":PROPERTYNO AND CONTAINERID > 0 AND (KEPTBYINMATE = 0 OR KEPTBYINMATE IS NULL)"),
+      {{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("PROPERTYNO"), sPropertyNo}});
+  QList<TPropertyContainer> containers;
+  for (const auto &r : held.rows) containers << TPropertyContainer{r.value(0).toInt(), r.value(1).toInt()};
+  return containers;
 }
 
 void TfraPropertyRec::GoUnreleasePropertyItems(const QString &sBookno, const QString &sPropertyNo) {
   hv::ui::BusyCursor busy;
   const hv::db::ParamValues keys{{QStringLiteral("BOOKNO"), sBookno}, {QStringLiteral("PROPERTYNO"), sPropertyNo}};
+  const TPropertyContainerLocks held(&dm_.dbJAIL, GroupContainers(sBookno, sPropertyNo));
   hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
     hv::db::ParamValues items{{QStringLiteral("RELEASE"), false},
                               {QStringLiteral("RELEASENAME"), QString()},
@@ -256,14 +275,10 @@ void TfraPropertyRec::GoUnreleasePropertyItems(const QString &sBookno, const QSt
                        ":PROPRELEASE, RETOFFNAME = :RETOFFNAME, RELEASETONAME = :RELEASETONAME, RELEASETOMNINO = "
                        ":RELEASETOMNINO WHERE BOOKNO = :BOOKNO AND PROPERTYNO = :PROPERTYNO"),
         group);
-    // The items are back in their containers.
-    const auto held = dm_.dbJAIL.select(
-        QStringLiteral("SELECT DISTINCT LOCKEY, CONTAINERID FROM KRPITEMS WHERE BOOKNO = :BOOKNO AND PROPERTYNO = "
-                       ":PROPERTYNO AND CONTAINERID > 0 AND (KEPTBYINMATE = 0 OR KEPTBYINMATE IS NULL)"),
-        keys);
-    for (const auto &r : held.rows)
-      dtmJAILCFG->SetContainerStatus(r.value(0).toInt(), r.value(1).toInt(), QStringLiteral("INUSE"), sBookno,
-                                     &dm_.dbJAIL);
+    // The items are back in their containers, while no other inmate's
+    // property is in them.
+    for (const TPropertyContainer &c : GroupContainers(sBookno, sPropertyNo))
+      ClaimPropertyContainer(dm_.dbJAIL, c, sBookno);
     hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, sBookno, sPropertyNo, QString(),
                                              QStringLiteral("Undo Property Release"), QStringLiteral("KRIPROP"),
                                              etUpdate);
@@ -326,7 +341,11 @@ void TfraPropertyRec::ReleaseAllToggled() {
           if (editing(prop)) prop.cancel();
         });
         refusal = storedReleaseRefusal(dm_, propertyNo, shown);
-        if (refusal.isEmpty()) GoUnreleasePropertyItems(dm_.xsKRNO, propertyNo);
+        try {
+          if (refusal.isEmpty()) GoUnreleasePropertyItems(dm_.xsKRNO, propertyNo);
+        } catch (const TPropertyRefusal &refused) {
+          refusal = refused.reason;
+        }
       }
       if (!refusal.isEmpty()) {
         ShowRefusal(refusal);
@@ -535,10 +554,13 @@ void TfraPropertyRec::SwapContainer() {
     }
     QStringList keys;
     for (const ItemRow &row : moving) keys << row.key;
+    const TPropertyContainer into{group.LocationId, target->ContainerId()};
     moved = ChangeInTransaction([&] {
       // Only items as the dialog listed them: none deleted, released or
-      // moved meanwhile.
+      // moved meanwhile; and only into a container no other inmate's
+      // property has filled since the dialog listed it (marked in use).
       CheckStoredItems(keys);
+      ClaimPropertyContainer(dm_.dbJAIL, into, dm_.xsKRNO);
       for (const ItemRow &row : moving) {
         dm_.dbJAIL.executeOneRow(QStringLiteral("UPDATE KRPITEMS SET CONTAINERID = :CONTAINERID, LOCATION = :LOCATION, "
                                                 "LOCKEY = :LOCKEY WHERE UNIQUEKEY = :KEY"),
@@ -554,10 +576,7 @@ void TfraPropertyRec::SwapContainer() {
                                                  QStringLiteral("Change Property Item Container"),
                                                  QStringLiteral("KRPITEMS"), etUpdate);
       }
-      // In use now: an item was moved into it.
-      dtmJAILCFG->SetContainerStatus(group.LocationId, target->ContainerId(), QStringLiteral("INUSE"), dm_.xsKRNO,
-                                     &dm_.dbJAIL);
-    });
+    }, {into});
   });
   if (moved) ReloadItems(keep);
 }

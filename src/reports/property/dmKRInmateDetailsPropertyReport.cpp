@@ -66,7 +66,7 @@ QString TdtmKRInmateDetailsPropertyReport::GetAgencyName() {
   return FAgencyName;
 }
 
-void TdtmKRInmateDetailsPropertyReport::GenerateKRInmateDetailsPropertyReport(bool bReleasedInmate,
+bool TdtmKRInmateDetailsPropertyReport::GenerateKRInmateDetailsPropertyReport(bool bReleasedInmate,
                                                                               bool bAllPropertyRecords,
                                                                               const QString &sPropertyNo,
                                                                               const QString &sBookNo,
@@ -80,7 +80,7 @@ void TdtmKRInmateDetailsPropertyReport::GenerateKRInmateDetailsPropertyReport(bo
   try {
     const QString table = bReleasedInmate ? QStringLiteral("KRHISTO") : QStringLiteral("KARROW");
     OpenBookingHeader(k.qryGeneric, table, sFacilityID.trimmed(), sBookNo);
-    if (k.qryGeneric.isEmpty()) return;
+    if (k.qryGeneric.isEmpty()) return false;
     hv::db::ParamValues params = {{QStringLiteral("BOOKNO"), sBookNo}};
     if (!bAllPropertyRecords) params.push_back({QStringLiteral("PROPERTYNO"), sPropertyNo});
     OpenScratchQuery(k.qryGeneric2,
@@ -96,7 +96,7 @@ void TdtmKRInmateDetailsPropertyReport::GenerateKRInmateDetailsPropertyReport(bo
                      params);
     if (k.qryGeneric2.isEmpty()) {
       hv::ui::informationBox(QStringLiteral("No property was found for this inmate."));
-      return;
+      return false;
     }
     OpenScratchQuery(k.qryGeneric3,
                      QStringLiteral("SELECT pi.PROPITEMNO, pi.PROPERTYNO, pi.BOOKNO, pi.GROUPID, pi.QTY, pi.DESCRIPTION, "
@@ -115,10 +115,12 @@ void TdtmKRInmateDetailsPropertyReport::GenerateKRInmateDetailsPropertyReport(bo
     k.WriteKarrowTransLog(sBookNo, k.qryGeneric.fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
                           QStringLiteral("Inmate Reports, Property"), QStringLiteral("KRIPROP"), etPrint);
     PrintWithSignatureStep(QStringLiteral("6"), sBookNo, &rptProperty, [this] { rptProperty.print(); });
+    return true;
   } catch (...) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(hv::ui::exceptionText(std::current_exception()) +
                        QStringLiteral(" / procedure: TdtmKRInmateDetailsPropertyReport.GenerateKRInmateDetailsPropertyReport"));
+    return false;
   }
 }
 

@@ -17,8 +17,9 @@ class TdtmKRInmateDetailsPropertyReport : public QObject {
   // Reads the booking (KRHISTO for a released one), its groups (all, or
   // the one numbered sPropertyNo) and their items, writes the audit row and
   // prints (or goes to the signature window); "No property was found for
-  // this inmate." and nothing written when there is no group.
-  void GenerateKRInmateDetailsPropertyReport(bool bReleasedInmate, bool bAllPropertyRecords,
+  // this inmate." and nothing written when there is no group. True when
+  // the report was made (its audit row written).
+  bool GenerateKRInmateDetailsPropertyReport(bool bReleasedInmate, bool bAllPropertyRecords,
                                              const QString &sPropertyNo, const QString &sBookNo,
                                              const QString &sFacilityID);
 

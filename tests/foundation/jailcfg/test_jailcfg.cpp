@@ -393,6 +393,15 @@ class TestJailCfg : public QObject {
     module_->UpdateContainerStatus(3, 2, QStringLiteral("RELEASED"), book);
     QVERIFY(!containerAvailable(3, 1));  // an item is still in it
     QVERIFY(containerAvailable(3, 2));
+    // Another booking's unreleased item in it keeps it in use as well.
+    addItem(QStringLiteral("HCSO24KRN999002"), 3, 2, false);
+    module_->UpdateContainerStatus(3, 2, QStringLiteral("RELEASED"), book);
+    QVERIFY(!containerAvailable(3, 2));
+    module_->SetContainerStatus(3, 2, QStringLiteral("AVAILABLE"), book);
+    QVERIFY(!containerAvailable(3, 2));
+    jail().execute(QStringLiteral("DELETE FROM KRPITEMS WHERE BOOKNO = 'HCSO24KRN999002'"));
+    module_->UpdateContainerStatus(3, 2, QStringLiteral("RELEASED"), book);
+    QVERIFY(containerAvailable(3, 2));
 
     // On the caller's connection, inside its transaction: the caller here
     // works on another jail database, so the rows show which connection

@@ -1,0 +1,106 @@
+#include "booking_data/propertyrows.h"
+
+#include "foundation/db/dbhelpers.h"
+#include "foundation/jailcfg/dmjailcfg.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+
+QString PropertyContainerTakenReason(const QString &container) {
+  return QStringLiteral("Record can't be altered.\r\nContainer %1 now holds another inmate's property. Nothing was saved.")
+      .arg(container.trimmed());
+}
+
+TStoredPropertyGroup ReadPropertyGroupForChange(hv::db::Connection &db, const QString &bookNo,
+                                                const QString &propertyNo) {
+  const auto rs = db.select(QStringLiteral("SELECT PROPRELEASE, LOCKEY FROM KRIPROP WITH (UPDLOCK, HOLDLOCK) WHERE BOOKNO = "
+                                           ":BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+                            {{QStringLiteral("BOOKNO"), bookNo}, {QStringLiteral("PROPERTYNO"), propertyNo}});
+  TStoredPropertyGroup g;
+  if (rs.rows.empty()) return g;
+  g.found = true;
+  g.released = rs.rows.front().value(0).toBool();
+  g.location = rs.rows.front().value(1).toInt();
+  return g;
+}
+
+TStoredPropertyGroup RequirePropertyGroupOpen(hv::db::Connection &db, const QString &bookNo, const QString &propertyNo,
+                                              const QString &releasedReason, int location) {
+  const TStoredPropertyGroup g = ReadPropertyGroupForChange(db, bookNo, propertyNo);
+  if (!g.found) throw TPropertyRefusal{kPropertyGroupGone};
+  if (g.released) throw TPropertyRefusal{releasedReason};
+  if (location >= 0 && g.location != location) throw TPropertyRefusal{kPropertyGroupMoved};
+  return g;
+}
+
+QString StoredPropertyItemRefusal(hv::db::Connection &db, const QString &itemKey, const TShownPropertyItem &shown) {
+  const auto stored = db.select(
+      QStringLiteral("SELECT i.RELEASE, i.LOCKEY, i.CONTAINERID, i.KEPTBYINMATE, i.InInmateAccount, p.PROPRELEASE, "
+                     "p.UNIQUEKEY FROM KRPITEMS i WITH (UPDLOCK, HOLDLOCK) LEFT JOIN KRIPROP p WITH (UPDLOCK, HOLDLOCK) "
+                     "ON p.BOOKNO = i.BOOKNO AND p.PROPERTYNO = i.PROPERTYNO WHERE i.UNIQUEKEY = :KEY"),
+      {{QStringLiteral("KEY"), itemKey}});
+  if (stored.rows.empty()) return kPropertyItemGone;
+  const auto &row = stored.rows.front();
+  if (row.value(6).isNull()) return kPropertyGroupGone;
+  if (row.value(5).toBool()) return kPropertyGroupReleased;
+  if (row.value(0).toBool() && !shown.released) return kPropertyItemReleased;
+  if (row.value(0).toBool() != shown.released || row.value(1).toInt() != shown.location ||
+      row.value(2).toInt() != shown.container || row.value(3).toBool() != shown.keptByInmate ||
+      row.value(4).toBool() != shown.inInmateAccount)
+    return kPropertyItemChanged;
+  return QString();
+}
+
+namespace {
+
+const QString kContainerGone =
+    QStringLiteral("Record can't be altered.\r\nThe chosen container no longer exists at this location. Nothing was saved.");
+
+}  // namespace
+
+TPropertyContainerLocks::TPropertyContainerLocks(hv::db::Connection *db, const QList<TPropertyContainer> &containers)
+    : db_(db) {
+  try {
+    QList<TPropertyContainer> seen;
+    for (const TPropertyContainer &c : containers) {
+      if (c.container <= 0 || seen.contains(c)) continue;
+      seen << c;
+      const auto rs = db->select(
+          QStringLiteral("SELECT UNIQUEKEY FROM CFGPROPC WHERE LOCKEY = :LOCKEY AND CONTAINERID = :CONTAINERID"),
+          {{QStringLiteral("LOCKEY"), c.location}, {QStringLiteral("CONTAINERID"), c.container}});
+      const QString key = rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+      if (key.isEmpty() || !LockRowByKey(db, QStringLiteral("CFGPROPC"), key)) throw TPropertyRefusal{kContainerGone};
+      keys_ << key;
+    }
+  } catch (...) {
+    UnlockRowsByKeys(db_, QStringLiteral("CFGPROPC"), keys_);
+    throw;
+  }
+}
+
+TPropertyContainerLocks::~TPropertyContainerLocks() {
+  try {
+    UnlockRowsByKeys(db_, QStringLiteral("CFGPROPC"), keys_);
+  } catch (...) {
+    // A drop that cannot be written stays the program's own and is tried
+    // again with its next lock.
+  }
+}
+
+void ClaimPropertyContainer(hv::db::Connection &db, const TPropertyContainer &container, const QString &bookNo) {
+  if (container.container <= 0) return;
+  const hv::db::ParamValues where{{QStringLiteral("LOCKEY"), container.location},
+                                  {QStringLiteral("CONTAINERID"), container.container}};
+  const auto row = db.select(QStringLiteral("SELECT CONTAINER FROM CFGPROPC WITH (UPDLOCK, HOLDLOCK) WHERE LOCKEY = "
+                                            ":LOCKEY AND CONTAINERID = :CONTAINERID"),
+                             where);
+  if (row.rows.empty()) throw TPropertyRefusal{kContainerGone};
+  hv::db::ParamValues others = where;
+  others.push_back({QStringLiteral("BOOKNO"), bookNo});
+  const auto taken = db.select(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE LOCKEY = :LOCKEY AND CONTAINERID = "
+                                              ":CONTAINERID AND (RELEASE = 0 OR RELEASE IS NULL) AND BOOKNO <> :BOOKNO"),
+                               others);
+  if (!taken.rows.empty() && taken.rows.front().value(0).toInt() > 0)
+    throw TPropertyRefusal{PropertyContainerTakenReason(row.rows.front().value(0).toString())};
+  if (!dtmJAILCFG) throw hv::db::DbError(QStringLiteral("The jail configuration data module is not created."));
+  dtmJAILCFG->SetContainerStatus(container.location, container.container, QStringLiteral("INUSE"), bookNo, &db);
+}

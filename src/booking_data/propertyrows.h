@@ -1,0 +1,99 @@
+#pragma once
+// Property rows as stored, read again inside the transaction of a change
+// that rests on them: the group (deleted, released, moved to another
+// location), an item (deleted, released, moved) and the container an item
+// is put into (another booking's property in it). Each read takes the
+// database's update lock of the row it rests on, held until the
+// transaction ends, so that no other change of that row comes between the
+// read and the commit; a change refused raises TPropertyRefusal and writes
+// nothing.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace hv::db {
+class Connection;
+}
+
+// A change of property refused because the rows as stored are no longer
+// what the officer chose from: another user deleted, released or moved
+// them meanwhile. Nothing of the change is written; the reason is told.
+struct TPropertyRefusal {
+  QString reason;
+};
+
+// The reasons told.
+inline const QString kPropertyItemGone =
+    QStringLiteral("This property item no longer exists: another user has deleted it. Nothing was saved.");
+inline const QString kPropertyGroupReleased = QStringLiteral(
+    "Record can't be altered.\r\nProperty record has been returned to inmate or released to a relative.");
+inline const QString kPropertyItemReleased =
+    QStringLiteral("Record can't be altered.\r\nThe property item has been released. Nothing was saved.");
+inline const QString kPropertyGroupGone =
+    QStringLiteral("This property record no longer exists: another user has deleted it. Nothing was saved.");
+inline const QString kPropertyItemChanged = QStringLiteral(
+    "Record can't be altered.\r\nThe property item has been moved or changed by another user. Nothing was saved.");
+inline const QString kPropertyGroupMoved = QStringLiteral(
+    "Record can't be altered.\r\nThe property record has been moved to another location by another user. Nothing was "
+    "saved.");
+// A container another booking's property is in.
+QString PropertyContainerTakenReason(const QString &container);
+
+// The group as stored, read on `db` in the caller's transaction under the
+// row's update lock.
+struct TStoredPropertyGroup {
+  bool found = false;
+  bool released = false;
+  int location = 0;  // LOCKEY
+};
+TStoredPropertyGroup ReadPropertyGroupForChange(hv::db::Connection &db, const QString &bookNo,
+                                                const QString &propertyNo);
+// The same, refused (TPropertyRefusal) when the group is gone
+// (kPropertyGroupGone) or released (`releasedReason`), or, with a
+// location given, no longer at that location (kPropertyGroupMoved).
+TStoredPropertyGroup RequirePropertyGroupOpen(hv::db::Connection &db, const QString &bookNo, const QString &propertyNo,
+                                              const QString &releasedReason = kPropertyGroupReleased,
+                                              int location = -1);
+
+// An item as the window showed it.
+struct TShownPropertyItem {
+  bool released = false;
+  int location = 0, container = 0;
+  bool keptByInmate = false, inInmateAccount = false;
+};
+// The reason a change of the item as shown is refused (the item or its
+// group gone, the group released, the item released, moved or otherwise
+// changed), read on `db` in the caller's transaction under the update
+// locks of the item and its group; empty when it is as shown.
+QString StoredPropertyItemRefusal(hv::db::Connection &db, const QString &itemKey, const TShownPropertyItem &shown);
+
+// A container of a property location, by its location and number.
+struct TPropertyContainer {
+  int location = 0, container = 0;
+  bool operator==(const TPropertyContainer &o) const { return location == o.location && container == o.container; }
+};
+
+// The record locks of the containers items are about to be put into (their
+// CFGPROPC rows), taken before the change's transaction and let go when the
+// holder goes: no other workstation fills them meanwhile. A container held
+// elsewhere refuses (the lock's error passes on, nothing is held); one no
+// longer configured is refused with its reason.
+class TPropertyContainerLocks {
+ public:
+  TPropertyContainerLocks(hv::db::Connection *db, const QList<TPropertyContainer> &containers);
+  ~TPropertyContainerLocks();
+  TPropertyContainerLocks(const TPropertyContainerLocks &) = delete;
+  TPropertyContainerLocks &operator=(const TPropertyContainerLocks &) = delete;
+
+ private:
+  hv::db::Connection *db_;
+  QStringList keys_;
+};
+
+// In the change's transaction: the container takes the booking's property
+// only while no other booking has an unreleased item in it (read under the
+// container row's update lock); then it is marked in use. Refused with
+// PropertyContainerTakenReason otherwise.
+void ClaimPropertyContainer(hv::db::Connection &db, const TPropertyContainer &container, const QString &bookNo);
