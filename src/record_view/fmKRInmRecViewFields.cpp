@@ -173,8 +173,21 @@ void TfrmKRInmRecView::wireFields() {
     else if (dtmSpellCheck)
       dtmSpellCheck->InitializeSpellChecker(dtmKarrow->xsKRUserName, fraKRInmRecView1->dbmmReleaseComments);
   });
-  connect(f.btnAddSkillToInmate, &QPushButton::clicked, this, [this] { MoveSkills(true); });
-  connect(f.btnRemoveSkillFromInmate, &QPushButton::clicked, this, [this] { MoveSkills(false); });
+  // A skill that cannot be stored (a booking only shown, a lost
+  // connection) is told; the lists show what is stored.
+  auto moveSkills = [this](bool toInmate, const char *handler) {
+    try {
+      MoveSkills(toInmate);
+    } catch (const std::exception &e) {
+      hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") +
+                         QLatin1String(handler));
+      fraKRInmRecView1->LoadInmateSkills();
+    }
+  };
+  connect(f.btnAddSkillToInmate, &QPushButton::clicked, this,
+          [moveSkills] { moveSkills(true, "btnAddSkillToInmateClick"); });
+  connect(f.btnRemoveSkillFromInmate, &QPushButton::clicked, this,
+          [moveSkills] { moveSkills(false, "btnRemoveSkillFromInmateClick"); });
   Q_UNUSED(dm);
 }
 

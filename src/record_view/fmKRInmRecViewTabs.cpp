@@ -648,6 +648,10 @@ void TfrmKRInmRecView::SetInitialRecordSecurity() {
   // And so is every record of the booking, whatever window of this one
   // writes it (the attachments, the work log, the logs, the side dialogs).
   bookingRecords_.hold(BookingRecordsViewOnlyReason(dm));
+  // The inmate's skills are records of the booking too.
+  const bool recordsWritable = BookingRecordsViewOnlyReason(dm).isEmpty();
+  f.btnAddSkillToInmate->setEnabled(recordsWritable);
+  f.btnRemoveSkillFromInmate->setEnabled(recordsWritable);
   if (dm.xbViewMode) return;
   auto pick = [&f, &identifiers] {
     f.btnChangeJurisdiction->setText(QStringLiteral("Pick"));

@@ -483,6 +483,38 @@ class TestInfoFields : public QObject {
     w->hide();
   }
 
+  // The inmate's skills are records of the booking: a booking only shown
+  // offers neither arrow, and a click that reaches one anyway stores
+  // nothing and is told, the lists showing what is stored.
+  void skillsOfABookingOnlyShownStayAsStored() {
+    const QString b = s->demoBooking();
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::ViewOnly, b);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    TdtmKarrow &dm = s->dm();
+    const QString key = dm.tblKarrow.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto skills = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM InmateSkillsXRef WHERE InmateFKey = :k"), {{"k", key}}).toInt();
+    };
+    const int had = skills();
+    QVERIFY(had > 0);
+    QVERIFY(dm.qryInmateAvailibleSkills.recordCount() > 0);
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QVERIFY(!f.btnAddSkillToInmate->isEnabled());
+    QVERIFY(!f.btnRemoveSkillFromInmate->isEnabled());
+    f.grdAvailableSkills->setRowMarked(0, true);
+    emit f.btnAddSkillToInmate->clicked();
+    QCOMPARE(skills(), had);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("open for viewing only")), qPrintable(boxes.texts().first()));
+    dm.qryInmateSkills.first();
+    emit f.btnRemoveSkillFromInmate->clicked();
+    QCOMPARE(skills(), had);
+    QCOMPARE(dm.qryInmateSkills.recordCount(), had);
+    QCOMPARE(boxes.texts().size(), 2);
+    w->hide();
+  }
+
   void embassyOfTheInmateInView() {
     const QString b = s->demoBooking();
     s->execute(QStringLiteral("UPDATE KARROW SET INSCOUNTRYCODE = 'MX' WHERE BOOKNO = :b"), {{"b", b}});
