@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/rowstore.h"
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqltokens.h"
@@ -162,6 +163,100 @@ QVector<QVariant> plainValues(const QVector<QVariant> &values, int fieldCount) {
   QVector<QVariant> plain(qMax(fieldCount, p->store->columnCount()));
   for (int i = 0; i < plain.size(); ++i) plain[i] = storedValue(values, i);
   return plain;
+}
+
+// Conditions that hold a generated UPDATE or DELETE to the row as read:
+// each column (only the changed ones when `changed` is given) equal to its
+// value as fetched, "IS NULL" for a null, bound as parameters. Key columns
+// are there already; long texts and binary columns are left out.
+template <class Fields>
+void addAsReadConditions(const Fields &fields, const QVector<QVariant> &read, const QVector<bool> *changed,
+                         const QStringList &keyColumns, Connection *connection, QStringList &where, ParamValues &pv) {
+  const bool changedOnly = changed != nullptr;
+  bool sqlServer = false;
+  bool dialectKnown = false;
+  for (const auto &f : fields) {
+    const QString column = f->originColumn();
+    if (column.isEmpty() || f->calculated()) continue;
+    if (changedOnly && (f->index() >= changed->size() || !(*changed)[f->index()])) continue;
+    bool key = false;
+    for (const QString &k : keyColumns) key = key || k.compare(column, Qt::CaseInsensitive) == 0;
+    if (key) continue;
+    // Long texts and binary values: SQL Server cannot compare text, ntext
+    // and image columns with "=", and a picture is never what a decision
+    // rests on.
+    const FieldType type = f->dataType();
+    if (type == FieldType::Memo || type == FieldType::Blob || type == FieldType::Unknown) continue;
+    const QVariant v = storedValue(read, f->index());
+    if (v.typeId() == QMetaType::QByteArray) continue;
+    if (!v.isValid() || v.isNull()) {
+      where << QStringLiteral("[%1] IS NULL").arg(column);
+      continue;
+    }
+    if (!dialectKnown) {
+      sqlServer = connection->dialect() == Dialect::SqlServer;
+      dialectKnown = true;
+    }
+    const QString name = QStringLiteral("O%1").arg(f->index());
+    // The embedded suite gives back the stored value itself, which equals
+    // itself. SQL Server's values come through the driver: a date and
+    // time in steps of 3.33 ms, a money or decimal as the nearest double;
+    // they are held to the value read within what that passage may move.
+    if (sqlServer && type == FieldType::DateTime &&
+        (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime)) {
+      QVariant low, high;
+      if (v.typeId() == QMetaType::QDateTime) {
+        low = v.toDateTime().addMSecs(-3);
+        high = v.toDateTime().addMSecs(3);
+      } else {
+        const QTime t = v.toTime();
+        low = t.msecsSinceStartOfDay() >= 3 ? t.addMSecs(-3) : QTime(0, 0);
+        high = t.msecsSinceStartOfDay() < 86'399'996 ? t.addMSecs(3) : QTime(23, 59, 59, 999);
+      }
+      where << QStringLiteral("[%1] >= :%2L AND [%1] <= :%2H").arg(column, name);
+      pv << qMakePair(name + u'L', low) << qMakePair(name + u'H', high);
+      continue;
+    }
+    if (sqlServer && type == FieldType::Float) {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (ok) {
+        const double slack = qMax(qAbs(d) * 1e-12, 0.00005);
+        where << QStringLiteral("[%1] >= :%2L AND [%1] <= :%2H").arg(column, name);
+        pv << qMakePair(name + u'L', QVariant(d - slack)) << qMakePair(name + u'H', QVariant(d + slack));
+        continue;
+      }
+    }
+    where << QStringLiteral("[%1] = :%2").arg(column, name);
+    pv << qMakePair(name, v);
+  }
+}
+
+// Runs a generated UPDATE or DELETE of the row `read`: RowChangedError
+// when the row is stored but no longer as read, RowNotChangedError when it
+// is gone (or more than one row was reached).
+template <class Fields>
+void executeOnRowAsRead(Connection *connection, const QString &table, const QStringList &keyColumns,
+                        const Fields &fields, const QVector<QVariant> &read, const QString &sql, const ParamValues &pv) {
+  const int n = connection->execute(sql, pv);
+  if (n == 1) return;
+  if (n > 1)
+    throw RowNotChangedError(
+        QStringLiteral("The change was meant for one record but reached %1. It was not saved.").arg(n));
+  // No row: deleted meanwhile, or changed since it was read.
+  QStringList where;
+  ParamValues keys;
+  for (const QString &k : keyColumns)
+    for (const auto &f : fields)
+      if (f->originColumn().compare(k, Qt::CaseInsensitive) == 0) {
+        where << QStringLiteral("[%1] = :K%2").arg(k).arg(f->index());
+        keys << qMakePair(QStringLiteral("K%1").arg(f->index()), storedValue(read, f->index()));
+      }
+  const ResultSet rs = connection->select(
+      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), keys);
+  const bool stored = !rs.rows.empty() && storedValue(rs.rows.front(), 0).toInt() > 0;
+  if (stored) throw RowChangedError(rowChangedMessage());
+  throw RowNotChangedError(rowGoneMessage());
 }
 
 bool isKeyword(const Token &t) {
@@ -1011,7 +1106,11 @@ void DataSet::internalPost() {
     where << QStringLiteral("[%1] = :K%2").arg(k).arg(kf->index());
     pv << qMakePair(QStringLiteral("K%1").arg(kf->index()), storedValue(rows_[size_t(cur_)], kf->index()));
   }
-  connection_->executeOneRow(
+  // The row must still hold what the change was decided on: the values
+  // of the changed columns as read (an edit reads its row again first).
+  addAsReadConditions(fields_, rows_[size_t(cur_)], &changed_, keyColumns_, connection_, where, pv);
+  executeOnRowAsRead(connection_, updatingTable_, keyColumns_, fields_, rows_[size_t(cur_)],
+      
       QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(updatingTable_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
       pv);
 }
@@ -1078,8 +1177,11 @@ void DataSet::internalDelete() {
         pv << qMakePair(QStringLiteral("K%1").arg(f->index()), storedValue(rows_[size_t(cur_)], f->index()));
       }
   }
-  connection_->executeOneRow(
-      QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))), pv);
+  // The row must still hold what the officer saw when he chose to delete
+  // it: every column of it as fetched.
+  addAsReadConditions(fields_, rows_[size_t(cur_)], nullptr, keyColumns_, connection_, where, pv);
+  executeOnRowAsRead(connection_, updatingTable_, keyColumns_, fields_, rows_[size_t(cur_)], QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))),
+                     pv);
 }
 
 }  // namespace hv::db

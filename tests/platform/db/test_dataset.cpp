@@ -533,6 +533,105 @@ class TestDataSet : public QObject {
     QCOMPARE(count(QStringLiteral("COMMENTS = 'one'")), 1);
   }
 
+  // A generated UPDATE rests on the values of the columns it changes as
+  // they were read, a generated DELETE on the whole row as fetched (long
+  // texts aside): a row another connection changed meanwhile is refused,
+  // told as changed, and keeps the other change; one deleted meanwhile is
+  // told as deleted; a change of a column the write does not rest on
+  // stays with the write.
+  void writesRestOnTheRowAsRead_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("write");      // "update COLUMN=value", "delete", "post then delete"
+    QTest::addColumn<QString>("elsewhere");  // what the other connection does after the read
+    QTest::addColumn<QString>("outcome");    // saved, changed, gone
+    QTest::addColumn<QString>("check");      // a condition on the row that must hold afterwards
+    QTest::newRow("the changed column, changed elsewhere")
+        << "K1" << "update MOVENO=MOV9" << "UPDATE KRMOVE SET MOVENO = 'OTHER' WHERE UNIQUEKEY = 'K1'" << "changed"
+        << "MOVENO = 'OTHER'";
+    QTest::newRow("another column changed elsewhere")
+        << "K1" << "update MOVENO=MOV9" << "UPDATE KRMOVE SET CreatedByFKey = 'E7', COMMENTS = 'o' WHERE UNIQUEKEY = 'K1'"
+        << "saved" << "MOVENO = 'MOV9' AND CreatedByFKey = 'E7'";
+    QTest::newRow("a null as read, still null")
+        << "K3" << "update CreatedByFKey=E5" << "" << "saved" << "CreatedByFKey = 'E5'";
+    QTest::newRow("a null as read, set elsewhere")
+        << "K3" << "update CreatedByFKey=E5" << "UPDATE KRMOVE SET CreatedByFKey = 'E7' WHERE UNIQUEKEY = 'K3'"
+        << "changed" << "CreatedByFKey = 'E7'";
+    QTest::newRow("update of a row deleted elsewhere")
+        << "K1" << "update MOVENO=MOV9" << "DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'" << "gone" << "1 = 1";
+    QTest::newRow("delete of an unchanged row") << "K1" << "delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0";
+    QTest::newRow("delete of a row with nulls") << "K2" << "delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K2') = 0";
+    QTest::newRow("delete of a row whose date changed elsewhere")
+        << "K1" << "delete" << "UPDATE KRMOVE SET SCHMOVDATE = '2026-12-02 00:00:00' WHERE UNIQUEKEY = 'K1'"
+        << "changed" << "SCHMOVDATE = '2026-12-02 00:00:00'";
+    QTest::newRow("delete of a row whose flag changed elsewhere")
+        << "K1" << "delete" << "UPDATE KRMOVE SET COMPLETE = 0 WHERE UNIQUEKEY = 'K1'" << "changed" << "COMPLETE = 0";
+    QTest::newRow("delete of a row whose long text changed elsewhere")
+        << "K1" << "delete" << "UPDATE KRMOVE SET COMMENTS = 'other' WHERE UNIQUEKEY = 'K1'" << "saved"
+        << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0";
+    QTest::newRow("delete of a row deleted elsewhere")
+        << "K1" << "delete" << "DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'" << "gone" << "1 = 1";
+    QTest::newRow("delete of a row this dataset posted") << "K1" << "post then delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0";
+  }
+  void writesRestOnTheRowAsRead() {
+    QFETCH(QString, key);
+    QFETCH(QString, write);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, outcome);
+    QFETCH(QString, check);
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), key));
+    if (write == QLatin1String("post then delete")) {
+      q.edit();
+      q.fieldByName(QStringLiteral("SCHMOVDATE")).setValue(QDateTime(QDate(2027, 1, 2), QTime(8, 30, 5)));
+      q.fieldByName(QStringLiteral("MOVEINT")).setValue(12);
+      q.fieldByName(QStringLiteral("COMPLETE")).setValue(false);
+      q.post();
+    }
+    if (write.startsWith(QLatin1String("update "))) {
+      q.edit();
+      const QString assignment = write.mid(7);
+      q.fieldByName(assignment.section(u'=', 0, 0)).setAsString(assignment.section(u'=', 1));
+    }
+    const int before = q.recordCount();
+    if (!elsewhere.isEmpty()) {
+      Connection other;
+      other.setConnectionString(conn->connectionString());
+      other.execute(elsewhere);
+    }
+    QString told;
+    bool changedError = false;
+    try {
+      if (q.state() == DataSetState::Edit)
+        q.post();
+      else
+        q.deleteRecord();
+    } catch (const RowChangedError &e) {
+      told = e.message();
+      changedError = true;
+    } catch (const RowNotChangedError &e) {
+      told = e.message();
+    }
+    if (outcome == QLatin1String("saved")) {
+      QCOMPARE(told, QString());
+    } else if (outcome == QLatin1String("changed")) {
+      QVERIFY(changedError);
+      QCOMPARE(told, QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+    } else {
+      QVERIFY(!changedError);
+      QCOMPARE(told, QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was "
+                                    "not saved."));
+    }
+    if (outcome != QLatin1String("saved")) {
+      // Nothing of the refused write is stored; the edit (or the row) stays.
+      QCOMPARE(q.recordCount(), before);
+      if (write.startsWith(QLatin1String("update "))) QCOMPARE(q.state(), DataSetState::Edit);
+    }
+    QVERIFY2(count(check) >= 1, qPrintable(check));
+  }
+
   void failedPostKeepsTheEdit() {
     DataSet q;
     q.setConnection(conn.get());

@@ -309,6 +309,102 @@ class TestTdsWire : public QObject {
     }
   }
 
+  // A dataset's UPDATE holds the columns it changes to their values as
+  // read, its DELETE the whole row as fetched, through the driver's values
+  // of every column type (money, decimal, float, datetime and
+  // smalldatetime within what the driver's passage may move, char padded,
+  // nulls as IS NULL; long texts and binary columns left out): an untouched
+  // row is written, one changed on the server meanwhile is refused as
+  // changed, one deleted as deleted.
+  void writesRestOnTheRowAsRead_data() {
+    QTest::addColumn<QString>("write");      // update, delete
+    QTest::addColumn<QString>("elsewhere");  // SQL the other workstation runs after the read
+    QTest::addColumn<QString>("outcome");    // saved, changed, gone
+    QTest::newRow("update") << "update" << "" << "saved";
+    QTest::newRow("delete") << "delete" << "" << "saved";
+    QTest::newRow("update, the amount changed elsewhere")
+        << "update" << "UPDATE KRWIRE SET AMOUNT = 1234.5679 WHERE KEYCOL = 'V'" << "changed";
+    QTest::newRow("update, a long text changed elsewhere")
+        << "update" << "UPDATE KRWIRE SET NOTES = 'other' WHERE KEYCOL = 'V'" << "saved";
+    QTest::newRow("delete, the time changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET STAMP = '2026-03-01 09:30:16' WHERE KEYCOL = 'V'" << "changed";
+    QTest::newRow("delete, a null set elsewhere")
+        << "delete" << "UPDATE KRWIRE SET LVL = NULL WHERE KEYCOL = 'V'" << "changed";
+    QTest::newRow("update, deleted elsewhere") << "update" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone";
+    QTest::newRow("delete, deleted elsewhere") << "delete" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone";
+  }
+  void writesRestOnTheRowAsRead() {
+    QFETCH(QString, write);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, outcome);
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QStringLiteral(
+          "INSERT INTO KRWIRE (KEYCOL, FLAG, LVL, SMALL, N, BIG, AMOUNT, PETTY, RATE, RATIO, WEIGHT, STAMP, SHORTSTAMP, CODE, "
+          "NAME, WIDE, WIDECODE, NOTES, WIDENOTES, RAW, VARRAW, PICTURE) VALUES ('V', 0, 255, -32768, -2147483647, "
+          "9007199254740993, 1234.5678, -12.5, 1234567.89, 12.345, 0.1, '2026-03-01 09:30:15', '2026-03-01 09:31:00', 'AB', "
+          "'Main Jail', 'Zoë ’s', 'X', 'long text', 'wide text', x'00ff1020', x'0102', x'89504e47')"));
+    }
+    DataSet ds;
+    ds.setConnection(conn_.get());
+    ds.setSqlText(QStringLiteral("SELECT * FROM KRWIRE WHERE KEYCOL = 'V'"));
+    ds.open();
+    if (write == QLatin1String("update")) {
+      ds.edit();
+      // Columns of each kind change: each one's value as read holds the
+      // UPDATE to the row.
+      ds.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("Annex"));
+      ds.fieldByName(QStringLiteral("AMOUNT")).setValue(99.5);
+      ds.fieldByName(QStringLiteral("WEIGHT")).setValue(0.3);
+      ds.fieldByName(QStringLiteral("RATE")).setValue(7.25);
+      ds.fieldByName(QStringLiteral("STAMP")).setValue(QDateTime(QDate(2026, 4, 1), QTime(10, 0)));
+      ds.fieldByName(QStringLiteral("SHORTSTAMP")).setValue(QDateTime(QDate(2026, 4, 1), QTime(10, 1)));
+      ds.fieldByName(QStringLiteral("CODE")).setAsString(QStringLiteral("CD"));
+      ds.fieldByName(QStringLiteral("FLAG")).setAsBoolean(true);
+      ds.fieldByName(QStringLiteral("BIG")).setValue(qlonglong(5));
+      ds.fieldByName(QStringLiteral("ROWID")).setAsString(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    }
+    if (!elsewhere.isEmpty()) {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(elsewhere);
+    }
+    server_->clearLog();
+    QString told;
+    bool changedError = false;
+    try {
+      if (write == QLatin1String("update"))
+        ds.post();
+      else
+        ds.deleteRecord();
+    } catch (const RowChangedError &e) {
+      told = e.message();
+      changedError = true;
+    } catch (const RowNotChangedError &e) {
+      told = e.message();
+    }
+    const int left = storedCount(QStringLiteral("KEYCOL = 'V'"));
+    if (outcome == QLatin1String("saved")) {
+      QVERIFY2(told.isEmpty(), qPrintable(told + u'\n' + serverLog()));
+      if (write == QLatin1String("update"))
+        QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'V' AND NAME = 'Annex' AND CODE = 'CD'")), 1);
+      else
+        QCOMPARE(left, 0);
+    } else if (outcome == QLatin1String("changed")) {
+      QVERIFY2(changedError, qPrintable(told));
+      QCOMPARE(told, QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+      QCOMPARE(left, 1);
+      QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'V' AND NAME = 'Main Jail'")), 1);
+    } else {
+      QVERIFY(!changedError);
+      QCOMPARE(told, QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was "
+                                    "not saved."));
+    }
+  }
+
   // A bit column reads as a Boolean: a stored 1 is true, and a changed
   // flag posts as a bit the server takes.
   void bitColumns() {
