@@ -13,11 +13,15 @@ QString FlagAlreadySetText() {
                         "Nothing was saved.");
 }
 
-bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown) {
+bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown, const std::function<bool()> &edit) {
   using hv::db::DataSetState;
   const bool wasEditing = ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
   if (!wasEditing) {
-    ds.edit();
+    if (edit) {
+      if (!edit()) return false;
+    } else {
+      ds.edit();
+    }
     if (ShownFlag(ds, field) != shown) {
       ds.cancel();
       hv::ui::informationBox(FlagAlreadySetText());

@@ -6,6 +6,8 @@
 // would otherwise clear it again.
 #include <QString>
 
+#include <functional>
+
 #include "platform/db/dataset.h"
 
 // The flag as the current row shows it (null counts as false); the
@@ -21,5 +23,9 @@ QString FlagAlreadySetText();
 // already holds the chosen value, nothing is changed: the edit this call
 // began is cancelled, the officer is told once (FlagAlreadySetText), the
 // rows are read again, and the answer is false. A row being edited holds
-// the officer's own value: it is switched as it stands.
-bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown);
+// the officer's own value: it is switched as it stands. `edit`, when
+// given, puts the row into edit in place of the dataset's own edit (a
+// window's edit that tells a row gone itself); false from it ends the
+// call with false.
+bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown,
+                        const std::function<bool()> &edit = {});

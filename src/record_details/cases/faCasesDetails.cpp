@@ -251,11 +251,9 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
       ChargesChangeable() && (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
   if (kChecks.contains(field) && mayChange && index.row() == ch.recNo()) {
     RequireCaseNotHeldElsewhere();
-    // The box as the grid shows it is switched, read before the charge is
-    // read again under its lock.
-    const bool shown = ShownFlag(ch, field);
-    if (!EditChargeUnderLock()) return;
-    if (!SetOppositeOfShown(ch, field, shown)) return;
+    // The box as the grid shows it is switched (the charge read again
+    // under its lock; one deleted meanwhile told as such).
+    if (!SetOppositeOfShown(ch, field, ShownFlag(ch, field), [this] { return EditChargeUnderLock(); })) return;
   }
   // The case's own box follows for an officer who may change the case.
   if (CaseChangeable() && !flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
