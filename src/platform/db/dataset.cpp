@@ -227,6 +227,15 @@ void addAsReadConditions(const Fields &fields, const QVector<QVariant> &read, co
         continue;
       }
     }
+    if (sqlServer && type == FieldType::String && v.typeId() == QMetaType::QString) {
+      // A char(n) value comes padded with blanks; SQL Server's "=" ignores
+      // trailing blanks, and so does this comparison wherever it runs.
+      QString text = v.toString();
+      while (text.endsWith(u' ')) text.chop(1);
+      where << QStringLiteral("RTRIM([%1]) = :%2").arg(column, name);
+      pv << qMakePair(name, QVariant(text));
+      continue;
+    }
     where << QStringLiteral("[%1] = :%2").arg(column, name);
     pv << qMakePair(name, v);
   }

@@ -8,6 +8,7 @@
 #include "support/testsql.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/rowstore.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/table.h"

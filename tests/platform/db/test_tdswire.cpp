@@ -13,6 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/sqlcapture.h"
 #include "platform/db/table.h"
 #include "support/sessioncheckpause.h"
