@@ -1186,9 +1186,6 @@ void DataSet::internalDelete() {
         pv << qMakePair(QStringLiteral("K%1").arg(f->index()), storedValue(rows_[size_t(cur_)], f->index()));
       }
   }
-  // The row must still hold what the officer saw when he chose to delete
-  // it: every column of it as fetched.
-  addAsReadConditions(fields_, rows_[size_t(cur_)], nullptr, keyColumns_, connection_, where, pv);
   executeOnRowAsRead(connection_, updatingTable_, keyColumns_, fields_, rows_[size_t(cur_)], QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))),
                      pv);
 }

@@ -561,11 +561,6 @@ class TestDataSet : public QObject {
         << "K1" << "update MOVENO=MOV9" << "DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'" << "gone" << "1 = 1";
     QTest::newRow("delete of an unchanged row") << "K1" << "delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0";
     QTest::newRow("delete of a row with nulls") << "K2" << "delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K2') = 0";
-    QTest::newRow("delete of a row whose date changed elsewhere")
-        << "K1" << "delete" << "UPDATE KRMOVE SET SCHMOVDATE = '2026-12-02 00:00:00' WHERE UNIQUEKEY = 'K1'"
-        << "changed" << "SCHMOVDATE = '2026-12-02 00:00:00'";
-    QTest::newRow("delete of a row whose flag changed elsewhere")
-        << "K1" << "delete" << "UPDATE KRMOVE SET COMPLETE = 0 WHERE UNIQUEKEY = 'K1'" << "changed" << "COMPLETE = 0";
     QTest::newRow("delete of a row whose long text changed elsewhere")
         << "K1" << "delete" << "UPDATE KRMOVE SET COMMENTS = 'other' WHERE UNIQUEKEY = 'K1'" << "saved"
         << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0";

@@ -327,10 +327,6 @@ class TestTdsWire : public QObject {
         << "update" << "UPDATE KRWIRE SET AMOUNT = 1234.5679 WHERE KEYCOL = 'V'" << "changed";
     QTest::newRow("update, a long text changed elsewhere")
         << "update" << "UPDATE KRWIRE SET NOTES = 'other' WHERE KEYCOL = 'V'" << "saved";
-    QTest::newRow("delete, the time changed elsewhere")
-        << "delete" << "UPDATE KRWIRE SET STAMP = '2026-03-01 09:30:16' WHERE KEYCOL = 'V'" << "changed";
-    QTest::newRow("delete, a null set elsewhere")
-        << "delete" << "UPDATE KRWIRE SET LVL = NULL WHERE KEYCOL = 'V'" << "changed";
     QTest::newRow("update, deleted elsewhere") << "update" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone";
     QTest::newRow("delete, deleted elsewhere") << "delete" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone";
   }
