@@ -2,9 +2,14 @@
 // officer saw, carried out on the case as stored: another workstation's
 // change made meanwhile is never undone nor written past. Bond Satisfied,
 // Fine Satisfied and the Exclude From Live Scan box set the opposite of
-// the value shown; Add Charge and a new disposition read the case again;
-// Cancel after Add Charge names no charge number; Save So Far over an
-// untouched case writes no audit row.
+// the value shown, and so do the other one-click flags of the booking's
+// windows; Delete refuses a case changed elsewhere; Add Charge and a new
+// disposition read the case again; Cancel after Add Charge names no
+// charge number; Save So Far over an untouched case writes no audit row.
+#include <array>
+
+#include <QAbstractButton>
+#include <QLabel>
 #include <QAction>
 #include <QMenu>
 #include <QScopeGuard>
@@ -12,6 +17,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/settings/dmsharedini.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombo.h"
@@ -37,6 +43,8 @@ const QString kAlreadySet =
     QStringLiteral("Another user has changed this record meanwhile: it already holds what you chose. Nothing was saved.");
 const QString kCaseClosed = QStringLiteral(
     "A change can't be made to a canceled, closed or dismissed case. To do so, contact \r\nyour Supervisor.");
+const QString kChangedElsewhere =
+    QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
 const QString kCaseGone =
     QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not saved.");
 }  // namespace
@@ -47,7 +55,7 @@ class TestCasesAsStored : public QObject {
   std::unique_ptr<TfrmKRInmRecView> view;
   std::unique_ptr<TfrmDetails> window;
   TfraCases *frame = nullptr;
-  QString book, person;
+  QString book, person, bookingKey;
 
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
     return hv::test::ownSql([&] { return s->scalar(sql, p); });
@@ -81,27 +89,8 @@ class TestCasesAsStored : public QObject {
                                      QStringLiteral("KRCASE"), kCaseKey);
     other.remove();
   }
-  void openFrame() {
-    TdtmKarrow &d = s->dm();
-    SetParamsAndOpen(&d.qryCases, QStringLiteral("BookNo"), book);
-    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
-    window = std::make_unique<TfrmDetails>();
-    frmDetails = window.get();
-    window->resize(1024, 740);
-    frame = new TfraCases();
-    window->FCreatedFrame = frame;
-    frame->OnContainerSetup(window.get());
-    window->show();
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-  }
-  void click(QWidget *w) {
-    QVERIFY(w);
-    QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-    QTest::mouseClick(w, Qt::LeftButton);
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-  }
+  void openFrame() { recordview_test::OpenCaseWindow(s->dm(), book, kCaseKey, window, frame); }
+  void click(QWidget *w) { recordview_test::ClickEnabled(w); }
   QWidget *button(const char *name) { return frame->findChild<QWidget *>(QLatin1String(name)); }
   void showPage(int index) {
     frame->pgctrlCaseRecordEdit->setCurrentIndex(index);
@@ -115,6 +104,8 @@ class TestCasesAsStored : public QObject {
     RegisterCaseDetailFrames();
     book = s->demoBooking();
     person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    bookingKey = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    own(QStringLiteral("UPDATE KARROW SET PublicRecord = 0 WHERE BOOKNO = :b"), {{"b", book}});
     own(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
                        "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, BONDJUDGEAMOUNT, "
                        "BONDSATISFIED, FINESATISFIED, ExcludeFromLiveScan, CASEGROUP, UNIQUEKEY) VALUES (:c, 92, :b, "
@@ -180,6 +171,175 @@ class TestCasesAsStored : public QObject {
       // The tab shows the case as stored.
       QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
       QVERIFY(d.qryCases.fieldByName(column).asBoolean());
+    }
+  }
+
+  // The other one-click flags of the booking's windows set the opposite of
+  // what the window shows, as the tab's do: the booking's and a charge's
+  // Public Record label, the charges grid's boxes, Seal Case and an issued
+  // item's Returned. Set by another workstation meanwhile, the click leaves
+  // it set, writes nothing (no audit row) and tells the officer once;
+  // unchanged elsewhere, the click sets it.
+  void flagsOfTheWindowsSetTheOppositeOfWhatIsShown_data() {
+    QTest::addColumn<QString>("where");   // the window and control clicked
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("setElsewhere");
+    const QList<std::array<const char *, 3>> flags{
+        {"booking Public Record label", "KARROW", "PublicRecord"},
+        {"charge editor Public Record label", "KRCHARGE", "PublicRecord"},
+        {"charges grid DV", "KRCHARGE", "DV"},
+        {"charges grid HC", "KRCHARGE", "HC"},
+        {"charges grid Public Record", "KRCHARGE", "PublicRecord"},
+        {"charges grid Exclude From LiveScan", "KRCHARGE", "ExcludeFromLiveScan"},
+        {"Seal Case", "KRCASE", "Seal"},
+        {"Change Returned Status", "KRISSUEDPROP", "Returned"}};
+    for (const auto &[where, table, column] : flags) {
+      QTest::addRow("%s", where) << QString::fromLatin1(where) << QString::fromLatin1(table)
+                                 << QString::fromLatin1(column) << false;
+      QTest::addRow("%s, set by another workstation meanwhile", where)
+          << QString::fromLatin1(where) << QString::fromLatin1(table) << QString::fromLatin1(column) << true;
+    }
+  }
+  void flagsOfTheWindowsSetTheOppositeOfWhatIsShown() {
+    QFETCH(QString, where);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, setElsewhere);
+    TdtmKarrow &d = s->dm();
+    d.xsMakeRecordPublic = QStringLiteral("FA");
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, DV, HC, "
+                       "PublicRecord, ExcludeFromLiveScan, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', "
+                       "'BURGLARY', 1, 0, 0, 0, 0, 'TCHARGEKEY000000000092')"),
+        {{"b", book}, {"c", kCase}, {"e", person}});
+    own(QStringLiteral("INSERT INTO KRISSUEDPROP (BOOKNO, Item, Quantity, Returned, UniqueKey) VALUES (:b, 'TEST BLANKET', "
+                       "1, 0, 'TISSUEDKEY000000000092')"),
+        {{"b", book}});
+    if (where == QLatin1String("Seal Case")) {
+      dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("Seal Cases"), true);
+      hv::test::ownSql([&] {
+        hv::db::Connection c;
+        c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
+        c.execute(QStringLiteral("DELETE FROM AccessV4 WHERE PerNo = '9001' AND Suite = 'JAIL' AND Module = 'KARROW' AND "
+                                 "Section = 'SEAL'"));
+        c.execute(QStringLiteral("INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES "
+                                 "('9001', 'JAIL', 'KARROW', 'SEAL', 'FA', '9001SEAL00000000000000')"));
+        return 0;
+      });
+    }
+    const QString key = table == QLatin1String("KARROW")         ? bookingKey
+                        : table == QLatin1String("KRCHARGE")     ? QStringLiteral("TCHARGEKEY000000000092")
+                        : table == QLatin1String("KRISSUEDPROP") ? QStringLiteral("TISSUEDKEY000000000092")
+                                                                 : kCaseKey;
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT COALESCE(%1, 0) FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}})
+          .toInt();
+    };
+    QCOMPARE(stored(), 0);
+    // The window the officer works in, showing the flag not set.
+    std::unique_ptr<TfrmKRCharges> editor;
+    QWidget *target = nullptr;
+    QPoint at;
+    bool doubleClick = false;
+    if (where == QLatin1String("booking Public Record label")) {
+      target = view->fraKRInmRecView1->lblPublicRecord;
+      doubleClick = true;
+    } else if (where == QLatin1String("Change Returned Status")) {
+      view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+      QVERIFY(d.qryKRIssuedProp.locate(QStringLiteral("UniqueKey"), key));
+      target = hv::test::findButton(view.get(), QStringLiteral("Change Returned Status"));
+    } else if (where == QLatin1String("charge editor Public Record label")) {
+      SetParamsAndOpen(&d.qryCases, QStringLiteral("BookNo"), book);
+      QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+      d.xsKRCASENO = kCase;
+      SetParamsAndOpen(&d.qryCharges, QStringLiteral("BookNo;CaseNo"), QVariantList{book, kCase});
+      d.xsKRCHARGENO = QStringLiteral("CHRG0001");
+      editor = std::make_unique<TfrmKRCharges>();
+      editor->show();
+      QApplication::processEvents();
+      target = editor->lblPublicRecord;
+      doubleClick = true;
+    } else {
+      openFrame();
+      if (where == QLatin1String("Seal Case")) {
+        target = frame->btnSealCase;
+      } else {
+        hv::ui::DataGrid *grid = frame->dbgCharges;
+        const QModelIndex box = grid->model()->index(0, grid->columnOfField(column));
+        QVERIFY(box.isValid());
+        grid->scrollTo(box);
+        target = grid->viewport();
+        at = grid->visualRect(box).center();
+      }
+    }
+    QVERIFY(target);
+    hv::ui::Action::updateAll();
+    QVERIFY2(target->isEnabled(), qPrintable(where));
+    if (setElsewhere) {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")), table, key);
+      other.change(column, true);
+    }
+    const int logBefore = logRows();
+    ScopedMessageResponder boxes;
+    if (at.isNull()) at = target->rect().center();
+    if (doubleClick)
+      QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    else
+      QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QCOMPARE(boxes.texts(), setElsewhere ? QStringList{kAlreadySet} : QStringList());
+    if (where == QLatin1String("Seal Case") && !setElsewhere) click(button("btnSaveSoFar"));  // sealing is saved with the case
+    QCOMPARE(stored(), 1);
+    if (setElsewhere) QCOMPARE(logRows(), logBefore);
+    if (editor) editor->done(hv::ui::mrCancel);
+  }
+
+  // Delete on the Cases tab rests on the case as the tab shows it: a case
+  // another workstation changed meanwhile is not deleted (nor its charges),
+  // the officer is told once, no audit row is written and the tab shows
+  // the case as stored. Unchanged, the case goes with its charges.
+  void deleteOfACaseChangedElsewhere_data() {
+    QTest::addColumn<QString>("column");  // what the other workstation changes; empty: nothing
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("unchanged") << QString() << QVariant();
+    QTest::newRow("court case number changed elsewhere") << "COURTCASENUM" << QVariant(QStringLiteral("CC-9"));
+    QTest::newRow("bond satisfied elsewhere") << "BONDSATISFIED" << QVariant(true);
+    QTest::newRow("a null set elsewhere") << "STATUSDESC" << QVariant(QStringLiteral("FELONY"));
+  }
+  void deleteOfACaseChangedElsewhere() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, UNIQUEKEY) VALUES "
+                       "('CHRG0001', 1, :b, :c, :e, 'TCHARGEKEY000000000092')"),
+        {{"b", book}, {"c", kCase}, {"e", person}});
+    TdtmKarrow &d = s->dm();
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    if (!column.isEmpty()) changeElsewhere(column, value);
+    const int logBefore = logRows();
+    QStringList told;
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes});
+      QAbstractButton *del = view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbDeleteRecord;
+      hv::ui::Action::updateAll();
+      click(del);
+      told = answers.texts().filter(QStringLiteral("another user"));
+    }
+    const bool changed = !column.isEmpty();
+    QCOMPARE(caseValue(QStringLiteral("COUNT(*)")).toInt(), changed ? 1 : 0);
+    QCOMPARE(rowsUnderCase("KRCHARGE"), changed ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Delete Case Record")), changed ? 0 : 1);
+    if (changed) {
+      QCOMPARE(logRows(), logBefore);
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.front().startsWith(kChangedElsewhere), qPrintable(told.front()));
+      // The tab shows the case as stored.
+      QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+      QCOMPARE(d.qryCases.fieldByName(column).value().toString(), value.toString());
+    } else {
+      QCOMPARE(told, QStringList());
     }
   }
 

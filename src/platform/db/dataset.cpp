@@ -9,6 +9,10 @@
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqltokens.h"
 
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
+
 namespace hv::db {
 
 namespace {
@@ -489,8 +493,17 @@ ResultSet DataSet::fetch() {
   return connection_->select(sql, boundParams());
 }
 
+const QVector<bool> *DataSet::writtenUnread(int row) const {
+  if (writtenUnread_.isEmpty() || row < 0 || row >= int(rows_.size())) return nullptr;
+  const Field *key = keyField();
+  if (!key) return nullptr;
+  const auto it = writtenUnread_.constFind(storedValue(rows_[size_t(row)], key->index()).toString());
+  return it == writtenUnread_.constEnd() ? nullptr : &it.value();
+}
+
 void DataSet::internalOpen() {
   if (!macros_.isEmpty() && finalSql() != analysedSql_) rebuildParams();
+  writtenUnread_.clear();
   ResultSet rs = fetch();
   buildFields(rs.columns);
   rows_ = std::move(rs.rows);
@@ -680,16 +693,68 @@ void DataSet::analyseStatement(const QString &text) {
   if (!cur.isEmpty()) itemsList << cur;
   const bool singleTable = !joinTokens(t.mid(c.from)).contains(QLatin1String("JOIN"), Qt::CaseInsensitive) &&
                            !joinTokens(t.mid(c.from, end - c.from)).contains(u',');
-  QHash<QString, QString> origins;  // output name (upper) -> column
-  for (auto item : itemsList) {
+  for (auto &item : itemsList) {
     if (!item.isEmpty() && (item[0].isWord("DISTINCT") || item[0].isWord("ALL"))) item.removeFirst();
     if (!item.isEmpty() && item[0].isWord("TOP")) {
       item.removeFirst();
+      // "TOP 1000" or "TOP (1000)"
+      if (!item.isEmpty() && item[0].isSymbol("(")) {
+        while (!item.isEmpty() && !item[0].isSymbol(")")) item.removeFirst();
+      }
       if (!item.isEmpty()) item.removeFirst();
     }
+  }
+  const auto isStar = [](const QVector<Token> &item) {
+    return (item.size() == 1 && item[0].isSymbol("*")) ||
+           (item.size() == 3 && item[1].isSymbol(".") && item[2].isSymbol("*"));
+  };
+  int stars = 0;
+  for (const auto &item : itemsList) stars += isStar(item) ? 1 : 0;
+  int columns = 0;  // the statement's own output columns (calculated fields come after them)
+  for (const auto &f : fields_) columns += f->calculated() ? 0 : 1;
+  // Each item but a star gives one output column, so with one star at
+  // most every output column is known by its position: a star gives the
+  // columns between the items before it and those after it, and an
+  // expression's alias beside a star ("c.*, CASE ... END AS BondPaidBy")
+  // is never taken for a column of the table.
+  const int starWidth = columns - (int(itemsList.size()) - stars);
+  const bool byPosition = stars == 0 ? starWidth == 0 : stars == 1 && starWidth >= 0;
+  QVector<QString> origins(columns);
+  // Several stars: their columns cannot be told apart by position; a
+  // star of the table then takes the names no other item gives.
+  QSet<QString> namedByItems;
+  for (const auto &item : itemsList) {
+    if (isStar(item) || item.isEmpty()) continue;
+    const Token &last = item.last();
+    if (last.kind == TokenKind::Word || last.kind == TokenKind::QuotedName)
+      namedByItems.insert(last.name().toUpper());
+    else if (last.kind == TokenKind::String)
+      namedByItems.insert(last.text.mid(1, last.text.size() - 2).toUpper());
+  }
+  QHash<QString, QString> originsByName;  // output name (upper) -> column
+  int column0 = 0;                        // output column of the item
+  for (const auto &item : itemsList) {
+    const bool star = isStar(item);
+    const int width = star ? starWidth : 1;
+    const auto take = [&](const QString &out, const QString &column) {
+      if (byPosition) {
+        if (column0 < columns) origins[column0] = column;
+      } else {
+        originsByName.insert(out.toUpper(), column);
+      }
+    };
+    const auto takeStar = [&] {
+      if (byPosition) {
+        for (int i = column0; i < column0 + width && i < columns; ++i) origins[i] = fields_[size_t(i)]->fieldName();
+        return;
+      }
+      for (const auto &f : fields_)
+        if (!f->calculated() && !namedByItems.contains(f->fieldName().toUpper()))
+          originsByName.insert(f->fieldName().toUpper(), f->fieldName());
+    };
+    const auto next = qScopeGuard([&] { column0 += width; });
     if (item.size() == 1 && item[0].isSymbol("*")) {
-      if (singleTable)
-        for (const auto &f : fields_) origins.insert(f->fieldName().toUpper(), f->fieldName());
+      if (singleTable) takeStar();
       continue;
     }
     // [alias .] column [[AS] name]
@@ -698,8 +763,7 @@ void DataSet::analyseStatement(const QString &text) {
     if (item.size() >= 3 && item[1].isSymbol(".")) {
       qual = item[0].name();
       if (item[2].isSymbol("*")) {
-        if (qual.compare(updatingAlias_, Qt::CaseInsensitive) == 0)
-          for (const auto &f : fields_) origins.insert(f->fieldName().toUpper(), f->fieldName());
+        if (qual.compare(updatingAlias_, Qt::CaseInsensitive) == 0) takeStar();
         continue;
       }
       column = item[2].name();
@@ -720,11 +784,17 @@ void DataSet::analyseStatement(const QString &text) {
         continue;  // an expression
       out = item[p].kind == TokenKind::String ? item[p].text.mid(1, item[p].text.size() - 2) : item[p].name();
     }
-    origins.insert(out.toUpper(), column);
+    take(out, column);
   }
   for (auto &f : fields_) {
-    const auto it = origins.constFind(f->fieldName().toUpper());
-    f->setOriginColumn(it == origins.constEnd() ? QString() : it.value());
+    if (f->calculated()) {
+      f->setOriginColumn(QString());
+    } else if (byPosition) {
+      f->setOriginColumn(origins.value(f->index()));
+    } else {
+      const auto it = originsByName.constFind(f->fieldName().toUpper());
+      f->setOriginColumn(it == originsByName.constEnd() ? QString() : it.value());
+    }
   }
   for (const auto &f : fields_)
     if (f->originColumn().compare(QLatin1String("UniqueKey"), Qt::CaseInsensitive) == 0) {
@@ -928,7 +998,7 @@ void DataSet::takeStoredValues(const QVector<QPair<QString, QVariant>> &values) 
   for (const auto &v : values) {
     const Field &f = fieldByName(v.first);
     const QVariant typed = Field::convert(v.second, f.dataType());
-    row[f.index()] = typed;
+    row[f.index()] = v.second;  // as it was written
     if (editing) {
       buffer_[f.index()] = typed;
       changed_[f.index()] = false;
@@ -994,6 +1064,8 @@ Field *DataSet::keyField() const {
 void DataSet::refreshCurrentRecord() {
   if (!connection_ || cur_ < 0 || !keyField()) return;
   rows_[size_t(cur_)] = readCurrentRecord();
+  if (const Field *key = keyField())
+    writtenUnread_.remove(storedValue(rows_[size_t(cur_)], key->index()).toString());
   calculateRow(cur_);
   emit rowChanged(cur_);
 }
@@ -1069,8 +1141,29 @@ void DataSet::post() {
   checkWritable();
   if (beforePost) beforePost(*this);
   checkColumnSizes(fields_, property(kColumnLimits).value<QList<int>>(), changed_, buffer_);
+  const bool inserting = state_ == DataSetState::Insert;
   internalPost();
-  rows_[size_t(cur_)] = buffer_;
+  QVector<QVariant> posted = buffer_;
+  if (!inserting) {
+    // The columns the post did not write keep their stored form: they are
+    // what a later write of the row rests on, and a value converted to its
+    // field's type is not always stored that way ('2026-12-04' read as a
+    // date and time).
+    const QVector<QVariant> read = plainValues(rows_[size_t(cur_)], int(fields_.size()));
+    for (const auto &f : fields_) {
+      const int i = f->index();
+      if (!f->calculated() && i < changed_.size() && !changed_[i] && i < read.size()) posted[i] = read[i];
+    }
+  }
+  const QVector<bool> *written = writtenUnread(cur_);
+  if (const Field *key = keyField(); key && (inserting || written)) {
+    QVector<bool> mask = changed_;
+    if (written)
+      for (int i = 0; i < mask.size() && i < written->size(); ++i) mask[i] = mask[i] || (*written)[i];
+    const QVariant k = buffer_.value(key->index());
+    if (!k.isNull()) writtenUnread_.insert(k.toString(), mask);
+  }
+  rows_[size_t(cur_)] = posted;
   insertedRow_ = -1;
   setState(DataSetState::Browse);
   eof_ = bof_ = false;
@@ -1117,7 +1210,10 @@ void DataSet::internalPost() {
   }
   // The row must still hold what the change was decided on: the values
   // of the changed columns as read (an edit reads its row again first).
-  addAsReadConditions(fields_, rows_[size_t(cur_)], &changed_, keyColumns_, connection_, where, pv);
+  QVector<bool> restsOn = changed_;
+  if (const QVector<bool> *written = writtenUnread(cur_))
+    for (int i = 0; i < restsOn.size(); ++i) restsOn[i] = restsOn[i] && i < written->size() && (*written)[i];
+  addAsReadConditions(fields_, rows_[size_t(cur_)], &restsOn, keyColumns_, connection_, where, pv);
   executeOnRowAsRead(connection_, updatingTable_, keyColumns_, fields_, rows_[size_t(cur_)],
       
       QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(updatingTable_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
@@ -1186,6 +1282,10 @@ void DataSet::internalDelete() {
         pv << qMakePair(QStringLiteral("K%1").arg(f->index()), storedValue(rows_[size_t(cur_)], f->index()));
       }
   }
+  // The row must still hold what the officer saw when he chose to delete
+  // it: every column as read (a row this dataset inserted: the columns it
+  // wrote).
+  addAsReadConditions(fields_, rows_[size_t(cur_)], writtenUnread(cur_), keyColumns_, connection_, where, pv);
   executeOnRowAsRead(connection_, updatingTable_, keyColumns_, fields_, rows_[size_t(cur_)], QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))),
                      pv);
 }

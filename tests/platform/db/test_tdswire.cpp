@@ -318,22 +318,40 @@ class TestTdsWire : public QObject {
   // row is written, one changed on the server meanwhile is refused as
   // changed, one deleted as deleted.
   void writesRestOnTheRowAsRead_data() {
-    QTest::addColumn<QString>("write");      // update, delete
+    QTest::addColumn<QString>("write");      // update, delete, post then delete
     QTest::addColumn<QString>("elsewhere");  // SQL the other workstation runs after the read
     QTest::addColumn<QString>("outcome");    // saved, changed, gone
-    QTest::newRow("update") << "update" << "" << "saved";
-    QTest::newRow("delete") << "delete" << "" << "saved";
+    QTest::addColumn<bool>("computed");      // the list shows a computed column beside the table's
+    QTest::newRow("update") << "update" << "" << "saved" << false;
+    QTest::newRow("delete") << "delete" << "" << "saved" << false;
     QTest::newRow("update, the amount changed elsewhere")
-        << "update" << "UPDATE KRWIRE SET AMOUNT = 1234.5679 WHERE KEYCOL = 'V'" << "changed";
+        << "update" << "UPDATE KRWIRE SET AMOUNT = 1234.5679 WHERE KEYCOL = 'V'" << "changed" << false;
     QTest::newRow("update, a long text changed elsewhere")
-        << "update" << "UPDATE KRWIRE SET NOTES = 'other' WHERE KEYCOL = 'V'" << "saved";
-    QTest::newRow("update, deleted elsewhere") << "update" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone";
-    QTest::newRow("delete, deleted elsewhere") << "delete" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone";
+        << "update" << "UPDATE KRWIRE SET NOTES = 'other' WHERE KEYCOL = 'V'" << "saved" << false;
+    QTest::newRow("update, deleted elsewhere") << "update" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone" << false;
+    QTest::newRow("delete, deleted elsewhere") << "delete" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone" << false;
+    QTest::newRow("delete, the time changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET STAMP = '2026-03-01 09:30:16' WHERE KEYCOL = 'V'" << "changed" << false;
+    QTest::newRow("delete, a null set elsewhere")
+        << "delete" << "UPDATE KRWIRE SET LVL = NULL WHERE KEYCOL = 'V'" << "changed" << false;
+    QTest::newRow("delete, a flag changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET FLAG = 1 WHERE KEYCOL = 'V'" << "changed" << false;
+    QTest::newRow("delete, a long text changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET NOTES = 'other' WHERE KEYCOL = 'V'" << "saved" << false;
+    QTest::newRow("delete from a list with a computed column") << "delete" << "" << "saved" << true;
+    QTest::newRow("delete from a list with a computed column, the amount changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET AMOUNT = 1234.5679 WHERE KEYCOL = 'V'" << "changed" << true;
+    // After its own post the list holds the values it wrote in their
+    // typed form, the others as the driver gave them.
+    QTest::newRow("delete of a row the list posted") << "post then delete" << "" << "saved" << false;
+    QTest::newRow("delete of a row the list posted, the name changed elsewhere")
+        << "post then delete" << "UPDATE KRWIRE SET NAME = 'Other' WHERE KEYCOL = 'V'" << "changed" << false;
   }
   void writesRestOnTheRowAsRead() {
     QFETCH(QString, write);
     QFETCH(QString, elsewhere);
     QFETCH(QString, outcome);
+    QFETCH(bool, computed);
     {
       SqlCapturePause pause;
       Connection local;
@@ -346,9 +364,11 @@ class TestTdsWire : public QObject {
     }
     DataSet ds;
     ds.setConnection(conn_.get());
-    ds.setSqlText(QStringLiteral("SELECT * FROM KRWIRE WHERE KEYCOL = 'V'"));
+    ds.setSqlText(computed ? QStringLiteral("SELECT *, CASE WHEN FLAG = 1 THEN 'Yes' ELSE 'No' END AS FLAGTEXT FROM KRWIRE "
+                                            "WHERE KEYCOL = 'V'")
+                           : QStringLiteral("SELECT * FROM KRWIRE WHERE KEYCOL = 'V'"));
     ds.open();
-    if (write == QLatin1String("update")) {
+    if (write != QLatin1String("delete")) {
       ds.edit();
       // Columns of each kind change: each one's value as read holds the
       // UPDATE to the row.
@@ -362,6 +382,7 @@ class TestTdsWire : public QObject {
       ds.fieldByName(QStringLiteral("FLAG")).setAsBoolean(true);
       ds.fieldByName(QStringLiteral("BIG")).setValue(qlonglong(5));
       ds.fieldByName(QStringLiteral("ROWID")).setAsString(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+      if (write == QLatin1String("post then delete")) ds.post();
     }
     if (!elsewhere.isEmpty()) {
       SqlCapturePause pause;
@@ -394,7 +415,8 @@ class TestTdsWire : public QObject {
       QVERIFY2(changedError, qPrintable(told));
       QCOMPARE(told, QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
       QCOMPARE(left, 1);
-      QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'V' AND NAME = 'Main Jail'")), 1);
+      if (write == QLatin1String("update"))
+        QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'V' AND NAME = 'Main Jail'")), 1);
     } else {
       QVERIFY(!changedError);
       QCOMPARE(told, QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was "
