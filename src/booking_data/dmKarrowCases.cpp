@@ -6,6 +6,7 @@
 
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/caseasstored.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmKarrowInternal.h"
 #include "devices/links/linklibraries.h"
@@ -27,6 +28,8 @@ using karrow_detail::inTransaction;
 namespace {
 
 const QString kNoRecordsToDelete = QStringLiteral("There are no records available to delete.");
+const QString kCaseClosedText = QStringLiteral(
+    "A change can't be made to a canceled, closed or dismissed case. To do so, contact \r\nyour Supervisor.");
 
 bool askYesNo(const QString &text, hv::ui::MsgKind kind = hv::ui::MsgKind::Confirmation,
               hv::ui::MsgButton defaultButton = hv::ui::mbNone) {
@@ -46,8 +49,7 @@ bool TdtmKarrow::CaseCloseOrCancel(QString &sMessage) {
   try {
     if (qryCases.fieldByName(QStringLiteral("CANCEL")).asBoolean() ||
         !qryCases.fieldByName(QStringLiteral("ACTIVE")).asBoolean()) {
-      sMessage = QStringLiteral("A change can't be made to a canceled, closed or dismissed case. To do so, contact "
-                                "\r\nyour Supervisor.");
+      sMessage = kCaseClosedText;
       return true;
     }
     return false;
@@ -55,6 +57,28 @@ bool TdtmKarrow::CaseCloseOrCancel(QString &sMessage) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.CaseCloseOrCancel"));
     return true;
   }
+}
+
+QString CaseGoneText() {
+  return QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not saved.");
+}
+
+QStringList LockCaseForRowsUnder(TdtmKarrow &karrow, const QString &caseKey) {
+  if (caseKey.isEmpty()) return {};
+  if (karrow.qryCases.state() == DataSetState::Edit && fieldText(karrow.qryCases, "UNIQUEKEY") == caseKey) return {};
+  return LockRecords(&karrow.dbJAIL, QStringLiteral("KRCASE"), {caseKey});
+}
+
+void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen) {
+  if (caseKey.isEmpty()) return;
+  const hv::db::ResultSet stored =
+      karrow.dbJAIL.select(QStringLiteral("SELECT ACTIVE, CANCEL FROM KRCASE WHERE UNIQUEKEY = :UNIQUEKEY"),
+                           {{QStringLiteral("UNIQUEKEY"), caseKey}});
+  if (stored.rows.empty()) throw hv::db::DbError(CaseGoneText());
+  if (!mustBeOpen) return;
+  const QVariant active = stored.rows.front().value(0), cancel = stored.rows.front().value(1);
+  if ((!cancel.isNull() && cancel.toInt() != 0) || active.isNull() || active.toInt() == 0)
+    throw hv::db::DbError(kCaseClosedText);
 }
 
 bool TdtmKarrow::AddCaseRec() {
@@ -94,6 +118,17 @@ bool TdtmKarrow::AddCharges() {
   if (CaseCloseOrCancel(message)) {
     hv::ui::warningBox(message);
     return false;
+  }
+  // The case as stored now, not as the window loaded it: one another
+  // workstation closed, cancelled or deleted meanwhile takes no charge
+  // (the charge's save reads it again in its transaction).
+  if (qryCases.state() != DataSetState::Insert) {
+    try {
+      RequireCaseAsStored(*this, fieldText(qryCases, "UNIQUEKEY"), true);
+    } catch (const hv::db::DbError &e) {
+      hv::ui::warningBox(e.message());
+      return false;
+    }
   }
   if (!askYesNo(QStringLiteral("Add new $ record?").replace(QLatin1Char('$'), QStringLiteral("CHARGE")))) return false;
   try {

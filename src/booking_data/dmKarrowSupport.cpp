@@ -20,6 +20,7 @@
 #include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
@@ -291,6 +292,15 @@ void TdtmKarrow::SetMoveLogicals() {
 void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
   try {
     DataSet &c = qryCases;
+    // Bond and fine satisfied switch the value the tab shows: a case
+    // another workstation marked meanwhile is told, not unmarked.
+    if (iWhatToDo == 3 || iWhatToDo == 4) {
+      const QString flagName = iWhatToDo == 3 ? QStringLiteral("BONDSATISFIED") : QStringLiteral("FINESATISFIED");
+      if (!SetOppositeOfShown(c, flagName, ShownFlag(c, flagName))) return;
+      c.post();
+      RefreshAndRelocate(&c);
+      return;
+    }
     c.edit();
     auto sentenced = [&] { return c.fieldByName(QStringLiteral("CaseGroup")).asInteger() != 0; };
     auto set = [&](const char *n, bool v) { c.fieldByName(QLatin1String(n)).setValue(v); };
@@ -308,12 +318,6 @@ void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
           return;
         set("ACTIVE", false);
         set("CANCEL", iWhatToDo == 2);
-        break;
-      case 3:
-        set("BONDSATISFIED", !c.fieldByName(QStringLiteral("BONDSATISFIED")).asBoolean());
-        break;
-      case 4:
-        set("FINESATISFIED", !c.fieldByName(QStringLiteral("FINESATISFIED")).asBoolean());
         break;
       case 5:
         set("FIRSTAPPEARANCEDONE", true);

@@ -14,6 +14,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/jail/krlib.h"
 #include "foundation/settings/dmsharedini.h"
@@ -315,15 +316,16 @@ void TfrmKRInmRecView::CasesGridExcludeFromLiveScanClick(bool toggle) {
   if (toggle && !CanEditCaseInGrid()) return;
   ignoringErrors("fraCasesGenericGridwwDBGrid1MouseUp", [&] {
     const bool editing = cases.state() == DataSetState::Edit || cases.state() == DataSetState::Insert;
-    if (toggle && !editing) {
+    if (toggle) {
+      // The box as the grid shows it is switched (a case another
+      // workstation marked meanwhile is told, not unmarked).
+      const QString box = QStringLiteral("ExcludeFromLiveScan");
       try {
-        cases.edit();  // the sealed-case guard refuses silently
+        if (!SetOppositeOfShown(cases, box, ShownFlag(cases, box))) return;
       } catch (const hv::sys::EAbort &) {
-        return;
+        return;  // the sealed-case guard refuses silently
       }
     }
-    if (toggle)
-      cases.fieldByName(QStringLiteral("ExcludeFromLiveScan")).setValue(!flag(cases, "ExcludeFromLiveScan"));
     QList<DataSet *> rows{&cases};
     if (flag(cases, "ExcludeFromLiveScan")) {
       // The charges of this case, whichever case they were open for.

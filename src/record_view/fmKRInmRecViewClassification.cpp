@@ -32,6 +32,7 @@
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/forms/about.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -642,14 +643,17 @@ void TfrmKRInmRecView::CicWantedClick() {
 void TfrmKRInmRecView::PublicRecordDoubleClick() {
   DataSet &b = Booking();
   if (b.isEmpty()) return;
+  const QString publicRecord = QStringLiteral("PublicRecord");
   try {
-    if (b.state() == DataSetState::Browse) b.edit();
+    // The label's value is switched, not whatever is stored meanwhile.
+    if (!SetOppositeOfShown(b, publicRecord, ShownFlag(b, publicRecord))) {
+      ShowPublicRecordLabel();
+      return;
+    }
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e));
     return;
   }
-  hv::db::Field &field = b.fieldByName(QStringLiteral("PublicRecord"));
-  field.setValue(!field.asBoolean());
   postOrShow(b);
   ShowPublicRecordLabel();
 }

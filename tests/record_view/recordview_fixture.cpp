@@ -14,6 +14,7 @@
 #include "booking_data/dmSentencingNew.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/config/nolvaneini.h"
+#include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/spelling/spellcheck.h"
@@ -25,6 +26,7 @@
 #include "record_details/cases/faCases.h"
 #include "record_details/cases/fmKRCharges.h"
 #include "record_details/dmKRIncident.h"
+#include "record_view/fmDetails.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -137,6 +139,22 @@ bool OnCaseWindow(QAbstractButton *opener, const std::function<void(QWidget *, T
   QTest::mouseClick(opener, Qt::LeftButton);
   QApplication::processEvents();
   return shown;
+}
+
+void OpenCaseWindow(TdtmKarrow &dm, const QString &book, const QString &caseKey, std::unique_ptr<TfrmDetails> &window,
+                    TfraCases *&frame) {
+  frame = nullptr;
+  SetParamsAndOpen(&dm.qryCases, QStringLiteral("BookNo"), book);
+  QVERIFY(dm.qryCases.locate(QStringLiteral("UNIQUEKEY"), caseKey));
+  window = std::make_unique<TfrmDetails>();
+  frmDetails = window.get();
+  window->resize(1024, 740);
+  frame = new TfraCases();
+  window->FCreatedFrame = frame;
+  frame->OnContainerSetup(window.get());
+  window->show();
+  QApplication::processEvents();
+  hv::ui::Action::updateAll();
 }
 
 void ClickEnabled(QWidget *w) {

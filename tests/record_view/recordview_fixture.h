@@ -17,6 +17,7 @@ class TdtmSpellCheck;
 class TdtmJailMNI;
 class TdtmKRIncident;
 class TfraCases;
+class TfrmDetails;
 class QAbstractButton;
 class QLineEdit;
 class QWidget;
@@ -59,6 +60,12 @@ class RecordViewSuite {
 // is then closed by its Close/Cancel button if `act` left it up. False when
 // no case window came.
 bool OnCaseWindow(QAbstractButton *opener, const std::function<void(QWidget *, TfraCases *)> &act);
+// The case window as the record view opens it (a record-details window
+// holding the case frame, 1024 wide), on the case `caseKey` of the
+// booking `book`: the booking's cases read and the case made current.
+// `frame` stays null when the case is not there.
+void OpenCaseWindow(TdtmKarrow &dm, const QString &book, const QString &caseKey, std::unique_ptr<TfrmDetails> &window,
+                    TfraCases *&frame);
 // Clicks `w`, which must be there and enabled (the actions' state brought
 // up to date before and after).
 void ClickEnabled(QWidget *w);

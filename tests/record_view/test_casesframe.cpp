@@ -109,27 +109,8 @@ class TestCasesFrame : public QObject {
     dtmSharedINI->WriteStringValue(group, key, value);
   }
   // The case frame in a record-details window, on the test's case.
-  void openFrame() {
-    TdtmKarrow &d = s->dm();
-    SetParamsAndOpen(&d.qryCases, QStringLiteral("BookNo"), book);
-    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
-    window = std::make_unique<TfrmDetails>();
-    frmDetails = window.get();
-    window->resize(1024, 740);
-    frame = new TfraCases();
-    window->FCreatedFrame = frame;
-    frame->OnContainerSetup(window.get());
-    window->show();
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-  }
-  void click(QWidget *w) {
-    QVERIFY(w);
-    QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-    QTest::mouseClick(w, Qt::LeftButton);
-    QApplication::processEvents();
-    hv::ui::Action::updateAll();
-  }
+  void openFrame() { recordview_test::OpenCaseWindow(s->dm(), book, kCaseKey, window, frame); }
+  void click(QWidget *w) { recordview_test::ClickEnabled(w); }
   QWidget *button(const char *name) { return frame->findChild<QWidget *>(QLatin1String(name)); }
   static bool editing(const hv::db::DataSet &ds) {
     return ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert;

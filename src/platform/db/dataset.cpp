@@ -4,10 +4,15 @@
 #include "platform/db/connection.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/rowstore.h"
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqltokens.h"
 #include "platform/db/writehold.h"
+
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
 
 namespace hv::db {
 
@@ -163,6 +168,109 @@ QVector<QVariant> plainValues(const QVector<QVariant> &values, int fieldCount) {
   QVector<QVariant> plain(qMax(fieldCount, p->store->columnCount()));
   for (int i = 0; i < plain.size(); ++i) plain[i] = storedValue(values, i);
   return plain;
+}
+
+// Conditions that hold a generated UPDATE or DELETE to the row as read:
+// each column (only the changed ones when `changed` is given) equal to its
+// value as fetched, "IS NULL" for a null, bound as parameters. Key columns
+// are there already; long texts and binary columns are left out.
+template <class Fields>
+void addAsReadConditions(const Fields &fields, const QVector<QVariant> &read, const QVector<bool> *changed,
+                         const QStringList &keyColumns, Connection *connection, QStringList &where, ParamValues &pv) {
+  const bool changedOnly = changed != nullptr;
+  bool sqlServer = false;
+  bool dialectKnown = false;
+  for (const auto &f : fields) {
+    const QString column = f->originColumn();
+    if (column.isEmpty() || f->calculated()) continue;
+    if (changedOnly && (f->index() >= changed->size() || !(*changed)[f->index()])) continue;
+    bool key = false;
+    for (const QString &k : keyColumns) key = key || k.compare(column, Qt::CaseInsensitive) == 0;
+    if (key) continue;
+    // Long texts and binary values: SQL Server cannot compare text, ntext
+    // and image columns with "=", and a picture is never what a decision
+    // rests on.
+    const FieldType type = f->dataType();
+    if (type == FieldType::Memo || type == FieldType::Blob || type == FieldType::Unknown) continue;
+    const QVariant v = storedValue(read, f->index());
+    if (v.typeId() == QMetaType::QByteArray) continue;
+    if (!v.isValid() || v.isNull()) {
+      where << QStringLiteral("[%1] IS NULL").arg(column);
+      continue;
+    }
+    if (!dialectKnown) {
+      sqlServer = connection->dialect() == Dialect::SqlServer;
+      dialectKnown = true;
+    }
+    const QString name = QStringLiteral("O%1").arg(f->index());
+    // The embedded suite gives back the stored value itself, which equals
+    // itself. SQL Server's values come through the driver: a date and
+    // time in steps of 3.33 ms, a money or decimal as the nearest double;
+    // they are held to the value read within what that passage may move.
+    if (sqlServer && type == FieldType::DateTime &&
+        (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime)) {
+      QVariant low, high;
+      if (v.typeId() == QMetaType::QDateTime) {
+        low = v.toDateTime().addMSecs(-3);
+        high = v.toDateTime().addMSecs(3);
+      } else {
+        const QTime t = v.toTime();
+        low = t.msecsSinceStartOfDay() >= 3 ? t.addMSecs(-3) : QTime(0, 0);
+        high = t.msecsSinceStartOfDay() < 86'399'996 ? t.addMSecs(3) : QTime(23, 59, 59, 999);
+      }
+      where << QStringLiteral("[%1] >= :%2L AND [%1] <= :%2H").arg(column, name);
+      pv << qMakePair(name + u'L', low) << qMakePair(name + u'H', high);
+      continue;
+    }
+    if (sqlServer && type == FieldType::Float) {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (ok) {
+        const double slack = qMax(qAbs(d) * 1e-12, 0.00005);
+        where << QStringLiteral("[%1] >= :%2L AND [%1] <= :%2H").arg(column, name);
+        pv << qMakePair(name + u'L', QVariant(d - slack)) << qMakePair(name + u'H', QVariant(d + slack));
+        continue;
+      }
+    }
+    if (sqlServer && type == FieldType::String && v.typeId() == QMetaType::QString) {
+      // A char(n) value comes padded with blanks; SQL Server's "=" ignores
+      // trailing blanks, and so does this comparison wherever it runs.
+      QString text = v.toString();
+      while (text.endsWith(u' ')) text.chop(1);
+      where << QStringLiteral("RTRIM([%1]) = :%2").arg(column, name);
+      pv << qMakePair(name, QVariant(text));
+      continue;
+    }
+    where << QStringLiteral("[%1] = :%2").arg(column, name);
+    pv << qMakePair(name, v);
+  }
+}
+
+// Runs a generated UPDATE or DELETE of the row `read`: RowChangedError
+// when the row is stored but no longer as read, RowNotChangedError when it
+// is gone (or more than one row was reached).
+template <class Fields>
+void executeOnRowAsRead(Connection *connection, const QString &table, const QStringList &keyColumns,
+                        const Fields &fields, const QVector<QVariant> &read, const QString &sql, const ParamValues &pv) {
+  const int n = connection->execute(sql, pv);
+  if (n == 1) return;
+  if (n > 1)
+    throw RowNotChangedError(
+        QStringLiteral("The change was meant for one record but reached %1. It was not saved.").arg(n));
+  // No row: deleted meanwhile, or changed since it was read.
+  QStringList where;
+  ParamValues keys;
+  for (const QString &k : keyColumns)
+    for (const auto &f : fields)
+      if (f->originColumn().compare(k, Qt::CaseInsensitive) == 0) {
+        where << QStringLiteral("[%1] = :K%2").arg(k).arg(f->index());
+        keys << qMakePair(QStringLiteral("K%1").arg(f->index()), storedValue(read, f->index()));
+      }
+  const ResultSet rs = connection->select(
+      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), keys);
+  const bool stored = !rs.rows.empty() && storedValue(rs.rows.front(), 0).toInt() > 0;
+  if (stored) throw RowChangedError(rowChangedMessage());
+  throw RowNotChangedError(rowGoneMessage());
 }
 
 bool isKeyword(const Token &t) {
@@ -386,8 +494,17 @@ ResultSet DataSet::fetch() {
   return connection_->select(sql, boundParams());
 }
 
+const QVector<bool> *DataSet::writtenUnread(int row) const {
+  if (writtenUnread_.isEmpty() || row < 0 || row >= int(rows_.size())) return nullptr;
+  const Field *key = keyField();
+  if (!key) return nullptr;
+  const auto it = writtenUnread_.constFind(storedValue(rows_[size_t(row)], key->index()).toString());
+  return it == writtenUnread_.constEnd() ? nullptr : &it.value();
+}
+
 void DataSet::internalOpen() {
   if (!macros_.isEmpty() && finalSql() != analysedSql_) rebuildParams();
+  writtenUnread_.clear();
   ResultSet rs = fetch();
   buildFields(rs.columns);
   rows_ = std::move(rs.rows);
@@ -577,16 +694,68 @@ void DataSet::analyseStatement(const QString &text) {
   if (!cur.isEmpty()) itemsList << cur;
   const bool singleTable = !joinTokens(t.mid(c.from)).contains(QLatin1String("JOIN"), Qt::CaseInsensitive) &&
                            !joinTokens(t.mid(c.from, end - c.from)).contains(u',');
-  QHash<QString, QString> origins;  // output name (upper) -> column
-  for (auto item : itemsList) {
+  for (auto &item : itemsList) {
     if (!item.isEmpty() && (item[0].isWord("DISTINCT") || item[0].isWord("ALL"))) item.removeFirst();
     if (!item.isEmpty() && item[0].isWord("TOP")) {
       item.removeFirst();
+      // "TOP 1000" or "TOP (1000)"
+      if (!item.isEmpty() && item[0].isSymbol("(")) {
+        while (!item.isEmpty() && !item[0].isSymbol(")")) item.removeFirst();
+      }
       if (!item.isEmpty()) item.removeFirst();
     }
+  }
+  const auto isStar = [](const QVector<Token> &item) {
+    return (item.size() == 1 && item[0].isSymbol("*")) ||
+           (item.size() == 3 && item[1].isSymbol(".") && item[2].isSymbol("*"));
+  };
+  int stars = 0;
+  for (const auto &item : itemsList) stars += isStar(item) ? 1 : 0;
+  int columns = 0;  // the statement's own output columns (calculated fields come after them)
+  for (const auto &f : fields_) columns += f->calculated() ? 0 : 1;
+  // Each item but a star gives one output column, so with one star at
+  // most every output column is known by its position: a star gives the
+  // columns between the items before it and those after it, and an
+  // expression's alias beside a star ("c.*, CASE ... END AS BondPaidBy")
+  // is never taken for a column of the table.
+  const int starWidth = columns - (int(itemsList.size()) - stars);
+  const bool byPosition = stars == 0 ? starWidth == 0 : stars == 1 && starWidth >= 0;
+  QVector<QString> origins(columns);
+  // Several stars: their columns cannot be told apart by position; a
+  // star of the table then takes the names no other item gives.
+  QSet<QString> namedByItems;
+  for (const auto &item : itemsList) {
+    if (isStar(item) || item.isEmpty()) continue;
+    const Token &last = item.last();
+    if (last.kind == TokenKind::Word || last.kind == TokenKind::QuotedName)
+      namedByItems.insert(last.name().toUpper());
+    else if (last.kind == TokenKind::String)
+      namedByItems.insert(last.text.mid(1, last.text.size() - 2).toUpper());
+  }
+  QHash<QString, QString> originsByName;  // output name (upper) -> column
+  int column0 = 0;                        // output column of the item
+  for (const auto &item : itemsList) {
+    const bool star = isStar(item);
+    const int width = star ? starWidth : 1;
+    const auto take = [&](const QString &out, const QString &column) {
+      if (byPosition) {
+        if (column0 < columns) origins[column0] = column;
+      } else {
+        originsByName.insert(out.toUpper(), column);
+      }
+    };
+    const auto takeStar = [&] {
+      if (byPosition) {
+        for (int i = column0; i < column0 + width && i < columns; ++i) origins[i] = fields_[size_t(i)]->fieldName();
+        return;
+      }
+      for (const auto &f : fields_)
+        if (!f->calculated() && !namedByItems.contains(f->fieldName().toUpper()))
+          originsByName.insert(f->fieldName().toUpper(), f->fieldName());
+    };
+    const auto next = qScopeGuard([&] { column0 += width; });
     if (item.size() == 1 && item[0].isSymbol("*")) {
-      if (singleTable)
-        for (const auto &f : fields_) origins.insert(f->fieldName().toUpper(), f->fieldName());
+      if (singleTable) takeStar();
       continue;
     }
     // [alias .] column [[AS] name]
@@ -595,8 +764,7 @@ void DataSet::analyseStatement(const QString &text) {
     if (item.size() >= 3 && item[1].isSymbol(".")) {
       qual = item[0].name();
       if (item[2].isSymbol("*")) {
-        if (qual.compare(updatingAlias_, Qt::CaseInsensitive) == 0)
-          for (const auto &f : fields_) origins.insert(f->fieldName().toUpper(), f->fieldName());
+        if (qual.compare(updatingAlias_, Qt::CaseInsensitive) == 0) takeStar();
         continue;
       }
       column = item[2].name();
@@ -617,11 +785,17 @@ void DataSet::analyseStatement(const QString &text) {
         continue;  // an expression
       out = item[p].kind == TokenKind::String ? item[p].text.mid(1, item[p].text.size() - 2) : item[p].name();
     }
-    origins.insert(out.toUpper(), column);
+    take(out, column);
   }
   for (auto &f : fields_) {
-    const auto it = origins.constFind(f->fieldName().toUpper());
-    f->setOriginColumn(it == origins.constEnd() ? QString() : it.value());
+    if (f->calculated()) {
+      f->setOriginColumn(QString());
+    } else if (byPosition) {
+      f->setOriginColumn(origins.value(f->index()));
+    } else {
+      const auto it = originsByName.constFind(f->fieldName().toUpper());
+      f->setOriginColumn(it == originsByName.constEnd() ? QString() : it.value());
+    }
   }
   for (const auto &f : fields_)
     if (f->originColumn().compare(QLatin1String("UniqueKey"), Qt::CaseInsensitive) == 0) {
@@ -825,7 +999,7 @@ void DataSet::takeStoredValues(const QVector<QPair<QString, QVariant>> &values) 
   for (const auto &v : values) {
     const Field &f = fieldByName(v.first);
     const QVariant typed = Field::convert(v.second, f.dataType());
-    row[f.index()] = typed;
+    row[f.index()] = v.second;  // as it was written
     if (editing) {
       buffer_[f.index()] = typed;
       changed_[f.index()] = false;
@@ -903,6 +1077,8 @@ Field *DataSet::keyField() const {
 void DataSet::refreshCurrentRecord() {
   if (!connection_ || cur_ < 0 || !keyField()) return;
   rows_[size_t(cur_)] = readCurrentRecord();
+  if (const Field *key = keyField())
+    writtenUnread_.remove(storedValue(rows_[size_t(cur_)], key->index()).toString());
   calculateRow(cur_);
   emit rowChanged(cur_);
 }
@@ -980,8 +1156,29 @@ void DataSet::post() {
   refuseHeldChange(*this, state_ == DataSetState::Insert ? "INSERT" : "UPDATE");
   if (beforePost) beforePost(*this);
   checkColumnSizes(fields_, property(kColumnLimits).value<QList<int>>(), changed_, buffer_);
+  const bool inserting = state_ == DataSetState::Insert;
   internalPost();
-  rows_[size_t(cur_)] = buffer_;
+  QVector<QVariant> posted = buffer_;
+  if (!inserting) {
+    // The columns the post did not write keep their stored form: they are
+    // what a later write of the row rests on, and a value converted to its
+    // field's type is not always stored that way ('2026-12-04' read as a
+    // date and time).
+    const QVector<QVariant> read = plainValues(rows_[size_t(cur_)], int(fields_.size()));
+    for (const auto &f : fields_) {
+      const int i = f->index();
+      if (!f->calculated() && i < changed_.size() && !changed_[i] && i < read.size()) posted[i] = read[i];
+    }
+  }
+  const QVector<bool> *written = writtenUnread(cur_);
+  if (const Field *key = keyField(); key && (inserting || written)) {
+    QVector<bool> mask = changed_;
+    if (written)
+      for (int i = 0; i < mask.size() && i < written->size(); ++i) mask[i] = mask[i] || (*written)[i];
+    const QVariant k = buffer_.value(key->index());
+    if (!k.isNull()) writtenUnread_.insert(k.toString(), mask);
+  }
+  rows_[size_t(cur_)] = posted;
   insertedRow_ = -1;
   setState(DataSetState::Browse);
   eof_ = bof_ = false;
@@ -1026,7 +1223,14 @@ void DataSet::internalPost() {
     where << QStringLiteral("[%1] = :K%2").arg(k).arg(kf->index());
     pv << qMakePair(QStringLiteral("K%1").arg(kf->index()), storedValue(rows_[size_t(cur_)], kf->index()));
   }
-  connection_->executeOneRow(
+  // The row must still hold what the change was decided on: the values
+  // of the changed columns as read (an edit reads its row again first).
+  QVector<bool> restsOn = changed_;
+  if (const QVector<bool> *written = writtenUnread(cur_))
+    for (int i = 0; i < restsOn.size(); ++i) restsOn[i] = restsOn[i] && i < written->size() && (*written)[i];
+  addAsReadConditions(fields_, rows_[size_t(cur_)], &restsOn, keyColumns_, connection_, where, pv);
+  executeOnRowAsRead(connection_, updatingTable_, keyColumns_, fields_, rows_[size_t(cur_)],
+      
       QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(updatingTable_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
       pv);
 }
@@ -1094,8 +1298,12 @@ void DataSet::internalDelete() {
         pv << qMakePair(QStringLiteral("K%1").arg(f->index()), storedValue(rows_[size_t(cur_)], f->index()));
       }
   }
-  connection_->executeOneRow(
-      QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))), pv);
+  // The row must still hold what the officer saw when he chose to delete
+  // it: every column as read (a row this dataset inserted: the columns it
+  // wrote).
+  addAsReadConditions(fields_, rows_[size_t(cur_)], writtenUnread(cur_), keyColumns_, connection_, where, pv);
+  executeOnRowAsRead(connection_, updatingTable_, keyColumns_, fields_, rows_[size_t(cur_)], QStringLiteral("DELETE FROM %1 WHERE %2").arg(updatingTable_, where.join(QStringLiteral(" AND "))),
+                     pv);
 }
 
 }  // namespace hv::db

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <QHash>
 #include <QVector>
 
 #include <functional>
@@ -295,7 +296,9 @@ class DataSet : public QObject {
   bool calcFields_ = false;
   DataSetState state_ = DataSetState::Inactive;
   std::vector<std::unique_ptr<Field>> fields_;
-  std::vector<QVector<QVariant>> rows_;  // values converted to field types
+  // The fetched rows as the backend gave them; a posted row keeps the
+  // stored form of the columns its post did not write.
+  std::vector<QVector<QVariant>> rows_;
   QVector<QVariant> buffer_;             // edit / insert buffer
   QVector<bool> changed_;
   int cur_ = -1;
@@ -304,6 +307,11 @@ class DataSet : public QObject {
   bool signalsWereBlocked_ = false;
   bool eof_ = true, bof_ = true;
   int insertedRow_ = -1;
+  // Rows this dataset inserted and has not read since, by key: only the
+  // columns it wrote are known as stored (the others may hold the
+  // table's defaults), so only those are what a later write rests on.
+  QHash<QString, QVector<bool>> writtenUnread_;
+  const QVector<bool> *writtenUnread(int row) const;
   QString updatingTable_, updatingAlias_;
   QStringList keyColumns_;
   QString analysedSql_;

@@ -1,4 +1,5 @@
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 
 #include <QRegularExpression>
 
@@ -58,6 +59,10 @@ QString lockTimeOutMessage(const QString &database, const QString &driverText) {
 
 QString rowGoneMessage() {
   return QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was not saved.");
+}
+
+QString rowChangedMessage() {
+  return QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
 }
 
 bool isDatabaseFullError(int nativeCode, const QString &nativeCodeText, const QString &message) {

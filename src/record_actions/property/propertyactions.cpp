@@ -7,6 +7,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/dberror.h"
@@ -231,8 +232,10 @@ bool ChangeReturnedStatusExecute(const TBookingActionContext &c) {
     hv::ui::warningBox(QStringLiteral("No properties items are available."));
     return false;
   }
-  if (!editing(issued)) issued.edit();
-  const bool returned = issued.fieldByName(QStringLiteral("Returned")).asBoolean();
+  // The status the list shows is switched: an item another workstation
+  // marked meanwhile is told, not switched back.
+  const bool returned = ShownFlag(issued, QStringLiteral("Returned"));
+  if (!SetOppositeOfShown(issued, QStringLiteral("Returned"), returned)) return false;
   if (returned) {
     issued.fieldByName(QStringLiteral("ReceivedOn")).clear();
     issued.fieldByName(QStringLiteral("ReceivedByPerNo")).clear();
@@ -240,7 +243,6 @@ bool ChangeReturnedStatusExecute(const TBookingActionContext &c) {
     issued.fieldByName(QStringLiteral("ReceivedOn")).setValue(QDateTime::currentDateTime());
     issued.fieldByName(QStringLiteral("ReceivedByPerNo")).setValue(c.officerPerNo);
   }
-  issued.fieldByName(QStringLiteral("Returned")).setAsBoolean(!returned);
   issued.post();
   RefreshAndRelocate(&issued);
   return true;

@@ -10,6 +10,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/db/translog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
@@ -212,9 +213,10 @@ bool SuspendWatchExecute(const TBookingActionContext &c) {
   TNvMSQuery &log = k.qryOfficerLog;
   DataSet &booking = c.bookingRow();
   try {
+    // The watch row's lock first, outside the transaction; a watch another
+    // workstation suspended (or resumed) meanwhile is told and left.
+    if (!SetOppositeOfShown(w, QStringLiteral("Suspend"), suspended)) return false;
     const QString logNo = dtmMastCfg->GetNextNumber(QStringLiteral("JLG"), QString());
-    // The watch row's lock first, outside the transaction.
-    w.edit();
     if (!log.active()) log.open();
     log.append();
     const QDateTime now = QDateTime::currentDateTime();

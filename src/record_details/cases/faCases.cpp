@@ -24,6 +24,7 @@
 
 #include <cmath>
 
+#include "booking_data/caseasstored.h"
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "devices/reports/nvreportlist.h"
@@ -31,6 +32,7 @@
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/forms/jailwindows.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -184,11 +186,12 @@ namespace {
 // `audit(added)` and `alongside`, in one transaction: a failed save leaves
 // the row new (or in edit) with the officer's values.
 void PostNumberedWithAudit(TNvMSQuery &ds, TRecordNumberKind kind, const std::function<void(bool added)> &audit,
-                           const std::function<void()> &alongside) {
+                           const std::function<void()> &alongside, const std::function<void()> &before = {}) {
   const bool added = ds.state() == hv::db::DataSetState::Insert;
   PostInTransaction(
       dm().dbJAIL, ds,
       [&] {
+        if (before) before();
         if (added)
           PostWithRecordNumber(ds, kind);
         else
@@ -203,8 +206,16 @@ void PostNumberedWithAudit(TNvMSQuery &ds, TRecordNumberKind kind, const std::fu
 }  // namespace
 
 void PostChargeWithAudit(const QString &note, const std::function<void()> &alongside) {
-  DataSet &ch = dm().qryCharges;
-  const QString caseNo = text(dm().qryCases, "CASENO");
+  TdtmKarrow &d = dm();
+  DataSet &ch = d.qryCharges;
+  const QString caseNo = text(d.qryCases, "CASENO");
+  // A new charge rests on its case as stored: open, not cancelled, still
+  // there, read again in the charge's transaction under the case's lock.
+  const bool added = ch.state() == hv::db::DataSetState::Insert;
+  const QString caseKey =
+      added && d.qryCases.state() != hv::db::DataSetState::Insert ? text(d.qryCases, "UNIQUEKEY") : QString();
+  QStringList caseLock = LockCaseForRowsUnder(d, caseKey);
+  const auto unlockCase = qScopeGuard([&] { UnlockRecords(&d.dbJAIL, caseLock); });
   PostNumberedWithAudit(
       dm().qryCharges, TRecordNumberKind::Charge,
       [&](bool added) {
@@ -213,7 +224,7 @@ void PostChargeWithAudit(const QString &note, const std::function<void()> &along
                            text(ch, "CHARGENO") + note,
                        QStringLiteral("KRCHARGE"), added ? etAdd : etUpdate);
       },
-      alongside);
+      alongside, [&] { RequireCaseAsStored(d, caseKey, true); });
 }
 
 void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::function<void()> &alongside) {
@@ -951,6 +962,9 @@ void TfraCases::RequireCaseNotHeldElsewhere() {
     if (c.onLockRefused) c.onLockRefused(e);
     throw;
   }
+  // A lock is had on a row that is gone too: a case another workstation
+  // deleted meanwhile takes nothing.
+  RequireCaseAsStored(d, text(c, "UNIQUEKEY"), false);
 }
 
 bool TfraCases::IsCaseLevelOk() {
@@ -1152,7 +1166,12 @@ bool TfraCases::SaveCaseRecord() {
       if (!MoneyFieldsFit(c, {{"BONDLEOAMOUNT", officerBondAmountCaption_},
                               {"BONDJUDGEAMOUNT", QStringLiteral("Judge Bond Amount")}}))
         return false;
-      PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
+      // An edit in which nothing of the case changed stores nothing, so no
+      // audit row says it was saved: it is let go (and its lock with it).
+      if (c.state() == hv::db::DataSetState::Edit && !c.modified())
+        c.cancel();
+      else
+        PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
     }
     SaveVictim();
     if (editing(d.qryKRDispo)) actSaveDispoExecute();
@@ -1267,8 +1286,7 @@ void TfraCases::actTransmitToCourtExecute() {
 void TfraCases::actSealCaseExecute() {
   TdtmKarrow &d = dm();
   if (!MaySealCase() || d.qryCases.readOnly()) return;
-  if (!editing(d.qryCases)) d.qryCases.edit();
-  set(d.qryCases, "Seal", !flag(d.qryCases, "Seal"));
+  SetOppositeOfShown(d.qryCases, QStringLiteral("Seal"), ShownFlag(d.qryCases, QStringLiteral("Seal")));
   ShowSealState();
 }
 

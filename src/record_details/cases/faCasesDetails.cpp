@@ -15,10 +15,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "booking_data/caseasstored.h"
 #include "booking_data/dmJailEmpMast.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/db/dberror.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/ui/action.h"
@@ -249,8 +251,9 @@ void TfraCases::ChargesGridClicked(const QModelIndex &index) {
       ChargesChangeable() && (field != QLatin1String("PublicRecord") || fa(d.xsMakeRecordPublic));
   if (kChecks.contains(field) && mayChange && index.row() == ch.recNo()) {
     RequireCaseNotHeldElsewhere();
-    if (!EditChargeUnderLock()) return;
-    set(ch, field.toLatin1().constData(), !flag(ch, field.toLatin1().constData()));
+    // The box as the grid shows it is switched (the charge read again
+    // under its lock; one deleted meanwhile told as such).
+    if (!SetOppositeOfShown(ch, field, ShownFlag(ch, field), [this] { return EditChargeUnderLock(); })) return;
   }
   // The case's own box follows for an officer who may change the case.
   if (CaseChangeable() && !flag(ch, "ExcludeFromLiveScan") && flag(d.qryCases, "ExcludeFromLivescan")) {
@@ -525,7 +528,15 @@ void TfraCases::actSaveDispoExecute() {
       if (d.qryGeneric.active()) d.qryGeneric.close();
       return;
     }
+    // A new disposition (and its movement) rests on its case as stored:
+    // one deleted meanwhile takes none, read again in the transaction
+    // under the case's lock.
+    const QString caseKey =
+        added && d.qryCases.state() != hv::db::DataSetState::Insert ? text(d.qryCases, "UNIQUEKEY") : QString();
+    QStringList caseLock = LockCaseForRowsUnder(d, caseKey);
+    const auto unlockCase = qScopeGuard([&] { UnlockRecords(&d.dbJAIL, caseLock); });
     PostInTransaction(d.dbJAIL, d.qryKRDispo, [&] {
+      RequireCaseAsStored(d, caseKey, false);
       WriteCaseAudit(caseNo,
                      (added ? QStringLiteral("Add Disposition: ") : QStringLiteral("Save Disposition: ")) + desc +
                          QStringLiteral(" - Case Record Window"),

@@ -14,6 +14,7 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
+#include "foundation/db/toggleflag.h"
 #include "foundation/dialogs/choicedialogs.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -380,8 +381,10 @@ bool TfrmKRCharges::eventFilter(QObject *watched, QEvent *event) {
       TdtmKarrow &d = dm();
       DataSet &ch = d.qryCharges;
       if (!hasRow(ch) && !editing(ch)) return;
-      if (!editing(ch)) ch.edit();
-      set(ch, "PublicRecord", !flag(ch, "PublicRecord"));
+      if (!SetOppositeOfShown(ch, QStringLiteral("PublicRecord"), ShownFlag(ch, QStringLiteral("PublicRecord")))) {
+        ShowPublicRecordState();
+        return;
+      }
       PostChargeWithAudit(QString());
       ShowPublicRecordState();
     });
@@ -594,9 +597,13 @@ void TfrmKRCharges::CancelRecord() {
   DataSet &ch = d.qryCharges;
   try {
     if (!editing(ch)) return;
+    // A charge being added was never stored: its number names no charge
+    // (the next charge stored takes it), so the cancel row names none.
+    const bool neverStored = ch.state() == hv::db::DataSetState::Insert;
     const QString chargeNo = text(ch, "CHARGENO");
     ch.cancel();
-    WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Cancel Charge Record ") + chargeNo,
+    WriteCaseAudit(text(d.qryCases, "CASENO"),
+                   neverStored ? QStringLiteral("Cancel Charge Record") : QStringLiteral("Cancel Charge Record ") + chargeNo,
                    QStringLiteral("KRCHARGE"), etCancel);
   } catch (const std::exception &e) {
     warn(e, QStringLiteral("CancelRecord"));

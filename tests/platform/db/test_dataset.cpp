@@ -8,6 +8,7 @@
 #include "support/testsql.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/rowstore.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/db/table.h"
@@ -80,7 +81,7 @@ class TestDataSet : public QObject {
     conn->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + file("JAIL.db"));
     hv::test::ownSql([&] {
       conn->execute(QStringLiteral("CREATE TABLE KRMOVE (MOVENO varchar(15), MOVEINT int, SCHMOVDATE datetime, COMPLETE bit,"
-                                   " COMMENTS text, \"UPDATE\" bit, CreatedByFKey varchar(22), UNIQUEKEY varchar(22) PRIMARY KEY)"));
+                                   " COMMENTS text, \"UPDATE\" bit DEFAULT 0, CreatedByFKey varchar(22), UNIQUEKEY varchar(22) PRIMARY KEY)"));
     });
     conn->execute(QStringLiteral("INSERT INTO KRMOVE VALUES ('MOV0001', 1, '2026-12-01 00:00:00', 1, 'first', 0, 'E1', 'K1'),"
                                  " ('MOV0002', 2, NULL, NULL, NULL, 0, 'E9', 'K2'), ('MOV0003', 3, '2026-12-03 00:00:00', 0, 'x', 0, NULL, 'K3')"));
@@ -531,6 +532,155 @@ class TestDataSet : public QObject {
                              conn->executeOneRow(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'both' WHERE MOVEINT > 0")));
     conn->executeOneRow(QStringLiteral("UPDATE KRMOVE SET COMMENTS = 'one' WHERE UNIQUEKEY = 'K1'"));
     QCOMPARE(count(QStringLiteral("COMMENTS = 'one'")), 1);
+  }
+
+  // A generated UPDATE rests on the values of the columns it changes as
+  // they were read, a generated DELETE on the whole row as fetched (long
+  // texts aside): a row another connection changed meanwhile is refused,
+  // told as changed, and keeps the other change; one deleted meanwhile is
+  // told as deleted; a change of a column the write does not rest on
+  // stays with the write.
+  void writesRestOnTheRowAsRead_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("write");      // "update COLUMN=value", "delete", "post then delete"
+    QTest::addColumn<QString>("elsewhere");  // what the other connection does after the read
+    QTest::addColumn<QString>("outcome");    // saved, changed, gone
+    QTest::addColumn<QString>("check");      // a condition on the row that must hold afterwards
+    QTest::addColumn<QString>("list");       // the list's statement; empty: every column of KRMOVE
+    QTest::newRow("the changed column, changed elsewhere")
+        << "K1" << "update MOVENO=MOV9" << "UPDATE KRMOVE SET MOVENO = 'OTHER' WHERE UNIQUEKEY = 'K1'" << "changed"
+        << "MOVENO = 'OTHER'" << "";
+    QTest::newRow("another column changed elsewhere")
+        << "K1" << "update MOVENO=MOV9" << "UPDATE KRMOVE SET CreatedByFKey = 'E7', COMMENTS = 'o' WHERE UNIQUEKEY = 'K1'"
+        << "saved" << "MOVENO = 'MOV9' AND CreatedByFKey = 'E7'" << "";
+    QTest::newRow("a null as read, still null")
+        << "K3" << "update CreatedByFKey=E5" << "" << "saved" << "CreatedByFKey = 'E5'" << "";
+    QTest::newRow("a null as read, set elsewhere")
+        << "K3" << "update CreatedByFKey=E5" << "UPDATE KRMOVE SET CreatedByFKey = 'E7' WHERE UNIQUEKEY = 'K3'"
+        << "changed" << "CreatedByFKey = 'E7'" << "";
+    QTest::newRow("update of a row deleted elsewhere")
+        << "K1" << "update MOVENO=MOV9" << "DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'" << "gone" << "1 = 1" << "";
+    QTest::newRow("delete of an unchanged row") << "K1" << "delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0" << "";
+    QTest::newRow("delete of a row with nulls") << "K2" << "delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K2') = 0" << "";
+    QTest::newRow("delete of a row whose long text changed elsewhere")
+        << "K1" << "delete" << "UPDATE KRMOVE SET COMMENTS = 'other' WHERE UNIQUEKEY = 'K1'" << "saved"
+        << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0" << "";
+    QTest::newRow("delete of a row deleted elsewhere")
+        << "K1" << "delete" << "DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'" << "gone" << "1 = 1" << "";
+    QTest::newRow("delete of a row this dataset posted") << "K1" << "post then delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0" << "";
+    // A list that shows computed values beside the table's own columns:
+    // the delete rests on the table's columns, not on the computed ones.
+    const QString withExpressions = QStringLiteral(
+        "SELECT M.*, CASE WHEN M.COMPLETE = 1 THEN 'Done' ELSE '' END AS DONE_TEXT, E.Name AS CREATEDBY "
+        "FROM KRMOVE M LEFT JOIN EMPMAST..EMPMAST E ON E.UniqueKey = M.CreatedByFKey ORDER BY M.MOVENO");
+    QTest::newRow("delete from a list with computed columns")
+        << "K1" << "delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0"
+        << withExpressions;
+    QTest::newRow("delete from a list with computed columns, the date changed elsewhere")
+        << "K1" << "delete" << "UPDATE KRMOVE SET SCHMOVDATE = '2026-12-02 00:00:00' WHERE UNIQUEKEY = 'K1'"
+        << "changed" << "SCHMOVDATE = '2026-12-02 00:00:00'" << withExpressions;
+    QTest::newRow("delete of a row whose date changed elsewhere")
+        << "K1" << "delete" << "UPDATE KRMOVE SET SCHMOVDATE = '2026-12-02 00:00:00' WHERE UNIQUEKEY = 'K1'"
+        << "changed" << "SCHMOVDATE = '2026-12-02 00:00:00'" << "";
+    QTest::newRow("delete of a row whose flag changed elsewhere")
+        << "K1" << "delete" << "UPDATE KRMOVE SET COMPLETE = 0 WHERE UNIQUEKEY = 'K1'" << "changed" << "COMPLETE = 0"
+        << "";
+    QTest::newRow("delete of a row whose null was set elsewhere")
+        << "K2" << "delete" << "UPDATE KRMOVE SET COMPLETE = 1 WHERE UNIQUEKEY = 'K2'" << "changed" << "COMPLETE = 1"
+        << "";
+    // Values the list holds in their typed form after its own post,
+    // beside values stored in other forms than the program writes.
+    QTest::newRow("delete of a posted row whose date is stored without its time")
+        << "K4" << "post then delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K4') = 0"
+        << "";
+    QTest::newRow("delete of a posted row whose time is stored with milliseconds")
+        << "K5" << "post then delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K5') = 0"
+        << "";
+    // A row this list inserted holds only what it wrote; the table's
+    // default fills the rest.
+    QTest::newRow("delete of a row this dataset inserted")
+        << "K9" << "insert then delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K9') = 0"
+        << "";
+    QTest::newRow("delete of a row this dataset inserted, its number changed elsewhere")
+        << "K9" << "insert then delete" << "UPDATE KRMOVE SET MOVENO = 'OTHER' WHERE UNIQUEKEY = 'K9'" << "changed"
+        << "MOVENO = 'OTHER'" << "";
+    QTest::newRow("delete of a posted row, its date changed elsewhere")
+        << "K4" << "post then delete" << "UPDATE KRMOVE SET SCHMOVDATE = '2026-12-05' WHERE UNIQUEKEY = 'K4'"
+        << "changed" << "SCHMOVDATE = '2026-12-05'" << "";
+  }
+
+  void writesRestOnTheRowAsRead() {
+    QFETCH(QString, key);
+    QFETCH(QString, write);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, outcome);
+    QFETCH(QString, check);
+    QFETCH(QString, list);
+    conn->execute(QStringLiteral("INSERT INTO KRMOVE VALUES ('MOV0004', 4, '2026-12-04', 0, NULL, 0, NULL, 'K4'),"
+                                 " ('MOV0005', 5, '2026-12-05 10:15:30.250', 1, NULL, 0, 'E1', 'K5')"));
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(list.isEmpty() ? QStringLiteral("SELECT * FROM KRMOVE ORDER BY MOVENO") : list);
+    q.open();
+    if (write == QLatin1String("insert then delete")) {
+      q.append();
+      q.fieldByName(QStringLiteral("MOVENO")).setAsString(QStringLiteral("MOV0009"));
+      q.fieldByName(QStringLiteral("UNIQUEKEY")).setAsString(key);
+      q.post();
+    }
+    QVERIFY(q.locate(QStringLiteral("UNIQUEKEY"), key));
+    if (write == QLatin1String("post then delete") && key != QLatin1String("K1")) {
+      // Only the number changes: the date stays as stored.
+      q.edit();
+      q.fieldByName(QStringLiteral("MOVEINT")).setValue(12);
+      q.post();
+    } else if (write == QLatin1String("post then delete")) {
+      q.edit();
+      q.fieldByName(QStringLiteral("SCHMOVDATE")).setValue(QDateTime(QDate(2027, 1, 2), QTime(8, 30, 5)));
+      q.fieldByName(QStringLiteral("MOVEINT")).setValue(12);
+      q.fieldByName(QStringLiteral("COMPLETE")).setValue(false);
+      q.post();
+    }
+    if (write.startsWith(QLatin1String("update "))) {
+      q.edit();
+      const QString assignment = write.mid(7);
+      q.fieldByName(assignment.section(u'=', 0, 0)).setAsString(assignment.section(u'=', 1));
+    }
+    const int before = q.recordCount();
+    if (!elsewhere.isEmpty()) {
+      Connection other;
+      other.setConnectionString(conn->connectionString());
+      other.execute(elsewhere);
+    }
+    QString told;
+    bool changedError = false;
+    try {
+      if (q.state() == DataSetState::Edit)
+        q.post();
+      else
+        q.deleteRecord();
+    } catch (const RowChangedError &e) {
+      told = e.message();
+      changedError = true;
+    } catch (const RowNotChangedError &e) {
+      told = e.message();
+    }
+    if (outcome == QLatin1String("saved")) {
+      QCOMPARE(told, QString());
+    } else if (outcome == QLatin1String("changed")) {
+      QVERIFY(changedError);
+      QCOMPARE(told, QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+    } else {
+      QVERIFY(!changedError);
+      QCOMPARE(told, QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was "
+                                    "not saved."));
+    }
+    if (outcome != QLatin1String("saved")) {
+      // Nothing of the refused write is stored; the edit (or the row) stays.
+      QCOMPARE(q.recordCount(), before);
+      if (write.startsWith(QLatin1String("update "))) QCOMPARE(q.state(), DataSetState::Edit);
+    }
+    QVERIFY2(count(check) >= 1, qPrintable(check));
   }
 
   void failedPostKeepsTheEdit() {

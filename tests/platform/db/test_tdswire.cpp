@@ -13,6 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/db/sqlcapture.h"
 #include "platform/db/table.h"
 #include "support/sessioncheckpause.h"
@@ -306,6 +307,120 @@ class TestTdsWire : public QObject {
         QCOMPARE(got.toByteArray(), want.toByteArray());
       else
         QVERIFY2(got == want, qPrintable(rs.columns[i].name + QStringLiteral(": ") + got.toString() + u' ' + got.typeName()));
+    }
+  }
+
+  // A dataset's UPDATE holds the columns it changes to their values as
+  // read, its DELETE the whole row as fetched, through the driver's values
+  // of every column type (money, decimal, float, datetime and
+  // smalldatetime within what the driver's passage may move, char padded,
+  // nulls as IS NULL; long texts and binary columns left out): an untouched
+  // row is written, one changed on the server meanwhile is refused as
+  // changed, one deleted as deleted.
+  void writesRestOnTheRowAsRead_data() {
+    QTest::addColumn<QString>("write");      // update, delete, post then delete
+    QTest::addColumn<QString>("elsewhere");  // SQL the other workstation runs after the read
+    QTest::addColumn<QString>("outcome");    // saved, changed, gone
+    QTest::addColumn<bool>("computed");      // the list shows a computed column beside the table's
+    QTest::newRow("update") << "update" << "" << "saved" << false;
+    QTest::newRow("delete") << "delete" << "" << "saved" << false;
+    QTest::newRow("update, the amount changed elsewhere")
+        << "update" << "UPDATE KRWIRE SET AMOUNT = 1234.5679 WHERE KEYCOL = 'V'" << "changed" << false;
+    QTest::newRow("update, a long text changed elsewhere")
+        << "update" << "UPDATE KRWIRE SET NOTES = 'other' WHERE KEYCOL = 'V'" << "saved" << false;
+    QTest::newRow("update, deleted elsewhere") << "update" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone" << false;
+    QTest::newRow("delete, deleted elsewhere") << "delete" << "DELETE FROM KRWIRE WHERE KEYCOL = 'V'" << "gone" << false;
+    QTest::newRow("delete, the time changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET STAMP = '2026-03-01 09:30:16' WHERE KEYCOL = 'V'" << "changed" << false;
+    QTest::newRow("delete, a null set elsewhere")
+        << "delete" << "UPDATE KRWIRE SET LVL = NULL WHERE KEYCOL = 'V'" << "changed" << false;
+    QTest::newRow("delete, a flag changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET FLAG = 1 WHERE KEYCOL = 'V'" << "changed" << false;
+    QTest::newRow("delete, a long text changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET NOTES = 'other' WHERE KEYCOL = 'V'" << "saved" << false;
+    QTest::newRow("delete from a list with a computed column") << "delete" << "" << "saved" << true;
+    QTest::newRow("delete from a list with a computed column, the amount changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET AMOUNT = 1234.5679 WHERE KEYCOL = 'V'" << "changed" << true;
+    // After its own post the list holds the values it wrote in their
+    // typed form, the others as the driver gave them.
+    QTest::newRow("delete of a row the list posted") << "post then delete" << "" << "saved" << false;
+    QTest::newRow("delete of a row the list posted, the name changed elsewhere")
+        << "post then delete" << "UPDATE KRWIRE SET NAME = 'Other' WHERE KEYCOL = 'V'" << "changed" << false;
+  }
+  void writesRestOnTheRowAsRead() {
+    QFETCH(QString, write);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, outcome);
+    QFETCH(bool, computed);
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QStringLiteral(
+          "INSERT INTO KRWIRE (KEYCOL, FLAG, LVL, SMALL, N, BIG, AMOUNT, PETTY, RATE, RATIO, WEIGHT, STAMP, SHORTSTAMP, CODE, "
+          "NAME, WIDE, WIDECODE, NOTES, WIDENOTES, RAW, VARRAW, PICTURE) VALUES ('V', 0, 255, -32768, -2147483647, "
+          "9007199254740993, 1234.5678, -12.5, 1234567.89, 12.345, 0.1, '2026-03-01 09:30:15', '2026-03-01 09:31:00', 'AB', "
+          "'Main Jail', 'Zoë ’s', 'X', 'long text', 'wide text', x'00ff1020', x'0102', x'89504e47')"));
+    }
+    DataSet ds;
+    ds.setConnection(conn_.get());
+    ds.setSqlText(computed ? QStringLiteral("SELECT *, CASE WHEN FLAG = 1 THEN 'Yes' ELSE 'No' END AS FLAGTEXT FROM KRWIRE "
+                                            "WHERE KEYCOL = 'V'")
+                           : QStringLiteral("SELECT * FROM KRWIRE WHERE KEYCOL = 'V'"));
+    ds.open();
+    if (write != QLatin1String("delete")) {
+      ds.edit();
+      // Columns of each kind change: each one's value as read holds the
+      // UPDATE to the row.
+      ds.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("Annex"));
+      ds.fieldByName(QStringLiteral("AMOUNT")).setValue(99.5);
+      ds.fieldByName(QStringLiteral("WEIGHT")).setValue(0.3);
+      ds.fieldByName(QStringLiteral("RATE")).setValue(7.25);
+      ds.fieldByName(QStringLiteral("STAMP")).setValue(QDateTime(QDate(2026, 4, 1), QTime(10, 0)));
+      ds.fieldByName(QStringLiteral("SHORTSTAMP")).setValue(QDateTime(QDate(2026, 4, 1), QTime(10, 1)));
+      ds.fieldByName(QStringLiteral("CODE")).setAsString(QStringLiteral("CD"));
+      ds.fieldByName(QStringLiteral("FLAG")).setAsBoolean(true);
+      ds.fieldByName(QStringLiteral("BIG")).setValue(qlonglong(5));
+      ds.fieldByName(QStringLiteral("ROWID")).setAsString(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+      if (write == QLatin1String("post then delete")) ds.post();
+    }
+    if (!elsewhere.isEmpty()) {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(elsewhere);
+    }
+    server_->clearLog();
+    QString told;
+    bool changedError = false;
+    try {
+      if (write == QLatin1String("update"))
+        ds.post();
+      else
+        ds.deleteRecord();
+    } catch (const RowChangedError &e) {
+      told = e.message();
+      changedError = true;
+    } catch (const RowNotChangedError &e) {
+      told = e.message();
+    }
+    const int left = storedCount(QStringLiteral("KEYCOL = 'V'"));
+    if (outcome == QLatin1String("saved")) {
+      QVERIFY2(told.isEmpty(), qPrintable(told + u'\n' + serverLog()));
+      if (write == QLatin1String("update"))
+        QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'V' AND NAME = 'Annex' AND CODE = 'CD'")), 1);
+      else
+        QCOMPARE(left, 0);
+    } else if (outcome == QLatin1String("changed")) {
+      QVERIFY2(changedError, qPrintable(told));
+      QCOMPARE(told, QStringLiteral("The record was changed by another user meanwhile. This change was not saved."));
+      QCOMPARE(left, 1);
+      if (write == QLatin1String("update"))
+        QCOMPARE(storedCount(QStringLiteral("KEYCOL = 'V' AND NAME = 'Main Jail'")), 1);
+    } else {
+      QVERIFY(!changedError);
+      QCOMPARE(told, QStringLiteral("The record was not found: another user has deleted it meanwhile. This change was "
+                                    "not saved."));
     }
   }
 

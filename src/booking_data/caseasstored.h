@@ -1,0 +1,21 @@
+#pragma once
+// A row stored under a case (a new charge, a new disposition) rests on the
+// case as stored, not as the window loaded it: the case is read again
+// inside the writing transaction, under the case row's record lock.
+#include <QString>
+#include <QStringList>
+
+class TdtmKarrow;
+
+// The text of a case another workstation deleted meanwhile.
+QString CaseGoneText();
+// Takes the case row's record lock before the writing transaction
+// (nothing when `karrow.qryCases` holds that case in edit already: this
+// window's own lock); ENvDBLockError when another workstation holds it.
+// The answer is for UnlockRecords once the transaction has ended.
+QStringList LockCaseForRowsUnder(TdtmKarrow &karrow, const QString &caseKey);
+// Inside the writing transaction: the case read again as stored. A case
+// deleted meanwhile raises a DbError (CaseGoneText); with `mustBeOpen`,
+// one closed, dismissed or cancelled meanwhile raises the closed-case
+// message. Nothing is written either way.
+void RequireCaseAsStored(TdtmKarrow &karrow, const QString &caseKey, bool mustBeOpen);

@@ -1,0 +1,31 @@
+#pragma once
+// A flag the officer switches with one click (Bond Satisfied, Public
+// Record, a check cell of a grid, Suspend Watch, Returned) is set to the
+// opposite of the value he saw, never of whatever happens to be stored:
+// when another workstation set it meanwhile, a click that meant "set"
+// would otherwise clear it again.
+#include <QString>
+
+#include <functional>
+
+#include "platform/db/dataset.h"
+
+// The flag as the current row shows it (null counts as false); the
+// officer's own pending value while the row is being edited.
+bool ShownFlag(const hv::db::DataSet &ds, const QString &field);
+
+// The text told when the row as stored already holds the chosen value.
+QString FlagAlreadySetText();
+
+// Sets `field` of the current row to the opposite of `shown` (the value the
+// officer saw when he chose). A row in browse is put into edit first (its
+// record lock; the row is read again as stored). When the stored row
+// already holds the chosen value, nothing is changed: the edit this call
+// began is cancelled, the officer is told once (FlagAlreadySetText), the
+// rows are read again, and the answer is false. A row being edited holds
+// the officer's own value: it is switched as it stands. `edit`, when
+// given, puts the row into edit in place of the dataset's own edit (a
+// window's edit that tells a row gone itself); false from it ends the
+// call with false.
+bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown,
+                        const std::function<bool()> &edit = {});

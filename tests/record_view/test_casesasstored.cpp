@@ -1,0 +1,452 @@
+// Changes on the Cases tab and in the case window decided by what the
+// officer saw, carried out on the case as stored: another workstation's
+// change made meanwhile is never undone nor written past. Bond Satisfied,
+// Fine Satisfied and the Exclude From Live Scan box set the opposite of
+// the value shown, and so do the other one-click flags of the booking's
+// windows; Delete refuses a case changed elsewhere; Add Charge and a new
+// disposition read the case again; Cancel after Add Charge names no
+// charge number; Save So Far over an untouched case writes no audit row.
+#include <array>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QAction>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QTest>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "foundation/settings/dmsharedini.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/modalresult.h"
+#include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
+#include "record_view/casedetailframes.h"
+#include "record_view/fmDetails.h"
+#include "recordview_fixture.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using hv::ui::ScopedMessageResponder;
+using recordview_test::Mode;
+
+namespace {
+const QString kCase = QStringLiteral("CASE0092");
+const QString kCaseKey = QStringLiteral("TCASEKEY00000000000092");
+const QString kAlreadySet =
+    QStringLiteral("Another user has changed this record meanwhile: it already holds what you chose. Nothing was saved.");
+const QString kCaseClosed = QStringLiteral(
+    "A change can't be made to a canceled, closed or dismissed case. To do so, contact \r\nyour Supervisor.");
+const QString kChangedElsewhere =
+    QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
+const QString kCaseGone =
+    QStringLiteral("The case was not found: another user has deleted it meanwhile. This change was not saved.");
+}  // namespace
+
+class TestCasesAsStored : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+  std::unique_ptr<TfrmKRInmRecView> view;
+  std::unique_ptr<TfrmDetails> window;
+  TfraCases *frame = nullptr;
+  QString book, person, bookingKey;
+
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    return hv::test::ownSql([&] { return s->scalar(sql, p); });
+  }
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] { s->execute(sql, p); });
+  }
+  QVariant caseValue(const QString &column) {
+    return scalar(QStringLiteral("SELECT %1 FROM KRCASE WHERE UNIQUEKEY = :k").arg(column), {{"k", kCaseKey}});
+  }
+  int audits(const QString &note) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", note}}).toInt();
+  }
+  int logRows() { return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(); }
+  int rowsUnderCase(const char *table) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CASENO = :c AND BOOKNO = :b").arg(QLatin1String(table)),
+                  {{"c", kCase}, {"b", book}})
+        .toInt();
+  }
+  // The other workstation changes the case under its record lock, as a
+  // program of the suite does.
+  void changeElsewhere(const QString &column, const QVariant &value) {
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                     QStringLiteral("KRCASE"), kCaseKey);
+    other.change(column, value);
+  }
+  void deleteElsewhere() {
+    hv::test::SessionCheckPause pause;
+    hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                     QStringLiteral("KRCASE"), kCaseKey);
+    other.remove();
+  }
+  void openFrame() { recordview_test::OpenCaseWindow(s->dm(), book, kCaseKey, window, frame); }
+  void click(QWidget *w) { recordview_test::ClickEnabled(w); }
+  QWidget *button(const char *name) { return frame->findChild<QWidget *>(QLatin1String(name)); }
+  void showPage(int index) {
+    frame->pgctrlCaseRecordEdit->setCurrentIndex(index);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RegisterCaseDetailFrames();
+    book = s->demoBooking();
+    person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    bookingKey = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    own(QStringLiteral("UPDATE KARROW SET PublicRecord = 0 WHERE BOOKNO = :b"), {{"b", book}});
+    own(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, Seal, STATUS, "
+                       "COURTCASENUM, OBTS, TransmitStatusKey, BONDLEO, BONDLEOAMOUNT, BONDJUD, BONDJUDGEAMOUNT, "
+                       "BONDSATISFIED, FINESATISFIED, ExcludeFromLiveScan, CASEGROUP, UNIQUEKEY) VALUES (:c, 92, :b, "
+                       ":e, 1, 0, 0, 'FEL', 'CC-2', 'OBTS2', 1, 0, 0, 0, 0, 0, 0, 0, 0, :k)"),
+        {{"c", kCase}, {"b", book}, {"e", person}, {"k", kCaseKey}});
+    view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    view->NavigateTabs(TfrmKRInmRecView::tiCases);
+  }
+  void cleanup() {
+    window.reset();
+    frmDetails = nullptr;
+    frame = nullptr;
+    view.reset();
+    RegisterDetailFrame(dfkCase, nullptr);
+    RegisterDetailFrame(dfkAllVictims, nullptr);
+    s.reset();
+  }
+
+  // Bond Satisfied, Fine Satisfied (the cases grid's popup menu) and the
+  // Exclude From Live Scan box set the opposite of what the tab shows:
+  // after another workstation set the flag, the click leaves it set,
+  // writes nothing and tells the officer once; the tab then shows the
+  // case as stored. Unchanged elsewhere, the click sets it.
+  void togglesSetTheOppositeOfWhatIsShown_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("setElsewhere");
+    for (const char *column : {"BONDSATISFIED", "FINESATISFIED", "ExcludeFromLiveScan"}) {
+      QTest::addRow("%s", column) << QString::fromLatin1(column) << false;
+      QTest::addRow("%s, set by another workstation meanwhile", column) << QString::fromLatin1(column) << true;
+    }
+  }
+  void togglesSetTheOppositeOfWhatIsShown() {
+    QFETCH(QString, column);
+    QFETCH(bool, setElsewhere);
+    TdtmKarrow &d = s->dm();
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    QVERIFY(!d.qryCases.fieldByName(column).asBoolean());  // the tab shows it not set
+    if (setElsewhere) changeElsewhere(column, true);
+    const int logBefore = logRows();
+    ScopedMessageResponder boxes;
+    if (column == QLatin1String("ExcludeFromLiveScan")) {
+      hv::ui::DataGrid *grid = view->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+      const QModelIndex box = grid->dataModel()->index(d.qryCases.recNo(), grid->columnOfField(column));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(box).center());
+    } else {
+      QAction *item = nullptr;
+      const QString caption =
+          column == QLatin1String("BONDSATISFIED") ? QStringLiteral("Bond Satisfied") : QStringLiteral("Fine Satisfied");
+      for (QAction *a : view->pmCases->actions())
+        if (a->text() == caption) item = a;
+      QVERIFY(item);
+      QVERIFY(item->isEnabled());
+      item->trigger();
+    }
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts(), setElsewhere ? QStringList{kAlreadySet} : QStringList());
+    QCOMPARE(caseValue(column).toInt(), 1);
+    QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
+    if (setElsewhere) {
+      QCOMPARE(logRows(), logBefore);
+      // The tab shows the case as stored.
+      QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+      QVERIFY(d.qryCases.fieldByName(column).asBoolean());
+    }
+  }
+
+  // The other one-click flags of the booking's windows set the opposite of
+  // what the window shows, as the tab's do: the booking's and a charge's
+  // Public Record label, the charges grid's boxes, Seal Case and an issued
+  // item's Returned. Set by another workstation meanwhile, the click leaves
+  // it set, writes nothing (no audit row) and tells the officer once;
+  // unchanged elsewhere, the click sets it.
+  void flagsOfTheWindowsSetTheOppositeOfWhatIsShown_data() {
+    QTest::addColumn<QString>("where");   // the window and control clicked
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("setElsewhere");
+    const QList<std::array<const char *, 3>> flags{
+        {"booking Public Record label", "KARROW", "PublicRecord"},
+        {"charge editor Public Record label", "KRCHARGE", "PublicRecord"},
+        {"charges grid DV", "KRCHARGE", "DV"},
+        {"charges grid HC", "KRCHARGE", "HC"},
+        {"charges grid Public Record", "KRCHARGE", "PublicRecord"},
+        {"charges grid Exclude From LiveScan", "KRCHARGE", "ExcludeFromLiveScan"},
+        {"Seal Case", "KRCASE", "Seal"},
+        {"Change Returned Status", "KRISSUEDPROP", "Returned"}};
+    for (const auto &[where, table, column] : flags) {
+      QTest::addRow("%s", where) << QString::fromLatin1(where) << QString::fromLatin1(table)
+                                 << QString::fromLatin1(column) << false;
+      QTest::addRow("%s, set by another workstation meanwhile", where)
+          << QString::fromLatin1(where) << QString::fromLatin1(table) << QString::fromLatin1(column) << true;
+    }
+  }
+  void flagsOfTheWindowsSetTheOppositeOfWhatIsShown() {
+    QFETCH(QString, where);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, setElsewhere);
+    TdtmKarrow &d = s->dm();
+    d.xsMakeRecordPublic = QStringLiteral("FA");
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, DV, HC, "
+                       "PublicRecord, ExcludeFromLiveScan, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', "
+                       "'BURGLARY', 1, 0, 0, 0, 0, 'TCHARGEKEY000000000092')"),
+        {{"b", book}, {"c", kCase}, {"e", person}});
+    own(QStringLiteral("INSERT INTO KRISSUEDPROP (BOOKNO, Item, Quantity, Returned, UniqueKey) VALUES (:b, 'TEST BLANKET', "
+                       "1, 0, 'TISSUEDKEY000000000092')"),
+        {{"b", book}});
+    if (where == QLatin1String("Seal Case")) {
+      dtmSharedINI->WriteBooleanValue(QStringLiteral("Booking"), QStringLiteral("Seal Cases"), true);
+      hv::test::ownSql([&] {
+        hv::db::Connection c;
+        c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
+        c.execute(QStringLiteral("DELETE FROM AccessV4 WHERE PerNo = '9001' AND Suite = 'JAIL' AND Module = 'KARROW' AND "
+                                 "Section = 'SEAL'"));
+        c.execute(QStringLiteral("INSERT INTO AccessV4 (PerNo, Suite, Module, Section, Level, UniqueKey) VALUES "
+                                 "('9001', 'JAIL', 'KARROW', 'SEAL', 'FA', '9001SEAL00000000000000')"));
+        return 0;
+      });
+    }
+    const QString key = table == QLatin1String("KARROW")         ? bookingKey
+                        : table == QLatin1String("KRCHARGE")     ? QStringLiteral("TCHARGEKEY000000000092")
+                        : table == QLatin1String("KRISSUEDPROP") ? QStringLiteral("TISSUEDKEY000000000092")
+                                                                 : kCaseKey;
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT COALESCE(%1, 0) FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}})
+          .toInt();
+    };
+    QCOMPARE(stored(), 0);
+    // The window the officer works in, showing the flag not set.
+    std::unique_ptr<TfrmKRCharges> editor;
+    QWidget *target = nullptr;
+    QPoint at;
+    bool doubleClick = false;
+    if (where == QLatin1String("booking Public Record label")) {
+      target = view->fraKRInmRecView1->lblPublicRecord;
+      doubleClick = true;
+    } else if (where == QLatin1String("Change Returned Status")) {
+      view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+      QVERIFY(d.qryKRIssuedProp.locate(QStringLiteral("UniqueKey"), key));
+      target = hv::test::findButton(view.get(), QStringLiteral("Change Returned Status"));
+    } else if (where == QLatin1String("charge editor Public Record label")) {
+      SetParamsAndOpen(&d.qryCases, QStringLiteral("BookNo"), book);
+      QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+      d.xsKRCASENO = kCase;
+      SetParamsAndOpen(&d.qryCharges, QStringLiteral("BookNo;CaseNo"), QVariantList{book, kCase});
+      d.xsKRCHARGENO = QStringLiteral("CHRG0001");
+      editor = std::make_unique<TfrmKRCharges>();
+      editor->show();
+      QApplication::processEvents();
+      target = editor->lblPublicRecord;
+      doubleClick = true;
+    } else {
+      openFrame();
+      if (where == QLatin1String("Seal Case")) {
+        target = frame->btnSealCase;
+      } else {
+        hv::ui::DataGrid *grid = frame->dbgCharges;
+        const QModelIndex box = grid->model()->index(0, grid->columnOfField(column));
+        QVERIFY(box.isValid());
+        grid->scrollTo(box);
+        target = grid->viewport();
+        at = grid->visualRect(box).center();
+      }
+    }
+    QVERIFY(target);
+    hv::ui::Action::updateAll();
+    QVERIFY2(target->isEnabled(), qPrintable(where));
+    if (setElsewhere) {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")), table, key);
+      other.change(column, true);
+    }
+    const int logBefore = logRows();
+    ScopedMessageResponder boxes;
+    if (at.isNull()) at = target->rect().center();
+    if (doubleClick)
+      QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    else
+      QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QCOMPARE(boxes.texts(), setElsewhere ? QStringList{kAlreadySet} : QStringList());
+    if (where == QLatin1String("Seal Case") && !setElsewhere) click(button("btnSaveSoFar"));  // sealing is saved with the case
+    QCOMPARE(stored(), 1);
+    if (setElsewhere) QCOMPARE(logRows(), logBefore);
+    if (editor) editor->done(hv::ui::mrCancel);
+  }
+
+  // Delete on the Cases tab rests on the case as the tab shows it: a case
+  // another workstation changed meanwhile is not deleted (nor its charges),
+  // the officer is told once, no audit row is written and the tab shows
+  // the case as stored. Unchanged, the case goes with its charges.
+  void deleteOfACaseChangedElsewhere_data() {
+    QTest::addColumn<QString>("column");  // what the other workstation changes; empty: nothing
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("unchanged") << QString() << QVariant();
+    QTest::newRow("court case number changed elsewhere") << "COURTCASENUM" << QVariant(QStringLiteral("CC-9"));
+    QTest::newRow("bond satisfied elsewhere") << "BONDSATISFIED" << QVariant(true);
+    QTest::newRow("a null set elsewhere") << "STATUSDESC" << QVariant(QStringLiteral("FELONY"));
+  }
+  void deleteOfACaseChangedElsewhere() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, UNIQUEKEY) VALUES "
+                       "('CHRG0001', 1, :b, :c, :e, 'TCHARGEKEY000000000092')"),
+        {{"b", book}, {"c", kCase}, {"e", person}});
+    TdtmKarrow &d = s->dm();
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    if (!column.isEmpty()) changeElsewhere(column, value);
+    const int logBefore = logRows();
+    QStringList told;
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes});
+      QAbstractButton *del = view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbDeleteRecord;
+      hv::ui::Action::updateAll();
+      click(del);
+      told = answers.texts().filter(QStringLiteral("another user"));
+    }
+    const bool changed = !column.isEmpty();
+    QCOMPARE(caseValue(QStringLiteral("COUNT(*)")).toInt(), changed ? 1 : 0);
+    QCOMPARE(rowsUnderCase("KRCHARGE"), changed ? 1 : 0);
+    QCOMPARE(audits(QStringLiteral("Delete Case Record")), changed ? 0 : 1);
+    if (changed) {
+      QCOMPARE(logRows(), logBefore);
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.front().startsWith(kChangedElsewhere), qPrintable(told.front()));
+      // The tab shows the case as stored.
+      QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+      QCOMPARE(d.qryCases.fieldByName(column).value().toString(), value.toString());
+    } else {
+      QCOMPARE(told, QStringList());
+    }
+  }
+
+  // Add Charge on a case another workstation closed, cancelled or deleted
+  // after the window loaded it: refused with one message before anything
+  // opens; no charge, no audit row.
+  void addChargeOnACaseChangedElsewhere_data() {
+    QTest::addColumn<QString>("elsewhere");  // closed, cancelled, deleted
+    QTest::addColumn<QString>("told");
+    QTest::newRow("closed") << "closed" << kCaseClosed;
+    QTest::newRow("cancelled") << "cancelled" << kCaseClosed;
+    QTest::newRow("deleted") << "deleted" << kCaseGone;
+  }
+  void addChargeOnACaseChangedElsewhere() {
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, told);
+    openFrame();
+    if (elsewhere == QLatin1String("closed"))
+      changeElsewhere(QStringLiteral("ACTIVE"), false);
+    else if (elsewhere == QLatin1String("cancelled"))
+      changeElsewhere(QStringLiteral("CANCEL"), true);
+    else
+      deleteElsewhere();
+    const int logBefore = logRows();
+    QString opened;
+    auto watching = std::make_shared<bool>(true);
+    auto stopWatching = qScopeGuard([watching] { *watching = false; });
+    hv::test::whenModal([&, watching](QWidget *w) {
+      if (!*watching) return;
+      opened = w->objectName();
+      if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+    });
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    click(button("btnAddCharge"));
+    QCOMPARE(opened, QString());
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY2(answers.texts().front().startsWith(told), qPrintable(answers.texts().front()));
+    QCOMPARE(rowsUnderCase("KRCHARGE"), 0);
+    QCOMPARE(logRows(), logBefore);
+  }
+
+  // A new disposition on a case another workstation deleted while it was
+  // being typed: Save refuses it in its transaction with one message; no
+  // disposition, no movement, no audit row.
+  void newDispositionOnACaseDeletedMeanwhile() {
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    showPage(3);
+    click(button("btnEditCaseRecord"));
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes});
+      click(button("btnAddNewDisposition"));
+    }
+    QCOMPARE(d.qryKRDispo.state(), hv::db::DataSetState::Insert);
+    d.qryKRDispo.fieldByName(QStringLiteral("DISPODESC")).setValue(QStringLiteral("HEARING"));
+    frame->dblcEntryByOff->pick(0);
+    // Another workstation deletes the case (the suite's cleanup takes no
+    // lock of the case this window holds).
+    own(QStringLiteral("DELETE FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    const int logBefore = logRows();
+    const int movesBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    ScopedMessageResponder answers;
+    click(button("btnSaveDispo"));
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY2(answers.texts().front().startsWith(kCaseGone), qPrintable(answers.texts().front()));
+    QCOMPARE(rowsUnderCase("KRDISPO"), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b"), {{"b", book}}).toInt(), movesBefore);
+    QCOMPARE(logRows(), logBefore);
+  }
+
+  // Cancel after Add Charge: no charge is stored, and the cancel row names
+  // no charge number (the next charge stored takes it).
+  void cancelledAddChargeNamesNoCharge() {
+    openFrame();
+    QString chargeNo;
+    hv::test::whenModal([&](QWidget *w) {
+      if (!qobject_cast<TfrmKRCharges *>(w)) return;
+      chargeNo = s->dm().qryCharges.fieldByName(QStringLiteral("CHARGENO")).asString();
+      QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+    });
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrNo, hv::ui::mrNo});
+    click(button("btnAddCharge"));
+    QVERIFY(!chargeNo.isEmpty());
+    QCOMPARE(rowsUnderCase("KRCHARGE"), 0);
+    QCOMPARE(audits(QStringLiteral("Cancel Charge Record ") + chargeNo), 0);
+    QCOMPARE(audits(QStringLiteral("Cancel Charge Record")), 1);
+  }
+
+  // Save So Far after Edit Case Record with nothing changed writes no
+  // "Save Case Record" row and lets the case go.
+  void saveSoFarOnAnUntouchedEditWritesNothing() {
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    const int logBefore = logRows();
+    ScopedMessageResponder answers;
+    click(button("btnSaveSoFar"));
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 0);
+    QCOMPARE(logRows(), logBefore);
+    QVERIFY(s->dm().qryCases.state() == hv::db::DataSetState::Browse);
+    // Another workstation may take the case now.
+    hv::test::SessionCheckPause pause;
+    hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                     QStringLiteral("KRCASE"), kCaseKey);
+    QVERIFY(other.couldEdit());
+  }
+};
+
+QTEST_MAIN(TestCasesAsStored)
+#include "test_casesasstored.moc"
