@@ -359,6 +359,7 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // answer to the booking's CASESPEND (left out where the officer may
   // only view the booking).
   bool CheckIfCasesPending(bool store = true);
+  void StoreCasesPendingFlag(bool pending);
 
   // ---- Release support ------------------------------------------------------
   bool ReturnIssuedPropertyOnInmateRelease(const QString &Bookno);

@@ -3,6 +3,7 @@
 // court date.
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
@@ -12,6 +13,7 @@
 #include "devices/links/linklibraries.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/nvdatasets.h"
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
@@ -528,6 +530,40 @@ bool TdtmKarrow::InmateVictimsNeedToBeNotify(const QString &sBookNo) {
   }
 }
 
+// The flag is written only when it differs from the one stored, and only
+// under the booking row's record lock: this program's own while its record
+// view edits the booking, otherwise taken for the write. A booking another
+// workstation holds keeps its stored flag (the caller shows the answer
+// computed); the next check made without that lock stores it.
+void TdtmKarrow::StoreCasesPendingFlag(bool pending) {
+  const auto rs = dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY, CASESPEND FROM KARROW (READUNCOMMITTED) WHERE "
+                                               "ECSOID = :ECSOID AND BOOKNO = :BOOKNO"),
+                                {{QStringLiteral("ECSOID"), xsKRMNINO}, {QStringLiteral("BOOKNO"), xsKRNO}});
+  if (rs.rows.size() != 1) return;  // a released booking, or none: no current row to mark
+  const QString key = rs.rows[0][0].toString();
+  const QVariant stored = rs.rows[0][1];
+  if (!stored.isNull() && stored.toBool() == pending) return;
+  DataSet *booking = xsJailTableInUse;
+  const bool ownLock = booking && booking->active() && booking->pendingEdit() &&
+                       booking->fieldByName(QStringLiteral("UNIQUEKEY")).asString() == key;
+  QStringList locks;
+  if (!ownLock) {
+    try {
+      locks = LockRecords(&dbJAIL, QStringLiteral("KARROW"), {key});
+    } catch (const ENvDBLockError &) {
+      return;  // another workstation holds the booking: its row is left as stored
+    }
+  }
+  auto unlock = qScopeGuard([&] {
+    if (!locks.isEmpty()) UnlockRecords(&dbJAIL, locks);
+  });
+  dbJAIL.execute(QStringLiteral("UPDATE KARROW SET CASESPEND = :CASESPENDING WHERE ECSOID = :ECSOID AND BOOKNO = "
+                                ":BOOKNO"),
+                 {{QStringLiteral("CASESPENDING"), pending},
+                  {QStringLiteral("ECSOID"), xsKRMNINO},
+                  {QStringLiteral("BOOKNO"), xsKRNO}});
+}
+
 bool TdtmKarrow::CheckIfCasesPending(bool store) {
   try {
     const bool pending = karrow_detail::scalar(dbJAIL,
@@ -535,12 +571,7 @@ bool TdtmKarrow::CheckIfCasesPending(bool store) {
                                                       "BOOKNO = :P1 AND ACTIVE = 1 AND CANCEL = 0"),
                                        {xsKRNO})
                              .toInt() != 0;
-    if (store)
-      dbJAIL.execute(QStringLiteral("UPDATE KARROW SET CASESPEND = :CASESPENDING WHERE ECSOID = :ECSOID AND BOOKNO = "
-                                    ":BOOKNO"),
-                     {{QStringLiteral("CASESPENDING"), pending},
-                      {QStringLiteral("ECSOID"), xsKRMNINO},
-                      {QStringLiteral("BOOKNO"), xsKRNO}});
+    if (store) StoreCasesPendingFlag(pending);
     return pending;
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TdtmKarrow.CheckIfCasesPending"));

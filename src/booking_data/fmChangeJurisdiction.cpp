@@ -171,11 +171,18 @@ TfrmChangeJurisdiction::TfrmChangeJurisdiction(QWidget *parent) : TOrnThemeForm(
   connect(btnSave, &QPushButton::clicked, this, [this] { actSaveExecute(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] {
     try {
-      if (Booking().state() != hv::db::DataSetState::Browse) Booking().cancel();
-      dm().WriteKarrowTransLog(Booking().fieldByName(QStringLiteral("BOOKNO")).asString(),
-                               Booking().fieldByName(QStringLiteral("ECSOID")).asString(),
-                               Booking().fieldByName(QStringLiteral("JURISDICTION")).asString(),
-                               QStringLiteral("Cancel (Change Jurisdiction)"), kHistoryTable, etCancel);
+      // The cancel row records a change given up: a pending edit of the
+      // booking, or a new jurisdiction chosen and not saved. Leaving a
+      // window in which nothing was changed (always so when it only shows
+      // the booking) writes nothing.
+      const bool pending = Booking().state() != hv::db::DataSetState::Browse;
+      const bool chosen = !cbJurisdiction->lookupValue().toString().isEmpty();
+      if (pending) Booking().cancel();
+      if (pending || chosen)
+        dm().WriteKarrowTransLog(Booking().fieldByName(QStringLiteral("BOOKNO")).asString(),
+                                 Booking().fieldByName(QStringLiteral("ECSOID")).asString(),
+                                 Booking().fieldByName(QStringLiteral("JURISDICTION")).asString(),
+                                 QStringLiteral("Cancel (Change Jurisdiction)"), kHistoryTable, etCancel);
     } catch (const std::exception &e) {
       ShowError(e, QStringLiteral("btnCancelClick"));
     }

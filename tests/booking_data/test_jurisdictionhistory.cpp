@@ -255,6 +255,51 @@ class TestJurisdictionHistory : public QObject {
     QCOMPARE(s->karrow().tblKarrow.fieldByName(QStringLiteral("JURISDICTIONCODE")).asString(), QStringLiteral("HCSO"));
   }
 
+  // Leaving the window by its Cancel (the button, Esc, the close box)
+  // writes the cancel row only for a change given up: a new jurisdiction
+  // chosen and not saved. An officer who only looked (in view mode always)
+  // leaves no row, and nothing else is stored either way.
+  void cancelRowOnlyForAChangeGivenUp_data() {
+    QTest::addColumn<bool>("viewMode");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("rows");
+    for (const char *way : {"Cancel", "Esc", "close box"}) {
+      QTest::addRow("view mode, %s", way) << true << false << way << 0;
+      QTest::addRow("nothing changed, %s", way) << false << false << way << 0;
+      QTest::addRow("jurisdiction chosen, %s", way) << false << true << way << 1;
+    }
+  }
+  void cancelRowOnlyForAChangeGivenUp() {
+    QFETCH(bool, viewMode);
+    QFETCH(bool, chosen);
+    QFETCH(QString, way);
+    QFETCH(int, rows);
+    view();
+    s->karrow().xbViewMode = viewMode;
+    const int before = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    TfrmChangeJurisdiction w;
+    w.setWindowModality(Qt::ApplicationModal);  // as the record view shows it
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (chosen) choose(w, QStringLiteral("APD"), QDate(2026, 11, 1), QTime(10, 30));
+    hv::ui::ScopedMessageResponder boxes;
+    if (way == QLatin1String("Cancel"))
+      QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+    else if (way == QLatin1String("Esc"))
+      QTest::keyClick(&w, Qt::Key_Escape);
+    else
+      w.close();
+    QApplication::processEvents();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(hv::ui::mrCancel));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(audits(QStringLiteral("Cancel (Change Jurisdiction)")), rows);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), before + rows);
+    QCOMPARE(booking(), QStringLiteral("HCSO|Halvern County Sheriff's Office|1"));
+    QCOMPARE(periodsText(), QStringLiteral("APD:2026-10-15 00:00:00,HCSO:open"));
+  }
+
   void clearJurisdiction() {
     view();
     TfrmChangeJurisdiction w;

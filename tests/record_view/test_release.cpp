@@ -4,6 +4,8 @@
 // match, the sex-offender acknowledgement, a full release with what it
 // closes, refusals and failures that leave the booking current, and the
 // release sheet's preview open while another connection writes.
+#include <optional>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,6 +22,8 @@
 #include "platform/ui/shortcutcheck.h"
 #include "record_view/fmReleaseValidation.h"
 #include "recordview_fixture.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -184,23 +188,37 @@ class TestRelease : public QObject {
 
   // The Release tab tells whether the inmate has open cases; the answer is
   // stored with the booking (CASESPEND) only where the officer may change
-  // the booking: an officer who only views it changes nothing.
+  // the booking: an officer who only views it changes nothing, and a
+  // booking another workstation holds under its record lock stays as that
+  // workstation has it (the tab still tells the answer).
   void pendingCasesStoredOnlyByAnOfficerWhoMayChangeTheBooking_data() {
     QTest::addColumn<QString>("login");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("heldElsewhere");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("full access") << "DEMO_FA" << int(recordview_test::Mode::Current) << true;
-    QTest::newRow("limited access") << "DEMO_LA" << int(recordview_test::Mode::Current) << false;
-    QTest::newRow("view mode") << "DEMO_FA" << int(recordview_test::Mode::ViewOnly) << false;
+    QTest::newRow("full access") << "DEMO_FA" << int(recordview_test::Mode::Current) << false << true;
+    QTest::newRow("limited access") << "DEMO_LA" << int(recordview_test::Mode::Current) << false << false;
+    QTest::newRow("view mode") << "DEMO_FA" << int(recordview_test::Mode::ViewOnly) << false << false;
+    QTest::newRow("held elsewhere") << "DEMO_FA" << int(recordview_test::Mode::Current) << true << false;
+    QTest::newRow("held elsewhere, view mode") << "DEMO_FA" << int(recordview_test::Mode::ViewOnly) << true << false;
   }
   void pendingCasesStoredOnlyByAnOfficerWhoMayChangeTheBooking() {
     QFETCH(QString, login);
     QFETCH(int, mode);
+    QFETCH(bool, heldElsewhere);
     QFETCH(bool, stored);
     execute(QStringLiteral("INSERT INTO KRCASE (CASENO, CASEINT, BOOKNO, ECSOID, ACTIVE, CANCEL, UNIQUEKEY) "
                            "VALUES ('CASEPEND01', 91, :b, :e, 1, 0, 'TestRelViewPendCase001')"),
             {{"b", book}, {"e", person}});
     execute(QStringLiteral("UPDATE KARROW SET CASESPEND = NULL WHERE BOOKNO = :b"), {{"b", book}});
+    std::optional<hv::test::SessionCheckPause> pause;
+    std::optional<hv::test::OtherWorkstation> other;
+    if (heldElsewhere) {
+      pause.emplace();  // a second workstation on purpose
+      const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+      other.emplace(s->karrow().suite().connectionString(QStringLiteral("JAIL")), QStringLiteral("KARROW"), key);
+      QVERIFY(other->edit());
+    }
     hv::ui::ScopedMessageResponder opening;
     auto w = s->open(login, recordview_test::Mode(mode), book);
     w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiRelease);

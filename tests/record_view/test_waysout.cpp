@@ -1660,6 +1660,42 @@ class TestWaysOut : public QObject {
     QCOMPARE(saves(), savesBefore + 1);
   }
 
+  // A new disposition still pending when the case window goes without its
+  // way out deciding it (Save And Exit refused for want of the officer,
+  // then the window closed from outside, as the window sweep closes a
+  // window its way out kept): the window decides it as it hides, as its
+  // Cancel does (dropped, with the cancel row), before the lists close or
+  // read it again; no dataset's refusal reaches the officer, nothing of it
+  // is stored and no lock stays.
+  void pendingDispositionDecidedWhenTheWindowGoes() {
+    recordview_test::RecordViewSuite s;
+    const QString caseKey = addOpenCase(s);
+    TdtmKarrow &dm = s.dm();
+    const QString cancelNote = QStringLiteral("Cancel Disposition Record - Case Record Window");
+    const int dispositionsBefore = s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRDISPO")).toInt();
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrOk});
+    inCaseWindow(s, caseKey, [&](QWidget *w, TfraCases &f) {
+      f.pgctrlCaseRecordEdit->setCurrentIndex(3);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnAddNewDisposition")), Qt::LeftButton);
+      QCOMPARE(dm.qryKRDispo.state(), hv::db::DataSetState::Insert);
+      f.dbedtDispoDesc->setFocus();
+      QTest::keyClicks(f.dbedtDispoDesc, QStringLiteral("HEARING PENDING"));
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(f.btnSaveAndExit, Qt::LeftButton);
+      QVERIFY(w->isVisible());  // the officer is missing: the window stays
+      QCOMPARE(dm.qryKRDispo.state(), hv::db::DataSetState::Insert);
+      static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+      QApplication::processEvents();
+    });
+    for (const QString &t : boxes.texts())
+      QVERIFY2(!t.contains(QStringLiteral("refused")), qPrintable(t));
+    QVERIFY(!dm.qryKRDispo.pendingEdit());
+    QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRDISPO")).toInt(), dispositionsBefore);
+    QCOMPARE(caseRows(s, cancelNote), 1);
+    QCOMPARE(caseLocks(s, caseKey), 0);
+  }
+
 
  private:
   // The case window opened on the case of addOpenCase; `inWindow` works in

@@ -838,31 +838,15 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
     return false;
   }
   try {
+    if (cancel) {
+      CancelPendingRecords();
+      return true;
+    }
     const QString caseNo = text(d.qryCases, "CASENO");
-    struct Pending {
-      TNvMSQuery *ds;
-      const char *table;
-      const char *what;
-    };
-    const Pending pending[] = {{&d.qryCases, "KRCASE", "Case Record"},
-                               {&d.qryVictims, "KRVICTIM", "Victim Record"},
-                               {&d.qryKRDispo, "KRDISPO", "Disposition Record"},
-                               {&d.qryCharges, "KRCHARGE", "Charge Record"}};
-    for (const Pending &p : pending) {
+    for (const PendingRecord &p : PendingRecords()) {
       if (!editing(*p.ds)) continue;
       const QString note = QString::fromLatin1(p.what);
-      if (cancel) {
-        // A case being added was never stored: its number names no case
-        // (the next case added takes it).
-        const bool neverStored = p.ds == &d.qryCases && p.ds->state() == hv::db::DataSetState::Insert;
-        // The cancel row first: when it cannot be written (a full disk)
-        // the officer's values stay in edit, under the window's lock, with
-        // the message, and Cancel can be pressed again.
-        WriteCaseAudit(neverStored ? QString() : caseNo,
-                       QStringLiteral("Cancel ") + note + QStringLiteral(" - Case Record Window"),
-                       QLatin1String(p.table), etCancel);
-        p.ds->cancel();
-      } else if (p.ds == &d.qryCases) {
+      if (p.ds == &d.qryCases) {
         PostCaseWithAudit(QStringLiteral("Save Case Record - Case Record Window"));
       } else if (p.ds == &d.qryCharges && p.ds->state() == hv::db::DataSetState::Insert) {
         PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
@@ -885,12 +869,48 @@ bool TfraCases::OnContainerCloseQuery(int ContainerModalResult) {
   return true;
 }
 
+QVector<TfraCases::PendingRecord> TfraCases::PendingRecords() const {
+  TdtmKarrow &d = dm();
+  return {{&d.qryCases, "KRCASE", "Case Record"},
+          {&d.qryVictims, "KRVICTIM", "Victim Record"},
+          {&d.qryKRDispo, "KRDISPO", "Disposition Record"},
+          {&d.qryCharges, "KRCHARGE", "Charge Record"}};
+}
+
+void TfraCases::CancelPendingRecords() {
+  TdtmKarrow &d = dm();
+  const QString caseNo = text(d.qryCases, "CASENO");
+  for (const PendingRecord &p : PendingRecords()) {
+    if (!editing(*p.ds)) continue;
+    // A case being added was never stored: its number names no case
+    // (the next case added takes it).
+    const bool neverStored = p.ds == &d.qryCases && p.ds->state() == hv::db::DataSetState::Insert;
+    // The cancel row first: when it cannot be written (a full disk)
+    // the officer's values stay in edit, under the window's lock, with
+    // the message, and Cancel can be pressed again.
+    WriteCaseAudit(neverStored ? QString() : caseNo,
+                   QStringLiteral("Cancel ") + QString::fromLatin1(p.what) + QStringLiteral(" - Case Record Window"),
+                   QLatin1String(p.table), etCancel);
+    p.ds->cancel();
+  }
+}
+
 void TfraCases::OnContainerAfterHide() {
   TdtmKarrow &d = dm();
   // The inmate's pending-cases flag follows the cases only where this
   // window could have changed one: an officer who only looked writes
   // nothing.
   const bool mayHaveChanged = CaseChangeable();
+  try {
+    // A window hidden around its way out (its owner closed it, a refused
+    // Save And Exit then closed from outside) still decides what it left
+    // pending, as its Cancel does: dropped, with the cancel row, before
+    // anything closes or reads those rows again. The record's lock goes
+    // with it.
+    CancelPendingRecords();
+  } catch (const std::exception &e) {
+    LogError(QStringLiteral("OnContainerAfterHide"), e);
+  }
   FCaseLock.reset();
   FViewOnly.release();
   try {

@@ -9,12 +9,14 @@
 // own: every value lives in the booking data module's datasets.
 #include <QFrame>
 #include <QPointer>
+#include <QVector>
 
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "booking_data/viewonlyholds.h"
+#include "foundation/db/nvdatasets.h"
 #include "record_view/fmDetails.h"
 
 class QCheckBox;
@@ -206,6 +208,16 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   bool DispositionOrVictimTakesInput(const hv::db::DataSet &row) const;
   bool Editing(hv::db::DataSet &ds) const;
   bool AnyEditing() const;
+  // The records the window may hold pending, with their tables and the
+  // names their audit rows give them; the cancel of them all (each with
+  // its cancel row), the decision of every way that leaves unsaved.
+  struct PendingRecord {
+    TNvMSQuery *ds;
+    const char *table;
+    const char *what;
+  };
+  QVector<PendingRecord> PendingRecords() const;
+  void CancelPendingRecords();
   // The officer may change the case in this window: the rights, and the
   // case's record lock not refused since the window opened.
   bool CaseChangeable() const;
