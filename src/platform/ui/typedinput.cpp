@@ -52,7 +52,7 @@ Holder *holderOf(const QWidget *w) {
 // Hands over the typed text of every control of `window` (all windows when
 // null) but those `target` lies in: a control's own parts (a picker's
 // calendar button, a combo's list) are no trigger for it.
-bool handOver(const QWidget *window, const QWidget *target) {
+bool handOver(const QWidget *window, const QWidget *target, bool *took = nullptr) {
   if (handingOver) return true;
   handingOver = true;
   bool ok = true;
@@ -66,6 +66,7 @@ bool handOver(const QWidget *window, const QWidget *target) {
     for (Holder &x : holders())
       if (x.control == c) h = &x;
     if (!h || !h->holds()) continue;
+    if (took) *took = true;
     const std::function<bool()> take = h->handOver;
     try {
       ok = take();
@@ -159,7 +160,29 @@ class TypedInputWatch : public QObject {
         } else {
           return false;
         }
-        return !handOver(window, target);
+        bool took = false;
+        if (!handOver(window, target, &took)) return true;
+        if (!took || redispatching_) return false;
+        // The text taken may have changed the window's commands (a caption
+        // and with it its Alt key, an enabled state): the key is matched
+        // again, against the commands as they are now.
+        const QKeyCombination key = static_cast<QShortcutEvent *>(e)->key()[0];
+        QPointer<QWidget> to = window ? window->focusWidget() : QApplication::focusWidget();
+        if (!to) to = const_cast<QWidget *>(window);
+        if (!to) return false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, to, key] {
+              if (!to || !to->isVisible()) return;
+              QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+              QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
+              redispatching_ = true;
+              QCoreApplication::sendEvent(to, &press);
+              if (to) QCoreApplication::sendEvent(to, &release);
+              redispatching_ = false;
+            },
+            Qt::QueuedConnection);
+        return true;
       }
       case QEvent::KeyPress: {
         // Enter takes the text before the dialog's default button does.
@@ -178,6 +201,7 @@ class TypedInputWatch : public QObject {
   using QObject::QObject;
   bool refusedByPress_ = false;
   QPointer<QWidget> refusedPressOn_;
+  bool redispatching_ = false;
 };
 
 // Sees a window's close before the window's own close handling.

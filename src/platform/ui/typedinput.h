@@ -16,6 +16,9 @@
 //    menu, or a list or grid (a row's click or double click);
 //  - Enter or Return in the control itself (before the dialog's default
 //    button takes it).
+// A shortcut that had text taken is matched again afterwards, against
+// the commands as the taken text left them (a caption that changed with
+// the record's edit, and its Alt key with it).
 // hv::ui::Action::execute and a window's way out (Esc, the close box,
 // Alt+F4) hand the typed text over too. A press on a button that takes
 // the focus makes the picker's text refused as the picker is left: the

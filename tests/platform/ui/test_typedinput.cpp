@@ -54,7 +54,7 @@ struct Window {
   Window(DataSet *moves, DataSet *courts) {
     auto *v = new QVBoxLayout(&dialog);
     bar = new QMenuBar(&dialog);
-    barSave = bar->addAction(QStringLiteral("Save Now"));
+    barSave = bar->addAction(QStringLiteral("Save &Now"));
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     menuSave = file->addAction(QStringLiteral("Save"));
     menuSave->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
@@ -97,6 +97,14 @@ struct Window {
     QObject::connect(menuSave, &QAction::triggered, &dialog, run);
     QObject::connect(toolSave, &QAction::triggered, &dialog, run);
     QObject::connect(grid, &DataGrid::rowActivated, &dialog, run);
+    // Captions that follow the record, as the windows' do: taking the
+    // typed text puts the record into edit and changes them, their Alt
+    // keys with them.
+    QObject::connect(moves, &DataSet::stateChanged, &dialog, [this, moves] {
+      const bool editing = moves->pendingEdit();
+      button->setText(editing ? QStringLiteral("&Save Changes") : QStringLiteral("&Save"));
+      barSave->setText(editing ? QStringLiteral("Save Changes &Now") : QStringLiteral("Save &Now"));
+    });
     dialog.resize(500, 500);
   }
 
@@ -137,8 +145,9 @@ class TestTypedInput : public QObject {
   void typedTextReachesTheAction_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("control");
-    const QStringList triggers{"button Alt key", "button click", "tool button", "menu-bar item", "menu item's shortcut",
-                               "Action",         "grid double click", "Enter (default button)"};
+    const QStringList triggers{"button Alt key",       "button click", "tool button",       "menu-bar item",
+                               "menu-bar item's Alt key", "menu item's shortcut", "Action", "grid double click",
+                               "Enter (default button)"};
     const QStringList controls{"date", "date before 1753", "number that does not read", "combo text", "unbound date"};
     for (const QString &t : triggers)
       for (const QString &c : controls) QTest::addRow("%s, %s", qPrintable(t), qPrintable(c)) << t << c;
@@ -186,6 +195,8 @@ class TestTypedInput : public QObject {
       QTest::mouseClick(w.tool, Qt::LeftButton);
     } else if (trigger == QLatin1String("menu-bar item")) {
       QTest::mouseClick(w.bar, Qt::LeftButton, {}, w.bar->actionGeometry(w.barSave).center());
+    } else if (trigger == QLatin1String("menu-bar item's Alt key")) {
+      QTest::keyClick(c.box, Qt::Key_N, Qt::AltModifier);
     } else if (trigger == QLatin1String("menu item's shortcut")) {
       QTest::keyClick(c.box, Qt::Key_F1, Qt::ShiftModifier);
     } else if (trigger == QLatin1String("Action")) {
