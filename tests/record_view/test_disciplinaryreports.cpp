@@ -365,6 +365,64 @@ class TestDisciplinaryReports : public QObject {
              1);
   }
 
+  // An Incident Date typed and the report saved or printed at once, by the
+  // menu bar's "Save and Exit" (a click that leaves the picker where it
+  // is) or by Shift+F1: the date is stored, and printed; the report lets
+  // its lock go with the window, and the event window then closes without
+  // a word. A date no datetime column holds is told once, nothing is
+  // stored, printed or written to the audit log, and the editor stays.
+  void typedDateSavedOrPrinted_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed");
+    for (const char *way : {"Save and Exit", "Shift+F1"})
+      for (const char *typed : {"12/5/2026", "1/1/1700"}) QTest::addRow("%s, %s", way, typed) << way << typed;
+  }
+  void typedDateSavedOrPrinted() {
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    const bool refused = typed == QLatin1String("1/1/1700");
+    const bool print = way == QLatin1String("Shift+F1");
+    prepare();
+    addReport(QStringLiteral("DSP0001"), 1);
+    QStringList printed;
+    TfrmKRDISPLN::PrintWithData() = [&printed](const QString &, const QString &) {
+      printed << dtmKarrow->qryKRDispln.fieldByName(QStringLiteral("INCIDENT_DATE")).asDateTime().toString(Qt::ISODate);
+    };
+    ScopedMessageResponder boxes;
+    bool openAfter = false;
+    QString shown;
+    withList([&](TfrmKRDISPLN &list) {
+      withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+        auto *date = field<hv::ui::DBDateTimePicker>(ed, "INCIDENT_DATE");
+        QApplication::setActiveWindow(&ed);
+        date->lineEdit()->setFocus();
+        date->lineEdit()->selectAll();
+        QTest::keyClicks(date->lineEdit(), typed);
+        if (print)
+          QTest::keyClick(date->lineEdit(), Qt::Key_F1, Qt::ShiftModifier);
+        else
+          clickMenu(ed.mmMain, ed.SaveAndExit1);
+        QApplication::processEvents();
+        openAfter = ed.isVisible();
+        shown = date->lineEdit()->text();
+        if (ed.isVisible()) clickMenu(ed.mmMain, ed.EXIT1);
+      });
+    });
+    const QString refusal =
+        QStringLiteral("'1/1/1700' is not a valid date: dates before 1/1/1753 or after 12/31/9999 cannot be stored.");
+    QCOMPARE(boxes.texts(), refused ? QStringList{refusal} : QStringList{});
+    QCOMPARE(openAfter, refused || print);
+    const QDateTime stored = reportValue(QStringLiteral("DSP0001"), QStringLiteral("INCIDENT_DATE")).toDateTime();
+    QCOMPARE(stored, refused ? QDateTime(QDate(2026, 12, 1), QTime(0, 0)) : QDateTime(QDate(2026, 12, 5), QTime(0, 0)));
+    QCOMPARE(printed, refused || !print ? QStringList{} : QStringList{QStringLiteral("2026-12-05T00:00:00")});
+    // After the print the editor goes on with the date as stored.
+    if (print && !refused) QCOMPARE(shown, QStringLiteral("12/5/2026"));
+    QCOMPARE(s->audits(QStringLiteral("Save and Exit (Disciplinary Report)")), !refused && !print ? 1 : 0);
+    QCOMPARE(s->audits(QStringLiteral("Print Completed Form (Disciplinary Report)")), !refused && print ? 1 : 0);
+    QVERIFY(!dtmKarrow->qryKRDispln.pendingEdit());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+
   // The list and the editor print through the paper forms holder with the
   // site's question texts, the report of the list's current row; the
   // editor's filled-in form shows the officer's changes stored first.

@@ -321,6 +321,58 @@ class TestEventFrame : public QObject {
     QCOMPARE(eventValue(key, "COMMENTS").toString().contains(QStringLiteral("Ice")), typed);
   }
 
+  // A date typed into Occur From Date or Occur To Date and saved at once
+  // by the side button's Alt key (which leaves the picker where it is) is
+  // stored with the event and its audit row; a date no datetime column
+  // holds is told once, nothing is stored and the window stays.
+  void typedDateSavedByTheButtonsAltKey_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    for (const char *key : {"Alt+X", "Alt+S"})
+      for (const char *column : {"OCCURFROMD", "OCCURTOD"})
+        for (const char *typed : {"12/10/2026", "1/1/1700"})
+          QTest::addRow("%s, %s, %s", key, column, typed) << key << column << typed;
+  }
+  void typedDateSavedByTheButtonsAltKey() {
+    QFETCH(QString, key);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    const bool refused = typed == QLatin1String("1/1/1700");
+    const bool andExit = key == QLatin1String("Alt+X");
+    s = std::make_unique<EventSuite>();
+    const QString eventKey = s->addEvent({{"OCCURTOD", "2026-12-20 00:00:00"}});
+    s->selectEvent(eventKey);
+    const QVariant before = eventValue(eventKey, column.toLatin1().constData());
+    const QString note = andExit ? QStringLiteral("Save and Exit") : QStringLiteral("Save So Far");
+    ScopedMessageResponder boxes;
+    bool openAfter = false;
+    QVariant storedThen;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QApplication::setActiveWindow(&w);
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      hv::ui::DBDateTimePicker *picker = column == QLatin1String("OCCURTOD") ? f.dtpOccurToDate : f.dtpOccurFromDate;
+      QApplication::setActiveWindow(&w);
+      picker->lineEdit()->setFocus();
+      picker->lineEdit()->selectAll();
+      QTest::keyClicks(picker->lineEdit(), typed);
+      QTest::keyClick(&w, andExit ? Qt::Key_X : Qt::Key_S, Qt::AltModifier);
+      hv::test::runEventLoop(300);  // a button's Alt key clicks it a moment later
+      openAfter = w.isVisible();
+      storedThen = eventValue(eventKey, column.toLatin1().constData());
+      if (w.isVisible()) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    const QStringList told =
+        refused ? QStringList{QStringLiteral("'1/1/1700' is not a valid date: dates before 1/1/1753 or after 12/31/9999 "
+                                             "cannot be stored.")}
+                : QStringList{};
+    QCOMPARE(boxes.texts(), told);
+    QCOMPARE(openAfter, refused || !andExit);
+    QCOMPARE(storedThen.toDateTime(), refused ? before.toDateTime() : QDateTime(QDate(2026, 12, 10), QTime(0, 0)));
+    QCOMPARE(s->audits(note), refused ? 0 : 1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+  }
+
   // Save So Far, and the Statement button, a double click on a person and
   // Add Incident Report, which store the event first, leave the window
   // taking input: it keeps the event's record lock throughout, so another

@@ -39,6 +39,9 @@ namespace {
 
 void Post(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &post,
           const std::function<void()> &more, bool editAgain) {
+  // What the window's controls hold typed belongs to the record: taken
+  // (or refused) before the transaction opens, and kept if it fails.
+  dataSet.takePendingInput();
   const TPendingRecord record(dataSet);
   bool posted = false;
   // The row stays locked until the transaction is committed: a failed save

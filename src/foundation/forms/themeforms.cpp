@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "platform/ui/action.h"
-#include "platform/ui/datetimepicker.h"
+#include "platform/ui/typedinput.h"
 #include "platform/ui/wayout.h"
 
 namespace {
@@ -72,7 +72,7 @@ void OrnChangeFormFont(QWidget *form, const QFont &newFont) {
 
 TOrnThemeForm::TOrnThemeForm(QWidget *parent, Qt::WindowFlags f) : TOrnThemeBase<QDialog>(parent, f) {
   setSizeGripEnabled(false);
-  hv::ui::commitPickerOnClose(this);
+  hv::ui::handOverTypedInputOnClose(this);
 }
 
 void TOrnThemeForm::setModalResult(int mr) {

@@ -1,4 +1,7 @@
 #include "platform/db/dataset.h"
+
+#include <algorithm>
+
 #include "platform/db/datasetfilter.h"
 
 #include "platform/db/connection.h"
@@ -9,6 +12,7 @@
 #include "platform/db/sqlcapture.h"
 #include "platform/db/sqltokens.h"
 #include "platform/db/writehold.h"
+#include "platform/sys/abort.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -1150,7 +1154,38 @@ void DataSet::beginInsert(bool atEnd) {
 
 void DataSet::internalInsert() {}
 
+void DataSet::addPendingInput(PendingInput *input) {
+  if (input && std::find(pendingInputs_.begin(), pendingInputs_.end(), input) == pendingInputs_.end())
+    pendingInputs_.push_back(input);
+}
+
+void DataSet::removePendingInput(PendingInput *input) { std::erase(pendingInputs_, input); }
+
+void DataSet::takePendingInput() {
+  if (takingInput_ || pendingInputs_.empty()) return;
+  takingInput_ = true;
+  bool refused = false;
+  // A hand-over may bind or unbind controls: a copy, each checked again.
+  const std::vector<PendingInput *> inputs = pendingInputs_;
+  try {
+    for (PendingInput *input : inputs) {
+      if (std::find(pendingInputs_.begin(), pendingInputs_.end(), input) == pendingInputs_.end()) continue;
+      if (!input->handOverPendingInput()) {
+        refused = true;
+        break;
+      }
+    }
+  } catch (...) {
+    takingInput_ = false;
+    throw;
+  }
+  takingInput_ = false;
+  if (refused) hv::sys::Abort();
+}
+
 void DataSet::post() {
+  // What the controls hold typed belongs to the record being posted.
+  if (active()) takePendingInput();
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
   checkWritable();
   refuseHeldChange(*this, state_ == DataSetState::Insert ? "INSERT" : "UPDATE");

@@ -31,6 +31,16 @@ struct Macro {
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 
+// A control bound to a dataset that may hold typed text its field has not
+// taken yet (a date typed into a picker, which takes it when it is left).
+class PendingInput {
+ public:
+  virtual ~PendingInput() = default;
+  // Takes the typed text into the field (true, also when there is none),
+  // or refuses it with the control's own message (false).
+  virtual bool handOverPendingInput() = 0;
+};
+
 class DataSet : public QObject {
   Q_OBJECT
  public:
@@ -186,6 +196,15 @@ class DataSet : public QObject {
   void cancel();
   void deleteRecord();
   bool modified() const;
+  // The controls bound to the dataset register here. Before the dataset
+  // posts (post() and everything built on it), each one holding typed
+  // text hands it over to its field; a text a control refused (the
+  // officer was told) stops the post with hv::sys::EAbort, the record
+  // still pending. Reading fields never asks them: a painted grid shows
+  // what the record holds.
+  void addPendingInput(PendingInput *input);
+  void removePendingInput(PendingInput *input);
+  void takePendingInput();
   void checkBrowseMode();  // posts a pending edit or insert
   // The current stored row's columns as a statement of this program has
   // just written them by itself (under the row's lock): the row shows
@@ -301,6 +320,8 @@ class DataSet : public QObject {
   std::vector<QVector<QVariant>> rows_;
   QVector<QVariant> buffer_;             // edit / insert buffer
   QVector<bool> changed_;
+  std::vector<PendingInput *> pendingInputs_;
+  bool takingInput_ = false;
   int cur_ = -1;
   int displayRow_ = -1;  // see DisplayRow
   int controlsDisabled_ = 0;

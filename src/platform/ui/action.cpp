@@ -1,6 +1,6 @@
 #include "platform/ui/action.h"
 
-#include "platform/ui/datetimepicker.h"
+#include "platform/ui/typedinput.h"
 #include "platform/ui/exceptions.h"
 
 #include <QAbstractEventDispatcher>
@@ -116,8 +116,10 @@ void Action::update() {
 
 bool Action::execute() {
   if (executing_) return false;
-  // What is typed into the picker being left counts, as a click would.
-  if (!commitFocusedPicker()) return false;
+  // What is typed into a control of the action's window and not yet taken
+  // counts, as leaving the control would take it; refused, nothing runs.
+  const auto *owner = qobject_cast<const QWidget *>(parent());
+  if (!handOverTypedInput(owner ? triggerWindow(owner) : nullptr)) return false;
   update();
   if (!isEnabled() || !onExecute_) return false;
   executing_ = true;

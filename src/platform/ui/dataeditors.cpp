@@ -8,6 +8,7 @@
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/typedinput.h"
 
 namespace hv::ui {
 
@@ -66,11 +67,17 @@ void showReadOnly(QWidget *control, bool readOnly) {
 
 FieldLink::FieldLink(QObject *owner) : QObject(owner) {}
 
+FieldLink::~FieldLink() {
+  if (ds_) ds_->removePendingInput(this);
+}
+
 void FieldLink::setDataSet(DataSet *ds) {
   for (const auto &c : links_) disconnect(c);
   links_.clear();
+  if (ds_) ds_->removePendingInput(this);
   ds_ = ds;
   if (ds) {
+    ds->addPendingInput(this);
     links_ << connect(ds, &DataSet::rowsReset, this, &FieldLink::notify);
     links_ << connect(ds, &DataSet::currentChanged, this, &FieldLink::notify);
     links_ << connect(ds, &DataSet::stateChanged, this, &FieldLink::notify);
@@ -195,8 +202,15 @@ DBEdit::DBEdit(QWidget *parent) : DataAware(parent) {
   connect(&link_, &FieldLink::changed, this, &DBEdit::showValue);
   connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
   connect(this, &QLineEdit::editingFinished, this, &DBEdit::finished);
+  // A text that does not read is held until the editor is left: an
+  // action, or the record's post, takes it first.
+  const auto holds = [this] { return pending_ && !isReadOnly(); };
+  registerTypedInput(this, holds, [this] { return finished(); });
+  link_.handOver = [this, holds] { return !holds() || finished(); };
   showValue();
 }
+
+DBEdit::~DBEdit() { unregisterTypedInput(this); }
 
 void DBEdit::showValue() {
   const Field *f = link_.field();
@@ -248,11 +262,11 @@ void DBEdit::typed(const QString &typedText) {
   link_.write(v);
 }
 
-void DBEdit::finished() {
+bool DBEdit::finished() {
   const Field *f = link_.field();
   if (!pending_ || !f) {
     typing_ = false;
-    return;
+    return true;
   }
   QVariant v;
   QString message;
@@ -267,9 +281,10 @@ void DBEdit::finished() {
     errorBox(message);
     if (restore) link_.write(before);
     showValue();
-  } else {
-    typing_ = false;
+    return false;
   }
+  typing_ = false;
+  return true;
 }
 
 void DBEdit::focusInEvent(QFocusEvent *e) {
@@ -362,7 +377,14 @@ void DBCheckBox::nextCheckState() {
 DBDateTimePicker::DBDateTimePicker(PickerKind kind, QWidget *parent) : DataAware(kind, parent) {
   connect(&link_, &FieldLink::changed, this, &DBDateTimePicker::showValue);
   connect(this, &DateTimePicker::valueChanged, this, &DBDateTimePicker::picked);
+  link_.handOver = [this] { return !holdsTypedText() || handOverTypedText(); };
   showValue();
+}
+
+bool DBDateTimePicker::handOverTypedText() {
+  writeRefused_ = false;
+  const bool taken = DateTimePicker::handOverTypedText();
+  return taken && !std::exchange(writeRefused_, false);
 }
 
 void DBDateTimePicker::showValue() {
@@ -397,7 +419,10 @@ void DBDateTimePicker::picked() {
       case PickerKind::DateTime: value = dateTime(); break;
     }
   }
-  if (!link_.write(value)) showValue();
+  if (!link_.write(value)) {
+    writeRefused_ = true;
+    showValue();
+  }
 }
 
 }  // namespace hv::ui

@@ -25,11 +25,15 @@ namespace hv::ui {
 // (a required field, a marked score) is left as it is.
 void showReadOnly(QWidget *control, bool readOnly);
 
-// The binding of one editor to one field.
-class FieldLink : public QObject {
+// The binding of one editor to one field. The link is one of its
+// dataset's pending inputs: before the dataset posts, `handOver` (set by
+// an editor that holds typed text until it is left) takes that text into
+// the field, or refuses it with the editor's own message.
+class FieldLink : public QObject, public hv::db::PendingInput {
   Q_OBJECT
  public:
   explicit FieldLink(QObject *owner = nullptr);
+  ~FieldLink() override;
 
   void setDataSet(hv::db::DataSet *ds);
   hv::db::DataSet *dataSet() const { return ds_; }
@@ -51,6 +55,10 @@ class FieldLink : public QObject {
   std::function<void(const std::exception &)> onEditFailed;
   // Writes a value to the field (editing first); false when refused.
   bool write(const QVariant &value);
+  // Takes the editor's typed text into the field; false when refused (the
+  // officer was told). Unset: the editor holds no typed text.
+  std::function<bool()> handOver;
+  bool handOverPendingInput() override { return !handOver || handOver(); }
 
  signals:
   // The value to show may have changed (record, values or state).
@@ -114,6 +122,7 @@ class DBEdit : public DataAware<QLineEdit> {
   Q_OBJECT
  public:
   explicit DBEdit(QWidget *parent = nullptr);
+  ~DBEdit() override;
   // The text shown while the editor does not have the focus (an amount as
   // money, say); the field's own display text when not set. The editor
   // with the focus shows the plain value to type over.
@@ -134,7 +143,9 @@ class DBEdit : public DataAware<QLineEdit> {
  private:
   void showValue();
   void typed(const QString &text);
-  void finished();
+  // Takes a typed text that does not read as the field's type: refused
+  // with its message, the field's value shown again (false).
+  bool finished();
   bool pending_ = false;  // a typed text that does not read as the field's type
   DisplayText displayText_;
   // The field's value before the officer began typing: a text refused at
@@ -186,10 +197,14 @@ class DBDateTimePicker : public DataAware<DateTimePicker> {
   Q_OBJECT
  public:
   explicit DBDateTimePicker(PickerKind kind = PickerKind::Date, QWidget *parent = nullptr);
+  // Also false when the field did not take the value (the record lock
+  // held elsewhere, a read-only record: told by the link).
+  bool handOverTypedText() override;
 
  private:
   void showValue();
   void picked();
+  bool writeRefused_ = false;
 };
 
 }  // namespace hv::ui

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/ui/exceptions.h"
+#include "platform/ui/typedinput.h"
 
 namespace hv::ui {
 
@@ -158,6 +159,24 @@ DataGrid::DataGrid(QWidget *parent)
   connect(model_, &QAbstractItemModel::rowsInserted, this, &DataGrid::refitLater);
   connect(model_, &QAbstractItemModel::dataChanged, this, &DataGrid::refitLater);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::rememberMarks);
+  // A cell being edited gives its field the value when the editor closes;
+  // an action started meanwhile (a button's Alt key, a menu item) closes
+  // it first, as leaving it would.
+  registerTypedInput(
+      this, [this] { return state() == QAbstractItemView::EditingState; },
+      [this] {
+        QWidget *editor = nullptr;
+        for (QWidget *w = QApplication::focusWidget(); w && !editor; w = w->parentWidget())
+          if (w->parentWidget() == viewport()) editor = w;
+        const auto children = viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *w : children)
+          if (!editor && w->isVisible()) editor = w;
+        if (editor) {
+          commitData(editor);
+          closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        return true;
+      });
   footer_->hide();
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
   connect(header_, &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
@@ -166,6 +185,7 @@ DataGrid::DataGrid(QWidget *parent)
 }
 
 DataGrid::~DataGrid() {
+  unregisterTypedInput(this);
   for (const auto &c : links_) disconnect(c);
 }
 

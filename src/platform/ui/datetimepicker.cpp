@@ -5,6 +5,7 @@
 #include "platform/db/sqldialect.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/typedinput.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -224,7 +225,10 @@ QString unstorableDateMessage(const QString &typed, const QDate &date, const QSt
 // The text box outlives the picker's own part of its destruction: when it
 // loses the focus on the way out it must not ask the picker's validator,
 // which reads the picker.
-DateTimePicker::~DateTimePicker() { edit_->setValidator(nullptr); }
+DateTimePicker::~DateTimePicker() {
+  unregisterTypedInput(this);
+  edit_->setValidator(nullptr);
+}
 
 DateTimePicker::DateTimePicker(PickerKind kind, QWidget *parent) : QWidget(parent), kind_(kind) {
   auto *lay = new QHBoxLayout(this);
@@ -245,7 +249,13 @@ DateTimePicker::DateTimePicker(PickerKind kind, QWidget *parent) : QWidget(paren
   setFocusPolicy(Qt::StrongFocus);
   format_ = defaultFormat();
   showValue();
+  // A typed text is taken as the picker is left or Enter is pressed; an
+  // action started without leaving it (a button's Alt key, a menu item, a
+  // shortcut) takes it first.
+  registerTypedInput(this, [this] { return holdsTypedText(); }, [this] { return handOverTypedText(); });
 }
+
+bool DateTimePicker::holdsTypedText() const { return !isReadOnly() && !calendar_ && edit_->text() != text(); }
 
 QString DateTimePicker::defaultFormat() const {
   switch (kind_) {
@@ -433,33 +443,8 @@ void DateTimePicker::showCalendar() {
   calendar_->setFocus();
 }
 
-namespace {
-// Sees a window's close before the window's own close handler.
-class PickerCommitOnClose : public QObject {
- public:
-  explicit PickerCommitOnClose(QWidget *window) : QObject(window), window_(window) {}
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched != window_ || event->type() != QEvent::Close) return false;
-    if (commitFocusedPicker(window_)) return false;
-    event->ignore();
-    return true;
-  }
+bool commitFocusedPicker(const QWidget *window) { return handOverTypedInput(window); }
 
- private:
-  QWidget *window_;
-};
-}  // namespace
-
-void commitPickerOnClose(QWidget *window) { window->installEventFilter(new PickerCommitOnClose(window)); }
-
-bool commitFocusedPicker(const QWidget *window) {
-  for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-    auto *picker = qobject_cast<DateTimePicker *>(w);
-    if (!picker) continue;
-    if (window && !window->isAncestorOf(picker)) return true;
-    return picker->isReadOnly() || picker->commit();
-  }
-  return true;
-}
+void commitPickerOnClose(QWidget *window) { handOverTypedInputOnClose(window); }
 
 }  // namespace hv::ui

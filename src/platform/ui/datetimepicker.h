@@ -80,6 +80,10 @@ class DateTimePicker : public QWidget {
 
   // Reads what is typed now; true when it was taken (or unchanged).
   bool commit();
+  // The box shows a typed text the picker has not taken yet.
+  bool holdsTypedText() const;
+  // Takes it as leaving the picker would (commit); false when refused.
+  virtual bool handOverTypedText() { return commit(); }
   void showCalendar();
 
  signals:
@@ -105,15 +109,10 @@ class DateTimePicker : public QWidget {
   QCalendarWidget *calendar_ = nullptr;
 };
 
-// A date or time typed into the picker that has the focus is taken when
-// the picker is left or Return is pressed. An action (a menu item, its
-// shortcut) or a window's close box leaves no picker: they take what is
-// typed first, as leaving it would. False when the typed text was refused
-// (the officer was told). `window`, when given, limits it to its pickers.
+// The same as handOverTypedInput and handOverTypedInputOnClose
+// (typedinput.h): what is typed into the pickers and the other controls
+// that hold typed text is taken before an action or a close goes on.
 bool commitFocusedPicker(const QWidget *window = nullptr);
-// The window's close box (and Alt+F4) takes what is typed into its focused
-// picker before the window's own way out decides; a refused text keeps the
-// window open.
 void commitPickerOnClose(QWidget *window);
 
 }  // namespace hv::ui

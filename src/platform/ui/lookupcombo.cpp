@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "platform/ui/exceptions.h"
+#include "platform/ui/typedinput.h"
 
 namespace hv::ui {
 
@@ -35,7 +36,13 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
   connect(model_, &QAbstractItemModel::rowsRemoved, this, &DBLookupCombo::syncFromValue);
   connect(this, qOverload<int>(&QComboBox::activated), this, &DBLookupCombo::pick);
   connect(&link_, &FieldLink::changed, this, &DBLookupCombo::showField);
+  // A drop-down combo's typed text becomes its value when the combo is
+  // left; an action, or the record's post, takes it first.
+  registerTypedInput(this, [this] { return holdsTypedText(); }, [this] { return typed(); });
+  link_.handOver = [this] { return !holdsTypedText() || typed(); };
 }
+
+DBLookupCombo::~DBLookupCombo() { unregisterTypedInput(this); }
 
 void DBLookupCombo::setLookupTable(DataSet *ds) { model_->setDataSet(ds); }
 
@@ -197,22 +204,28 @@ void DBLookupCombo::keyPressEvent(QKeyEvent *e) {
   DataAware::keyPressEvent(e);
 }
 
-void DBLookupCombo::typed() {
-  if (style_ != Style::DropDown || syncing_) return;
+bool DBLookupCombo::holdsTypedText() const {
+  return style_ == Style::DropDown && lineEdit() && lineEdit()->isModified() && !lineEdit()->isReadOnly();
+}
+
+bool DBLookupCombo::typed() {
+  if (style_ != Style::DropDown || syncing_) return true;
+  if (QLineEdit *e = lineEdit()) e->setModified(false);
   const QString text = currentText();
   // A text that a row shows picks that row; any other text is the value.
   for (int r = 0; r < model_->rowCount(); ++r)
     if (model_->displayText(r, 0).compare(text, Qt::CaseInsensitive) == 0) {
       if (r != lookupRow()) pick(r);
-      return;
+      return true;
     }
   const QVariant v = text.isEmpty() ? QVariant() : QVariant(text);
-  if (v.toString() == value_.toString()) return;
+  if (v.toString() == value_.toString()) return true;
   if (bound() && (!editable() || !link_.write(v))) {
     showField();
-    return;
+    return false;
   }
   setLookupValue(v);
+  return true;
 }
 
 void DBLookupCombo::showPopup() {

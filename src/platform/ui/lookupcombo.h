@@ -27,6 +27,7 @@ class DBLookupCombo : public DataAware<QComboBox> {
   enum class Style { DropDownList, DropDown };
 
   explicit DBLookupCombo(QWidget *parent = nullptr);
+  ~DBLookupCombo() override;
 
   void setLookupTable(hv::db::DataSet *ds);
   hv::db::DataSet *lookupTable() const { return model_->dataSet(); }
@@ -77,7 +78,10 @@ class DBLookupCombo : public DataAware<QComboBox> {
  private:
   void syncFromValue();
   void showField();
-  void typed();
+  // A drop-down combo's text typed and not yet taken.
+  bool holdsTypedText() const;
+  // Takes it as the value; false when the field refused it (told).
+  bool typed();
   int rowOf(const QVariant &v) const;
 
   DataSetModel *model_;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/typedinput.h"
 
 namespace hv::ui {
 
@@ -103,6 +104,9 @@ bool hasWayOut(const QWidget *window) {
 bool runWayOut(QWidget *window) {
   WayOut *w = wayOutOf(window);
   if (!w || w->running()) return false;
+  // The decision sees what is typed and not yet taken; a refused text
+  // keeps the window (decided: it stays).
+  if (!handOverTypedInput(window)) return true;
   // The window may be freed, or given another way out, by what it does.
   QPointer<WayOut> guard(w);
   const std::function<void()> act = w->act();

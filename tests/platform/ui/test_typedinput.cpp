@@ -1,0 +1,272 @@
+// Text typed into a control and not yet taken (a picker's date, a number
+// that does not read, a drop-down combo's text, an unbound picker's date)
+// reaches the action whatever starts it: a button's Alt key or click, a
+// tool button, a menu-bar item, a menu item's shortcut, an Action, a
+// grid's double click, Enter on the default button. A text the control
+// refuses is told once with the control's own message, and the action
+// does not run. The window's save reads the record's state first, as the
+// windows' saves do ("nothing changed, nothing saved").
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "grid_fixture.h"
+#include "platform/sys/abort.h"
+#include "platform/sys/formatsettings.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/lookupcombo.h"
+#include "platform/ui/messagebox.h"
+#include "support/uitest.h"
+
+using namespace hv::ui;
+using hv::db::DataSet;
+using hv::db::DataSetState;
+
+namespace {
+
+// A window with one control of each kind over the first movement, and a
+// save reachable by every kind of trigger.
+struct Window {
+  QDialog dialog;
+  QMenuBar *bar = nullptr;
+  QAction *barSave = nullptr, *menuSave = nullptr, *toolSave = nullptr;
+  Action *actSave = nullptr;
+  DBDateTimePicker *date = nullptr;
+  DBEdit *number = nullptr;
+  DBLookupCombo *combo = nullptr;
+  DateTimePicker *unbound = nullptr;
+  QPushButton *button = nullptr;
+  QToolButton *tool = nullptr;
+  DataGrid *grid = nullptr;
+  int runs = 0;
+  QDate seenUnbound;
+
+  Window(DataSet *moves, DataSet *courts) {
+    auto *v = new QVBoxLayout(&dialog);
+    bar = new QMenuBar(&dialog);
+    barSave = bar->addAction(QStringLiteral("Save &Now"));
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    menuSave = file->addAction(QStringLiteral("Save"));
+    menuSave->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    dialog.addAction(menuSave);
+    v->setMenuBar(bar);
+    date = new DBDateTimePicker(PickerKind::Date, &dialog);
+    date->setDataSet(moves);
+    date->setDataField(QStringLiteral("SCHMOVDATE"));
+    number = new DBEdit(&dialog);
+    number->setDataSet(moves);
+    number->setDataField(QStringLiteral("MOVEINT"));
+    combo = new DBLookupCombo(&dialog);
+    combo->setLookupTable(courts);
+    combo->setLookupField(QStringLiteral("COURT"));
+    combo->setComboStyle(DBLookupCombo::Style::DropDown);
+    combo->setDataSet(moves);
+    combo->setDataField(QStringLiteral("DEST"));
+    unbound = new DateTimePicker(PickerKind::Date, &dialog);
+    unbound->setDate(QDate(2026, 1, 1));
+    for (QWidget *w : std::initializer_list<QWidget *>{date, number, combo, unbound}) v->addWidget(w);
+    grid = new DataGrid(&dialog);
+    grid->setDataSet(courts);
+    grid->setColumns({DataColumn(QStringLiteral("COURT"), 20)});
+    v->addWidget(grid);
+    auto *row = new QHBoxLayout;
+    button = new QPushButton(QStringLiteral("&Save"), &dialog);
+    button->setAutoDefault(false);
+    button->setDefault(true);
+    tool = new QToolButton(&dialog);
+    toolSave = new QAction(QStringLiteral("Save (tool)"), &dialog);
+    tool->setDefaultAction(toolSave);
+    row->addWidget(button);
+    row->addWidget(tool);
+    v->addLayout(row);
+    actSave = new Action(QStringLiteral("Save (action)"), &dialog);
+    actSave->setOnExecute([this, moves] { save(moves); });
+    const auto run = [this, moves] { save(moves); };
+    QObject::connect(button, &QPushButton::clicked, &dialog, run);
+    QObject::connect(barSave, &QAction::triggered, &dialog, run);
+    QObject::connect(menuSave, &QAction::triggered, &dialog, run);
+    QObject::connect(toolSave, &QAction::triggered, &dialog, run);
+    QObject::connect(grid, &DataGrid::rowActivated, &dialog, run);
+    // Captions that follow the record, as the windows' do: taking the
+    // typed text puts the record into edit and changes them, their Alt
+    // keys with them.
+    QObject::connect(moves, &DataSet::stateChanged, &dialog, [this, moves] {
+      const bool editing = moves->pendingEdit();
+      button->setText(editing ? QStringLiteral("&Save Changes") : QStringLiteral("&Save"));
+      barSave->setText(editing ? QStringLiteral("Save Changes &Now") : QStringLiteral("Save &Now"));
+    });
+    dialog.resize(500, 500);
+  }
+
+  // As the windows save: nothing changed, nothing stored.
+  void save(DataSet *moves) {
+    ++runs;
+    seenUnbound = unbound->date();
+    if (moves->pendingEdit() && moves->modified()) moves->post();
+  }
+};
+
+}  // namespace
+
+class TestTypedInput : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::GridFixture> fx;
+  std::unique_ptr<DataSet> moves, courts;
+
+  QVariant stored(const QString &column) {
+    return fx->scalar(QStringLiteral("SELECT %1 FROM KRMOVE WHERE UNIQUEKEY = 'K1'").arg(column));
+  }
+
+ private slots:
+  void init() {
+    hv::sys::formatSettings() = hv::sys::FormatSettings();
+    fx = std::make_unique<hv::test::GridFixture>();
+    moves = fx->movements();
+    moves->open();
+    courts = fx->query(QStringLiteral("SELECT COURT, CITY, UNIQUEKEY FROM CFGCOURT ORDER BY COURT"), QStringLiteral("qryCourts"));
+    courts->open();
+  }
+  void cleanup() {
+    moves.reset();
+    courts.reset();
+    fx.reset();
+  }
+
+  void typedTextReachesTheAction_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("control");
+    const QStringList triggers{"button Alt key",       "button click", "tool button",       "menu-bar item",
+                               "menu-bar item's Alt key", "menu item's shortcut", "Action", "grid double click",
+                               "Enter (default button)"};
+    const QStringList controls{"date", "date before 1753", "number that does not read", "combo text", "unbound date"};
+    for (const QString &t : triggers)
+      for (const QString &c : controls) QTest::addRow("%s, %s", qPrintable(t), qPrintable(c)) << t << c;
+  }
+  void typedTextReachesTheAction() {
+    QFETCH(QString, trigger);
+    QFETCH(QString, control);
+    // Answers every box, also those a control left holding text would
+    // show as its window goes.
+    ScopedMessageResponder boxes;
+    Window w(moves.get(), courts.get());
+    w.dialog.show();
+    QApplication::setActiveWindow(&w.dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
+
+    // What is typed, into which box, and what the action must find.
+    struct Case {
+      QWidget *box;
+      QString typed;
+      QString refusal;  // the control's own message; empty when taken
+    };
+    const QHash<QString, Case> cases{
+        {"date", {w.date->lineEdit(), "3/20/2026", {}}},
+        {"date before 1753",
+         {w.date->lineEdit(), "1/1/1700",
+          "'1/1/1700' is not a valid date: dates before 1/1/1753 or after 12/31/9999 cannot be stored."}},
+        {"number that does not read", {w.number, "12x", "'12x' is not a valid integer value"}},
+        {"combo text", {w.combo->lineEdit(), "HOSPITAL", {}}},
+        {"unbound date", {w.unbound->lineEdit(), "3/21/2026", {}}},
+    };
+    const Case c = cases.value(control);
+    const bool refused = !c.refusal.isEmpty();
+    c.box->setFocus();
+    QVERIFY(c.box->hasFocus());
+    if (auto *line = qobject_cast<QLineEdit *>(c.box)) line->selectAll();
+    QTest::keyClicks(c.box, c.typed);
+
+    if (trigger == QLatin1String("button Alt key")) {
+      QTest::keyClick(&w.dialog, Qt::Key_S, Qt::AltModifier);
+      // The button's Alt key clicks it a moment later.
+      hv::test::runEventLoop(300);
+    } else if (trigger == QLatin1String("button click")) {
+      QTest::mouseClick(w.button, Qt::LeftButton);
+    } else if (trigger == QLatin1String("tool button")) {
+      QTest::mouseClick(w.tool, Qt::LeftButton);
+    } else if (trigger == QLatin1String("menu-bar item")) {
+      QTest::mouseClick(w.bar, Qt::LeftButton, {}, w.bar->actionGeometry(w.barSave).center());
+    } else if (trigger == QLatin1String("menu-bar item's Alt key")) {
+      QTest::keyClick(c.box, Qt::Key_N, Qt::AltModifier);
+    } else if (trigger == QLatin1String("menu item's shortcut")) {
+      QTest::keyClick(c.box, Qt::Key_F1, Qt::ShiftModifier);
+    } else if (trigger == QLatin1String("Action")) {
+      w.actSave->execute();
+    } else if (trigger == QLatin1String("grid double click")) {
+      const QPoint cell = w.grid->visualRect(w.grid->model()->index(0, 0)).center();
+      QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, cell);
+      QTest::mouseDClick(w.grid->viewport(), Qt::LeftButton, {}, cell);
+    } else if (trigger == QLatin1String("Enter (default button)")) {
+      QTest::keyClick(c.box, Qt::Key_Return);
+    }
+    QApplication::processEvents();
+
+    QCOMPARE(boxes.texts(), refused ? QStringList{c.refusal} : QStringList{});
+    QCOMPARE(w.runs, refused ? 0 : 1);
+    QVERIFY(w.dialog.isVisible());
+    if (control == QLatin1String("date"))
+      QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-20 00:00:00"));
+    if (control == QLatin1String("combo text")) QCOMPARE(stored(QStringLiteral("DEST")).toString(), QStringLiteral("HOSPITAL"));
+    if (control == QLatin1String("unbound date")) QCOMPARE(w.seenUnbound, QDate(2026, 3, 21));
+    if (refused) {
+      // Nothing stored; the control shows the value as it stands.
+      QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-01 00:00:00"));
+      QCOMPARE(stored(QStringLiteral("MOVEINT")).toInt(), 1);
+      QCOMPARE(w.date->lineEdit()->text(), QStringLiteral("3/1/2026"));
+      QCOMPARE(w.number->text(), QStringLiteral("1"));
+      QCOMPARE(moves->fieldByName(QStringLiteral("MOVEINT")).asInteger(), 1);
+    }
+  }
+
+  // Whatever posts a record takes what its controls hold typed: a post
+  // with no trigger before it (a routine's own) stores the typed date, and
+  // a text the control refuses stops the post (silently: the control told
+  // the officer), the record still pending.
+  void aPostTakesTheTypedText() {
+    ScopedMessageResponder boxes;
+    Window w(moves.get(), courts.get());
+    w.dialog.show();
+    moves->edit();
+    w.date->lineEdit()->setFocus();
+    w.date->lineEdit()->selectAll();
+    QTest::keyClicks(w.date->lineEdit(), QStringLiteral("3/22/2026"));
+    moves->post();
+    QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-22 00:00:00"));
+    moves->edit();
+    w.number->setFocus();
+    w.number->selectAll();
+    QTest::keyClicks(w.number, QStringLiteral("7y"));
+    QVERIFY_THROWS_EXCEPTION(hv::sys::EAbort, moves->post());
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("'7y' is not a valid integer value")});
+    QCOMPARE(moves->state(), DataSetState::Edit);
+    QCOMPARE(stored(QStringLiteral("MOVEINT")).toInt(), 1);
+  }
+
+  // Painting a grid over the record reads its fields and asks no control.
+  void paintingAsksNothing() {
+    ScopedMessageResponder boxes;
+    Window w(moves.get(), courts.get());
+    DataGrid moveGrid(&w.dialog);
+    moveGrid.setDataSet(moves.get());
+    moveGrid.setColumns(hv::test::GridFixture::movementColumns());
+    w.dialog.show();
+    w.number->setFocus();
+    w.number->selectAll();
+    QTest::keyClicks(w.number, QStringLiteral("9z"));
+    moveGrid.grab();
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(w.number->text(), QStringLiteral("9z"));
+  }
+};
+
+QTEST_MAIN(TestTypedInput)
+#include "test_typedinput.moc"
