@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include "foundation/db/nvsqldatabase.h"
 #include "foundation/db/recordlocks.h"
 
 #include "platform/db/sqldialect.h"
@@ -19,7 +20,29 @@ namespace {
 const QString kLockRefused = QStringLiteral("The requested lock could not be granted.");
 const QString kLockConnectionName = QStringLiteral("recordLocks");
 
+// The lock tables this program holds, by name (in capitals: the server and
+// the embedded suite compare table names without case), with the suite
+// connection they were taken through. Main thread only, as every database
+// call of the program.
+QHash<QString, QPointer<hv::db::Connection>> &ownLocks() {
+  static QHash<QString, QPointer<hv::db::Connection>> held;
+  return held;
+}
+void NoteHeld(hv::db::Connection *data, const QString &name) {
+  if (qobject_cast<TNvSQLDatabase *>(data)) ownLocks().insert(name.toUpper(), data);
+}
+void NoteLetGo(const QString &name) { ownLocks().remove(name.toUpper()); }
+
 }  // namespace
+
+void ForgetRecordLocks(const QStringList &lockNames) {
+  for (const QString &name : lockNames) NoteLetGo(name);
+}
+
+bool HeldByThisProgram(const QString &lockName) {
+  const auto it = ownLocks().constFind(lockName.toUpper());
+  return it != ownLocks().cend() && !it.value().isNull();
+}
 
 hv::db::Connection *RecordLockConnection(hv::db::Connection *data) {
   if (!data || data->dialect() != hv::db::Dialect::Sqlite) return data;
@@ -278,6 +301,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
   const auto takeBack = [&] {
     for (const QString &name : std::as_const(ownAlready)) TakeBackUndropped(conn, name);
     held = all;
+    for (const QString &name : std::as_const(held)) NoteHeld(data, name);
   };
   if (locks.isEmpty()) {
     takeBack();
@@ -340,6 +364,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
 
 void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames) {
   if (!data || lockNames.isEmpty()) return;
+  for (const QString &name : lockNames) NoteLetGo(name);
   hv::db::Connection *conn = nullptr;
   try {
     conn = RecordLockConnection(data);
@@ -383,6 +408,7 @@ void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames) {
 }
 
 void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
+  NoteHeld(conn, name);
   held_ = name;
   heldOn_ = conn;
   heldSession_ = conn->sessionNumber();
@@ -396,6 +422,7 @@ void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
     rollbackWatch_ = QObject::connect(conn, &hv::db::Connection::afterRollback, &ds_, [this] {
       StopWatchingTransaction();
       if (held_.isEmpty()) return;
+      NoteLetGo(held_);
       held_.clear();
       heldOn_.clear();
       QObject::disconnect(watch_);
@@ -572,6 +599,7 @@ void TNvRecordLock::UnlockRecord() {
   // it was taken, so that it never outlives its edit.
   if (held_.isEmpty()) return;
   const QString name = held_;
+  NoteLetGo(name);
   const bool gone = LockSessionGone();
   held_.clear();
   QObject::disconnect(watch_);
