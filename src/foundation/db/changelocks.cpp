@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "foundation/db/nvdatasets.h"
+#include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
 
 using hv::db::Token;
@@ -47,6 +48,8 @@ bool HasUniqueKey(hv::db::Connection *data, const QString &table) {
     const auto rs = data->select(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
     for (const auto &c : rs.columns)
       if (c.name.compare(QLatin1String("UniqueKey"), Qt::CaseInsensitive) == 0) has = true;
+  } catch (const hv::db::DbConnectionLostError &) {
+    throw;
   } catch (const hv::db::DbError &) {
     return false;  // the statement meets the same error itself
   }
@@ -171,10 +174,11 @@ bool ChangedRowsQueryOf(const QString &sql, const QString &ownDatabase, ChangedR
   return true;
 }
 
-std::function<void()> LockRowsOfChange(hv::db::Connection *data, const QString &sql, const hv::db::ParamValues &params) {
-  if (!data || sql.contains(QLatin1String("##LOCK-"), Qt::CaseInsensitive)) return {};
+namespace {
+
+std::function<void()> LockRowsOfChangeOn(hv::db::Connection *data, const QString &database, const QString &sql,
+                                         const hv::db::ParamValues &params) {
   ChangedRowsQuery q;
-  const QString database = data->databaseName();
   if (!ChangedRowsQueryOf(sql, database, &q) || !HasUniqueKey(data, q.table)) return {};
   hv::db::ParamValues values = params;
   if (q.skipPositional > 0) values.remove(0, std::min<int>(q.skipPositional, values.size()));
@@ -198,4 +202,19 @@ std::function<void()> LockRowsOfChange(hv::db::Connection *data, const QString &
   return [target, names] {
     if (target) UnlockRecords(target, names);
   };
+}
+
+}  // namespace
+
+std::function<void()> LockRowsOfChange(hv::db::Connection *data, const QString &sql, const hv::db::ParamValues &params) {
+  if (!data || sql.contains(QLatin1String("##LOCK-"), Qt::CaseInsensitive)) return {};
+  const QString database = data->databaseName();
+  try {
+    return LockRowsOfChangeOn(data, database, sql, params);
+  } catch (const hv::db::DbConnectionLostError &) {
+    // Told as the statement's own loss: the database it was meant for,
+    // nothing sent (a new session the reads tried may have failed on
+    // another database, the one its connection string comes from).
+    throw hv::db::DbConnectionLostError(hv::db::connectionLostMessage(database, QString()).trimmed());
+  }
 }

@@ -22,16 +22,34 @@ const QString kLockConnectionName = QStringLiteral("recordLocks");
 
 // The lock tables this program holds, by name (in capitals: the server and
 // the embedded suite compare table names without case), with the suite
-// connection they were taken through. Main thread only, as every database
-// call of the program.
-QHash<QString, QPointer<hv::db::Connection>> &ownLocks() {
-  static QHash<QString, QPointer<hv::db::Connection>> held;
+// connection they were taken through and how many holders of the program
+// share them (a dataset's edit of a row a change of the same transaction
+// locked, rows locked together among rows a change holds): the table is
+// made by the first and dropped when the last lets go. Main thread only,
+// as every database call of the program.
+struct OwnLock {
+  QPointer<hv::db::Connection> data;
+  int holders = 0;
+};
+QHash<QString, OwnLock> &ownLocks() {
+  static QHash<QString, OwnLock> held;
   return held;
 }
 void NoteHeld(hv::db::Connection *data, const QString &name) {
-  if (qobject_cast<TNvSQLDatabase *>(data)) ownLocks().insert(name.toUpper(), data);
+  if (!qobject_cast<TNvSQLDatabase *>(data)) return;
+  OwnLock &own = ownLocks()[name.toUpper()];
+  own.data = data;
+  ++own.holders;
 }
-void NoteLetGo(const QString &name) { ownLocks().remove(name.toUpper()); }
+// Whether the lock table is to be dropped: the last of the program's
+// holders let go (or it was never the program's).
+bool NoteLetGo(const QString &name) {
+  auto it = ownLocks().find(name.toUpper());
+  if (it == ownLocks().end()) return true;
+  if (--it->holders > 0 && !it->data.isNull()) return false;
+  ownLocks().erase(it);
+  return true;
+}
 
 }  // namespace
 
@@ -41,7 +59,7 @@ void ForgetRecordLocks(const QStringList &lockNames) {
 
 bool HeldByThisProgram(const QString &lockName) {
   const auto it = ownLocks().constFind(lockName.toUpper());
-  return it != ownLocks().cend() && !it.value().isNull();
+  return it != ownLocks().cend() && !it->data.isNull() && it->holders > 0;
 }
 
 hv::db::Connection *RecordLockConnection(hv::db::Connection *data) {
@@ -229,6 +247,12 @@ void TNvRecordLock::LockRecord() {
     if (held_ == name) return;  // still held, kept through a post
     UnlockRecord();
   }
+  if (qobject_cast<TNvSQLDatabase *>(data) && HeldByThisProgram(name)) {
+    // Held by this program already (a change of the open transaction
+    // locked the row): the edit shares it.
+    Hold(data, name);
+    return;
+  }
   held_ = name;
   const bool embedded = data->dialect() == hv::db::Dialect::Sqlite;
   RetryUndroppedLocks(conn);
@@ -289,10 +313,13 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
   QStringList all, ownAlready;
   QList<LockStatements> locks;
   locks.reserve(uniqueKeys.size());
+  QStringList joined;
   for (const QString &key : uniqueKeys) {
     LockStatements lock = LockStatementsFor(data, bare, key);
     all << lock.name;
-    if (undropped.contains(lock.name))
+    if (HeldByThisProgram(lock.name) && qobject_cast<TNvSQLDatabase *>(data))
+      joined << lock.name;  // the program holds it already: shared
+    else if (undropped.contains(lock.name))
       ownAlready << lock.name;
     else
       locks << lock;
@@ -362,9 +389,13 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
   return held;
 }
 
-void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames) {
-  if (!data || lockNames.isEmpty()) return;
-  for (const QString &name : lockNames) NoteLetGo(name);
+void UnlockRecords(hv::db::Connection *data, const QStringList &given) {
+  if (!data || given.isEmpty()) return;
+  // A lock another holder of the program still shares stays.
+  QStringList lockNames;
+  for (const QString &name : given)
+    if (NoteLetGo(name)) lockNames << name;
+  if (lockNames.isEmpty()) return;
   hv::db::Connection *conn = nullptr;
   try {
     conn = RecordLockConnection(data);
@@ -599,8 +630,8 @@ void TNvRecordLock::UnlockRecord() {
   // it was taken, so that it never outlives its edit.
   if (held_.isEmpty()) return;
   const QString name = held_;
-  NoteLetGo(name);
-  const bool gone = LockSessionGone();
+  const bool last = NoteLetGo(name);
+  const bool gone = LockSessionGone() || !last;
   held_.clear();
   QObject::disconnect(watch_);
   StopWatchingTransaction();
