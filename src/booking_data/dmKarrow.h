@@ -265,6 +265,17 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   // `inSameTransaction` runs in the deletion's transaction (the caller's
   // further deletes and audit row); a failure rolls all of it back.
   bool DeleteIncPerson(const std::function<void()> &inSameTransaction = {});
+  // Inside the caller's transaction on dbJAIL: deletes the events `where`
+  // selects in KREVENT, each with the disciplinary reports and minor
+  // infraction warnings filed under its booking and event number (an audit
+  // row for each, as the lists write it), so that no later event of that
+  // number takes them over. Every row goes under its record lock: one
+  // another workstation holds refuses the call (ENvDBLockError), and so
+  // does an event deleted or added meanwhile (RowNotChangedError).
+  void DeleteEventsWithTheirReports(const QString &where, const hv::db::ParamValues &params);
+  // The reports and warnings part of it, the events left: answers how many
+  // events `where` selects.
+  int DeleteReportsFiledUnder(const QString &where, const hv::db::ParamValues &params);
   int GetAmountOfTickets(const QString &sBookno, const QString &sEventNo);
   bool AddMedScreeningRec();
   bool DeleteMedScreeningRec();

@@ -115,7 +115,17 @@ bool TdtmKarrow::DeleteEventRec() {
       hv::ui::informationBox(QStringLiteral("You can't delete an event with persons in it."));
       return false;
     }
-    qryEvent.deleteRecord();
+    // The reports and warnings filed under the event go with it, in the
+    // caller's transaction when there is one.
+    const hv::db::ParamValues key{{QStringLiteral("KEY"), fieldText(qryEvent, "UNIQUEKEY")}};
+    const auto remove = [&] {
+      DeleteReportsFiledUnder(QStringLiteral("UNIQUEKEY = :KEY"), key);
+      qryEvent.deleteRecord();
+    };
+    if (dbJAIL.ownsTransaction())
+      remove();
+    else
+      inTransaction(dbJAIL, remove);
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteEventRec"));
   }
@@ -158,14 +168,19 @@ bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction)
       return false;
     // The incident, its persons, the event's persons and the event (with
     // the copies made for other inmates) go together or not at all.
+    // Each row goes under its record lock (the connection takes them): one
+    // another workstation is editing refuses the whole delete.
     const hv::db::ParamValues key{{QStringLiteral("KEY"), eventKey}};
     inTransaction(dbJAIL, [&] {
       dbJAIL.execute(QStringLiteral("DELETE FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :KEY"), key);
       dbJAIL.execute(QStringLiteral("DELETE FROM KRINCPER WHERE EVNT_UNIQUEKEY = :KEY"), key);
       dbJAIL.execute(QStringLiteral("DELETE FROM KREVNPER WHERE EVNT_UNIQUEKEY = :KEY"), key);
-      dbJAIL.execute(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :KEY OR LINK_TO_KREVNPER = :KEY"), key);
+      DeleteEventsWithTheirReports(QStringLiteral("UNIQUEKEY = :KEY OR LINK_TO_KREVNPER = :KEY"), key);
       if (inSameTransaction) inSameTransaction();
     });
+    // The event the window was editing is gone: its edit has nothing left
+    // to save.
+    cancelPending(qryEvent);
     qryEvnPer.refresh();
     if (qryEvent.active()) qryEvent.refresh();
     return true;
@@ -173,6 +188,41 @@ bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction)
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteIncPerson"));
     return false;
   }
+}
+
+int TdtmKarrow::DeleteReportsFiledUnder(const QString &where, const hv::db::ParamValues &params) {
+  const auto events = dbJAIL.select(QStringLiteral("SELECT BOOKNO, EVENTNO FROM KREVENT WHERE ") + where, params);
+  struct Filed {
+    const char *table, *number, *person, *audit;
+  };
+  static const Filed kFiled[] = {{"KRDISPLN", "DISPLNNO", "MNINO", "Delete Disciplinary Record"},
+                                 {"KRTICKET", "TICKETNO", "ECSOID", "Delete Ticket Record"}};
+  for (const auto &event : events.rows) {
+    const QString book = event.value(0).toString(), number = event.value(1).toString();
+    // A copy made for someone without a booking has no number of its own.
+    if (book.trimmed().isEmpty() || number.trimmed().isEmpty()) continue;
+    const hv::db::ParamValues filedUnder{{QStringLiteral("BOOKNO"), book}, {QStringLiteral("EVENTNO"), number}};
+    for (const Filed &f : kFiled) {
+      const auto rows = dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY, %1, %2 FROM %3 WHERE BOOKNO = :BOOKNO AND "
+                                                     "EVENTNO = :EVENTNO")
+                                          .arg(QLatin1String(f.number), QLatin1String(f.person), QLatin1String(f.table)),
+                                      filedUnder);
+      for (const auto &row : rows.rows) {
+        dbJAIL.executeOneRow(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(QLatin1String(f.table)),
+                             {{QStringLiteral("UNIQUEKEY"), row.value(0)}});
+        WriteKarrowTransLogIn(dbJAIL, book, row.value(2).toString(), row.value(1).toString(), QLatin1String(f.audit),
+                              QLatin1String(f.table), etDelete);
+      }
+    }
+  }
+  return int(events.rows.size());
+}
+
+void TdtmKarrow::DeleteEventsWithTheirReports(const QString &where, const hv::db::ParamValues &params) {
+  const int events = DeleteReportsFiledUnder(where, params);
+  // An event another workstation deleted meanwhile is not taken as deleted.
+  if (dbJAIL.execute(QStringLiteral("DELETE FROM KREVENT WHERE ") + where, params) != events)
+    throw hv::db::RowNotChangedError(hv::db::rowGoneMessage());
 }
 
 int TdtmKarrow::GetAmountOfTickets(const QString &sBookno, const QString &sEventNo) {

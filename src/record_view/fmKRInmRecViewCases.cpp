@@ -78,13 +78,15 @@ struct TRefused : std::exception {
 };
 
 // A source event with everything that hangs on it: its incident persons
-// and incidents, its persons and every inmate's copy.
-void DeleteEventWithCopies(hv::db::Connection &db, const QString &eventKey) {
+// and incidents, its persons, every inmate's copy and the reports and
+// warnings filed under each.
+void DeleteEventWithCopies(TdtmKarrow &dm, const QString &eventKey) {
+  hv::db::Connection &db = dm.dbJAIL;
   const hv::db::ParamValues p{{QStringLiteral("EventKey"), eventKey}};
   db.execute(QStringLiteral("delete from KRINCPER WHERE EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
   db.execute(QStringLiteral("delete from KRINCIDE WHERE EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
   db.execute(QStringLiteral("delete from KREVNPER WHERE EVNT_UNIQUEKEY = :EventKey"), p);
-  db.execute(QStringLiteral("delete from KREVENT WHERE LINK_TO_KREVNPER = :EventKey or UNIQUEKEY = :EventKey"), p);
+  dm.DeleteEventsWithTheirReports(QStringLiteral("LINK_TO_KREVNPER = :EventKey or UNIQUEKEY = :EventKey"), p);
 }
 
 // An event as stored: its row, its person rows, and how many copies,
@@ -389,7 +391,7 @@ void TfrmKRInmRecView::actAddEventExecute() {
     try {
       InBookingTransaction(dm, {}, [&] {
         if (!(readStoredEvent(dm.dbJAIL, bookNo, eventNo, eventKey) == *added)) return;
-        DeleteEventWithCopies(dm.dbJAIL, eventKey);
+        DeleteEventWithCopies(dm, eventKey);
         takenBack = true;
       });
     } catch (const std::exception &e) {
@@ -446,11 +448,15 @@ void TfrmKRInmRecView::actDeleteEventExecute() {
                                   hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes) {
       // The source event: every inmate's copy goes with it.
       InBookingTransaction(dm, {&event}, [&] {
-        DeleteEventWithCopies(db, eventKey);
+        DeleteEventWithCopies(dm, eventKey);
         ctx.auditBooking(eventNo, QStringLiteral("Delete Event Record"), QStringLiteral("KREVENT"), etDelete);
       });
     }
   } catch (const TRefused &) {
+  } catch (const std::exception &e) {
+    // A row the delete would take along is held elsewhere, or the
+    // database refused: nothing was deleted, told once.
+    hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteEventExecute"));
   }
   if (event.active()) event.refresh();
 }

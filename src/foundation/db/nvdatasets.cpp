@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include "foundation/db/nvsqldatabase.h"
 #include "foundation/db/recordlocks.h"
 
 #include "platform/db/sqldialect.h"
@@ -19,7 +20,47 @@ namespace {
 const QString kLockRefused = QStringLiteral("The requested lock could not be granted.");
 const QString kLockConnectionName = QStringLiteral("recordLocks");
 
+// The lock tables this program holds, by name (in capitals: the server and
+// the embedded suite compare table names without case), with the suite
+// connection they were taken through and how many holders of the program
+// share them (a dataset's edit of a row a change of the same transaction
+// locked, rows locked together among rows a change holds): the table is
+// made by the first and dropped when the last lets go. Main thread only,
+// as every database call of the program.
+struct OwnLock {
+  QPointer<hv::db::Connection> data;
+  int holders = 0;
+};
+QHash<QString, OwnLock> &ownLocks() {
+  static QHash<QString, OwnLock> held;
+  return held;
+}
+void NoteHeld(hv::db::Connection *data, const QString &name) {
+  if (!qobject_cast<TNvSQLDatabase *>(data)) return;
+  OwnLock &own = ownLocks()[name.toUpper()];
+  own.data = data;
+  ++own.holders;
+}
+// Whether the lock table is to be dropped: the last of the program's
+// holders let go (or it was never the program's).
+bool NoteLetGo(const QString &name) {
+  auto it = ownLocks().find(name.toUpper());
+  if (it == ownLocks().end()) return true;
+  if (--it->holders > 0 && !it->data.isNull()) return false;
+  ownLocks().erase(it);
+  return true;
+}
+
 }  // namespace
+
+void ForgetRecordLocks(const QStringList &lockNames) {
+  for (const QString &name : lockNames) NoteLetGo(name);
+}
+
+bool HeldByThisProgram(const QString &lockName) {
+  const auto it = ownLocks().constFind(lockName.toUpper());
+  return it != ownLocks().cend() && !it->data.isNull() && it->holders > 0;
+}
 
 hv::db::Connection *RecordLockConnection(hv::db::Connection *data) {
   if (!data || data->dialect() != hv::db::Dialect::Sqlite) return data;
@@ -206,6 +247,12 @@ void TNvRecordLock::LockRecord() {
     if (held_ == name) return;  // still held, kept through a post
     UnlockRecord();
   }
+  if (qobject_cast<TNvSQLDatabase *>(data) && HeldByThisProgram(name)) {
+    // Held by this program already (a change of the open transaction
+    // locked the row): the edit shares it.
+    Hold(data, name);
+    return;
+  }
   held_ = name;
   const bool embedded = data->dialect() == hv::db::Dialect::Sqlite;
   RetryUndroppedLocks(conn);
@@ -266,10 +313,13 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
   QStringList all, ownAlready;
   QList<LockStatements> locks;
   locks.reserve(uniqueKeys.size());
+  QStringList joined;
   for (const QString &key : uniqueKeys) {
     LockStatements lock = LockStatementsFor(data, bare, key);
     all << lock.name;
-    if (undropped.contains(lock.name))
+    if (HeldByThisProgram(lock.name) && qobject_cast<TNvSQLDatabase *>(data))
+      joined << lock.name;  // the program holds it already: shared
+    else if (undropped.contains(lock.name))
       ownAlready << lock.name;
     else
       locks << lock;
@@ -278,6 +328,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
   const auto takeBack = [&] {
     for (const QString &name : std::as_const(ownAlready)) TakeBackUndropped(conn, name);
     held = all;
+    for (const QString &name : std::as_const(held)) NoteHeld(data, name);
   };
   if (locks.isEmpty()) {
     takeBack();
@@ -338,8 +389,13 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
   return held;
 }
 
-void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames) {
-  if (!data || lockNames.isEmpty()) return;
+void UnlockRecords(hv::db::Connection *data, const QStringList &given) {
+  if (!data || given.isEmpty()) return;
+  // A lock another holder of the program still shares stays.
+  QStringList lockNames;
+  for (const QString &name : given)
+    if (NoteLetGo(name)) lockNames << name;
+  if (lockNames.isEmpty()) return;
   hv::db::Connection *conn = nullptr;
   try {
     conn = RecordLockConnection(data);
@@ -383,6 +439,7 @@ void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames) {
 }
 
 void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
+  NoteHeld(conn, name);
   held_ = name;
   heldOn_ = conn;
   heldSession_ = conn->sessionNumber();
@@ -396,6 +453,7 @@ void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
     rollbackWatch_ = QObject::connect(conn, &hv::db::Connection::afterRollback, &ds_, [this] {
       StopWatchingTransaction();
       if (held_.isEmpty()) return;
+      NoteLetGo(held_);
       held_.clear();
       heldOn_.clear();
       QObject::disconnect(watch_);
@@ -572,7 +630,8 @@ void TNvRecordLock::UnlockRecord() {
   // it was taken, so that it never outlives its edit.
   if (held_.isEmpty()) return;
   const QString name = held_;
-  const bool gone = LockSessionGone();
+  const bool last = NoteLetGo(name);
+  const bool gone = LockSessionGone() || !last;
   held_.clear();
   QObject::disconnect(watch_);
   StopWatchingTransaction();

@@ -48,6 +48,16 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
 // kept as DropRecordLock keeps it.
 void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames);
 
+// Whether this program holds the lock table `lockName`: taken through one
+// of its suite connections (TNvSQLDatabase), by a dataset editing the row,
+// by rows locked together or by a change's rows (changelocks.h), and not
+// let go since. A lock held through any other connection (a test's other
+// workstation) or by another program is not this program's.
+bool HeldByThisProgram(const QString &lockName);
+// Forgets lock tables that are gone without a drop (on SQL Server, made
+// inside a transaction that rolled back).
+void ForgetRecordLocks(const QStringList &lockNames);
+
 // The record lock of one dataset: at most one held lock table at a time.
 // The lock is dropped on post, cancel, close, when the dataset is freed and
 // when its connection closes.

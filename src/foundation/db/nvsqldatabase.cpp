@@ -1,5 +1,6 @@
 #include "foundation/db/nvsqldatabase.h"
 
+#include "foundation/db/changelocks.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/recordlocks.h"
 #include "platform/db/dberror.h"
@@ -83,6 +84,10 @@ int TNvSQLDatabase::lockTimeoutInForce() {
   // waited a minute for its writes waits the normal bound afterwards.
   setLockTimeout(sessionLockTimeout(Options.DefaultLockTimeout, writeWait()));
   return lockTimeout();
+}
+
+std::function<void()> TNvSQLDatabase::beforeRowsChange(const QString &sql, const hv::db::ParamValues &params) {
+  return LockRowsOfChange(this, sql, params);
 }
 
 hv::db::DataSet *TNvSQLDatabase::createDataSet(QObject *owner) {

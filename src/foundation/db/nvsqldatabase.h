@@ -33,6 +33,9 @@ class TNvSQLDatabase : public hv::db::Connection {
 
  protected:
   void doConnect() override;
+  // Every UPDATE and DELETE first takes the record locks of the rows it
+  // reaches (changelocks.h): a row another workstation holds refuses it.
+  std::function<void()> beforeRowsChange(const QString &sql, const hv::db::ParamValues &params) override;
   // The write wait in force now (a minute inside a start-up wait scope,
   // the connection's own bound afterwards) when the option is -1.
   int lockTimeoutInForce() override;

@@ -57,6 +57,25 @@ bool writesData(const QString &sql) {
   return re.match(sql).hasMatch();
 }
 
+// An UPDATE or DELETE: a statement that changes rows already stored.
+bool changesRows(const QString &sql) {
+  static const QRegularExpression re(QStringLiteral(R"(^\s*(UPDATE|DELETE)\b)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return re.match(sql).hasMatch();
+}
+
+// Runs what beforeRowsChange answered when the statement is done.
+struct AfterRowsChange {
+  std::function<void()> after;
+  ~AfterRowsChange() {
+    if (!after) return;
+    try {
+      after();
+    } catch (...) {
+    }
+  }
+};
+
 // Reports a statement of `sender` to a database another connection's open
 // transaction wrote; records what a write of the sender's own transaction
 // touched.
@@ -294,6 +313,8 @@ ResultSet Connection::select(const QString &sql, const ParamValues &params) {
   refuseHeld(this, sql);
   // A text that also writes is not sent twice: the server may have run it.
   if (writesData(sql)) checkIdleSession();
+  AfterRowsChange done;
+  if (changesRows(sql)) done.after = beforeRowsChange(sql, params);
   return onSession(!writesData(sql), [&](Backend &backend) {
     countSent();
     checkSession(this, backend, sql, writesData(sql));
@@ -307,6 +328,8 @@ ResultSet Connection::select(const QString &sql, const ParamValues &params) {
 int Connection::execute(const QString &sql, const ParamValues &params) {
   refuseHeld(this, sql);
   checkIdleSession();
+  AfterRowsChange done;
+  if (changesRows(sql)) done.after = beforeRowsChange(sql, params);
   return onSession(false, [&](Backend &backend) {
     countSent();
     checkSession(this, backend, sql, writesData(sql));
@@ -399,6 +422,7 @@ std::unique_ptr<BlobStream> Connection::openBlob(const BlobLocation &where, bool
 }
 
 bool Connection::inTransaction() const { return transactionLost_ || (backend_ && backend_->inTransaction()); }
+bool Connection::ownsTransaction() const { return transactionLost_ || (backend_ && backend_->ownsTransaction()); }
 
 QStringList Connection::primaryKey(const QString &table) {
   return onSession(true, [&](Backend &backend) { return backend.primaryKey(table); });

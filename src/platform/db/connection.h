@@ -156,6 +156,10 @@ class Connection : public QObject {
   void commit();
   void rollback();
   bool inTransaction() const;
+  // Whether the open transaction is this connection's own (in the embedded
+  // suite connections to one file share one, which only the one that began
+  // it ends).
+  bool ownsTransaction() const;
 
   QStringList primaryKey(const QString &table);
   // Makes the suite's database `name` reachable from this connection's
@@ -194,6 +198,15 @@ class Connection : public QObject {
   // (SQL Server's SET LOCK_TIMEOUT): the one set, by default. A suite
   // connection follows the write wait in force at the time.
   virtual int lockTimeoutInForce() { return lockTimeout_; }
+  // Before a statement that changes rows of a table (an UPDATE or a
+  // DELETE, sent by execute, executeOneRow or select) is sent; throwing
+  // refuses it unsent. What it answers runs once the statement has run or
+  // failed. The suite's connection takes the record locks of the rows the
+  // statement reaches here (nvsqldatabase.h); a plain connection does
+  // nothing.
+  virtual std::function<void()> beforeRowsChange(const QString & /*sql*/, const ParamValues & /*params*/) {
+    return {};
+  }
   // For connections that bring a backend of their own (test doubles of a
   // server).
   void setBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }

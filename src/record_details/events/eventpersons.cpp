@@ -159,6 +159,8 @@ void TfraEvents::pbAddInc_PerClick() {
 void TfraEvents::pbDelInc_PerClick() {
   TdtmKarrow &dm = *dtmKarrow;
   DataSet &persons = dm.qryEvnPer;
+  QString shownEvent;
+  bool deleted = false;
   try {
     const QString login = dtmAccess ? dtmAccess->UserName().trimmed() : QString();
     const QString level = dtmAccess ? dtmAccess->GetAccessLevel(login, QStringLiteral("JAIL"), QStringLiteral("KARROW"),
@@ -178,9 +180,10 @@ void TfraEvents::pbDelInc_PerClick() {
       hv::ui::informationBox(kOwnRowOnCopy);
       return;
     }
+    shownEvent = FieldText(dm.qryEvent, "UNIQUEKEY");
     // After the officer's Yes, the person, the person's incident copy, the
     // event copy made for the person and the audit row are stored together.
-    dm.DeleteIncPerson([&] {
+    deleted = dm.DeleteIncPerson([&] {
       const hv::db::ParamValues p{{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("PERECSOID"), person}};
       const auto incidentCopy = dm.dbJAIL.select(
           QStringLiteral("Select UNIQUEKEY from KRINCPer where EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY  AND PERECSOID = :PERECSOID"), p);
@@ -190,9 +193,12 @@ void TfraEvents::pbDelInc_PerClick() {
       const auto eventCopy = dm.dbJAIL.select(
           QStringLiteral("Select UNIQUEKEY from KREVENT where LINK_TO_KREVNPER = :EVNT_UNIQUEKEY  AND ECSOID = :ECSOID"),
           {{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("ECSOID"), person}});
+      // The copy goes with the reports and warnings filed under it; each
+      // row under its record lock, so that one another workstation is
+      // editing refuses the whole delete.
       if (!eventCopy.rows.empty())
-        dm.dbJAIL.executeOneRow(QStringLiteral("DELETE FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
-                                {{QStringLiteral("UNIQUEKEY"), eventCopy.rows.front().value(0)}});
+        dm.DeleteEventsWithTheirReports(QStringLiteral("UNIQUEKEY = :UNIQUEKEY"),
+                                        {{QStringLiteral("UNIQUEKEY"), eventCopy.rows.front().value(0)}});
       dm.WriteKarrowTransLogIn(dm.dbJAIL, book, inmate, person, QStringLiteral("Delete Persons Involved"),
                                QStringLiteral("KREVNPER"), etDelete);
     });
@@ -203,6 +209,13 @@ void TfraEvents::pbDelInc_PerClick() {
     if (persons.active()) persons.refresh();
     dgrdEVNPer->viewport()->update();
     if (dm.qryEvent.active() && dm.qryEvent.state() == DataSetState::Browse) RefreshAndRelocate(&dm.qryEvent);
+    // The event's own inmate took the event along: the window has nothing
+    // left to show or edit.
+    if (deleted && !shownEvent.isEmpty() &&
+        dm.dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY FROM KREVENT WHERE UNIQUEKEY = :UNIQUEKEY"),
+                         {{QStringLiteral("UNIQUEKEY"), shownEvent}})
+            .rows.empty())
+      emit closeRequested(hv::ui::mrAbort);
   } catch (const std::exception &e) {
     warn(e, "pbDelInc_PerClick");
   }

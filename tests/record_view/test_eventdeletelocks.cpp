@@ -1,0 +1,310 @@
+// Deleting from an event while another workstation (a connection of its
+// own to the jail database) edits a row the delete takes along, through
+// the real windows (the event window's persons Delete, the record view's
+// Delete Event):
+// - a person's event copy or incident copy held elsewhere refuses the
+//   person's delete: told once, nothing deleted, no audit row, and the
+//   other workstation's save goes through;
+// - the event's own inmate takes the event, its copies, its incident and
+//   the reports and warnings filed under it along: any of them held
+//   elsewhere refuses all of it; nothing held, all of it goes, with an
+//   audit row for each report and warning, the window and the record
+//   view's list show the event gone, and the booking's next event of that
+//   number starts with no warnings;
+// - the same on SQL Server (the TDS test server).
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "booking_data/dmKarrow.h"
+#include "events_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "record_details/events/faEvents.h"
+#include "record_view/fmDetails.h"
+#include "record_view/fmKRInmRecView.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+#include "tds/tdstestserver.h"
+
+using events_test::EventSuite;
+using hv::test::OtherWorkstation;
+using hv::ui::ScopedMessageResponder;
+
+namespace {
+
+const QString kHeld = QStringLiteral("The record is already being edited.");
+const QString kOwnerQuestion = QStringLiteral(
+    "You are trying to delete the original inmate involved in the incident.  Deleting this inmate will cause this "
+    "event and incident to be deleted.\r\n\r\n Continue?");
+
+// The rows the tests make, by key.
+const QString kIncidentCopy = QStringLiteral("INCIDENTPERSONCOPY0001");
+const QString kOfficerCopy = QStringLiteral("EVENTCOPYFOROFFICER001");
+const QString kIncident = QStringLiteral("INCIDENTOFTHEEVENT0001");
+const QString kInmateCopy = QStringLiteral("EVENTCOPYFORINMATE0001");
+const QString kReport = QStringLiteral("REPORTOFTHEEVENT000001");
+const QString kWarning = QStringLiteral("WARNINGOFTHEEVENT00001");
+const QString kCopyWarning = QStringLiteral("WARNINGOFTHECOPY000001");
+
+}  // namespace
+
+class TestEventDeleteLocks : public QObject {
+  Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;
+  std::unique_ptr<EventSuite> s;
+  std::unique_ptr<hv::test::SessionCheckPause> pause_;
+  std::unique_ptr<OtherWorkstation> other_;
+  QString event_, eventNo_;
+
+  QString jailConnection() {
+    return server ? server->connectionString(QStringLiteral("JAIL"))
+                  : s->rv().karrow().suite().connectionString(QStringLiteral("JAIL"));
+  }
+  int count(const QString &table, const QString &where) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), {{"e", event_}}).toInt();
+  }
+  int rowsOf(const QString &table, const QString &key) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt();
+  }
+  int lockTables() {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt();
+  }
+  bool prepare(bool sqlServer) {
+    if (sqlServer) {
+      [&] { EVENTS_ON_SQL_SERVER(s, server); }();
+      if (QTest::currentTestFailed() || !s || !server || !server->ready()) return false;
+    } else {
+      s = std::make_unique<EventSuite>();
+    }
+    event_ = s->addEvent();
+    eventNo_ = s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", event_}}).toString();
+    return true;
+  }
+  // An officer on the event with a copy of it and a copy in its incident.
+  void officerWithCopies() {
+    s->addPerson(event_, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"),
+                 {{"EVNT_GENERATED", 1}, {"INCDNT_GENERATED", 1}});
+    s->execute(QStringLiteral("INSERT INTO KRINCPER (EVNT_UNIQUEKEY, PERECSOID, PERSONTYPE, INCIDENTNO, UNIQUEKEY) "
+                              "VALUES (:e, '9002', 'O', 'JIN-T', :k)"),
+               {{"e", event_}, {"k", kIncidentCopy}});
+    s->execute(QStringLiteral("INSERT INTO KREVENT (EVENTNO, EVENTINT, BOOKNO, ECSOID, LINK_TO_KREVNPER, LOCATION, "
+                              "UNIQUEKEY) VALUES ('', 0, '', '9002', :e, 'DAYROOM', :k)"),
+               {{"e", event_}, {"k", kOfficerCopy}});
+  }
+  // Everything an event of two inmates holds: an incident, the other
+  // inmate's copy with a warning of its own, a disciplinary report and a
+  // warning of the event.
+  void eventWithAllItHolds() {
+    s->addPerson(event_, QStringLiteral("I"), QStringLiteral("OTHER-INMATE"), QStringLiteral("Voss"),
+                 QStringLiteral("Ira"), {{"EVNT_GENERATED", 1}, {"INVOVLED_BOOKNO", "OTHERBOOK"}});
+    s->execute(QStringLiteral("INSERT INTO KRINCIDE (INCIDENTNO, EVNT_UNIQUEKEY, NARRATIVE, UNIQUEKEY) VALUES ('JIN-T', "
+                              ":e, 'AS LOADED', :k)"),
+               {{"e", event_}, {"k", kIncident}});
+    s->execute(QStringLiteral("INSERT INTO KREVENT (EVENTNO, EVENTINT, BOOKNO, ECSOID, LINK_TO_KREVNPER, LOCATION, "
+                              "UNIQUEKEY) VALUES ('EV-C1', 1, 'OTHERBOOK', 'OTHER-INMATE', :e, 'DAYROOM', :k)"),
+               {{"e", event_}, {"k", kInmateCopy}});
+    s->execute(QStringLiteral("INSERT INTO KRDISPLN (DISPLNNO, DISPLNINT, EVENTNO, BOOKNO, MNINO, AGENCY, UNIQUEKEY) "
+                              "VALUES ('DSP0001', 1, :n, :b, :p, 'DAYROOM', :k)"),
+               {{"n", eventNo_}, {"b", s->book()}, {"p", s->person()}, {"k", kReport}});
+    const QString warning = QStringLiteral(
+        "INSERT INTO KRTICKET (TICKETNO, TICKETINT, BOOKNO, ECSOID, EVENTNO, LOCATION, UNIQUEKEY) VALUES (:t, 1, :b, "
+        ":p, :n, 'DAYROOM', :k)");
+    s->execute(warning, {{"t", "TCK001"}, {"b", s->book()}, {"p", s->person()}, {"n", eventNo_}, {"k", kWarning}});
+    s->execute(warning, {{"t", "TCK001"}, {"b", "OTHERBOOK"}, {"p", "OTHER-INMATE"}, {"n", "EV-C1"}, {"k", kCopyWarning}});
+  }
+  // The other workstation editing the row `key` of `table`.
+  void heldElsewhere(const QString &table, const QString &key) {
+    pause_ = std::make_unique<hv::test::SessionCheckPause>();  // a second workstation on purpose
+    other_ = std::make_unique<OtherWorkstation>(jailConnection(), table, key);
+    QVERIFY2(other_->edit(), "the other workstation could not edit its row");
+  }
+  // Clicks the grid's row of the person.
+  static void clickPerson(TfraEvents &f, const QString &personNo) {
+    hv::db::DataSet *ds = f.dgrdEVNPer->dataSet();
+    QVERIFY(ds->locate(QStringLiteral("PERECSOID"), personNo));
+    const QRect cell = f.dgrdEVNPer->visualRect(f.dgrdEVNPer->model()->index(ds->recNo(), 3));
+    QTest::mouseClick(f.dgrdEVNPer->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+  // The event window: Edit Record, the person's row, Delete (asked Yes),
+  // then Exit when the window is still up. Whether it was.
+  bool deletePersonThroughWindow(const QString &personNo) {
+    s->selectEvent(event_);
+    bool stillUp = true;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      clickPerson(f, personNo);
+      QTest::mouseClick(f.pbDelInc_Per, Qt::LeftButton);
+      QApplication::processEvents();
+      stillUp = w.isVisible();
+      if (stillUp) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    return stillUp;
+  }
+
+ private slots:
+  void cleanup() {
+    other_.reset();
+    pause_.reset();
+    s.reset();
+    server.reset();  // after the suite's modules, which sign out through it
+  }
+
+  // An officer's delete from the event takes his event copy and incident
+  // copy along; either held elsewhere refuses it all.
+  void personDeleteRefusedWhileACopyIsHeld_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("column");
+    QTest::addRow("event copy") << false << "KREVENT" << kOfficerCopy << "LOCATION";
+    QTest::addRow("incident copy") << false << "KRINCPER" << kIncidentCopy << "PERSONTYPE";
+    QTest::addRow("event copy, SQL Server") << true << "KREVENT" << kOfficerCopy << "LOCATION";
+  }
+  void personDeleteRefusedWhileACopyIsHeld() {
+    QFETCH(bool, sqlServer);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, column);
+    if (!prepare(sqlServer)) return;
+    officerWithCopies();
+    heldElsewhere(table, key);
+    if (QTest::currentTestFailed()) return;
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    QVERIFY(deletePersonThroughWindow(QStringLiteral("9002")));
+    QCOMPARE(boxes.texts().size(), 2);
+    QVERIFY2(boxes.texts().value(0).startsWith(QLatin1String("Delete person: [Marsh, Lena ]")),
+             qPrintable(boxes.texts().value(0)));
+    QVERIFY2(boxes.texts().value(1).contains(kHeld), qPrintable(boxes.texts().value(1)));
+    // Nothing deleted, no audit row.
+    QCOMPARE(count(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :e AND PERECSOID = '9002'")), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KRINCPER"), kIncidentCopy), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), kOfficerCopy), 1);
+    QCOMPARE(s->audits(QStringLiteral("Delete Persons Involved")), 0);
+    // The other workstation's save goes through.
+    other_->change(column, QStringLiteral("V"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}}).toString(),
+             QStringLiteral("V"));
+    if (!sqlServer) QCOMPARE(lockTables(), 0);
+  }
+
+  // The event's own inmate deleted: the event with everything it holds,
+  // or, with any of it held elsewhere, nothing.
+  void ownInmateDeleteTakesAllOrNothing_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::addColumn<QString>("table");  // held elsewhere; none when empty
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("column");
+    QTest::addRow("nothing held") << false << QString() << QString() << QString();
+    QTest::addRow("the incident held") << false << "KRINCIDE" << kIncident << "NARRATIVE";
+    QTest::addRow("the other inmate's copy held") << false << "KREVENT" << kInmateCopy << "LOCATION";
+    QTest::addRow("a disciplinary report held") << false << "KRDISPLN" << kReport << "AGENCY";
+    QTest::addRow("a warning held") << false << "KRTICKET" << kWarning << "LOCATION";
+    QTest::addRow("the copy's warning held") << false << "KRTICKET" << kCopyWarning << "LOCATION";
+    QTest::addRow("nothing held, SQL Server") << true << QString() << QString() << QString();
+    QTest::addRow("the incident held, SQL Server") << true << "KRINCIDE" << kIncident << "NARRATIVE";
+  }
+  void ownInmateDeleteTakesAllOrNothing() {
+    QFETCH(bool, sqlServer);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, column);
+    if (!prepare(sqlServer)) return;
+    eventWithAllItHolds();
+    const bool held = !table.isEmpty();
+    if (held) heldElsewhere(table, key);
+    if (QTest::currentTestFailed()) return;
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    const bool windowUp = deletePersonThroughWindow(s->person());
+    QCOMPARE(boxes.texts().value(0), kOwnerQuestion);
+    if (held) {
+      QCOMPARE(boxes.texts().size(), 2);
+      QVERIFY2(boxes.texts().value(1).contains(kHeld), qPrintable(boxes.texts().value(1)));
+    } else {
+      // The delete committed: nothing else to tell.
+      QCOMPARE(boxes.texts(), QStringList{kOwnerQuestion});
+    }
+    const int left = held ? 1 : 0;
+    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), event_), left);
+    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), kInmateCopy), left);
+    QCOMPARE(rowsOf(QStringLiteral("KRINCIDE"), kIncident), left);
+    QCOMPARE(count(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :e")), 2 * left);
+    QCOMPARE(rowsOf(QStringLiteral("KRDISPLN"), kReport), left);
+    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kWarning), left);
+    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kCopyWarning), left);
+    QCOMPARE(s->audits(QStringLiteral("Delete Persons Involved")), 1 - left);
+    QCOMPARE(s->audits(QStringLiteral("Delete Disciplinary Record")), 1 - left);
+    QCOMPARE(s->audits(QStringLiteral("Delete Ticket Record")), 2 * (1 - left));
+    // The window of an event deleted closes; the record view's list shows
+    // the events as stored.
+    QCOMPARE(windowUp, held);
+    QCOMPARE(s->dm().qryEvent.locate(QStringLiteral("UNIQUEKEY"), event_), held);
+    if (held) {
+      other_->change(column, QStringLiteral("CHANGED"));
+      QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}})
+                   .toString(),
+               QStringLiteral("CHANGED"));
+      if (!sqlServer) QCOMPARE(lockTables(), 0);
+      return;
+    }
+    if (!sqlServer) QCOMPARE(lockTables(), 0);
+    // The booking's next event of that number starts with no warnings.
+    event_ = s->addEvent({{"EVENTNO", eventNo_}});
+    s->selectEvent(event_);
+    QString warnings;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      warnings = f.bbViewOrPrintTickets->text();
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(warnings, QStringLiteral("[0] Infraction Warnings"));
+  }
+
+  // The record view's Delete Event on the source event: a warning held
+  // elsewhere refuses it all; nothing held, the reports and warnings go
+  // with the event, each with its audit row.
+  void recordViewDeleteEvent_data() {
+    QTest::addColumn<bool>("held");
+    QTest::addRow("nothing held") << false;
+    QTest::addRow("a warning held") << true;
+  }
+  void recordViewDeleteEvent() {
+    QFETCH(bool, held);
+    if (!prepare(false)) return;
+    eventWithAllItHolds();
+    if (held) heldElsewhere(QStringLiteral("KRTICKET"), kWarning);
+    if (QTest::currentTestFailed()) return;
+    auto w = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, s->book());
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiEvents);
+    QVERIFY(s->dm().qryEvent.locate(QStringLiteral("UNIQUEKEY"), event_));
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    w->actDeleteEvent->execute();
+    QVERIFY2(boxes.texts().value(0).startsWith(QLatin1String("Deleting the original inmate event")),
+             qPrintable(boxes.texts().value(0)));
+    const int left = held ? 1 : 0;
+    if (held) {
+      QCOMPARE(boxes.texts().size(), 2);
+      QVERIFY2(boxes.texts().value(1).contains(kHeld), qPrintable(boxes.texts().value(1)));
+    } else {
+      QCOMPARE(boxes.texts().size(), 1);
+    }
+    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), event_), left);
+    QCOMPARE(rowsOf(QStringLiteral("KRDISPLN"), kReport), left);
+    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kWarning), left);
+    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kCopyWarning), left);
+    QCOMPARE(s->audits(QStringLiteral("Delete Event Record")), 1 - left);
+    QCOMPARE(s->audits(QStringLiteral("Delete Disciplinary Record")), 1 - left);
+    QCOMPARE(s->audits(QStringLiteral("Delete Ticket Record")), 2 * (1 - left));
+    QCOMPARE(s->dm().qryEvent.locate(QStringLiteral("UNIQUEKEY"), event_), held);
+    w.reset();
+    if (held) other_->change(QStringLiteral("LOCATION"), QStringLiteral("CHANGED"));
+    QCOMPARE(lockTables(), 0);
+  }
+};
+
+QTEST_MAIN(TestEventDeleteLocks)
+#include "test_eventdeletelocks.moc"
