@@ -1400,11 +1400,11 @@ class TestWaysOut : public QObject {
     }
     // So is Esc in the disposition's comments and the victim's message:
     // the window stays with the text pending; Save And Exit then saves the
-    // case (in edit since Edit Case Record) and the disposition or victim,
-    // each with its row, and the close box cancels both with their cancel
-    // rows.
+    // disposition or victim with its row and lets the case go (in edit
+    // since Edit Case Record, nothing of it changed: no case save row),
+    // and the close box cancels both with their cancel rows.
     add("case disposition comments", "esc, then button", 0, 1,
-        {"Save Case Record - Case Record Window=1", "Save Disposition: HEARING SET - Case Record Window=1",
+        {"Save Case Record - Case Record Window=0", "Save Disposition: HEARING SET - Case Record Window=1",
          "Cancel Case Record - Case Record Window=0", "Cancel Disposition Record - Case Record Window=0"},
         none);
     add("case disposition comments", "close box", 0, 0,
@@ -1412,14 +1412,14 @@ class TestWaysOut : public QObject {
          "Cancel Case Record - Case Record Window=1", "Cancel Disposition Record - Case Record Window=1"},
         none);
     // Esc in the disposition's other fields is the window's Esc: Save And
-    // Exit, with the case's and the disposition's rows.
+    // Exit, with the disposition's row (the untouched case writes none).
     for (const char *way : {"button", "esc"})
       add("case disposition", way, 0, 1,
-          {"Save Case Record - Case Record Window=1", "Save Disposition: HEARING SETWAYOUT - Case Record Window=1",
+          {"Save Case Record - Case Record Window=0", "Save Disposition: HEARING SETWAYOUT - Case Record Window=1",
            "Cancel Case Record - Case Record Window=0", "Cancel Disposition Record - Case Record Window=0"},
           none);
     add("case victim message", "esc, then button", 0, 1,
-        {"Save Case Record - Case Record Window=1", "Save Victim Record - Case Record Window=1",
+        {"Save Case Record - Case Record Window=0", "Save Victim Record - Case Record Window=1",
          "Cancel Case Record - Case Record Window=0", "Cancel Victim Record - Case Record Window=0"},
         none);
     add("case victim message", "close box", 0, 0,
