@@ -167,13 +167,14 @@ class TypedInputWatch : public QObject {
         // and with it its Alt key, an enabled state): the key is matched
         // again, against the commands as they are now.
         const QKeyCombination key = static_cast<QShortcutEvent *>(e)->key()[0];
-        QPointer<QWidget> to = window ? window->focusWidget() : QApplication::focusWidget();
-        if (!to) to = const_cast<QWidget *>(window);
-        if (!to) return false;
+        // Sent where the focus is then (the control that held the text may
+        // be gone: a grid's cell editor closes).
         QMetaObject::invokeMethod(
             this,
-            [this, to, key] {
-              if (!to || !to->isVisible()) return;
+            [this, key, win = QPointer<QWidget>(const_cast<QWidget *>(window)), anyWindow = !window] {
+              QPointer<QWidget> to = win ? win->focusWidget() : QApplication::focusWidget();
+              if (!to) to = win;
+              if (!to || (!win && !anyWindow) || !to->isVisible()) return;
               QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
               QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
               redispatching_ = true;
@@ -189,7 +190,8 @@ class TypedInputWatch : public QObject {
         const auto *ke = static_cast<QKeyEvent *>(e);
         if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) || handingOver) return false;
         Holder *h = holderOf(qobject_cast<QWidget *>(receiver));
-        if (!h) return false;
+        // A grid's cell editor takes Enter itself (it ends the cell's edit).
+        if (!h || qobject_cast<QAbstractItemView *>(h->control)) return false;
         return !handOver(h->control->window(), nullptr);
       }
       default:

@@ -15,7 +15,7 @@
 //  - a mouse button pressed on a button or tool button, the menu bar, a
 //    menu, or a list or grid (a row's click or double click);
 //  - Enter or Return in the control itself (before the dialog's default
-//    button takes it).
+//    button takes it; a grid's cell editor ends its cell's edit itself).
 // A shortcut that had text taken is matched again afterwards, against
 // the commands as the taken text left them (a caption that changed with
 // the record's edit, and its Alt key with it).

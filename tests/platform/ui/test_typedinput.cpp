@@ -48,6 +48,7 @@ struct Window {
   QPushButton *button = nullptr;
   QToolButton *tool = nullptr;
   DataGrid *grid = nullptr;
+  DataGrid *cells = nullptr;  // the movements, the name's cells editable
   int runs = 0;
   QDate seenUnbound;
 
@@ -79,6 +80,12 @@ struct Window {
     grid->setDataSet(courts);
     grid->setColumns({DataColumn(QStringLiteral("COURT"), 20)});
     v->addWidget(grid);
+    cells = new DataGrid(&dialog);
+    cells->setDataSet(moves);
+    cells->setColumns({DataColumn(QStringLiteral("LNAME"), 20)});
+    cells->dataModel()->setEditable(true);
+    cells->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    v->addWidget(cells);
     auto *row = new QHBoxLayout;
     button = new QPushButton(QStringLiteral("&Save"), &dialog);
     button->setAutoDefault(false);
@@ -148,7 +155,8 @@ class TestTypedInput : public QObject {
     const QStringList triggers{"button Alt key",       "button click", "tool button",       "menu-bar item",
                                "menu-bar item's Alt key", "menu item's shortcut", "Action", "grid double click",
                                "Enter (default button)"};
-    const QStringList controls{"date", "date before 1753", "number that does not read", "combo text", "unbound date"};
+    const QStringList controls{"date",         "date before 1753", "number that does not read",
+                               "combo text",   "unbound date",     "grid cell"};
     for (const QString &t : triggers)
       for (const QString &c : controls) QTest::addRow("%s, %s", qPrintable(t), qPrintable(c)) << t << c;
   }
@@ -165,25 +173,36 @@ class TestTypedInput : public QObject {
 
     // What is typed, into which box, and what the action must find.
     struct Case {
-      QWidget *box;
+      std::function<QWidget *()> box;
       QString typed;
       QString refusal;  // the control's own message; empty when taken
     };
+    const auto cellEditor = [&w] {
+      const QModelIndex first = w.cells->model()->index(0, 0);
+      w.cells->setCurrentIndex(first);
+      w.cells->edit(first);
+      return QApplication::focusWidget();
+    };
     const QHash<QString, Case> cases{
-        {"date", {w.date->lineEdit(), "3/20/2026", {}}},
+        {"date", {[&w] { return w.date->lineEdit(); }, "3/20/2026", {}}},
         {"date before 1753",
-         {w.date->lineEdit(), "1/1/1700",
+         {[&w] { return w.date->lineEdit(); }, "1/1/1700",
           "'1/1/1700' is not a valid date: dates before 1/1/1753 or after 12/31/9999 cannot be stored."}},
-        {"number that does not read", {w.number, "12x", "'12x' is not a valid integer value"}},
-        {"combo text", {w.combo->lineEdit(), "HOSPITAL", {}}},
-        {"unbound date", {w.unbound->lineEdit(), "3/21/2026", {}}},
+        {"number that does not read", {[&w] { return w.number; }, "12x", "'12x' is not a valid integer value"}},
+        {"combo text", {[&w] { return w.combo->lineEdit(); }, "HOSPITAL", {}}},
+        {"unbound date", {[&w] { return w.unbound->lineEdit(); }, "3/21/2026", {}}},
+        {"grid cell", {cellEditor, "ADAMSON", {}}},
     };
     const Case c = cases.value(control);
     const bool refused = !c.refusal.isEmpty();
-    c.box->setFocus();
-    QVERIFY(c.box->hasFocus());
-    if (auto *line = qobject_cast<QLineEdit *>(c.box)) line->selectAll();
-    QTest::keyClicks(c.box, c.typed);
+    QWidget *box = c.box();
+    QVERIFY(box);
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    if (auto *line = qobject_cast<QLineEdit *>(box)) line->selectAll();
+    QTest::keyClicks(box, c.typed);
+    // Enter in a grid's cell ends the cell's edit, as the grids do.
+    const int runsExpected = refused || (control == QLatin1String("grid cell") && trigger.startsWith(u"Enter")) ? 0 : 1;
 
     if (trigger == QLatin1String("button Alt key")) {
       QTest::keyClick(&w.dialog, Qt::Key_S, Qt::AltModifier);
@@ -196,9 +215,9 @@ class TestTypedInput : public QObject {
     } else if (trigger == QLatin1String("menu-bar item")) {
       QTest::mouseClick(w.bar, Qt::LeftButton, {}, w.bar->actionGeometry(w.barSave).center());
     } else if (trigger == QLatin1String("menu-bar item's Alt key")) {
-      QTest::keyClick(c.box, Qt::Key_N, Qt::AltModifier);
+      QTest::keyClick(box, Qt::Key_N, Qt::AltModifier);
     } else if (trigger == QLatin1String("menu item's shortcut")) {
-      QTest::keyClick(c.box, Qt::Key_F1, Qt::ShiftModifier);
+      QTest::keyClick(box, Qt::Key_F1, Qt::ShiftModifier);
     } else if (trigger == QLatin1String("Action")) {
       w.actSave->execute();
     } else if (trigger == QLatin1String("grid double click")) {
@@ -206,17 +225,21 @@ class TestTypedInput : public QObject {
       QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, cell);
       QTest::mouseDClick(w.grid->viewport(), Qt::LeftButton, {}, cell);
     } else if (trigger == QLatin1String("Enter (default button)")) {
-      QTest::keyClick(c.box, Qt::Key_Return);
+      QTest::keyClick(box, Qt::Key_Return);
     }
     QApplication::processEvents();
 
     QCOMPARE(boxes.texts(), refused ? QStringList{c.refusal} : QStringList{});
-    QCOMPARE(w.runs, refused ? 0 : 1);
+    QCOMPARE(w.runs, runsExpected);
     QVERIFY(w.dialog.isVisible());
     if (control == QLatin1String("date"))
       QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-20 00:00:00"));
     if (control == QLatin1String("combo text")) QCOMPARE(stored(QStringLiteral("DEST")).toString(), QStringLiteral("HOSPITAL"));
     if (control == QLatin1String("unbound date")) QCOMPARE(w.seenUnbound, QDate(2026, 3, 21));
+    if (control == QLatin1String("grid cell")) {
+      if (moves->pendingEdit()) moves->post();  // Enter left it to the window
+      QCOMPARE(stored(QStringLiteral("LNAME")).toString(), QStringLiteral("ADAMSON"));
+    }
     if (refused) {
       // Nothing stored; the control shows the value as it stands.
       QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-01 00:00:00"));
