@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace hv::db {
 
 namespace {
@@ -53,6 +55,25 @@ QString lockTimeOutMessage(const QString &database, const QString &driverText) {
   if (driverText.contains(QLatin1String("is being changed by another workstation"))) return driverText;
   return QStringLiteral("The database %1is being changed by another workstation, which holds what this change needs: "
                         "nothing was changed. Please try again in a moment.")
+             .arg(database.isEmpty() ? QString() : database + u' ') +
+         QStringLiteral("\r\n\r\n") + driverText;
+}
+
+bool isSignInRefusedError(const QString &nativeCodes, const QString &message) {
+  // 18456: login failed; 18452: an untrusted domain's login; 18470: the
+  // login is disabled; 18487/18488: its password expired or must change.
+  static const int refused[] = {18456, 18452, 18470, 18487, 18488};
+  for (const QString &part : nativeCodes.split(u';', Qt::SkipEmptyParts)) {
+    const int n = part.trimmed().toInt();
+    if (std::find(std::begin(refused), std::end(refused), n) != std::end(refused)) return true;
+  }
+  return message.contains(QLatin1String("Login failed for user"), Qt::CaseInsensitive);
+}
+
+QString signInRefusedMessage(const QString &database, const QString &driverText) {
+  return QStringLiteral("The database server refused to sign in to the database %1with the user name and password of "
+                        "the connection: nothing was read or saved. Ask the site's administrator to check the "
+                        "connection's sign-in.")
              .arg(database.isEmpty() ? QString() : database + u' ') +
          QStringLiteral("\r\n\r\n") + driverText;
 }

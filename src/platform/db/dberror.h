@@ -30,6 +30,13 @@ QString connectionLostMessage(const QString &database, const QString &driverText
 // another workstation's transaction holds (SQL Server's 1222), followed by
 // the driver's own text.
 QString lockTimeOutMessage(const QString &database, const QString &driverText);
+// True when the server refused the sign-in itself (SQL Server's 18456 and
+// its kin among `nativeCodes`, joined by ";", or its "Login failed" text):
+// the user name or password of the connection, not the network.
+bool isSignInRefusedError(const QString &nativeCodes, const QString &message);
+// The officer's text for a refused sign-in, naming the database, followed
+// by the driver's own text.
+QString signInRefusedMessage(const QString &database, const QString &driverText);
 
 // The message of a database error as the officer reads it. Every error of
 // the data platform is told through it (DbError's constructor): a write

@@ -54,6 +54,10 @@ Diagnostics diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle) {
 [[noreturn]] void fail(const QSqlError &e, const Diagnostics &diagnostics = {}, const QString &database = QString()) {
   QString msg = e.databaseText();
   if (msg.isEmpty()) msg = e.text();
+  // A refused sign-in comes with the driver's "unable to connect" too: it
+  // is told as what it is, not as a lost network.
+  if (isSignInRefusedError(e.nativeErrorCode() + u';' + diagnostics.codes, msg))
+    throw DbError(signInRefusedMessage(database, msg), 18456, e.nativeErrorCode());
   if (isConnectionLostError(diagnostics.states, msg)) throw DbConnectionLostError(connectionLostMessage(database, msg));
   // The driver joins the numbers of several messages with ";": the first
   // one that reads as a number is the code, the text keeps them all.

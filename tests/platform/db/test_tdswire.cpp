@@ -456,6 +456,9 @@ class TestTdsWire : public QObject {
                                           << QVariant(QDateTime(QDate(1700, 1, 1), QTime(0, 0))) << 242;
     QTest::newRow("smalldatetime before 1900") << "UPDATE KRWIRE SET SHORTSTAMP = :V WHERE KEYCOL = 'A'"
                                                << QVariant(QDateTime(QDate(1899, 12, 30), QTime(9, 15))) << 242;
+    QTest::newRow("missing table") << "UPDATE KRNOSUCH SET N = :V" << QVariant(1) << 208;
+    // The record locks' clean-up tells a table dropped already by this number.
+    QTest::newRow("drop of a missing table") << "DROP TABLE KRNOSUCH" << QVariant() << 3701;
   }
   void serverErrors() {
     QFETCH(QString, sql);
@@ -603,6 +606,28 @@ class TestTdsWire : public QObject {
     server_->stop();
     QVERIFY(server_->restart());
     QCOMPARE(conn_->select(QStringLiteral("SELECT N FROM KRWIRE WHERE KEYCOL = 'A'")).rows.front().value(0).toInt(), 9);
+  }
+
+  // A sign-in the server refuses is told as such, not as a lost network:
+  // the officer is sent to the administrator for the connection's sign-in.
+  void refusedSignIn() {
+    server_->failNext(QStringLiteral("LOGIN"), 18456, QStringLiteral("Login failed for user 'jail'."));
+    Connection other;
+    other.setConnectionString(server_->connectionString(QStringLiteral("JAIL")));
+    try {
+      other.open();
+      QFAIL("signed in");
+    } catch (const DbConnectionLostError &e) {
+      QFAIL(qPrintable(QStringLiteral("told as lost: ") + e.message()));
+    } catch (const DbError &e) {
+      QVERIFY2(e.message().startsWith(QStringLiteral(
+                   "The database server refused to sign in to the database JAIL with the user name and password of the "
+                   "connection: nothing was read or saved. Ask the site's administrator to check the connection's "
+                   "sign-in.\r\n\r\n")),
+               qPrintable(e.message()));
+      QVERIFY2(e.message().contains(QLatin1String("Login failed for user 'jail'.")), qPrintable(e.message()));
+      QVERIFY2(!e.message().contains(QLatin1String("was lost")), qPrintable(e.message()));
+    }
   }
 
   // The server restarted while the connection sat idle for longer than it

@@ -281,6 +281,14 @@ class Session {
             .arg(user, app, database));
     database_ = database.isEmpty() ? QStringLiteral("master") : database;
     Writer w;
+    // A sign-in the test has the server refuse (failNext("LOGIN", 18456, ...)).
+    if (auto e = failureAsked(QStringLiteral("LOGIN"))) {
+      e->severity = 14;
+      error(w, *e);
+      done(w, kDone, kDoneError);
+      send(kTabularResult, w.data);
+      return;
+    }
     try {
       connection();
     } catch (const hv::db::DbError &e) {
@@ -476,8 +484,15 @@ class Session {
     }
   }
 
-  static ServerError serverError(const hv::db::DbError &e) {
+  // `statement`: the text that failed, where known (a DROP of a missing
+  // table is 3701, not 208).
+  static ServerError serverError(const hv::db::DbError &e, const QString &statement = QString()) {
     const QString m = e.message();
+    static const QRegularExpression drop(QStringLiteral(R"(^\s*DROP\s+TABLE\s+([\w\[\]\.#-]+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (const auto d = drop.match(statement); d.hasMatch() && m.contains(QLatin1String("no such table")))
+      return {3701, 11, QStringLiteral("Cannot drop the table '%1', because it does not exist or you do not have permission.")
+                            .arg(d.captured(1))};
     static const QRegularExpression unique(QStringLiteral(R"(UNIQUE constraint failed: (\w+)\.)"));
     static const QRegularExpression exists(QStringLiteral(R"re(table "?([^" ]+)"? already exists)re"));
     static const QRegularExpression noTable(QStringLiteral(R"(no such table: (\S+))"));
@@ -738,7 +753,7 @@ class Session {
       done(w, doneToken, 0);
       return true;
     } catch (const hv::db::DbError &e) {
-      error(w, serverError(e));
+      error(w, serverError(e, t));
       abortOnError(w);
       done(w, doneToken, kDoneError);
       return false;

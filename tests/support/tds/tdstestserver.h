@@ -68,7 +68,8 @@ class TdsTestServer {
   void clearLog();
   // The next transaction request `request` ("BEGIN" or "COMMIT") fails
   // with SQL Server's error `number` and `message`; a failed COMMIT ends
-  // the transaction as the server does (rolled back).
+  // the transaction as the server does (rolled back). "LOGIN": the next
+  // sign-in is refused so.
   void failNext(const QString &request, int number, const QString &message);
 
  private:
