@@ -9,6 +9,8 @@
 //  - limitedOfficer: an officer of the limited level (no right to edit or
 //    mark a movement); the program writes no row but the audit log's, its
 //    lock tables' and the officer's own saved searches;
+//  - limitedLevelGiven: an officer who holds the full level, started by
+//    the launching module at the limited level; as limitedOfficer;
 //  - lockedElsewhere: another workstation holds the record lock of every
 //    row the window shows of the facility (its movements and their
 //    inmates' keep-from entries); none of them is written;
@@ -50,11 +52,12 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { Limited, Locked, Changed, Deleted, Typed };
+enum class Cond { Limited, LimitedRun, Locked, Changed, Deleted, Typed };
 
 const char *condName(Cond c) {
   switch (c) {
     case Cond::Limited: return "DEMO_LA";
+    case Cond::LimitedRun: return "DEMO_FA at level LA";
     case Cond::Locked: return "locked elsewhere";
     case Cond::Changed: return "changed elsewhere";
     case Cond::Deleted: return "deleted elsewhere";
@@ -66,6 +69,7 @@ const char *condName(Cond c) {
 const char *condKey(Cond c) {
   switch (c) {
     case Cond::Limited: return "limited";
+    case Cond::LimitedRun: return "limitedrun";
     case Cond::Locked: return "locked";
     case Cond::Changed: return "changed";
     case Cond::Deleted: return "deleted";
@@ -225,9 +229,12 @@ class TestMoveWindowSweep : public QObject {
     QFETCH(int, answer);
     QFETCH(int, part);
     const QString login = c == Cond::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
+    // The level the launching module passes on the command line.
+    const QString level = c == Cond::LimitedRun ? QStringLiteral("LA") : QStringLiteral("FA");
+    const bool viewing = c == Cond::Limited || c == Cond::LimitedRun;
     {
       hv::ui::ScopedMessageResponder opening;
-      w = s->open({login, QStringLiteral("FA")});
+      w = s->open({login, level});
     }
     QVERIFY(w && !w->TerminateRequested());
     QVERIFY(dtmMove->qryMove.active() && !dtmMove->qryMove.isEmpty());
@@ -308,7 +315,7 @@ class TestMoveWindowSweep : public QObject {
       for (const auto &b : o.boxes)
         if (sweep_test::rawDatasetError(b.text))
           find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
-      if (c == Cond::Limited) {
+      if (viewing) {
         for (const QString &sql : sweep_test::writesOf(o.sent))
           if (!sweep_test::writtenTable(sql).contains(QLatin1String("SavedSearches"), Qt::CaseInsensitive))
             find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
@@ -345,7 +352,7 @@ class TestMoveWindowSweep : public QObject {
       }
       if (depth != 0) return;
       const QStringList changedTables = sweep_test::changedTables(before, snapshot());
-      if (c == Cond::Limited) {
+      if (viewing) {
         for (const QString &table : changedTables) {
           if (table == QLatin1String("EMPMAST.SavedSearches")) continue;  // the officer's own searches
           find(c, o.path, o.target,
@@ -445,6 +452,8 @@ class TestMoveWindowSweep : public QObject {
 
   void limitedOfficer_data() { addRows(Cond::Limited); }
   void limitedOfficer() { runCondition(Cond::Limited); }
+  void limitedLevelGiven_data() { addRows(Cond::LimitedRun); }
+  void limitedLevelGiven() { runCondition(Cond::LimitedRun); }
   void lockedElsewhere_data() { addRows(Cond::Locked); }
   void lockedElsewhere() { runCondition(Cond::Locked); }
   void changedElsewhere_data() { addRows(Cond::Changed); }
