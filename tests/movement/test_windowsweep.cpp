@@ -257,6 +257,7 @@ class TestMoveWindowSweep : public QObject {
     WindowSweep sweep(answer == 0 ? Answer::Yes : Answer::No);
     sweep.preferKeyboard = c == Cond::Typed;
     sweep.rescan = true;
+    sweep.pressEnterOnGrids = true;
     const auto take = [&](const Target &t) { return partOf(t.name) == part; };
 
     // Locked: every row the window shows of the facility held by another

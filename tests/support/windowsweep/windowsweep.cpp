@@ -506,6 +506,18 @@ void WindowSweep::fire(QWidget *w, const Target &t) {
       QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
       return;
     }
+    case Target::EnterKey: {
+      auto *g = qobject_cast<QAbstractItemView *>(t.widget.data());
+      if (!g || !g->isVisible() || !g->model() || g->model()->rowCount() == 0) return;
+      const QRect r = g->visualRect(g->model()->index(0, 0));
+      if (r.isEmpty()) return;
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+      QApplication::processEvents();
+      if (!g->isVisible()) return;
+      keyReceiver(w);  // the grid's window takes the key
+      QTest::keyClick(g, Qt::Key_Return);
+      return;
+    }
   }
 }
 
@@ -640,7 +652,16 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
   QList<Target> waysOut;
   const auto runAll = [&](QWidget *within) {
     hv::ui::Action::updateAll();
-    for (const Target &t : targets(w, within)) {
+    QList<Target> found = targets(w, within);
+    if (pressEnterOnGrids)
+      for (int i = int(found.size()) - 1; i >= 0; --i)
+        if (found.at(i).kind == Target::DoubleClick) {
+          Target enter = found.at(i);
+          enter.kind = Target::EnterKey;
+          enter.name.replace(QLatin1String("double click"), QLatin1String("Enter on"));
+          found.insert(i + 1, enter);
+        }
+    for (const Target &t : found) {
       if (!window || !window->isVisible()) return;
       const QString id = t.name + QString::number(quintptr(t.widget.data()) ^ quintptr(t.action.data()), 16);
       if (done.contains(id)) continue;

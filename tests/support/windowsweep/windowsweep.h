@@ -43,7 +43,7 @@ enum class Answer { Yes, No };
 
 // One thing the officer can set off.
 struct Target {
-  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick };
+  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey };
   Kind kind = Button;
   QPointer<QWidget> widget;  // the button, the grid
   QPointer<QAction> action;  // a menu item's or a shortcut's action
@@ -82,6 +82,9 @@ class WindowSweep {
   // meanwhile (a Save enabled by Edit) and sets them off, until none is
   // new (a few rounds at most).
   bool rescan = false;
+  // Beside a grid's double click, Enter on its first row (after a click
+  // that selects it).
+  bool pressEnterOnGrids = false;
 
   // Sets off every target of `w` (a shown window) that `take` accepts
   // (all when unset), sweeping the windows they open. The top window is
