@@ -13,6 +13,7 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
+#include "foundation/access/nvuseraccesslib.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/db/translog.h"
@@ -514,6 +515,18 @@ void TfraTrasportation::InitializeMoveRecordSecurity(const QString &sUserName, b
     hv::ui::warningBox(QString::fromUtf8(e.what()) +
                        QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordSecurity"));
   }
+}
+
+void TfraTrasportation::LimitRunLevel(const QString &programLevel) {
+  if (programLevel.trimmed().isEmpty()) return;
+  try {
+    if (AccessLevelFromText(programLevel.trimmed()) < AccessLevelFromText(FHalvernRunAccessLevel))
+      FHalvernRunAccessLevel = programLevel.trimmed();
+  } catch (const std::exception &) {
+    // A level that is none at all grants nothing.
+    FHalvernRunAccessLevel = QStringLiteral("XX");
+  }
+  UpdateActions();
 }
 
 void TfraTrasportation::SetWarningFlags(bool bEscapeRiskFlag, bool bMedicationsNeededFlag, bool bSuicideRiskFlag) {

@@ -38,6 +38,12 @@ class TfraTrasportation : public QFrame {
                                       const QString &sInmateMNINo);
   void InitializeMoveRecordSecurity(const QString &sUserName, bool bInmateIsRelease, bool bViewOnlyMode,
                                     bool bCallerIsKarrow);
+  // The level the program runs at, when lower than the officer's own run
+  // right (a launching module may start it at a lower one), bounds the
+  // frame's: below full access the movement and its keep-from entries
+  // are for viewing only. After InitializeMoveRecordSecurity; "" leaves
+  // the officer's right.
+  void LimitRunLevel(const QString &programLevel);
   void SetWarningFlags(bool bEscapeRiskFlag, bool bMedicationsNeededFlag, bool bSuicideRiskFlag);
   // Asks, then appends a new movement ("O") of the booking, numbered and
   // keyed; it is written by a later save. False when answered No or on a

@@ -25,6 +25,7 @@ TfrmHalvernRecord::TfrmHalvernRecord(QWidget *parent) : TOrnThemeForm(parent) {
 bool TfrmHalvernRecord::Initialize(const TMoveRecordRequest &r) {
   if (!fraTrasportation1->InitializeMoveRecordForViewing(r.UniqueKey, r.BookNo, r.MNINo)) return false;
   fraTrasportation1->InitializeMoveRecordSecurity(r.UserName, r.InmateIsRelease, false, false);
+  fraTrasportation1->LimitRunLevel(r.RunLevel);
   if (dtmSpellCheck) dtmSpellCheck->InitializeSpellChecker(r.UserName, fraTrasportation1->mmoComments);
   fraTrasportation1->SetWarningFlags(r.EscapeRisk, r.Medication, r.SuicideRisk);
   setWindowTitle(QStringLiteral("Transportation Record # [") + r.MoveNo + QStringLiteral("]"));

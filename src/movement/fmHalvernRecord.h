@@ -11,6 +11,7 @@ class TfraTrasportation;
 // the list row's risk flags.
 struct TMoveRecordRequest {
   QString UniqueKey, BookNo, MNINo, MoveNo, UserName;
+  QString RunLevel;  // the level the program runs at ("": the officer's own right)
   bool InmateIsRelease = false;
   bool EscapeRisk = false, Medication = false, SuicideRisk = false;
 };

@@ -1159,6 +1159,7 @@ int TfrmHalvernMainMenu::frmHalvernRecordCreate() {
   r.MNINo = xsSelectedMoveMNINO;
   r.MoveNo = xsSelectedMoveNo;
   r.UserName = xsHVUsername;
+  r.RunLevel = xsKRMoveAccessLevel;
   r.InmateIsRelease = InmateIsRelease;
   r.EscapeRisk = q.fieldByName(QStringLiteral("ESCAPERISK")).asBoolean();
   r.Medication = q.fieldByName(QStringLiteral("MEDICATION")).asBoolean();

@@ -33,6 +33,7 @@ class MainWindowSuite {
   std::unique_ptr<TfrmHalvernMainMenu> openOnAll(const QString &user);
 
   hv::db::Connection &jail() { return jail_; }
+  const hv::test::TempSuite &suite() const { return *suite_; }
   QVariant scalar(const QString &sql);
   // The values of the first column of a query, in the query's order.
   QStringList column(const QString &sql);

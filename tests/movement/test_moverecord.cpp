@@ -60,7 +60,7 @@ class TestMoveRecord : public QObject {
   QString facility, facilityDesc;
   QString adultMove1, adultMove2, juvenileMove;
 
-  std::unique_ptr<TfrmHalvernMainMenu> openMain(const QString &user) {
+  std::unique_ptr<TfrmHalvernMainMenu> openMain(const QString &user, const QString &level = QStringLiteral("FA")) {
     if (dtmJAILCFG->tblCFGFACI.active()) dtmJAILCFG->tblCFGFACI.close();
     QTimer poll;
     poll.setInterval(10);
@@ -72,7 +72,7 @@ class TestMoveRecord : public QObject {
       dialog->accept();
     });
     poll.start();
-    auto w = std::make_unique<TfrmHalvernMainMenu>(QStringList{user, QStringLiteral("FA")});
+    auto w = std::make_unique<TfrmHalvernMainMenu>(QStringList{user, level});
     w->show();
     QTest::qWaitForWindowExposed(w.get());
     w->rgLastXTimeItems->button(4)->click();  // all movements
@@ -474,6 +474,49 @@ class TestMoveRecord : public QObject {
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("There is no record to view.")});
     QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 19")).toInt(), views);
     QVERIFY(w->MoveRefresh.isActive());
+  }
+
+  // An officer who holds the full rights, started by the launching module
+  // at the limited level, views the movement and its keep-from entry from
+  // the list and changes neither.
+  void levelGivenBoundsTheMoveRecord_data() {
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("full level") << "FA" << true;
+    QTest::newRow("limited level given") << "LA" << false;
+  }
+  void levelGivenBoundsTheMoveRecord() {
+    QFETCH(QString, level);
+    QFETCH(bool, editable);
+    auto w = openMain(QStringLiteral("DEMO_FA"), level);
+    selectMove(adultMove1);
+    bool opened = false, canEdit = !editable, keepFromOpened = false, keepFromReadOnly = editable, pictureEnabled = !editable;
+    hv::test::whenModal([&](QWidget *m) {
+      auto *rw = qobject_cast<TfrmHalvernRecord *>(m);
+      if (!rw) return;
+      opened = true;
+      TfraTrasportation &f = *rw->fraTrasportation1;
+      hv::ui::Action::updateAll();
+      canEdit = f.actEditMove->isEnabled();
+      hv::test::whenModal([&](QWidget *d) {
+        auto *kp = qobject_cast<TfrmKPFROM *>(d);
+        if (kp) {
+          keepFromOpened = true;
+          hv::ui::Action::updateAll();
+          keepFromReadOnly = kp->redKeepFromComments->isReadOnly();
+          pictureEnabled = kp->actChangeKeepFromMNIPicture->isEnabled();
+          QTest::mouseClick(kp->bbClose, Qt::LeftButton);
+        }
+      }, rw);
+      QTest::mouseClick(hv::test::findButton(rw, QStringLiteral("View Keep From")), Qt::LeftButton);
+      QTest::mouseClick(f.fraMoveRecordCancelButton->bbButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnViewRecord")), Qt::LeftButton);
+    QVERIFY(opened);
+    QVERIFY(keepFromOpened);
+    QCOMPARE(canEdit, editable);
+    QCOMPARE(keepFromReadOnly, !editable);
+    QCOMPARE(pictureEnabled, editable);
   }
 
   void viewRecordWritesItsRowAndRefreshes() {

@@ -28,6 +28,7 @@
 #include "record_details/dmKRIncident.h"
 #include "record_view/fmDetails.h"
 #include "support/testsql.h"
+#include "support/windowsweep/windowsweep.h"
 #include "support/uitest.h"
 
 namespace recordview_test {
@@ -57,32 +58,10 @@ QVariant RecordViewSuite::scalar(const QString &sql, const hv::db::ParamValues &
 void RecordViewSuite::execute(const QString &sql, const hv::db::ParamValues &params) { karrow_->execute(sql, params); }
 
 QMap<QString, QByteArray> RecordViewSuite::tableDigests() {
-  QMap<QString, QByteArray> out;
-  const hv::test::TestOwnSql ownSql;
   const auto &suite = karrow_->suite();
-  const QDir dir(suite.configDir());
-  for (const QString &file : dir.entryList({QStringLiteral("*.db")}, QDir::Files)) {
-    const QString db = QFileInfo(file).completeBaseName();
-    if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
-    hv::db::Connection c;
-    c.setConnectionString(suite.connectionString(db));
-    const auto tables = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    for (const auto &t : tables.rows) {
-      const QString table = t.value(0).toString();
-      QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
-      if (table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0)
-        sql += QStringLiteral(" WHERE EVENT NOT IN (17, 18, 19)");  // print, preview, view
-      QStringList rows;
-      for (const auto &r : c.select(sql).rows) {
-        QStringList values;
-        for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        rows << values.join(QChar(0x1f));
-      }
-      rows.sort();
-      out.insert(db + u'.' + table, QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1));
-    }
-  }
-  return out;
+  // The audit log's print, preview and view rows aside.
+  return sweep_test::tableDigests(
+      suite.configDir(), [&suite](const QString &db) { return suite.connectionString(db); }, {17, 18, 19});
 }
 
 void RecordViewSuite::signIn(const QString &login) { dtmAccess->SetUserName(login, true); }

@@ -54,7 +54,7 @@
 #include "support/foreignlock.h"
 #include "support/testsql.h"
 #include "support/testsupport.h"
-#include "windowsweep_fixture.h"
+#include "support/windowsweep/windowsweep.h"
 
 using recordview_test::Mode;
 using recordview_test::RecordViewSuite;

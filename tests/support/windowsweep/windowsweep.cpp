@@ -1,4 +1,4 @@
-#include "windowsweep_fixture.h"
+#include "support/windowsweep/windowsweep.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -27,9 +27,21 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 #include <memory>
 
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/sqlcapturetap.h"
+#include "platform/sys/formatsettings.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datetimepicker.h"
+#include "support/testsql.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/modalresult.h"
@@ -124,6 +136,171 @@ QString writtenTable(const QString &sql) {
     if (const auto m = selectInto.match(part); m.hasMatch()) return m.captured(1);
   }
   return QString();
+}
+
+bool allowedViewingWrite(const QString &table) {
+  const QString t = QString(table).remove(u'[').remove(u']').toUpper();
+  return t.isEmpty() || t.endsWith(QLatin1String("JAILTRANSLOG")) || t.contains(QLatin1String("##LOCK")) ||
+         t.startsWith(u'#') || t.contains(QLatin1String(".#"));
+}
+
+QStringList writesOf(const QStringList &sent, const QString &onlyTable) {
+  QStringList out;
+  for (const QString &sql : sent) {
+    const QString t = writtenTable(sql);
+    if (t.isEmpty()) continue;
+    if (onlyTable.isEmpty() ? !allowedViewingWrite(t)
+                            : QString(t).remove(u'[').remove(u']').section(u'.', -1).compare(onlyTable, Qt::CaseInsensitive) == 0)
+      out << sql.simplified().left(300);
+  }
+  out.removeDuplicates();
+  return out;
+}
+
+bool rawDatasetError(const QString &text) {
+  return text.contains(QLatin1String("refused while a record is being")) || text.contains(QLatin1String(": refused while"));
+}
+
+QMap<QString, QByteArray> tableDigests(const QString &configDir,
+                                       const std::function<QString(const QString &database)> &connectionString,
+                                       const QList<int> &auditEventsAside) {
+  QMap<QString, QByteArray> out;
+  const hv::test::TestOwnSql ownSql;
+  QStringList aside;
+  for (int e : auditEventsAside) aside << QString::number(e);
+  for (const QString &file : QDir(configDir).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+    const QString db = QFileInfo(file).completeBaseName();
+    if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
+    hv::db::Connection c;
+    c.setConnectionString(connectionString(db));
+    const auto tables = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    for (const auto &t : tables.rows) {
+      const QString table = t.value(0).toString();
+      QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
+      if (table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0 && !aside.isEmpty())
+        sql += QStringLiteral(" WHERE EVENT NOT IN (%1)").arg(aside.join(QStringLiteral(", ")));
+      QStringList rows;
+      for (const auto &r : c.select(sql).rows) {
+        QStringList values;
+        for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        rows << values.join(QChar(0x1f));
+      }
+      rows.sort();
+      out.insert(db + u'.' + table, QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1));
+    }
+  }
+  return out;
+}
+
+QStringList changedTables(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b) {
+  QStringList out;
+  for (auto it = b.begin(); it != b.end(); ++it)
+    if (a.value(it.key()) != it.value()) out << it.key();
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (!b.contains(it.key())) out << it.key();
+  return out;
+}
+
+TypedValue typeIntoField(QWidget *w, int turn) {
+  TypedValue t;
+  QList<QWidget *> fields;
+  for (QWidget *c : w->findChildren<QWidget *>()) {
+    if (c->window() != w || !c->isVisible() || !c->isEnabled()) continue;
+    if (auto *e = qobject_cast<hv::ui::DBEdit *>(c); e && !e->isReadOnly() && e->link().field()) fields << c;
+    else if (auto *p = qobject_cast<hv::ui::DBDateTimePicker *>(c); p && !p->isReadOnly() && p->link().field()) fields << c;
+    else if (auto *m = qobject_cast<hv::ui::DBMemo *>(c); m && !m->isReadOnly() && m->link().field()) fields << c;
+  }
+  if (fields.isEmpty()) return t;
+  QWidget *c = fields.at(turn % fields.size());
+  hv::ui::FieldLink *link = nullptr;
+  QWidget *line = c;
+  if (auto *e = qobject_cast<hv::ui::DBEdit *>(c)) link = &e->link();
+  if (auto *m = qobject_cast<hv::ui::DBMemo *>(c)) link = &m->link();
+  auto *picker = qobject_cast<hv::ui::DBDateTimePicker *>(c);
+  if (picker) {
+    link = &picker->link();
+    line = picker->lineEdit();
+  }
+  hv::db::Field *f = link->field();
+  t.control = c;
+  t.ds = link->dataSet();
+  t.field = f->fieldName();
+  t.table = t.ds->updatingTable();
+  if (t.ds->findField(QStringLiteral("UNIQUEKEY"))) t.key = t.ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+  t.label = QStringLiteral("%1.%2").arg(t.ds->name(), t.field);
+  if (picker) {
+    const QDate d(2026, 11, 7);
+    const QTime tm(7, 7);
+    const QDateTime v = picker->kind() == hv::ui::PickerKind::Time   ? QDateTime(QDate(1899, 12, 30), tm)
+                        : picker->kind() == hv::ui::PickerKind::Date ? QDateTime(d, QTime(0, 0))
+                                                                     : QDateTime(d, tm);
+    t.typed = hv::sys::formatDateTime(picker->displayFormat(), v);
+    t.expected = v;
+  } else {
+    switch (f->dataType()) {
+      case hv::db::FieldType::Integer:
+      case hv::db::FieldType::LargeInt:
+        t.typed = QStringLiteral("7");
+        t.expected = 7;
+        break;
+      case hv::db::FieldType::Float:
+        t.typed = QStringLiteral("7.25");
+        t.expected = 7.25;
+        break;
+      case hv::db::FieldType::DateTime: {
+        const QDateTime v(QDate(2026, 11, 7), QTime(0, 0));
+        t.typed = hv::sys::formatDateTime(QStringLiteral("ddddd"), v);
+        t.expected = v;
+        break;
+      }
+      default: {
+        const int size = f->size() > 0 ? f->size() : 8;
+        t.typed = QStringLiteral("SWP%1").arg(turn + 1).left(qMax(1, size));
+        t.expected = t.typed;
+      }
+    }
+  }
+  line->setFocus();
+  QApplication::processEvents();
+  if (auto *le = qobject_cast<QLineEdit *>(line)) le->selectAll();
+  if (auto *pe = qobject_cast<QPlainTextEdit *>(line)) pe->selectAll();
+  QTest::keyClicks(line, t.typed);
+  t.active = true;
+  return t;
+}
+
+bool sameValue(const QVariant &stored, const QVariant &expected) {
+  if (!stored.isValid() || stored.isNull()) return false;
+  if (expected.typeId() == QMetaType::QDateTime) {
+    const QDateTime e = expected.toDateTime();
+    QDateTime v = stored.toDateTime();
+    if (!v.isValid()) v = QDateTime::fromString(stored.toString(), Qt::ISODate);
+    if (!v.isValid()) return false;
+    return e.date().year() == 1899 ? v.time().hour() == e.time().hour() && v.time().minute() == e.time().minute()
+                                   : v.date() == e.date();
+  }
+  if (expected.typeId() == QMetaType::Double) return qAbs(stored.toDouble() - expected.toDouble()) < 0.001;
+  if (expected.typeId() == QMetaType::Int) return stored.toInt() == expected.toInt();
+  return stored.toString().trimmed() == expected.toString().trimmed();
+}
+
+QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o) {
+  if (!v.active) return {};
+  bool kept = false;
+  if (o.windowStayed && v.control) {
+    QString shown;
+    if (auto *e = qobject_cast<QLineEdit *>(v.control.data())) shown = e->text();
+    if (auto *m = qobject_cast<QPlainTextEdit *>(v.control.data())) shown = m->toPlainText();
+    if (auto *p = qobject_cast<hv::ui::DateTimePicker *>(v.control.data())) shown = p->lineEdit()->text();
+    kept = shown.contains(v.typed) || shown.trimmed() == v.typed.trimmed();
+    if (!kept && v.ds && v.ds->active() && v.ds->findField(v.field)) kept = sameValue(v.ds->fieldByName(v.field).value(), v.expected);
+  }
+  // The target as found, or its caption as it was set off, says Cancel.
+  const QString cap = (t.name + u' ' + o.caption).toLower();
+  const bool droppedByChoice = cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
+  if (sameValue(stored, v.expected) || kept || !o.boxes.isEmpty() || droppedByChoice) return {};
+  return QStringLiteral("typed \"%1\" into %2 (not left): dropped in silence%3")
+      .arg(v.typed, v.label, o.windowStayed ? QString() : QStringLiteral(", the window closed"));
 }
 
 WindowSweep::WindowSweep(Answer answer, int maxDepth) : answer_(answer), maxDepth_(maxDepth) {
@@ -227,6 +404,17 @@ QList<Target> WindowSweep::targets(QWidget *w, QWidget *within) {
   return out;
 }
 
+QWidget *WindowSweep::keyReceiver(QWidget *w) {
+  // A window opened from a modal loop is not always the active one yet: a
+  // key goes to the active window, so the officer's window is made so.
+  if (QApplication::activeWindow() != w) {
+    w->activateWindow();
+    for (int i = 0; i < 10 && QApplication::activeWindow() != w; ++i) QApplication::processEvents();
+  }
+  QWidget *f = QApplication::focusWidget();
+  return f && f->window() == w ? f : w;
+}
+
 void WindowSweep::fire(QWidget *w, const Target &t) {
   hv::ui::Action::updateAll();
   switch (t.kind) {
@@ -239,15 +427,18 @@ void WindowSweep::fire(QWidget *w, const Target &t) {
         QAction *act = nullptr;
         if (auto *ab = qobject_cast<hv::ui::ActionButton *>(b)) act = ab->action();
         if (act && !act->shortcut().isEmpty()) {
-          w->activateWindow();
-          QWidget *to = QApplication::focusWidget() && QApplication::focusWidget()->window() == w ? QApplication::focusWidget() : w;
-          QTest::keySequence(to, act->shortcut());
+          QTest::keySequence(keyReceiver(w), act->shortcut());
           return;
         }
         if (key) {
-          w->activateWindow();
-          QWidget *to = QApplication::focusWidget() && QApplication::focusWidget()->window() == w ? QApplication::focusWidget() : w;
-          QTest::keyClick(to, Qt::Key(key), Qt::AltModifier);
+          QTest::keyClick(keyReceiver(w), Qt::Key(key), Qt::AltModifier);
+          // A caption's key presses its button a moment later, as a
+          // click shows: the target is done when the button is up again.
+          QPointer<QAbstractButton> pressed(b);
+          QElapsedTimer clock;
+          clock.start();
+          while (pressed && pressed->isDown() && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
           return;
         }
       }
@@ -315,6 +506,18 @@ void WindowSweep::fire(QWidget *w, const Target &t) {
       QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
       return;
     }
+    case Target::EnterKey: {
+      auto *g = qobject_cast<QAbstractItemView *>(t.widget.data());
+      if (!g || !g->isVisible() || !g->model() || g->model()->rowCount() == 0) return;
+      const QRect r = g->visualRect(g->model()->index(0, 0));
+      if (r.isEmpty()) return;
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+      QApplication::processEvents();
+      if (!g->isVisible()) return;
+      keyReceiver(w);  // the grid's window takes the key
+      QTest::keyClick(g, Qt::Key_Return);
+      return;
+    }
   }
 }
 
@@ -350,6 +553,14 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     const auto l = QApplication::topLevelWidgets();
     return QSet<QWidget *>(l.begin(), l.end());
   }();
+  // The caption as the officer sees it as he sets the target off (update
+  // handlers may have changed it since the target was found).
+  hv::ui::Action::updateAll();
+  QString caption;
+  if (auto *b = qobject_cast<QAbstractButton *>(t.widget.data()))
+    caption = plain(b->text());
+  else if (t.action)
+    caption = plain(t.action->text());
   fire(w, t);
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   watch.stop();
@@ -370,6 +581,7 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   }
   o.boxes = boxes_.mid(boxesFrom);
   o.windowStayed = base && base->isVisible();
+  o.caption = caption;
   if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
     qInfo("sweep: %s : %s (%lld sent, %lld boxes, %lld ms)", qPrintable(path), qPrintable(t.name), qint64(o.sentAll.size()),
           qint64(o.boxes.size()), qint64(clock.elapsed()));
@@ -440,7 +652,16 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
   QList<Target> waysOut;
   const auto runAll = [&](QWidget *within) {
     hv::ui::Action::updateAll();
-    for (const Target &t : targets(w, within)) {
+    QList<Target> found = targets(w, within);
+    if (pressEnterOnGrids)
+      for (int i = int(found.size()) - 1; i >= 0; --i)
+        if (found.at(i).kind == Target::DoubleClick) {
+          Target enter = found.at(i);
+          enter.kind = Target::EnterKey;
+          enter.name.replace(QLatin1String("double click"), QLatin1String("Enter on"));
+          found.insert(i + 1, enter);
+        }
+    for (const Target &t : found) {
       if (!window || !window->isVisible()) return;
       const QString id = t.name + QString::number(quintptr(t.widget.data()) ^ quintptr(t.action.data()), 16);
       if (done.contains(id)) continue;
@@ -463,6 +684,12 @@ void WindowSweep::sweepWindow(QWidget *w, const QString &path, int depth, const 
     }
   };
   runAll(nullptr);
+  if (rescan)
+    for (int round = 0; round < 3 && window && window->isVisible(); ++round) {
+      const int before = int(done.size());
+      runAll(nullptr);
+      if (done.size() == before) break;
+    }
   // Each page of each tab control, as the officer turns to it.
   QSet<QPair<QTabWidget *, int>> turned;
   for (bool more = true; more && window && window->isVisible();) {

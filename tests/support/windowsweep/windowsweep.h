@@ -15,7 +15,11 @@
 // The sweep itself checks nothing: its hooks are told before and after
 // each target, with the texts the program sent to the databases meanwhile
 // (hv::db::SqlCaptureTap) and the message boxes it asked for.
+#include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QMap>
+#include <QVariant>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -24,6 +28,10 @@
 #include <functional>
 
 #include "platform/ui/messagebox.h"
+
+namespace hv::db {
+class DataSet;
+}
 
 class QAction;
 class QMenu;
@@ -35,7 +43,7 @@ enum class Answer { Yes, No };
 
 // One thing the officer can set off.
 struct Target {
-  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick };
+  enum Kind { Button, CheckBox, MenuItem, Shortcut, CheckCell, DoubleClick, EnterKey };
   Kind kind = Button;
   QPointer<QWidget> widget;  // the button, the grid
   QPointer<QAction> action;  // a menu item's or a shortcut's action
@@ -53,6 +61,7 @@ struct Outcome {
   QStringList sentAll;  // the texts sent meanwhile, the windows it opened included
   QList<hv::ui::MessageRequest> boxes;  // the boxes it asked for
   bool windowStayed = true;  // its window is still up afterwards
+  QString caption;  // the button's or item's caption as it was set off
 };
 
 class WindowSweep {
@@ -69,6 +78,13 @@ class WindowSweep {
   bool preferKeyboard = false;
   // Which tab pages of the top window are turned to (all when unset).
   std::function<bool(QWidget *page)> takePage;
+  // After a window's targets ran, looks again for targets that came up
+  // meanwhile (a Save enabled by Edit) and sets them off, until none is
+  // new (a few rounds at most).
+  bool rescan = false;
+  // Beside a grid's double click, Enter on its first row (after a click
+  // that selects it).
+  bool pressEnterOnGrids = false;
 
   // Sets off every target of `w` (a shown window) that `take` accepts
   // (all when unset), sweeping the windows they open. The top window is
@@ -89,6 +105,7 @@ class WindowSweep {
   void sweepWindow(QWidget *w, const QString &path, int depth, const std::function<bool(const Target &)> &take);
   void run(QWidget *w, const Target &t, const QString &path, int depth);
   void fire(QWidget *w, const Target &t);
+  static QWidget *keyReceiver(QWidget *w);
   void handleWindow(QWidget *m, const QString &path, int depth);
   void leave(QWidget *m, const QString &key);
   int reply(const hv::ui::MessageRequest &r);
@@ -114,5 +131,44 @@ class WindowSweep {
 // A text that writes (INSERT, UPDATE, DELETE, MERGE, SELECT ... INTO) and
 // the table it writes, as written in the text ("" when it writes none).
 QString writtenTable(const QString &sql);
+
+// A table a window opened for viewing may write: the audit log (its rows
+// are checked as stored), the record-lock tables, a connection's own
+// temporary tables.
+bool allowedViewingWrite(const QString &table);
+// The texts of `sent` that write: a table other than those allowed for
+// viewing, or (given `onlyTable`) that table.
+QStringList writesOf(const QStringList &sent, const QString &onlyTable = {});
+// A box text that shows a dataset's own refusal to the officer.
+bool rawDatasetError(const QString &text);
+
+// A digest of every table of every database of the suite whose database
+// files lie in `configDir` (tempdb aside), by "DATABASE.TABLE"; the audit
+// log's rows of `auditEventsAside` are left out.
+QMap<QString, QByteArray> tableDigests(const QString &configDir,
+                                       const std::function<QString(const QString &database)> &connectionString,
+                                       const QList<int> &auditEventsAside);
+QStringList changedTables(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after);
+
+// A value typed into one of a window's data fields and not left.
+struct TypedValue {
+  QPointer<QWidget> control;
+  QString typed;
+  QVariant expected;
+  QString field, table, key, label;
+  hv::db::DataSet *ds = nullptr;  // read only while `control` lives
+  bool active = false;
+};
+// Types a value into the `turn`-th (modulo their number) editable data
+// field of `w` (date, time, text, number), leaving the focus in it; an
+// inactive value when `w` has none.
+TypedValue typeIntoField(QWidget *w, int turn);
+// The stored value matches the typed one.
+bool sameValue(const QVariant &stored, const QVariant &expected);
+// What went wrong with a typed value after target `t` ("" when nothing):
+// it is neither stored (`stored`, read from the database) nor still in its
+// field with the window, and no box told the officer, and the target was
+// no Cancel.
+QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o);
 
 }  // namespace sweep_test
