@@ -1492,6 +1492,39 @@ class TestPropertyFrame : public QObject {
     QVERIFY(dm().qryProperty.fieldByName(QLatin1String(returning ? "RETOFFNO" : "RECOFFNO")).asString().isEmpty());
   }
 
+  // A name typed over an officer picked from the list is not stored with
+  // the picked officer's number: the number goes with the picked name.
+  void nameTypedOverAPickedOfficer_data() {
+    QTest::addColumn<bool>("returning");
+    QTest::newRow("receiving officer") << false;
+    QTest::newRow("returning officer") << true;
+  }
+  void nameTypedOverAPickedOfficer() {
+    QFETCH(bool, returning);
+    const QString name =
+        scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+    const QString typed = QStringLiteral("DEPUTY NOT ON THE LIST");
+    QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM [EMPMAST].dbo.[EMPMAST] WHERE NAME = :n"), {{"n", typed}}).toInt() ==
+            0);
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    if (returning) click(frame->chkReleaseAll);
+    hv::ui::DBLookupCombo *combo = returning ? frame->cboRetOffName : frame->cboRecOffName;
+    const char *number = returning ? "RETOFFNO" : "RECOFFNO";
+    hv::ui::ScopedMessageResponder boxes;
+    chooseOfficer(combo, name, true);
+    QCOMPARE(dm().qryProperty.fieldByName(QLatin1String(number)).asString(), QStringLiteral("9002"));
+    chooseOfficer(combo, typed, false);
+    QCOMPARE(combo->currentText(), typed);
+    QVERIFY(dm().qryProperty.fieldByName(QLatin1String(number)).asString().isEmpty());
+    if (!returning) {
+      click(button(QStringLiteral("&Save So Far")));
+      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(group("RECOFFNAME").toString(), typed);
+      QVERIFY(group("RECOFFNO").toString().isEmpty());
+    }
+  }
+
   // An officer who may release property but not add it releases a group:
   // the release box opens the return date, time and officer.
   void releaseWithoutTheAddRight() {
