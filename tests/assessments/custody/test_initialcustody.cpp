@@ -276,6 +276,45 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 1);
   }
 
+  // The housing-unit picker left by its close box keeps the unit the
+  // classification holds; its Cancel button (and Esc) empties it.
+  void housingUnitPickerWaysOut_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("close box") << "close" << "KEPT*UNIT";
+    QTest::newRow("Cancel") << "cancel" << "";
+    QTest::newRow("Esc") << "esc" << "";
+  }
+  void housingUnitPickerWaysOut() {
+    QFETCH(QString, way);
+    QFETCH(QString, stored);
+    addRow(QStringLiteral("I"));
+    custody().fieldByName(QStringLiteral("HOUSINGUNIT")).setValue(QStringLiteral("KEPT*UNIT"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    bool seen = false;
+    hv::test::whenModal([&](QWidget *picker) {
+      seen = picker->windowTitle() == QLatin1String("Housing Unit Selection");
+      if (way == QLatin1String("close"))
+        picker->close();
+      else if (way == QLatin1String("esc"))
+        QTest::keyClick(picker, Qt::Key_Escape);
+      else
+        QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("&Cancel")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->bbHousingUnit, Qt::LeftButton);
+    QVERIFY(seen);
+    ScopedMessageResponder answers({mrNo});  // no change of the housing flags
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(HOUSINGUNIT, '') FROM KRCUSTODYASSESS WHERE BOOKNO = :b ORDER BY "
+                                   "CUSTASSESSDATETIME DESC LIMIT 1"),
+                    {{"b", b.bookNo}})
+                 .toString(),
+             stored);
+  }
+
   void approvedOverrideSetsTheLevel() {
     addRow(QStringLiteral("I"));
     auto w = open(true);
