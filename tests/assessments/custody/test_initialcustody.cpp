@@ -524,6 +524,43 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(stored(), before + 1);
   }
 
+  // On a released booking, Yes to the security housing question brings
+  // the flags of the booking as released (its history row) in line.
+  void housingUpdateOfAReleasedBooking() {
+    TdtmKarrow &k = dm();
+    const QString released = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KRHISTO")).toString();
+    QVERIFY(!released.isEmpty());
+    b.bookNo = released;
+    b.ecsoid = scalar(QStringLiteral("SELECT ECSOID FROM KRHISTO WHERE BOOKNO = :b"), {{"b", released}}).toString();
+    b.key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRHISTO WHERE BOOKNO = :b"), {{"b", released}}).toString();
+    own(QStringLiteral("UPDATE KRHISTO SET LOWOBSERVATION = 0, CLOSEOBSERVATION = 0, HIGHOBSERVATION = 0 WHERE BOOKNO = :b"),
+        {{"b", released}});
+    k.xsKRNO = b.bookNo;
+    k.xsKRMNINO = b.ecsoid;
+    k.xbIsRelease = true;
+    k.qryKRHisto.close();
+    k.qryKRHisto.paramByName(QStringLiteral("BOOKNO")).value = b.bookNo;
+    k.qryKRHisto.paramByName(QStringLiteral("UNIQUEKEY")).value = b.key;
+    k.qryKRHisto.open();
+    k.xsJailTableInUse = &k.qryKRHisto;
+    k.xsJailDataSourceInUse = &k.dtsJailHistory;
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    approveMaximum(*w);
+    ScopedMessageResponder answers({mrYes});
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY2(!w->isVisible(), qPrintable(answers.texts().join(u'|')));
+    QCOMPARE(answers.texts().value(1), QStringLiteral("Update completed."));
+    QCOMPARE(scalar(QStringLiteral("SELECT CAST(LOWOBSERVATION AS TEXT) || '/' || CAST(CLOSEOBSERVATION AS TEXT) || '/' || "
+                                   "CAST(HIGHOBSERVATION AS TEXT) FROM KRHISTO WHERE BOOKNO = :b"),
+                    {{"b", released}})
+                 .toString(),
+             QStringLiteral("0/0/1"));
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 1);
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 1);
+    QCOMPARE(lockedTables(), QString());
+  }
+
   // Yes to bringing the booking's security housing in line stores the
   // flags with their audit row, and nothing else of the booking: a change
   // the officer typed in the booking and has not saved stays his, unsaved
