@@ -655,6 +655,19 @@ void TfrmSuiQuestions::bbViewResultsClick() {
           "\r\nfinished and is incomplete. "));
       return;
     }
+    // The viewed run is the results window's only: a test under way keeps
+    // its own date and start time for the answers still to come.
+    const QDate ownDate = SuicideTestDate;
+    const QDateTime ownStart = SuicideTestStart, ownEnd = SuicideTestEnd;
+    const QString ownRun = SuicideTestRunKey;
+    const int ownTemplate = SuicideTestTemplateId;
+    const auto restore = qScopeGuard([&] {
+      SuicideTestDate = ownDate;
+      SuicideTestStart = ownStart;
+      SuicideTestEnd = ownEnd;
+      SuicideTestRunKey = ownRun;
+      SuicideTestTemplateId = ownTemplate;
+    });
     SuicideTestDate = h.fieldByName(QStringLiteral("SURVEYDATE")).asDateTime().date();
     SuicideTestStart = h.fieldByName(QStringLiteral("SURVEYTIMESTART")).asDateTime();
     SuicideTestEnd = h.fieldByName(QStringLiteral("SURVEYTIMEEND")).asDateTime();
