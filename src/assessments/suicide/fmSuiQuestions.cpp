@@ -407,7 +407,9 @@ bool TfrmSuiQuestions::ScoreAnswer() {
   if (!q.locate(QStringLiteral("QID"), qid)) return false;
   if (a.state() != DataSetState::Edit && a.state() != DataSetState::Insert) a.edit();
   if (flag(selectedTest(), "HIGHRISK")) {
-    const bool trigger = flag(q, "HIGHRISK");
+    // A Yes or a No to a trigger question counts; a question left
+    // unanswered (the test finished early) triggers nothing.
+    const bool trigger = flag(q, "HIGHRISK") && !a.fieldByName(QStringLiteral("ANSWER")).isNull();
     a.fieldByName(QStringLiteral("CORRECT")).setValue(trigger);
     a.fieldByName(QStringLiteral("HIGHRISK")).setValue(trigger);
   } else if (flag(selectedTest(), "POINTS")) {

@@ -123,6 +123,26 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     w->close();
   }
 
+  // A high-risk test finished with a trigger question left unanswered:
+  // that question is stored as not triggered, so the results do not
+  // count it; the trigger answered (No) before it counts.
+  void unansweredTriggerAtFinishTriggersNothing() {
+    auto w = window(1, true);
+    ScopedMessageResponder boxes({mrYes});
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    const QString run = w->RunKey();
+    answerAll(*w, {false});
+    QTest::mouseClick(w->bbNext, Qt::LeftButton);
+    QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("There are questions remaining.\r\n\r\n  Do you still want to "
+                                                       "finish the test?")});
+    QVERIFY(!w->Running());
+    QCOMPARE(storedOfRun(run, "ANSWER"), QStringLiteral("0,null"));
+    QCOMPARE(storedOfRun(run, "CORRECT"), QStringLiteral("1,0"));
+    QCOMPARE(storedOfRun(run, "HIGHRISK"), QStringLiteral("1,0"));
+    w->close();
+  }
+
   void nextOnTheLastQuestionSavesNothing() {
     auto w = window(1, true);
     QTest::mouseClick(w->bbStart, Qt::LeftButton);
