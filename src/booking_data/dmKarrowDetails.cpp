@@ -295,6 +295,9 @@ bool TdtmKarrow::AddPropertyRec() {
     setField(qryProperty, "ECSOID", xsKRMNINO);
     setField(qryProperty, "RECDATE", today());
     setField(qryProperty, "RECTIME", timeOfDayNow());
+    // A new group is held, not released: the inmate's release asks for it.
+    setField(qryProperty, "PROPRELEASE", false);
+    setField(qryProperty, "VIC_UPDATE", false);
     return true;
   } catch (const std::exception &e) {
     cancelPending(qryProperty);

@@ -32,6 +32,13 @@ TStoredPropertyGroup RequirePropertyGroupOpen(hv::db::Connection &db, const QStr
   return g;
 }
 
+bool PropertyGroupHoldsItems(hv::db::Connection &db, const QString &bookNo, const QString &propertyNo) {
+  const auto held = db.select(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WITH (UPDLOCK, HOLDLOCK) WHERE BOOKNO = "
+                                             ":BOOKNO AND PROPERTYNO = :PROPERTYNO AND ISNULL(RELEASE, 0) = 0"),
+                              {{QStringLiteral("BOOKNO"), bookNo}, {QStringLiteral("PROPERTYNO"), propertyNo}});
+  return !held.rows.empty() && held.rows.front().value(0).toInt() > 0;
+}
+
 QString StoredPropertyItemRefusal(hv::db::Connection &db, const QString &itemKey, const TShownPropertyItem &shown) {
   const auto stored = db.select(
       QStringLiteral("SELECT i.RELEASE, i.LOCKEY, i.CONTAINERID, i.KEPTBYINMATE, i.InInmateAccount, p.PROPRELEASE, "

@@ -57,6 +57,11 @@ TStoredPropertyGroup RequirePropertyGroupOpen(hv::db::Connection &db, const QStr
                                               const QString &releasedReason = kPropertyGroupReleased,
                                               int location = -1);
 
+// Whether an item of the group is still held (not released), read on `db`
+// in the caller's transaction: a group is marked released only once none
+// is, so that the inmate's release still asks for it and releases the rest.
+bool PropertyGroupHoldsItems(hv::db::Connection &db, const QString &bookNo, const QString &propertyNo);
+
 // An item as the window showed it.
 struct TShownPropertyItem {
   bool released = false;

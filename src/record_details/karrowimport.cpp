@@ -272,7 +272,10 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
         victims.first();
         while (!victims.eof()) {
           xsVICMNINO = fieldText(victims, "ECSOID");
-          if (qryVictims.locate(QStringLiteral("VICECSOID"), xsVICMNINO))
+          // A victim already listed keeps the officer's "Notify of Release"
+          // and the date and time it was first entered.
+          const bool listed = qryVictims.locate(QStringLiteral("VICECSOID"), xsVICMNINO);
+          if (listed)
             qryVictims.edit();
           else
             qryVictims.append();
@@ -280,11 +283,13 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
           setField(qryVictims, QStringLiteral("ECSOID"), xsKRMNINO.trimmed());
           setField(qryVictims, QStringLiteral("CASENO"), xsKRCASENO);
           setField(qryVictims, QStringLiteral("VICECSOID"), xsVICMNINO);
-          setField(qryVictims, QStringLiteral("ENTRYDATE"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-          setField(qryVictims, QStringLiteral("ENTRYTIME"), QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
+          if (!listed) {
+            setField(qryVictims, QStringLiteral("ENTRYDATE"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+            setField(qryVictims, QStringLiteral("ENTRYTIME"), QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
+            setField(qryVictims, QStringLiteral("NOTIFYOFREL"), false);
+          }
           setField(qryVictims, QStringLiteral("ARRESTNO"), arrestNo);
           setField(qryVictims, QStringLiteral("VIC_UPDATE"), true);
-          setField(qryVictims, QStringLiteral("NOTIFYOFREL"), false);
           qryVictims.post();
           qryVictims.refresh();
           WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(),

@@ -236,8 +236,9 @@ class TestKarrowImport : public QObject {
     QCOMPARE(s->scalar(QStringLiteral("SELECT RELATIONSHIP FROM KRVICTIM WHERE UNIQUEKEY = 'TIVICKEY'")).toString(),
              QStringLiteral("NEIGHBOR"));
     QCOMPARE(s->scalar(QStringLiteral("SELECT VIC_UPDATE FROM KRVICTIM WHERE UNIQUEKEY = 'TIVICKEY'")).toBool(), true);
+    // The officer's "Notify of Release" stays.
     QCOMPARE(s->scalar(QStringLiteral("SELECT NOTIFYOFREL FROM KRVICTIM WHERE UNIQUEKEY = 'TIVICKEY'")).toBool(),
-             false);
+             true);
     QCOMPARE(s->scalar(QStringLiteral("SELECT ARRESTNO FROM KRVICTIM WHERE UNIQUEKEY = 'TIVICKEY'")).toString(),
              arrestNo);
   }

@@ -164,4 +164,19 @@ void FillCharge(QWidget *editor, const QString &bond, const char *leave) {
   ClickEnabled(form->findChild<QWidget *>(QLatin1String(leave)));
 }
 
+QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key) {
+  const hv::test::TestOwnSql own;
+  hv::db::Connection &jail = s.karrow().jail();
+  QStringList unset;
+  for (const auto &c : jail.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)).rows) {
+    if (c.value(2).toString().compare(QLatin1String("bit"), Qt::CaseInsensitive) != 0) continue;
+    const QString column = c.value(1).toString();
+    const auto rs = jail.select(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UNIQUEKEY = :k").arg(column, table),
+                                {{QStringLiteral("k"), key}});
+    if (rs.rows.empty()) return {QStringLiteral("(no row %1)").arg(key)};
+    if (rs.rows.front().value(0).isNull()) unset << column;
+  }
+  return unset;
+}
+
 }  // namespace recordview_test

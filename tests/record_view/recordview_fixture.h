@@ -75,5 +75,8 @@ void TypeInto(QLineEdit *box, const QString &text);
 // theft statute, one count, `bond` typed when given; then the button named
 // `leave` pressed.
 void FillCharge(QWidget *editor, const QString &bond, const char *leave);
+// The flag (bit) columns of the jail table `table`, as its schema declares
+// them, that are NULL in the row whose UNIQUEKEY is `key`.
+QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key);
 
 }  // namespace recordview_test

@@ -299,7 +299,9 @@ class TestCasesFrame : public QObject {
 
   // The demo inmate with an arrest report ready: Import Arrest Charges on
   // the case opens the picker, both charges are chosen and imported with
-  // the report's bond; a second import of the report adds nothing.
+  // the report's bond; a second import of the report adds nothing. The
+  // report's victim, already listed on the case to be notified of the
+  // release, stays so, with the date and time first entered.
   void importsTheDemoArrestReport() {
     const QString reportPerson = hv::test::ownSql([&] {
       hv::db::Connection arrest;
@@ -319,6 +321,20 @@ class TestCasesFrame : public QObject {
     TdtmKarrow &d = s->dm();
     QVERIFY(d.qryCases.locate(QStringLiteral("CASENO"), QStringLiteral("CASE0001")));
     const QString caseKey = d.qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString victim = hv::test::ownSql([&] {
+      hv::db::Connection arrest;
+      arrest.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("ARREST")));
+      const auto rs =
+          arrest.select(QStringLiteral("SELECT ECSOID FROM Arr_Per WHERE ARRESTNO = 'DEMOARR0001' AND CODE = 'V'"));
+      return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+    });
+    QVERIFY(!victim.isEmpty());
+    own(QStringLiteral("DELETE FROM KRVICTIM WHERE BOOKNO = :b AND CASENO = 'CASE0001' AND VICECSOID = :v"),
+        {{"b", other}, {"v", victim}});
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, ENTRYDATE, "
+                       "ENTRYTIME, UNIQUEKEY) VALUES (:b, :e, 'CASE0001', :v, 'FRIEND', 1, '2026-11-02 00:00:00', "
+                       "'1899-12-30 08:15:00', 'TVICTIMNOTIFIED0000001')"),
+        {{"b", other}, {"e", reportPerson}, {"v", victim}});
     auto charges = [&] {
       return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = 'CASE0001'"),
                     {{"b", other}})
@@ -363,6 +379,12 @@ class TestCasesFrame : public QObject {
     QCOMPARE(scalar(QStringLiteral("SELECT ARRESTNO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toString(),
              QStringLiteral("DEMOARR0001"));
     QCOMPARE(scalar(QStringLiteral("SELECT BONDLEO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", caseKey}}).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) || '|' || MAX(NOTIFYOFREL) || '|' || MAX(ENTRYDATE) || '|' || "
+                                   "MAX(ENTRYTIME) || '|' || MAX(ARRESTNO) FROM KRVICTIM WHERE BOOKNO = :b AND CASENO = "
+                                   "'CASE0001' AND VICECSOID = :v"),
+                    {{"b", other}, {"v", victim}})
+                 .toString(),
+             QStringLiteral("1|1|2026-11-02 00:00:00|1899-12-30 08:15:00|DEMOARR0001"));
   }
 
   // Import Arrest Charges in the case window takes the report's arrest

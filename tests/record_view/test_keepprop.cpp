@@ -677,10 +677,11 @@ class TestKeepProp : public QObject {
     if (!toInmate) QCOMPARE(offered.size(), items);
     const QString mni = toInmate ? ecsoidOf(book) : QStringLiteral("TESTMNI");
     const bool done = !cancelled;
+    // Money the dialog could not release keeps the record held.
     QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(PROPRELEASE, 0) FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = :p"),
                     {{"b", book}, {"p", propertyNo}})
                  .toInt(),
-             done ? 1 : 0);
+             done && !(money && !toInmate) ? 1 : 0);
     QCOMPARE(audits(QStringLiteral("Release Property")), audit + (done ? 1 : 0));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = :p AND RELEASE = 1 "
                                    "AND RELEASETOMNI = :m"),

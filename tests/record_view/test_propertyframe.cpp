@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "devices/links/linklibraries.h"
+#include "booking_data/dmCell.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/ui/dataeditors.h"
@@ -204,6 +205,13 @@ class TestPropertyFrame : public QObject {
       QTest::keyClicks(combo->lineEdit(), name);
       QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
     }
+  }
+  // The demo group without its money (the wallet cash and the commissary
+  // money), so that a release to a relative leaves nothing of it held.
+  void takeTheMoneyOut() {
+    own(QStringLiteral("DELETE FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' AND PROPITEMNO IN "
+                       "('PROPITEM0003', 'PROPITEM0004')"),
+        {{"b", book}});
   }
   // A relative in the person index (names stored with stray blanks), as
   // the person search picks it: its number.
@@ -680,6 +688,7 @@ class TestPropertyFrame : public QObject {
   // The whole group to a relative typed in: no person number; then the
   // release undone, or not.
   void releaseToRelativeAndUndo() {
+    takeTheMoneyOut();
     own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = 'SGT. "
                        "DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
         {{"b", book}});
@@ -1032,7 +1041,9 @@ class TestPropertyFrame : public QObject {
   // Release To A Relative through the window's own buttons: the dialog
   // lists the money under "Can't Be Released" and tells how many items go;
   // exactly those are stored released to the relative, the money stays
-  // with the group unreleased (and its container in use).
+  // with the group unreleased (and its container in use). The group, with
+  // money still in it, stays held: the inmate's release asks for it, and
+  // its release to the inmate gives the rest and the container back.
   void releaseToRelativeReleasesWhatTheDialogSays() {
     const QVariant jacketReleased = item("PROPITEM0006", "ReleasedDateTime");
     QVERIFY(!jacketReleased.isNull());
@@ -1070,11 +1081,24 @@ class TestPropertyFrame : public QObject {
       QCOMPARE(item(money, "RELEASE").toInt(), 0);
       QVERIFY(item(money, "ReleasedDateTime").isNull());
     }
-    QCOMPARE(group("PROPRELEASE").toInt(), 1);
-    QCOMPARE(group("RELEASETONAME").toString(), QStringLiteral("DOE, MARY"));
+    QCOMPARE(group("PROPRELEASE").toInt(), 0);
+    QVERIFY(group("RELEASETONAME").toString().isEmpty());
     QCOMPARE(audits(QStringLiteral("Release To Relative")), 1);
     QCOMPARE(available(2), 0);  // the wallet cash is still in it
     QCOMPARE(available(1), 1);
+    QVERIFY(!Cell().InmatePropertyReleased(book));
+    QVERIFY(!frame->chkReleaseAll->isChecked());
+    // The rest goes to the inmate: the group is released, the container free.
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      click(frame->chkReleaseAll);
+      click(button(QStringLiteral("Release To Inmate")));
+    }
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    for (const char *money : {"PROPITEM0003", "PROPITEM0004"}) QCOMPARE(item(money, "RELEASE").toInt(), 1);
+    QCOMPARE(item("PROPITEM0001", "RELEASENAME").toString(), QStringLiteral("DOE, MARY"));
+    QCOMPARE(available(2), 1);
+    QVERIFY(Cell().InmatePropertyReleased(book));
   }
 
   // After a group release, done or refused, the window shows the group
@@ -1091,6 +1115,7 @@ class TestPropertyFrame : public QObject {
   void groupReleaseShowsTheGroupAsStored() {
     QFETCH(QString, caption);
     QFETCH(bool, otherRelease);
+    takeTheMoneyOut();
     fillReturnData();
     hostFrame();
     click(frame->chkReleaseAll);
@@ -1137,6 +1162,7 @@ class TestPropertyFrame : public QObject {
   // room again the same window's Delete Item is not refused by the locks
   // the failed release could not drop: none of them is left behind.
   void fullDiskLeavesNoItemLocks() {
+    takeTheMoneyOut();
     fillReturnData();
     hostFrame();
     click(frame->chkReleaseAll);
@@ -1260,7 +1286,8 @@ class TestPropertyFrame : public QObject {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
       click(button(caption));
     }
-    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    // To a relative the money stays, and with it the group held.
+    QCOMPARE(group("PROPRELEASE").toInt(), toRelative ? 0 : 1);
     QCOMPARE(group("RETOFFNAME").toString(), name);
     QCOMPARE(group("RETOFFNO").toString(), QStringLiteral("9002"));
     QCOMPARE(audits(toRelative ? QStringLiteral("Release To Relative") : QStringLiteral("Release To Inmate")), 1);
@@ -1463,6 +1490,39 @@ class TestPropertyFrame : public QObject {
     QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
     QVERIFY(dm().qryProperty.fieldByName(QLatin1String(returning ? "RETOFFNO" : "RECOFFNO")).asString().isEmpty());
+  }
+
+  // A name typed over an officer picked from the list is not stored with
+  // the picked officer's number: the number goes with the picked name.
+  void nameTypedOverAPickedOfficer_data() {
+    QTest::addColumn<bool>("returning");
+    QTest::newRow("receiving officer") << false;
+    QTest::newRow("returning officer") << true;
+  }
+  void nameTypedOverAPickedOfficer() {
+    QFETCH(bool, returning);
+    const QString name =
+        scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+    const QString typed = QStringLiteral("DEPUTY NOT ON THE LIST");
+    QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM [EMPMAST].dbo.[EMPMAST] WHERE NAME = :n"), {{"n", typed}}).toInt() ==
+            0);
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    if (returning) click(frame->chkReleaseAll);
+    hv::ui::DBLookupCombo *combo = returning ? frame->cboRetOffName : frame->cboRecOffName;
+    const char *number = returning ? "RETOFFNO" : "RECOFFNO";
+    hv::ui::ScopedMessageResponder boxes;
+    chooseOfficer(combo, name, true);
+    QCOMPARE(dm().qryProperty.fieldByName(QLatin1String(number)).asString(), QStringLiteral("9002"));
+    chooseOfficer(combo, typed, false);
+    QCOMPARE(combo->currentText(), typed);
+    QVERIFY(dm().qryProperty.fieldByName(QLatin1String(number)).asString().isEmpty());
+    if (!returning) {
+      click(button(QStringLiteral("&Save So Far")));
+      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(group("RECOFFNAME").toString(), typed);
+      QVERIFY(group("RECOFFNO").toString().isEmpty());
+    }
   }
 
   // An officer who may release property but not add it releases a group:

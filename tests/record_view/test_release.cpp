@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -16,10 +17,14 @@
 #include "foundation/db/nvdatasets.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/report/preview.h"
+#include "platform/ui/action.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
+#include "record_details/property/faPropertyRec.h"
+#include "record_view/fmDetails.h"
+#include "record_view/recorddetailframes.h"
 #include "record_view/fmReleaseValidation.h"
 #include "recordview_fixture.h"
 #include "support/otherworkstation.h"
@@ -381,6 +386,53 @@ class TestRelease : public QObject {
     // The person index: no longer in custody, booked before.
     QCOMPARE(mniFlags(), QStringLiteral("0/1"));
     QCOMPARE(lockTables(), 0);
+  }
+
+  // A property group added through the Property tab is stored unreleased
+  // (every flag of the new row has a value), so the release asks for it.
+  void addedPropertyGroupIsAskedForAtRelease() {
+    execute(QStringLiteral("DELETE FROM KRPITEMS WHERE BOOKNO = :b"), {{"b", book}});
+    execute(QStringLiteral("DELETE FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}});
+    const QString officer = scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+    QVERIFY(!officer.isEmpty());
+    RegisterPropertyDetailFrame();
+    const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkProperty, nullptr); });
+    auto w = open();
+    w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiProperty);
+    QApplication::processEvents();
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = d->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      QTest::mouseClick(f->cboRecOffName->lineEdit(), Qt::LeftButton);
+      QTest::keyClick(f->cboRecOffName->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(f->cboRecOffName->lineEdit(), officer);
+      QTest::keyClick(f->cboRecOffName->lineEdit(), Qt::Key_Tab);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Save So Far")), Qt::LeftButton);
+      hv::ui::Action::updateAll();
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Close")), Qt::LeftButton);
+    });
+    {
+      hv::ui::ScopedMessageResponder adding({hv::ui::mrYes});
+      w->actAddProperty->update();
+      QVERIFY(w->actAddProperty->execute());
+      QVERIFY2(adding.texts().size() == 1, qPrintable(adding.texts().join(u'\n')));
+    }
+    QCOMPARE(count("KRIPROP"), 1);
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    QCOMPARE(recordview_test::unsetFlags(*s, QStringLiteral("KRIPROP"), key), QStringList());
+    QCOMPARE(count("KRIPROP", "BOOKNO = :b AND PROPRELEASE = 0"), 1);
+
+    hv::ui::ScopedMessageResponder boxes;
+    w->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiRelease);
+    QApplication::processEvents();
+    const QList<Shown> windows = press(*w, boxes, false);
+    QVERIFY(!windows.isEmpty());
+    QCOMPARE(windows.last().title, QStringLiteral("Release Validation Warnings"));
+    QVERIFY2(windows.last().captions.contains(QStringLiteral("Inmate Property")),
+             qPrintable(windows.last().captions.join(u',')));
+    QVERIFY(!released());
+    w->hide();
   }
 
   void propertyReleaseRefused() {

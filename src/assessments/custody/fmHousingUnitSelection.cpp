@@ -140,6 +140,11 @@ void TfrmHousingUnitSelection::CancelClick() {
   setModalResult(hv::ui::mrCancel);
 }
 
+void TfrmHousingUnitSelection::closeEvent(QCloseEvent *e) {
+  // Not the Cancel button's way out: nothing is chosen, nothing emptied.
+  QDialog::closeEvent(e);
+}
+
 int ShowHousingUnitSelection() {
   auto form = std::make_unique<TfrmHousingUnitSelection>();
   frmHousingUnitSelection = form.get();

@@ -31,6 +31,11 @@ class TfrmHousingUnitSelection : public TOrnThemeForm {
   // dorm, pod, floor, cell and bed order).
   void BuildTree(hv::db::DataSet &rows, const QString &facility);
 
+ protected:
+  // The close box (and Alt+F4) leaves without a pick: the unit stays as it
+  // was; only the Cancel button (and Esc) empties it.
+  void closeEvent(QCloseEvent *e) override;
+
  private:
   void FormCreate();
   void OKClick();

@@ -1064,6 +1064,9 @@ bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLe
   DataSet *booking = housingLevel.isEmpty() ? nullptr : dm().xsJailTableInUse;
   const QVector<QPair<QString, QVariant>> flags = ObservationFlags(housingLevel);
   QString bookingKey, bookNo, person;
+  // The booking master in use: a released booking's flags are its
+  // history row's.
+  const QString table = hv::inmatedetails::BookingTableInUse();
   // The booking's security housing flags are written by a statement of
   // their own, never through the booking's dataset: a change the officer
   // has pending there (the record view's Info tab) stays his, unsaved and
@@ -1074,7 +1077,7 @@ bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLe
     bookingKey = booking->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     bookNo = booking->fieldByName(QStringLiteral("BOOKNO")).asString();
     person = booking->fieldByName(QStringLiteral("ECSOID")).asString();
-    if (!booking->pendingEdit()) locks = LockRecords(&db, QStringLiteral("KARROW"), {bookingKey});
+    if (!booking->pendingEdit()) locks = LockRecords(&db, table, {bookingKey});
   }
   auto unlock = qScopeGuard([&] {
     if (!locks.isEmpty()) UnlockRecords(&db, locks);
@@ -1085,7 +1088,7 @@ bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLe
   PostInTransaction(db, dm().qryKRCUSTODYASSESS, [&] {
     hv::inmatedetails::WriteKarrowTransLogIn(db, text("BOOKNO"), text("MNINO"), text("UNIQUEKEY"),
                                              action + QStringLiteral(" (Custody Classification)"), kTable, etUpdate);
-    if (booking) WriteHousingLevel(bookingKey, bookNo, person, housingLevel);
+    if (booking) WriteHousingLevel(table, bookingKey, bookNo, person, housingLevel);
   });
   unlock.dismiss();
   if (!locks.isEmpty()) UnlockRecords(&db, locks);
@@ -1097,14 +1100,15 @@ bool TfrmInitialCustody::SaveRow(const QString &action, const QString &housingLe
   return true;
 }
 
-void TfrmInitialCustody::WriteHousingLevel(const QString &bookingKey, const QString &bookNo, const QString &person,
+void TfrmInitialCustody::WriteHousingLevel(const QString &table, const QString &bookingKey, const QString &bookNo, const QString &person,
                                            const QString &level) {
   TNvSQLDatabase &db = dm().dbJAIL;
   const QVector<QPair<QString, QVariant>> flags = ObservationFlags(level);
   // Read again under the row's lock: a booking already held at this
   // level is left as it is, without an audit row.
-  const auto stored = db.select(QStringLiteral("SELECT LOWOBSERVATION, CLOSEOBSERVATION, HIGHOBSERVATION FROM KARROW "
-                                               "WHERE UNIQUEKEY = :UniqueKey"),
+  const auto stored = db.select(QStringLiteral("SELECT LOWOBSERVATION, CLOSEOBSERVATION, HIGHOBSERVATION FROM %1 "
+                                               "WHERE UNIQUEKEY = :UniqueKey")
+                                    .arg(table),
                                 {{QStringLiteral("UniqueKey"), bookingKey}});
   if (stored.rows.empty())
     throw hv::db::DbError(QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved."));
@@ -1112,16 +1116,17 @@ void TfrmInitialCustody::WriteHousingLevel(const QString &bookingKey, const QStr
   for (int i = 0; i < flags.size(); ++i)
     if (stored.rows.front().value(i).toBool() != flags[i].second.toBool()) inStep = false;
   if (inStep) return;
-  db.executeOneRow(QStringLiteral("UPDATE KARROW SET LOWOBSERVATION = :Low, CLOSEOBSERVATION = :Close, "
-                                  "HIGHOBSERVATION = :High WHERE UNIQUEKEY = :UniqueKey"),
+  db.executeOneRow(QStringLiteral("UPDATE %1 SET LOWOBSERVATION = :Low, CLOSEOBSERVATION = :Close, "
+                                  "HIGHOBSERVATION = :High WHERE UNIQUEKEY = :UniqueKey")
+                       .arg(table),
                    {{QStringLiteral("Low"), flags[0].second},
                     {QStringLiteral("Close"), flags[1].second},
                     {QStringLiteral("High"), flags[2].second},
                     {QStringLiteral("UniqueKey"), bookingKey}});
   hv::inmatedetails::WriteKarrowTransLogIn(
       db, bookNo, person, QString(),
-      QStringLiteral("Security Housing Level: ") + level + QStringLiteral(" (Custody Classification)"),
-      QStringLiteral("KARROW"), etUpdate);
+      QStringLiteral("Security Housing Level: ") + level + QStringLiteral(" (Custody Classification)"), table,
+      etUpdate);
 }
 
 void TfrmInitialCustody::actSaveAndExitExecute() {

@@ -150,8 +150,10 @@ class TfrmInitialCustody : public TOrnThemeForm {
   // booking's observation flags in the same transaction.
   bool SaveRow(const QString &action, const QString &housingLevel);
   // The booking's security housing flags for `level` with their audit
-  // row, inside the save's transaction.
-  void WriteHousingLevel(const QString &bookingKey, const QString &bookNo, const QString &person, const QString &level);
+  // row, inside the save's transaction, in the booking master `table`
+  // (KARROW, or KRHISTO for a released booking).
+  void WriteHousingLevel(const QString &table, const QString &bookingKey, const QString &bookNo, const QString &person,
+                         const QString &level);
   bool LeaveWindow();
   int PageIndexOf(QWidget *page) const;
   bool CheckForSave();

@@ -407,7 +407,9 @@ bool TfrmSuiQuestions::ScoreAnswer() {
   if (!q.locate(QStringLiteral("QID"), qid)) return false;
   if (a.state() != DataSetState::Edit && a.state() != DataSetState::Insert) a.edit();
   if (flag(selectedTest(), "HIGHRISK")) {
-    const bool trigger = flag(q, "HIGHRISK");
+    // A Yes or a No to a trigger question counts; a question left
+    // unanswered (the test finished early) triggers nothing.
+    const bool trigger = flag(q, "HIGHRISK") && !a.fieldByName(QStringLiteral("ANSWER")).isNull();
     a.fieldByName(QStringLiteral("CORRECT")).setValue(trigger);
     a.fieldByName(QStringLiteral("HIGHRISK")).setValue(trigger);
   } else if (flag(selectedTest(), "POINTS")) {
@@ -655,6 +657,19 @@ void TfrmSuiQuestions::bbViewResultsClick() {
           "\r\nfinished and is incomplete. "));
       return;
     }
+    // The viewed run is the results window's only: a test under way keeps
+    // its own date and start time for the answers still to come.
+    const QDate ownDate = SuicideTestDate;
+    const QDateTime ownStart = SuicideTestStart, ownEnd = SuicideTestEnd;
+    const QString ownRun = SuicideTestRunKey;
+    const int ownTemplate = SuicideTestTemplateId;
+    const auto restore = qScopeGuard([&] {
+      SuicideTestDate = ownDate;
+      SuicideTestStart = ownStart;
+      SuicideTestEnd = ownEnd;
+      SuicideTestRunKey = ownRun;
+      SuicideTestTemplateId = ownTemplate;
+    });
     SuicideTestDate = h.fieldByName(QStringLiteral("SURVEYDATE")).asDateTime().date();
     SuicideTestStart = h.fieldByName(QStringLiteral("SURVEYTIMESTART")).asDateTime();
     SuicideTestEnd = h.fieldByName(QStringLiteral("SURVEYTIMEEND")).asDateTime();

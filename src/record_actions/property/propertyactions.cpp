@@ -132,26 +132,30 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
       RequirePropertyGroupOpen(k.dbJAIL, k.xsKRNO, propertyNo, alreadyReleased);
       c.audit(text(c.bookingRow(), "BOOKNO"), propertyNo, to.MniNumber, QStringLiteral("Release Property"),
               QStringLiteral("KRIPROP"), etUpdate);
-      const QDateTime now = QDateTime::currentDateTime();
-      prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(true);
-      prop.fieldByName(QStringLiteral("RetDate")).setValue(QDateTime(now.date(), QTime(0, 0)));
-      prop.fieldByName(QStringLiteral("RetTime")).setValue(QDateTime(hv::db::timeOnlyDate(), now.time()));
-      prop.fieldByName(QStringLiteral("RetOffName")).setValue(dtmAccess ? dtmAccess->GetLoginOFFNAME(k.xsKRUserName)
-                                                                        : c.officerName);
-      prop.fieldByName(QStringLiteral("RetOffNo")).setValue(dtmAccess ? dtmAccess->GetLoginPERNO(k.xsKRUserName)
-                                                                      : c.officerPerNo);
-      prop.post();
       if (release.items)
         Cell().ReleaseItemsByKey(*release.items, to.PersonName, to.MniNumber, k.dbJAIL);
       else
         k.dbJAIL.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = :RELEASE, RELEASENAME = :RELEASENAME, "
                                         "RELEASETOMNI = :RELEASETOMNI, ReleasedDateTime = GetDate() WHERE BOOKNO = "
-                                        ":BOOKNO AND PROPERTYNO = :PROPERTYNO AND RELEASE = 0"),
+                                        ":BOOKNO AND PROPERTYNO = :PROPERTYNO AND (RELEASE = 0 OR RELEASE IS NULL)"),
                          {{QStringLiteral("RELEASE"), true},
                           {QStringLiteral("RELEASENAME"), to.PersonName},
                           {QStringLiteral("RELEASETOMNI"), to.MniNumber},
                           {QStringLiteral("BOOKNO"), k.xsKRNO},
                           {QStringLiteral("PROPERTYNO"), propertyNo}});
+      // Items still held (money the dialog could not release) keep the
+      // record held: the inmate's release asks for it and releases the rest.
+      if (!PropertyGroupHoldsItems(k.dbJAIL, k.xsKRNO, propertyNo)) {
+        const QDateTime now = QDateTime::currentDateTime();
+        prop.fieldByName(QStringLiteral("PROPRELEASE")).setAsBoolean(true);
+        prop.fieldByName(QStringLiteral("RetDate")).setValue(QDateTime(now.date(), QTime(0, 0)));
+        prop.fieldByName(QStringLiteral("RetTime")).setValue(QDateTime(hv::db::timeOnlyDate(), now.time()));
+        prop.fieldByName(QStringLiteral("RetOffName")).setValue(dtmAccess ? dtmAccess->GetLoginOFFNAME(k.xsKRUserName)
+                                                                          : c.officerName);
+        prop.fieldByName(QStringLiteral("RetOffNo")).setValue(dtmAccess ? dtmAccess->GetLoginPERNO(k.xsKRUserName)
+                                                                        : c.officerPerNo);
+      }
+      prop.post();
       bool given = true;
       Cell().ClearAllContainersOnPropertyRelease(k.xsKRNO, &k.dbJAIL, &given);
       if (!given) throw hv::db::DbError(QStringLiteral("The storage containers of the property could not be given back."));

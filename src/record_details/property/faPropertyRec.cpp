@@ -138,8 +138,7 @@ void TfraPropertyRec::buildScreen() {
       if (modified) hv::ui::runGuarded([&] { OfficerChosen(c, number); });
     });
     connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c, number] {
-      if (editing(dm_.qryProperty) && c->lookupValue().toString().trimmed().isEmpty())
-        hv::ui::runGuarded([&] { OfficerChosen(c, number); });
+      if (editing(dm_.qryProperty)) hv::ui::runGuarded([&] { OfficerChosen(c, number); });
     });
     return c;
   };
@@ -826,9 +825,19 @@ void TfraPropertyRec::OfficerChosen(hv::ui::DBLookupCombo *combo, const char *nu
     const int row = combo->lookupRow();
     DataSet *emp = combo->lookupTable();
     const hv::db::Field *perNo = emp && emp->active() ? emp->findField(QStringLiteral("PERNO")) : nullptr;
-    // A name typed that no employee has leaves the number to the officer.
-    if (row < 0 || !perNo) return;
-    number = emp->valueAt(row, perNo->index()).toString().trimmed();
+    if (!perNo) return;
+    if (row < 0) {
+      // A name typed that no employee has leaves the number to the officer,
+      // unless the number is the one of the employee picked before: that
+      // number is not the typed officer's, and goes with its name.
+      const QString held = prop.fieldByName(QLatin1String(numberField)).asString().trimmed();
+      bool picked = false;
+      for (int r = 0; r < emp->recordCount() && !held.isEmpty() && !picked; ++r)
+        picked = emp->valueAt(r, perNo->index()).toString().trimmed().compare(held, Qt::CaseInsensitive) == 0;
+      if (!picked) return;
+    } else {
+      number = emp->valueAt(row, perNo->index()).toString().trimmed();
+    }
   }
   hv::db::Field &target = prop.fieldByName(QLatin1String(numberField));
   if (target.asString() == number) return;

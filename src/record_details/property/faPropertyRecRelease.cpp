@@ -407,9 +407,6 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
           const QString refusal = StoredGroupRefusal();
           if (!refusal.isEmpty()) throw TPropertyRefusal{refusal};
           if (listed) CheckStoredItems(*listed);
-          prop.post();
-        },
-        [&] {
           if (listed) {
             // What the officer was told is released, and nothing else: the
             // money the dialog listed as not releasable stays.
@@ -420,6 +417,14 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
             if (!ok)
               throw hv::db::DbError(QStringLiteral("The property items could not be released; nothing was changed."));
           }
+          // Items still held keep the group held: it is not marked released
+          // while anything of it is left in the jail's keeping.
+          if (PropertyGroupHoldsItems(dm_.dbJAIL, dm_.xsKRNO, propertyNo))
+            for (int i = 0; i < before.size(); ++i)
+              prop.fieldByName(QLatin1String(kReleaseFields[i])).setValue(before.at(i));
+          prop.post();
+        },
+        [&] {
           GiveContainersBack();
           hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni, note,
                                                    QStringLiteral("KRIPROP"), etUpdate);

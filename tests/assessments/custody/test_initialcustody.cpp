@@ -276,6 +276,45 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 1);
   }
 
+  // The housing-unit picker left by its close box keeps the unit the
+  // classification holds; its Cancel button (and Esc) empties it.
+  void housingUnitPickerWaysOut_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("close box") << "close" << "KEPT*UNIT";
+    QTest::newRow("Cancel") << "cancel" << "";
+    QTest::newRow("Esc") << "esc" << "";
+  }
+  void housingUnitPickerWaysOut() {
+    QFETCH(QString, way);
+    QFETCH(QString, stored);
+    addRow(QStringLiteral("I"));
+    custody().fieldByName(QStringLiteral("HOUSINGUNIT")).setValue(QStringLiteral("KEPT*UNIT"));
+    auto w = open(true);
+    answer(*w, {2, 1, 1, 2, 1, 0, 0, 0, 0, 0});
+    chooseOfficer(*w);
+    bool seen = false;
+    hv::test::whenModal([&](QWidget *picker) {
+      seen = picker->windowTitle() == QLatin1String("Housing Unit Selection");
+      if (way == QLatin1String("close"))
+        picker->close();
+      else if (way == QLatin1String("esc"))
+        QTest::keyClick(picker, Qt::Key_Escape);
+      else
+        QTest::mouseClick(hv::test::findButton(picker, QStringLiteral("&Cancel")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->bbHousingUnit, Qt::LeftButton);
+    QVERIFY(seen);
+    ScopedMessageResponder answers({mrNo});  // no change of the housing flags
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(HOUSINGUNIT, '') FROM KRCUSTODYASSESS WHERE BOOKNO = :b ORDER BY "
+                                   "CUSTASSESSDATETIME DESC LIMIT 1"),
+                    {{"b", b.bookNo}})
+                 .toString(),
+             stored);
+  }
+
   void approvedOverrideSetsTheLevel() {
     addRow(QStringLiteral("I"));
     auto w = open(true);
@@ -483,6 +522,43 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     saveAgainUpdatingTheHousing(*w, answers);
     QCOMPARE(storedObservation(), QStringLiteral("0/0/1"));
     QCOMPARE(stored(), before + 1);
+  }
+
+  // On a released booking, Yes to the security housing question brings
+  // the flags of the booking as released (its history row) in line.
+  void housingUpdateOfAReleasedBooking() {
+    TdtmKarrow &k = dm();
+    const QString released = scalar(QStringLiteral("SELECT MIN(BOOKNO) FROM KRHISTO")).toString();
+    QVERIFY(!released.isEmpty());
+    b.bookNo = released;
+    b.ecsoid = scalar(QStringLiteral("SELECT ECSOID FROM KRHISTO WHERE BOOKNO = :b"), {{"b", released}}).toString();
+    b.key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRHISTO WHERE BOOKNO = :b"), {{"b", released}}).toString();
+    own(QStringLiteral("UPDATE KRHISTO SET LOWOBSERVATION = 0, CLOSEOBSERVATION = 0, HIGHOBSERVATION = 0 WHERE BOOKNO = :b"),
+        {{"b", released}});
+    k.xsKRNO = b.bookNo;
+    k.xsKRMNINO = b.ecsoid;
+    k.xbIsRelease = true;
+    k.qryKRHisto.close();
+    k.qryKRHisto.paramByName(QStringLiteral("BOOKNO")).value = b.bookNo;
+    k.qryKRHisto.paramByName(QStringLiteral("UNIQUEKEY")).value = b.key;
+    k.qryKRHisto.open();
+    k.xsJailTableInUse = &k.qryKRHisto;
+    k.xsJailDataSourceInUse = &k.dtsJailHistory;
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    approveMaximum(*w);
+    ScopedMessageResponder answers({mrYes});
+    QTest::mouseClick(w->bbSaveAndExit, Qt::LeftButton);
+    QVERIFY2(!w->isVisible(), qPrintable(answers.texts().join(u'|')));
+    QCOMPARE(answers.texts().value(1), QStringLiteral("Update completed."));
+    QCOMPARE(scalar(QStringLiteral("SELECT CAST(LOWOBSERVATION AS TEXT) || '/' || CAST(CLOSEOBSERVATION AS TEXT) || '/' || "
+                                   "CAST(HIGHOBSERVATION AS TEXT) FROM KRHISTO WHERE BOOKNO = :b"),
+                    {{"b", released}})
+                 .toString(),
+             QStringLiteral("0/0/1"));
+    QCOMPARE(audits(QStringLiteral("Security Housing Level: MAXIMUM (Custody Classification)")), 1);
+    QCOMPARE(audits(QStringLiteral("Save and Exit (Custody Classification)")), 1);
+    QCOMPARE(lockedTables(), QString());
   }
 
   // Yes to bringing the booking's security housing in line stores the

@@ -123,6 +123,26 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     w->close();
   }
 
+  // A high-risk test finished with a trigger question left unanswered:
+  // that question is stored as not triggered, so the results do not
+  // count it; the trigger answered (No) before it counts.
+  void unansweredTriggerAtFinishTriggersNothing() {
+    auto w = window(1, true);
+    ScopedMessageResponder boxes({mrYes});
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    const QString run = w->RunKey();
+    answerAll(*w, {false});
+    QTest::mouseClick(w->bbNext, Qt::LeftButton);
+    QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("There are questions remaining.\r\n\r\n  Do you still want to "
+                                                       "finish the test?")});
+    QVERIFY(!w->Running());
+    QCOMPARE(storedOfRun(run, "ANSWER"), QStringLiteral("0,null"));
+    QCOMPARE(storedOfRun(run, "CORRECT"), QStringLiteral("1,0"));
+    QCOMPARE(storedOfRun(run, "HIGHRISK"), QStringLiteral("1,0"));
+    w->close();
+  }
+
   void nextOnTheLastQuestionSavesNothing() {
     auto w = window(1, true);
     QTest::mouseClick(w->bbStart, Qt::LeftButton);
@@ -171,6 +191,40 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
                                    "s.BOOKNO = r.BOOKNO AND s.SURVEYDATE = r.SURVEYDATE AND s.SURVEYTIMESTART = "
                                    "r.SURVEYTIME WHERE s.UNIQUEKEY IN (:a, :b)"),
                     {{"a", first}, {"b", second}})
+                 .toInt(),
+             3);
+    w->close();
+  }
+
+  // Looking at an earlier run's results in the middle of a test leaves the
+  // test's own date and start time on the answers given after it.
+  void earlierResultsViewedMidTest() {
+    own(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, SURVEYTIMEEND, "
+                       "HIGH_RISK, UNIQUEKEY) VALUES (:b, :m, 3, '2026-11-30 00:00:00', '1899-12-30 08:00:00', "
+                       "'1899-12-30 08:10:00', 0, 'earlierrunxxxxxxxxxxxx')"),
+        {{"b", b.bookNo}, {"m", b.ecsoid}});
+    auto w = window(3, true);
+    ScopedMessageResponder boxes({mrYes, mrYes});
+    QTest::mouseClick(w->bbStart, Qt::LeftButton);
+    const QString run = w->RunKey();
+    answerAll(*w, {true});
+    QTest::mouseClick(w->bbNext, Qt::LeftButton);
+    QVERIFY(w->dbgrdHistory->dataSet()->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("earlierrunxxxxxxxxxxxx")));
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *results) {
+      shown = true;
+      results->close();
+    });
+    QVERIFY(w->bbViewResults->isEnabled());
+    QTest::mouseClick(w->bbViewResults, Qt::LeftButton);
+    QVERIFY(shown);
+    answerAll(*w, {false, true});
+    QTest::mouseClick(w->bbFinish, Qt::LeftButton);
+    QCOMPARE(storedOfRun(run, "ANSWER"), QStringLiteral("1,0,1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRSURRES r JOIN KRSUISUM s ON s.UNIQUEKEY = r.SUISUM_FKEY AND "
+                                   "s.BOOKNO = r.BOOKNO AND s.SURVEYDATE = r.SURVEYDATE AND s.SURVEYTIMESTART = "
+                                   "r.SURVEYTIME WHERE s.UNIQUEKEY = :r"),
+                    {{"r", run}})
                  .toInt(),
              3);
     w->close();
