@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "foundation/config/inifile.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/sys/formatsettings.h"
@@ -80,6 +82,31 @@ QDateTime TdtmSentencingNew::ReadTestTime(const QString &configFolder) {
   }
 }
 
+namespace {
+
+// The booking's stored `column`; none when no current booking has the
+// number (nothing to write then).
+std::optional<QVariant> storedBookingValue(TdtmSentencingNew &m, const char *column, const QString &BookNo) {
+  const auto rs = m.dbJAIL.select(
+      QStringLiteral("SELECT %1 FROM Karrow (ReadUncommitted) WHERE BookNo = :BookNo").arg(QLatin1String(column)),
+      {{QStringLiteral("BookNo"), BookNo}});
+  if (rs.rows.size() != 1) return std::nullopt;
+  return rs.rows[0][0];
+}
+
+bool empty(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+bool sameMoment(const QVariant &stored, const QVariant &computed) {
+  if (empty(stored) || empty(computed)) return empty(stored) && empty(computed);
+  const QDateTime a = stored.toDateTime(), b = computed.toDateTime();
+  return a.isValid() && b.isValid() ? a == b : stored.toString() == computed.toString();
+}
+
+}  // namespace
+
+// The weekender flag and the expected release time follow the booking's
+// cases: each is written only when it differs from the one stored, so that
+// opening and closing a booking nobody changed writes nothing.
 void TdtmSentencingNew::UpdateWeekenderStatus(const QString &BookNo) {
   TdtmSentencingNew &m = SentencingNew();
   m.qryKRCase_PartTimeCaseCount.close();
@@ -87,9 +114,12 @@ void TdtmSentencingNew::UpdateWeekenderStatus(const QString &BookNo) {
   m.qryKRCase_PartTimeCaseCount.paramByName(QStringLiteral("CurrentTime")).value = QDateTime::currentDateTime();
   m.qryKRCase_PartTimeCaseCount.open();
   const bool weekender = m.qryKRCase_PartTimeCaseCount.fieldByName(QStringLiteral("PartTimeCaseCount")).asInteger() >= 1;
-  m.qryKarrow_UpdateWeekenderFlag.paramByName(QStringLiteral("WeekenderStatus")).value = weekender;
-  m.qryKarrow_UpdateWeekenderFlag.paramByName(QStringLiteral("BookNo")).value = BookNo;
-  ExecSQL(&m.qryKarrow_UpdateWeekenderFlag);
+  const std::optional<QVariant> stored = storedBookingValue(m, "WeekEnEr", BookNo);
+  if (stored && (empty(*stored) || stored->toBool() != weekender)) {
+    m.qryKarrow_UpdateWeekenderFlag.paramByName(QStringLiteral("WeekenderStatus")).value = weekender;
+    m.qryKarrow_UpdateWeekenderFlag.paramByName(QStringLiteral("BookNo")).value = BookNo;
+    ExecSQL(&m.qryKarrow_UpdateWeekenderFlag);
+  }
   m.qryKRCase_PartTimeCaseCount.close();
   m.OpenCaseList(BookNo);
   m.UpdateInmateReleaseTime(BookNo);
@@ -113,6 +143,8 @@ void TdtmSentencingNew::UpdateInmateReleaseTime(const QString &BookNo) {
   m.qryKRCase_CountUnsentencedCases.close();
   if (!m.qryKRCase_SelectAll.active()) m.OpenCaseList(BookNo);
   const bool open = unsentenced >= 1 || m.qryKRCase_SelectAll.isEmpty();
+  const std::optional<QVariant> stored = storedBookingValue(m, "InmateReleaseTime", BookNo);
+  if (!stored || sameMoment(*stored, open ? QVariant() : newest)) return;
   m.qryKarrow_UpdateInmateReleaseTime.paramByName(QStringLiteral("InmateReleaseTime")).value =
       open ? QVariant() : newest;
   m.qryKarrow_UpdateInmateReleaseTime.paramByName(QStringLiteral("BookNo")).value = BookNo;

@@ -396,6 +396,9 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // The booking row in use.
   hv::db::DataSet &Booking() const;
   bool Editable() const;
+  // Release Inmate and the tabs' Add, Edit and Delete Record are not
+  // offered while the booking is held view-only.
+  void offerChangesOnlyWhereRecordsMayChange();
 
   // ---- Reports and printed forms (fmKRInmRecViewReports.cpp).
   QMenu *Forms1 = nullptr, *Reports1 = nullptr;  // Forms1 sits in mnuFile

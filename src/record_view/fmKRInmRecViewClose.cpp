@@ -186,7 +186,9 @@ void TfrmKRInmRecView::FormClose() {
     progress->prgJAIL->stepIt();
     if (editing(dm.tblKarrow)) dm.tblKarrow.cancel();
     progress->prgJAIL->stepIt();
-    if (!dm.xbViewMode && !dm.tblKarrow.isEmpty()) SentencingNew().UpdateWeekenderStatus(text(dm.tblKarrow, "BOOKNO"));
+    // A booking only shown keeps its weekender flag as stored.
+    if (!dm.xbViewMode && !bookingRecords_.holding() && !dm.tblKarrow.isEmpty())
+      SentencingNew().UpdateWeekenderStatus(text(dm.tblKarrow, "BOOKNO"));
     progress->prgJAIL->stepIt();
     dm.xdBONJUDAMOUNTTOTAL = dm.xdBONLEOAMOUNTTOTAL = dm.xdBONDAMOUNTSTOTAL = 0;
     progress->prgJAIL->stepIt();

@@ -106,6 +106,37 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   wireCaseActions();
   wireVisitorActions();
   wireIncidentPrinting();
+  offerChangesOnlyWhereRecordsMayChange();
+}
+
+void TfrmKRInmRecView::offerChangesOnlyWhereRecordsMayChange() {
+  // The commands of the window that change the booking or one of its
+  // records: Release Inmate and each tab's Add, Edit and Delete Record.
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  QList<Action *> changing{actReleaseInmate, actAddKeepFrom, actDeleteKeepFrom};
+  for (TRecordTabGrid *g : {&f.fraKRGenericGrid5, &f.fraKRGenericGrid10, &f.fraKRGenericGrid2, &f.fraKRGenericGrid6,
+                            &f.fraCasesGenericGrid, &f.fraKRGenericGrid4, &f.fraKRGenericGrid1, &f.fraKRGenericGrid7,
+                            &f.fraKRGenericGrid8, &f.fraKRGenericGrid9, &f.fraKRGenericGrid11})
+    for (hv::ui::ActionButton *b : {g->buttons->bbAddRecord, g->buttons->bbDeleteRecord})
+      if (auto *a = qobject_cast<Action *>(b->action())) changing << a;
+  // The special requirements' view button edits the requirement.
+  if (auto *a = qobject_cast<Action *>(f.fraKRGenericGrid9.buttons->bbViewRecord->action())) changing << a;
+  // A booking held view-only (view mode, or released without the right to
+  // edit released bookings) offers none of them: the hold would refuse
+  // what they write. Decided from the hold the window keeps, after the
+  // command's own rule.
+  QSet<Action *> done;
+  for (Action *a : changing) {
+    if (!a || done.contains(a)) continue;
+    done.insert(a);
+    a->setOnUpdate([this, a, own = a->updateHandler()] {
+      if (own)
+        own();
+      else
+        a->setEnabled(true);
+      if (bookingRecords_.holding()) a->setEnabled(false);
+    });
+  }
 }
 
 TfrmKRInmRecView::~TfrmKRInmRecView() {
@@ -648,10 +679,11 @@ void TfrmKRInmRecView::SetInitialRecordSecurity() {
   // And so is every record of the booking, whatever window of this one
   // writes it (the attachments, the work log, the logs, the side dialogs).
   bookingRecords_.hold(BookingRecordsViewOnlyReason(dm));
-  // The inmate's skills are records of the booking too.
-  const bool recordsWritable = BookingRecordsViewOnlyReason(dm).isEmpty();
-  f.btnAddSkillToInmate->setEnabled(recordsWritable);
-  f.btnRemoveSkillFromInmate->setEnabled(recordsWritable);
+  // The inmate's skills are records of the booking too: given and taken
+  // only by an officer who may change the booking.
+  const bool skillsWritable = BookingViewOnlyReason(dm).isEmpty();
+  f.btnAddSkillToInmate->setEnabled(skillsWritable);
+  f.btnRemoveSkillFromInmate->setEnabled(skillsWritable);
   if (dm.xbViewMode) return;
   auto pick = [&f, &identifiers] {
     f.btnChangeJurisdiction->setText(QStringLiteral("Pick"));

@@ -252,10 +252,19 @@ class TestWindowSweep : public QObject {
     const QString login = c == Cond::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
     const Mode mode = c == Cond::ViewMode ? Mode::ViewOnly : c == Cond::Released ? Mode::Released : Mode::Current;
     book = mode == Mode::Released ? releasedBook : demoBook;
+    // The officer holds no right to edit released bookings when he opens
+    // the record view: it reads his rights as it opens.
+    if (c == Cond::Released) {
+      const hv::test::TestOwnSql own;
+      hv::db::Connection access;
+      access.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
+      access.execute(QStringLiteral("UPDATE AccessV4 SET Level = 'XX' WHERE Suite = 'JAIL' AND Module = 'KARROW' AND "
+                                    "Section = 'EDIT_RELEASED'"));
+    }
     hv::ui::ScopedMessageResponder opening;
     view = s->open(login, mode, book);
     if (!view) return false;
-    if (c == Cond::Released) dm().xsEditReleasedInmate = QStringLiteral("XX");
+    if (c == Cond::Released && dm().xsEditReleasedInmate == QLatin1String("FA")) return false;
     return true;
   }
 

@@ -30,6 +30,7 @@ class Action : public QAction {
   // caption) through the action itself.
   void setOnUpdate(Handler h) { onUpdate_ = std::move(h); }
   bool hasUpdateHandler() const { return bool(onUpdate_); }
+  const Handler &updateHandler() const { return onUpdate_; }
 
   // Runs the update handler (when there is one).
   void update();
