@@ -393,6 +393,68 @@ class TestCasesAsStored : public QObject {
     QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
   }
 
+  // A charge's save whose bond would follow to a case another workstation
+  // holds is refused with the lock's message; the charge keeps the
+  // officer's values, its lock and the ways to save it: saved again, the
+  // charge is stored alone and the case keeps its bond.
+  void chargeSaveRefusedByTheCaseLockCanBeSavedAgain() {
+    const QString chargeKey = QStringLiteral("TCHARGEKEY000000000092");
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 100 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', 'BURGLARY', 1, 100, :k)"),
+        {{"b", book}, {"c", kCase}, {"e", person}, {"k", chargeKey}});
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCharges.locate(QStringLiteral("UNIQUEKEY"), chargeKey));
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    std::unique_ptr<hv::test::OtherWorkstation> other;
+    bool refusedInEdit = false, savable = false, closed = false;
+    QString typedAfterRefusal;
+    QStringList told;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *editor = qobject_cast<TfrmKRCharges *>(w);
+      if (!editor) return;
+      QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Edit Charge Record")), Qt::LeftButton);
+      recordview_test::TypeInto(editor->dbedtBondAmount, QStringLiteral("600"));
+      // The other workstation takes the case meanwhile.
+      other = std::make_unique<hv::test::OtherWorkstation>(
+          s->karrow().suite().connectionString(QStringLiteral("JAIL")), QStringLiteral("KRCASE"), kCaseKey);
+      QVERIFY(other->edit());
+      {
+        ScopedMessageResponder answers({hv::ui::mrYes});
+        QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Save So Far")), Qt::LeftButton);
+        QApplication::processEvents();
+        told = answers.texts().filter(QStringLiteral("lock"));
+      }
+      hv::ui::Action::updateAll();
+      refusedInEdit = d.qryCharges.state() == hv::db::DataSetState::Edit;
+      typedAfterRefusal = editor->dbedtBondAmount->text();
+      QAbstractButton *saveSoFar = hv::test::findButton(w, QStringLiteral("Save So Far"));
+      QAbstractButton *saveAndExit = hv::test::findButton(w, QStringLiteral("Save And Exit"));
+      savable = saveSoFar && saveSoFar->isEnabled() && saveAndExit && saveAndExit->isEnabled() &&
+                editor->dbedtBondAmount->isEnabled();
+      if (savable) {
+        ScopedMessageResponder answers({hv::ui::mrYes});
+        QTest::mouseClick(saveAndExit, Qt::LeftButton);
+        QApplication::processEvents();
+      }
+      closed = !w->isVisible();
+      if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+    });
+    click(button("btnViewCharge"));
+    QApplication::processEvents();
+    QCOMPARE(told.size(), 1);
+    QVERIFY(refusedInEdit);
+    QVERIFY2(typedAfterRefusal.contains(QStringLiteral("600")), qPrintable(typedAfterRefusal));
+    QVERIFY(savable);
+    QVERIFY(closed);
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}})
+                 .toDouble(),
+             600.0);
+    QCOMPARE(caseValue(QStringLiteral("BONDLEOAMOUNT")).toDouble(), 100.0);
+    other.reset();
+  }
+
   // Delete on the Cases tab rests on the case as the tab shows it: a case
   // another workstation changed meanwhile is not deleted (nor its charges),
   // the officer is told once, no audit row is written and the tab shows
