@@ -301,7 +301,11 @@ void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
       RefreshAndRelocate(&c);
       return;
     }
-    c.edit();
+    // Open, Close, Cancel and First Appearance Done act on the case as the
+    // tab showed it: a case another workstation opened, closed or
+    // cancelled meanwhile is told and left as stored.
+    if (!EditAsShown(c, {QStringLiteral("ACTIVE"), QStringLiteral("CANCEL"), QStringLiteral("FIRSTAPPEARANCEDONE")}))
+      return;
     auto sentenced = [&] { return c.fieldByName(QStringLiteral("CaseGroup")).asInteger() != 0; };
     auto set = [&](const char *n, bool v) { c.fieldByName(QLatin1String(n)).setValue(v); };
     switch (iWhatToDo) {
@@ -314,8 +318,10 @@ void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {
         if (sentenced() &&
             hv::ui::messageDlg(QStringLiteral("A Sentence has already been set for this Case, Are you sure you want to ") +
                                    (iWhatToDo == 1 ? QStringLiteral("Close it?") : QStringLiteral("Dismiss?")),
-                               hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
+                               hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes) {
+          c.cancel();  // the case's lock goes with the answer
           return;
+        }
         set("ACTIVE", false);
         set("CANCEL", iWhatToDo == 2);
         break;
@@ -355,18 +361,26 @@ void TdtmKarrow::AllowOrDisallowVisitor(int iWhatToDo) {
     hv::ui::warningBox(QStringLiteral(" Visitor is already Banned, allow/disallow visitation is not allowed"));
     return;
   }
-  v.edit();
-  if (iWhatToDo == 0) {
-    if (CheckForDisallowExpirationTime()) {
-      v.fieldByName(QStringLiteral("ALLOWED")).setValue(true);
-      v.fieldByName(QStringLiteral("STATUS")).setValue(1);
+  try {
+    // The visitor as stored under his row's lock must still be as the list
+    // showed him: a ban or a change of another workstation made meanwhile
+    // is told, not lifted or written over.
+    if (!EditAsShown(v, {QStringLiteral("ALLOWED"), QStringLiteral("STATUS")})) return;
+    if (iWhatToDo == 0) {
+      if (CheckForDisallowExpirationTime()) {
+        v.fieldByName(QStringLiteral("ALLOWED")).setValue(true);
+        v.fieldByName(QStringLiteral("STATUS")).setValue(1);
+      }
+    } else if (SetDisallowExpirationTime()) {
+      v.fieldByName(QStringLiteral("ALLOWED")).setValue(false);
+      v.fieldByName(QStringLiteral("STATUS")).setValue(0);
     }
-  } else if (SetDisallowExpirationTime()) {
-    v.fieldByName(QStringLiteral("ALLOWED")).setValue(false);
-    v.fieldByName(QStringLiteral("STATUS")).setValue(0);
+    v.post();
+  } catch (const std::exception &e) {
+    cancelPending(v);
+    hv::ui::warningBox(errorText(e));
   }
-  v.post();
-  v.refresh();
+  RefreshAndRelocate(&v);
 }
 
 bool TdtmKarrow::PropLocationAvailable() {

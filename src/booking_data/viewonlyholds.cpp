@@ -1,5 +1,7 @@
 #include "booking_data/viewonlyholds.h"
 
+#include <memory>
+
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
@@ -73,12 +75,32 @@ TLockRefusalHold::TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> wit
   row.onLockRefused = [this, with, &holds, then = std::move(then)](const ENvDBLockError &e) {
     if (refused_) return;
     refused_ = true;
-    holds.hold(with, LockedViewOnlyReason(e.message()));
+    const QString reason = LockedViewOnlyReason(e.message());
+    QList<hv::db::DataSet *> now;
+    for (hv::db::DataSet *ds : with) {
+      const bool editing =
+          ds->state() == hv::db::DataSetState::Edit || ds->state() == hv::db::DataSetState::Insert;
+      if (!editing) {
+        now << ds;
+        continue;
+      }
+      auto connection = std::make_shared<QMetaObject::Connection>();
+      *connection = QObject::connect(ds, &hv::db::DataSet::stateChanged, ds, [ds, reason, &holds, connection] {
+        if (ds->state() != hv::db::DataSetState::Browse && ds->active()) return;
+        QObject::disconnect(*connection);
+        holds.hold({ds}, reason);
+      });
+      waiting_ << *connection;
+    }
+    holds.hold(now, reason);
     if (then) then();
   };
 }
 
-TLockRefusalHold::~TLockRefusalHold() { row_.onLockRefused = nullptr; }
+TLockRefusalHold::~TLockRefusalHold() {
+  row_.onLockRefused = nullptr;
+  for (const QMetaObject::Connection &c : std::as_const(waiting_)) QObject::disconnect(c);
+}
 
 bool RowGone(hv::db::DataSet &q, const QString &key) {
   if (key.isEmpty()) return false;

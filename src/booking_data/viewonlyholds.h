@@ -78,7 +78,10 @@ class TViewOnlyHolds {
 // it, and from then on the window only shows the record, so that no button,
 // box or picker of it tries the lock again. The holds end with `holds`.
 // `then`, when given, runs once the holds are in place (the window turns
-// off what it had opened for input).
+// off what it had opened for input). A dataset of `with` being edited at
+// the refusal (its own row under its own lock, a save of it meeting `row`
+// held) keeps its edit: the officer's values, its lock and the ways to
+// save them again stay; it is held once that edit ends.
 class TLockRefusalHold {
  public:
   TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> with, TViewOnlyHolds &holds,
@@ -92,6 +95,8 @@ class TLockRefusalHold {
  private:
   TNvMSQuery &row_;
   bool refused_ = false;
+  // The datasets of `with` whose hold waits for their edit to end.
+  QList<QMetaObject::Connection> waiting_;
 };
 
 // The row `key` of `q`'s table is no longer stored: another workstation

@@ -316,8 +316,8 @@ void TfrmKRInmRecView::CasesGridExcludeFromLiveScanClick(bool toggle) {
   DataSet &cases = dm.qryCases;
   if (!hasRow(cases)) return;
   if (toggle && !CanEditCaseInGrid()) return;
-  ignoringErrors("fraCasesGenericGridwwDBGrid1MouseUp", [&] {
-    const bool editing = cases.state() == DataSetState::Edit || cases.state() == DataSetState::Insert;
+  const bool editing = cases.state() == DataSetState::Edit || cases.state() == DataSetState::Insert;
+  try {
     if (toggle) {
       // The box as the grid shows it is switched (a case another
       // workstation marked meanwhile is told, not unmarked).
@@ -351,7 +351,13 @@ void TfrmKRInmRecView::CasesGridExcludeFromLiveScanClick(bool toggle) {
         cases.post();
       }
     });
-  });
+  } catch (const std::exception &e) {
+    // A case or charge held by another workstation (or any other refusal)
+    // is told once, as the popup's flags tell it; an edit this click began
+    // is let go.
+    if (!editing && cases.state() != DataSetState::Browse) cases.cancel();
+    hv::ui::warningBox(hv::ui::exceptionText(e));
+  }
 }
 
 // ---- Events -----------------------------------------------------------------------------

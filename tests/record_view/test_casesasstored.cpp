@@ -296,6 +296,165 @@ class TestCasesAsStored : public QObject {
     if (editor) editor->done(hv::ui::mrCancel);
   }
 
+  // Open, Close and Cancel of the cases grid's popup menu act on the case
+  // as the tab shows it: a case another workstation opened, closed or
+  // cancelled meanwhile is left as stored, the officer is told once, no
+  // audit row is written and the tab shows the case as stored. Unchanged
+  // elsewhere, the item acts.
+  void caseStateRestsOnTheCaseAsShown_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("activeShown");       // the case as the tab shows it
+    QTest::addColumn<int>("otherActive");        // stored elsewhere meanwhile; -1: nothing
+    QTest::addColumn<int>("otherCancel");
+    QTest::addColumn<int>("expectActive");       // stored afterwards
+    QTest::addColumn<int>("expectCancel");
+    QTest::addRow("Close") << "Close" << true << -1 << -1 << 0 << 0;
+    QTest::addRow("Close after a cancel made elsewhere") << "Close" << true << 0 << 1 << 0 << 1;
+    QTest::addRow("Cancel") << "Cancel" << true << -1 << -1 << 0 << 1;
+    QTest::addRow("Cancel after a close made elsewhere") << "Cancel" << true << 0 << 0 << 0 << 0;
+    QTest::addRow("Open") << "Open" << false << -1 << -1 << 1 << 0;
+    QTest::addRow("Open after a cancel made elsewhere") << "Open" << false << 0 << 1 << 0 << 1;
+  }
+  void caseStateRestsOnTheCaseAsShown() {
+    QFETCH(QString, item);
+    QFETCH(bool, activeShown);
+    QFETCH(int, otherActive);
+    QFETCH(int, otherCancel);
+    QFETCH(int, expectActive);
+    QFETCH(int, expectCancel);
+    TdtmKarrow &d = s->dm();
+    own(QStringLiteral("UPDATE KRCASE SET ACTIVE = :a, CANCEL = 0 WHERE UNIQUEKEY = :k"),
+        {{"a", activeShown}, {"k", kCaseKey}});
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    hv::ui::Action::updateAll();
+    QAction *menuItem = nullptr;
+    for (QAction *a : view->pmCases->actions())
+      if (a->text() == item) menuItem = a;
+    QVERIFY(menuItem);
+    QVERIFY(menuItem->isEnabled());
+    const bool changed = otherActive >= 0;
+    if (changed) {
+      changeElsewhere(QStringLiteral("ACTIVE"), otherActive);
+      changeElsewhere(QStringLiteral("CANCEL"), otherCancel);
+    }
+    const int logBefore = logRows();
+    ScopedMessageResponder boxes({hv::ui::mrYes});
+    menuItem->trigger();
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts().filter(QStringLiteral("another user")),
+             changed ? QStringList{kChangedElsewhere} : QStringList());
+    QCOMPARE(caseValue(QStringLiteral("ACTIVE")).toInt(), expectActive);
+    QCOMPARE(caseValue(QStringLiteral("CANCEL")).toInt(), expectCancel);
+    QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
+    if (changed) {
+      QCOMPARE(logRows(), logBefore);
+      QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+      QCOMPARE(int(d.qryCases.fieldByName(QStringLiteral("CANCEL")).asBoolean()), otherCancel);
+    }
+  }
+
+  // The cases grid's Exclude From Live Scan box on a case (or one of its
+  // charges) another workstation holds: nothing is written and the officer
+  // is told of the lock once, as the popup's Bond Satisfied tells it.
+  void excludeBoxRefusedByALockIsTold_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addRow("case held elsewhere") << "KRCASE";
+    QTest::addRow("a charge of the case held elsewhere") << "KRCHARGE";
+  }
+  void excludeBoxRefusedByALockIsTold() {
+    QFETCH(QString, table);
+    const QString chargeKey = QStringLiteral("TCHARGEKEY000000000092");
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, ExcludeFromLiveScan, UNIQUEKEY) "
+                       "VALUES ('CHRG0001', 1, :b, :c, :e, 0, :k)"),
+        {{"b", book}, {"c", kCase}, {"e", person}, {"k", chargeKey}});
+    TdtmKarrow &d = s->dm();
+    RefreshAndRelocate(&d.qryCases);
+    QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")), table,
+                                     table == QLatin1String("KRCASE") ? kCaseKey : chargeKey);
+    QVERIFY(other.edit());
+    const int logBefore = logRows();
+    ScopedMessageResponder boxes;
+    hv::ui::DataGrid *grid = view->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+    const QString column = QStringLiteral("ExcludeFromLiveScan");
+    const QModelIndex box = grid->dataModel()->index(d.qryCases.recNo(), grid->columnOfField(column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(box).center());
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().constFirst().contains(QStringLiteral("The requested lock could not be granted")),
+             qPrintable(boxes.texts().constFirst()));
+    QCOMPARE(caseValue(column).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT ExcludeFromLiveScan FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}})
+                 .toInt(),
+             0);
+    QCOMPARE(logRows(), logBefore);
+    QCOMPARE(d.qryCases.state(), hv::db::DataSetState::Browse);
+  }
+
+  // A charge's save whose bond would follow to a case another workstation
+  // holds is refused with the lock's message; the charge keeps the
+  // officer's values, its lock and the ways to save it: saved again, the
+  // charge is stored alone and the case keeps its bond.
+  void chargeSaveRefusedByTheCaseLockCanBeSavedAgain() {
+    const QString chargeKey = QStringLiteral("TCHARGEKEY000000000092");
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 100 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', 'BURGLARY', 1, 100, :k)"),
+        {{"b", book}, {"c", kCase}, {"e", person}, {"k", chargeKey}});
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCharges.locate(QStringLiteral("UNIQUEKEY"), chargeKey));
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    std::unique_ptr<hv::test::OtherWorkstation> other;
+    bool refusedInEdit = false, savable = false, closed = false;
+    QString typedAfterRefusal;
+    QStringList told;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *editor = qobject_cast<TfrmKRCharges *>(w);
+      if (!editor) return;
+      QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Edit Charge Record")), Qt::LeftButton);
+      recordview_test::TypeInto(editor->dbedtBondAmount, QStringLiteral("600"));
+      // The other workstation takes the case meanwhile.
+      other = std::make_unique<hv::test::OtherWorkstation>(
+          s->karrow().suite().connectionString(QStringLiteral("JAIL")), QStringLiteral("KRCASE"), kCaseKey);
+      QVERIFY(other->edit());
+      {
+        ScopedMessageResponder answers({hv::ui::mrYes});
+        QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Save So Far")), Qt::LeftButton);
+        QApplication::processEvents();
+        told = answers.texts().filter(QStringLiteral("lock"));
+      }
+      hv::ui::Action::updateAll();
+      refusedInEdit = d.qryCharges.state() == hv::db::DataSetState::Edit;
+      typedAfterRefusal = editor->dbedtBondAmount->text();
+      QAbstractButton *saveSoFar = hv::test::findButton(w, QStringLiteral("Save So Far"));
+      QAbstractButton *saveAndExit = hv::test::findButton(w, QStringLiteral("Save And Exit"));
+      savable = saveSoFar && saveSoFar->isEnabled() && saveAndExit && saveAndExit->isEnabled() &&
+                editor->dbedtBondAmount->isEnabled();
+      if (savable) {
+        ScopedMessageResponder answers({hv::ui::mrYes});
+        QTest::mouseClick(saveAndExit, Qt::LeftButton);
+        QApplication::processEvents();
+      }
+      closed = !w->isVisible();
+      if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+    });
+    click(button("btnViewCharge"));
+    QApplication::processEvents();
+    QCOMPARE(told.size(), 1);
+    QVERIFY(refusedInEdit);
+    QVERIFY2(typedAfterRefusal.contains(QStringLiteral("600")), qPrintable(typedAfterRefusal));
+    QVERIFY(savable);
+    QVERIFY(closed);
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}})
+                 .toDouble(),
+             600.0);
+    QCOMPARE(caseValue(QStringLiteral("BONDLEOAMOUNT")).toDouble(), 100.0);
+    other.reset();
+  }
+
   // Delete on the Cases tab rests on the case as the tab shows it: a case
   // another workstation changed meanwhile is not deleted (nor its charges),
   // the officer is told once, no audit row is written and the tab shows

@@ -12,6 +12,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/shortcutcheck.h"
 #include "recordview_fixture.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -21,6 +23,8 @@ using recordview_test::Mode;
 namespace {
 const QString kVisitor = QStringLiteral("TESTVISITOR1");
 const QString kVisitKey = QStringLiteral("TESTVISITKEY0000000001");
+const QString kChangedElsewhere =
+    QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
 }  // namespace
 
 class TestVisitorActions : public QObject {
@@ -340,6 +344,71 @@ class TestVisitorActions : public QObject {
       w->actAllowVisitor->execute();
     }
     QVERIFY(allowedNow());
+  }
+
+  // Allow and Disallow rest on the visitor as the list showed him: a ban
+  // (or the other button's change) another workstation stored meanwhile is
+  // told once and left as stored, nothing is written, and the list shows
+  // the visitor as stored. Unchanged elsewhere, the button acts.
+  void allowOrDisallowRestsOnTheVisitorAsShown_data() {
+    QTest::addColumn<bool>("allowed");       // the visitor as the list shows him
+    QTest::addColumn<int>("otherStatus");    // STATUS stored elsewhere meanwhile; -1: nothing
+    QTest::addColumn<bool>("otherAllowed");  // ALLOWED stored with it
+    QTest::addRow("Allow") << false << -1 << false;
+    QTest::addRow("Allow over a ban made elsewhere") << false << 2 << false;
+    QTest::addRow("Allow over an allow made elsewhere") << false << 1 << true;
+    QTest::addRow("Disallow") << true << -1 << false;
+    QTest::addRow("Disallow over a ban made elsewhere") << true << 2 << false;
+  }
+  void allowOrDisallowRestsOnTheVisitorAsShown() {
+    QFETCH(bool, allowed);
+    QFETCH(int, otherStatus);
+    QFETCH(bool, otherAllowed);
+    const QString book = s->demoBooking();
+    oneVisitor(book, false, allowed);
+    allowVisits(book, true);
+    auto w = openOn(Mode::Current, book);
+    QVERIFY(w);
+    auto *button = w->findChild<QWidget *>(allowed ? QStringLiteral("bbactDisallowVisitor")
+                                                   : QStringLiteral("bbactAllowVisitor"));
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    const bool changedElsewhere = otherStatus >= 0;
+    if (changedElsewhere) {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                       QStringLiteral("KRVISIT"), kVisitKey);
+      other.change(QStringLiteral("STATUS"), otherStatus);
+      other.change(QStringLiteral("ALLOWED"), otherAllowed);
+    }
+    const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    QStringList told;
+    {
+      // Disallow asks for an expiration time: none.
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo});
+      recordview_test::ClickEnabled(button);
+      QApplication::processEvents();
+      told = boxes.texts().filter(QStringLiteral("another user"));
+    }
+    const auto stored = [&](const char *column) {
+      return scalar(QStringLiteral("SELECT %1 FROM KRVISIT WHERE UNIQUEKEY = :k").arg(QLatin1String(column)),
+                    {{"k", kVisitKey}})
+          .toInt();
+    };
+    TdtmKarrow &dm = s->dm();
+    QCOMPARE(dm.qryVisit.state(), hv::db::DataSetState::Browse);
+    if (changedElsewhere) {
+      QCOMPARE(told, QStringList{kChangedElsewhere});
+      QCOMPARE(stored("STATUS"), otherStatus);
+      QCOMPARE(stored("ALLOWED"), otherAllowed ? 1 : 0);
+      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
+      // The list shows the visitor as stored.
+      QCOMPARE(dm.qryVisit.fieldByName(QStringLiteral("STATUS")).asInteger(), otherStatus);
+    } else {
+      QCOMPARE(told, QStringList());
+      QCOMPARE(stored("ALLOWED"), allowed ? 0 : 1);
+      QCOMPARE(stored("STATUS"), allowed ? 0 : 1);
+    }
   }
 };
 

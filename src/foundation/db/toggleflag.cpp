@@ -1,6 +1,7 @@
 #include "foundation/db/toggleflag.h"
 
 #include "foundation/db/dbhelpers.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/messagebox.h"
 
 bool ShownFlag(const hv::db::DataSet &ds, const QString &field) {
@@ -30,5 +31,28 @@ bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown, c
     }
   }
   ds.fieldByName(field).setValue(!shown);
+  return true;
+}
+
+bool EditAsShown(hv::db::DataSet &ds, const QStringList &fields, const std::function<bool()> &edit) {
+  using hv::db::DataSetState;
+  if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) return true;
+  QVariantList shown;
+  for (const QString &f : fields) shown << ds.fieldByName(f).value();
+  if (edit) {
+    if (!edit()) return false;
+  } else {
+    ds.edit();
+  }
+  for (int i = 0; i < fields.size(); ++i) {
+    const QVariant stored = ds.fieldByName(fields[i]).value();
+    const QVariant &seen = shown[i];
+    const bool same = (stored.isNull() && seen.isNull()) || (!stored.isNull() && !seen.isNull() && stored == seen);
+    if (same) continue;
+    ds.cancel();
+    hv::ui::informationBox(hv::db::rowChangedMessage());
+    RefreshAndRelocate(&ds);
+    return false;
+  }
   return true;
 }

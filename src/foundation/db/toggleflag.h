@@ -5,6 +5,7 @@
 // when another workstation set it meanwhile, a click that meant "set"
 // would otherwise clear it again.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,3 +30,17 @@ QString FlagAlreadySetText();
 // call with false.
 bool SetOppositeOfShown(hv::db::DataSet &ds, const QString &field, bool shown,
                         const std::function<bool()> &edit = {});
+
+// Puts the current row into edit (its record lock; the row read again as
+// stored) for a change the officer decided on what the window showed:
+// `fields` (the state the change depends on: a watch's Complete, a case's
+// ACTIVE and CANCEL, a visitor's ALLOWED and STATUS) must still hold the
+// values shown. When one differs, nothing is changed: the edit is
+// cancelled, the officer is told once ("The record was changed by another
+// user meanwhile. This change was not saved."), the rows are read again
+// and the answer is false. Once in edit, the post's UPDATE requires the
+// values read under the lock, so a write made around the lock is refused
+// too. A row already being edited holds the officer's own values and is
+// taken as it stands. `edit`, when given, puts the row into edit in place
+// of the dataset's own edit; false from it ends the call with false.
+bool EditAsShown(hv::db::DataSet &ds, const QStringList &fields, const std::function<bool()> &edit = {});

@@ -34,6 +34,10 @@ TNvMSQuery &watches(const TBookingActionContext &c) { return c.karrow.qryKRWatch
 
 bool hasWatch(const TBookingActionContext &c) { return watches(c).active() && !watches(c).isEmpty(); }
 
+// What Suspend and Set Complete are decided on: whether the watch is
+// complete, and its end.
+QStringList watchEndShown() { return {QStringLiteral("Complete"), QStringLiteral("WatchEnd")}; }
+
 bool field(DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name)).asBoolean(); }
 
 void openWatches(const TBookingActionContext &c) {
@@ -214,8 +218,11 @@ bool SuspendWatchExecute(const TBookingActionContext &c) {
   DataSet &booking = c.bookingRow();
   try {
     // The watch row's lock first, outside the transaction; a watch another
-    // workstation suspended (or resumed) meanwhile is told and left.
-    if (!SetOppositeOfShown(w, QStringLiteral("Suspend"), suspended)) return false;
+    // workstation suspended (or resumed), completed or ended meanwhile is
+    // told and left.
+    if (!SetOppositeOfShown(w, QStringLiteral("Suspend"), suspended,
+                            [&w] { return EditAsShown(w, watchEndShown()); }))
+      return false;
     const QString logNo = dtmMastCfg->GetNextNumber(QStringLiteral("JLG"), QString());
     if (!log.active()) log.open();
     log.append();
@@ -258,7 +265,9 @@ bool CompleteWatchExecute(const TBookingActionContext &c) {
   TNvMSQuery &w = watches(c);
   if (!hasWatch(c)) return false;
   try {
-    w.edit();
+    // A watch another workstation completed meanwhile keeps its end and
+    // officer: told, nothing written.
+    if (!EditAsShown(w, watchEndShown())) return false;
     w.fieldByName(QStringLiteral("WatchEnd")).setValue(QDateTime::currentDateTime());
     w.fieldByName(QStringLiteral("WatchEndPerNo")).setValue(c.officerPerNo);
     w.fieldByName(QStringLiteral("Complete")).setAsBoolean(true);

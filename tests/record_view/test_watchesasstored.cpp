@@ -1,0 +1,135 @@
+// The Housing page's Suspend and Set Complete act on the watch as the
+// list showed it: a watch another workstation completed meanwhile is
+// neither suspended (nor logged as suspended) nor completed a second time
+// over the other workstation's end and officer.
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/db/dbhelpers.h"
+#include "platform/ui/action.h"
+#include "platform/ui/messagebox.h"
+#include "record_actions/watches/watchlog.h"
+#include "recordview_fixture.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+
+namespace {
+const QString kWatch = QStringLiteral("TESTWATCHKEY0000000092");
+const QString kChangedElsewhere =
+    QStringLiteral("The record was changed by another user meanwhile. This change was not saved.");
+// The other workstation's completion.
+const QDateTime kEndedElsewhere(QDate(2026, 12, 14), QTime(13, 55, 35));
+const QString kOtherOfficer = QStringLiteral("7777");
+}  // namespace
+
+class TestWatchesAsStored : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    return hv::test::ownSql([&] { return s->scalar(sql, p); });
+  }
+  void own(const QString &sql, const hv::db::ParamValues &p = {}) {
+    hv::test::ownSql([&] {
+      s->execute(sql, p);
+      return 0;
+    });
+  }
+  QVariant watchValue(const char *column) {
+    return scalar(QStringLiteral("SELECT %1 FROM KRWatchLog WHERE UniqueKey = :k").arg(QLatin1String(column)),
+                  {{"k", kWatch}});
+  }
+  int officerLogRows() {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM KRLOG WHERE WatchLogFKey = :k"), {{"k", kWatch}}).toInt();
+  }
+  static QWidget *buttonOf(QWidget *window, hv::ui::Action *a) {
+    for (auto *b : window->findChildren<hv::ui::ActionButton *>())
+      if (b->action() == a) return b;
+    return nullptr;
+  }
+
+ private slots:
+  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
+  void cleanup() { s.reset(); }
+
+  void suspendOrCompleteRestsOnTheWatchAsShown_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("completedElsewhere");
+    for (const char *b : {"Suspend", "Set Complete"}) {
+      QTest::addRow("%s", b) << QString::fromLatin1(b) << false;
+      QTest::addRow("%s on a watch completed elsewhere", b) << QString::fromLatin1(b) << true;
+    }
+  }
+  void suspendOrCompleteRestsOnTheWatchAsShown() {
+    QFETCH(QString, button);
+    QFETCH(bool, completedElsewhere);
+    const QString book = s->demoBooking();
+    const QString person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    own(QStringLiteral("DELETE FROM KRWatchLog WHERE BookNo = :b"), {{"b", book}});
+    own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
+                       "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
+        {{"b", book}, {"e", person}, {"k", kWatch}});
+    hv::ui::ScopedMessageResponder opening;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    TdtmKarrow &dm = s->dm();
+    QVERIFY(dm.qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch));
+    hv::ui::Action::updateAll();
+    QWidget *target = buttonOf(w.get(), button == QLatin1String("Suspend") ? w->actSuspendWatch : w->actWatchComplete);
+    QVERIFY(target);
+    QVERIFY(target->isEnabled());
+    if (completedElsewhere) {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
+                                       QStringLiteral("KRWatchLog"), kWatch);
+      other.change(QStringLiteral("WatchEnd"), kEndedElsewhere);
+      other.change(QStringLiteral("WatchEndPerNo"), kOtherOfficer);
+      other.change(QStringLiteral("Complete"), true);
+    }
+    const int logBefore = officerLogRows();
+    if (button == QLatin1String("Suspend")) {
+      hv::test::whenModal([](QWidget *window) {
+        auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(window);
+        QVERIFY(memo);
+        memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
+        QTest::mouseClick(memo->btnOk, Qt::LeftButton);
+      });
+    }
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      recordview_test::ClickEnabled(target);
+      told = boxes.texts();
+    }
+    QCOMPARE(dm.qryKRWatchLog.state(), hv::db::DataSetState::Browse);
+    if (completedElsewhere) {
+      QCOMPARE(told, QStringList{kChangedElsewhere});
+      QCOMPARE(watchValue("Suspend").toInt(), 0);
+      QCOMPARE(watchValue("Complete").toInt(), 1);
+      QCOMPARE(watchValue("WatchEnd").toDateTime(), kEndedElsewhere);
+      QCOMPARE(watchValue("WatchEndPerNo").toString(), kOtherOfficer);
+      QCOMPARE(officerLogRows(), logBefore);
+      // The list shows the watch as stored.
+      QVERIFY(dm.qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch));
+      QVERIFY(dm.qryKRWatchLog.fieldByName(QStringLiteral("Complete")).asBoolean());
+    } else if (button == QLatin1String("Suspend")) {
+      QCOMPARE(told, QStringList());
+      QCOMPARE(watchValue("Suspend").toInt(), 1);
+      QCOMPARE(officerLogRows(), logBefore + 1);
+    } else {
+      QCOMPARE(told, QStringList());
+      QCOMPARE(watchValue("Complete").toInt(), 1);
+      QVERIFY(watchValue("WatchEnd").toDateTime() > kEndedElsewhere);
+    }
+  }
+};
+
+QTEST_MAIN(TestWatchesAsStored)
+#include "test_watchesasstored.moc"
