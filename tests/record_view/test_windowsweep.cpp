@@ -325,7 +325,7 @@ class TestWindowSweep : public QObject {
     QPointer<QWidget> control;
     QString typed;
     QVariant expected;
-    hv::db::DataSet *ds = nullptr;
+    QPointer<hv::db::DataSet> ds;
     QString field, table, key, label;
     bool active = false;
   };
@@ -533,6 +533,12 @@ class TestWindowSweep : public QObject {
                                       {{"k", ty.key}});
             stored = same(v, ty.expected);
           }
+          // A value handed to a record another window still edits (a memo
+          // dialog over the opener's row, closed by OK) waits there for that
+          // window's save or cancel.
+          if (!o.windowStayed && ty.ds && ty.ds->active() && ty.ds->findField(ty.field) &&
+              (ty.ds->state() == hv::db::DataSetState::Edit || ty.ds->state() == hv::db::DataSetState::Insert))
+            kept = same(ty.ds->fieldByName(ty.field).value(), ty.expected);
           if (o.windowStayed && ty.control) {
             QString shown;
             if (auto *e = qobject_cast<QLineEdit *>(ty.control.data())) shown = e->text();
@@ -561,7 +567,11 @@ class TestWindowSweep : public QObject {
                    : QStringLiteral("changed %1 (%2)").arg(table, writes(o.sentAll).join(QStringLiteral(" / ")).left(400)));
       }
       // An audit row only for a change stored.
-      const bool audit = changed.contains(QStringLiteral("JAIL.JAILTRANSLOG"));
+      // A cancel's row (event 34) records an edit given up: it needs none.
+      const bool audit = changed.contains(QStringLiteral("JAIL.JAILTRANSLOG")) &&
+                         scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r AND EVENT NOT IN (17, 18, 19, 34)"),
+                                {{"r", auditFrom}})
+                                 .toInt() > 0;
       if (audit && changed.size() == 1 && c != Cond::Deleted)
         find(c, o.path, o.target, QStringLiteral("an audit row with no change stored: ") + newAuditRows());
       if (c == Cond::Locked) {
