@@ -361,9 +361,12 @@ class TestWindowSweep : public QObject {
     t.table = t.ds->updatingTable();
     if (t.ds->findField(QStringLiteral("UNIQUEKEY"))) t.key = t.ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     t.label = QStringLiteral("%1.%2").arg(t.ds->name(), t.field);
+    // Each turn types a value of its own: one the field already holds
+    // (typed in an earlier turn and stored) would make a save change nothing.
+    const int turn = typingTurn;
     if (picker) {
-      const QDate d(2026, 11, 7);
-      const QTime tm(7, 7);
+      const QDate d(2026, 11, 1 + turn % 28);
+      const QTime tm(7, turn % 60);
       const QDateTime v = picker->kind() == hv::ui::PickerKind::Time   ? QDateTime(QDate(1899, 12, 30), tm)
                           : picker->kind() == hv::ui::PickerKind::Date ? QDateTime(d, QTime(0, 0))
                                                                        : QDateTime(d, tm);
@@ -373,15 +376,15 @@ class TestWindowSweep : public QObject {
       switch (f->dataType()) {
         case hv::db::FieldType::Integer:
         case hv::db::FieldType::LargeInt:
-          t.typed = QStringLiteral("7");
-          t.expected = 7;
+          t.typed = QString::number(2 + turn % 50);
+          t.expected = 2 + turn % 50;
           break;
         case hv::db::FieldType::Float:
-          t.typed = QStringLiteral("7.25");
-          t.expected = 7.25;
+          t.typed = QStringLiteral("%1.25").arg(2 + turn % 50);
+          t.expected = 2 + turn % 50 + 0.25;
           break;
         case hv::db::FieldType::DateTime: {
-          const QDateTime v(QDate(2026, 11, 7), QTime(0, 0));
+          const QDateTime v(QDate(2026, 11, 1 + turn % 28), QTime(0, 0));
           t.typed = hv::sys::formatDateTime(QStringLiteral("ddddd"), v);
           t.expected = v;
           break;
