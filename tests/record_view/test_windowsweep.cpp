@@ -550,6 +550,11 @@ class TestWindowSweep : public QObject {
             kept = shown.contains(ty.typed) || shown.trimmed() == ty.typed.trimmed();
             if (!kept && ty.ds && ty.ds->active() && ty.ds->findField(ty.field))
               kept = same(ty.ds->fieldByName(ty.field).value(), ty.expected);
+            // An action may move the value to another field of its record
+            // (choosing the judge's bond takes the officer's amount over):
+            // each turn's value is its own, so finding it there is no chance.
+            if (!kept && ty.ds && ty.ds->active() && ty.expected.typeId() != QMetaType::QDateTime)
+              for (int i = 0; !kept && i < ty.ds->fieldCount(); ++i) kept = same(ty.ds->fields()[size_t(i)]->value(), ty.expected);
           }
           const bool told = !o.boxes.isEmpty();
           const QString cap = t.name.toLower();
