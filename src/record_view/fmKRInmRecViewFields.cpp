@@ -125,8 +125,8 @@ void TfrmKRInmRecView::wireFields() {
       }
     }
   });
-  connect(f.dedDateOfRelease, &QLineEdit::editingFinished, this, [this] { ReleaseDateExit(); });
-  connect(f.dedLastReclassDate, &QLineEdit::editingFinished, this, [this] { LastReclassDateExit(); });
+  connect(f.dedDateOfRelease, &hv::ui::DBEdit::exited, this, [this] { ReleaseDateExit(); });
+  connect(f.dedLastReclassDate, &hv::ui::DBEdit::exited, this, [this] { LastReclassDateExit(); });
   for (DBCheckBox *b : {f.dbchkSuicide, f.dbChkEscaperisk, f.dbchkbxSexOffender, f.dbchkbxViolent, f.dbchkbxSexPredator})
     connect(b, &QCheckBox::clicked, this, [this](bool) { UpdateCheckBoxesAndWarnignLights(); });
   // Exclusive custody boxes: checking one clears the others of its group.

@@ -434,6 +434,42 @@ class TestCasesDialogs : public QObject {
     form.done(hv::ui::mrCancel);
   }
 
+  // A bond amount lowered and not left: the save set off by its Alt key
+  // runs the field's exit first (the warning), and only once: leaving the
+  // field afterwards warns no more.
+  void lowerBondWarnedWhenTheSaveStartsFromTheField() {
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1);
+    own(QStringLiteral("UPDATE KRCHARGE SET BONDCHARGEAMOUNT = 1500 WHERE CASENO = :c"), {{"c", kCase}});
+    positionCase(QStringLiteral("CHRG0001"));
+    TfrmKRCharges form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    click(child(&form, "btnEditChargeRecord"));
+    // The warning, then the case's bond is left unset.
+    ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrNo});
+    form.dbedtBondAmount->setFocus();
+    form.dbedtBondAmount->selectAll();
+    QTest::keyClicks(form.dbedtBondAmount, QStringLiteral("500"));
+    QVERIFY(answers.texts().isEmpty());
+    const auto bond = [&] {
+      return scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE CASENO = :c AND CHARGENO = 'CHRG0001'"),
+                    {{"c", kCase}})
+          .toDouble();
+    };
+    // "&Save So Far": its button comes up and clicks after a moment.
+    QTest::keyClick(form.dbedtBondAmount, Qt::Key_S, Qt::AltModifier);
+    QVERIFY(QTest::qWaitFor([&] { return !editing(s->dm().qryCharges); }));
+    QCOMPARE(bond(), 500.0);
+    const QStringList told = answers.texts();
+    QCOMPARE(told.value(0), QStringLiteral("Bond amount has been decreased."));
+    QCOMPARE(told.count(QStringLiteral("Bond amount has been decreased.")), 1);
+    QTest::keyClick(form.dbedtBondAmount, Qt::Key_Tab);
+    QApplication::processEvents();
+    QCOMPARE(answers.texts(), told);
+    form.done(hv::ui::mrCancel);
+  }
+
   // Esc is Cancel (the edit thrown away, the window closed), except while
   // the comments have the focus.
   void escIsCancel() {

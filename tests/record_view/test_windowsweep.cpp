@@ -334,7 +334,7 @@ class TestWindowSweep : public QObject {
     QPointer<QWidget> control;
     QString typed;
     QVariant expected;
-    hv::db::DataSet *ds = nullptr;
+    QPointer<hv::db::DataSet> ds;
     QString field, table, key, label;
     bool active = false;
   };
@@ -370,9 +370,12 @@ class TestWindowSweep : public QObject {
     t.table = t.ds->updatingTable();
     if (t.ds->findField(QStringLiteral("UNIQUEKEY"))) t.key = t.ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     t.label = QStringLiteral("%1.%2").arg(t.ds->name(), t.field);
+    // Each turn types a value of its own: one the field already holds
+    // (typed in an earlier turn and stored) would make a save change nothing.
+    const int turn = typingTurn;
     if (picker) {
-      const QDate d(2026, 11, 7);
-      const QTime tm(7, 7);
+      const QDate d(2026, 11, 1 + turn % 28);
+      const QTime tm(7, turn % 60);
       const QDateTime v = picker->kind() == hv::ui::PickerKind::Time   ? QDateTime(QDate(1899, 12, 30), tm)
                           : picker->kind() == hv::ui::PickerKind::Date ? QDateTime(d, QTime(0, 0))
                                                                        : QDateTime(d, tm);
@@ -382,15 +385,15 @@ class TestWindowSweep : public QObject {
       switch (f->dataType()) {
         case hv::db::FieldType::Integer:
         case hv::db::FieldType::LargeInt:
-          t.typed = QStringLiteral("7");
-          t.expected = 7;
+          t.typed = QString::number(2 + turn % 50);
+          t.expected = 2 + turn % 50;
           break;
         case hv::db::FieldType::Float:
-          t.typed = QStringLiteral("7.25");
-          t.expected = 7.25;
+          t.typed = QStringLiteral("%1.25").arg(2 + turn % 50);
+          t.expected = 2 + turn % 50 + 0.25;
           break;
         case hv::db::FieldType::DateTime: {
-          const QDateTime v(QDate(2026, 11, 7), QTime(0, 0));
+          const QDateTime v(QDate(2026, 11, 1 + turn % 28), QTime(0, 0));
           t.typed = hv::sys::formatDateTime(QStringLiteral("ddddd"), v);
           t.expected = v;
           break;
@@ -542,6 +545,12 @@ class TestWindowSweep : public QObject {
                                       {{"k", ty.key}});
             stored = same(v, ty.expected);
           }
+          // A value handed to a record another window still edits (a memo
+          // dialog over the opener's row, closed by OK) waits there for that
+          // window's save or cancel.
+          if (!o.windowStayed && ty.ds && ty.ds->active() && ty.ds->findField(ty.field) &&
+              (ty.ds->state() == hv::db::DataSetState::Edit || ty.ds->state() == hv::db::DataSetState::Insert))
+            kept = same(ty.ds->fieldByName(ty.field).value(), ty.expected);
           if (o.windowStayed && ty.control) {
             QString shown;
             if (auto *e = qobject_cast<QLineEdit *>(ty.control.data())) shown = e->text();
@@ -550,6 +559,11 @@ class TestWindowSweep : public QObject {
             kept = shown.contains(ty.typed) || shown.trimmed() == ty.typed.trimmed();
             if (!kept && ty.ds && ty.ds->active() && ty.ds->findField(ty.field))
               kept = same(ty.ds->fieldByName(ty.field).value(), ty.expected);
+            // An action may move the value to another field of its record
+            // (choosing the judge's bond takes the officer's amount over):
+            // each turn's value is its own, so finding it there is no chance.
+            if (!kept && ty.ds && ty.ds->active() && ty.expected.typeId() != QMetaType::QDateTime)
+              for (int i = 0; !kept && i < ty.ds->fieldCount(); ++i) kept = same(ty.ds->fields()[size_t(i)]->value(), ty.expected);
           }
           const bool told = !o.boxes.isEmpty();
           const QString cap = t.name.toLower();
@@ -570,7 +584,11 @@ class TestWindowSweep : public QObject {
                    : QStringLiteral("changed %1 (%2)").arg(table, writes(o.sentAll).join(QStringLiteral(" / ")).left(400)));
       }
       // An audit row only for a change stored.
-      const bool audit = changed.contains(QStringLiteral("JAIL.JAILTRANSLOG"));
+      // A cancel's row (event 34) records an edit given up: it needs none.
+      const bool audit = changed.contains(QStringLiteral("JAIL.JAILTRANSLOG")) &&
+                         scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r AND EVENT NOT IN (17, 18, 19, 34)"),
+                                {{"r", auditFrom}})
+                                 .toInt() > 0;
       if (audit && changed.size() == 1 && c != Cond::Deleted)
         find(c, o.path, o.target, QStringLiteral("an audit row with no change stored: ") + newAuditRows());
       if (c == Cond::Locked) {

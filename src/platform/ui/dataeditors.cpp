@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <utility>
+
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"
 #include "platform/sys/formatsettings.h"
@@ -201,11 +203,21 @@ bool readTyped(const Field &f, const QString &text, QVariant *out, QString *mess
 DBEdit::DBEdit(QWidget *parent) : DataAware(parent) {
   connect(&link_, &FieldLink::changed, this, &DBEdit::showValue);
   connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
-  connect(this, &QLineEdit::editingFinished, this, &DBEdit::finished);
+  connect(this, &QLineEdit::editingFinished, this, &DBEdit::left);
   // A text that does not read is held until the editor is left: an
-  // action, or the record's post, takes it first.
+  // action, or the record's post, takes it first. An action's trigger
+  // also runs the field's exit the officer owes it by typing (exited()).
   const auto holds = [this] { return pending_ && !isReadOnly(); };
-  registerTypedInput(this, holds, [this] { return finished(); });
+  registerTypedInput(
+      this, [this, holds] { return holds() || (exitOwed_ && window()->focusWidget() == this); },
+      [this] {
+        if (!finished()) return false;
+        if (std::exchange(exitOwed_, false)) {
+          exitedForTrigger_ = true;
+          emit exited();
+        }
+        return true;
+      });
   link_.handOver = [this, holds] { return !holds() || finished(); };
   showValue();
 }
@@ -248,6 +260,7 @@ void DBEdit::typed(const QString &typedText) {
   }
   const Field *f = link_.field();
   if (!f) return;
+  exitOwed_ = true;
   if (!typing_) {
     before_ = f->value();
     typing_ = true;
@@ -287,7 +300,15 @@ bool DBEdit::finished() {
   return true;
 }
 
+void DBEdit::left() {
+  if (!finished()) return;
+  const bool owed = std::exchange(exitOwed_, false);
+  if (std::exchange(exitedForTrigger_, false) && !owed) return;
+  emit exited();
+}
+
 void DBEdit::focusInEvent(QFocusEvent *e) {
+  exitedForTrigger_ = false;
   QLineEdit::focusInEvent(e);
   if (!pending_) showValue();
 }

@@ -136,6 +136,15 @@ class DBEdit : public DataAware<QLineEdit> {
   // the typing goes back to.
   QVariant valueBeforeTyping() const { return before_; }
 
+ signals:
+  // The officer is done with the field: he left it (or pressed Enter),
+  // or, after typing in it, set off an action without leaving it (the
+  // action's trigger hands the typed value over and runs this first).
+  // Once for each time: leaving the field afterwards without typing again
+  // does not repeat it. A screen's field-exit check belongs here, not on
+  // editingFinished, which an action started from the keyboard misses.
+  void exited();
+
  protected:
   void focusInEvent(QFocusEvent *e) override;
   void focusOutEvent(QFocusEvent *e) override;
@@ -146,7 +155,13 @@ class DBEdit : public DataAware<QLineEdit> {
   // Takes a typed text that does not read as the field's type: refused
   // with its message, the field's value shown again (false).
   bool finished();
-  bool pending_ = false;  // a typed text that does not read as the field's type
+  // Leaving the editor: the typed text taken, then the field's exit.
+  void left();
+  bool pending_ = false;
+  // Typed in since the field's exit last ran; the exit ran for a trigger
+  // and the officer is still in the field (leaving it now repeats nothing).
+  bool exitOwed_ = false;
+  bool exitedForTrigger_ = false;  // a typed text that does not read as the field's type
   DisplayText displayText_;
   // The field's value before the officer began typing: a text refused at
   // the end puts it back, not the last part of the text that did read.

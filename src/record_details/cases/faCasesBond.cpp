@@ -97,7 +97,7 @@ void TfraCases::buildBondPage() {
     e->setDataSet(c);
     e->setDataField(QLatin1String(field));
     ShowAsMoney(e);
-    connect(e, &QLineEdit::editingFinished, this, [this, e, field, procedure] {
+    connect(e, &hv::ui::DBEdit::exited, this, [this, e, field, procedure] {
       Guarded(procedure.toLatin1().constData(), [&] { BondAmountLeft(e, QLatin1String(field), procedure); });
     });
     return e;

@@ -111,7 +111,7 @@ TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
   dbedtStatusDesc = edit("", "STATUSDESC", "dbedtStatusDesc", true);
   dbedtBondAmount = edit("Bond Amount:", "BONDCHARGEAMOUNT", "dbedtBondAmount", false);
   ShowAsMoney(dbedtBondAmount);
-  connect(dbedtBondAmount, &QLineEdit::editingFinished, this, [this] {
+  connect(dbedtBondAmount, &hv::ui::DBEdit::exited, this, [this] {
     hv::ui::runGuarded([this] {
       if (dm().qryCharges.fieldByName(QStringLiteral("BONDCHARGEAMOUNT")).asFloat() < FStoredBond)
         hv::ui::warningBox(QStringLiteral("Bond amount has been decreased."));

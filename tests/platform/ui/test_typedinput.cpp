@@ -2,7 +2,8 @@
 // that does not read, a drop-down combo's text, an unbound picker's date)
 // reaches the action whatever starts it: a button's Alt key or click, a
 // tool button, a menu-bar item, a menu item's shortcut, an Action, a
-// grid's double click, Enter on the default button. A text the control
+// grid's double click, Enter on the default button; a field's exit runs
+// before the action, once. A text the control
 // refuses is told once with the control's own message, and the action
 // does not run. The window's save reads the record's state first, as the
 // windows' saves do ("nothing changed, nothing saved").
@@ -51,6 +52,8 @@ struct Window {
   DataGrid *cells = nullptr;  // the movements, the name's cells editable
   int runs = 0;
   QDate seenUnbound;
+  int exits = 0;        // the number field's exit, as a screen's check
+  int exitsAtRun = -1;  // as the action found them
 
   Window(DataSet *moves, DataSet *courts) {
     auto *v = new QVBoxLayout(&dialog);
@@ -104,6 +107,7 @@ struct Window {
     QObject::connect(menuSave, &QAction::triggered, &dialog, run);
     QObject::connect(toolSave, &QAction::triggered, &dialog, run);
     QObject::connect(grid, &DataGrid::rowActivated, &dialog, run);
+    QObject::connect(number, &DBEdit::exited, &dialog, [this] { ++exits; });
     // Captions that follow the record, as the windows' do: taking the
     // typed text puts the record into edit and changes them, their Alt
     // keys with them.
@@ -119,6 +123,7 @@ struct Window {
   void save(DataSet *moves) {
     ++runs;
     seenUnbound = unbound->date();
+    exitsAtRun = exits;
     if (moves->pendingEdit() && moves->modified()) moves->post();
   }
 };
@@ -156,7 +161,7 @@ class TestTypedInput : public QObject {
                                "menu-bar item's Alt key", "menu item's shortcut", "Action", "grid double click",
                                "Enter (default button)"};
     const QStringList controls{"date",         "date before 1753", "number that does not read",
-                               "combo text",   "unbound date",     "grid cell"};
+                               "combo text",   "unbound date",     "grid cell", "number (its exit)"};
     for (const QString &t : triggers)
       for (const QString &c : controls) QTest::addRow("%s, %s", qPrintable(t), qPrintable(c)) << t << c;
   }
@@ -189,6 +194,7 @@ class TestTypedInput : public QObject {
          {[&w] { return w.date->lineEdit(); }, "1/1/1700",
           "'1/1/1700' is not a valid date: dates before 1/1/1753 or after 12/31/9999 cannot be stored."}},
         {"number that does not read", {[&w] { return w.number; }, "12x", "'12x' is not a valid integer value"}},
+        {"number (its exit)", {[&w] { return w.number; }, "12", {}}},
         {"combo text", {[&w] { return w.combo->lineEdit(); }, "HOSPITAL", {}}},
         {"unbound date", {[&w] { return w.unbound->lineEdit(); }, "3/21/2026", {}}},
         {"grid cell", {cellEditor, "ADAMSON", {}}},
@@ -236,6 +242,15 @@ class TestTypedInput : public QObject {
       QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-20 00:00:00"));
     if (control == QLatin1String("combo text")) QCOMPARE(stored(QStringLiteral("DEST")).toString(), QStringLiteral("HOSPITAL"));
     if (control == QLatin1String("unbound date")) QCOMPARE(w.seenUnbound, QDate(2026, 3, 21));
+    if (control == QLatin1String("number (its exit)")) {
+      // The field's exit ran before the action, once; leaving the field
+      // now repeats nothing.
+      QCOMPARE(w.exitsAtRun, 1);
+      QCOMPARE(stored(QStringLiteral("MOVEINT")).toInt(), 12);
+      w.date->lineEdit()->setFocus();
+      QApplication::processEvents();
+      QCOMPARE(w.exits, 1);
+    }
     if (control == QLatin1String("grid cell")) {
       if (moves->pendingEdit()) moves->post();  // Enter left it to the window
       QCOMPARE(stored(QStringLiteral("LNAME")).toString(), QStringLiteral("ADAMSON"));

@@ -114,6 +114,20 @@ void collectMenu(QMenu *menu, QList<QPointer<QMenu>> chain, QList<Target> &out, 
   }
 }
 
+// A caption's Alt key presses its button for a moment and clicks it as
+// it comes up (after a text handed over, once the key was matched again):
+// the click runs here, as part of the target, not in the next one's turn.
+void waitForAltKeyClick() {
+  QApplication::processEvents();
+  const auto anyDown = [] {
+    for (QWidget *top : QApplication::topLevelWidgets())
+      for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->isDown()) return true;
+    return false;
+  };
+  QTest::qWaitFor([&] { return !anyDown(); }, 5000);
+}
+
 }  // namespace
 
 QString writtenTable(const QString &sql) {
@@ -432,13 +446,7 @@ void WindowSweep::fire(QWidget *w, const Target &t) {
         }
         if (key) {
           QTest::keyClick(keyReceiver(w), Qt::Key(key), Qt::AltModifier);
-          // A caption's key presses its button a moment later, as a
-          // click shows: the target is done when the button is up again.
-          QPointer<QAbstractButton> pressed(b);
-          QElapsedTimer clock;
-          clock.start();
-          while (pressed && pressed->isDown() && clock.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+          waitForAltKeyClick();
           return;
         }
       }
@@ -585,6 +593,8 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
     qInfo("sweep: %s : %s (%lld sent, %lld boxes, %lld ms)", qPrintable(path), qPrintable(t.name), qint64(o.sentAll.size()),
           qint64(o.boxes.size()), qint64(clock.elapsed()));
+  if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+    for (const auto &b : o.boxes) qInfo("sweep:   box \"%s\"", qPrintable(QString(b.text).left(200)));
   if (afterTarget) afterTarget(w, t, o, depth);
 }
 
@@ -630,19 +640,34 @@ void WindowSweep::handleWindow(QWidget *m, const QString &path, int depth) {
 void WindowSweep::leave(QWidget *m, const QString &key) {
   QPointer<QWidget> alive(m);
   // Each time by a way out not taken yet; the close box when all were.
-  const QList<Target> all = targets(m);
-  const Target *way = nullptr;
-  for (const Target &t : all)
-    if (t.wayOut && !waysOutTaken_[key].contains(t.name)) {
-      way = &t;
-      break;
+  // A window its way out leaves open (a save refused: the officer's
+  // values stay) is left as the officer then leaves it: by its other ways
+  // out, the close box, and last the close box with the other answer to
+  // its question (he gives in), so that the program's own decision ends
+  // it, never a close past the window.
+  QSet<QString> tried;
+  for (int round = 0; alive && alive->isVisible(); ++round) {
+    const QList<Target> all = targets(m);
+    const Target *way = nullptr;
+    for (const Target &t : all)
+      if (t.wayOut && !tried.contains(t.name) && (round > 0 || !waysOutTaken_[key].contains(t.name))) {
+        way = &t;
+        break;
+      }
+    if (way) {
+      tried.insert(way->name);
+      waysOutTaken_[key].insert(way->name);
+      run(m, *way, key, 0);
+      continue;
     }
-  if (way) {
-    waysOutTaken_[key].insert(way->name);
-    run(m, *way, key, 0);
-  } else {
+    if (tried.contains(QStringLiteral(" close box, other answer"))) break;
+    const bool giveIn = tried.contains(QStringLiteral(" close box"));
+    tried.insert(giveIn ? QStringLiteral(" close box, other answer") : QStringLiteral(" close box"));
+    const Answer answer = answer_;
+    if (giveIn) answer_ = answer == Answer::Yes ? Answer::No : Answer::Yes;
     m->close();
     QApplication::processEvents();
+    answer_ = answer;
   }
 }
 
