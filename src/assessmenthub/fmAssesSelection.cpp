@@ -355,12 +355,10 @@ void TfrmAssesSelection::actAddRecordExecute() {
     TNvMSQuery &row = d.qryAsses;
     row.append();
     // A text longer than the interview's column (a religion of 25 characters
-    // into RELEGION of 15) is cut to it, as the interview can hold it.
+    // into RELEGION of 15, an agency's name, an SPN) is cut to it, as the
+    // interview can hold it.
     auto copy = [&](const char *from, const char *to) {
-      hv::db::Field &target = row.fieldByName(QLatin1String(to));
-      QVariant v = booking.fieldByName(QLatin1String(from)).value();
-      if (v.typeId() == QMetaType::QString && target.size() > 0) v = v.toString().left(target.size());
-      target.setValue(v);
+      row.fieldByName(QLatin1String(to)).setValueCutToColumn(booking.fieldByName(QLatin1String(from)).value());
     };
     for (const char *f : {"LNAME", "FNAME", "MNAME", "BOOKNO", "SEX", "RACE", "HEIGHT", "EYES", "HAIR", "PLACEOFBIRTH",
                           "SID"})
@@ -374,11 +372,11 @@ void TfrmAssesSelection::actAddRecordExecute() {
       const hv::db::Field &n = booking.fieldByName(QLatin1String(f));
       if (!n.isNull()) row.fieldByName(QLatin1String(f)).setValue(n.asInteger());
     }
-    row.fieldByName(QStringLiteral("SPN")).setValue(spn);
+    row.fieldByName(QStringLiteral("SPN")).setValueCutToColumn(spn);
     hv::assessments::InitializeNewAssessment(row, d.xsKRNO, d.xsKRMNINO);
     for (const char *f : {"DATE_INMATESIGN", "DATE_OFFICERINTERVIEW"})
       row.fieldByName(QLatin1String(f)).setValue(QDateTime(today, QTime(0, 0)));
-    row.fieldByName(QStringLiteral("AGENCY")).setValue(agency);
+    row.fieldByName(QStringLiteral("AGENCY")).setValueCutToColumn(agency);
     PostInTransaction(d.dbJAIL, row, [&row] {
       audit(row, "ECSOID", etAdd, kAssessmentAuditTable, "Add Assessment Record");
     });

@@ -109,7 +109,18 @@ void TfraRMSSearch::DetachControls() {
 }
 
 hv::db::DataSet *TfraRMSSearch::DataSet() const { return filterList_.DataSet(); }
-void TfraRMSSearch::SetDataSet(hv::db::DataSet *dataSet) { filterList_.SetDataSet(dataSet); }
+void TfraRMSSearch::SetDataSet(hv::db::DataSet *dataSet) {
+  if (hv::db::DataSet *before = filterList_.DataSet()) disconnect(before, nullptr, this, nullptr);
+  filterList_.SetDataSet(dataSet);
+  if (!dataSet) return;
+  // The count is that of the rows listed, whatever changed them: a search,
+  // the list read again, a row found gone when it was to be changed.
+  const auto recount = [this] { UpdateResultCountDisplay(false); };
+  connect(dataSet, &hv::db::DataSet::rowsReset, this, recount);
+  connect(dataSet, &hv::db::DataSet::rowRemoved, this, recount);
+  connect(dataSet, &hv::db::DataSet::rowInserted, this, recount);
+  connect(dataSet, &hv::db::DataSet::closed, this, recount);
+}
 
 int TfraRMSSearch::AdvancedPageIndex() const { return pcSearch->indexOf(tsAdvancedSearch); }
 

@@ -97,6 +97,23 @@ class TestAssessmentHub : public QObject {
   void closeNextWindow(QWidget *except) {
     hv::test::whenModal([](QWidget *w) { w->close(); }, except);
   }
+  // Add New Record in the window over the booking's interviews: one
+  // interview stored, no message shown; its key.
+  QString addWithoutAWord() {
+    auto w = openHub(false);
+    const int before = interviews();
+    ScopedMessageResponder answers;
+    closeNextWindow(w.get());
+    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+    [&] {
+      QCOMPARE(answers.texts(), QStringList{});
+      QCOMPARE(interviews(), before + 1);
+    }();
+    return s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRASSES WHERE BOOKNO = :B ORDER BY ASSESSDATE DESC, "
+                                    "ASSESSTIME DESC LIMIT 1"),
+                     {{"B", bookNo}})
+        .toString();
+  }
 
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
@@ -173,18 +190,64 @@ class TestAssessmentHub : public QObject {
     grant(true);
     s->exec(QStringLiteral("UPDATE KARROW SET RELIGION = 'SEVENTH-DAY ADVENTIST CH' WHERE BOOKNO = :B"), {{"B", bookNo}});
     s->openBooking(bookNo, false);
-    auto w = openHub(false);
-    const int before = interviews();
-    ScopedMessageResponder answers;
-    closeNextWindow(w.get());
-    QTest::mouseClick(w->btnAdd, Qt::LeftButton);
-    QCOMPARE(answers.texts(), QStringList{});
-    QCOMPARE(interviews(), before + 1);
-    QCOMPARE(s->scalar(QStringLiteral("SELECT RELEGION FROM KRASSES WHERE BOOKNO = :B ORDER BY ASSESSDATE DESC, "
-                                      "ASSESSTIME DESC LIMIT 1"),
-                       {{"B", bookNo}})
-                 .toString(),
+    const QString key = addWithoutAWord();
+    QCOMPARE(s->scalar(QStringLiteral("SELECT RELEGION FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}}).toString(),
              QStringLiteral("SEVENTH-DAY ADV"));
+  }
+
+  // Every text Add copies into a narrower column of the new interview is
+  // cut to it: each column of the booking the interview has by the same
+  // name (found from the schema, each filled to its own width), the
+  // primary agency's name (60 into AGENCY of 45) and the SPN (30 into 15).
+  void addCutsEveryCopyToItsColumn() {
+    grant(true);
+    // The booking's columns the interview has too, and the widths of both.
+    QHash<QString, int> interview, booking;
+    auto widths = [&](const char *table, QHash<QString, int> &into) {
+      hv::db::Connection c;
+      c.setConnectionString(s->suite().connectionString(QStringLiteral("JAIL")));
+      const auto rs = hv::test::ownSql([&] { return c.select(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table))); });
+      for (const auto &r : rs.rows) {
+        const QString type = r.value(2).toString();
+        const qsizetype open = type.indexOf(u'(');
+        if (!type.startsWith(QStringLiteral("varchar"), Qt::CaseInsensitive) || open < 0) continue;
+        into.insert(r.value(1).toString().toUpper(), type.mid(open + 1, type.indexOf(u')') - open - 1).toInt());
+      }
+    };
+    widths("KRASSES", interview);
+    widths("KARROW", booking);
+    QStringList wider;
+    for (auto it = booking.cbegin(); it != booking.cend(); ++it)
+      if (interview.value(it.key()) > 0 && it.value() > interview.value(it.key()) && it.key() != QLatin1String("BOOKNO"))
+        wider << it.key();
+    QVERIFY(!wider.isEmpty());
+    auto wide = [](const QString &name, int width) {
+      QString v = name + u' ';
+      while (v.size() < width) v += QChar(char16_t(u'A' + v.size() % 26));
+      return v.left(width);
+    };
+    for (const QString &c : wider)
+      s->exec(QStringLiteral("UPDATE KARROW SET %1 = :V WHERE BOOKNO = :B").arg(c), {{"V", wide(c, booking.value(c))}, {"B", bookNo}});
+    const QString agency = wide(QStringLiteral("AGENCY"), 60), spn = wide(QStringLiteral("SPN"), 30);
+    s->execCfg(QStringLiteral("UPDATE CFGAGNCY SET \"PRIMARY\" = 0"));
+    s->execCfg(QStringLiteral("UPDATE CFGAGNCY SET \"PRIMARY\" = 1, ORG = :O WHERE UNIQUEKEY = (SELECT MIN(UNIQUEKEY) FROM "
+                              "CFGAGNCY)"),
+               {{"O", agency}});
+    s->execMni(QStringLiteral("INSERT INTO mni_id (UNIQUEKEY, MNINO, TYPEFKEY, ID) VALUES "
+                              "('spn0000000000000000001', :M, '2nNBcebib7YB1P4qgjsEBs', :I)"),
+               {{"M", ecsoid}, {"I", spn}});
+    s->openBooking(bookNo, false);
+    const QString key = addWithoutAWord();
+    auto stored = [&](const QString &column) {
+      return s->scalar(QStringLiteral("SELECT %1 FROM KRASSES WHERE UNIQUEKEY = :K").arg(column), {{"K", key}}).toString();
+    };
+    QCOMPARE(stored(QStringLiteral("AGENCY")), agency.left(45));
+    QCOMPARE(stored(QStringLiteral("SPN")), spn.left(15));
+    // A column Add does not fill stays empty; one it fills holds the cut.
+    for (const QString &c : wider) {
+      const QString value = stored(c);
+      QVERIFY2(value.isEmpty() || value == wide(c, booking.value(c)).left(interview.value(c)), qPrintable(c + u'=' + value));
+    }
   }
 
   void copy_data() {

@@ -16,12 +16,14 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/lookupcombo.h"
 #include "inmatedetails_fixture.h"
 #include "platform/ui/messagebox.h"
 #include "support/screenfit.h"
 #include "support/testprogram.h"
 #include "support/uitest.h"
+#include "widelookups.h"
 
 using inmate_test::InmateSuite;
 
@@ -375,6 +377,71 @@ class TestInterview : public QObject {
     QVERIFY(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY_OFFICERID")).isNull());
     f.close();
     QCOMPARE(stored(QStringLiteral("INTERVIEWEDBY"), housingKey).toString(), QString());
+  }
+
+  // Every look-up of the interview into a narrower column (the
+  // interviewer's name, up to 72 characters in the employee list, into
+  // INTERVIEWEDBY of 25) stores the pick cut to its column when the window
+  // is left with Exit; nothing is refused and the answers are kept.
+  void lookupsIntoNarrowerColumnsAreCut_data() {
+    QTest::addColumn<bool>("prea");
+    QTest::newRow("housing") << false;
+    QTest::newRow("PREA") << true;
+  }
+  void lookupsIntoNarrowerColumnsAreCut() {
+    QFETCH(bool, prea);
+    const QString key = prea ? preaKey : housingKey;
+    // An employee whose name fills the employee list's column (72).
+    assessments_test::widenRow(s->suite().empmastConnectionString(), QStringLiteral("EMPMAST"), QStringLiteral("NAME"), 72);
+    openRow(key);
+    std::unique_ptr<TfrmKRInmateAssessment> f;
+    if (prea)
+      f = std::make_unique<TfrmKRInmateAssessment_PREA>();
+    else
+      f = std::make_unique<TfrmKRInmateAssessment>();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    hv::ui::ScopedMessageResponder boxes;
+    click(*f, QStringLiteral("CLASS_HIGH"));
+    const QHash<QString, QString> expected = assessments_test::pickWidestValues(f.get());
+    QVERIFY2(expected.contains(QStringLiteral("INTERVIEWEDBY")), qPrintable(QStringList(expected.keys()).join(u',')));
+    QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("INTERVIEWEDBY")).asString(), expected.value("INTERVIEWEDBY"));
+    // The box still shows the employee picked.
+    QVERIFY(f->dbedtInterviewedBy->currentText().startsWith(expected.value("INTERVIEWEDBY")));
+    f->actExit->trigger();
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!f->isVisible());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) QCOMPARE(stored(it.key(), key).toString(), it.value());
+    QCOMPARE(stored(QStringLiteral("CLASS_HIGH"), key).toInt(), 1);
+  }
+
+  // A memo over a column of limited size (the PREA interview's pending
+  // charges, 90 characters) takes no more than the column holds: what is
+  // typed beyond it never reaches the record, and Exit stores the rest.
+  void aMemoTakesNoMoreThanItsColumn() {
+    openRow(preaKey);
+    TfrmKRInmateAssessment_PREA f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    hv::ui::DBMemo *memo = nullptr;
+    for (hv::ui::DBMemo *m : f.findChildren<hv::ui::DBMemo *>())
+      if (m->link().fieldName().compare(QStringLiteral("PENDING_CHARGES"), Qt::CaseInsensitive) == 0) memo = m;
+    QVERIFY(memo);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QString typed;
+    for (int i = 0; typed.size() < 120; ++i) typed += QStringLiteral("CASE %1 IN MARLOW COUNTY; ").arg(i);
+    QTest::keyClicks(memo, typed);
+    QCOMPARE(memo->toPlainText(), typed.left(90));
+    QCOMPARE(dm().qryAsses.fieldByName(QStringLiteral("PENDING_CHARGES")).asString(), typed.left(90));
+    hv::ui::ScopedMessageResponder boxes;
+    f.actExit->trigger();
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!f.isVisible());
+    QCOMPARE(stored(QStringLiteral("PENDING_CHARGES"), preaKey).toString(), typed.left(90));
   }
 
   // Tab reaches the boxes in screen order and Space answers them.

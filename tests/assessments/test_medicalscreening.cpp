@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "support/testprogram.h"
+#include "widelookups.h"
 
 using inmate_test::InmateSuite;
 using inmate_test::PreviewCatcher;
@@ -127,6 +128,33 @@ class TestMedicalScreening : public QObject {
                 .toString()
                 .contains(QStringLiteral("Seen by the nurse")));
     QCOMPARE(auditRows(medicalNo).last(), QStringLiteral("Save And Exit Medical Screening / 1"));
+  }
+
+  // Every look-up of the screening into a narrower column (a relationship
+  // of up to 30 characters into the next of kin's and the emergency
+  // contact's of 20) stores the pick cut to its column: Save And Exit
+  // saves, nothing is refused.
+  void lookupsIntoNarrowerColumnsAreCut() {
+    // A relationship that fills its list's column (30).
+    assessments_test::widenRow(s->suite().connectionString(QStringLiteral("JAIL")), QStringLiteral("CFGRELATIONSHIP"),
+                               QStringLiteral("RELATIONSHIP"), 30);
+    openFrame(true);
+    const QString medicalNo = dm().qryMedical.fieldByName(QStringLiteral("MEDICALNO")).asString();
+    frame->pgcMedical->setCurrentIndex(0);
+    QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
+    hv::ui::ScopedMessageResponder boxes;
+    const QHash<QString, QString> expected = assessments_test::pickWidestValues(frame);
+    QVERIFY2(expected.contains(QStringLiteral("NEXTOFKINRELATIONSHIP")) &&
+                 expected.contains(QStringLiteral("EMERGENCYCONTACTRELATIONSHIP")),
+             qPrintable(QStringList(expected.keys()).join(u',')));
+    QTest::mouseClick(frame->btnSaveAndExit, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(host->result(), 3);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+      QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM KRMEDI WHERE BOOKNO = :B AND MEDICALNO = :M").arg(it.key()),
+                         {{"B", bookNo}, {"M", medicalNo}})
+                   .toString(),
+               it.value());
   }
 
   // A screening just added is editable at once and takes its number when

@@ -6,6 +6,7 @@
 #include "support/testsql.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSet>
@@ -17,6 +18,7 @@
 #include "foundation/db/nvdatasets.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "movement/dmMove.h"
+#include "movement/faHalvernSearch.h"
 #include "movement/fmMoveMainMenu.h"
 #include "movement/startup.h"
 #include "platform/db/connection.h"
@@ -229,6 +231,27 @@ class TestMarkMovement : public QObject {
     QCOMPARE(marks.allAuditRows(), before);
     QCOMPARE(marks.lockTables(), QString());
     QVERIFY(!list().fieldByName(QStringLiteral("COMPLETE")).asBoolean());
+  }
+
+  // Another workstation deleted the movement after this list was loaded:
+  // the mark is refused, the row leaves the list, and the count under the
+  // search shows the rows the list now holds.
+  void aMovementDeletedElsewhereLeavesTheCountRight_data() { aBusyDatabaseChangesNothing_data(); }
+  void aMovementDeletedElsewhereLeavesTheCountRight() {
+    QFETCH(bool, complete);
+    const QString key = marks.pickPendingMovement();
+    QVERIFY(!key.isEmpty());
+    QLabel *count = w->fraHalvernSearch->lblResultCount;
+    QCOMPARE(count->text(), QString::number(list().recordCount()));
+    const int rows = list().recordCount();
+    hv::test::ownSql([&] { return jail.execute(QStringLiteral("DELETE FROM KRMOVE WHERE UNIQUEKEY = :K"), {{"K", key}}); });
+    ScopedMessageResponder boxes;
+    action(complete)->execute();
+    QCOMPARE(boxes.requests().size(), 1);
+    QCOMPARE(list().recordCount(), rows - 1);
+    QCOMPARE(count->text(), QString::number(rows - 1));
+    QCOMPARE(marks.lockTables(), QString());
+    QVERIFY(w->MoveRefresh.isActive());
   }
 };
 

@@ -12,6 +12,7 @@
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -183,6 +184,9 @@ class TestWatches : public record_actions_test::BookingActionTest {
       QVERIFY(memo);
       QCOMPARE(memo->windowTitle(), QStringLiteral("Suspend Watch Log Reason"));
       QVERIFY(hv::ui::ambiguousShortcuts(memo).isEmpty());
+      // The whole title shows in the window manager's title bar.
+      QVERIFY2(memo->width() >= hv::ui::titleWidth(memo),
+               qPrintable(QStringLiteral("%1 < %2").arg(memo->width()).arg(hv::ui::titleWidth(memo))));
       memo->mmReason->setPlainText(QStringLiteral("never mind"));
       memo->btnCancel->click();
     });

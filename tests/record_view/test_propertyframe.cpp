@@ -296,6 +296,20 @@ class TestPropertyFrame : public QObject {
         .toString();
   }
   // The return data every group of the booking needs for a release.
+  // Another workstation releases the first group and its items to ROE,
+  // RICHARD.
+  void releaseElsewhere() {
+    hv::db::Connection other;
+    other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+    hv::test::ownSql([&] {
+      other.execute(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1, RELEASETONAME = 'ROE, RICHARD' WHERE BOOKNO = "
+                                   ":b AND PROPERTYNO = 'PROP0001'"),
+                    {{QStringLiteral("b"), book}});
+      return other.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD' WHERE BOOKNO "
+                                          "= :b AND PROPERTYNO = 'PROP0001' AND RELEASE = 0"),
+                           {{QStringLiteral("b"), book}});
+    });
+  }
   void fillReturnData() {
     own(QStringLiteral("UPDATE KRIPROP SET RETDATE = '2026-12-01', RETTIME = '1899-12-30 09:00:00', RETOFFNAME = 'SGT. "
                        "DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b"),
@@ -1101,6 +1115,50 @@ class TestPropertyFrame : public QObject {
     QVERIFY(Cell().InmatePropertyReleased(book));
   }
 
+  // Comments typed into the group are kept when its release is refused
+  // because another workstation released the group meanwhile: the window
+  // shows the release as stored, the comments still in the editor, and
+  // Save So Far stores them over the other's release.
+  void typedCommentsOutliveARefusedRelease_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("to the inmate") << "Release To Inmate";
+    QTest::newRow("to a relative") << "Release To A Relative";
+  }
+  void typedCommentsOutliveARefusedRelease() {
+    QFETCH(QString, caption);
+    fillReturnData();
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    frame->pgcProperty->setCurrentWidget(frame->tsComments);
+    QTest::mouseClick(frame->memComments->viewport(), Qt::LeftButton);
+    QTest::keyClick(frame->memComments, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(frame->memComments, QStringLiteral(" Watch strap scratched."));
+    click(frame->chkReleaseAll);
+    const QString typed = frame->memComments->toPlainText();
+    QVERIFY(typed.endsWith(QStringLiteral(" Watch strap scratched.")));
+    releaseElsewhere();
+    auto alive = std::make_shared<bool>(true);
+    auto done = qScopeGuard([alive] { *alive = false; });
+    answerDialogs(alive);
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      click(button(caption));
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("This property record has already been released.")});
+    }
+    QCOMPARE(frame->memComments->toPlainText(), typed);
+    QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("COMMENTS")).asString(), typed);
+    QVERIFY(frame->chkReleaseAll->isChecked());
+    QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("RELEASETONAME")).asString(), QStringLiteral("ROE, RICHARD"));
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      click(button(QStringLiteral("&Save So Far")));
+      QCOMPARE(boxes.texts(), QStringList());
+    }
+    QCOMPARE(group("COMMENTS").toString(), typed);
+    QCOMPARE(group("PROPRELEASE").toInt(), 1);
+    QCOMPARE(group("RELEASETONAME").toString(), QStringLiteral("ROE, RICHARD"));
+  }
+
   // After a group release, done or refused, the window shows the group
   // and its items as stored: the box as the group holds it, the release
   // buttons of a released group disabled, the grid's items as stored.
@@ -1119,18 +1177,7 @@ class TestPropertyFrame : public QObject {
     fillReturnData();
     hostFrame();
     click(frame->chkReleaseAll);
-    if (otherRelease) {
-      hv::db::Connection other;
-      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
-      hv::test::ownSql([&] {
-        other.execute(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1, RELEASETONAME = 'ROE, RICHARD' WHERE BOOKNO = "
-                                     ":b AND PROPERTYNO = 'PROP0001'"),
-                      {{QStringLiteral("b"), book}});
-        return other.execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD' WHERE BOOKNO "
-                                            "= :b AND PROPERTYNO = 'PROP0001' AND RELEASE = 0"),
-                             {{QStringLiteral("b"), book}});
-      });
-    }
+    if (otherRelease) releaseElsewhere();
     // A dialog the refusal keeps shut is never answered.
     auto alive = std::make_shared<bool>(true);
     auto done = qScopeGuard([alive] { *alive = false; });

@@ -565,6 +565,12 @@ void DataSet::setFiltered(bool on) {
   if (active() && !filter_.trimmed().isEmpty()) refresh();
 }
 
+int DataSet::columnLimit(int index) const {
+  const QList<int> limits = property(kColumnLimits).value<QList<int>>();
+  if (index < 0 || index >= limits.size() || index >= fieldCount() || fields_[index]->originColumn().isEmpty()) return 0;
+  return limits[index];
+}
+
 void DataSet::buildFields(const QVector<ResultColumn> &cols) {
   fields_.clear();
   QList<int> limits;

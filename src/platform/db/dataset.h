@@ -167,6 +167,9 @@ class DataSet : public QObject {
   int fieldCount() const { return int(fields_.size()); }
   Field *findField(const QString &name) const;
   Field &fieldByName(const QString &name) const;  // DbError "Field 'X' not found"
+  // The most characters or bytes the column of field `index` holds, from
+  // its declared type (0: no limit, or no column).
+  int columnLimit(int index) const;
   Field &fieldAt(int i) const { return *fields_[size_t(i)]; }
 
   // Raw value of any row (for models and reports), in the field's type.

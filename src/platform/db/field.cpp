@@ -55,6 +55,17 @@ QVariant Field::value() const { return ds_->currentValue(index_); }
 
 void Field::setValue(const QVariant &v) { ds_->setCurrentValue(index_, convert(v, def_.type)); }
 
+int Field::columnSize() const { return ds_->columnLimit(index_); }
+
+void Field::setValueCutToColumn(const QVariant &v) {
+  const int limit = columnSize();
+  if (limit > 0 && v.typeId() == QMetaType::QString && v.toString().size() > limit) {
+    setValue(v.toString().left(limit));
+    return;
+  }
+  setValue(v);
+}
+
 bool Field::isNull() const {
   const QVariant v = value();
   return !v.isValid() || v.isNull();

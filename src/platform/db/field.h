@@ -59,6 +59,15 @@ class Field {
   // Booleans, qint64/int, double, QString, QByteArray); null QVariant for NULL.
   QVariant value() const;
   void setValue(const QVariant &v);
+  // The most characters (text) or bytes (binary) the field's column holds,
+  // from its declared type; 0 for no limit or no column of a table.
+  int columnSize() const;
+  // Sets a value the program copies or picks from elsewhere (another
+  // table's wider column, a look-up list): a text longer than the column
+  // is cut to it, as the suite's other programs store it. A value the
+  // officer typed is never cut: its editor takes no more than the column
+  // holds, and a post still refuses anything longer.
+  void setValueCutToColumn(const QVariant &v);
   bool isNull() const;
   void clear() { setValue(QVariant()); }
 

@@ -141,12 +141,19 @@ bool FieldLink::write(const QVariant &value) {
   bool ok = false;
   writing_ = true;
   runGuarded([&] {
-    field()->setValue(value);
+    field()->setValueCutToColumn(value);
     ok = true;
   });
   writing_ = false;
   if (!ok) emit changed();
   return ok;
+}
+
+int FieldLink::maxLength() const {
+  const Field *f = field();
+  if (!f || (f->dataType() != FieldType::String && f->dataType() != FieldType::Memo)) return 0;
+  if (const int column = f->columnSize(); column > 0) return column;
+  return f->dataType() == FieldType::String ? qMax(0, f->size()) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -234,7 +241,8 @@ void DBEdit::showValue() {
   if (text() != t) setText(t);
   setReadOnly(!editable());
   showEditable();
-  setMaxLength(f && f->dataType() == FieldType::String && f->size() > 0 ? f->size() : 32767);
+  const int most = link_.maxLength();
+  setMaxLength(most > 0 ? most : 32767);
   loading_ = false;
 }
 
@@ -332,6 +340,24 @@ DBMemo::DBMemo(QWidget *parent) : DataAware(parent) {
       }
     }
     if (loading_) return;
+    // The memo takes no more than its column holds: what was typed or
+    // pasted beyond it is left out, as a one-line editor leaves it out.
+    if (const int most = link_.maxLength(); most > 0 && toPlainText().size() > most) {
+      const int excess = int(toPlainText().size()) - most;
+      QTextCursor c = textCursor();
+      const int end = c.position();
+      c.setPosition(qMax(0, end - excess));
+      c.setPosition(qMax(0, end - excess) + qMin(excess, end), QTextCursor::KeepAnchor);
+      loading_ = true;
+      c.removeSelectedText();
+      if (toPlainText().size() > most) {  // the cursor stood too near the start
+        c.movePosition(QTextCursor::End);
+        c.setPosition(most, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+      }
+      loading_ = false;
+      setTextCursor(c);
+    }
     // Only a change of the text is an edit: a new format (the spelling
     // marks) leaves the record as it is.
     if (const Field *f = link_.field(); f && f->asString() == toPlainText()) return;

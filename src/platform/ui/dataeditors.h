@@ -53,8 +53,15 @@ class FieldLink : public QObject, public hv::db::PendingInput {
   // Reports why the dataset could not be put into edit; unset, the
   // application's error box reports it.
   std::function<void(const std::exception &)> onEditFailed;
-  // Writes a value to the field (editing first); false when refused.
+  // Writes a value to the field (editing first); false when refused. A
+  // text longer than the field's column (a name picked from a wider
+  // list) is cut to the column.
   bool write(const QVariant &value);
+  // The most characters the officer may type into the field: its column's
+  // size for a text column of a table, else the field's declared size for
+  // a text field; 0 for no limit. Every editor bound to a field takes no
+  // more than this.
+  int maxLength() const;
   // Takes the editor's typed text into the field; false when refused (the
   // officer was told). Unset: the editor holds no typed text.
   std::function<bool()> handOver;

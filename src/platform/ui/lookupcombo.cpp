@@ -131,6 +131,14 @@ int DBLookupCombo::rowOf(const QVariant &v) const {
   const QString wanted = v.toString().trimmed();
   for (int r = 0; r < ds->recordCount(); ++r)
     if (ds->valueAt(r, f->index()).toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return r;
+  // A row whose value is longer than the bound field's column was stored
+  // cut to the column: the first row that stores so shows it.
+  const int most = bound() ? link_.maxLength() : 0;
+  if (most <= 0 || v.toString().size() != most) return -1;
+  for (int r = 0; r < ds->recordCount(); ++r) {
+    const QString value = ds->valueAt(r, f->index()).toString();
+    if (value.size() > most && value.left(most).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return r;
+  }
   return -1;
 }
 
@@ -157,7 +165,11 @@ void DBLookupCombo::showField() {
   if (!bound()) return;
   const hv::db::Field *f = link_.field();
   setLookupValue(f ? f->value() : QVariant());
-  if (QLineEdit *e = lineEdit()) e->setReadOnly(!editable());
+  if (QLineEdit *e = lineEdit()) {
+    e->setReadOnly(!editable());
+    const int most = link_.maxLength();
+    e->setMaxLength(most > 0 ? most : 32767);
+  }
   showEditable();
   update();
 }

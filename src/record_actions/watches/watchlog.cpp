@@ -17,6 +17,7 @@
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/sqldialect.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formposition.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
@@ -100,6 +101,8 @@ TfrmSuspendWatchLogMemo::TfrmSuspendWatchLogMemo(QWidget *parent) : TOrnThemeFor
   btnOk = buttons.save;
   btnCancel = buttons.cancel;
   setButtonModalResult(btnOk, mrOk);
+  // Wide enough for a window manager to show the whole title.
+  setMinimumWidth(hv::ui::titleWidth(this));
   mmReason->setFocus();
 }
 

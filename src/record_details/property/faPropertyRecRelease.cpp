@@ -15,6 +15,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/property/PropertyReleaseDialog.h"
 #include "record_details/property/PropertySwitchContainerDialog.h"
@@ -429,13 +430,11 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
           hv::inmatedetails::WriteKarrowTransLogIn(dm_.dbJAIL, dm_.xsKRNO, propertyNo, mni, note,
                                                    QStringLiteral("KRIPROP"), etUpdate);
         });
-  } catch (const TPropertyRefusal &) {
-    if (editing(prop)) prop.cancel();
-    throw;
   } catch (...) {
-    // Nothing was stored (the transaction rolled back and the group is in
-    // edit again under the window's lock): the release's own values go,
-    // the return date, time and officer typed stay.
+    // Nothing was stored (the transaction rolled back, or the group as
+    // stored refused the release, and the group is in edit again under the
+    // window's lock): the release's own values go, the comments, return
+    // date, time and officer typed stay.
     if (editing(prop)) {
       if (wasEditing) {
         for (int i = 0; i < before.size(); ++i) prop.fieldByName(QLatin1String(kReleaseFields[i])).setValue(before.at(i));
@@ -449,10 +448,44 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
 
 void TfraPropertyRec::ShowGroupAsStored(const QString &keepKey) {
   DataSet &prop = dm_.qryProperty;
-  if (editing(prop)) prop.cancel();
+  // What the officer typed into the group and did not save (its comments,
+  // the receipt) stays, over the group as stored now; the release's fields
+  // are the stored release's.
+  static const QStringList kReleaseFields{QStringLiteral("RETDATE"),      QStringLiteral("RETTIME"),
+                                          QStringLiteral("RETOFFNO"),     QStringLiteral("RETOFFNAME"),
+                                          QStringLiteral("PROPRELEASE"),  QStringLiteral("RELEASETONAME"),
+                                          QStringLiteral("RELEASETOMNINO")};
+  QVector<QPair<QString, QVariant>> typed;
+  QString typedKey;
+  if (editing(prop)) {
+    const bool edited = prop.state() == hv::db::DataSetState::Edit;
+    QVariantList shown;
+    if (edited) {
+      typedKey = text(prop, "UNIQUEKEY");
+      for (const auto &f : prop.fields()) shown << f->value();
+    }
+    prop.cancel();
+    if (edited)
+      for (const auto &f : prop.fields())
+        if (!f->calculated() && !f->readOnly() && !kReleaseFields.contains(f->fieldName(), Qt::CaseInsensitive) &&
+            f->value() != shown.value(f->index()))
+          typed.append({f->fieldName(), shown.value(f->index())});
+  }
   if (hasRow(prop)) RefreshAndRelocate(&prop);
+  bool keepTyped = !typed.isEmpty() && hasRow(prop) && text(prop, "UNIQUEKEY") == typedKey;
+  if (keepTyped) {
+    try {
+      prop.edit();
+      for (const auto &[name, value] : typed) prop.fieldByName(name).setValue(value);
+    } catch (const std::exception &e) {
+      // The group cannot be taken into edit (held elsewhere): said so.
+      if (editing(prop)) prop.cancel();
+      keepTyped = false;
+      hv::ui::warningBox(hv::ui::exceptionText(e));
+    }
+  }
   chkReleaseAll->setChecked(GroupReleased());
-  SetEditable(false);
+  SetEditable(keepTyped, keepTyped);
   ReloadItems(keepKey);
   hv::ui::Action::updateAll();
 }

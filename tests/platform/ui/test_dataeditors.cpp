@@ -385,6 +385,38 @@ class TestDataEditors : public QObject {
     QCOMPARE(stored(QStringLiteral("LNAME"), QStringLiteral("K1")).toString(), QStringLiteral("ABxyzC"));
   }
 
+  // An editor bound to a text column takes no more than the column holds
+  // (LNAME holds 30), typed or pasted, a memo as a one-line editor: the
+  // record posts instead of being refused at the save.
+  void editorsTakeNoMoreThanTheColumnHolds_data() {
+    QTest::addColumn<bool>("memo");
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("one-line editor, typed") << false << false;
+    QTest::newRow("one-line editor, pasted") << false << true;
+    QTest::newRow("memo, typed") << true << false;
+    QTest::newRow("memo, pasted") << true << true;
+  }
+  void editorsTakeNoMoreThanTheColumnHolds() {
+    QFETCH(bool, memo);
+    QFETCH(bool, paste);
+    QWidget *editor = memo ? static_cast<QWidget *>(add(new DBMemo, QStringLiteral("LNAME")))
+                           : static_cast<QWidget *>(add(new DBEdit, QStringLiteral("LNAME")));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, memo ? Qt::ControlModifier : Qt::NoModifier);
+    const QString more = QStringLiteral("-SMITHSON-WHITTINGTON-BRADFORD");  // 30 more after "ADAMS"
+    if (paste) {
+      QGuiApplication::clipboard()->setText(more);
+      QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(editor, more);
+    }
+    const QString kept = (QStringLiteral("ADAMS") + more).left(30);
+    QCOMPARE(ds->fieldByName(QStringLiteral("LNAME")).asString(), kept);
+    QCOMPARE(memo ? static_cast<DBMemo *>(editor)->toPlainText() : static_cast<DBEdit *>(editor)->text(), kept);
+    ds->post();
+    QCOMPARE(stored(QStringLiteral("LNAME"), QStringLiteral("K1")).toString(), kept);
+  }
+
   // A memo keeps its line breaks and tabs, pasted as typed.
   void memoKeepsLineBreaksAndTabs() {
     auto *memo = add(new DBMemo, QStringLiteral("COMMENTS"));

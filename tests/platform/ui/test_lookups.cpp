@@ -13,6 +13,7 @@
 #include "grid_fixture.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/lookupdialog.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -108,6 +109,39 @@ class TestLookups : public QObject {
     QCOMPARE(c->currentText(), QStringLiteral("CIRCUIT"));
     moves->setRecNo(4);
     QVERIFY(c->currentText().isEmpty());
+  }
+
+  // A value picked from a list wider than the bound column (a facility's
+  // description of 45 characters into a movement's DEST of 40) is cut to
+  // the column, as the suite's other programs store it: the record posts,
+  // and the combo still shows the row it came from.
+  void aPickedValueWiderThanTheColumnIsCut() {
+    const QString description = QStringLiteral("Northern Regional Work Release Center, Bldg 7");  // 45
+    QCOMPARE(description.size(), 45);
+    hv::test::ownSql([&] {
+      fx->connection().execute(QStringLiteral("UPDATE CFGFACI SET FACILITYDESC = :D WHERE UNIQUEKEY = 'F3'"),
+                               {{QStringLiteral("D"), description}});
+    });
+    facilities->open();
+    DBLookupCombo c;
+    c.setLookupTable(facilities.get());
+    c.setLookupField(QStringLiteral("FACILITYDESC"));
+    c.setDataSet(moves.get());
+    c.setDataField(QStringLiteral("DEST"));
+    c.show();
+    const int row = facilities->locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("F3")) ? facilities->recNo() : -1;
+    QVERIFY(row >= 0);
+    c.showPopup();
+    QTRY_VERIFY(c.listView()->isVisible());
+    QTest::mouseClick(c.listView()->viewport(), Qt::LeftButton, {},
+                      c.listView()->visualRect(c.listModel()->index(row, 0)).center());
+    QTRY_COMPARE(moves->fieldByName(QStringLiteral("DEST")).asString(), description.left(40));
+    moves->post();
+    QCOMPARE(fx->scalar(QStringLiteral("SELECT DEST FROM KRMOVE WHERE UNIQUEKEY = 'K1'")).toString(), description.left(40));
+    moves->setRecNo(1);
+    moves->setRecNo(0);
+    QCOMPARE(c.currentText(), description);
+    QCOMPARE(c.lookupRow(), row);
   }
 
   // Backspace and Delete clear a drop-down list's value, as they clear a
