@@ -479,6 +479,14 @@ class TestWindowSweep : public QObject {
       return out.join(QStringLiteral(", "));
     };
     QHash<QString, QString> lockedBefore, changedValues;
+    // A window's way out runs as a target of its own (depth 0) inside the
+    // target that opened the window: each keeps the state it began with.
+    struct Began {
+      QMap<QString, QByteArray> before;
+      qint64 auditFrom;
+      QHash<QString, QString> lockedBefore;
+    };
+    QList<Began> began;
     QList<Deleted> deleted;
     QSet<QString> deletedKeys;
     QHash<const QWidget *, Typing> typing;
@@ -489,6 +497,7 @@ class TestWindowSweep : public QObject {
         auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
         if (c == Cond::Locked)
           for (const auto &[table, key] : planted) lockedBefore.insert(table + u'.' + key, rowText(table, key));
+        began << Began{before, auditFrom, lockedBefore};
         if (c == Cond::Deleted) {
           deleted = deleteEverything();
           deletedKeys.clear();
@@ -552,6 +561,12 @@ class TestWindowSweep : public QObject {
         }
       }
       if (depth != 0) return;
+      if (!began.isEmpty()) {
+        const Began b = began.takeLast();
+        before = b.before;
+        auditFrom = b.auditFrom;
+        lockedBefore = b.lockedBefore;
+      }
       const QStringList changed = changedTables(before, snapshot());
       if (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited) {
         for (const QString &table : changed)
