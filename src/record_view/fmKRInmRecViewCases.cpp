@@ -406,6 +406,19 @@ void TfrmKRInmRecView::actAddEventExecute() {
                     hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TfrmKRInmRecView.actAddEventExecute"), 0);
     }
   }
+  // An event the window itself deleted (its own inmate's row taken out
+  // takes the event along) was not kept either: no add row for it.
+  if (!takenBack) {
+    try {
+      takenBack = dm.dbJAIL
+                      .select(QStringLiteral("SELECT UNIQUEKEY FROM KREVENT WHERE UNIQUEKEY = :EventKey"),
+                              {{QStringLiteral("EventKey"), eventKey}})
+                      .rows.empty();
+    } catch (const std::exception &e) {
+      WriteErrorLog(QStringLiteral("TfrmKRInmRecView"),
+                    hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TfrmKRInmRecView.actAddEventExecute"), 0);
+    }
+  }
   if (takenBack) {
     if (dm.qryEvent.active()) dm.qryEvent.refresh();
     return;

@@ -569,22 +569,53 @@ class TestCasesAsStored : public QObject {
     QCOMPARE(logRows(), logBefore);
   }
 
-  // Cancel after Add Charge: no charge is stored, and the cancel row names
-  // no charge number (the next charge stored takes it).
-  void cancelledAddChargeNamesNoCharge() {
+  // Cancel after Add Charge (the case window's) or Add Another Charge (the
+  // charge window's): no charge is stored, and giving up a charge that was
+  // never stored writes no cancel row (nor one naming its number, which the
+  // next charge stored takes).
+  void cancelledAddedChargeWritesNoCancelRow_data() {
+    QTest::addColumn<bool>("another");
+    QTest::newRow("Add Charge") << false;
+    QTest::newRow("Add Another Charge") << true;
+  }
+  void cancelledAddedChargeWritesNoCancelRow() {
+    QFETCH(bool, another);
+    if (another)
+      own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, DV, HC, "
+                         "PublicRecord, ExcludeFromLiveScan, BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, "
+                         ":e, '810.02', 'BURGLARY', 1, 0, 0, 0, 0, 0, 'TCHARGEKEY000000000092')"),
+          {{"b", book}, {"c", kCase}, {"e", person}});
     openFrame();
+    const int chargesBefore = rowsUnderCase("KRCHARGE");
+    const int cancelRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Cancel Charge Record%'")).toInt();
     QString chargeNo;
+    bool added = false;
     hv::test::whenModal([&](QWidget *w) {
       if (!qobject_cast<TfrmKRCharges *>(w)) return;
+      if (another) {
+        QTest::mouseClick(hv::test::findButton(w, QStringLiteral("&Edit Charge Record")), Qt::LeftButton);
+        QApplication::processEvents();
+        hv::ui::Action::updateAll();
+        // The statute list the new charge opens with is left unchosen.
+        hv::test::whenModal([](QWidget *list) { QTest::keyClick(list, Qt::Key_Escape); }, w);
+        QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnAddAnotherCharge")), Qt::LeftButton);
+        QApplication::processEvents();
+      }
+      added = s->dm().qryCharges.state() == hv::db::DataSetState::Insert;
       chargeNo = s->dm().qryCharges.fieldByName(QStringLiteral("CHARGENO")).asString();
+      hv::ui::Action::updateAll();
       QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
     });
-    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrNo, hv::ui::mrNo});
-    click(button("btnAddCharge"));
-    QVERIFY(!chargeNo.isEmpty());
-    QCOMPARE(rowsUnderCase("KRCHARGE"), 0);
-    QCOMPARE(audits(QStringLiteral("Cancel Charge Record ") + chargeNo), 0);
-    QCOMPARE(audits(QStringLiteral("Cancel Charge Record")), 1);
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrNo, hv::ui::mrNo});
+    if (another)
+      click(button("btnViewCharge"));
+    else
+      click(button("btnAddCharge"));
+    QVERIFY(added);
+    QCOMPARE(chargeNo, another ? QStringLiteral("CHRG0002") : QStringLiteral("CHRG0001"));
+    QCOMPARE(rowsUnderCase("KRCHARGE"), chargesBefore);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Cancel Charge Record%'")).toInt(),
+             cancelRows);
   }
 
   // Save So Far after Edit Case Record with nothing changed writes no

@@ -498,6 +498,8 @@ class TestEventFrame : public QObject {
     QTest::addRow("copied, cancel") << "copy" << "cancel" << true;
     QTest::addRow("incident, close box") << "incident" << "close box" << true;
     QTest::addRow("incident, escape") << "incident" << "escape" << true;
+    // The inmate's own row deleted in the window takes the event along.
+    QTest::addRow("own person deleted") << "delete own" << "close box" << false;
   }
   void addedEventKeptByWhatWasStored() {
     QFETCH(QString, work);
@@ -531,6 +533,12 @@ class TestEventFrame : public QObject {
       if (work == QLatin1String("copy"))
         events_test::addPersonThroughDialog(*f, window, QStringLiteral("I"), QStringLiteral("ECSOID"), other);
       if (work == QLatin1String("incident")) QTest::mouseClick(f->bbAddIncident, Qt::LeftButton);
+      if (work == QLatin1String("delete own")) {
+        QVERIFY(f->dgrdEVNPer->dataSet()->locate(QStringLiteral("PERECSOID"), dm.xsKRMNINO));
+        QTest::mouseClick(f->pbDelInc_Per, Qt::LeftButton);
+        closed = !window->isVisible();
+        if (closed) return;
+      }
       if (closing == QLatin1String("close box"))
         window->close();
       else if (closing == QLatin1String("escape"))

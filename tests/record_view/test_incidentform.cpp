@@ -1170,15 +1170,20 @@ class TestIncidentForm : public QObject {
 
   // The statement editor: read-only with "&Close" on an approved report,
   // editable on an open one; its caption names the person and incident.
+  // Edit, then Save & Exit with nothing typed, stores nothing and writes no
+  // audit row.
   void statementEditor_data() {
     QTest::addColumn<QString>("incidentNo");
     QTest::addColumn<bool>("editable");
-    QTest::newRow("approved") << kApproved << false;
-    QTest::newRow("open") << kOpen << true;
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("approved") << kApproved << false << false;
+    QTest::newRow("open") << kOpen << true << true;
+    QTest::newRow("open, nothing typed") << kOpen << true << false;
   }
   void statementEditor() {
     QFETCH(QString, incidentNo);
     QFETCH(bool, editable);
+    QFETCH(bool, typed);
     auto form = open(incidentNo);
     form->pgcIncident->setCurrentWidget(form->tsPersons);
     QVERIFY(!incident().qryIncPer.isEmpty());
@@ -1188,11 +1193,11 @@ class TestIncidentForm : public QObject {
       if (editable) {
         QTest::mouseClick(editor->btnEdit, Qt::LeftButton);
         QCOMPARE(editor->btnClose->text(), QStringLiteral("Save && E&xit"));
-        QTest::keyClicks(editor->reStatement, QStringLiteral("Seen. "));
+        if (typed) QTest::keyClicks(editor->reStatement, QStringLiteral("Seen. "));
       }
       QTest::mouseClick(editor->btnClose, Qt::LeftButton);
     });
-    QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), editable ? 1 : 0);
+    QCOMPARE(s->audits(QStringLiteral("Edit Statement Person Involved")), typed ? 1 : 0);
   }
 
   // A person or narrative another workstation deleted after this list was

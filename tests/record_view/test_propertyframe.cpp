@@ -385,6 +385,45 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}}).toInt(), records);
   }
 
+  // Giving up a new record (Cancel at once, or after Save So Far was
+  // refused for a missing location) stores nothing and writes no cancel
+  // row: the record was never stored, its number names none.
+  void givingUpANewRecordWritesNoCancelRow_data() {
+    QTest::addColumn<bool>("refusedFirst");
+    QTest::newRow("Cancel at once") << false;
+    QTest::newRow("Cancel after a refused Save So Far") << true;
+  }
+  void givingUpANewRecordWritesNoCancelRow() {
+    QFETCH(bool, refusedFirst);
+    own(QStringLiteral("UPDATE CFGPROPL SET DEFAULTLOCATION = 0"));
+    const int records = scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+    const int cancels = audits(QStringLiteral("Cancel Property Record"));
+    bool inserting = false;
+    QStringList refused;
+    hv::test::whenModal([&](QWidget *d) {
+      inserting = dm().qryProperty.state() == hv::db::DataSetState::Insert;
+      hv::ui::Action::updateAll();
+      if (refusedFirst) {
+        hv::ui::ScopedMessageResponder saving;
+        QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Save So Far")), Qt::LeftButton);
+        QApplication::processEvents();
+        refused = saving.texts();
+        hv::ui::Action::updateAll();
+      }
+      hv::ui::ScopedMessageResponder closing({hv::ui::mrNo});
+      QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Cancel")), Qt::LeftButton);
+      QApplication::processEvents();
+      if (d->isVisible()) d->hide();
+    });
+    hv::ui::ScopedMessageResponder adding({hv::ui::mrYes});
+    QVERIFY(w->actAddProperty->execute());
+    QVERIFY(inserting);
+    if (refusedFirst)
+      QCOMPARE(refused, QStringList{QStringLiteral("You must enter a Location to Save or Exit this window.")});
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}}).toInt(), records);
+    QCOMPARE(audits(QStringLiteral("Cancel Property Record")), cancels);
+  }
+
   void saveNeedsLocationAndOfficer_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("message");

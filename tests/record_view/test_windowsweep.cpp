@@ -36,6 +36,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include <map>
+
 #include "booking_data/dmKarrow.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -146,7 +148,60 @@ class TestWindowSweep : public QObject {
     return s->scalar(sql, p);
   }
 
-  QMap<QString, QByteArray> snapshot() { return s->tableDigests(); }
+  // Every table of every database (the audit log's view and print rows
+  // aside), as RecordViewSuite::tableDigests gives it. A database's tables
+  // are read again only once another connection committed to it (SQLite's
+  // data_version, read on a connection of the sweep's own): taken before
+  // and after every target, the sweep stays quick.
+  struct DbDigests {
+    std::unique_ptr<hv::db::Connection> watch;
+    QString version;
+    QMap<QString, QByteArray> digests;
+  };
+  std::map<QString, DbDigests> digestCache;
+  QMap<QString, QByteArray> snapshot() {
+    const hv::test::TestOwnSql own;
+    const auto &suite = s->karrow().suite();
+    QMap<QString, QByteArray> out;
+    for (const QString &file : QDir(suite.configDir()).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+      const QString db = QFileInfo(file).completeBaseName();
+      if (db.compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) continue;
+      DbDigests &d = digestCache[db];
+      if (!d.watch) {
+        d.watch = std::make_unique<hv::db::Connection>();
+        d.watch->setConnectionString(suite.connectionString(db));
+      }
+      // The program's connections to the file share its handle with the
+      // sweep's (their changes count in total_changes()); a change made
+      // through another file's handle it is attached to counts in
+      // data_version.
+      const QString version =
+          d.watch->select(QStringLiteral("PRAGMA data_version")).rows.front().value(0).toString() + u'/' +
+          d.watch->select(QStringLiteral("SELECT total_changes()")).rows.front().value(0).toString();
+      if (version != d.version) {
+        d.digests.clear();
+        for (const auto &t : d.watch->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")).rows) {
+          const QString table = t.value(0).toString();
+          QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
+          if (table.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0)
+            sql += QStringLiteral(" WHERE EVENT NOT IN (17, 18, 19)");  // print, preview, view
+          QStringList rows;
+          for (const auto &r : d.watch->select(sql).rows) {
+            QStringList values;
+            for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            rows << values.join(QChar(0x1f));
+          }
+          rows.sort();
+          d.digests.insert(db + u'.' + table, QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1));
+        }
+        d.version = version;
+      }
+      for (auto it = d.digests.begin(); it != d.digests.end(); ++it) out.insert(it.key(), it.value());
+    }
+    if (qEnvironmentVariableIsSet("HALVERN_SWEEP_CHECKDIGESTS") && out != s->tableDigests())
+      qWarning("sweep: the table digests went stale");
+    return out;
+  }
   static QStringList changedTables(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b) {
     QStringList out;
     for (auto it = b.begin(); it != b.end(); ++it)
@@ -491,16 +546,64 @@ class TestWindowSweep : public QObject {
       return out.join(QStringLiteral(", "));
     };
     QHash<QString, QString> lockedBefore, changedValues;
+    // A window's way out runs as a target of its own (depth 0) inside the
+    // target that opened the window: each keeps the state it began with.
+    struct Began {
+      QMap<QString, QByteArray> before;
+      qint64 auditFrom;
+      QHash<QString, QString> lockedBefore;
+    };
+    QList<Began> began;
+    // An audit row is the target's that wrote it: the innermost target
+    // running (a window's own target, the target that opened it between
+    // them). It stands where that target changed a table but the audit
+    // log: from its start to its end, or in the time it ran outside the
+    // targets it contains (a row stored by one and taken away by another,
+    // each with its audit row, is two changes that happened).
+    struct Own {
+      QMap<QString, QByteArray> start;  // the tables as the target began
+      QMap<QString, QByteArray> mark;  // the tables as the target's own stretch began
+      qint64 auditFrom = 0;
+      bool changed = false;            // a table other than the audit log changed in its own time
+      QSet<qint64> others;             // audit rows of the targets it contains
+    };
+    QList<Own> owns;
+    const auto auditRowIds = [&](qint64 from) {
+      const hv::test::TestOwnSql own;
+      QList<qint64> out;
+      for (const auto &r : s->karrow().jail().select(QStringLiteral("SELECT rowid FROM JAILTRANSLOG WHERE rowid > :r "
+                                                                   "AND EVENT NOT IN (17, 18, 19) ORDER BY rowid"),
+                                                    {{QStringLiteral("r"), from}}).rows)
+        out << r.value(0).toLongLong();
+      return out;
+    };
+    const auto storedOther = [](const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b) {
+      const QStringList t = changedTables(a, b);
+      return t.size() > (t.contains(QStringLiteral("JAIL.JAILTRANSLOG")) ? 1 : 0);
+    };
     QList<Deleted> deleted;
     QSet<QString> deletedKeys;
     QHash<const QWidget *, Typing> typing;
     sweep.beforeTarget = [&](QWidget *w, const Target &t, int depth) {
-      if (c == Cond::Changed) changedValues = changeEverything();
+      // The stretch of the target running ends here; the other
+      // workstation's change is in neither.
+      QMap<QString, QByteArray> now;
+      if (c != Cond::Deleted) {
+        now = snapshot();
+        if (!owns.isEmpty() && storedOther(owns.last().mark, now)) owns.last().changed = true;
+      }
+      if (c == Cond::Changed) {
+        changedValues = changeEverything();
+        now = snapshot();
+      }
+      if (c != Cond::Deleted)
+        owns << Own{now, now, scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(), false, {}};
       if (depth == 0) {
         before = snapshot();
         auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
         if (c == Cond::Locked)
           for (const auto &[table, key] : planted) lockedBefore.insert(table + u'.' + key, rowText(table, key));
+        began << Began{before, auditFrom, lockedBefore};
         if (c == Cond::Deleted) {
           deleted = deleteEverything();
           deletedKeys.clear();
@@ -511,6 +614,30 @@ class TestWindowSweep : public QObject {
     };
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       alwaysChecks(c, o);
+      // An audit row only for a change stored (the deleted condition's
+      // own deletions aside).
+      if (c != Cond::Deleted && !owns.isEmpty()) {
+        Own own = owns.takeLast();
+        const QMap<QString, QByteArray> now = snapshot();
+        if (storedOther(own.mark, now) || storedOther(own.start, now)) own.changed = true;
+        const QList<qint64> rows = auditRowIds(own.auditFrom);
+        QStringList unstored;
+        for (qint64 r : rows)
+          if (!own.others.contains(r)) unstored << QString::number(r);
+        if (!own.changed && !unstored.isEmpty()) {
+          const hv::test::TestOwnSql sql;
+          QStringList what;
+          for (const auto &r : s->karrow().jail().select(QStringLiteral("SELECT EVENT, NOTE2 FROM JAILTRANSLOG WHERE rowid IN (%1) "
+                                                                       "ORDER BY rowid").arg(unstored.join(u',')))
+                                   .rows)
+            what << QStringLiteral("event %1 \"%2\"").arg(r.value(0).toString(), r.value(1).toString());
+          find(c, o.path, o.target, QStringLiteral("an audit row with no change stored: ") + what.join(QStringLiteral(", ")));
+        }
+        if (!owns.isEmpty()) {
+          for (qint64 r : rows) owns.last().others.insert(r);
+          owns.last().mark = now;
+        }
+      }
       if (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited) {
         for (const QString &sql : writes(o.sent)) find(c, o.path, o.target, QStringLiteral("sent: ") + sql);
       }
@@ -575,6 +702,12 @@ class TestWindowSweep : public QObject {
         }
       }
       if (depth != 0) return;
+      if (!began.isEmpty()) {
+        const Began b = began.takeLast();
+        before = b.before;
+        auditFrom = b.auditFrom;
+        lockedBefore = b.lockedBefore;
+      }
       const QStringList changed = changedTables(before, snapshot());
       if (c == Cond::ViewMode || c == Cond::Released || c == Cond::Limited) {
         for (const QString &table : changed)
@@ -583,14 +716,6 @@ class TestWindowSweep : public QObject {
                    ? QStringLiteral("wrote the audit row(s) %1").arg(newAuditRows())
                    : QStringLiteral("changed %1 (%2)").arg(table, writes(o.sentAll).join(QStringLiteral(" / ")).left(400)));
       }
-      // An audit row only for a change stored.
-      // A cancel's row (event 34) records an edit given up: it needs none.
-      const bool audit = changed.contains(QStringLiteral("JAIL.JAILTRANSLOG")) &&
-                         scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r AND EVENT NOT IN (17, 18, 19, 34)"),
-                                {{"r", auditFrom}})
-                                 .toInt() > 0;
-      if (audit && changed.size() == 1 && c != Cond::Deleted)
-        find(c, o.path, o.target, QStringLiteral("an audit row with no change stored: ") + newAuditRows());
       if (c == Cond::Locked) {
         for (auto it = lockedBefore.begin(); it != lockedBefore.end(); ++it) {
           const QString table = it.key().section(u'.', 0, 0), key = it.key().section(u'.', 1);
@@ -626,6 +751,8 @@ class TestWindowSweep : public QObject {
     if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
       for (const QString &w : sweep.windowNames()) qInfo("sweep: window %s", qPrintable(w));
     for (const QString &f : findings) qWarning("sweep finding: %s", qPrintable(f));
+    // The tables as the sweep compared them are the tables as stored.
+    QVERIFY(snapshot() == s->tableDigests());
     QVERIFY2(findings.isEmpty(), qPrintable(QStringLiteral("%1 findings, first: %2").arg(findings.size()).arg(findings.value(0))));
   }
 
@@ -657,6 +784,7 @@ class TestWindowSweep : public QObject {
     findings.clear();
   }
   void cleanup() {
+    digestCache.clear();
     other.reset();
     view.reset();
     QApplication::processEvents();

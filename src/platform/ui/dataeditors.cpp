@@ -1,7 +1,9 @@
 #include "platform/ui/dataeditors.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 
 #include <utility>
 
@@ -405,6 +407,35 @@ void DBCheckBox::showValue() {
       if (v.compare(c, Qt::CaseInsensitive) == 0) on = true;
   }
   setChecked(on);
+}
+
+bool DBCheckBox::clickTakesEdit() {
+  if (!bound() || !editable() || link_.editing()) return true;
+  return link_.edit();
+}
+
+bool DBCheckBox::event(QEvent *e) {
+  if (e->type() == QEvent::Shortcut && isEnabled() && !clickTakesEdit()) return true;
+  return DataAware::event(e);
+}
+
+void DBCheckBox::mouseReleaseEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton && isDown() && hitButton(e->position().toPoint()) && !clickTakesEdit()) {
+    setDown(false);
+    e->accept();
+    return;
+  }
+  DataAware::mouseReleaseEvent(e);
+}
+
+void DBCheckBox::keyReleaseEvent(QKeyEvent *e) {
+  if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) && !e->isAutoRepeat() && isDown() &&
+      !clickTakesEdit()) {
+    setDown(false);
+    e->accept();
+    return;
+  }
+  DataAware::keyReleaseEvent(e);
 }
 
 void DBCheckBox::nextCheckState() {

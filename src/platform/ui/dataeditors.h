@@ -191,7 +191,11 @@ class DBMemo : public DataAware<QPlainTextEdit> {
 
 // Check box: checked when the field's text is one of the checked values
 // ("True" unless set; several separated by ";"), written as the first
-// checked or unchecked value ("False" unless set).
+// checked or unchecked value ("False" unless set). A click (mouse, Space,
+// its Alt key) first takes the record into edit: when that is refused (the
+// row's record lock held by another workstation, say) the link has told
+// the officer, and the click goes no further: the value stays, and no
+// handler of the box's clicked or toggled signals runs.
 class DBCheckBox : public DataAware<QCheckBox> {
   Q_OBJECT
  public:
@@ -204,9 +208,15 @@ class DBCheckBox : public DataAware<QCheckBox> {
 
  protected:
   void nextCheckState() override;
+  bool event(QEvent *e) override;
+  void mouseReleaseEvent(QMouseEvent *e) override;
+  void keyReleaseEvent(QKeyEvent *e) override;
 
  private:
   void showValue();
+  // Whether a click may go on: the record is in edit, or the box writes
+  // nothing (unbound, read-only); false when the edit was refused.
+  bool clickTakesEdit();
   QString valueChecked_ = QStringLiteral("True");
   QString valueUnchecked_ = QStringLiteral("False");
 };

@@ -597,14 +597,15 @@ void TfrmKRCharges::CancelRecord() {
   DataSet &ch = d.qryCharges;
   try {
     if (!editing(ch)) return;
-    // A charge being added was never stored: its number names no charge
-    // (the next charge stored takes it), so the cancel row names none.
+    // A charge being added (Add Charge, Add Another Charge) was never
+    // stored: giving it up changes nothing, so it writes no cancel row (its
+    // number names no charge; the next charge stored takes it).
     const bool neverStored = ch.state() == hv::db::DataSetState::Insert;
     const QString chargeNo = text(ch, "CHARGENO");
     ch.cancel();
-    WriteCaseAudit(text(d.qryCases, "CASENO"),
-                   neverStored ? QStringLiteral("Cancel Charge Record") : QStringLiteral("Cancel Charge Record ") + chargeNo,
-                   QStringLiteral("KRCHARGE"), etCancel);
+    if (!neverStored)
+      WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Cancel Charge Record ") + chargeNo,
+                     QStringLiteral("KRCHARGE"), etCancel);
   } catch (const std::exception &e) {
     warn(e, QStringLiteral("CancelRecord"));
   }

@@ -136,6 +136,13 @@ bool TfrmIncStatement::SaveStatement() {
   try {
     DataSet &p = dm_.qryIncPer;
     const QString incident = text(p, "INCIDENTNO"), person = text(p, "PERECSOID");
+    // An edit in which nothing of the statement changed stores nothing, so
+    // no audit row says it was edited: it is let go (and its lock with it).
+    p.takePendingInput();
+    if (p.state() == DataSetState::Edit && !p.modified()) {
+      p.cancel();
+      return true;
+    }
     PostInTransaction(dm_.dbJail, dm_.qryIncPer, [&] {
       dm_.WriteJailIncidentTransLogIn(
           dm_.dbJail, incident, person, QString(), QStringLiteral("Edit Statement Person Involved"),
