@@ -618,6 +618,9 @@ void TdtmKarrow::DefineRecordViewQueries() {
       SqlLines(
           {"Select I.UniqueKey, I.BookNo, I.CfgIssuePropFKey, I.CfgIssuePropSizeFKey, I.Returned, I.Quantity,"
            " I.IssuedOn, I.IssuedByPerNo, I.ReceivedOn, I.ReceivedByPerNo,",
+           // The row's own item and size texts, unshown: a delete rests on
+           // the whole row as read.
+           "  I.Item AS StoredItem, I.Size AS StoredSize,",
            "  CASE WHEN I.IssuedOn IS NULL THEN 'Unknown' ELSE CONVERT(varchar(10), I.IssuedOn, 101) END AS "
            "IssuedOnDisp,",
            "  CASE WHEN I.IssuedOn IS NULL THEN '' ELSE CONVERT(varchar(12), I.IssuedOn, 114) END AS IssuedOnTimeDisp,",

@@ -39,11 +39,55 @@ bool PropertyGroupHoldsItems(hv::db::Connection &db, const QString &bookNo, cons
   return !held.rows.empty() && held.rows.front().value(0).toInt() > 0;
 }
 
+const QStringList &PropertyItemShownColumns() {
+  static const QStringList columns{QStringLiteral("GROUPID"),     QStringLiteral("QTY"),  QStringLiteral("DESCRIPTION"),
+                                   QStringLiteral("COMMENTS"),    QStringLiteral("CASH"), QStringLiteral("CASHAMOUNT")};
+  return columns;
+}
+
+namespace {
+
+// A value as stored against the value as shown, both as the database gave
+// them: a null and an empty text are alike, numbers and flags by value, a
+// text without its trailing blanks.
+bool StillAsShown(const QVariant &stored, const QVariant &shown) {
+  const auto blank = [](const QVariant &v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); };
+  if (blank(stored) || blank(shown)) return blank(stored) == blank(shown);
+  bool a = false, b = false;
+  const double x = stored.toDouble(&a), y = shown.toDouble(&b);
+  if (a && b) return qAbs(x - y) < 0.005;
+  QString l = stored.toString(), r = shown.toString();
+  while (l.endsWith(u' ')) l.chop(1);
+  while (r.endsWith(u' ')) r.chop(1);
+  return l == r;
+}
+
+}  // namespace
+
+bool PropertyItemStillAsShown(hv::db::Connection &db, const QString &itemKey, const QVariantMap &values) {
+  QStringList columns;
+  for (const QString &c : values.keys()) columns << QStringLiteral("[%1]").arg(c);
+  if (columns.isEmpty()) columns << QStringLiteral("UNIQUEKEY");
+  const auto stored = db.select(QStringLiteral("SELECT %1 FROM KRPITEMS WITH (UPDLOCK, HOLDLOCK) WHERE UNIQUEKEY = :KEY")
+                                    .arg(columns.join(QStringLiteral(", "))),
+                                {{QStringLiteral("KEY"), itemKey}});
+  if (stored.rows.empty()) return false;
+  int column = 0;
+  for (auto it = values.cbegin(); it != values.cend(); ++it, ++column)
+    if (!StillAsShown(stored.rows.front().value(column), it.value())) return false;
+  return true;
+}
+
 QString StoredPropertyItemRefusal(hv::db::Connection &db, const QString &itemKey, const TShownPropertyItem &shown) {
+  // The item's own columns follow the fixed ones (names from this program,
+  // never from input).
+  QString own;
+  for (const QString &c : shown.values.keys()) own += QStringLiteral(", i.[%1]").arg(c);
   const auto stored = db.select(
       QStringLiteral("SELECT i.RELEASE, i.LOCKEY, i.CONTAINERID, i.KEPTBYINMATE, i.InInmateAccount, p.PROPRELEASE, "
-                     "p.UNIQUEKEY FROM KRPITEMS i WITH (UPDLOCK, HOLDLOCK) LEFT JOIN KRIPROP p WITH (UPDLOCK, HOLDLOCK) "
-                     "ON p.BOOKNO = i.BOOKNO AND p.PROPERTYNO = i.PROPERTYNO WHERE i.UNIQUEKEY = :KEY"),
+                     "p.UNIQUEKEY%1 FROM KRPITEMS i WITH (UPDLOCK, HOLDLOCK) LEFT JOIN KRIPROP p WITH (UPDLOCK, HOLDLOCK) "
+                     "ON p.BOOKNO = i.BOOKNO AND p.PROPERTYNO = i.PROPERTYNO WHERE i.UNIQUEKEY = :KEY")
+          .arg(own),
       {{QStringLiteral("KEY"), itemKey}});
   if (stored.rows.empty()) return kPropertyItemGone;
   const auto &row = stored.rows.front();
@@ -54,6 +98,9 @@ QString StoredPropertyItemRefusal(hv::db::Connection &db, const QString &itemKey
       row.value(2).toInt() != shown.container || row.value(3).toBool() != shown.keptByInmate ||
       row.value(4).toBool() != shown.inInmateAccount)
     return kPropertyItemChanged;
+  int column = 7;
+  for (auto it = shown.values.cbegin(); it != shown.values.cend(); ++it, ++column)
+    if (!StillAsShown(row.value(column), it.value())) return kPropertyItemChanged;
   return QString();
 }
 

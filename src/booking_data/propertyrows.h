@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -67,12 +68,22 @@ struct TShownPropertyItem {
   bool released = false;
   int location = 0, container = 0;
   bool keptByInmate = false, inInmateAccount = false;
+  // The item's own values as the window showed them (column name, value as
+  // read): each must still be stored so.
+  QVariantMap values;
 };
+// The columns of an item the officer reads and changes (type, quantity,
+// description, comments, cash), for TShownPropertyItem::values.
+const QStringList &PropertyItemShownColumns();
 // The reason a change of the item as shown is refused (the item or its
 // group gone, the group released, the item released, moved or otherwise
 // changed), read on `db` in the caller's transaction under the update
 // locks of the item and its group; empty when it is as shown.
 QString StoredPropertyItemRefusal(hv::db::Connection &db, const QString &itemKey, const TShownPropertyItem &shown);
+// Whether the item's stored `values` (column name, value as read) are still
+// as the window showed them, read on `db` in the caller's transaction under
+// the item's update lock; false for an item gone.
+bool PropertyItemStillAsShown(hv::db::Connection &db, const QString &itemKey, const QVariantMap &values);
 
 // A container of a property location, by its location and number.
 struct TPropertyContainer {

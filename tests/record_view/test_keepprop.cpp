@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <dlfcn.h>
@@ -958,6 +959,38 @@ class TestKeepProp : public QObject {
     }
     QCOMPARE(audits(QStringLiteral("Delete Issued Property Record")), audit + 1);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP WHERE UniqueKey = 'TESTISSUED000000000001'")).toInt(), 0);
+  }
+
+  // Delete Record under the issued property rests on the whole row as the
+  // tab read it: one another workstation changed meanwhile (its stored
+  // item text, which the tab does not show) is kept, told once, with no
+  // audit row.
+  void issuedPropertyChangedElsewhereIsKept() {
+    const QString book = s->demoBooking();
+    own(QStringLiteral("INSERT INTO KRISSUEDPROP (BOOKNO, Item, Quantity, Returned, UniqueKey) VALUES (:b, 'TEST BLANKET', 1, "
+                       "0, 'TESTISSUED000000000002')"),
+        {{"b", book}});
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    TdtmKarrow &dm = s->dm();
+    QVERIFY(dm.qryKRIssuedProp.locate(QStringLiteral("UniqueKey"), QStringLiteral("TESTISSUED000000000002")));
+    own(QStringLiteral("UPDATE KRISSUEDPROP SET Item = 'CHANGED ELSEWHERE' WHERE UniqueKey = 'TESTISSUED000000000002'"));
+    const int audit = audits(QStringLiteral("Delete Issued Property Record"));
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrOk});
+      QTabWidget *pages = w->fraKRInmRecView1->pgcProperty;
+      QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
+      QCOMPARE(pages->currentIndex(), 1);
+      hv::ui::Action::updateAll();
+      QAbstractButton *del = w->fraKRInmRecView1->fraKRGenericGrid10.buttons->bbDeleteRecord;
+      QVERIFY(del->isVisible() && del->isEnabled());
+      QTest::mouseClick(del, Qt::LeftButton);
+      told = yes.texts().filter(QStringLiteral("another user"));
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT Item FROM KRISSUEDPROP WHERE UniqueKey = 'TESTISSUED000000000002'")).toString(),
+             QStringLiteral("CHANGED ELSEWHERE"));
+    QCOMPARE(audits(QStringLiteral("Delete Issued Property Record")), audit);
+    QCOMPARE(told.size(), 1);
   }
 
  private:

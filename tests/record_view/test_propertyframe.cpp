@@ -1006,6 +1006,8 @@ class TestPropertyFrame : public QObject {
         << "Record can't be altered.\r\nThe property item has been released. Nothing was saved.";
     QTest::newRow("delete, item deleted") << "delete" << deleted << gone;
     QTest::newRow("delete, item moved") << "delete" << moved << changed;
+    QTest::newRow("delete, item described anew")
+        << "delete" << QStringLiteral("UPDATE KRPITEMS SET DESCRIPTION = 'CHANGED ELSEWHERE'") + seven << changed;
     QTest::newRow("release to inmate, group released") << "inmate" << group << groupReleased;
     QTest::newRow("release to relative, group released") << "relative" << group << groupReleased;
     QTest::newRow("release selected, item released")
@@ -2042,6 +2044,10 @@ class TestPropertyFrame : public QObject {
         << "Record can't be altered.\r\nProperty record has been returned to inmate or released to a relative.";
     QTest::newRow("item released") << "UPDATE KRPITEMS SET RELEASE = 1 WHERE UNIQUEKEY = :k"
                                    << "Record can't be altered.\r\nThe property item has been released. Nothing was saved.";
+    // Its description changed by the other user: his value stays.
+    QTest::newRow("item described anew")
+        << "UPDATE KRPITEMS SET DESCRIPTION = 'CHANGED ELSEWHERE' WHERE UNIQUEKEY = :k"
+        << "Record can't be altered.\r\nThe property item has been moved or changed by another user. Nothing was saved.";
   }
   void itemSaveChecksTheStoredRow() {
     QFETCH(QString, meanwhile);
@@ -2079,7 +2085,9 @@ class TestPropertyFrame : public QObject {
       QCOMPARE(audits(QStringLiteral("View Property Items Record")), views);
       QCOMPARE(rowOf("PROPITEM0007"), -1);  // the list shows the item gone
     } else {
-      QCOMPARE(item("PROPITEM0007", "DESCRIPTION").toString(), QStringLiteral("CELL PHONE"));
+      QCOMPARE(item("PROPITEM0007", "DESCRIPTION").toString(),
+               meanwhile.contains(QLatin1String("DESCRIPTION")) ? QStringLiteral("CHANGED ELSEWHERE")
+                                                                : QStringLiteral("CELL PHONE"));
       QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 1);
     }
   }

@@ -247,6 +247,11 @@ class TestWindowSweep : public QObject {
       if (!withBooking && (k.name.compare(QLatin1String("KARROW"), Qt::CaseInsensitive) == 0 ||
                            k.name.compare(QLatin1String("KRHISTO"), Qt::CaseInsensitive) == 0))
         continue;
+      // The embedded suite keeps the rows of a view (the bookings of
+      // Karrow_KRHisto_View) in a table its triggers fill from the tables
+      // under it: that is no row of its own that another workstation
+      // could change or delete.
+      if (k.name.endsWith(QLatin1String("_View_Rows"), Qt::CaseInsensitive)) continue;
       QString sql;
       if (!k.bookCol.isEmpty())
         sql = QStringLiteral("SELECT UNIQUEKEY FROM \"%1\" WHERE %2 = :b").arg(k.name, k.bookCol);

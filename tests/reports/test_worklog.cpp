@@ -361,6 +361,39 @@ class TestWorkLog : public QObject {
     if (refuseOne) QVERIFY(answers.texts().last().endsWith(QStringLiteral(" / procedure: TfrmWorkLog.bbDeleteAllClick")));
   }
 
+  // A day another officer changed while the list showed it (its trusty
+  // description): Delete Selected Date and Delete All, pressed in the
+  // window, delete nothing, write no audit row and say so once; the list
+  // shows the days as stored.
+  void deletingADayChangedMeanwhile_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("procedure");
+    QTest::newRow("Delete Selected Date") << "&Delete Selected Date" << "bbDeleteClick";
+    QTest::newRow("Delete All") << "Delete &All" << "bbDeleteAllClick";
+  }
+  void deletingADayChangedMeanwhile() {
+    QFETCH(QString, button);
+    QFETCH(QString, procedure);
+    bookNo = s->demoBooking(false, true);
+    s->openBooking(bookNo, false);
+    const int before = days();
+    QVERIFY(before > 1);
+    auto w = openWindow();
+    const QString key = dtmWorkLog->qryWorkLog_Select.fieldByName(QStringLiteral("UniqueKey")).asString();
+    s->exec(QStringLiteral("UPDATE WorkLog SET TrustyTypeDescription = 'CHANGED ELSEWHERE' WHERE UniqueKey = :K"), {{"K", key}});
+    hv::ui::ScopedMessageResponder answers({hv::ui::mrYes});
+    QTest::mouseClick(hv::test::findButton(w.get(), button), Qt::LeftButton);
+    QCOMPARE(answers.texts().size(), 2);
+    QCOMPARE(answers.texts().last(),
+             QStringLiteral("The record was changed by another user meanwhile. This change was not saved. / procedure: "
+                            "TfrmWorkLog.") + procedure);
+    QCOMPARE(days(), before);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT TrustyTypeDescription FROM WorkLog WHERE UniqueKey = :K"), {{"K", key}}).toString(),
+             QStringLiteral("CHANGED ELSEWHERE"));
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT_TABLE = 'KRWORKLOG' AND EVENT = 2")), 0);
+    QCOMPARE(dtmWorkLog->qryWorkLog_Select.recordCount(), before);
+  }
+
   // The officer's keys: Alt+A asks before deleting all days, Alt+D before
   // deleting the selected one.
   void keysOfTheWindow_data() {

@@ -415,6 +415,8 @@ void TfrmPropertyAddEdit::loadItem() {
   chkInInmateAccount->setChecked(v("InInmateAccount").toBool());
   FLoadedLocationId = v("LOCKEY").toInt();
   FLoadedContainerId = v("CONTAINERID").toInt();
+  FLoadedValues.clear();
+  for (const QString &c : PropertyItemShownColumns()) FLoadedValues.insert(c, v(c.toLatin1().constData()));
   const auto photos = FDbConnection->select(
       QStringLiteral("Select * from KrImages (READUNCOMMITTED) where FK_UniqueKey = :fK_UniqueKey and Image_Type = 'Property'"),
       {{QStringLiteral("fK_UniqueKey"), FItemKey}});
@@ -559,6 +561,9 @@ bool TfrmPropertyAddEdit::saveEditedItem() {
                          "i.UNIQUEKEY = :uniqueKey"),
           {{QStringLiteral("uniqueKey"), FItemKey}});
       if (asStored.rows.empty()) throw TPropertyRefusal{kPropertyItemGone};
+      // The item's own values as the window loaded them: another user's
+      // change meanwhile is not overwritten.
+      if (!PropertyItemStillAsShown(*FDbConnection, FItemKey, FLoadedValues)) throw TPropertyRefusal{kPropertyItemChanged};
       const auto &row = asStored.rows.front();
       if (row.value(3).toBool()) throw TPropertyRefusal{kPropertyGroupReleased};
       if (row.value(0).toBool()) throw TPropertyRefusal{kPropertyItemReleased};

@@ -130,6 +130,9 @@ class TfrmPropertyAddEdit : public QDialog {
   double FPreviousCash = 0;
   // The item as loaded (edit): where it was stored.
   int FLoadedLocationId = 0, FLoadedContainerId = 0;
+  // The item's own values as loaded (PropertyItemShownColumns): a save
+  // rests on them.
+  QVariantMap FLoadedValues;
   std::unique_ptr<TdmPropertyCommon> FCommon;
   // The record lock of the item being edited, held while the form is open
   // (also let go when the form cannot be made).

@@ -572,7 +572,7 @@ void TfraPropertyRec::TellUnlocked(const std::function<void()> &tell) {
     tell();
 }
 
-void TfraPropertyRec::CheckStoredItems(const QStringList &keys) const {
+void TfraPropertyRec::CheckStoredItems(const QStringList &keys, bool wholeItem) const {
   DataSet &items = dm_.qryPropItems;
   const auto column = [&](const char *name) { return items.fieldByName(QLatin1String(name)).index(); };
   const int keyColumn = column("UNIQUEKEY");
@@ -583,9 +583,11 @@ void TfraPropertyRec::CheckStoredItems(const QStringList &keys) const {
     QString reason = kPropertyItemGone;
     if (shown >= 0) {
       const auto was = [&](const char *name) { return items.valueAt(shown, column(name)); };
-      reason = StoredPropertyItemRefusal(dm_.dbJAIL, key,
-                                         {was("RELEASE").toBool(), was("LOCKEY").toInt(), was("CONTAINERID").toInt(),
-                                          was("KEPTBYINMATE").toBool(), was("InInmateAccount").toBool()});
+      TShownPropertyItem item{was("RELEASE").toBool(), was("LOCKEY").toInt(), was("CONTAINERID").toInt(),
+                              was("KEPTBYINMATE").toBool(), was("InInmateAccount").toBool(), {}};
+      for (const QString &c : PropertyItemShownColumns())
+        if (wholeItem && items.findField(c)) item.values.insert(c, items.valueAt(shown, items.fieldByName(c).index()));
+      reason = StoredPropertyItemRefusal(dm_.dbJAIL, key, item);
     }
     if (reason.isEmpty()) continue;
     // The item as the officer saw it, then why nothing was done.
@@ -967,7 +969,7 @@ void TfraPropertyRec::DeleteItems() {
     deleted = ChangeInTransaction([&] {
       // Only items as the question showed them: none deleted, released or
       // moved meanwhile.
-      CheckStoredItems(doomedKeys);
+      CheckStoredItems(doomedKeys, true);
       for (const Doomed &d : doomed) {
         dm_.dbJAIL.execute(QStringLiteral("DELETE FROM KRIMAGES WHERE FK_UNIQUEKEY = :KEY AND IMAGE_TYPE = 'Property'"),
                            {{QStringLiteral("KEY"), d.key}});

@@ -148,7 +148,10 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   // TPropertyRefusal with the reason when an item is gone, released, moved
   // or otherwise changed since the window showed it, or its group is gone
   // or released.
-  void CheckStoredItems(const QStringList &keys) const;
+  // `wholeItem`: also its own values as shown (type, quantity,
+  // description, comments, cash), for a change that takes the whole item
+  // (its delete).
+  void CheckStoredItems(const QStringList &keys, bool wholeItem = false) const;
   // The group as stored now: the reason it can no longer be released
   // (gone, or released by another user), or none.
   QString StoredGroupRefusal() const;

@@ -13,6 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/field.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
@@ -280,6 +281,17 @@ void TfrmWorkLog::actInsertDateRangeExecute() {
   }
 }
 
+bool TfrmWorkLog::DeleteShownDay() {
+  try {
+    workLog().deleteRecord();
+    return true;
+  } catch (const hv::db::RowChangedError &) {
+    throw;
+  } catch (const hv::db::RowNotChangedError &) {
+    return false;
+  }
+}
+
 void TfrmWorkLog::actDeleteSelectedDateExecute() {
   try {
     if (workLog().isEmpty()) return;
@@ -288,12 +300,11 @@ void TfrmWorkLog::actDeleteSelectedDateExecute() {
       return;
     const QString bookNo = workLog().fieldByName(QStringLiteral("BookNo")).asString();
     const QString day = workLog().fieldByName(QStringLiteral("WorkLogDate")).asDateTime().toString(QStringLiteral("M/d/yyyy"));
-    const QString key = workLog().fieldByName(QStringLiteral("UniqueKey")).asString();
     hv::db::Connection &tx = dtmWorkLog->dbJAIL;
     InOneTransaction(tx, [&] {
-      if (tx.execute(QStringLiteral("DELETE FROM WorkLog WHERE UniqueKey = :UniqueKey"),
-                     {{QStringLiteral("UniqueKey"), key}}) != 1)
-        throw hv::db::DbError(QStringLiteral("The selected Work Log record was deleted meanwhile."));
+      // The day as the list shows it: a day another officer changed
+      // meanwhile is refused, one he deleted is told as such.
+      if (!DeleteShownDay()) throw hv::db::DbError(QStringLiteral("The selected Work Log record was deleted meanwhile."));
       WriteKarrowTransLogIn(tx, bookNo, day, QString(), QStringLiteral("Delete Date (Work Log)"),
                             QStringLiteral("KRWORKLOG"), etDelete);
     });
@@ -311,20 +322,21 @@ void TfrmWorkLog::actDeleteAllExecute() {
     if (workLog().isEmpty()) return;
     // Every row of the list, each with its audit row, in one transaction.
     struct Day {
-      QString bookNo, date, key;
+      QString bookNo, date;
     };
-    QList<Day> days;
-    for (workLog().first(); !workLog().eof(); workLog().next())
-      days.push_back({workLog().fieldByName(QStringLiteral("BookNo")).asString(),
-                      workLog().fieldByName(QStringLiteral("WorkLogDate")).asDateTime().toString(QStringLiteral("M/d/yyyy")),
-                      workLog().fieldByName(QStringLiteral("UniqueKey")).asString()});
     hv::db::Connection &tx = dtmWorkLog->dbJAIL;
     InOneTransaction(tx, [&] {
-      for (const Day &d : days) {
-        // A day another officer deleted meanwhile is gone already: no audit row of ours.
-        if (tx.execute(QStringLiteral("DELETE FROM WorkLog WHERE UniqueKey = :UniqueKey"),
-                       {{QStringLiteral("UniqueKey"), d.key}}) != 1)
+      // Each day as the list shows it: one another officer changed
+      // meanwhile refuses the whole; one he deleted is gone already (no
+      // audit row of ours).
+      workLog().first();
+      while (!workLog().isEmpty() && !workLog().eof()) {
+        const Day d{workLog().fieldByName(QStringLiteral("BookNo")).asString(),
+                    workLog().fieldByName(QStringLiteral("WorkLogDate")).asDateTime().toString(QStringLiteral("M/d/yyyy"))};
+        if (!DeleteShownDay()) {
+          workLog().next();
           continue;
+        }
         WriteKarrowTransLogIn(tx, d.bookNo, d.date, QString(), QStringLiteral("Delete Date Range (Work Log)"),
                               QStringLiteral("KRWORKLOG"), etDelete);
       }

@@ -54,6 +54,10 @@ class TfrmWorkLog : public TOrnThemeForm {
   // last new row.
   void InsertDays(const QDate &first, const QDate &last, const QString &status, const QString &description,
                   const QString &auditTable, const QString &note);
+  // Deletes the list's current day as the list read it (under its record
+  // lock): a day changed since raises the changed message; false when it
+  // is gone already.
+  bool DeleteShownDay();
   // Asks for the trusty status; false on Cancel.
   bool ChooseTrustyStatus(QString &status, QString &description);
   void ShowError(const QString &procedure);

@@ -590,11 +590,12 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
   o.boxes = boxes_.mid(boxesFrom);
   o.windowStayed = base && base->isVisible();
   o.caption = caption;
-  if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
+  if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE")) {
     qInfo("sweep: %s : %s (%lld sent, %lld boxes, %lld ms)", qPrintable(path), qPrintable(t.name), qint64(o.sentAll.size()),
           qint64(o.boxes.size()), qint64(clock.elapsed()));
-  if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE"))
-    for (const auto &b : o.boxes) qInfo("sweep:   box \"%s\"", qPrintable(QString(b.text).left(200)));
+    for (const auto &b : o.boxes)
+      qInfo("sweep:   box \"%s\"", qPrintable(QString(b.text).replace(u'\r', u' ').replace(u'\n', u' ').left(200)));
+  }
   if (afterTarget) afterTarget(w, t, o, depth);
 }
 
