@@ -44,6 +44,7 @@
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
 #include "support/failingwrites.h"
+#include "support/foreignlock.h"
 #include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -1449,6 +1450,79 @@ class TestCasesFrame : public QObject {
     QCOMPARE(value(QStringLiteral("CHRG0001")), field == QLatin1String("PublicRecord") ? 1 : 0);
     QCOMPARE(audits(QStringLiteral("Save Charge Record CHRG0002 - Case Record Window")), 1);
     QVERIFY(!editing(s->dm().qryCharges));
+  }
+
+  // "Exclude From Livescan" on the case marks the case only: its charges are
+  // stored excluded, each with its audit row, by the case's save and with it;
+  // Cancel leaves them as stored; a charge another workstation holds refuses
+  // the whole save (told once), nothing stored, the tick kept.
+  void excludeFromLivescanFollowsTheCaseSave_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Save So Far") << "save";
+    QTest::newRow("Save, a charge held elsewhere") << "held";
+  }
+  void excludeFromLivescanFollowsTheCaseSave() {
+    QFETCH(QString, way);
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 0);
+    addCharge(QStringLiteral("CHRG0002"), QStringLiteral("843.02"), 0);
+    own(QStringLiteral("UPDATE KRCHARGE SET ExcludeFromLiveScan = 0 WHERE CASENO = :c"), {{"c", kCase}});
+    own(QStringLiteral("UPDATE KRCASE SET ExcludeFromLivescan = 0 WHERE UNIQUEKEY = :k"), {{"k", kCaseKey}});
+    const QString heldKey = QStringLiteral("TCHGCHRG00020000000000");
+    hv::db::Connection &jail = s->karrow().jail();
+    if (way == QLatin1String("held")) hv::test::plantForeignRecordLock(jail, QStringLiteral("KRCHARGE"), heldKey);
+    auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(jail, QStringLiteral("KRCHARGE"), heldKey); });
+    auto excluded = [&](const QString &charge) {
+      return scalar(QStringLiteral("SELECT COALESCE(ExcludeFromLiveScan, 0) FROM KRCHARGE WHERE CHARGENO = :n AND "
+                                   "CASENO = :c"),
+                    {{"n", charge}, {"c", kCase}})
+          .toInt();
+    };
+    auto chargeAudits = [&] {
+      return audits(QStringLiteral("Save Charge Record CHRG0001 - Case Record Window")) +
+             audits(QStringLiteral("Save Charge Record CHRG0002 - Case Record Window"));
+    };
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    ScopedMessageResponder answers;
+    QTest::mouseClick(frame->dbchkExcludeFromLivescan, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(frame->dbchkExcludeFromLivescan->isChecked());
+    // The tick alone stores nothing.
+    QCOMPARE(excluded(QStringLiteral("CHRG0001")) + excluded(QStringLiteral("CHRG0002")), 0);
+    QCOMPARE(chargeAudits(), 0);
+    if (way == QLatin1String("cancel")) {
+      QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      QApplication::processEvents();
+      QVERIFY(!window->isVisible());
+      QCOMPARE(caseValue(QStringLiteral("COALESCE(ExcludeFromLivescan, 0)")).toInt(), 0);
+      QCOMPARE(excluded(QStringLiteral("CHRG0001")) + excluded(QStringLiteral("CHRG0002")), 0);
+      QCOMPARE(chargeAudits(), 0);
+      return;
+    }
+    click(button("btnSaveSoFar"));
+    if (way == QLatin1String("save")) {
+      QCOMPARE(answers.texts(), QStringList{});
+      QCOMPARE(caseValue(QStringLiteral("COALESCE(ExcludeFromLivescan, 0)")).toInt(), 1);
+      QCOMPARE(excluded(QStringLiteral("CHRG0001")), 1);
+      QCOMPARE(excluded(QStringLiteral("CHRG0002")), 1);
+      QCOMPARE(audits(QStringLiteral("Save Charge Record CHRG0001 - Case Record Window")), 1);
+      QCOMPARE(audits(QStringLiteral("Save Charge Record CHRG0002 - Case Record Window")), 1);
+      QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 1);
+      QVERIFY(!editing(s->dm().qryCharges));
+    } else {
+      QCOMPARE(answers.texts().size(), 1);
+      QVERIFY(answers.texts().front().contains(QStringLiteral("Table Name: KRCHARGE")));
+      QCOMPARE(caseValue(QStringLiteral("COALESCE(ExcludeFromLivescan, 0)")).toInt(), 0);
+      QCOMPARE(excluded(QStringLiteral("CHRG0001")) + excluded(QStringLiteral("CHRG0002")), 0);
+      QCOMPARE(chargeAudits(), 0);
+      QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), 0);
+      // The officer's tick and the case's edit are kept.
+      QVERIFY(editing(s->dm().qryCases));
+      QVERIFY(frame->dbchkExcludeFromLivescan->isChecked());
+    }
+    ScopedMessageResponder closing({hv::ui::mrNo});
+    QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
   }
 
   // The statute (teal) and counts (purple) stand out on a plain row; on the

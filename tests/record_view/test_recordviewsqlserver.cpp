@@ -58,6 +58,19 @@ class TestRecordViewSqlServer : public QObject {
     QVERIFY(!s->dm().dbJAIL.inTransaction());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
   }
+  // Charges "CHRG<n>" of the current booking's case `caseNo`.
+  void addCharges(const QString &caseNo, std::initializer_list<const char *> numbers) {
+    TdtmKarrow &d = s->dm();
+    for (const char *n : numbers)
+      s->execute(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                                "PublicRecord, UNIQUEKEY) VALUES (:n, :i, :c, :b, :e, '812.014', 'THEFT', 1, 1, :u)"),
+                 {{"n", QStringLiteral("CHRG") + QLatin1String(n)},
+                  {"i", QString::fromLatin1(n).toInt()},
+                  {"c", caseNo},
+                  {"b", d.xsKRNO},
+                  {"e", d.xsKRMNINO},
+                  {"u", QStringLiteral("TDSCHARGE000000000") + QLatin1String(n)}});
+  }
   static constexpr const char *kEmbedded = "embedded suite";
   static void suites() {
     QTest::addColumn<bool>("sqlServer");  // the row's name says it; init makes the suite
@@ -198,6 +211,55 @@ class TestRecordViewSqlServer : public QObject {
     nothingRefusedNothingLeftOpen();
   }
 
+  // "Exclude From Livescan" ticked on a case and Save So Far: the case and
+  // every charge of it not yet excluded are stored excluded in one
+  // transaction, each charge with its audit row; no charge lock is left.
+  void caseExcludedFromLivescanWithItsCharges_data() { suites(); }
+  void caseExcludedFromLivescanWithItsCharges() {
+    BookingIniProvider::SetCaseLevelMandatory(false);
+    auto view = openOnTheCasesTab();
+    QVERIFY(view && !s->dm().qryCases.isEmpty());
+    TdtmKarrow &d = s->dm();
+    const QString book = d.xsKRNO;
+    const QString caseNo = d.qryCases.fieldByName(QStringLiteral("CASENO")).asString();
+    addCharges(caseNo, {"0911", "0912"});
+    s->execute(QStringLiteral("UPDATE KRCHARGE SET ExcludeFromLiveScan = 0 WHERE BOOKNO = :b AND CASENO = :c"),
+               {{"b", book}, {"c", caseNo}});
+    s->execute(QStringLiteral("UPDATE KRCASE SET ExcludeFromLivescan = 0 WHERE BOOKNO = :b AND CASENO = :c"),
+               {{"b", book}, {"c", caseNo}});
+    if (server) server->clearLog();
+    QStringList told;
+    QVERIFY(recordview_test::OnCaseWindow(
+        view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, [&](QWidget *, TfraCases *f) {
+          click(f->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")));
+          QTest::mouseClick(f->dbchkExcludeFromLivescan, Qt::LeftButton);
+          QApplication::processEvents();
+          {
+            hv::ui::ScopedMessageResponder boxes;
+            click(f->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")));
+            told = boxes.texts();
+          }
+          hv::ui::ScopedMessageResponder closing({hv::ui::mrNo, hv::ui::mrNo});
+          click(f->fraJailCloseCancelBtn->bbButton);
+        }));
+    QCOMPARE(told, QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT ExcludeFromLivescan FROM KRCASE WHERE BOOKNO = :b AND CASENO = :c"),
+                    {{"b", book}, {"c", caseNo}})
+                 .toInt(),
+             1);
+    for (const char *n : {"0911", "0912"}) {
+      const QString chargeNo = QStringLiteral("CHRG") + QLatin1String(n);
+      QCOMPARE(scalar(QStringLiteral("SELECT ExcludeFromLiveScan FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND "
+                                     "CHARGENO = :n"),
+                      {{"b", book}, {"c", caseNo}, {"n", chargeNo}})
+                   .toInt(),
+               1);
+      QCOMPARE(audits(book, QStringLiteral("Save Charge Record %1 - Case Record Window").arg(chargeNo)),
+               QStringList{QStringLiteral("KRCHARGE|%1|%2|%3").arg(int(etUpdate)).arg(d.xsKRMNINO, caseNo)});
+    }
+    nothingRefusedNothingLeftOpen();
+  }
+
   // Delete Charge in the case window: a charge another workstation deleted
   // is read again under its lock first and told once (no question, no
   // audit row), and the grid no longer shows it; a stored one answered No
@@ -209,15 +271,7 @@ class TestRecordViewSqlServer : public QObject {
     TdtmKarrow &d = s->dm();
     const QString book = d.xsKRNO;
     const QString caseNo = d.qryCases.fieldByName(QStringLiteral("CASENO")).asString();
-    for (const char *n : {"0901", "0902"})
-      s->execute(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
-                                "PublicRecord, UNIQUEKEY) VALUES (:n, :i, :c, :b, :e, '812.014', 'THEFT', 1, 1, :u)"),
-                 {{"n", QStringLiteral("CHRG") + QLatin1String(n)},
-                  {"i", QString::fromLatin1(n).toInt()},
-                  {"c", caseNo},
-                  {"b", book},
-                  {"e", d.xsKRMNINO},
-                  {"u", QStringLiteral("TDSCHARGE000000000") + QLatin1String(n)}});
+    addCharges(caseNo, {"0901", "0902"});
     const auto storedCharge = [&](const QString &chargeNo) {
       return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND CHARGENO = :n"),
                     {{"b", book}, {"c", caseNo}, {"n", chargeNo}})

@@ -239,6 +239,47 @@ void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::
                                         {{QStringLiteral("UNIQUEKEY"), text(c, "UNIQUEKEY")}});
     firstAppearanceDone = stored.rows.empty() || !stored.rows.front().value(0).toBool();
   }
+  // The case excluded from Livescan by this save takes its charges along:
+  // every charge not excluded yet is locked first (one another workstation
+  // holds refuses the whole save, before anything is written) and stored
+  // excluded, with its audit row, in the case's transaction.
+  bool excluding = editing(c) && flag(c, "ExcludeFromLivescan");
+  if (excluding && c.state() == hv::db::DataSetState::Edit) {
+    const auto stored = d.dbJAIL.select(QStringLiteral("SELECT ExcludeFromLivescan FROM KRCASE WHERE UNIQUEKEY = :UNIQUEKEY"),
+                                        {{QStringLiteral("UNIQUEKEY"), text(c, "UNIQUEKEY")}});
+    excluding = stored.rows.empty() || !stored.rows.front().value(0).toBool();
+  }
+  QStringList chargeKeys, chargeLocks;
+  const auto unlockCharges = qScopeGuard([&] { UnlockRecords(&d.dbJAIL, chargeLocks); });
+  const QString chargesNotExcluded = QStringLiteral(
+      "FROM KRCHARGE WHERE BOOKNO = :BOOKNO AND CASENO = :CASENO AND COALESCE(ExcludeFromLiveScan, 0) = 0");
+  const hv::db::ParamValues ofCase{{QStringLiteral("BOOKNO"), text(c, "BOOKNO")}, {QStringLiteral("CASENO"), caseNo}};
+  if (excluding) {
+    for (const auto &row : d.dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY ") + chargesNotExcluded, ofCase).rows)
+      chargeKeys << row.value(0).toString();
+    if (!chargeKeys.isEmpty()) chargeLocks = LockRecords(&d.dbJAIL, QStringLiteral("KRCHARGE"), chargeKeys);
+  }
+  const auto excludeCharges = [&] {
+    for (const QString &key : std::as_const(chargeKeys)) {
+      // Read again under the lock: one excluded meanwhile is left as it is.
+      hv::db::ParamValues one = ofCase;
+      one.append({QStringLiteral("UNIQUEKEY"), key});
+      const auto rs = d.dbJAIL.select(
+          QStringLiteral("SELECT CHARGENO ") + chargesNotExcluded + QStringLiteral(" AND UNIQUEKEY = :UNIQUEKEY"), one);
+      if (rs.rows.empty()) continue;
+      hv::db::ParamValues set = one;
+      set.append({QStringLiteral("EXCLUDE"), true});
+      if (d.dbJAIL.execute(QStringLiteral("UPDATE KRCHARGE SET ExcludeFromLiveScan = :EXCLUDE WHERE BOOKNO = :BOOKNO "
+                                          "AND CASENO = :CASENO AND UNIQUEKEY = :UNIQUEKEY AND "
+                                          "COALESCE(ExcludeFromLiveScan, 0) = 0"),
+                           set) != 1)
+        continue;
+      WriteCaseAudit(caseNo,
+                     QStringLiteral("Save Charge Record ") + rs.rows.front().value(0).toString() +
+                         QStringLiteral(" - Case Record Window"),
+                     QStringLiteral("KRCHARGE"), etUpdate);
+    }
+  };
   QStringList moves, lockNames;
   if (firstAppearanceDone) moves = d.LockPendingInmMoves(text(c, "BOOKNO"), lockNames);
   const auto unlock = qScopeGuard([&] { UnlockRecords(&d.dbJAIL, lockNames); });
@@ -250,9 +291,14 @@ void PostCaseWithAudit(const QString &note, TnvTransEventType event, const std::
         WriteCaseAudit(added ? text(c, "CASENO") : caseNo, note, QStringLiteral("KRCASE"), event);
       },
       [&] {
+        excludeCharges();
         if (alongside) alongside();
         if (!moves.isEmpty()) completed = d.SetPendingInmMovesDone(moves);
       });
+  // The charges as now stored, shown (a save inside another's transaction
+  // is stored only with it: its owner shows them).
+  if (!chargeKeys.isEmpty() && !d.dbJAIL.inTransaction() && d.qryCharges.active() && !editing(d.qryCharges))
+    RefreshAndRelocate(&d.qryCharges);
   // Told once the save is stored (a save inside another's transaction is
   // stored only with it) and the movements are free for other workstations.
   if (completed > 0 && !d.dbJAIL.inTransaction()) {
@@ -1320,25 +1366,10 @@ void TfraCases::ExclusivePair(hv::ui::DBCheckBox *ticked, const char *otherField
 }
 
 void TfraCases::ExcludeFromLivescanClicked() {
-  TdtmKarrow &d = dm();
-  if (!dbchkExcludeFromLivescan->isChecked() || !hasRow(d.qryCharges)) return;
-  // Every charge of the case is marked and saved; none is left in edit
-  // holding its lock.
-  const QString caseNo = text(d.qryCases, "CASENO");
-  // Moving on to the next charge saves the previous one: a charge being
-  // edited is saved first, with its audit row.
-  if (editing(d.qryCharges)) PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
-  const int at = d.qryCharges.recNo();
-  d.qryCharges.first();
-  while (!d.qryCharges.eof()) {
-    if (!flag(d.qryCharges, "ExcludeFromLiveScan")) {
-      d.qryCharges.edit();
-      set(d.qryCharges, "ExcludeFromLiveScan", true);
-      PostChargeWithAudit(QStringLiteral(" - Case Record Window"));
-    }
-    d.qryCharges.next();
-  }
-  if (at >= 0 && at < d.qryCharges.recordCount()) d.qryCharges.setRecNo(at);
+  // The tick marks the case only; its charges are excluded with the case's
+  // save (and left as they are when the edit is cancelled).
+  DataSet &c = dm().qryCases;
+  if (dbchkExcludeFromLivescan->isChecked() && hasRow(c) && !editing(c)) c.edit();
 }
 
 // ------------------------------------------------------------ the pickers
