@@ -592,8 +592,10 @@ class TestIncidentForm : public QObject {
     incident().tblIncide.fieldByName(QStringLiteral("INCDATE2"))
         .setValue(QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
     ScopedMessageResponder boxes({hv::ui::mrYes});
+    // The typed text is handed over first: the Alt key is matched again
+    // a moment later.
     QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
-    QCOMPARE(boxes.texts(), QStringList{kFuture});
+    QTRY_COMPARE(boxes.texts(), QStringList{kFuture});
     QVERIFY(form->isVisible());
     QCOMPARE(value(kOpen, "COMPLETED").toInt(), 0);
     QCOMPARE(s->audits(QStringLiteral("Approve Incident Report")), 0);
@@ -612,8 +614,8 @@ class TestIncidentForm : public QObject {
     ScopedMessageResponder boxes({hv::ui::mrYes});
     hv::test::failWritesTo(QStringLiteral("JAIL.db"), 1);
     QTest::keyClick(form.get(), Qt::Key_M, Qt::AltModifier);
+    QTRY_COMPARE(boxes.texts().size(), 2);
     hv::test::stopFailingWrites();
-    QCOMPARE(boxes.texts().size(), 2);
     QCOMPARE(boxes.texts().first(), kApproveQuestion);
     QVERIFY(form->isVisible());
     QCOMPARE(inc.state(), hv::db::DataSetState::Edit);

@@ -573,11 +573,14 @@ class TestWindowSweep : public QObject {
       QSet<qint64> others;             // audit rows of the targets it contains
     };
     QList<Own> owns;
+    // A cancel's row (event 34) records an edit the officer gave up, as
+    // every editor writes it: it stands without a change. (That a record
+    // never stored writes none is the editors' own tests'.)
     const auto auditRowIds = [&](qint64 from) {
       const hv::test::TestOwnSql own;
       QList<qint64> out;
       for (const auto &r : s->karrow().jail().select(QStringLiteral("SELECT rowid FROM JAILTRANSLOG WHERE rowid > :r "
-                                                                   "AND EVENT NOT IN (17, 18, 19) ORDER BY rowid"),
+                                                                   "AND EVENT NOT IN (17, 18, 19, 34) ORDER BY rowid"),
                                                     {{QStringLiteral("r"), from}}).rows)
         out << r.value(0).toLongLong();
       return out;
