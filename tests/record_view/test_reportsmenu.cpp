@@ -31,6 +31,7 @@
 #include "recordview_fixture.h"
 #include "reports/dmSignatures.h"
 #include "reports/jailforms/fmKarrowForms.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -452,8 +453,16 @@ class TestReportsMenu : public QObject {
 
   // A report of the menu prints what the window shows: a SID typed on the
   // Info tab (the booking in edit, not saved) is stored first, as Save So
-  // Far stores it, and then printed; the audit rows say both.
+  // Far stores it, and then printed; the audit rows say both. When that
+  // save is refused (the booking changed elsewhere meanwhile) the officer
+  // is told once and nothing prints: no preview, no print audit row.
+  void faceSheetPrintsTheTypedSid_data() {
+    QTest::addColumn<bool>("changedElsewhere");
+    QTest::newRow("stored, then printed") << false;
+    QTest::newRow("save refused, nothing printed") << true;
+  }
   void faceSheetPrintsTheTypedSid() {
+    QFETCH(bool, changedElsewhere);
     hv::ui::ScopedMessageResponder boxes;
     ErrorCatcher errors;
     auto w = open(false);
@@ -465,18 +474,36 @@ class TestReportsMenu : public QObject {
     sid->setFocus();
     sid->selectAll();
     QTest::keyClicks(sid, QStringLiteral("SID777"));
+    if (changedElsewhere)
+      hv::test::ownSql([&] {
+        s->execute(QStringLiteral("UPDATE KARROW SET SID = 'ELSEWHERE' WHERE BOOKNO = :b"), {{"b", bookNo}});
+      });
     PreviewCatcher catcher;
     QTest::mouseClick(w->mnKRRecord, Qt::LeftButton, {}, w->mnKRRecord->actionGeometry(w->Reports1->menuAction()).center());
     QVERIFY(QTest::qWaitForWindowExposed(w->Reports1));
     QTest::mouseClick(w->Reports1, Qt::LeftButton, {}, w->Reports1->actionGeometry(w->miFaceSheet).center());
+    const QString storedSid =
+        s->scalar(QStringLiteral("SELECT SID FROM KARROW WHERE BOOKNO = :b"), {{"b", bookNo}}).toString();
+    QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
+    if (changedElsewhere) {
+      // Save So Far's own refusal, once.
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The record was changed by another user meanwhile. This change "
+                                                         "was not saved. / Procedure: TdtmKarrow.SaveInmateRecord")});
+      QCOMPARE(catcher.printed.size(), 0);
+      QCOMPARE(storedSid, QStringLiteral("ELSEWHERE"));
+      QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Save So Far")), 0);
+      QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Inmate Reports, Face Sheet")), 0);
+      // The officer keeps the typed value.
+      QCOMPARE(w->Booking().fieldByName(QStringLiteral("SID")).asString(), QStringLiteral("SID777"));
+      w->Booking().cancel();
+      return;
+    }
     QTRY_COMPARE(catcher.printed.size(), 1);
     QVERIFY2(catcher.printed.first().text.contains(QStringLiteral("SID777")),
              qPrintable(catcher.printed.first().text.left(600)));
-    QCOMPARE(s->scalar(QStringLiteral("SELECT SID FROM KARROW WHERE BOOKNO = :b"), {{"b", bookNo}}).toString(),
-             QStringLiteral("SID777"));
+    QCOMPARE(storedSid, QStringLiteral("SID777"));
     QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Save So Far")), 1);
     QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Inmate Reports, Face Sheet")), 1);
-    QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
     QCOMPARE(boxes.texts(), QStringList{});
   }
 
