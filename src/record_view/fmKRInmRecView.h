@@ -387,6 +387,13 @@ class TfrmKRInmRecView : public TOrnThemeForm {
 
   // ---- Closing and saving.
   void actSaveInmateSoFarExecute();
+  // Save So Far's store of the booking with its audit row; false (the
+  // officer told) when the save was refused.
+  bool SaveInmateSoFar();
+  // Before a print of the Reports or Forms menu: an open edit of the
+  // booking is stored as Save So Far stores it; false when it was refused
+  // and nothing may print.
+  bool SettleBookingEditBeforePrint();
   void actSaveAndExitExecute();
   void actInmateRecordCancelExecute();
   bool MandatoryFieldsEntered();

@@ -54,15 +54,32 @@ QString RecordViewVersionText() {
   return v.isEmpty() ? QStringLiteral(HALVERN_VERSION) : v;
 }
 
-void TfrmKRInmRecView::actSaveInmateSoFarExecute() {
+bool TfrmKRInmRecView::SaveInmateSoFar() {
   TdtmKarrow &dm = *dtmKarrow;
+  // The booking and its audit row are stored together; a refused save
+  // changes nothing else: no baseline, no audit row.
+  if (!dm.SaveInmateRecord([&] { AuditBookingSave(Booking(), QStringLiteral("Save So Far")); })) return false;
+  recordview::gKeepFromCommentBaseline = text(Booking(), "KPFROMCOMMENTS").trimmed();
+  return true;
+}
+
+void TfrmKRInmRecView::actSaveInmateSoFarExecute() {
   try {
-    // The booking and its audit row are stored together; a refused save
-    // changes nothing else: no baseline, no audit row.
-    if (!dm.SaveInmateRecord([&] { AuditBookingSave(Booking(), QStringLiteral("Save So Far")); })) return;
-    recordview::gKeepFromCommentBaseline = text(Booking(), "KPFROMCOMMENTS").trimmed();
+    SaveInmateSoFar();
   } catch (const std::exception &e) {
     reraise(e, "actSaveInmateSoFarExecute");
+  }
+}
+
+bool TfrmKRInmRecView::SettleBookingEditBeforePrint() {
+  TdtmKarrow &dm = *dtmKarrow;
+  // A print reads the booking as stored: the officer's open edit is stored
+  // first, as Save So Far stores it; a refused save prints nothing.
+  if (!editing(dm.tblKarrow) && !editing(dm.qryKRHisto)) return true;
+  try {
+    return SaveInmateSoFar();
+  } catch (const std::exception &e) {
+    reraise(e, "SettleBookingEditBeforePrint");
   }
 }
 

@@ -216,7 +216,12 @@ void TfrmKRInmRecView::wireReportMenus() {
   auto item = [this](QMenu *menu, const QString &caption, const QString &name, void (TfrmKRInmRecView::*handler)()) {
     auto *a = new Action(caption, this);
     a->setObjectName(name);
-    a->setOnExecute([this, handler] { (this->*handler)(); });
+    // Every report and form of these menus reads the booking from the
+    // database: the officer's open edit is stored before (or, refused,
+    // nothing prints and no audit row is written).
+    a->setOnExecute([this, handler] {
+      if (SettleBookingEditBeforePrint()) (this->*handler)();
+    });
     menu->addAction(a);
     return a;
   };

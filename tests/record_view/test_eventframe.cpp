@@ -9,12 +9,15 @@
 #include <QTabBar>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "devices/sentencing/sentencinglibrary.h"
 #include "events_fixture.h"
 #include "foundation/jailcfg/dmjailcfg.h"
+#include "platform/report/document.h"
+#include "platform/report/preview.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
@@ -186,6 +189,43 @@ class TestEventFrame : public QObject {
     QCOMPARE(result, int(hv::ui::mrAbort));
     QCOMPARE(eventValue(key, "COMMENTS").toString(), QStringLiteral("after"));
     QCOMPARE(s->audits(QStringLiteral("Save and Exit")), audits + 1);
+    QCOMPARE(boxes.texts(), QStringList{});
+  }
+
+  // Print Event prints what the window shows: comments typed into the
+  // event in edit are stored first, as Save So Far stores them, then
+  // printed; the event stays in edit for what the officer types next.
+  void printEventPrintsTheTypedComments() {
+    s = std::make_unique<EventSuite>();
+    const QString key = s->addEvent({{"COMMENTS", "Fight at the evening meal."}});
+    s->selectEvent(key);
+    const int saves = s->audits(QStringLiteral("Save So Far"));
+    const int prints = s->audits(QStringLiteral("Inmate Reports, Incidents"));
+    ScopedMessageResponder boxes;
+    QStringList printed;
+    hv::report::PreviewWindow::setInterceptor([&printed](hv::report::PreviewWindow &p) {
+      printed << (p.viewer().document() ? p.viewer().document()->text() : QString());
+    });
+    auto restore = qScopeGuard([] { hv::report::PreviewWindow::setInterceptor({}); });
+    bool editingAfter = false;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QApplication::setActiveWindow(&w);
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      f.pgctrlEvents->setCurrentIndex(2);
+      f.dmmComments->setFocus();
+      f.dmmComments->moveCursor(QTextCursor::End);
+      QTest::keyClicks(f.dmmComments, QStringLiteral(" PRINTME"));
+      QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+      QTRY_COMPARE(printed.size(), 1);
+      editingAfter = s->dm().qryEvent.state() == hv::db::DataSetState::Edit;
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(printed.size(), 1);
+    QVERIFY2(printed.first().contains(QStringLiteral("PRINTME")), qPrintable(printed.first().left(600)));
+    QCOMPARE(eventValue(key, "COMMENTS").toString(), QStringLiteral("Fight at the evening meal. PRINTME"));
+    QVERIFY(editingAfter);
+    QCOMPARE(s->audits(QStringLiteral("Save So Far")), saves + 1);
+    QCOMPARE(s->audits(QStringLiteral("Inmate Reports, Incidents")), prints + 1);
     QCOMPARE(boxes.texts(), QStringList{});
   }
 

@@ -4,6 +4,7 @@
 // booking, the audit row written once the report printed, the empty
 // messages; the signature step through a recording double; adjustments of
 // several cases printed once per case; the outside report libraries.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
@@ -21,6 +22,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
@@ -29,6 +31,7 @@
 #include "recordview_fixture.h"
 #include "reports/dmSignatures.h"
 #include "reports/jailforms/fmKarrowForms.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -114,6 +117,11 @@ class TestReportsMenu : public QObject {
                      {{"b", bookNo}})
         .toString()
         .trimmed();
+  }
+  // The window on screen, for the officer's clicks on its menus.
+  static bool shown(TfrmKRInmRecView &w) {
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
   }
   std::unique_ptr<TfrmKRInmRecView> open(bool isReleased, const QString &bookNo = {}) {
     s->dm().xsFacilityID = facility();
@@ -404,8 +412,7 @@ class TestReportsMenu : public QObject {
     ErrorCatcher errors;
     auto w = open(false);
     const QString bookNo = s->demoBooking();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(shown(*w));
     struct Form {
       const char *item, *printedTitle, *note;
     };
@@ -441,6 +448,62 @@ class TestReportsMenu : public QObject {
     trigger(*again, QStringLiteral("InmateVisitorsForm1"));
     QCOMPARE(catcher.printed.size(), 6);
     QCOMPARE(frmJailForms, holder);
+    QCOMPARE(boxes.texts(), QStringList{});
+  }
+
+  // A report of the menu prints what the window shows: a SID typed on the
+  // Info tab (the booking in edit, not saved) is stored first, as Save So
+  // Far stores it, and then printed; the audit rows say both. When that
+  // save is refused (the booking changed elsewhere meanwhile) the officer
+  // is told once and nothing prints: no preview, no print audit row.
+  void faceSheetPrintsTheTypedSid_data() {
+    QTest::addColumn<bool>("changedElsewhere");
+    QTest::newRow("stored, then printed") << false;
+    QTest::newRow("save refused, nothing printed") << true;
+  }
+  void faceSheetPrintsTheTypedSid() {
+    QFETCH(bool, changedElsewhere);
+    hv::ui::ScopedMessageResponder boxes;
+    ErrorCatcher errors;
+    auto w = open(false);
+    const QString bookNo = s->demoBooking();
+    QVERIFY(shown(*w));
+    QApplication::setActiveWindow(w.get());
+    w->NavigateTabs(TfrmKRInmRecView::tiInfo);
+    hv::ui::DBEdit *sid = w->fraKRInmRecView1->dbedtSID;
+    sid->setFocus();
+    sid->selectAll();
+    QTest::keyClicks(sid, QStringLiteral("SID777"));
+    if (changedElsewhere)
+      hv::test::ownSql([&] {
+        s->execute(QStringLiteral("UPDATE KARROW SET SID = 'ELSEWHERE' WHERE BOOKNO = :b"), {{"b", bookNo}});
+      });
+    PreviewCatcher catcher;
+    QTest::mouseClick(w->mnKRRecord, Qt::LeftButton, {}, w->mnKRRecord->actionGeometry(w->Reports1->menuAction()).center());
+    QVERIFY(QTest::qWaitForWindowExposed(w->Reports1));
+    QTest::mouseClick(w->Reports1, Qt::LeftButton, {}, w->Reports1->actionGeometry(w->miFaceSheet).center());
+    const QString storedSid =
+        s->scalar(QStringLiteral("SELECT SID FROM KARROW WHERE BOOKNO = :b"), {{"b", bookNo}}).toString();
+    QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
+    if (changedElsewhere) {
+      // Save So Far's own refusal, once.
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The record was changed by another user meanwhile. This change "
+                                                         "was not saved. / Procedure: TdtmKarrow.SaveInmateRecord")});
+      QCOMPARE(catcher.printed.size(), 0);
+      QCOMPARE(storedSid, QStringLiteral("ELSEWHERE"));
+      QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Save So Far")), 0);
+      QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Inmate Reports, Face Sheet")), 0);
+      // The officer keeps the typed value.
+      QCOMPARE(w->Booking().fieldByName(QStringLiteral("SID")).asString(), QStringLiteral("SID777"));
+      w->Booking().cancel();
+      return;
+    }
+    QTRY_COMPARE(catcher.printed.size(), 1);
+    QVERIFY2(catcher.printed.first().text.contains(QStringLiteral("SID777")),
+             qPrintable(catcher.printed.first().text.left(600)));
+    QCOMPARE(storedSid, QStringLiteral("SID777"));
+    QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Save So Far")), 1);
+    QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Inmate Reports, Face Sheet")), 1);
     QCOMPARE(boxes.texts(), QStringList{});
   }
 

@@ -35,6 +35,10 @@ void TfraEvents::actPrintEventExecute() {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
   };
   try {
+    // The report reads the events as stored: the officer's open edit is
+    // stored first, as Save So Far stores it. A refused save ends here with
+    // its one message: nothing prints, no audit row.
+    SaveEventAndPerson(QStringLiteral("Save So Far"));
     hv::ui::setScreenCursor(Qt::WaitCursor);
     if (!dtmKRInmateDetailsEventReport)
       dtmKRInmateDetailsEventReport = new TdtmKRInmateDetailsEventReport(QCoreApplication::instance());
