@@ -1034,6 +1034,11 @@ class TestCasesFrame : public QObject {
                           "ENTRYDATE, ENTRYTIME, UNIQUEKEY) VALUES (:b, :e, :c, 'HCSO24MNI999999', 'NEIGHBOR', 1, "
                           "'2026-12-01 00:00:00', '1899-12-30 22:58:58', 'TVICTIMKEY000000000007')")
         << 4 << QStringLiteral("dbgVictims") << QStringList{QStringLiteral("ENTRYTIME"), QStringLiteral("VICECSOID")};
+    QTest::newRow("charge number and bond")
+        << QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, CASENO, BOOKNO, ECSOID, FSN, FSDESC, COUNTS, "
+                          "BONDCHARGEAMOUNT, PublicRecord, UNIQUEKEY) VALUES ('CHRG0008', 8, :c, :b, :e, '812.014', "
+                          "'TEST CHARGE', 1, 250000, 1, 'TCHGCHRG00080000000000')")
+        << 0 << QStringLiteral("dbgCharges") << QStringList{QStringLiteral("CHARGENO"), QStringLiteral("BONDCHARGEAMOUNT")};
   }
   void gridColumnsShowWhole() {
     QFETCH(QString, row);

@@ -168,12 +168,12 @@ bool MoneyFieldsFit(DataSet &ds, const QList<QPair<const char *, QString>> &fiel
 // The charges' columns, every one of them in sight in a case window at
 // 1024 pixels (their titles take two lines).
 QList<hv::ui::DataColumn> CaseChargeColumns() {
-  return {{QStringLiteral("CHARGENO"), 9, QStringLiteral("Charge No")},
+  return {{QStringLiteral("CHARGENO"), 11, QStringLiteral("Charge No")},
           {QStringLiteral("PublicRecord"), 5, QStringLiteral("Public")},
           {QStringLiteral("FSN"), 10, QStringLiteral("Statute")},
-          {QStringLiteral("BONDCHARGEAMOUNT"), 11, QStringLiteral("Charge Bond Amount")},
+          {QStringLiteral("BONDCHARGEAMOUNT"), 12, QStringLiteral("Charge Bond Amount")},
           {QStringLiteral("FCICCODEV"), 7, QStringLiteral("Charge Code")},
-          {QStringLiteral("FSDESC"), 14, QStringLiteral("Charge Description")},
+          {QStringLiteral("FSDESC"), 11, QStringLiteral("Charge Description")},
           {QStringLiteral("DV"), 7, QStringLiteral("Domestic Violence ?")},
           {QStringLiteral("HC"), 6, QStringLiteral("Hate Crime ?")},
           {QStringLiteral("COUNTS"), 5, QStringLiteral("Counts")},
