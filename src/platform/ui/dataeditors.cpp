@@ -12,6 +12,7 @@
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/textlimit.h"
 #include "platform/ui/typedinput.h"
 
 namespace hv::ui {
@@ -151,12 +152,7 @@ bool FieldLink::write(const QVariant &value) {
   return ok;
 }
 
-int FieldLink::maxLength() const {
-  const Field *f = field();
-  if (!f || (f->dataType() != FieldType::String && f->dataType() != FieldType::Memo)) return 0;
-  if (const int column = f->columnSize(); column > 0) return column;
-  return f->dataType() == FieldType::String ? qMax(0, f->size()) : 0;
-}
+int FieldLink::maxLength() const { return textLimit(field()); }
 
 // ---------------------------------------------------------------------------
 // DBEdit

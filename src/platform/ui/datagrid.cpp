@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "platform/ui/exceptions.h"
+#include "platform/ui/textlimit.h"
 #include "platform/ui/typedinput.h"
 
 namespace hv::ui {
@@ -37,7 +39,12 @@ class DataGridDelegate : public QStyledItemDelegate {
   // alone or the time of day alone; other columns as Qt edits their type.
   QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     const hv::db::Field *f = grid_->dataModel()->field(index.column());
-    if (!f || f->dataType() != FieldType::DateTime) return QStyledItemDelegate::createEditor(parent, option, index);
+    if (!f || f->dataType() != FieldType::DateTime) {
+      QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+      // A text cell takes no more than its column holds, typed or pasted.
+      if (auto *line = qobject_cast<QLineEdit *>(editor); line && textLimit(f) > 0) line->setMaxLength(textLimit(f));
+      return editor;
+    }
     QDateTimeEdit *editor = nullptr;
     switch (grid_->dataModel()->column(index.column()).dateTimeEditor) {
       case DateTimeEditor::Date: editor = new QDateEdit(parent); break;

@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +17,7 @@
 #include "platform/db/dberror.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
 
@@ -389,30 +392,60 @@ class TestDataEditors : public QObject {
   // (LNAME holds 30), typed or pasted, a memo as a one-line editor: the
   // record posts instead of being refused at the save.
   void editorsTakeNoMoreThanTheColumnHolds_data() {
-    QTest::addColumn<bool>("memo");
+    QTest::addColumn<QString>("editor");
     QTest::addColumn<bool>("paste");
-    QTest::newRow("one-line editor, typed") << false << false;
-    QTest::newRow("one-line editor, pasted") << false << true;
-    QTest::newRow("memo, typed") << true << false;
-    QTest::newRow("memo, pasted") << true << true;
+    QTest::newRow("one-line editor, typed") << "one-line" << false;
+    QTest::newRow("one-line editor, pasted") << "one-line" << true;
+    QTest::newRow("memo, typed") << "memo" << false;
+    QTest::newRow("memo, pasted") << "memo" << true;
+    QTest::newRow("grid cell, typed") << "grid cell" << false;
+    QTest::newRow("grid cell, pasted") << "grid cell" << true;
   }
   void editorsTakeNoMoreThanTheColumnHolds() {
-    QFETCH(bool, memo);
+    QFETCH(QString, editor);
     QFETCH(bool, paste);
-    QWidget *editor = memo ? static_cast<QWidget *>(add(new DBMemo, QStringLiteral("LNAME")))
-                           : static_cast<QWidget *>(add(new DBEdit, QStringLiteral("LNAME")));
-    editor->setFocus();
-    QTest::keyClick(editor, Qt::Key_End, memo ? Qt::ControlModifier : Qt::NoModifier);
+    const bool memo = editor == QLatin1String("memo");
+    QWidget *box = nullptr;
+    std::function<QString()> shown;
+    if (editor == QLatin1String("grid cell")) {
+      auto *grid = new DataGrid(form.get());
+      grid->setDataSet(ds.get());
+      grid->setColumns({DataColumn(QStringLiteral("LNAME"), 20)});
+      grid->dataModel()->setEditable(true);
+      grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+      grid->show();
+      const QModelIndex cell = grid->model()->index(ds->recNo(), 0);
+      grid->setCurrentIndex(cell);
+      grid->edit(cell);
+      box = grid->viewport()->findChild<QLineEdit *>();
+      QVERIFY(box);
+      shown = [box] { return static_cast<QLineEdit *>(box)->text(); };
+    } else if (memo) {
+      auto *m = add(new DBMemo, QStringLiteral("LNAME"));
+      box = m;
+      shown = [m] { return m->toPlainText(); };
+    } else {
+      auto *e = add(new DBEdit, QStringLiteral("LNAME"));
+      box = e;
+      shown = [e] { return e->text(); };
+    }
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, memo ? Qt::ControlModifier : Qt::NoModifier);
     const QString more = QStringLiteral("-SMITHSON-WHITTINGTON-BRADFORD");  // 30 more after "ADAMS"
     if (paste) {
       QGuiApplication::clipboard()->setText(more);
-      QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     } else {
-      QTest::keyClicks(editor, more);
+      QTest::keyClicks(box, more);
     }
     const QString kept = (QStringLiteral("ADAMS") + more).left(30);
+    QCOMPARE(shown(), kept);
+    // A cell's text is the field's once the cell is left.
+    if (editor == QLatin1String("grid cell")) {
+      QTest::keyClick(box, Qt::Key_Return);
+      QApplication::processEvents();
+    }
     QCOMPARE(ds->fieldByName(QStringLiteral("LNAME")).asString(), kept);
-    QCOMPARE(memo ? static_cast<DBMemo *>(editor)->toPlainText() : static_cast<DBEdit *>(editor)->text(), kept);
     ds->post();
     QCOMPARE(stored(QStringLiteral("LNAME"), QStringLiteral("K1")).toString(), kept);
   }
