@@ -3,12 +3,14 @@
 // charge left without a statute), the arrest-report picker (reports that
 // may not be imported, the imported report hidden until shown) and the
 // victims list (its audit rows).
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
@@ -468,6 +470,60 @@ class TestCasesDialogs : public QObject {
     QApplication::processEvents();
     QCOMPARE(answers.texts(), told);
     form.done(hv::ui::mrCancel);
+  }
+
+  // The warning's box takes the focus while it is shown, and under a
+  // window manager the window's activation comes back a moment after the
+  // box closes (the responder below does both): the save started from the
+  // field still runs, and the warning comes once.
+  void lowerBondWarningKeepsTheSaveStarted_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Alt+S, Save So Far") << int(Qt::Key_S) << false;
+    QTest::newRow("Alt+X, Save And Exit") << int(Qt::Key_X) << true;
+  }
+  void lowerBondWarningKeepsTheSaveStarted() {
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1);
+    own(QStringLiteral("UPDATE KRCHARGE SET BONDCHARGEAMOUNT = 1500 WHERE CASENO = :c"), {{"c", kCase}});
+    positionCase(QStringLiteral("CHRG0001"));
+    TfrmKRCharges form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    click(child(&form, "btnEditChargeRecord"));
+    QStringList told;
+    const hv::ui::MessageResponder before = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      told << r.text;
+      if (r.text != QLatin1String("Bond amount has been decreased.")) return int(hv::ui::mrNo);
+      // A window of its own takes the focus while it is shown.
+      QDialog box(&form);
+      QTimer::singleShot(50, &box, &QDialog::accept);
+      box.exec();
+      QApplication::setActiveWindow(nullptr);
+      QTimer::singleShot(150, &form, [&form] { QApplication::setActiveWindow(&form); });
+      return int(hv::ui::mrOk);
+    });
+    auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(before); });
+    form.dbedtBondAmount->setFocus();
+    form.dbedtBondAmount->selectAll();
+    QTest::keyClicks(form.dbedtBondAmount, QStringLiteral("500"));
+    QTest::keyClick(form.dbedtBondAmount, Qt::Key(key), Qt::AltModifier);
+    QVERIFY(QTest::qWaitFor([&] { return !editing(s->dm().qryCharges); }));
+    QCOMPARE(scalar(QStringLiteral("SELECT BONDCHARGEAMOUNT FROM KRCHARGE WHERE CASENO = :c AND CHARGENO = 'CHRG0001'"),
+                    {{"c", kCase}})
+                 .toDouble(),
+             500.0);
+    QCOMPARE(form.isVisible(), !closes);
+    if (!closes) {
+      QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
+      click(child(&form, "btnEditChargeRecord"));
+      QTest::keyClick(form.dbedtBondAmount, Qt::Key_Tab);
+      QApplication::processEvents();
+    }
+    QCOMPARE(told.count(QStringLiteral("Bond amount has been decreased.")), 1);
+    if (form.isVisible()) form.done(hv::ui::mrCancel);
   }
 
   // Esc is Cancel (the edit thrown away, the window closed), except while

@@ -205,6 +205,12 @@ bool readTyped(const Field &f, const QString &text, QVariant *out, QString *mess
 
 }  // namespace
 
+namespace {
+// The editor whose focus is going to another window while its focus-out
+// runs.
+const DBEdit *focusToAnotherWindow = nullptr;
+}  // namespace
+
 DBEdit::DBEdit(QWidget *parent) : DataAware(parent) {
   connect(&link_, &FieldLink::changed, this, &DBEdit::showValue);
   connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
@@ -308,19 +314,27 @@ bool DBEdit::finished() {
 
 void DBEdit::left() {
   if (!finished()) return;
+  // Another window taking the focus (a box, a pop-up) is no leaving of the
+  // field: its exit comes when the officer leaves it.
+  if (focusToAnotherWindow == this) return;
   const bool owed = std::exchange(exitOwed_, false);
   if (std::exchange(exitedForTrigger_, false) && !owed) return;
   emit exited();
 }
 
 void DBEdit::focusInEvent(QFocusEvent *e) {
-  exitedForTrigger_ = false;
+  // The field's exit an action ran is owed again once the officer comes
+  // back to the field, not when the window gets the focus back from a box.
+  if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) exitedForTrigger_ = false;
   QLineEdit::focusInEvent(e);
   if (!pending_) showValue();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent *e) {
+  const bool anotherWindow = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+  if (anotherWindow) focusToAnotherWindow = this;
   QLineEdit::focusOutEvent(e);
+  if (anotherWindow) focusToAnotherWindow = nullptr;
   if (!pending_) showValue();
 }
 

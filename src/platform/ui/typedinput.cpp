@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 #include <utility>
@@ -167,20 +168,10 @@ class TypedInputWatch : public QObject {
         // and with it its Alt key, an enabled state): the key is matched
         // again, against the commands as they are now.
         const QKeyCombination key = static_cast<QShortcutEvent *>(e)->key()[0];
-        // Sent where the focus is then (the control that held the text may
-        // be gone: a grid's cell editor closes).
         QMetaObject::invokeMethod(
             this,
             [this, key, win = QPointer<QWidget>(const_cast<QWidget *>(window)), anyWindow = !window] {
-              QPointer<QWidget> to = win ? win->focusWidget() : QApplication::focusWidget();
-              if (!to) to = win;
-              if (!to || (!win && !anyWindow) || !to->isVisible()) return;
-              QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-              QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
-              redispatching_ = true;
-              QCoreApplication::sendEvent(to, &press);
-              if (to) QCoreApplication::sendEvent(to, &release);
-              redispatching_ = false;
+              redispatch(key, win, anyWindow, kActivationWaits);
             },
             Qt::QueuedConnection);
         return true;
@@ -201,6 +192,30 @@ class TypedInputWatch : public QObject {
 
  private:
   using QObject::QObject;
+
+  // A box the hand-over showed (a field's exit warns) took the window's
+  // activation; the window manager gives it back a moment after the box
+  // closes, and a command's key answers only in the active window: the
+  // key waits for it (a second at most).
+  static constexpr int kActivationWaits = 50;
+  void redispatch(QKeyCombination key, const QPointer<QWidget> &win, bool anyWindow, int waits) {
+    if (win && win->isVisible() && QApplication::activeWindow() != win && waits > 0) {
+      QTimer::singleShot(20, this, [this, key, win, anyWindow, waits] { redispatch(key, win, anyWindow, waits - 1); });
+      return;
+    }
+    // Sent where the focus is then (the control that held the text may
+    // be gone: a grid's cell editor closes).
+    QPointer<QWidget> to = win ? win->focusWidget() : QApplication::focusWidget();
+    if (!to) to = win;
+    if (!to || (!win && !anyWindow) || !to->isVisible()) return;
+    QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
+    redispatching_ = true;
+    QCoreApplication::sendEvent(to, &press);
+    if (to) QCoreApplication::sendEvent(to, &release);
+    redispatching_ = false;
+  }
+
   bool refusedByPress_ = false;
   QPointer<QWidget> refusedPressOn_;
   bool redispatching_ = false;
