@@ -439,15 +439,19 @@ class TestCasesDialogs : public QObject {
   // A bond amount lowered and not left: the save set off by its Alt key
   // runs the field's exit first (the warning), and only once: leaving the
   // field afterwards warns no more.
-  void lowerBondWarnedWhenTheSaveStartsFromTheField() {
+  // The charge CHRG0001, its bond stored at 1500, in edit in `form`.
+  void editChargeWithABond(TfrmKRCharges &form) {
     addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1);
     own(QStringLiteral("UPDATE KRCHARGE SET BONDCHARGEAMOUNT = 1500 WHERE CASENO = :c"), {{"c", kCase}});
     positionCase(QStringLiteral("CHRG0001"));
-    TfrmKRCharges form;
     form.show();
     form.activateWindow();
-    QApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     click(child(&form, "btnEditChargeRecord"));
+  }
+  void lowerBondWarnedWhenTheSaveStartsFromTheField() {
+    TfrmKRCharges form;
+    editChargeWithABond(form);
     // The warning, then the case's bond is left unset.
     ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrNo});
     form.dbedtBondAmount->setFocus();
@@ -485,14 +489,8 @@ class TestCasesDialogs : public QObject {
   void lowerBondWarningKeepsTheSaveStarted() {
     QFETCH(int, key);
     QFETCH(bool, closes);
-    addCharge(QStringLiteral("CHRG0001"), QStringLiteral("812.014"), 1);
-    own(QStringLiteral("UPDATE KRCHARGE SET BONDCHARGEAMOUNT = 1500 WHERE CASENO = :c"), {{"c", kCase}});
-    positionCase(QStringLiteral("CHRG0001"));
     TfrmKRCharges form;
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    click(child(&form, "btnEditChargeRecord"));
+    editChargeWithABond(form);
     QStringList told;
     const hv::ui::MessageResponder before = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
       told << r.text;
