@@ -455,6 +455,47 @@ class TestAssessmentHub : public QObject {
     QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("Delete Custody Assessment Record")), 0);
   }
 
+  // Delete of an interview, or a custody classification, whose long text
+  // (an explanation, a note) another workstation changed after the list
+  // was read is refused as changed meanwhile: the row stays with the other
+  // officer's text and no delete row is written.
+  void deleteOfARecordWhoseLongTextChangedElsewhere_data() { deleteOfARecordHeldElsewhere_data(); }
+  void deleteOfARecordWhoseLongTextChangedElsewhere() {
+    QFETCH(bool, custody);
+    auto w = openOnARecord(custody);
+    hv::db::DataSet &row = listedRows(custody);
+    const QString table = tableOf(custody);
+    const QString key = row.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QString memo;
+    for (const auto &f : row.fields())
+      if (memo.isEmpty() && f->dataType() == hv::db::FieldType::Memo && !f->originColumn().isEmpty())
+        memo = f->originColumn();
+    QVERIFY2(!memo.isEmpty(), "the list holds a long text");
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->suite().connectionString(QStringLiteral("JAIL")));
+      hv::test::ownSql([&] {
+        return other.execute(QStringLiteral("UPDATE %1 SET %2 = 'Written on another workstation' WHERE UNIQUEKEY = :K")
+                                 .arg(table, memo),
+                             {{"K", key}});
+      });
+    }
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrOk});
+    hv::ui::Action::updateAll();
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    const QStringList told = answers.texts();
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told.last().startsWith(QLatin1String("The record was changed by another user meanwhile.")),
+             qPrintable(told.last()));
+    QCOMPARE(s->count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :K AND %2 = 'Written on another "
+                                     "workstation'")
+                          .arg(table, memo),
+                      {{"K", key}}),
+             1);
+    QCOMPARE(s->auditRows(QStringLiteral("KARROW"), QStringLiteral("Delete Assessment Record")), 0);
+    QCOMPARE(s->auditRows(QStringLiteral("KRCUSTODYASSESS"), QStringLiteral("Delete Custody Assessment Record")), 0);
+  }
+
   // Copy Record copies the interview as stored, read again under its
   // lock: one another workstation changed after the list was read is
   // copied with the stored values; one it has deleted is told ("no longer

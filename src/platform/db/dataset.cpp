@@ -177,7 +177,7 @@ QVector<QVariant> plainValues(const QVector<QVariant> &values, int fieldCount) {
 // Conditions that hold a generated UPDATE or DELETE to the row as read:
 // each column (only the changed ones when `changed` is given) equal to its
 // value as fetched, "IS NULL" for a null, bound as parameters. Key columns
-// are there already; long texts and binary columns are left out.
+// are there already; binary columns are left out.
 template <class Fields>
 void addAsReadConditions(const Fields &fields, const QVector<QVariant> &read, const QVector<bool> *changed,
                          const QStringList &keyColumns, Connection *connection, QStringList &where, ParamValues &pv) {
@@ -191,11 +191,10 @@ void addAsReadConditions(const Fields &fields, const QVector<QVariant> &read, co
     bool key = false;
     for (const QString &k : keyColumns) key = key || k.compare(column, Qt::CaseInsensitive) == 0;
     if (key) continue;
-    // Long texts and binary values: SQL Server cannot compare text, ntext
-    // and image columns with "=", and a picture is never what a decision
-    // rests on.
+    // Binary values: a picture is never what a decision rests on, and
+    // sending it back with every write would cost more than it guards.
     const FieldType type = f->dataType();
-    if (type == FieldType::Memo || type == FieldType::Blob || type == FieldType::Unknown) continue;
+    if (type == FieldType::Blob || type == FieldType::Unknown) continue;
     const QVariant v = storedValue(read, f->index());
     if (v.typeId() == QMetaType::QByteArray) continue;
     if (!v.isValid() || v.isNull()) {
@@ -207,6 +206,14 @@ void addAsReadConditions(const Fields &fields, const QVector<QVariant> &read, co
       dialectKnown = true;
     }
     const QString name = QStringLiteral("O%1").arg(f->index());
+    // A long text (comments, narratives, statements) changed elsewhere
+    // counts as any other change. SQL Server compares no text or ntext
+    // column with "=": it is compared as a text of any length.
+    if (type == FieldType::Memo) {
+      where << QStringLiteral("CONVERT(nvarchar(max), [%1]) = :%2").arg(column, name);
+      pv << qMakePair(name, v);
+      continue;
+    }
     // The embedded suite gives back the stored value itself, which equals
     // itself. SQL Server's values come through the driver: a date and
     // time in steps of 3.33 ms, a money or decimal as the nearest double;

@@ -563,8 +563,13 @@ class TestDataSet : public QObject {
     QTest::newRow("delete of an unchanged row") << "K1" << "delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0" << "";
     QTest::newRow("delete of a row with nulls") << "K2" << "delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K2') = 0" << "";
     QTest::newRow("delete of a row whose long text changed elsewhere")
-        << "K1" << "delete" << "UPDATE KRMOVE SET COMMENTS = 'other' WHERE UNIQUEKEY = 'K1'" << "saved"
-        << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0" << "";
+        << "K1" << "delete" << "UPDATE KRMOVE SET COMMENTS = 'other' WHERE UNIQUEKEY = 'K1'" << "changed"
+        << "COMMENTS = 'other'" << "";
+    QTest::newRow("a long text changed here and elsewhere")
+        << "K1" << "update COMMENTS=mine" << "UPDATE KRMOVE SET COMMENTS = 'other' WHERE UNIQUEKEY = 'K1'" << "changed"
+        << "COMMENTS = 'other'" << "";
+    QTest::newRow("a long text changed here only")
+        << "K1" << "update COMMENTS=mine" << "" << "saved" << "COMMENTS = 'mine'" << "";
     QTest::newRow("delete of a row deleted elsewhere")
         << "K1" << "delete" << "DELETE FROM KRMOVE WHERE UNIQUEKEY = 'K1'" << "gone" << "1 = 1" << "";
     QTest::newRow("delete of a row this dataset posted") << "K1" << "post then delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K1') = 0" << "";

@@ -337,7 +337,9 @@ class TestTdsWire : public QObject {
     QTest::newRow("delete, a flag changed elsewhere")
         << "delete" << "UPDATE KRWIRE SET FLAG = 1 WHERE KEYCOL = 'V'" << "changed" << false;
     QTest::newRow("delete, a long text changed elsewhere")
-        << "delete" << "UPDATE KRWIRE SET NOTES = 'other' WHERE KEYCOL = 'V'" << "saved" << false;
+        << "delete" << "UPDATE KRWIRE SET NOTES = 'other' WHERE KEYCOL = 'V'" << "changed" << false;
+    QTest::newRow("delete, a wide long text changed elsewhere")
+        << "delete" << "UPDATE KRWIRE SET WIDENOTES = N'other' WHERE KEYCOL = 'V'" << "changed" << false;
     QTest::newRow("delete from a list with a computed column") << "delete" << "" << "saved" << true;
     QTest::newRow("delete from a list with a computed column, the amount changed elsewhere")
         << "delete" << "UPDATE KRWIRE SET AMOUNT = 1234.5679 WHERE KEYCOL = 'V'" << "changed" << true;
