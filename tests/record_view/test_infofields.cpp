@@ -484,6 +484,35 @@ class TestInfoFields : public QObject {
     w->hide();
   }
 
+  // Alt with a letter whose command is off (nothing changed yet: Save So
+  // Far is off) types nothing into the field that has the focus: the
+  // booking stays as it is, and a second Alt+S stores nothing.
+  void altKeyOfACommandOffTypesNothing() {
+    const QString b = s->demoBooking();
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->NavigateTabs(TfrmKRInmRecView::tiInfo);
+    hv::ui::Action::updateAll();
+    QVERIFY(!w->actSaveInmateSoFar->isEnabled());
+    hv::ui::DBEdit *religion = w->fraKRInmRecView1->dbereligion;
+    const QString before = religion->text();
+    const QString stored = s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString();
+    religion->setFocus();
+    QTest::keyClick(religion, Qt::Key_End);
+    for (int i = 0; i < 2; ++i) {
+      QTest::keyClick(religion, Qt::Key_S, Qt::AltModifier);
+      QApplication::processEvents();
+    }
+    QCOMPARE(religion->text(), before);
+    QCOMPARE(s->dm().tblKarrow.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString(), stored);
+    QCOMPARE(boxes.texts(), QStringList());
+    w->hide();
+  }
+
   // Enter on a list's row runs no button of the record view: the window
   // has no default button, and "View Inmate MNI", which had the focus
   // first, is none.

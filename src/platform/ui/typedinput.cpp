@@ -2,15 +2,19 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -88,6 +92,13 @@ bool isTrigger(const QWidget *w) {
     return true;
   const auto *view = w->parentWidget() ? qobject_cast<const QAbstractItemView *>(w->parentWidget()) : nullptr;
   return view && view->viewport() == w;
+}
+
+// A control that would take a key's text as typed text.
+bool takesText(const QObject *o) {
+  return qobject_cast<const QLineEdit *>(o) || qobject_cast<const QTextEdit *>(o) ||
+         qobject_cast<const QPlainTextEdit *>(o) || qobject_cast<const QAbstractSpinBox *>(o) ||
+         (o->parent() && (qobject_cast<const QTextEdit *>(o->parent()) || qobject_cast<const QPlainTextEdit *>(o->parent())));
 }
 
 // Sees the triggers before their targets do (see typedinput.h).
@@ -177,8 +188,14 @@ class TypedInputWatch : public QObject {
         return true;
       }
       case QEvent::KeyPress: {
-        // Enter takes the text before the dialog's default button does.
         const auto *ke = static_cast<QKeyEvent *>(e);
+        // An Alt key no command took (its command off, or none) types
+        // nothing: its letter would go into the field as text, and the
+        // next save would store it.
+        if ((ke->modifiers() & Qt::AltModifier) && !(ke->modifiers() & Qt::ControlModifier) && !ke->text().isEmpty() &&
+            takesText(receiver))
+          return true;
+        // Enter takes the text before the dialog's default button does.
         if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) || handingOver) return false;
         Holder *h = holderOf(qobject_cast<QWidget *>(receiver));
         // A grid's cell editor takes Enter itself (it ends the cell's edit).
