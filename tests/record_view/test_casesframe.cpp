@@ -630,6 +630,61 @@ class TestCasesFrame : public QObject {
     QCOMPARE(frame->OvcDbBondAmountJudge->text(), QStringLiteral("$8,734.56"));
   }
 
+  // Choosing or leaving a side (the three boxes) empties what the other
+  // side held and keeps the rest, as stored by the save that follows.
+  void sideBoxesEmptyWhatTheChoiceLeaves_data() {
+    QTest::addColumn<QString>("stored");  // SET list of the case before
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QVariantMap>("expected");  // column: value after the save
+    const QString judge = QStringLiteral("BONDJUD = 1, BONJUDNAME = 'JUDGE A', BONDJUDGEAMOUNT = 500, BONDSURETY = 1, "
+                                         "BONDCASH = 1");
+    const QString leo = QStringLiteral("BONDLEO = 1, BONDLEOAUTH = 'SGT X', BONDLEOAMOUNT = 300, LEO_ROR = 1, LEO_OPTION7 = 1");
+    QTest::newRow("no bond ticked") << judge + u',' + leo << "dbchkNoBond"
+                                    << QVariantMap{{"BONDNONE", 1},   {"BONDJUD", 0},      {"BONDLEO", 0},
+                                                   {"BONJUDNAME", ""}, {"BONDJUDGEAMOUNT", 0}, {"BONDSURETY", 0},
+                                                   {"BONDCASH", 0},    {"BONDLEOAUTH", ""},    {"BONDLEOAMOUNT", 0},
+                                                   {"LEO_ROR", 0},     {"LEO_OPTION7", 0}};
+    QTest::newRow("no bond cleared") << judge + QStringLiteral(", BONDNONE = 1, LEO_ROR = 1") << "dbchkNoBond"
+                                     << QVariantMap{{"BONDNONE", 0},        {"BONDJUD", 0},    {"BONJUDNAME", ""},
+                                                    {"BONDJUDGEAMOUNT", 0}, {"BONDSURETY", 0}, {"BONDCASH", 1},
+                                                    {"LEO_ROR", 1}};
+    QTest::newRow("judge over the officer") << leo << "dbchkBondByJudge"
+                                            << QVariantMap{{"BONDJUD", 1},       {"BONDJUDGEAMOUNT", 300},
+                                                           {"BONDLEO", 0},       {"BONDLEOAUTH", ""},
+                                                           {"BONDLEOAMOUNT", 0}, {"LEO_ROR", 0},
+                                                           {"LEO_OPTION7", 1}};
+    QTest::newRow("judge left") << judge + QStringLiteral(", LEO_ROR = 1") << "dbchkBondByJudge"
+                                << QVariantMap{{"BONDJUD", 0},    {"BONJUDNAME", ""}, {"BONDJUDGEAMOUNT", 0},
+                                               {"BONDSURETY", 0}, {"BONDCASH", 0},    {"LEO_ROR", 1}};
+    QTest::newRow("officer over the judge") << judge + QStringLiteral(", BONDLEOAMOUNT = 300") << "dbchkBondByLEO"
+                                            << QVariantMap{{"BONDLEO", 1},         {"BONDJUD", 0},
+                                                           {"BONJUDNAME", ""},     {"BONDJUDGEAMOUNT", 0},
+                                                           {"BONDLEOAMOUNT", 0},   {"BONDSURETY", 0},
+                                                           {"BONDCASH", 0}};
+    QTest::newRow("officer left") << leo << "dbchkBondByLEO"
+                                  << QVariantMap{{"BONDLEO", 0},    {"BONDLEOAUTH", ""}, {"BONDLEOAMOUNT", 0},
+                                                 {"LEO_ROR", 0},    {"LEO_OPTION7", 1}};
+  }
+  void sideBoxesEmptyWhatTheChoiceLeaves() {
+    QFETCH(QString, stored);
+    QFETCH(QString, box);
+    QFETCH(QVariantMap, expected);
+    own(QStringLiteral("UPDATE KRCASE SET %1 WHERE UNIQUEKEY = :k").arg(stored), {{"k", kCaseKey}});
+    openFrame();
+    showPage(1);
+    click(button("btnEditCaseRecord"));
+    click(frame->findChild<QWidget *>(box));
+    ScopedMessageResponder answers({hv::ui::mrYes});
+    click(button("btnSaveSoFar"));
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+      const QVariant now = caseValue(it.key());
+      if (it.value().typeId() == QMetaType::QString)
+        QCOMPARE(now.toString(), it.value().toString());
+      else
+        QVERIFY2(!now.isNull() && now.toDouble() == it.value().toDouble(), qPrintable(it.key() + u' ' + now.toString()));
+    }
+  }
+
   void switchingSidesKeepsTheCents() {
     setShared(QStringLiteral("UserStrings"), QStringLiteral("BondLEOOption7"), QStringLiteral("Cash only"));
     own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDLEOAMOUNT = 1250.75, LEO_OPTION7 = 1, LEO_ROR = 1 "

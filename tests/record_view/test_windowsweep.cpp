@@ -39,6 +39,7 @@
 #include <map>
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/db/translog.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/formatsettings.h"
@@ -209,6 +210,48 @@ class TestWindowSweep : public QObject {
     for (auto it = a.begin(); it != a.end(); ++it)
       if (!b.contains(it.key())) out << it.key();
     return out;
+  }
+
+  // The record locks held now (the lock tables in tempdb).
+  std::unique_ptr<hv::db::Connection> lockWatch;
+  QSet<QString> heldLocks() {
+    const hv::test::TestOwnSql own;
+    if (!lockWatch) {
+      lockWatch = std::make_unique<hv::db::Connection>();
+      lockWatch->setConnectionString(s->karrow().suite().connectionString(QStringLiteral("tempdb")));
+    }
+    QSet<QString> out;
+    for (const auto &r : lockWatch->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                          "name LIKE '##LOCK-JAIL.%'")).rows)
+      out.insert(r.value(0).toString());
+    return out;
+  }
+  // The bookings whose rows got a record lock since `before` that is
+  // still held (the lock's row read by its table and key).
+  QSet<QString> bookingsLockedSince(const QSet<QString> &before) {
+    QSet<QString> out;
+    for (const QString &name : heldLocks()) {
+      if (before.contains(name)) continue;
+      const QString rest = name.mid(QStringLiteral("##LOCK-JAIL.").size());
+      const QString table = rest.section(u'.', 0, 0), key = rest.section(u'.', 1);
+      const KeyedTable *k = keyedTable(table);
+      if (!k || k->bookCol.isEmpty()) continue;
+      out.insert(scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UNIQUEKEY = :k").arg(k->bookCol, k->name),
+                        {{QStringLiteral("k"), key}})
+                     .toString());
+    }
+    out.remove(QString());
+    return out;
+  }
+  // Audit row `rowid` records an edit begun (event 1) on a booking in
+  // `locked`.
+  bool editBegunRow(qint64 rowid, const QSet<QString> &locked) {
+    if (locked.isEmpty()) return false;
+    const hv::test::TestOwnSql own;
+    const auto rs = s->karrow().jail().select(QStringLiteral("SELECT EVENT, KEY1 FROM JAILTRANSLOG WHERE rowid = :r"),
+                                              {{QStringLiteral("r"), rowid}});
+    return !rs.rows.empty() && rs.rows.front().value(0).toInt() == int(etUpdate) &&
+           locked.contains(rs.rows.front().value(1).toString());
   }
 
   // The jail tables with a record key.
@@ -473,6 +516,12 @@ class TestWindowSweep : public QObject {
     t.active = true;
     return t;
   }
+  // A field's value as an emptying leaves it: none, an empty text, 0, false.
+  static bool emptied(const QVariant &v) {
+    if (!v.isValid() || v.isNull()) return true;
+    if (v.typeId() == QMetaType::QString) return v.toString().trimmed().isEmpty();
+    return v.typeId() == QMetaType::Bool ? !v.toBool() : v.toDouble() == 0;
+  }
   static bool same(const QVariant &stored, const QVariant &expected) {
     if (!stored.isValid() || stored.isNull()) return false;
     if (expected.typeId() == QMetaType::QDateTime) {
@@ -565,12 +614,18 @@ class TestWindowSweep : public QObject {
     // log: from its start to its end, or in the time it ran outside the
     // targets it contains (a row stored by one and taken away by another,
     // each with its audit row, is two changes that happened).
+    // An edit's start writes its row (event 1, "Edit ...") before anything
+    // changes: it stands where the target itself took the lock of a row of
+    // the booking the row names (key 1) and still holds it as it ends: an
+    // edit began. An edit refused, or a row for an edit already under way,
+    // stays a finding.
     struct Own {
       QMap<QString, QByteArray> start;  // the tables as the target began
       QMap<QString, QByteArray> mark;  // the tables as the target's own stretch began
       qint64 auditFrom = 0;
       bool changed = false;            // a table other than the audit log changed in its own time
       QSet<qint64> others;             // audit rows of the targets it contains
+      QSet<QString> locks;             // the record locks held as the target was set off
     };
     QList<Own> owns;
     // A cancel's row (event 34) records an edit the officer gave up, as
@@ -605,7 +660,7 @@ class TestWindowSweep : public QObject {
         now = snapshot();
       }
       if (c != Cond::Deleted)
-        owns << Own{now, now, scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(), false, {}};
+        owns << Own{now, now, scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong(), false, {}, {}};
       if (depth == 0) {
         before = snapshot();
         auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
@@ -619,6 +674,7 @@ class TestWindowSweep : public QObject {
         }
       }
       if (c == Cond::Typed) typing[w] = typeIntoOne(w);
+      if (c != Cond::Deleted) owns.last().locks = heldLocks();
     };
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       alwaysChecks(c, o);
@@ -630,8 +686,9 @@ class TestWindowSweep : public QObject {
         if (storedOther(own.mark, now) || storedOther(own.start, now)) own.changed = true;
         const QList<qint64> rows = auditRowIds(own.auditFrom);
         QStringList unstored;
+        const QSet<QString> editsBegun = own.changed ? QSet<QString>() : bookingsLockedSince(own.locks);
         for (qint64 r : rows)
-          if (!own.others.contains(r)) unstored << QString::number(r);
+          if (!own.others.contains(r) && !editBegunRow(r, editsBegun)) unstored << QString::number(r);
         if (!own.changed && !unstored.isEmpty()) {
           const hv::test::TestOwnSql sql;
           QStringList what;
@@ -700,6 +757,14 @@ class TestWindowSweep : public QObject {
             if (!kept && ty.ds && ty.ds->active() && ty.expected.typeId() != QMetaType::QDateTime)
               for (int i = 0; !kept && i < ty.ds->fieldCount(); ++i) kept = same(ty.ds->fields()[size_t(i)]->value(), ty.expected);
           }
+          // A box the screen's rule has empty the field as it is ticked or
+          // cleared (stated on the box, asked here): the value is cleared by
+          // the officer's choice, as the rule says, not lost.
+          if (!stored && !kept && t.kind == Target::CheckBox && ty.ds && ty.ds->active() && ty.ds->findField(ty.field))
+            if (auto *box = qobject_cast<hv::ui::DBCheckBox *>(t.widget.data());
+                box && box->link().dataSet() == ty.ds &&
+                box->fieldsEmptied(box->isChecked()).contains(ty.field, Qt::CaseInsensitive))
+              kept = emptied(ty.ds->fieldByName(ty.field).value());
           const bool told = !o.boxes.isEmpty();
           const QString cap = t.name.toLower();
           const bool droppedByChoice = cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
@@ -793,6 +858,7 @@ class TestWindowSweep : public QObject {
   }
   void cleanup() {
     digestCache.clear();
+    lockWatch.reset();
     other.reset();
     view.reset();
     QApplication::processEvents();

@@ -448,6 +448,23 @@ void DBCheckBox::keyReleaseEvent(QKeyEvent *e) {
   DataAware::keyReleaseEvent(e);
 }
 
+void DBCheckBox::emptyFields(bool ticked) {
+  hv::db::DataSet *ds = link_.dataSet();
+  if (!ds) return;
+  for (const QString &name : fieldsEmptied(ticked)) {
+    Field &f = ds->fieldByName(name);
+    switch (f.dataType()) {
+      case hv::db::FieldType::String:
+      case hv::db::FieldType::Memo: f.setValue(QString()); break;
+      case hv::db::FieldType::Boolean: f.setValue(false); break;
+      case hv::db::FieldType::Integer:
+      case hv::db::FieldType::LargeInt:
+      case hv::db::FieldType::Float: f.setValue(0); break;
+      default: f.setValue(QVariant()); break;
+    }
+  }
+}
+
 void DBCheckBox::nextCheckState() {
   if (!bound()) {
     QCheckBox::nextCheckState();

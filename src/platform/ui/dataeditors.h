@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -205,6 +206,17 @@ class DBCheckBox : public DataAware<QCheckBox> {
   void setValueUnchecked(const QString &v);
   QString valueChecked() const { return valueChecked_; }
   QString valueUnchecked() const { return valueUnchecked_; }
+  // The fields of the box's record that the officer's click empties as it
+  // leaves the box ticked (`ticked`) or cleared, when the screen's rule
+  // has a choice clear others (a side chosen clears the other side's
+  // amount): stated here once, emptied by the click's handler through
+  // emptyFields(), and asked by whoever must tell a value the rule
+  // cleared from one lost.
+  void setFieldsEmptied(bool ticked, const QStringList &fields) { (ticked ? emptiedTicked_ : emptiedCleared_) = fields; }
+  QStringList fieldsEmptied(bool ticked) const { return ticked ? emptiedTicked_ : emptiedCleared_; }
+  // Empties the fields stated for `ticked`, in the order stated: a text
+  // takes an empty text, a flag false, a number 0, a date none.
+  void emptyFields(bool ticked);
 
  protected:
   void nextCheckState() override;
@@ -219,6 +231,7 @@ class DBCheckBox : public DataAware<QCheckBox> {
   bool clickTakesEdit();
   QString valueChecked_ = QStringLiteral("True");
   QString valueUnchecked_ = QStringLiteral("False");
+  QStringList emptiedTicked_, emptiedCleared_;
 };
 
 // Date, time or date-and-time picker over a date-time field; an empty

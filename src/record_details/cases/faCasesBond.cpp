@@ -49,17 +49,18 @@ void paint(QWidget *box, const QColor &colour) {
   box->setStyleSheet(QStringLiteral("background: %1;").arg(colour.name()));
 }
 
-void clearColumns(DataSet &c, const char *const *columns, int count) {
-  for (int i = 0; i < count; ++i) set(c, columns[i], false);
+QStringList columns(const char *const *names, int count, const QStringList &leftAsTheyAre = {}) {
+  QStringList out;
+  for (int i = 0; i < count; ++i)
+    if (!leftAsTheyAre.contains(QLatin1String(names[i]))) out << QLatin1String(names[i]);
+  return out;
 }
-
+QStringList judgeOptions() { return columns(kJudgeColumns, 9); }
+QStringList leoOptions() { return columns(kLEOColumns, 9); }
 // The officer-side options a change of side clears: LEO_OPTION7 and
 // LEO_OPTION8 stay as they are (sites use them for conditions of their own
 // that outlast the side).
-void clearLEOSideOptions(DataSet &c) {
-  for (const char *column : kLEOColumns)
-    if (qstrcmp(column, "LEO_OPTION7") != 0 && qstrcmp(column, "LEO_OPTION8") != 0) set(c, column, false);
-}
+QStringList leoSideOptions() { return columns(kLEOColumns, 9, {QStringLiteral("LEO_OPTION7"), QStringLiteral("LEO_OPTION8")}); }
 
 }  // namespace
 
@@ -84,6 +85,26 @@ void TfraCases::buildBondPage() {
     sides->addWidget(w);
   sides->addStretch(1);
   v->addLayout(sides);
+  // What choosing or leaving a side empties (each handler below empties
+  // it, as the officer's choice does; the judge's amount taken over from
+  // the officer's first).
+  const auto fields = [](std::initializer_list<const char *> names, const QStringList &more = {}) {
+    QStringList out;
+    for (const char *n : names) out << QLatin1String(n);
+    return out + more;
+  };
+  dbchkBondByLEO->setFieldsEmptied(
+      true, fields({"BONDJUD", "BONDSURETY", "BONJUDNAME", "BONDLEOAMOUNT", "BONDJUDGEAMOUNT"}, judgeOptions()) +
+                fields({"BONDNONE"}));
+  dbchkBondByLEO->setFieldsEmptied(false, fields({"BONDLEOAUTH", "BONDLEOAMOUNT"}, leoSideOptions()));
+  dbchkBondByJudge->setFieldsEmptied(
+      true, fields({"BONDJUDGEAMOUNT", "BONDLEO", "BONDLEOAUTH", "BONDLEOAMOUNT"}, leoSideOptions()) + fields({"BONDNONE"}));
+  // Leaving the judge's side clears the judge's options, not the officer's.
+  dbchkBondByJudge->setFieldsEmptied(false, fields({"BONJUDNAME", "BONDJUDGEAMOUNT", "BONDSURETY"}, judgeOptions()));
+  dbchkNoBond->setFieldsEmptied(true, fields({"BONDLEOAUTH", "BONDLEOAMOUNT"}, leoOptions()) +
+                                          fields({"BONDJUD", "BONDLEO", "BONDSURETY"}, judgeOptions()) +
+                                          fields({"BONJUDNAME", "BONDJUDGEAMOUNT"}));
+  dbchkNoBond->setFieldsEmptied(false, fields({"BONDJUD", "BONDSURETY", "BONJUDNAME", "BONDJUDGEAMOUNT"}));
   connect(dbchkBondByLEO, &QCheckBox::clicked, this,
           [this](bool on) { Guarded("HandleBondByLeoSelection", [&] { HandleBondByLeoSelection(on); }); });
   connect(dbchkBondByJudge, &QCheckBox::clicked, this,
@@ -293,23 +314,15 @@ void TfraCases::HandleBondByLeoSelection(bool selected) {
       dblcBondJudgeName->setEnabled(false);
       OvcDbBondAmountJudge->setEnabled(false);
       paint(OvcDbBondAmountJudge, clAqua);
-      set(c, "BONDJUD", false);
-      set(c, "BONDSURETY", false);
-      set(c, "BONJUDNAME", QString());
-      set(c, "BONDLEOAMOUNT", 0);
-      set(c, "BONDJUDGEAMOUNT", 0);
-      clearColumns(c, kJudgeColumns, 9);
-      set(c, "BONDNONE", false);
+      dbchkBondByLEO->emptyFields(true);
       // The check compares the amounts just set.
       d.xbCaseBond = CheckAndSetCaseBond(QStringLiteral("Leo"));
       d.xbLeoBond = true;
       d.xbJudgeBond = false;
     } else {
       gbLEOOptions->setEnabled(false);
-      set(c, "BONDLEOAUTH", QString());
-      set(c, "BONDLEOAMOUNT", 0);
+      dbchkBondByLEO->emptyFields(false);
       paint(dbedtBondAmountLEO, clAqua);
-      clearLEOSideOptions(c);
     }
   } catch (const std::exception &e) {
     LogError(QStringLiteral("HandleBondByLeoSelection"), e);
@@ -327,17 +340,13 @@ void TfraCases::HandleBondByJudgeSelection(bool selected) {
       OvcDbBondAmountJudge->setEnabled(true);
       gbLEOOptions->setEnabled(false);
       // The officer's amount moves over whole, cents included.
-      if (flag(c, "BONDLEO")) {
-        set(c, "BONDJUDGEAMOUNT", c.fieldByName(QStringLiteral("BONDLEOAMOUNT")).asFloat());
+      const bool fromLeo = flag(c, "BONDLEO");
+      const double leoAmount = c.fieldByName(QStringLiteral("BONDLEOAMOUNT")).asFloat();
+      dbchkBondByJudge->emptyFields(true);
+      if (fromLeo) {
+        set(c, "BONDJUDGEAMOUNT", leoAmount);
         paint(dbedtBondAmountLEO, clAqua);
-      } else {
-        set(c, "BONDJUDGEAMOUNT", 0);
       }
-      set(c, "BONDLEO", false);
-      set(c, "BONDLEOAUTH", QString());
-      set(c, "BONDLEOAMOUNT", 0);
-      clearLEOSideOptions(c);
-      set(c, "BONDNONE", false);
       d.xbCaseBond = CheckAndSetCaseBond(QStringLiteral("Judge"));
       d.xbLeoBond = false;
       d.xbJudgeBond = true;
@@ -345,12 +354,8 @@ void TfraCases::HandleBondByJudgeSelection(bool selected) {
       gbJudgeOptions->setEnabled(false);
       dblcBondJudgeName->setEnabled(false);
       OvcDbBondAmountJudge->setEnabled(false);
-      set(c, "BONJUDNAME", QString());
-      set(c, "BONDJUDGEAMOUNT", 0);
+      dbchkBondByJudge->emptyFields(false);
       paint(OvcDbBondAmountJudge, clAqua);
-      set(c, "BONDSURETY", false);
-      // Leaving the judge's side clears the judge's options, not the officer's.
-      clearColumns(c, kJudgeColumns, 9);
     }
   } catch (const std::exception &e) {
     LogError(QStringLiteral("HandleBondByJudgeSelection"), e);
@@ -366,24 +371,13 @@ void TfraCases::HandleNoBondSelection(bool selected) {
       gbJudgeOptions->setEnabled(true);
       dblcBondJudgeName->setEnabled(true);
       OvcDbBondAmountJudge->setEnabled(true);
-      set(c, "BONDLEOAUTH", QString());
-      set(c, "BONDLEOAMOUNT", 0);
+      dbchkNoBond->emptyFields(true);
       paint(dbedtBondAmountLEO, clAqua);
-      clearColumns(c, kLEOColumns, 9);
-      set(c, "BONDJUD", false);
-      set(c, "BONDLEO", false);
-      set(c, "BONDSURETY", false);
-      clearColumns(c, kJudgeColumns, 9);
-      set(c, "BONJUDNAME", QString());
-      set(c, "BONDJUDGEAMOUNT", 0);
       paint(OvcDbBondAmountJudge, clAqua);
     } else {
       dblcBondJudgeName->setEnabled(false);
       OvcDbBondAmountJudge->setEnabled(false);
-      set(c, "BONDJUD", false);
-      set(c, "BONDSURETY", false);
-      set(c, "BONJUDNAME", QString());
-      set(c, "BONDJUDGEAMOUNT", 0);
+      dbchkNoBond->emptyFields(false);
     }
   } catch (const std::exception &e) {
     LogError(QStringLiteral("HandleNoBondSelection"), e);

@@ -519,6 +519,29 @@ class TestDataEditors : public QObject {
     QCOMPARE(ds->fieldByName(QStringLiteral("CANCELED")).asBoolean(), true);
   }
 
+  // A box whose choice clears other fields states them for each of its
+  // states; its click's handler empties them, each as its type is empty.
+  void checkBoxEmptiesTheFieldsItStates() {
+    auto *done = add(new DBCheckBox(QStringLiteral("Completed")), QStringLiteral("COMPLETE"));
+    done->setFieldsEmptied(false, {QStringLiteral("LNAME"), QStringLiteral("CANCELED"), QStringLiteral("SCHMOVDATE"),
+                                   QStringLiteral("INJAIL")});
+    QObject::connect(done, &QCheckBox::clicked, done, [done](bool on) { done->emptyFields(on); });
+    QCOMPARE(done->fieldsEmptied(true), QStringList());
+    ds->setRecNo(2);  // CLARK: completed, cancelled, a date, in jail
+    QVERIFY(done->isChecked());
+    QTest::mouseClick(done, Qt::LeftButton, {}, QPoint(4, done->height() / 2));
+    QVERIFY(!done->isChecked());
+    QCOMPARE(ds->fieldByName(QStringLiteral("LNAME")).asString(), QString());
+    QCOMPARE(ds->fieldByName(QStringLiteral("CANCELED")).value(), QVariant(false));
+    QVERIFY(ds->fieldByName(QStringLiteral("SCHMOVDATE")).isNull());
+    QCOMPARE(ds->fieldByName(QStringLiteral("INJAIL")).asInteger(), 0);
+    // Ticked again: nothing is stated for that state, nothing emptied.
+    ds->fieldByName(QStringLiteral("LNAME")).setValue(QStringLiteral("CLARK"));
+    QTest::mouseClick(done, Qt::LeftButton, {}, QPoint(4, done->height() / 2));
+    QVERIFY(done->isChecked());
+    QCOMPARE(ds->fieldByName(QStringLiteral("LNAME")).asString(), QStringLiteral("CLARK"));
+  }
+
   void pickersShowClearAndRefuse() {
     auto *date = add(new DBDateTimePicker(PickerKind::Date), QStringLiteral("SCHMOVDATE"));
     auto *time = add(new DBDateTimePicker(PickerKind::Time), QStringLiteral("SCHMOVTIME"));
