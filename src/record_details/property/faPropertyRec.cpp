@@ -708,12 +708,11 @@ void TfraPropertyRec::CancelEdit() {
   // The cancel row first: when it cannot be written (a full disk) nothing
   // is cancelled: the officer's values, the release box and the group's
   // lock stay, with the message, and Cancel can be pressed again. A record
-  // being added was never stored: giving it up changes nothing and writes
-  // no row (its number names no record; the next one stored takes it).
-  if (!inserted)
+  // being added was never stored: no row.
+  CancelWithItsRow(prop, [&] {
     dm_.WriteKarrowTransLogIn(dm_.dbJAIL, text(booking, "BOOKNO"), text(booking, "ECSOID"), text(prop, "PROPERTYNO"),
                               QStringLiteral("Cancel Property Record"), QStringLiteral("KRIPROP"), etCancel);
-  prop.cancel();
+  });
   chkReleaseAll->setChecked(GroupReleased());
   SetEditable(false);
   if (inserted)
