@@ -41,6 +41,14 @@ void setFalse(DataSet &ds, std::initializer_list<const char *> names) {
   for (const char *n : names) ds.fieldByName(QLatin1String(n)).setValue(false);
 }
 
+// A new row gives every bit column of its table a value: each one the
+// program has not set yet stores 0, as the suite reads a flag, never NULL
+// (the columns a site's table has beyond the ones named, too).
+void setUnsetFlagsFalse(DataSet &ds) {
+  for (const auto &f : ds.fields())
+    if (f->dataType() == hv::db::FieldType::Boolean && !f->readOnly() && f->isNull()) f->setValue(false);
+}
+
 }  // namespace
 
 bool TdtmKarrow::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno) {
@@ -258,11 +266,13 @@ void TdtmKarrow::SetKarrowLogicals() {
                        "SEXOFFENDER", "VIOLENT", "GENERALPOPULATION", "SPECIALSEGREGATION", "CLOSEOBSERVATION",
                        "HIGHOBSERVATION", "LOWOBSERVATION", "FEDERAL", "HOLD", "OTHERCOUNTY", "BONDOUT", "VIC_UPDATE",
                        "ACCOUNT", "RELCARECENTER", "RELDEMANDAGENCY", "WORKRELEASE", "WEEKENER"});
+  setUnsetFlagsFalse(tblKarrow);
 }
 
 void TdtmKarrow::SetEventLogicals() {
   setFalse(qryEvent, {"INFO", "INCIDENT", "DISCIPLINE", "GAIN", "JAILHOSPITAL", "HOSPITAL_ER", "EMS", "MEDICALCLINIC",
                       "INJURIESPICTURE", "USEOFFORCE", "VIC_UPDATE"});
+  setUnsetFlagsFalse(qryEvent);
 }
 
 void TdtmKarrow::SetMedLogicals() {
@@ -282,11 +292,13 @@ void TdtmKarrow::SetMedLogicals() {
     // A screening table of a site may lack one of the older columns.
     if (hv::db::Field *f = qryMedical.findField(QLatin1String(n))) f->setValue(false);
   }
+  setUnsetFlagsFalse(qryMedical);
 }
 
 void TdtmKarrow::SetMoveLogicals() {
   qryKRMove.fieldByName(QStringLiteral("FIRSTAPPEAR")).setValue(tblKarrow.state() == DataSetState::Insert);
   setFalse(qryKRMove, {"UPDATE", "CANCELED", "COMPLETE"});
+  setUnsetFlagsFalse(qryKRMove);
 }
 
 void TdtmKarrow::OpenCloseOrCancelCase(int iWhatToDo) {

@@ -487,16 +487,40 @@ void TfrmKRInmRecView::MoveSkills(bool toInmate) {
   const int skillField = source.fieldByName(QStringLiteral("SkillKey")).index();
   QStringList chosen;
   for (int row : rows) chosen << source.valueAt(row, skillField).toString();
+  const int nameField =
+      source.findField(QStringLiteral("Description")) ? source.fieldByName(QStringLiteral("Description")).index() : -1;
+  QStringList names;
+  for (int row : rows) names << (nameField >= 0 ? source.valueAt(row, nameField).toString() : QString());
   const QString inmate = text(Booking(), "UNIQUEKEY");
-  for (const QString &skill : chosen) {
-    if (toInmate)
-      dm.dbJAIL.execute(QStringLiteral("INSERT INTO [JAIL].[dbo].[InmateSkillsXRef] VALUES (:UniqueKey, :SkillFKey, :InmateFKey)"),
-                        {{QStringLiteral("UniqueKey"), GenerateUniqueKey()}, {QStringLiteral("SkillFKey"), skill},
-                         {QStringLiteral("InmateFKey"), inmate}});
-    else
-      dm.dbJAIL.execute(
-          QStringLiteral("DELETE FROM JAIL.dbo.InmateSkillsXRef WHERE SkillFKey = :SkillFKey AND InmateFKey = :InmateFKey"),
-          {{QStringLiteral("SkillFKey"), skill}, {QStringLiteral("InmateFKey"), inmate}});
+  // Each skill given or taken, with its audit row: one transaction.
+  hv::db::Connection &db = dm.dbJAIL;
+  try {
+    db.startTransaction();
+    try {
+      for (int i = 0; i < chosen.size(); ++i) {
+        const QString &skill = chosen.at(i);
+        const int moved =
+            toInmate ? db.execute(QStringLiteral("INSERT INTO [JAIL].[dbo].[InmateSkillsXRef] VALUES (:UniqueKey, "
+                                                 ":SkillFKey, :InmateFKey)"),
+                                  {{QStringLiteral("UniqueKey"), GenerateUniqueKey()},
+                                   {QStringLiteral("SkillFKey"), skill},
+                                   {QStringLiteral("InmateFKey"), inmate}})
+                     : db.execute(QStringLiteral("DELETE FROM JAIL.dbo.InmateSkillsXRef WHERE SkillFKey = :SkillFKey "
+                                                 "AND InmateFKey = :InmateFKey"),
+                                  {{QStringLiteral("SkillFKey"), skill}, {QStringLiteral("InmateFKey"), inmate}});
+        if (moved <= 0) continue;  // taken away meanwhile: nothing happened to it
+        dm.WriteKarrowTransLogIn(db, text(Booking(), "BOOKNO"), text(Booking(), "ECSOID"), skill,
+                                 (toInmate ? QStringLiteral("Add Inmate Skill ") : QStringLiteral("Remove Inmate Skill ")) +
+                                     names.value(i),
+                                 QStringLiteral("InmateSkillsXRef"), toInmate ? etAdd : etDelete);
+      }
+      db.commit();
+    } catch (...) {
+      db.rollback();
+      throw;
+    }
+  } catch (const std::exception &e) {
+    hv::ui::warningBox(hv::ui::exceptionText(e));
   }
   f.LoadInmateSkills();
 }

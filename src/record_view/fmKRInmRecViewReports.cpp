@@ -213,15 +213,20 @@ bool TfrmKRInmRecView::PrintJailFormsConfinement(bool protective) {
 // ---- Wiring ------------------------------------------------------------------------------
 
 void TfrmKRInmRecView::wireReportMenus() {
-  auto item = [this](QMenu *menu, const QString &caption, const QString &name, void (TfrmKRInmRecView::*handler)()) {
-    auto *a = new Action(caption, this);
-    a->setObjectName(name);
-    // Every report and form of these menus reads the booking from the
-    // database: the officer's open edit is stored before (or, refused,
-    // nothing prints and no audit row is written).
+  // Every report and form of the record view reads the booking from the
+  // database (or an outside library does): the officer's open edit is
+  // stored before (or, refused, nothing prints and no audit row is
+  // written). Each print command is wired through here.
+  const auto printing = [this](Action *a, void (TfrmKRInmRecView::*handler)()) {
     a->setOnExecute([this, handler] {
       if (SettleBookingEditBeforePrint()) (this->*handler)();
     });
+  };
+  auto item = [this, printing](QMenu *menu, const QString &caption, const QString &name,
+                               void (TfrmKRInmRecView::*handler)()) {
+    auto *a = new Action(caption, this);
+    a->setObjectName(name);
+    printing(a, handler);
     menu->addAction(a);
     return a;
   };
@@ -273,7 +278,7 @@ void TfrmKRInmRecView::wireReportMenus() {
 
   // Print Inmate Record.
   pendingActions.removeAll(actPrintCompleteInmateRecord);
-  actPrintCompleteInmateRecord->setOnExecute([this] { actPrintCompleteInmateRecordExecute(); });
+  printing(actPrintCompleteInmateRecord, &TfrmKRInmRecView::actPrintCompleteInmateRecordExecute);
   actPrintCompleteInmateRecord->setOnUpdate([this] { actPrintCompleteInmateRecordUpdate(); });
 }
 

@@ -456,6 +456,76 @@ class TestWatches : public record_actions_test::BookingActionTest {
     r.cancel();
   }
 
+  // The end date's check runs however the officer goes on from the typed
+  // date: leaving the picker, Enter, or the Save button's Alt key without
+  // leaving it. The date stored is the start date, never one before it.
+  void typedEndDateBeforeStartPulledUpWhateverSaves_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Tab, then Save") << "tab";
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Save's Alt key") << "alt";
+  }
+  void typedEndDateBeforeStartPulledUpWhateverSaves() {
+    QFETCH(QString, way);
+    RefreshSpecialRequirements(context(), 0);
+    const QDate start = today().addDays(5);
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *form = qobject_cast<TfrmSpecialRequirement *>(w);
+      QVERIFY(form);
+      form->cbRequirement->pick(rowOf(form->cbRequirement, kDiabetic));
+      form->dtpStartDate->setDate(start);
+      form->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form));
+      QLineEdit *end = form->dtpEndDate->lineEdit();
+      end->setFocus();
+      end->selectAll();
+      QTest::keyClicks(end, today().addDays(2).toString(QStringLiteral("MM/dd/yyyy")));
+      if (way == QLatin1String("tab")) {
+        QTest::keyClick(end, Qt::Key_Tab);
+        QTest::mouseClick(form->btnSave, Qt::LeftButton);
+      } else if (way == QLatin1String("enter")) {
+        QTest::keyClick(end, Qt::Key_Return);
+      } else {
+        QTest::keyClick(end, Qt::Key_S, Qt::AltModifier);
+        // The key is matched again once the typed date was taken.
+        QTRY_VERIFY(!form->isVisible());
+      }
+      QApplication::processEvents();
+      if (form->isVisible()) form->btnCancel->click();
+    });
+    QVERIFY(AddSpecialRequirementExecute(context()));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT EndDate FROM KRSpecialRequirements WHERE FK_KRUniqueKey = :b"), {{"b", b.key}})
+                 .toDateTime()
+                 .date(),
+             start);
+  }
+
+  // A requirement stored without its type (its save asks for one) offers
+  // the list on Edit: given a type, it is stored with it.
+  void untypedRequirementGivenItsTypeOnEdit() {
+    storeRequirement(QString(), QDateTime(today().addDays(-3), QTime(0, 0)), QVariant());
+    RefreshSpecialRequirements(context(), 0);
+    QVERIFY(dm().qrySpecialRequirements.locate(QStringLiteral("UniqueKey"), kStored));
+    bool enabled = false;
+    ScopedMessageResponder boxes;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *form = qobject_cast<TfrmSpecialRequirement *>(w);
+      QVERIFY(form);
+      enabled = form->cbRequirement->isEnabled();
+      if (enabled) form->cbRequirement->pick(rowOf(form->cbRequirement, kDiabetic));
+      QTest::mouseClick(form->btnSave, Qt::LeftButton);
+      if (form->isVisible()) form->btnCancel->click();
+    });
+    QVERIFY(EditSpecialRequirementExecute(context(), true));
+    QVERIFY(enabled);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT FK_SRUniqueKey FROM KRSpecialRequirements WHERE UniqueKey = :k"), {{"k", kStored}})
+                 .toString(),
+             kDiabetic);
+  }
+
   void deleteRequirement_data() {
     QTest::addColumn<int>("answer");
     QTest::newRow("Yes") << int(mrYes);

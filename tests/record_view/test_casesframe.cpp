@@ -1450,7 +1450,8 @@ class TestCasesFrame : public QObject {
     ScopedMessageResponder closing;
     click(frame->fraJailCloseCancelBtn->bbButton);
     QVERIFY(!window->isVisible());
-    QCOMPARE(audits(QStringLiteral("Cancel Disposition Record - Case Record Window")), 1);
+    // The disposition was never stored: no cancel row for it.
+    QCOMPARE(audits(QStringLiteral("Cancel Disposition Record - Case Record Window")), 0);
   }
 
   // A click on a disposition grid title while a disposition is being typed
@@ -1682,28 +1683,60 @@ class TestCasesFrame : public QObject {
       QVERIFY2(caseValue(QLatin1String(column)).isNull(), column);
   }
 
-  // Cancel after Add Case: no case is stored, and the cancel row names no
-  // case number (the next case added takes it).
-  void cancelledAddNamesNoCase() {
-    const auto cases = [&] {
-      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b"), {{"b", book}}).toInt();
+  // A record being added and given up was never stored: nothing happened
+  // to it, so no cancel row is written (its number names no record; the
+  // next one stored takes it). One row per editor of the case window and
+  // per way it is given up.
+  void givingUpANewRecordWritesNoCancelRow_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("case, the window's Cancel") << "case" << "window";
+    QTest::newRow("disposition, Cancel Disposition") << "disposition" << "Cancel Disposition";
+    QTest::newRow("disposition, the window's Cancel") << "disposition" << "window";
+  }
+  void givingUpANewRecordWritesNoCancelRow() {
+    QFETCH(QString, record);
+    QFETCH(QString, way);
+    const auto count = [&](const char *table) {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :b").arg(QLatin1String(table)),
+                    {{"b", book}})
+          .toInt();
     };
-    const int before = cases();
-    QString caseNo;
-    hv::test::whenModal([&](QWidget *w) {
-      auto *f = w->findChild<TfraCases *>();
-      QVERIFY(f);
-      caseNo = s->dm().qryCases.fieldByName(QStringLiteral("CASENO")).asString();
-      QCOMPARE(f->fraJailCloseCancelBtn->ButtonType(), TButtonType::btCancel);
-      QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
-    });
-    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrNo});
-    view->actAddCases->execute();
-    QVERIFY(!caseNo.isEmpty());
-    QCOMPARE(cases(), before);
-    QCOMPARE(audits(QStringLiteral("Add Case Record")), 0);
-    QCOMPARE(audits(QStringLiteral("Cancel Case Record - Case Record Window")), 1);
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY3 = :c"), {{"c", caseNo}}).toInt(), 0);
+    const int cases = count("KRCASE"), dispositions = count("KRDISPO");
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    if (record == QLatin1String("case")) {
+      QString caseNo;
+      hv::test::whenModal([&](QWidget *w) {
+        auto *f = w->findChild<TfraCases *>();
+        QVERIFY(f);
+        QCOMPARE(s->dm().qryCases.state(), hv::db::DataSetState::Insert);
+        caseNo = s->dm().qryCases.fieldByName(QStringLiteral("CASENO")).asString();
+        QCOMPARE(f->fraJailCloseCancelBtn->ButtonType(), TButtonType::btCancel);
+        QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      });
+      ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrNo});
+      view->actAddCases->execute();
+      QVERIFY(!caseNo.isEmpty());
+    } else {
+      newDisposition(QStringLiteral("GIVEN UP"));
+      QCOMPARE(s->dm().qryKRDispo.state(), hv::db::DataSetState::Insert);
+      ScopedMessageResponder answers;
+      if (way == QLatin1String("window")) {
+        click(frame->fraJailCloseCancelBtn->bbButton);
+        QVERIFY(!window->isVisible());
+      } else {
+        click(button("btnCancelDisposition"));
+        QVERIFY(!editing(s->dm().qryKRDispo));
+        click(frame->fraJailCloseCancelBtn->bbButton);
+        QVERIFY(!window->isVisible());
+      }
+    }
+    QCOMPARE(count("KRCASE"), cases);
+    QCOMPARE(count("KRDISPO"), dispositions);
+    QCOMPARE(audits(QStringLiteral("Cancel Disposition Record - Case Record Window")), 0);
+    QCOMPARE(audits(QStringLiteral("Cancel Disposition - Case Record Window")), 0);
+    QCOMPARE(audits(QStringLiteral("Cancel Case Record - Case Record Window")), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
   }
 
   // Delete Disposition: the disposition, its movement and the audit row

@@ -567,6 +567,10 @@ class TestInfoFields : public QObject {
     QCOMPARE(skills(), had);
     QCOMPARE(boxes.texts().size(), 1);
     QVERIFY2(boxes.texts().first().contains(QStringLiteral("open for viewing only")), qPrintable(boxes.texts().first()));
+    // The officer's words: no name of the program's datasets or connections.
+    QVERIFY2(!boxes.texts().first().contains(QStringLiteral("dbJAIL")) &&
+                 !boxes.texts().first().contains(QStringLiteral("qry")),
+             qPrintable(boxes.texts().first()));
     dm.qryInmateSkills.first();
     emit f.btnRemoveSkillFromInmate->clicked();
     QCOMPARE(skills(), had);

@@ -64,6 +64,13 @@ class TestMedicalTab : public QObject {
     QVERIFY(caption.startsWith(QStringLiteral("Medical Screening Record # [MED0")));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b")), before + 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME = 'DR. BELL'")), 1);
+    // Every flag of the new screening holds a value (0 where the officer
+    // ticked nothing), as the suite reads them.
+    const QString key = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME = "
+                                                 "'DR. BELL'"),
+                                  {{"b", s->dm().xsKRNO}})
+                            .toString();
+    QCOMPARE(recordview_test::unsetFlags(*s, QStringLiteral("KRMEDI"), key), QStringList());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Add Medical "
                                   "Screening Record'")),
              1);

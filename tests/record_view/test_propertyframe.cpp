@@ -1613,6 +1613,52 @@ class TestPropertyFrame : public QObject {
     }
   }
 
+  // A receiving officer's number typed alone, saved straight from its box:
+  // an employee's number brings the employee's name and both are stored;
+  // one that names no employee is told and kept (leaving the empty name
+  // box does not take it away), and the save still asks for the officer.
+  void officerNumberTypedAlone_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("employee");
+    QTest::newRow("an employee's number") << "9002" << true;
+    QTest::newRow("no employee's number") << "77777" << false;
+  }
+  void officerNumberTypedAlone() {
+    QFETCH(QString, number);
+    QFETCH(bool, employee);
+    const QString name =
+        scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = :n"), {{"n", number}}).toString();
+    QCOMPARE(name.isEmpty(), !employee);
+    own(QStringLiteral("UPDATE KRIPROP SET RECOFFNAME = NULL, RECOFFNO = NULL WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+        {{"b", book}});
+    RefreshAndRelocate(&dm().qryProperty);
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
+    frame->edtRecOffNo->setFocus();
+    QTest::keyClicks(frame->edtRecOffNo, number);
+    hv::ui::ScopedMessageResponder boxes;
+    // Save So Far by its Alt key, the number box keeping the focus.
+    QTest::keyClick(frame->edtRecOffNo, Qt::Key_S, Qt::AltModifier);
+    // The key is matched again once the typed number was handed over.
+    QTRY_VERIFY(dm().qryProperty.state() == hv::db::DataSetState::Browse || boxes.texts().size() >= 2);
+    if (employee) {
+      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(group("RECOFFNO").toString(), number);
+      QCOMPARE(group("RECOFFNAME").toString(), name);
+      return;
+    }
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("No employee has the personnel number 77777. Choose the officer "
+                                                        "by name."),
+                                         QStringLiteral("You must enter a Receiving Officer to Save or Exit this window.")}));
+    QVERIFY(group("RECOFFNO").isNull());
+    // The empty name box entered and left: the number stays.
+    QTest::mouseClick(frame->cboRecOffName->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(frame->cboRecOffName->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("RECOFFNO")).asString(), number);
+    QCOMPARE(frame->edtRecOffNo->text(), number);
+  }
+
   // An officer who may release property but not add it releases a group:
   // the release box opens the return date, time and officer.
   void releaseWithoutTheAddRight() {

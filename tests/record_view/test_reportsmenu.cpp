@@ -589,6 +589,36 @@ class TestReportsMenu : public QObject {
     QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Print Inmate Record")), 1);
   }
 
+  // Print Inmate Record (the outside library reads the booking from the
+  // database) stores the officer's open edit first, as the menus' prints
+  // do: the typed SID is stored, with Save So Far's row, before the print.
+  void printInmateRecordStoresTheTypedSid() {
+    const QString bookNo = s->demoBooking();
+    const QString folder = hv::config::GetLibraryFolder();
+    const QString tesmor = s->karrow().suite().installTestLibrary(QStringLiteral("Tesmor.so"));
+    const QString library = QDir(folder).filePath(QStringLiteral("Pallwick.so"));
+    if (!QFile::exists(library)) QVERIFY(QFile::copy(tesmor, library));
+    hv::ui::ScopedMessageResponder boxes;
+    ErrorCatcher errors;
+    auto w = open(false);
+    QVERIFY(shown(*w));
+    QApplication::setActiveWindow(w.get());
+    w->NavigateTabs(TfrmKRInmRecView::tiInfo);
+    hv::ui::DBEdit *sid = w->fraKRInmRecView1->dbedtSID;
+    sid->setFocus();
+    sid->selectAll();
+    QTest::keyClicks(sid, QStringLiteral("SID778"));
+    w->actPrintCompleteInmateRecord->update();
+    QVERIFY(w->actPrintCompleteInmateRecord->isEnabled());
+    w->actPrintCompleteInmateRecord->execute();
+    QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
+    QCOMPARE(boxes.texts(), QStringList{});
+    QCOMPARE(s->scalar(QStringLiteral("SELECT SID FROM KARROW WHERE BOOKNO = :b"), {{"b", bookNo}}).toString(),
+             QStringLiteral("SID778"));
+    QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Save So Far")), 1);
+    QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), QStringLiteral("Print Inmate Record")), 1);
+  }
+
   // The header keeps its facility filter: a booking of another facility
   // than the officer's prints nothing and writes nothing.
   void anotherFacilitysBookingPrintsNothing() {

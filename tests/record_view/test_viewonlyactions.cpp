@@ -130,6 +130,14 @@ class TestViewOnlyActions : public QObject {
       return s->scalar(QStringLiteral("SELECT COUNT(*) FROM InmateSkillsXRef WHERE InmateFKey = :k"), {{"k", key}}).toInt();
     };
     const int had = skills();
+    // The skill given is logged with it.
+    const auto skillRows = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 LIKE 'Add Inmate "
+                                      "Skill %' AND EVENT_TABLE = 'InmateSkillsXRef'"),
+                       {{"b", dm.tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString()}})
+          .toInt();
+    };
+    const int logged = skillRows();
     QVERIFY(dm.qryInmateAvailibleSkills.recordCount() > 0);
     QCOMPARE(f.btnAddSkillToInmate->isEnabled(), moves);
     QCOMPARE(f.btnRemoveSkillFromInmate->isEnabled(), moves);
@@ -137,6 +145,7 @@ class TestViewOnlyActions : public QObject {
     QTest::mouseClick(f.btnAddSkillToInmate, Qt::LeftButton);
     QApplication::processEvents();
     QCOMPARE(skills(), moves ? had + 1 : had);
+    QCOMPARE(skillRows(), moves ? logged + 1 : logged);
     view->hide();
   }
 

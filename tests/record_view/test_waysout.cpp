@@ -1664,7 +1664,7 @@ class TestWaysOut : public QObject {
   // way out deciding it (Save And Exit refused for want of the officer,
   // then the window closed from outside, as the window sweep closes a
   // window its way out kept): the window decides it as it hides, as its
-  // Cancel does (dropped, with the cancel row), before the lists close or
+  // Cancel does (dropped; never stored, so without a cancel row), before the lists close or
   // read it again; no dataset's refusal reaches the officer, nothing of it
   // is stored and no lock stays.
   void pendingDispositionDecidedWhenTheWindowGoes() {
@@ -1692,7 +1692,7 @@ class TestWaysOut : public QObject {
       QVERIFY2(!t.contains(QStringLiteral("refused")), qPrintable(t));
     QVERIFY(!dm.qryKRDispo.pendingEdit());
     QCOMPARE(s.scalar(QStringLiteral("SELECT COUNT(*) FROM KRDISPO")).toInt(), dispositionsBefore);
-    QCOMPARE(caseRows(s, cancelNote), 1);
+    QCOMPARE(caseRows(s, cancelNote), 0);
     QCOMPARE(caseLocks(s, caseKey), 0);
   }
 

@@ -100,3 +100,13 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
 void PostInTransactionAndEdit(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more) {
   Post(db, dataSet, [&dataSet] { dataSet.post(); }, more, true);
 }
+
+bool CancelWithItsRow(hv::db::DataSet &dataSet, const std::function<void()> &cancelRow) {
+  if (!dataSet.active()) return false;
+  const DataSetState state = dataSet.state();
+  if (state != DataSetState::Edit && state != DataSetState::Insert) return false;
+  const bool stored = state == DataSetState::Edit;
+  if (stored && cancelRow) cancelRow();
+  dataSet.cancel();
+  return stored;
+}

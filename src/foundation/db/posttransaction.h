@@ -50,3 +50,14 @@ void PostInTransaction(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::funct
 // When the record cannot be edited again (another workstation deleted it),
 // its lock is let go and it stays as stored.
 void PostInTransactionAndEdit(TNvSQLDatabase &db, TNvMSQuery &dataSet, const std::function<void()> &more = {});
+
+// Gives up the record `dataSet` holds in edit or insert, the one way every
+// editor's Cancel (and a window's way out that drops a pending record)
+// takes. A stored record given up gets its cancel row, written by
+// `cancelRow` first: when the row cannot be written (a full disk) this
+// raises and nothing is cancelled, the officer's values and lock stay. A
+// record being added was never stored: giving it up changes nothing, so it
+// writes no row (its number names no record; the next one stored takes
+// it). Returns whether a stored record was given up (false also when
+// nothing was pending).
+bool CancelWithItsRow(hv::db::DataSet &dataSet, const std::function<void()> &cancelRow);

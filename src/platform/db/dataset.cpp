@@ -1055,8 +1055,9 @@ void refuseHeldChange(const DataSet &ds, const char *verb) {
 
 void DataSet::checkWritable() const {
   if (!viewOnlyReasons_.isEmpty())
-    throw DbError(QStringLiteral("%1: This record is open for viewing only: %2. Nothing was changed.")
-                      .arg(name(), viewOnlyReasons_.last()));
+    // The officer's own words: no name of the program's datasets.
+    throw DbError(QStringLiteral("This record is open for viewing only: %1. Nothing was changed.")
+                      .arg(viewOnlyReasons_.last()));
   if (readOnly_) throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(name()));
 }
 

@@ -177,11 +177,14 @@ WriteHoldPause::WriteHoldPause() { ++pauses; }
 WriteHoldPause::~WriteHoldPause() { --pauses; }
 
 void refuseHeldWrites(const QVector<WriteTarget> &targets, const QString &database, const QString &what) {
+  Q_UNUSED(what);
   if (!writesHeld()) return;
   for (WriteTarget t : targets) {
     if (t.database.isEmpty()) t.database = database.toUpper();
     if (const QString reason = heldWriteReason(t); !reason.isEmpty())
-      throw DbError(QStringLiteral("%1: This record is open for viewing only: %2. Nothing was changed.").arg(what, reason));
+      // The officer's own words: `what` (the program's name of the
+      // connection or dataset) stays out of them.
+      throw DbError(QStringLiteral("This record is open for viewing only: %1. Nothing was changed.").arg(reason));
   }
 }
 

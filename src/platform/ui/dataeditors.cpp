@@ -483,7 +483,21 @@ DBDateTimePicker::DBDateTimePicker(PickerKind kind, QWidget *parent) : DataAware
   connect(&link_, &FieldLink::changed, this, &DBDateTimePicker::showValue);
   connect(this, &DateTimePicker::valueChanged, this, &DBDateTimePicker::picked);
   link_.handOver = [this] { return !holdsTypedText() || handOverTypedText(); };
+  // An action's trigger takes the typed text and runs the exit the
+  // officer owes by giving a value (a date picked from the calendar too).
+  registerTypedInput(
+      this,
+      [this] { return holdsTypedText() || (exitOwed_ && window()->focusWidget() == lineEdit()); },
+      [this] {
+        if (!handOverTypedText()) return false;
+        if (std::exchange(exitOwed_, false)) emit exited();
+        return true;
+      });
   showValue();
+}
+
+void DBDateTimePicker::left() {
+  if (std::exchange(exitOwed_, false)) emit exited();
 }
 
 bool DBDateTimePicker::handOverTypedText() {
@@ -527,7 +541,9 @@ void DBDateTimePicker::picked() {
   if (!link_.write(value)) {
     writeRefused_ = true;
     showValue();
+    return;
   }
+  exitOwed_ = true;
 }
 
 }  // namespace hv::ui

@@ -246,10 +246,22 @@ class DBDateTimePicker : public DataAware<DateTimePicker> {
   // held elsewhere, a read-only record: told by the link).
   bool handOverTypedText() override;
 
+ signals:
+  // The officer is done with the date or time he gave (typed or picked):
+  // he left the picker or pressed Enter, or set off an action without
+  // leaving it (its trigger hands the typed value over and runs this
+  // first), as DBEdit::exited(). A post started by the program runs none.
+  void exited();
+
+ protected:
+  void left() override;
+
  private:
   void showValue();
   void picked();
   bool writeRefused_ = false;
+  // Given a value since the exit last ran.
+  bool exitOwed_ = false;
 };
 
 }  // namespace hv::ui

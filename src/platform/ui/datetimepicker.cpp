@@ -385,11 +385,12 @@ bool DateTimePicker::commit() {
 bool DateTimePicker::eventFilter(QObject *watched, QEvent *event) {
   if (watched == edit_) {
     if (event->type() == QEvent::FocusOut) {
-      if (!calendar_) commit();
+      if (!calendar_ && commit()) left();
     } else if (event->type() == QEvent::KeyPress && !edit_->isReadOnly()) {
       auto *ke = static_cast<QKeyEvent *>(event);
       if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-        commit();  // then on to the line edit and the dialog's default button
+        // then on to the line edit and the dialog's default button
+        if (commit()) left();
       } else if (ke->key() == Qt::Key_Backspace && ke->modifiers() == Qt::NoModifier) {
         const bool shown = edit_->text() == text();
         if (shown || edit_->selectedText() == edit_->text()) {

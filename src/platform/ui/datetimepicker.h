@@ -92,6 +92,9 @@ class DateTimePicker : public QWidget {
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+  // The picker was left (or Enter pressed in it), after what was typed
+  // was taken or refused.
+  virtual void left() {}
 
  private:
   void setValue(const QDate &d, const QTime &t, bool normalise);

@@ -87,7 +87,9 @@ TfrmSpecialRequirement::TfrmSpecialRequirement(DataSet &requirement, const QStri
     p.first->setDataSet(&requirement_);
     p.first->setDataField(QLatin1String(p.second));
     p.first->setEnabled(activeRequirement);
-    p.first->lineEdit()->installEventFilter(this);
+    // Its exit runs whatever the officer does next (leaves it, or saves
+    // from it by Enter or the Save button's Alt key).
+    connect(p.first, &DBDateTimePicker::exited, this, &TfrmSpecialRequirement::DatePickerExit);
   }
   grid->addWidget(new QLabel(QStringLiteral("Start Date"), this), 1, 0);
   grid->addWidget(dtpStartDate, 1, 1);
@@ -123,13 +125,6 @@ TfrmSpecialRequirement::~TfrmSpecialRequirement() = default;
 void TfrmSpecialRequirement::showEvent(QShowEvent *e) {
   TOrnThemeForm::showEvent(e);
   if (cbRequirement->isEnabled()) cbRequirement->setFocus();
-}
-
-bool TfrmSpecialRequirement::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::FocusOut &&
-      (watched == dtpStartDate->lineEdit() || watched == dtpEndDate->lineEdit()))
-    DatePickerExit();
-  return TOrnThemeForm::eventFilter(watched, event);
 }
 
 void TfrmSpecialRequirement::DatePickerExit() {
@@ -261,7 +256,11 @@ bool EditSpecialRequirementExecute(const TBookingActionContext &c, bool activeLi
     return false;
   }
   const QString key = r.fieldByName(QStringLiteral("UniqueKey")).asString();
-  const bool saved = ShowSpecialRequirementDialog(c, false, activeList, [&] {
+  // A requirement stored without its type (another program's row) can be
+  // given one here: its save asks for it, so the list is offered; one that
+  // has its type keeps it.
+  const bool untyped = r.fieldByName(QStringLiteral("FK_SRUniqueKey")).asString().trimmed().isEmpty();
+  const bool saved = ShowSpecialRequirementDialog(c, activeList && untyped, activeList, [&] {
     r.fieldByName(QStringLiteral("LastModifiedOn")).setValue(QDateTime::currentDateTime());
     r.fieldByName(QStringLiteral("LastModifiedBy")).setValue(loginPerNo(c));
     c.auditBooking(key, QStringLiteral("Update Special Req Record"), kRequirementTable, etUpdate);

@@ -35,12 +35,11 @@ class TfrmSpecialRequirement : public TOrnThemeForm {
 
   void SaveClick();
   bool CanSave();
-  // Leaving a date picker: an end date before the start date becomes the
+  // A date picker's exit: an end date before the start date becomes the
   // start date.
   void DatePickerExit();
 
  protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
   void showEvent(QShowEvent *e) override;
 
  private:

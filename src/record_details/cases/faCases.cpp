@@ -927,17 +927,15 @@ void TfraCases::CancelPendingRecords() {
   TdtmKarrow &d = dm();
   const QString caseNo = text(d.qryCases, "CASENO");
   for (const PendingRecord &p : PendingRecords()) {
-    if (!editing(*p.ds)) continue;
-    // A case being added was never stored: its number names no case
-    // (the next case added takes it).
-    const bool neverStored = p.ds == &d.qryCases && p.ds->state() == hv::db::DataSetState::Insert;
     // The cancel row first: when it cannot be written (a full disk)
     // the officer's values stay in edit, under the window's lock, with
-    // the message, and Cancel can be pressed again.
-    WriteCaseAudit(neverStored ? QString() : caseNo,
-                   QStringLiteral("Cancel ") + QString::fromLatin1(p.what) + QStringLiteral(" - Case Record Window"),
-                   QLatin1String(p.table), etCancel);
-    p.ds->cancel();
+    // the message, and Cancel can be pressed again. A case, victim,
+    // disposition or charge being added was never stored: no row.
+    CancelWithItsRow(*p.ds, [&] {
+      WriteCaseAudit(caseNo,
+                     QStringLiteral("Cancel ") + QString::fromLatin1(p.what) + QStringLiteral(" - Case Record Window"),
+                     QLatin1String(p.table), etCancel);
+    });
   }
 }
 

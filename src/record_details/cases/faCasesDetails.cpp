@@ -560,10 +560,11 @@ void TfraCases::actSaveDispoExecute() {
 
 void TfraCases::actCancelDispositionExecute() {
   TdtmKarrow &d = dm();
-  if (!editing(d.qryKRDispo)) return;
-  d.qryKRDispo.cancel();
-  WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Cancel Disposition - Case Record Window"),
-                 QStringLiteral("KRDISPO"), etCancel);
+  // A disposition being added was never stored: no row.
+  CancelWithItsRow(d.qryKRDispo, [&] {
+    WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Cancel Disposition - Case Record Window"),
+                   QStringLiteral("KRDISPO"), etCancel);
+  });
 }
 
 void TfraCases::actDeleteDispositionExecute() {

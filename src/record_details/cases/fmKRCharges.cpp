@@ -596,16 +596,13 @@ void TfrmKRCharges::CancelRecord() {
   TdtmKarrow &d = dm();
   DataSet &ch = d.qryCharges;
   try {
-    if (!editing(ch)) return;
     // A charge being added (Add Charge, Add Another Charge) was never
-    // stored: giving it up changes nothing, so it writes no cancel row (its
-    // number names no charge; the next charge stored takes it).
-    const bool neverStored = ch.state() == hv::db::DataSetState::Insert;
+    // stored: giving it up writes no cancel row.
     const QString chargeNo = text(ch, "CHARGENO");
-    ch.cancel();
-    if (!neverStored)
+    CancelWithItsRow(ch, [&] {
       WriteCaseAudit(text(d.qryCases, "CASENO"), QStringLiteral("Cancel Charge Record ") + chargeNo,
                      QStringLiteral("KRCHARGE"), etCancel);
+    });
   } catch (const std::exception &e) {
     warn(e, QStringLiteral("CancelRecord"));
   }

@@ -294,8 +294,9 @@ void TfrmKRVictimsList::done(int r) {
                            hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) != hv::ui::mrYes)
       return;
     try {
-      d.qryVictims.cancel();
-      Audit(QStringLiteral("Victims"), QStringLiteral("Cancel Victim Record"), etCancel);
+      // A victim being added was never stored: no row.
+      CancelWithItsRow(d.qryVictims,
+                       [&] { Audit(QStringLiteral("Victims"), QStringLiteral("Cancel Victim Record"), etCancel); });
       dbgVictims->setDataSet(nullptr);
       if (d.qryVictims.active()) RefreshAndRelocate(&d.qryVictims);
     } catch (const std::exception &again) {

@@ -64,6 +64,38 @@ QString errorOf(std::exception_ptr e) { return hv::ui::exceptionText(e); }
 }  // namespace property_frame
 
 namespace {
+
+// The employee row of the officer list whose personnel number is `number`
+// (-1: none).
+int EmployeeRow(DataSet *emp, const QString &number) {
+  const hv::db::Field *perNo = emp && emp->active() ? emp->findField(QStringLiteral("PERNO")) : nullptr;
+  if (!perNo || number.trimmed().isEmpty()) return -1;
+  for (int r = 0; r < emp->recordCount(); ++r)
+    if (emp->valueAt(r, perNo->index()).toString().trimmed().compare(number.trimmed(), Qt::CaseInsensitive) == 0)
+      return r;
+  return -1;
+}
+
+// A personnel number typed into an officer's number box: the number of an
+// employee brings that employee's name along (the two are stored
+// together); one that names no employee is kept as typed, and the officer
+// is told that the name is still to be chosen.
+void OfficerNumberTyped(DataSet &prop, hv::ui::DBLookupCombo *combo, const char *nameField, const char *numberField) {
+  if (prop.state() != DataSetState::Edit && prop.state() != DataSetState::Insert) return;
+  const QString number = prop.fieldByName(QLatin1String(numberField)).asString().trimmed();
+  if (number.isEmpty()) return;
+  DataSet *emp = combo->lookupTable();
+  const int row = EmployeeRow(emp, number);
+  hv::db::Field &name = prop.fieldByName(QLatin1String(nameField));
+  if (row < 0) {
+    if (name.asString().trimmed().isEmpty())
+      hv::ui::informationBox(QStringLiteral("No employee has the personnel number ") + number +
+                             QStringLiteral(". Choose the officer by name."));
+    return;
+  }
+  const QString employee = emp->valueAt(row, emp->fieldByName(QStringLiteral("NAME")).index()).toString();
+  if (name.asString() != employee) name.setValueCutToColumn(employee);
+}
 // Money in the money format; none for other items.
 void ShowMoneyAsMoney(DataSet &items) {
   if (hv::db::Field *cash = items.findField(QStringLiteral("CASHAMOUNT")))
@@ -154,6 +186,9 @@ void TfraPropertyRec::buildScreen() {
   label(QStringLiteral("Receiving Officer No"), 1, 2);
   edtRecOffNo = bind(new hv::ui::DBEdit(gbPropertyInfo), "RECOFFNO", "edtRecOffNo");
   info->addWidget(edtRecOffNo, 1, 3);
+  connect(edtRecOffNo, &hv::ui::DBEdit::exited, this, [this] {
+    hv::ui::runGuarded([&] { OfficerNumberTyped(dm_.qryProperty, cboRecOffName, "RECOFFNAME", "RECOFFNO"); });
+  });
   label(QStringLiteral("Location"), 2, 0);
   {
     auto *row = new QHBoxLayout;
@@ -193,6 +228,9 @@ void TfraPropertyRec::buildScreen() {
   rlabel(QStringLiteral("Returning Officer No"), 2, 2);
   edtRetOffNo = bind(new hv::ui::DBEdit(gbRelease), "RETOFFNO", "edtRetOffNo");
   rel->addWidget(edtRetOffNo, 2, 3);
+  connect(edtRetOffNo, &hv::ui::DBEdit::exited, this, [this] {
+    hv::ui::runGuarded([&] { OfficerNumberTyped(dm_.qryProperty, cboRetOffName, "RETOFFNAME", "RETOFFNO"); });
+  });
   chkReleaseAll = new QCheckBox(QStringLiteral("Release All Items"), gbRelease);
   chkReleaseAll->setObjectName(QStringLiteral("chkReleaseAll"));
   rel->addWidget(chkReleaseAll, 3, 0, 1, 2);
@@ -708,12 +746,11 @@ void TfraPropertyRec::CancelEdit() {
   // The cancel row first: when it cannot be written (a full disk) nothing
   // is cancelled: the officer's values, the release box and the group's
   // lock stay, with the message, and Cancel can be pressed again. A record
-  // being added was never stored: giving it up changes nothing and writes
-  // no row (its number names no record; the next one stored takes it).
-  if (!inserted)
+  // being added was never stored: no row.
+  CancelWithItsRow(prop, [&] {
     dm_.WriteKarrowTransLogIn(dm_.dbJAIL, text(booking, "BOOKNO"), text(booking, "ECSOID"), text(prop, "PROPERTYNO"),
                               QStringLiteral("Cancel Property Record"), QStringLiteral("KRIPROP"), etCancel);
-  prop.cancel();
+  });
   chkReleaseAll->setChecked(GroupReleased());
   SetEditable(false);
   if (inserted)
@@ -826,7 +863,12 @@ void TfraPropertyRec::OfficerChosen(hv::ui::DBLookupCombo *combo, const char *nu
   DataSet &prop = dm_.qryProperty;
   if (!hasRow(prop)) return;
   QString number;
-  if (!combo->lookupValue().toString().trimmed().isEmpty()) {
+  if (combo->lookupValue().toString().trimmed().isEmpty()) {
+    // A number that names no employee was typed alone: no name went with
+    // it, so no name emptied takes it away.
+    const QString held = prop.fieldByName(QLatin1String(numberField)).asString();
+    if (!held.trimmed().isEmpty() && EmployeeRow(combo->lookupTable(), held) < 0) return;
+  } else {
     const int row = combo->lookupRow();
     DataSet *emp = combo->lookupTable();
     const hv::db::Field *perNo = emp && emp->active() ? emp->findField(QStringLiteral("PERNO")) : nullptr;

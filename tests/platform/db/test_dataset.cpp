@@ -929,7 +929,8 @@ class TestDataSet : public QObject {
             write();
             QFAIL("a held dataset took a write");
           } catch (const DbError &e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("qryMoves: This record is open for viewing only: ")),
+            // Told in the officer's words, naming no dataset of the program.
+            QVERIFY2(e.message().startsWith(QStringLiteral("This record is open for viewing only: ")),
                      qPrintable(e.message()));
           }
         }
