@@ -18,6 +18,7 @@
 #include "platform/report/pdffile.h"
 #include "platform/ui/messagebox.h"
 #include "reports/labels/fmKarrowReports.h"
+#include "support/longvalues.h"
 #include "support/testsql.h"
 
 using namespace inmate_test;
@@ -407,24 +408,11 @@ class TestKarrowLayouts : public QObject {
   // values): no text of any layout prints over another, on the screen and
   // in a PDF file. Last: it changes the rows the other tests print.
   void longValuesNeverPrintOverTheirNeighbours() {
-    const QRegularExpression sized(QStringLiteral("^(n?var)?char\\((\\d+)\\)$"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression kept(QStringLiteral("^(BOOKNO|ECSOID|MNINO|KPF_BOOKNO|KPF_MNINO|CASENO|CHARGENO|MOVENO|"
                                                  "FACICODE|FACILITYID|CELLNO|.*KEY|.*ID)$"),
                                   QRegularExpression::CaseInsensitiveOption);
-    // Wide letters in words of nine, as long as the column.
-    auto longValue = [](int size) { return QStringLiteral("WWWWWWWWW ").repeated(size / 10 + 1).left(size).trimmed(); };
     auto fill = [&](hv::db::Connection &c, const QString &table, const QString &where) {
-      const hv::test::TestOwnSql own;
-      int filled = 0;
-      for (const auto &col : c.select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)).rows) {
-        const QString column = col.value(1).toString();
-        const auto m = sized.match(col.value(2).toString().trimmed());
-        if (!m.hasMatch() || m.captured(2).toInt() < 3 || kept.match(column).hasMatch()) continue;
-        c.execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = :v WHERE %3").arg(table, column, where),
-                  {{QStringLiteral("v"), longValue(m.captured(2).toInt())}});
-        ++filled;
-      }
-      QVERIFY2(filled > 0, qPrintable(table));
+      QVERIFY2(hv::test::fillTextColumns(c, table, where, kept) > 0, qPrintable(table));
     };
     const QString bookings = QStringLiteral("BOOKNO LIKE 'HCSO24KRN9%'");
     for (const char *table : {"KARROW", "KRHISTO", "KRCASE", "KRCHARGE", "KRKPFROM", "KRMOVE", "INMATETRACKING"})
@@ -432,7 +420,8 @@ class TestKarrowLayouts : public QObject {
     fill(s->jail(), QStringLiteral("CheckInOut"), bookings);
     fill(s->jail(), QStringLiteral("SENTENCEADJUSTMENTS"), bookings);
     fill(arrest, QStringLiteral("Arrest"), QStringLiteral("ECSOID = 'HCSO24MNI900001'"));
-    QCOMPARE(s->scalar(QStringLiteral("SELECT ARRESTNO FROM KRCASE WHERE CASENO = 'TC0001'")).toString(), longValue(15));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT ARRESTNO FROM KRCASE WHERE CASENO = 'TC0001'")).toString(),
+             hv::test::longValue(15));
 
     QImage screen(8, 8, QImage::Format_RGB32);
     screen.setDotsPerMeterX(qRound(96 / 0.0254));
