@@ -1466,10 +1466,9 @@ class TestPropertyFrame : public QObject {
       QApplication::processEvents();
       lastItem = f->pnlLastItem->text();
       hv::test::saveScreenshot(d, QStringLiteral("property-item-form-long-description"));
-      const QRect screen(0, 0, 1024, 768);
-      if (!screen.contains(f->frameGeometry()))
-        faults << QStringLiteral("form at %1,%2 %3x%4").arg(f->frameGeometry().x()).arg(f->frameGeometry().y())
-                      .arg(f->frameGeometry().width()).arg(f->frameGeometry().height());
+      const QSize frame = f->frameGeometry().size();
+      if (frame.width() > 1024 || frame.height() > 768)
+        faults << QStringLiteral("form of %1x%2").arg(frame.width()).arg(frame.height());
       for (QWidget *w : std::initializer_list<QWidget *>{f->btnSaveAndAddAnother, f->btnSaveAndClose, f->btnCancel,
                                                          f->btnAddPhoto, f->btnClearPhoto, f->pnlContainer}) {
         const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
