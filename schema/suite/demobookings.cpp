@@ -724,6 +724,17 @@ class BookingDemo {
           .text(d_.key())
           .row();
     }
+    // A released booking's property went back to the inmate at the
+    // release, returned by the releasing officer.
+    dbs_.jail->exec(QStringLiteral(
+        "UPDATE KRIPROP SET RETDATE = (SELECT h.RELDATE FROM KRHISTO h WHERE h.BOOKNO = KRIPROP.BOOKNO), "
+        "  RETTIME = (SELECT h.RELTIME FROM KRHISTO h WHERE h.BOOKNO = KRIPROP.BOOKNO), "
+        "  RETOFFNO = (SELECT h.RELOFFNO FROM KRHISTO h WHERE h.BOOKNO = KRIPROP.BOOKNO), "
+        "  RETOFFNAME = (SELECT h.RELOFFNAME FROM KRHISTO h WHERE h.BOOKNO = KRIPROP.BOOKNO), "
+        "  RELEASETOMNINO = ECSOID, "
+        "  RELEASETONAME = (SELECT TRIM(h.LNAME || ', ' || IFNULL(h.FNAME, '') || ' ' || IFNULL(h.MNAME, '')) "
+        "                   FROM KRHISTO h WHERE h.BOOKNO = KRIPROP.BOOKNO) "
+        "WHERE PROPRELEASE = 1 AND BOOKNO IN (SELECT BOOKNO FROM KRHISTO)"));
   }
 
   // ---- Visitors ---------------------------------------------------------------------

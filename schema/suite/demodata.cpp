@@ -341,7 +341,9 @@ class Generator {
     b.cellKey = (b.facility + 1) * 10000LL + pod * 1000 + cell;
     b.pod = std::string(1, char('A' + pod));
     b.bed = std::to_string(bed);
-    b.cellNo = b.pod + "-" + std::to_string(cell) + "-" + b.bed;
+    // The short cell-and-bed text the cell assignment stores: the cell,
+    // "*", the bed's description.
+    b.cellNo = b.pod + "-" + std::to_string(cell) + "*Bed " + b.bed;
     b.cellLocation = "Pod " + b.pod + ", Cell " + std::to_string(cell) + ", Bed " + b.bed;
   }
 
@@ -629,7 +631,7 @@ class Generator {
       }
       case 'C': {
         const bool remove = r_.chance(0.2);
-        dest = std::string(remove ? "Remove From Cell - " : "Move To Cell - ") + (b.cellNo.empty() ? "B-101-1" : b.cellNo);
+        dest = std::string(remove ? "Remove From Cell - " : "Move To Cell - ") + (b.cellNo.empty() ? "B-101*Bed 1" : b.cellNo);
         judge = vehicle = court = "NONE";
         city = p ? p->city : "HALVERN";
         state = "OH";
@@ -638,7 +640,7 @@ class Generator {
         break;
       }
       case 'R':
-        dest = "Reserve Cell - " + (b.cellNo.empty() ? std::string("C-104-2") : b.cellNo);
+        dest = "Reserve Cell - " + (b.cellNo.empty() ? std::string("C-104*Bed 2") : b.cellNo);
         judge = vehicle = court = "NONE";
         cellKey = b.cellKey ? b.cellKey : (b.facility + 1) * 10000LL + 2104;
         break;

@@ -57,6 +57,12 @@ void generateJurisdictionDemoData(SqliteFile &jail) {
   jail.exec(QStringLiteral("UPDATE KARROW SET INMATESTATUSDESC = (SELECT s.INMATESTATUSDESC FROM CFGINMATESTATUS s "
                            "WHERE s.INMATESTATUS = KARROW.INMATESTATUS) WHERE TRIM(IFNULL(INMATESTATUSDESC, '')) = ''"),
             context);
+  // An inmate on work release has the booking's work release flag and a
+  // work release type.
+  jail.exec(QStringLiteral("UPDATE KARROW SET WORKRELEASE = 1, WORKRELTYPE = CASE CAST(substr(BOOKNO, -2, 1) AS INTEGER) % 3 "
+                           "WHEN 0 THEN 'DAY' WHEN 1 THEN 'NIGHT' ELSE 'WKND' END "
+                           "WHERE INMATESTATUS = 'WR' AND IFNULL(WORKRELEASE, 0) = 0"),
+            context);
 }
 
 }  // namespace hv::schema

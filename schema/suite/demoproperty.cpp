@@ -50,7 +50,7 @@ void generatePropertyDemoData(SqliteFile &jail) {
                   "INSERT INTO KRIPROP (PROPERTYNO, PROPERTYINT, BOOKNO, ECSOID, COMMENTS, RECDATE, RECTIME, RECOFFNO, "
                   "RECOFFNAME, RETDATE, RETTIME, RETOFFNO, RETOFFNAME, PROPRELEASE, RELEASETONAME, RELEASETOMNINO, "
                   "LOCATION, LOCATIONCODE, LOCKEY, VIC_UPDATE, UNIQUEKEY) VALUES (%1, %2, %3, %4, %5, "
-                  "datetime(%6, 'start of day'), '1899-12-30 ' || time(%6), '9001', 'SGT. DEMO', %7, %8, %9, %10, %11, "
+                  "datetime(%6, 'start of day'), '1899-12-30 ' || time(%6), '9001', 'Holbrook, Avery J', %7, %8, %9, %10, %11, "
                   "%12, %13, %14, %15, %16, 0, %17)")
                   .arg(q(QLatin1String(no)))
                   .arg(n)
@@ -58,7 +58,7 @@ void generatePropertyDemoData(SqliteFile &jail) {
                   .arg(released ? QStringLiteral("datetime(%1, '+2 days', 'start of day')").arg(q(booked)) : QStringLiteral("NULL"),
                        released ? QStringLiteral("'1899-12-30 10:15:00'") : QStringLiteral("NULL"),
                        released ? QStringLiteral("'9001'") : QStringLiteral("NULL"),
-                       released ? QStringLiteral("'SGT. DEMO'") : QStringLiteral("NULL"))
+                       released ? QStringLiteral("'Holbrook, Avery J'") : QStringLiteral("NULL"))
                   .arg(released ? 1 : 0)
                   .arg(released ? QStringLiteral("'DOE, MARY'") : QStringLiteral("NULL"), QStringLiteral("NULL"), q(locName),
                        q(locCode), lockey, q(key())));

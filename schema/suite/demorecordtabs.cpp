@@ -88,8 +88,8 @@ void generateRecordTabsDemoData(SqliteFile &jail, SqliteFile &cfg) {
     jail.exec(QStringLiteral("INSERT INTO KRMEDI (MEDICALNO, MEDICALINT, BOOKNO, ECSOID, RPTDATE, RPTTIME, MEDICALHISTBY, "
                              "MEDICALHISTBYNO, CONSCIOUS, NORMALBEHAV, USEMEDICINE, MEDICATIONUSED, KINLNAME, KINFNAME, "
                              "NextOfKinRelationship, PLACEMENT_GENERALPOP, UNIQUEKEY) VALUES ('MED0002', 2, %1, %2, "
-                             "'2026-11-03 00:00:00', '1899-12-30 10:15:00', 'SGT. DEMO', '9001', 1, 1, 1, "
-                             "'Lisinopril 10 mg daily', 'Doe', 'Mary', 'MOTHER', 1, %3)")
+                             "'2026-11-03 00:00:00', '1899-12-30 10:15:00', 'Holbrook, Avery J', '9001', 1, 1, 1, "
+                             "'Lisinopril 10 mg daily', 'Doe', 'Mary', 'PARENT', 1, %3)")
                   .arg(book, person, q(key())));
   if (jail.select(QStringLiteral("SELECT COUNT(*) FROM KRASSES WHERE BOOKNO = %1").arg(book)).first().first().toInt() == 0) {
     // Made from the booking as the assessment records' Add makes them: the
@@ -107,7 +107,7 @@ void generateRecordTabsDemoData(SqliteFile &jail, SqliteFile &cfg) {
         "BOOKNO, ECSOID, %1, 'B-12', '2026-11-03 00:00:00', '1899-12-30 %2', LNAME, FNAME, MNAME, SEX, RACE, HEIGHT, "
         "EYES, HAIR, PLACEOFBIRTH, SID, RELIGION, PHYSICALADDRESS, PHONENO, "
         "CASE WHEN DOB IS NULL THEN NULL ELSE date(DOB) || ' 00:00:00' END, WEIGHT, AGE, "
-        "1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 'Welder', 1, 1, 'SGT. DEMO', '9001', %3");
+        "1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 'Welder', 1, 1, 'Holbrook, Avery J', '9001', %3");
     auto fromBooking = [&](const QString &columns, const QString &answers, const char *time) {
       jail.exec(QStringLiteral("INSERT INTO KRASSES (%1, %2) SELECT %3, %4 FROM KARROW WHERE BOOKNO = %5")
                     .arg(common, columns, values.arg(agency, QLatin1String(time), q(key())), answers, book));
@@ -144,7 +144,7 @@ void generateRecordTabsDemoData(SqliteFile &jail, SqliteFile &cfg) {
                              "VIC_UPDATE, UNIQUEKEY, PRIMARYTYPE, REPTONDATE, REPORTONTIME, SHORTDESC, "
                              "INCLOCATION, INMATELNAME, INMATEFNAME, REPOFFICERALLNAME, COMPLETED, FACICODE, FACILITY) "
                              "VALUES (%1, %2, %3, NULL, '%4 00:00:00', '1899-12-30 %5', 0, %7, 'I', '%4 00:00:00', "
-                             "'1899-12-30 %5', %6, 'Dayroom', %8, %9, 'SGT. DEMO', 0, %10, %11)")
+                             "'1899-12-30 %5', %6, 'Dayroom', %8, %9, 'Holbrook, Avery J', 0, %10, %11)")
                   .arg(q(no), q(bk), q(who), QLatin1String(day), QLatin1String(time), q(QLatin1String(what)), q(k),
                        q(last), q(first))
                   .arg(q(b[6]), q(b[7])));

@@ -348,11 +348,18 @@ void TfrmKRInmRecView::lassification1Click() {
   auto *h = Holder(dtmKRInmateDetailsClassificationReport);
   CommonReport r;
   r.handler = QStringLiteral("lassification1Click");
-  r.pointPipelines = [h] { PointAt(h->ppKarrow, dm().qryGeneric, hv::report::Range::CurrentRecord); };
+  // The keep-from list is read here, whether or not a tab of the window
+  // has read it.
+  r.details = {{&dm().qryGeneric2, bs::KeepFromSql(hv::inmatedetails::BookingTableInUse()), QString()}};
+  r.pointPipelines = [h] {
+    PointAt(h->ppKarrow, dm().qryGeneric, hv::report::Range::CurrentRecord);
+    PointAt(h->ppKeepFrom, dm().qryGeneric2, hv::report::Range::AllRecords);
+  };
   r.report = [h] { return &h->rptClassification; };
   r.auditTable = QStringLiteral("KARROW");
   r.auditNote = QStringLiteral("Inmate Reports, Classification");
   r.signatureKey = QStringLiteral("8");
+  r.scratchUsed = 2;
   r.freeHolder = Freeing(dtmKRInmateDetailsClassificationReport);
   RunCommonReport(*this, r);
 }

@@ -1446,6 +1446,46 @@ class TestPropertyFrame : public QObject {
              QStringList{QStringLiteral("The selected property location does not have any available containers.")});
   }
 
+  // The item form keeps to a 1024 x 768 screen whatever its status texts
+  // say: after Save and Add Another with a description as long as its
+  // column, every button is still on the form and the form on the screen.
+  void longDescriptionKeepsTheItemFormOnTheScreen() {
+    hostFrame();
+    const QString description = QStringLiteral("WIDE WOOLLEN OVERCOAT ").repeated(5).left(100);
+    QStringList faults;
+    QString lastItem;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *f = qobject_cast<TfrmPropertyAddEdit *>(d);
+      QVERIFY(f);
+      f->cboItemType->setCurrentIndex(f->cboItemType->findText(QStringLiteral("JEWELRY")));
+      QTest::keyClicks(f->txtDescription, description);
+      f->picker->SelectContainer(3);
+      QTest::mouseClick(f->btnSaveAndAddAnother, Qt::LeftButton);
+      // The form's layout takes in its new texts, as it does on the screen.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QApplication::processEvents();
+      lastItem = f->pnlLastItem->text();
+      hv::test::saveScreenshot(d, QStringLiteral("property-item-form-long-description"));
+      const QSize frame = f->frameGeometry().size();
+      if (frame.width() > 1024 || frame.height() > 768)
+        faults << QStringLiteral("form of %1x%2").arg(frame.width()).arg(frame.height());
+      for (QWidget *w : std::initializer_list<QWidget *>{f->btnSaveAndAddAnother, f->btnSaveAndClose, f->btnCancel,
+                                                         f->btnAddPhoto, f->btnClearPhoto, f->pnlContainer}) {
+        const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+        if (!w->isVisible() || !f->rect().contains(r)) faults << w->objectName() + QStringLiteral(" off the form");
+      }
+      // Closes the emptied form.
+      QTest::mouseClick(f->btnSaveAndClose, Qt::LeftButton);
+    });
+    click(button(QStringLiteral("&Add Items")));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY2(lastItem.contains(description.trimmed()), qPrintable(lastItem));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND DESCRIPTION = :d"),
+                    {{"b", book}, {"d", description.trimmed()}})
+                 .toInt(),
+             1);
+  }
+
   // Editing an item: a new container, or cash into the account, gives the
   // old container back.
   void editItemContainers_data() {

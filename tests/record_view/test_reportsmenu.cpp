@@ -10,8 +10,11 @@
 #include <QLibrary>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
@@ -19,6 +22,7 @@
 #include "foundation/settings/dmsharedini.h"
 #include "platform/report/devices.h"
 #include "platform/report/document.h"
+#include "platform/report/pdffile.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/action.h"
@@ -31,6 +35,7 @@
 #include "recordview_fixture.h"
 #include "reports/dmSignatures.h"
 #include "reports/jailforms/fmKarrowForms.h"
+#include "support/longvalues.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -161,9 +166,12 @@ class TestReportsMenu : public QObject {
     }
   }
 
-  // Each item on a current and a released booking. `rows` counts the
-  // booking's detail rows in the database; `marker` is the field name each
-  // printed detail row shows once. Without rows the item gives `empty`.
+  // Each item on a current and a released booking, each on a freshly
+  // opened record view (no tab opened before: a report reads its own
+  // data). `rows` counts the booking's detail rows in the database;
+  // `marker` is the field name each printed detail row shows once; `data`
+  // gives values of the booking's rows the report prints, each of them.
+  // Without rows the item gives `empty`.
   void everyItemPrints_data() {
     QTest::addColumn<bool>("released");
     QTest::addColumn<QString>("item");
@@ -173,38 +181,54 @@ class TestReportsMenu : public QObject {
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QString>("marker");
     QTest::addColumn<QString>("empty");
+    QTest::addColumn<QString>("data");
     struct Item {
-      const char *item, *title, *table, *note, *rows, *marker, *empty;
+      const char *item, *title, *table, *note, *rows, *marker, *empty, *data;
     };
     const Item items[] = {
         {"Movement1", "Movements Report", "KRMOVE", "Inmate Reports, Movements",
-         "SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b", "Move Number:", "This inmate does not have any movement records."},
+         "SELECT COUNT(*) FROM KRMOVE WHERE BOOKNO = :b", "Move Number:", "This inmate does not have any movement records.",
+         "SELECT MOVENO FROM KRMOVE WHERE BOOKNO = :b"},
         {"Events1", "Incident Report", "KRINCIDE", "Inmate Reports, Incidents",
-         "SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b", "Incident Number:", "No events were found for this inmate."},
+         "SELECT COUNT(*) FROM KREVENT WHERE BOOKNO = :b", "Incident Number:", "No events were found for this inmate.",
+         "SELECT EVENTNO FROM KREVENT WHERE BOOKNO = :b"},
         {"VisitorsList1", "Visitor Report", "KRVISIT", "Inmate Reports, Visitor List",
-         "SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = :b", "Phone Number", "This inmate does not have a visitors list."},
-        {"lassification1", "Classification Report", "KARROW", "Inmate Reports, Classification", "", "", ""},
+         "SELECT COUNT(*) FROM KRVISIT WHERE INM_BOOKNO = :b", "Phone Number", "This inmate does not have a visitors list.",
+         "SELECT LNAME FROM KRVISIT WHERE INM_BOOKNO = :b"},
+        // The keep-from list of the person, which the Classification tab
+        // also shows.
+        {"lassification1", "Classification Report", "KARROW", "Inmate Reports, Classification",
+         "SELECT COUNT(*) FROM KRKPFROM WHERE ECSOID IN (SELECT ECSOID FROM Karrow_KRHisto_View WHERE BOOKNO = :b)",
+         "", "",
+         "SELECT KPF_MNINO FROM KRKPFROM WHERE ECSOID IN (SELECT ECSOID FROM Karrow_KRHisto_View WHERE BOOKNO = :b) "
+         "UNION SELECT LNAME FROM KRKPFROM WHERE ECSOID IN (SELECT ECSOID FROM Karrow_KRHisto_View WHERE BOOKNO = :b)"},
         {"ReleaseSheet1", "Release Sheet", "KARROW", "Inmate Reports, Release Sheet",
-         "SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b", "", ""},
-        {"miFaceSheet", "", "KARROW", "Inmate Reports, Face Sheet", "", "", ""},
+         "SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b", "", "", ""},
+        {"miFaceSheet", "", "KARROW", "Inmate Reports, Face Sheet", "", "", "",
+         "SELECT ECSOID FROM Karrow_KRHisto_View WHERE BOOKNO = :b"},
         {"mmMedicalScreenPrint", "Medical Report", "KRMEDI", "Inmate Reports, Medical Screening",
          "SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b", "Medical Number:",
-         "This inmate does not have any medical information available."},
+         "This inmate does not have any medical information available.", "SELECT MEDICALNO FROM KRMEDI WHERE BOOKNO = :b"},
         {"Property1", "Property Report", "KRIPROP", "Inmate Reports, Property",
-         "SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b", "Property Number:", "No property was found for this inmate."},
+         "SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b", "Property Number:", "No property was found for this inmate.",
+         "SELECT PROPERTYNO FROM KRIPROP WHERE BOOKNO = :b UNION SELECT PROPITEMNO FROM KRPITEMS WHERE BOOKNO = :b"},
+        {"CaseAdjustments1", "Case Adjustment Report", "KRCASE", "Inmate Reports, Case Adjustments",
+         "SELECT COUNT(*) FROM SENTENCEADJCASELIST WHERE BookNo = :b", "", "No adjustments were found for any active inmates.",
+         "SELECT CaseNo FROM SENTENCEADJCASELIST WHERE BookNo = :b"},
         {"ClassificationInterview1", "Classification Interview", "KARROW",
-         "Inmate Reports, Forms, Classification Interview", "", "", ""},
+         "Inmate Reports, Forms, Classification Interview", "", "", "", ""},
         {"InmateVisitorsForm1", "Inmate Visitation Form", "KARROW", "Inmate Reports, Forms, Inmate Visitation Form", "",
-         "", ""},
+         "", "", ""},
+        {"PhisicalInfoForms1", "", "KARROW", "Inmate Reports, Forms, Physical Information", "", "", "", ""},
         {"MedicalReceivingScreening1", "Medical Receiving Screening", "KARROW",
-         "Inmate Reports, Forms, Medical Receiving Screening", "", "", ""},
+         "Inmate Reports, Forms, Medical Receiving Screening", "", "", "", ""},
         {"IntakeReleaseInformation1", "Intake/Release Information", "KARROW",
-         "Inmate Reports, Forms, Intake/Release Information", "", "", ""},
+         "Inmate Reports, Forms, Intake/Release Information", "", "", "", ""},
     };
     for (bool released : {false, true})
       for (const Item &i : items)
         QTest::addRow("%s %s", released ? "released" : "current", i.item)
-            << released << i.item << i.title << i.table << i.note << i.rows << i.marker << i.empty;
+            << released << i.item << i.title << i.table << i.note << i.rows << i.marker << i.empty << i.data;
   }
   void everyItemPrints() {
     QFETCH(bool, released);
@@ -215,6 +239,7 @@ class TestReportsMenu : public QObject {
     QFETCH(QString, rows);
     QFETCH(QString, marker);
     QFETCH(QString, empty);
+    QFETCH(QString, data);
     hv::ui::ScopedMessageResponder boxes;
     ErrorCatcher errors;
     auto w = open(released);
@@ -256,12 +281,23 @@ class TestReportsMenu : public QObject {
     // intake/release sheet is a blank paper form.
     if (item == QStringLiteral("IntakeReleaseInformation1"))
       QVERIFY(p.text.contains(QStringLiteral("TYPE OF RELEASE")));
+    else if (released && item == QStringLiteral("PhisicalInfoForms1"))  // reads the current table only
+      QVERIFY(!p.text.contains(lastName(bookNo, released)));
     else if (item.startsWith(QStringLiteral("ClassificationInterview")) || item.startsWith(QStringLiteral("InmateVisitors")) ||
-             item.startsWith(QStringLiteral("MedicalReceiving")))
+             item.startsWith(QStringLiteral("MedicalReceiving")) || item.startsWith(QStringLiteral("PhisicalInfo")))
       QVERIFY2(p.text.contains(lastName(bookNo, released)), qPrintable(p.text.left(400)));
     else
       QVERIFY2(p.text.contains(bookNo), qPrintable(p.text.left(400)));
-    if (detailRows > 0) QCOMPARE(occurrences(p.text, marker), detailRows);
+    if (detailRows > 0 && !marker.isEmpty()) QCOMPARE(occurrences(p.text, marker), detailRows);
+    if (!data.isEmpty()) {
+      const hv::test::TestOwnSql own;
+      const auto values = s->karrow().jail().select(data, {{QStringLiteral("b"), bookNo}}).rows;
+      QVERIFY2(detailRows == 0 || !values.empty(), qPrintable(data));
+      for (const auto &row : values) {
+        const QString value = row.value(0).toString().trimmed();
+        if (!value.isEmpty()) QVERIFY2(p.text.contains(value), qPrintable(value + QStringLiteral("\n---\n") + p.text));
+      }
+    }
     QCOMPARE(audits(bookNo, table, note), 1);
     // The scratch queries are closed again (the medical report reads
     // through queries of its own).
@@ -537,6 +573,91 @@ class TestReportsMenu : public QObject {
     trigger(*w, QStringLiteral("ReleaseSheet1"));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Show release information report preview?")});
     QCOMPARE(catcher.printed.size(), 1);
+  }
+
+  // Every text column of the booking's rows filled to its width (keys
+  // and codes the reports select by keep their values): no text a report
+  // of the menus prints runs over another, on the screen and in a PDF
+  // file.
+  void longValuesNeverPrintOverTheirNeighbours_data() {
+    QTest::addColumn<QString>("item");
+    for (const char *item : {"Movement1", "Events1", "VisitorsList1", "lassification1", "ReleaseSheet1", "miFaceSheet",
+                             "mmMedicalScreenPrint", "Property1", "ClassificationInterview1",
+                             "InmateVisitorsForm1", "PhisicalInfoForms1", "MedicalReceivingScreening1"})
+      QTest::newRow(item) << QString::fromLatin1(item);
+  }
+  void longValuesNeverPrintOverTheirNeighbours() {
+    QFETCH(QString, item);
+    const QString bookNo = s->demoBooking();
+    const QRegularExpression kept(
+        QStringLiteral("^(BOOKNO|ECSOID|MNINO|INM_BOOKNO|INM_ECSOID|VECSOID|KPF_BOOKNO|KPF_MNINO|CASENO|CHARGENO|MOVENO|"
+                       "EVENTNO|INCIDENTNO|PROPERTYNO|PROPITEMNO|MEDICALNO|FACICODE|FACILITYID|SEX|.*KEY|.*ID)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    hv::db::Connection &jail = s->karrow().jail();
+    const QString booking = QStringLiteral("BOOKNO = '%1'").arg(bookNo);
+    for (const char *table : {"KARROW", "KRMOVE", "KREVENT", "KRINCIDE", "KRMEDI", "KRIPROP", "KRPITEMS", "KRCASE",
+                              "KRCHARGE", "KRDISPO"})
+      hv::test::fillTextColumns(jail, QLatin1String(table), booking, kept);
+    hv::test::fillTextColumns(jail, QStringLiteral("KRVISIT"), QStringLiteral("INM_BOOKNO = '%1'").arg(bookNo), kept);
+    hv::test::fillTextColumns(jail, QStringLiteral("SENTENCEADJUSTMENTS"), booking, kept);
+    hv::test::fillTextColumns(jail, QStringLiteral("KRKPFROM"),
+                              QStringLiteral("ECSOID IN (SELECT ECSOID FROM KARROW WHERE %1)").arg(booking), kept);
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    ErrorCatcher errors;
+    auto w = open(false);
+    w->xbCallOnInmateRelease = item == QStringLiteral("ReleaseSheet1");  // to the preview
+    PreviewCatcher catcher;
+    catcher.screenshot = QStringLiteral("long-values-") + item;
+    trigger(*w, item);
+    QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
+    QCOMPARE(catcher.printed.size(), 1);
+    const hv::report::Document &doc = *catcher.printed.first().doc;
+    QVERIFY2(doc.text().contains(QStringLiteral("WWWWWWWWW")), qPrintable(doc.text().left(600)));
+    QImage screen(8, 8, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(qRound(96 / 0.0254));
+    screen.setDotsPerMeterY(qRound(96 / 0.0254));
+    QTemporaryDir dir;
+    hv::report::PdfFile pdf(dir.filePath(QStringLiteral("long.pdf")),
+                            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    QStringList faults;
+    for (const QPaintDevice *device : {static_cast<const QPaintDevice *>(&screen), static_cast<const QPaintDevice *>(&pdf)})
+      for (const QString &f : hv::report::overlappingTexts(doc, device))
+        faults << QStringLiteral("%1: %2").arg(device == &pdf ? "PDF" : "screen", f);
+    for (const QString &f : faults) qWarning("%s", qPrintable(f));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts print over another").arg(faults.size())));
+  }
+
+  // The release sheet prints each charge's stored bond as money, and $0.00
+  // for a charge without one.
+  void releaseSheetPrintsBondsAsMoney_data() {
+    QTest::addColumn<QVariant>("bond");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("bare");
+    QTest::newRow("thousands") << QVariant(3500) << "$3,500.00" << "3500";
+    QTest::newRow("cents") << QVariant(1234.5) << "$1,234.50" << "1234.5";
+    QTest::newRow("none") << QVariant(0) << "$0.00" << "";
+    QTest::newRow("missing") << QVariant() << "$0.00" << "";
+  }
+  void releaseSheetPrintsBondsAsMoney() {
+    QFETCH(QVariant, bond);
+    QFETCH(QString, printed);
+    QFETCH(QString, bare);
+    const QString bookNo = s->demoBooking();
+    const int charges = s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b"), {{"b", bookNo}}).toInt();
+    QVERIFY(charges > 0);
+    s->execute(QStringLiteral("UPDATE KRCHARGE SET BONDCHARGEAMOUNT = :v WHERE BOOKNO = :b"), {{"v", bond}, {"b", bookNo}});
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    auto w = open(false);
+    w->xbCallOnInmateRelease = true;
+    PreviewCatcher catcher;
+    trigger(*w, QStringLiteral("ReleaseSheet1"));
+    QCOMPARE(catcher.printed.size(), 1);
+    const QString text = catcher.printed.first().text;
+    QCOMPARE(occurrences(text, printed), charges);
+    if (!bare.isEmpty()) {
+      const QRegularExpression alone(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(bare)));
+      QVERIFY2(!alone.match(text).hasMatch(), qPrintable(text));
+    }
   }
 
   // The outside libraries: a library missing from the library folder gives

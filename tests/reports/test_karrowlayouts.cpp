@@ -18,6 +18,7 @@
 #include "platform/report/pdffile.h"
 #include "platform/ui/messagebox.h"
 #include "reports/labels/fmKarrowReports.h"
+#include "support/longvalues.h"
 #include "support/testsql.h"
 
 using namespace inmate_test;
@@ -400,6 +401,56 @@ class TestKarrowLayouts : public QObject {
     QVERIFY(!boxes.texts().isEmpty());
     for (const QString &text : boxes.texts())
       QCOMPARE(text, QStringLiteral("Field LNAME not found / procedure: TfrmKarrowReports.lblBrokenGetText"));
+  }
+
+  // Every text column of the test facility's rows filled to its width (the
+  // keys, the facility and the cell the listings select by keep their
+  // values): no text of any layout prints over another, on the screen and
+  // in a PDF file. Last: it changes the rows the other tests print.
+  void longValuesNeverPrintOverTheirNeighbours() {
+    const QRegularExpression kept(QStringLiteral("^(BOOKNO|ECSOID|MNINO|KPF_BOOKNO|KPF_MNINO|CASENO|CHARGENO|MOVENO|"
+                                                 "FACICODE|FACILITYID|CELLNO|.*KEY|.*ID)$"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    auto fill = [&](hv::db::Connection &c, const QString &table, const QString &where) {
+      QVERIFY2(hv::test::fillTextColumns(c, table, where, kept) > 0, qPrintable(table));
+    };
+    const QString bookings = QStringLiteral("BOOKNO LIKE 'HCSO24KRN9%'");
+    for (const char *table : {"KARROW", "KRHISTO", "KRCASE", "KRCHARGE", "KRKPFROM", "KRMOVE", "INMATETRACKING"})
+      fill(s->jail(), QLatin1String(table), bookings);
+    fill(s->jail(), QStringLiteral("CheckInOut"), bookings);
+    fill(s->jail(), QStringLiteral("SENTENCEADJUSTMENTS"), bookings);
+    fill(arrest, QStringLiteral("Arrest"), QStringLiteral("ECSOID = 'HCSO24MNI900001'"));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT ARRESTNO FROM KRCASE WHERE CASENO = 'TC0001'")).toString(),
+             hv::test::longValue(15));
+
+    QImage screen(8, 8, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(qRound(96 / 0.0254));
+    screen.setDotsPerMeterY(qRound(96 / 0.0254));
+    hv::report::PdfFile pdf(dir.filePath(QStringLiteral("long.pdf")),
+                            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    QStringList faults;
+    int printedLong = 0;
+    hv::ui::ScopedMessageResponder boxes;
+    for (const char *layout : {"rptInmName", "rptInmCell", "rptInmCellPicture", "rptInmFacility", "rptInmFacilityRel",
+                               "rptInmDorm", "rptInmDormNoCell", "rptInmRoster", "rptWorkers", "rptOnHoldInmates",
+                               "rptKeepFromRpt", "rptFirstAppearanceMain", "rptWarrant", "rptHeadCount",
+                               "rptHeadCountDiscrep", "rptInmateCount", "rptInmateCountAsofDate", "rptBookDateShort",
+                               "rptBookDateRelShort", "rptBookDateRelLong", "rptInmXXTransHistory", "rptLocationHistory",
+                               "rptInmCheckInOutLog", "rptSentDOC", "rptSentDOC1", "rptSentDOCAll", "rptInmCaseAdj",
+                               "rptInmCaseAdj_old", "rptDOC", "rptDOCSvc"}) {
+      const auto doc = print(QLatin1String(layout), !qstrcmp(layout, "rptWarrant") || !qstrcmp(layout, "rptInmName"));
+      if (!doc) {
+        faults << QStringLiteral("%1: nothing printed").arg(QLatin1String(layout));
+        continue;
+      }
+      if (doc->text().contains(QStringLiteral("WWWWWWWWW"))) ++printedLong;
+      for (const QPaintDevice *device : {static_cast<const QPaintDevice *>(&screen), static_cast<const QPaintDevice *>(&pdf)})
+        for (const QString &f : hv::report::overlappingTexts(*doc, device))
+          faults << QStringLiteral("%1 (%2): %3").arg(QLatin1String(layout), device == &pdf ? "PDF" : "screen", f);
+    }
+    for (const QString &f : faults) qWarning("%s", qPrintable(f));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts print over another").arg(faults.size())));
+    QVERIFY2(printedLong >= 20, qPrintable(QString::number(printedLong)));
   }
 };
 

@@ -160,6 +160,8 @@ class TestDemoData : public QObject {
         << "SELECT COUNT(*) FROM KRMOVE M JOIN CFGMOVE C ON C.MOVEMENT = M.DEST WHERE M.MOVETYPE = 'O'";
     QTest::newRow("name with a quote") << "SELECT COUNT(*) FROM Karrow_KRHisto_View WHERE LNAME LIKE '%''%'";
     QTest::newRow("keep-from rows") << "SELECT COUNT(*) FROM KRKPFROM";
+    QTest::newRow("work release") << "SELECT COUNT(*) FROM KARROW WHERE WORKRELEASE = 1 AND INMATESTATUS = 'WR'";
+    QTest::newRow("released property") << "SELECT COUNT(*) FROM KRIPROP WHERE PROPRELEASE = 1 AND RETDATE IS NOT NULL";
     QTest::newRow("person booked again")
         << "SELECT COUNT(*) FROM KARROW A JOIN KRHISTO H ON H.ECSOID = A.ECSOID WHERE H.RELDATE <= A.BOOKDATE";
   }
@@ -208,6 +210,35 @@ class TestDemoData : public QObject {
         << "SELECT COUNT(*) FROM KRCHARGE WHERE FSN NOT IN (SELECT FSN FROM CFG..FSS_AFIS WHERE ACTIVE = 1)";
     QTest::newRow("arrest charge's statute not in the catalogue")
         << "SELECT COUNT(*) FROM ARREST..Arr_Afss WHERE FSN NOT IN (SELECT FSN FROM CFG..FSS_AFIS WHERE ACTIVE = 1)";
+    // Interviewers, screeners and property officers are employees, named
+    // as the employee table names them; relationships are the list's.
+    QTest::newRow("interviewer not an employee")
+        << "SELECT COUNT(*) FROM KRASSES A WHERE A.INTERVIEWEDBY IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+           "EMPMAST..EMPMAST E WHERE E.PERNO = A.INTERVIEWEDBY_OFFICERID AND E.NAME = A.INTERVIEWEDBY)";
+    QTest::newRow("screener not an employee")
+        << "SELECT COUNT(*) FROM KRMEDI M WHERE M.MEDICALHISTBY IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+           "EMPMAST..EMPMAST E WHERE E.PERNO = M.MEDICALHISTBYNO AND E.NAME = M.MEDICALHISTBY)";
+    QTest::newRow("next of kin's relationship not in the list")
+        << "SELECT COUNT(*) FROM KRMEDI WHERE NextOfKinRelationship IS NOT NULL AND NextOfKinRelationship NOT IN "
+           "(SELECT RELATIONSHIP FROM CFGRELATIONSHIP)";
+    QTest::newRow("property received by no employee")
+        << "SELECT COUNT(*) FROM KRIPROP P WHERE P.RECOFFNAME IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+           "EMPMAST..EMPMAST E WHERE E.PERNO = P.RECOFFNO AND E.NAME = P.RECOFFNAME)";
+    QTest::newRow("property returned by no employee")
+        << "SELECT COUNT(*) FROM KRIPROP P WHERE P.RETOFFNAME IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+           "EMPMAST..EMPMAST E WHERE E.PERNO = P.RETOFFNO AND E.NAME = P.RETOFFNAME)";
+    // A released property group has its return date, time, officer and
+    // the person it went to.
+    QTest::newRow("released property without its return")
+        << "SELECT COUNT(*) FROM KRIPROP WHERE PROPRELEASE = 1 AND (RETDATE IS NULL OR RETTIME IS NULL OR "
+           "ISNULL(RETOFFNO, '') = '' OR ISNULL(RETOFFNAME, '') = '' OR ISNULL(RELEASETONAME, '') = '')";
+    // An assigned booking's cell is stored as the cell assignment stores
+    // it: the cell, "*", the bed.
+    QTest::newRow("assigned cell without its bed")
+        << "SELECT COUNT(*) FROM Karrow_KRHisto_View WHERE ISNULL(CELLNO, '') <> '' AND CELLNO NOT LIKE '%*%'";
+    QTest::newRow("work release status without the work release flag")
+        << "SELECT COUNT(*) FROM KARROW WHERE INMATESTATUS = 'WR' AND (WORKRELEASE IS NULL OR WORKRELEASE = 0 OR "
+           "ISNULL(WORKRELTYPE, '') = '')";
   }
   void brokenCasesAreAbsent() {
     QFETCH(QString, sql);

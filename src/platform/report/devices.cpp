@@ -304,4 +304,21 @@ QStringList touchingTexts(const Document &doc, const QPaintDevice *device, doubl
   return faults;
 }
 
+QStringList overlappingTexts(const Document &doc, const QPaintDevice *device) {
+  // Boxes that only touch (lines of one memo, a text right after another)
+  // do not overlap.
+  constexpr double kTouch = 0.05;
+  QStringList faults;
+  for (int page = 0; page < doc.pageCount(); ++page) {
+    const std::vector<PrintedText> texts = printedTexts(doc.pages[size_t(page)], device);
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const QRectF shared = texts[i].box.intersected(texts[j].box);
+        if (shared.width() > kTouch && shared.height() > kTouch)
+          faults << QStringLiteral("page %1: \"%2\" and \"%3\"").arg(page + 1).arg(texts[i].text, texts[j].text);
+      }
+  }
+  return faults;
+}
+
 }  // namespace hv::report

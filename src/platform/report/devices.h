@@ -37,6 +37,10 @@ std::vector<PrintedText> printedTexts(const Page &page, const QPaintDevice *devi
 // (less than `gapMm` apart) as the device places them, one description
 // each ("page 1: "Name:" and "DOE" (0.10 mm apart)"); empty when none do.
 QStringList touchingTexts(const Document &doc, const QPaintDevice *device, double gapMm = 0.5);
+// The texts of a document whose drawn boxes overlap another text's box
+// anywhere on their page (a value printed over its neighbour or over the
+// line below), as the device places them; empty when none do.
+QStringList overlappingTexts(const Document &doc, const QPaintDevice *device);
 
 class OutputDevice {
  public:

@@ -40,6 +40,23 @@ QStringList wrapParagraph(const QString &para, const QFont &unit, double widthUn
   return out;
 }
 
+// A field's text (or a text its handler makes) that does not wrap ends
+// within its item's width: a line longer than that is cut there, ending in
+// an ellipsis, so a long value never prints over the item beside it.
+// Fixed captions, totals and system values print as the layout gives them.
+QString withinWidth(const QString &line, const QFont &unit, double widthUnits) {
+  const QFontMetricsF fm(unit);
+  if (fm.horizontalAdvance(line) <= widthUnits) return line;
+  QString cut = fm.elidedText(line, Qt::ElideRight, widthUnits);
+  // No blank before the ellipsis.
+  if (cut.endsWith(QChar(0x2026))) {
+    cut.chop(1);
+    while (!cut.isEmpty() && cut.back().isSpace()) cut.chop(1);
+    cut += QChar(0x2026);
+  }
+  return cut;
+}
+
 Primitive shapePrim(Primitive::Kind kind, const QRectF &r, const QColor &pen, double penWidth, Qt::PenStyle style,
                     const QColor &brush) {
   Primitive p;
@@ -151,8 +168,11 @@ void TextItem::layout(GenContext &, const QString &textIn, ItemOutput &out, cons
   if (!pageFmt.isEmpty() || deferred) {
     lines << QString();
   } else if (!t.isEmpty()) {
+    // A field, or a text its handler makes (a name from its parts).
+    const bool printsData = dynamic_cast<const DbText *>(this) || (onGetText_ && dynamic_cast<const Label *>(this));
     for (const QString &para : t.split(u'\n')) {
       if (wordWrap_) lines << wrapped(para, g.width() * kUnitsPerMm);
+      else if (printsData) lines << withinWidth(para, measure(f).unit, g.width() * kUnitsPerMm);
       else lines << para;
     }
   }

@@ -34,6 +34,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/statuspanels.h"
 #include "record_details/property/PropertyDialogParts.h"
 #include "reports/inmatedetails/inmatedetails.h"
 
@@ -258,15 +259,17 @@ void TfrmPropertyAddEdit::buildForm() {
   main->addLayout(buttons);
   statusBar = new QStatusBar(this);
   statusBar->setSizeGripEnabled(false);
-  pnlCount = new QLabel(QStringLiteral("0 Items Entered"), statusBar);
-  pnlLastItem = new QLabel(QStringLiteral("Last Item Entered:"), statusBar);
-  pnlContainer = new QLabel(QStringLiteral("Container:"), statusBar);
+  // Status panels shrink and end a long text with "..." (the whole text
+  // in the tool tip): a long description never widens the form.
+  pnlCount = hv::ui::addStatusPanel(statusBar, 110, QStringLiteral("0 Items Entered"));
+  pnlLastItem = hv::ui::addStatusPanel(statusBar, 330, QStringLiteral("Last Item Entered:"));
+  pnlContainer = hv::ui::addStatusPanel(statusBar, 220, QStringLiteral("Container:"));
+  // The count and the container stay readable; the last item gives way.
+  pnlCount->setMinimumWidth(110);
+  pnlContainer->setMinimumWidth(160);
   pnlCount->setObjectName(QStringLiteral("pnlCount"));
   pnlLastItem->setObjectName(QStringLiteral("pnlLastItem"));
   pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
-  statusBar->addWidget(pnlCount, 1);
-  statusBar->addWidget(pnlLastItem, 3);
-  statusBar->addWidget(pnlContainer, 2);
   main->addWidget(statusBar);
 
   connect(txtDescription, &QLineEdit::textEdited, this, [this](const QString &t) {

@@ -51,6 +51,14 @@ QString EventsSql(const QString &bookingTable) {
          QStringLiteral(" j (READUNCOMMITTED) WHERE j.BOOKNO = :BOOKNO) ORDER BY e.EVENTNO");
 }
 
+QString KeepFromSql(const QString &bookingTable) {
+  return QStringLiteral(
+             "SELECT K.BOOKNO, K.ECSOID, K.KPF_BOOKNO, K.KPF_MNINO, K.LNAME, K.FNAME, K.MNAME, K.FACILITY, K.CELLNO, "
+             "K.KPFROM_COMMENTS, K.UNIQUEKEY FROM KRKPFROM K (READUNCOMMITTED) WHERE K.ECSOID IN (SELECT j.ECSOID FROM ") +
+         CheckedBookingTable(bookingTable) +
+         QStringLiteral(" j (READUNCOMMITTED) WHERE j.BOOKNO = :BOOKNO) ORDER BY K.LNAME, K.FNAME, K.UNIQUEKEY");
+}
+
 QString VisitorsSql(const QString &bookingTable) {
   return QStringLiteral(
              "SELECT   JV.INM_BOOKNO,JV.INM_ECSOID,JV.VECSOID,JV.LNAME,JV.FNAME,JV.MNAME,JV.ALLOWED,JV.DATE,JV.TIMEIN,"

@@ -11,6 +11,8 @@ QString MovementsHeaderSql(const QString &bookingTable);
 QString MovementsSql();
 QString EventsSql(const QString &bookingTable);
 QString VisitorsSql(const QString &bookingTable);
+// The keep-from rows of the booking's person, by name.
+QString KeepFromSql(const QString &bookingTable);
 // The booking's cases, by case number.
 QString CasesSql(const QString &bookingTable);
 // The adjustments' case list, and the adjustments themselves, each once.

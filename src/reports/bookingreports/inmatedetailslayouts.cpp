@@ -478,10 +478,11 @@ TdtmKRInmateDetailsReleaseReport::TdtmKRInmateDetailsReleaseReport(QObject *owne
   gd.setHeight(5.5);
   gd.dbText(QStringLiteral("COUNTS")).at(5, 0.5, 14, 4.5);
   gd.dbText(QStringLiteral("FSN")).at(20, 0.5, 30, 4.5);
-  // A charge without a bond prints $0.00 (no guard of its own).
+  // The bond prints as money; a charge without a bond prints $0.00 (no
+  // guard of its own).
   gd.dbText(QStringLiteral("BONDCHARGEAMOUNT")).named(QStringLiteral("dbtBondChargeAmount")).at(51, 0.5, 26, 4.5)
       .onGetText([](const TextEvent &e, QString &t) {
-        if (isNullValue(e.value)) t = QStringLiteral("$0.00");
+        t = br::Currency(e.value);
       });
   gd.dbMemo(QStringLiteral("FCICCODEV")).at(78, 0.5, 40, 4.5);
   gd.dbMemo(QStringLiteral("FSDESC")).at(119, 0.5, width - 119, 4.5);

@@ -43,7 +43,11 @@ double TInmateDetailsReportModule::buildFrame(Report &r, const Frame &f) {
   agencyHeading(t, width, hv::inmatedetails::AgencyLogo(),
                 [this](const TextEvent &, QString &s) { s = GetAgencyName(); });
   Pipeline *booking = f.booking;
+  // The inmate's name between the two logos (20 mm each), so that a long
+  // name never prints over them.
+  const double besideLogos = 20 + 3;
   centredText(t, QString(), width, 9, 8, 16)
+      .at(besideLogos, 9, width - 2 * besideLogos, 8)
       .named(QStringLiteral("varInmateName"))
       .onGetText(rule(QStringLiteral("varInmateNameGetText"), [booking](const TextEvent &, QString &s) {
         s = hv::bookingreports::PersonNameOf(*booking);

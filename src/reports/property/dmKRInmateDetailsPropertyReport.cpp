@@ -193,7 +193,9 @@ void TdtmKRInmateDetailsPropertyReport::build() {
         t = PropertyItemTypeText(e.value.toString());
       }));
   id.dbText(QStringLiteral("QTY")).at(49, 0.5, 8, 5).size(8).align(Qt::AlignRight);
+  // A long description wraps in its column; the comments below move down.
   id.dbText(QStringLiteral("DESCRIPTION")).named(QStringLiteral("ppDBTextDescription")).at(59, 0.5, 52, 5).size(8)
+      .stretching()
       .onGetText(guarded("ppDBTextDescriptionGetText", [](const TextEvent &e, QString &t) {
         if (e.value.toString().trimmed().isEmpty()) t = QStringLiteral("No description available.");
       }));

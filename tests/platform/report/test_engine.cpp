@@ -1,9 +1,14 @@
 // Layout of records on pages: page breaks, groups, totals, sub-reports,
 // stretching texts, columns and handlers, checked through the text each
 // page prints and the positions of what it prints.
+#include <QImage>
+#include <QPageLayout>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/report/devices.h"
 #include "platform/report/format.h"
+#include "platform/report/pdffile.h"
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
 #include "report_fixture.h"
@@ -290,6 +295,78 @@ class TestEngine : public QObject {
     bookings.setRange(Range::CurrentRecord);
     bookings.setCurrentRow(2);
     QCOMPARE(pageTexts(r).join("\n"), QStringLiteral("CLARK\nMovements:\nmove 7\nend of booking"));
+  }
+
+  // A field, or a text a label's rule makes, longer than its item ends
+  // within the item's width, with an ellipsis where it was cut, so it never prints
+  // over the caption beside it (on the screen and in a PDF file); a value
+  // that fits and a fixed caption print whole.
+  void aLongValueEndsWithinItsWidth_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("cut");
+    const QString jurisdiction = QStringLiteral("Washington-Montgomery Regional Police Department of Halvern County");
+    QTest::newRow("field") << "field" << int(Qt::AlignLeft) << jurisdiction << true;
+    QTest::newRow("field, right aligned") << "field" << int(Qt::AlignRight) << jurisdiction << true;
+    QTest::newRow("field, centred") << "field" << int(Qt::AlignHCenter) << jurisdiction << true;
+    QTest::newRow("field through its text rule") << "rule" << int(Qt::AlignLeft) << jurisdiction << true;
+    QTest::newRow("text made by a label's rule") << "label" << int(Qt::AlignLeft) << jurisdiction << true;
+    QTest::newRow("one long word") << "field" << int(Qt::AlignLeft) << QStringLiteral("W").repeated(80) << true;
+    QTest::newRow("a value that fits") << "field" << int(Qt::AlignLeft) << QStringLiteral("Ashby PD") << false;
+  }
+  void aLongValueEndsWithinItsWidth() {
+    QFETCH(QString, kind);
+    QFETCH(int, align);
+    QFETCH(QString, value);
+    QFETCH(bool, cut);
+    MemoryPipeline data("rows", {"JURISDICTION", "CLASSCODE"});
+    data.addRow({value, QStringLiteral("MAX")});
+    Report r;
+    letter(r, &data);
+    Band &d = r.detail();
+    d.setHeight(8);
+    d.label("Jurisdiction:").at(0, 1, 22, 5);
+    constexpr double left = 23, width = 40;
+    if (kind == QLatin1String("label")) {
+      d.label(QString()).at(left, 1, width, 5).align(Qt::Alignment(align)).onGetText([&data](const TextEvent &, QString &s) {
+        s = data.value("JURISDICTION").toString();
+      });
+    } else {
+      DbText &t = d.dbText(kind == QLatin1String("rule") ? "CLASSCODE" : "JURISDICTION").at(left, 1, width, 5).align(Qt::Alignment(align));
+      if (kind == QLatin1String("rule")) t.onGetText([value](const TextEvent &, QString &s) { s = value; });
+    }
+    // The caption right after the value's place.
+    d.label("Class:").at(left + width, 1, 12, 5);
+    d.dbText("CLASSCODE").at(left + width + 13, 1, 20, 5);
+    const Document doc = r.generate();
+    const double at = r.page().marginLeft() + left;
+    QString printed;
+    for (const Primitive &p : doc.pages[0].items)
+      if (p.kind == Primitive::Kind::Text && qAbs(p.rect.left() - at) < 0.01) printed = p.text;
+    if (!cut) {
+      QCOMPARE(printed, value);
+    } else {
+      QVERIFY2(printed.endsWith(QChar(0x2026)), qPrintable(printed));
+      QVERIFY2(printed.size() > 5, qPrintable(printed));
+      QVERIFY2(value.startsWith(printed.chopped(1).trimmed()), qPrintable(printed));
+    }
+    QVERIFY(doc.pageText(0).contains(QStringLiteral("Jurisdiction:")));
+    QVERIFY(doc.pageText(0).contains(QStringLiteral("Class:")));
+    QImage screen(8, 8, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(qRound(96 / 0.0254));
+    screen.setDotsPerMeterY(qRound(96 / 0.0254));
+    QTemporaryDir dir;
+    PdfFile pdf(dir.filePath(QStringLiteral("cut.pdf")),
+                QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    for (const QPaintDevice *device : {static_cast<const QPaintDevice *>(&screen), static_cast<const QPaintDevice *>(&pdf)}) {
+      const QStringList over = overlappingTexts(doc, device);
+      QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
+      for (const PrintedText &t : printedTexts(doc.pages[0], device))
+        if (t.text == printed)
+          QVERIFY2(t.box.right() <= at + width + 0.05,
+                   qPrintable(QStringLiteral("%1 ends at %2 mm").arg(t.text).arg(t.box.right())));
+    }
   }
 
   void stretchingMemoMovesWhatIsBelow() {
