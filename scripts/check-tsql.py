@@ -462,7 +462,11 @@ def check(sql):
 
 
 def load(folder):
+    """The program's texts, each with its senders and the dialects it was
+    made for, and the tests' own texts (set apart, not checked)."""
     texts = {}
+    dialects = {}
+    tests_own = set()
     for path in sorted(glob.glob(os.path.join(folder, "*.jsonl"))):
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
@@ -475,21 +479,43 @@ def load(folder):
                     # A test process killed in mid-line: the line is lost, not the run.
                     print(f"{path}:{number}: unreadable line skipped", file=sys.stderr)
                     continue
+                if item.get("tests"):
+                    tests_own.add(item["sql"])
+                    continue
                 texts.setdefault(item["sql"], []).append(item.get("origin", os.path.basename(path)))
-    return texts
+                dialects.setdefault(item["sql"], set()).add(item.get("dialect", "embedded"))
+    return texts, dialects, tests_own
+
+
+# A date-time literal SQL Server reads by the session's DATEFORMAT and
+# language ('2026-03-04 10:00' is 3 April under DATEFORMAT ydm, and no date
+# at all for a datetime under some languages): a text made for SQL Server
+# writes 'YYYYMMDD HH:MM:SS' (sqldialect.h).
+DATEFORMAT_LITERAL = re.compile(r"'\d{4}-\d{2}-\d{2}[ T]\d{2}:\d{2}")
+
+
+def sqlserver_dialect(sql):
+    """What a text made for SQL Server's dialect must not hold beyond the
+    common rules."""
+    problems = []
+    for m in DATEFORMAT_LITERAL.finditer(sql):
+        problems.append(f"the date literal {m.group(0)}...' is read by the session's DATEFORMAT: write 'YYYYMMDD HH:MM:SS'")
+    return problems
 
 
 def run(folder):
     if not os.path.isdir(folder):
         print(f"check-tsql: no captured texts in {folder}", file=sys.stderr)
         return 2
-    texts = load(folder)
+    texts, dialects, tests_own = load(folder)
     if not texts:
         print(f"check-tsql: no captured texts in {folder}", file=sys.stderr)
         return 2
     failures = 0
     for sql in sorted(texts):
         problems = check(sql)
+        if "sqlserver" in dialects.get(sql, ()):
+            problems += sqlserver_dialect(sql)
         if not problems:
             continue
         failures += 1
@@ -498,13 +524,17 @@ def run(folder):
         print("    " + sql.replace("\n", "\n    "))
         for p in problems:
             print(f"  - {p}")
+        print("  made for: " + ", ".join(sorted(dialects.get(sql, {"embedded"}))))
         print("  sent by: " + origins[0])
         for o in origins[1:5]:
             print("           " + o)
         if len(origins) > 5:
             print(f"           ... and {len(origins) - 5} more")
         print()
-    print(f"check-tsql: {len(texts)} distinct T-SQL texts checked, {failures} refused.")
+    server = sum(1 for sql in texts if "sqlserver" in dialects.get(sql, ()))
+    print(f"check-tsql: {len(texts)} distinct T-SQL texts of the program checked ({server} made for SQL Server, "
+          f"{len(texts) - server} for the embedded suite), {failures} refused; "
+          f"{len(tests_own)} texts of the tests' own set apart.")
     return 1 if failures else 0
 
 
@@ -566,17 +596,27 @@ SELF_TEST = [
 ]
 
 
+# Known texts made for SQL Server's dialect: (text, whether it is taken).
+SELF_TEST_SQLSERVER = [
+    ("SELECT M.MOVENO FROM KRMOVE M WHERE (CONVERT(time, M.SchMovTime) BETWEEN '08:00:00.000' AND '10:15:59.999')", True),
+    ("SELECT M.MOVENO FROM KRMOVE M WHERE M.SCHMOVDATE >= '20260304 00:00:00'", True),
+    ("SELECT M.MOVENO FROM KRMOVE M WHERE M.SCHMOVDATE >= '2026-03-04 00:00:00'", False),
+]
+
+
 def self_test():
     bad = 0
-    for sql, accepted in SELF_TEST:
-        problems = check(sql)
+    known = [(sql, accepted, False) for sql, accepted in SELF_TEST] + \
+        [(sql, accepted, True) for sql, accepted in SELF_TEST_SQLSERVER]
+    for sql, accepted, for_server in known:
+        problems = check(sql) + (sqlserver_dialect(sql) if for_server else [])
         if (not problems) != accepted:
             bad += 1
             verdict = "refused" if problems else "accepted"
             print(f"FAIL: {verdict}: {sql}")
             for p in problems:
                 print(f"  - {p}")
-    print(f"check-tsql self-test: {len(SELF_TEST) - bad} of {len(SELF_TEST)} known texts judged right.")
+    print(f"check-tsql self-test: {len(known) - bad} of {len(known)} known texts judged right.")
     return 1 if bad else 0
 
 

@@ -303,7 +303,7 @@ bool TdtmSignatures::CreateAttachmentRecord() {
     return true;
   } catch (...) {
     discardRow(qryAttachment, posted);
-    hv::ui::errorBox(QStringLiteral("The attachement record could not be created."));
+    FailureText = QStringLiteral("The attachement record could not be created.");
     return false;
   }
 }
@@ -315,7 +315,7 @@ bool TdtmSignatures::LoadAttachmentFromFile(const QString &fileName, bool bDelet
     qryAttachment.open();
     if (qryAttachment.isEmpty()) return false;
   } catch (...) {
-    hv::ui::errorBox(QStringLiteral("File cannot be opened. It is most likely used by another application."));
+    FailureText = QStringLiteral("File cannot be opened. It is most likely used by another application.");
     return false;
   }
   try {
@@ -331,7 +331,7 @@ bool TdtmSignatures::LoadAttachmentFromFile(const QString &fileName, bool bDelet
     return true;
   } catch (...) {
     discardRow(qryAttachment, true);
-    hv::ui::errorBox(QStringLiteral("File cannot be opened. It is most likely used by another application."));
+    FailureText = QStringLiteral("File cannot be opened. It is most likely used by another application.");
     return false;
   }
 }
@@ -351,7 +351,7 @@ bool TdtmSignatures::CreateSignatureRecord(qint16 iPos, qint16 iSignatureType) {
     return true;
   } catch (...) {
     discardRow(qrySignature, posted);
-    hv::ui::errorBox(QStringLiteral("The signature record could not be created."));
+    FailureText = QStringLiteral("The signature record could not be created.");
     return false;
   }
 }

@@ -96,9 +96,14 @@ class TdtmSignatures : public QObject {
   bool AddSignatureDataSets(const std::vector<TSignatureDataSet *> &dataSets);
   void RefreshSignatureDataSets();
   void ClearSignatures();
+  // These write inside the caller's transaction and show no box: a
+  // failure returns false with its message in FailureText, for the caller
+  // to tell once the transaction has ended (a box inside it would keep
+  // other workstations waiting on its locks).
   bool CreateAttachmentRecord();
   bool LoadAttachmentFromFile(const QString &fileName, bool bDelete);
   bool CreateSignatureRecord(qint16 iPos, qint16 iSignatureType);
+  QString FailureText;
   bool FilterSignatureRecordByPos(qint16 iPos, qint16 iSignatureType);
 
   // The signature rows of the current attachment as the data sets read

@@ -29,7 +29,8 @@ using hv::reports::TfraSignatureBase;
 using hv::reports::TfraSignatureTopaz1By5;
 
 namespace {
-// A step of Save that failed after showing its own message.
+// A step of Save that failed; its message, if any, is told after the
+// transaction has ended.
 struct SaveStepFailed {};
 
 // Where signed files are written: the user's own temporary folder, else
@@ -351,21 +352,16 @@ bool TfrmSignatureReporting::AllAccepted() {
   }
 }
 
-void TfrmSignatureReporting::RefreshReport() {
+QString TfrmSignatureReporting::RefreshReport() {
   try {
     if (designer_ == QLatin1Char('R')) fraReportPreviewer->generate();
+    return QString();
   } catch (...) {
-    hv::ui::errorBox(hv::ui::exceptionText(std::current_exception()) +
-                     QStringLiteral(" / Procedure : TfrmSignatureReporting.RefreshReport"));
+    return hv::ui::exceptionText(std::current_exception()) + QStringLiteral(" / Procedure : TfrmSignatureReporting.RefreshReport");
   }
 }
 
-bool TfrmSignatureReporting::ExportSignedReport() {
-  const QString folder = signedFileFolder();
-  if (folder.isEmpty()) {
-    hv::ui::informationBox(QStringLiteral("The temporary directory could not be located.  The file was not \r\nsaved."));
-    return false;
-  }
+bool TfrmSignatureReporting::ExportSignedReport(const QString &folder) {
   exportFile_ = QDir(folder).filePath(
       (reportName_ + QStringLiteral(" Signed ") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")))
           .trimmed() +
@@ -404,30 +400,43 @@ bool TfrmSignatureReporting::ExportSignedReport() {
   return true;
 }
 
+// Nothing is asked or told while the transaction is open: at a site other
+// workstations would wait on its locks for as long as a box stays open.
+// What a step has to tell is gathered and told once the transaction has
+// ended.
 void TfrmSignatureReporting::Save() {
   btnSave->setEnabled(false);
   TdtmSignatures &sig = Signatures();
   bool saved = false;
-  if (AllAccepted()) {
+  const bool accepted = AllAccepted();
+  const QString folder = accepted ? signedFileFolder() : QString();
+  if (accepted && folder.isEmpty())
+    hv::ui::informationBox(QStringLiteral("The temporary directory could not be located.  The file was not \r\nsaved."));
+  if (!folder.isEmpty()) {
     hv::db::Connection *db = sig.Connection();
     exportFile_.clear();
+    sig.FailureText.clear();
+    QStringList told;  // shown after COMMIT or ROLLBACK, in order
+    auto failed = [&](const QString &text) {
+      if (!text.isEmpty()) told << text;
+      return SaveStepFailed{};
+    };
     try {
       db->startTransaction();
-      if (!sig.CreateAttachmentRecord()) throw SaveStepFailed{};
+      if (!sig.CreateAttachmentRecord()) throw failed(sig.FailureText);
       for (TfraSignatureBase *f : frames()) {
-        if (!sig.CreateSignatureRecord(f->SignaturePosition, f->SignatureType)) throw SaveStepFailed{};
+        if (!sig.CreateSignatureRecord(f->SignaturePosition, f->SignatureType)) throw failed(sig.FailureText);
         try {
           sig.qrySignature.edit();
           sig.qrySignature.fieldByName(f->SignatureField).setValue(f->GetSignatureBMPStream());
           sig.qrySignature.post();
         } catch (...) {
-          hv::ui::errorBox(QStringLiteral("The signature record could not be created."));
-          throw SaveStepFailed{};
+          throw failed(QStringLiteral("The signature record could not be created."));
         }
       }
       sig.RefreshSignatureDataSets();
-      RefreshReport();
-      if (!ExportSignedReport()) throw SaveStepFailed{};
+      if (const QString e = RefreshReport(); !e.isEmpty()) told << e;
+      if (!ExportSignedReport(folder)) throw failed(QString());
       for (TfraSignatureBase *f : frames()) {
         if (!sig.FilterSignatureRecordByPos(f->SignaturePosition, f->SignatureType)) continue;
         f->ExportedFile = exportFile_;
@@ -436,17 +445,15 @@ void TfrmSignatureReporting::Save() {
           sig.qrySignature.fieldByName(f->BindingField).setAsString(f->GetBindingInformation());
           sig.qrySignature.post();
         } catch (...) {
-          hv::ui::errorBox(QStringLiteral("The signature record could not be created."));
-          throw SaveStepFailed{};
+          throw failed(QStringLiteral("The signature record could not be created."));
         }
       }
-      if (!sig.LoadAttachmentFromFile(exportFile_, true)) throw SaveStepFailed{};
+      if (!sig.LoadAttachmentFromFile(exportFile_, true)) throw failed(sig.FailureText);
       db->commit();
       saved = true;
     } catch (const SaveStepFailed &) {
     } catch (...) {
-      hv::ui::errorBox(hv::ui::exceptionText(std::current_exception()) +
-                       QStringLiteral(" / Procedure : TfrmSignatureReporting.Save"));
+      told << hv::ui::exceptionText(std::current_exception()) + QStringLiteral(" / Procedure : TfrmSignatureReporting.Save");
     }
     if (!saved) {
       // Nothing of the signing stays: rows, signatures shown, file.
@@ -460,6 +467,7 @@ void TfrmSignatureReporting::Save() {
       sig.ClearSignatures();
       if (!exportFile_.isEmpty()) QFile::remove(exportFile_);
     }
+    for (const QString &text : std::as_const(told)) hv::ui::errorBox(text);
   }
   if (saved) {
     showOnlyClose();

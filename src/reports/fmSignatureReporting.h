@@ -68,7 +68,8 @@ class TfrmSignatureReporting : public TOrnThemeForm {
   bool CreateSignatureFrames(const QString &reportKey);
   bool AllAccepted();
   void Save();
-  bool ExportSignedReport();
+  // Writes the signed report into `folder`; false when it cannot.
+  bool ExportSignedReport(const QString &folder);
   void Next();
   void Previous();
   void LeaveSignatureFrame(hv::reports::TfraSignatureBase *sender);
@@ -93,7 +94,8 @@ class TfrmSignatureReporting : public TOrnThemeForm {
  private:
   void addFrame(const TNvSignatureFrame &field);
   void setSignaturePaneVisible(bool visible);
-  void RefreshReport();
+  // Regenerates the preview; the error text when it fails.
+  QString RefreshReport();
   void showOnlyClose();
   void focusFrame(int step);
 

@@ -20,6 +20,7 @@
 #include "movement/startup.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action.h"
+#include "platform/ui/datetimepicker.h"
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "markchecks_fixture.h"
@@ -168,6 +169,42 @@ class TestSqlServerPaths : public QObject {
     QCOMPARE(boxes.texts(), QStringList());
     const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+  }
+
+  // A search by the scheduled time of day, in SQL Server's own form
+  // (CONVERT(time, ...) between time literals): the list holds the
+  // movements of the unfiltered list whose scheduled time lies within the
+  // minutes asked for, whatever their date.
+  void scheduledTimeOfDaySearch() {
+    TfraHalvernSearch &search = *w->fraHalvernSearch;
+    const QTime from(8, 0), to(10, 15, 59);
+    auto listed = [&](bool all) {
+      QStringList keys;
+      for (list().first(); !list().eof(); list().next()) {
+        const QTime t = list().fieldByName(QStringLiteral("SCHMOVTIME")).value().toDateTime().time();
+        if (all && (!t.isValid() || t < from || t > to)) continue;
+        keys << field("UNIQUEKEY");
+      }
+      keys.sort();
+      return keys;
+    };
+    ScopedMessageResponder boxes;
+    search.actClearAll->execute();
+    search.RunSearch();
+    const QStringList expected = listed(true);
+    QVERIFY(!expected.isEmpty());
+    QVERIFY(expected.size() < list().recordCount());
+    server->clearLog();
+    search.pcSearch->setCurrentWidget(search.tsDateTime);
+    search.dtpScheduledFromTime->setTime(QTime(8, 0));
+    search.dtpScheduledToTime->setTime(QTime(10, 15));
+    search.RunSearch();
+    QCOMPARE(listed(false), expected);
+    const QString log = server->log().join(u'\n');
+    QVERIFY2(log.contains(QLatin1String("CONVERT(time, M.SchMovTime) BETWEEN '08:00:00.000' AND '10:15:59.999'")), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("-> ERROR")), qPrintable(log));
+    QCOMPARE(boxes.texts(), QStringList());
+    search.actClearAll->execute();
   }
 
   // Two workstations on one row: another program edits the movement (its

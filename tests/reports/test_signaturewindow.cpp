@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "support/boxintransaction.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/report/preview.h"
 #include "platform/ui/messagebox.h"
@@ -213,9 +214,12 @@ class TestSignatureWindow : public QObject {
       s->exec(s->jail(), "CREATE TRIGGER refuse_file BEFORE UPDATE ON KRAttachments BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
     hv::ui::ScopedMessageResponder boxes;
+    sig.FailureText.clear();
     QVERIFY(!sig.LoadAttachmentFromFile(file, false));
     if (fileThere) s->exec(s->jail(), "DROP TRIGGER refuse_file");
-    QCOMPARE(boxes.texts(), QStringList{"File cannot be opened. It is most likely used by another application."});
+    // Told by the caller once its transaction has ended, not here.
+    QVERIFY(boxes.texts().isEmpty());
+    QCOMPARE(sig.FailureText, QStringLiteral("File cannot be opened. It is most likely used by another application."));
     QCOMPARE(count("KRAttachments"), 0);
   }
 
@@ -415,6 +419,7 @@ class TestSignatureWindow : public QObject {
     QTest::addColumn<QString>("message");
     QTest::newRow("unaccepted pad") << "unaccepted" << "The Inmate signature must be accepted to continue.";
     QTest::newRow("failing signature row") << "row" << "The signature record could not be created.";
+    QTest::newRow("failing attachment row") << "attachment" << "The attachement record could not be created.";
     QTest::newRow("no temporary folder")
         << "folder" << "The temporary directory could not be located.  The file was not \r\nsaved.";
   }
@@ -434,8 +439,13 @@ class TestSignatureWindow : public QObject {
       }
       // The second pad's picture goes to a column the table does not have.
       if (stop == "row") form->frames()[1]->SignatureField = "NOSUCHCOLUMN";
+      if (stop == "attachment")
+        s->exec(s->jail(), "CREATE TRIGGER refuse_attachment BEFORE INSERT ON KRAttachments BEGIN SELECT RAISE(ABORT, 'refused'); END");
+      // Told once the transaction has ended: a box while it is open fails.
+      const hv::test::NoBoxInTransaction noBoxInTransaction;
       hv::ui::ScopedMessageResponder boxes;
       form->btnSave->click();
+      if (stop == "attachment") s->exec(s->jail(), "DROP TRIGGER refuse_attachment");
       texts = boxes.texts();
       saveEnabled = form->btnSave->isEnabled() && form->btnSave->isVisible();
       QTest::mouseClick(form->btnCancel, Qt::LeftButton);

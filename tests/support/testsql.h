@@ -1,8 +1,9 @@
 #pragma once
 // A test's own statements (a fixture's set-up, checks read straight from the
 // embedded suite, often in SQLite's dialect) are not the program's T-SQL:
-// sent inside ownSql(...) or while a TestOwnSql lives, they are kept out of
-// the texts recorded for the T-SQL check (HALVERN_SQL_CAPTURE), and pass
+// sent inside ownSql(...) or while a TestOwnSql lives, they are recorded
+// apart from the program's texts for the T-SQL check (HALVERN_SQL_CAPTURE,
+// marked "tests": not counted as the program's, not refused), and pass
 // while the program holds its writes back.
 #include <utility>
 

@@ -137,6 +137,12 @@ void countSent() { sentCount.fetch_add(1, std::memory_order_relaxed); }
 
 quint64 statementsSent() { return sentCount.load(std::memory_order_relaxed); }
 
+QString transactionHolder() {
+  for (auto it = sessions().cbegin(); it != sessions().cend(); ++it)
+    if (it.value().ownDepth > 0 && it.key()->inTransaction()) return connectionDisplayName(it.key());
+  return QString();
+}
+
 QString connectionDisplayName(const Connection *c) {
   if (!c) return QStringLiteral("(none)");
   QString name = c->objectName().isEmpty() ? QStringLiteral("(unnamed connection)") : c->objectName();
@@ -320,7 +326,7 @@ ResultSet Connection::select(const QString &sql, const ParamValues &params) {
     checkSession(this, backend, sql, writesData(sql));
     // A SQL Server backend takes the text as it stands (the embedded
     // suite's translator records its own).
-    if (backend.dialect() == Dialect::SqlServer) captureTSql(sql);
+    if (backend.dialect() == Dialect::SqlServer) captureTSql(sql, Dialect::SqlServer);
     return backend.select(sql, params);
   });
 }
@@ -333,7 +339,7 @@ int Connection::execute(const QString &sql, const ParamValues &params) {
   return onSession(false, [&](Backend &backend) {
     countSent();
     checkSession(this, backend, sql, writesData(sql));
-    if (backend.dialect() == Dialect::SqlServer) captureTSql(sql);
+    if (backend.dialect() == Dialect::SqlServer) captureTSql(sql, Dialect::SqlServer);
     return backend.execute(sql, params);
   });
 }

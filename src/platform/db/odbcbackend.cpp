@@ -260,7 +260,7 @@ class OdbcBackend : public Backend {
   QSqlQuery run(const QString &sql, const ParamValues &params) {
     // The backend's own statements (the lock time-out, the transaction,
     // the key look-up) are recorded for the T-SQL check as well.
-    captureTSql(sql);
+    captureTSql(sql, Dialect::SqlServer);
     QVariantList values;
     const QString text = toPositional(sql, params, values);
     QSqlQuery q(QSqlDatabase::database(name_, false));

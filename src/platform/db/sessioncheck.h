@@ -31,6 +31,13 @@ struct SessionConflict {
 void setSessionConflictHandler(std::function<void(const SessionConflict &)> handler);
 std::function<void(const SessionConflict &)> sessionConflictHandler();
 
+// With a handler installed: the name (connectionDisplayName) of a
+// connection whose own transaction is open, empty when none is. The tests
+// refuse a message box while one is (tests/support/hooks/boxintransaction.cpp):
+// on SQL Server its locks would keep other workstations waiting for as long
+// as the box waits for the officer.
+QString transactionHolder();
+
 // How a connection is named in messages: its owner's and its own object
 // names ("dtmKarrow.dbJAIL").
 QString connectionDisplayName(const Connection *connection);

@@ -27,6 +27,7 @@ std::function<QString()> &originFunction() {
 }
 
 thread_local int pauses = 0;
+thread_local int testsOwn = 0;
 std::function<void(const QString &)> &tapFunction() {
   static std::function<void(const QString &)> f;
   return f;
@@ -44,9 +45,10 @@ QString programName() {
 
 }  // namespace
 
-void captureTSql(const QString &tsql) {
+void captureTSql(const QString &tsql, Dialect madeFor) {
   if (pauses > 0) return;
-  if (const auto &tap = tapFunction()) tap(tsql);
+  if (testsOwn == 0)
+    if (const auto &tap = tapFunction()) tap(tsql);
   if (captureFolder().isEmpty()) return;
   QMutexLocker lock(&mutex);
   static const QString program = programName();
@@ -57,13 +59,15 @@ void captureTSql(const QString &tsql) {
   }
   if (!source.isEmpty()) origin += QStringLiteral(" [%1]").arg(source);
   static QSet<QString> written;
-  const QString key = origin + QChar(0x1F) + tsql;
+  const QString dialect = madeFor == Dialect::SqlServer ? QStringLiteral("sqlserver") : QStringLiteral("embedded");
+  const QString key = origin + QChar(0x1F) + dialect + QChar(0x1F) + QString::number(testsOwn > 0) + QChar(0x1F) + tsql;
   if (written.contains(key)) return;
   written.insert(key);
   QDir().mkpath(captureFolder());
   QFile file(QDir(captureFolder()).filePath(QStringLiteral("%1-%2.jsonl").arg(program).arg(QCoreApplication::applicationPid())));
   if (!file.open(QIODevice::Append | QIODevice::WriteOnly)) return;
-  const QJsonObject line{{QStringLiteral("sql"), tsql}, {QStringLiteral("origin"), origin}};
+  QJsonObject line{{QStringLiteral("sql"), tsql}, {QStringLiteral("origin"), origin}, {QStringLiteral("dialect"), dialect}};
+  if (testsOwn > 0) line.insert(QStringLiteral("tests"), true);
   file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }
 
@@ -78,6 +82,8 @@ SqlCaptureTap::SqlCaptureTap(std::function<void(const QString &)> tap) : previou
 SqlCaptureTap::~SqlCaptureTap() { tapFunction() = std::move(previous_); }
 
 SqlCapturePause::SqlCapturePause() { ++pauses; }
+SqlCaptureTestsOwn::SqlCaptureTestsOwn() { ++testsOwn; }
+SqlCaptureTestsOwn::~SqlCaptureTestsOwn() { --testsOwn; }
 SqlCapturePause::~SqlCapturePause() { --pauses; }
 
 SqlCaptureSource::SqlCaptureSource(const QString &name) : previous_(source) { source = name; }

@@ -7,11 +7,19 @@
 // Server too, and no SQL Server runs in the tests.
 //
 // Each process writes <folder>/<program>-<pid>.jsonl, one JSON object a
-// line: {"sql": text, "origin": where}. A text is written once per origin.
+// line: {"sql": text, "origin": where, "dialect": "sqlserver" or
+// "embedded"[, "tests": true]}. The dialect is the one the text was made
+// for: a text handed to a SQL Server backend was made for SQL Server's
+// (its dates, its CONVERT(time, ...)), one handed to the embedded suite's
+// translator for the embedded suite's. "tests" marks a test's own
+// statements (SqlCaptureTestsOwn), which are not the program's. A text is
+// written once per origin.
 // Without the variable nothing is written and the cost is one check.
 #include <QString>
 
 #include <functional>
+
+#include "platform/db/sqldialect.h"
 
 namespace hv::db {
 
@@ -19,7 +27,7 @@ namespace hv::db {
 // for every text it hands a SQL Server backend (the site's server, or a
 // test's stand-in for it, which runs the SQL Server branches of the code),
 // and by the ODBC backend for every statement it runs, its own included.
-void captureTSql(const QString &tsql);
+void captureTSql(const QString &tsql, Dialect madeFor);
 
 // Where texts come from, beyond the program's name: the test support
 // installs one that names the running test function and data row.
@@ -34,6 +42,17 @@ class SqlCapturePause {
   ~SqlCapturePause();
   SqlCapturePause(const SqlCapturePause &) = delete;
   SqlCapturePause &operator=(const SqlCapturePause &) = delete;
+};
+
+// While one lives on this thread, texts are a test's own (its set-up, its
+// checks read from the suite): written marked "tests", kept apart from the
+// program's by the check, and not given to a tap.
+class SqlCaptureTestsOwn {
+ public:
+  SqlCaptureTestsOwn();
+  ~SqlCaptureTestsOwn();
+  SqlCaptureTestsOwn(const SqlCaptureTestsOwn &) = delete;
+  SqlCaptureTestsOwn &operator=(const SqlCaptureTestsOwn &) = delete;
 };
 
 // While one lives on this thread, texts written name this source (a

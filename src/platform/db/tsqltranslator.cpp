@@ -804,7 +804,7 @@ Translation translate(const QString &tsql, const TranslateContext &ctx) {
 }  // namespace
 
 Translation translateTSql(const QString &tsql, const TranslateContext &ctx) {
-  captureTSql(tsql);
+  captureTSql(tsql, Dialect::Sqlite);
   // Datasets translate their text at every open; most texts repeat.
   thread_local QHash<QString, Translation> cache;
   const QString key = ctx.mainDatabase.toUpper() + QChar(0x1F) + tsql;

@@ -15,6 +15,10 @@ MessageResponder &responder() {
   static MessageResponder r;
   return r;
 }
+MessageGuard &guard() {
+  static MessageGuard g;
+  return g;
+}
 
 constexpr MsgButton kOrder[] = {mbYes,   mbNo,     mbOK,       mbCancel, mbAbort, mbRetry,
                                 mbIgnore, mbAll,   mbNoToAll, mbYesToAll, mbHelp, mbClose};
@@ -134,6 +138,7 @@ int resultOfMessageBox(const QMessageBox &box, const MessageRequest &request) {
 }
 
 int messageDlg(const MessageRequest &request, QWidget *parent) {
+  if (const MessageGuard &g = guard()) g(request);
   if (const MessageResponder &r = responder()) return r(request);
   // Without a window system (a command-line tool) the text goes to the
   // log and the default button answers.
@@ -176,6 +181,12 @@ void showMessage(const QString &text) { messageDlg(text, MsgKind::Custom, mbOK);
 void warningBox(const QString &text) { messageDlg(text, MsgKind::Warning, mbOK); }
 void errorBox(const QString &text) { messageDlg(text, MsgKind::Error, mbOK); }
 void informationBox(const QString &text) { messageDlg(text, MsgKind::Information, mbOK); }
+
+MessageGuard setMessageGuard(MessageGuard g) {
+  MessageGuard old = std::move(guard());
+  guard() = std::move(g);
+  return old;
+}
 
 MessageResponder setMessageResponder(MessageResponder r) {
   MessageResponder old = std::move(responder());

@@ -80,6 +80,12 @@ std::unique_ptr<QMessageBox> createMessageBox(const MessageRequest &request, QWi
 // The modal result of a box made by createMessageBox after it has run.
 int resultOfMessageBox(const QMessageBox &box, const MessageRequest &request);
 
+// Told of every box before it is shown or answered (a responder's too):
+// the tests refuse a box while a transaction is open. Returns the guard
+// it replaces.
+using MessageGuard = std::function<void(const MessageRequest &)>;
+MessageGuard setMessageGuard(MessageGuard guard);
+
 // The responder answers in place of the user; empty shows real boxes.
 using MessageResponder = std::function<int(const MessageRequest &)>;
 MessageResponder setMessageResponder(MessageResponder responder);

@@ -479,6 +479,124 @@ class TestTdsWire : public QObject {
              QStringLiteral("first"));
   }
 
+  // Texts the embedded translation runs but SQL Server refuses, from the
+  // columns' declared types, each beside a form SQL Server takes: the
+  // refusal comes with SQL Server's number, nothing is stored, and the
+  // accepted form runs. Two rows: 'A' (N 7, NAME 'first', FLAG 1) and
+  // 'B' (N 8, NAME 'second', FLAG 1).
+  void serverRules_data() {
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QVariant>("refusedValue");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("accepted");
+    QTest::addColumn<QVariant>("acceptedValue");
+    const QVariant none;
+    QTest::newRow("text compared") << "SELECT KEYCOL FROM KRWIRE WHERE NOTES = 'x'" << none << 402
+                                   << "SELECT KEYCOL FROM KRWIRE WHERE NOTES LIKE 'x'" << none;
+    QTest::newRow("text compared with a parameter") << "SELECT KEYCOL FROM KRWIRE W WHERE W.NOTES <> :V" << QVariant("x") << 402
+                                                    << "SELECT KEYCOL FROM KRWIRE W WHERE CONVERT(varchar(8000), W.NOTES) <> :V"
+                                                    << QVariant("x");
+    QTest::newRow("text in a list") << "SELECT KEYCOL FROM KRWIRE WHERE NOTES IN ('x', 'y')" << none << 402
+                                    << "SELECT KEYCOL FROM KRWIRE WHERE NOTES LIKE 'x' OR NOTES LIKE 'y'" << none;
+    QTest::newRow("ntext sorted") << "SELECT KEYCOL FROM KRWIRE ORDER BY WIDENOTES" << none << 306
+                                  << "SELECT KEYCOL FROM KRWIRE ORDER BY CONVERT(nvarchar(4000), WIDENOTES)" << none;
+    QTest::newRow("text grouped") << "SELECT COUNT(*) FROM KRWIRE GROUP BY NOTES" << none << 306
+                                  << "SELECT COUNT(*) FROM KRWIRE GROUP BY CONVERT(varchar(8000), NOTES)" << none;
+    QTest::newRow("image selected DISTINCT") << "SELECT DISTINCT KEYCOL, PICTURE FROM KRWIRE" << none << 421
+                                             << "SELECT DISTINCT KEYCOL FROM KRWIRE" << none;
+    QTest::newRow("DISTINCT over every column") << "SELECT DISTINCT * FROM KRWIRE" << none << 421
+                                                << "SELECT * FROM KRWIRE" << none;
+    QTest::newRow("text in a UNION") << "SELECT NOTES FROM KRWIRE UNION SELECT NOTES FROM KRWIRE" << none << 421
+                                     << "SELECT NOTES FROM KRWIRE UNION ALL SELECT NOTES FROM KRWIRE" << none;
+    QTest::newRow("column neither grouped nor aggregated") << "SELECT NAME, COUNT(*) FROM KRWIRE GROUP BY KEYCOL" << none << 8120
+                                                           << "SELECT NAME, COUNT(*) FROM KRWIRE GROUP BY NAME" << none;
+    QTest::newRow("column beside an aggregate") << "SELECT K.NAME, MAX(K.N) FROM KRWIRE K" << none << 8120
+                                                << "SELECT MAX(K.NAME), MAX(K.N) FROM KRWIRE K" << none;
+    QTest::newRow("ORDER BY in a derived table") << "SELECT Q.KEYCOL FROM (SELECT KEYCOL FROM KRWIRE ORDER BY N) Q" << none << 1033
+                                                 << "SELECT Q.KEYCOL FROM (SELECT TOP 10 KEYCOL FROM KRWIRE ORDER BY N) Q" << none;
+    QTest::newRow("ORDER BY in a subquery")
+        << "SELECT KEYCOL FROM KRWIRE WHERE KEYCOL IN (SELECT KEYCOL FROM KRWIRE ORDER BY N)" << none << 1033
+        << "SELECT KEYCOL FROM KRWIRE WHERE KEYCOL IN (SELECT KEYCOL FROM KRWIRE)" << none;
+    QTest::newRow("string column compared with a number") << "SELECT KEYCOL FROM KRWIRE WHERE NAME = 5" << none << 245
+                                                          << "SELECT KEYCOL FROM KRWIRE WHERE NAME = '5'" << none;
+    QTest::newRow("string column compared with an integer parameter") << "SELECT KEYCOL FROM KRWIRE WHERE NAME = :V" << QVariant(5)
+                                                                      << 245 << "SELECT KEYCOL FROM KRWIRE WHERE NAME = :V"
+                                                                      << QVariant("5");
+    QTest::newRow("integer column compared with a text") << "SELECT KEYCOL FROM KRWIRE WHERE N = 'first'" << none << 245
+                                                         << "SELECT KEYCOL FROM KRWIRE WHERE N = '7'" << none;
+    QTest::newRow("integer column compared with a text parameter") << "SELECT KEYCOL FROM KRWIRE WHERE N = :V" << QVariant("A")
+                                                                   << 245 << "SELECT KEYCOL FROM KRWIRE WHERE N = :V" << QVariant(7);
+    QTest::newRow("several rows where one is expected")
+        << "SELECT KEYCOL FROM KRWIRE WHERE N = (SELECT N FROM KRWIRE)" << none << 512
+        << "SELECT KEYCOL FROM KRWIRE WHERE N = (SELECT MAX(N) FROM KRWIRE)" << none;
+    QTest::newRow("several rows for a select list's value")
+        << "SELECT K.KEYCOL, (SELECT O.NAME FROM KRWIRE O WHERE O.FLAG = K.FLAG) FROM KRWIRE K" << none << 512
+        << "SELECT K.KEYCOL, (SELECT O.NAME FROM KRWIRE O WHERE O.KEYCOL = K.KEYCOL) FROM KRWIRE K" << none;
+    QTest::newRow("several rows for a value written")
+        << "UPDATE KRWIRE SET N = (SELECT N FROM KRWIRE) WHERE KEYCOL = 'A'" << none << 512
+        << "UPDATE KRWIRE SET N = (SELECT N FROM KRWIRE WHERE KEYCOL = 'B') WHERE KEYCOL = 'A'" << none;
+    QTest::newRow("literal longer than its column, added")
+        << "INSERT INTO KRWIRE (KEYCOL, CODE, NAME) VALUES ('C', 'ABCD', 'x')" << none << 8152
+        << "INSERT INTO KRWIRE (KEYCOL, CODE, NAME) VALUES ('C', 'ABC', 'x')" << none;
+    QTest::newRow("literal longer than its column, changed")
+        << "UPDATE KRWIRE SET N = 1, CODE = 'ABCD' WHERE KEYCOL = 'A'" << none << 8152
+        << "UPDATE KRWIRE SET N = 1, CODE = 'ABC' WHERE KEYCOL = 'A'" << none;
+    QTest::newRow("datetime literal before 1753, written") << "UPDATE KRWIRE SET STAMP = '17000101' WHERE KEYCOL = 'A'" << none
+                                                           << 242 << "UPDATE KRWIRE SET STAMP = '18991230' WHERE KEYCOL = 'A'" << none;
+    QTest::newRow("datetime literal before 1753, compared") << "SELECT KEYCOL FROM KRWIRE WHERE STAMP > '1700-01-01'" << none << 242
+                                                            << "SELECT KEYCOL FROM KRWIRE WHERE STAMP > '1753-01-01'" << none;
+    QTest::newRow("datetime literal before 1753, converted") << "SELECT CONVERT(datetime, '16991231')" << none << 242
+                                                             << "SELECT CONVERT(datetime, '17530101')" << none;
+    QTest::newRow("ISNULL's text replacement of a number") << "SELECT ISNULL(LVL, 'none') FROM KRWIRE" << none << 245
+                                                           << "SELECT ISNULL(LVL, 0) FROM KRWIRE" << none;
+  }
+  void serverRules() {
+    QFETCH(QString, refused);
+    QFETCH(QVariant, refusedValue);
+    QFETCH(int, code);
+    QFETCH(QString, accepted);
+    QFETCH(QVariant, acceptedValue);
+    {
+      SqlCapturePause pause;
+      Connection local;
+      local.setConnectionString(suite_->jailConnectionString());
+      local.execute(QStringLiteral("UPDATE KRWIRE SET NOTES = 'x', WIDENOTES = 'y' WHERE KEYCOL = 'A'"));
+      local.execute(QStringLiteral("INSERT INTO KRWIRE (KEYCOL, FLAG, LVL, N, NAME) VALUES ('B', 1, 4, 8, 'second')"));
+    }
+    auto run = [&](const QString &sql, const QVariant &value) {
+      ParamValues params;
+      if (sql.contains(QLatin1String(":V"))) params << qMakePair(QStringLiteral("V"), value);
+      if (sql.startsWith(QLatin1String("SELECT"))) conn_->select(sql, params);
+      else conn_->execute(sql, params);
+    };
+    const ResultSet before = stored(QStringLiteral("SELECT * FROM KRWIRE ORDER BY KEYCOL"));
+    try {
+      run(refused, refusedValue);
+      QFAIL("no error");
+    } catch (const DbError &e) {
+      QVERIFY2(e.nativeCode() == code, qPrintable(e.message()));
+    }
+    QCOMPARE(stored(QStringLiteral("SELECT * FROM KRWIRE ORDER BY KEYCOL")).rows, before.rows);
+    try {
+      run(accepted, acceptedValue);
+    } catch (const DbError &e) {
+      QFAIL(qPrintable(e.message()));
+    }
+  }
+
+  // ISNULL gives the type of its first argument: a replacement longer
+  // than that column is cut to it.
+  void isNullCutsToTheFirstArgument() {
+    const ResultSet rs = conn_->select(QStringLiteral("SELECT ISNULL(CODE, 'ABCDEF'), ISNULL(NAME, :V), ISNULL(N, 0) FROM KRWIRE "
+                                                      "WHERE KEYCOL = 'A'"),
+                                       {{QStringLiteral("V"), QString(40, u'n')}});
+    QCOMPARE(rs.rows.front().value(0).toString(), QStringLiteral("ABC"));
+    QCOMPARE(rs.rows.front().value(1).toString(), QStringLiteral("first"));
+    QCOMPARE(conn_->select(QStringLiteral("SELECT ISNULL(WIDE, :V) FROM KRWIRE WHERE KEYCOL = 'A'"), {{QStringLiteral("V"), QString(50, u'w')}})
+                 .rows.front().value(0).toString(),
+             QString(40, u'w'));
+  }
+
   // A second session that writes what the first one's open transaction
   // holds waits at most its lock time-out, then gets SQL Server's 1222.
   void lockTimeOut() {

@@ -27,6 +27,7 @@
 #include "platform/db/sqltokens.h"
 #include "schema/suite/procedures.h"
 #include "tds/tdswire.h"
+#include "tds/tsqlrules.h"
 
 namespace hv::test::tds {
 
@@ -508,6 +509,20 @@ class Session {
     return {50000, 16, m};
   }
 
+  TSqlRules &rules() {
+    if (!rules_)
+      rules_ = std::make_unique<TSqlRules>([this](const QString &table) { return columnTypes(table); },
+                                           [this](const QString &sql, const hv::db::ParamValues &params)
+                                               -> std::optional<hv::db::ResultSet> {
+                                             try {
+                                               return connection().select(sql, params);
+                                             } catch (const hv::db::DbError &) {
+                                               return std::nullopt;
+                                             }
+                                           });
+    return *rules_;
+  }
+
   // The declared types of a table's columns (upper-case names).
   QHash<QString, QString> columnTypes(const QString &table) {
     const QString key = table.toUpper();
@@ -725,9 +740,17 @@ class Session {
         done(w, doneToken, kDoneError);
         return false;
       }
+      // What SQL Server refuses though the translation would run it.
+      if (const auto e = rules().check(t, params, paramTypes_)) {
+        error(w, ServerError{e->number, e->severity, e->text});
+        abortOnError(w);
+        done(w, doneToken, kDoneError);
+        return false;
+      }
+      const QString computed = rules().asServerComputes(t);
       hv::db::Connection &c = connection();
       if (selects.match(t).hasMatch()) {
-        const hv::db::ResultSet rs = c.select(t, params);
+        const hv::db::ResultSet rs = c.select(computed, params);
         if (!rs.columns.isEmpty()) {
           ResultSetOut out;
           for (int i = 0; i < rs.columns.size(); ++i) {
@@ -745,7 +768,7 @@ class Session {
           return true;
         }
       } else {
-        const int n = c.execute(t, params);
+        const int n = c.execute(computed, params);
         if (const auto m = lockTable.match(t); m.hasMatch()) lockTables_ << m.captured(1);
         done(w, doneToken, 0, writes.match(t).hasMatch() ? n : -1);
         return true;
@@ -996,6 +1019,7 @@ class Session {
   int lockTimeout_ = -1;
   QHash<QString, QString> options_set_;
   QHash<QString, QHash<QString, QString>> tableTypes_;
+  std::unique_ptr<TSqlRules> rules_;
   // The types of the running statement's parameters as they arrived
   // (upper-case names without "@").
   QHash<QString, QString> paramTypes_;
