@@ -79,6 +79,46 @@ class TestMedicalTab : public QObject {
              1);
   }
 
+  // A screening the tab added rests, for its Delete Record, on the row as
+  // stored, not only on the fields the officer filled: another workstation
+  // that filled a field the add left empty meanwhile refuses the delete,
+  // told once; the screening and the other's value stay, with no delete
+  // audit row.
+  void deleteOfAnAddedScreeningChangedElsewhere() {
+    TdtmKarrow &dm = s->dm();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    hv::test::whenModal([](QWidget *window) {
+      auto *frame = window->findChild<TfraMedicalScreeningShared *>();
+      QVERIFY(frame);
+      QTest::keyClicks(frame->dbedtInmateDocName, QStringLiteral("DR. BELL"));
+      QTest::mouseClick(frame->btnSaveAndExit, Qt::LeftButton);
+    });
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      recordview_test::ClickEnabled(f.fraKRGenericGrid2.buttons->bbAddRecord);
+    }
+    const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QCOMPARE(s->scalar(QStringLiteral("SELECT INMATEDOCNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("DR. BELL"));
+    s->execute(QStringLiteral("UPDATE KRMEDI SET HEALTHINSNAME = 'OTHER WORKSTATION' WHERE UNIQUEKEY = :k"), {{"k", key}});
+    const int deletes = count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Delete "
+                                             "Medical Screening Record'"));
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrOk});
+      recordview_test::ClickEnabled(f.fraKRGenericGrid2.buttons->bbDeleteRecord);
+      for (const auto &r : yes.requests())
+        if (r.orderedButtons().size() <= 1) told << r.text;
+    }
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().startsWith(QStringLiteral("The record was changed by another user meanwhile.")), qPrintable(told.front()));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT HEALTHINSNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
+             QStringLiteral("OTHER WORKSTATION"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Delete Medical "
+                                  "Screening Record'")),
+             deletes);
+  }
+
   void viewShowsTheScreening() {
     TdtmKarrow &dm = s->dm();
     TfraKRInmRecView &f = *w->fraKRInmRecView1;

@@ -731,8 +731,12 @@ class TestWindowSweep : public QObject {
                  QStringLiteral("overwrote the other workstation's %1.%2 of %3: %4")
                      .arg(table, k->marker, key, writes(o.sent, table).join(QStringLiteral(" / "))));
         }
+        // Each target tells what it met at most once: its own boxes (a
+        // window it opened is swept target by target, each checked itself);
+        // a question, which offers a choice, tells nothing.
         int told = 0;
-        for (const auto &b : o.boxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
+        for (const auto &b : o.ownBoxes)
+          told += (b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error) && b.orderedButtons().size() <= 1;
         if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
       }
       if (c == Cond::Typed) {

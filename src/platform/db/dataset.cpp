@@ -1114,7 +1114,10 @@ bool DataSet::currentRecordChangedMeanwhile() {
 }
 
 QVector<QVariant> DataSet::readCurrentRecord() {
-  Field *key = keyField();
+  return readRecordByKey(storedValue(rows_[size_t(cur_)], keyField()->index()));
+}
+
+QVector<QVariant> DataSet::readRecordByKey(const QVariant &keyValue) {
   // The same statement, narrowed to the current row: no TOP, no ORDER BY.
   auto t = tokenize(finalSql());
   const auto c = findClauses(t);
@@ -1133,7 +1136,7 @@ QVector<QVariant> DataSet::readCurrentRecord() {
   QString sql = replaceOrderBy(joinTokens(t), QString());
   sql = addWhereCondition(sql, QStringLiteral("%1.[%2] = :HV_KEY").arg(updatingAlias_, keyColumns_.first()));
   ParamValues pv = boundParams();
-  pv << qMakePair(QStringLiteral("HV_KEY"), storedValue(rows_[size_t(cur_)], key->index()));
+  pv << qMakePair(QStringLiteral("HV_KEY"), keyValue);
   const SqlCaptureSource source(name());
   const ResultSet rs = connection_->select(sql, pv);
   // Another user deleted the row (or changed its key) meanwhile.
@@ -1219,8 +1222,32 @@ void DataSet::post() {
       if (!f->calculated() && i < changed_.size() && !changed_[i] && i < read.size()) posted[i] = read[i];
     }
   }
+  // A row this dataset inserted is read back as stored, on the connection
+  // (and in the transaction) that inserted it: the columns the insert did
+  // not write hold what the table gave them (its defaults, a trigger's
+  // values), so that a later change or delete of the row rests on the
+  // whole row as it was stored, and a column another workstation changes
+  // meanwhile refuses it. A row the dataset's statement does not reach
+  // (its filter), or one keyed by several columns or by a key the server
+  // fills, rests on the columns written only.
+  bool readBack = false;
+  if (const Field *key = keyField();
+      inserting && key && keyColumns_.size() == 1 && !buffer_.value(key->index()).isNull()) {
+    try {
+      const QVector<QVariant> stored =
+          plainValues(readRecordByKey(buffer_.value(key->index())), int(fields_.size()));
+      for (const auto &f : fields_) {
+        const int i = f->index();
+        if (!f->calculated() && !f->originColumn().isEmpty() && i < changed_.size() && !changed_[i] && i < stored.size())
+          posted[i] = stored[i];
+      }
+      readBack = true;
+      writtenUnread_.remove(buffer_.value(key->index()).toString());
+    } catch (const DbError &) {
+    }
+  }
   const QVector<bool> *written = writtenUnread(cur_);
-  if (const Field *key = keyField(); key && (inserting || written)) {
+  if (const Field *key = keyField(); key && !readBack && (inserting || written)) {
     QVector<bool> mask = changed_;
     if (written)
       for (int i = 0; i < mask.size() && i < written->size(); ++i) mask[i] = mask[i] || (*written)[i];

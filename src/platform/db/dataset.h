@@ -282,6 +282,8 @@ class DataSet : public QObject {
  private:
   // The current row as stored (refreshCurrentRecord).
   QVector<QVariant> readCurrentRecord();
+  // The row of key `keyValue` as the dataset's statement gives it.
+  QVector<QVariant> readRecordByKey(const QVariant &keyValue);
   void rebuildParams();
   void buildFields(const QVector<ResultColumn> &cols);
   void analyseUpdateTarget();

@@ -609,6 +609,19 @@ class TestDataSet : public QObject {
     QTest::newRow("delete of a row this dataset inserted, its number changed elsewhere")
         << "K9" << "insert then delete" << "UPDATE KRMOVE SET MOVENO = 'OTHER' WHERE UNIQUEKEY = 'K9'" << "changed"
         << "MOVENO = 'OTHER'" << "";
+    // It is read back as stored after its INSERT: a column it did not
+    // write (one the table's default filled) changed elsewhere refuses the
+    // delete as well. A row the list's statement does not reach rests on
+    // the columns written.
+    QTest::newRow("delete of a row this dataset inserted, a column it did not write changed elsewhere")
+        << "K9" << "insert then delete" << "UPDATE KRMOVE SET MOVEINT = 7 WHERE UNIQUEKEY = 'K9'" << "changed"
+        << "MOVEINT = 7" << "";
+    QTest::newRow("delete of a row this dataset inserted, its default changed elsewhere")
+        << "K9" << "insert then delete" << "UPDATE KRMOVE SET \"UPDATE\" = 1 WHERE UNIQUEKEY = 'K9'" << "changed"
+        << "\"UPDATE\" = 1" << "";
+    QTest::newRow("delete of a row this dataset inserted outside its list")
+        << "K9" << "insert then delete" << "" << "saved" << "(SELECT COUNT(*) FROM KRMOVE WHERE UNIQUEKEY = 'K9') = 0"
+        << "SELECT * FROM KRMOVE WHERE MOVENO <> 'MOV0009' ORDER BY MOVENO";
     QTest::newRow("delete of a posted row, its date changed elsewhere")
         << "K4" << "post then delete" << "UPDATE KRMOVE SET SCHMOVDATE = '2026-12-05' WHERE UNIQUEKEY = 'K4'"
         << "changed" << "SCHMOVDATE = '2026-12-05'" << "";

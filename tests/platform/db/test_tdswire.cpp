@@ -348,13 +348,21 @@ class TestTdsWire : public QObject {
     QTest::newRow("delete of a row the list posted") << "post then delete" << "" << "saved" << false;
     QTest::newRow("delete of a row the list posted, the name changed elsewhere")
         << "post then delete" << "UPDATE KRWIRE SET NAME = 'Other' WHERE KEYCOL = 'V'" << "changed" << false;
+    // A row the list inserted is read back as stored: a column the insert
+    // did not write, changed elsewhere, refuses the delete too.
+    QTest::newRow("delete of a row the list inserted") << "insert then delete" << "" << "saved" << false;
+    QTest::newRow("delete of a row the list inserted, a column it did not write changed elsewhere")
+        << "insert then delete" << "UPDATE KRWIRE SET LVL = 7 WHERE KEYCOL = 'V'" << "changed" << false;
+    QTest::newRow("delete of a row the list inserted, its name changed elsewhere")
+        << "insert then delete" << "UPDATE KRWIRE SET NAME = 'Other' WHERE KEYCOL = 'V'" << "changed" << true;
   }
   void writesRestOnTheRowAsRead() {
     QFETCH(QString, write);
     QFETCH(QString, elsewhere);
     QFETCH(QString, outcome);
     QFETCH(bool, computed);
-    {
+    const bool inserting = write == QLatin1String("insert then delete");
+    if (!inserting) {
       SqlCapturePause pause;
       Connection local;
       local.setConnectionString(suite_->jailConnectionString());
@@ -370,7 +378,15 @@ class TestTdsWire : public QObject {
                                             "WHERE KEYCOL = 'V'")
                            : QStringLiteral("SELECT * FROM KRWIRE WHERE KEYCOL = 'V'"));
     ds.open();
-    if (write != QLatin1String("delete")) {
+    if (inserting) {
+      ds.append();
+      ds.fieldByName(QStringLiteral("KEYCOL")).setAsString(QStringLiteral("V"));
+      ds.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("Main Jail"));
+      ds.fieldByName(QStringLiteral("AMOUNT")).setValue(1234.5678);
+      ds.fieldByName(QStringLiteral("STAMP")).setValue(QDateTime(QDate(2026, 3, 1), QTime(9, 30, 15)));
+      ds.fieldByName(QStringLiteral("FLAG")).setAsBoolean(false);
+      ds.post();
+    } else if (write != QLatin1String("delete")) {
       ds.edit();
       // Columns of each kind change: each one's value as read holds the
       // UPDATE to the row.
