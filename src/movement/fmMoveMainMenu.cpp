@@ -559,9 +559,9 @@ void TfrmHalvernMainMenu::buildGrid() {
 
 void TfrmHalvernMainMenu::requestTerminate(int exitCode) {
   terminate_ = true;
+  // The program's main body reads the code once the message loop ends.
   terminateExitCode_ = qMax(terminateExitCode_, exitCode);
-  const int code = terminateExitCode_;
-  QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void TfrmHalvernMainMenu::startProgress(const QString &caption, int maximum, int step) {
