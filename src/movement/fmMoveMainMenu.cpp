@@ -557,8 +557,10 @@ void TfrmHalvernMainMenu::buildGrid() {
 
 // ------------------------------------------------------------- creation
 
-void TfrmHalvernMainMenu::requestTerminate() {
+void TfrmHalvernMainMenu::requestTerminate(int exitCode) {
   terminate_ = true;
+  // The program's main body reads the code once the message loop ends.
+  terminateExitCode_ = qMax(terminateExitCode_, exitCode);
   QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
@@ -594,7 +596,7 @@ void TfrmHalvernMainMenu::FormCreate(const QStringList &arguments) {
       unsetCursor();
       hv::ui::setScreenCursor(Qt::ArrowCursor);
       hv::ui::errorBox(kInsufficientRights);
-      requestTerminate();
+      requestTerminate(1);
       return;
     }
     if (!chooseFacility()) return;
@@ -617,7 +619,7 @@ void TfrmHalvernMainMenu::failStartup(const QString &message) {
   unsetCursor();
   hv::ui::setScreenCursor(Qt::ArrowCursor);
   hv::ui::errorBox(message);
-  requestTerminate();
+  requestTerminate(1);
   if (shown_) hide();
 }
 
@@ -627,7 +629,9 @@ bool TfrmHalvernMainMenu::signIn(const QStringList &arguments) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     xsHVUsername = dtmAccess->Login(QStringLiteral("Jail Movement Module"), true);
     if (xsHVUsername.trimmed().isEmpty()) {
-      requestTerminate();
+      // The officer's Cancel ends the program as asked; a sign-in that
+      // failed (its database unreadable) ends it with a failure.
+      requestTerminate(dtmAccess->LoginFailed() ? 1 : 0);
       return false;
     }
     xsKRMoveAccessLevel = dtmAccess->GetAccessLevel(xsHVUsername, QStringLiteral("JAIL"), QStringLiteral("JAILTRANS"), QStringLiteral("RUN"));
@@ -636,7 +640,7 @@ bool TfrmHalvernMainMenu::signIn(const QStringList &arguments) {
   xsHVUsername = arguments.value(0).trimmed();
   const QString given = arguments.value(1).trimmed();
   if (xsHVUsername.isEmpty()) {
-    requestTerminate();
+    requestTerminate(1);
     return false;
   }
   // A name given by the launching module signs in only when the user
@@ -654,7 +658,7 @@ bool TfrmHalvernMainMenu::signIn(const QStringList &arguments) {
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::errorBox(QString::fromUtf8(e.what()));
-    requestTerminate();
+    requestTerminate(1);
     return false;
   }
   return true;
@@ -678,7 +682,7 @@ bool TfrmHalvernMainMenu::chooseFacility() {
   }
   for (;;) {
     if (!dtmKarrow->dlstSelectFaci.Execute(this)) {
-      requestTerminate();
+      requestTerminate(0);
       return false;
     }
     hv::ui::setScreenCursor(Qt::WaitCursor);

@@ -60,6 +60,11 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
   // Sign-in refused the program (empty name, no run right, no facility
   // chosen): the program ends when its message loop runs.
   bool TerminateRequested() const { return terminate_; }
+  // The program's exit code once it ends so: 0 when the officer chose to
+  // end it (Cancel at the sign-in or at the facility), 1 when it could not
+  // start (sign-in refused or failed, no right to run it, a database that
+  // cannot be read).
+  int TerminateExitCode() const { return terminateExitCode_; }
 
   void WriteHalvernTransLog(const QString &Key1, const QString &Key2, const QString &Key3, const QString &Note2,
                             const QString &Event_Table, TnvTransEventType Event);
@@ -141,7 +146,7 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
   void sortBy(int item);
   int checkedTimeWindow() const;
   void selectTimeWindow(int item);
-  void requestTerminate();
+  void requestTerminate(int exitCode);
   // Start-up failed before the window was ready: the cause once, then the end.
   void failStartup(const QString &message);
   void markMovement(bool complete);
@@ -151,6 +156,7 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
 
   bool searchBarVisible_ = false, savedSearchesVisible_ = false, toolbarVisible_ = false;
   bool terminate_ = false;
+  int terminateExitCode_ = 0;
   bool shown_ = false;
   bool ready_ = false;  // the first showing has loaded the list
   bool searchPaneMoved_ = false;

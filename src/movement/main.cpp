@@ -2,6 +2,7 @@
 // modules are created in their fixed order, the main window last, then the
 // message loop. Every error that escapes goes to the exception reporter.
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <memory>
 
@@ -57,10 +58,15 @@ int main(int argc, char **argv) {
     delete frmSplash;
     startupWait.reset();
     if (!window->TerminateRequested()) {
+      const QPointer<TfrmHalvernMainMenu> shown = window;
       window->show();
       app.setQuitOnLastWindowClosed(true);
       result = app.exec();
+      // A start that failed as the window first showed ends with a failure.
+      if (shown && shown->TerminateRequested()) result = qMax(result, shown->TerminateExitCode());
     } else {
+      // Ended at sign-in: a failure unless the officer chose to end it.
+      result = window->TerminateExitCode();
       delete window;
     }
   } catch (...) {

@@ -1,6 +1,10 @@
 #include "userforms/componentinspector.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -75,6 +79,60 @@ void TComponentInspector::showStored(const QByteArray &property) {
   const QString now = shownText(*c, rows_[row - 1]);
   e->setProperty(kShownProperty, now);
   if (auto *line = qobject_cast<QLineEdit *>(e)) line->setText(now);
+  if (rows_[row - 1].kind == PropertyKind::Binary) {
+    if (auto *what = e->findChild<QLabel *>(QStringLiteral("lblValue")))
+      what->setText(now.isEmpty() ? QStringLiteral("(None)") : now);
+    if (auto *clear = e->findChild<QPushButton *>(QStringLiteral("btnClear"))) clear->setEnabled(!now.isEmpty());
+  }
+}
+
+void TComponentInspector::loadPicture(const QByteArray &property) {
+  if (!view_ || !view_->node(instance_)) return;
+  QFileDialog dialog(this, QStringLiteral("Load Picture"));
+  dialog.setObjectName(QStringLiteral("dlgLoadPicture"));
+  dialog.setNameFilters({QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.ico)"), QStringLiteral("All files (*)")});
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().constFirst();
+  const QString shown = QDir::toNativeSeparators(path);
+  const QLocale en(QLocale::English);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    hv::ui::errorBox(QStringLiteral("The picture \"%1\" cannot be read: %2. The Image was left as it was.")
+                         .arg(shown, file.errorString()));
+    return;
+  }
+  if (file.size() > kMaxFormStreamBytes) {
+    hv::ui::errorBox(QStringLiteral("The picture \"%1\" takes %2 bytes, more than the %3 bytes (8 MB) a form may take. "
+                                    "The Image was left as it was.")
+                         .arg(shown, en.toString(file.size()), en.toString(qint64(kMaxFormStreamBytes))));
+    return;
+  }
+  const QByteArray data = PictureDataOfFile(file.readAll());
+  const QSize size = data.isEmpty() ? QSize() : PictureSize(data);
+  if (!size.isValid() || size.isEmpty()) {
+    hv::ui::errorBox(QStringLiteral("The file \"%1\" holds no PNG, JPEG, bitmap or icon picture. The Image was left as "
+                                    "it was.")
+                         .arg(shown));
+    return;
+  }
+  // The form's pictures together, this one in place of the one it had.
+  const StreamComponent *c = view_->node(instance_);
+  qint64 pixels = PicturePixels(view_->root()) + qint64(size.width()) * size.height();
+  if (const StreamValue *old = c->find(property); old && old->type == ValueType::Binary)
+    if (const QSize was = PictureSize(old->bytes); was.isValid()) pixels -= qint64(was.width()) * was.height();
+  if (pixels > kMaxFormPicturePixels) {
+    hv::ui::errorBox(QStringLiteral("The picture \"%1\" (%2 x %3) was not loaded: the form's pictures would hold %4 "
+                                    "pixels, more than the %5 (4,096 x 4,096) a form's pictures may hold together.")
+                         .arg(shown, en.toString(size.width()), en.toString(size.height()), en.toString(pixels),
+                              en.toString(kMaxFormPicturePixels)));
+    return;
+  }
+  view_->setProperty(instance_, property, StreamValue::fromBinary(data));
+  showStored(property);
+  emit modified(instance_, property);
 }
 
 QString TComponentInspector::shownText(const StreamComponent &c, const PropertyInfo &p) {
@@ -173,7 +231,31 @@ void TComponentInspector::refresh() {
       });
       editor = b;
     } else if (p.kind == PropertyKind::Binary) {
-      editor = new QLabel(current, this);
+      // A picture (an Image's Picture.Data): loaded from a file, or cleared.
+      auto *cell = new QWidget(this);
+      auto *row = new QHBoxLayout(cell);
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(2);
+      auto *what = new QLabel(current.isEmpty() ? QStringLiteral("(None)") : current, cell);
+      what->setObjectName(QStringLiteral("lblValue"));
+      auto *load = new QPushButton(QStringLiteral("Load..."), cell);
+      load->setObjectName(QStringLiteral("btnLoad"));
+      auto *clear = new QPushButton(QStringLiteral("Clear"), cell);
+      clear->setObjectName(QStringLiteral("btnClear"));
+      clear->setEnabled(!current.isEmpty());
+      row->addWidget(what, 1);
+      row->addWidget(load);
+      row->addWidget(clear);
+      connect(load, &QPushButton::clicked, this, [this, name = p.name] { loadPicture(name); });
+      connect(clear, &QPushButton::clicked, this, [this, name = p.name] {
+        StreamComponent *n = view_->node(instance_);
+        if (!n || !n->find(name)) return;
+        n->remove(name);
+        view_->showAgain(instance_);
+        showStored(name);
+        emit modified(instance_, name);
+      });
+      editor = cell;
     } else {
       auto *e = new QLineEdit(current, this);
       e->setFrame(false);

@@ -8,6 +8,7 @@
 // A Boolean the stored form does not name shows the class's default; a
 // position or size outside what a form may use is refused, naming the
 // control; a move or size on the design surface shows in the rows at once.
+// An Image's picture is loaded from a file (Load...) or cleared.
 #include <QTableWidget>
 
 #include <functional>
@@ -53,6 +54,9 @@ class TComponentInspector : public QTableWidget {
   void showBounds(const QString &name);
   // The property's row shows what is stored now.
   void showStored(const QByteArray &property);
+  // A picture chosen in a file dialog becomes the property's value, within
+  // what a form's pictures may hold; a box says why a file is not taken.
+  void loadPicture(const QByteArray &property);
   UserFormView *view_ = nullptr;
   QString instance_;
   QList<PropertyInfo> rows_;

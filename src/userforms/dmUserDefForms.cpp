@@ -216,6 +216,13 @@ int TdtmUserDefForms::GetFieldNamesByType(QStringList &list, int fieldType) {
   return count;
 }
 
+hv::forms::FieldCatalogue TdtmUserDefForms::FieldCatalogue(int formType) {
+  OpenFieldCatalogue(formType);
+  hv::forms::FieldCatalogue catalogue;
+  for (int kind = 1; kind <= 8; ++kind) GetFieldNamesByType(catalogue[kind], kind);
+  return catalogue;
+}
+
 void TdtmUserDefForms::OpenFieldCatalogue(int formType) {
   tblCFG_UserDefForms.close();
   tblCFG_UserDefForms.paramByName(QStringLiteral("FORMTYPE")).value = formType;

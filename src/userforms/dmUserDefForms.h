@@ -17,6 +17,7 @@
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
+#include "userforms/formclasses.h"
 
 namespace hv::db {
 class Field;
@@ -118,6 +119,8 @@ class TdtmUserDefForms : public QObject {
   int GetFieldNamesByType(QStringList &list, int fieldType);
   // Opens the catalogue of a form type (its key in cfg_userdef_formtype).
   void OpenFieldCatalogue(int formType);
+  // The catalogue of a form type: the fields offered per kind of control.
+  hv::forms::FieldCatalogue FieldCatalogue(int formType);
 
   // The row SaveForm writes: its data set and key.
   hv::db::DataSet *CurrentFormDataSet() const { return FCurrentFormDataSet; }

@@ -23,6 +23,9 @@
 
 namespace {
 
+// The form type of the classification interview (cfg_userdef_formtype).
+constexpr int kInterviewFormType = 1;
+
 void reportError(const std::exception &e, const char *handler) {
   const QString text = hv::ui::exceptionText(e);
   WriteErrorLog(QStringLiteral("N/A"),
@@ -108,7 +111,7 @@ void TfrmClassificationInterview::FormShow() {
       empLookup_ = std::make_unique<TNvUserFormLookup>(
           dsEmpLookUpDataSet, QStringLiteral("NAME"),
           std::vector<TNvUserFormLookupDisplay *>{lookupColumns_[0].get(), lookupColumns_[1].get()});
-      ShowUserDefFormDesigner(cmpFormDesigner, this, 1, empLookup_.get(), dsDataSource);
+      ShowUserDefFormDesigner(cmpFormDesigner, this, kInterviewFormType, empLookup_.get(), dsDataSource);
     }
     view_->scrollBox()->verticalScrollBar()->setValue(0);
     hv::ui::setScreenCursor(Qt::ArrowCursor);
@@ -166,6 +169,10 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     hv::forms::StreamComponent root = UserDefForms().LoadFormStream(stream, formField)
                                           ? hv::forms::readComponentStream(stream)
                                           : hv::forms::DefaultInterviewForm();
+    // A control bound to the interview's keys, or to a field the designer
+    // does not offer, is refused before anything is shown or typed.
+    const hv::forms::FieldCatalogue catalogue = UserDefForms().FieldCatalogue(kInterviewFormType);
+    hv::forms::CheckDataFields(root, catalogue);
     // An officer without the right to change the booking's interviews
     // only views: the data controls take no input, the data set is held
     // view-only and closing writes nothing. Outside a booking (the
@@ -179,6 +186,7 @@ void ShowClassificationInterview(bool editMode, hv::db::Field *formField, hv::db
     form->view()->setDataSet(dataSet);
     form->view()->load(std::move(root), editMode);
     form->cmpFormDesigner = new hv::forms::TFormDesigner(form->view(), form);
+    form->cmpFormDesigner->setFieldCatalogue(catalogue);
     form->xscPrintInfo = printInfo;
     form->xTransLogCall = std::move(printAudit);
     form->setCanEdit(canEdit, dtmKarrow ? hv::assessments::AssessmentViewOnlyReason(*dtmKarrow) : QString());

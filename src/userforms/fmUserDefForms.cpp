@@ -36,15 +36,7 @@ QPointer<TfrmUserDefForms> frmUserDefForms;
 const char kClassProperty[] = "hvPaletteClass";
 
 // The catalogue's kind of each data control class.
-int fieldTypeOf(const QString &cls) {
-  static const QHash<QString, int> types{
-      {QStringLiteral("TDBText"), 1},       {QStringLiteral("TDBEdit"), 1},
-      {QStringLiteral("TDBMemo"), 2},       {QStringLiteral("TDBCheckBox"), 3},
-      {QStringLiteral("TDBComboBox"), 4},   {QStringLiteral("TDBImage"), 5},
-      {QStringLiteral("TDBRadioGroup"), 6}, {QStringLiteral("TwwDBDateTimePicker"), 7},
-      {QStringLiteral("TwwDBLookupCombo"), 8}};
-  return types.value(cls, 0);
-}
+int fieldTypeOf(const QString &cls) { return hv::forms::DataFieldKind(cls); }
 
 // A palette button's caption: the class's own word, without the "T" and,
 // on the Database page (where every class is a data control), without

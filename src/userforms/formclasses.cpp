@@ -344,6 +344,46 @@ bool DefaultBoolean(const QString &cls, const QByteArray &property) {
   return trueByDefault.contains(property);
 }
 
+int DataFieldKind(const QString &className) {
+  static const QHash<QString, int> kinds{
+      {QStringLiteral("TDBText"), 1},       {QStringLiteral("TDBEdit"), 1},
+      {QStringLiteral("TDBMemo"), 2},       {QStringLiteral("TDBCheckBox"), 3},
+      {QStringLiteral("TDBComboBox"), 4},   {QStringLiteral("TDBImage"), 5},
+      {QStringLiteral("TDBRadioGroup"), 6}, {QStringLiteral("TwwDBDateTimePicker"), 7},
+      {QStringLiteral("TwwDBLookupCombo"), 8}};
+  return kinds.value(className, 0);
+}
+
+const QStringList &InterviewKeyFields() {
+  static const QStringList keys{QStringLiteral("BOOKNO"), QStringLiteral("ECSOID"), QStringLiteral("UNIQUEKEY")};
+  return keys;
+}
+
+namespace {
+
+// The first control bound to a key (keys first), then the first bound to a
+// field outside the catalogue.
+void checkDataFields(const StreamComponent &c, const FieldCatalogue &catalogue, bool keys) {
+  if (const StreamValue *v = c.find("DataField"); v && IsDataControlClass(c.classText())) {
+    const QString field = v->toText().trimmed();
+    if (!field.isEmpty()) {
+      if (keys && InterviewKeyFields().contains(field, Qt::CaseInsensitive))
+        refuse(QStringLiteral("%1 is bound to %2, a key of the interview that no form may change").arg(describe(c), field));
+      if (!keys && !catalogue.value(DataFieldKind(c.classText())).contains(field, Qt::CaseInsensitive))
+        refuse(QStringLiteral("%1 is bound to the data field %2, which the form designer does not offer for it")
+                   .arg(describe(c), field));
+    }
+  }
+  for (const StreamComponent &child : c.children) checkDataFields(child, catalogue, keys);
+}
+
+}  // namespace
+
+void CheckDataFields(const StreamComponent &c, const FieldCatalogue &catalogue) {
+  checkDataFields(c, catalogue, true);
+  checkDataFields(c, catalogue, false);
+}
+
 const QStringList &PublishedHandlers() {
   static const QStringList handlers{QStringLiteral("FormClose"),   QStringLiteral("FormCreate"),
                                     QStringLiteral("FormShow"),    QStringLiteral("Exit1Click"),
@@ -362,13 +402,75 @@ QByteArray PictureImageData(const QByteArray &data) {
   return rest;
 }
 
+namespace {
+
+// The size of the largest picture an icon or cursor file holds. Its
+// directory says at most 256 x 256 (0 standing for 256), but a picture kept
+// in it as a PNG file decodes at the PNG's own size, whatever the directory
+// says: that size is read from the PNG's header. Invalid when the file's
+// directory is not whole.
+QSize iconPictureSize(const QByteArray &image) {
+  const auto *d = reinterpret_cast<const uchar *>(image.constData());
+  const qint64 size = image.size();
+  if (size < 6) return {};
+  const int count = qFromLittleEndian<quint16>(d + 4);
+  if (count == 0 || size < 6 + 16LL * count) return {};
+  static const QByteArray kPng("\x89PNG\r\n\x1a\n", 8);
+  QSize largest;
+  qint64 most = -1;
+  for (int i = 0; i < count; ++i) {
+    const uchar *entry = d + 6 + 16 * i;
+    QSize picture(entry[0] ? entry[0] : 256, entry[1] ? entry[1] : 256);
+    const qint64 offset = qFromLittleEndian<quint32>(entry + 12);
+    if (offset + 24 <= size && image.mid(offset, 8) == kPng) {
+      // The PNG's first chunk (IHDR) gives its width and height.
+      const quint32 w = qFromBigEndian<quint32>(d + offset + 16), h = qFromBigEndian<quint32>(d + offset + 20);
+      picture = QSize(int(qMin<quint32>(w, 1u << 30)), int(qMin<quint32>(h, 1u << 30)));
+    }
+    const qint64 pixels = qint64(picture.width()) * picture.height();
+    if (pixels > most) {
+      most = pixels;
+      largest = picture;
+    }
+  }
+  return largest;
+}
+
+}  // namespace
+
 QSize PictureSize(const QByteArray &pictureData) {
   QByteArray image = PictureImageData(pictureData);
   if (image.isEmpty()) return {};
   QBuffer buffer(&image);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
+  const QByteArray format = reader.format();
+  if (format == "ico" || format == "cur") return iconPictureSize(image);
   return reader.size();
+}
+
+QByteArray PictureDataOfFile(const QByteArray &file) {
+  QByteArray bytes = file;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const QByteArray format = QImageReader(&buffer).format();
+  QByteArray className;
+  bool withLength = false;
+  if (format == "png") className = "TPngImage";
+  else if (format == "jpeg" || format == "jpg") className = "TJPEGImage", withLength = true;
+  else if (format == "bmp") className = "TBitmap", withLength = true;
+  else if (format == "ico") className = "TIcon";
+  else return {};
+  QByteArray data;
+  data.append(char(className.size()));
+  data.append(className);
+  if (withLength) {
+    char length[4];
+    qToLittleEndian<quint32>(quint32(file.size()), length);
+    data.append(length, 4);
+  }
+  data.append(file);
+  return data;
 }
 
 qint64 PicturePixels(const StreamComponent &c) {

@@ -5,6 +5,7 @@
 // interview form that an event may be bound to. A stored form naming
 // anything else is refused with a message that names it, before any of it
 // is shown.
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -84,11 +85,32 @@ QByteArray PictureImageData(const QByteArray &pictureData);
 // The size a stored picture decodes to, read from the image's header
 // without decoding it; invalid when the header does not say.
 QSize PictureSize(const QByteArray &pictureData);
+// A picture file as an Image stores it (Picture.Data): its class name, then
+// the file, a bitmap's or JPEG image's after its length. PNG, JPEG, bitmap
+// and icon files; empty for a file of any other kind.
+QByteArray PictureDataOfFile(const QByteArray &file);
 // The pixels the pictures of a component and everything it holds decode to.
 qint64 PicturePixels(const StreamComponent &c);
 // Raises UserFormRefused when pictures of that many pixels are more than a
 // form may hold.
 void CheckPicturePixels(qint64 pixels);
+
+// Data fields: what the form designer offers a data control is the
+// catalogue of its form type (cfg_userdef_formfields), per kind of control
+// (1 text, 2 memo, 3 check box, 4 combo box, 5 picture, 6 radio group,
+// 7 date and time, 8 lookup); the kind of a data control class (0 for a
+// class that shows no data field).
+int DataFieldKind(const QString &className);
+// The catalogue of a form type: the field names offered per kind.
+using FieldCatalogue = QHash<int, QStringList>;
+// The interview's own keys (the booking, the person, the row): a control
+// bound to one would move the interview to another booking or person, or
+// rewrite its key, so no form binds them, whatever the catalogue says.
+const QStringList &InterviewKeyFields();
+// Raises UserFormRefused for the first control of the component (or
+// anything it holds) bound to one of the interview's keys, then for the
+// first one bound to a field the catalogue does not offer its kind.
+void CheckDataFields(const StreamComponent &c, const FieldCatalogue &catalogue);
 
 // The value a Boolean property has where the stored form does not name it
 // (the classes' own defaults).

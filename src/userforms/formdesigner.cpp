@@ -358,6 +358,7 @@ void TFormDesigner::paste() {
     qint64 pictures = PicturePixels(view_->root());
     for (const StreamComponent &c : parts) {
       ValidatePastedComponent(c);
+      CheckDataFields(c, catalogue_);
       pictures += PicturePixels(c);
     }
     CheckPicturePixels(pictures);

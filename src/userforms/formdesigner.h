@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "userforms/formclasses.h"
+
 class QMenu;
 class QKeyEvent;
 
@@ -68,6 +70,9 @@ class TFormDesigner : public QObject {
 
   bool snapToGrid = true;
   int gridStep = 8;
+  // The data fields the form's type offers: a pasted control bound to
+  // anything else is refused as the form's loading refuses it.
+  void setFieldCatalogue(const FieldCatalogue &catalogue) { catalogue_ = catalogue; }
 
   // Selection.
   int selectedCount() const { return int(selection_.size()); }
@@ -139,6 +144,7 @@ class TFormDesigner : public QObject {
   QPointer<QMenu> popup_;
   QStringList selection_, locked_;
   QString current_, placing_;
+  FieldCatalogue catalogue_;
 };
 
 }  // namespace hv::forms

@@ -132,9 +132,13 @@ class HolderWidget : public QFrame {
 };
 
 QImage pictureOf(const QByteArray &data) {
-  // Decoded at the picture's own size; the form's check has kept the
-  // pictures within what a form may hold, and no image may take more
-  // than that (a header that does not say its size).
+  // Decoded at the picture's own size, which the form's check counted
+  // within what a form may hold: a picture whose size cannot be read
+  // before it is decoded, or that decodes larger than it was counted (an
+  // icon's PNG beyond what its directory says), is not shown. No image may
+  // take more than a form's pictures together.
+  const QSize counted = PictureSize(data);
+  if (!counted.isValid() || qint64(counted.width()) * counted.height() > kMaxFormPicturePixels) return {};
   QByteArray image = PictureImageData(data);
   if (image.isEmpty()) return {};
   QBuffer buffer(&image);
@@ -142,7 +146,7 @@ QImage pictureOf(const QByteArray &data) {
   QImageReader reader(&buffer);
   reader.setAllocationLimit(int(kMaxFormPicturePixels * 4 / (1024 * 1024)));
   QImage out = reader.read();
-  if (out.isNull()) return {};
+  if (out.isNull() || qint64(out.width()) * out.height() > qint64(counted.width()) * counted.height()) return {};
   // Kept in a form the screen paints without converting it each time.
   return out.convertToFormat(out.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }

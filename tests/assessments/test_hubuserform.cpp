@@ -393,6 +393,37 @@ class TestHubUserForm : public QObject {
                                         {"Picture.Data", StreamValue::fromBinary(data)}}));
     }) << QStringLiteral("its pictures hold 940,800,000 pixels, more than the 16,777,216 (4,096 x 4,096) a form's "
                          "pictures may hold together");
+    // A control bound to the interview's keys would move the interview to
+    // another booking or person, or rewrite its key; one bound to a field
+    // the designer does not offer its kind writes what no form may. The
+    // keys are named first.
+    auto bound = [&form](std::vector<std::pair<QByteArray, QByteArray>> controls) {
+      return form([controls](StreamComponent &box) {
+        int top = 40;
+        for (const auto &[cls, field] : controls)
+          box.children.push_back(hv::forms::MakeComponent(
+              cls, "ctl" + field, {{"Left", StreamValue::fromInteger(8)}, {"Top", StreamValue::fromInteger(top += 30)},
+                                   {"DataSource", StreamValue::fromIdent(QStringLiteral("dsDataSource"))},
+                                   {"DataField", StreamValue::fromText(QString::fromLatin1(field))}}));
+      });
+    };
+    QTest::newRow("an edit bound to the booking") << bound({{"TDBEdit", "BOOKNO"}})
+                                                  << QStringLiteral("TDBEdit \"ctlBOOKNO\" is bound to BOOKNO, a key of the "
+                                                                    "interview that no form may change");
+    QTest::newRow("a combo box bound to the person") << bound({{"TDBComboBox", "ecsoid"}})
+                                                     << QStringLiteral("TDBComboBox \"ctlecsoid\" is bound to ecsoid, a key");
+    QTest::newRow("a date bound to the interview's key") << bound({{"TwwDBDateTimePicker", "UNIQUEKEY"}})
+                                                         << QStringLiteral("is bound to UNIQUEKEY, a key");
+    QTest::newRow("a field not offered, then a key")
+        << bound({{"TDBEdit", "NOK_ADDRESS"}, {"TDBText", "BOOKNO"}})
+        << QStringLiteral("TDBText \"ctlBOOKNO\" is bound to BOOKNO, a key");
+    QTest::newRow("a field not offered") << bound({{"TDBEdit", "NOK_NAME"}, {"TDBEdit", "NOK_ADDRESS"}})
+                                         << QStringLiteral("TDBEdit \"ctlNOK_ADDRESS\" is bound to the data field NOK_ADDRESS, "
+                                                           "which the form designer does not offer for it");
+    QTest::newRow("a field offered for another kind") << bound({{"TDBCheckBox", "NOK_NAME"}})
+                                                      << QStringLiteral("TDBCheckBox \"ctlNOK_NAME\" is bound to the data "
+                                                                        "field NOK_NAME, which the form designer does not "
+                                                                        "offer for it");
     QTest::newRow("a stream of 9 MB") << form([](StreamComponent &box) {
       box.children.push_back(
           hv::forms::MakeComponent("TImage", "imgLarge", {{"Picture.Data", StreamValue::fromBinary(QByteArray(9 * 1024 * 1024, 'x'))}}));

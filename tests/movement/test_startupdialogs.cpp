@@ -39,27 +39,46 @@ class TestStartupDialogs : public QObject {
   }
 
  private slots:
+  // A program that could not start ends with exit code 1 (a failure told
+  // as success would let a launching module or a script go on as if it
+  // ran); the officer's own Cancel at sign-in ends it with 0.
   void startUpFailureIsShownAndWaitsForTheAnswer_data() {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<QStringList>("cause");  // texts the window holds
+    QTest::addColumn<QStringList>("arguments");  // the launching module's, or none: the program's own sign-in
+    QTest::addColumn<QStringList>("cause");      // texts the window holds
+    QTest::addColumn<QString>("answer");         // "answer" (its default button) or "cancel"
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("configuration file missing") << "no ini" << QStringList{"Nolvane.ini"} << 1;
-    QTest::newRow("configuration database empty") << "empty CFG" << QStringList{} << 1;
-    QTest::newRow("jail database empty") << "empty JAIL" << QStringList{} << 1;
-    QTest::newRow("jail database of random bytes") << "random JAIL" << QStringList{} << 1;
+    const QStringList launched{QStringLiteral("DEMO_FA"), QStringLiteral("FA")};
+    const QString ok = QStringLiteral("answer");
+    QTest::newRow("configuration file missing") << "no ini" << launched << QStringList{"Nolvane.ini"} << ok << 1;
+    QTest::newRow("configuration database empty") << "empty CFG" << launched << QStringList{} << ok << 1;
+    QTest::newRow("jail database empty") << "empty JAIL" << launched << QStringList{} << ok << 1;
+    QTest::newRow("jail database of random bytes") << "random JAIL" << launched << QStringList{} << ok << 1;
     // The main window's first showing fails: its message, then the program
-    // ends as a closed main window ends it.
-    QTest::newRow("movement table missing") << "no KRMOVE" << QStringList{"KRMOVE"} << 0;
+    // ends without its main window.
+    QTest::newRow("movement table missing") << "no KRMOVE" << launched << QStringList{"KRMOVE"} << ok << 1;
     // The sign-in database fails while the main window is made, after it
     // has let the start-up window go: the message names the file, and the
     // program ends without its main window.
     const QStringList damaged{"EMPMAST.db", "not a database of the suite. It was left as it is."};
-    QTest::newRow("sign-in database cut to a third") << "cut EMPMAST" << (QStringList{"cut short"} + damaged) << 0;
-    QTest::newRow("sign-in database of random bytes") << "random EMPMAST" << damaged << 0;
+    QTest::newRow("sign-in database cut to a third") << "cut EMPMAST" << launched << (QStringList{"cut short"} + damaged) << ok << 1;
+    QTest::newRow("sign-in database of random bytes") << "random EMPMAST" << launched << damaged << ok << 1;
+    QTest::newRow("sign-in database of full length, its pages damaged")
+        << "damaged EMPMAST" << launched << (QStringList{"the file is damaged"} + damaged) << ok << 1;
+    QTest::newRow("sign-in database damaged, the program's own sign-in")
+        << "damaged EMPMAST" << QStringList{} << (QStringList{"the file is damaged"} + damaged) << ok << 1;
+    QTest::newRow("unknown user") << "" << QStringList{"NOSUCHUSER", "FA"}
+                                  << QStringList{"User 'NOSUCHUSER' does not exist."} << ok << 1;
+    QTest::newRow("no right to run the program") << "" << QStringList{"DEMO_XX", "FA"}
+                                                 << QStringList{"You have insufficient rights to access this module."} << ok << 1;
+    QTest::newRow("the officer's Cancel at sign-in") << "" << QStringList{} << QStringList{"Jail Movement Module"}
+                                                     << QStringLiteral("cancel") << 0;
   }
   void startUpFailureIsShownAndWaitsForTheAnswer() {
     QFETCH(QString, fault);
+    QFETCH(QStringList, arguments);
     QFETCH(QStringList, cause);
+    QFETCH(QString, answer);
     QFETCH(int, exitCode);
     hv::schema::DemoSize size = hv::test::TempSuite::defaultDemoSize();
     size.now = QDateTime();
@@ -99,6 +118,20 @@ class TestStartupDialogs : public QObject {
       QVERIFY(whole.size() >= 3 * 4096);
       overwrite(file, whole.left(whole.size() / 3));
     }
+    if (fault == QLatin1String("damaged EMPMAST")) {
+      // Its whole length, the header whole, every page after the first of
+      // random bytes.
+      const QString file = suite.databaseFile(QStringLiteral("EMPMAST"));
+      QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QByteArray whole = f.readAll();
+      f.close();
+      QVERIFY(whole.size() >= 3 * 4096);
+      QRandomGenerator random(56);
+      for (qsizetype i = 4096; i < whole.size(); ++i) whole[i] = char(random.bounded(256));
+      overwrite(file, whole);
+    }
     if (QTest::currentTestFailed()) return;
 
     // The program where a site installs it, so that it finds the suite.
@@ -127,7 +160,7 @@ class TestStartupDialogs : public QObject {
     env.insert(QStringLiteral("HALVERN_OBSERVER_IGNORE"), QStringLiteral("TfrmSplash,TfrmJail_Progress"));
     env.remove(QStringLiteral("HALVERN_TEST_NAME"));
     child.setProcessEnvironment(env);
-    child.start(program, {QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    child.start(program, arguments);
     QVERIFY(child.waitForStarted());
     QStringList seen;
     auto finish = qScopeGuard([&] {
@@ -141,14 +174,21 @@ class TestStartupDialogs : public QObject {
     qInfo("%s", qPrintable(shown));
     for (const QString &c : cause) QVERIFY2(shown.contains(c, Qt::CaseInsensitive), qPrintable(shown));
     // The window stays until it is answered.
-    QCOMPARE(waitForLine(child, seen, QStringLiteral("waiting: ")), QStringLiteral("waiting: 1"));
+    const QString waiting = waitForLine(child, seen, QStringLiteral("waiting: "));
+    QVERIFY2(waiting == QLatin1String("waiting: 1"),
+             qPrintable(seen.join(u'\n') + u'\n' + QString::fromUtf8(child.readAllStandardError())));
     QVERIFY2(!seen.contains(QStringLiteral("closed")), qPrintable(seen.join(u'\n')));
-    child.write("answer\n");
-    QCOMPARE(waitForLine(child, seen, QStringLiteral("answered")), QStringLiteral("answered"));
+    if (answer == QLatin1String("cancel")) {
+      child.write("cancel\n");
+      QCOMPARE(waitForLine(child, seen, QStringLiteral("cancelled")), QStringLiteral("cancelled"));
+    } else {
+      child.write("answer\n");
+      QCOMPARE(waitForLine(child, seen, QStringLiteral("answered")), QStringLiteral("answered"));
+    }
     QVERIFY(child.waitForFinished(60000));
     seen << QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     const QString errors = QString::fromUtf8(child.readAllStandardError());
-    // Once, then the program ends by itself, cleanly, with a failure.
+    // Once, then the program ends by itself, cleanly, with its exit code.
     QCOMPARE(seen.filter(QRegularExpression(QStringLiteral("^shown: "))).size(), 1);
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(errors));
     QCOMPARE(child.exitCode(), exitCode);

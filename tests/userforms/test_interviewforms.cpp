@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPicture>
 #include <QScrollArea>
@@ -49,6 +51,7 @@
 #include "userforms_fixture.h"
 
 using hv::forms::StreamComponent;
+using hv::forms::StreamValue;
 
 namespace {
 
@@ -72,6 +75,36 @@ hv::forms::StreamValue png(const QImage &image) {
   data.append(file);
   return hv::forms::StreamValue::fromBinary(data);
 }
+// An icon as a TImage stores it: its class name, then the icon file,
+// whose one picture is a PNG file. The icon's directory says 256 x 256
+// (0), as it may for any picture it holds.
+hv::forms::StreamValue iconHoldingPng(const QImage &image) {
+  QByteArray file;
+  QBuffer buffer(&file);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  QByteArray icon;
+  auto le16 = [&icon](int v) { icon.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+  auto le32 = [&](qint64 v) {
+    le16(int(v & 0xffff));
+    le16(int((v >> 16) & 0xffff));
+  };
+  le16(0);  // reserved
+  le16(1);  // an icon
+  le16(1);  // one picture
+  icon.append(char(0)).append(char(0)).append(char(0)).append(char(0));  // 256 x 256, no palette
+  le16(1);   // planes
+  le16(32);  // bits per pixel
+  le32(file.size());
+  le32(6 + 16);  // where the picture begins
+  icon.append(file);
+  QByteArray data;
+  data.append(char(5));
+  data.append("TIcon");
+  data.append(icon);
+  return hv::forms::StreamValue::fromBinary(data);
+}
+
 // A one-bit picture of that size, all red.
 QImage monochrome(int width, int height) {
   QImage image(width, height, QImage::Format_Mono);
@@ -1149,6 +1182,152 @@ class TestInterviewForms : public QObject {
     QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString::number(grown)));
   }
 
+  // An icon's directory says at most 256 x 256, but a PNG file inside it
+  // decodes at its own size: the form counts the icon at that size, and a
+  // picture that decodes larger than it was counted is not shown.
+  void anIconIsCountedAtThePicturesOwnSize_data() {
+    QTest::addColumn<QList<QSize>>("pictures");  // the PNG inside each icon
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("an icon holding a 64 x 48 picture") << QList<QSize>{{64, 48}} << QString();
+    QTest::newRow("two icons holding 3,000 x 3,000 pictures")
+        << QList<QSize>(2, QSize(3000, 3000))
+        << QStringLiteral("its pictures hold 18,000,000 pixels, more than the 16,777,216 (4,096 x 4,096)");
+  }
+  void anIconIsCountedAtThePicturesOwnSize() {
+    QFETCH(QList<QSize>, pictures);
+    QFETCH(QString, refused);
+    StreamComponent root = hv::forms::DefaultInterviewForm();
+    StreamComponent *box = root.findComponent(QStringLiteral("sbxClassificationForm"));
+    for (int i = 0; i < pictures.size(); ++i)
+      box->children.push_back(hv::forms::MakeComponent(
+          "TImage", "imgIcon" + QByteArray::number(i),
+          {{"Left", I(8 + 4 * i)}, {"Top", I(40)}, {"Width", I(100)}, {"Height", I(100)},
+           {"Picture.Data", iconHoldingPng(monochrome(pictures[i].width(), pictures[i].height()))}}));
+    const QString key = QStringLiteral("IconPictureForm0000001");
+    if (!refused.isEmpty()) {
+      jail_->execute(QStringLiteral("DELETE FROM cfg_userdef_forms WHERE UNIQUEKEY = :K"), {{QStringLiteral("K"), key}});
+      storeForm(key, root);
+      formKey_ = key;
+      const qint64 before = peakMemory();
+      try {
+        ShowClassificationInterview(false, demoFormField(), asses_.get(), {}, nullptr, employees_.get());
+        formKey_ = kDemoForm;
+        QFAIL("shown");
+      } catch (const hv::forms::UserFormRefused &e) {
+        formKey_ = kDemoForm;
+        QVERIFY2(QString::fromUtf8(e.what()).contains(refused), e.what());
+      }
+      // Nothing of the pictures was decoded.
+      QVERIFY2(peakMemory() - before < 20LL * 1024 * 1024, qPrintable(QString::number(peakMemory() - before)));
+      return;
+    }
+    openOwnForm(key, root, false, [&](TfrmClassificationInterview *form) {
+      auto *p = form->findChild<hv::forms::FormPicture *>(QStringLiteral("imgIcon0"));
+      QVERIFY(p);
+      QCOMPARE(p->picture().size(), pictures[0]);
+    });
+  }
+
+  // The designer gives an Image its picture: Load... in the inspector's
+  // Picture.Data row opens a file dialog; the picture chosen is stored in
+  // the form as an Image stores it (its class name, then the file) and
+  // shown at once; Clear takes it away. A file that holds no picture, or a
+  // picture past what the form's pictures may hold together, is refused
+  // with a box and the Image keeps what it had.
+  void anImageTakesItsPictureFromAFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("stored");  // the start of Picture.Data; empty: refused
+    QTest::addColumn<QString>("says");
+    QTest::newRow("PNG") << QStringLiteral("logo.png") << QByteArray("\x09TPngImage\x89PNG") << QString();
+    QTest::newRow("JPEG") << QStringLiteral("logo.jpg") << QByteArray("\x0aTJPEGImage") << QString();
+    QTest::newRow("bitmap") << QStringLiteral("logo.bmp") << QByteArray("\x07TBitmap") << QString();
+    QTest::newRow("a text file") << QStringLiteral("notes.png") << QByteArray()
+                                 << QStringLiteral("holds no PNG, JPEG, bitmap or icon picture. The Image was left as it was.");
+    QTest::newRow("past the form's pictures") << QStringLiteral("large.png") << QByteArray()
+                                              << QStringLiteral("(5,000 x 4,000) was not loaded: the form's pictures would "
+                                                                "hold 20,000,000 pixels, more than the 16,777,216");
+  }
+  void anImageTakesItsPictureFromAFile() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, says);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(file);
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      if (file == QLatin1String("notes.png")) {
+        f.write("Not a picture.\n");
+      } else {
+        const QImage picture = file == QLatin1String("large.png") ? monochrome(5000, 4000) : monochrome(40, 30);
+        QVERIFY(picture.save(&f, file.endsWith(QLatin1String(".jpg")) ? "JPEG" : file.endsWith(QLatin1String(".bmp")) ? "BMP" : "PNG"));
+      }
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray fileBytes = f.readAll();
+    StreamComponent root = hv::forms::DefaultInterviewForm();
+    root.findComponent(QStringLiteral("sbxClassificationForm"))
+        ->children.push_back(hv::forms::MakeComponent("TImage", "imgLogo",
+                                                      {{"Left", I(8)}, {"Top", I(40)}, {"Width", I(100)}, {"Height", I(100)}}));
+    const QString key = QStringLiteral("LogoPictureForm0000001");
+    openOwnForm(key, root, true, [&](TfrmClassificationInterview *form) {
+      TfrmUserDefForms *d = UserDefFormDesigner();
+      hv::forms::TFormDesigner *designer = form->cmpFormDesigner;
+      QTest::mouseClick(designer->surface(), Qt::LeftButton, {}, middle(designer, QStringLiteral("imgLogo")));
+      QCOMPARE(designer->currentControl(), QStringLiteral("imgLogo"));
+      QWidget *row = d->ComponentInspector->editorOf("Picture.Data");
+      QVERIFY(row);
+      auto *load = row->findChild<QPushButton *>(QStringLiteral("btnLoad"));
+      auto *clear = row->findChild<QPushButton *>(QStringLiteral("btnClear"));
+      QVERIFY(load && clear);
+      QVERIFY(!clear->isEnabled());
+      bool asked = false;
+      hv::test::whenModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY2(dialog, w->metaObject()->className());
+        asked = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Load Picture"));
+        dialog->setDirectory(folder.path());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(file);
+        static_cast<QDialog *>(dialog)->accept();
+      }, form);
+      hv::ui::ScopedMessageResponder boxes;
+      QTest::mouseClick(load, Qt::LeftButton);
+      QVERIFY(asked);
+      auto *picture = form->findChild<hv::forms::FormPicture *>(QStringLiteral("imgLogo"));
+      QVERIFY(picture);
+      const StreamValue *value = form->view()->node(QStringLiteral("imgLogo"))->find("Picture.Data");
+      if (stored.isEmpty()) {
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts()[0].contains(says), qPrintable(boxes.texts()[0]));
+        QVERIFY(!value);
+        QVERIFY(picture->picture().isNull());
+        QVERIFY(!clear->isEnabled());
+        return;
+      }
+      QCOMPARE(boxes.texts(), QStringList());
+      QVERIFY(value);
+      QVERIFY2(value->bytes.startsWith(stored), value->bytes.left(24).toHex().constData());
+      QVERIFY(value->bytes.endsWith(fileBytes));
+      QCOMPARE(picture->picture().size(), QSize(40, 30));
+      QVERIFY(clear->isEnabled());
+      // Saved with the form, and shown from it when it opens again.
+      QTest::mouseClick(toolButton(d, d->actSave), Qt::LeftButton);
+      QCOMPARE(boxes.texts(), QStringList());
+      const StreamComponent saved = hv::forms::readComponentStream(storedBytes(key));
+      QCOMPARE(saved.findComponent(QStringLiteral("imgLogo"))->find("Picture.Data")->bytes, value->bytes);
+      QCOMPARE(hv::forms::PictureSize(value->bytes), QSize(40, 30));
+      // Clear takes it away.
+      QTest::mouseClick(clear, Qt::LeftButton);
+      QVERIFY(!form->view()->node(QStringLiteral("imgLogo"))->find("Picture.Data"));
+      QVERIFY(picture->picture().isNull());
+      QVERIFY(!clear->isEnabled());
+    });
+  }
+
   // The designer's paste keeps a form's pictures within the limit: a copy
   // of a picture of 4,096 x 3,000 fits once, not twice.
   void pastingPicturesPastTheLimitIsRefused() {
@@ -1176,7 +1355,10 @@ class TestInterviewForms : public QObject {
     hv::db::Connection cfg;
     cfg.setConnectionString(suite_.cfgConnectionString());
     cfg.execute(QStringLiteral("DELETE FROM cfg_userdef_formfields"));
-    interview(true, [&](TfrmClassificationInterview *) {
+    // A form without data controls (one bound to a field the catalogue no
+    // longer offers is refused as it opens).
+    openOwnForm(QStringLiteral("NoDataControlsForm0001"), hv::forms::DefaultInterviewForm(), true,
+                [&](TfrmClassificationInterview *) {
       TfrmUserDefForms *d = UserDefFormDesigner();
       QWidget *page = d->pgcMain->widget(2);
       QCOMPARE(d->pgcMain->tabText(2), QStringLiteral("Database"));

@@ -249,6 +249,7 @@ void TdtmAccess::ExecLogin(const QString &AUserName, const QString &APassword, b
 QString TdtmAccess::Login(const QString &ADialogCaption, bool APrimaryLogin) {
   QString result;
   QString openedSession;  // a session opened for a sign-in that has not succeeded yet
+  FLoginFailed = false;
   try {
     const QString windowsName = GetWindowsUserName();
     if (APrimaryLogin) Logout();
@@ -317,6 +318,7 @@ QString TdtmAccess::Login(const QString &ADialogCaption, bool APrimaryLogin) {
     if (signedIn) AfterSignIn();
   } catch (...) {
     result.clear();
+    FLoginFailed = true;
     if (!openedSession.isEmpty()) {
       try {
         CloseSession(openedSession);

@@ -102,6 +102,9 @@ class TdtmAccess : public QObject {
   // the login name, empty when cancelled or failed. Errors are handed to
   // the exception reporter, never raised.
   QString Login(const QString &ADialogCaption, bool APrimaryLogin);
+  // Whether the last Login ended by an error (told to the officer), not by
+  // the officer's own Cancel or a completed sign-in.
+  bool LoginFailed() const { return FLoginFailed; }
   // Signs in a name given by the caller (the command line), without a
   // password: only a name with a Users row (ENvAccessError "User 'X' does
   // not exist." otherwise, recorded as a refused attempt).
@@ -183,6 +186,7 @@ class TdtmAccess : public QObject {
   QString FPassword;
   QString FTelephone;
   QString FLoginSessionKey;
+  bool FLoginFailed = false;
   bool FAllowAllAgencyAccess = true;
   bool FUseWindowsAuthentication = false;
   bool FPermissionCaching = true;

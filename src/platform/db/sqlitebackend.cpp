@@ -33,9 +33,58 @@ namespace {
 
 bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY; }
 
+bool isDamage(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
+
+// Whether SQLite's own check finds the database `schema` of the handle
+// damaged (it stops at its first finding).
+bool databaseDamaged(sqlite3 *db, const QByteArray &schema) {
+  QByteArray quoted = schema;
+  quoted.replace('"', "\"\"");
+  sqlite3_stmt *check = nullptr;
+  bool damaged = true;
+  if (sqlite3_prepare_v2(db, "PRAGMA \"" + quoted + "\".quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+      sqlite3_step(check) == SQLITE_ROW)
+    damaged = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok") != 0;
+  sqlite3_finalize(check);
+  return damaged;
+}
+
+// The file SQLite reported damaged pages of (a file of full length whose
+// pages hold something else than what the database wrote): the handle's
+// own file or one attached to it, each checked by SQLite until its first
+// finding. Empty when none is found damaged.
+QString damagedFile(sqlite3 *db) {
+  QList<std::pair<QByteArray, QString>> databases;  // schema name, file
+  sqlite3_stmt *list = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(list) == SQLITE_ROW) {
+      const char *file = reinterpret_cast<const char *>(sqlite3_column_text(list, 2));
+      if (file && *file)
+        databases.append({QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(list, 1))), QString::fromUtf8(file)});
+    }
+  }
+  sqlite3_finalize(list);
+  for (const auto &[schema, file] : std::as_const(databases))
+    if (databaseDamaged(db, schema)) return file;
+  return {};
+}
+
+QString damagedFileMessage(const QString &file) {
+  return QStringLiteral("Cannot read database \"%1\": the file is damaged; it is not a database of the suite. It was left "
+                        "as it is.")
+      .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+}
+
+// Whether an error already names the damaged file it met.
+bool namesDamagedFile(const DbError &e) {
+  return isDamage(e.nativeCode()) && e.message().startsWith(QLatin1String("Cannot read database"));
+}
+
 // An error of the handle: a full database is told with the name of the
-// handle's own database ("JAIL" for JAIL.db).
+// handle's own database ("JAIL" for JAIL.db); a damaged file with its name.
 [[noreturn]] void throwError(sqlite3 *db, const QString &msg, int code) {
+  if (db && isDamage(code))
+    if (const QString file = damagedFile(db); !file.isEmpty()) throw DbError(damagedFileMessage(file), code);
   const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
   const QString name = file && *file ? QFileInfo(QString::fromUtf8(file)).completeBaseName() : QString();
   throw DbError(databaseErrorMessage(msg, code, {}, name), code);
@@ -343,6 +392,17 @@ void attach(Handle &h, const QString &name) {
   } catch (const DbBusyError &) {
     throw;
   } catch (const DbError &e) {
+    if (namesDamagedFile(e)) throw;
+    // A file whose table of tables is damaged cannot be attached at all
+    // ("unable to open database"): checked on a handle of its own.
+    if (!h.attached.contains(upper)) {
+      sqlite3 *probe = nullptr;
+      const bool damaged = sqlite3_open_v2(QFile::encodeName(file).constData(), &probe, SQLITE_OPEN_READWRITE,
+                                           suiteFileLayerName()) == SQLITE_OK &&
+                           databaseDamaged(probe, "main");
+      sqlite3_close_v2(probe);
+      if (damaged) throw DbError(damagedFileMessage(file), SQLITE_CORRUPT);
+    }
     throw DbError(QStringLiteral("Database '%1' (\"%2\"): %3").arg(name, QDir::toNativeSeparators(file), e.message()),
                   e.nativeCode());
   }
@@ -376,6 +436,7 @@ std::shared_ptr<Handle> openHandle(const QString &file, int writeWaitMs) {
   } catch (const DbBusyError &) {
     throw;
   } catch (const DbError &e) {
+    if (namesDamagedFile(e)) throw;
     // "file is not a database" and the like: say which file.
     throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(QDir::toNativeSeparators(file), e.message()),
                   e.nativeCode());

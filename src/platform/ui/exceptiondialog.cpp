@@ -1,5 +1,7 @@
 #include "platform/ui/exceptiondialog.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -136,9 +138,14 @@ hv::sys::DialogResult ExceptionDialog::choice() const {
   return r;
 }
 
+void ExceptionDialog::done(int r) {
+  answered_ = true;
+  QDialog::done(r);
+}
+
 hv::sys::DialogResult ExceptionDialog::ask(const hv::sys::DialogRequest &request) {
   ExceptionDialog dlg(request, QApplication::activeWindow());
-  dlg.exec();
+  execOutlivingItsWindow(dlg, [&dlg] { return dlg.answered_; });
   return dlg.choice();
 }
 

@@ -31,11 +31,16 @@ class ExceptionDialog : public QDialog {
   QPushButton *terminateButton() const { return terminate_; }
   QLabel *countdownLabel() const { return countdown_; }
 
-  // Shows the dialog modally and answers the user's choice.
+  // Shows the dialog modally and answers the user's choice. The window it
+  // shows over may go meanwhile (a start-up window): it stays until
+  // answered.
   static hv::sys::DialogResult ask(const hv::sys::DialogRequest &request);
+
+  void done(int r) override;
 
  private:
   void tick();
+  bool answered_ = false;  // closed by the user or its countdown
 
   QCheckBox *send_ = nullptr;
   QCheckBox *screenshot_ = nullptr;

@@ -148,24 +148,24 @@ int messageDlg(const MessageRequest &request, QWidget *parent) {
   }
   QWidget *owner = parent ? parent : QApplication::activeWindow();
   auto box = createMessageBox(request, owner);
-  // The window the box belongs to may go while the box waits (a start-up
-  // window freed through deleteLater, whose deletion the box's own event
-  // loop carries out): the box then leaves it instead of going with it,
-  // and stays until it is answered. This function alone deletes the box.
-  bool ownerGone = false;
-  if (owner)
-    QObject::connect(owner, &QObject::destroyed, box.get(), [&box, &ownerGone] {
-      box->setParent(nullptr, box->windowFlags());
-      ownerGone = true;
-    });
   // The user must see the normal pointer while the box waits for an answer.
   ScreenCursorOverride normal(Qt::ArrowCursor);
-  do {
-    // Leaving the window hides the box and ends its run: it shows again.
-    ownerGone = false;
-    box->exec();
-  } while (ownerGone && !box->clickedButton());
+  execOutlivingItsWindow(*box, [&box] { return box->clickedButton() != nullptr; });
   return resultOfMessageBox(*box, request);
+}
+
+void execOutlivingItsWindow(QDialog &dialog, const std::function<bool()> &answered) {
+  bool ownerGone = false;
+  if (QWidget *owner = dialog.parentWidget())
+    QObject::connect(owner, &QObject::destroyed, &dialog, [&dialog, &ownerGone] {
+      dialog.setParent(nullptr, dialog.windowFlags());
+      ownerGone = true;
+    });
+  do {
+    // Leaving the window hides the dialog and ends its run: it shows again.
+    ownerGone = false;
+    dialog.exec();
+  } while (ownerGone && !answered());
 }
 
 int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton, QWidget *parent) {

@@ -15,6 +15,8 @@
 class QMessageBox;
 class QWidget;
 
+class QDialog;
+
 namespace hv::ui {
 
 enum class MsgKind { Warning, Error, Information, Confirmation, Custom };
@@ -65,6 +67,13 @@ QString buttonCaption(MsgButton b);  // "&Yes", "OK", "N&o to All", ...
 // Shows the box modally and returns the modal result of the button
 // pressed (the escape button's result when the box is closed otherwise).
 int messageDlg(const MessageRequest &request, QWidget *parent = nullptr);
+
+// Runs `dialog` modally until it is answered (`answered`). The window it
+// belongs to (its parent) may go while it waits (a start-up window freed
+// through deleteLater, whose deletion the dialog's own event loop carries
+// out): the dialog then leaves it instead of going with it, and shows
+// again until answered. The caller alone deletes the dialog.
+void execOutlivingItsWindow(QDialog &dialog, const std::function<bool()> &answered);
 int messageDlg(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton = mbNone,
                QWidget *parent = nullptr);
 

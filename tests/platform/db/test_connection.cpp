@@ -129,6 +129,77 @@ class TestConnection : public QObject {
     QVERIFY(!QFile::exists(bad + QStringLiteral("-shm")));
   }
 
+  // A database file of its full length whose pages were damaged (a disk
+  // fault, a copy overwritten in part): the header and the page count are
+  // right, and SQLite finds the damage only when a query reaches it. The
+  // query is refused with the named message the other files get, whether
+  // it is the connection's own file or one a statement names, and the
+  // file is left byte for byte as it was.
+  void aDamagedFileOfFullLengthIsNamedAndLeftAlone_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("attached");
+    for (const bool attached : {false, true}) {
+      const char *where = attached ? "MNI.db named by a statement" : "JAIL.db";
+      QTest::addRow("%s, its table of tables damaged", where) << QStringLiteral("first page") << attached;
+      QTest::addRow("%s, its rows' pages damaged", where) << QStringLiteral("row pages") << attached;
+    }
+  }
+  void aDamagedFileOfFullLengthIsNamedAndLeftAlone() {
+    QFETCH(QString, damage);
+    QFETCH(bool, attached);
+    QTemporaryDir suite;
+    const QString bad = suite.filePath(attached ? QStringLiteral("MNI.db") : QStringLiteral("JAIL.db"));
+    {
+      // A database as the suite keeps them (with its write-ahead log).
+      sqlite3 *db = nullptr;
+      QCOMPARE(sqlite3_open(QFile::encodeName(bad).constData(), &db), SQLITE_OK);
+      const int rc = sqlite3_exec(db,
+                                  "PRAGMA journal_mode=WAL; PRAGMA page_size=4096; "
+                                  "CREATE TABLE EMPMAST (PERNO varchar(10), NAME varchar(72)); "
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                  "INSERT INTO EMPMAST SELECT printf('%06d', i), printf('OFFICER %06d', i) || hex(zeroblob(100)) FROM n",
+                                  nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      QCOMPARE(rc, SQLITE_OK);
+      QVERIFY(!QFile::exists(bad + QStringLiteral("-wal")));
+    }
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    QVERIFY(size > 100 * 4096);
+    // Random bytes over the first page after its header, or over every
+    // page after the first: the file keeps its length.
+    const qint64 from = damage == QLatin1String("first page") ? 100 : 4096;
+    const qint64 to = damage == QLatin1String("first page") ? 4096 : size;
+    QByteArray random(to - from, '\0');
+    QRandomGenerator bytes(56);
+    for (char &c : random) c = char(bytes.bounded(256));
+    QVERIFY(f.seek(from));
+    QCOMPARE(f.write(random), random.size());
+    QVERIFY(f.seek(0));
+    const QByteArray content = f.readAll();
+    f.close();
+    QCOMPARE(qint64(content.size()), size);
+
+    const QString own = attached ? suite.filePath(QStringLiteral("JAIL.db")) : bad;
+    if (attached) createSqliteDatabase(own);
+    Connection c;
+    c.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + own);
+    try {
+      c.select(attached ? QStringLiteral("SELECT * FROM MNI.dbo.EMPMAST") : QStringLiteral("SELECT * FROM EMPMAST"));
+      QFAIL("the damaged file was read");
+    } catch (const DbError &e) {
+      QCOMPARE(e.message(), QStringLiteral("Cannot read database \"%1\": the file is damaged; it is not a database of the suite. "
+                                           "It was left as it is.")
+                                .arg(QDir::toNativeSeparators(bad)));
+    }
+    c.close();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), content);
+    QVERIFY(!QFile::exists(bad + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(bad + QStringLiteral("-shm")));
+  }
+
   // Texts that run again reuse their prepared statement: with new values,
   // after the table changed shape, and without keeping the database busy
   // for other programs while they wait.

@@ -9,6 +9,8 @@
 //   closed         the dialog closed
 //   answered       a line "answer" came on standard input while a dialog was
 //                  open: its default button was clicked
+//   cancelled      a line "cancel" came while a dialog was open: it was
+//                  closed as its Cancel closes it (rejected)
 //   no dialog      such a line came while none was open
 // Dialogs of the classes HALVERN_OBSERVER_IGNORE lists (comma-separated,
 // such as the start-up splash window) are left out.
@@ -71,6 +73,11 @@ void answer() {
   if (n <= 0) return;
   if (!current || !current->isVisible()) {
     say(QStringLiteral("no dialog"));
+    return;
+  }
+  if (QByteArray(buf, int(n)).trimmed() == "cancel") {
+    say(QStringLiteral("cancelled"));
+    current->reject();
     return;
   }
   QPushButton *button = nullptr;
