@@ -403,6 +403,19 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // The booking row in use.
   hv::db::DataSet &Booking() const;
   bool Editable() const;
+  // Reads the booking row again as stored (`b`: the booking in use). One
+  // another workstation has released or deleted meanwhile stays shown as it
+  // was read, so that the officer's next edit meets it gone (see
+  // BookingGone) instead of an emptied booking that an edit would start
+  // anew.
+  static void RefreshShownBooking(hv::db::DataSet &b);
+  // An edit of the booking found its row no longer stored: another
+  // workstation released the inmate or deleted the booking. The booking
+  // and every record of it are held view-only from then on (the window
+  // shows the booking as it was, and any way out closes it without a
+  // check of the booking's fields), and the edit is refused with what
+  // happened: the one message the officer sees.
+  [[noreturn]] void BookingGone();
   // Release Inmate and the tabs' Add, Edit and Delete Record are not
   // offered while the booking is held view-only.
   void offerChangesOnlyWhereRecordsMayChange();
@@ -503,6 +516,9 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // The booking's view-only state, held for every window opened from this
   // one, for as long as the window shows the booking.
   TBookingRecordsHold bookingRecords_;
+  // Why the booking may only be shown since another workstation released
+  // or deleted it (empty while it is stored).
+  QString bookingGone_;
   bool shown_ = false;
   bool closing_ = false;
   int previousTab_ = 0;

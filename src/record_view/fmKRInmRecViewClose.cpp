@@ -153,7 +153,9 @@ bool TfrmKRInmRecView::MandatoryFieldsEntered() {
 
 bool TfrmKRInmRecView::FormCloseQuery() {
   TdtmKarrow &dm = *dtmKarrow;
-  const bool current = !dm.xbInsertMode && !dm.xbViewMode && !dm.xbIsRelease;
+  // A booking another workstation has released or deleted is no longer
+  // there to complete: the window closes as it does in view mode.
+  const bool current = !dm.xbInsertMode && !dm.xbViewMode && !dm.xbIsRelease && bookingGone_.isEmpty();
   if (current && fa(dm.xsKRAccessLevel) && fa(dm.xsKRCLASSIAccessLevel)) return MandatoryFieldsEntered();
   return true;
 }

@@ -460,7 +460,7 @@ void TfrmKRInmRecView::acViewInmateExecute() {
   if (dtmMastCfg && !dtmMastCfg->tblEmpMast.active()) dtmMastCfg->tblEmpMast.open();
   dm.WriteKarrowTransLog(text(k, "BOOKNO"), text(k, "ECSOID"), QString(), QStringLiteral("View Inmate MNI Record"),
                          QStringLiteral("Jail Booking"), etView);
-  if (dm.tblKarrow.active() && dm.tblKarrow.state() == DataSetState::Browse) dm.tblKarrow.refresh();
+  RefreshShownBooking(dm.tblKarrow);
 }
 
 void TfrmKRInmRecView::CopyInmateSkillsFromPriorBookings() {

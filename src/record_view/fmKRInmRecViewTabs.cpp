@@ -107,6 +107,45 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   wireVisitorActions();
   wireIncidentPrinting();
   offerChangesOnlyWhereRecordsMayChange();
+  // A booking released or deleted on another workstation while this one
+  // shows it: the edit that finds it gone tells the officer (BookingGone).
+  for (TNvMSQuery *b : {&dtmKarrow->tblKarrow, &dtmKarrow->qryKRHisto})
+    b->onRowGone = [this](const hv::db::RowNotChangedError &) { BookingGone(); };
+}
+
+void TfrmKRInmRecView::RefreshShownBooking(hv::db::DataSet &b) {
+  if (!b.active() || b.state() != hv::db::DataSetState::Browse || b.isEmpty()) return;
+  const hv::db::Field *key = b.findField(QStringLiteral("UNIQUEKEY"));
+  if (key && RowGone(b, key->asString())) return;
+  b.refresh();
+}
+
+void TfrmKRInmRecView::BookingGone() {
+  TdtmKarrow &dm = *dtmKarrow;
+  hv::db::DataSet &b = Booking();
+  if (bookingGone_.isEmpty()) {
+    // Released: the row was moved to the booking history.
+    bool released = false;
+    if (&b == &dm.tblKarrow)
+      if (const hv::db::Field *key = b.findField(QStringLiteral("UNIQUEKEY"))) {
+        try {
+          released = ExecuteScalar(b.connection(), QStringLiteral("SELECT COUNT(*) FROM KRHISTO WHERE UNIQUEKEY = :k"),
+                                   {key->asString()})
+                         .toInt() > 0;
+        } catch (const std::exception &) {
+        }
+      }
+    bookingGone_ = released ? QStringLiteral("another workstation has released the inmate")
+                            : QStringLiteral("another workstation has deleted it");
+    bookingHold_.hold({&b}, bookingGone_);
+    bookingRecords_.hold(bookingGone_);
+    hv::ui::Action::updateAll();
+    throw hv::db::RowNotChangedError(
+        released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
+                 : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved."));
+  }
+  throw hv::db::DbError(QStringLiteral("%1: This record is open for viewing only: %2. Nothing was changed.")
+                            .arg(b.name(), bookingGone_));
 }
 
 void TfrmKRInmRecView::offerChangesOnlyWhereRecordsMayChange() {
@@ -145,6 +184,8 @@ TfrmKRInmRecView::~TfrmKRInmRecView() {
   NvReports.reset();
   FInmateCasesReport.reset();
   if (frmKRInmRecView == this) frmKRInmRecView = nullptr;
+  if (dtmKarrow)
+    for (TNvMSQuery *b : {&dtmKarrow->tblKarrow, &dtmKarrow->qryKRHisto}) b->onRowGone = nullptr;
 }
 
 hv::db::DataSet &TfrmKRInmRecView::Booking() const {
@@ -741,8 +782,7 @@ void TfrmKRInmRecView::tabClicked(int index) {
 
 void TfrmKRInmRecView::pgctrlInmateRecViewChange() {
   TdtmKarrow &dm = *dtmKarrow;
-  if (dm.tblKarrow.active() && dm.tblKarrow.state() == hv::db::DataSetState::Browse && !dm.tblKarrow.isEmpty())
-    dm.tblKarrow.refresh();
+  RefreshShownBooking(dm.tblKarrow);
   loadTab(ActiveTab());
 }
 
@@ -876,7 +916,7 @@ void TfrmKRInmRecView::loadTab(int index) {
         // A booking only shown keeps its weekender flag as stored.
         if (!dm.xbViewMode && !bookingRecords_.holding())
           SentencingNew().UpdateWeekenderStatus(dm.tblKarrow.fieldByName(QStringLiteral("BookNo")).asString());
-        if (booking.active() && !booking.isEmpty()) booking.refresh();
+        RefreshShownBooking(booking);
       }
       NavigateTabs(tiInfo);
       break;

@@ -1,0 +1,145 @@
+// A booking released or deleted on another workstation while this one
+// only looks at it in the record view: the edit the officer then starts
+// (typing in a field, a check box) finds the row gone. The officer is told
+// so once, nothing is written (no audit row naming no booking), the
+// typed value is stored nowhere, and the window can be closed.
+#include <QAbstractButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "booking_data/dmKarrow.h"
+#include "foundation/forms/jailwindows.h"
+#include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messagebox.h"
+#include "record_view/fmKRInmRecView.h"
+#include "recordview_fixture.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using recordview_test::Mode;
+using recordview_test::RecordViewSuite;
+
+class TestBookingGone : public QObject {
+  Q_OBJECT
+  std::unique_ptr<RecordViewSuite> s;
+
+  QString rows(const QString &sql) {
+    const hv::test::TestOwnSql own;
+    const auto rs = s->karrow().jail().select(sql);
+    QStringList out;
+    for (const auto &r : rs.rows) {
+      QStringList values;
+      for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+      out << values.join(u'|');
+    }
+    return out.join(u'\n');
+  }
+  QString stored() {
+    return rows(QStringLiteral("SELECT * FROM KARROW ORDER BY UNIQUEKEY")) + u'#' +
+           rows(QStringLiteral("SELECT * FROM KRHISTO ORDER BY UNIQUEKEY")) + u'#' +
+           rows(QStringLiteral("SELECT * FROM JAILTRANSLOG WHERE NOTE2 NOT LIKE 'View%' ORDER BY 1"));
+  }
+
+ private slots:
+  void init() { s = std::make_unique<RecordViewSuite>(); }
+  void cleanup() {
+    QApplication::processEvents();
+    s.reset();
+  }
+
+  void editOfABookingGoneElsewhere_data() {
+    QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<QString>("start");  // how the officer starts the edit
+    QTest::addColumn<bool>("turned");    // the Info tab turned to after the release, else shown before
+    for (bool released : {true, false})
+      for (bool turned : {false, true})
+        for (const char *start : {"typed, Tab", "typed, Alt+S", "check box"})
+          QTest::addRow("%s, %s%s", released ? "released" : "deleted", turned ? "tab turned, " : "", start)
+              << released << QString::fromLatin1(start) << turned;
+  }
+  void editOfABookingGoneElsewhere() {
+    QFETCH(bool, released);
+    QFETCH(QString, start);
+    QFETCH(bool, turned);
+    const QString book = s->demoBooking();
+    std::unique_ptr<TfrmKRInmRecView> view;
+    {
+      hv::ui::ScopedMessageResponder opening;
+      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    }
+    QVERIFY(view);
+    const QString key =
+        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    QVERIFY(!key.isEmpty());
+    auto turnToInfo = [&] {
+      hv::ui::ScopedMessageResponder turning;
+      view->NavigateTabs(TfrmKRInmRecView::tiInfo);
+      QApplication::processEvents();
+      QVERIFY2(turning.texts().isEmpty(), qPrintable(turning.texts().join(u'/')));
+    };
+    if (turned) view->NavigateTabs(TfrmKRInmRecView::tiMedical);
+    else turnToInfo();
+    const QString name = view->fraKRInmRecView1->dbedtOtherJurisdiction->text();
+    QVERIFY(!name.isEmpty());
+    auto *doc = view->findChild<hv::ui::DBEdit *>(QStringLiteral("dbedtDOCNumber"));
+    auto *box = view->findChild<hv::ui::DBCheckBox *>(QStringLiteral("dbchkbxJuvenile"));
+    QVERIFY(doc && box);
+    hv::ui::Action::updateAll();
+
+    // Another workstation releases the inmate (the row moves to the
+    // history) or deletes the booking.
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      if (released)
+        jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+      jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+    }
+    const QString before = stored();
+    if (turned) turnToInfo();
+    hv::ui::Action::updateAll();
+    QVERIFY(doc->isVisible() && box->isVisible() && box->isEnabled());
+
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk});
+    if (start == QLatin1String("check box")) {
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    } else {
+      doc->setFocus();
+      QTest::mouseClick(doc, Qt::LeftButton);
+      QTest::keyClicks(doc, QStringLiteral("AFTERGONE"));
+      if (start == QLatin1String("typed, Tab"))
+        QTest::keyClick(doc, Qt::Key_Tab);
+      else
+        QTest::keyClick(doc, Qt::Key_S, Qt::AltModifier);
+    }
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+
+    // One message: the booking is gone.
+    const QString gone = released ? QStringLiteral("This inmate has been released by another user meanwhile.")
+                                  : QStringLiteral("This booking no longer exists: another user has deleted it.");
+    QVERIFY2(boxes.texts().size() == 1, qPrintable(boxes.texts().join(u'/')));
+    QVERIFY2(boxes.texts().first().contains(gone), qPrintable(boxes.texts().first()));
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("Nothing was saved.")), qPrintable(boxes.texts().first()));
+    // The window does not turn into a new, empty booking.
+    QVERIFY(view->fraKRInmRecView1->fraJailButton->bbButton->text() == QStringLiteral("&Close"));
+    QCOMPARE(view->fraKRInmRecView1->dbedtOtherJurisdiction->text(), name);
+    QVERIFY2(!doc->text().contains(QStringLiteral("AFTERGONE")), qPrintable(doc->text()));
+    QCOMPARE(stored(), before);
+
+    // Every way out stays open: the Close button closes the window without
+    // a question, writing nothing.
+    hv::ui::ScopedMessageResponder leaving({hv::ui::mrOk, hv::ui::mrOk});
+    QAbstractButton *close = view->fraKRInmRecView1->fraJailButton->bbButton;
+    QTest::mouseClick(close, Qt::LeftButton);
+    QApplication::processEvents();
+    if (view->isVisible()) view->close();
+    QVERIFY2(leaving.texts().isEmpty(), qPrintable(leaving.texts().join(u'/')));
+    QVERIFY(!view->isVisible());
+    QCOMPARE(stored(), before);
+  }
+};
+
+QTEST_MAIN(TestBookingGone)
+#include "test_bookinggone.moc"
