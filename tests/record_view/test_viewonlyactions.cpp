@@ -8,6 +8,7 @@
 // and closing a booking whose weekender flag and release time are stored
 // as its cases have them writes nothing.
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "platform/db/sqlcapturetap.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
 #include "record_view/fmDetails.h"
@@ -144,6 +146,25 @@ class TestViewOnlyActions : public QObject {
     QVERIFY(opened);
     QCOMPARE(editOffered, l == Lack::None);
     QCOMPARE(editButtonEnabled, l == Lack::None);
+  }
+
+  // A box of a booking only shown looks read-only: the window's colour
+  // behind its value, not the white of a box that takes input.
+  void releaseBoxesOfABookingOnlyShownLookReadOnly() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto view = openLacking(Lack::Released);
+    QVERIFY(view);
+    view->NavigateTabs(TfrmKRInmRecView::tiRelease);
+    view->show();
+    QApplication::processEvents();
+    QStringList white;
+    for (QWidget *box : view->fraKRInmRecView1->grpKRReleaseInfo->findChildren<QWidget *>()) {
+      if (!qobject_cast<hv::ui::DBEdit *>(box) && !qobject_cast<hv::ui::DBCheckBox *>(box)) continue;
+      const QColor base = box->palette().color(box->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
+      if (base == QColor(Qt::white))
+        white << QStringLiteral("%1 (enabled %2)").arg(box->objectName()).arg(box->isEnabled());
+    }
+    QVERIFY2(white.isEmpty(), qPrintable(white.join(QStringLiteral(", "))));
   }
 
   void skillsMoveOnlyForAnOfficerWhoMayChangeTheBooking_data() {
