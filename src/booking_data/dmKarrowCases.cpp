@@ -320,6 +320,7 @@ bool TdtmKarrow::DeleteTransportationRec() {
     qryKRMove.deleteRecord();
     return true;
   } catch (const std::exception &e) {
+    karrow_detail::showAsStored(qryKRMove);
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteTransportationRec"));
     return false;
   }

@@ -17,9 +17,21 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 
+namespace karrow_detail {
+void showAsStored(hv::db::DataSet &list) {
+  cancelPending(list);
+  try {
+    if (list.active()) RefreshAndRelocate(&list);
+  } catch (...) {
+    // What cannot be read now is read at the list's next refresh.
+  }
+}
+}  // namespace karrow_detail
+
 using hv::db::DataSet;
 using hv::db::DataSetState;
 using karrow_detail::cancelPending;
+using karrow_detail::showAsStored;
 using karrow_detail::errorText;
 using karrow_detail::fieldText;
 using karrow_detail::inTransaction;
@@ -274,6 +286,7 @@ bool TdtmKarrow::DeleteMedScreeningRec() {
     qryMedical.deleteRecord();
     return true;
   } catch (const std::exception &e) {
+    showAsStored(qryMedical);
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteMedScreeningRec"));
     return false;
   }
@@ -391,11 +404,7 @@ bool TdtmKarrow::DeletePropertyRec(const std::function<void()> &inSameTransactio
     return true;
   } catch (const std::exception &e) {
     // Rolled back: the groups as stored.
-    cancelPending(qryProperty);
-    try {
-      if (qryProperty.active()) RefreshAndRelocate(&qryProperty);
-    } catch (...) {
-    }
+    showAsStored(qryProperty);
     hv::ui::warningBox(errorText(e) + QStringLiteral(" On : TdtmKarrow.DeletePropertyRec"));
     return false;
   }

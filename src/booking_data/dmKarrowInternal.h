@@ -50,6 +50,12 @@ inline void cancelPending(hv::db::DataSet &ds) {
   }
 }
 
+// After a change of a list that was refused or failed (a row another
+// workstation changed or deleted meanwhile, a database error): its pending
+// edit is dropped and the list is read again as stored, on the same row
+// where it still is, so that the officer does not act again on old values.
+void showAsStored(hv::db::DataSet &list);
+
 inline bool inEditOrInsert(const hv::db::DataSet &ds) {
   return ds.state() == hv::db::DataSetState::Insert || ds.state() == hv::db::DataSetState::Edit;
 }

@@ -138,7 +138,11 @@ int viewMovement(TfrmDetails &window, bool addMode) {
     key = str(dm.qryKRMove, "UNIQUEKEY");
     frame->InitializeMoveRecordForViewing(key, dm.xsKRNO, dm.xsKRMNINO);
   }
-  frame->InitializeMoveRecordSecurity(dm.xsKRUserName, dm.xbIsRelease, dm.xbViewMode, true);
+  // The booking's view-only state (view mode, or released without the
+  // right to edit released bookings) binds this window as it binds every
+  // other record of the booking: the frame then only shows the move.
+  frame->InitializeMoveRecordSecurity(dm.xsKRUserName, dm.xbIsRelease, !BookingRecordsViewOnlyReason(dm).isEmpty(),
+                                      true);
   window.setWindowTitle(QStringLiteral("Transportation Record # [") + moveNo + u']' + captionTail());
   const int result = window.exec();
   RefreshAndRelocate(&dm.qryKRMove);

@@ -57,7 +57,11 @@ QString text(const DataSet &ds, const char *field) {
 
 const QColor kWhite(255, 255, 255), kSilver(0xC0, 0xC0, 0xC0), kRed(255, 0, 0);
 
-void paint(QWidget *w, const QColor &c) {
+// White is the colour of a box that takes input: a box that takes none (a
+// booking only shown) keeps the read-only look its editor gives it.
+void paint(QWidget *w, QColor c) {
+  if (c == kWhite)
+    if (auto *box = qobject_cast<QLineEdit *>(w); box && box->isReadOnly()) c = QColor();
   w->setStyleSheet(c.isValid() ? QStringLiteral("background: %1;").arg(c.name()) : QString());
 }
 

@@ -2,6 +2,7 @@
 // record-details window: Add stores the new screening with its number and
 // the tab's audit row when the officer saves and exits, View shows the
 // current screening under its caption and keeps it as stored when closed.
+// A delete refused over another workstation's change shows the list as stored.
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +16,8 @@
 #include "record_view/fmDetails.h"
 #include "record_view/medicalscreeningdetail.h"
 #include "recordview_fixture.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -140,6 +143,63 @@ class TestMedicalTab : public QObject {
     QVERIFY(readOnly);
     QCOMPARE(dm.qryMedical.state(), hv::db::DataSetState::Browse);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b")), rows);
+  }
+
+  // A delete refused because another workstation changed the row
+  // meanwhile (a screening, a movement) deletes nothing, and the list then
+  // shows the row as stored, so that the officer does not act again on the
+  // old values.
+  void refusedDeleteShowsTheRowAsStored_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("auditNote");
+    QTest::newRow("medical screening") << int(TfrmKRInmRecView::tiMedical) << "KRMEDI" << "INMATEDOCNAME"
+                                       << "Delete Medical Screening Record";
+    QTest::newRow("movement") << int(TfrmKRInmRecView::tiTransportation) << "KRMOVE" << "VEHICLE"
+                              << "Delete Move Record";
+  }
+  void refusedDeleteShowsTheRowAsStored() {
+    QFETCH(int, tab);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, auditNote);
+    TdtmKarrow &dm = s->dm();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    w->NavigateTabs(tab);
+    QApplication::processEvents();
+    const bool medical = tab == TfrmKRInmRecView::tiMedical;
+    hv::db::DataSet &list = medical ? static_cast<hv::db::DataSet &>(dm.qryMedical) : dm.qryKRMove;
+    TRecordTabGrid &grid = medical ? f.fraKRGenericGrid2 : f.fraKRGenericGrid1;
+    QVERIFY(list.active() && !list.isEmpty());
+    const QString key = list.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString rowsSql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :b").arg(table);
+    const int rows = count(rowsSql);
+    {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")), table, key);
+      other.change(column, QStringLiteral("ELSEWHERE"));
+    }
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      recordview_test::ClickEnabled(grid.buttons->bbDeleteRecord);
+      QApplication::processEvents();
+      told = yes.texts().filter(QStringLiteral("another user"));
+    }
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(
+                 QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")),
+             qPrintable(told.first()));
+    QCOMPARE(count(rowsSql), rows);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = :n"),
+                       {{"b", dm.xsKRNO}, {"n", auditNote}})
+                 .toInt(),
+             0);
+    // The list shows the row as the other workstation left it.
+    QCOMPARE(list.state(), hv::db::DataSetState::Browse);
+    QCOMPARE(list.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), key);
+    QCOMPARE(list.fieldByName(column).asString(), QStringLiteral("ELSEWHERE"));
   }
 };
 

@@ -8,21 +8,26 @@
 // and closing a booking whose weekender flag and release time are stored
 // as its cases have them writes nothing.
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
+#include "movement/faTrasportation.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlcapturetap.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
+#include "record_view/fmDetails.h"
 #include "record_view/recorddetailframes.h"
 #include "record_view/fmKRInmRecView.h"
 #include "recordview_fixture.h"
 #include "support/testsql.h"
+#include "support/uitest.h"
 
 using recordview_test::Mode;
 using recordview_test::RecordViewSuite;
@@ -50,6 +55,13 @@ class TestViewOnlyActions : public QObject {
     access.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
     access.execute(QStringLiteral("UPDATE AccessV4 SET Level = 'XX' WHERE Suite = 'JAIL' AND Module = 'KARROW' AND "
                                   "Section = 'EDIT_RELEASED'"));
+  }
+
+  // The booking opened by DEMO_FA, lacking `l`.
+  std::unique_ptr<TfrmKRInmRecView> openLacking(Lack l) {
+    if (l == Lack::Released) revokeEditReleased();
+    const Mode mode = l == Lack::ViewMode ? Mode::ViewOnly : l == Lack::Released ? Mode::Released : Mode::Current;
+    return s->open(QStringLiteral("DEMO_FA"), mode);
   }
 
   // The record view's commands that change records and are offered now
@@ -88,10 +100,8 @@ class TestViewOnlyActions : public QObject {
   void noChangingCommandIsOffered() {
     QFETCH(int, lack);
     const Lack l = Lack(lack);
-    if (l == Lack::Released) revokeEditReleased();
-    const Mode mode = l == Lack::ViewMode ? Mode::ViewOnly : l == Lack::Released ? Mode::Released : Mode::Current;
     hv::ui::ScopedMessageResponder boxes;
-    auto view = s->open(QStringLiteral("DEMO_FA"), mode);
+    auto view = openLacking(l);
     QVERIFY(view);
     QTabWidget *tabs = view->fraKRInmRecView1->pgctrlInmateRecView;
     QStringList seen;
@@ -106,6 +116,55 @@ class TestViewOnlyActions : public QObject {
       QVERIFY2(!seen.isEmpty(), "an officer with every right is offered the commands on a current booking");
     else
       QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QStringLiteral("; "))));
+  }
+
+  // The Transportation Record, opened from the tab's View Record button,
+  // offers Edit Transportation only where the booking may change.
+  void transportationRecordOffersEditOnlyWhereTheBookingMayChange_data() { noChangingCommandIsOffered_data(); }
+  void transportationRecordOffersEditOnlyWhereTheBookingMayChange() {
+    QFETCH(int, lack);
+    const Lack l = Lack(lack);
+    hv::ui::ScopedMessageResponder boxes;
+    auto view = openLacking(l);
+    QVERIFY(view);
+    view->NavigateTabs(TfrmKRInmRecView::tiTransportation);
+    QApplication::processEvents();
+    QVERIFY2(!s->dm().qryKRMove.isEmpty(), "the booking has a move to view");
+    bool opened = false, editOffered = false, editButtonEnabled = false;
+    hv::test::whenModal([&](QWidget *window) {
+      auto *frame = window->findChild<TfraTrasportation *>();
+      opened = frame != nullptr;
+      if (frame) {
+        hv::ui::Action::updateAll();
+        editOffered = frame->actEditMove->isEnabled();
+        if (auto *b = frame->findChild<QAbstractButton *>(QStringLiteral("btnEditMove")))
+          editButtonEnabled = b->isEnabled();
+      }
+      static_cast<TfrmDetails *>(window)->done(hv::ui::mrCancel);
+    });
+    QTest::mouseClick(view->fraKRInmRecView1->fraKRGenericGrid1.buttons->bbViewRecord, Qt::LeftButton);
+    QVERIFY(opened);
+    QCOMPARE(editOffered, l == Lack::None);
+    QCOMPARE(editButtonEnabled, l == Lack::None);
+  }
+
+  // A box of a booking only shown looks read-only: the window's colour
+  // behind its value, not the white of a box that takes input.
+  void releaseBoxesOfABookingOnlyShownLookReadOnly() {
+    hv::ui::ScopedMessageResponder boxes;
+    auto view = openLacking(Lack::Released);
+    QVERIFY(view);
+    view->NavigateTabs(TfrmKRInmRecView::tiRelease);
+    view->show();
+    QApplication::processEvents();
+    QStringList white;
+    for (QWidget *box : view->fraKRInmRecView1->grpKRReleaseInfo->findChildren<QWidget *>()) {
+      if (!qobject_cast<hv::ui::DBEdit *>(box) && !qobject_cast<hv::ui::DBCheckBox *>(box)) continue;
+      const QColor base = box->palette().color(box->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
+      if (base == QColor(Qt::white))
+        white << QStringLiteral("%1 (enabled %2)").arg(box->objectName()).arg(box->isEnabled());
+    }
+    QVERIFY2(white.isEmpty(), qPrintable(white.join(QStringLiteral(", "))));
   }
 
   void skillsMoveOnlyForAnOfficerWhoMayChangeTheBooking_data() {

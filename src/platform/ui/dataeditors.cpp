@@ -417,6 +417,7 @@ void DBCheckBox::showValue() {
       if (v.compare(c, Qt::CaseInsensitive) == 0) on = true;
   }
   setChecked(on);
+  if (bound()) showEditable();
 }
 
 bool DBCheckBox::clickTakesEdit() {

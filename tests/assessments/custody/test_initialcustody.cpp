@@ -228,6 +228,26 @@ class TestInitialCustody : public assessments_test::AssessmentTest {
     w->close();
   }
 
+  // The legal-status boxes that take no input (DOC, FED) look so: the
+  // window's colour behind their box, not the white of the four that do.
+  void readOnlyLegalStatusBoxesLookReadOnly() {
+    addRow(QStringLiteral("I"));
+    auto w = open(true);
+    const auto base = [&](const char *name) {
+      auto *box = w->findChild<QWidget *>(QLatin1String(name));
+      return box ? box->palette().color(QPalette::Active, QPalette::Base) : QColor();
+    };
+    const QColor input = base("dbchkPRETRIAL");
+    QVERIFY(input.isValid());
+    for (const char *name : {"dbchkDOC", "dbchkFEDERAL"}) {
+      QVERIFY2(base(name).isValid(), name);
+      QVERIFY2(base(name) != input, name);
+      QCOMPARE(base(name), w->palette().color(QPalette::Active, QPalette::Window));
+    }
+    for (const char *name : {"dbchkPAROLEVIOLATOR", "dbchkSENTENCED", "dbchkPROBATIONVIOLATOR"})
+      QCOMPARE(base(name), input);
+  }
+
   void overrideWithoutOfficerIsRefused() {
     addRow(QStringLiteral("I"));
     auto w = open(true);
