@@ -14,6 +14,7 @@
 #include "assessments/dmKRInmateDetailsMedScreening.h"
 #include "assessments/memodialog.h"
 #include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -550,8 +551,22 @@ void TfraMedicalScreeningShared::WriteMedicalTransLog(const QString &note, TnvTr
 // ---- Actions ---------------------------------------------------------------------------------
 
 void TfraMedicalScreeningShared::SetMEdicalRecordEdit() {
+  // A screening another workstation deleted is news of the screening, not
+  // of a change of the officer's (he changed nothing yet): told once, and
+  // the window, which has nothing left to show, is left.
+  if (!editingOrInserting()) {
+    const hv::db::Field *keyField = FMedicalData->findField(QStringLiteral("UNIQUEKEY"));
+    const QString key = keyField ? keyField->asString() : QString();
+    try {
+      FMedicalData->edit();
+    } catch (const std::exception &) {
+      if (!RowGone(*FMedicalData, key)) throw;
+      hv::ui::warningBox(QStringLiteral("This medical screening no longer exists: another user has deleted it."));
+      if (auto *dialog = qobject_cast<QDialog *>(window())) dialog->reject();
+      return;
+    }
+  }
   try {
-    if (!editingOrInserting()) FMedicalData->edit();
     if (FMedicalData->state() == DataSetState::Edit) setEditable(true);
     if (pgcMedical->currentIndex() == 3) {
       dbmComments->setFocus();

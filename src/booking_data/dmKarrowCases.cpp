@@ -10,6 +10,7 @@
 #include "booking_data/caseasstored.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/dmKarrowInternal.h"
+#include "booking_data/viewonlyholds.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
@@ -206,6 +207,11 @@ bool TdtmKarrow::DeleteDispo(const std::function<void()> &alongside) {
     hv::ui::warningBox(QStringLiteral("There is no disposition to delete."));
     return false;
   }
+  // One deleted elsewhere is told once, before any question, and the list
+  // shows the dispositions as stored.
+  if (!StillStoredBeforeEditor(qryKRDispo, fieldText(qryKRDispo, "UNIQUEKEY"),
+                               "This disposition no longer exists: another user has deleted it."))
+    return false;
   if (!askYesNo(QStringLiteral("Delete Disposition: ") + fieldText(qryKRDispo, "DISPODESC") +
                     QStringLiteral(" from the list?"),
                 hv::ui::MsgKind::Warning) ||
@@ -248,6 +254,11 @@ bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo
           QStringLiteral("This Case has a Sentence.\r\nYou must delete the Sentence before deleting the Case."));
       return false;
     }
+    // A case another workstation deleted is told once, before any
+    // question, and the tab lists the cases as stored.
+    if (!StillStoredBeforeEditor(qryCases, fieldText(qryCases, "UNIQUEKEY"),
+                                 "This case no longer exists: another user has deleted it."))
+      return false;
     // Every question first; a No anywhere deletes nothing.
     const int charges = karrow_detail::scalar(dbJAIL,
                                       QStringLiteral("SELECT COUNT(*) FROM KRCHARGE (READUNCOMMITTED) WHERE BOOKNO = :P1 "

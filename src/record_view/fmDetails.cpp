@@ -42,7 +42,7 @@ QString captionTail() {
 }
 
 // The query whose current row a kind shows.
-DataSet *rowQueryOf(int kind) {
+TNvMSQuery *rowQueryOf(int kind) {
   TdtmKarrow &dm = *dtmKarrow;
   switch (kind) {
     case dfkProperty: return &dm.qryProperty;
@@ -53,6 +53,26 @@ DataSet *rowQueryOf(int kind) {
     case dfkMovement: return &dm.qryKRMove;
     case dfkAllVictims: return &dm.qryVictims;
     default: return nullptr;
+  }
+}
+
+QString keyOf(const DataSet &ds) {
+  const hv::db::Field *key = ds.findField(QStringLiteral("UNIQUEKEY"));
+  return key ? key->asString() : QString();
+}
+
+// What the officer hears when the row a kind would show was deleted by
+// another workstation since the tab read it.
+const char *goneTextOf(int kind) {
+  switch (kind) {
+    case dfkProperty: return "This property record no longer exists: another user has deleted it.";
+    case dfkMedicalScreening: return "This medical screening no longer exists: another user has deleted it.";
+    case dfkVisitor: return "This visitor no longer exists: another user has deleted it.";
+    case dfkCase: return "This case no longer exists: another user has deleted it.";
+    case dfkEvent: return "This event no longer exists: another user has deleted it.";
+    case dfkMovement: return "This movement record no longer exists: another user has deleted it.";
+    case dfkAllVictims: return "This victim no longer exists: another user has deleted it.";
+    default: return "This record no longer exists: another user has deleted it.";
   }
 }
 
@@ -193,6 +213,12 @@ bool DetailFrameAvailable(int kind) {
   return false;
 }
 
+bool DetailRecordStillStored(int kind) {
+  TNvMSQuery *rows = rowQueryOf(kind);
+  if (!hasCurrentRow(rows)) return true;
+  return StillStoredBeforeEditor(*rows, keyOf(*rows), goneTextOf(kind));
+}
+
 int ViewDetails(int iFrameToLoad, bool bAddMode) {
   int result = hv::ui::mrCancel;
   auto closeRelationship = [] {
@@ -215,6 +241,10 @@ int ViewDetails(int iFrameToLoad, bool bAddMode) {
     } else if (!(iFrameToLoad == dfkMovement && bAddMode) && !hasCurrentRow(rowQueryOf(iFrameToLoad))) {
       // No record: the answer stays "cancel" (2), for every kind.
       hv::ui::informationBox(QStringLiteral("There are no records available to view."));
+    } else if (!bAddMode && !DetailRecordStillStored(iFrameToLoad)) {
+      // Deleted by another workstation since the tab read it: told once,
+      // the tab's list read again, and no window opens on a row that is
+      // no longer stored (whichever way View was asked for).
     } else if (iFrameToLoad == dfkVisitor) {
       result = viewVisitor();
     } else if (iFrameToLoad == dfkMovement) {
@@ -224,7 +254,14 @@ int ViewDetails(int iFrameToLoad, bool bAddMode) {
       // record of the booking, in whichever editor it opens.
       TViewOnlyHolds viewOnly;
       viewOnly.hold(editedDataSetsOf(iFrameToLoad), BookingRecordsViewOnlyReason(*dtmKarrow));
+      TNvMSQuery *rows = rowQueryOf(iFrameToLoad);
+      const QString shown = bAddMode ? QString() : keyOf(*rows);
       result = routines().value(iFrameToLoad)(*frmDetails, bAddMode);
+      viewOnly.release();
+      // A record deleted elsewhere while its window was open leaves the
+      // tab's list (the window told it where the officer met it).
+      if (!shown.isEmpty() && rows->active() && rows->state() == hv::db::DataSetState::Browse)
+        StillListedAfterEditor(*rows, shown, goneTextOf(iFrameToLoad), true);
     }
     closeRelationship();
     delete frmDetails;

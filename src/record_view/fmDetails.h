@@ -87,6 +87,12 @@ bool DetailFrameRegistered(int kind);
 // builds itself.
 bool DetailFrameAvailable(int kind);
 
+// False when the current row of a kind's tab is no longer stored (another
+// workstation deleted it since the tab read it): the officer is told once
+// and the tab's list is read again. ViewDetails asks it before a window
+// opens on a row of the tab, whichever way View was asked for.
+bool DetailRecordStillStored(int kind);
+
 // Opens one record of a tab; the window's modal result, 0 when no window
 // was shown, 2 when there is no record to show, the kind's frame is not
 // registered or a failure was reported.

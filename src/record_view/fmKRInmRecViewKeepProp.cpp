@@ -386,6 +386,9 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     ignoring([] {
       TdtmKarrow &dm = *dtmKarrow;
       if (!DetailFrameAvailable(dfkProperty)) return;
+      // A group deleted elsewhere opens no window (nor another group in
+      // its place once the list is read again).
+      if (!DetailRecordStillStored(dfkProperty)) return;
       RefreshAndRelocate(&dm.qryProperty);
       ViewDetails(dfkProperty, false);
       context().auditBooking(text(dm.qryProperty, "PROPERTYNO"), QStringLiteral("View Property Record"),

@@ -1779,6 +1779,52 @@ class TestCasesFrame : public QObject {
              auditRefused);
   }
 
+  // Delete Disposition and Delete Victim on a row another workstation
+  // deleted: told once as the row's news, before either question; nothing
+  // written, and the list shows the rows as stored.
+  void deleteOfARowDeletedElsewhere_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("disposition") << "KRDISPO" << 3 << "btnDeleteDisposition"
+                                 << "This disposition no longer exists: another user has deleted it.";
+    QTest::newRow("victim") << "KRVICTIM" << 4 << "btnDeleteVictim"
+                            << "This victim no longer exists: another user has deleted it.";
+  }
+  void deleteOfARowDeletedElsewhere() {
+    QFETCH(QString, table);
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    QFETCH(QString, told);
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
+                       "'TDISPOKEY0000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    addVictims(1);
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    d.xsDeleteVictimAccessLevel = QStringLiteral("FA");
+    d.xsKRViewJuvenileInfoAccessLevel = QStringLiteral("FA");
+    hv::db::DataSet &rows = table == QLatin1String("KRDISPO") ? static_cast<hv::db::DataSet &>(d.qryKRDispo)
+                                                              : static_cast<hv::db::DataSet &>(d.qryVictims);
+    if (table == QLatin1String("KRVICTIM")) click(this->button("btnEditCaseRecord"));
+    showPage(page);
+    QCOMPARE(rows.recordCount(), 1);
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    own(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}});
+    const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    QStringList texts;
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrOk});
+      click(this->button(button.toLatin1().constData()));
+      texts = answers.texts();
+    }
+    QCOMPARE(texts, QStringList{told});
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
+    QCOMPARE(rows.recordCount(), 0);
+  }
+
   // The disposition's pickers (officer and code) look as the panel's other
   // boxes do: read-only (window colour, a pale drop arrow) while the case
   // is not being edited and they take nothing; input fields (white, a dark

@@ -14,7 +14,9 @@
 //    refused);
 //  - deletedElsewhere: before each action of the record view another
 //    workstation deletes the booking's detail rows (put back after it);
-//    none comes back, and the action tells it at most once;
+//    none comes back, the action tells the deletion at most once (the
+//    windows it opened included), and no action in any window shows more
+//    than one warning or error of its own;
 //  - typedNotLeft: before each action a value is typed into one of the
 //    window's fields (in turn) and the action is set off from the
 //    keyboard; the value is stored, or still there with the window, or a
@@ -109,6 +111,12 @@ bool allowedWrite(const QString &table) {
 bool rawError(const QString &text) {
   return text.contains(QLatin1String("refused while a record is being")) ||
          text.contains(QLatin1String(": refused while"));
+}
+
+// Texts of boxes that tell the officer a record was deleted elsewhere.
+bool tellsDeletion(const QString &text) {
+  return text.contains(QLatin1String("has deleted it"), Qt::CaseInsensitive) ||
+         text.contains(QLatin1String("no longer exists"), Qt::CaseInsensitive);
 }
 
 struct Totals {
@@ -774,6 +782,13 @@ class TestWindowSweep : public QObject {
                      .arg(ty.typed, ty.label, o.windowStayed ? QString() : QStringLiteral(", the window closed")));
         }
       }
+      // Each target tells what it met at most once: its own boxes (a
+      // window it opened is swept target by target, each checked itself).
+      if (c == Cond::Deleted) {
+        int told = 0;
+        for (const auto &b : o.ownBoxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
+        if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
+      }
       if (depth != 0) return;
       if (!began.isEmpty()) {
         const Began b = began.takeLast();
@@ -802,9 +817,12 @@ class TestWindowSweep : public QObject {
         for (const Deleted &d : deleted)
           if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE UNIQUEKEY = :k").arg(d.table), {{"k", d.key}}).toInt() > 0)
             find(c, o.path, o.target, QStringLiteral("%1 %2, deleted elsewhere, is stored again").arg(d.table, d.key));
-        int told = 0;
-        for (const auto &b : o.boxes) told += b.kind == hv::ui::MsgKind::Warning || b.kind == hv::ui::MsgKind::Error;
-        if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
+        // The deletion is told once, whatever windows the action opened.
+        QStringList gone;
+        for (const auto &b : o.boxes)
+          if (tellsDeletion(b.text)) gone << b.text.left(120);
+        if (gone.size() > 1)
+          find(c, o.path, o.target, QStringLiteral("%1 messages of a deletion for one action: %2").arg(gone.size()).arg(gone.join(QStringLiteral(" / "))));
         putBack(deleted);
         deleted.clear();
       }

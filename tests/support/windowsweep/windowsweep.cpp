@@ -320,6 +320,7 @@ QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Tar
 WindowSweep::WindowSweep(Answer answer, int maxDepth) : answer_(answer), maxDepth_(maxDepth) {
   previousResponder_ = hv::ui::setMessageResponder([this](const hv::ui::MessageRequest &r) {
     boxes_ << r;
+    boxBy_ << running_.value(running_.size() - 1);
     return reply(r);
   });
 }
@@ -588,6 +589,8 @@ void WindowSweep::run(QWidget *w, const Target &t, const QString &path, int dept
     o.sentAll << sent_.at(i).sql;
   }
   o.boxes = boxes_.mid(boxesFrom);
+  for (int i = boxesFrom; i < boxes_.size(); ++i)
+    if (boxBy_.at(i) == inner) o.ownBoxes << boxes_.at(i);
   o.windowStayed = base && base->isVisible();
   o.caption = caption;
   if (qEnvironmentVariableIsSet("HALVERN_SWEEP_VERBOSE")) {

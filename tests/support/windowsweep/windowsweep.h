@@ -59,7 +59,8 @@ struct Outcome {
   QString target;  // the target's name
   QStringList sent;     // the texts the target itself sent (not the windows it opened)
   QStringList sentAll;  // the texts sent meanwhile, the windows it opened included
-  QList<hv::ui::MessageRequest> boxes;  // the boxes it asked for
+  QList<hv::ui::MessageRequest> boxes;  // the boxes it asked for, the windows it opened included
+  QList<hv::ui::MessageRequest> ownBoxes;  // the boxes the target itself asked for (not the windows it opened)
   bool windowStayed = true;  // its window is still up afterwards
   QString caption;  // the button's or item's caption as it was set off
 };
@@ -125,6 +126,7 @@ class WindowSweep {
   QList<Sent> sent_;
   QStringList running_;  // the targets running, the innermost last
   QList<hv::ui::MessageRequest> boxes_;
+  QStringList boxBy_;  // the innermost target running as each box was asked for
   hv::ui::MessageResponder previousResponder_;
 };
 

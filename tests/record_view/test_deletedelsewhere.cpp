@@ -1,0 +1,213 @@
+// A record another workstation deleted after the record view read its
+// tab: View Record (the button, a double click, Enter) tells it once,
+// opens no window on it and reads the tab's list again, so that the tab
+// shows what is stored.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTest>
+
+#include "booking_data/dmKarrow.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "record_view/fmDetails.h"
+#include "record_view/fmKRInmRecView.h"
+#include "record_view/recorddetailframes.h"
+#include "recordview_fixture.h"
+#include "support/sessioncheckpause.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using hv::db::DataSet;
+using hv::ui::ScopedMessageResponder;
+using recordview_test::Mode;
+
+class TestDeletedElsewhere : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+  std::unique_ptr<TfrmKRInmRecView> view;
+
+  QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
+    return hv::test::ownSql([&] { return s->scalar(sql, p); });
+  }
+  DataSet &tabRows(int tab) {
+    TdtmKarrow &d = s->dm();
+    switch (tab) {
+      case TfrmKRInmRecView::tiProperty: return d.qryProperty;
+      case TfrmKRInmRecView::tiMedical: return d.qryMedical;
+      case TfrmKRInmRecView::tiCases: return d.qryCases;
+      case TfrmKRInmRecView::tiEvents: return d.qryEvent;
+      case TfrmKRInmRecView::tiTransportation: return d.qryKRMove;
+      default: return d.qryVictims;
+    }
+  }
+  // Turns to the tab; the rows it lists.
+  DataSet &showTab(int tab) {
+    view->NavigateTabs(tab);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    return tabRows(tab);
+  }
+  // The current page's button of that caption.
+  QAbstractButton *shownButton(const QString &caption) {
+    for (QAbstractButton *b : view->findChildren<QAbstractButton *>())
+      if (b->isVisible() && b->text().remove(u'&') == caption) return b;
+    return nullptr;
+  }
+  hv::ui::DataGrid *shownGrid(const DataSet &rows) {
+    for (hv::ui::DataGrid *g : view->findChildren<hv::ui::DataGrid *>())
+      if (g->isVisible() && g->dataSet() == &rows) return g;
+    return nullptr;
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RegisterRecordDetailFrames();
+    view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+  }
+  void cleanup() {
+    view.reset();
+    frmDetails = nullptr;
+    for (int k : {dfkCase, dfkProperty, dfkEvent, dfkMedicalScreening, dfkAllVictims}) RegisterDetailFrame(k, nullptr);
+    s.reset();
+  }
+
+  void viewOfARecordDeletedElsewhere_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("how");  // button, double click, Enter
+    QTest::addColumn<QString>("told");
+    const QString gone = QStringLiteral(" no longer exists: another user has deleted it.");
+    QTest::newRow("case") << int(TfrmKRInmRecView::tiCases) << "button" << QStringLiteral("This case") + gone;
+    QTest::newRow("case, double click") << int(TfrmKRInmRecView::tiCases) << "double click"
+                                        << QStringLiteral("This case") + gone;
+    QTest::newRow("event") << int(TfrmKRInmRecView::tiEvents) << "button" << QStringLiteral("This event") + gone;
+    QTest::newRow("movement") << int(TfrmKRInmRecView::tiTransportation) << "button"
+                              << QStringLiteral("This movement record") + gone;
+    QTest::newRow("medical screening") << int(TfrmKRInmRecView::tiMedical) << "button"
+                                       << QStringLiteral("This medical screening") + gone;
+    QTest::newRow("medical screening, Enter") << int(TfrmKRInmRecView::tiMedical) << "Enter"
+                                              << QStringLiteral("This medical screening") + gone;
+    QTest::newRow("property record") << int(TfrmKRInmRecView::tiProperty) << "button"
+                                     << QStringLiteral("This property record") + gone;
+    QTest::newRow("victim") << int(TfrmKRInmRecView::tiAllVictims) << "button" << QStringLiteral("This victim") + gone;
+  }
+  void viewOfARecordDeletedElsewhere() {
+    QFETCH(int, tab);
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    DataSet &rows = showTab(tab);
+    QVERIFY2(rows.active() && !rows.isEmpty(), "the demo booking lists a record on the tab");
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString table = rows.updatingTable();
+    const int listed = rows.recordCount();
+    {
+      hv::test::SessionCheckPause pause;  // another workstation on purpose
+      hv::test::ownSql([&] { s->execute(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}); });
+    }
+    QString opened;
+    auto watching = std::make_shared<bool>(true);
+    auto stopWatching = qScopeGuard([watching] { *watching = false; });
+    hv::test::whenModal([&, watching](QWidget *w) {
+      if (!*watching) return;
+      opened = w->objectName();
+      w->close();
+    });
+    ScopedMessageResponder answers;
+    if (how == QLatin1String("button")) {
+      QAbstractButton *b = shownButton(QStringLiteral("View Record"));
+      QVERIFY(b);
+      QVERIFY(b->isEnabled());
+      QTest::mouseClick(b, Qt::LeftButton);
+    } else {
+      hv::ui::DataGrid *g = shownGrid(rows);
+      QVERIFY(g);
+      const QRect cell = g->visualRect(g->model()->index(rows.recNo() < 0 ? 0 : rows.recNo(), 0));
+      if (how == QLatin1String("double click")) {
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+      } else {
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Return);
+      }
+    }
+    QApplication::processEvents();
+    QCOMPARE(opened, QString());
+    QCOMPARE(answers.texts(), QStringList{told});
+    // The tab shows what is stored: the record is gone from its list.
+    QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), key));
+    QCOMPARE(rows.recordCount(), listed - 1);
+  }
+
+  // Delete Record on a case another workstation deleted: told once,
+  // before any question, and the tab lists the cases as stored.
+  void deleteOfACaseDeletedElsewhere() {
+    DataSet &rows = showTab(TfrmKRInmRecView::tiCases);
+    QVERIFY(rows.active() && !rows.isEmpty());
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const int listed = rows.recordCount();
+    const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    {
+      hv::test::SessionCheckPause pause;
+      hv::test::ownSql([&] { s->execute(QStringLiteral("DELETE FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", key}}); });
+    }
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes});
+    QAbstractButton *b = shownButton(QStringLiteral("Delete Record"));
+    QVERIFY(b && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("This case no longer exists: another user has deleted it.")});
+    QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), key));
+    QCOMPARE(rows.recordCount(), listed - 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
+  }
+
+  // Edit Medical Record on a screening another workstation deleted while
+  // its window was open: told once as the screening's news (nothing of
+  // the officer's was lost), no edit begun nor audit row written, the
+  // window left and the tab without the screening.
+  void editOfAScreeningDeletedWhileShown() {
+    DataSet &rows = showTab(TfrmKRInmRecView::tiMedical);
+    QVERIFY(rows.active() && !rows.isEmpty());
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const int listed = rows.recordCount();
+    bool left = false;
+    QStringList told;
+    int logBefore = 0;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *edit = w->findChild<QAbstractButton *>(QStringLiteral("btnEdit"));
+      QVERIFY(edit && edit->isEnabled());
+      {
+        hv::test::SessionCheckPause pause;
+        hv::test::ownSql([&] { s->execute(QStringLiteral("DELETE FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}); });
+      }
+      logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Edit Medical%'")).toInt();
+      {
+        ScopedMessageResponder answers;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QApplication::processEvents();
+        told = answers.texts();
+      }
+      left = !w->isVisible();
+      if (!left) w->close();
+    });
+    QAbstractButton *b = shownButton(QStringLiteral("View Record"));
+    QVERIFY(b && b->isEnabled());
+    {
+      ScopedMessageResponder around;
+      QTest::mouseClick(b, Qt::LeftButton);
+      QApplication::processEvents();
+      QCOMPARE(around.texts(), QStringList());
+    }
+    QCOMPARE(told, QStringList{QStringLiteral("This medical screening no longer exists: another user has deleted it.")});
+    QVERIFY(left);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Edit Medical%'")).toInt(), logBefore);
+    QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), key));
+    QCOMPARE(rows.recordCount(), listed - 1);
+  }
+};
+
+QTEST_MAIN(TestDeletedElsewhere)
+#include "test_deletedelsewhere.moc"
