@@ -223,7 +223,7 @@ bool DetailRecordStillStored(int kind) {
   return StillStoredBeforeEditor(*rows, keyOf(*rows), goneTextOf(kind));
 }
 
-int ViewDetails(int iFrameToLoad, bool bAddMode) {
+int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &opening) {
   int result = hv::ui::mrCancel;
   auto closeRelationship = [] {
     if (dtmJAILCFG && dtmJAILCFG->tblCfgRelationship.active()) dtmJAILCFG->tblCfgRelationship.close();
@@ -250,8 +250,10 @@ int ViewDetails(int iFrameToLoad, bool bAddMode) {
       // the tab's list read again, and no window opens on a row that is
       // no longer stored (whichever way View was asked for).
     } else if (iFrameToLoad == dfkVisitor) {
+      if (opening) opening();
       result = viewVisitor();
     } else if (iFrameToLoad == dfkMovement) {
+      if (opening) opening();
       result = viewMovement(*frmDetails, bAddMode);
     } else {
       // View mode and a released booking without the right bind every
@@ -260,6 +262,7 @@ int ViewDetails(int iFrameToLoad, bool bAddMode) {
       viewOnly.hold(editedDataSetsOf(iFrameToLoad), BookingRecordsViewOnlyReason(*dtmKarrow));
       TNvMSQuery *rows = rowQueryOf(iFrameToLoad);
       const QString shown = bAddMode ? QString() : keyOf(*rows);
+      if (opening) opening();
       result = routines().value(iFrameToLoad)(*frmDetails, bAddMode);
       viewOnly.release();
       // A record deleted elsewhere while its window was open leaves the

@@ -95,8 +95,11 @@ bool DetailRecordStillStored(int kind);
 
 // Opens one record of a tab; the window's modal result, 0 when no window
 // was shown, 2 when there is no record to show, the kind's frame is not
-// registered or a failure was reported.
-int ViewDetails(int iFrameToLoad, bool bAddMode);
+// registered or a failure was reported. `opening`, when given, runs once
+// every check has passed, just before the record's window opens (a view
+// refused, or a record gone, runs it not): what records that the record
+// was shown.
+int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &opening = {});
 
 // ---- The generic grid frame -------------------------------------------------
 

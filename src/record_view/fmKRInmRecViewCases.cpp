@@ -170,9 +170,11 @@ void TfrmKRInmRecView::actViewCasesExecute() {
   ignoringErrors("actViewCasesExecute", [&] {
     dm.qryCases.beforeEdit = FSavedOnBeforeEdit;
     try {
-      dm.WriteKarrowTransLog(dm.xsKRNO, dm.xsKRMNINO, text(dm.qryCases, "CASENO"), QStringLiteral("View Case Record"),
-                             QStringLiteral("KRCASE"), etView);
-      ViewDetails(ActiveTab(), false);
+      // The view's audit row only for a case whose window opens.
+      ViewDetails(ActiveTab(), false, [&] {
+        dm.WriteKarrowTransLog(dm.xsKRNO, dm.xsKRMNINO, text(dm.qryCases, "CASENO"),
+                               QStringLiteral("View Case Record"), QStringLiteral("KRCASE"), etView);
+      });
     } catch (...) {
       dm.qryCases.beforeEdit = [this](DataSet &d) { CasesBeforeEdit(d); };
       throw;
@@ -366,9 +368,13 @@ void TfrmKRInmRecView::actViewEventExecute() {
   TdtmKarrow &dm = *dtmKarrow;
   if (!DetailFrameAvailable(dfkEvent)) return;
   ignoringErrors("actViewEventExecute", [&] {
-    ViewDetails(ActiveTab(), false);
-    dm.WriteKarrowTransLog(dm.xsKRNO, dm.xsKRMNINO, text(dm.qryEvent, "EVENTNO"), QStringLiteral("View Event Record"),
-                           QStringLiteral("KREVENT"), etView);
+    // The view's audit row only for an event whose window opened, with
+    // the number of the event it showed.
+    std::optional<QString> shown;
+    ViewDetails(ActiveTab(), false, [&] { shown = text(dm.qryEvent, "EVENTNO"); });
+    if (shown)
+      dm.WriteKarrowTransLog(dm.xsKRNO, dm.xsKRMNINO, *shown, QStringLiteral("View Event Record"),
+                             QStringLiteral("KREVENT"), etView);
   });
 }
 

@@ -214,6 +214,54 @@ class TestCasePaths : public QObject {
     QCOMPARE(charges(), 2);
   }
 
+  // A new case is stored whatever another workstation did to the booking's
+  // other rows meanwhile: its cases, charges, dispositions and victims
+  // deleted elsewhere while its window is open leave Save And Exit to store it
+  // without a box.
+  void aNewCaseSavesWhateverWasDeletedElsewhere_data() {
+    QTest::addColumn<QString>("deleted");  // the tables another workstation empties for the booking
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("nothing") << QString() << true;
+    QTest::newRow("its cases, charges, dispositions and victims") << QStringLiteral("KRCASE KRCHARGE KRDISPO KRVICTIM")
+                                                                   << true;
+  }
+  void aNewCaseSavesWhateverWasDeletedElsewhere() {
+    QFETCH(QString, deleted);
+    QFETCH(bool, stored);
+    openOn(s->demoBooking());
+    addTestCase();
+    const int before = audits(QStringLiteral("Add Case Record"));
+    Officer officer({QStringLiteral("Add new")});
+    QStringList told;
+    onCaseWindow(caseButtons()->bbAddRecord, [&](QWidget *w, TfraCases *f) {
+      for (const QString &table : deleted.split(u' ', Qt::SkipEmptyParts))
+        own(QStringLiteral("DELETE FROM %1 WHERE BOOKNO = :b").arg(table), {{"b", book}});
+      officer.texts.clear();
+      type(f->dbedtOffenseNo, QStringLiteral("OFF-NEW-94"));
+      click(f->btnSaveAndExit);
+      told = officer.texts;
+      // A refused save leaves the window open: the officer gives it up.
+      if (w->isVisible()) {
+        hv::ui::ScopedMessageResponder giveUp({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrOk});
+        QTest::mouseClick(f->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      }
+    });
+    officer.texts = told;
+    const int cases = scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO = 'OFF-NEW-94'"),
+                             {{"b", book}})
+                          .toInt();
+    if (stored) {
+      QVERIFY2(officer.texts.isEmpty(), qPrintable(officer.texts.join(u'|')));
+      QCOMPARE(cases, 1);
+      QCOMPARE(audits(QStringLiteral("Add Case Record")), before + 1);
+    } else {
+      QCOMPARE(officer.texts.size(), 1);
+      QVERIFY2(officer.texts.front().contains(QStringLiteral("booking")), qPrintable(officer.texts.front()));
+      QCOMPARE(cases, 0);
+      QCOMPARE(audits(QStringLiteral("Add Case Record")), before);
+    }
+  }
+
   // ---- Browse after a save ----------------------------------------------------------------
 
   // After Save So Far the case is in browse and its text boxes take no key

@@ -1825,6 +1825,61 @@ class TestCasesFrame : public QObject {
     QCOMPARE(rows.recordCount(), 0);
   }
 
+  // A word typed into a disposition or a victim another workstation deleted
+  // after the case went into edit: the first key tells the officer once
+  // that the record is gone; the other keys tell nothing more, the box
+  // shows what was stored, and nothing is written (the row stays deleted,
+  // no audit row), neither by the typing nor by the case's Cancel.
+  void typingIntoARowDeletedElsewhere_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("disposition") << "KRDISPO" << 3 << "dbedtDispoDesc";
+    QTest::newRow("victim") << "KRVICTIM" << 4 << "dbedtVictimEmail";
+  }
+  void typingIntoARowDeletedElsewhere() {
+    QFETCH(QString, table);
+    QFETCH(int, page);
+    QFETCH(QString, box);
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
+                       "'TDISPOKEY0000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    addVictims(1);
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    d.xsKRViewJuvenileInfoAccessLevel = QStringLiteral("FA");
+    hv::db::DataSet &rows = table == QLatin1String("KRDISPO") ? static_cast<hv::db::DataSet &>(d.qryKRDispo)
+                                                              : static_cast<hv::db::DataSet &>(d.qryVictims);
+    click(button("btnEditCaseRecord"));
+    showPage(page);
+    QCOMPARE(rows.recordCount(), 1);
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    own(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}});
+    const int logBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    auto *edit = frame->findChild<hv::ui::DBEdit *>(box);
+    QVERIFY(edit);
+    const QString shown = edit->text();
+    QStringList texts;
+    {
+      ScopedMessageResponder answers({hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk,
+                                      hv::ui::mrOk, hv::ui::mrOk});
+      edit->setFocus();
+      QTest::keyClicks(edit, QStringLiteral("TYPED"));
+      QApplication::processEvents();
+      texts = answers.texts();
+    }
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
+    {
+      ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrOk, hv::ui::mrOk});
+      click(frame->fraJailCloseCancelBtn->bbButton);
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt(), 0);
+  }
+
   // The disposition's pickers (officer and code) look as the panel's other
   // boxes do: read-only (window colour, a pale drop arrow) while the case
   // is not being edited and they take nothing; input fields (white, a dark

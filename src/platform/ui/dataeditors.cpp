@@ -118,16 +118,45 @@ bool FieldLink::canModify() const {
   return !f->readOnly() || ds_->state() == DataSetState::Insert;
 }
 
+namespace {
+// The row of a dataset whose edit found it deleted by another workstation:
+// told once, at the first key or click that tried it; the editors bound to
+// the dataset then refuse it without a word (each shows the stored value
+// again) until the dataset moves to another row or reads its rows again.
+constexpr char kGoneRow[] = "hvEditFoundRowGone";
+
+bool knownGone(const DataSet &ds) {
+  const QVariant at = ds.property(kGoneRow);
+  return at.isValid() && at.toInt() == ds.recNo();
+}
+
+void markGone(DataSet &ds) {
+  ds.setProperty(kGoneRow, ds.recNo());
+  const auto forget = [ds = &ds] { ds->setProperty(kGoneRow, QVariant()); };
+  QObject::connect(&ds, &DataSet::rowsReset, &ds, forget, Qt::SingleShotConnection);
+  QObject::connect(&ds, &DataSet::currentChanged, &ds, forget, Qt::SingleShotConnection);
+}
+}  // namespace
+
 bool FieldLink::edit() {
   if (!canModify()) return false;
   if (editing()) return true;
+  if (knownGone(*ds_)) {
+    emit changed();
+    return false;
+  }
   // The editor keeps what is being typed while the dataset goes into edit.
   bool ok = false;
   const bool wasWriting = writing_;
   writing_ = true;
   runGuarded([&] {
     try {
-      ds_->edit();
+      try {
+        ds_->edit();
+      } catch (const hv::db::RowNotChangedError &) {
+        if (ds_) markGone(*ds_);
+        throw;
+      }
       ok = true;
     } catch (const std::exception &e) {
       if (!onEditFailed) throw;
