@@ -608,6 +608,36 @@ class TestEventFrame : public QObject {
     QCOMPARE(dm.qryEvent.locate(QStringLiteral("UNIQUEKEY"), key), kept);
   }
 
+  // A new event gives every bit column of its table a value, the ones the
+  // program names and a site's own column it does not know alike.
+  void addedEventStoresEveryFlag() {
+    s = std::make_unique<EventSuite>();
+    TdtmKarrow &dm = s->dm();
+    {
+      const hv::test::TestOwnSql own;
+      s->rv().karrow().jail().execute(QStringLiteral("ALTER TABLE KREVENT ADD COLUMN SITEFLAG bit"));
+    }
+    auto w = s->rv().open(QStringLiteral("DEMO_FA"), Mode::Current, s->book());
+    QVERIFY(w);
+    w->NavigateTabs(TfrmKRInmRecView::tiEvents);
+    QString key;
+    hv::test::whenModal([&](QWidget *d) {
+      auto *window = qobject_cast<TfrmDetails *>(d);
+      TfraEvents *f = window ? window->findChild<TfraEvents *>() : nullptr;
+      if (!f) return;
+      key = dm.qryEvent.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      fillMinimalInfo(*f);
+      QTest::mouseClick(f->bbSaveEvent, Qt::LeftButton);
+      QTest::mouseClick(f->bbEXIT, Qt::LeftButton);
+    });
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    w->actAddEvent->update();
+    QVERIFY(w->actAddEvent->execute());
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}}).toInt(), 1);
+    QCOMPARE(recordview_test::unsetFlags(s->rv(), QStringLiteral("KREVENT"), key), QStringList());
+  }
+
   // A reporting officer stored on the event who has left the employee
   // list shows as stored and lets the event be saved, a person and an
   // incident be added, without being chosen again.

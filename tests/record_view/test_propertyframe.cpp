@@ -429,6 +429,8 @@ class TestPropertyFrame : public QObject {
     QTest::addColumn<QString>("message");
     QTest::newRow("location") << "LOCATION" << "You must enter a Location to Save or Exit this window.";
     QTest::newRow("officer") << "RECOFFNAME" << "You must enter a Receiving Officer to Save or Exit this window.";
+    // A name with no personnel number is a record every release refuses.
+    QTest::newRow("officer's number") << "RECOFFNO" << "You must enter a Receiving Officer to Save or Exit this window.";
   }
   void saveNeedsLocationAndOfficer() {
     QFETCH(QString, column);
@@ -1646,10 +1648,17 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(combo->currentText(), typed);
     QVERIFY(dm().qryProperty.fieldByName(QLatin1String(number)).asString().isEmpty());
     if (!returning) {
+      // A name with no number is not stored: every release would refuse
+      // the group as incomplete. The typed name waits for a number.
+      const QVariant storedName = group("RECOFFNAME");
+      const QVariant storedNo = group("RECOFFNO");
+      QVERIFY(!storedNo.toString().isEmpty());
       click(button(QStringLiteral("&Save So Far")));
-      QCOMPARE(boxes.texts(), QStringList());
-      QCOMPARE(group("RECOFFNAME").toString(), typed);
-      QVERIFY(group("RECOFFNO").toString().isEmpty());
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You must enter a Receiving Officer to Save or Exit this window.")});
+      QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
+      QCOMPARE(combo->currentText(), typed);
+      QCOMPARE(group("RECOFFNAME"), storedName);
+      QCOMPARE(group("RECOFFNO"), storedNo);
     }
   }
 

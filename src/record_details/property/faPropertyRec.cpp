@@ -528,6 +528,10 @@ bool TfraPropertyRec::filled(const char *field) const {
   return hasRow(dm_.qryProperty) && !dm_.qryProperty.fieldByName(QLatin1String(field)).asString().trimmed().isEmpty();
 }
 
+// A receiving officer is his name and his personnel number: a record
+// stored with a name alone is one every release refuses as incomplete.
+bool TfraPropertyRec::ReceivingOfficerGiven() const { return filled("RECOFFNAME") && filled("RECOFFNO"); }
+
 bool TfraPropertyRec::Editing() const { return editing(dm_.qryProperty); }
 bool TfraPropertyRec::HasItems() const { return hasRow(dm_.qryPropItems); }
 bool TfraPropertyRec::GroupReleased() const {
@@ -722,7 +726,7 @@ bool TfraPropertyRec::Save() {
     hv::ui::informationBox(QStringLiteral("You must enter a Location to Save or Exit this window."));
     return false;
   }
-  if (!filled("RECOFFNAME")) {
+  if (!ReceivingOfficerGiven()) {
     hv::ui::informationBox(QStringLiteral("You must enter a Receiving Officer to Save or Exit this window."));
     return false;
   }
@@ -938,7 +942,7 @@ void TfraPropertyRec::ViewItem() {
     hv::ui::informationBox(QStringLiteral("You must enter a Location to Save or Exit this window."));
     return;
   }
-  if (!filled("RECOFFNAME")) {
+  if (!ReceivingOfficerGiven()) {
     hv::ui::informationBox(QStringLiteral("You must enter a Receiving Officer to Save or Exit this window."));
     return;
   }

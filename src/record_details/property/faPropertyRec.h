@@ -174,6 +174,7 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
   bool Editing() const;
   // The group row shows a value in that column.
   bool filled(const char *field) const;
+  bool ReceivingOfficerGiven() const;
   bool MovableItemChosen() const;
   bool ReleasedItemChosen() const;
   QString InmateName() const;
