@@ -21,6 +21,7 @@
 #include "record_details/incidents/dmIncidentReport.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
+#include "support/reportdevices.h"
 #include "support/uitest.h"
 
 using hv::ui::ScopedMessageResponder;
@@ -49,10 +50,7 @@ class Previews {
       p.pages = doc ? int(doc->pages.size()) : 0;
       if (doc) {
         // Room between every two texts of a line, as the screen places them.
-        QImage screen(8, 8, QImage::Format_RGB32);
-        screen.setDotsPerMeterX(qRound(96 / 0.0254));
-        screen.setDotsPerMeterY(qRound(96 / 0.0254));
-        p.touching = hv::report::touchingTexts(*doc, &screen);
+        p.touching = hv::report::touchingTexts(*doc, hv::test::ReportDevices().screen());
       }
       if (dtmIncidentReport) {
         hv::report::Report &r = dtmIncidentReport->rptSelectedIncidents;

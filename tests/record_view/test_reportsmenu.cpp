@@ -37,6 +37,7 @@
 #include "reports/jailforms/fmKarrowForms.h"
 #include "support/longvalues.h"
 #include "support/testsql.h"
+#include "support/reportdevices.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -613,16 +614,7 @@ class TestReportsMenu : public QObject {
     QCOMPARE(catcher.printed.size(), 1);
     const hv::report::Document &doc = *catcher.printed.first().doc;
     QVERIFY2(doc.text().contains(QStringLiteral("WWWWWWWWW")), qPrintable(doc.text().left(600)));
-    QImage screen(8, 8, QImage::Format_RGB32);
-    screen.setDotsPerMeterX(qRound(96 / 0.0254));
-    screen.setDotsPerMeterY(qRound(96 / 0.0254));
-    QTemporaryDir dir;
-    hv::report::PdfFile pdf(dir.filePath(QStringLiteral("long.pdf")),
-                            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    QStringList faults;
-    for (const QPaintDevice *device : {static_cast<const QPaintDevice *>(&screen), static_cast<const QPaintDevice *>(&pdf)})
-      for (const QString &f : hv::report::overlappingTexts(doc, device))
-        faults << QStringLiteral("%1: %2").arg(device == &pdf ? "PDF" : "screen", f);
+    const QStringList faults = hv::test::ReportDevices().overlaps(doc);
     for (const QString &f : faults) qWarning("%s", qPrintable(f));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts print over another").arg(faults.size())));
   }

@@ -19,6 +19,7 @@
 #include "platform/ui/messagebox.h"
 #include "reports/labels/fmKarrowReports.h"
 #include "support/longvalues.h"
+#include "support/reportdevices.h"
 #include "support/testsql.h"
 
 using namespace inmate_test;
@@ -47,7 +48,6 @@ class TestKarrowLayouts : public QObject {
 
   std::unique_ptr<InmateSuite> s;
   hv::db::Connection arrest;
-  QTemporaryDir dir;
 
   struct Booking {
     const char *bookNo, *mni, *last, *first, *cell, *pod, *sex;
@@ -222,20 +222,16 @@ class TestKarrowLayouts : public QObject {
     for (const QString &t : texts) QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral("\n---\n") + text));
     QVERIFY2(lineWith(text, QStringLiteral("User Name:")).contains(QStringLiteral("User Name: DEMO_FA")), qPrintable(text));
     // Room between every two texts of a line, on the screen and in a PDF.
-    QImage screen(8, 8, QImage::Format_RGB32);
-    screen.setDotsPerMeterX(qRound(96 / 0.0254));
-    screen.setDotsPerMeterY(qRound(96 / 0.0254));
-    const QStringList onScreen = hv::report::touchingTexts(*doc, &screen);
+    const hv::test::ReportDevices devices;
+    const QStringList onScreen = hv::report::touchingTexts(*doc, devices.screen());
     QVERIFY2(onScreen.isEmpty(), qPrintable(onScreen.join(u'\n')));
-    hv::report::PdfFile pdf(dir.filePath(QStringLiteral("spacing.pdf")),
-                            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    const QStringList inPdf = hv::report::touchingTexts(*doc, &pdf);
+    const QStringList inPdf = hv::report::touchingTexts(*doc, devices.pdf());
     QVERIFY2(inPdf.isEmpty(), qPrintable(inPdf.join(u'\n')));
     // Every text stays within the page's margins.
     const hv::report::PageSetup &ps = doc->pageSetup;
     const double right = ps.paperSize().width() - ps.marginRight() + 0.5;
     for (int page = 0; page < doc->pageCount(); ++page)
-      for (const auto &t : hv::report::printedTexts(doc->pages[size_t(page)], &pdf))
+      for (const auto &t : hv::report::printedTexts(doc->pages[size_t(page)], devices.pdf()))
         QVERIFY2(t.box.left() >= ps.marginLeft() - 0.5 && t.box.right() <= right,
                  qPrintable(QStringLiteral("\"%1\" at %2..%3 mm").arg(t.text).arg(t.box.left()).arg(t.box.right())));
   }
@@ -423,11 +419,7 @@ class TestKarrowLayouts : public QObject {
     QCOMPARE(s->scalar(QStringLiteral("SELECT ARRESTNO FROM KRCASE WHERE CASENO = 'TC0001'")).toString(),
              hv::test::longValue(15));
 
-    QImage screen(8, 8, QImage::Format_RGB32);
-    screen.setDotsPerMeterX(qRound(96 / 0.0254));
-    screen.setDotsPerMeterY(qRound(96 / 0.0254));
-    hv::report::PdfFile pdf(dir.filePath(QStringLiteral("long.pdf")),
-                            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    const hv::test::ReportDevices devices;
     QStringList faults;
     int printedLong = 0;
     hv::ui::ScopedMessageResponder boxes;
@@ -444,9 +436,7 @@ class TestKarrowLayouts : public QObject {
         continue;
       }
       if (doc->text().contains(QStringLiteral("WWWWWWWWW"))) ++printedLong;
-      for (const QPaintDevice *device : {static_cast<const QPaintDevice *>(&screen), static_cast<const QPaintDevice *>(&pdf)})
-        for (const QString &f : hv::report::overlappingTexts(*doc, device))
-          faults << QStringLiteral("%1 (%2): %3").arg(QLatin1String(layout), device == &pdf ? "PDF" : "screen", f);
+      for (const QString &f : devices.overlaps(*doc)) faults << QStringLiteral("%1: %2").arg(QLatin1String(layout), f);
     }
     for (const QString &f : faults) qWarning("%s", qPrintable(f));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts print over another").arg(faults.size())));

@@ -16,6 +16,7 @@
 #include "platform/report/pdffile.h"
 #include "platform/report/preview.h"
 #include "reports/dmSignatures.h"
+#include "support/reportdevices.h"
 
 using hv::report::PreviewWindow;
 
@@ -200,13 +201,8 @@ class TestCustodyReport : public assessments_test::AssessmentTest {
       if (!text) continue;
       found = true;
       QVERIFY(!text->font.underline());
-      QImage screen(8, 8, QImage::Format_RGB32);
-      screen.setDotsPerMeterX(qRound(96 / 0.0254));
-      screen.setDotsPerMeterY(qRound(96 / 0.0254));
-      QTemporaryDir dir;
-      hv::report::PdfFile pdf(dir.filePath(QStringLiteral("heading.pdf")),
-                              QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-      for (const QPaintDevice *device : {static_cast<const QPaintDevice *>(&screen), static_cast<const QPaintDevice *>(&pdf)}) {
+      const hv::test::ReportDevices devices;
+      for (const QPaintDevice *device : devices.both()) {
         QRectF box;
         for (const auto &printed : hv::report::printedTexts(page, device))
           if (printed.text == heading) box = printed.box;

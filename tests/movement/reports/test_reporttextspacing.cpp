@@ -13,6 +13,7 @@
 #include "platform/report/pdffile.h"
 #include "platform/ui/messagebox.h"
 #include "reports_fixture.h"
+#include "support/reportdevices.h"
 
 using hv::test::addBooking;
 using hv::test::addMove;
@@ -36,7 +37,6 @@ class TestReportTextSpacing : public QObject {
   Q_OBJECT
   std::unique_ptr<hv::test::ReportSuite> suite;
   std::unique_ptr<TMoveReportCommands> commands;
-  QTemporaryDir dir;
 
  private slots:
   void initTestCase() {
@@ -131,15 +131,11 @@ class TestReportTextSpacing : public QObject {
     QVERIFY(doc.text().contains(QStringLiteral("HCSO26KRN000212")));
 
     // The preview and the printer: the screen's fonts.
-    QImage screen(8, 8, QImage::Format_RGB32);
-    screen.setDotsPerMeterX(qRound(96 / 0.0254));
-    screen.setDotsPerMeterY(qRound(96 / 0.0254));
-    const QStringList onScreen = touchingTexts(doc, &screen, kGapMm);
+    const hv::test::ReportDevices devices;
+    const QStringList onScreen = touchingTexts(doc, devices.screen(), kGapMm);
     QVERIFY2(onScreen.isEmpty(), qPrintable(onScreen.join(u'\n')));
     // A PDF file.
-    PdfFile pdf(dir.filePath(QStringLiteral("spacing.pdf")),
-                QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    const QStringList inPdf = touchingTexts(doc, &pdf, kGapMm);
+    const QStringList inPdf = touchingTexts(doc, devices.pdf(), kGapMm);
     QVERIFY2(inPdf.isEmpty(), qPrintable(inPdf.join(u'\n')));
   }
 };

@@ -12,6 +12,7 @@
 #include "platform/report/report.h"
 #include "platform/report/reporterror.h"
 #include "report_fixture.h"
+#include "support/reportdevices.h"
 
 using namespace hv::report;
 using hv::test::movements;
@@ -353,15 +354,10 @@ class TestEngine : public QObject {
     }
     QVERIFY(doc.pageText(0).contains(QStringLiteral("Jurisdiction:")));
     QVERIFY(doc.pageText(0).contains(QStringLiteral("Class:")));
-    QImage screen(8, 8, QImage::Format_RGB32);
-    screen.setDotsPerMeterX(qRound(96 / 0.0254));
-    screen.setDotsPerMeterY(qRound(96 / 0.0254));
-    QTemporaryDir dir;
-    PdfFile pdf(dir.filePath(QStringLiteral("cut.pdf")),
-                QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    for (const QPaintDevice *device : {static_cast<const QPaintDevice *>(&screen), static_cast<const QPaintDevice *>(&pdf)}) {
-      const QStringList over = overlappingTexts(doc, device);
-      QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
+    const hv::test::ReportDevices devices;
+    const QStringList over = devices.overlaps(doc);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join(u'\n')));
+    for (const QPaintDevice *device : devices.both()) {
       for (const PrintedText &t : printedTexts(doc.pages[0], device))
         if (t.text == printed)
           QVERIFY2(t.box.right() <= at + width + 0.05,
