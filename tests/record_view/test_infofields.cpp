@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QApplication>
 
 #include "booking_data/dmKarrow.h"
 #include "devices/links/linklibraries.h"
@@ -509,36 +508,6 @@ class TestInfoFields : public QObject {
     QCOMPARE(religion->text(), before);
     QCOMPARE(s->dm().tblKarrow.state(), hv::db::DataSetState::Browse);
     QCOMPARE(s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString(), stored);
-    QCOMPARE(boxes.texts(), QStringList());
-    w->hide();
-  }
-
-  // Enter on a list's row runs no button of the record view: the window
-  // has no default button, and "View Inmate MNI", which had the focus
-  // first, is none.
-  void enterOnAListRunsNoButton() {
-    const QString b = s->demoBooking();
-    hv::ui::ScopedMessageResponder boxes;
-    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, b);
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    auto *view = qobject_cast<QPushButton *>(hv::test::findButton(w.get(), QStringLiteral("View Inmate MNI")));
-    QVERIFY(view);
-    int pressed = 0;
-    connect(view, &QPushButton::clicked, this, [&pressed] { ++pressed; });
-    int ran = 0;
-    connect(w->acViewInmate, &QAction::triggered, this, [&ran] { ++ran; });
-    view->setFocus();
-    QApplication::processEvents();
-    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
-    TfraKRInmRecView &f = *w->fraKRInmRecView1;
-    f.grdAvailableSkills->setFocus();
-    QApplication::processEvents();
-    QTest::keyClick(f.grdAvailableSkills, Qt::Key_Return);
-    QApplication::processEvents();
-    QCOMPARE(pressed, 0);
-    QCOMPARE(ran, 0);
     QCOMPARE(boxes.texts(), QStringList());
     w->hide();
   }

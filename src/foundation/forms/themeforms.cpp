@@ -70,37 +70,9 @@ void OrnChangeFormFont(QWidget *form, const QFont &newFont) {
   OrnPropagateFontChange(form, oldFont, newFont);
 }
 
-namespace {
-
-// The mark of the button Enter presses where the focus is on no other
-// button: the window's default button as its code made it. Qt would also
-// keep the first button that ever had the focus as the window's default,
-// so that Enter in a list or a field ran a command the officer never chose.
-const char *const kWindowDefault = "hvWindowDefault";
-
-// Marks the buttons the window's code made default before it was first
-// shown (before any button could take the default by its focus).
-class MarkDefaultsAtShow : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject *watched, QEvent *e) override {
-    if (e->type() != QEvent::Show || watched != parent()) return false;
-    auto *form = static_cast<QWidget *>(watched);
-    const auto buttons = form->findChildren<QPushButton *>();
-    for (QPushButton *b : buttons)
-      if (b->window() == form && b->isDefault()) b->setProperty(kWindowDefault, true);
-    deleteLater();
-    form->removeEventFilter(this);
-    return false;
-  }
-};
-
-}  // namespace
-
 TOrnThemeForm::TOrnThemeForm(QWidget *parent, Qt::WindowFlags f) : TOrnThemeBase<QDialog>(parent, f) {
   setSizeGripEnabled(false);
   hv::ui::handOverTypedInputOnClose(this);
-  installEventFilter(new MarkDefaultsAtShow(this));
 }
 
 void TOrnThemeForm::setModalResult(int mr) {
@@ -110,10 +82,7 @@ void TOrnThemeForm::setModalResult(int mr) {
 
 void TOrnThemeForm::setDefaultButton(QPushButton *b) {
   const auto buttons = findChildren<QPushButton *>();
-  for (QPushButton *p : buttons) {
-    p->setDefault(p == b);
-    p->setProperty(kWindowDefault, p == b);
-  }
+  for (QPushButton *p : buttons) p->setDefault(p == b);
 }
 
 void TOrnThemeForm::setCancelButton(QAbstractButton *b) {
@@ -190,21 +159,6 @@ void TOrnThemeForm::keyPressEvent(QKeyEvent *e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     hv::ui::runWayOut(this);
     e->accept();
-    return;
-  }
-  // Enter that no control took (a focused button takes it itself) presses
-  // the window's default button, and nothing where the window has none.
-  const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-                     (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier);
-  if (enter) {
-    const auto buttons = findChildren<QPushButton *>();
-    for (QPushButton *b : buttons)
-      if (b->window() == this && b->property(kWindowDefault).toBool()) {
-        if (b->isVisible() && b->isEnabled()) b->click();
-        e->accept();
-        return;
-      }
-    e->ignore();
     return;
   }
   QDialog::keyPressEvent(e);
