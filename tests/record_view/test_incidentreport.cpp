@@ -184,7 +184,7 @@ class TestIncidentReport : public QObject {
           "Fighting in the dayroom", "No comments available.", "Persons Involved In Incident", "Marsh, Lena",
           "I separated the two inmates with Sgt. Holbrook.", "No statement available.", "Reporting Deputy",
           "NOT APPLICABLE", "Not Applicable", "Fight at the evening meal", "User Name:"})
-      QVERIFY2(p.text.contains(QLatin1String(expected)), expected);
+      QVERIFY2(p.text.contains(QLatin1String(expected)), qPrintable(QString::fromLatin1(expected) + u'\n' + p.text));
     QVERIFY(!p.text.contains(QLatin1String("UNKNOWN")));
     QVERIFY(!p.text.contains(QLatin1String("Supervisor or Equivalent")));
     // The supervisor's block is empty but for its caption; the others

@@ -369,16 +369,16 @@ void TdtmIncidentReport::buildLayout() {
     const struct {
       const char *caption;
       double left, width;
-    } cols[] = {{"Added Date", 0, 24},      {"Added Time", 26, 22}, {"Type", 50, 32},         {"Officer Reporting", 84, 44},
+    } cols[] = {{"Added Date", 0, 24},      {"Added Time", 26, 22}, {"Type", 50, 36},         {"Officer Reporting", 88, 40},
                 {"Report Taker", 130, 26}, {"Edited Date", 158, 22}, {"Edited Time", 182, w - 182}};
     for (const auto &c : cols) s.title().label(QLatin1String(c.caption)).at(c.left, 8, c.width, 4.5).bold();
     Band &sd = s.detail();
     sd.dbText(QStringLiteral("ADDDATE")).at(0, 0.5, 24, 4.5).format(QStringLiteral("ddddd"));
     sd.dbText(QStringLiteral("ADDTIME")).at(26, 0.5, 22, 4.5).format(QStringLiteral("t"));
-    sd.dbText(QStringLiteral("TYPE")).named(QStringLiteral("dbNarrativeType")).at(50, 0.5, 32, 4.5)
+    sd.dbText(QStringLiteral("TYPE")).named(QStringLiteral("dbNarrativeType")).at(50, 0.5, 36, 4.5)
         .onGetText(rule("dbNarrativeTypeGetText",
                         [](const TextEvent &e, QString &s) { s = IncidentNarrativeTypeText(e.value); }));
-    sd.dbText(QStringLiteral("OFFICERNAME")).at(84, 0.5, 44, 4.5);
+    sd.dbText(QStringLiteral("OFFICERNAME")).at(88, 0.5, 40, 4.5);
     sd.dbText(QStringLiteral("REPTAKER")).at(130, 0.5, 26, 4.5);
     sd.dbText(QStringLiteral("EDITDATE")).at(158, 0.5, 22, 4.5).format(QStringLiteral("ddddd"));
     sd.dbText(QStringLiteral("EDITTIME")).at(182, 0.5, w - 182, 4.5).format(QStringLiteral("t"));
