@@ -10,6 +10,7 @@
 #include "booking_data/dmKarrow.h"
 #include "booking_data/propertyrows.h"
 #include "booking_data/dmKarrowInternal.h"
+#include "booking_data/eventsalong.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/settings/dmsharedini.h"
@@ -131,7 +132,9 @@ bool TdtmKarrow::DeleteEventRec() {
     // caller's transaction when there is one.
     const hv::db::ParamValues key{{QStringLiteral("KEY"), fieldText(qryEvent, "UNIQUEKEY")}};
     const auto remove = [&] {
-      DeleteReportsFiledUnder(QStringLiteral("UNIQUEKEY = :KEY"), key);
+      hv::db::RowsAsRead along(dbJAIL);
+      ReadReportsFiledUnder(*this, along, QStringLiteral("UNIQUEKEY = :KEY"), key);
+      DeleteTakenAlong(*this, along);
       qryEvent.deleteRecord();
     };
     if (dbJAIL.ownsTransaction())
@@ -153,20 +156,33 @@ bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction)
     const QString name = fieldText(qryEvnPer, "LNAME").trimmed() + QStringLiteral(", ") +
                          fieldText(qryEvnPer, "FNAME").trimmed() + QStringLiteral(" ") +
                          fieldText(qryEvnPer, "MNAME").trimmed();
+    // The person goes as the list shows it; what it takes along goes as it
+    // is read here, when the officer is asked: a row changed elsewhere
+    // refuses all of it.
+    const QString eventKey = fieldText(qryEvnPer, "EVNT_UNIQUEKEY");
+    const QString person = fieldText(qryEvnPer, "PERECSOID");
+    hv::db::RowsAsRead along(dbJAIL);
     if (fieldText(qryEvnPer, "LINKTOKR").trimmed() != fieldText(qryEvnPer, "INVOVLED_BOOKNO").trimmed()) {
+      // The person's copy in the incident, and the copy of the event made
+      // for the person with the reports and warnings filed under it.
+      const hv::db::ParamValues p{{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("PERECSOID"), person}};
+      along.read(QStringLiteral("KRINCPER"), QStringLiteral("EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY AND PERECSOID = :PERECSOID"),
+                 p);
+      ReadEventsWithTheirReports(*this, along,
+                                 QStringLiteral("LINK_TO_KREVNPER = :EVNT_UNIQUEKEY AND ECSOID = :PERECSOID"), p);
       if (hv::ui::messageDlg(QStringLiteral("Delete person: [") + name + QStringLiteral("]  from Event#: [") +
                                  xsKREVNNO.trimmed() + QStringLiteral("] ?"),
                              hv::ui::MsgKind::Warning, hv::ui::mbYesNo) != hv::ui::mrYes)
         return false;
-      // The person and what the caller removes with it go together.
+      // The person and what it takes along go together.
       inTransaction(dbJAIL, [&] {
         qryEvnPer.deleteRecord();
+        DeleteTakenAlong(*this, along);
         if (inSameTransaction) inSameTransaction();
       });
       qryEvnPer.refresh();
       return true;
     }
-    const QString eventKey = fieldText(qryEvnPer, "EVNT_UNIQUEKEY");
     SetParamsAndOpen(&qryGetOrigialFromKREvent, QStringLiteral("EVNT_UNIQUEKEY"), eventKey);
     const QString original = fieldText(qryGetOrigialFromKREvent, "ECSOID");
     qryGetOrigialFromKREvent.close();
@@ -175,19 +191,28 @@ bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction)
                                         "record. Please delete this event record from the original members record."));
       return false;
     }
-    if (!confirm(QStringLiteral("You are trying to delete the original inmate involved in the incident.  Deleting this "
-                                "inmate will cause this event and incident to be deleted.\r\n\r\n Continue?")))
-      return false;
-    // The incident, its persons, the event's persons and the event (with
-    // the copies made for other inmates) go together or not at all.
+    // The incident, its persons, the event's other persons and the event
+    // (with the copies made for other inmates) go together or not at all.
     // Each row goes under its record lock (the connection takes them): one
     // another workstation is editing refuses the whole delete.
     const hv::db::ParamValues key{{QStringLiteral("KEY"), eventKey}};
+    const hv::db::ParamValues others{{QStringLiteral("KEY"), eventKey},
+                                     {QStringLiteral("PERSON"), fieldText(qryEvnPer, "UNIQUEKEY")}};
+    along.read(QStringLiteral("KRINCIDE"), QStringLiteral("EVNT_UNIQUEKEY = :KEY"), key);
+    along.read(QStringLiteral("KRINCPER"), QStringLiteral("EVNT_UNIQUEKEY = :KEY"), key);
+    along.read(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :KEY AND UNIQUEKEY <> :PERSON"), others);
+    ReadReportsFiledUnder(*this, along, QStringLiteral("UNIQUEKEY = :KEY"), key);
+    ReadEventsWithTheirReports(*this, along, QStringLiteral("LINK_TO_KREVNPER = :KEY"), key);
+    // The event the window shows goes as the window read it.
+    const bool eventShown = qryEvent.active() && !qryEvent.isEmpty() && fieldText(qryEvent, "UNIQUEKEY") == eventKey;
+    if (!eventShown) along.read(QStringLiteral("KREVENT"), QStringLiteral("UNIQUEKEY = :KEY"), key);
+    if (!confirm(QStringLiteral("You are trying to delete the original inmate involved in the incident.  Deleting this "
+                                "inmate will cause this event and incident to be deleted.\r\n\r\n Continue?")))
+      return false;
     inTransaction(dbJAIL, [&] {
-      dbJAIL.execute(QStringLiteral("DELETE FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :KEY"), key);
-      dbJAIL.execute(QStringLiteral("DELETE FROM KRINCPER WHERE EVNT_UNIQUEKEY = :KEY"), key);
-      dbJAIL.execute(QStringLiteral("DELETE FROM KREVNPER WHERE EVNT_UNIQUEKEY = :KEY"), key);
-      DeleteEventsWithTheirReports(QStringLiteral("UNIQUEKEY = :KEY OR LINK_TO_KREVNPER = :KEY"), key);
+      qryEvnPer.deleteRecord();
+      DeleteTakenAlong(*this, along);
+      if (eventShown) qryEvent.deleteRecord();
       if (inSameTransaction) inSameTransaction();
     });
     // The event the window was editing is gone: its edit has nothing left
@@ -202,39 +227,68 @@ bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction)
   }
 }
 
-int TdtmKarrow::DeleteReportsFiledUnder(const QString &where, const hv::db::ParamValues &params) {
-  const auto events = dbJAIL.select(QStringLiteral("SELECT BOOKNO, EVENTNO FROM KREVENT WHERE ") + where, params);
-  struct Filed {
-    const char *table, *number, *person, *audit;
-  };
-  static const Filed kFiled[] = {{"KRDISPLN", "DISPLNNO", "MNINO", "Delete Disciplinary Record"},
-                                 {"KRTICKET", "TICKETNO", "ECSOID", "Delete Ticket Record"}};
+namespace {
+
+// The reports and warnings filed under an event, with the columns their
+// audit rows name.
+struct TFiledUnderEvent {
+  const char *table, *number, *person, *audit;
+};
+const TFiledUnderEvent kFiledUnderEvent[] = {{"KRDISPLN", "DISPLNNO", "MNINO", "Delete Disciplinary Record"},
+                                             {"KRTICKET", "TICKETNO", "ECSOID", "Delete Ticket Record"}};
+
+}  // namespace
+
+void ReadReportsFiledUnder(TdtmKarrow &dm, hv::db::RowsAsRead &along, const QString &where,
+                           const hv::db::ParamValues &params) {
+  const auto events = dm.dbJAIL.select(QStringLiteral("SELECT BOOKNO, EVENTNO FROM KREVENT WHERE ") + where, params);
   for (const auto &event : events.rows) {
     const QString book = event.value(0).toString(), number = event.value(1).toString();
     // A copy made for someone without a booking has no number of its own.
     if (book.trimmed().isEmpty() || number.trimmed().isEmpty()) continue;
     const hv::db::ParamValues filedUnder{{QStringLiteral("BOOKNO"), book}, {QStringLiteral("EVENTNO"), number}};
-    for (const Filed &f : kFiled) {
-      const auto rows = dbJAIL.select(QStringLiteral("SELECT UNIQUEKEY, %1, %2 FROM %3 WHERE BOOKNO = :BOOKNO AND "
-                                                     "EVENTNO = :EVENTNO")
-                                          .arg(QLatin1String(f.number), QLatin1String(f.person), QLatin1String(f.table)),
-                                      filedUnder);
-      for (const auto &row : rows.rows) {
-        dbJAIL.executeOneRow(QStringLiteral("DELETE FROM %1 WHERE UNIQUEKEY = :UNIQUEKEY").arg(QLatin1String(f.table)),
-                             {{QStringLiteral("UNIQUEKEY"), row.value(0)}});
-        WriteKarrowTransLogIn(dbJAIL, book, row.value(2).toString(), row.value(1).toString(), QLatin1String(f.audit),
-                              QLatin1String(f.table), etDelete);
-      }
-    }
+    for (const TFiledUnderEvent &f : kFiledUnderEvent)
+      along.read(QLatin1String(f.table), QStringLiteral("BOOKNO = :BOOKNO AND EVENTNO = :EVENTNO"), filedUnder);
   }
-  return int(events.rows.size());
+}
+
+void ReadEventsWithTheirReports(TdtmKarrow &dm, hv::db::RowsAsRead &along, const QString &where,
+                                const hv::db::ParamValues &params) {
+  ReadReportsFiledUnder(dm, along, where, params);
+  along.read(QStringLiteral("KREVENT"), where, params);
+}
+
+void DeleteTakenAlong(TdtmKarrow &dm, hv::db::RowsAsRead &along) {
+  struct Audit {
+    QString table, book, person, number;
+    const char *note;
+  };
+  QList<Audit> audits;
+  for (const TFiledUnderEvent &f : kFiledUnderEvent) {
+    const QString table = QLatin1String(f.table);
+    const QVariantList books = along.values(table, QStringLiteral("BOOKNO"));
+    const QVariantList persons = along.values(table, QLatin1String(f.person));
+    const QVariantList numbers = along.values(table, QLatin1String(f.number));
+    for (int i = 0; i < books.size(); ++i)
+      audits << Audit{table, books[i].toString(), persons.value(i).toString(), numbers.value(i).toString(), f.audit};
+  }
+  along.deleteAll();
+  for (const Audit &a : audits)
+    dm.WriteKarrowTransLogIn(dm.dbJAIL, a.book, a.person, a.number, QLatin1String(a.note), a.table, etDelete);
+}
+
+int TdtmKarrow::DeleteReportsFiledUnder(const QString &where, const hv::db::ParamValues &params) {
+  const auto events = dbJAIL.select(QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE ") + where, params);
+  hv::db::RowsAsRead along(dbJAIL);
+  ReadReportsFiledUnder(*this, along, where, params);
+  DeleteTakenAlong(*this, along);
+  return events.rows.empty() ? 0 : events.rows.front().value(0).toInt();
 }
 
 void TdtmKarrow::DeleteEventsWithTheirReports(const QString &where, const hv::db::ParamValues &params) {
-  const int events = DeleteReportsFiledUnder(where, params);
-  // An event another workstation deleted meanwhile is not taken as deleted.
-  if (dbJAIL.execute(QStringLiteral("DELETE FROM KREVENT WHERE ") + where, params) != events)
-    throw hv::db::RowNotChangedError(hv::db::rowGoneMessage());
+  hv::db::RowsAsRead along(dbJAIL);
+  ReadEventsWithTheirReports(*this, along, where, params);
+  DeleteTakenAlong(*this, along);
 }
 
 int TdtmKarrow::GetAmountOfTickets(const QString &sBookno, const QString &sEventNo) {

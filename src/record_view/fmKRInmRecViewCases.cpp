@@ -11,6 +11,7 @@
 
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
+#include "booking_data/eventsalong.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
@@ -77,16 +78,28 @@ struct TRefused : std::exception {
   const char *what() const noexcept override { return "refused"; }
 };
 
-// A source event with everything that hangs on it: its incident persons
-// and incidents, its persons, every inmate's copy and the reports and
-// warnings filed under each.
-void DeleteEventWithCopies(TdtmKarrow &dm, const QString &eventKey) {
-  hv::db::Connection &db = dm.dbJAIL;
+// What a source event takes along: its incident persons and incidents,
+// its persons, every inmate's copy and the reports and warnings filed
+// under each (under the event itself too); the event's own row when
+// `withEvent`.
+void ReadEventWithCopies(TdtmKarrow &dm, hv::db::RowsAsRead &along, const QString &eventKey, bool withEvent) {
   const hv::db::ParamValues p{{QStringLiteral("EventKey"), eventKey}};
-  db.execute(QStringLiteral("delete from KRINCPER WHERE EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
-  db.execute(QStringLiteral("delete from KRINCIDE WHERE EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
-  db.execute(QStringLiteral("delete from KREVNPER WHERE EVNT_UNIQUEKEY = :EventKey"), p);
-  dm.DeleteEventsWithTheirReports(QStringLiteral("LINK_TO_KREVNPER = :EventKey or UNIQUEKEY = :EventKey"), p);
+  along.read(QStringLiteral("KRINCPER"), QStringLiteral("EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
+  along.read(QStringLiteral("KRINCIDE"), QStringLiteral("EVNT_UNIQUEKEY = :EventKey or UNIQUEKEY = :EventKey"), p);
+  along.read(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :EventKey"), p);
+  if (withEvent) {
+    ReadEventsWithTheirReports(dm, along, QStringLiteral("LINK_TO_KREVNPER = :EventKey or UNIQUEKEY = :EventKey"), p);
+  } else {
+    ReadReportsFiledUnder(dm, along, QStringLiteral("UNIQUEKEY = :EventKey"), p);
+    ReadEventsWithTheirReports(dm, along, QStringLiteral("LINK_TO_KREVNPER = :EventKey"), p);
+  }
+}
+
+// A source event with everything that hangs on it, as stored now.
+void DeleteEventWithCopies(TdtmKarrow &dm, const QString &eventKey) {
+  hv::db::RowsAsRead along(dm.dbJAIL);
+  ReadEventWithCopies(dm, along, eventKey, true);
+  DeleteTakenAlong(dm, along);
 }
 
 // An event as stored: its row, its person rows, and how many copies,
@@ -459,28 +472,37 @@ void TfrmKRInmRecView::actDeleteEventExecute() {
       // incident persons of the source event, then his copy.
       const hv::db::ParamValues p{{QStringLiteral("EventKey"), sourceKey},
                                   {QStringLiteral("ECSOID"), text(event, "ECSOID")}};
+      hv::db::RowsAsRead along(db);
+      along.read(QStringLiteral("KRINCPER"), QStringLiteral("EVNT_UNIQUEKEY = :EventKey and PERECSOID = :ECSOID"), p);
+      along.read(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :EventKey AND PERECSOID = :ECSOID"), p);
       InBookingTransaction(dm, {&event}, [&] {
-        db.execute(QStringLiteral("delete from KRINCPER WHERE EVNT_UNIQUEKEY = :EventKey and PERECSOID = :ECSOID"), p);
-        db.execute(QStringLiteral("delete from KREVNPER WHERE EVNT_UNIQUEKEY = :EventKey AND PERECSOID = :ECSOID"), p);
+        DeleteTakenAlong(dm, along);
         dm.DeleteEventRec();
         const int left = countOf(db, QStringLiteral("SELECT COUNT(*) FROM KREVENT WHERE UNIQUEKEY = :EventKey"),
                                  {{QStringLiteral("EventKey"), eventKey}});
         if (left != 0) throw TRefused();
         ctx.auditBooking(eventNo, QStringLiteral("Delete Event Record"), QStringLiteral("KREVENT"), etDelete);
       });
-    } else if (hv::ui::messageDlg(QStringLiteral("Deleting the original inmate event will result in all inmates events "
-                                                 "\r\nbeing deleted.  Do you want to continue? "),
-                                  hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes) {
-      // The source event: every inmate's copy goes with it.
-      InBookingTransaction(dm, {&event}, [&] {
-        DeleteEventWithCopies(dm, eventKey);
-        ctx.auditBooking(eventNo, QStringLiteral("Delete Event Record"), QStringLiteral("KREVENT"), etDelete);
-      });
+    } else {
+      // The source event: every inmate's copy goes with it. The event goes
+      // as the list shows it, what it takes along as read when the
+      // officer is asked: a row changed elsewhere refuses all of it.
+      hv::db::RowsAsRead along(db);
+      ReadEventWithCopies(dm, along, eventKey, false);
+      if (hv::ui::messageDlg(QStringLiteral("Deleting the original inmate event will result in all inmates events "
+                                            "\r\nbeing deleted.  Do you want to continue? "),
+                             hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes)
+        InBookingTransaction(dm, {&event}, [&] {
+          DeleteTakenAlong(dm, along);
+          event.deleteRecord();
+          ctx.auditBooking(eventNo, QStringLiteral("Delete Event Record"), QStringLiteral("KREVENT"), etDelete);
+        });
     }
   } catch (const TRefused &) {
   } catch (const std::exception &e) {
-    // A row the delete would take along is held elsewhere, or the
-    // database refused: nothing was deleted, told once.
+    // A row the delete would take along is held elsewhere or changed
+    // there since it was read, or the database refused: nothing was
+    // deleted, told once.
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteEventExecute"));
   }
   if (event.active()) event.refresh();

@@ -29,6 +29,7 @@
 #include "foundation/forms/jailwindows.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
@@ -551,6 +552,34 @@ class TestCasesFrame : public QObject {
     QCOMPARE(answers.texts().size(), 1);
     QVERIFY2(answers.texts().first().startsWith(message), qPrintable(answers.texts().first()));
     QCOMPARE(caseValue(QStringLiteral("TransmitStatusKey")).toInt(), after);
+  }
+
+  // Transmit To Court stores the case being edited first: a value typed
+  // over with the one the case holds is no change, so nothing is stored
+  // and no audit row says it was; another value is stored with its row.
+  void transmitStoresOnlyAChange_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("saveRows");
+    QTest::newRow("the value it holds") << "OFF-HELD" << 0;
+    QTest::newRow("another value") << "OFF-NEW" << 1;
+  }
+  void transmitStoresOnlyAChange() {
+    QFETCH(QString, typed);
+    QFETCH(int, saveRows);
+    own(QStringLiteral("UPDATE KRCASE SET TransmitStatusKey = 3, OBTS = 'OBTS1', OFFENSENO = 'OFF-HELD' WHERE "
+                       "UNIQUEKEY = :k"),
+        {{"k", kCaseKey}});
+    openFrame();
+    click(button("btnEditCaseRecord"));
+    typeInto(frame->dbedtOffenseNo, typed);
+    ScopedMessageResponder answers({hv::ui::mrOk});
+    click(frame->btnTransmitToCourt);
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral(
+                                  "This Case is in the process of being transmitted to the Court and can not be "
+                                  "retransmitted.")});
+    QCOMPARE(caseValue(QStringLiteral("OFFENSENO")).toString(), typed);
+    QCOMPARE(audits(QStringLiteral("Save Case Record - Case Record Window")), saveRows);
+    QCOMPARE(caseValue(QStringLiteral("TransmitStatusKey")).toInt(), 3);
   }
 
   // ---- Sealing ---------------------------------------------------------------------------------
@@ -1219,6 +1248,23 @@ class TestCasesFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Cancel Case Record - Case Record Window")), 0);
     click(frame->fraJailCloseCancelBtn->bbButton);
     QCOMPARE(caseValue(QStringLiteral("OFFENSENO")).toString(), QStringLiteral("AUDIT-TYPED-99"));
+  }
+
+  // Delete Charge on a charge another workstation changed since the grid
+  // showed it: told once, before any question; the charge stays as the
+  // other workstation stored it, no audit row.
+  void deleteOfAChargeChangedElsewhere() {
+    addCharge(QStringLiteral("CHG0001"), QStringLiteral("316.193"), 0);
+    const QString key = (QStringLiteral("TCHG") + QStringLiteral("CHG0001")).leftJustified(22, u'0');
+    openFrame();
+    own(QStringLiteral("UPDATE KRCHARGE SET FSDESC = 'CHANGED ELSEWHERE' WHERE UNIQUEKEY = :u"), {{"u", key}});
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes});
+    click(button("btnDeleteCharge"));
+    QCOMPARE(answers.texts(), QStringList{hv::db::rowChangedMessage()});
+    QCOMPARE(scalar(QStringLiteral("SELECT FSDESC FROM KRCHARGE WHERE UNIQUEKEY = :u"), {{"u", key}}).toString(),
+             QStringLiteral("CHANGED ELSEWHERE"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 LIKE 'Delete Charge Record%'")).toInt(),
+             0);
   }
 
   // A charge another workstation deleted while the case window showed it:

@@ -11,14 +11,20 @@
 //   audit row for each report and warning, the window and the record
 //   view's list show the event gone, and the booking's next event of that
 //   number starts with no warnings;
-// - the same on SQL Server (the TDS test server).
+// - the same on SQL Server (the TDS test server);
+// - a row the delete takes along changed by another workstation, the row
+//   the officer chose after the window read it, or what it takes along
+//   while he is asked, refuses all of it: told once, nothing deleted, no
+//   audit row, the other workstation's change stays.
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
 #include "events_fixture.h"
 #include "platform/db/connection.h"
+#include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
@@ -302,6 +308,100 @@ class TestEventDeleteLocks : public QObject {
     QCOMPARE(s->dm().qryEvent.locate(QStringLiteral("UNIQUEKEY"), event_), held);
     w.reset();
     if (held) other_->change(QStringLiteral("LOCATION"), QStringLiteral("CHANGED"));
+    QCOMPARE(lockTables(), 0);
+  }
+
+  // The event window's Delete on the event's own inmate and the record
+  // view's Delete Event on the source event, with one row changed
+  // elsewhere: the row chosen after the list was read, or a row taken
+  // along while the officer is asked.
+  void deleteOfRowsChangedElsewhere_data() {
+    QTest::addColumn<bool>("recordView");
+    QTest::addColumn<bool>("whileAsked");
+    QTest::addColumn<QString>("table");
+    // "event": the event; "person", "other": the inmate's own person row
+    // of the event, the other inmate's.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("column");
+    QTest::addRow("window, the inmate's row") << false << false << "KREVNPER" << "person" << "ADDRESS";
+    QTest::addRow("window, the event it shows") << false << false << "KREVENT" << "event" << "LOCATION";
+    QTest::addRow("window, the incident while asked") << false << true << "KRINCIDE" << kIncident << "NARRATIVE";
+    QTest::addRow("window, another person while asked") << false << true << "KREVNPER" << "other" << "ADDRESS";
+    QTest::addRow("window, the copy's warning while asked") << false << true << "KRTICKET" << kCopyWarning << "LOCATION";
+    QTest::addRow("record view, the event") << true << false << "KREVENT" << "event" << "LOCATION";
+    QTest::addRow("record view, the other inmate's copy while asked")
+        << true << true << "KREVENT" << kInmateCopy << "LOCATION";
+    QTest::addRow("record view, a report while asked") << true << true << "KRDISPLN" << kReport << "AGENCY";
+  }
+  void deleteOfRowsChangedElsewhere() {
+    QFETCH(bool, recordView);
+    QFETCH(bool, whileAsked);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, column);
+    if (!prepare(false)) return;
+    eventWithAllItHolds();
+    if (key == QLatin1String("event")) key = event_;
+    if (key == QLatin1String("person") || key == QLatin1String("other"))
+      key = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KREVNPER WHERE EVNT_UNIQUEKEY = :e AND PERECSOID %1 :p")
+                          .arg(key == QLatin1String("person") ? QStringLiteral("=") : QStringLiteral("<>")),
+                      {{"e", event_}, {"p", s->person()}})
+                .toString();
+    QVERIFY(!key.isEmpty());
+    const QString changed = QStringLiteral("CHANGED ELSEWHERE");
+    const auto changeElsewhere = [&] {
+      s->execute(QStringLiteral("UPDATE %1 SET %2 = :v WHERE UNIQUEKEY = :k").arg(table, column),
+                 {{"v", changed}, {"k", key}});
+    };
+    // The officer's answers: Yes to every question, the change made while
+    // the first is shown when asked for.
+    QStringList texts;
+    const auto previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      texts << r.text;
+      if (texts.size() == 1 && whileAsked) changeElsewhere();
+      return int(hv::ui::mrYes);
+    });
+    const auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    if (recordView) {
+      auto w = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, s->book());
+      QVERIFY(w);
+      w->NavigateTabs(TfrmKRInmRecView::tiEvents);
+      QVERIFY(s->dm().qryEvent.locate(QStringLiteral("UNIQUEKEY"), event_));
+      if (!whileAsked) changeElsewhere();
+      w->actDeleteEvent->execute();
+      QVERIFY2(texts.value(0).startsWith(QLatin1String("Deleting the original inmate event")), qPrintable(texts.value(0)));
+      QVERIFY(s->dm().qryEvent.locate(QStringLiteral("UNIQUEKEY"), event_));
+    } else {
+      s->selectEvent(event_);
+      bool stillUp = false;
+      s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+        QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+        clickPerson(f, s->person());
+        if (!whileAsked) changeElsewhere();
+        QTest::mouseClick(f.pbDelInc_Per, Qt::LeftButton);
+        QApplication::processEvents();
+        stillUp = w.isVisible();
+        if (stillUp) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+      });
+      QVERIFY(stillUp);
+      QCOMPARE(texts.value(0), kOwnerQuestion);
+    }
+    // Told once that the record changed; nothing deleted, no audit row.
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.value(1).contains(hv::db::rowChangedMessage()), qPrintable(texts.value(1)));
+    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), event_), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), kInmateCopy), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KRINCIDE"), kIncident), 1);
+    QCOMPARE(count(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :e")), 2);
+    QCOMPARE(rowsOf(QStringLiteral("KRDISPLN"), kReport), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kWarning), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kCopyWarning), 1);
+    for (const char *note : {"Delete Persons Involved", "Delete Event Record", "Delete Disciplinary Record",
+                             "Delete Ticket Record"})
+      QCOMPARE(s->audits(QLatin1String(note)), 0);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}})
+                 .toString(),
+             changed);
     QCOMPARE(lockTables(), 0);
   }
 };

@@ -995,7 +995,11 @@ void DataSet::setCurrentValue(int field, const QVariant &v) {
   if (f.readOnly() && state_ == DataSetState::Edit)
     throw DbError(QStringLiteral("Field '%1' cannot be modified").arg(f.fieldName()));
   buffer_[field] = v;
-  changed_[field] = true;
+  // A stored record's field given (back) the value it was read with is not
+  // changed: when no field is, the record is unmodified and a save writes
+  // nothing for it (and no audit row for a change that did not happen).
+  changed_[field] = !(state_ == DataSetState::Edit && cur_ >= 0 && cur_ < int(rows_.size()) &&
+                      Field::convert(v, f.dataType()) == typedValue(rows_[size_t(cur_)], field, f.dataType()));
   calculateRow(cur_);
   emit rowChanged(cur_);
 }

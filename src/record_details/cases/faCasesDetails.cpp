@@ -222,7 +222,13 @@ void TfraCases::actDeleteChargeExecute() {
   // is asked about it: one another workstation deleted is told as such.
   DataSet &ch = d.qryCharges;
   const bool wasEditing = editing(ch);
-  if (!EditChargeUnderLock()) return;
+  // The delete rests on the charge as the grid showed it: one another
+  // workstation changed since is told once and stays.
+  QStringList shown;
+  for (const auto &f : ch.fields())
+    if (!f->calculated() && !f->originColumn().isEmpty() && f->dataType() != hv::db::FieldType::Blob)
+      shown << f->fieldName();
+  if (!EditAsShown(ch, shown, [this] { return EditChargeUnderLock(); })) return;
   // Its lock is let go when the charge stays (No, or a refused delete).
   const auto releaseLock = qScopeGuard([&] {
     if (!wasEditing && ch.state() == hv::db::DataSetState::Edit && !ch.modified()) ch.cancel();

@@ -181,24 +181,12 @@ void TfraEvents::pbDelInc_PerClick() {
       return;
     }
     shownEvent = FieldText(dm.qryEvent, "UNIQUEKEY");
-    // After the officer's Yes, the person, the person's incident copy, the
-    // event copy made for the person and the audit row are stored together.
+    // After the officer's Yes, the person, what the person takes along
+    // (the person's incident copy, the event copy made for the person with
+    // the reports and warnings filed under it, each as read when he was
+    // asked and under its record lock) and the audit row are stored
+    // together.
     deleted = dm.DeleteIncPerson([&] {
-      const hv::db::ParamValues p{{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("PERECSOID"), person}};
-      const auto incidentCopy = dm.dbJAIL.select(
-          QStringLiteral("Select UNIQUEKEY from KRINCPer where EVNT_UNIQUEKEY = :EVNT_UNIQUEKEY  AND PERECSOID = :PERECSOID"), p);
-      if (!incidentCopy.rows.empty())
-        dm.dbJAIL.executeOneRow(QStringLiteral("DELETE FROM KRINCPER WHERE UNIQUEKEY = :UNIQUEKEY"),
-                                {{QStringLiteral("UNIQUEKEY"), incidentCopy.rows.front().value(0)}});
-      const auto eventCopy = dm.dbJAIL.select(
-          QStringLiteral("Select UNIQUEKEY from KREVENT where LINK_TO_KREVNPER = :EVNT_UNIQUEKEY  AND ECSOID = :ECSOID"),
-          {{QStringLiteral("EVNT_UNIQUEKEY"), eventKey}, {QStringLiteral("ECSOID"), person}});
-      // The copy goes with the reports and warnings filed under it; each
-      // row under its record lock, so that one another workstation is
-      // editing refuses the whole delete.
-      if (!eventCopy.rows.empty())
-        dm.DeleteEventsWithTheirReports(QStringLiteral("UNIQUEKEY = :UNIQUEKEY"),
-                                        {{QStringLiteral("UNIQUEKEY"), eventCopy.rows.front().value(0)}});
       dm.WriteKarrowTransLogIn(dm.dbJAIL, book, inmate, person, QStringLiteral("Delete Persons Involved"),
                                QStringLiteral("KREVNPER"), etDelete);
     });
