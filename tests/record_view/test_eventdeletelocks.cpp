@@ -26,6 +26,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/rowchangederror.h"
 #include "platform/ui/action.h"
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/events/faEvents.h"
@@ -328,6 +329,8 @@ class TestEventDeleteLocks : public QObject {
     QTest::addRow("window, the incident while asked") << false << true << "KRINCIDE" << kIncident << "NARRATIVE";
     QTest::addRow("window, another person while asked") << false << true << "KREVNPER" << "other" << "ADDRESS";
     QTest::addRow("window, the copy's warning while asked") << false << true << "KRTICKET" << kCopyWarning << "LOCATION";
+    QTest::addRow("window, the event typed into, the incident while asked")
+        << false << true << "KRINCIDE" << kIncident << "NARRATIVE";
     QTest::addRow("record view, the event") << true << false << "KREVENT" << "event" << "LOCATION";
     QTest::addRow("record view, the other inmate's copy while asked")
         << true << true << "KREVENT" << kInmateCopy << "LOCATION";
@@ -339,6 +342,9 @@ class TestEventDeleteLocks : public QObject {
     QFETCH(QString, table);
     QFETCH(QString, key);
     QFETCH(QString, column);
+    // The officer's own change to the event, not yet saved: a refused
+    // delete leaves it to him.
+    const bool typed = QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("typed"));
     if (!prepare(false)) return;
     eventWithAllItHolds();
     if (key == QLatin1String("event")) key = event_;
@@ -374,16 +380,26 @@ class TestEventDeleteLocks : public QObject {
     } else {
       s->selectEvent(event_);
       bool stillUp = false;
+      QString comments;
+      QStringList told;
       s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
         QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+        if (typed) {
+          f.dmmComments->setFocus();
+          QTest::keyClicks(f.dmmComments, QStringLiteral(" TYPED"));
+        }
         clickPerson(f, s->person());
         if (!whileAsked) changeElsewhere();
         QTest::mouseClick(f.pbDelInc_Per, Qt::LeftButton);
         QApplication::processEvents();
         stillUp = w.isVisible();
+        comments = s->dm().qryEvent.fieldByName(QStringLiteral("COMMENTS")).asString();
+        told = texts;
         if (stillUp) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
       });
       QVERIFY(stillUp);
+      if (typed) QVERIFY2(comments.endsWith(QLatin1String(" TYPED")), qPrintable(comments));
+      texts = told;
       QCOMPARE(texts.value(0), kOwnerQuestion);
     }
     // Told once that the record changed; nothing deleted, no audit row.
