@@ -18,9 +18,11 @@
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/ui/messagebox.h"
 
 using hv::db::DataSet;
+using hv::db::setCopied;
 using hv::db::DataSetState;
 using karrow_detail::cancelPending;
 using karrow_detail::errorText;
@@ -37,10 +39,6 @@ const QString kCaseClosedText = QStringLiteral(
 bool askYesNo(const QString &text, hv::ui::MsgKind kind = hv::ui::MsgKind::Confirmation,
               hv::ui::MsgButton defaultButton = hv::ui::mbNone) {
   return hv::ui::messageDlg(text, kind, hv::ui::mbYesNo, defaultButton) == hv::ui::mrYes;
-}
-
-void setField(DataSet &ds, const char *name, const QVariant &value) {
-  ds.fieldByName(QLatin1String(name)).setValue(value);
 }
 
 QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
@@ -92,22 +90,22 @@ bool TdtmKarrow::AddCaseRec() {
     if (xsKRCASENO.isEmpty()) return false;
     if (!qryCases.active()) SetParamsAndOpen(&qryCases, QStringLiteral("BookNo"), xsKRNO);
     qryCases.append();
-    setField(qryCases, "CASENO", xsKRCASENO);
-    setField(qryCases, "CASEINT", caseInt);
-    setField(qryCases, "ECSOID", xsKRMNINO);
-    setField(qryCases, "BOOKNO", xsKRNO);
+    setCopied(qryCases, "CASENO", xsKRCASENO);
+    setCopied(qryCases, "CASEINT", caseInt);
+    setCopied(qryCases, "ECSOID", xsKRMNINO);
+    setCopied(qryCases, "BOOKNO", xsKRNO);
     const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(xsKRUserName) : QString();
     const QString officerName = dtmAccess ? dtmAccess->GetLoginName(perNo) : xsKRUserName;
-    setField(qryCases, "ADDBY", officerName.isEmpty() ? xsKRUserName : officerName);
-    setField(qryCases, "ADDBYNO", perNo);
-    setField(qryCases, "TransmitStatusKey", 1);
+    setCopied(qryCases, "ADDBY", officerName.isEmpty() ? xsKRUserName : officerName);
+    setCopied(qryCases, "ADDBYNO", perNo);
+    setCopied(qryCases, "TransmitStatusKey", 1);
     // A new case is open: it takes charges and counts as pending (the
     // suite's tables give these columns no default).
-    setField(qryCases, "ACTIVE", true);
-    setField(qryCases, "CANCEL", false);
+    setCopied(qryCases, "ACTIVE", true);
+    setCopied(qryCases, "CANCEL", false);
     const QString key = GenerateUniqueKey();
-    setField(qryCases, "UNIQUEKEY", key);
-    setField(qryCases, "CaseID", key);
+    setCopied(qryCases, "UNIQUEKEY", key);
+    setCopied(qryCases, "CaseID", key);
     return true;
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" On Procedure: TdtmKarrow.AddCaseRec"));
@@ -143,14 +141,14 @@ bool TdtmKarrow::AddCharges() {
     if (!qryCharges.active())
       SetParamsAndOpen(&qryCharges, QStringLiteral("BookNo;CaseNo"), QVariantList{bookNo, xsKRCASENO});
     qryCharges.append();
-    setField(qryCharges, "CHARGENO", xsKRCHARGENO);
-    setField(qryCharges, "CHARGEINT", chargeInt);
-    setField(qryCharges, "CASENO", xsKRCASENO);
-    setField(qryCharges, "BOOKNO", xsKRNO);
-    setField(qryCharges, "ECSOID", xsKRMNINO);
-    setField(qryCharges, "DV", false);
-    setField(qryCharges, "HC", false);
-    setField(qryCharges, "PublicRecord",
+    setCopied(qryCharges, "CHARGENO", xsKRCHARGENO);
+    setCopied(qryCharges, "CHARGEINT", chargeInt);
+    setCopied(qryCharges, "CASENO", xsKRCASENO);
+    setCopied(qryCharges, "BOOKNO", xsKRNO);
+    setCopied(qryCharges, "ECSOID", xsKRMNINO);
+    setCopied(qryCharges, "DV", false);
+    setCopied(qryCharges, "HC", false);
+    setCopied(qryCharges, "PublicRecord",
              dtmSharedINI ? dtmSharedINI->GetBooleanValue(QStringLiteral("Booking"),
                                                           QStringLiteral("DefaultMakeRecordPublic"), true)
                           : true);
@@ -341,8 +339,8 @@ bool TdtmKarrow::PrepareDispositionMove(const QString &sBookNo, TDispositionMove
       hv::ui::informationBox(QStringLiteral("Select a facility."));
     }
     if (!inEditOrInsert(*booking)) booking->edit();
-    setField(*booking, "FACICODE", move.faciCode);
-    setField(*booking, "FACILITY", move.facility);
+    setCopied(*booking, "FACICODE", move.faciCode);
+    setCopied(*booking, "FACILITY", move.facility);
   }
   const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(xsKRUserName) : QString();
   move.createdBy = JailEmpMast().GetEmployeeUniqueKey(perNo);
@@ -364,26 +362,26 @@ void TdtmKarrow::WriteDispositionMove(const QString &sBookNo, const TDisposition
     // The movement's number is taken as it is stored, in the caller's
     // transaction.
     qryKRMove.append();
-    setField(qryKRMove, "BOOKNO", sBookNo);
-    setField(qryKRMove, "ECSOID", xsKRMNINO);
-    setField(qryKRMove, "DATE", today());
-    setField(qryKRMove, "TIME", timeOfDayNow());
+    setCopied(qryKRMove, "BOOKNO", sBookNo);
+    setCopied(qryKRMove, "ECSOID", xsKRMNINO);
+    setCopied(qryKRMove, "DATE", today());
+    setCopied(qryKRMove, "TIME", timeOfDayNow());
     if (!qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).isNull()) {
-      setField(qryKRMove, "SCHMOVDATE", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).value());
-      setField(qryKRMove, "SCHMOVTIME", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPOTIME")).value());
+      setCopied(qryKRMove, "SCHMOVDATE", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).value());
+      setCopied(qryKRMove, "SCHMOVTIME", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPOTIME")).value());
     }
-    setField(qryKRMove, "APPROX_AGE", booking->fieldByName(QStringLiteral("AGE")).value());
-    setField(qryKRMove, "DEST", QStringLiteral("Disposition Move"));
-    setField(qryKRMove, "COMMENTS", qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).value());
-    setField(qryKRMove, "COURT", QStringLiteral("NONE"));
-    setField(qryKRMove, "MOVETYPE", QStringLiteral("D"));
+    setCopied(qryKRMove, "APPROX_AGE", booking->fieldByName(QStringLiteral("AGE")).value());
+    setCopied(qryKRMove, "DEST", QStringLiteral("Disposition Move"));
+    setCopied(qryKRMove, "COMMENTS", qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).value());
+    setCopied(qryKRMove, "COURT", QStringLiteral("NONE"));
+    setCopied(qryKRMove, "MOVETYPE", QStringLiteral("D"));
     const QString dispoKey = fieldText(qryKRDispo, "UNIQUEKEY");
-    setField(qryKRMove, "MOVELINK", dispoKey);
-    setField(qryKRMove, "FK_DISPO", dispoKey);
-    setField(qryKRMove, "CreatedByFKey", move.createdBy);
+    setCopied(qryKRMove, "MOVELINK", dispoKey);
+    setCopied(qryKRMove, "FK_DISPO", dispoKey);
+    setCopied(qryKRMove, "CreatedByFKey", move.createdBy);
     SetMoveLogicals();
-    setField(qryKRMove, "FACICODE", move.faciCode);
-    setField(qryKRMove, "FACILITY", move.facility);
+    setCopied(qryKRMove, "FACICODE", move.faciCode);
+    setCopied(qryKRMove, "FACILITY", move.facility);
     if (qryKRMove.state() == DataSetState::Insert) PostMovementWithNumber(qryKRMove);
     qryKRMove.close();
   } catch (...) {
@@ -403,11 +401,11 @@ void TdtmKarrow::UpdateDispositionMove(const QString &sUniqueKey) {
     if (qryGeneric.recordCount() == 1) {
       qryGeneric.edit();
       if (!qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).isNull()) {
-        setField(qryGeneric, "SCHMOVDATE", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).value());
-        setField(qryGeneric, "SCHMOVTIME", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPOTIME")).value());
+        setCopied(qryGeneric, "SCHMOVDATE", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPODAY")).value());
+        setCopied(qryGeneric, "SCHMOVTIME", qryKRDispo.fieldByName(QStringLiteral("NEXTDISPOTIME")).value());
       }
-      setField(qryGeneric, "DEST", QStringLiteral("Disposition Move"));
-      setField(qryGeneric, "COMMENTS", qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).value());
+      setCopied(qryGeneric, "DEST", QStringLiteral("Disposition Move"));
+      setCopied(qryGeneric, "COMMENTS", qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).value());
       qryGeneric.post();
     }
     qryGeneric.close();
@@ -476,22 +474,22 @@ bool TdtmKarrow::AppendVictimFromMNI(const QString &sVictimMNINO) {
   try {
     xsVICMNINO = sVictimMNINO;
     if (!inEditOrInsert(qryVictims)) qryVictims.append();
-    setField(qryVictims, "ENTRYDATE", today());
-    setField(qryVictims, "ENTRYTIME", timeOfDayNow());
-    setField(qryVictims, "ARRESTNO", qryCases.fieldByName(QStringLiteral("ARRESTNO")).value());
-    setField(qryVictims, "BOOKNO", xsKRNO);
-    setField(qryVictims, "ECSOID", xsKRMNINO);
-    setField(qryVictims, "VICECSOID", sVictimMNINO);
-    setField(qryVictims, "CASENO", xsKRCASENO);
-    setField(qryVictims, "VIC_UPDATE", true);
-    setField(qryVictims, "NOTIFYOFREL", false);
+    setCopied(qryVictims, "ENTRYDATE", today());
+    setCopied(qryVictims, "ENTRYTIME", timeOfDayNow());
+    setCopied(qryVictims, "ARRESTNO", qryCases.fieldByName(QStringLiteral("ARRESTNO")).value());
+    setCopied(qryVictims, "BOOKNO", xsKRNO);
+    setCopied(qryVictims, "ECSOID", xsKRMNINO);
+    setCopied(qryVictims, "VICECSOID", sVictimMNINO);
+    setCopied(qryVictims, "CASENO", xsKRCASENO);
+    setCopied(qryVictims, "VIC_UPDATE", true);
+    setCopied(qryVictims, "NOTIFYOFREL", false);
     DataSet *relationships = lkpdlgRelationship.LookupTable;
     if (relationships && !relationships->active()) relationships->open();
     // A relationship must be chosen: the dialog has no Cancel.
     lkpdlgRelationship.ShowCancel = false;
     while (!lkpdlgRelationship.Execute()) {
     }
-    setField(qryVictims, "RELATIONSHIP", fieldText(*lkpdlgRelationship.LookupTable, "RELATIONSHIP"));
+    setCopied(qryVictims, "RELATIONSHIP", fieldText(*lkpdlgRelationship.LookupTable, "RELATIONSHIP"));
     qryVictims.post();
     qryVictims.refresh();
     return true;

@@ -15,6 +15,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/text/textroutines.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 
@@ -30,6 +31,7 @@ void showAsStored(hv::db::DataSet &list) {
 }  // namespace karrow_detail
 
 using hv::db::DataSet;
+using hv::db::setCopied;
 using hv::db::DataSetState;
 using karrow_detail::cancelPending;
 using karrow_detail::showAsStored;
@@ -49,10 +51,6 @@ QString addQuestion(const char *kind) {
   return QStringLiteral("Add new $ record?").replace(QLatin1Char('$'), QLatin1String(kind));
 }
 
-void setField(DataSet &ds, const char *name, const QVariant &value) {
-  ds.fieldByName(QLatin1String(name)).setValue(value);
-}
-
 // The time of day as the suite stores it: on 1899-12-30.
 QDateTime timeOfDayNow() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
 QDateTime today() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
@@ -69,12 +67,12 @@ bool TdtmKarrow::AddEventRec() {
     if (xsKREVNNO.isEmpty()) return false;
     if (!qryEvent.active()) SetParamsAndOpen(&qryEvent, QStringLiteral("BookNo"), xsKRNO);
     qryEvent.append();
-    setField(qryEvent, "EVENTNO", xsKREVNNO);
-    setField(qryEvent, "EVENTINT", eventInt);
-    setField(qryEvent, "BOOKNO", xsKRNO);
-    setField(qryEvent, "ECSOID", xsKRMNINO);
-    setField(qryEvent, "REPORTDATE", today());
-    setField(qryEvent, "REPORTTIME", timeOfDayNow());
+    setCopied(qryEvent, "EVENTNO", xsKREVNNO);
+    setCopied(qryEvent, "EVENTINT", eventInt);
+    setCopied(qryEvent, "BOOKNO", xsKRNO);
+    setCopied(qryEvent, "ECSOID", xsKRMNINO);
+    setCopied(qryEvent, "REPORTDATE", today());
+    setCopied(qryEvent, "REPORTTIME", timeOfDayNow());
     SetEventLogicals();
     const QString eventKey = fieldText(qryEvent, "UNIQUEKEY");
     xsEVNT_UNIQUEKEY = eventKey;
@@ -83,21 +81,21 @@ bool TdtmKarrow::AddEventRec() {
       xsKREVNNO = FormatRecordNumber(TRecordNumberKind::Event, PostWithRecordNumber(qryEvent, TRecordNumberKind::Event));
       if (!qryEvnPer.active()) SetParamsAndOpen(&qryEvnPer, QStringLiteral("EVNT_UNIQUEKEY"), eventKey);
       qryEvnPer.append();
-      setField(qryEvnPer, "INVOVLED_BOOKNO", xsKRNO);
-      setField(qryEvnPer, "PERSONTYPE", QStringLiteral("I"));
-      setField(qryEvnPer, "LINKTOEVN", xsKREVNNO);
-      setField(qryEvnPer, "EVNT_UNIQUEKEY", eventKey);
-      setField(qryEvnPer, "LINKTOKR", xsKRNO);
-      setField(qryEvnPer, "LINKINMNI", xsKRMNINO);
-      setField(qryEvnPer, "ST_DATE", today());
-      setField(qryEvnPer, "ST_TIME", timeOfDayNow());
+      setCopied(qryEvnPer, "INVOVLED_BOOKNO", xsKRNO);
+      setCopied(qryEvnPer, "PERSONTYPE", QStringLiteral("I"));
+      setCopied(qryEvnPer, "LINKTOEVN", xsKREVNNO);
+      setCopied(qryEvnPer, "EVNT_UNIQUEKEY", eventKey);
+      setCopied(qryEvnPer, "LINKTOKR", xsKRNO);
+      setCopied(qryEvnPer, "LINKINMNI", xsKRMNINO);
+      setCopied(qryEvnPer, "ST_DATE", today());
+      setCopied(qryEvnPer, "ST_TIME", timeOfDayNow());
       for (const char *c : {"LNAME", "FNAME", "MNAME", "CITY", "STATE", "ZIP", "RACE", "SEX", "HEIGHT", "HAIR", "EYES", "SSN"})
-        setField(qryEvnPer, c, tblKarrow.fieldByName(QLatin1String(c)).value());
-      setField(qryEvnPer, "PERECSOID", tblKarrow.fieldByName(QStringLiteral("ECSOID")).value());
-      setField(qryEvnPer, "ADDRESS", tblKarrow.fieldByName(QStringLiteral("PHYSICALADDRESS")).value());
-      setField(qryEvnPer, "PHONE", tblKarrow.fieldByName(QStringLiteral("PHONENO")).value());
-      setField(qryEvnPer, "WEIGHT", tblKarrow.fieldByName(QStringLiteral("WEIGHT")).asInteger());
-      setField(qryEvnPer, "EVNT_GENERATED", true);
+        setCopied(qryEvnPer, c, tblKarrow.fieldByName(QLatin1String(c)).value());
+      setCopied(qryEvnPer, "PERECSOID", tblKarrow.fieldByName(QStringLiteral("ECSOID")).value());
+      setCopied(qryEvnPer, "ADDRESS", tblKarrow.fieldByName(QStringLiteral("PHYSICALADDRESS")).value());
+      setCopied(qryEvnPer, "PHONE", tblKarrow.fieldByName(QStringLiteral("PHONENO")).value());
+      setCopied(qryEvnPer, "WEIGHT", tblKarrow.fieldByName(QStringLiteral("WEIGHT")).asInteger());
+      setCopied(qryEvnPer, "EVNT_GENERATED", true);
       qryEvnPer.post();
     });
     return true;
@@ -315,12 +313,12 @@ bool TdtmKarrow::AddMedScreeningRec() {
     if (xsKRMEDNO.isEmpty()) return false;
     if (!qryMedical.active()) SetParamsAndOpen(&qryMedical, QStringLiteral("BookNo"), xsKRNO);
     qryMedical.append();
-    setField(qryMedical, "MEDICALNO", xsKRMEDNO);
-    setField(qryMedical, "MEDICALINT", medicalInt);
-    setField(qryMedical, "BOOKNO", xsKRNO);
-    setField(qryMedical, "ECSOID", xsKRMNINO);
-    setField(qryMedical, "RPTDATE", today());
-    setField(qryMedical, "RPTTIME", timeOfDayNow());
+    setCopied(qryMedical, "MEDICALNO", xsKRMEDNO);
+    setCopied(qryMedical, "MEDICALINT", medicalInt);
+    setCopied(qryMedical, "BOOKNO", xsKRNO);
+    setCopied(qryMedical, "ECSOID", xsKRMNINO);
+    setCopied(qryMedical, "RPTDATE", today());
+    setCopied(qryMedical, "RPTTIME", timeOfDayNow());
     SetMedLogicals();
     return true;
   } catch (const std::exception &e) {
@@ -356,15 +354,15 @@ bool TdtmKarrow::AddPropertyRec() {
     if (xsPROPERTYNO.isEmpty()) return false;
     if (!qryProperty.active()) SetParamsAndOpen(&qryProperty, QStringLiteral("BOOKNO"), xsKRNO);
     qryProperty.append();
-    setField(qryProperty, "PROPERTYNO", xsPROPERTYNO);
-    setField(qryProperty, "PROPERTYINT", propertyInt);
-    setField(qryProperty, "BOOKNO", xsKRNO);
-    setField(qryProperty, "ECSOID", xsKRMNINO);
-    setField(qryProperty, "RECDATE", today());
-    setField(qryProperty, "RECTIME", timeOfDayNow());
+    setCopied(qryProperty, "PROPERTYNO", xsPROPERTYNO);
+    setCopied(qryProperty, "PROPERTYINT", propertyInt);
+    setCopied(qryProperty, "BOOKNO", xsKRNO);
+    setCopied(qryProperty, "ECSOID", xsKRMNINO);
+    setCopied(qryProperty, "RECDATE", today());
+    setCopied(qryProperty, "RECTIME", timeOfDayNow());
     // A new group is held, not released: the inmate's release asks for it.
-    setField(qryProperty, "PROPRELEASE", false);
-    setField(qryProperty, "VIC_UPDATE", false);
+    setCopied(qryProperty, "PROPRELEASE", false);
+    setCopied(qryProperty, "VIC_UPDATE", false);
     return true;
   } catch (const std::exception &e) {
     cancelPending(qryProperty);
@@ -388,15 +386,15 @@ bool TdtmKarrow::AddPropItems(bool ShowMessage) {
     if (!qryPropItems.active())
       SetParamsAndOpen(&qryPropItems, QStringLiteral("BookNo;PropertyNo"), QVariantList{xsKRNO, xsPROPERTYNO});
     qryPropItems.append();
-    setField(qryPropItems, "PROPITEMNO", xsPROPITEMNO);
-    setField(qryPropItems, "PROPITEMINT", itemInt);
-    setField(qryPropItems, "PROPERTYNO", xsPROPERTYNO);
-    setField(qryPropItems, "BOOKNO", xsKRNO);
-    setField(qryPropItems, "ECSOID", xsKRMNINO);
-    setField(qryPropItems, "LOCATION", xsActualContainerDesc);
-    setField(qryPropItems, "CONTAINERID", xiActualContainerKey);
-    setField(qryPropItems, "LOCKEY", xiActualLocationKey);
-    setField(qryPropItems, "CASHAMOUNT", 0);
+    setCopied(qryPropItems, "PROPITEMNO", xsPROPITEMNO);
+    setCopied(qryPropItems, "PROPITEMINT", itemInt);
+    setCopied(qryPropItems, "PROPERTYNO", xsPROPERTYNO);
+    setCopied(qryPropItems, "BOOKNO", xsKRNO);
+    setCopied(qryPropItems, "ECSOID", xsKRMNINO);
+    setCopied(qryPropItems, "LOCATION", xsActualContainerDesc);
+    setCopied(qryPropItems, "CONTAINERID", xiActualContainerKey);
+    setCopied(qryPropItems, "LOCKEY", xiActualLocationKey);
+    setCopied(qryPropItems, "CASHAMOUNT", 0);
     return true;
   } catch (const std::exception &e) {
     cancelPending(qryPropItems);
@@ -749,34 +747,34 @@ void TdtmKarrow::UpdateVisitorRecordWithMNIData(const QString &sVisitorMNINo, co
     }
     DataSet &v = qryVisit;
     if (v.state() == DataSetState::Browse) v.edit();
-    auto copy = [&](const char *to, const char *from) { setField(v, to, person.fieldByName(QLatin1String(from)).value()); };
+    auto copy = [&](const char *to, const char *from) { setCopied(v, to, person.fieldByName(QLatin1String(from)).value()); };
     for (const char *c : {"FNAME", "MNAME", "LNAME", "RACE", "SEX", "HEIGHT", "HAIR", "EYES", "SSN", "SID"}) copy(c, c);
     copy("PLACEOFBIRTH", "B_COUNTY");
     copy("CITIZENSHIP", "CITIZEN_OF");
-    setField(v, "WEIGHT", person.fieldByName(QStringLiteral("WEIGHT")).asInteger());
+    setCopied(v, "WEIGHT", person.fieldByName(QStringLiteral("WEIGHT")).asInteger());
     copy("DRIVERLICENSENO", "IDNO");
     copy("FBI_ID", "FBI");
     copy("OCA_ID", "OCA");
     copy("PRINTS", "NCIC_FPC");
     copy("STATE_ID", "IDSTATE");
     const QString top = fieldText(person, "HENRY_TOP"), bottom = fieldText(person, "HENRY_BOT");
-    if (!top.isEmpty() || !bottom.isEmpty()) setField(v, "HENRY", top + QStringLiteral("/") + bottom);
+    if (!top.isEmpty() || !bottom.isEmpty()) setCopied(v, "HENRY", top + QStringLiteral("/") + bottom);
     const QDateTime dob = person.fieldByName(QStringLiteral("DOB")).asDateTime();
     if (dob.isValid()) {
-      setField(v, "DOB", dob);
-      setField(v, "AGE", CalculateAge(dob, QDateTime::currentDateTime()));
+      setCopied(v, "DOB", dob);
+      setCopied(v, "AGE", CalculateAge(dob, QDateTime::currentDateTime()));
     }
     QString houseNo, zip, state, city, street, quad;
     JailMNI().GetMNIPersonAddress(sVisitorMNINo, houseNo, zip, state, city, street, quad);
-    setField(v, "HOUSENU", houseNo);
-    setField(v, "QUAD", quad.trimmed());
-    setField(v, "STREET", street);
-    setField(v, "CITY", city);
-    setField(v, "STATE", state);
-    setField(v, "ZIP", zip);
-    setField(v, "PHYSICALADDRESS", QStringList{houseNo, quad.trimmed(), street, city, state, zip}.join(QLatin1Char(' ')));
+    setCopied(v, "HOUSENU", houseNo);
+    setCopied(v, "QUAD", quad.trimmed());
+    setCopied(v, "STREET", street);
+    setCopied(v, "CITY", city);
+    setCopied(v, "STATE", state);
+    setCopied(v, "ZIP", zip);
+    setCopied(v, "PHYSICALADDRESS", QStringList{houseNo, quad.trimmed(), street, city, state, zip}.join(QLatin1Char(' ')));
     const QByteArray picture = GoGetPersonMugShot(sVisitorMNINo, QStringLiteral("F"));
-    if (!picture.isEmpty()) setField(v, "VPICTURE", picture);
+    if (!picture.isEmpty()) setCopied(v, "VPICTURE", picture);
     v.post();
     person.close();
   } catch (const std::exception &e) {
@@ -792,8 +790,8 @@ bool TdtmKarrow::SetDisallowExpirationTime() {
   if (hv::ui::messageDlg(QStringLiteral("Do you want to set an expiration time for disallowed visitation privileges ? "),
                          hv::ui::MsgKind::Information, hv::ui::mbYesNo) != hv::ui::mrYes) {
     v.fieldByName(QStringLiteral("DisAllowedExpirationDate")).clear();
-    setField(v, "DisAllowedComment", QString());
-    setField(v, "DisAllowedBy", QString());
+    setCopied(v, "DisAllowedComment", QString());
+    setCopied(v, "DisAllowedBy", QString());
     return true;
   }
   const QDateTime current = v.fieldByName(QStringLiteral("DisAllowedExpirationDate")).asDateTime();
@@ -808,9 +806,9 @@ bool TdtmKarrow::SetDisallowExpirationTime() {
   ShowDisallowedExpirationDialog(properties, cancelled);
   if (cancelled) return false;
   const QTime chosenTime = properties.ExpirationTime.isValid() ? properties.ExpirationTime.time() : QTime(0, 0);
-  setField(v, "DisAllowedExpirationDate", QDateTime(properties.ExpirationDate.date(), chosenTime));
-  setField(v, "DisAllowedComment", properties.Comments);
-  setField(v, "DisAllowedBy", xsKRUserName);
+  setCopied(v, "DisAllowedExpirationDate", QDateTime(properties.ExpirationDate.date(), chosenTime));
+  setCopied(v, "DisAllowedComment", properties.Comments);
+  setCopied(v, "DisAllowedBy", xsKRUserName);
   return true;
 }
 
@@ -827,7 +825,7 @@ bool TdtmKarrow::CheckForDisallowExpirationTime() {
     return false;
   if (v.state() == DataSetState::Browse) v.edit();
   v.fieldByName(QStringLiteral("DisAllowedExpirationDate")).clear();
-  setField(v, "DisAllowedComment", QString());
-  setField(v, "DisAllowedBy", QString());
+  setCopied(v, "DisAllowedComment", QString());
+  setCopied(v, "DisAllowedBy", QString());
   return true;
 }

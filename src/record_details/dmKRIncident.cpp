@@ -13,6 +13,7 @@
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/sys/abort.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/progressbar.h"
 
 using hv::db::DataSet;
+using hv::db::setCopied;
 
 TdtmKRIncident *dtmKRIncident = nullptr;
 
@@ -69,7 +71,6 @@ void define(TNvMSQuery &q, const char *name, hv::db::Connection *db, const QStri
   }
 }
 
-void setField(DataSet &ds, const char *name, const QVariant &value) { ds.fieldByName(QLatin1String(name)).setValue(value); }
 QString text(DataSet &ds, const char *name) { return ds.fieldByName(QLatin1String(name)).asString(); }
 
 QString quoted(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
@@ -86,7 +87,7 @@ void copyEventPerson(DataSet &to, const hv::db::ResultSet &rs, const QVector<QVa
     if (name == QLatin1String("UNIQUEKEY") || name == QLatin1String("INCIDENTNO") || name == QLatin1String("VIC_UPDATE"))
       continue;
     const QString target = name == QLatin1String("INVOVLED_BOOKNO") ? QStringLiteral("INVOLVED_BOOKNO") : name;
-    if (hv::db::Field *f = to.findField(target)) f->setValue(row[c]);
+    if (hv::db::Field *f = to.findField(target)) f->setValueCutToColumn(row[c]);
   }
 }
 
@@ -406,36 +407,36 @@ bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
       xsIncidentNo = number;
       SetParamsAndOpen(&tblIncide, QStringLiteral("INCIDENTNO"), xsIncidentNo);
       tblIncide.append();
-      setField(tblIncide, "UNIQUEKEY", GenerateUniqueKey());
-      setField(tblIncide, "INCIDENTNO", xsIncidentNo);
-      setField(tblIncide, "BOOKNO", d.BookNo);
-      setField(tblIncide, "EVNT_UNIQUEKEY", d.EventUniqueKey);
-      setField(tblIncide, "ECSOID", d.MNINo);
-      setField(tblIncide, "PRIMARYTYPE", QStringLiteral("I"));
-      setField(tblIncide, "LINK_EVNTNO", d.EventNo);
-      setField(tblIncide, "INMATEFNAME", d.FName);
-      setField(tblIncide, "INMATEMNAME", d.MName);
-      setField(tblIncide, "INMATELNAME", d.LName);
-      setField(tblIncide, "INMATEALLNAME", InmateAllName(d.LName, d.FName, d.MName));
-      setField(tblIncide, "COMPLETED", false);
-      setField(tblIncide, "FACICODE", d.FacilityID);
-      setField(tblIncide, "FACILITY", d.FacilityDesc);
-      setField(tblIncide, "NARRATIVE", d.Narrative);
-      setField(tblIncide, "REPTONDATE", d.ReportedOnDate);
-      setField(tblIncide, "REPORTONTIME", d.ReportedOnTime);
-      setField(tblIncide, "INCDATE", d.OccurFromDate);
-      setField(tblIncide, "INCTIME", d.OccurFromTime);
-      setField(tblIncide, "INCDATE2", d.OccurToDate);
-      setField(tblIncide, "INCTIMETO", d.OccurToTime);
-      setField(tblIncide, "INCLOCATION", d.Location);
-      setField(tblIncide, "FK_CfgMove", d.FK_CfgMove);
-      setField(tblIncide, "REPOFFICERALLNAME", d.RepOffName);
-      setField(tblIncide, "REPTOFFLNAME", lname);
-      setField(tblIncide, "REPTOFFFNAME", fname);
-      setField(tblIncide, "REPTOFFMNAME", mname);
-      setField(tblIncide, "OFFPERNO", d.RepOffNo);
-      setField(tblIncide, "REPTSUPALLNAME", d.SupOffName);
-      setField(tblIncide, "SUPPERNO", d.SupOffNo);
+      setCopied(tblIncide, "UNIQUEKEY", GenerateUniqueKey());
+      setCopied(tblIncide, "INCIDENTNO", xsIncidentNo);
+      setCopied(tblIncide, "BOOKNO", d.BookNo);
+      setCopied(tblIncide, "EVNT_UNIQUEKEY", d.EventUniqueKey);
+      setCopied(tblIncide, "ECSOID", d.MNINo);
+      setCopied(tblIncide, "PRIMARYTYPE", QStringLiteral("I"));
+      setCopied(tblIncide, "LINK_EVNTNO", d.EventNo);
+      setCopied(tblIncide, "INMATEFNAME", d.FName);
+      setCopied(tblIncide, "INMATEMNAME", d.MName);
+      setCopied(tblIncide, "INMATELNAME", d.LName);
+      setCopied(tblIncide, "INMATEALLNAME", InmateAllName(d.LName, d.FName, d.MName));
+      setCopied(tblIncide, "COMPLETED", false);
+      setCopied(tblIncide, "FACICODE", d.FacilityID);
+      setCopied(tblIncide, "FACILITY", d.FacilityDesc);
+      setCopied(tblIncide, "NARRATIVE", d.Narrative);
+      setCopied(tblIncide, "REPTONDATE", d.ReportedOnDate);
+      setCopied(tblIncide, "REPORTONTIME", d.ReportedOnTime);
+      setCopied(tblIncide, "INCDATE", d.OccurFromDate);
+      setCopied(tblIncide, "INCTIME", d.OccurFromTime);
+      setCopied(tblIncide, "INCDATE2", d.OccurToDate);
+      setCopied(tblIncide, "INCTIMETO", d.OccurToTime);
+      setCopied(tblIncide, "INCLOCATION", d.Location);
+      setCopied(tblIncide, "FK_CfgMove", d.FK_CfgMove);
+      setCopied(tblIncide, "REPOFFICERALLNAME", d.RepOffName);
+      setCopied(tblIncide, "REPTOFFLNAME", lname);
+      setCopied(tblIncide, "REPTOFFFNAME", fname);
+      setCopied(tblIncide, "REPTOFFMNAME", mname);
+      setCopied(tblIncide, "OFFPERNO", d.RepOffNo);
+      setCopied(tblIncide, "REPTSUPALLNAME", d.SupOffName);
+      setCopied(tblIncide, "SUPPERNO", d.SupOffNo);
       tblIncide.post();
       ExportInmateAsDefaultPersonInvolve(d, xsIncidentNo);
       if (exportOthers) ExportPersonsInvolveOnEventToIncident(d.BookNo, d.EventUniqueKey, d.MNINo, xsIncidentNo);
@@ -496,34 +497,34 @@ void TdtmKRIncident::ExportInmateAsDefaultPersonInvolve(const TIncidentFromEvent
                    {{QStringLiteral("INCIDENTNO"), IncidentNo}, {QStringLiteral("UNIQUEKEY"), column("UNIQUEKEY")}});
     SetParamsAndOpen(&qryIncPer, QStringLiteral("INCIDENTNO"), IncidentNo);
     qryIncPer.append();
-    setField(qryIncPer, "UNIQUEKEY", GenerateUniqueKey());
-    setField(qryIncPer, "PERSONTYPE", column("PERSONTYPE"));
-    setField(qryIncPer, "INCIDENTNO", IncidentNo);
-    setField(qryIncPer, "LINKTOEVN", column("LINKTOEVN"));
-    setField(qryIncPer, "STATEMENT", column("STATEMENT"));
-    setField(qryIncPer, "ST_DATE", column("ST_DATE"));
-    setField(qryIncPer, "ST_TIME", column("ST_TIME"));
-    setField(qryIncPer, "EVNT_UNIQUEKEY", column("EVNT_UNIQUEKEY"));
-    setField(qryIncPer, "INVOLVED_BOOKNO", column("INVOVLED_BOOKNO"));
-    setField(qryIncPer, "VIC_UPDATE", false);
-    setField(qryIncPer, "LINKTOKR", d.BookNo);
-    setField(qryIncPer, "LINKINMNI", d.MNINo);
-    setField(qryIncPer, "PERECSOID", d.MNINo);
-    setField(qryIncPer, "LNAME", d.LName);
-    setField(qryIncPer, "FNAME", d.FName);
-    setField(qryIncPer, "MNAME", d.MName);
-    setField(qryIncPer, "ADDRESS", d.PhysicalAddress);
-    setField(qryIncPer, "CITY", d.City);
-    setField(qryIncPer, "STATE", d.State);
-    setField(qryIncPer, "ZIP", d.Zip);
-    setField(qryIncPer, "PHONE", d.Phone);
-    setField(qryIncPer, "RACE", d.Race);
-    setField(qryIncPer, "SEX", d.Sex);
-    setField(qryIncPer, "HEIGHT", d.Height);
-    setField(qryIncPer, "WEIGHT", d.Weight);
-    setField(qryIncPer, "HAIR", d.Hair);
-    setField(qryIncPer, "EYES", d.Eyes);
-    setField(qryIncPer, "SSN", d.SSN);
+    setCopied(qryIncPer, "UNIQUEKEY", GenerateUniqueKey());
+    setCopied(qryIncPer, "PERSONTYPE", column("PERSONTYPE"));
+    setCopied(qryIncPer, "INCIDENTNO", IncidentNo);
+    setCopied(qryIncPer, "LINKTOEVN", column("LINKTOEVN"));
+    setCopied(qryIncPer, "STATEMENT", column("STATEMENT"));
+    setCopied(qryIncPer, "ST_DATE", column("ST_DATE"));
+    setCopied(qryIncPer, "ST_TIME", column("ST_TIME"));
+    setCopied(qryIncPer, "EVNT_UNIQUEKEY", column("EVNT_UNIQUEKEY"));
+    setCopied(qryIncPer, "INVOLVED_BOOKNO", column("INVOVLED_BOOKNO"));
+    setCopied(qryIncPer, "VIC_UPDATE", false);
+    setCopied(qryIncPer, "LINKTOKR", d.BookNo);
+    setCopied(qryIncPer, "LINKINMNI", d.MNINo);
+    setCopied(qryIncPer, "PERECSOID", d.MNINo);
+    setCopied(qryIncPer, "LNAME", d.LName);
+    setCopied(qryIncPer, "FNAME", d.FName);
+    setCopied(qryIncPer, "MNAME", d.MName);
+    setCopied(qryIncPer, "ADDRESS", d.PhysicalAddress);
+    setCopied(qryIncPer, "CITY", d.City);
+    setCopied(qryIncPer, "STATE", d.State);
+    setCopied(qryIncPer, "ZIP", d.Zip);
+    setCopied(qryIncPer, "PHONE", d.Phone);
+    setCopied(qryIncPer, "RACE", d.Race);
+    setCopied(qryIncPer, "SEX", d.Sex);
+    setCopied(qryIncPer, "HEIGHT", d.Height);
+    setCopied(qryIncPer, "WEIGHT", d.Weight);
+    setCopied(qryIncPer, "HAIR", d.Hair);
+    setCopied(qryIncPer, "EYES", d.Eyes);
+    setCopied(qryIncPer, "SSN", d.SSN);
     qryIncPer.post();
   } catch (const std::exception &e) {
     if (qryIncPer.active() && qryIncPer.state() != hv::db::DataSetState::Browse) qryIncPer.cancel();
@@ -565,11 +566,11 @@ void TdtmKRIncident::ExportPersonsInvolveOnEventToIncident(const QString &BookNo
     for (const auto &row : rs.rows) {
       qryIncPer.append();
       copyEventPerson(qryIncPer, rs, row);
-      setField(qryIncPer, "LINKTOKR", BookNo);
-      setField(qryIncPer, "LINKINMNI", MNINo);
-      setField(qryIncPer, "UNIQUEKEY", GenerateUniqueKey());
-      setField(qryIncPer, "INCIDENTNO", IncidentNo);
-      setField(qryIncPer, "VIC_UPDATE", false);
+      setCopied(qryIncPer, "LINKTOKR", BookNo);
+      setCopied(qryIncPer, "LINKINMNI", MNINo);
+      setCopied(qryIncPer, "UNIQUEKEY", GenerateUniqueKey());
+      setCopied(qryIncPer, "INCIDENTNO", IncidentNo);
+      setCopied(qryIncPer, "VIC_UPDATE", false);
       qryIncPer.post();
       progress->prgJAIL->stepIt();
       progress->prgJAIL->stepIt();

@@ -13,6 +13,7 @@
 #include "booking_data/dmKarrowInternal.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/forms/jailwindows.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/ui/progressbar.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
@@ -22,6 +23,7 @@
 #include "record_details/dmJailArrest.h"
 
 using hv::db::DataSet;
+using hv::db::setCopied;
 using hv::db::DataSetState;
 using karrow_detail::cancelPending;
 using karrow_detail::errorText;
@@ -30,11 +32,10 @@ using karrow_detail::inEditOrInsert;
 
 namespace {
 
-void setField(DataSet &ds, const QString &name, const QVariant &value) { ds.fieldByName(name).setValue(value); }
 QVariant value(DataSet &ds, const QString &name) { return ds.fieldByName(name).value(); }
 
 void copyColumns(DataSet &to, DataSet &from, const QStringList &names) {
-  for (const QString &n : names) setField(to, n, value(from, n));
+  for (const QString &n : names) setCopied(to, n, value(from, n));
 }
 
 QStringList numbered(const QString &prefix, int first, int last) {
@@ -166,50 +167,50 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
       copyColumns(qryCases, report,
                   {QStringLiteral("ARRESTNO"), QStringLiteral("OFFENSENO"), QStringLiteral("ARROFFNAME"),
                    QStringLiteral("ARROFFNO")});
-      setField(qryCases, QStringLiteral("AGENCY"), agency);
-      if (!agency.isEmpty() && agencyName.isValid()) setField(qryCases, QStringLiteral("AGENCYNAME"), agencyName);
+      setCopied(qryCases, QStringLiteral("AGENCY"), agency);
+      if (!agency.isEmpty() && agencyName.isValid()) setCopied(qryCases, QStringLiteral("AGENCYNAME"), agencyName);
       // The arrest date and time when the report gives them in a form that
       // can be read; otherwise the case keeps its own.
       if (const QDateTime arrested = reportArrestDate(report); arrested.isValid())
-        setField(qryCases, QStringLiteral("ARR_DATE"), arrested);
+        setCopied(qryCases, QStringLiteral("ARR_DATE"), arrested);
       if (const QTime arrestTime = reportArrestTime(report); arrestTime.isValid())
-        setField(qryCases, QStringLiteral("ARR_TIME"), QDateTime(hv::db::timeOnlyDate(), arrestTime));
+        setCopied(qryCases, QStringLiteral("ARR_TIME"), QDateTime(hv::db::timeOnlyDate(), arrestTime));
       stepProgress();
       // Bond, from the case as the edit read it again.
       const ImportedBond bond = importedBond(*this, report, hasLEOBond, hasJudgeBond, reimport);
       if (bond.column && !cases_detail::MoneyFits(bond.amount))
         throw std::runtime_error(cases_detail::ImportedBondRefusal(*this, selectedCharges).toStdString());
       if (hasLEOBond) {
-        if (bond.column) setField(qryCases, QLatin1String(bond.column), bond.amount);
-        setField(qryCases, QStringLiteral("BONDLEO"), true);
+        if (bond.column) setCopied(qryCases, QLatin1String(bond.column), bond.amount);
+        setCopied(qryCases, QStringLiteral("BONDLEO"), true);
         copyColumns(qryCases, report, QStringList{QStringLiteral("LEO_ROR")} + numbered(QStringLiteral("LEO_OPTION"), 3, 10));
-        setField(qryCases, QStringLiteral("BONDLEOAUTH"), value(report, QStringLiteral("ARROFFNAME")));
+        setCopied(qryCases, QStringLiteral("BONDLEOAUTH"), value(report, QStringLiteral("ARROFFNAME")));
       } else if (hasJudgeBond) {
-        setField(qryCases, QStringLiteral("BONDJUD"), true);
-        if (bond.column) setField(qryCases, QLatin1String(bond.column), bond.amount);
+        setCopied(qryCases, QStringLiteral("BONDJUD"), true);
+        if (bond.column) setCopied(qryCases, QLatin1String(bond.column), bond.amount);
         const QList<std::pair<const char *, const char *>> pairs = {
             {"BONDCASH", "JUDCASH"}, {"BONDANY", "JUDANY"}, {"BONDPURGE", "JUDPURGE"}, {"BONDPRO", "JUDPRO"},
             {"BONDPTR", "JUDPTR"},   {"BONDPTRIQ", "JUDPTRIQ"}, {"BONDROR", "JUDRORSIGN"}};
         for (const auto &[to, from] : pairs)
-          setField(qryCases, QLatin1String(to), value(report, QLatin1String(from)));
+          setCopied(qryCases, QLatin1String(to), value(report, QLatin1String(from)));
         copyColumns(qryCases, report, numbered(QStringLiteral("JUDOPTION"), 8, 10));
         const QString sentJudge = fieldText(report, "SENTJUDGE"), rcvdJudge = fieldText(report, "RCVDJUDGE");
         if (!sentJudge.isEmpty())
-          setField(qryCases, QStringLiteral("BONJUDNAME"), sentJudge);
+          setCopied(qryCases, QStringLiteral("BONJUDNAME"), sentJudge);
         else if (!rcvdJudge.isEmpty())
-          setField(qryCases, QStringLiteral("BONJUDNAME"), rcvdJudge);
+          setCopied(qryCases, QStringLiteral("BONJUDNAME"), rcvdJudge);
       }
       if (hasNoBond) {
-        setField(qryCases, QStringLiteral("BONDNONE"), true);
-        setField(qryCases, QStringLiteral("BONDJUD"), false);
-        setField(qryCases, QStringLiteral("BONDLEO"), false);
+        setCopied(qryCases, QStringLiteral("BONDNONE"), true);
+        setCopied(qryCases, QStringLiteral("BONDJUD"), false);
+        setCopied(qryCases, QStringLiteral("BONDLEO"), false);
       }
       if (fieldText(qryCases, "OBTS").isEmpty())
-        setField(qryCases, QStringLiteral("OBTS"), value(report, QStringLiteral("OBTS")));
+        setCopied(qryCases, QStringLiteral("OBTS"), value(report, QStringLiteral("OBTS")));
       const QString courtCase = fieldText(qryCases, "COURTCASENUM");
       if ((courtCase.isEmpty() || courtCase == QLatin1String("000-0000")) &&
           !report.fieldByName(QStringLiteral("COURTCASE")).isNull())
-        setField(qryCases, QStringLiteral("COURTCASENUM"), value(report, QStringLiteral("COURTCASE")));
+        setCopied(qryCases, QStringLiteral("COURTCASENUM"), value(report, QStringLiteral("COURTCASE")));
       if (newCase)
         PostWithRecordNumber(qryCases, TRecordNumberKind::Case);
       else
@@ -248,17 +249,17 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
         xsKRCHARGENO =
             JailGetNextNumber().GetNextNumber(TRecordNumberKind::Charge, {xsKRNO, xsKRCASENO}, chargeInt, qryCharges.connection());
         qryCharges.append();
-        setField(qryCharges, QStringLiteral("CHARGENO"), xsKRCHARGENO);
-        setField(qryCharges, QStringLiteral("CHARGEINT"), chargeInt);
-        setField(qryCharges, QStringLiteral("CASENO"), xsKRCASENO);
-        setField(qryCharges, QStringLiteral("BOOKNO"), xsKRNO);
-        setField(qryCharges, QStringLiteral("ECSOID"), xsKRMNINO);
-        setField(qryCharges, QStringLiteral("CHARGECATNUM"), value(charges, QStringLiteral("CHARGENUM")));
+        setCopied(qryCharges, QStringLiteral("CHARGENO"), xsKRCHARGENO);
+        setCopied(qryCharges, QStringLiteral("CHARGEINT"), chargeInt);
+        setCopied(qryCharges, QStringLiteral("CASENO"), xsKRCASENO);
+        setCopied(qryCharges, QStringLiteral("BOOKNO"), xsKRNO);
+        setCopied(qryCharges, QStringLiteral("ECSOID"), xsKRMNINO);
+        setCopied(qryCharges, QStringLiteral("CHARGECATNUM"), value(charges, QStringLiteral("CHARGENUM")));
         copyColumns(qryCharges, charges,
                     {QStringLiteral("GOC"), QStringLiteral("ACL"), QStringLiteral("ACD"), QStringLiteral("AON"),
                      QStringLiteral("DV"), QStringLiteral("HC"), QStringLiteral("FSN"), QStringLiteral("COUNTS"),
                      QStringLiteral("FSDESC"), QStringLiteral("FCICCODEV"), QStringLiteral("UCR")});
-        setField(qryCharges, QStringLiteral("BONDCHARGEAMOUNT"), value(charges, QStringLiteral("BONDAMT")));
+        setCopied(qryCharges, QStringLiteral("BONDCHARGEAMOUNT"), value(charges, QStringLiteral("BONDAMT")));
         PostWithRecordNumber(qryCharges, TRecordNumberKind::Charge);
         WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(),
                               QStringLiteral("Import Arrest Reports: Charge # ") + fieldText(charges, "FSN"),
@@ -279,17 +280,17 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
             qryVictims.edit();
           else
             qryVictims.append();
-          setField(qryVictims, QStringLiteral("BOOKNO"), xsKRNO.trimmed());
-          setField(qryVictims, QStringLiteral("ECSOID"), xsKRMNINO.trimmed());
-          setField(qryVictims, QStringLiteral("CASENO"), xsKRCASENO);
-          setField(qryVictims, QStringLiteral("VICECSOID"), xsVICMNINO);
+          setCopied(qryVictims, QStringLiteral("BOOKNO"), xsKRNO.trimmed());
+          setCopied(qryVictims, QStringLiteral("ECSOID"), xsKRMNINO.trimmed());
+          setCopied(qryVictims, QStringLiteral("CASENO"), xsKRCASENO);
+          setCopied(qryVictims, QStringLiteral("VICECSOID"), xsVICMNINO);
           if (!listed) {
-            setField(qryVictims, QStringLiteral("ENTRYDATE"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-            setField(qryVictims, QStringLiteral("ENTRYTIME"), QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
-            setField(qryVictims, QStringLiteral("NOTIFYOFREL"), false);
+            setCopied(qryVictims, QStringLiteral("ENTRYDATE"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+            setCopied(qryVictims, QStringLiteral("ENTRYTIME"), QDateTime(QDate(1899, 12, 30), QTime::currentTime()));
+            setCopied(qryVictims, QStringLiteral("NOTIFYOFREL"), false);
           }
-          setField(qryVictims, QStringLiteral("ARRESTNO"), arrestNo);
-          setField(qryVictims, QStringLiteral("VIC_UPDATE"), true);
+          setCopied(qryVictims, QStringLiteral("ARRESTNO"), arrestNo);
+          setCopied(qryVictims, QStringLiteral("VIC_UPDATE"), true);
           qryVictims.post();
           qryVictims.refresh();
           WriteKarrowTransLogIn(dbJAIL, bookNo, personNo, QString(),
@@ -327,7 +328,7 @@ bool TdtmKarrow::ImportArrestCharges(const QList<int> &selectedCharges, const st
   try {
     if (inEditOrInsert(report)) report.post();
     report.edit();
-    setField(report, QStringLiteral("KarrowNo"), xsKRNO);
+    setCopied(report, QStringLiteral("KarrowNo"), xsKRNO);
     report.post();
   } catch (const std::exception &e) {
     cancelPending(report);

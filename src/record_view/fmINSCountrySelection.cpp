@@ -15,12 +15,14 @@
 #include "foundation/db/translog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 
 using hv::db::DataSet;
+using hv::db::setCopied;
 
 QPointer<TfrmINSCountrySelection> frmINSCountrySelection;
 
@@ -40,7 +42,6 @@ QString value(const char *field) {
   return f && !countries().isEmpty() ? f->asString() : QString();
 }
 
-void setField(DataSet &ds, const char *name, const QVariant &v) { ds.fieldByName(QLatin1String(name)).setValue(v); }
 
 }  // namespace
 
@@ -108,15 +109,15 @@ void TfrmINSCountrySelection::FormShow() {
     if (!log.active()) log.open();
     log.append();
     const QDateTime now = QDateTime::currentDateTime();
-    setField(log, "DATE", QDateTime(now.date(), QTime(0, 0)));
-    setField(log, "TIME", QDateTime(QDate(1899, 12, 30), now.time()));
+    setCopied(log, "DATE", QDateTime(now.date(), QTime(0, 0)));
+    setCopied(log, "TIME", QDateTime(QDate(1899, 12, 30), now.time()));
     const QString user = dtmAccess ? dtmAccess->UserName() : dm.xsKRUserName;
     const QString perNo = dtmAccess ? dtmAccess->GetLoginPERNO(user) : QString();
-    setField(log, "USERNAME", user);
-    setField(log, "PERNO", perNo);
-    setField(log, "OFFICER", dtmAccess ? dtmAccess->GetLoginName(perNo) : QString());
-    setField(log, "FACICODE", dm.xsFacilityID);
-    setField(log, "FACILITY", dm.xsFacilityDesc);
+    setCopied(log, "USERNAME", user);
+    setCopied(log, "PERNO", perNo);
+    setCopied(log, "OFFICER", dtmAccess ? dtmAccess->GetLoginName(perNo) : QString());
+    setCopied(log, "FACICODE", dm.xsFacilityID);
+    setCopied(log, "FACILITY", dm.xsFacilityDesc);
     SetLogInfo();
     DataSet *booking = dm.xsJailTableInUse ? dm.xsJailTableInUse : &dm.tblKarrow;
     if (!booking->fieldByName(QStringLiteral("CELLKEY")).asString().isEmpty()) SetDormInfo();
@@ -128,8 +129,8 @@ void TfrmINSCountrySelection::FormShow() {
 void TfrmINSCountrySelection::SetLogInfo() {
   TdtmKarrow &dm = *dtmKarrow;
   const auto rs = dm.dbJAIL.select(QStringLiteral("SELECT LogCode, CodeDesc from CfgLog WHERE ConsulateNotificationLogCode = 1"));
-  setField(dm.qryOfficerLog, "LOGCODE", rs.rows.empty() ? QString() : rs.rows.front().value(0).toString());
-  setField(dm.qryOfficerLog, "CODEDESC", rs.rows.empty() ? QString() : rs.rows.front().value(1).toString());
+  setCopied(dm.qryOfficerLog, "LOGCODE", rs.rows.empty() ? QString() : rs.rows.front().value(0).toString());
+  setCopied(dm.qryOfficerLog, "CODEDESC", rs.rows.empty() ? QString() : rs.rows.front().value(1).toString());
 }
 
 void TfrmINSCountrySelection::SetDormInfo() {
@@ -141,8 +142,8 @@ void TfrmINSCountrySelection::SetDormInfo() {
                      "and c.facilityid = B.FACILITYID)WHERE a.BOOKNO = :BookNo"),
       {{QStringLiteral("BookNo"), booking->fieldByName(QStringLiteral("BOOKNO")).asString()}});
   if (rs.rows.empty()) return;
-  setField(dm.qryOfficerLog, "DOORMSCODE", rs.rows.front().value(3));
-  setField(dm.qryOfficerLog, "DOORMSDESC", rs.rows.front().value(4));
+  setCopied(dm.qryOfficerLog, "DOORMSCODE", rs.rows.front().value(3));
+  setCopied(dm.qryOfficerLog, "DOORMSDESC", rs.rows.front().value(4));
 }
 
 QString TfrmINSCountrySelection::MakeLogEntry(bool bSuccess) const {
@@ -171,8 +172,8 @@ void TfrmINSCountrySelection::SaveEntry(bool bSuccess) {
     db.startTransaction();
     try {
       const QString logNo = dtmMastCfg->GetNextNumber(QStringLiteral("JLG"), QString());
-      setField(log, "JAILLOGNO", logNo);
-      setField(log, "LOGENTRY", entry);
+      setCopied(log, "JAILLOGNO", logNo);
+      setCopied(log, "LOGENTRY", entry);
       log.post();
       db.execute(QStringLiteral("INSERT INTO JL_KR_XREF (JAILOGNO, MNINO, BOOKNO, UNIQUEKEY) VALUES (:JailLogNo, :MniNo, "
                                 ":BookNo, :UniqueKey)"),

@@ -20,6 +20,7 @@
 #include "foundation/jail/krlib.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/validation/jailpermissions.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqltokens.h"
 #include "platform/sys/abort.h"
@@ -265,7 +266,7 @@ void TfrmKRInmRecView::actAddCasesExecute() {
     const QString moveNo = JailGetNextNumber().KRGetNextMoveNo(text(booking, "BookNo"), moveInt);
     if (moveNo.isEmpty()) return;
     move.append();
-    auto set = [&](const char *n, const QVariant &v) { move.fieldByName(QLatin1String(n)).setValue(v); };
+    auto set = [&](const char *n, const QVariant &v) { hv::db::setCopied(move, QLatin1String(n), v); };
     set("BOOKNO", dm.xsKRNO);
     set("ECSOID", dm.xsKRMNINO);
     set("MOVENO", moveNo);

@@ -24,6 +24,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/cases/faCases.h"
@@ -32,6 +33,7 @@
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
 #include "recordview_fixture.h"
+#include "support/longvalues.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -212,6 +214,136 @@ class TestCasePaths : public QObject {
     QVERIFY(picker);
     QCOMPARE(imported, 3);
     QCOMPARE(charges(), 2);
+  }
+
+  // Every text a new case, its first appearance, a new charge (the statute
+  // picked) and an import of the arrest report copy into a narrower column
+  // is cut to it, and stored: the columns are found from the schema (each
+  // column the source has by the same name, wider), each source filled to
+  // its own width; the statute's number goes into CHARGECATNUM.
+  void addCutsEveryCopyToItsColumn() {
+    TdtmJailArrest arrestModule;
+    auto connection = [&](const char *db) {
+      auto c = std::make_unique<hv::db::Connection>();
+      c->setConnectionString(s->karrow().suite().connectionString(QLatin1String(db)));
+      return c;
+    };
+    auto jail = connection("JAIL"), cfg = connection("CFG"), arrest = connection("ARREST");
+    const QString reportPerson = hv::test::ownSql([&] {
+      const auto rs = arrest->select(QStringLiteral("SELECT ECSOID FROM Arrest WHERE ARRESTNO = 'DEMOARR0001'"));
+      return rs.rows.empty() ? QString() : rs.rows.front().value(0).toString();
+    });
+    const QString other = scalar(QStringLiteral("SELECT BOOKNO FROM KARROW WHERE ECSOID = :e"), {{"e", reportPerson}}).toString();
+    QVERIFY(!other.isEmpty());
+    // Each source, the rows of it the paths read, and the new rows' table.
+    struct Copy {
+      hv::db::Connection *db;
+      QString table, where, into;
+      QStringList columns;
+      QHash<QString, int> widths, intoWidths;
+    };
+    const QStringList keys{QStringLiteral("BOOKNO"), QStringLiteral("ECSOID"), QStringLiteral("ARRESTNO"),
+                           QStringLiteral("UNIQUEKEY")};
+    QList<Copy> copies{{cfg.get(), QStringLiteral("FSS_AFIS"), QStringLiteral("1 = 1"), QStringLiteral("KRCHARGE")},
+                       {jail.get(), QStringLiteral("KARROW"), QStringLiteral("BOOKNO = '%1'").arg(other), QStringLiteral("KRCASE")},
+                       {jail.get(), QStringLiteral("KARROW"), QStringLiteral("BOOKNO = '%1'").arg(other), QStringLiteral("KRMOVE")},
+                       {arrest.get(), QStringLiteral("Arrest"), QStringLiteral("ARRESTNO = 'DEMOARR0001'"), QStringLiteral("KRCASE")},
+                       {arrest.get(), QStringLiteral("Arr_Afss"), QStringLiteral("ARRESTNO = 'DEMOARR0001'"), QStringLiteral("KRCHARGE")}};
+    int wider = 0;
+    for (Copy &c : copies) {
+      c.widths = hv::test::textColumnWidths(*c.db, c.table);
+      c.intoWidths = hv::test::textColumnWidths(*jail, c.into);
+      c.columns = hv::test::widerColumns(c.widths, c.intoWidths, keys);
+      wider += int(c.columns.size());
+      for (const QString &column : c.columns)
+        hv::test::ownSql([&] {
+          c.db->execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = :v WHERE %3").arg(c.table, column, c.where),
+                        {{"v", hv::test::namedValue(column, c.widths.value(column))}});
+        });
+    }
+    QVERIFY(wider > 0);
+    const QString chargeNum = hv::test::namedValue(QStringLiteral("CHARGENUM"), 20);
+    hv::test::ownSql([&] { cfg->execute(QStringLiteral("UPDATE FSS_AFIS SET CHARGENUM = :v"), {{"v", chargeNum}}); });
+    own(QStringLiteral("UPDATE KRCASE SET ACTIVE = 0 WHERE BOOKNO = :b"), {{"b", other}});
+    own(QStringLiteral("DELETE FROM KRMOVE WHERE BOOKNO = :b AND FIRSTAPPEAR = 1"), {{"b", other}});
+    openOn(other);
+    Officer officer({QStringLiteral("Add new")});
+
+    // Add Record and Save And Exit; View Record: Add Charge with the
+    // statute picked, then Import Arrest Charges.
+    onCaseWindow(caseButtons()->bbAddRecord, [&](QWidget *, TfraCases *f) {
+      type(f->dbedtOffenseNo, QStringLiteral("OFF-CUT-93"));
+      click(f->btnSaveAndExit);
+    });
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KRCASE WHERE BOOKNO = :b AND OFFENSENO = 'OFF-CUT-93'"),
+                               {{"b", other}})
+                            .toString();
+    QVERIFY2(!key.isEmpty(), qPrintable(officer.texts.join(u'|')));
+    const QString caseNo = scalar(QStringLiteral("SELECT CASENO FROM KRCASE WHERE UNIQUEKEY = :k"), {{"k", key}}).toString();
+    QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
+    auto charges = [&] {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c"), {{"b", other}, {"c", caseNo}})
+          .toInt();
+    };
+    int picked = -1;
+    onCaseWindow(caseButtons()->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+      hv::test::whenModal(
+          [&](QWidget *editor) {
+            auto *form = qobject_cast<TfrmKRCharges *>(editor);
+            QVERIFY(form);
+            click(form->findChild<QWidget *>(QStringLiteral("btnEditChargeRecord")));
+            hv::test::whenModal(
+                [&](QWidget *d) {
+                  if (auto *statutes = qobject_cast<hv::ui::LookupDialog *>(d)) statutes->okButton()->click();
+                },
+                editor);
+            QTest::mouseClick(form->btnSelectCharge, Qt::LeftButton);
+            type(form->dbedtCounts, QStringLiteral("1"));
+            click(form->findChild<QWidget *>(QStringLiteral("btnSaveAndExit")));
+            if (form->isVisible()) form->done(hv::ui::mrCancel);  // its save refused: the test goes no further
+          },
+          w);
+      click(f->findChild<QWidget *>(QStringLiteral("btnAddCharge")));
+      picked = charges();
+      if (picked != 1) return;
+      hv::test::whenModal(
+          [&](QWidget *reports) {
+            QTest::mouseClick(hv::test::findButton(reports, QStringLiteral("Select ALL Charges")), Qt::LeftButton);
+            QTest::mouseClick(hv::test::findButton(reports, QStringLiteral("Import Arrest Charges")), Qt::LeftButton);
+          },
+          w);
+      click(f->btnImportArrestCharges);
+    });
+    QCOMPARE(picked, 1);
+    QVERIFY2(charges() > 1, qPrintable(officer.texts.join(u'|')));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c AND CHARGECATNUM = :n"),
+                    {{"b", other}, {"c", caseNo}, {"n", chargeNum.left(15)}})
+                 .toInt(),
+             1);
+    // Each new row holds each such column cut, or nothing where the path
+    // does not fill it.
+    // The rows of each copy: the picked charge, the case, its first
+    // appearance, the case again, the imported charges.
+    const QString charge = QStringLiteral("BOOKNO = '%1' AND CASENO = '%2' AND CHARGECATNUM %3 '%4'");
+    const QString where[] = {charge.arg(other, caseNo, QStringLiteral("="), chargeNum.left(15)),
+                             QStringLiteral("UNIQUEKEY = '%1'").arg(key), QStringLiteral("MOVELINK = '%1'").arg(key),
+                             QStringLiteral("UNIQUEKEY = '%1'").arg(key),
+                             charge.arg(other, caseNo, QStringLiteral("<>"), chargeNum.left(15))};
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE %1").arg(where[2])).toInt(), 1);
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+      const Copy &c = copies[i];
+      const QString &rows = where[i];
+      for (const QString &column : c.columns) {
+        const QString cut = hv::test::namedValue(column, c.widths.value(column)).left(c.intoWidths.value(column));
+        const int wrong = scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND IFNULL(\"%3\", '') NOT IN ('', :v)")
+                                     .arg(c.into, rows, column),
+                                 {{"v", cut}})
+                              .toInt();
+        QVERIFY2(wrong == 0, qPrintable(c.table + u'.' + column + QStringLiteral(" into ") + c.into));
+      }
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT ACL FROM KRCHARGE WHERE %1").arg(where[0])).toString(),
+             hv::test::namedValue(QStringLiteral("ACL"), 5).left(2));
   }
 
   // A new case is stored whatever another workstation did to the booking's

@@ -17,6 +17,7 @@
 #include "record_details/events/fmEvnPersonsSelec.h"
 #include "record_view/fmDetails.h"
 #include "support/failingwrites.h"
+#include "support/longvalues.h"
 #include "support/otherworkstation.h"
 #include "support/sessioncheckpause.h"
 #include "tds/tdstestserver.h"
@@ -205,6 +206,84 @@ class TestEventCopies : public QObject {
       QVERIFY(s->scalar(QStringLiteral("SELECT NARRATIVE FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", number}})
                   .toString()
                   .contains(QLatin1String("\r\n\r\nWHERE WAS TREATMENT RECEIVED?: HOSPITAL_ER\r\n\r\n")));
+    }
+  }
+
+  // Every text Add Incident Report copies into a narrower column of the
+  // incident or of its persons is cut to it, and the incident is stored:
+  // the booking's columns the incident and its persons have by the same
+  // name, the event persons' columns the incident's persons have (all
+  // found from the schema, each source filled to its own width), and the
+  // reporting officer's last name from the employee table.
+  void addIncidentCutsEveryCopyToItsColumn() {
+    const QStringList keys{QStringLiteral("BOOKNO"), QStringLiteral("ECSOID"), QStringLiteral("UNIQUEKEY")};
+    struct Copy {
+      QString table, into;
+      QStringList columns;
+      QHash<QString, int> widths, intoWidths;
+    };
+    QList<Copy> copies{{QStringLiteral("KARROW"), QStringLiteral("KRINCIDE")},
+                       {QStringLiteral("KARROW"), QStringLiteral("KRINCPER")},
+                       {QStringLiteral("KREVNPER"), QStringLiteral("KRINCPER")}};
+    // The bookings are filled before the booking is opened.
+    s.reset();
+    s = std::make_unique<EventSuite>(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, QString(),
+                                     [&](const hv::test::TempSuite &suite) {
+                                       hv::db::Connection jail;
+                                       jail.setConnectionString(suite.jailConnectionString());
+                                       for (Copy &c : copies) {
+                                         c.widths = hv::test::textColumnWidths(jail, c.table);
+                                         c.intoWidths = hv::test::textColumnWidths(jail, c.into);
+                                         c.columns = hv::test::widerColumns(c.widths, c.intoWidths, keys);
+                                         if (c.table != QLatin1String("KARROW")) continue;
+                                         for (const QString &column : c.columns)
+                                           hv::test::ownSql([&] {
+                                             jail.execute(QStringLiteral("UPDATE KARROW SET \"%1\" = :v").arg(column),
+                                                          {{"v", hv::test::namedValue(column, c.widths.value(column))}});
+                                           });
+                                       }
+                                     });
+    QVERIFY(!copies[0].columns.isEmpty() && !copies[1].columns.isEmpty() && !copies[2].columns.isEmpty());
+    // The reporting officer, an employee whose last name fills its column.
+    hv::db::Connection emp;
+    emp.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("EMPMAST")));
+    const QHash<QString, int> empWidths = hv::test::textColumnWidths(emp, QStringLiteral("EMPMAST"));
+    const QString lname = hv::test::namedValue(QStringLiteral("LNAME"), empWidths.value(QStringLiteral("LNAME")));
+    hv::test::ownSql([&] {
+      emp.execute(QStringLiteral("UPDATE EMPMAST SET NAME = 'CUT, OFFICER', LNAME = :l WHERE PERNO = '9002'"), {{"l", lname}});
+    });
+    const QString key = s->addEvent({{"REPOFFNAME", QStringLiteral("CUT, OFFICER")}, {"REPOFFNO", QStringLiteral("9002")}});
+    s->addPerson(key, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"));
+    for (const QString &column : copies[2].columns)
+      s->execute(QStringLiteral("UPDATE KREVNPER SET \"%1\" = :v WHERE EVNT_UNIQUEKEY = :k").arg(column),
+                 {{"v", hv::test::namedValue(column, copies[2].widths.value(column))}, {"k", key}});
+    s->selectEvent(key);
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QTest::mouseClick(f.bbAddIncident, Qt::LeftButton);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    const QString number =
+        s->scalar(QStringLiteral("SELECT INCIDENTNO FROM KRINCIDE WHERE EVNT_UNIQUEKEY = :k"), {{"k", key}}).toString();
+    QVERIFY2(!number.isEmpty(), qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT REPTOFFLNAME FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", number}}).toString(),
+             lname.left(copies[0].intoWidths.value(QStringLiteral("REPTOFFLNAME"))));
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{"n", number}}).toInt(), 2);
+    // The inmate's row takes the booking's values, the officer's the
+    // event person's; a column the path does not fill stays empty.
+    const QString rows[] = {QStringLiteral("INCIDENTNO = :n"), QStringLiteral("INCIDENTNO = :n AND PERECSOID = :p"),
+                            QStringLiteral("INCIDENTNO = :n AND PERECSOID = '9002'")};
+    for (int i = 0; i < copies.size(); ++i) {
+      const Copy &c = copies[i];
+      for (const QString &column : c.columns) {
+        const QString cut = hv::test::namedValue(column, c.widths.value(column)).left(c.intoWidths.value(column));
+        const QString stored =
+            s->scalar(QStringLiteral("SELECT IFNULL(\"%1\", '') FROM %2 WHERE %3").arg(column, c.into, rows[i]),
+                      {{"n", number}, {"p", s->person()}})
+                .toString();
+        QVERIFY2(stored.isEmpty() || stored == cut, qPrintable(c.table + u'.' + column + QStringLiteral(" into ") + c.into +
+                                                                 QStringLiteral(": ") + stored));
+      }
     }
   }
 

@@ -24,6 +24,7 @@
 #include "platform/ui/action.h"
 #include "platform/ui/modalresult.h"
 #include "record_details/personsearch.h"
+#include "support/longvalues.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
 
@@ -194,6 +195,36 @@ class TestIncidentPersons : public QObject {
              1);
     QCOMPARE(s->scalar(QStringLiteral("SELECT IFNULL(ECSOID, '') FROM KRINCIDE WHERE INCIDENTNO = :n"), {{"n", no}}).toString(),
              QString());
+  }
+
+  // An inmate added to the incident is stored with each text of the
+  // booking longer than the incident person's column cut to it: the
+  // columns both have by the same name, wider (found from the schema, each
+  // filled to its own width).
+  void inmateCutToTheColumns() {
+    hv::db::Connection jail;
+    jail.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")));
+    const QHash<QString, int> into = hv::test::textColumnWidths(jail, QStringLiteral("KRINCPER"));
+    const QHash<QString, int> widths = hv::test::textColumnWidths(jail, QStringLiteral("KARROW"));
+    const QStringList wider = hv::test::widerColumns(widths, into, {QStringLiteral("BOOKNO"), QStringLiteral("ECSOID")});
+    QVERIFY(!wider.isEmpty());
+    for (const QString &column : wider)
+      s->execute(QStringLiteral("UPDATE KARROW SET \"%1\" = :v WHERE BOOKNO = :b").arg(column),
+                 {{"v", hv::test::namedValue(column, widths.value(column))}, {"b", s->book()}});
+    const QString no = addIncident();
+    ScopedMessageResponder boxes({hv::ui::mrNo});
+    addThroughDialog(&TfrmPersonsSelection::rbInmate, QStringLiteral("BOOKNO"), s->book());
+    QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = :p"),
+                   {{"n", no}, {"p", s->person()}}) == 1,
+             qPrintable(boxes.texts().join(u'|')));
+    for (const QString &column : wider) {
+      const QString stored =
+          s->scalar(QStringLiteral("SELECT IFNULL(\"%1\", '') FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = :p").arg(column),
+                    {{"n", no}, {"p", s->person()}})
+              .toString();
+      QVERIFY2(stored.isEmpty() || stored == hv::test::namedValue(column, widths.value(column)).left(into.value(column)),
+               qPrintable(column + QStringLiteral(": ") + stored));
+    }
   }
 
   // A person already listed: the dialog's words, nothing added, no key;

@@ -2,8 +2,10 @@
 // Long values for the layout tests: every text column of some rows filled
 // to its width, so that a test can check that what a report prints of
 // them stays within its place.
+#include <QHash>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace hv::db {
 class Connection;
@@ -19,5 +21,16 @@ QString longValue(int size);
 // `kept` matches (keys, codes the listing selects by). Returns how many
 // columns it filled. The statements are the test's own.
 int fillTextColumns(hv::db::Connection &c, const QString &table, const QString &where, const QRegularExpression &kept);
+
+// The sized text columns of a table (upper-case names) and the characters
+// each holds, as the schema declares them.
+QHash<QString, int> textColumnWidths(hv::db::Connection &c, const QString &table);
+// The columns both tables have by the same name whose column in `from` is
+// wider than the one in `to`: where a copy from one into the other must
+// be cut. `skipped` are left out (the keys a copy takes whole).
+QStringList widerColumns(const QHash<QString, int> &from, const QHash<QString, int> &to, const QStringList &skipped = {});
+// A value of `width` characters that starts with the column's name, so
+// that each column's value is its own.
+QString namedValue(const QString &column, int width);
 
 }  // namespace hv::test

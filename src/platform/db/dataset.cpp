@@ -1,5 +1,7 @@
 #include "platform/db/dataset.h"
 
+#include "platform/db/copiedvalue.h"
+
 #include <algorithm>
 
 #include "platform/db/datasetfilter.h"
@@ -969,6 +971,8 @@ Field &DataSet::fieldByName(const QString &n) const {
   if (Field *f = findField(n)) return *f;
   throw DbError(QStringLiteral("%1: Field '%2' not found").arg(name(), n));
 }
+
+void setCopied(DataSet &ds, const QString &name, const QVariant &value) { ds.fieldByName(name).setValueCutToColumn(value); }
 
 QVariant DataSet::valueAt(int row, int field) const {
   if ((state_ == DataSetState::Edit || state_ == DataSetState::Insert) && row == cur_) return buffer_.value(field);

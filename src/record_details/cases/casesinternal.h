@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "booking_data/dmKarrow.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasetmodel.h"
 
@@ -34,8 +35,9 @@ inline bool flag(hv::db::DataSet &ds, const char *name) {
   hv::db::Field *f = ds.findField(QLatin1String(name));
   return f && !f->isNull() && f->asBoolean();
 }
+// A value the case windows copy or pick into the record: cut to its column.
 inline void set(hv::db::DataSet &ds, const char *name, const QVariant &value) {
-  ds.fieldByName(QLatin1String(name)).setValue(value);
+  hv::db::setCopied(ds, QLatin1String(name), value);
 }
 inline bool editing(const hv::db::DataSet &ds) {
   return ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert;

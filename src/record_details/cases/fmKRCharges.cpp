@@ -524,7 +524,8 @@ void TfrmKRCharges::SaveRecord() {
         input.setObjectName(QStringLiteral("dlgLEOBondAuthority"));
         input.setWindowTitle(QStringLiteral("LEO Bond Authority"));
         input.setLabelText(QStringLiteral("Enter Name of LEO Bond Authority"));
-        if (input.exec() == QDialog::Accepted) set(c, "BONDLEOAUTH", input.textValue());
+        // Typed by the officer: never cut, as every typed value.
+        if (input.exec() == QDialog::Accepted) c.fieldByName(QStringLiteral("BONDLEOAUTH")).setValue(input.textValue());
         set(c, "BONDLEOAMOUNT", totalBonds);
         set(c, "BONDLEO", true);
         set(c, "BONDJUD", false);

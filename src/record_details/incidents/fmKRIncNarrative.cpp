@@ -17,6 +17,7 @@
 #include "foundation/jail/krlib.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/spelling/spellcheck.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
@@ -31,6 +32,7 @@
 #include "record_details/incidents/incidentscommon.h"
 
 using hv::db::DataSet;
+using hv::db::setCopied;
 using hv::db::DataSetState;
 using namespace incidents_ui;
 
@@ -126,8 +128,8 @@ TfrmKRIncNarrative::TfrmKRIncNarrative(TfrmKRIncident &owner)
   connect(cboType, &QComboBox::activated, this, [this](int index) { TypeChosen(index); });
   connect(dlcOfficer, &hv::ui::DBLookupCombo::closeUp, this, [this](bool modified) {
     if (!modified || !Editing()) return;
-    setField(dm_.qryIncNar, "officername", text(dm_.tblEmpMast, "NAME"));
-    setField(dm_.qryIncNar, "officerperno", text(dm_.tblEmpMast, "PERNO"));
+    setCopied(dm_.qryIncNar, "officername", text(dm_.tblEmpMast, "NAME"));
+    setCopied(dm_.qryIncNar, "officerperno", text(dm_.tblEmpMast, "PERNO"));
   });
   for (QWidget *w : {static_cast<QWidget *>(cboType), static_cast<QWidget *>(dlcOfficer)}) w->installEventFilter(this);
   connect(nar, &DataSet::currentChanged, this, [this] { ShowType(); });
@@ -349,7 +351,7 @@ void TfrmKRIncNarrative::TypeChosen(int index) {
   DataSet &nar = dm_.qryIncNar;
   if (index < 0 || !nar.active()) return;
   if (nar.state() == DataSetState::Browse) nar.edit();
-  setField(nar, "type", cboType->itemData(index).toString());
+  setCopied(nar, "type", cboType->itemData(index).toString());
 }
 
 void TfrmKRIncNarrative::SetStatusLabels() {
@@ -395,7 +397,7 @@ bool TfrmKRIncNarrative::UnfinishToEdit() {
   if (!nar.fieldByName(QStringLiteral("finished")).asBoolean()) return true;
   if (!confirm(QStringLiteral("This narrative is marked Finished.\nMark Unfinished?"))) return false;
   if (!EditRow()) return false;
-  setField(nar, "finished", false);
+  setCopied(nar, "finished", false);
   SaveNarrative();
   return true;
 }
@@ -425,7 +427,7 @@ void TfrmKRIncNarrative::MarkFinishedUnfinished() {
                                  : QStringLiteral("This narrative is marked Unfinished.\nMark this narrative Finished?");
     if (!confirm(question)) return;
     if (!EditRow()) return;
-    setField(nar, "finished", !finished);
+    setCopied(nar, "finished", !finished);
     SaveNarrative(finished ? QStringLiteral("Mark Narrative Unfinished") : QStringLiteral("Mark Narrative Finished"),
                   finished ? etUnfinish : etFinish);
   };
@@ -443,8 +445,8 @@ void TfrmKRIncNarrative::SaveNarrative(const QString &note, TnvTransEventType ev
   if (nar.state() != DataSetState::Edit && nar.state() != DataSetState::Insert) return;
   if (stampEdit) {
     const QDateTime now = QDateTime::currentDateTime();
-    setField(nar, "editdate", DateOnly(now.date()));
-    setField(nar, "edittime", TimeOnly(now.time()));
+    setCopied(nar, "editdate", DateOnly(now.date()));
+    setCopied(nar, "edittime", TimeOnly(now.time()));
   }
   const QString key = text(nar, "uniquekey");
   PostInTransaction(dm_.dbJail, dm_.qryIncNar, [&] {

@@ -25,6 +25,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/jailcfg/dmjailcfg.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/db/sqldialect.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
@@ -42,6 +43,7 @@
 #include "record_details/incidents/incidentscommon.h"
 
 using hv::db::DataSet;
+using hv::db::setCopied;
 using hv::db::DataSetState;
 using namespace incidents_ui;
 
@@ -83,7 +85,7 @@ class TApprovalUndo {
         if (!wasEditing_) {
           if (inc_.state() == DataSetState::Edit) inc_.cancel();
         } else {
-          for (int i = 0; i < values_.size(); ++i) setField(inc_, kApprovalColumns[i], values_[i]);
+          for (int i = 0; i < values_.size(); ++i) setCopied(inc_, kApprovalColumns[i], values_[i]);
         }
       } catch (...) {
       }
@@ -169,8 +171,8 @@ TfrmIncCharge::TfrmIncCharge(TdtmKRIncident &dm, QWidget *parent) : TOrnThemeFor
   connect(dlcChargeType, &hv::ui::DBLookupCombo::closeUp, this, [this](bool modified) {
     DataSet &c = dm_.qryIncChrg;
     if (!modified || (c.state() != DataSetState::Edit && c.state() != DataSetState::Insert)) return;
-    setField(c, "SHORTDESCRIPTION", text(dm_.tblCFGINCHRG, "CHARGEDESC"));
-    setField(c, "PENALTY", text(dm_.tblCFGINCHRG, "PENALTY"));
+    setCopied(c, "SHORTDESCRIPTION", text(dm_.tblCFGINCHRG, "CHARGEDESC"));
+    setCopied(c, "PENALTY", text(dm_.tblCFGINCHRG, "PENALTY"));
   });
 }
 
@@ -360,7 +362,7 @@ QWidget *TfrmKRIncident::buildGeneralPage() {
     if (!modified) return;
     try {
       if (dm_.tblIncide.state() == DataSetState::Browse) dm_.tblIncide.edit();
-      setField(dm_.tblIncide, "INCLOCATION", QString());
+      setCopied(dm_.tblIncide, "INCLOCATION", QString());
     } catch (const std::exception &e) {
       hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.dlcLocationCloseUp"));
     }
@@ -806,7 +808,7 @@ void TfrmKRIncident::cboIncidentTypeChange(const QString &chosen) {
       if (rs.columns[c].name.compare(QLatin1String("UniqueKey"), Qt::CaseInsensitive) == 0) key = c;
     if (key < 0) return;
     if (dm_.tblIncide.state() == DataSetState::Browse) dm_.tblIncide.edit();
-    setField(dm_.tblIncide, "FK_IncidentType", rs.rows.front().value(key));
+    setCopied(dm_.tblIncide, "FK_IncidentType", rs.rows.front().value(key));
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRIncident.cboIncidentTypeChange"));
   }
@@ -820,31 +822,31 @@ void TfrmKRIncident::RoleCloseUp(int index) {
     if (!emp.active()) emp.open();
     const TRoleRow &role = roles[index];
     if (role.lookup->lookupValue().toString().trimmed().isEmpty()) {
-      setField(inc, role.number, QString());
+      setCopied(inc, role.number, QString());
       return;
     }
     const QString name = text(emp, "NAME"), perno = text(emp, "PERNO"), last = text(emp, "LNAME"),
                   first = text(emp, "FNAME"), middle = text(emp, "MNAME");
-    setField(inc, role.number, perno);
+    setCopied(inc, role.number, perno);
     switch (index) {
       case 0:
-        setField(inc, "REPOFFNAME", name);
-        setField(inc, "REPTOFFLNAME", last);
-        setField(inc, "REPTOFFFNAME", first);
-        setField(inc, "REPTOFFMNAME", middle);
+        setCopied(inc, "REPOFFNAME", name);
+        setCopied(inc, "REPTOFFLNAME", last);
+        setCopied(inc, "REPTOFFFNAME", first);
+        setCopied(inc, "REPTOFFMNAME", middle);
         break;
       case 1:
-        setField(inc, "REPSUPLNAME", last);
-        setField(inc, "REPSUPFNAME", first);
-        setField(inc, "REPSUPMNAME", middle);
+        setCopied(inc, "REPSUPLNAME", last);
+        setCopied(inc, "REPSUPFNAME", first);
+        setCopied(inc, "REPSUPMNAME", middle);
         break;
       default: {
         // SECURITYSGT, SHIFTCOMMANDER, ... : the role's prefix.
         const QString prefix = QLatin1String(role.number).chopped(5);
-        setField(inc, (prefix + QStringLiteral("LNAME")).toLatin1().constData(), last);
-        setField(inc, (prefix + QStringLiteral("FNAME")).toLatin1().constData(), first);
-        setField(inc, (prefix + QStringLiteral("MNAME")).toLatin1().constData(), middle);
-        setField(inc, role.allName, name);
+        setCopied(inc, prefix + QStringLiteral("LNAME"), last);
+        setCopied(inc, prefix + QStringLiteral("FNAME"), first);
+        setCopied(inc, prefix + QStringLiteral("MNAME"), middle);
+        setCopied(inc, role.allName, name);
         break;
       }
     }
@@ -960,13 +962,13 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
       return;
     const TApprovalUndo undo(inc);
     if (inc.state() == DataSetState::Browse) inc.edit();
-    setField(inc, "COMPLETED", true);
+    setCopied(inc, "COMPLETED", true);
     if (!approver.rows.empty()) {
       const auto &row = approver.rows.front();
-      for (int i = 0; i < 5; ++i) setField(inc, kApprovedBy[i], row.value(i).toString());
+      for (int i = 0; i < 5; ++i) setCopied(inc, kApprovedBy[i], row.value(i).toString());
       const QDateTime now = QDateTime::currentDateTime();
-      setField(inc, "RPTCOMPDATE", QDateTime(now.date(), QTime(0, 0)));
-      setField(inc, "RPTCOMPTIME", QDateTime(hv::db::timeOnlyDate(), QTime(now.time().hour(), now.time().minute(),
+      setCopied(inc, "RPTCOMPDATE", QDateTime(now.date(), QTime(0, 0)));
+      setCopied(inc, "RPTCOMPTIME", QDateTime(hv::db::timeOnlyDate(), QTime(now.time().hour(), now.time().minute(),
                                                                            now.time().second())));
     }
     try {
@@ -995,11 +997,11 @@ void TfrmKRIncident::MarkIncidentApproved(bool bValue) {
   }
   const TApprovalUndo undo(inc);
   if (inc.state() == DataSetState::Browse) inc.edit();
-  setField(inc, "COMPLETED", false);
+  setCopied(inc, "COMPLETED", false);
   // An unapproved report names no approver, whoever unapproves it: a later
   // approval by an officer without an employee record must not show the
   // earlier approver. The completion date stays as entered.
-  for (const char *column : kApprovedBy) setField(inc, column, QString());
+  for (const char *column : kApprovedBy) setCopied(inc, column, QString());
   undo.unlessStored([&] {
     PostInTransaction(dm_.dbJail, dm_.tblIncide, [&] {
       dm_.WriteJailIncidentTransLogIn(
@@ -1150,16 +1152,16 @@ void TfrmKRIncident::AppendNarrative() {
   const bool any = nar.active() && !nar.isEmpty();
   const QDateTime now = QDateTime::currentDateTime();
   nar.append();
-  setField(nar, "uniquekey", GenerateUniqueKey());
-  setField(nar, "incidentno", dm_.xsIncidentNo);
-  setField(nar, "reptakerperno", AccessGetLoginPERNO(dm_.xsUserName));
-  setField(nar, "reptaker", dm_.xsUserName);
-  setField(nar, "adddate", QDateTime(now.date(), QTime(0, 0)));
-  setField(nar, "editdate", QDateTime(now.date(), QTime(0, 0)));
-  setField(nar, "addtime", TimeOnly(now.time()));
-  setField(nar, "edittime", TimeOnly(now.time()));
-  setField(nar, "type", any ? QStringLiteral("S") : QStringLiteral("I"));
-  setField(nar, "finished", false);
+  setCopied(nar, "uniquekey", GenerateUniqueKey());
+  setCopied(nar, "incidentno", dm_.xsIncidentNo);
+  setCopied(nar, "reptakerperno", AccessGetLoginPERNO(dm_.xsUserName));
+  setCopied(nar, "reptaker", dm_.xsUserName);
+  setCopied(nar, "adddate", QDateTime(now.date(), QTime(0, 0)));
+  setCopied(nar, "editdate", QDateTime(now.date(), QTime(0, 0)));
+  setCopied(nar, "addtime", TimeOnly(now.time()));
+  setCopied(nar, "edittime", TimeOnly(now.time()));
+  setCopied(nar, "type", any ? QStringLiteral("S") : QStringLiteral("I"));
+  setCopied(nar, "finished", false);
 }
 
 void TfrmKRIncident::actViewNarrativeExecute() {
@@ -1253,8 +1255,8 @@ void TfrmKRIncident::actAddChargeExecute() {
   UnlessApproved([this] {
     DataSet &c = dm_.qryIncChrg;
     c.append();
-    setField(c, "UNIQUEKEY", GenerateUniqueKey());
-    setField(c, "INCIDENTNO", dm_.xsIncidentNo);
+    setCopied(c, "UNIQUEKEY", GenerateUniqueKey());
+    setCopied(c, "INCIDENTNO", dm_.xsIncidentNo);
     // The charge and its audit row are stored together, once the officer
     // keeps it.
     RunChargeDialog(QStringLiteral("ADD A NEW CHARGE"), [this] {

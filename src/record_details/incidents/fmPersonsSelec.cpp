@@ -12,6 +12,7 @@
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
@@ -348,7 +349,7 @@ void TfrmPersonsSelection::AddEventToInmateBeingLink(const QString &MNINo, const
       qryGeneric2.setSql({QStringLiteral("Select * From KREVENT"), QStringLiteral("Where 1 = 0")});
       qryGeneric2.open();
       qryGeneric2.append();
-      auto set = [this](const QString &field, const QVariant &value) { qryGeneric2.fieldByName(field).setValue(value); };
+      auto set = [this](const QString &field, const QVariant &value) { hv::db::setCopied(qryGeneric2, field, value); };
       for (const QString &c : EventCopyColumns()) set(c, qryGeneric.fieldByName(c).value());
       set(QStringLiteral("BOOKNO"), BookNo);
       set(QStringLiteral("ECSOID"), MNINo);
@@ -465,7 +466,7 @@ void TfrmPersonsSelection::AddSelectedPerson() {
     try {
       if (!per.active()) SetParamsAndOpen(&per, QStringLiteral("INCIDENTNO"), inc_.xsIncidentNo);
       per.append();
-      auto set = [&per](const char *field, const QVariant &value) { per.fieldByName(QLatin1String(field)).setValue(value); };
+      auto set = [&per](const char *field, const QVariant &value) { hv::db::setCopied(per, QLatin1String(field), value); };
       set("UNIQUEKEY", key);
       set("INCIDENTNO", inc_.xsIncidentNo);
       set("ST_DATE", today());

@@ -18,10 +18,6 @@ QString text(const hv::db::DataSet &ds, const char *field) {
   return f ? f->asString() : QString();
 }
 
-void setField(hv::db::DataSet &ds, const char *field, const QVariant &value) {
-  ds.fieldByName(QLatin1String(field)).setValue(value);
-}
-
 bool confirm(const QString &question) {
   return hv::ui::messageDlg(question, hv::ui::MsgKind::Confirmation, hv::ui::mbYesNo) == hv::ui::mrYes;
 }

@@ -25,7 +25,6 @@ class ActionButton;
 namespace incidents_ui {
 
 QString text(const hv::db::DataSet &ds, const char *field);
-void setField(hv::db::DataSet &ds, const char *field, const QVariant &value);
 // A confirmation box (Yes/No); true on Yes.
 bool confirm(const QString &question);
 
