@@ -189,6 +189,9 @@ void TdtmKarrow::DefineBookingQueries() {
   NewKey(qryVictims);
   Source(dtsVictims, "dtsVictims", qryVictims);
 
+  // RELEASED is the booking's (the inmate released); the movement's own
+  // flag of that name, which the release sets on every movement of the
+  // booking, is MOVERELEASED, so that a movement added here stores it.
   Define(
       qryKRMove, "qryKRMove",
       SqlLines(
@@ -197,7 +200,7 @@ void TdtmKarrow::DefineBookingQueries() {
            " M.DEST, M.JUDGE, M.VEHICLE, M.COMMENTS, M.CANCELED, M.COURT, J.MEDICATION, J.ESCAPERISK,"
            " J.SUICIDEW AS SUICIDERISK, M.FIRSTAPPEAR, J.NAMERELEAS AS RELEASED, M.[UPDATE], M.FACICODE, M.CITY,"
            " M.FACILITY, M.STATE, M.MOVETYPE, M.CELLKEY, M.MOVELINK, M.UNIQUEKEY, M.FK_DISPO, Emp.[Name],"
-           " M.CreatedByFKey",
+           " M.CreatedByFKey, M.RELEASED AS MOVERELEASED, M.VIC_UPDATE",
            "From KRMove M", "LEFT JOIN Karrow_KRHisto_View J ON j.Bookno = m.bookno",
            "LEFT JOIN [EMPMAST].dbo.[EMPMAST] Emp on M.[CreatedByFKey] = emp.UniqueKey", "Order By M.MoveNo"}),
       &dtsMove, "dtsMove", NewKeys);

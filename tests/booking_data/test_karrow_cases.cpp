@@ -315,13 +315,17 @@ class TestKarrowCases : public QObject {
   void dispositionMovement_data() {
     QTest::addColumn<bool>("nextDay");
     QTest::addColumn<bool>("facility");
-    QTest::newRow("with next day") << true << true;
-    QTest::newRow("without next day") << false << true;
-    QTest::newRow("booking without facility") << true << false;
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("with next day") << true << true << false;
+    QTest::newRow("without next day") << false << true << false;
+    QTest::newRow("booking without facility") << true << false << false;
+    QTest::newRow("with next day, SQL Server") << true << true << true;
   }
   void dispositionMovement() {
     QFETCH(bool, nextDay);
     QFETCH(bool, facility);
+    QFETCH(bool, sqlServer);
+    if (sqlServer) serveThroughTds();
     if (!facility) exec(QStringLiteral("UPDATE KARROW SET FACICODE = NULL, FACILITY = NULL"));
     addCase(QStringLiteral("CASE0001"), 1, 1, 0);
     addMove(QStringLiteral("MOV0001"), 1, QStringLiteral("X"));
@@ -340,6 +344,10 @@ class TestKarrowCases : public QObject {
     QVERIFY(dm().AddDispositionMove(kBook, kPerson));
     QCOMPARE(rows("KRMOVE", QStringLiteral("MOVENO = 'MOV0002' AND MOVEINT = 2 AND MOVETYPE = 'D' AND MOVELINK = 'DISPO1' AND FK_DISPO = 'DISPO1' AND DEST = 'Disposition Move' AND COURT = 'NONE' AND APPROX_AGE = 33 AND COMMENTS = 'Back to court' AND COMPLETE = 0 AND CANCELED = 0")),
              1);
+    // Its flags stored, none left NULL: not released, no victim update.
+    QCOMPARE(rows("KRMOVE", QStringLiteral("MOVENO = 'MOV0002' AND RELEASED = 0 AND VIC_UPDATE = 0 AND [UPDATE] = 0 AND "
+                                          "FIRSTAPPEAR = 0")),
+             1);
     QCOMPARE(rows("KRMOVE", QStringLiteral("MOVENO = 'MOV0002' AND SCHMOVDATE IS NOT NULL")),
              nextDay ? 1 : 0);
     if (facility) {
@@ -353,6 +361,7 @@ class TestKarrowCases : public QObject {
       QCOMPARE(dm().tblKarrow.fieldByName(QStringLiteral("FACICODE")).asString(), chosen);
       QVERIFY(dm().tblKarrow.state() == hv::db::DataSetState::Edit);
     }
+    noServerErrors();
   }
 
   void facilityChooserCancelled() {

@@ -1197,6 +1197,8 @@ class TestCasesDialogs : public QObject {
     }
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), rowsBefore);
     {
+      // Edit twice: the second click finds the victim being edited and
+      // begins nothing again.
       TfrmKRVictimsList form;
       form.show();
       QApplication::processEvents();
@@ -1205,7 +1207,7 @@ class TestCasesDialogs : public QObject {
       QVERIFY(form.btnSpellCheck->isEnabled());
       QTest::mouseClick(form.btnClose, Qt::LeftButton);
     }
-    QCOMPARE(edits(), before + 2);
+    QCOMPARE(edits(), before + 1);
     // A view-only record cannot be edited.
     d.xbViewMode = true;
     {
@@ -1216,8 +1218,56 @@ class TestCasesDialogs : public QObject {
       QTest::mouseClick(form.btnClose, Qt::LeftButton);
     }
     d.xbViewMode = false;
-    QCOMPARE(edits(), before + 2);
+    QCOMPARE(edits(), before + 1);
     own(QStringLiteral("DELETE FROM KRVICTIM WHERE UNIQUEKEY = 'TVICTIMKEY000000000002'"));
+  }
+
+  // Edit is not offered while the victim is being edited: one "Edit Victim
+  // Record" row for the edit, however often the officer presses it. Once
+  // the edit is saved (another victim chosen) Edit is offered again.
+  void victimEditNotOfferedWhileEditing() {
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, VICLNAME, RELATIONSHIP, NOTIFYOFREL, "
+                       "UNIQUEKEY) VALUES (:b, :e, :c, 'SOMEONE', 'AAA FIRST', 'FRIEND', 0, 'TVICTIMKEY000000000061'), "
+                       "(:b, :e, :c, 'SOMEONE2', 'ZZZ SECOND', 'FRIEND', 0, 'TVICTIMKEY000000000062')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    auto rows = [&](const char *note) {
+      return scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n AND EVENT_TABLE = 'Victims'"),
+                    {{"n", QLatin1String(note)}})
+          .toInt();
+    };
+    const int edits = rows("Edit Victim Record"), saves = rows("Save Victim Record");
+    QVERIFY(openBookingVictimsOn(QStringLiteral("TVICTIMKEY000000000061")));
+    TfrmKRVictimsList form;
+    form.show();
+    QApplication::processEvents();
+    QVERIFY(form.btnEdit->isEnabled());
+    QTest::mouseClick(form.btnEdit, Qt::LeftButton);
+    QVERIFY(editing(s->dm().qryVictims));
+    QVERIFY(!form.btnEdit->isEnabled());
+    QTest::mouseClick(form.btnEdit, Qt::LeftButton);
+    QCOMPARE(rows("Edit Victim Record"), edits + 1);
+    // A message typed, then the other victim chosen: saved, Edit offered.
+    form.dbmemMessage->setFocus();
+    QTest::keyClicks(form.dbmemMessage, QStringLiteral("call first"));
+    DataSet &victims = s->dm().qryVictims;
+    int otherRow = -1;
+    for (int r = 0; r < victims.recordCount(); ++r)
+      if (victims.valueAt(r, victims.fieldByName(QStringLiteral("UNIQUEKEY")).index()).toString() ==
+          QLatin1String("TVICTIMKEY000000000062"))
+        otherRow = r;
+    QVERIFY(otherRow >= 0);
+    const QModelIndex other = form.dbgVictims->model()->index(otherRow, 0);
+    QTest::mouseClick(form.dbgVictims->viewport(), Qt::LeftButton, {}, form.dbgVictims->visualRect(other).center());
+    QApplication::processEvents();
+    QCOMPARE(rows("Save Victim Record"), saves + 1);
+    QVERIFY(!editing(s->dm().qryVictims));
+    QCOMPARE(s->dm().qryVictims.fieldByName(QStringLiteral("UNIQUEKEY")).asString(),
+             QStringLiteral("TVICTIMKEY000000000062"));
+    QVERIFY(form.btnEdit->isEnabled());
+    QTest::mouseClick(form.btnEdit, Qt::LeftButton);
+    QCOMPARE(rows("Edit Victim Record"), edits + 2);
+    QTest::mouseClick(form.btnClose, Qt::LeftButton);
+    own(QStringLiteral("DELETE FROM KRVICTIM WHERE UNIQUEKEY IN ('TVICTIMKEY000000000061', 'TVICTIMKEY000000000062')"));
   }
 };
 

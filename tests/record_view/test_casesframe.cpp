@@ -845,6 +845,15 @@ class TestCasesFrame : public QObject {
                     {{"k", key}})
                  .toString(),
              QStringLiteral("Disposition Move|NONE|D|") + key);
+    // Every flag of the movement is stored, none left NULL: a new movement
+    // is not released, and carries no victim update.
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(RELEASED, 'null') || '|' || IFNULL(VIC_UPDATE, 'null') || '|' || "
+                                   "IFNULL(FIRSTAPPEAR, 'null') || '|' || IFNULL([UPDATE], 'null') || '|' || "
+                                   "IFNULL(COMPLETE, 'null') || '|' || IFNULL(CANCELED, 'null') FROM KRMOVE WHERE "
+                                   "FK_DISPO = :k"),
+                    {{"k", key}})
+                 .toString(),
+             QStringLiteral("0|0|0|0|0|0"));
     // A second save edits that movement.
     d.qryKRDispo.edit();
     d.qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).setValue(QStringLiteral("moved"));

@@ -1623,14 +1623,20 @@ class TestPropertyFrame : public QObject {
   }
 
   // A name typed over an officer picked from the list is not stored with
-  // the picked officer's number: the number goes with the picked name.
+  // the picked officer's number: the number goes with the picked name,
+  // whether the name box is left (Tab) or a save is set off from it by
+  // its Alt key (Save So Far, Save And Exit).
   void nameTypedOverAPickedOfficer_data() {
     QTest::addColumn<bool>("returning");
-    QTest::newRow("receiving officer") << false;
-    QTest::newRow("returning officer") << true;
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"Tab", "Alt+S", "Alt+X"}) {
+      QTest::addRow("receiving officer, %s", how) << false << QString::fromLatin1(how);
+      QTest::addRow("returning officer, %s", how) << true << QString::fromLatin1(how);
+    }
   }
   void nameTypedOverAPickedOfficer() {
     QFETCH(bool, returning);
+    QFETCH(QString, how);
     const QString name =
         scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
     const QString typed = QStringLiteral("DEPUTY NOT ON THE LIST");
@@ -1644,22 +1650,44 @@ class TestPropertyFrame : public QObject {
     hv::ui::ScopedMessageResponder boxes;
     chooseOfficer(combo, name, true);
     QCOMPARE(dm().qryProperty.fieldByName(QLatin1String(number)).asString(), QStringLiteral("9002"));
-    chooseOfficer(combo, typed, false);
-    QCOMPARE(combo->currentText(), typed);
-    QVERIFY(dm().qryProperty.fieldByName(QLatin1String(number)).asString().isEmpty());
-    if (!returning) {
+    const QVariant storedName = group("RECOFFNAME");
+    const QVariant storedNo = group("RECOFFNO");
+    QVERIFY(!storedNo.toString().isEmpty());
+    if (how == QLatin1String("Tab")) {
+      chooseOfficer(combo, typed, false);
+      QCOMPARE(combo->currentText(), typed);
+      QVERIFY(dm().qryProperty.fieldByName(QLatin1String(number)).asString().isEmpty());
+      if (returning) return;
       // A name with no number is not stored: every release would refuse
       // the group as incomplete. The typed name waits for a number.
-      const QVariant storedName = group("RECOFFNAME");
-      const QVariant storedNo = group("RECOFFNO");
-      QVERIFY(!storedNo.toString().isEmpty());
       click(button(QStringLiteral("&Save So Far")));
-      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You must enter a Receiving Officer to Save or Exit this window.")});
-      QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
-      QCOMPARE(combo->currentText(), typed);
-      QCOMPARE(group("RECOFFNAME"), storedName);
-      QCOMPARE(group("RECOFFNO"), storedNo);
+    } else {
+      // Typed over the picked name, and saved from the name box by the
+      // button's Alt key, the box keeping the focus.
+      QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+      QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(combo->lineEdit(), typed);
+      QVERIFY(combo->hasFocus());
+      const Qt::Key key = how == QLatin1String("Alt+S") ? Qt::Key_S : Qt::Key_X;
+      QTest::keyClick(combo->lineEdit(), key, Qt::AltModifier);
+      // The key is matched again once the typed name was handed over.
+      QTRY_VERIFY(dm().qryProperty.state() == hv::db::DataSetState::Browse || !boxes.texts().isEmpty());
     }
+    if (returning) {
+      // The receiving officer is whole: the group is stored, the typed
+      // returning officer without the picked officer's number.
+      QCOMPARE(boxes.texts(), QStringList());
+      QCOMPARE(group("RETOFFNAME").toString(), typed);
+      QVERIFY(group("RETOFFNO").toString().isEmpty());
+      return;
+    }
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("You must enter a Receiving Officer to Save or Exit this window.")});
+    QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
+    QVERIFY(host->isVisible());
+    QCOMPARE(combo->currentText(), typed);
+    QVERIFY(dm().qryProperty.fieldByName(QLatin1String(number)).asString().isEmpty());
+    QCOMPARE(group("RECOFFNAME"), storedName);
+    QCOMPARE(group("RECOFFNO"), storedNo);
   }
 
   // A receiving officer's number typed alone, saved straight from its box:

@@ -6,6 +6,8 @@
 #include <QStylePainter>
 #include <QTableView>
 
+#include <utility>
+
 #include "platform/ui/exceptions.h"
 #include "platform/ui/typedinput.h"
 
@@ -37,8 +39,19 @@ DBLookupCombo::DBLookupCombo(QWidget *parent)
   connect(this, qOverload<int>(&QComboBox::activated), this, &DBLookupCombo::pick);
   connect(&link_, &FieldLink::changed, this, &DBLookupCombo::showField);
   // A drop-down combo's typed text becomes its value when the combo is
-  // left; an action, or the record's post, takes it first.
-  registerTypedInput(this, [this] { return holdsTypedText(); }, [this] { return typed(); });
+  // left; an action, or the record's post, takes it first. An action's
+  // trigger also runs the exit the officer owes the combo by typing.
+  registerTypedInput(
+      this,
+      [this] {
+        const QWidget *focus = window()->focusWidget();
+        return holdsTypedText() || (exitOwed_ && focus && (focus == this || focus == lineEdit()));
+      },
+      [this] {
+        if (!typed()) return false;
+        if (std::exchange(exitOwed_, false)) emit exited();
+        return true;
+      });
   link_.handOver = [this] { return !holdsTypedText() || typed(); };
 }
 
@@ -59,7 +72,10 @@ void DBLookupCombo::setSelected(const QList<DataColumn> &columns) {
 void DBLookupCombo::setComboStyle(Style s) {
   style_ = s;
   setEditable(s == Style::DropDown);
-  if (QLineEdit *e = lineEdit()) connect(e, &QLineEdit::editingFinished, this, &DBLookupCombo::typed, Qt::UniqueConnection);
+  if (QLineEdit *e = lineEdit()) {
+    connect(e, &QLineEdit::editingFinished, this, &DBLookupCombo::left, Qt::UniqueConnection);
+    connect(e, &QLineEdit::textEdited, this, &DBLookupCombo::textTyped, Qt::UniqueConnection);
+  }
   syncFromValue();
 }
 
@@ -238,6 +254,25 @@ bool DBLookupCombo::typed() {
   }
   setLookupValue(v);
   return true;
+}
+
+void DBLookupCombo::textTyped() {
+  if (style_ == Style::DropDown) exitOwed_ = true;
+}
+
+void DBLookupCombo::left() {
+  if (!typed()) return;
+  // Another window taking the focus (a box, the combo's own list) is no
+  // leaving of the combo: its exit comes when the officer leaves it. The
+  // combo's text set by a pick or by the list's Enter is no typing either.
+  if (focusToAnotherWindow_ || !std::exchange(exitOwed_, false)) return;
+  emit exited();
+}
+
+void DBLookupCombo::focusOutEvent(QFocusEvent *e) {
+  focusToAnotherWindow_ = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+  DataAware::focusOutEvent(e);
+  focusToAnotherWindow_ = false;
 }
 
 void DBLookupCombo::showPopup() {

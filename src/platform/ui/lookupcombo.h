@@ -10,6 +10,8 @@
 // also takes typed text, which becomes the value when no row shows it.
 // Backspace or Delete on a drop-down-list combo clears its value, as they
 // do in the date pickers (a drop-down combo edits its text with them).
+// A drop-down combo tells when the officer is done with it (exited()), as
+// DBEdit does: a screen's rule on the value typed belongs there.
 #include <QComboBox>
 #include <QPointer>
 
@@ -70,10 +72,19 @@ class DBLookupCombo : public DataAware<QComboBox> {
   // The list closed; `modified` when a row was picked.
   void closeUp(bool modified);
   void lookupValueChanged();
+  // The officer is done with the text he typed into a drop-down combo: he
+  // left the combo (or pressed Enter), or set off an action without
+  // leaving it (the action's trigger hands the typed text over and runs
+  // this first), as DBEdit::exited(). Once for each typing: leaving the
+  // combo again, or a row picked from its list (closeUp), repeats
+  // nothing; the focus going to another window (a box) is no leaving. A
+  // post started by the program runs none.
+  void exited();
 
  protected:
   void keyPressEvent(QKeyEvent *e) override;
   void paintEvent(QPaintEvent *e) override;
+  void focusOutEvent(QFocusEvent *e) override;
 
  private:
   void syncFromValue();
@@ -82,6 +93,10 @@ class DBLookupCombo : public DataAware<QComboBox> {
   bool holdsTypedText() const;
   // Takes it as the value; false when the field refused it (told).
   bool typed();
+  // The officer typed into the combo's text.
+  void textTyped();
+  // Leaving the combo: the typed text taken, then the combo's exit.
+  void left();
   int rowOf(const QVariant &v) const;
 
   DataSetModel *model_;
@@ -94,6 +109,10 @@ class DBLookupCombo : public DataAware<QComboBox> {
   bool picked_ = false;
   bool closing_ = false;
   bool showsUnlisted_ = false;
+  // Typed in since the exit last ran; the focus is going to another
+  // window.
+  bool exitOwed_ = false;
+  bool focusToAnotherWindow_ = false;
 };
 
 }  // namespace hv::ui

@@ -143,6 +143,9 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
   hv::ui::setButtonClickHandler(btnViewFromMNI, [this] { ViewFromMNIClick(); });
   hv::ui::setButtonClickHandler(btnSpellCheck, [this] { SpellCheckClick(); });
   dbgVictims->setDataSet(q);
+  // Edit is offered while no victim is being edited, whatever began or
+  // ended the edit.
+  editOffered_ = connect(q, &DataSet::stateChanged, this, [this] { showEditOffered(); });
   // Another victim is reached only once the one being edited is saved,
   // with its audit row; the next one waits for Edit.
   dbgVictims->onBeforeRowChange = [this](hv::ui::DataGrid &) {
@@ -155,7 +158,7 @@ TfrmKRVictimsList::TfrmKRVictimsList(QWidget *parent) : TOrnThemeForm(parent) {
   };
 }
 
-TfrmKRVictimsList::~TfrmKRVictimsList() = default;
+TfrmKRVictimsList::~TfrmKRVictimsList() { disconnect(editOffered_); }
 
 void TfrmKRVictimsList::SaveVictim() {
   TdtmKarrow &d = dm();
@@ -223,8 +226,12 @@ void TfrmKRVictimsList::showVictim() {
   // A hidden juvenile's message and relationship stay hidden too.
   dbmemMessage->setVisible(!masked);
   dblcRelationship->setVisible(!masked);
-  btnEdit->setEnabled(MayEdit() && !masked);
+  showEditOffered();
   btnViewFromMNI->setEnabled(hasRow(q) && !masked && dm().xsViewVictimAccessLevel != QLatin1String("XX"));
+}
+
+void TfrmKRVictimsList::showEditOffered() {
+  btnEdit->setEnabled(MayEdit() && !Masked() && !editing(dm().qryVictims));
 }
 
 void TfrmKRVictimsList::Audit(const QString &table, const QString &note, int event) {
@@ -238,11 +245,13 @@ void TfrmKRVictimsList::EditClick() {
     // Edit asks the same as adding a victim does: the right, a booking
     // still held (or the right to edit a released one), and no view-only
     // record.
-    if (!MayEdit() || Masked()) return;
+    // A victim already being edited is not begun again (nor written again
+    // in the log).
+    DataSet &q = dm().qryVictims;
+    if (!MayEdit() || Masked() || editing(q)) return;
+    q.edit();
     btnSpellCheck->setEnabled(true);
     pnlVictim->setEnabled(true);
-    DataSet &q = dm().qryVictims;
-    if (!editing(q)) q.edit();
     Audit(QStringLiteral("Victims"), QStringLiteral("Edit Victim Record"), etUpdate);
   } catch (const std::exception &e) {
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRVictimsList.EditClick"));

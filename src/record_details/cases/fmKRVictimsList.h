@@ -49,7 +49,10 @@ class TfrmKRVictimsList : public TOrnThemeForm {
   void SaveVictim();
   bool Masked();
   bool MayEdit();
+  // Edit offered: the victim may be edited and is not being edited.
+  void showEditOffered();
   void Audit(const QString &table, const QString &note, int event);
+  QMetaObject::Connection editOffered_;
 };
 
 // Creates the dialog over the booking module's qryVictims, shows it

@@ -163,13 +163,14 @@ void TfraPropertyRec::buildScreen() {
     c->setSelected({hv::ui::DataColumn(QStringLiteral("NAME"), 30, QStringLiteral("NAME")),
                     hv::ui::DataColumn(QStringLiteral("PERNO"), 10, QStringLiteral("PER. NO."))});
     c->setComboStyle(hv::ui::DBLookupCombo::Style::DropDown);
-    // The officer's personnel number follows the name chosen; an emptied
-    // name empties it.
+    // The officer's personnel number follows the name chosen, picked or
+    // typed (whatever the officer does next: leaves the box or saves,
+    // prints or closes from it); an emptied name empties it.
     const char *number = qstrcmp(field, "RECOFFNAME") == 0 ? "RECOFFNO" : "RETOFFNO";
     connect(c, &hv::ui::DBLookupCombo::closeUp, this, [this, c, number](bool modified) {
       if (modified) hv::ui::runGuarded([&] { OfficerChosen(c, number); });
     });
-    connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c, number] {
+    connect(c, &hv::ui::DBLookupCombo::exited, this, [this, c, number] {
       if (editing(dm_.qryProperty)) hv::ui::runGuarded([&] { OfficerChosen(c, number); });
     });
     return c;

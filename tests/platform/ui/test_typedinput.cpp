@@ -54,6 +54,8 @@ struct Window {
   QDate seenUnbound;
   int exits = 0;        // the number field's exit, as a screen's check
   int exitsAtRun = -1;  // as the action found them
+  int comboExits = 0;   // the combo's exit, likewise
+  int comboExitsAtRun = -1;
 
   Window(DataSet *moves, DataSet *courts) {
     auto *v = new QVBoxLayout(&dialog);
@@ -108,6 +110,7 @@ struct Window {
     QObject::connect(toolSave, &QAction::triggered, &dialog, run);
     QObject::connect(grid, &DataGrid::rowActivated, &dialog, run);
     QObject::connect(number, &DBEdit::exited, &dialog, [this] { ++exits; });
+    QObject::connect(combo, &DBLookupCombo::exited, &dialog, [this] { ++comboExits; });
     // Captions that follow the record, as the windows' do: taking the
     // typed text puts the record into edit and changes them, their Alt
     // keys with them.
@@ -124,6 +127,7 @@ struct Window {
     ++runs;
     seenUnbound = unbound->date();
     exitsAtRun = exits;
+    comboExitsAtRun = comboExits;
     if (moves->pendingEdit() && moves->modified()) moves->post();
   }
 };
@@ -161,7 +165,8 @@ class TestTypedInput : public QObject {
                                "menu-bar item's Alt key", "menu item's shortcut", "Action", "grid double click",
                                "Enter (default button)"};
     const QStringList controls{"date",         "date before 1753", "number that does not read",
-                               "combo text",   "unbound date",     "grid cell", "number (its exit)"};
+                               "combo text",   "unbound date",     "grid cell", "number (its exit)",
+                               "combo text (its exit)"};
     for (const QString &t : triggers)
       for (const QString &c : controls) QTest::addRow("%s, %s", qPrintable(t), qPrintable(c)) << t << c;
   }
@@ -196,6 +201,8 @@ class TestTypedInput : public QObject {
         {"number that does not read", {[&w] { return w.number; }, "12x", "'12x' is not a valid integer value"}},
         {"number (its exit)", {[&w] { return w.number; }, "12", {}}},
         {"combo text", {[&w] { return w.combo->lineEdit(); }, "HOSPITAL", {}}},
+        // Keys reach the combo, which has the focus, as the officer's do.
+        {"combo text (its exit)", {[&w] { return w.combo; }, "HOSPITAL", {}}},
         {"unbound date", {[&w] { return w.unbound->lineEdit(); }, "3/21/2026", {}}},
         {"grid cell", {cellEditor, "ADAMSON", {}}},
     };
@@ -206,6 +213,7 @@ class TestTypedInput : public QObject {
     box->setFocus();
     QVERIFY(box->hasFocus());
     if (auto *line = qobject_cast<QLineEdit *>(box)) line->selectAll();
+    if (box == w.combo) w.combo->lineEdit()->selectAll();
     QTest::keyClicks(box, c.typed);
     // Enter in a grid's cell ends the cell's edit, as the grids do.
     const int runsExpected = refused || (control == QLatin1String("grid cell") && trigger.startsWith(u"Enter")) ? 0 : 1;
@@ -240,7 +248,16 @@ class TestTypedInput : public QObject {
     QVERIFY(w.dialog.isVisible());
     if (control == QLatin1String("date"))
       QCOMPARE(stored(QStringLiteral("SCHMOVDATE")).toString(), QStringLiteral("2026-03-20 00:00:00"));
-    if (control == QLatin1String("combo text")) QCOMPARE(stored(QStringLiteral("DEST")).toString(), QStringLiteral("HOSPITAL"));
+    if (control.startsWith(QLatin1String("combo text")))
+      QCOMPARE(stored(QStringLiteral("DEST")).toString(), QStringLiteral("HOSPITAL"));
+    if (control == QLatin1String("combo text (its exit)")) {
+      // The combo's exit ran before the action, once; leaving the combo
+      // now repeats nothing.
+      QCOMPARE(w.comboExitsAtRun, 1);
+      w.date->lineEdit()->setFocus();
+      QApplication::processEvents();
+      QCOMPARE(w.comboExits, 1);
+    }
     if (control == QLatin1String("unbound date")) QCOMPARE(w.seenUnbound, QDate(2026, 3, 21));
     if (control == QLatin1String("number (its exit)")) {
       // The field's exit ran before the action, once; leaving the field
