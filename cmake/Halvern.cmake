@@ -230,6 +230,9 @@ function(halvern_add_tests)
   endif()
   set(program tests_${subsystem})
   set(grouped)
+  math(EXPR timeout "300 * ${HALVERN_TEST_TIME_SCALE}")
+  # Qt Test's own limit for one test function (5 minutes) grows alike.
+  math(EXPR function_timeout "300000 * ${HALVERN_TEST_TIME_SCALE}")
   foreach(t IN LISTS tests)
     get_filename_component(name ${t} NAME_WE)
     set(test "${prefix}_${name}")
@@ -246,8 +249,8 @@ function(halvern_add_tests)
       set_property(GLOBAL PROPERTY HALVERN_TEST_PROGRAM_${test} ${program})
     endif()
     set_tests_properties(${test} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVERN_SOURCE_DIR=${PROJECT_SOURCE_DIR};HALVERN_BINARY_DIR=${PROJECT_BINARY_DIR}"
-      TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVERN_SOURCE_DIR=${PROJECT_SOURCE_DIR};HALVERN_BINARY_DIR=${PROJECT_BINARY_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout}"
+      TIMEOUT ${timeout})
   endforeach()
   if(grouped)
     if(NOT TARGET ${program})

@@ -30,7 +30,8 @@ if [ $sanitize -eq 1 ]; then
   # their own until exit. A report names its source lines.
   export ASAN_OPTIONS=detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}
-  # The checked programs run slower.
+  # The checked programs run slower: the build gives every test six times
+  # its time limit; this is the limit of a test that sets none.
   timeout=1800
 else
   build=${HALVERN_BUILD_DIR:-$root/build}
