@@ -114,7 +114,7 @@ class TfrmKRInmateAssessment : public TOrnThemeForm {
   QMap<QString, hv::assessments::TAnswerBox *> boxes_;
   QMap<QString, QWidget *> editors_;
   std::unique_ptr<hv::assessments::TAssessmentReports> reports_;
-  TViewOnlyHolds viewOnly_;  // the assessment query, while the interview may not be changed
+  TViewOnlyHolds viewOnly_{this};  // the assessment query, while the interview may not be changed
   bool shown_ = false, closing_ = false;
 };
 

@@ -1,6 +1,9 @@
 #include "booking_data/viewonlyholds.h"
 
 #include <memory>
+#include <utility>
+
+#include <QEvent>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
@@ -62,10 +65,66 @@ QString LockedViewOnlyReason(const QString &lockMessage) {
   return QStringLiteral("another workstation holds it: ") + lockMessage.trimmed();
 }
 
+const char *const kHeldElsewhereTitleMark = " - open for viewing only: another workstation holds this record";
+
+// Keeps the mark at the end of the window's title, whatever title the
+// window gives itself meanwhile; takes it off when it goes.
+class TViewOnlyHolds::TitleMark : public QObject {
+ public:
+  explicit TitleMark(QWidget *window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+    apply();
+  }
+  // The window is going with its holds: its title stays as it is.
+  void leaveTitle() { restore_ = false; }
+  ~TitleMark() override {
+    if (!window_) return;
+    window_->removeEventFilter(this);
+    if (!restore_) return;
+    const QString title = window_->windowTitle();
+    if (title.endsWith(mark())) window_->setWindowTitle(title.chopped(mark().size()));
+  }
+  bool eventFilter(QObject *watched, QEvent *e) override {
+    if (watched == window_ && e->type() == QEvent::WindowTitleChange) apply();
+    return false;
+  }
+
+ private:
+  static QString mark() { return QString::fromLatin1(kHeldElsewhereTitleMark); }
+  void apply() {
+    const QString title = window_->windowTitle();
+    if (!title.endsWith(mark())) window_->setWindowTitle(title + mark());
+  }
+  QPointer<QWidget> window_;
+  bool restore_ = true;
+};
+
+TViewOnlyHolds::TViewOnlyHolds() = default;
+
+TViewOnlyHolds::TViewOnlyHolds(QWidget *window) : window_(window) {}
+
+TViewOnlyHolds::~TViewOnlyHolds() {
+  holds_.clear();
+  if (mark_) mark_->leaveTitle();
+  delete std::exchange(mark_, nullptr);
+}
+
 void TViewOnlyHolds::hold(const QList<hv::db::DataSet *> &datasets, const QString &reason) {
   if (reason.isEmpty()) return;
   for (hv::db::DataSet *ds : datasets)
     if (ds) holds_.push_back(std::make_unique<hv::db::DataSet::ViewOnlyHold>(*ds, reason));
+}
+
+void TViewOnlyHolds::holdLocked(const QList<hv::db::DataSet *> &datasets, const QString &lockMessage) {
+  hold(datasets, LockedViewOnlyReason(lockMessage));
+  if (!window_ || mark_) return;
+  mark_ = new TitleMark(window_->window());
+  QObject::connect(mark_, &QObject::destroyed, mark_, [this] { mark_ = nullptr; });
+}
+
+void TViewOnlyHolds::release() {
+  holds_.clear();
+  delete std::exchange(mark_, nullptr);
 }
 
 TLockRefusalHold::TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> with, TViewOnlyHolds &holds,
@@ -75,7 +134,7 @@ TLockRefusalHold::TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> wit
   row.onLockRefused = [this, with, &holds, then = std::move(then)](const ENvDBLockError &e) {
     if (refused_) return;
     refused_ = true;
-    const QString reason = LockedViewOnlyReason(e.message());
+    const QString message = e.message();
     QList<hv::db::DataSet *> now;
     for (hv::db::DataSet *ds : with) {
       const bool editing =
@@ -85,14 +144,14 @@ TLockRefusalHold::TLockRefusalHold(TNvMSQuery &row, QList<hv::db::DataSet *> wit
         continue;
       }
       auto connection = std::make_shared<QMetaObject::Connection>();
-      *connection = QObject::connect(ds, &hv::db::DataSet::stateChanged, ds, [ds, reason, &holds, connection] {
+      *connection = QObject::connect(ds, &hv::db::DataSet::stateChanged, ds, [ds, message, &holds, connection] {
         if (ds->state() != hv::db::DataSetState::Browse && ds->active()) return;
         QObject::disconnect(*connection);
-        holds.hold({ds}, reason);
+        holds.holdLocked({ds}, message);
       });
       waiting_ << *connection;
     }
-    holds.hold(now, reason);
+    holds.holdLocked(now, message);
     if (then) then();
   };
 }
@@ -123,7 +182,7 @@ bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &
     q.edit();
     return true;
   } catch (const ENvDBLockError &e) {
-    holds.hold({&q}, LockedViewOnlyReason(e.message()));
+    holds.holdLocked({&q}, e.message());
     warn(e);
   } catch (const std::exception &e) {
     // The row could not be read again: gone, when another workstation

@@ -4,7 +4,9 @@
 // hv::db::DataSet::ViewOnlyHold): no button, grid click, check box or menu
 // of it can then write.
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -61,15 +63,34 @@ QString HeldBookingViewOnlyReason();
 // The reason given for a record another workstation holds.
 QString LockedViewOnlyReason(const QString &lockMessage);
 
+// The mark a window's title carries while it only shows a record because
+// another workstation holds it.
+extern const char *const kHeldElsewhereTitleMark;
+
 class TViewOnlyHolds {
  public:
+  TViewOnlyHolds();
+  // `window`: the window whose records these are (or a frame of it): one
+  // held because another workstation holds it says so in its title.
+  explicit TViewOnlyHolds(QWidget *window);
+  ~TViewOnlyHolds();
+  TViewOnlyHolds(const TViewOnlyHolds &) = delete;
+  TViewOnlyHolds &operator=(const TViewOnlyHolds &) = delete;
   // Holds each dataset view-only for `reason`; nothing when it is empty.
   void hold(const QList<hv::db::DataSet *> &datasets, const QString &reason);
-  void release() { holds_.clear(); }
+  // Holds each dataset view-only because its record lock was refused
+  // (`lockMessage`, which names the holder and is told the officer once
+  // by the path that met it): from then on, and until the holds end, the
+  // window's title says that it only shows the record, and why.
+  void holdLocked(const QList<hv::db::DataSet *> &datasets, const QString &lockMessage);
+  void release();
   bool holding() const { return !holds_.empty(); }
 
  private:
+  class TitleMark;
+  QPointer<QWidget> window_;
   std::vector<std::unique_ptr<hv::db::DataSet::ViewOnlyHold>> holds_;
+  TitleMark *mark_ = nullptr;  // a child of the window while it is marked
 };
 
 // While it lives, a record lock refused to `row` (another workstation holds

@@ -641,10 +641,6 @@ void TfrmKRInmRecView::wireCaseActions() {
       a->update();
     pmCases->popup(casesGrid->viewport()->mapToGlobal(at));
   });
-  connect(casesGrid, &hv::ui::DataGrid::rowActivated, this, [this] {
-    actViewCases->update();
-    if (actViewCases->isEnabled()) actViewCases->execute();
-  });
   // A click on the Exclude From Live Scan box of a case.
   connect(casesGrid, &QAbstractItemView::clicked, this, [this, casesGrid](const QModelIndex &at) {
     const QList<hv::ui::DataColumn> cols = casesGrid->columns();
@@ -653,7 +649,6 @@ void TfrmKRInmRecView::wireCaseActions() {
       CasesGridExcludeFromLiveScanClick(true);
   });
   hv::ui::DataGrid *incidentsGrid = f.fraKRGenericGrid11.grid->wwDBGrid1;
-  connect(incidentsGrid, &hv::ui::DataGrid::rowActivated, this, [this] { actViewIncident->execute(); });
 
   // The cases grid's columns: the live-scan and sealed marks, the case and
   // its state, the bond flags, then the court, arrest and bond columns.

@@ -169,7 +169,6 @@ void TfrmKRInmRecView::wireClassificationActions() {
                          QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteMoveExecute"));
     }
   });
-  connect(move.grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [a = move.view] { a->execute(); });
   // The movement grid's menu: the cell movements only, or every movement
   // not marked released.
   pmTransportation = new QMenu(this);
@@ -256,7 +255,6 @@ void TfrmKRInmRecView::wireClassificationActions() {
     } catch (...) {
     }
   });
-  connect(med.grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [a = med.view] { a->execute(); });
 
   // ---- Fingerprints.
   take(actFingerPrintInterface);

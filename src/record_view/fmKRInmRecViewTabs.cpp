@@ -88,6 +88,9 @@ QString quoted(const QString &s) { return hv::db::quotedSqlString(s); }
 TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   setObjectName(QStringLiteral("frmKRInmRecView"));
   setWindowTitle(QStringLiteral("Inmate XXXXXX"));
+  // The booking's own window, not a dialog: Enter in a list acts on its
+  // row, never on a button the officer did not choose.
+  setWithoutDefaultButton();
   setMinimumSize(1012, 740);
   resize(1073, 761);
   auto *v = new QVBoxLayout(this);
@@ -360,6 +363,14 @@ void TfrmKRInmRecView::buildActions() {
     g->buttons->bbAddRecord->setAction(g->add);
     g->buttons->bbDeleteRecord->setAction(g->del);
   }
+  // A double click on a tab's list, or Enter in it, acts on its row as
+  // the tab's View Record button does (the special requirements' Edit
+  // Record), with the action the button has when it is pressed. The issued
+  // property list has none.
+  for (TRecordTabGrid *g : {&f.fraKRGenericGrid5, &f.fraKRGenericGrid2, &f.fraKRGenericGrid6, &f.fraCasesGenericGrid,
+                            &f.fraKRGenericGrid4, &f.fraKRGenericGrid1, &f.fraKRGenericGrid7, &f.fraKRGenericGrid8,
+                            &f.fraKRGenericGrid9, &f.fraKRGenericGrid11})
+    connect(g->grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [g] { g->view->execute(); });
 }
 
 void TfrmKRInmRecView::buildMenu() {

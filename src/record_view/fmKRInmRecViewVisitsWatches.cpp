@@ -180,7 +180,6 @@ void TfrmKRInmRecView::wireVisitAndWatchActions() {
     EditSpecialRequirementExecute(ctx(), index.toInt() == 0);
   });
   req.del->setOnExecute([] { DeleteSpecialRequirementExecute(ctx()); });
-  connect(req.grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [a = req.view] { a->execute(); });
   connect(f.rgActiveSpecialRequirements, &QButtonGroup::idToggled, this, [](int id, bool checked) {
     if (checked) hv::ui::runGuarded([id] { RefreshSpecialRequirements(ctx(), id); });
   });
@@ -195,5 +194,4 @@ void TfrmKRInmRecView::wireVisitAndWatchActions() {
     take(a);
     a->setVisible(false);
   }
-  connect(log.grid->wwDBGrid1, &hv::ui::DataGrid::rowActivated, this, [a = log.view] { a->execute(); });
 }

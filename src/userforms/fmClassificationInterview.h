@@ -75,7 +75,7 @@ class TfrmClassificationInterview : public QDialog {
 
   bool canEdit_ = true;
   bool closing_ = false;
-  TViewOnlyHolds viewOnly_;  // the row, while the officer may not change it
+  TViewOnlyHolds viewOnly_{this};  // the row, while the officer may not change it
 };
 
 // Opens the interview over a stored form (its FORM_DFM field) and the data

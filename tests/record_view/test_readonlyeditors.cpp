@@ -54,6 +54,7 @@
 #include "assessments/suicide/fmSuiQuestions.h"
 #include "assessments/fmKRInmateAssessment.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "record_actions/classification/assessmenthub.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/db/dataset.h"
@@ -1612,6 +1613,9 @@ class TestReadOnlyEditors : public QObject {
     ScopedMessageResponder boxes(window == QLatin1String("case, delete first") ? QList<int>{hv::ui::mrYes}
                                                                                  : QList<int>{});
     bool opened = false, editOffered = true;
+    // The window's title as it opened and as the officer leaves it: from
+    // the refusal on, it says that the window only shows the record.
+    QString titleAtOpen, titleAtLeave;
     // Pressed where the window still offers it.
     auto press = [](QWidget *w, hv::ui::Action *a) {
       hv::ui::Action::updateAll();
@@ -1626,6 +1630,7 @@ class TestReadOnlyEditors : public QObject {
     };
     hv::test::whenModal([&](QWidget *w) {
       opened = true;
+      titleAtOpen = w->windowTitle();
       if (property) {
         auto *f = w->findChild<TfraPropertyRec *>();
         QVERIFY(f);
@@ -1686,6 +1691,7 @@ class TestReadOnlyEditors : public QObject {
                                     f->actImportArrestCharges})
             editOffered = editOffered || a->isEnabled();
       }
+      titleAtLeave = w->windowTitle();
       leave(w, QStringLiteral("close button"));
       if (w->isVisible()) sendAway(w);
     });
@@ -1704,6 +1710,9 @@ class TestReadOnlyEditors : public QObject {
     // or audit row.
     if (caseWindow) QCOMPARE(changed(before, snapshot()), QStringList());
     QVERIFY(!editOffered);
+    const QString mark = QString::fromLatin1(kHeldElsewhereTitleMark);
+    QVERIFY2(!titleAtOpen.isEmpty() && !titleAtOpen.endsWith(mark), qPrintable(titleAtOpen));
+    QCOMPARE(titleAtLeave, titleAtOpen + mark);
   }
 
   // The interview in the housing questionnaire (0), the PREA one (1) or

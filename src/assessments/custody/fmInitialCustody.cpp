@@ -776,7 +776,7 @@ void TfrmInitialCustody::FormShow() {
     ensureEditing();
   } catch (const ENvDBLockError &e) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("FormShow"));
-    viewOnly_.hold({&row()}, LockedViewOnlyReason(e.message()));
+    viewOnly_.holdLocked({&row()}, e.message());
   }
   if (!editing() && row().active() && !row().isEmpty())
     viewOnly_.hold({&row()}, BookingViewOnlyReason(k, {k.xsAddEditCustodyAssess}));

@@ -183,7 +183,7 @@ class TfrmInitialCustody : public TOrnThemeForm {
   bool shown_ = false;
   // The row, while the window only shows it (no right, view mode, or a
   // lock another workstation holds).
-  TViewOnlyHolds viewOnly_;
+  TViewOnlyHolds viewOnly_{this};
   bool closing_ = false;
   int FOldTab = 0;
   int approvalPrevious_ = -1;

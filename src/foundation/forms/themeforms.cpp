@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabBar>
 
 #include "platform/ui/action.h"
 #include "platform/ui/typedinput.h"
@@ -85,6 +86,26 @@ void TOrnThemeForm::setDefaultButton(QPushButton *b) {
   for (QPushButton *p : buttons) p->setDefault(p == b);
 }
 
+void TOrnThemeForm::setWithoutDefaultButton() { withoutDefault_ = true; }
+
+void TOrnThemeForm::showEvent(QShowEvent *e) {
+  if (withoutDefault_) {
+    // Qt makes a dialog's first button that may be default its default as
+    // it shows, and a button that takes the focus the default from then
+    // on: none of this window's may be.
+    const auto buttons = findChildren<QPushButton *>();
+    for (QPushButton *b : buttons)
+      if (b->window() == this) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+      }
+    const auto tabs = findChildren<QTabBar *>();
+    for (QTabBar *t : tabs)
+      if (t->window() == this && t->focusPolicy() == Qt::TabFocus) t->setFocusPolicy(Qt::StrongFocus);
+  }
+  TOrnThemeBase<QDialog>::showEvent(e);
+}
+
 void TOrnThemeForm::setCancelButton(QAbstractButton *b) {
   cancelButton_ = b;
   if (!b) return;
@@ -158,6 +179,16 @@ QHBoxLayout *TOrnThemeForm::okCancelButtons(QPushButton *&ok, QPushButton *&canc
 void TOrnThemeForm::keyPressEvent(QKeyEvent *e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     hv::ui::runWayOut(this);
+    e->accept();
+    return;
+  }
+  const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                     (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier);
+  if (enter && withoutDefault_) {
+    // Enter no control took: the button that has the focus (no button of
+    // this window takes Enter itself), else nothing.
+    auto *b = qobject_cast<QPushButton *>(focusWidget());
+    if (b && b->window() == this && b->isVisible() && b->isEnabled()) b->click();
     e->accept();
     return;
   }

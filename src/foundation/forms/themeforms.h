@@ -88,6 +88,13 @@ class TOrnThemeForm : public TOrnThemeBase<QDialog> {
   QAbstractButton *cancelButton() const { return cancelButton_; }
   // The button Enter presses when the focus is on no other button.
   void setDefaultButton(QPushButton *b);
+  // The window stands as the program's main window (the record view), not
+  // as a dialog: it has no default button, whatever Qt would make one of.
+  // Enter presses the button that has the focus, a list takes it for its
+  // row (as its double click), and anywhere else it presses nothing. A
+  // tab clicked takes the focus, so that Enter after it presses no button
+  // that had the focus before. Dialogs keep their default button.
+  void setWithoutDefaultButton();
 
   void reject() override;  // leaving without a decision of its own: mrCancel
   // The window's own close(). Called by its way out while the close box's
@@ -102,6 +109,7 @@ class TOrnThemeForm : public TOrnThemeBase<QDialog> {
 
  protected:
   void keyPressEvent(QKeyEvent *e) override;
+  void showEvent(QShowEvent *e) override;
   // The close box and Alt+F4 (and close()): the window's way out.
   void closeEvent(QCloseEvent *e) override;
 
@@ -109,6 +117,7 @@ class TOrnThemeForm : public TOrnThemeBase<QDialog> {
   QPointer<QAbstractButton> cancelButton_;
   bool wayOutOfClose_ = false;  // the close box's way out runs
   bool closeAsked_ = false;     // ... and asked to close
+  bool withoutDefault_ = false;  // stands as a main window: no default button
 };
 
 class TOrnMainThemeForm : public TOrnThemeBase<QMainWindow> {

@@ -315,7 +315,7 @@ class TfraCases : public QFrame, public IDetailFrameControl {
   bool FMemoHasFocus = false;
   bool FSettingUp = false;
   // The case's datasets while the officer may not change them.
-  TViewOnlyHolds FViewOnly;
+  TViewOnlyHolds FViewOnly{this};
   // The case another workstation holds: told once, then only shown.
   std::unique_ptr<TLockRefusalHold> FCaseLock;
   QString FVictimsWhereBefore;

@@ -547,7 +547,7 @@ void TfraEvents::SetEventEdit() {
       dm.qryEvent.edit();
     } catch (const ENvDBLockError &e) {
       FLockRefusedReason = LockedViewOnlyReason(e.message());
-      FViewOnly.hold({&dm.qryEvent, &dm.qryEvnPer}, FLockRefusedReason);
+      FViewOnly.holdLocked({&dm.qryEvent, &dm.qryEvnPer}, e.message());
       for (QWidget *b : std::initializer_list<QWidget *>{bbEdtEvent, bbSaveEvent, bbSaveAndExit, bbAddIncident})
         b->setEnabled(false);
       throw;

@@ -164,7 +164,7 @@ class TfraEvents : public QFrame {
   // Whether a person owns the event (by event key and person), read once.
   QHash<QString, bool> ownsEvent_;
   bool FIncidentForThisEvent = false;
-  TViewOnlyHolds FViewOnly;  // the event and its persons, without the right
+  TViewOnlyHolds FViewOnly{this};  // the event and its persons, without the right
   QString FLockRefusedReason;  // the event's record lock was refused
   QString sAddSentenceAdjustmentAccess;
 };

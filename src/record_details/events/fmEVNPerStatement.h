@@ -45,7 +45,7 @@ class TfrmEVNPerStatement : public TOrnThemeForm {
   // The statement may not be changed: the person rows are held view-only
   // while the window is open.
   bool viewOnly_ = false;
-  TViewOnlyHolds holds_;
+  TViewOnlyHolds holds_{this};
   // A lock on the person's row refused while typing holds the row
   // view-only from then on.
   std::unique_ptr<TLockRefusalHold> personLock_;

@@ -93,7 +93,7 @@ class TfrmKRDISPLNedit : public TOrnThemeForm {
   bool closing_ = false;
   bool shown_ = false;
   std::vector<std::function<void(bool)>> readOnlySetters_;
-  TViewOnlyHolds viewOnly_;
+  TViewOnlyHolds viewOnly_{this};
 };
 
 // Shows the editor over qryKRDispln's current row modally; the modal

@@ -90,7 +90,7 @@ class TfrmMinorWarning : public TOrnThemeForm {
   void warn(const std::exception &e, const char *handler);
   std::unique_ptr<Reports> reports_;
   bool closing_ = false;
-  TViewOnlyHolds viewOnly_;
+  TViewOnlyHolds viewOnly_{this};
 };
 
 // Shows the editor over qryKRTickets's current row modally; the modal

@@ -41,7 +41,7 @@ class TfrmIncStatement : public TOrnThemeForm {
   TdtmKRIncident &dm_;
   bool shown_ = false;
   // The person's row, when it is only shown from a refused edit on.
-  TViewOnlyHolds viewOnly_;
+  TViewOnlyHolds viewOnly_{this};
 };
 
 // The global of the open statement editor (null while none is open).

@@ -107,7 +107,7 @@ class TfrmKRIncNarrative : public TOrnThemeForm {
   // Then, the narrative the officer was writing, held unsaved until Close.
   TViewOnlyHolds unsaved_;
   // The narrative another workstation holds or has deleted: only shown.
-  TViewOnlyHolds viewOnly_;
+  TViewOnlyHolds viewOnly_{this};
   std::unique_ptr<TLockRefusalHold> lockRefusal_;
 };
 

@@ -175,7 +175,7 @@ class TfrmKRIncident : public TOrnThemeForm {
   bool shown_ = false;
   bool editing_ = false;
   bool shownApproved_ = false;  // the status label reads APPROVED
-  TViewOnlyHolds viewOnly_;  // the incident's rows, when it is only shown
+  TViewOnlyHolds viewOnly_{this};  // the incident's rows, when it is only shown
   std::unique_ptr<TLockRefusalHold> lockRefusal_;
   bool closing_ = false;
 };

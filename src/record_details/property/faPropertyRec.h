@@ -183,7 +183,7 @@ class TfraPropertyRec : public QFrame, public IDetailFrameControl {
 
   TdtmKarrow &dm_;
   bool editable_ = false;
-  TViewOnlyHolds viewOnly_;
+  TViewOnlyHolds viewOnly_{this};
   // The group another workstation holds: told once, then only shown.
   std::unique_ptr<TLockRefusalHold> groupLock_;
   bool GroupLockRefused() const { return groupLock_ && groupLock_->refused(); }

@@ -1,0 +1,261 @@
+// Enter in the record view: the window has no default button. Enter on a
+// tab's list acts on its row as the tab's View Record button does (a
+// double click acts the same); a list without such an action takes Enter
+// for nothing; Enter after a click on a tab presses no button; a button
+// that has the focus takes Enter. "View Inmate MNI", the first button of
+// the window, never runs unless pressed.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "booking_data/dmKarrow.h"
+#include "platform/ui/action.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messagebox.h"
+#include "record_view/fmDetails.h"
+#include "record_view/fmKRInmRecView.h"
+#include "record_view/recorddetailframes.h"
+#include "recordview_fixture.h"
+#include "support/testsql.h"
+#include "support/uitest.h"
+
+using hv::ui::ScopedMessageResponder;
+using recordview_test::Mode;
+
+class TestEnterKeys : public QObject {
+  Q_OBJECT
+  std::unique_ptr<recordview_test::RecordViewSuite> s;
+  std::unique_ptr<TfrmKRInmRecView> view;
+
+  TfraKRInmRecView &frame() { return *view->fraKRInmRecView1; }
+  // The tab's list: its grid frame and the tab it is on.
+  TRecordTabGrid *tabGrid(const QString &list) {
+    TfraKRInmRecView &f = frame();
+    const QMap<QString, TRecordTabGrid *> grids{
+        {"property", &f.fraKRGenericGrid5},      {"issued property", &f.fraKRGenericGrid10},
+        {"medical screening", &f.fraKRGenericGrid2}, {"visitors", &f.fraKRGenericGrid6},
+        {"cases", &f.fraCasesGenericGrid},       {"events", &f.fraKRGenericGrid4},
+        {"transportation", &f.fraKRGenericGrid1}, {"officer log", &f.fraKRGenericGrid7},
+        {"all victims", &f.fraKRGenericGrid8},   {"special requirements", &f.fraKRGenericGrid9},
+        {"incidents", &f.fraKRGenericGrid11}};
+    return grids.value(list);
+  }
+  void showTab(int tab) {
+    view->NavigateTabs(tab);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+  }
+  int auditRows() {
+    return hv::test::ownSql([&] { return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")); }).toInt();
+  }
+  // What `act` did: the class of each modal window it opened (each closed
+  // again at once), then the number of audit rows it wrote (a view writes
+  // its "View ... Record" row; the visitor's opens no window).
+  QStringList effectOf(const std::function<void()> &act) {
+    const int before = auditRows();
+    QStringList done = windowsOpenedBy(act);
+    done << QStringLiteral("audit rows: %1").arg(auditRows() - before);
+    return done;
+  }
+  // Runs `act`; the class of each modal window it opened (each closed
+  // again at once).
+  QStringList windowsOpenedBy(const std::function<void()> &act) {
+    QStringList opened;
+    auto watching = std::make_shared<bool>(true);
+    std::function<void()> watch;
+    watch = [&opened, watching, &watch, this] {
+      hv::test::whenModal(
+          [&opened, watching, &watch](QWidget *w) {
+            if (!*watching) return;
+            opened << QString::fromLatin1(w->metaObject()->className());
+            w->close();
+            if (w->isVisible()) static_cast<QDialog *>(w)->QDialog::done(hv::ui::mrCancel);
+            watch();
+          },
+          view.get(), 1500);
+    };
+    watch();
+    act();
+    QApplication::processEvents();
+    *watching = false;
+    // The record view is the active window again once what it opened has
+    // closed.
+    if (!view->isActiveWindow()) {
+      view->activateWindow();
+      if (!QTest::qWaitForWindowActive(view.get())) qWarning("the record view is not active again");
+    }
+    return opened;
+  }
+  void enter() {
+    QWidget *at = QApplication::focusWidget();
+    QVERIFY(at);
+    QTest::keyClick(at, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  // A click on the first row's first cell: it selects the row and gives
+  // the list the focus.
+  void clickFirstRow(hv::ui::DataGrid *g) {
+    QVERIFY(g->isVisible());
+    QVERIFY2(g->model() && g->model()->rowCount() > 0, qPrintable(g->objectName() + " lists no row"));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(g));
+  }
+  void clickTab(QTabWidget *tabs, int index) {
+    QTabBar *bar = tabs->findChild<QTabBar *>();
+    QVERIFY(bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QApplication::processEvents();
+    QCOMPARE(tabs->currentIndex(), index);
+  }
+
+  // The officer was on View Inmate MNI before (Qt would keep a button
+  // that had the focus as the window's default); how often it is pressed
+  // from then on.
+  std::shared_ptr<int> fromViewInmateMni() {
+    auto pressed = std::make_shared<int>(0);
+    auto *mni = qobject_cast<QPushButton *>(frame().bbViewFromMNI);
+    if (!mni) return nullptr;
+    connect(mni, &QPushButton::clicked, this, [pressed] { ++*pressed; });
+    mni->setFocus();
+    QApplication::processEvents();
+    return pressed;
+  }
+
+ private slots:
+  void init() {
+    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RegisterRecordDetailFrames();
+    view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, s->demoBooking());
+    QVERIFY(view);
+    view->show();
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view.get()));
+  }
+  void cleanup() {
+    if (view) view->hide();
+    view.reset();
+    frmDetails = nullptr;
+    for (int k : {dfkCase, dfkProperty, dfkEvent, dfkMedicalScreening, dfkAllVictims, dfkVisitor, dfkMovement})
+      RegisterDetailFrame(k, nullptr);
+    s.reset();
+  }
+
+  void enterOnAListActsOnItsRow_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("list");
+    // Whether the list acts on its row (its View Record button's action).
+    QTest::addColumn<bool>("acts");
+    using V = TfrmKRInmRecView;
+    QTest::newRow("property") << int(V::tiProperty) << "property" << true;
+    QTest::newRow("issued property") << int(V::tiProperty) << "issued property" << false;
+    QTest::newRow("medical screening") << int(V::tiMedical) << "medical screening" << true;
+    QTest::newRow("visitors") << int(V::tiVisitors) << "visitors" << true;
+    QTest::newRow("cases") << int(V::tiCases) << "cases" << true;
+    QTest::newRow("events") << int(V::tiEvents) << "events" << true;
+    QTest::newRow("transportation") << int(V::tiTransportation) << "transportation" << true;
+    QTest::newRow("officer log") << int(V::tiOfficerLog) << "officer log" << true;
+    QTest::newRow("all victims") << int(V::tiAllVictims) << "all victims" << true;
+    QTest::newRow("special requirements") << int(V::tiSpecialRequirements) << "special requirements" << true;
+    QTest::newRow("incidents") << int(V::tiIncidents) << "incidents" << true;
+    QTest::newRow("available skills") << int(V::tiClassification) << "available skills" << false;
+    QTest::newRow("the inmate's skills") << int(V::tiClassification) << "inmate skills" << false;
+  }
+  void enterOnAListActsOnItsRow() {
+    QFETCH(int, tab);
+    QFETCH(QString, list);
+    QFETCH(bool, acts);
+    TfraKRInmRecView &f = frame();
+    const std::shared_ptr<int> mniPressed = fromViewInmateMni();
+    QVERIFY(mniPressed);
+    showTab(tab);
+    hv::ui::DataGrid *grid = nullptr;
+    QAbstractButton *viewButton = nullptr;
+    if (TRecordTabGrid *g = tabGrid(list)) {
+      if (list == QLatin1String("issued property")) clickTab(f.pgcProperty, 1);
+      grid = g->grid->wwDBGrid1;
+      viewButton = g->buttons->bbViewRecord;
+    } else {
+      f.pgcClassification->setCurrentWidget(f.tsSkills);
+      QApplication::processEvents();
+      grid = list == QLatin1String("available skills") ? f.grdAvailableSkills : f.grdInmateSkills;
+    }
+    if (QTest::currentTestFailed()) return;
+    // What the tab's View Record button opens on the row.
+    QStringList byButton{QStringLiteral("audit rows: 0")}, toldByButton;
+    if (acts) {
+      clickFirstRow(grid);
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(viewButton && viewButton->isVisible() && viewButton->isEnabled());
+      ScopedMessageResponder boxes;
+      byButton = effectOf([&] { QTest::mouseClick(viewButton, Qt::LeftButton); });
+      QVERIFY2(byButton != QStringList{QStringLiteral("audit rows: 0")}, "View Record does something");
+      toldByButton = boxes.texts();
+    }
+    clickFirstRow(grid);
+    if (QTest::currentTestFailed()) return;
+    ScopedMessageResponder boxes;
+    const QStringList byEnter = effectOf([&] { enter(); });
+    QCOMPARE(byEnter, byButton);
+    // (The visitor's view tells that the master name index's library is
+    // missing here, as View Inmate MNI would: the button was not pressed.)
+    QCOMPARE(boxes.texts(), toldByButton);
+    QCOMPARE(*mniPressed, 0);
+    // A double click acts as Enter does.
+    if (acts) {
+      const QStringList byDoubleClick = effectOf([&] {
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+      });
+      QCOMPARE(byDoubleClick, byButton);
+    }
+  }
+
+  // A click on a tab leaves the focus on no button: Enter right after it
+  // presses none, wherever the focus was before (a list of the page left,
+  // or View Inmate MNI). A button that has the focus takes Enter.
+  void enterAfterATabClickPressesNoButton_data() {
+    QTest::addColumn<QString>("before");
+    QTest::newRow("from a list") << "list";
+    QTest::newRow("from View Inmate MNI") << "button";
+  }
+  void enterAfterATabClickPressesNoButton() {
+    QFETCH(QString, before);
+    TfraKRInmRecView &f = frame();
+    const std::shared_ptr<int> mniPressed = fromViewInmateMni();
+    QVERIFY(mniPressed);
+    showTab(TfrmKRInmRecView::tiCases);
+    if (before == QLatin1String("list")) {
+      clickFirstRow(f.fraCasesGenericGrid.grid->wwDBGrid1);
+    } else {
+      f.bbViewFromMNI->setFocus();
+      QApplication::processEvents();
+    }
+    if (QTest::currentTestFailed()) return;
+    ScopedMessageResponder boxes;
+    for (int tab : {int(TfrmKRInmRecView::tiProperty), int(TfrmKRInmRecView::tiEvents), int(TfrmKRInmRecView::tiInfo)}) {
+      clickTab(f.pgctrlInmateRecView, tab);
+      if (QTest::currentTestFailed()) return;
+      QVERIFY2(!qobject_cast<QAbstractButton *>(QApplication::focusWidget()),
+               qPrintable(QApplication::focusWidget()->objectName()));
+      const QStringList opened = windowsOpenedBy([&] { enter(); });
+      QCOMPARE(opened, QStringList());
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(*mniPressed, 0);
+    // The officer's own choice of a button by the focus: Enter presses it.
+    showTab(TfrmKRInmRecView::tiCases);
+    QAbstractButton *viewButton = f.fraCasesGenericGrid.buttons->bbViewRecord;
+    clickFirstRow(f.fraCasesGenericGrid.grid->wwDBGrid1);
+    viewButton->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(windowsOpenedBy([&] { enter(); }).size(), 1);
+    QCOMPARE(*mniPressed, 0);
+  }
+};
+
+QTEST_MAIN(TestEnterKeys)
+#include "test_enterkeys.moc"
