@@ -21,6 +21,7 @@
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/text/textroutines.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/db/dberror.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/sys/outsidelibrary.h"
@@ -132,7 +133,7 @@ bool TdtmKarrow::AddInmateRecord() {
     tblKarrow.paramByName(QStringLiteral("UNIQUEKEY")).value = QString();
     tblKarrow.open();
     tblKarrow.append();
-    auto set = [this](const char *name, const QVariant &v) { tblKarrow.fieldByName(QLatin1String(name)).setValue(v); };
+    auto set = [this](const char *name, const QVariant &v) { hv::db::setCopied(tblKarrow, QLatin1String(name), v); };
     set("BOOKNO", xsKRNO);
     set("FACICODE", xsFacilityID);
     set("FACILITY", xsFacilityDesc);
@@ -239,7 +240,7 @@ bool TdtmKarrow::AppendInmateFromMNI(const QString &sInmateMNINO) {
 
     // 5. The person's data.
     if (tblKarrow.state() == DataSetState::Browse) tblKarrow.edit();
-    auto set = [this](const char *name, const QVariant &v) { tblKarrow.fieldByName(QLatin1String(name)).setValue(v); };
+    auto set = [this](const char *name, const QVariant &v) { hv::db::setCopied(tblKarrow, QLatin1String(name), v); };
     auto from = [&person](const char *name) { return person.fieldByName(QLatin1String(name)).value(); };
     set("ECSOID", sInmateMNINO);
     for (const char *same : {"FNAME", "MNAME", "LNAME", "TITLE", "RACE", "SEX", "HEIGHT", "HAIR", "EYES", "SSN"})
@@ -624,8 +625,8 @@ void TdtmKarrow::FillOfficerLogHousing() {
   qryGeneric2.paramByName(QStringLiteral("BOOKNO")).value = xsKRNO;
   qryGeneric2.open();
   if (!qryGeneric2.isEmpty()) {
-    qryOfficerLog.fieldByName(QStringLiteral("DoormsCode")).setValue(qryGeneric2.fieldByName(QStringLiteral("DormCode")).value());
-    qryOfficerLog.fieldByName(QStringLiteral("DoormsDesc")).setValue(qryGeneric2.fieldByName(QStringLiteral("DormDesc")).value());
+    hv::db::setCopied(qryOfficerLog, QStringLiteral("DoormsCode"), qryGeneric2.fieldByName(QStringLiteral("DormCode")).value());
+    hv::db::setCopied(qryOfficerLog, QStringLiteral("DoormsDesc"), qryGeneric2.fieldByName(QStringLiteral("DormDesc")).value());
   }
   qryGeneric2.close();
 }

@@ -22,6 +22,7 @@
 #include "foundation/jail/krlib.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
 #include "platform/sys/sysinfo.h"
@@ -212,7 +213,7 @@ void TdtmKarrow::GoReleaseInmate() {
           throw hv::db::DbError(QStringLiteral("No officer log number could be taken (%1).").arg(logNo));
         if (!qryOfficerLog.active()) qryOfficerLog.open();
         qryOfficerLog.append();
-        auto set = [this](const char *name, const QVariant &v) { qryOfficerLog.fieldByName(QLatin1String(name)).setValue(v); };
+        auto set = [this](const char *name, const QVariant &v) { hv::db::setCopied(qryOfficerLog, QLatin1String(name), v); };
         const QDateTime now = QDateTime::currentDateTime();
         set("JailLogNo", logNo);
         set("Date", QDateTime(now.date(), QTime(0, 0)));

@@ -21,6 +21,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/spelling/spellcheck.h"
 #include "movement/fmKPFROM.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
@@ -555,7 +556,7 @@ bool TfraTrasportation::AddTransportationRecord(const QString &sBookNo, const QS
     SetParamsAndOpen(&qryKarrow_KRHisto_View_SelectOne, QStringLiteral("BookNo"), sBookNo);
     SetParamsAndOpen(&qrySelectedInmateMoveRecord, QStringLiteral("UniqueKey"), sNewUniqueKey);
     m.append();
-    auto set = [&m](const char *f, const QVariant &v) { m.fieldByName(QLatin1String(f)).setValue(v); };
+    auto set = [&m](const char *f, const QVariant &v) { hv::db::setCopied(m, QLatin1String(f), v); };
     set("UNIQUEKEY", sNewUniqueKey);
     set("MOVENO", sNewKRMOVENO);
     set("MOVEINT", next);

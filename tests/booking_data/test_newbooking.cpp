@@ -359,6 +359,28 @@ class TestNewBooking : public QObject {
     QVERIFY(!person.rows.front().value(1).toBool());
   }
 
+  // The booking officer's long name (first, middle and last, as the
+  // employee row holds them) longer than the booking's column is stored
+  // cut to it, and the booking is made.
+  void bookingOfficerNameCutToTheColumn() {
+    setting("AllowUserEntryOfBookTime", false);
+    setting("AtBookingAskIfInmateIsFederal", false);
+    const QString first = QStringLiteral("F").repeated(20), middle = QStringLiteral("M").repeated(20),
+                  last = QStringLiteral("L").repeated(25);
+    hv::test::ownSql([&] {
+      hv::db::Connection employees;
+      employees.setConnectionString(s->suite().connectionString(QStringLiteral("EMPMAST")));
+      return employees.execute(QStringLiteral("UPDATE EMPMAST SET FNAME = :f, MNAME = :m, LNAME = :l WHERE PERNO = '9001'"),
+                               {{QStringLiteral("f"), first}, {QStringLiteral("m"), middle}, {QStringLiteral("l"), last}});
+    });
+    addPerson(kPerson, true);
+    const Booking booked = book(kPerson, {}, {hv::ui::mrYes});
+    QVERIFY2(booked.result, qPrintable(booked.boxes->texts().join(u'|')));
+    // 67 characters; the column holds 60.
+    QCOMPARE(s->scalar(QStringLiteral("SELECT BOOKBY FROM KARROW WHERE BOOKNO = :B"), {{"B", dm().xsKRNO}}).toString(),
+             (first + u' ' + middle + u' ' + last).left(60));
+  }
+
   void failureWritesNothing_data() {
     QTest::addColumn<QString>("table");  // the table that refuses the row
     QTest::newRow("booking row refused") << "KARROW";

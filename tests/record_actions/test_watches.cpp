@@ -22,6 +22,7 @@
 #include "reports/logs/fmOfficerLogView.h"
 #include "reports/logs/fmWatchLogRpt.h"
 #include "record_actions/watches/watchlog.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using namespace hv::ui;
@@ -254,6 +255,32 @@ class TestWatches : public record_actions_test::BookingActionTest {
                     {{"b", b.bookNo}, {"w", kWatch}})
                  .toInt(),
              0);
+  }
+
+  // The officer's name of his employee row longer than the log's column
+  // is stored cut to it, and the watch is suspended; the reason he typed
+  // is stored as typed.
+  void officerNameCutToTheLogColumn() {
+    const QString name = QStringLiteral("N").repeated(72);
+    hv::test::ownSql([&] {
+      hv::db::Connection employees;
+      employees.setConnectionString(s->suite().connectionString(QStringLiteral("EMPMAST")));
+      return employees.execute(QStringLiteral("UPDATE EMPMAST SET NAME = :n WHERE PERNO = '9001'"),
+                               {{QStringLiteral("n"), name}});
+    });
+    storeWatch(false);
+    hv::test::whenModal([](QWidget *w) {
+      auto *memo = qobject_cast<TfrmSuspendWatchLogMemo *>(w);
+      QVERIFY(memo);
+      memo->mmReason->setPlainText(QStringLiteral("Taken to court"));
+      memo->btnOk->click();
+    });
+    ScopedMessageResponder boxes;
+    QVERIFY2(SuspendWatchExecute(context()), qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(suspended(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT OFFICER || '|' || LOGENTRY FROM KRLOG WHERE WatchLogFKey = :w"), {{"w", kWatch}})
+                 .toString(),
+             name.left(60) + QStringLiteral("|Taken to court"));
   }
 
   // The officer-log entry and the watch's flag are written together: when

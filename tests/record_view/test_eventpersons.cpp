@@ -25,6 +25,7 @@
 #include "record_view/fmDetails.h"
 #include "support/foreignlock.h"
 #include "support/otherworkstation.h"
+#include "support/longvalues.h"
 #include "support/sessioncheckpause.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -297,6 +298,77 @@ class TestEventPersons : public QObject {
     if (server) {
       const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
       QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    }
+  }
+
+  // A person added to the event from another booking, the employees or a
+  // visitor's master name record is stored with each of the source's texts
+  // longer than the event person's column cut to it: the columns both
+  // tables have by the same name, wider in the source (found from the
+  // schema, each filled to its own width).
+  void copiedPersonCutToTheColumns_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("database");  // of the source table
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");  // the source's column of the person
+    QTest::addColumn<QString>("field");  // searched by
+    QTest::addRow("inmate") << "I" << "JAIL" << "KARROW" << "ECSOID" << "ECSOID";
+    QTest::addRow("officer") << "O" << "EMPMAST" << "EMPMAST" << "PERNO" << "PERNO";
+    QTest::addRow("visitor") << "V" << "MNI" << "MNI_ADD" << "ECSOID" << "VECSOID";
+  }
+  void copiedPersonCutToTheColumns() {
+    QFETCH(QString, kind);
+    QFETCH(QString, database);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, field);
+    const QString id =
+        kind == QLatin1String("O") ? QStringLiteral("9002")
+        : kind == QLatin1String("I")
+            ? s->scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE ECSOID <> :p AND NAMERELEAS = 0 AND FACICODE = "
+                                       "(SELECT FACICODE FROM KARROW WHERE BOOKNO = :b) ORDER BY BOOKNO LIMIT 1"),
+                        {{"p", s->person()}, {"b", s->book()}})
+                  .toString()
+            : s->scalar(QStringLiteral("SELECT VECSOID FROM KRVISIT V JOIN MNI..MNI_ADD A ON A.ECSOID = V.VECSOID ORDER BY "
+                                       "VECSOID LIMIT 1"))
+                  .toString();
+    QVERIFY(!id.isEmpty());
+    QHash<QString, int> widths, into;
+    QStringList wider;
+    hv::test::ownSql([&] {
+      hv::db::Connection jail, source;
+      jail.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")));
+      source.setConnectionString(s->rv().karrow().suite().connectionString(database));
+      into = hv::test::textColumnWidths(jail, QStringLiteral("KREVNPER"));
+      widths = hv::test::textColumnWidths(source, table);
+      wider = hv::test::widerColumns(widths, into, {key});
+      for (const QString &column : wider)
+        source.execute(QStringLiteral("UPDATE %1 SET \"%2\" = :v WHERE %3 = :p").arg(table, column, key),
+                       {{QStringLiteral("v"), hv::test::namedValue(column, widths.value(column))},
+                        {QStringLiteral("p"), id}});
+      return 0;
+    });
+    QVERIFY(!wider.isEmpty());
+    const QString event = s->addEvent();
+    s->selectEvent(event);
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrYes});
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      events_test::addPersonThroughDialog(f, &w, kind, field, id);
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QVERIFY2(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k AND PERECSOID = :p"),
+                       {{"k", event}, {"p", id}})
+                     .toInt() == 1,
+             qPrintable(boxes.texts().join(u'|')));
+    for (const QString &column : wider) {
+      const QString stored = s->scalar(QStringLiteral("SELECT IFNULL(\"%1\", '') FROM KREVNPER WHERE EVNT_UNIQUEKEY = :k "
+                                                      "AND PERECSOID = :p")
+                                           .arg(column),
+                                       {{"k", event}, {"p", id}})
+                                 .toString();
+      QVERIFY2(stored == hv::test::namedValue(column, widths.value(column)).left(into.value(column)),
+               qPrintable(column + QStringLiteral(": ") + stored));
     }
   }
 

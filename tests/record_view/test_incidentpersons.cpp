@@ -227,6 +227,44 @@ class TestIncidentPersons : public QObject {
     }
   }
 
+  // An officer added to the incident is stored with each text of his
+  // employee row longer than the incident person's column cut to it (a
+  // visitor's master name record has no text wider than the person's
+  // columns).
+  void officerCutToTheColumns() {
+    const QString id = QStringLiteral("9002");
+    QHash<QString, int> widths, into;
+    QStringList wider;
+    hv::test::ownSql([&] {
+      hv::db::Connection jail, employees;
+      jail.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")));
+      employees.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("EMPMAST")));
+      into = hv::test::textColumnWidths(jail, QStringLiteral("KRINCPER"));
+      widths = hv::test::textColumnWidths(employees, QStringLiteral("EMPMAST"));
+      wider = hv::test::widerColumns(widths, into, {QStringLiteral("PERNO")});
+      for (const QString &column : wider)
+        employees.execute(QStringLiteral("UPDATE EMPMAST SET \"%1\" = :v WHERE PERNO = :p").arg(column),
+                          {{QStringLiteral("v"), hv::test::namedValue(column, widths.value(column))},
+                           {QStringLiteral("p"), id}});
+      return 0;
+    });
+    QVERIFY(!wider.isEmpty());
+    const QString no = addIncident();
+    ScopedMessageResponder boxes({hv::ui::mrNo});
+    addThroughDialog(&TfrmPersonsSelection::rbOfficer, QStringLiteral("PERNO"), id);
+    QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = :p"),
+                   {{"n", no}, {"p", id}}) == 1,
+             qPrintable(boxes.texts().join(u'|')));
+    for (const QString &column : wider) {
+      const QString stored =
+          s->scalar(QStringLiteral("SELECT IFNULL(\"%1\", '') FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = :p").arg(column),
+                    {{"n", no}, {"p", id}})
+              .toString();
+      QVERIFY2(stored == hv::test::namedValue(column, widths.value(column)).left(into.value(column)),
+               qPrintable(column + QStringLiteral(": ") + stored));
+    }
+  }
+
   // A person already listed: the dialog's words, nothing added, no key;
   // for each kind of person.
   void duplicateRefused_data() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/db/copiedvalue.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
@@ -28,7 +29,7 @@ void appendRow(DataSet *ds, const TnvTransEvent &e) {
   hv::db::AutonomousWrites own(ds->connection());
   ds->append();
   try {
-    auto set = [&](const char *f, const QVariant &v) { ds->fieldByName(QLatin1String(f)).setValue(v); };
+    auto set = [&](const char *f, const QVariant &v) { hv::db::setCopied(*ds, QLatin1String(f), v); };
     set("KEY1", e.sKEY1);
     set("KEY2", e.sKEY2);
     set("KEY3", e.sKEY3);

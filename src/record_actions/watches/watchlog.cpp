@@ -15,6 +15,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/db/sqldialect.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formposition.h"
@@ -230,8 +231,9 @@ bool SuspendWatchExecute(const TBookingActionContext &c) {
     if (!log.active()) log.open();
     log.append();
     const QDateTime now = QDateTime::currentDateTime();
-    auto set = [&log](const char *name, const QVariant &v) { log.fieldByName(QLatin1String(name)).setValue(v); };
-    if (!suspended) set("LOGENTRY", reason);
+    auto set = [&log](const char *name, const QVariant &v) { hv::db::setCopied(log, QLatin1String(name), v); };
+    // The reason is the officer's own text, never cut.
+    if (!suspended) log.fieldByName(QStringLiteral("LOGENTRY")).setValue(reason);
     set("JAILLOGNO", logNo);
     set("DATE", QDateTime(now.date(), QTime(0, 0)));
     set("TIME", QDateTime(hv::db::timeOnlyDate(), QTime(now.time().hour(), now.time().minute(), now.time().second())));

@@ -8,6 +8,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/translog.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/report/richtext.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
@@ -173,7 +174,7 @@ void TfraEvents::btnExptEventClick() {
         if (!add.active()) add.open();
         add.append();
         auto set = [&add](const char *field, const QVariant &value) {
-          add.fieldByName(QLatin1String(field)).setValue(value);
+          hv::db::setCopied(add, QLatin1String(field), value);
         };
         set("BOOKNO", plan.bookNo);
         set("ECSOID", plan.identity);

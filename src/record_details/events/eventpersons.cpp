@@ -19,6 +19,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/spelling/spellcheck.h"
+#include "platform/db/copiedvalue.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/exceptions.h"
@@ -367,7 +368,7 @@ bool TfrmEvnPersonsSelection::AddSelectedPerson() {
   bool listedMeanwhile = false;
   try {
     DataSet &s = *searchList_;
-    auto set = [&p](const char *field, const QVariant &value) { p.fieldByName(QLatin1String(field)).setValue(value); };
+    auto set = [&p](const char *field, const QVariant &value) { hv::db::setCopied(p, QLatin1String(field), value); };
     auto from = [&s](const char *field) -> QVariant {
       hv::db::Field *f = s.findField(QLatin1String(field));
       return f ? f->value() : QVariant();
