@@ -38,14 +38,15 @@ QStringList dottedName(const QVector<Token> &tokens, const QVector<int> &sig, in
 
 // Whether `table` of `data`'s database has a UniqueKey column, asked once
 // per database and table.
-bool HasUniqueKey(hv::db::Connection *data, const QString &table) {
+bool HasUniqueKey(hv::db::Connection *data, const QString &database, const QString &table) {
   static QHash<QString, bool> known;
-  const QString id = data->connectionString() + u'|' + table.toUpper();
+  const QString id = data->connectionString() + u'|' + database.toUpper() + u'|' + table.toUpper();
   const auto it = known.constFind(id);
   if (it != known.cend()) return it.value();
   bool has = false;
   try {
-    const auto rs = data->select(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
+    const QString named = database.isEmpty() ? table : database + QStringLiteral("..") + table;
+    const auto rs = data->select(QStringLiteral("SELECT * FROM ") + named + QStringLiteral(" WHERE 1 = 0"));
     for (const auto &c : rs.columns)
       if (c.name.compare(QLatin1String("UniqueKey"), Qt::CaseInsensitive) == 0) has = true;
   } catch (const hv::db::DbConnectionLostError &) {
@@ -118,9 +119,12 @@ bool ChangedRowsQueryOf(const QString &sql, const QString &ownDatabase, ChangedR
   if (parts.isEmpty() || parts.last().isEmpty()) return false;
   const QString target = parts.last();
   if (target.startsWith(u'#')) return false;
+  // Another database's rows ("MNI.dbo.MNI", "Cfg..CfgIPCamera") are held
+  // under that database's name, as its own programs lock them.
+  QString database;
   if (parts.size() >= 3 && !parts.first().isEmpty() &&
       parts.first().compare(ownDatabase, Qt::CaseInsensitive) != 0)
-    return false;
+    database = parts.first();
   QString targetText;
   for (int i = sig[nameStart]; i <= sig[at - 1]; ++i) targetText += tokens[i].text;
   // The clauses at the statement's own level after the target: FROM (an
@@ -143,6 +147,7 @@ bool ChangedRowsQueryOf(const QString &sql, const QString &ownDatabase, ChangedR
   };
   ChangedRowsQuery q;
   q.table = target;
+  q.database = database;
   int kept = end;
   if (from >= 0) {
     // The target may be an alias the FROM clause gives a table.
@@ -155,6 +160,10 @@ bool ChangedRowsQueryOf(const QString &sql, const QString &ownDatabase, ChangedR
       if (a < sig.size() && isName(tokens[sig[a]]) &&
           tokens[sig[a]].name().compare(target, Qt::CaseInsensitive) == 0 && !name.last().isEmpty()) {
         q.table = name.last();
+        q.database = name.size() >= 3 && !name.first().isEmpty() &&
+                             name.first().compare(ownDatabase, Qt::CaseInsensitive) != 0
+                         ? name.first()
+                         : QString();
         break;
       }
     }
@@ -176,10 +185,12 @@ bool ChangedRowsQueryOf(const QString &sql, const QString &ownDatabase, ChangedR
 
 namespace {
 
-std::function<void()> LockRowsOfChangeOn(hv::db::Connection *data, const QString &database, const QString &sql,
+std::function<void()> LockRowsOfChangeOn(hv::db::Connection *data, const QString &ownDatabase, const QString &sql,
                                          const hv::db::ParamValues &params) {
   ChangedRowsQuery q;
-  if (!ChangedRowsQueryOf(sql, database, &q) || !HasUniqueKey(data, q.table)) return {};
+  if (!ChangedRowsQueryOf(sql, ownDatabase, &q)) return {};
+  const QString database = q.database.isEmpty() ? ownDatabase : q.database;
+  if (!HasUniqueKey(data, q.database, q.table)) return {};
   hv::db::ParamValues values = params;
   if (q.skipPositional > 0) values.remove(0, std::min<int>(q.skipPositional, values.size()));
   const auto rows = data->select(q.select, values);
@@ -193,7 +204,7 @@ std::function<void()> LockRowsOfChangeOn(hv::db::Connection *data, const QString
     keys << key;
   }
   if (keys.isEmpty()) return {};
-  const QStringList names = LockRecords(data, q.table, keys);
+  const QStringList names = LockRecords(data, q.table, keys, q.database);
   if (data->ownsTransaction()) {
     KeepUntilTransactionEnds(data, names);
     return {};

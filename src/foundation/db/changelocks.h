@@ -13,8 +13,10 @@
 // ends (committed or rolled back), or right after the statement when it
 // runs outside one.
 //
-// Not reached: statements to another database than the connection's own
-// ("[MNI].dbo.MNI"), temporary tables and stored procedures.
+// A statement naming another database ("MNI.dbo.MNI") locks its rows under
+// that database's name, as that database's own programs lock them. Not
+// reached: temporary tables (no other program sees them), DELETE TOP (the
+// server alone picks its rows) and stored procedures.
 #include <QString>
 #include <QVariant>
 
@@ -29,11 +31,12 @@ std::function<void()> LockRowsOfChange(hv::db::Connection *data, const QString &
 
 // The table an UPDATE or DELETE changes and a SELECT of the UniqueKey of
 // each row it reaches, with the same parameters (`skipPositional`: how
-// many leading positional values the SELECT does not use). False when the
-// statement is none of these, or names another database (`ownDatabase`)
-// or a temporary table.
+// many leading positional values the SELECT does not use; `database`: the
+// database the statement names when it is not `ownDatabase`, else empty).
+// False when the statement is none of these, or changes a temporary table.
 struct ChangedRowsQuery {
   QString table;
+  QString database;
   QString select;
   int skipPositional = 0;
 };

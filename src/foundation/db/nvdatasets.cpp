@@ -109,9 +109,10 @@ struct LockStatements {
   QString name, create, insert;
 };
 
-LockStatements LockStatementsFor(hv::db::Connection *data, const QString &table, const QString &uniqueKey) {
+LockStatements LockStatementsFor(hv::db::Connection *data, const QString &table, const QString &uniqueKey,
+                                 const QString &otherDatabase = QString()) {
   const hv::db::Dialect dialect = data->dialect();
-  const QString database = data->databaseName();
+  const QString database = otherDatabase.isEmpty() ? data->databaseName() : otherDatabase;
   LockStatements s;
   s.name = TNvRecordLock::LockTableName(database, table, uniqueKey);
   // The embedded suite also records the holder's process and when it
@@ -301,7 +302,8 @@ void TNvRecordLock::LockRecord() {
   Hold(data, name);
 }
 
-QStringList LockRecords(hv::db::Connection *data, const QString &table, const QStringList &uniqueKeys) {
+QStringList LockRecords(hv::db::Connection *data, const QString &table, const QStringList &uniqueKeys,
+                        const QString &database) {
   QStringList held;
   if (!data || uniqueKeys.isEmpty()) return held;
   hv::db::Connection *conn = RecordLockConnection(data);
@@ -315,7 +317,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
   locks.reserve(uniqueKeys.size());
   QStringList joined;
   for (const QString &key : uniqueKeys) {
-    LockStatements lock = LockStatementsFor(data, bare, key);
+    LockStatements lock = LockStatementsFor(data, bare, key, database);
     all << lock.name;
     if (HeldByThisProgram(lock.name) && qobject_cast<TNvSQLDatabase *>(data))
       joined << lock.name;  // the program holds it already: shared

@@ -43,7 +43,9 @@ void DropRecordLock(hv::db::Connection *connection, const QString &lockName);
 // tables' names (to let go with UnlockRecords). When another holder has
 // one of the rows, nothing of this call stays taken and the
 // ENvDBLockError names that holder.
-QStringList LockRecords(hv::db::Connection *data, const QString &table, const QStringList &uniqueKeys);
+// `database`: the database the table belongs to when it is not `data`'s own.
+QStringList LockRecords(hv::db::Connection *data, const QString &table, const QStringList &uniqueKeys,
+                        const QString &database = QString());
 // Drops the lock tables LockRecords gave; one that cannot be dropped is
 // kept as DropRecordLock keeps it.
 void UnlockRecords(hv::db::Connection *data, const QStringList &lockNames);

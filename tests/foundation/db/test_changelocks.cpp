@@ -80,9 +80,13 @@ class TestChangeLocks : public QObject {
                                           << "SELECT UNIQUEKEY FROM [JAIL].[dbo].[KRINCPER] WHERE UNIQUEKEY = :K" << 0;
     QTest::addRow("delete, first statement") << "DELETE FROM T WHERE K = 1; SELECT @@ROWCOUNT" << true << "T"
                                              << "SELECT UNIQUEKEY FROM T WHERE K = 1" << 0;
-    QTest::addRow("another database") << "UPDATE MNI.dbo.MNI SET KARROW = 1 WHERE ECSOID = :E" << false << "" << ""
-                                      << 0;
-    QTest::addRow("another database, ..") << "UPDATE Cfg..CfgIPCamera SET A = 1" << false << "" << "" << 0;
+    QTest::addRow("another database") << "UPDATE MNI.dbo.MNI SET KARROW = 1 WHERE ECSOID = :E" << true << "MNI"
+                                      << "SELECT UNIQUEKEY FROM MNI.dbo.MNI WHERE ECSOID = :E" << 0;
+    QTest::addRow("another database, ..") << "UPDATE Cfg..CfgIPCamera SET A = 1" << true << "CfgIPCamera"
+                                          << "SELECT UNIQUEKEY FROM Cfg..CfgIPCamera" << 0;
+    QTest::addRow("another database, from") << "UPDATE m SET KARROW = 0 FROM [MNI].[dbo].[MNI] m WHERE m.E = :E"
+                                             << true << "MNI"
+                                             << "SELECT m.UNIQUEKEY FROM [MNI].[dbo].[MNI] m WHERE m.E = :E" << 0;
     QTest::addRow("temporary table") << "DELETE FROM #work WHERE A = 1" << false << "" << "" << 0;
     QTest::addRow("top") << "DELETE TOP (1) FROM T WHERE A = 1" << false << "" << "" << 0;
     QTest::addRow("insert") << "INSERT INTO T (A) VALUES (1)" << false << "" << "" << 0;
@@ -99,6 +103,41 @@ class TestChangeLocks : public QObject {
     QCOMPARE(q.table, table);
     QCOMPARE(q.select.simplified(), select.simplified());
     QCOMPARE(q.skipPositional, skip);
+    // Rows of another database are locked under that database's name.
+    const QString named = QString(QTest::currentDataTag()).startsWith(QLatin1String("another database"))
+                              ? (q.table == QLatin1String("CfgIPCamera") ? QStringLiteral("Cfg") : QStringLiteral("MNI"))
+                              : QString();
+    QCOMPARE(q.database, named);
+  }
+
+  // A row of another database that another workstation holds (the person
+  // index's row the release marks out of jail) refuses the statement as
+  // one of the connection's own database does.
+  void aRowOfAnotherDatabaseHeldElsewhereRefusesTheStatement() {
+    createSqliteDatabase(dir_.filePath(QStringLiteral("MNI.db")));
+    const QString mni = QStringLiteral("Provider=SQLite;Data Source=%1/MNI.db").arg(dir_.path());
+    {
+      Connection c;
+      c.setConnectionString(mni);
+      hv::test::ownSql([&] {
+        c.execute(QStringLiteral("CREATE TABLE MNI (ECSOID varchar(22), KARROW bit, UNIQUEKEY varchar(22) PRIMARY KEY)"));
+      });
+      c.execute(QStringLiteral("INSERT INTO MNI VALUES ('PERSON1', 1, 'MNIONE')"));
+    }
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(mni, QStringLiteral("MNI"), QStringLiteral("MNIONE"));
+    QVERIFY(other.edit());
+    TNvSQLDatabase db;
+    db.setConnectionString(jail());
+    const QString release = QStringLiteral("UPDATE MNI.dbo.MNI SET KARROW = 0 WHERE ECSOID = :E");
+    const ParamValues person{{QStringLiteral("E"), QStringLiteral("PERSON1")}};
+    QVERIFY_THROWS_EXCEPTION(ENvDBLockError, db.execute(release, person));
+    QCOMPARE(db.select(QStringLiteral("SELECT KARROW FROM MNI.dbo.MNI")).rows.front().value(0).toInt(), 1);
+    QCOMPARE(lockTables(db), QStringList{QStringLiteral("##LOCK-MNI.MNI.MNIONE")});
+    other.change(QStringLiteral("KARROW"), 1);
+    QCOMPARE(db.execute(release, person), 1);
+    QCOMPARE(lockTables(db), QStringList{});
+    QFile::remove(dir_.filePath(QStringLiteral("MNI.db")));
   }
 
   // A row another workstation holds refuses the statement unsent, whether
