@@ -161,6 +161,15 @@ void generateRecordTabsDemoData(SqliteFile &jail, SqliteFile &cfg) {
                   .arg(q(named), person, q(b[3]), q(b[4]), q(b[5]), q(key())));
     incident(QStringLiteral("JIN26000003"), o[0], o[1], o[2], o[3], "2026-11-25", "22:40:00", "Contraband found in cell");
   }
+  // Work credit: a kitchen trusty who worked the three days after his
+  // booking.
+  if (jail.select(QStringLiteral("SELECT COUNT(*) FROM WorkLog WHERE BookNo = %1").arg(book)).first().first().toInt() == 0) {
+    jail.exec(QStringLiteral("UPDATE KARROW SET TRUSTYSTATUS = 'KIT' WHERE BOOKNO = %1").arg(book));
+    for (int day = 1; day <= 3; ++day)
+      jail.exec(QStringLiteral("INSERT INTO WorkLog (BookNo, WorkLogDate, WorkLogId, TrustyType, TrustyTypeDescription, "
+                               "UniqueKey) VALUES (%1, date(%2, '+%3 day') || ' 00:00:00', %4, 'KIT', 'Kitchen worker', %5)")
+                    .arg(book, q(b[8]), QString::number(day), q(key()), q(key())));
+  }
 }
 
 }  // namespace hv::schema

@@ -616,6 +616,7 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
   Connection *connection = aConnection ? aConnection : &dbJail;
   ConnectionSwitch use(qryProperty, connection);
   QString lockedWhere;
+  FailureText.clear();
   try {
     inTransaction(*connection, [&] {
       openWith(qryProperty, {{QStringLiteral("BOOKNO"), BookNo}});
@@ -656,7 +657,11 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
     qryProperty.cancel();
     qryProperty.close();
     if (!lockedWhere.isEmpty()) UnlockRowsWhere(connection, QStringLiteral("KRPITEMS"), lockedWhere);
-    hv::ui::warningBox(text(e) + QStringLiteral(" Error On:ReleasePropertyOnInmateRelease"));
+    const QString failure = text(e) + QStringLiteral(" Error On:ReleasePropertyOnInmateRelease");
+    if (connection->inTransaction())
+      FailureText = failure;
+    else
+      hv::ui::warningBox(failure);
     return false;
   }
 }
@@ -694,6 +699,7 @@ void TdtmCell::GoreleasePropertyItems(const QString &sBookno, const QString &sPr
     qryKRPItems_Release.close();
     qryKRPItems_Release_None_Cash_Only.close();
     if (ok) *ok = false;
+    if (aConnection && aConnection->inTransaction()) throw;
     hv::ui::warningBox(text(e) + QStringLiteral(" Location :  GoReleasePropertyItems"));
   }
 }

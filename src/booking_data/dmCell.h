@@ -151,13 +151,17 @@ class TdtmCell : public QObject {
   bool InmatePropertyReleased(const QString &sBookNo);
   // Hands back every unreleased property group of the booking with its
   // items and gives its containers back. False (after a warning) when a
-  // group, an item or a container could not be released.
+  // group, an item or a container could not be released. In a caller's
+  // transaction no box waits while it holds the rows: the warning's text
+  // is left in FailureText, for the caller to tell once it rolled back.
   bool ReleasePropertyOnInmateRelease(const QString &BookNo, const QString &MNINo, const QString &OfficerName,
                                       const QString &OfficerNo, const QString &ReleaseToName,
                                       hv::db::Connection *aConnection = nullptr);
+  QString FailureText;
   // Marks the unreleased items of one group released; items released
   // before keep their values. Errors: a warning; with `ok` given it is set
-  // to false.
+  // to false. In a caller's transaction the error passes on to the caller
+  // instead, who tells it once the transaction rolled back.
   void GoreleasePropertyItems(const QString &sBookno, const QString &sPropertyNo, const QString &sName,
                               const QString &sMNINO, hv::db::Connection *aConnection = nullptr, bool *ok = nullptr);
   // Marks the items `uniqueKeys` released to that person now, each by its

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "booking_data/karrowlookupdialog.h"
 #include "booking_data/karrowrecordview.h"
@@ -26,6 +27,12 @@
 #include "foundation/db/nvsqldatabase.h"
 #include "foundation/db/translog.h"
 #include "platform/db/datasource.h"
+
+// An event that still has persons is not deleted (DeleteEventRec in a
+// caller's transaction).
+struct TEventHasPersons : std::runtime_error {
+  TEventHasPersons() : std::runtime_error("You can't delete an event with persons in it.") {}
+};
 
 class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData, public IReportMaster {
   Q_OBJECT
@@ -257,6 +264,9 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
 
   // ---- Events, medical screenings, property and visitors -----------------
   bool AddEventRec();
+  // In a caller's transaction nothing is told here: a refusal raises
+  // TEventHasPersons and an error passes on, for the caller to tell once
+  // it rolled back.
   bool DeleteEventRec();
   // Deletes the current person of an event; removing an event's original
   // inmate deletes the event, its persons and its incident together.

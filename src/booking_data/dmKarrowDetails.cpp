@@ -114,6 +114,8 @@ bool TdtmKarrow::AddEventRec() {
 }
 
 bool TdtmKarrow::DeleteEventRec() {
+  // No box waits while a caller's transaction holds the rows.
+  const bool callers = dbJAIL.ownsTransaction();
   try {
     if (!qryEvent.active() || qryEvent.isEmpty()) {
       hv::ui::informationBox(kNoRecordsToDelete);
@@ -123,7 +125,8 @@ bool TdtmKarrow::DeleteEventRec() {
         karrow_detail::scalar(dbJAIL, QStringLiteral("SELECT COUNT(*) FROM KREVNPER (READUNCOMMITTED) WHERE EVNT_UNIQUEKEY = :P1"),
                       {fieldText(qryEvent, "UNIQUEKEY")});
     if (persons.toInt() > 0) {
-      hv::ui::informationBox(QStringLiteral("You can't delete an event with persons in it."));
+      if (callers) throw TEventHasPersons();
+      hv::ui::informationBox(QString::fromUtf8(TEventHasPersons().what()));
       return false;
     }
     // The reports and warnings filed under the event go with it, in the
@@ -135,11 +138,12 @@ bool TdtmKarrow::DeleteEventRec() {
       DeleteTakenAlong(*this, along);
       qryEvent.deleteRecord();
     };
-    if (dbJAIL.ownsTransaction())
+    if (callers)
       remove();
     else
       inTransaction(dbJAIL, remove);
   } catch (const std::exception &e) {
+    if (callers) throw;
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.DeleteEventRec"));
   }
   return false;

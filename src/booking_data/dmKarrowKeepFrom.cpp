@@ -5,6 +5,7 @@
 #include "booking_data/dmKarrowInternal.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include "devices/links/linklibraries.h"
 #include "foundation/access/dmaccess.h"
@@ -61,6 +62,8 @@ QByteArray TdtmKarrow::GoGetPersonMugShot(const QString &sMNINo, const QString &
     qryGeneric.paramByName(QStringLiteral("ecsoid")).value = sMNINo;
     qryGeneric.paramByName(QStringLiteral("image_type")).value = sMug_Type;
     qryGeneric.open();
+    // The shared query is left closed, as every other use leaves it.
+    auto closing = qScopeGuard([this] { qryGeneric.close(); });
     if (qryGeneric.isEmpty()) return {};
     qryGeneric.first();
     return qryGeneric.fieldByName(QStringLiteral("image01")).asBytes();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <memory>
+#include <stdexcept>
 
 #include "booking_data/dmKarrow.h"
 #include "booking_data/ondemandmodule.h"
@@ -26,6 +27,13 @@ using hv::db::setCopied;
 TdtmKRIncident *dtmKRIncident = nullptr;
 
 namespace {
+
+// The export of the event's other persons failed: the new incident is
+// taken back, then the officer is told `text`.
+struct TExportFailed : std::runtime_error {
+  explicit TExportFailed(const QString &t) : std::runtime_error(t.toStdString()), text(t) {}
+  QString text;
+};
 
 TdtmKRIncident::TIncidentFormRoutine &incidentForm() {
   static TdtmKRIncident::TIncidentFormRoutine routine;
@@ -470,6 +478,10 @@ bool TdtmKRIncident::AddIncidentFromOutside(const TIncidentFromEventData &d,
   } catch (const hv::sys::EAbort &) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     return false;
+  } catch (const TExportFailed &e) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::informationBox(e.text);
+    return false;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / Procedure : TdtmKRIncident.AddIncidentFromOutside"));
@@ -582,10 +594,10 @@ void TdtmKRIncident::ExportPersonsInvolveOnEventToIncident(const QString &BookNo
     }
     if (qryIncPer.active() && qryIncPer.state() != hv::db::DataSetState::Browse) qryIncPer.cancel();
     progress.reset();
-    hv::ui::informationBox(hv::ui::exceptionText(e) +
-                           QStringLiteral(" / Procedure : TdtmKRIncident.ExportPersonsInvolveOnEventToIncident"));
-    // Reported: the new incident is taken back without a second message.
-    hv::sys::Abort();
+    // Told once the new incident is taken back (no box waits while the
+    // transaction holds the rows), without a second message.
+    throw TExportFailed(hv::ui::exceptionText(e) +
+                        QStringLiteral(" / Procedure : TdtmKRIncident.ExportPersonsInvolveOnEventToIncident"));
   }
 }
 

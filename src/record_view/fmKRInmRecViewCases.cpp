@@ -500,6 +500,9 @@ void TfrmKRInmRecView::actDeleteEventExecute() {
         });
     }
   } catch (const TRefused &) {
+  } catch (const TEventHasPersons &e) {
+    // Told once the transaction has rolled back.
+    hv::ui::informationBox(QString::fromUtf8(e.what()));
   } catch (const std::exception &e) {
     // A row the delete would take along is held elsewhere or changed
     // there since it was read, or the database refused: nothing was

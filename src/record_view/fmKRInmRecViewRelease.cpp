@@ -492,6 +492,7 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
                                                  &dm.dbJAIL)) {
         dm.EndReleaseTransaction(false);
         showAsStored();
+        if (!Cell().FailureText.isEmpty()) hv::ui::warningBox(Cell().FailureText);
         hv::ui::warningBox(QStringLiteral("Unable to release Property Record and Items, they are being \r\nmodified "
                                           "by another user, please try again later."));
         return;

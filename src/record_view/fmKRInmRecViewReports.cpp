@@ -203,8 +203,11 @@ bool TfrmKRInmRecView::PrintJailFormsConfinement(bool protective) {
                      {{QStringLiteral("FACICODE"), dm().xsFacilityID.trimmed()},
                       {QStringLiteral("BOOKNO"), hv::inmatedetails::BookingNumberInUse()}});
     PointAt(forms->ppKarrow, dm().qryGeneric, hv::report::Range::CurrentRecord);
-    return (protective ? forms->rptProtective : forms->rptAdministrative).print(this);
+    const bool printed = (protective ? forms->rptProtective : forms->rptAdministrative).print(this);
+    CloseScratch(1);
+    return printed;
   } catch (const std::exception &e) {
+    CloseScratch(1);
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.PrintConfinementPlacement"));
     return false;
   }

@@ -208,6 +208,8 @@ class TestRelease : public QObject {
       if (!cell->ReleasePropertyOnInmateRelease(kBook, kPerson, QStringLiteral("SGT. OFFICER"), QStringLiteral("E1001"),
                                                 QStringLiteral("RELEASE, ROBIN Q"), &dm().dbJAIL)) {
         dm().EndReleaseTransaction(false);
+        // The cause is told once the transaction rolled back.
+        if (!cell->FailureText.isEmpty()) hv::ui::warningBox(cell->FailureText);
         failure = QStringLiteral("property");
         return false;
       }

@@ -19,6 +19,7 @@
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/config/nolvaneini.h"
+#include "foundation/forms/entrydialogs.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/report/devices.h"
 #include "platform/report/document.h"
@@ -35,9 +36,11 @@
 #include "recordview_fixture.h"
 #include "reports/dmSignatures.h"
 #include "reports/jailforms/fmKarrowForms.h"
+#include "reports/logs/fmRelatedOfficerLogRpt.h"
 #include "support/longvalues.h"
 #include "support/testsql.h"
 #include "support/reportdevices.h"
+#include "support/testdouble.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -225,6 +228,26 @@ class TestReportsMenu : public QObject {
          "Inmate Reports, Forms, Medical Receiving Screening", "", "", "", ""},
         {"IntakeReleaseInformation1", "Intake/Release Information", "KARROW",
          "Inmate Reports, Forms, Intake/Release Information", "", "", "", ""},
+        // The outside library reads the cases itself: it gets the booking.
+        {"Cases2", "", "", "", "", "", "", ""},
+        {"miIssuedProperty", "Issued Property Report", "KRISSUEDPROP", "Inmate Reports, Issued Property",
+         "SELECT COUNT(*) FROM KRISSUEDPROP WHERE BookNo = :b", "", "No issued property was found for this inmate.",
+         "SELECT p.Description FROM KRISSUEDPROP ip JOIN CfgIssueProp p ON p.UniqueKey = ip.CfgIssuePropFKey "
+         "WHERE ip.BookNo = :b"},
+        // Asks for its dates and log codes first (all of them); its audit
+        // row names the report in its first note.
+        {"ReleatedOfficerLog2", "Related Jail Log Entries", "JL_KR_XREF", "Inmate Reports, Related Officer Log",
+         "SELECT COUNT(*) FROM JL_KR_XREF x JOIN KRLOG l ON l.JAILLOGNO = x.JAILOGNO WHERE x.BOOKNO = :b", "Jail Log No:",
+         "There are no records that match your search.",
+         "SELECT x.JAILOGNO FROM JL_KR_XREF x JOIN KRLOG l ON l.JAILLOGNO = x.JAILOGNO WHERE x.BOOKNO = :b "
+         "UNION SELECT l.LOGENTRY FROM JL_KR_XREF x JOIN KRLOG l ON l.JAILLOGNO = x.JAILOGNO WHERE x.BOOKNO = :b"},
+        // Asks for its dates first (from the booking to today); writes no
+        // audit row.
+        {"miDaysWorked", "Total Days Worked", "", "", "SELECT COUNT(*) FROM WorkLog WHERE BookNo = :b", "",
+         "No work days found for Book Number %1",
+         "SELECT 'Total Days Worked: ' || COUNT(*) FROM WorkLog WHERE BookNo = :b "
+         "UNION SELECT TRUSTY_STATUS_DESC FROM CFGTRUSTYSTATUS WHERE TRUSTY_STATUS IN "
+         "(SELECT TRUSTYSTATUS FROM Karrow_KRHisto_View WHERE BOOKNO = :b)"},
     };
     for (bool released : {false, true})
       for (const Item &i : items)
@@ -243,9 +266,25 @@ class TestReportsMenu : public QObject {
     QFETCH(QString, data);
     hv::ui::ScopedMessageResponder boxes;
     ErrorCatcher errors;
+    const bool library = item == QStringLiteral("Cases2");
+    const QString libraryFile = QDir(hv::config::GetLibraryFolder()).filePath(QStringLiteral("Pallmere.so"));
+    if (library) QVERIFY(QFile::copy(s->karrow().suite().installTestLibrary(QStringLiteral("Tesmor.so")), libraryFile));
     auto w = open(released);
     const QString bookNo = released ? this->released() : s->demoBooking();
     const int detailRows = rows.isEmpty() ? -1 : s->scalar(rows, {{"b", bookNo}}).toInt();
+    empty.replace(QStringLiteral("%1"), bookNo);
+    // The demo's current booking gives every report something to print
+    // (the adjustments print from a fixture of their own below).
+    if (!released && item != QStringLiteral("CaseAdjustments1")) QVERIFY2(detailRows != 0, qPrintable(rows));
+    // The related officer log names the report in the audit row's first
+    // note; Days Worked writes none.
+    const auto audited = [&] {
+      if (item == QStringLiteral("ReleatedOfficerLog2"))
+        return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND EVENT_TABLE = :t AND NOTE1 = :n"),
+                         {{"b", bookNo}, {"t", table}, {"n", note}})
+            .toInt();
+      return table.isEmpty() ? 0 : audits(bookNo, table, note);
+    };
     PreviewCatcher catcher;
     if (!released && (item == QStringLiteral("Movement1") || item == QStringLiteral("miFaceSheet")))
       catcher.screenshot = QStringLiteral("record-view-report-") + item;
@@ -260,18 +299,51 @@ class TestReportsMenu : public QObject {
         dialogShown = true;
         dialog->reject();
       });
+    // The windows that ask first: the officer's OK (a window left up by
+    // an empty result is closed after).
+    bool asked = false;
+    if (item == QStringLiteral("ReleatedOfficerLog2") || item == QStringLiteral("miDaysWorked"))
+      hv::test::whenModal([this, &asked, &item, &bookNo](QWidget *d) {
+        asked = true;
+        if (auto *range = qobject_cast<TfrmDateTimeEntry *>(d)) {
+          const QDate booked =
+              s->scalar(QStringLiteral("SELECT BOOKDATE FROM Karrow_KRHisto_View WHERE BOOKNO = :b"), {{"b", bookNo}})
+                  .toDateTime()
+                  .date();
+          range->edtFromDate->setDate(booked);
+          range->edtToDate->setDate(QDate::currentDate());
+          QTest::mouseClick(range->btnOK, Qt::LeftButton);
+        } else if (auto *log = qobject_cast<TfrmRelatedOfficerLogRpt *>(d)) {
+          QTest::mouseClick(log->btnOK, Qt::LeftButton);
+        } else {
+          QFAIL(qPrintable(item + QStringLiteral(" asked in ") + QString::fromLatin1(d->metaObject()->className())));
+        }
+        if (d->isVisible()) d->close();
+      });
     trigger(*w, item);
     QVERIFY2(errors.errors.isEmpty(), qPrintable(errors.errors.join(u'\n')));
+    if (library) {
+      // The library gets the booking and whether it is a released one.
+      QCOMPARE(boxes.texts(), QStringList{});
+      QCOMPARE(catcher.printed.size(), 0);
+      hv::test::LoadedDouble lib(libraryFile);
+      QVERIFY(lib.isLoaded());
+      const QString calls = lib.textOf("TestDouble_Log");
+      QVERIFY2(calls.contains(QStringLiteral("|") + bookNo + u'|'), qPrintable(calls));
+      QVERIFY2(calls.contains(released ? QStringLiteral("ReportType=1") : QStringLiteral("ReportType=0")), qPrintable(calls));
+      return;
+    }
+    if (item == QStringLiteral("ReleatedOfficerLog2") || item == QStringLiteral("miDaysWorked")) QVERIFY(asked);
     if (toPrinter) {
       QVERIFY(dialogShown);
       QCOMPARE(catcher.printed.size(), 0);
-      QCOMPARE(audits(bookNo, table, note), 0);
+      QCOMPARE(audited(), 0);
       return;
     }
     if (detailRows == 0 && !empty.isEmpty()) {
       QCOMPARE(boxes.texts(), QStringList{empty});
       QCOMPARE(catcher.printed.size(), 0);
-      QCOMPARE(audits(bookNo, table, note), 0);
+      QCOMPARE(audited(), 0);
       return;
     }
     QCOMPARE(boxes.texts(), QStringList{});
@@ -299,11 +371,11 @@ class TestReportsMenu : public QObject {
         if (!value.isEmpty()) QVERIFY2(p.text.contains(value), qPrintable(value + QStringLiteral("\n---\n") + p.text));
       }
     }
-    QCOMPARE(audits(bookNo, table, note), 1);
+    if (!table.isEmpty()) QCOMPARE(audited(), 1);
     // The scratch queries are closed again (the medical report reads
     // through queries of its own).
     if (item != QStringLiteral("mmMedicalScreenPrint")) {
-      QVERIFY(!s->dm().qryGeneric.active());
+      QVERIFY2(!s->dm().qryGeneric.active(), qPrintable(s->dm().qryGeneric.sqlText()));
       QVERIFY(!s->dm().qryGeneric2.active());
     }
   }
@@ -439,6 +511,8 @@ class TestReportsMenu : public QObject {
     QCOMPARE(catcher.printed.size(), 1);
     QVERIFY(catcher.printed.first().text.contains(title));
     QCOMPARE(audits(bookNo, QStringLiteral("KARROW"), note), 1);
+    // The shared query the form read the booking into is closed again.
+    QVERIFY2(!s->dm().qryGeneric.active(), qPrintable(s->dm().qryGeneric.sqlText()));
   }
 
   // The officer opens File > Forms and clicks each form: the paper form

@@ -98,7 +98,12 @@ class TestDaysWorked : public QObject {
 
   // The days fill a row of five columns before the next row starts.
   void daysFillRowsLeftToRight() {
-    const QString bookNo = s->demoBooking(false, true);
+    // A worker with more days than a row holds.
+    const QString bookNo =
+        s->scalar(QStringLiteral("SELECT BookNo FROM WorkLog WHERE BookNo IN (SELECT BOOKNO FROM KARROW WHERE FNAME IS NOT NULL "
+                                 "AND CELLNO IS NOT NULL) GROUP BY BookNo HAVING COUNT(*) >= 7 ORDER BY BookNo LIMIT 1"))
+            .toString();
+    QVERIFY(!bookNo.isEmpty());
     s->openBooking(bookNo, false);
     PreviewCatcher catcher;
     answerRange(firstDay(bookNo), firstDay(bookNo).addDays(60));

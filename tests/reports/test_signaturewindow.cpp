@@ -17,7 +17,6 @@
 
 #include <unistd.h>
 
-#include "support/boxintransaction.h"
 #include "foundation/db/dbhelpers.h"
 #include "platform/report/preview.h"
 #include "platform/ui/messagebox.h"
@@ -441,8 +440,8 @@ class TestSignatureWindow : public QObject {
       if (stop == "row") form->frames()[1]->SignatureField = "NOSUCHCOLUMN";
       if (stop == "attachment")
         s->exec(s->jail(), "CREATE TRIGGER refuse_attachment BEFORE INSERT ON KRAttachments BEGIN SELECT RAISE(ABORT, 'refused'); END");
-      // Told once the transaction has ended: a box while it is open fails.
-      const hv::test::NoBoxInTransaction noBoxInTransaction;
+      // Told once the transaction has ended (a box while it is open fails
+      // the test).
       hv::ui::ScopedMessageResponder boxes;
       form->btnSave->click();
       if (stop == "attachment") s->exec(s->jail(), "DROP TRIGGER refuse_attachment");

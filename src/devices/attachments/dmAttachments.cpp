@@ -1,6 +1,7 @@
 #include "devices/attachments/dmAttachments.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -13,6 +14,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/jail/errorlog.h"
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqltokens.h"
 #include "platform/ui/messagebox.h"
@@ -41,8 +43,6 @@ void logElapsed(const char *where, const QElapsedTimer &timer) {
   WriteErrorLog(QStringLiteral("TdtmAttachments.%1").arg(QLatin1String(where)), elapsedText(timer), 0);
 }
 
-// A transfer that ended: the officer is shown its time.
-void showElapsed(const QElapsedTimer &timer) { hv::ui::showMessage(elapsedText(timer)); }
 
 // The name's extension (with its dot) replaced by `ext`.
 QString changeFileExt(const QString &name, const QString &ext) {
@@ -158,8 +158,27 @@ TdtmAttachments::~TdtmAttachments() {
 }
 
 void TdtmAttachments::SetConnection(hv::db::Connection *c) {
+  for (const QMetaObject::Connection &link : std::exchange(FTransactionLinks, {})) disconnect(link);
   connection_ = c;
   for (TNvMSQuery *q : {qryAttachmentList, qryOneAttachment, qryHead}) q->setConnection(c);
+  FHeldTimes.clear();
+  if (!c) return;
+  // The times of transfers made in a caller's transaction are shown once
+  // it committed; rolled back, the transfers did not happen.
+  FTransactionLinks << connect(c, &hv::db::Connection::afterCommit, this, [this] {
+    for (const QString &text : std::exchange(FHeldTimes, {})) hv::ui::showMessage(text);
+  });
+  FTransactionLinks << connect(c, &hv::db::Connection::afterRollback, this, [this] { FHeldTimes.clear(); });
+}
+
+// A transfer that ended: the officer is shown its time, but no box waits
+// while a transaction holds the table.
+void TdtmAttachments::ShowElapsed(const QElapsedTimer &timer) {
+  const QString text = elapsedText(timer);
+  if (connection_ && connection_->inTransaction())
+    FHeldTimes << text;
+  else
+    hv::ui::showMessage(text);
 }
 
 void TdtmAttachments::SetTableName(const QString &name) {
@@ -320,7 +339,7 @@ bool TdtmAttachments::LoadInPlace(const QString &key, QFile &file, const TNvProg
     logElapsed("LoadAttachmentFromFile", timer);
     throw;
   }
-  showElapsed(timer);
+  ShowElapsed(timer);
   return true;
 }
 
@@ -353,7 +372,7 @@ bool TdtmAttachments::LoadVarbinary(const QString &key, QFile &file, const TNvPr
   if (sent == 0)
     connection_->executeOneRow(QStringLiteral("Update %1 Set Attachment = :Value where UniqueKey = :uniqueKey").arg(table),
                                {{QStringLiteral("Value"), QByteArray("")}, {QStringLiteral("uniqueKey"), key}});
-  showElapsed(timer);
+  ShowElapsed(timer);
   return true;
 }
 
@@ -435,7 +454,7 @@ bool TdtmAttachments::SaveAttachmentToFile(const QString &AUniqueKey, const QStr
     logElapsed("SaveAttachmentToFile", timer);
     throw;
   }
-  showElapsed(timer);
+  ShowElapsed(timer);
   return result;
 }
 

@@ -3,6 +3,7 @@
 // moved between disk and the attachment table in pieces of 512,000 bytes,
 // saving to files and folders, opening with the desktop's program for the
 // file's type, and a small icon per file type.
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QStringList>
@@ -107,9 +108,12 @@ class TdtmAttachments : public QObject {
   QString AddInTransaction(const QString &fileName, const QByteArray &contents, const QString &comments);
   void OpenOnDesktop(const QUrl &url);
   QString Table() const;
+  void ShowElapsed(const QElapsedTimer &timer);
 
   hv::db::Connection *connection_ = nullptr;
   QStringList FTempFiles;
+  QStringList FHeldTimes;  // told once the caller's transaction committed
+  QList<QMetaObject::Connection> FTransactionLinks;
   QHash<QString, int> FIconTypes;
   QString FAttachedToFKey, FAttachedToFKeyFields = QStringLiteral("AttachedToFKey"), FTableName = QStringLiteral("Attachments"),
                            FUserFKey, FAdditionalFieldsForDisplay;

@@ -1,18 +1,15 @@
 // Linked into every test program: a message box shown (or answered by a
 // test's responder) while a connection of the program holds its own open
-// transaction is reported on standard error, and fails the running test
-// while a hv::test::NoBoxInTransaction lives (support/boxintransaction.h).
+// transaction fails the running test. Outside a test function (or in one
+// that failed already) it is reported on standard error.
 #include <QTest>
 
 #include <cstdio>
 
 #include "platform/db/sessioncheck.h"
 #include "platform/ui/messagebox.h"
-#include "support/boxintransaction.h"
 
 namespace {
-
-int strict = 0;
 
 const bool installed = [] {
   hv::ui::setMessageGuard([](const hv::ui::MessageRequest &request) {
@@ -21,7 +18,7 @@ const bool installed = [] {
     const QString message = QStringLiteral("A message box was shown while connection \"%1\" holds an open transaction "
                                            "(other workstations wait for its locks while the box waits): %2")
                                 .arg(holder, request.text.simplified());
-    if (strict == 0 || !QTest::currentTestFunction() || QTest::currentTestFailed()) {
+    if (!QTest::currentTestFunction() || QTest::currentTestFailed()) {
       std::fprintf(stderr, "box inside a transaction: %s\n", qPrintable(message));
       return;
     }
@@ -31,6 +28,3 @@ const bool installed = [] {
 }();
 
 }  // namespace
-
-hv::test::NoBoxInTransaction::NoBoxInTransaction() { ++strict; }
-hv::test::NoBoxInTransaction::~NoBoxInTransaction() { --strict; }
