@@ -288,7 +288,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   int DeleteReportsFiledUnder(const QString &where, const hv::db::ParamValues &params);
   int GetAmountOfTickets(const QString &sBookno, const QString &sEventNo);
   bool AddMedScreeningRec();
-  bool DeleteMedScreeningRec();
+  // `alongside` runs in the delete's transaction (its audit row).
+  bool DeleteMedScreeningRec(const std::function<void()> &alongside = {});
   bool AddPropertyRec();
   bool AddPropItems(bool ShowMessage);
   // Deletes the current property group when it has no items, counted
@@ -340,7 +341,8 @@ class TdtmKarrow : public QObject, public IUserInformation, public ITransLogData
   bool DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo, const std::function<void()> &alongside = {});
   void DeleteCaseVictims(const QString &sBookno, const QString &sCaseno);
   void DeleteCaseCharges(const QString &sBookno, const QString &sCaseno);
-  bool DeleteTransportationRec();
+  // `alongside` runs in the delete's transaction (its audit row).
+  bool DeleteTransportationRec(const std::function<void()> &alongside = {});
   // True (with the message) when the current case may not be changed.
   bool CaseCloseOrCancel(QString &sMessage);
   bool AddDispositionMove(const QString &sBookNo, const QString &sMNINo);

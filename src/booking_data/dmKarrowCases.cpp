@@ -308,14 +308,17 @@ bool TdtmKarrow::DeleteCaseRecord(const QString &sBookno, const QString &sCaseNo
   }
 }
 
-bool TdtmKarrow::DeleteTransportationRec() {
+bool TdtmKarrow::DeleteTransportationRec(const std::function<void()> &alongside) {
   try {
     if (!qryKRMove.active() || qryKRMove.isEmpty()) {
       hv::ui::showMessage(kNoRecordsToDelete);
       return false;
     }
     if (!askYesNo(QStringLiteral("Are you sure you want to delete the selected Movement \r\nRecord?"))) return false;
-    qryKRMove.deleteRecord();
+    inTransaction(dbJAIL, [&] {
+      qryKRMove.deleteRecord();
+      if (alongside) alongside();
+    });
     return true;
   } catch (const std::exception &e) {
     karrow_detail::showAsStored(qryKRMove);

@@ -332,14 +332,17 @@ bool TdtmKarrow::AddMedScreeningRec() {
   }
 }
 
-bool TdtmKarrow::DeleteMedScreeningRec() {
+bool TdtmKarrow::DeleteMedScreeningRec(const std::function<void()> &alongside) {
   try {
     if (!qryMedical.active() || qryMedical.isEmpty()) {
       hv::ui::informationBox(kNoRecordsToDelete);
       return false;
     }
     if (!confirm(QStringLiteral("Are you sure you want to delete selected Medical Screening \r\nRecord ?"))) return false;
-    qryMedical.deleteRecord();
+    inTransaction(dbJAIL, [&] {
+      qryMedical.deleteRecord();
+      if (alongside) alongside();
+    });
     return true;
   } catch (const std::exception &e) {
     showAsStored(qryMedical);

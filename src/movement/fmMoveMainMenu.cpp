@@ -1155,7 +1155,7 @@ void TfrmHalvernMainMenu::CloseExecute() {
 
 // ---------------------------------------------------------- view record
 
-int TfrmHalvernMainMenu::frmHalvernRecordCreate() {
+int TfrmHalvernMainMenu::frmHalvernRecordCreate(const std::function<void()> &opening) {
   hv::db::DataSet &q = dtmMove->qryMove;
   TMoveRecordRequest r;
   r.UniqueKey = q.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
@@ -1173,6 +1173,7 @@ int TfrmHalvernMainMenu::frmHalvernRecordCreate() {
   // A movement that cannot be shown (gone meanwhile, a database error) was
   // reported by the window: it is not opened empty.
   if (!window->Initialize(r)) return hv::ui::mrCancel;
+  if (opening) opening();
   return window->exec();
 }
 
@@ -1195,14 +1196,16 @@ void TfrmHalvernMainMenu::ViewRecordExecute() {
       dtmMove->qryKpFrom.paramByName(QStringLiteral("ECSOID")).value = xsSelectedMoveMNINO;
       dtmMove->qryKpFrom.open();
     }
-    WriteHalvernTransLog(xsSelectedMoveKRNO, xsSelectedMoveMNINO, xsSelectedMoveNo, QStringLiteral("View Move Record"),
-                         QStringLiteral("KRMOVE"), etView);
     auto after = qScopeGuard([this] {
       delete frmHalvernRecord.data();
       dtmMove->qryKpFrom.close();
       MoveRefreshTimer();
     });
-    frmHalvernRecordCreate();
+    // The view's audit row only for a movement whose window opens.
+    frmHalvernRecordCreate([this] {
+      WriteHalvernTransLog(xsSelectedMoveKRNO, xsSelectedMoveMNINO, xsSelectedMoveNo, QStringLiteral("View Move Record"),
+                           QStringLiteral("KRMOVE"), etView);
+    });
   } catch (const std::exception &e) {
     dtmMove->qryKpFrom.close();
     hv::ui::setScreenCursor(Qt::ArrowCursor);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The movement program's main window: the movement list of the chosen
 // facility with its time window, search bar, saved searches, sort, colours
 // and refresh; sign-in and the facility choice happen when it is created.
@@ -83,8 +85,10 @@ class TfrmHalvernMainMenu : public TOrnMainThemeForm {
   // the list refreshed afterwards.
   void ViewRecordExecute();
   // Shows the move record window of the list's current movement; its
-  // modal result.
-  int frmHalvernRecordCreate();
+  // modal result. `opening`, when given, runs once the movement was read,
+  // just before the window shows (a movement that cannot be shown runs it
+  // not): what records that it was viewed.
+  int frmHalvernRecordCreate(const std::function<void()> &opening = {});
   // The entry for a calling module of this program: booking number, user
   // name, calling module. False (with its message) when refused.
   bool HalvernExecute(const QStringList &args);

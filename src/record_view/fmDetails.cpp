@@ -119,7 +119,7 @@ int viewVisitor() {
   return 0;
 }
 
-int viewMovement(TfrmDetails &window, bool addMode) {
+int viewMovement(TfrmDetails &window, bool addMode, const std::function<void()> &opening) {
   TdtmKarrow &dm = *dtmKarrow;
   hv::db::DataSet &moves = dtmJAILCFG->tblCFGMOVE;
   moves.close();
@@ -136,7 +136,16 @@ int viewMovement(TfrmDetails &window, bool addMode) {
   } else {
     moveNo = str(dm.qryKRMove, "MOVENO");
     key = str(dm.qryKRMove, "UNIQUEKEY");
-    frame->InitializeMoveRecordForViewing(key, dm.xsKRNO, dm.xsKRMNINO);
+    // A movement that cannot be read (gone meanwhile, a database error)
+    // was told by the frame: no window opens on it.
+    if (!frame->InitializeMoveRecordForViewing(key, dm.xsKRNO, dm.xsKRMNINO)) {
+      try {
+        RefreshAndRelocate(&dm.qryKRMove);
+      } catch (...) {
+        // Read again at the list's next refresh; the failure was told.
+      }
+      return hv::ui::mrCancel;
+    }
   }
   // The booking's view-only state (view mode, or released without the
   // right to edit released bookings) binds this window as it binds every
@@ -144,6 +153,7 @@ int viewMovement(TfrmDetails &window, bool addMode) {
   frame->InitializeMoveRecordSecurity(dm.xsKRUserName, dm.xbIsRelease, !BookingRecordsViewOnlyReason(dm).isEmpty(),
                                       true);
   window.setWindowTitle(QStringLiteral("Transportation Record # [") + moveNo + u']' + captionTail());
+  if (opening) opening();
   const int result = window.exec();
   RefreshAndRelocate(&dm.qryKRMove);
   return result;
@@ -253,8 +263,7 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
       if (opening) opening();
       result = viewVisitor();
     } else if (iFrameToLoad == dfkMovement) {
-      if (opening) opening();
-      result = viewMovement(*frmDetails, bAddMode);
+      result = viewMovement(*frmDetails, bAddMode, opening);
     } else {
       // View mode and a released booking without the right bind every
       // record of the booking, in whichever editor it opens.

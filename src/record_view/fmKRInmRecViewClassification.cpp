@@ -124,11 +124,9 @@ void TfrmKRInmRecView::wireClassificationActions() {
   move.view->setOnUpdate([a = move.view] { a->setEnabled(true); });
   move.view->setOnExecute([this, audit, &dm] {
     try {
-      // Nothing shown on an empty list: no audit row.
-      const bool hasMove = dm.qryKRMove.active() && !dm.qryKRMove.isEmpty();
-      ViewDetails(ActiveTab(), false);
-      if (!hasMove) return;
-      audit(text(dm.qryKRMove, "MOVENO"), "View Move Record", "KRMOVE", etView);
+      // The view's audit row only for a movement whose window opens.
+      ViewDetails(ActiveTab(), false,
+                  [&] { audit(text(dm.qryKRMove, "MOVENO"), "View Move Record", "KRMOVE", etView); });
     } catch (...) {
     }
   });
@@ -159,11 +157,16 @@ void TfrmKRInmRecView::wireClassificationActions() {
       hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.actAddMoveExecute"));
     }
   });
-  move.del->setOnExecute([audit, &dm] {
+  move.del->setOnExecute([&dm] {
     try {
       const QString moveNo = text(dm.qryKRMove, "MOVENO");
-      // Audited once the row is gone (not when the officer declines).
-      if (dm.DeleteTransportationRec()) audit(moveNo, "Delete Move Record", "KRMOVE", etDelete);
+      // Written with the delete, in its transaction: never for a refused
+      // or declined delete, and a row that cannot be written deletes
+      // nothing.
+      dm.DeleteTransportationRec([&] {
+        dm.WriteKarrowTransLogIn(dm.dbJAIL, dm.xsKRNO, dm.xsKRMNINO, moveNo, QStringLiteral("Delete Move Record"),
+                                 QStringLiteral("KRMOVE"), etDelete);
+      });
     } catch (const std::exception &e) {
       hv::ui::warningBox(hv::ui::exceptionText(e) +
                          QStringLiteral(" / procedure: TfrmKRInmRecView.actDeleteMoveExecute"));
@@ -232,8 +235,10 @@ void TfrmKRInmRecView::wireClassificationActions() {
   med.view->setOnExecute([this, audit, &dm] {
     try {
       if (!DetailFrameAvailable(dfkMedicalScreening)) return;
-      audit(text(dm.qryMedical, "MEDICALNO"), "View Medical Screening Record", "KRMEDI", etView);
-      ViewDetails(ActiveTab(), false);
+      // The view's audit row only for a screening whose window opens.
+      ViewDetails(ActiveTab(), false, [&] {
+        audit(text(dm.qryMedical, "MEDICALNO"), "View Medical Screening Record", "KRMEDI", etView);
+      });
     } catch (...) {
     }
   });
@@ -247,11 +252,14 @@ void TfrmKRInmRecView::wireClassificationActions() {
     } catch (...) {
     }
   });
-  med.del->setOnExecute([audit, &dm] {
+  med.del->setOnExecute([&dm] {
     try {
       const QString medicalNo = text(dm.qryMedical, "MEDICALNO");
-      if (dm.DeleteMedScreeningRec())
-        audit(medicalNo, "Delete Medical Screening Record", "KRMEDI", etDelete);
+      // Written with the delete, in its transaction.
+      dm.DeleteMedScreeningRec([&] {
+        dm.WriteKarrowTransLogIn(dm.dbJAIL, dm.xsKRNO, dm.xsKRMNINO, medicalNo,
+                                 QStringLiteral("Delete Medical Screening Record"), QStringLiteral("KRMEDI"), etDelete);
+      });
     } catch (...) {
     }
   });

@@ -565,7 +565,10 @@ class TestMoveRecord : public QObject {
     QCOMPARE(w->InmateIsRelease, false);  // the booking is not released
   }
 
-  void viewRecordRowWrittenBeforeAWindowThatFails() {
+  // A movement another workstation deleted before it is opened: told by
+  // the window that cannot read it, no window, and no "View Move Record"
+  // row for a view that did not happen.
+  void viewRecordOfAMovementGoneWritesNoRow() {
     auto w = openMain(QStringLiteral("DEMO_FA"));
     const QString gone = addMove(kAdultBook, kAdult, 9, 50, QStringLiteral("GONE SOON"));
     w->MoveRefreshTimer();
@@ -578,7 +581,7 @@ class TestMoveRecord : public QObject {
     QCOMPARE(boxes.requests().size(), 1);
     QVERIFY2(boxes.texts().first().endsWith(QStringLiteral(" / procedure: TfraTrasportation.InitializeMoveRecordForViewing")),
              qPrintable(boxes.texts().first()));
-    QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 19 AND KEY3 = 'MOV0009'")).toInt(), 1);
+    QCOMPARE(scalar(jail, QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT = 19")).toInt(), 0);
     QVERIFY(!dtmMove->qryMove.locate(QStringLiteral("UNIQUEKEY"), gone));  // the list was refreshed
     QVERIFY(w->MoveRefresh.isActive());
     QVERIFY(!dtmMove->qryKpFrom.active());

@@ -1,7 +1,7 @@
 // A record another workstation deleted after the record view read its
 // tab: View Record (the button, a double click, Enter) tells it once,
 // opens no window on it and reads the tab's list again, so that the tab
-// shows what is stored. A case or event view refused writes no audit row.
+// shows what is stored. A view refused writes no audit row.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScopeGuard>
@@ -140,9 +140,8 @@ class TestDeletedElsewhere : public QObject {
     // The tab shows what is stored: the record is gone from its list.
     QVERIFY(!rows.locate(QStringLiteral("UNIQUEKEY"), key));
     QCOMPARE(rows.recordCount(), listed - 1);
-    // No case or event was viewed: no "View ... Record" row, nor any other.
-    if (tab == TfrmKRInmRecView::tiCases || tab == TfrmKRInmRecView::tiEvents)
-      QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logged);
+    // Nothing was viewed: no "View ... Record" row, nor any other.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logged);
   }
 
   // Delete Record on a case another workstation deleted: told once,

@@ -2,7 +2,8 @@
 // record-details window: Add stores the new screening with its number and
 // the tab's audit row when the officer saves and exits, View shows the
 // current screening under its caption and keeps it as stored when closed.
-// A delete refused over another workstation's change shows the list as stored.
+// A delete refused over another workstation's change shows the list as stored;
+// a delete and its audit row are stored together or not at all.
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "recordview_fixture.h"
 #include "support/otherworkstation.h"
 #include "support/sessioncheckpause.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 
 using recordview_test::Mode;
@@ -28,6 +30,20 @@ class TestMedicalTab : public QObject {
   std::unique_ptr<TfrmKRInmRecView> w;
 
   int count(const QString &sql) { return s->scalar(sql, {{"b", s->dm().xsKRNO}}).toInt(); }
+
+  // The Medical Screening or Transportation tab turned to: its list and
+  // its buttons.
+  struct TabShown {
+    hv::db::DataSet &list;
+    TRecordTabGrid &grid;
+  };
+  TabShown showTab(int tab) {
+    w->NavigateTabs(tab);
+    QApplication::processEvents();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    if (tab == TfrmKRInmRecView::tiMedical) return {s->dm().qryMedical, f.fraKRGenericGrid2};
+    return {s->dm().qryKRMove, f.fraKRGenericGrid1};
+  }
 
  private slots:
   void init() {
@@ -165,12 +181,7 @@ class TestMedicalTab : public QObject {
     QFETCH(QString, column);
     QFETCH(QString, auditNote);
     TdtmKarrow &dm = s->dm();
-    TfraKRInmRecView &f = *w->fraKRInmRecView1;
-    w->NavigateTabs(tab);
-    QApplication::processEvents();
-    const bool medical = tab == TfrmKRInmRecView::tiMedical;
-    hv::db::DataSet &list = medical ? static_cast<hv::db::DataSet &>(dm.qryMedical) : dm.qryKRMove;
-    TRecordTabGrid &grid = medical ? f.fraKRGenericGrid2 : f.fraKRGenericGrid1;
+    auto [list, grid] = showTab(tab);
     QVERIFY(list.active() && !list.isEmpty());
     const QString key = list.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const QString rowsSql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BOOKNO = :b").arg(table);
@@ -200,6 +211,94 @@ class TestMedicalTab : public QObject {
     QCOMPARE(list.state(), hv::db::DataSetState::Browse);
     QCOMPARE(list.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), key);
     QCOMPARE(list.fieldByName(column).asString(), QStringLiteral("ELSEWHERE"));
+  }
+
+  // A view whose window opens writes its one audit row, with the number
+  // of the record shown.
+  void viewWritesItsRowOnce_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("auditNote");
+    QTest::newRow("medical screening") << int(TfrmKRInmRecView::tiMedical) << "MEDICALNO"
+                                       << "View Medical Screening Record";
+    QTest::newRow("movement") << int(TfrmKRInmRecView::tiTransportation) << "MOVENO" << "View Move Record";
+  }
+  void viewWritesItsRowOnce() {
+    QFETCH(int, tab);
+    QFETCH(QString, number);
+    QFETCH(QString, auditNote);
+    TdtmKarrow &dm = s->dm();
+    auto [list, grid] = showTab(tab);
+    QVERIFY(list.active() && !list.isEmpty());
+    const QString shown = list.fieldByName(number).asString();
+    bool opened = false;
+    hv::test::whenModal([&](QWidget *window) {
+      opened = true;
+      window->close();
+    });
+    {
+      hv::ui::ScopedMessageResponder boxes;
+      recordview_test::ClickEnabled(grid.buttons->bbViewRecord);
+      QApplication::processEvents();
+      QCOMPARE(boxes.texts(), QStringList());
+    }
+    QVERIFY(opened);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = :n AND KEY3 = :k"),
+                       {{"b", dm.xsKRNO}, {"n", auditNote}, {"k", shown}})
+                 .toInt(),
+             1);
+    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n"), {{"n", auditNote}}).toInt(),
+             1);
+  }
+
+  // Delete Record writes its audit row in the delete's transaction: an
+  // audit row that cannot be written keeps the screening or movement,
+  // told once, and the list shows it as stored; once it can be written,
+  // the row goes with exactly one audit row.
+  void deleteAndItsAuditRowTogether_data() { refusedDeleteShowsTheRowAsStored_data(); }
+  void deleteAndItsAuditRowTogether() {
+    QFETCH(int, tab);
+    QFETCH(QString, table);
+    QFETCH(QString, auditNote);
+    TdtmKarrow &dm = s->dm();
+    auto [list, grid] = showTab(tab);
+    QVERIFY(list.active() && !list.isEmpty());
+    const QString key = list.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    auto stored = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt();
+    };
+    auto audits = [&] {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = :n"),
+                       {{"b", dm.xsKRNO}, {"n", auditNote}})
+          .toInt();
+    };
+    hv::test::ownSql([&] {
+      s->execute(QStringLiteral("CREATE TRIGGER test_refuse_delete_audit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 "
+                                "LIKE 'Delete %' BEGIN SELECT RAISE(ABORT, 'audit refused by the test'); END"));
+    });
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      recordview_test::ClickEnabled(grid.buttons->bbDeleteRecord);
+      QApplication::processEvents();
+      for (const auto &r : yes.requests())
+        if (r.orderedButtons().size() <= 1) told << r.text;
+    }
+    QCOMPARE(stored(), 1);
+    QCOMPARE(audits(), 0);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().contains(QStringLiteral("audit refused by the test")), qPrintable(told.front()));
+    QCOMPARE(list.state(), hv::db::DataSetState::Browse);
+    QVERIFY(list.locate(QStringLiteral("UNIQUEKEY"), key));
+    hv::test::ownSql([&] { s->execute(QStringLiteral("DROP TRIGGER test_refuse_delete_audit")); });
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      recordview_test::ClickEnabled(grid.buttons->bbDeleteRecord);
+      QApplication::processEvents();
+      QCOMPARE(yes.texts().size(), 1);  // the question only
+    }
+    QCOMPARE(stored(), 0);
+    QCOMPARE(audits(), 1);
   }
 };
 

@@ -1543,29 +1543,29 @@ class TestWaysOut : public QObject {
     }
     // The suicide test has one way out, Exit (its Cancel button, so Esc
     // too): it and the close box ask while a run is open, and Yes finishes
-    // the run with the answer given, without the Finish button's row.
+    // the run with the answer given, with the finish's row.
     const QString notComplete =
         QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit anyway?");
     for (const char *way : {"button", "esc", "close box"}) {
-      add("suicide test", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
+      add("suicide test", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=1"}, {notComplete});
       stays("suicide test", way, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"}, {notComplete});
     }
     // With an older unfinished run clicked in the history while a run is
     // under way, the question and Yes are still about the run under way:
     // it is finished with its answer, the older run stays as stored.
     for (const char *way : {"button", "esc", "close box"}) {
-      add("suicide test, older run clicked", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"},
+      add("suicide test, older run clicked", way, yes, 2, {"Start (Suicide Test)=1", "Finish (Suicide Test)=1"},
           {notComplete});
       stays("suicide test, older run clicked", way, {"Start (Suicide Test)=1", "Finish (Suicide Test)=0"},
             {notComplete});
     }
     // Opened on an older unfinished run, before any Start, Exit, Esc and
     // the close box ask as well, and Yes stamps that run finished now by
-    // the officer (still without the Finish button's row); No keeps the
-    // window. The comments take nothing before Start. A window opened to
-    // look at earlier results only leaves the run as it was stored.
+    // the officer, with the finish's row; No keeps the window. The
+    // comments take nothing before Start. A window opened to look at
+    // earlier results only leaves the run as it was stored.
     for (const char *way : {"button", "esc", "close box"}) {
-      add("suicide test, older run", way, yes, 1, {"Start (Suicide Test)=0", "Finish (Suicide Test)=0"},
+      add("suicide test, older run", way, yes, 1, {"Start (Suicide Test)=0", "Finish (Suicide Test)=1"},
           {notComplete});
       stays("suicide test, older run", way, {"Start (Suicide Test)=0", "Finish (Suicide Test)=0"}, {notComplete});
       add("suicide test, browsing an older run", way, 0, 0, {"Start (Suicide Test)=0", "Finish (Suicide Test)=0"},

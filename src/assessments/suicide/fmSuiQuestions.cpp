@@ -65,6 +65,9 @@ QString text(const DataSet &ds, const char *field) {
 }
 
 const QString kRunTable = QStringLiteral("KRSUISUM");
+// The audit row of a run stamped finished, by Finish or by a confirmed
+// Exit (the run under way, or an older one left unfinished).
+const QString kFinishNote = QStringLiteral("Finish (Suicide Test)");
 const QString kRunHeldElsewhere =
     QStringLiteral("This test is being given on another workstation. It is left as it is there.\r\n\r\n");
 const QString kRunFinishedElsewhere =
@@ -611,12 +614,26 @@ bool TfrmSuiQuestions::LeaveOlderRun() {
                                 "anyway?"),
                  MsgKind::Warning, mbYesNo) != mrYes)
     return false;
+  // The stamp and its audit row are stored together; a run another
+  // program finished meanwhile keeps its own stamp, with no row from here.
   try {
-    StampRunFinished(key);
+    const QString bookNo = text(history(), "BOOKNO"), mniNo = text(history(), "ECSOID");
+    TNvSQLDatabase &db = dm().dbJAIL;
+    hv::inmatedetails::InOneTransaction(db, [&] {
+      if (StampRunFinished(key, false) == 1)
+        hv::inmatedetails::WriteKarrowTransLogIn(db, bookNo, mniNo, QString(), kFinishNote, QStringLiteral("KRSUISUM"),
+                                                 etUpdate);
+    });
   } catch (...) {
     setScreenCursor(Qt::ArrowCursor);
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("FinishSuicidalTest"));
     return false;
+  }
+  try {
+    RefreshAndRelocate(&history());
+    history().locate(QStringLiteral("UNIQUEKEY"), key);
+  } catch (...) {
+    // The window closes: its history is read again when it next opens.
   }
   return true;
 }
@@ -635,7 +652,7 @@ void TfrmSuiQuestions::bbFinishClick() {
                    MsgKind::Confirmation, mbYesNo) == mrNo)
       return;
     setScreenCursor(Qt::WaitCursor);
-    FinishSuicidalTest(QStringLiteral("Finish (Suicide Test)"));
+    FinishSuicidalTest(kFinishNote);
     setScreenCursor(Qt::ArrowCursor);
   } catch (...) {
     hv::assessments::WarnHandlerError(kClass + QStringLiteral("bbFinishClick"));
@@ -689,15 +706,16 @@ bool TfrmSuiQuestions::LeaveWindow() {
   try {
     // The run started here asks, and so does an older unfinished run that
     // is the current row of the history in a window that may run tests:
-    // Yes finishes it now. A window opened to look at earlier results
-    // leaves every run as it was stored.
+    // Yes finishes it now, with the finish's audit row in its transaction.
+    // A window opened to look at earlier results leaves every run as it
+    // was stored.
     if (Running()) {
       if (messageDlg(QStringLiteral("Test is not complete. If you exit, only answered question will be saved. Exit "
                                     "anyway?"),
                      MsgKind::Warning, mbYesNo) != mrYes)
         return false;
       // A run finished elsewhere meanwhile was told and is over here too.
-      if (!FinishSuicidalTest() && Running()) return false;
+      if (!FinishSuicidalTest(kFinishNote) && Running()) return false;
     } else if (OlderRunOpen() && !LeaveOlderRun()) {
       return false;
     }

@@ -99,10 +99,11 @@ class TfrmSuiQuestions : public TOrnThemeForm {
   // may run tests, with no run of its own under way.
   bool OlderRunOpen() const;
   // Leaving with that older run current: under its lock, a run still
-  // unfinished asks, and Yes stamps it finished now. A run another
-  // workstation holds (it is being given there) is told and left as
-  // stored, without the question; so is one finished or deleted
-  // meanwhile, silently. True: the window may close.
+  // unfinished asks, and Yes stamps it finished now with its audit row,
+  // in one transaction. A run another workstation holds (it is being
+  // given there) is told and left as stored, without the question; so is
+  // one finished or deleted meanwhile, silently. True: the window may
+  // close.
   bool LeaveOlderRun();
   // The run under way is over in this window (finished here or
   // elsewhere): its lock let go, the history on it, the window back to

@@ -4,7 +4,8 @@
 // buttons: the scoring of each kind, the last question, two runs started
 // in one minute, leaving a window that browses an unfinished run, an
 // older unfinished run stamped finished only under its lock and left to
-// the workstation that gives it, the run under way held under its lock
+// the workstation that gives it, a run stamped on Exit only with its
+// audit row, the run under way held under its lock
 // and told when another program finished it meanwhile, an earlier run's
 // comment kept out of the comments box, Previous, and the results of
 // both kinds with their printed report and answer boxes.
@@ -293,6 +294,73 @@ class TestSuicideTest : public assessments_test::AssessmentTest {
     QCOMPARE(scalar(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = :k"), {{"k", run}}).isNull(), held);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(),
              held ? 1 : 0);
+    // The stamp is recorded; a run left as stored is not.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Finish (Suicide Test)' AND KEY1 = "
+                                   ":b AND KEY2 = :m AND EVENT_TABLE = 'KRSUISUM'"),
+                    {{"b", b.bookNo}, {"m", b.ecsoid}})
+                 .toInt(),
+             held ? 0 : 1);
+  }
+
+  // Exit with Yes stamps a run finished (the run under way, or an older
+  // unfinished one) together with its audit row: an audit row that
+  // cannot be written stamps nothing, is told once and keeps the window.
+  void exitStampsARunWithItsAuditRow_data() {
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<bool>("auditRefused");
+    QTest::newRow("run under way") << false << false;
+    QTest::newRow("run under way, audit refused") << false << true;
+    QTest::newRow("older run") << true << false;
+    QTest::newRow("older run, audit refused") << true << true;
+  }
+  void exitStampsARunWithItsAuditRow() {
+    QFETCH(bool, older);
+    QFETCH(bool, auditRefused);
+    QString run = QStringLiteral("unfinishedrunxxxxxxxxx");
+    if (older)
+      own(QStringLiteral("INSERT INTO KRSUISUM (BOOKNO, ECSOID, SUIC_ID, SURVEYDATE, SURVEYTIMESTART, HIGH_RISK, "
+                         "UNIQUEKEY) VALUES (:b, :m, 3, '2026-11-30 00:00:00', '1899-12-30 08:00:00', 0, :k)"),
+          {{"b", b.bookNo}, {"m", b.ecsoid}, {"k", run}});
+    auto w = window(3, true);
+    if (!older) {
+      ScopedMessageResponder started;
+      QTest::mouseClick(w->bbStart, Qt::LeftButton);
+      QVERIFY(w->Running());
+      run = w->RunKey();
+      answerAll(*w, {true, false});
+    }
+    QCOMPARE(dm().qrySuiSummary.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), run);
+    if (auditRefused)
+      own(QStringLiteral("CREATE TRIGGER test_refuse_finish_audit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 LIKE "
+                         "'Finish %' BEGIN SELECT RAISE(ABORT, 'audit refused by the test'); END"));
+    QStringList told;
+    {
+      ScopedMessageResponder boxes({mrYes});
+      QTest::mouseClick(w->bbExit, Qt::LeftButton);
+      told = boxes.texts();
+    }
+    if (auditRefused) own(QStringLiteral("DROP TRIGGER test_refuse_finish_audit"));
+    QVERIFY2(!told.isEmpty() && told.first().startsWith(QLatin1String("Test is not complete.")),
+             qPrintable(told.join(u'|')));
+    QCOMPARE(told.size(), auditRefused ? 2 : 1);
+    if (auditRefused)
+      QVERIFY2(told.last().contains(QLatin1String("audit refused by the test")), qPrintable(told.last()));
+    QCOMPARE(w->isVisible(), auditRefused);
+    QCOMPARE(scalar(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = :k"), {{"k", run}}).isNull(),
+             auditRefused);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = 'Finish (Suicide Test)' AND KEY1 = "
+                                   ":b AND KEY2 = :m AND EVENT_TABLE = 'KRSUISUM' AND EVENT = 1"),
+                    {{"b", b.bookNo}, {"m", b.ecsoid}})
+                 .toInt(),
+             auditRefused ? 0 : 1);
+    if (auditRefused) {
+      // Exit again, the row written this time: the run is finished.
+      ScopedMessageResponder boxes({mrYes});
+      QTest::mouseClick(w->bbExit, Qt::LeftButton);
+      QVERIFY(!w->isVisible());
+      QVERIFY(!scalar(QStringLiteral("SELECT SURVEYTIMEEND FROM KRSUISUM WHERE UNIQUEKEY = :k"), {{"k", run}}).isNull());
+      QCOMPARE(audits(QStringLiteral("Finish (Suicide Test)")), 1);
+    }
   }
 
   // The run under way is this window's from Start to Finish: another
