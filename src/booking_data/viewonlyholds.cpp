@@ -240,3 +240,12 @@ bool StillListedAfterEditor(TNvMSQuery &q, const QString &key, const char *goneT
 bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText) {
   return StillListedAfterEditor(q, key, goneText, false);
 }
+
+bool StillStoredBeforeViewing(TNvMSQuery &q, const QString &key, const char *goneText) {
+  if (!StillStoredBeforeEditor(q, key, goneText)) return false;
+  if (key.isEmpty() || q.state() != hv::db::DataSetState::Browse) return true;
+  ReadListAgain(q);
+  const hv::db::Field *shown = q.active() ? q.findField(QStringLiteral("UNIQUEKEY")) : nullptr;
+  if (shown && shown->asString() != key) q.locate(QStringLiteral("UNIQUEKEY"), key);
+  return true;
+}

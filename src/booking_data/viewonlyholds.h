@@ -140,6 +140,11 @@ bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &
 // `goneText` and the list is read again at once, so that no editor opens
 // on a row that is no longer stored (nor on another row in its place).
 bool StillStoredBeforeEditor(TNvMSQuery &q, const QString &key, const char *goneText);
+// Before the window of a list's current row `key` opens to show it: as
+// StillStoredBeforeEditor, and a row still stored is read again with its
+// list, so that the window (and what it prints) shows the row as stored,
+// not as the list read it before another workstation changed it.
+bool StillStoredBeforeViewing(TNvMSQuery &q, const QString &key, const char *goneText);
 // After the editor of the list's row `key`: false when another
 // workstation has deleted the row meanwhile; the officer is told
 // `goneText` unless the editor told him already (`editorTold`), and the

@@ -230,7 +230,7 @@ bool DetailFrameAvailable(int kind) {
 bool DetailRecordStillStored(int kind) {
   TNvMSQuery *rows = rowQueryOf(kind);
   if (!hasCurrentRow(rows)) return true;
-  return StillStoredBeforeEditor(*rows, keyOf(*rows), goneTextOf(kind));
+  return StillStoredBeforeViewing(*rows, keyOf(*rows), goneTextOf(kind));
 }
 
 int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &opening) {
@@ -258,7 +258,9 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
     } else if (!bAddMode && !DetailRecordStillStored(iFrameToLoad)) {
       // Deleted by another workstation since the tab read it: told once,
       // the tab's list read again, and no window opens on a row that is
-      // no longer stored (whichever way View was asked for).
+      // no longer stored (whichever way View was asked for). A row still
+      // stored was read again with its list: the window shows and prints
+      // it as stored, not as the tab read it.
     } else if (iFrameToLoad == dfkVisitor) {
       if (opening) opening();
       result = viewVisitor();

@@ -2,6 +2,7 @@
 // tab: View Record (the button, a double click, Enter) tells it once,
 // opens no window on it and reads the tab's list again, so that the tab
 // shows what is stored. A view refused writes no audit row.
+// A record another workstation changed opens as stored.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScopeGuard>
@@ -142,6 +143,54 @@ class TestDeletedElsewhere : public QObject {
     QCOMPARE(rows.recordCount(), listed - 1);
     // Nothing was viewed: no "View ... Record" row, nor any other.
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logged);
+  }
+
+  // View Record on a record another workstation changed since the tab
+  // read it: the window shows (and would print) the record as stored.
+  void viewOfARecordChangedElsewhere_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("medical screening") << int(TfrmKRInmRecView::tiMedical) << "PULSE" << "60";
+    QTest::newRow("property record") << int(TfrmKRInmRecView::tiProperty) << "RELEASETONAME" << "WS2 ATTORNEY";
+    QTest::newRow("case") << int(TfrmKRInmRecView::tiCases) << "COURTCASENUM" << "CR-WS2-7";
+    QTest::newRow("event") << int(TfrmKRInmRecView::tiEvents) << "LOCATION" << "WS2 DAYROOM";
+    QTest::newRow("movement") << int(TfrmKRInmRecView::tiTransportation) << "DEST" << "WS2 COUNTY COURT";
+    QTest::newRow("victim") << int(TfrmKRInmRecView::tiAllVictims) << "EMAIL_ADDRESS" << "ws2@example.org";
+  }
+  void viewOfARecordChangedElsewhere() {
+    QFETCH(int, tab);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    DataSet &rows = showTab(tab);
+    QVERIFY2(rows.active() && !rows.isEmpty(), "the demo booking lists a record on the tab");
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    QVERIFY(rows.fieldByName(column).asString() != stored);
+    {
+      hv::test::SessionCheckPause pause;  // another workstation on purpose
+      hv::test::ownSql([&] {
+        s->execute(QStringLiteral("UPDATE %1 SET %2 = :v WHERE UNIQUEKEY = :k").arg(rows.updatingTable(), column),
+                   {{"v", stored}, {"k", key}});
+      });
+    }
+    QString opened, shownKey, shownValue;
+    auto watching = std::make_shared<bool>(true);
+    auto stopWatching = qScopeGuard([watching] { *watching = false; });
+    hv::test::whenModal([&, watching](QWidget *w) {
+      if (!*watching) return;
+      opened = w->objectName();
+      shownKey = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+      shownValue = rows.fieldByName(column).asString();
+      w->close();
+    });
+    ScopedMessageResponder answers;
+    QAbstractButton *b = shownButton(QStringLiteral("View Record"));
+    QVERIFY(b && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(!opened.isEmpty());
+    QCOMPARE(shownKey, key);
+    QCOMPARE(shownValue, stored);
   }
 
   // Delete Record on a case another workstation deleted: told once,

@@ -31,6 +31,7 @@
 #include "devices/capture/fmScanImage.h"
 #include "devices/capture/fmSoundRcr.h"
 #include "foundation/db/dbhelpers.h"
+#include "platform/db/dberror.h"
 #include "foundation/forms/themeforms.h"
 #include "foundation/grid/nvgridsorter.h"
 #include "foundation/text/textroutines.h"
@@ -616,7 +617,17 @@ void TfraAttachments::actDeleteExecute() {
   if (!actDelete->isEnabled()) return;
   if (!Confirm(QStringLiteral("Delete attachment?"))) return;
   auto update = qScopeGuard([this] { UpdateActions(); });
-  FdtmAttachments->qryAttachmentList->deleteRecord();
+  try {
+    FdtmAttachments->qryAttachmentList->deleteRecord();
+  } catch (const hv::db::RowNotChangedError &) {
+    // Changed or deleted by another workstation since the list read it:
+    // the list shows the table as it is now, then the officer is told.
+    try {
+      FdtmAttachments->RefreshDataSet();
+    } catch (...) {
+    }
+    throw;
+  }
   SetFocus();
 }
 

@@ -556,6 +556,34 @@ class TestAttachmentsFrame : public QObject {
     QVERIFY(!h.frame->actOpen->isEnabled());
   }
 
+  // A delete refused because another workstation changed the row since
+  // the list read it: the list then shows the row as stored.
+  void refusedDeleteShowsTheRowAsStored() {
+    const QString a = writeFile(QStringLiteral("receipt.txt"), "receipt");
+    Host h(&jail, otherBook);
+    chooseFiles({a});
+    QVERIFY(h.frame->actAddFromFile->execute());
+    const QString key = h.frame->dtmAttachments()->CurrentAttachment().UniqueKey;
+    hv::test::ownSql([&] {
+      jail.execute(QStringLiteral("UPDATE KRAttachments SET Comments = :c WHERE UniqueKey = :k"),
+                   {{QStringLiteral("c"), QStringLiteral("Signed receipt - WS2")}, {QStringLiteral("k"), key}});
+    });
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      QTest::keyClick(h.frame->wdgrAttachments, Qt::Key_Delete);
+      QCOMPARE(boxes.texts().size(), 2);
+      QCOMPARE(boxes.texts().at(0), QStringLiteral("Delete attachment?"));
+      QVERIFY2(boxes.texts().at(1).contains(QStringLiteral("changed by another user")), qPrintable(boxes.texts().at(1)));
+    }
+    QCOMPARE(rowsOf(otherBook), 1);
+    QCOMPARE(h.frame->RecordCount(), 1);
+    QCOMPARE(h.frame->wdgrAttachments->model()->index(0, 4).data().toString(), QStringLiteral("Signed receipt - WS2"));
+    // Deleted now, on the values shown.
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+    QTest::keyClick(h.frame->wdgrAttachments, Qt::Key_Delete);
+    QCOMPARE(rowsOf(otherBook), 0);
+  }
+
   void commentsAreEdited() {
     const QString a = writeFile(QStringLiteral("note.txt"), "note");
     Host h(&jail, otherBook);
