@@ -103,7 +103,8 @@ TdtmCell::TdtmCell(QObject *owner) : QObject(owner), NvConfigInfo(this), dbJail(
           "  j.RACE, j.SEX, j.DOB, m.APPROX_AGE, m.COMPLETE, m.TRANSREQ, m.DATE, m.TIME, m.SCHMOVDATE, m.SCHMOVTIME,",
           "  m.DEST, m.JUDGE, m.VEHICLE, m.COMMENTS, m.CANCELED, j.ESCAPERISK, j.MEDICATION, m.COURT, m.FIRSTAPPEAR,",
           "  j.NAMERELEAS AS RELEASED, j.SUICIDEW AS SUICIDERISK, m.[UPDATE], m.FACICODE, m.CITY, m.FACILITY, m.STATE,",
-          "  m.MOVETYPE, m.CELLKEY, m.MOVELINK, m.CreatedByFKey, m.UNIQUEKEY",
+          "  m.MOVETYPE, m.CELLKEY, m.MOVELINK, m.CreatedByFKey, m.UNIQUEKEY, m.RELEASED AS MOVERELEASED,",
+          "  m.VIC_UPDATE",
           "From KRMOVE M (READUNCOMMITTED)",
           "LEFT JOIN Karrow_KRHisto_View J (READUNCOMMITTED) ON j.Bookno = m.bookno",
           "Where m.BookNo = :BookNo", "Order By m.MoveNo"});
@@ -284,6 +285,8 @@ QString TdtmCell::AppendCellMovement(const QString &BookNo, const QString &dest,
     set("MOVETYPE", QStringLiteral("C"));
     set("CELLKEY", cellKey);
     set("CreatedByFKey", creator);
+    // A cell move is neither a release nor an update of the booking.
+    setUnsetFlagsFalse(qryKRMove);
     // The number is taken inside the transaction that inserts the row.
     PostMovementWithNumber(qryKRMove);
     return qryKRMove.fieldByName(QStringLiteral("UniqueKey")).asString();

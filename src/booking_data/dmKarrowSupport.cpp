@@ -41,14 +41,6 @@ void setFalse(DataSet &ds, std::initializer_list<const char *> names) {
   for (const char *n : names) ds.fieldByName(QLatin1String(n)).setValue(false);
 }
 
-// A new row gives every bit column of its table a value: each one the
-// program has not set yet stores 0, as the suite reads a flag, never NULL
-// (the columns a site's table has beyond the ones named, too).
-void setUnsetFlagsFalse(DataSet &ds) {
-  for (const auto &f : ds.fields())
-    if (f->dataType() == hv::db::FieldType::Boolean && !f->readOnly() && f->isNull()) f->setValue(false);
-}
-
 }  // namespace
 
 bool TdtmKarrow::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno) {

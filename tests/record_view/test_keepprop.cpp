@@ -498,6 +498,14 @@ class TestKeepProp : public QObject {
                    .toString()
                    .startsWith(QStringLiteral("Remove From Cell")),
                true);
+      // The cell movement's flags are stored, none left NULL: not released,
+      // no victim update, not an update, not a first appearance.
+      QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(RELEASED, 'null') || '|' || IFNULL(VIC_UPDATE, 'null') || '|' || "
+                                     "IFNULL([UPDATE], 'null') || '|' || IFNULL(FIRSTAPPEAR, 'null') FROM KRMOVE "
+                                     "WHERE BOOKNO = :b AND MOVETYPE = 'C' ORDER BY MOVEINT DESC LIMIT 1"),
+                      {{"b", book}})
+                   .toString(),
+               QStringLiteral("0|0|0|0"));
     } else {
       QCOMPARE(after, before);
       QVERIFY(boxes.texts().join(QString()).contains(QStringLiteral("refused here")));

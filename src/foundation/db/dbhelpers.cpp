@@ -343,3 +343,8 @@ void OpenScratchQuery(DataSet &query, const QString &sql, const hv::db::ParamVal
   for (const auto &[name, value] : params) query.paramByName(name).value = value;
   query.open();
 }
+
+void setUnsetFlagsFalse(DataSet &ds) {
+  for (const auto &f : ds.fields())
+    if (f->dataType() == hv::db::FieldType::Boolean && !f->readOnly() && f->isNull()) f->setValue(false);
+}

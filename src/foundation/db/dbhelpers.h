@@ -90,3 +90,8 @@ void UnlockRowsByKeys(Connection *connection, const QString &tableName, const QS
 // Drops every held lock and frees its dataset (at shutdown, also after a
 // failed start-up).
 void ReleaseAllRowLocks();
+
+// A new row gives every bit column of its table a value: each one the
+// program has not set yet stores 0, as the suite reads a flag, never NULL
+// (the columns a site's table has beyond the ones named, too).
+void setUnsetFlagsFalse(DataSet &ds);
