@@ -12,6 +12,7 @@
 
 #include "booking_data/dmJurisdictionHistory.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
@@ -262,6 +263,10 @@ bool TfrmChangeJurisdiction::RightsComplete() const {
          (!dm().xbIsRelease || dm().xsEditReleasedInmate == fa);
 }
 
+bool TfrmChangeJurisdiction::MayChange() const {
+  return !dm().xbViewMode && HeldBookingViewOnlyReason().isEmpty() && RightsComplete();
+}
+
 void TfrmChangeJurisdiction::ResetNewJurisdiction() {
   const QDateTime now = QDateTime::currentDateTime();
   edtEffectiveDate->setDate(now.date());
@@ -269,7 +274,7 @@ void TfrmChangeJurisdiction::ResetNewJurisdiction() {
   edtEffectiveDate->setVisible(false);
   edtEffectiveTime->setVisible(false);
   mmNewJurisdictionComments->clear();
-  const bool editable = !dm().xbViewMode && RightsComplete();
+  const bool editable = MayChange();
   for (QWidget *w : {static_cast<QWidget *>(cbJurisdiction), static_cast<QWidget *>(edtEffectiveDate),
                      static_cast<QWidget *>(edtEffectiveTime), static_cast<QWidget *>(mmNewJurisdictionComments)})
     w->setEnabled(editable);
@@ -303,7 +308,7 @@ bool TfrmChangeJurisdiction::ViewComments() {
     if (!dtmJurisdictionHistory) return false;
     DataSet &rows = dtmJurisdictionHistory->qryJurisdictionHistory_Select;
     if (rows.isEmpty()) return false;
-    const bool editable = FGridEditable && !dm().xbViewMode && RightsComplete();
+    const bool editable = FGridEditable && MayChange();
     QDialog viewer(this);
     viewer.setObjectName(QStringLiteral("dlgComments"));
     viewer.setWindowTitle(QStringLiteral("Comments"));
@@ -337,7 +342,7 @@ bool TfrmChangeJurisdiction::ViewComments() {
 }
 
 void TfrmChangeJurisdiction::UpdateActions() {
-  const bool editable = !dm().xbViewMode && RightsComplete();
+  const bool editable = MayChange();
   const bool rows = dtmJurisdictionHistory && !dtmJurisdictionHistory->qryJurisdictionHistory_Select.isEmpty();
   bool otherCounty = false;
   try {
@@ -356,7 +361,7 @@ void TfrmChangeJurisdiction::UpdateActions() {
 
 void TfrmChangeJurisdiction::actSaveExecute() {
   try {
-    if (dm().xbViewMode || !RightsComplete()) return;
+    if (!MayChange()) return;
     DataSet &booking = Booking();
     const QString code = cbJurisdiction->lookupValue().toString();
     if (code.isEmpty() || code == OldJurisdictionCode) return;

@@ -55,6 +55,11 @@ class TfrmChangeJurisdiction : public TOrnThemeForm {
   // The enabled state of the actions from the rights and the rows.
   void UpdateActions();
   bool RightsComplete() const;
+  // Whether the window may change the booking's jurisdiction: not while
+  // the booking is only shown (opened for viewing, or held view-only by
+  // the record view: released or deleted elsewhere meanwhile), and only
+  // with every right.
+  bool MayChange() const;
 
  private:
   void ResetNewJurisdiction();

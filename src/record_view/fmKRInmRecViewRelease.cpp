@@ -433,6 +433,9 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     lock(&JailMNI().dbMNI, QStringLiteral("MNI"), QStringLiteral("ECSOID = ") + person);
     lock(dm.qryKRMove.connection(), QStringLiteral("KRMOVE"), both);
     lock(k.connection(), QStringLiteral("KARROW"), both);
+    // A booking released or deleted on another workstation meanwhile: told
+    // before anything is asked, the window then only shows it.
+    if (locks.sets.last().second.second.isEmpty()) BookingGone();
 
     dm.xsKRRELAccessLevel = dtmAccess ? dtmAccess->GetAccessLevel(dm.xsKRUserName, QStringLiteral("JAIL"),
                                                                   QStringLiteral("KARROW"), QStringLiteral("AUTH_RELEASE"))
@@ -544,6 +547,9 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
       throw;
     }
     close();
+  } catch (const hv::db::RowNotChangedError &e) {
+    // What another workstation did meanwhile, in the officer's words.
+    hv::ui::warningBox(e.message());
   } catch (const std::exception &e) {
     hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TfrmKRInmRecView.acReleaseInmateExecute"));
   }

@@ -4,6 +4,8 @@
 // so once, nothing is written (no audit row naming no booking), the
 // typed value is stored nowhere, and the window can be closed.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -41,11 +43,81 @@ class TestBookingGone : public QObject {
            rows(QStringLiteral("SELECT * FROM JAILTRANSLOG WHERE NOTE2 NOT LIKE 'View%' ORDER BY 1"));
   }
 
+  // Another workstation releases the inmate (the row moves to the
+  // history) or deletes the booking `key`.
+  void goElsewhere(bool released, const QString &key) {
+    const hv::test::TestOwnSql own;
+    auto &jail = s->karrow().jail();
+    if (released)
+      jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+    jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+  }
+  QString goneText(bool released) {
+    return released ? QStringLiteral("This inmate has been released by another user meanwhile.")
+                    : QStringLiteral("This booking no longer exists: another user has deleted it.");
+  }
+  // The Close button closes the window without a question, writing nothing.
+  void closesQuietly(TfrmKRInmRecView &view, const QString &before) {
+    hv::ui::ScopedMessageResponder leaving({hv::ui::mrOk, hv::ui::mrOk});
+    QTest::mouseClick(view.fraKRInmRecView1->fraJailButton->bbButton, Qt::LeftButton);
+    QApplication::processEvents();
+    if (view.isVisible()) view.close();
+    QVERIFY2(leaving.texts().isEmpty(), qPrintable(leaving.texts().join(u'/')));
+    QVERIFY(!view.isVisible());
+    QCOMPARE(stored(), before);
+  }
+
  private slots:
   void init() { s = std::make_unique<RecordViewSuite>(); }
   void cleanup() {
     QApplication::processEvents();
     s.reset();
+  }
+
+  // Release Inmate on a booking gone meanwhile: told once, before any
+  // question of the release; nothing written, the booking still shown,
+  // the window closable.
+  void releaseOfABookingGoneElsewhere_data() {
+    QTest::addColumn<bool>("released");
+    QTest::newRow("released") << true;
+    QTest::newRow("deleted") << false;
+  }
+  void releaseOfABookingGoneElsewhere() {
+    QFETCH(bool, released);
+    const QString book = s->demoBooking();
+    std::unique_ptr<TfrmKRInmRecView> view;
+    {
+      hv::ui::ScopedMessageResponder opening;
+      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    }
+    QVERIFY(view);
+    const QString key =
+        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    {
+      hv::ui::ScopedMessageResponder turning;
+      view->NavigateTabs(TfrmKRInmRecView::tiRelease);
+      QApplication::processEvents();
+    }
+    hv::ui::Action::updateAll();
+    const QString name = view->fraKRInmRecView1->dbedtOtherJurisdiction->text();
+    QAbstractButton *release = view->fraKRInmRecView1->bbReleaseInmate;
+    QVERIFY(release->isVisible() && release->isEnabled());
+    goElsewhere(released, key);
+    const QString before = stored();
+
+    // Every question answered yes, so that any the release asks shows.
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    hv::test::whenModal([](QWidget *w) { w->close(); }, view.get(), 2000);
+    QTest::mouseClick(release, Qt::LeftButton);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QVERIFY2(boxes.texts().size() == 1, qPrintable(boxes.texts().join(u'/')));
+    QVERIFY2(boxes.texts().first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
+             qPrintable(boxes.texts().first()));
+    QCOMPARE(view->fraKRInmRecView1->dbedtOtherJurisdiction->text(), name);
+    QVERIFY(!view->actReleaseInmate->isEnabled());
+    QCOMPARE(stored(), before);
+    closesQuietly(*view, before);
   }
 
   void editOfABookingGoneElsewhere_data() {
@@ -127,6 +199,41 @@ class TestBookingGone : public QObject {
     QCOMPARE(view->fraKRInmRecView1->dbedtOtherJurisdiction->text(), name);
     QVERIFY2(!doc->text().contains(QStringLiteral("AFTERGONE")), qPrintable(doc->text()));
     QCOMPARE(stored(), before);
+
+    // Nothing more is told and nothing written: a Status box takes no
+    // click, and the jurisdiction window only shows the booking (nothing
+    // to choose or save; leaving it writes no audit row).
+    {
+      hv::ui::ScopedMessageResponder more({hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk, hv::ui::mrOk});
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+      QApplication::processEvents();
+      QPushButton *pick = view->fraKRInmRecView1->btnChangeJurisdiction;
+      bool opened = false, choosable = true;
+      if (pick->isEnabled()) {
+        hv::test::whenModal([&](QWidget *w) {
+          opened = true;
+          auto *jurisdiction = w->findChild<QComboBox *>(QStringLiteral("cbJurisdiction"));
+          choosable = jurisdiction && jurisdiction->isEnabled();
+          if (choosable) {
+            jurisdiction->setFocus();
+            QTest::keyClick(jurisdiction, Qt::Key_Down);
+          }
+          if (QAbstractButton *save = hv::test::findButton(w, QStringLiteral("Save")); save && save->isEnabled())
+            QTest::mouseClick(save, Qt::LeftButton);
+          if (w->isVisible())
+            if (QAbstractButton *cancel = hv::test::findButton(w, QStringLiteral("Cancel")))
+              QTest::mouseClick(cancel, Qt::LeftButton);
+          if (w->isVisible()) w->close();
+        });
+        QTest::mouseClick(pick, Qt::LeftButton);
+        QApplication::processEvents();
+        // The window opened offers nothing to choose.
+        QVERIFY(!opened || !choosable);
+      }
+      QVERIFY2(more.texts().isEmpty(), qPrintable(more.texts().join(u'/')));
+      QCOMPARE(view->fraKRInmRecView1->dbedtOtherJurisdiction->text(), name);
+      QCOMPARE(stored(), before);
+    }
 
     // Every way out stays open: the Close button closes the window without
     // a question, writing nothing.

@@ -450,6 +450,9 @@ void DBCheckBox::showValue() {
 }
 
 bool DBCheckBox::clickTakesEdit() {
+  // A record held view-only takes no click at all: nothing the click
+  // would start (the box's own handlers) runs on it.
+  if (bound() && link_.dataSet() && link_.dataSet()->viewOnly()) return false;
   if (!bound() || !editable() || link_.editing()) return true;
   return link_.edit();
 }

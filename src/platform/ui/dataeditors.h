@@ -227,7 +227,8 @@ class DBCheckBox : public DataAware<QCheckBox> {
  private:
   void showValue();
   // Whether a click may go on: the record is in edit, or the box writes
-  // nothing (unbound, read-only); false when the edit was refused.
+  // nothing (unbound, read-only); false when the edit was refused or the
+  // record is held view-only.
   bool clickTakesEdit();
   QString valueChecked_ = QStringLiteral("True");
   QString valueUnchecked_ = QStringLiteral("False");
