@@ -210,9 +210,9 @@ class TestKarrowDetails : public QObject {
 
   void aFailureHalfwayDeletesNothing() {
     const QString key = addEvent(QStringLiteral("EVKEY000000000000002"), kPerson, kBook);
-    // The incident's persons cannot be reached: the cascade fails after
+    // The incident's persons cannot be deleted: the cascade fails after
     // the incident row was deleted.
-    exec(QStringLiteral("DROP TABLE KRINCPER"));
+    exec(QStringLiteral("CREATE TRIGGER KRINCPER_KEPT BEFORE DELETE ON KRINCPER BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     openBooking();
     openPersons(key, QStringLiteral("OWNER"));
     ScopedMessageResponder responder({hv::ui::mrYes, hv::ui::mrOk});
