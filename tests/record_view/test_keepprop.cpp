@@ -830,6 +830,55 @@ class TestKeepProp : public QObject {
     QVERIFY(itemsLockable(second, book));
   }
 
+  // Release To Relative: while the dialog lists the items, a program that
+  // takes no record lock releases (or deletes) one of them. The release is
+  // refused with that item and what became of it, in the officer's words;
+  // nothing of it is written, no audit row, the items free afterwards.
+  void relativeReleaseOfAnItemChangedMeanwhile_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("released") << "UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD' WHERE UNIQUEKEY = "
+                                 "'TESTPITEM0000000000002'"
+                              << "The property item has been released. Nothing was saved.";
+    QTest::newRow("deleted") << "DELETE FROM KRPITEMS WHERE UNIQUEKEY = 'TESTPITEM0000000000002'"
+                             << "This property item no longer exists: another user has deleted it. Nothing was saved.";
+  }
+  void relativeReleaseOfAnItemChangedMeanwhile() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, reason);
+    const QString book = propertyBooking();
+    QString listedSecond;
+    RegisterPropertyReleaseDialog([&](const QString &, const QList<TItemForRelease> &items, TdtmKarrow &, TMniResult &r) {
+      for (const TItemForRelease &item : items)
+        if (item.BookMark.toString() == QLatin1String("TESTPITEM0000000000002")) listedSecond = item.ItemDescription;
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      hv::test::ownSql([&] { return other.execute(meanwhile); });
+      r = TMniResult{QStringLiteral("DOE, JANE"), QStringLiteral("TESTMNI")};
+    });
+    auto unregister = qScopeGuard([] { RegisterPropertyReleaseDialog({}); });
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    const int audit = audits(QStringLiteral("Release Property"));
+    const QString releasedToDoe =
+        QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001' AND RELEASETOMNI = 'TESTMNI'");
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    QVERIFY(w->actReleasePropertyToReleative->execute());
+    QVERIFY(!listedSecond.isEmpty());
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts()[0], QStringLiteral("Are you sure you want to release this Property Record?"));
+    QVERIFY2(boxes.texts()[1].startsWith(listedSecond + QStringLiteral("\r\n\r\n")), qPrintable(boxes.texts()[1]));
+    QVERIFY2(boxes.texts()[1].contains(reason), qPrintable(boxes.texts()[1]));
+    QCOMPARE(scalar(releasedToDoe).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(PROPRELEASE, 0) FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'"))
+                 .toInt(),
+             0);
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit);
+    hv::db::Connection second;
+    second.setConnectionString(s->karrow().suite().jailConnectionString());
+    QVERIFY(itemsLockable(second, book));
+  }
+
   // Delete Record on a record without items: another workstation stores
   // an item in it while the question is up. The record stays with its
   // item (told why), no audit row.

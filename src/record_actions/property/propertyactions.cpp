@@ -66,17 +66,26 @@ TReleaseToProvider ReleaseToRelativeProvider(const TBookingActionContext &c) {
     q.paramByName(QStringLiteral("PropertyNo")).value = text(k.qryProperty, "PROPERTYNO");
     q.open();
     q.disableControls();
+    QMap<QString, TShownPropertyItem> read;
     for (q.first(); !q.eof(); q.next()) {
       TItemForRelease item = TdmPropertyCommon::GetItemForRelease(q);
       item.BookMark = q.fieldByName(QStringLiteral("UNIQUEKEY")).value();
       items << item;
+      const auto was = [&](const char *name) { return q.fieldByName(QLatin1String(name)).value(); };
+      read.insert(item.BookMark.toString(),
+                  TShownPropertyItem{was("RELEASE").toBool(), was("LOCKEY").toInt(), was("CONTAINERID").toInt(),
+                                     was("KEPTBYINMATE").toBool(), was("InInmateAccount").toBool(), {}});
     }
     q.enableControls();
     q.close();
     TReleaseTo result{TMniResult(), QStringList()};
     ShowPropertyReleaseDialog(inmateName(c), items, k, result.person);
     for (const TItemForRelease &item : items)
-      if (item.ErrorMessage.isEmpty()) result.items->append(item.BookMark.toString());
+      if (item.ErrorMessage.isEmpty()) {
+        const QString key = item.BookMark.toString();
+        result.items->append(key);
+        result.shown.insert(key, {item.ItemDescription, read.value(key)});
+      }
     return result;
   };
 }
@@ -132,6 +141,16 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
       RequirePropertyGroupOpen(k.dbJAIL, k.xsKRNO, propertyNo, alreadyReleased);
       c.audit(text(c.bookingRow(), "BOOKNO"), propertyNo, to.MniNumber, QStringLiteral("Release Property"),
               QStringLiteral("KRIPROP"), etUpdate);
+      // Each item chosen, as stored under its update lock: one released,
+      // moved or deleted since the dialog listed it (by a program that
+      // takes no record lock) refuses the release with its reason.
+      if (release.items)
+        for (const QString &key : *release.items) {
+          const auto shown = release.shown.constFind(key);
+          if (shown == release.shown.cend()) continue;
+          const QString reason = StoredPropertyItemRefusal(k.dbJAIL, key, shown->second);
+          if (!reason.isEmpty()) throw TPropertyRefusal{shown->first + QStringLiteral("\r\n\r\n") + reason};
+        }
       if (release.items)
         Cell().ReleaseItemsByKey(*release.items, to.PersonName, to.MniNumber, k.dbJAIL);
       else

@@ -3,6 +3,8 @@
 // to the inmate or to a relative, and the issued-property actions over the
 // "Issuable Property" and "Select Property to Issue" dialogs.
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "booking_data/propertyrows.h"
 #include "record_actions/bookingcontext.h"
 #include "record_details/property/PropertyItemCommon.h"
 
@@ -30,6 +33,9 @@ void ShowPropertyReleaseDialog(const QString &inmateName, const QList<TItemForRe
 struct TReleaseTo {
   TMniResult person;
   std::optional<QStringList> items;
+  // Each of `items` as the dialog listed it (its key, its description and
+  // row as read): each must still be stored so when it is released.
+  QMap<QString, QPair<QString, TShownPropertyItem>> shown;
 };
 using TReleaseToProvider = std::function<TReleaseTo()>;
 // The inmate himself (no dialog).
