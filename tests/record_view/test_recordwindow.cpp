@@ -380,11 +380,12 @@ class TestRecordWindow : public QObject {
   }
 
   // Every tab of the demo booking, and a released booking's Release tab
-  // (pictures only when HALVERN_SCREENSHOT_DIR is set).
+  // (pictures only when HALVERN_SCREENSHOT_DIR is set), at a size that fits
+  // a 1024 x 768 screen.
   void everyTabShowsItsRows() {
     hv::ui::ScopedMessageResponder boxes;
     auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
-    w->resize(1100, 820);
+    w->resize(1020, 740);
     QTabWidget *tabs = w->fraKRInmRecView1->pgctrlInmateRecView;
     for (int i = 0; i < tabs->count(); ++i) {
       if (i == TfrmKRInmRecView::tiSentence) continue;
@@ -401,7 +402,7 @@ class TestRecordWindow : public QObject {
     }
     w->hide();
     auto released = s->open(QStringLiteral("DEMO_FA"), Mode::Released);
-    released->resize(1100, 820);
+    released->resize(1020, 740);
     released->NavigateTabs(TfrmKRInmRecView::tiRelease);
     QVERIFY(!released->fraKRInmRecView1->pgcRelease->isTabVisible(2));
     hv::test::saveScreenshot(released.get(), QStringLiteral("record-view-released-release-tab"));

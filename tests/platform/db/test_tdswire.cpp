@@ -557,6 +557,10 @@ class TestTdsWire : public QObject {
     QTest::newRow("literal longer than its column, changed")
         << "UPDATE KRWIRE SET N = 1, CODE = 'ABCD' WHERE KEYCOL = 'A'" << none << 8152
         << "UPDATE KRWIRE SET N = 1, CODE = 'ABC' WHERE KEYCOL = 'A'" << none;
+    QTest::newRow("value longer than its column, copied")
+        << "INSERT INTO KRWIRE (KEYCOL, CODE) SELECT 'C', W.NAME FROM KRWIRE W WHERE W.KEYCOL = :V" << QVariant("A") << 8152
+        << "INSERT INTO KRWIRE (KEYCOL, CODE) SELECT 'C', SUBSTRING(W.NAME, 1, 3) FROM KRWIRE W WHERE W.KEYCOL = :V"
+        << QVariant("A");
     QTest::newRow("datetime literal before 1753, written") << "UPDATE KRWIRE SET STAMP = '17000101' WHERE KEYCOL = 'A'" << none
                                                            << 242 << "UPDATE KRWIRE SET STAMP = '18991230' WHERE KEYCOL = 'A'" << none;
     QTest::newRow("datetime literal before 1753, compared") << "SELECT KEYCOL FROM KRWIRE WHERE STAMP > '1700-01-01'" << none << 242

@@ -519,6 +519,37 @@ std::optional<RuleError> TSqlRules::check(const QString &sql, const hv::db::Para
         if (items[k].first == items[k].second)
           if (auto e = valueFor(types.value(columns[k].toUpper()), items[k].first)) return e;
     }
+    // INSERT ... SELECT: SQL Server checks each value the SELECT gives
+    // against its column (blanks at the end of a text aside).
+    int close = -1;
+    for (int i = open + 1; open >= 0 && i < n; ++i)
+      if (t[i].sym(")") && t[i].depth == 0) {
+        close = i;
+        break;
+      }
+    if (values < 0 && close >= 0 && close + 1 < n && t[close + 1].is("SELECT") && !statement.tables.isEmpty()) {
+      const QHash<QString, QString> types = a.typesOf(statement.tables.front().name);
+      QVector<int> limits;
+      bool sized = false;
+      for (int i = open + 1; i < close; ++i)
+        if (t[i].name()) {
+          limits << stringLength(types.value(t[i].bare().toUpper()));
+          sized = sized || limits.back() >= 0;
+        }
+      if (sized) {
+        const QString select = a.text(close + 1, n - 1);
+        hv::db::ParamValues used;
+        for (const QString &name : hv::db::parameterNames(select)) used << qMakePair(name, paramValue(params, name));
+        if (const auto rs = probe_(select, used))
+          for (const auto &row : rs->rows)
+            for (int k = 0; k < limits.size() && k < row.size(); ++k) {
+              if (limits[k] < 0 || row.value(k).isNull()) continue;
+              QString v = row.value(k).toString();
+              while (v.endsWith(u' ')) v.chop(1);
+              if (v.size() > limits[k]) return truncated();
+            }
+      }
+    }
   }
   if (statement.set >= 0 && !statement.tables.isEmpty()) {
     const int end = a.clauseEnd(0, statement.set);

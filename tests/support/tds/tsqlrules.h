@@ -11,7 +11,8 @@
 //   245  a string column compared with an integer where a stored value is
 //        no number; an integer column compared with a text that is none
 //   512  a subquery in a scalar place that returns several rows
-//   8152 a literal longer than its char/varchar column (INSERT, UPDATE)
+//   8152 a literal longer than its char/varchar column (INSERT, UPDATE), a
+//        value an INSERT ... SELECT gives longer than its column
 //   242  a datetime literal before 1753
 // and ISNULL's result takes the type of its first argument: a replacement
 // longer than a (var)char column is cut to it.
