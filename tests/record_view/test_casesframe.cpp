@@ -1249,6 +1249,30 @@ class TestCasesFrame : public QObject {
     QCOMPARE(audits(QStringLiteral("Save Victim Record - Case Record Window")), 0);
   }
 
+  // Edit Case Record starts on the victims and dispositions as stored: one
+  // another workstation deleted since the window opened is no longer listed.
+  void editCaseRecordReadsTheListsAgain() {
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
+                       "'TDISPOKEY0000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    addVictims(1);
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    showPage(4);
+    QCOMPARE(frame->dbgVictims->model()->rowCount(), 1);
+    QCOMPARE(d.qryKRDispo.recordCount(), 1);
+    own(QStringLiteral("DELETE FROM KRVICTIM WHERE CASENO = :c"), {{"c", kCase}});
+    own(QStringLiteral("DELETE FROM KRDISPO WHERE CASENO = :c"), {{"c", kCase}});
+    ScopedMessageResponder answers;
+    click(button("btnEditCaseRecord"));
+    QApplication::processEvents();
+    QVERIFY(editing(d.qryCases));
+    QCOMPARE(frame->dbgVictims->model()->rowCount(), 0);
+    QCOMPARE(d.qryKRDispo.recordCount(), 0);
+    QVERIFY(answers.texts().isEmpty());
+  }
+
   // ---- A pending edit is never dropped or stored unseen ---------------------------------------
 
   // View Charge (its button or a double click on the charge) over a case
