@@ -92,6 +92,13 @@ class TestCasesFrame : public QObject {
          {"m", bond},
          {"u", (QStringLiteral("TCHG") + chargeNo).leftJustified(22, u'0')}});
   }
+  // The test case's disposition DISPO0001, "HEARING".
+  void addHearing() {
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
+                       "'TDISPOKEY0000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+  }
   // Victims "VICTIM-1" ... of the test's case.
   void addVictims(int n) {
     for (int i = 1; i <= n; ++i)
@@ -1252,10 +1259,7 @@ class TestCasesFrame : public QObject {
   // Edit Case Record starts on the victims and dispositions as stored: one
   // another workstation deleted since the window opened is no longer listed.
   void editCaseRecordReadsTheListsAgain() {
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
-                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
-                       "'TDISPOKEY0000000000001')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
+    addHearing();
     addVictims(1);
     openFrame();
     TdtmKarrow &d = s->dm();
@@ -1873,10 +1877,7 @@ class TestCasesFrame : public QObject {
   }
   void deleteDispositionWithItsRow() {
     QFETCH(bool, auditRefused);
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
-                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
-                       "'TDISPOKEY0000000000001')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
+    addHearing();
     own(QStringLiteral("INSERT INTO KRMOVE (BOOKNO, MOVENO, MOVEINT, MOVELINK, UNIQUEKEY) VALUES (:b, 'DISPO-MOVE', "
                        "991, 'TDISPOKEY0000000000001', 'TDISPOMOVE000000000001')"),
         {{"b", book}});
@@ -1921,10 +1922,7 @@ class TestCasesFrame : public QObject {
     QFETCH(int, page);
     QFETCH(QString, button);
     QFETCH(QString, told);
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
-                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
-                       "'TDISPOKEY0000000000001')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
+    addHearing();
     addVictims(1);
     openFrame();
     TdtmKarrow &d = s->dm();
@@ -1965,10 +1963,7 @@ class TestCasesFrame : public QObject {
     QFETCH(QString, table);
     QFETCH(int, page);
     QFETCH(QString, box);
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
-                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
-                       "'TDISPOKEY0000000000001')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
+    addHearing();
     addVictims(1);
     openFrame();
     TdtmKarrow &d = s->dm();
@@ -2013,10 +2008,7 @@ class TestCasesFrame : public QObject {
   // is not being edited and they take nothing; input fields (white, a dark
   // arrow) once Edit Case Record opens them.
   void dispositionPickersLookAsTheyTakeInput() {
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
-                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
-                       "'TDISPOKEY0000000000001')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
+    addHearing();
     openFrame();
     showPage(3);
     QVERIFY(frame->pnlDispositionRecord->isEnabled());
