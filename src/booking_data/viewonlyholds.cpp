@@ -8,6 +8,7 @@
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/nvdatasets.h"
+#include "platform/db/readagain.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 
@@ -199,36 +200,7 @@ bool EditUnderLock(hv::db::DataSet &q, const QString &goneText, TViewOnlyHolds &
   return false;
 }
 
-namespace {
-// The list no longer shows a row deleted elsewhere. Its fields show their
-// values as the window had them shown (formats, labels, texts): reading
-// the rows again makes the fields anew.
-void ReadListAgain(hv::db::DataSet &q) {
-  struct Shown {
-    QString name, format, label;
-    bool visible;
-    std::function<QString(const hv::db::Field &)> onGetText;
-  };
-  std::vector<Shown> shown;
-  for (int i = 0; q.active() && i < q.fieldCount(); ++i) {
-    const hv::db::Field &f = q.fieldAt(i);
-    shown.push_back({f.fieldName(), f.displayFormat(), f.displayLabel(), f.visible(), f.onGetText});
-  }
-  try {
-    if (q.state() == hv::db::DataSetState::Edit || q.state() == hv::db::DataSetState::Insert) q.cancel();
-    q.refresh();
-  } catch (...) {
-  }
-  for (const Shown &was : shown) {
-    hv::db::Field *f = q.active() ? q.findField(was.name) : nullptr;
-    if (!f) continue;
-    f->setDisplayFormat(was.format);
-    f->setDisplayLabel(was.label);
-    f->setVisible(was.visible);
-    f->onGetText = was.onGetText;
-  }
-}
-}  // namespace
+using hv::db::ReadListAgain;
 
 bool StillListedAfterEditor(TNvMSQuery &q, const QString &key, const char *goneText, bool editorTold) {
   if (!RowGone(q, key)) return true;

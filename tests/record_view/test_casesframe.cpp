@@ -92,6 +92,13 @@ class TestCasesFrame : public QObject {
          {"m", bond},
          {"u", (QStringLiteral("TCHG") + chargeNo).leftJustified(22, u'0')}});
   }
+  // The test case's disposition DISPO0001, "HEARING".
+  void addHearing() {
+    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
+                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
+                       "'TDISPOKEY0000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+  }
   // Victims "VICTIM-1" ... of the test's case.
   void addVictims(int n) {
     for (int i = 1; i <= n; ++i)
@@ -1204,6 +1211,72 @@ class TestCasesFrame : public QObject {
     QTest::mouseClick(frame->fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
   }
 
+  // A victim another workstation deleted meanwhile, typed into during Edit
+  // Case Record: one message, then the list is read again, so the victim
+  // is no longer listed nor shown in the panel, and nothing is written.
+  void victimDeletedElsewhereLeavesTheList() {
+    hv::test::ownSql([&] {
+      hv::db::Connection mni;
+      mni.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("MNI")));
+      mni.execute(QStringLiteral("INSERT INTO MNI (ECSOID, LNAME, FNAME, DOB, UNIQUEKEY) VALUES ('GONE-VICTIM', "
+                                 "'NOLAND', 'EDGAR', '1970-04-02 00:00:00', 'GoneVictimMniKey000001')"));
+      return 0;
+    });
+    own(QStringLiteral("INSERT INTO KRVICTIM (BOOKNO, ECSOID, CASENO, VICECSOID, RELATIONSHIP, NOTIFYOFREL, "
+                       "ENTRYDATE, UNIQUEKEY) VALUES (:b, :e, :c, 'GONE-VICTIM', 'FRIEND', 0, '2026-12-01 00:00:00', "
+                       "'TVICTIMKEY000000000001')"),
+        {{"b", book}, {"e", person}, {"c", kCase}});
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    d.xsAddVictimAccessLevel = QStringLiteral("FA");
+    showPage(4);
+    click(button("btnEditCaseRecord"));
+    hv::ui::Action::updateAll();
+    hv::ui::DataGrid *grid = frame->dbgVictims;
+    QCOMPARE(grid->model()->rowCount(), 1);
+    auto *lastName = frame->findChild<QLabel *>(QStringLiteral("lblVicVICLNAME"));
+    QVERIFY(lastName);
+    QCOMPARE(lastName->text(), QStringLiteral("NOLAND"));
+    own(QStringLiteral("DELETE FROM KRVICTIM WHERE UNIQUEKEY = 'TVICTIMKEY000000000001'"));
+    ScopedMessageResponder answers;
+    frame->dbedtVictimEmail->setFocus();
+    QTest::keyClicks(frame->dbedtVictimEmail, QStringLiteral("abc"));
+    QApplication::processEvents();
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral(
+                                  "The record was not found: another user has deleted it meanwhile. This change was "
+                                  "not saved.")});
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QCOMPARE(lastName->text(), QString());
+    QVERIFY(frame->dbedtVictimEmail->text().isEmpty());
+    QTest::keyClicks(frame->dbedtVictimEmail, QStringLiteral("d"));
+    QApplication::processEvents();
+    QCOMPARE(answers.texts().size(), 1);
+    QVERIFY(!editing(d.qryVictims));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRVICTIM WHERE CASENO = :c"), {{"c", kCase}}).toInt(), 0);
+    QCOMPARE(audits(QStringLiteral("Save Victim Record - Case Record Window")), 0);
+  }
+
+  // Edit Case Record starts on the victims and dispositions as stored: one
+  // another workstation deleted since the window opened is no longer listed.
+  void editCaseRecordReadsTheListsAgain() {
+    addHearing();
+    addVictims(1);
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    showPage(4);
+    QCOMPARE(frame->dbgVictims->model()->rowCount(), 1);
+    QCOMPARE(d.qryKRDispo.recordCount(), 1);
+    own(QStringLiteral("DELETE FROM KRVICTIM WHERE CASENO = :c"), {{"c", kCase}});
+    own(QStringLiteral("DELETE FROM KRDISPO WHERE CASENO = :c"), {{"c", kCase}});
+    ScopedMessageResponder answers;
+    click(button("btnEditCaseRecord"));
+    QApplication::processEvents();
+    QVERIFY(editing(d.qryCases));
+    QCOMPARE(frame->dbgVictims->model()->rowCount(), 0);
+    QCOMPARE(d.qryKRDispo.recordCount(), 0);
+    QVERIFY(answers.texts().isEmpty());
+  }
+
   // ---- A pending edit is never dropped or stored unseen ---------------------------------------
 
   // View Charge (its button or a double click on the charge) over a case
@@ -1804,10 +1877,7 @@ class TestCasesFrame : public QObject {
   }
   void deleteDispositionWithItsRow() {
     QFETCH(bool, auditRefused);
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
-                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
-                       "'TDISPOKEY0000000000001')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
+    addHearing();
     own(QStringLiteral("INSERT INTO KRMOVE (BOOKNO, MOVENO, MOVEINT, MOVELINK, UNIQUEKEY) VALUES (:b, 'DISPO-MOVE', "
                        "991, 'TDISPOKEY0000000000001', 'TDISPOMOVE000000000001')"),
         {{"b", book}});
@@ -1852,10 +1922,7 @@ class TestCasesFrame : public QObject {
     QFETCH(int, page);
     QFETCH(QString, button);
     QFETCH(QString, told);
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
-                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
-                       "'TDISPOKEY0000000000001')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
+    addHearing();
     addVictims(1);
     openFrame();
     TdtmKarrow &d = s->dm();
@@ -1882,9 +1949,9 @@ class TestCasesFrame : public QObject {
 
   // A word typed into a disposition or a victim another workstation deleted
   // after the case went into edit: the first key tells the officer once
-  // that the record is gone; the other keys tell nothing more, the box
-  // shows what was stored, and nothing is written (the row stays deleted,
-  // no audit row), neither by the typing nor by the case's Cancel.
+  // that the record is gone and the list is read again; the other keys
+  // tell nothing more, and nothing is written (the row stays deleted, no
+  // audit row), neither by the typing nor by the case's Cancel.
   void typingIntoARowDeletedElsewhere_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("page");
@@ -1896,10 +1963,7 @@ class TestCasesFrame : public QObject {
     QFETCH(QString, table);
     QFETCH(int, page);
     QFETCH(QString, box);
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
-                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
-                       "'TDISPOKEY0000000000001')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
+    addHearing();
     addVictims(1);
     openFrame();
     TdtmKarrow &d = s->dm();
@@ -1925,7 +1989,11 @@ class TestCasesFrame : public QObject {
       texts = answers.texts();
     }
     QCOMPARE(texts.size(), 1);
-    QCOMPARE(edit->text(), shown);
+    // After the message the list is read again: the gone row is no longer
+    // listed and the box shows no row at all (nothing typed kept).
+    QVERIFY(!shown.isEmpty() || table == QLatin1String("KRVICTIM"));
+    QCOMPARE(rows.recordCount(), 0);
+    QCOMPARE(edit->text(), QString());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logBefore);
     {
@@ -1940,10 +2008,7 @@ class TestCasesFrame : public QObject {
   // is not being edited and they take nothing; input fields (white, a dark
   // arrow) once Edit Case Record opens them.
   void dispositionPickersLookAsTheyTakeInput() {
-    own(QStringLiteral("INSERT INTO KRDISPO (CASENO, BOOKNO, MNINO, DISPONO, DISPODESC, ENTRYBYOFF, OFFICERNO, "
-                       "UNIQUEKEY) VALUES (:c, :b, :e, 'DISPO0001', 'HEARING', 'DEPUTY HALE', '411', "
-                       "'TDISPOKEY0000000000001')"),
-        {{"b", book}, {"e", person}, {"c", kCase}});
+    addHearing();
     openFrame();
     showPage(3);
     QVERIFY(frame->pnlDispositionRecord->isEnabled());

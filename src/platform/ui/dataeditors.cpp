@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/db/dberror.h"
+#include "platform/db/readagain.h"
 #include "platform/db/sqldialect.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/exceptions.h"
@@ -147,6 +148,7 @@ bool FieldLink::edit() {
   }
   // The editor keeps what is being typed while the dataset goes into edit.
   bool ok = false;
+  bool gone = false;
   const bool wasWriting = writing_;
   writing_ = true;
   runGuarded([&] {
@@ -155,6 +157,7 @@ bool FieldLink::edit() {
         ds_->edit();
       } catch (const hv::db::RowNotChangedError &) {
         if (ds_) markGone(*ds_);
+        gone = true;
         throw;
       }
       ok = true;
@@ -164,6 +167,9 @@ bool FieldLink::edit() {
     }
   });
   writing_ = wasWriting;
+  // Once told, the list is read again so the officer sees the row is gone
+  // (should the read fail, the row stays marked and refuses edits quietly).
+  if (gone && ds_) ReadListAgain(*ds_);
   if (!ok) emit changed();
   return ok && canModify();
 }

@@ -40,6 +40,7 @@
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/spelling/spellcheck.h"
 #include "foundation/validation/jailpermissions.h"
+#include "platform/db/readagain.h"
 #include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/datagrid.h"
@@ -1186,7 +1187,13 @@ void TfraCases::actEditCaseRecordExecute() {
   TdtmKarrow &d = dm();
   // The case's lock first: a case another workstation holds opens nothing
   // for input.
-  if (hasRow(d.qryCases) && !editing(d.qryCases)) d.qryCases.edit();
+  if (hasRow(d.qryCases) && !editing(d.qryCases)) {
+    d.qryCases.edit();
+    // The edit starts on the case's dispositions and victims as stored,
+    // not as they were listed when the window opened.
+    for (DataSet *list : {static_cast<DataSet *>(&d.qryKRDispo), static_cast<DataSet *>(&d.qryVictims)})
+      if (list->active() && !editing(*list)) hv::db::ReadListAgain(*list);
+  }
   SetCasesEdit();
 }
 

@@ -749,6 +749,9 @@ void TfraCases::buildVictimsPage() {
     return !editing(dm().qryVictims);
   };
   connect(dbgVictims, &hv::ui::DataGrid::currentRowChanged, this, [this] { showVictimPanel(); });
+  // A list read again (a victim found deleted elsewhere) shows the row it
+  // lands on, or an empty panel when no victim is left.
+  connect(q, &DataSet::rowsReset, this, [this] { showVictimPanel(); });
   v->addWidget(dbgVictims, 1);
   auto *legend = new QHBoxLayout;
   for (const auto &[caption, colour] : {std::pair{"Female", clGreen}, std::pair{"Male", clNavy},

@@ -1,0 +1,44 @@
+#pragma once
+// A list read again after one of its rows was found deleted by another
+// workstation, so the officer sees what is stored. Reading the rows again
+// makes the fields anew: the texts the window gave them (display formats,
+// labels, visibility, onGetText) are kept across the read.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+
+namespace hv::db {
+
+// Leaves a pending edit or insert and reads the rows again. A failed read
+// is swallowed: the list then stays as it was shown.
+inline void ReadListAgain(DataSet &q) {
+  struct Shown {
+    QString name, format, label;
+    bool visible;
+    std::function<QString(const Field &)> onGetText;
+  };
+  std::vector<Shown> shown;
+  for (int i = 0; q.active() && i < q.fieldCount(); ++i) {
+    const Field &f = q.fieldAt(i);
+    shown.push_back({f.fieldName(), f.displayFormat(), f.displayLabel(), f.visible(), f.onGetText});
+  }
+  try {
+    if (q.state() == DataSetState::Edit || q.state() == DataSetState::Insert) q.cancel();
+    q.refresh();
+  } catch (...) {
+  }
+  for (const Shown &was : shown) {
+    Field *f = q.active() ? q.findField(was.name) : nullptr;
+    if (!f) continue;
+    f->setDisplayFormat(was.format);
+    f->setDisplayLabel(was.label);
+    f->setVisible(was.visible);
+    f->onGetText = was.onGetText;
+  }
+}
+
+}  // namespace hv::db
