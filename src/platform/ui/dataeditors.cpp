@@ -169,7 +169,9 @@ bool FieldLink::edit() {
   writing_ = wasWriting;
   // Once told, the list is read again so the officer sees the row is gone
   // (should the read fail, the row stays marked and refuses edits quietly).
-  if (gone && ds_) ReadListAgain(*ds_);
+  // A dataset the news turned view-only (the booking of the record view)
+  // keeps its row as it was read.
+  if (gone && ds_ && !ds_->readOnly()) ReadListAgain(*ds_);
   if (!ok) emit changed();
   return ok && canModify();
 }
