@@ -216,6 +216,7 @@ class TestCaseActions : public QObject {
     TdtmKarrow &dm = s->dm();
     QVERIFY(dm.qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
     QCOMPARE(w->CanEditSealedCase(), viewSealed);
+    w->resize(1020, 740);
     hv::test::saveScreenshot(w.get(), viewSealed ? QStringLiteral("record-view-cases")
                                                  : QStringLiteral("record-view-cases-sealed"));
     QCOMPARE(enabled(w->actViewCases), viewSealed);
@@ -572,6 +573,10 @@ class TestCaseActions : public QObject {
     const int copyRow = dm.qryEvent.recNo();
     QCOMPARE(grid->cellStyle(srcRow, col, false).background, QColor(255, 255, 0));
     QVERIFY(grid->cellStyle(copyRow, col, false).background != QColor(255, 255, 0));
+    // The picture shows both rows unselected: the current row on another event.
+    for (dm.qryEvent.first(); !dm.qryEvent.eof(); dm.qryEvent.next())
+      if (dm.qryEvent.recNo() != srcRow && dm.qryEvent.recNo() != copyRow) break;
+    w->resize(1020, 740);
     hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-events-source-and-copy"));
   }
 

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -206,6 +207,10 @@ class TestClassification : public QObject {
     QCOMPARE(w->mmAssessRecommend->toPlainText(), shown);
     if (!shown.isEmpty()) {
       hv::ui::Action::updateAll();
+      w->resize(1020, 740);
+      // On a 1024 x 768 screen the Housing page scrolls down to it.
+      QApplication::processEvents();
+      w->findChild<QScrollArea *>(QStringLiteral("sbHousing"))->ensureWidgetVisible(w->mmAssessRecommend);
       hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-housing-recommendation"));
       w->NavigateTabs(TfrmKRInmRecView::tiRelease);
       w->fraKRInmRecView1->pgcRelease->setCurrentWidget(w->fraKRInmRecView1->tsCicWanted);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "platform/ui/shortcutcheck.h"
 #include "record_actions/property/propertyactions.h"
 #include "record_view/fmDetails.h"
+#include "record_view/recorddetailframes.h"
 #include "recordview_fixture.h"
 #include "reports/labels/identificationsmenu.h"
 #include "support/testsql.h"
@@ -68,6 +70,18 @@ class TestKeepProp : public QObject {
          {"l", last},
          {"k", key}});
     return key;
+  }
+  // The first free bed, reserved for the booking as a reservation stores
+  // it; its key (empty: no bed free).
+  QString reserveABedFor(const QString &book) {
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString bed =
+        scalar(QStringLiteral("SELECT MIN(UNIQUEKEY) FROM CFGBED WHERE AVAILABLE = 1 AND ReserveBookFKey IS NULL")).toString();
+    if (!bed.isEmpty())
+      own(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :k, ReserveMoveFKey = 'TESTRESERVEMOVE0000001' WHERE "
+                         "UNIQUEKEY = :bed"),
+          {{"k", key}, {"bed", bed}});
+    return bed;
   }
   void setKpFrom(const QString &book, bool on) {
     own(QStringLiteral("UPDATE KARROW SET KPFROM = :v WHERE BOOKNO = :b"), {{"v", on}, {"b", book}});
@@ -424,15 +438,25 @@ class TestKeepProp : public QObject {
     own(QStringLiteral("DELETE FROM KRKPFROM"));
     keepFrom(a, ea, books[1], ecsoidOf(books[1]), QStringLiteral("HOLLOWAY"));
     keepFrom(a, ea, QString(), QStringLiteral("TESTNOBOOKING"), QStringLiteral("MARSH"));
+    reserveABedFor(a);
     auto w = openOn(a, TfrmKRInmRecView::tiClassification);
-    w->resize(1100, 820);
-    w->fraKRInmRecView1->pgcClassification->setCurrentWidget(w->fraKRInmRecView1->tsKeepFromList);
+    w->resize(1020, 740);
+    QTabWidget *pages = w->fraKRInmRecView1->pgcClassification;
+    pages->setCurrentWidget(w->fraKRInmRecView1->tsKeepFromList);
+    QCOMPARE(pages->tabText(pages->currentIndex()), QStringLiteral("Keep From List"));
     hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-keepfrom-list"));
-    w->fraKRInmRecView1->pgcClassification->setCurrentWidget(w->fraKRInmRecView1->tsHousing);
+    // The Housing page's groups sit in the page's scroll area.
+    pages->setCurrentIndex(0);
+    QCOMPARE(pages->tabText(0), QStringLiteral("Housing"));
+    QVERIFY(!w->mmReservedLocation->toPlainText().isEmpty());
     hv::test::saveScreenshot(w.get(), QStringLiteral("record-view-reserved-cell"));
+    w->hide();
     propertyBooking();
+    // The property window is there, as in the program.
+    RegisterPropertyDetailFrame();
+    const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkProperty, nullptr); });
     auto p = openOn(s->demoBooking(), TfrmKRInmRecView::tiProperty);
-    p->resize(1100, 820);
+    p->resize(1020, 740);
     hv::test::saveScreenshot(p.get(), QStringLiteral("record-view-property-release"));
   }
 
@@ -583,13 +607,8 @@ class TestKeepProp : public QObject {
   void unreserve() {
     QFETCH(bool, auditRefused);
     const QString book = s->demoBooking();
-    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    const QString bed =
-        scalar(QStringLiteral("SELECT MIN(UNIQUEKEY) FROM CFGBED WHERE AVAILABLE = 1 AND ReserveBookFKey IS NULL")).toString();
+    const QString bed = reserveABedFor(book);
     QVERIFY(!bed.isEmpty());
-    own(QStringLiteral("UPDATE CFGBED SET ReserveBookFKey = :k, ReserveMoveFKey = 'TESTRESERVEMOVE0000001' WHERE "
-                       "UNIQUEKEY = :bed"),
-        {{"k", key}, {"bed", bed}});
     auto w = openOn(book, TfrmKRInmRecView::tiClassification);
     w->ShowReservedCell();
     const QString reserved = w->mmReservedLocation->toPlainText();

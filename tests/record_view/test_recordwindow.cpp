@@ -535,6 +535,7 @@ class TestRecordWindow : public QObject {
     QString caption;
     hv::test::whenModal([&](QWidget *w) {
       caption = w->windowTitle();
+      w->resize(1020, 740);
       hv::test::saveScreenshot(w, QStringLiteral("record-view-info"));
       w->close();
     });
