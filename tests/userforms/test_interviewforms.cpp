@@ -1189,6 +1189,8 @@ class TestInterviewForms : public QObject {
     QTest::addColumn<QList<QSize>>("pictures");  // the PNG inside each icon
     QTest::addColumn<QString>("refused");
     QTest::newRow("an icon holding a 64 x 48 picture") << QList<QSize>{{64, 48}} << QString();
+    // Larger than its directory says: shown only if counted at its own size.
+    QTest::newRow("an icon holding a 1,000 x 600 picture") << QList<QSize>{{1000, 600}} << QString();
     QTest::newRow("two icons holding 3,000 x 3,000 pictures")
         << QList<QSize>(2, QSize(3000, 3000))
         << QStringLiteral("its pictures hold 18,000,000 pixels, more than the 16,777,216 (4,096 x 4,096)");
@@ -1209,14 +1211,23 @@ class TestInterviewForms : public QObject {
       storeForm(key, root);
       formKey_ = key;
       const qint64 before = peakMemory();
+      // A form let through is closed at once and fails the row.
+      bool shown = false;
+      hv::test::whenModal([&](QWidget *w) {
+        shown = true;
+        w->close();
+      }, nullptr, 500);
       try {
         ShowClassificationInterview(false, demoFormField(), asses_.get(), {}, nullptr, employees_.get());
         formKey_ = kDemoForm;
+        hv::test::runEventLoop(600);
         QFAIL("shown");
       } catch (const hv::forms::UserFormRefused &e) {
         formKey_ = kDemoForm;
         QVERIFY2(QString::fromUtf8(e.what()).contains(refused), e.what());
       }
+      hv::test::runEventLoop(600);
+      QVERIFY(!shown);
       // Nothing of the pictures was decoded.
       QVERIFY2(peakMemory() - before < 20LL * 1024 * 1024, qPrintable(QString::number(peakMemory() - before)));
       return;
