@@ -403,7 +403,10 @@ class TestInterviewForms : public QObject {
         QTest::mouseClick(form->cmpFormDesigner->surface(), Qt::LeftButton, {},
                           middle(form->cmpFormDesigner, QStringLiteral("GroupBox1")));
         hv::test::runEventLoop(300);
-        const QRect both = form->frameGeometry().united(d->frameGeometry()).adjusted(-4, -4, 4, 4);
+        const QRect both = form->frameGeometry()
+                               .united(d->frameGeometry())
+                               .adjusted(-4, -4, 4, 4)
+                               .intersected(QGuiApplication::primaryScreen()->geometry());
         QGuiApplication::primaryScreen()
             ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
             .save(QDir(qEnvironmentVariable("HALVERN_SCREENSHOT_DIR")).filePath(QStringLiteral("userform-designer-beside-form.png")));
