@@ -196,7 +196,7 @@ class TestEventDeleteLocks : public QObject {
     other_->change(column, QStringLiteral("V"));
     QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}}).toString(),
              QStringLiteral("V"));
-    if (!sqlServer) QCOMPARE(lockTables(), 0);
+    QCOMPARE(lockTables(), 0);
   }
 
   // The event's own inmate deleted: the event with everything it holds,
@@ -255,10 +255,10 @@ class TestEventDeleteLocks : public QObject {
       QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}})
                    .toString(),
                QStringLiteral("CHANGED"));
-      if (!sqlServer) QCOMPARE(lockTables(), 0);
+      QCOMPARE(lockTables(), 0);
       return;
     }
-    if (!sqlServer) QCOMPARE(lockTables(), 0);
+    QCOMPARE(lockTables(), 0);
     // The booking's next event of that number starts with no warnings.
     event_ = s->addEvent({{"EVENTNO", eventNo_}});
     s->selectEvent(event_);
