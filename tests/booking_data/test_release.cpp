@@ -487,11 +487,7 @@ class TestRelease : public QObject {
   // him out of jail there, is refused with the lock's message and nothing
   // of it stays; once the other workstation lets go, the release goes
   // through. On SQL Server the lock is the person index's own, in tempdb.
-  void personIndexRowHeldElsewhereChangesNothing_data() {
-    QTest::addColumn<bool>("sqlServer");  // the row's name says it; init makes the suite
-    QTest::newRow("embedded suite") << false;
-    QTest::newRow("SQL Server") << true;
-  }
+  void personIndexRowHeldElsewhereChangesNothing_data() { releaseMovesTheBookingToHistory_data(); }
   void personIndexRowHeldElsewhereChangesNothing() {
     storeBooking();
     storeWatches(1);
