@@ -31,7 +31,10 @@
 #include "platform/sys/sysinfo.h"
 #include "platform/ui/messagebox.h"
 #include "support/failingwrites.h"
+#include "support/otherworkstation.h"
+#include "support/sessioncheckpause.h"
 #include "support/testsql.h"
+#include "tds/tdstestserver.h"
 
 namespace {
 
@@ -78,6 +81,7 @@ int releaseAndHang(const QString &root) {
 
 class TestRelease : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<karrow_test::KarrowSuite> s;
   std::unique_ptr<TdtmMastCfg> mastCfg;
   std::unique_ptr<TdtmJailEmpMast> empMast;
@@ -248,7 +252,13 @@ class TestRelease : public QObject {
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
-    s = std::make_unique<karrow_test::KarrowSuite>();
+    QString notServed;
+    s = std::make_unique<karrow_test::KarrowSuite>(hv::test::TdsTestServer::servingSqlServerRows(server, &notServed));
+    if (server) {
+      HV_NEED_TDS_SERVER(*server);
+      QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+      QCOMPARE(dm().dbJAIL.dialect(), hv::db::Dialect::SqlServer);
+    }
     mastCfg = std::make_unique<TdtmMastCfg>();
     empMast = std::make_unique<TdtmJailEmpMast>();
     cell = std::make_unique<TdtmCell>();
@@ -273,8 +283,15 @@ class TestRelease : public QObject {
     empMast.reset();
     mastCfg.reset();
     s.reset();
+    server.reset();
   }
 
+  // The same through the FreeTDS driver, on SQL Server.
+  void releaseMovesTheBookingToHistory_data() {
+    QTest::addColumn<bool>("sqlServer");  // the row's name says it; init makes the suite
+    QTest::newRow("embedded suite") << false;
+    QTest::newRow("SQL Server") << true;
+  }
   void releaseMovesTheBookingToHistory() {
     storeBooking();
     storeVisitorLog(QTime(0, 0, 1));
@@ -282,6 +299,7 @@ class TestRelease : public QObject {
     hv::ui::ScopedMessageResponder boxes;
     QVERIFY2(release(), qPrintable(failure + boxes.texts().join(u'|')));
     QCOMPARE(boxes.texts(), QStringList());
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
     QVERIFY(dm().xbIsRelease);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE BOOKNO = :b"), {{"b", kBook}}).toInt(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT LNAME FROM KRHISTO WHERE BOOKNO = :b AND UNIQUEKEY = :k"),
@@ -462,6 +480,40 @@ class TestRelease : public QObject {
     }
     QCOMPARE(after, before);
     QCOMPARE(mniFlags(), QStringLiteral("1/0"));
+  }
+
+  // Another workstation holds the person's row of the person index (a
+  // database of its own) under its record lock: the release, which marks
+  // him out of jail there, is refused with the lock's message and nothing
+  // of it stays; once the other workstation lets go, the release goes
+  // through. On SQL Server the lock is the person index's own, in tempdb.
+  void personIndexRowHeldElsewhereChangesNothing_data() { releaseMovesTheBookingToHistory_data(); }
+  void personIndexRowHeldElsewhereChangesNothing() {
+    storeBooking();
+    storeWatches(1);
+    view();
+    const QString before = snapshot();
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(hv::test::connectionStringFor(server.get(), s->suite(), QStringLiteral("MNI")),
+                                     QStringLiteral("MNI"), QStringLiteral("TestReleasePerson00001"));
+    QVERIFY(other.edit());
+    {
+      hv::ui::ScopedMessageResponder shown;
+      QVERIFY(!release());
+      QVERIFY2(failure.contains(QStringLiteral("The record is already being edited.")), qPrintable(failure));
+      QCOMPARE(shown.texts(), QStringList());
+    }
+    QVERIFY(!dm().xbIsRelease);
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(mniFlags(), QStringLiteral("1/0"));
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
+    if (server) QCOMPARE(server->errorsBut().size(), 1);  // the lock refused, once
+    other.cancel();
+    hv::ui::ScopedMessageResponder boxes;
+    QVERIFY2(release(), qPrintable(failure + boxes.texts().join(u'|')));
+    QCOMPARE(mniFlags(), QStringLiteral("0/1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KARROW WHERE BOOKNO = :b"), {{"b", kBook}}).toInt(), 0);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
   // The person index refuses its update: nothing of the release stays.

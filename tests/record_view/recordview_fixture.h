@@ -11,6 +11,7 @@
 #include "karrow_fixture.h"
 #include "record_view/fmKRInmRecView.h"
 #include "record_view/recordviewhost.h"
+#include "tds/tdstestserver.h"
 
 class TdtmMastCfg;
 class TdtmSpellCheck;
@@ -80,3 +81,18 @@ void FillCharge(QWidget *editor, const QString &bond, const char *leave);
 QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key);
 
 }  // namespace recordview_test
+
+// Makes the suite `s` for the current row of a test's table: on SQL Server
+// through the FreeTDS driver (the TDS test server started into `server`)
+// for the rows named "..., SQL Server", on the embedded suite otherwise.
+#define RECORDVIEW_SUITE_FOR_ROW(s, server)                                                       \
+  do {                                                                                          \
+    QString notServed_;                                                                         \
+    (s) = std::make_unique<recordview_test::RecordViewSuite>(                                   \
+        hv::test::TdsTestServer::servingSqlServerRows((server), &notServed_));                  \
+    if (server) {                                                                               \
+      HV_NEED_TDS_SERVER(*(server));                                                            \
+      QVERIFY2(notServed_.isEmpty(), qPrintable(notServed_));                                   \
+      QCOMPARE((s)->dm().dbJAIL.dialect(), hv::db::Dialect::SqlServer);                          \
+    }                                                                                           \
+  } while (0)

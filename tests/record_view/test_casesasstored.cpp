@@ -32,6 +32,7 @@
 #include "support/sessioncheckpause.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using hv::ui::ScopedMessageResponder;
 using recordview_test::Mode;
@@ -51,6 +52,7 @@ const QString kCaseGone =
 
 class TestCasesAsStored : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<recordview_test::RecordViewSuite> s;
   std::unique_ptr<TfrmKRInmRecView> view;
   std::unique_ptr<TfrmDetails> window;
@@ -79,15 +81,17 @@ class TestCasesAsStored : public QObject {
   // program of the suite does.
   void changeElsewhere(const QString &column, const QVariant &value) {
     hv::test::SessionCheckPause pause;  // a second workstation on purpose
-    hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
-                                     QStringLiteral("KRCASE"), kCaseKey);
+    hv::test::OtherWorkstation other(jail(), QStringLiteral("KRCASE"), kCaseKey);
     other.change(column, value);
   }
   void deleteElsewhere() {
     hv::test::SessionCheckPause pause;
-    hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
-                                     QStringLiteral("KRCASE"), kCaseKey);
+    hv::test::OtherWorkstation other(jail(), QStringLiteral("KRCASE"), kCaseKey);
     other.remove();
+  }
+  // The jail database as another workstation reaches it.
+  QString jail() const {
+    return hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL"));
   }
   void openFrame() { recordview_test::OpenCaseWindow(s->dm(), book, kCaseKey, window, frame); }
   void click(QWidget *w) { recordview_test::ClickEnabled(w); }
@@ -100,7 +104,7 @@ class TestCasesAsStored : public QObject {
 
  private slots:
   void init() {
-    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RECORDVIEW_SUITE_FOR_ROW(s, server);
     RegisterCaseDetailFrames();
     book = s->demoBooking();
     person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
@@ -123,6 +127,7 @@ class TestCasesAsStored : public QObject {
     RegisterDetailFrame(dfkCase, nullptr);
     RegisterDetailFrame(dfkAllVictims, nullptr);
     s.reset();
+    server.reset();
   }
 
   // Bond Satisfied, Fine Satisfied (the cases grid's popup menu) and the
@@ -137,6 +142,9 @@ class TestCasesAsStored : public QObject {
       QTest::addRow("%s", column) << QString::fromLatin1(column) << false;
       QTest::addRow("%s, set by another workstation meanwhile", column) << QString::fromLatin1(column) << true;
     }
+    // The same through the FreeTDS driver.
+    QTest::addRow("BONDSATISFIED, SQL Server") << "BONDSATISFIED" << false;
+    QTest::addRow("BONDSATISFIED, set by another workstation meanwhile, SQL Server") << "BONDSATISFIED" << true;
   }
   void togglesSetTheOppositeOfWhatIsShown() {
     QFETCH(QString, column);
@@ -172,6 +180,7 @@ class TestCasesAsStored : public QObject {
       QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
       QVERIFY(d.qryCases.fieldByName(column).asBoolean());
     }
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
   // The other one-click flags of the booking's windows set the opposite of
@@ -277,7 +286,7 @@ class TestCasesAsStored : public QObject {
     QVERIFY2(target->isEnabled(), qPrintable(where));
     if (setElsewhere) {
       hv::test::SessionCheckPause pause;  // a second workstation on purpose
-      hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")), table, key);
+      hv::test::OtherWorkstation other(jail(), table, key);
       other.change(column, true);
     }
     const int logBefore = logRows();
@@ -314,6 +323,8 @@ class TestCasesAsStored : public QObject {
     QTest::addRow("Cancel after a close made elsewhere") << "Cancel" << true << 0 << 0 << 0 << 0;
     QTest::addRow("Open") << "Open" << false << -1 << -1 << 1 << 0;
     QTest::addRow("Open after a cancel made elsewhere") << "Open" << false << 0 << 1 << 0 << 1;
+    QTest::addRow("Close, SQL Server") << "Close" << true << -1 << -1 << 0 << 0;
+    QTest::addRow("Close after a cancel made elsewhere, SQL Server") << "Close" << true << 0 << 1 << 0 << 1;
   }
   void caseStateRestsOnTheCaseAsShown() {
     QFETCH(QString, item);
@@ -352,6 +363,7 @@ class TestCasesAsStored : public QObject {
       QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
       QCOMPARE(int(d.qryCases.fieldByName(QStringLiteral("CANCEL")).asBoolean()), otherCancel);
     }
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 
   // The cases grid's Exclude From Live Scan box on a case (or one of its
@@ -372,7 +384,7 @@ class TestCasesAsStored : public QObject {
     RefreshAndRelocate(&d.qryCases);
     QVERIFY(d.qryCases.locate(QStringLiteral("UNIQUEKEY"), kCaseKey));
     hv::test::SessionCheckPause pause;  // a second workstation on purpose
-    hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")), table,
+    hv::test::OtherWorkstation other(jail(), table,
                                      table == QLatin1String("KRCASE") ? kCaseKey : chargeKey);
     QVERIFY(other.edit());
     const int logBefore = logRows();
@@ -418,7 +430,7 @@ class TestCasesAsStored : public QObject {
       recordview_test::TypeInto(editor->dbedtBondAmount, QStringLiteral("600"));
       // The other workstation takes the case meanwhile.
       other = std::make_unique<hv::test::OtherWorkstation>(
-          s->karrow().suite().connectionString(QStringLiteral("JAIL")), QStringLiteral("KRCASE"), kCaseKey);
+          jail(), QStringLiteral("KRCASE"), kCaseKey);
       QVERIFY(other->edit());
       {
         ScopedMessageResponder answers({hv::ui::mrYes});
@@ -632,8 +644,7 @@ class TestCasesAsStored : public QObject {
     QVERIFY(s->dm().qryCases.state() == hv::db::DataSetState::Browse);
     // Another workstation may take the case now.
     hv::test::SessionCheckPause pause;
-    hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
-                                     QStringLiteral("KRCASE"), kCaseKey);
+    hv::test::OtherWorkstation other(jail(), QStringLiteral("KRCASE"), kCaseKey);
     QVERIFY(other.couldEdit());
   }
 };

@@ -173,21 +173,11 @@ class TestEditorsSqlServer : public QObject {
   // began on any session ended, nothing open, no lock table.
   void nothingRefusedNothingLeftOpen(bool committed = true) {
     if (server) {
-      const QStringList log = server->log();
-      for (const QString &e : log.filter(QStringLiteral("-> ERROR")))
-        QVERIFY2(e.contains(QLatin1String("ERROR 2714")) || e.contains(QLatin1String("ERROR 9002")), qPrintable(e));
+      const QStringList errors = server->errorsBut({2714, 9002});
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
       QCOMPARE(!server->requests().filter(QStringLiteral("TM COMMIT")).isEmpty(), committed);
-      // Per session: BEGIN opens, COMMIT/ROLLBACK close, "and BEGIN" opens again.
-      QHash<QString, bool> open;
-      for (const QString &line : log) {
-        const QString session = line.section(u' ', 0, 0);
-        const QString request = line.section(u' ', 1);
-        if (request.startsWith(QLatin1String("TM BEGIN"))) open[session] = true;
-        else if (request.startsWith(QLatin1String("TM COMMIT")) || request.startsWith(QLatin1String("TM ROLLBACK")))
-          open[session] = request.endsWith(QLatin1String("and BEGIN"));
-      }
-      for (auto it = open.begin(); it != open.end(); ++it)
-        QVERIFY2(!it.value(), qPrintable(QStringLiteral("session %1 left a transaction open").arg(it.key())));
+      const QStringList open = server->sessionsInTransaction();
+      QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("sessions left in a transaction: ") + open.join(u' ')));
     }
     QVERIFY(!s->dm().dbJAIL.inTransaction());
     QCOMPARE(lockTables(), 0);

@@ -196,7 +196,7 @@ class TestEventDeleteLocks : public QObject {
     other_->change(column, QStringLiteral("V"));
     QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}}).toString(),
              QStringLiteral("V"));
-    if (!sqlServer) QCOMPARE(lockTables(), 0);
+    QCOMPARE(lockTables(), 0);
   }
 
   // The event's own inmate deleted: the event with everything it holds,
@@ -255,10 +255,10 @@ class TestEventDeleteLocks : public QObject {
       QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}})
                    .toString(),
                QStringLiteral("CHANGED"));
-      if (!sqlServer) QCOMPARE(lockTables(), 0);
+      QCOMPARE(lockTables(), 0);
       return;
     }
-    if (!sqlServer) QCOMPARE(lockTables(), 0);
+    QCOMPARE(lockTables(), 0);
     // The booking's next event of that number starts with no warnings.
     event_ = s->addEvent({{"EVENTNO", eventNo_}});
     s->selectEvent(event_);
@@ -335,6 +335,12 @@ class TestEventDeleteLocks : public QObject {
     QTest::addRow("record view, the other inmate's copy while asked")
         << true << true << "KREVENT" << kInmateCopy << "LOCATION";
     QTest::addRow("record view, a report while asked") << true << true << "KRDISPLN" << kReport << "AGENCY";
+    // The rows taken along read and deleted as read through the FreeTDS driver.
+    QTest::addRow("window, the event it shows, SQL Server") << false << false << "KREVENT" << "event" << "LOCATION";
+    QTest::addRow("window, the incident while asked, SQL Server")
+        << false << true << "KRINCIDE" << kIncident << "NARRATIVE";
+    QTest::addRow("record view, the other inmate's copy while asked, SQL Server")
+        << true << true << "KREVENT" << kInmateCopy << "LOCATION";
   }
   void deleteOfRowsChangedElsewhere() {
     QFETCH(bool, recordView);
@@ -345,7 +351,7 @@ class TestEventDeleteLocks : public QObject {
     // The officer's own change to the event, not yet saved: a refused
     // delete leaves it to him.
     const bool typed = QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("typed"));
-    if (!prepare(false)) return;
+    if (!prepare(hv::test::sqlServerRow())) return;
     eventWithAllItHolds();
     if (key == QLatin1String("event")) key = event_;
     if (key == QLatin1String("person") || key == QLatin1String("other"))
@@ -419,6 +425,10 @@ class TestEventDeleteLocks : public QObject {
                  .toString(),
              changed);
     QCOMPARE(lockTables(), 0);
+    // No lock of the refused delete outlives it: another workstation can
+    // edit the event.
+    heldElsewhere(QStringLiteral("KREVENT"), event_);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 };
 

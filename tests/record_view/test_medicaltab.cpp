@@ -21,11 +21,13 @@
 #include "support/sessioncheckpause.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
 
 class TestMedicalTab : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<recordview_test::RecordViewSuite> s;
   std::unique_ptr<TfrmKRInmRecView> w;
 
@@ -47,7 +49,7 @@ class TestMedicalTab : public QObject {
 
  private slots:
   void init() {
-    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RECORDVIEW_SUITE_FOR_ROW(s, server);
     hv::ui::ScopedMessageResponder boxes;
     w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
     QVERIFY(w);
@@ -59,6 +61,7 @@ class TestMedicalTab : public QObject {
     if (w) w->hide();
     w.reset();
     s.reset();
+    server.reset();
   }
 
   void addStoresTheScreening() {
@@ -164,16 +167,18 @@ class TestMedicalTab : public QObject {
   // A delete refused because another workstation changed the row
   // meanwhile (a screening, a movement) deletes nothing, and the list then
   // shows the row as stored, so that the officer does not act again on the
-  // old values.
+  // old values. The same on SQL Server, through the FreeTDS driver.
   void refusedDeleteShowsTheRowAsStored_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("auditNote");
-    QTest::newRow("medical screening") << int(TfrmKRInmRecView::tiMedical) << "KRMEDI" << "INMATEDOCNAME"
-                                       << "Delete Medical Screening Record";
-    QTest::newRow("movement") << int(TfrmKRInmRecView::tiTransportation) << "KRMOVE" << "VEHICLE"
-                              << "Delete Move Record";
+    for (const char *db : {"", ", SQL Server"}) {
+      QTest::addRow("medical screening%s", db) << int(TfrmKRInmRecView::tiMedical) << "KRMEDI" << "INMATEDOCNAME"
+                                               << "Delete Medical Screening Record";
+      QTest::addRow("movement%s", db) << int(TfrmKRInmRecView::tiTransportation) << "KRMOVE" << "VEHICLE"
+                                      << "Delete Move Record";
+    }
   }
   void refusedDeleteShowsTheRowAsStored() {
     QFETCH(int, tab);
@@ -188,7 +193,8 @@ class TestMedicalTab : public QObject {
     const int rows = count(rowsSql);
     {
       hv::test::SessionCheckPause pause;  // a second workstation on purpose
-      hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")), table, key);
+      hv::test::OtherWorkstation other(
+          hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL")), table, key);
       other.change(column, QStringLiteral("ELSEWHERE"));
     }
     QStringList told;
@@ -211,6 +217,7 @@ class TestMedicalTab : public QObject {
     QCOMPARE(list.state(), hv::db::DataSetState::Browse);
     QCOMPARE(list.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), key);
     QCOMPARE(list.fieldByName(column).asString(), QStringLiteral("ELSEWHERE"));
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
   // A view whose window opens writes its one audit row, with the number
@@ -299,6 +306,14 @@ class TestMedicalTab : public QObject {
     }
     QCOMPARE(stored(), 0);
     QCOMPARE(audits(), 1);
+    // The refused audit row is the server's one refusal; every
+    // transaction the driver began was ended.
+    if (server) {
+      const QStringList errors = server->errorsBut();
+      QCOMPARE(errors.size(), 1);
+      QVERIFY2(errors.first().contains(QLatin1String("audit refused by the test")), qPrintable(errors.first()));
+      QCOMPARE(server->sessionsInTransaction(), QStringList());
+    }
   }
 };
 

@@ -17,6 +17,7 @@
 #include "support/testdouble.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
 
@@ -29,6 +30,7 @@ const QString kChangedElsewhere =
 
 class TestVisitorActions : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<recordview_test::RecordViewSuite> s;
 
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
@@ -65,11 +67,14 @@ class TestVisitorActions : public QObject {
   }
 
  private slots:
-  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
+  void init() {
+    RECORDVIEW_SUITE_FOR_ROW(s, server);
+  }
   void cleanup() {
     // The person index library is loaded from this test's suite.
     UnloadLinkLibraries();
     s.reset();
+    server.reset();
   }
 
   void enabling_data() {
@@ -359,6 +364,14 @@ class TestVisitorActions : public QObject {
     QTest::addRow("Allow over an allow made elsewhere") << false << 1 << true;
     QTest::addRow("Disallow") << true << -1 << false;
     QTest::addRow("Disallow over a ban made elsewhere") << true << 2 << false;
+    // A program that takes no record lock bans him while the officer is
+    // asked for an expiration time: the UPDATE, which rests on the values
+    // read under the lock, changes nothing.
+    QTest::addRow("Disallow over a ban written around the lock while asked") << true << 2 << false;
+    // The same through the FreeTDS driver.
+    QTest::addRow("Allow, SQL Server") << false << -1 << false;
+    QTest::addRow("Allow over a ban made elsewhere, SQL Server") << false << 2 << false;
+    QTest::addRow("Disallow over a ban written around the lock while asked, SQL Server") << true << 2 << false;
   }
   void allowOrDisallowRestsOnTheVisitorAsShown() {
     QFETCH(bool, allowed);
@@ -374,10 +387,12 @@ class TestVisitorActions : public QObject {
     QVERIFY(button);
     QVERIFY(button->isEnabled());
     const bool changedElsewhere = otherStatus >= 0;
-    if (changedElsewhere) {
+    const bool whileAsked = QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("while asked"));
+    if (changedElsewhere && !whileAsked) {
       hv::test::SessionCheckPause pause;  // a second workstation on purpose
-      hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
-                                       QStringLiteral("KRVISIT"), kVisitKey);
+      hv::test::OtherWorkstation other(
+          hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL")),
+          QStringLiteral("KRVISIT"), kVisitKey);
       other.change(QStringLiteral("STATUS"), otherStatus);
       other.change(QStringLiteral("ALLOWED"), otherAllowed);
     }
@@ -386,8 +401,16 @@ class TestVisitorActions : public QObject {
     {
       // Disallow asks for an expiration time: none.
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo});
+      hv::ui::MessageResponder previous;
+      previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+        if (whileAsked && r.text.startsWith(QLatin1String("Do you want to set an expiration time")))
+          own(QStringLiteral("UPDATE KRVISIT SET STATUS = :s, ALLOWED = :a WHERE UNIQUEKEY = :k"),
+              {{"s", otherStatus}, {"a", otherAllowed}, {"k", kVisitKey}});
+        return previous(r);
+      });
       recordview_test::ClickEnabled(button);
       QApplication::processEvents();
+      hv::ui::setMessageResponder(previous);
       told = boxes.texts().filter(QStringLiteral("another user"));
     }
     const auto stored = [&](const char *column) {
@@ -409,6 +432,7 @@ class TestVisitorActions : public QObject {
       QCOMPARE(stored("ALLOWED"), allowed ? 0 : 1);
       QCOMPARE(stored("STATUS"), allowed ? 0 : 1);
     }
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 };
 

@@ -16,6 +16,7 @@
 #include "support/sessioncheckpause.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
 
@@ -30,6 +31,7 @@ const QString kOtherOfficer = QStringLiteral("7777");
 
 class TestWatchesAsStored : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server rows
   std::unique_ptr<recordview_test::RecordViewSuite> s;
 
   QVariant scalar(const QString &sql, const hv::db::ParamValues &p = {}) {
@@ -55,8 +57,13 @@ class TestWatchesAsStored : public QObject {
   }
 
  private slots:
-  void init() { s = std::make_unique<recordview_test::RecordViewSuite>(); }
-  void cleanup() { s.reset(); }
+  void init() {
+    RECORDVIEW_SUITE_FOR_ROW(s, server);
+  }
+  void cleanup() {
+    s.reset();
+    server.reset();
+  }
 
   void suspendOrCompleteRestsOnTheWatchAsShown_data() {
     QTest::addColumn<QString>("button");
@@ -65,6 +72,9 @@ class TestWatchesAsStored : public QObject {
       QTest::addRow("%s", b) << QString::fromLatin1(b) << false;
       QTest::addRow("%s on a watch completed elsewhere", b) << QString::fromLatin1(b) << true;
     }
+    // The same through the FreeTDS driver.
+    QTest::addRow("Suspend, SQL Server") << "Suspend" << false;
+    QTest::addRow("Suspend on a watch completed elsewhere, SQL Server") << "Suspend" << true;
   }
   void suspendOrCompleteRestsOnTheWatchAsShown() {
     QFETCH(QString, button);
@@ -87,8 +97,9 @@ class TestWatchesAsStored : public QObject {
     QVERIFY(target->isEnabled());
     if (completedElsewhere) {
       hv::test::SessionCheckPause pause;  // a second workstation on purpose
-      hv::test::OtherWorkstation other(s->karrow().suite().connectionString(QStringLiteral("JAIL")),
-                                       QStringLiteral("KRWatchLog"), kWatch);
+      hv::test::OtherWorkstation other(
+          hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL")),
+          QStringLiteral("KRWatchLog"), kWatch);
       other.change(QStringLiteral("WatchEnd"), kEndedElsewhere);
       other.change(QStringLiteral("WatchEndPerNo"), kOtherOfficer);
       other.change(QStringLiteral("Complete"), true);
@@ -128,6 +139,7 @@ class TestWatchesAsStored : public QObject {
       QCOMPARE(watchValue("Complete").toInt(), 1);
       QVERIFY(watchValue("WatchEnd").toDateTime() > kEndedElsewhere);
     }
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 };
 

@@ -215,7 +215,41 @@ void KeepUndropped(hv::db::Connection *locks, const QString &name) {
     }
   };
   QObject::connect(owner, &hv::db::Connection::afterCommit, locks, retry);
+  QObject::connect(owner, &hv::db::Connection::afterRollback, locks, retry);
   QObject::connect(owner, &hv::db::Connection::beforeDisconnect, locks, retry);
+}
+
+// SQL Server: the lock tables made on the session inside its open
+// transaction. Its rollback takes them back with the rest; a table made
+// before the transaction is not taken back, and is not to be dropped
+// inside it either (a rollback would make it again, held by nobody the
+// program knows of).
+const char *const kMadeInTransaction = "halvernLocksMadeInTransaction";
+const char *const kMadeInTransactionWatched = "halvernLocksMadeInTransactionWatched";
+
+void NoteMadeInTransaction(hv::db::Connection *conn, const QString &name) {
+  if (conn->dialect() != hv::db::Dialect::SqlServer || !conn->inTransaction()) return;
+  QStringList names = conn->property(kMadeInTransaction).toStringList();
+  if (!names.contains(name, Qt::CaseInsensitive)) names << name;
+  conn->setProperty(kMadeInTransaction, names);
+  if (conn->property(kMadeInTransactionWatched).toBool()) return;
+  conn->setProperty(kMadeInTransactionWatched, true);
+  const QPointer<hv::db::Connection> target(conn);
+  auto ended = [target] {
+    if (target) target->setProperty(kMadeInTransaction, QVariant());
+  };
+  QObject::connect(conn, &hv::db::Connection::afterCommit, conn, ended);
+  QObject::connect(conn, &hv::db::Connection::afterRollback, conn, ended);
+}
+
+bool MadeInTransaction(hv::db::Connection *conn, const QString &name) {
+  return conn->property(kMadeInTransaction).toStringList().contains(name, Qt::CaseInsensitive);
+}
+
+// Whether dropping `name` now would be undone by a rollback: a SQL Server
+// session inside a transaction, the table made before it.
+bool DropWaitsForTheTransaction(hv::db::Connection *conn, const QString &name) {
+  return conn->dialect() == hv::db::Dialect::SqlServer && conn->inTransaction() && !MadeInTransaction(conn, name);
 }
 
 // Takes `name` back from the tables this program could not drop: answers
@@ -257,6 +291,12 @@ void TNvRecordLock::LockRecord() {
   held_ = name;
   const bool embedded = data->dialect() == hv::db::Dialect::Sqlite;
   RetryUndroppedLocks(conn);
+  // Let go of inside a transaction and kept until it ends: this
+  // program's still, held again as it is.
+  if (!embedded && Undropped(conn).contains(name) && TakeBackUndropped(conn, name)) {
+    Hold(data, name);
+    return;
+  }
   for (int attempt = 0;; ++attempt) {
     try {
       if (embedded) {
@@ -273,6 +313,7 @@ void TNvRecordLock::LockRecord() {
         }
       } else {
         conn->execute(lock.create);
+        NoteMadeInTransaction(conn, name);
       }
       break;
     } catch (const DbError &e) {
@@ -347,6 +388,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
           if (hv::db::isObjectAlreadyExistsError(e)) throw LockErrorOf(data, lock.name);
           throw;
         }
+        NoteMadeInTransaction(data, lock.name);
         held << lock.name;
         data->execute(lock.insert);
       }
@@ -451,7 +493,7 @@ void TNvRecordLock::Hold(hv::db::Connection *conn, const QString &name) {
   // embedded suite keeps lock tables in a file, not per connection.
   watch_ = QObject::connect(conn, &hv::db::Connection::beforeDisconnect, &ds_, [this] { UnlockRecord(); });
   StopWatchingTransaction();
-  if (conn->dialect() == hv::db::Dialect::SqlServer && conn->inTransaction()) {
+  if (conn->dialect() == hv::db::Dialect::SqlServer && conn->inTransaction() && MadeInTransaction(conn, name)) {
     rollbackWatch_ = QObject::connect(conn, &hv::db::Connection::afterRollback, &ds_, [this] {
       StopWatchingTransaction();
       if (held_.isEmpty()) return;
@@ -623,7 +665,8 @@ void DropRecordLock(hv::db::Connection *connection, const QString &lockName) {
     RetryUndroppedLocks(locks);
   } catch (...) {
   }
-  if (!TryDropLock(locks, lockName)) KeepUndropped(locks, lockName);
+  // Dropped once the transaction has ended, committed or rolled back.
+  if (DropWaitsForTheTransaction(locks, lockName) || !TryDropLock(locks, lockName)) KeepUndropped(locks, lockName);
 }
 
 void TNvRecordLock::UnlockRecord() {

@@ -136,6 +136,45 @@ class TestNvSqlServer : public QObject {
     QVERIFY2(created >= 0 && updated > created, qPrintable(requests.join(u'\n')));
   }
 
+  // A lock taken before a transaction and let go of inside it is gone
+  // once the transaction ends, committed or rolled back (a drop inside it
+  // would come back with the rollback, held by nobody): another
+  // workstation can edit the row. Edited again inside the transaction, the
+  // row stays this program's through the rollback until its edit ends.
+  void lockLetGoInsideATransactionGoesWithItsEnd_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<bool>("editedAgain");
+    QTest::newRow("committed") << true << false;
+    QTest::newRow("rolled back") << false << false;
+    QTest::newRow("edited again inside it, rolled back") << false << true;
+  }
+  void lockLetGoInsideATransactionGoesWithItsEnd() {
+    QFETCH(bool, commit);
+    QFETCH(bool, editedAgain);
+    TNvSQLDatabase db;
+    TNvMSQuery q;
+    openMovement(db, q);
+    const QString otherConn = server_->connectionString(QStringLiteral("JAIL"));
+    q.edit();
+    db.startTransaction();
+    q.cancel();
+    if (editedAgain) q.edit();
+    if (commit)
+      db.commit();
+    else
+      db.rollback();
+    if (editedAgain) {
+      QCOMPARE(q.state(), hv::db::DataSetState::Edit);
+      hv::test::OtherWorkstation other(otherConn, QStringLiteral("KRMOVE"), QStringLiteral("K1"));
+      QVERIFY(!other.edit());
+      q.cancel();
+    }
+    hv::test::OtherWorkstation other(otherConn, QStringLiteral("KRMOVE"), QStringLiteral("K1"));
+    QVERIFY(other.edit());
+    other.cancel();
+    HV_SERVER_LEFT_NOTHING_OPEN(server_, 2714);
+  }
+
   // A lock table made inside a transaction that is then rolled back went
   // with the rollback. After a lost session the save takes the row's lock
   // again inside its transaction; rolled back (its audit row refused), the

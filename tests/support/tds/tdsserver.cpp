@@ -1108,6 +1108,15 @@ QStringList declaredParameters(const QString &procedure) {
         QStringLiteral("@ModuleVersion"), QStringLiteral("@LoginSessionKey")}},
       {QStringLiteral("nvsp_checkpasswordstrength"),
        {QStringLiteral("@UserName"), QStringLiteral("@Password"), QStringLiteral("@ErrorMessage")}},
+      // The jail database's own (src/booking_data/karrowroutines.h).
+      {QStringLiteral("spnv_programunassignjms"),
+       {QStringLiteral("@Uniquekey"), QStringLiteral("@InmateFkey"), QStringLiteral("@RemovedBy"),
+        QStringLiteral("@RemovedDateTime"), QStringLiteral("@RemovalReason")}},
+      {QStringLiteral("spnv_deletecheckinoutrecord"),
+       {QStringLiteral("@CheckInOutUniqueKey"), QStringLiteral("@BookNo"), QStringLiteral("@CheckOutTime")}},
+      {QStringLiteral("spnv_deletekeepfromrecord"),
+       {QStringLiteral("@DeletedByPerno"), QStringLiteral("@KeepFromKey"), QStringLiteral("@Comment"),
+        QStringLiteral("@DeleteDate")}},
   };
   return known.value(procedure.toLower());
 }

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QTest>
 #include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
@@ -111,6 +113,47 @@ std::function<void(const TempSuite &)> TdsTestServer::serving(std::unique_ptr<Td
     server = std::make_unique<TdsTestServer>(QFileInfo(suite.databaseFile(QStringLiteral("JAIL"))).absolutePath());
     *failure = server->ready() ? server->serveSuite(suite) : server->whyNot();
   };
+}
+
+std::function<void(const TempSuite &)> TdsTestServer::servingSqlServerRows(std::unique_ptr<TdsTestServer> &server,
+                                                                          QString *failure) {
+  if (!sqlServerRow()) return {};
+  return serving(server, failure);
+}
+
+bool sqlServerRow() {
+  const QLatin1String tag(QTest::currentDataTag());
+  return tag == QLatin1String("SQL Server") || tag.endsWith(QLatin1String(", SQL Server"));
+}
+
+QString connectionStringFor(const TdsTestServer *server, const TempSuite &suite, const QString &database) {
+  return server ? server->connectionString(database) : suite.connectionString(database);
+}
+
+QStringList TdsTestServer::errorsBut(const QList<int> &expected) const {
+  QStringList out;
+  static const QRegularExpression error(QStringLiteral("-> ERROR (\\d+)"));
+  for (const QString &line : log()) {
+    const auto m = error.match(line);
+    if (m.hasMatch() && !expected.contains(m.captured(1).toInt())) out << line;
+  }
+  return out;
+}
+
+QStringList TdsTestServer::sessionsInTransaction() const {
+  QMap<QString, bool> open;
+  for (const QString &line : log()) {
+    const QString session = line.section(u' ', 0, 0);
+    const QString request = line.section(u' ', 1);
+    if (request.startsWith(QLatin1String("TM BEGIN")))
+      open[session] = true;
+    else if (request.startsWith(QLatin1String("TM COMMIT")) || request.startsWith(QLatin1String("TM ROLLBACK")))
+      open[session] = request.endsWith(QLatin1String("and BEGIN"));
+  }
+  QStringList out;
+  for (auto it = open.cbegin(); it != open.cend(); ++it)
+    if (it.value()) out << it.key();
+  return out;
 }
 
 QStringList TdsTestServer::log() const {

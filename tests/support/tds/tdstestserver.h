@@ -10,6 +10,7 @@
 //   server.serveSuite(suite);  // the program's own connections too
 #include <QProcess>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -55,6 +56,10 @@ class TdsTestServer {
   // modules are made: starts a server over the suite into `server` and
   // points the suite at it; `*failure` says why not (empty when served).
   static std::function<void(const TempSuite &)> serving(std::unique_ptr<TdsTestServer> &server, QString *failure);
+  // The same step for the rows of a test's table that run on SQL Server
+  // (sqlServerRow()); no step (the embedded suite) for the other rows.
+  static std::function<void(const TempSuite &)> servingSqlServerRows(std::unique_ptr<TdsTestServer> &server,
+                                                                     QString *failure);
   // The server's type of a column where the site's differs from the
   // suite's declaration ("image" for a column the suite declares varbinary).
   void declareColumn(const QString &table, const QString &column, const QString &type);
@@ -66,6 +71,13 @@ class TdsTestServer {
   // answers ("BATCH SET LOCK_TIMEOUT 3000", "TM COMMIT", ...).
   QStringList requests() const;
   void clearLog();
+  // What a site's server would have refused, as the log's answers: each
+  // "-> ERROR <n> ..." line whose number is not among `expected` (a lock
+  // another workstation holds: 2714).
+  QStringList errorsBut(const QList<int> &expected = {}) const;
+  // The sessions whose last transaction request left a transaction open
+  // (BEGIN opens, COMMIT and ROLLBACK close, "... and BEGIN" opens again).
+  QStringList sessionsInTransaction() const;
   // The next transaction request `request` ("BEGIN" or "COMMIT") fails
   // with SQL Server's error `number` and `message`; a failed COMMIT ends
   // the transaction as the server does (rolled back). "LOGIN": the next
@@ -81,6 +93,14 @@ class TdsTestServer {
   QString whyNot_;
 };
 
+// Whether the current row of a test's table runs on SQL Server: its name
+// is "SQL Server" or ends with ", SQL Server".
+bool sqlServerRow();
+// The connection string of `database` for the current row: the server's
+// when there is one, the embedded suite's file otherwise (another
+// workstation reaches the rows, and their locks, as the program does).
+QString connectionStringFor(const TdsTestServer *server, const TempSuite &suite, const QString &database);
+
 }  // namespace hv::test
 
 // Ends the test when the TDS test server cannot run: skipped on a machine
@@ -93,4 +113,16 @@ class TdsTestServer {
       if (qEnvironmentVariableIsSet("CI")) QFAIL(qPrintable((server).whyNot()));    \
       QSKIP(qPrintable((server).whyNot()));                                         \
     }                                                                               \
+  } while (0)
+
+// On a test's SQL Server rows (`server` set): the server refused nothing
+// but errors numbered in the list that follows (2714: a lock another
+// workstation holds), and every transaction the driver began on any
+// session was ended.
+#define HV_SERVER_LEFT_NOTHING_OPEN(server, ...)                                  \
+  do {                                                                            \
+    if (server) {                                                                 \
+      QCOMPARE((server)->errorsBut({__VA_ARGS__}).join(u'\n'), QString());      \
+      QCOMPARE((server)->sessionsInTransaction(), QStringList());                 \
+    }                                                                             \
   } while (0)
