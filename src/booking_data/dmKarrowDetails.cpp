@@ -8,11 +8,13 @@
 #include "foundation/access/dmaccess.h"
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/propertygroupstore.h"
 #include "booking_data/propertyrows.h"
 #include "booking_data/dmKarrowInternal.h"
 #include "booking_data/eventsalong.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
+#include "foundation/db/posttransaction.h"
 #include "foundation/settings/dmsharedini.h"
 #include "foundation/text/textroutines.h"
 #include "platform/db/copiedvalue.h"
@@ -40,6 +42,24 @@ using karrow_detail::fieldText;
 using karrow_detail::inTransaction;
 
 namespace {
+
+// A property group placed on a location: one more on it (a full location
+// too; callers check its room first), and it shows unavailable once full.
+void PutOnPropertyLocation(TNvSQLDatabase &db, int locKey) {
+  karrow_detail::CountOnPropertyLocation(
+      db, locKey,
+      QStringLiteral("UPDATE CFGPROPL SET ONLOC = (ONLOC + 1) WHERE LOCKEY = :LOCKEY AND ONLOC <= ALLOW AND ONLOC IS "
+                     "NOT NULL"));
+}
+
+// A property group gone from a location: one less on it.
+void TakeOffPropertyLocation(TNvSQLDatabase &db, int locKey) {
+  const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), locKey}};
+  db.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = ONLOC - 1 WHERE LOCKEY = :LOCKEY AND ONLOC > 0"), p);
+  db.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = CASE WHEN ONLOC < ALLOW THEN 1 ELSE 0 END "
+                            "WHERE LOCKEY = :LOCKEY"),
+             p);
+}
 
 const QString kNoRecordsToDelete = QStringLiteral("There are no records available to delete.");
 
@@ -383,9 +403,8 @@ bool TdtmKarrow::AddPropItems(bool ShowMessage) {
                                         hv::ui::mbYesNo) != hv::ui::mrYes)
     return false;
   try {
-    if (qryProperty.state() == DataSetState::Edit) qryProperty.post();
-    if (qryProperty.state() == DataSetState::Insert)
-      PostWithRecordNumber(qryProperty, TRecordNumberKind::Property);
+    if (qryProperty.state() == DataSetState::Edit || qryProperty.state() == DataSetState::Insert)
+      PostPropertyGroup(*this);
     xsPROPERTYNO = fieldText(qryProperty, "PROPERTYNO");
     int itemInt = 0;
     xsPROPITEMNO = JailGetNextNumber().KRGetNextPropItemNo(xsKRNO, xsPROPERTYNO, itemInt);
@@ -432,21 +451,15 @@ bool TdtmKarrow::DeletePropertyRec(const std::function<void()> &inSameTransactio
       return false;
     }
     if (!confirm(QStringLiteral("Are you sure you want to delete the selected Property \r\nRecord?"))) return false;
-    const QVariant lockey = qryProperty.fieldByName(QStringLiteral("LOCKEY")).value();
-    // The location's count, the group and the caller's rows go together,
+    // The location's count (of the location the group is stored on), the group and the caller's rows go together,
     // the group's items counted again first: one stored since the
     // question keeps the group.
     try {
       inTransaction(dbJAIL, [&] {
-        if (!ReadPropertyGroupForChange(dbJAIL, bookNo, propertyNo).found) throw TPropertyRefusal{kPropertyGroupGone};
+        const TStoredPropertyGroup stored = ReadPropertyGroupForChange(dbJAIL, bookNo, propertyNo);
+        if (!stored.found) throw TPropertyRefusal{kPropertyGroupGone};
         if (countItems() > 0) throw TPropertyRefusal{hasItems};
-        if (!lockey.isNull() && lockey.toInt() != 0) {
-          const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), lockey.toInt()}};
-          dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = ONLOC - 1 WHERE LOCKEY = :LOCKEY AND ONLOC > 0"), p);
-          dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = CASE WHEN ONLOC < ALLOW THEN 1 ELSE 0 END "
-                                        "WHERE LOCKEY = :LOCKEY"),
-                         p);
-        }
+        if (stored.location != 0) TakeOffPropertyLocation(dbJAIL, stored.location);
         qryProperty.deleteRecord();
         if (inSameTransaction) inSameTransaction();
       });
@@ -486,19 +499,45 @@ void TdtmKarrow::ClearAsignContainersFromPropItems() {
 
 bool TdtmKarrow::AddToNewPropertyLocation(int iLocKey) {
   try {
-    const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), iLocKey}};
-    // An item placed is counted even on a full location (callers check
-    // PropLocationAvailable first); the location then shows unavailable.
-    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (ONLOC + 1) WHERE LOCKEY = :LOCKEY AND ONLOC <= ALLOW "
-                                  "AND ONLOC IS NOT NULL"),
-                   p);
-    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 1 WHERE LOCKEY = :LOCKEY AND ONLOC < ALLOW"), p);
-    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 0 WHERE LOCKEY = :LOCKEY AND ONLOC >= ALLOW"), p);
+    PutOnPropertyLocation(dbJAIL, iLocKey);
     return true;
   } catch (const std::exception &e) {
+    // Inside a transaction the count goes with the change it belongs to:
+    // the caller rolls all of it back and tells the failure once.
+    if (dbJAIL.inTransaction()) throw;
     hv::ui::warningBox(errorText(e) + QStringLiteral(" Procedure : TdtmKarrow.AddToNewPropertyLocation"));
     return false;
   }
+}
+
+void PostPropertyGroup(TdtmKarrow &dm, const std::function<void()> &more) { PostPropertyGroup(dm, {}, more); }
+
+void PostPropertyGroup(TdtmKarrow &dm, const std::function<void()> &post, const std::function<void()> &more) {
+  TNvMSQuery &group = dm.qryProperty;
+  const bool adding = group.state() == DataSetState::Insert;
+  int from = 0;
+  PostInTransaction(
+      dm.dbJAIL, group,
+      [&] {
+        // Where a stored group is now, under its update lock.
+        if (!adding)
+          from = ReadPropertyGroupForChange(dm.dbJAIL, fieldText(group, "BOOKNO"), fieldText(group, "PROPERTYNO"))
+                     .location;
+        if (post)
+          post();
+        else if (adding)
+          PostWithRecordNumber(group, TRecordNumberKind::Property);
+        else
+          group.post();
+      },
+      [&] {
+        const int to = group.fieldByName(QStringLiteral("LOCKEY")).asInteger();
+        if (to != from) {
+          if (from != 0) TakeOffPropertyLocation(dm.dbJAIL, from);
+          if (to != 0) PutOnPropertyLocation(dm.dbJAIL, to);
+        }
+        if (more) more();
+      });
 }
 
 void TdtmKarrow::IncrementContainersInUse(int iLockey) {
@@ -506,6 +545,9 @@ void TdtmKarrow::IncrementContainersInUse(int iLockey) {
     dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (ONLOC + 1) WHERE LOCKEY = :LOCKEY"),
                    {{QStringLiteral("LOCKEY"), iLockey}});
   } catch (const std::exception &e) {
+    // Inside a transaction the count goes with the change it belongs to:
+    // the caller rolls all of it back and tells the failure once.
+    if (dbJAIL.inTransaction()) throw;
     hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.IncrementContainersInUse"));
   }
 }
@@ -518,6 +560,9 @@ void TdtmKarrow::SubstracItemFromContainer(int iLockey, int iContainerKey) {
                     {QStringLiteral("LOCKEY"), iLockey},
                     {QStringLiteral("CONTAINERID"), iContainerKey}});
   } catch (const std::exception &e) {
+    // Inside a transaction the count goes with the change it belongs to:
+    // the caller rolls all of it back and tells the failure once.
+    if (dbJAIL.inTransaction()) throw;
     hv::ui::errorBox(errorText(e) + QStringLiteral(" / Procedure : TdtmKarrow.SubstracItemFromContainer"));
   }
 }

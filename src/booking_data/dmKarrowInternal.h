@@ -16,6 +16,16 @@ inline QString fieldText(hv::db::DataSet &ds, const char *name) {
 
 inline QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
+// Changes a property location's count by `count` (a statement on CFGPROPL
+// with the parameter LOCKEY), then its availability follows the count:
+// free while ONLOC < ALLOW.
+inline void CountOnPropertyLocation(TNvSQLDatabase &db, int locKey, const QString &count) {
+  const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), locKey}};
+  db.execute(count, p);
+  db.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 1 WHERE LOCKEY = :LOCKEY AND ONLOC < ALLOW"), p);
+  db.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 0 WHERE LOCKEY = :LOCKEY AND ONLOC >= ALLOW"), p);
+}
+
 // Runs `body` inside a transaction of `db`: committed when it returns,
 // rolled back when it throws (the error passes on).
 template <class Body>

@@ -400,14 +400,15 @@ bool TdtmKarrow::PropLocationAvailable() {
 
 bool TdtmKarrow::SubtractFromLocation(int iLocKey) {
   try {
-    const hv::db::ParamValues p{{QStringLiteral("LOCKEY"), iLocKey}};
-    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET ONLOC = (ONLOC - 1) WHERE LOCKEY = :LOCKEY AND ONLOC <> 0 AND "
-                                  "ONLOC IS NOT NULL"),
-                   p);
-    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 1 WHERE LOCKEY = :LOCKEY AND ONLOC < ALLOW"), p);
-    dbJAIL.execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 0 WHERE LOCKEY = :LOCKEY AND ONLOC >= ALLOW"), p);
+    karrow_detail::CountOnPropertyLocation(
+        dbJAIL, iLocKey,
+        QStringLiteral("UPDATE CFGPROPL SET ONLOC = (ONLOC - 1) WHERE LOCKEY = :LOCKEY AND ONLOC <> 0 AND ONLOC IS "
+                       "NOT NULL"));
     return true;
   } catch (const std::exception &e) {
+    // Inside a transaction the count goes with the change it belongs to:
+    // the caller rolls all of it back and tells the failure once.
+    if (dbJAIL.inTransaction()) throw;
     hv::ui::warningBox(errorText(e) + QStringLiteral(" / Procedure: TdtmKarrow.SubtractFromLocation"));
     return false;
   }

@@ -264,6 +264,53 @@ class TestKarrowDetails : public QObject {
     QCOMPARE(location(77), after);
   }
 
+  // A location's count that cannot be written: alone, the routine tells
+  // it; inside a transaction it raises to the transaction's owner, who
+  // rolls the change back and tells it once, and tells nothing itself.
+  void locationCounterFailures_data() {
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<bool>("inTransaction");
+    for (const char *r : {"add", "subtract", "increment", "container"}) {
+      QTest::addRow("%s alone", r) << QString::fromLatin1(r) << false;
+      QTest::addRow("%s in a transaction", r) << QString::fromLatin1(r) << true;
+    }
+  }
+  void locationCounterFailures() {
+    QFETCH(QString, routine);
+    QFETCH(bool, inTransaction);
+    addLocation(77, 3, 1);
+    exec(QStringLiteral("INSERT INTO CFGPROPC (CONTAINERID, LOCKEY, CONTAINER, AVAILABLE, UNIQUEKEY) VALUES (1, 77, "
+                        "'BAG', 0, 'CNT77')"));
+    for (const char *table : {"CFGPROPL", "CFGPROPC"})
+      exec(QStringLiteral("CREATE TRIGGER REFUSE_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+               .arg(QLatin1String(table)));
+    ScopedMessageResponder boxes;
+    bool raised = false;
+    bool answer = true;
+    if (inTransaction) dm().dbJAIL.startTransaction();
+    try {
+      if (routine == QLatin1String("add"))
+        answer = dm().AddToNewPropertyLocation(77);
+      else if (routine == QLatin1String("subtract"))
+        answer = dm().SubtractFromLocation(77);
+      else if (routine == QLatin1String("increment"))
+        dm().IncrementContainersInUse(77);
+      else
+        dm().SubstracItemFromContainer(77, 1);
+    } catch (const std::exception &) {
+      raised = true;
+    }
+    if (inTransaction) dm().dbJAIL.rollback();
+    QCOMPARE(raised, inTransaction);
+    QCOMPARE(boxes.texts().size(), inTransaction ? 0 : 1);
+    if (!inTransaction) {
+      QVERIFY2(boxes.texts().first().contains(QStringLiteral("refused")), qPrintable(boxes.texts().first()));
+      if (routine == QLatin1String("add") || routine == QLatin1String("subtract")) QVERIFY(!answer);
+    }
+    QCOMPARE(location(77), QStringLiteral("1/1"));
+    QCOMPARE(count(QStringLiteral("SELECT AVAILABLE FROM CFGPROPC WHERE UNIQUEKEY = 'CNT77'")), 0);
+  }
+
   void propertyItemChecks_data() {
     QTest::addColumn<QString>("level");
     QTest::addColumn<bool>("cash");

@@ -317,6 +317,91 @@ class TestPropertyFrame : public QObject {
     RefreshAndRelocate(&dm().qryProperty);
   }
 
+  // Locations 1, 2, 3 of room 5, 2, 1, holding 1, 1, 0 groups; new
+  // groups go to location 2.
+  void placeLocations() {
+    own(QStringLiteral("UPDATE CFGPROPL SET DEFAULTLOCATION = CASE WHEN LOCKEY = 2 THEN 1 ELSE 0 END, AVAILABLE = 1, "
+                       "ONLOC = CASE WHEN LOCKEY = 3 THEN 0 ELSE 1 END, "
+                       "ALLOW = CASE LOCKEY WHEN 1 THEN 5 WHEN 2 THEN 2 ELSE 1 END"));
+  }
+  QList<int> countsOnLocations() {
+    QList<int> counted;
+    for (int key = 1; key <= 3; ++key)
+      counted << scalar(QStringLiteral("SELECT ONLOC FROM CFGPROPL WHERE LOCKEY = :k"), {{"k", key}}).toInt();
+    return counted;
+  }
+  QList<int> locationsFree() {
+    QList<int> free;
+    for (int key = 1; key <= 3; ++key)
+      free << scalar(QStringLiteral("SELECT AVAILABLE FROM CFGPROPL WHERE LOCKEY = :k"), {{"k", key}}).toInt();
+    return free;
+  }
+  QString officer() {
+    return scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+  }
+  // The location box's button, and the location found by its name in the
+  // dialog it opens.
+  void chooseLocation(TfraPropertyRec *f, const QString &location, QWidget *except = nullptr) {
+    hv::test::whenModal(
+        [&](QWidget *d) {
+          auto *locations = qobject_cast<hv::ui::LookupDialog *>(d);
+          QVERIFY(locations);
+          QTest::keyClicks(locations->searchEdit(), location);
+          QTest::mouseClick(locations->okButton(), Qt::LeftButton);
+        },
+        except);
+    QTest::mouseClick(f->btnLocation, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  // The Property tab's Add Record, answered Yes: in the new group's
+  // window the receiving officer is chosen, then each step taken (save,
+  // move to the property safe, cancel, exit); none of them tells anything
+  // but the cancel.
+  void addGroup(const QStringList &steps) {
+    hv::test::whenModal([&](QWidget *d) {
+      // The window goes whatever the checks found.
+      auto close = qScopeGuard([d] {
+        if (d->isVisible()) d->hide();
+      });
+      auto *f = d->findChild<TfraPropertyRec *>();
+      QVERIFY(f);
+      chooseOfficer(f->cboRecOffName, officer(), false);
+      for (const QString &st : steps) {
+        hv::ui::Action::updateAll();
+        hv::ui::ScopedMessageResponder boxes({hv::ui::mrNo});
+        if (st == QLatin1String("save"))
+          QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Save So Far")), Qt::LeftButton);
+        else if (st == QLatin1String("move"))
+          chooseLocation(f, QStringLiteral("Property safe"), d);
+        else if (st == QLatin1String("cancel"))
+          QTest::mouseClick(hv::test::findButton(d, QStringLiteral("&Cancel")), Qt::LeftButton);
+        else if (st == QLatin1String("exit"))
+          QTest::mouseClick(hv::test::findButton(d, QStringLiteral("Save And E&xit")), Qt::LeftButton);
+        else
+          continue;
+        QApplication::processEvents();
+        QVERIFY2(boxes.texts().isEmpty() || st == QLatin1String("cancel"), qPrintable(boxes.texts().join(u'|')));
+      }
+    });
+    hv::ui::ScopedMessageResponder adding({hv::ui::mrYes});
+    QVERIFY(w->actAddProperty->execute());
+  }
+  // The booking's group added last.
+  QString lastGroup() {
+    const QString added =
+        scalar(QStringLiteral("SELECT MAX(PROPERTYNO) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    [&] { QVERIFY(added != QLatin1String("PROP0001")); }();
+    return added;
+  }
+  // The Property tab's Delete Record on that group (the answers are the
+  // caller's).
+  void deleteGroup(const QString &propertyNo) {
+    QVERIFY(dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), propertyNo));
+    hv::ui::Action::updateAll();
+    QVERIFY(w->actDeleteProperty->isEnabled());
+    QVERIFY(w->actDeleteProperty->execute());
+    QApplication::processEvents();
+  }
  private slots:
   void initTestCase() { hv::test::installFailingWrites(); }
   void init() {
@@ -383,6 +468,151 @@ class TestPropertyFrame : public QObject {
     QCOMPARE(shown, location);
     QCOMPARE(key.isNull() ? 0 : key.toInt(), defaultKey);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b"), {{"b", book}}).toInt(), records);
+  }
+
+  // Each location counts the groups stored on it: a new group once, at
+  // its first store; a group moved, on both locations; a group deleted
+  // gives its place back. Locations 1, 2, 3 hold 1, 1, 0 groups of room
+  // 5, 2, 1 beforehand.
+  void locationCounts_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<int>>("onLocation");  // afterwards, locations 1, 2, 3
+    QTest::addColumn<QList<int>>("available");
+    QTest::newRow("added then cancelled") << "add cancel" << QList<int>{1, 1, 0} << QList<int>{1, 1, 1};
+    QTest::newRow("added and saved") << "add save exit" << QList<int>{1, 2, 0} << QList<int>{1, 0, 1};
+    QTest::newRow("saved twice") << "add save save exit" << QList<int>{1, 2, 0} << QList<int>{1, 0, 1};
+    QTest::newRow("placed elsewhere before its first save") << "add move save exit" << QList<int>{1, 1, 1}
+                                                            << QList<int>{1, 1, 0};
+    QTest::newRow("moved to another location") << "add save move save exit" << QList<int>{1, 1, 1}
+                                               << QList<int>{1, 1, 0};
+    QTest::newRow("stored group with items moved") << "edit move" << QList<int>{0, 1, 1} << QList<int>{1, 1, 0};
+    QTest::newRow("location emptied, then released") << "return edit empty release" << QList<int>{0, 1, 0}
+                                                     << QList<int>{1, 1, 1};
+    QTest::newRow("deleted") << "add save exit delete" << QList<int>{1, 1, 0} << QList<int>{1, 1, 1};
+  }
+  void locationCounts() {
+    QFETCH(QString, steps);
+    QFETCH(QList<int>, onLocation);
+    QFETCH(QList<int>, available);
+    placeLocations();
+    const QStringList step = steps.split(u' ');
+    if (step.first() == QLatin1String("add")) {
+      addGroup(step.mid(1));
+      if (step.last() == QLatin1String("delete")) {
+        const QString added = lastGroup();
+        hv::ui::ScopedMessageResponder deleting({hv::ui::mrYes});
+        deleteGroup(added);
+        QVERIFY(group("PROPERTYNO", qPrintable(added)).isNull());
+      }
+    } else {
+      if (step.first() == QLatin1String("return")) fillReturnData();
+      hostFrame();
+      click(button(QStringLiteral("&Edit Record")));
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      if (step.contains(QLatin1String("empty"))) {
+        // Emptied without the question, stored with the group's next post
+        // (here the release's).
+        frame->edtLocation->setFocus();
+        QTest::keyClick(frame->edtLocation, Qt::Key_Delete);
+        click(frame->chkReleaseAll);
+        click(button(QStringLiteral("Release To Inmate")));
+        QCOMPARE(group("PROPRELEASE").toInt(), 1);
+        QCOMPARE(group("LOCKEY").toInt(), 0);
+      } else {
+        chooseLocation(frame, QStringLiteral("Property safe"));
+        QCOMPARE(group("LOCKEY").toInt(), 3);
+      }
+    }
+    QCOMPARE(countsOnLocations(), onLocation);
+    QCOMPARE(locationsFree(), available);
+  }
+
+  // A location's count that cannot be written fails the change it belongs
+  // to: one message, nothing of the change stored, no audit row, the
+  // officer's values kept in the window.
+  void countFailureWritesNothing_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("boxes");  // the question and the message
+    QTest::newRow("new group saved") << "save" << 1;
+    QTest::newRow("stored group moved") << "move" << 2;
+    QTest::newRow("group deleted") << "delete" << 2;
+  }
+  void countFailureWritesNothing() {
+    QFETCH(QString, change);
+    QFETCH(int, boxes);
+    placeLocations();
+    QString added;
+    if (change == QLatin1String("delete")) {
+      addGroup({QStringLiteral("save"), QStringLiteral("exit")});
+      added = lastGroup();
+    }
+    const QString groupsStored = QStringLiteral("SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b");
+    const int groups = scalar(groupsStored, {{"b", book}}).toInt();
+    const int logRows = scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt();
+    const QList<int> counts = countsOnLocations();
+    own(QStringLiteral("CREATE TRIGGER test_refuse_counts BEFORE UPDATE ON CFGPROPL BEGIN SELECT RAISE(ABORT, "
+                       "'refused by the test'); END"));
+    QStringList told;
+    const QString typed = QStringLiteral("Wallet and keys, see the officer's note");
+    if (change == QLatin1String("save")) {
+      hv::test::whenModal([&](QWidget *d) {
+        auto close = qScopeGuard([d] {
+          if (d->isVisible()) d->hide();
+        });
+        auto *f = d->findChild<TfraPropertyRec *>();
+        QVERIFY(f);
+        chooseOfficer(f->cboRecOffName, officer(), false);
+        {
+          hv::ui::ScopedMessageResponder shown({hv::ui::mrOk});
+          click(hv::test::findButton(d, QStringLiteral("&Save So Far")));
+          told = shown.texts();
+        }
+        // Still the new group, as the officer gave it.
+        QVERIFY(d->isVisible());
+        QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Insert);
+        QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("RECOFFNO")).asString().trimmed(), QStringLiteral("9002"));
+        QCOMPARE(f->cboRecOffName->lineEdit()->text(), officer());
+        QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("LOCKEY")).asInteger(), 2);
+        hv::ui::ScopedMessageResponder giveUp({hv::ui::mrYes});
+        click(hv::test::findButton(d, QStringLiteral("&Cancel")));
+      });
+      hv::ui::ScopedMessageResponder adding({hv::ui::mrYes});
+      QVERIFY(w->actAddProperty->execute());
+    } else if (change == QLatin1String("move")) {
+      hostFrame();
+      click(button(QStringLiteral("&Edit Record")));
+      frame->pgcProperty->setCurrentWidget(frame->tsComments);
+      QTest::mouseClick(frame->memComments, Qt::LeftButton);
+      QTest::keyClick(frame->memComments, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(frame->memComments, typed);
+      frame->pgcProperty->setCurrentIndex(0);
+      hv::ui::ScopedMessageResponder shown({hv::ui::mrYes, hv::ui::mrOk});
+      chooseLocation(frame, QStringLiteral("Property safe"));
+      told = shown.texts();
+      // Still in edit, at the location stored, the typing kept.
+      QCOMPARE(dm().qryProperty.state(), hv::db::DataSetState::Edit);
+      QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("LOCKEY")).asInteger(), 1);
+      QCOMPARE(frame->edtLocation->text(), QStringLiteral("Property room, shelf A"));
+      QVERIFY2(frame->memComments->toPlainText().contains(typed), qPrintable(frame->memComments->toPlainText()));
+      QVERIFY(dm().qryProperty.fieldByName(QStringLiteral("COMMENTS")).asString().contains(typed));
+    } else {
+      hv::ui::ScopedMessageResponder shown({hv::ui::mrYes, hv::ui::mrOk});
+      deleteGroup(added);
+      told = shown.texts();
+      QVERIFY(dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), added));
+    }
+    own(QStringLiteral("DROP TRIGGER test_refuse_counts"));
+    QCOMPARE(told.size(), boxes);
+    QVERIFY2(told.last().contains(QStringLiteral("refused by the test")), qPrintable(told.join(u'|')));
+    QCOMPARE(scalar(groupsStored, {{"b", book}}).toInt(), groups);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG")).toInt(), logRows);
+    QCOMPARE(countsOnLocations(), counts);
+    QCOMPARE(group("LOCKEY").toInt(), 1);
+    QCOMPARE(item("PROPITEM0007", "LOCKEY").toInt(), 1);
+    QCOMPARE(item("PROPITEM0007", "CONTAINERID").toInt(), 1);
+    QCOMPARE(available(1), 0);
+    if (!added.isEmpty()) QCOMPARE(group("LOCKEY", qPrintable(added)).toInt(), 2);
+    if (change == QLatin1String("move")) dm().qryProperty.cancel();
   }
 
   // Giving up a new record (Cancel at once, or after Save So Far was

@@ -21,6 +21,7 @@
 #include "booking_data/dmJailEmpMast.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/propertygroupstore.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
@@ -202,7 +203,8 @@ void TfraPropertyRec::buildScreen() {
     row->addWidget(edtLocation, 1);
     row->addWidget(btnLocation);
     info->addLayout(row, 2, 1, 1, 3);
-    connect(btnLocation, &QToolButton::clicked, this, [this] { ChooseLocation(); });
+    // A location change that fails is told as an action's failure is.
+    connect(btnLocation, &QToolButton::clicked, this, [this] { hv::ui::runGuarded([this] { ChooseLocation(); }); });
   }
 
   gbRelease = new QGroupBox(QStringLiteral("Release"), gbPropertyInfo);
@@ -287,7 +289,7 @@ void TfraPropertyRec::buildScreen() {
 bool TfraPropertyRec::eventFilter(QObject *watched, QEvent *e) {
   if (watched == edtLocation && e->type() == QEvent::KeyPress &&
       (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent *>(e)->key() == Qt::Key_Enter)) {
-    ChooseLocation();
+    hv::ui::runGuarded([this] { ChooseLocation(); });
     return true;
   }
   // Delete or Backspace in the location box empties the group's location
@@ -731,10 +733,7 @@ bool TfraPropertyRec::Save() {
     hv::ui::informationBox(QStringLiteral("You must enter a Receiving Officer to Save or Exit this window."));
     return false;
   }
-  if (prop.state() == DataSetState::Insert)
-    PostWithRecordNumber(prop, TRecordNumberKind::Property);
-  else
-    PostInTransaction(dm_.dbJAIL, dm_.qryProperty);
+  PostPropertyGroup(dm_);
   // The editors stay open for more changes: the next one edits the row
   // again.
   return true;
@@ -824,6 +823,7 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
       return;
     }
     const QString keep = text(dm_.qryPropItems, "UNIQUEKEY");
+    const bool wasEditing = editing(prop);
     copy();
     // The containers the items leave, given back once they are empty.
     const auto left = dm_.dbJAIL.select(
@@ -842,16 +842,17 @@ void TfraPropertyRec::LocationChosen(int locationKey, const QString &location, c
             QStringLiteral("%1-%2-%3").arg(locationKey).arg(location, code), QStringLiteral("Property Location Changed"),
             QStringLiteral("KRPITEMS"), etAdd);
       };
-      if (prop.state() == DataSetState::Insert) {
-        hv::inmatedetails::InOneTransaction(dm_.dbJAIL, [&] {
-          PostWithRecordNumber(prop, TRecordNumberKind::Property);
-          more();
-        });
-      } else {
-        PostInTransaction(dm_.dbJAIL, dm_.qryProperty, more);
-      }
+      PostPropertyGroup(dm_, more);
     } catch (...) {
-      if (editing(prop)) prop.cancel();
+      // Nothing of the move was stored: the group stays at its location,
+      // with the changes the officer had pending before it.
+      if (wasEditing && editing(prop)) {
+        prop.fieldByName(QStringLiteral("LOCKEY")).setValue(current);
+        prop.fieldByName(QStringLiteral("LOCATION")).setValue(dm_.xsActualLocDesc);
+        prop.fieldByName(QStringLiteral("LOCATIONCODE")).setValue(dm_.xsActualLocCode);
+      } else if (editing(prop)) {
+        prop.cancel();
+      }
       throw;
     }
     // The items are at the new location now: so are the item form and the

@@ -7,6 +7,7 @@
 
 #include "booking_data/dmCell.h"
 #include "booking_data/dmKarrow.h"
+#include "booking_data/propertygroupstore.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -359,7 +360,7 @@ void TfraPropertyRec::ReleaseAllToggled() {
       for (const char *f : {"RETOFFNAME", "RETOFFNO", "RELEASETONAME", "RELEASETOMNINO"})
         prop.fieldByName(QLatin1String(f)).setValue(QString());
       try {
-        PostInTransaction(dm_.dbJAIL, dm_.qryProperty);
+        PostPropertyGroup(dm_);
       } catch (...) {
         prop.cancel();
         throw;
@@ -399,8 +400,8 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
   // The group, its items, the containers given back and the audit row:
   // all of it or nothing.
   try {
-    PostInTransaction(
-        dm_.dbJAIL, dm_.qryProperty,
+    PostPropertyGroup(
+        dm_,
         [&] {
           // The group as stored, in the release's transaction: released
           // or deleted by another user meanwhile, it is not written; nor
