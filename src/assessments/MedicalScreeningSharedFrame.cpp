@@ -15,6 +15,7 @@
 #include "assessments/memodialog.h"
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/viewonlyholds.h"
+#include "foundation/access/dmaccess.h"
 #include "foundation/db/posttransaction.h"
 #include "foundation/jail/errorlog.h"
 #include "foundation/jailcfg/dmjailcfg.h"
@@ -535,7 +536,11 @@ void TfraMedicalScreeningShared::WriteFrameTransLog(const QString &key1, const Q
   e.sEVENT_TABLE = table;
   const TUserInformation user = FUserInfo->GetCurrentUser();
   e.sUSER_ID = user.UserName;
-  e.sUSER_KEY = user.UserId;
+  // The row names the officer by his number as every other audit row of the
+  // booking does; when the host gives no number, it is looked up by his login.
+  e.sUSER_KEY = !user.UserId.isEmpty() ? user.UserId
+                : dtmAccess              ? AccessGetLoginPERNO(user.UserName)
+                                         : QString();
   e.sNOTE1 = FTransactionLogData->GetLogModuleName();
   e.sNOTE2 = note;
   QString error;

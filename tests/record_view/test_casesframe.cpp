@@ -980,6 +980,36 @@ class TestCasesFrame : public QObject {
              1);
   }
 
+  // The look-up of a disposition's movement leaves the shared query
+  // closed: while the officer is told of the movement the save created,
+  // and after, nothing of it stays open for the next read.
+  void movementLookUpLeavesTheSharedQueryClosed() {
+    TdtmKarrow &d = s->dm();
+    addHearing();
+    openFrame();
+    showPage(3);
+    click(button("btnEditCaseRecord"));
+    QVERIFY(d.qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TDISPOKEY0000000000001")));
+    typeInto(frame->dbedtDispoDesc, QStringLiteral("ARRAIGNMENT"));
+    QVERIFY(editing(d.qryKRDispo));
+    QStringList told;
+    QList<bool> openWhileTold;
+    {
+      const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+        told << r.text;
+        openWhileTold << d.qryGeneric.active();
+        return int(hv::ui::mrOk);
+      });
+      auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+      click(button("btnSaveDispo"));
+    }
+    QCOMPARE(told, QStringList{QStringLiteral("A movement record has been created for this disposition.\r\n\r\nNOTE: "
+                                              "You can see it on the Inmate Record - Move / Transportation tab.")});
+    QCOMPARE(openWhileTold, QList<bool>{false});
+    QVERIFY(!d.qryGeneric.active());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE WHERE FK_DISPO = 'TDISPOKEY0000000000001'")).toInt(), 1);
+  }
+
   // ---- Adding a case through the record view and the real case window -----------------
 
   // Add Record on the Cases tab opens the real case window on the new row:

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
@@ -287,6 +288,40 @@ class TestIncidentPersons : public QObject {
     QCOMPARE(boxes.texts(), QStringList{kAlreadyListed});
     QVERIFY(key.isEmpty());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n"), {{"n", no}}), 1);
+  }
+
+  // The same inmate added by another workstation while the dialog asks
+  // whether he is the primary inmate (after the person was chosen, before
+  // the addition is stored): refused with the dialog's words, listed once,
+  // no key, no audit row of an addition.
+  void duplicateAddedElsewhereMeanwhile() {
+    const QString no = addIncident();
+    QStringList told;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      told << r.text;
+      if (r.text != kPrimaryQuestion) return int(hv::ui::mrOk);
+      hv::test::ownSql([&] {
+        hv::db::Connection other;
+        other.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")));
+        other.execute(QStringLiteral("INSERT INTO KRINCPER (INCIDENTNO, PERECSOID, PERSONTYPE, LNAME, UNIQUEKEY) VALUES "
+                                     "(:n, :p, 'I', 'ELSEWHERE', 'TESTELSEWHEREPERSON001')"),
+                      {{QStringLiteral("n"), no}, {QStringLiteral("p"), s->person()}});
+        return 0;
+      });
+      return int(hv::ui::mrNo);
+    });
+    auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    const QString key = addThroughDialog(&TfrmPersonsSelection::rbInmate, QStringLiteral("ECSOID"), s->person());
+    QCOMPARE(told, (QStringList{kPrimaryQuestion, kAlreadyListed}));
+    QVERIFY(key.isEmpty());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRINCPER WHERE INCIDENTNO = :n AND PERECSOID = :p"),
+                   {{"n", no}, {"p", s->person()}}),
+             1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :n AND NOTE2 = 'Add Persons Involved'"),
+                   {{"n", no}}),
+             0);
+    // The open list shows the person as stored.
+    QVERIFY(KRIncident().qryIncPer.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TESTELSEWHEREPERSON001")));
   }
 
   // An incident made from an event: an added inmate is never asked about

@@ -47,6 +47,19 @@ class TestMedicalTab : public QObject {
     return {s->dm().qryKRMove, f.fraKRGenericGrid1};
   }
 
+  // Add Record on the tab, `doctor` typed into the new screening, then
+  // Save And Exit.
+  void addScreening(const QString &doctor) {
+    hv::test::whenModal([doctor](QWidget *window) {
+      auto *frame = window->findChild<TfraMedicalScreeningShared *>();
+      QVERIFY(frame);
+      QTest::keyClicks(frame->dbedtInmateDocName, doctor);
+      QTest::mouseClick(frame->btnSaveAndExit, Qt::LeftButton);
+    });
+    hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+    recordview_test::ClickEnabled(w->fraKRInmRecView1->fraKRGenericGrid2.buttons->bbAddRecord);
+  }
+
  private slots:
   void init() {
     RECORDVIEW_SUITE_FOR_ROW(s, server);
@@ -109,16 +122,7 @@ class TestMedicalTab : public QObject {
   void deleteOfAnAddedScreeningChangedElsewhere() {
     TdtmKarrow &dm = s->dm();
     TfraKRInmRecView &f = *w->fraKRInmRecView1;
-    hv::test::whenModal([](QWidget *window) {
-      auto *frame = window->findChild<TfraMedicalScreeningShared *>();
-      QVERIFY(frame);
-      QTest::keyClicks(frame->dbedtInmateDocName, QStringLiteral("DR. BELL"));
-      QTest::mouseClick(frame->btnSaveAndExit, Qt::LeftButton);
-    });
-    {
-      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
-      recordview_test::ClickEnabled(f.fraKRGenericGrid2.buttons->bbAddRecord);
-    }
+    addScreening(QStringLiteral("DR. BELL"));
     const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     QCOMPARE(s->scalar(QStringLiteral("SELECT INMATEDOCNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
              QStringLiteral("DR. BELL"));
@@ -139,6 +143,55 @@ class TestMedicalTab : public QObject {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Delete Medical "
                                   "Screening Record'")),
              deletes);
+  }
+
+  // Every audit row of a screening added, edited and deleted names the
+  // signed-in officer by his number as well as by his login.
+  void auditRowsNameTheOfficer() {
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    const QString perNo =
+        s->scalar(QStringLiteral("SELECT PerNo FROM EMPMAST.dbo.Users WHERE UserName = 'DEMO_FA'")).toString();
+    QVERIFY(!perNo.isEmpty());
+    const QStringList notes{QStringLiteral("Add Medical Screening Record"), QStringLiteral("Edit Medical Screening"),
+                            QStringLiteral("Save And Exit Medical Screening"),
+                            QStringLiteral("Delete Medical Screening Record")};
+    auto rows = [&](const QString &note, bool byOfficer) {
+      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE NOTE2 = :n AND USER_ID = 'DEMO_FA' AND "
+                                      "COALESCE(USER_KEY, '') %1 :p")
+                           .arg(byOfficer ? QStringLiteral("=") : QStringLiteral("<>")),
+                       {{"n", note}, {"p", perNo}})
+          .toInt();
+    };
+    QMap<QString, int> withNumber, without;
+    for (const QString &n : notes) {
+      withNumber[n] = rows(n, true);
+      without[n] = rows(n, false);
+    }
+    addScreening(QStringLiteral("DR. BELL"));
+    hv::test::whenModal([](QWidget *window) {
+      auto *frame = window->findChild<TfraMedicalScreeningShared *>();
+      QVERIFY(frame);
+      QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
+      QTest::keyClicks(frame->dbedtInmateDocName, QStringLiteral(" JR"));
+      QTest::mouseClick(frame->btnSaveAndExit, Qt::LeftButton);
+    });
+    {
+      hv::ui::ScopedMessageResponder none;
+      recordview_test::ClickEnabled(f.fraKRGenericGrid2.buttons->bbViewRecord);
+      QCOMPARE(none.texts(), QStringList());
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME = 'DR. BELL JR'")),
+             1);
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      recordview_test::ClickEnabled(f.fraKRGenericGrid2.buttons->bbDeleteRecord);
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b AND INMATEDOCNAME = 'DR. BELL JR'")),
+             0);
+    for (const QString &n : notes) {
+      QVERIFY2(rows(n, true) > withNumber[n], qPrintable(n));
+      QVERIFY2(rows(n, false) == without[n], qPrintable(n));
+    }
   }
 
   void viewShowsTheScreening() {

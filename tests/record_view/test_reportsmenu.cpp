@@ -26,6 +26,7 @@
 #include "platform/report/pdffile.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "platform/report/reporterror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/exceptions.h"
@@ -35,6 +36,7 @@
 #include "record_view/fmKRInmRecViewReports.h"
 #include "recordview_fixture.h"
 #include "reports/dmSignatures.h"
+#include "reports/issuedprop/dmKRInmateDetailsIssuedPropertyReport.h"
 #include "reports/jailforms/fmKarrowForms.h"
 #include "reports/logs/fmRelatedOfficerLogRpt.h"
 #include "support/longvalues.h"
@@ -377,6 +379,54 @@ class TestReportsMenu : public QObject {
     if (item != QStringLiteral("mmMedicalScreenPrint")) {
       QVERIFY2(!s->dm().qryGeneric.active(), qPrintable(s->dm().qryGeneric.sqlText()));
       QVERIFY(!s->dm().qryGeneric2.active());
+    }
+  }
+
+  // The Issued Property report writes its audit row once the report was
+  // printed: a print cancelled in the printer's dialog, or a preview that
+  // fails, writes none (the failure told once).
+  void issuedPropertyAuditedOnlyWhenPrinted_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("previewed") << "preview" << 1;
+    QTest::newRow("printer's dialog cancelled") << "cancel" << 0;
+    QTest::newRow("preview fails") << "fail" << 0;
+  }
+  void issuedPropertyAuditedOnlyWhenPrinted() {
+    QFETCH(QString, how);
+    QFETCH(int, rows);
+    const QString bookNo = s->demoBooking();
+    const QString table = QStringLiteral("KRISSUEDPROP"), note = QStringLiteral("Inmate Reports, Issued Property");
+    QVERIFY(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP WHERE BookNo = :b"), {{"b", bookNo}}).toInt() > 0);
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = open(false);
+    PreviewCatcher catcher;
+    if (how == QStringLiteral("fail"))
+      hv::report::PreviewWindow::setInterceptor(
+          [](hv::report::PreviewWindow &) { throw hv::report::ReportError(QStringLiteral("preview refused by the test")); });
+    bool dialogShown = false;
+    if (how == QStringLiteral("cancel")) {
+      // The report held as the menu item finds it, set to the printer.
+      dtmKRInmateDetailsIssuedPropertyReport = new TdtmKRInmateDetailsIssuedPropertyReport();
+      dtmKRInmateDetailsIssuedPropertyReport->rptProperty.printOptions().deviceType = QStringLiteral("Printer");
+      hv::test::whenModal([&dialogShown](QWidget *d) {
+        auto *dialog = qobject_cast<QPrintDialog *>(d);
+        if (!dialog) return;
+        dialogShown = true;
+        dialog->reject();
+      });
+    }
+    const int before = audits(bookNo, table, note);
+    trigger(*w, QStringLiteral("miIssuedProperty"));
+    QCOMPARE(audits(bookNo, table, note), before + rows);
+    QCOMPARE(catcher.printed.size(), how == QStringLiteral("preview") ? 1 : 0);
+    QCOMPARE(dialogShown, how == QStringLiteral("cancel"));
+    if (how == QStringLiteral("fail")) {
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().front().contains(QStringLiteral("preview refused by the test")),
+               qPrintable(boxes.texts().front()));
+    } else {
+      QCOMPARE(boxes.texts(), QStringList{});
     }
   }
 

@@ -505,7 +505,10 @@ bool TfraCases::CheckForMovementRecord(const QString &sUniqueKey) {
   TdtmKarrow &d = dm();
   OpenScratchQuery(d.qryGeneric, QStringLiteral("Select bookno from krmove where FK_DISPO = :FK_DISPO"),
                    {{QStringLiteral("FK_DISPO"), sUniqueKey}});
-  return !d.qryGeneric.isEmpty();
+  // The shared query is left closed, as every other use leaves it.
+  const bool found = !d.qryGeneric.isEmpty();
+  d.qryGeneric.close();
+  return found;
 }
 
 void TfraCases::actSaveDispoExecute() {

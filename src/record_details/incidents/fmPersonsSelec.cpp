@@ -38,6 +38,14 @@ struct TReported : std::exception {
   const char *what() const noexcept override { return "reported"; }
 };
 
+// The person chosen was listed by another workstation after the list was
+// checked: nothing is written, the officer is told as for a person listed.
+struct TListedMeanwhile : std::exception {
+  const char *what() const noexcept override { return "listed meanwhile"; }
+};
+
+const QString kAlreadyListed = QStringLiteral("This person is already listed, please \r\nselect another one.");
+
 QString fieldText(DataSet &ds, const char *name) {
   if (!ds.active() || ds.isEmpty()) return {};
   hv::db::Field *f = ds.findField(QLatin1String(name));
@@ -207,7 +215,7 @@ void TfrmPersonsSelection::btnOkClick() {
     DataSet *list = searchList();
     if (search->exec() == QDialog::Accepted && list->active() && !list->isEmpty()) {
       if (PersonAlreadyOnList()) {
-        hv::ui::warningBox(QStringLiteral("This person is already listed, please \r\nselect another one."));
+        hv::ui::warningBox(kAlreadyListed);
       } else {
         {
           hv::ui::BusyCursor busy;
@@ -234,14 +242,16 @@ void TfrmPersonsSelection::btnCancelClick() {
   done(hv::ui::mrCancel);
 }
 
-bool TfrmPersonsSelection::PersonAlreadyOnList() {
+bool TfrmPersonsSelection::PersonAlreadyOnList(bool underLock) {
   const QString type = PersonType();
   DataSet &list = *searchList();
   const char *keyField = type == QLatin1String("O") ? "PERNO" : type == QLatin1String("V") ? "VECSOID" : "ECSOID";
   const QString person = fieldText(list, keyField).trimmed();
   // The persons stored for the incident (the form's list shows the same).
-  const auto rs = inc_.dbJail.select(QStringLiteral("SELECT COUNT(*) FROM KRINCPER (READUNCOMMITTED) WHERE INCIDENTNO = "
-                                                    ":INCIDENTNO AND PERECSOID = :PERECSOID"),
+  const auto rs = inc_.dbJail.select(QStringLiteral("SELECT COUNT(*) FROM KRINCPER %1 WHERE INCIDENTNO = :INCIDENTNO AND "
+                                                    "PERECSOID = :PERECSOID")
+                                         .arg(underLock ? QStringLiteral("WITH (UPDLOCK, HOLDLOCK)")
+                                                        : QStringLiteral("(READUNCOMMITTED)")),
                                      {{QStringLiteral("INCIDENTNO"), inc_.xsIncidentNo},
                                       {QStringLiteral("PERECSOID"), person}});
   return !rs.rows.empty() && rs.rows.front().value(0).toInt() > 0;
@@ -464,6 +474,11 @@ void TfrmPersonsSelection::AddSelectedPerson() {
     const QString key = GenerateUniqueKey();
     db.startTransaction();
     try {
+      // The list was checked when the person was chosen; it is checked
+      // again on the persons as stored, under update locks, in the
+      // transaction that adds him: another workstation may have listed him
+      // since.
+      if (PersonAlreadyOnList(true)) throw TListedMeanwhile();
       if (!per.active()) SetParamsAndOpen(&per, QStringLiteral("INCIDENTNO"), inc_.xsIncidentNo);
       per.append();
       auto set = [&per](const char *field, const QVariant &value) { hv::db::setCopied(per, QLatin1String(field), value); };
@@ -520,6 +535,9 @@ void TfrmPersonsSelection::AddSelectedPerson() {
       throw;
     }
   } catch (const TReported &) {
+  } catch (const TListedMeanwhile &) {
+    hv::ui::setScreenCursor(Qt::ArrowCursor);
+    hv::ui::warningBox(kAlreadyListed);
   } catch (const std::exception &e) {
     cancelPending(per);
     if (mni) mni->qryMNI_Select.close();

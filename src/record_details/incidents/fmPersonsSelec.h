@@ -61,7 +61,10 @@ class TfrmPersonsSelection : public TOrnThemeForm {
   void btnCancelClick();
   // Adds the person chosen in the search of the kind picked.
   void AddSelectedPerson();
-  bool PersonAlreadyOnList();
+  // Whether the chosen person is among the incident's persons as stored;
+  // `underLock`: read under update locks held to the end of the open
+  // transaction.
+  bool PersonAlreadyOnList(bool underLock = false);
   bool PersonInLinkedEventPersonList(const QString &EventUniqueKey, const QString &PersonNo);
   void AddPersonToLinkedEvent(const QString &LinkEventNo, const QString &EventUniqueKey, const QString &IncidentNo,
                               const QString &LinkToBookNo, const QString &LinkInMNI, const TIncidentPersonValues &p);
