@@ -222,7 +222,10 @@ bool TdtmKarrow::DeleteIncPerson(const std::function<void()> &inSameTransaction)
                                      {QStringLiteral("PERSON"), fieldText(qryEvnPer, "UNIQUEKEY")}};
     along.read(QStringLiteral("KRINCIDE"), QStringLiteral("EVNT_UNIQUEKEY = :KEY"), key);
     along.read(QStringLiteral("KRINCPER"), QStringLiteral("EVNT_UNIQUEKEY = :KEY"), key);
-    along.read(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :KEY AND UNIQUEKEY <> :PERSON"), others);
+    // The event's other persons are on the window's list: they go as the
+    // list showed them.
+    along.readShown(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :KEY AND UNIQUEKEY <> :PERSON"), others,
+                    qryEvnPer);
     ReadReportsFiledUnder(*this, along, QStringLiteral("UNIQUEKEY = :KEY"), key);
     ReadEventsWithTheirReports(*this, along, QStringLiteral("LINK_TO_KREVNPER = :KEY"), key);
     // The event the window shows goes as the window read it.

@@ -92,6 +92,20 @@ class TestEventDeleteLocks : public QObject {
     eventNo_ = s->scalar(QStringLiteral("SELECT EVENTNO FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", event_}}).toString();
     return true;
   }
+  // Everything eventWithAllItHolds() made is still stored (the event's
+  // person rows: `persons`), and no delete wrote an audit row.
+  void nothingOfTheEventDeleted(int persons) {
+    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), event_), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), kInmateCopy), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KRINCIDE"), kIncident), 1);
+    QCOMPARE(count(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :e")), persons);
+    QCOMPARE(rowsOf(QStringLiteral("KRDISPLN"), kReport), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kWarning), 1);
+    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kCopyWarning), 1);
+    for (const char *note : {"Delete Persons Involved", "Delete Event Record", "Delete Disciplinary Record",
+                             "Delete Ticket Record"})
+      QCOMPARE(s->audits(QLatin1String(note)), 0);
+  }
   // An officer on the event with a copy of it and a copy in its incident.
   void officerWithCopies() {
     s->addPerson(event_, QStringLiteral("O"), QStringLiteral("9002"), QStringLiteral("Marsh"), QStringLiteral("Lena"),
@@ -411,16 +425,8 @@ class TestEventDeleteLocks : public QObject {
     // Told once that the record changed; nothing deleted, no audit row.
     QCOMPARE(texts.size(), 2);
     QVERIFY2(texts.value(1).contains(hv::db::rowChangedMessage()), qPrintable(texts.value(1)));
-    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), event_), 1);
-    QCOMPARE(rowsOf(QStringLiteral("KREVENT"), kInmateCopy), 1);
-    QCOMPARE(rowsOf(QStringLiteral("KRINCIDE"), kIncident), 1);
-    QCOMPARE(count(QStringLiteral("KREVNPER"), QStringLiteral("EVNT_UNIQUEKEY = :e")), 2);
-    QCOMPARE(rowsOf(QStringLiteral("KRDISPLN"), kReport), 1);
-    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kWarning), 1);
-    QCOMPARE(rowsOf(QStringLiteral("KRTICKET"), kCopyWarning), 1);
-    for (const char *note : {"Delete Persons Involved", "Delete Event Record", "Delete Disciplinary Record",
-                             "Delete Ticket Record"})
-      QCOMPARE(s->audits(QLatin1String(note)), 0);
+    nothingOfTheEventDeleted(2);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(s->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :k").arg(column, table), {{"k", key}})
                  .toString(),
              changed);
@@ -429,6 +435,57 @@ class TestEventDeleteLocks : public QObject {
     // edit the event.
     heldElsewhere(QStringLiteral("KREVENT"), event_);
     HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
+  }
+
+  // The other persons of the event are on the window's list: the delete of
+  // the event's own inmate takes them along as the list showed them. One
+  // changed or deleted by another workstation after the list showed it
+  // refuses all of it before the question.
+  void deleteOfAShownPersonChangedElsewhere_data() {
+    QTest::addColumn<bool>("deleted");
+    QTest::addRow("changed") << false;
+    QTest::addRow("deleted") << true;
+  }
+  void deleteOfAShownPersonChangedElsewhere() {
+    QFETCH(bool, deleted);
+    if (!prepare(false)) return;
+    eventWithAllItHolds();
+    const QString other =
+        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KREVNPER WHERE EVNT_UNIQUEKEY = :e AND PERECSOID <> :p"),
+                  {{"e", event_}, {"p", s->person()}})
+            .toString();
+    QVERIFY(!other.isEmpty());
+    ScopedMessageResponder answers({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes});
+    s->selectEvent(event_);
+    bool stillUp = false, otherShown = false;
+    QStringList told;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      otherShown = s->dm().qryEvnPer.locate(QStringLiteral("UNIQUEKEY"), other);
+      clickPerson(f, s->person());
+      if (deleted)
+        s->execute(QStringLiteral("DELETE FROM KREVNPER WHERE UNIQUEKEY = :k"), {{"k", other}});
+      else
+        s->execute(QStringLiteral("UPDATE KREVNPER SET ADDRESS = 'CHANGED ELSEWHERE' WHERE UNIQUEKEY = :k"),
+                   {{"k", other}});
+      QTest::mouseClick(f.pbDelInc_Per, Qt::LeftButton);
+      QApplication::processEvents();
+      stillUp = w.isVisible();
+      told = answers.texts();
+      if (stillUp) QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QVERIFY(otherShown);
+    QVERIFY(stillUp);
+    // Told once, before any question; nothing deleted, no audit row.
+    QCOMPARE(told.size(), 1);
+    const QString expected = deleted ? hv::db::rowGoneMessage() : hv::db::rowChangedMessage();
+    QVERIFY2(told.value(0).contains(expected), qPrintable(told.value(0)));
+    nothingOfTheEventDeleted(deleted ? 1 : 2);
+    if (QTest::currentTestFailed()) return;
+    if (!deleted)
+      QCOMPARE(s->scalar(QStringLiteral("SELECT ADDRESS FROM KREVNPER WHERE UNIQUEKEY = :k"), {{"k", other}}).toString(),
+               QStringLiteral("CHANGED ELSEWHERE"));
+    QCOMPARE(lockTables(), 0);
   }
 };
 

@@ -1074,10 +1074,9 @@ void DataSet::edit() {
   if (!active()) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name()));
   checkWritable();
   refuseHeldChange(*this, "UPDATE");
-  if (rows_.empty()) {
-    insert();
-    return;
-  }
+  // An edit needs a row: with none there is nothing to edit, and a new
+  // record is started only by insert() or append().
+  if (rows_.empty()) throw DbError(QStringLiteral("There are no records to edit."));
   if (beforeEdit) beforeEdit(*this);
   internalEdit();
   buffer_ = plainValues(rows_[size_t(cur_)], int(fields_.size()));

@@ -28,6 +28,14 @@ class RowsAsRead {
   // Reads, with every column, the rows of `table` that `where` reaches
   // (values bound from `params`).
   void read(const QString &table, const QString &where, const ParamValues &params);
+  // The same for rows a list on the screen shows (`shown`, rows of
+  // `table` with its key columns): the change rests on what the officer
+  // saw, so each shown row the read reaches must still hold the values
+  // shown (binary values aside), and a shown row must still be stored.
+  // One changed or deleted elsewhere since it was shown raises
+  // RowChangedError or RowNotChangedError here, before anything is asked
+  // or written. Rows the list does not show are taken as read.
+  void readShown(const QString &table, const QString &where, const ParamValues &params, const DataSet &shown);
   // The values of `column` in the rows read of `table`, in the order read.
   QVariantList values(const QString &table, const QString &column) const;
 

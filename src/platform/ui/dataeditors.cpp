@@ -116,6 +116,9 @@ bool FieldLink::editing() const {
 bool FieldLink::canModify() const {
   const Field *f = field();
   if (!f || ds_->readOnly()) return false;
+  // With no row there is nothing to type into: a new record is started
+  // only by the window's own add.
+  if (ds_->isEmpty()) return false;
   return !f->readOnly() || ds_->state() == DataSetState::Insert;
 }
 

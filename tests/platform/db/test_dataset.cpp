@@ -476,6 +476,49 @@ class TestDataSet : public QObject {
     QCOMPARE(count(QStringLiteral("UNIQUEKEY = 'K1'")), 0);
   }
 
+  // An edit needs a row: on a dataset with none (nothing read, or the only
+  // row read again after another user deleted it) it is refused with the
+  // officer's text and starts nothing; insert and append still start a
+  // new row there.
+  void editOfAnEmptyDataSetStartsNothing_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("nothing read") << "1 = 2";
+    QTest::newRow("the only row gone") << "UNIQUEKEY = 'K2'";
+  }
+  void editOfAnEmptyDataSetStartsNothing() {
+    QFETCH(QString, where);
+    DataSet q;
+    q.setConnection(conn.get());
+    q.setSqlText(QStringLiteral("SELECT * FROM KRMOVE WHERE ") + where);
+    q.open();
+    if (!q.isEmpty()) {
+      conn->execute(QStringLiteral("DELETE FROM KRMOVE WHERE ") + where);
+      q.refresh();
+    }
+    QVERIFY(q.isEmpty());
+    const int rows = count(QStringLiteral("1 = 1"));
+    int inserted = 0;
+    q.afterInsert = [&](DataSet &) { ++inserted; };
+    try {
+      q.edit();
+      QFAIL("an edit of no row started one");
+    } catch (const DbError &e) {
+      QCOMPARE(e.message(), QStringLiteral("There are no records to edit."));
+    }
+    QCOMPARE(q.state(), DataSetState::Browse);
+    QCOMPARE(q.recordCount(), 0);
+    QCOMPARE(inserted, 0);
+    QCOMPARE(count(QStringLiteral("1 = 1")), rows);
+    q.append();
+    QCOMPARE(q.state(), DataSetState::Insert);
+    QCOMPARE(inserted, 1);
+    q.cancel();
+    q.insert();
+    QCOMPARE(q.state(), DataSetState::Insert);
+    q.cancel();
+    QCOMPARE(q.recordCount(), 0);
+  }
+
   // A row another connection deleted meanwhile is neither updated nor
   // deleted: the dataset raises and keeps it; a statement meant for one
   // row by its key that would reach several is refused.

@@ -138,6 +138,30 @@ class TestDataEditors : public QObject {
     QVERIFY(memo->isReadOnly());
   }
 
+  // With no row (the list read again after its rows went) the editors
+  // take no typing: nothing starts a new record, nothing is said.
+  void editorsOverNoRowStartNothing() {
+    auto *edit = add(new DBEdit, QStringLiteral("LNAME"));
+    auto *memo = add(new DBMemo, QStringLiteral("COMMENTS"));
+    ds->connection()->execute(QStringLiteral("DELETE FROM KRMOVE"));
+    ds->refresh();
+    QVERIFY(ds->isEmpty());
+    ScopedMessageResponder answers;
+    int inserted = 0;
+    ds->afterInsert = [&](DataSet &) { ++inserted; };
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("NEW"));
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("NEW"));
+    QApplication::processEvents();
+    QCOMPARE(ds->state(), DataSetState::Browse);
+    QCOMPARE(ds->recordCount(), 0);
+    QCOMPARE(inserted, 0);
+    QVERIFY(edit->isReadOnly());
+    QVERIFY2(answers.texts().isEmpty(), qPrintable(answers.texts().join(u'|')));
+    QCOMPARE(fx->scalar(QStringLiteral("SELECT COUNT(*) FROM KRMOVE")).toInt(), 0);
+  }
+
   // An editor that takes no input looks read-only: the window's colour
   // behind its value, whatever makes it so (its own setting, a read-only
   // dataset or field, a view-only hold, a browsing record of an editor
