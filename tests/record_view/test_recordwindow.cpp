@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -543,6 +544,16 @@ class TestRecordWindow : public QObject {
     QCOMPARE(worked->text(), QStringLiteral("0d"));
     QTest::keyClick(w.get(), Qt::Key_F2);
     QCOMPARE(worked->text(), QStringLiteral("0d"));
+    w->close();
+  }
+
+  void openingReadsNoFileWithoutAName() {
+    // The spelling set-up finds no auto-correction list in the suite's
+    // configuration folder: nothing is opened in its place.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("No file name specified")));
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
     w->close();
   }
 
