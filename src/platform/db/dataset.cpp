@@ -2,7 +2,6 @@
 
 #include "platform/db/copiedvalue.h"
 
-#include <QHash>
 #include <algorithm>
 
 #include "platform/db/datasetfilter.h"
@@ -855,16 +854,8 @@ void DataSet::refresh() {
   const Field *key = keyField();
   const QVariant current = key && row >= 0 && row < int(rows_.size()) ? storedValue(rows_[size_t(row)], key->index())
                                                                        : QVariant();
-  // The rows are read again into new fields: the display handlers given
-  // to the fields when the dataset opened stay with them.
-  QHash<QString, std::function<QString(const Field &)>> getText;
-  for (const auto &f : fields_)
-    if (f->onGetText) getText.insert(f->fieldName().toUpper(), f->onGetText);
   rows_.clear();
   internalOpen();
-  if (!getText.isEmpty())
-    for (auto &f : fields_)
-      if (const auto it = getText.constFind(f->fieldName().toUpper()); it != getText.constEnd()) f->onGetText = *it;
   if (const Field *k = current.isValid() && !current.isNull() ? keyField() : nullptr)
     for (int r = 0; r < int(rows_.size()); ++r)
       if (storedValue(rows_[size_t(r)], k->index()) == current) {
