@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QTextStream>
 #include <cmath>
+#include <optional>
 
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
@@ -25,6 +26,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "foundation/text/textroutines.h"
+#include "foundation/validation/jailpermissions.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/messagebox.h"
 
@@ -646,7 +648,16 @@ void TdtmKarrow::RecalculateBondTotals() {
   const int judge = qryCases.fieldByName(QStringLiteral("BONDJUDGEAMOUNT")).index();
   const int leo = qryCases.fieldByName(QStringLiteral("BONDLEOAMOUNT")).index();
   const int total = qryCases.fieldByName(QStringLiteral("BONDAMOUNT")).index();
+  // A sealed case's amounts are counted only for an officer who may see
+  // sealed cases: the totals would otherwise show what the grid hides.
+  // The right is asked only when the booking has a sealed case.
+  const hv::db::Field *seal = qryCases.findField(QStringLiteral("Seal"));
+  std::optional<bool> withSealed;
   for (int row = 0; row < qryCases.recordCount(); ++row) {
+    if (seal && qryCases.valueAt(row, seal->index()).toBool()) {
+      if (!withSealed) withSealed = JailPermissionsReader::HasViewSealedFullAccess();
+      if (!*withSealed) continue;
+    }
     xdBONJUDAMOUNTTOTAL += qryCases.valueAt(row, judge).toDouble();
     xdBONLEOAMOUNTTOTAL += qryCases.valueAt(row, leo).toDouble();
     xdBONDAMOUNTSTOTAL += qryCases.valueAt(row, total).toDouble();

@@ -402,7 +402,7 @@ class TestSavedSearches : public QObject {
     f->search->pcSearch->setCurrentWidget(f->search->tsLocation);
     f->search->actSave->execute();
     typeName(*f->saved, QStringLiteral("Court runs"));
-    f->window.resize(1280, 240);
+    f->window.resize(1020, 240);
     select(f->saved->lvSavedSearches, QStringLiteral("Pending escape risks"));
     f->saved->miOpen->trigger();
     hv::test::saveScreenshot(&f->window, QStringLiteral("saved-searches"));

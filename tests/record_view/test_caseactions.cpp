@@ -5,6 +5,7 @@
 // copy and its source; the audit rows of each, written only for what was
 // done; the entry points still to come; juvenile victims hidden in the
 // grid's data.
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -229,6 +230,20 @@ class TestCaseActions : public QObject {
     QCOMPARE(caseCell.data().toString(), viewSealed ? caseNo : QString());
     QCOMPARE(sealCell.data().toString(), QStringLiteral("Sealed"));
     QCOMPARE(grid->cellStyle(row, sealCell.column(), false).background == QColor(Qt::black), !viewSealed);
+
+    // The amounts under the grid: a sealed case's bond counts only for an
+    // officer who may see the case.
+    const auto money = [&](const char *column) {
+      const QVariant sum = scalar(QStringLiteral("SELECT IFNULL(SUM(%1), 0) FROM KRCASE WHERE BOOKNO = :b AND "
+                                                 "(:all = 1 OR IFNULL(Seal, 0) = 0)")
+                                      .arg(QLatin1String(column)),
+                                  {{QStringLiteral("b"), dm.xsKRNO}, {QStringLiteral("all"), viewSealed ? 1 : 0}});
+      return QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(sum.toDouble(), QStringLiteral("$"), 2);
+    };
+    TfraRecViewButtons *labels = w->fraKRInmRecView1->fraCasesGenericGrid.buttons;
+    QCOMPARE(labels->lblLEOBondAmount->text(), money("BONDLEOAMOUNT"));
+    QCOMPARE(labels->lblJudgeBondAmount->text(), money("BONDJUDGEAMOUNT"));
+    QCOMPARE(labels->lblBondsTotalAmount->text(), money("BONDAMOUNT"));
 
     // An edit of the case: refused silently, or run with the bond totals reset.
     dm.xdBONDAMOUNTSTOTAL = dm.xdBONJUDAMOUNTTOTAL = dm.xdBONLEOAMOUNTTOTAL = 12.5;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -525,6 +526,16 @@ class TestRecordWindow : public QObject {
     QCOMPARE(sorter->AltSortDefs.first(), QStringLiteral("DATE/TIME=DATE DESC, TIME DESC"));
     QCOMPARE(boxes.texts(), QStringList());
     w->hide();
+  }
+
+  void openingReadsNoFileWithoutAName() {
+    // The spelling set-up finds no auto-correction list in the suite's
+    // configuration folder: nothing is opened in its place.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("No file name specified")));
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(w);
+    w->close();
   }
 
   void hostRunsTheWindowModally() {

@@ -24,6 +24,8 @@ QString normalised(const QString &word) {
 }
 
 QStringList readLines(const QString &path) {
+  // A list that was not found has no name: there is nothing to read.
+  if (path.isEmpty()) return {};
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
   QStringList out;
