@@ -37,6 +37,7 @@
 #include "recordview_fixture.h"
 #include "reports/dmSignatures.h"
 #include "reports/issuedprop/dmKRInmateDetailsIssuedPropertyReport.h"
+#include "reports/property/dmKRInmateDetailsPropertyReport.h"
 #include "reports/jailforms/fmKarrowForms.h"
 #include "reports/logs/fmRelatedOfficerLogRpt.h"
 #include "support/longvalues.h"
@@ -382,22 +383,30 @@ class TestReportsMenu : public QObject {
     }
   }
 
-  // The Issued Property report writes its audit row once the report was
-  // printed: a print cancelled in the printer's dialog, or a preview that
+  // The Issued Property and Property reports write their audit row once
+  // the report was printed: a print cancelled in the printer's dialog, or a preview that
   // fails, writes none (the failure told once).
   void issuedPropertyAuditedOnlyWhenPrinted_data() {
+    QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("rows");
-    QTest::newRow("previewed") << "preview" << 1;
-    QTest::newRow("printer's dialog cancelled") << "cancel" << 0;
-    QTest::newRow("preview fails") << "fail" << 0;
+    for (const char *item : {"miIssuedProperty", "Property1"}) {
+      const QByteArray name(item);
+      QTest::newRow(name + ": previewed") << QString::fromLatin1(item) << "preview" << 1;
+      QTest::newRow(name + ": printer's dialog cancelled") << QString::fromLatin1(item) << "cancel" << 0;
+      QTest::newRow(name + ": preview fails") << QString::fromLatin1(item) << "fail" << 0;
+    }
   }
   void issuedPropertyAuditedOnlyWhenPrinted() {
+    QFETCH(QString, item);
     QFETCH(QString, how);
     QFETCH(int, rows);
     const QString bookNo = s->demoBooking();
-    const QString table = QStringLiteral("KRISSUEDPROP"), note = QStringLiteral("Inmate Reports, Issued Property");
-    QVERIFY(s->scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP WHERE BookNo = :b"), {{"b", bookNo}}).toInt() > 0);
+    const bool issued = item == QStringLiteral("miIssuedProperty");
+    const QString table = issued ? QStringLiteral("KRISSUEDPROP") : QStringLiteral("KRIPROP");
+    const QString note = issued ? QStringLiteral("Inmate Reports, Issued Property") : QStringLiteral("Inmate Reports, Property");
+    QVERIFY(s->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE BookNo = :b"), {{"b", bookNo}})
+                .toInt() > 0);
     hv::ui::ScopedMessageResponder boxes;
     auto w = open(false);
     PreviewCatcher catcher;
@@ -407,8 +416,13 @@ class TestReportsMenu : public QObject {
     bool dialogShown = false;
     if (how == QStringLiteral("cancel")) {
       // The report held as the menu item finds it, set to the printer.
-      dtmKRInmateDetailsIssuedPropertyReport = new TdtmKRInmateDetailsIssuedPropertyReport();
-      dtmKRInmateDetailsIssuedPropertyReport->rptProperty.printOptions().deviceType = QStringLiteral("Printer");
+      if (issued) {
+        dtmKRInmateDetailsIssuedPropertyReport = new TdtmKRInmateDetailsIssuedPropertyReport();
+        dtmKRInmateDetailsIssuedPropertyReport->rptProperty.printOptions().deviceType = QStringLiteral("Printer");
+      } else {
+        dtmKRInmateDetailsPropertyReport = new TdtmKRInmateDetailsPropertyReport();
+        dtmKRInmateDetailsPropertyReport->rptProperty.printOptions().deviceType = QStringLiteral("Printer");
+      }
       hv::test::whenModal([&dialogShown](QWidget *d) {
         auto *dialog = qobject_cast<QPrintDialog *>(d);
         if (!dialog) return;
@@ -417,7 +431,7 @@ class TestReportsMenu : public QObject {
       });
     }
     const int before = audits(bookNo, table, note);
-    trigger(*w, QStringLiteral("miIssuedProperty"));
+    trigger(*w, item);
     QCOMPARE(audits(bookNo, table, note), before + rows);
     QCOMPARE(catcher.printed.size(), how == QStringLiteral("preview") ? 1 : 0);
     QCOMPARE(dialogShown, how == QStringLiteral("cancel"));
