@@ -336,6 +336,15 @@ class TfrmKRInmRecView : public TOrnThemeForm {
 
   // ---- Opening, tabs and security.
   void SetInitialRecordSecurity();
+  // The Info controls that take input only on a booking that may be
+  // changed (the check boxes, the mug-shot list, the officers' look-ups,
+  // ...), and the booking's identifiers (jurisdiction, ICE, SID, DOC and
+  // other number).
+  QList<QWidget *> InfoControls() const;
+  QList<QWidget *> IdentifierControls() const;
+  // Both disabled, the jurisdiction button showing only ("View"), as for
+  // a booking opened only to be viewed.
+  void ShowInfoOnly();
   void NavigateTabs(int iIndex);
   // The officer's tab change: false (after the warning) while a new
   // booking has no inmate.

@@ -188,6 +188,8 @@ void TfrmKRInmRecView::BookingGone() {
                             : QStringLiteral("another workstation has deleted it");
     bookingHold_.hold({&b}, bookingGone_);
     bookingRecords_.hold(bookingGone_);
+    // The Info controls as a booking opened only to be viewed shows them.
+    ShowInfoOnly();
     hv::ui::Action::updateAll();
     throw hv::db::RowNotChangedError(
         released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
@@ -754,22 +756,35 @@ void TfrmKRInmRecView::SetupSpellChecking() {
 
 // ---- Security --------------------------------------------------------------------------
 
-void TfrmKRInmRecView::SetInitialRecordSecurity() {
-  TdtmKarrow &dm = *dtmKarrow;
+QList<QWidget *> TfrmKRInmRecView::InfoControls() const {
+  const TfraKRInmRecView &f = *fraKRInmRecView1;
+  return {f.dbchlbxAdult,   f.dbchkbxJuvenile, f.DBChkbxFedInmate, f.dbchkICE,
+          f.dckDOC,         f.dlstMugType,     f.lblICECountryDesc, f.dbedtBookBy,
+          f.wwDBLkpPhotoBy, f.wwDBLkpSearchBy, f.wwDBLkpFingerPrintsBy, f.dbereligion,
+          f.lkpMaritalStatus, f.lkpINSCountryCode};
+}
+
+QList<QWidget *> TfrmKRInmRecView::IdentifierControls() const {
+  const TfraKRInmRecView &f = *fraKRInmRecView1;
+  return {f.dbedtOtherJurisdiction, f.dbedtICENumber, f.dbedtSID, f.dbedtDOCNumber, f.dbedtOther1};
+}
+
+void TfrmKRInmRecView::ShowInfoOnly() {
   TfraKRInmRecView &f = *fraKRInmRecView1;
-  const QList<QWidget *> info{f.dbchlbxAdult,   f.dbchkbxJuvenile, f.DBChkbxFedInmate, f.dbchkICE,
-                              f.dckDOC,         f.dlstMugType,     f.lblICECountryDesc, f.dbedtBookBy,
-                              f.wwDBLkpPhotoBy, f.wwDBLkpSearchBy, f.wwDBLkpFingerPrintsBy, f.dbereligion,
-                              f.lkpMaritalStatus, f.lkpINSCountryCode};
-  for (QWidget *w : info) w->setEnabled(false);
+  for (QWidget *w : InfoControls()) w->setEnabled(false);
   f.btnChangeJurisdiction->setText(QStringLiteral("View"));
   // The identifiers (ICE, SID, DOC number, other ID) take input only where
   // the booking may be changed.
-  const QList<QWidget *> identifiers{f.dbedtOtherJurisdiction, f.dbedtICENumber, f.dbedtSID, f.dbedtDOCNumber,
-                                     f.dbedtOther1};
-  for (QWidget *w : identifiers) w->setEnabled(false);
+  for (QWidget *w : IdentifierControls()) w->setEnabled(false);
   f.lblPublicRecord->setEnabled(false);
   actChangeBookDate->setEnabled(false);
+}
+
+void TfrmKRInmRecView::SetInitialRecordSecurity() {
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  const QList<QWidget *> info = InfoControls(), identifiers = IdentifierControls();
+  ShowInfoOnly();
   // A booking only shown (view mode, or released without the right to
   // edit released bookings) is held view-only, so that no field or side
   // path of the window can change it.

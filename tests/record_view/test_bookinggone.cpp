@@ -376,6 +376,10 @@ class TestBookingGone : public QObject {
     QCOMPARE(view->fraKRInmRecView1->dbedtOtherJurisdiction->text(), name);
     QVERIFY2(!doc->text().contains(QStringLiteral("AFTERGONE")), qPrintable(doc->text()));
     QCOMPARE(stored(), before);
+    // The Info controls then only show the booking, as in view mode (the
+    // mug-shot list would fetch and store another picture).
+    QVERIFY(!view->fraKRInmRecView1->dlstMugType->isEnabled());
+    QVERIFY(!box->isEnabled());
 
     // Nothing more is told and nothing written: a Status box takes no
     // click, and the jurisdiction window only shows the booking (nothing
