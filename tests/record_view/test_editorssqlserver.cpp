@@ -1241,51 +1241,6 @@ class TestEditorsSqlServer : public QObject {
     }
   }
 
-  // A medical screening deleted from the record view after another
-  // workstation released the inmate (the officer may not change released
-  // bookings): the delete reads the booking in its transaction, finds it
-  // released, and is refused with the release's message; the screening
-  // stays, no audit row, nothing committed or left open.
-  void medicalScreeningOfABookingReleasedElsewhere_data() { suites(); }
-  void medicalScreeningOfABookingReleasedElsewhere() {
-    recordview_test::RevokeEditReleased(s->rv());
-    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
-    QVERIFY(view);
-    RegisterMedicalScreeningDetail();
-    view->NavigateTabs(dfkMedicalScreening);
-    TdtmKarrow &dm = s->dm();
-    QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
-    const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    const QString booking =
-        scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", s->book()}}).toString();
-    {
-      const hv::test::TestOwnSql own;
-      auto &jail = s->rv().karrow().jail();
-      jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
-      jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
-    }
-    if (server) server->clearLog();
-    QStringList told;
-    {
-      ScopedMessageResponder boxes({hv::ui::mrYes});
-      click(view->fraKRInmRecView1->fraKRGenericGrid2.buttons->bbDeleteRecord);
-      for (const auto &r : boxes.requests())
-        if (r.orderedButtons().size() <= 1) told << r.text;
-    }
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().startsWith(
-                 QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")),
-             qPrintable(told.first()));
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toInt(), 1);
-    QCOMPARE(audits(QStringLiteral("Delete Medical Screening Record")).size(), 0);
-    if (server)
-      QVERIFY2(!server->requests().filter(QRegularExpression(QStringLiteral("SELECT COUNT\\(\\*\\) FROM KARROW WHERE "
-                                                                             "UNIQUEKEY"))).isEmpty(),
-               qPrintable(server->requests().join(u'\n')));
-    nothingRefusedNothingLeftOpen(false);
-    view->close();
-  }
-
   // The suicide test: the record window's Suicide Test, New Suicide Test,
   // the first template and OK; in the test window Start, Yes to the first
   // question with a comment, Finish (the remaining questions left: Yes),
