@@ -41,6 +41,8 @@ bool allowedWhileHeld(const hv::db::WriteTarget &t) {
 }
 }  // namespace
 
+bool WriteAllowedWhileBookingHeld(const hv::db::WriteTarget &t) { return allowedWhileHeld(t); }
+
 TBookingRecordsHold::TBookingRecordsHold() = default;
 
 TBookingRecordsHold::~TBookingRecordsHold() { release(); }

@@ -56,6 +56,11 @@ class TBookingRecordsHold {
   std::unique_ptr<hv::db::WriteHold> hold_;
 };
 
+// What a held booking still lets through (see TBookingRecordsHold): an
+// audit-log row, the record-lock tables, temporary tables and the
+// procedures that only read. `t` names its database.
+bool WriteAllowedWhileBookingHeld(const hv::db::WriteTarget &t);
+
 // Why the booking in view may only be read, as the record view holds it
 // (empty when it is not held). Reads nothing: update handlers ask it.
 QString HeldBookingViewOnlyReason();

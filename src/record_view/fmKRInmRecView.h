@@ -336,6 +336,15 @@ class TfrmKRInmRecView : public TOrnThemeForm {
 
   // ---- Opening, tabs and security.
   void SetInitialRecordSecurity();
+  // The Info controls that take input only on a booking that may be
+  // changed (the check boxes, the mug-shot list, the officers' look-ups,
+  // ...), and the booking's identifiers (jurisdiction, ICE, SID, DOC and
+  // other number).
+  QList<QWidget *> InfoControls() const;
+  QList<QWidget *> IdentifierControls() const;
+  // Both disabled, the jurisdiction button showing only ("View"), as for
+  // a booking opened only to be viewed.
+  void ShowInfoOnly();
   void NavigateTabs(int iIndex);
   // The officer's tab change: false (after the warning) while a new
   // booking has no inmate.
@@ -416,6 +425,14 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // check of the booking's fields), and the edit is refused with what
   // happened: the one message the officer sees.
   [[noreturn]] void BookingGone();
+  // Before a write of the program reaches the database while the window
+  // shows a booking that may be changed: the booking is read by its key
+  // (once per transaction of its database), and one released or deleted
+  // on another workstation meanwhile refuses the write through
+  // BookingGone, unless it was released and the officer may change
+  // released bookings. Audit rows, record locks and temporary tables are
+  // not looked at (as the view-only hold lets them through).
+  void CheckBookingStoredBeforeWrite(hv::db::Connection &sender, const QVector<hv::db::WriteTarget> &targets);
   // Release Inmate and the tabs' Add, Edit and Delete Record are not
   // offered while the booking is held view-only.
   void offerChangesOnlyWhereRecordsMayChange();
@@ -519,6 +536,10 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // Why the booking may only be shown since another workstation released
   // or deleted it (empty while it is stored).
   QString bookingGone_;
+  std::unique_ptr<hv::db::WriteCheck> bookingStoredCheck_;
+  bool checkingBooking_ = false;
+  // The connection whose open transaction found the booking stored.
+  QPointer<hv::db::Connection> bookingCheckedIn_;
   bool shown_ = false;
   bool closing_ = false;
   int previousTab_ = 0;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTime>
@@ -114,6 +115,51 @@ TfrmKRInmRecView::TfrmKRInmRecView(QWidget *parent) : TOrnThemeForm(parent) {
   // shows it: the edit that finds it gone tells the officer (BookingGone).
   for (TNvMSQuery *b : {&dtmKarrow->tblKarrow, &dtmKarrow->qryKRHisto})
     b->onRowGone = [this](const hv::db::RowNotChangedError &) { BookingGone(); };
+  // And so does a write of one of its records, whatever window sends it.
+  bookingStoredCheck_ = std::make_unique<hv::db::WriteCheck>(
+      [this](hv::db::Connection &sender, const QVector<hv::db::WriteTarget> &targets) {
+        CheckBookingStoredBeforeWrite(sender, targets);
+      });
+}
+
+void TfrmKRInmRecView::CheckBookingStoredBeforeWrite(hv::db::Connection &sender,
+                                                     const QVector<hv::db::WriteTarget> &targets) {
+  TdtmKarrow &dm = *dtmKarrow;
+  if (checkingBooking_ || !bookingGone_.isEmpty() || bookingRecords_.holding() || dm.xbInsertMode) return;
+  bool covered = false;
+  for (hv::db::WriteTarget t : targets) {
+    if (t.database.isEmpty()) t.database = sender.databaseName().toUpper();
+    covered = covered || !WriteAllowedWhileBookingHeld(t);
+  }
+  if (!covered) return;
+  hv::db::DataSet &b = Booking();
+  hv::db::Connection *stored = b.connection();
+  const hv::db::Field *keyField = b.active() && !b.isEmpty() ? b.findField(QStringLiteral("UNIQUEKEY")) : nullptr;
+  if (!stored || !keyField || b.state() == hv::db::DataSetState::Insert) return;
+  // Read through the transaction that writes, when it is on the booking's
+  // database.
+  hv::db::Connection *reader =
+      sender.inTransaction() && sender.databaseName() == stored->databaseName() ? &sender : stored;
+  if (reader->inTransaction() && bookingCheckedIn_ == reader) return;
+  checkingBooking_ = true;
+  const auto done = qScopeGuard([this] { checkingBooking_ = false; });
+  const QString key = keyField->asString();
+  auto count = [&](const char *table) {
+    return ExecuteScalar(reader, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(QLatin1String(table)),
+                         {key})
+        .toInt();
+  };
+  // Released in this window: the booking is then in the history.
+  const bool inCustody = !dm.xbIsRelease;
+  if (count(inCustody ? "KARROW" : "KRHISTO") == 0 &&
+      !(inCustody && fa(dm.xsEditReleasedInmate) && count("KRHISTO") > 0))
+    BookingGone();
+  if (reader->inTransaction()) {
+    bookingCheckedIn_ = reader;
+    const auto forget = [this] { bookingCheckedIn_.clear(); };
+    connect(reader, &hv::db::Connection::afterCommit, this, forget, Qt::SingleShotConnection);
+    connect(reader, &hv::db::Connection::afterRollback, this, forget, Qt::SingleShotConnection);
+  }
 }
 
 void TfrmKRInmRecView::RefreshShownBooking(hv::db::DataSet &b) {
@@ -142,6 +188,8 @@ void TfrmKRInmRecView::BookingGone() {
                             : QStringLiteral("another workstation has deleted it");
     bookingHold_.hold({&b}, bookingGone_);
     bookingRecords_.hold(bookingGone_);
+    // The Info controls as a booking opened only to be viewed shows them.
+    ShowInfoOnly();
     hv::ui::Action::updateAll();
     throw hv::db::RowNotChangedError(
         released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
@@ -182,6 +230,7 @@ void TfrmKRInmRecView::offerChangesOnlyWhereRecordsMayChange() {
 }
 
 TfrmKRInmRecView::~TfrmKRInmRecView() {
+  bookingStoredCheck_.reset();
   // The report bridges and the printer list go with the window.
   FDynamicMenus.clear();
   NvReports.reset();
@@ -707,22 +756,35 @@ void TfrmKRInmRecView::SetupSpellChecking() {
 
 // ---- Security --------------------------------------------------------------------------
 
-void TfrmKRInmRecView::SetInitialRecordSecurity() {
-  TdtmKarrow &dm = *dtmKarrow;
+QList<QWidget *> TfrmKRInmRecView::InfoControls() const {
+  const TfraKRInmRecView &f = *fraKRInmRecView1;
+  return {f.dbchlbxAdult,   f.dbchkbxJuvenile, f.DBChkbxFedInmate, f.dbchkICE,
+          f.dckDOC,         f.dlstMugType,     f.lblICECountryDesc, f.dbedtBookBy,
+          f.wwDBLkpPhotoBy, f.wwDBLkpSearchBy, f.wwDBLkpFingerPrintsBy, f.dbereligion,
+          f.lkpMaritalStatus, f.lkpINSCountryCode};
+}
+
+QList<QWidget *> TfrmKRInmRecView::IdentifierControls() const {
+  const TfraKRInmRecView &f = *fraKRInmRecView1;
+  return {f.dbedtOtherJurisdiction, f.dbedtICENumber, f.dbedtSID, f.dbedtDOCNumber, f.dbedtOther1};
+}
+
+void TfrmKRInmRecView::ShowInfoOnly() {
   TfraKRInmRecView &f = *fraKRInmRecView1;
-  const QList<QWidget *> info{f.dbchlbxAdult,   f.dbchkbxJuvenile, f.DBChkbxFedInmate, f.dbchkICE,
-                              f.dckDOC,         f.dlstMugType,     f.lblICECountryDesc, f.dbedtBookBy,
-                              f.wwDBLkpPhotoBy, f.wwDBLkpSearchBy, f.wwDBLkpFingerPrintsBy, f.dbereligion,
-                              f.lkpMaritalStatus, f.lkpINSCountryCode};
-  for (QWidget *w : info) w->setEnabled(false);
+  for (QWidget *w : InfoControls()) w->setEnabled(false);
   f.btnChangeJurisdiction->setText(QStringLiteral("View"));
   // The identifiers (ICE, SID, DOC number, other ID) take input only where
   // the booking may be changed.
-  const QList<QWidget *> identifiers{f.dbedtOtherJurisdiction, f.dbedtICENumber, f.dbedtSID, f.dbedtDOCNumber,
-                                     f.dbedtOther1};
-  for (QWidget *w : identifiers) w->setEnabled(false);
+  for (QWidget *w : IdentifierControls()) w->setEnabled(false);
   f.lblPublicRecord->setEnabled(false);
   actChangeBookDate->setEnabled(false);
+}
+
+void TfrmKRInmRecView::SetInitialRecordSecurity() {
+  TdtmKarrow &dm = *dtmKarrow;
+  TfraKRInmRecView &f = *fraKRInmRecView1;
+  const QList<QWidget *> info = InfoControls(), identifiers = IdentifierControls();
+  ShowInfoOnly();
   // A booking only shown (view mode, or released without the right to
   // edit released bookings) is held view-only, so that no field or side
   // path of the window can change it.

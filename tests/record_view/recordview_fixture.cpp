@@ -164,6 +164,14 @@ void FillCharge(QWidget *editor, const QString &bond, const char *leave) {
   ClickEnabled(form->findChild<QWidget *>(QLatin1String(leave)));
 }
 
+void RevokeEditReleased(RecordViewSuite &s) {
+  const hv::test::TestOwnSql own;
+  hv::db::Connection access;
+  access.setConnectionString(s.karrow().suite().connectionString(QStringLiteral("UserAccess")));
+  access.execute(QStringLiteral("UPDATE AccessV4 SET Level = 'XX' WHERE Suite = 'JAIL' AND Module = 'KARROW' AND "
+                                "Section = 'EDIT_RELEASED'"));
+}
+
 QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key) {
   const hv::test::TestOwnSql own;
   hv::db::Connection &jail = s.karrow().jail();

@@ -76,6 +76,9 @@ void TypeInto(QLineEdit *box, const QString &text);
 // theft statute, one count, `bond` typed when given; then the button named
 // `leave` pressed.
 void FillCharge(QWidget *editor, const QString &bond, const char *leave);
+// The officer may no longer change a released booking: the right to edit
+// released bookings is taken from every officer of the suite `s`.
+void RevokeEditReleased(RecordViewSuite &s);
 // The flag (bit) columns of the jail table `table`, as its schema declares
 // them, that are NULL in the row whose UNIQUEKEY is `key`.
 QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key);

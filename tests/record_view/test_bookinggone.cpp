@@ -6,15 +6,23 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QPushButton>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
+#include "assessments/MedicalScreeningSharedFrame.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/forms/jailwindows.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/lookupcombo.h"
 #include "platform/ui/messagebox.h"
+#include "record_view/fmDetails.h"
 #include "record_view/fmKRInmRecView.h"
+#include "record_view/medicalscreeningdetail.h"
+#include "record_view/recorddetailframes.h"
 #include "recordview_fixture.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -65,6 +73,37 @@ class TestBookingGone : public QObject {
     QVERIFY2(leaving.texts().isEmpty(), qPrintable(leaving.texts().join(u'/')));
     QVERIFY(!view.isVisible());
     QCOMPARE(stored(), before);
+  }
+
+  void revokeEditReleased() { recordview_test::RevokeEditReleased(*s); }
+  // Runs `act` on the record window the next click opens; whatever `act`
+  // leaves up is closed by the window's Close or Cancel button (the
+  // officer gives up what it holds), else hidden. Returns the wait for the
+  // window, to be stopped when none came.
+  QPointer<QTimer> onRecordWindow(const std::function<void(QWidget *)> &act, QWidget *except) {
+    auto *poll = new QTimer(this);
+    poll->setInterval(10);
+    QPointer<QWidget> skip(except);
+    connect(poll, &QTimer::timeout, poll, [poll, skip, act] {
+      QWidget *w = QApplication::activeModalWidget();
+      if (!w || w == skip.data() || !w->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      act(w);
+      QApplication::processEvents();
+      hv::ui::Action::updateAll();
+      // The officer gives up what the window still holds.
+      hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrNo));
+      for (const char *leave : {"Close", "Cancel"})
+        if (w->isVisible())
+          if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(leave)); b && b->isEnabled()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
+          }
+      if (w->isVisible()) w->hide();
+    });
+    poll->start();
+    return poll;
   }
 
  private slots:
@@ -118,6 +157,144 @@ class TestBookingGone : public QObject {
     QVERIFY(!view->actReleaseInmate->isEnabled());
     QCOMPARE(stored(), before);
     closesQuietly(*view, before);
+  }
+
+  // A record of the booking written from the open record view after
+  // another workstation released the inmate or deleted the booking: the
+  // write, whichever window sends it, finds the booking gone (the officer
+  // may not change released bookings): told once, as for the booking's own
+  // fields, nothing written (no audit row either), and the booking then
+  // held view-only. An officer who may change released bookings still
+  // writes to a released one.
+  void recordOfABookingGoneElsewhere_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("elsewhere");  // released, deleted, released (the officer may change it)
+    for (const char *change : {"medical screening add", "medical screening edit", "medical screening delete",
+                               "property add", "case excluded from live scan", "movement delete"})
+      for (const char *elsewhere : {"released", "deleted"})
+        QTest::addRow("%s, %s", elsewhere, change) << QString::fromLatin1(change) << QString::fromLatin1(elsewhere);
+    for (const char *change : {"medical screening add", "medical screening delete"})
+      QTest::addRow("released, may change released bookings, %s", change)
+          << QString::fromLatin1(change) << QStringLiteral("released, may change");
+  }
+  void recordOfABookingGoneElsewhere() {
+    QFETCH(QString, change);
+    QFETCH(QString, elsewhere);
+    const bool released = elsewhere.startsWith(QLatin1String("released"));
+    const bool mayChange = elsewhere.endsWith(QLatin1String("may change"));
+    RegisterMedicalScreeningDetail();
+    RegisterPropertyDetailFrame();
+    const auto unregister = qScopeGuard([] {
+      RegisterDetailFrame(dfkMedicalScreening, nullptr);
+      RegisterDetailFrame(dfkProperty, nullptr);
+    });
+    if (!mayChange) revokeEditReleased();
+    const QString book = s->demoBooking();
+    std::unique_ptr<TfrmKRInmRecView> view;
+    {
+      hv::ui::ScopedMessageResponder opening;
+      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    }
+    QVERIFY(view);
+    TdtmKarrow &dm = s->dm();
+    TfraKRInmRecView &f = *view->fraKRInmRecView1;
+    const QString key =
+        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const bool medical = change.startsWith(QLatin1String("medical"));
+    const int tab = medical                                  ? TfrmKRInmRecView::tiMedical
+                    : change.startsWith(QLatin1String("property")) ? TfrmKRInmRecView::tiProperty
+                    : change.startsWith(QLatin1String("case"))     ? TfrmKRInmRecView::tiCases
+                                                                   : TfrmKRInmRecView::tiTransportation;
+    {
+      hv::ui::ScopedMessageResponder turning;
+      view->NavigateTabs(tab);
+      QApplication::processEvents();
+    }
+    TRecordTabGrid &grid = medical                                          ? f.fraKRGenericGrid2
+                           : tab == TfrmKRInmRecView::tiProperty            ? f.fraKRGenericGrid5
+                           : tab == TfrmKRInmRecView::tiCases               ? f.fraCasesGenericGrid
+                                                                            : f.fraKRGenericGrid1;
+    hv::ui::Action::updateAll();
+    goElsewhere(released, key);
+    const auto before = s->tableDigests();
+
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    // A record window: an added record is refused before the window
+    // opens, an edit when it starts; where the window still takes the
+    // officer's values, they are typed and saved.
+    bool opened = false;
+    QPointer<QTimer> waiting;
+    const auto stopWaiting = qScopeGuard([&] { delete waiting.data(); });
+    if (change == QLatin1String("medical screening add") || change == QLatin1String("medical screening edit")) {
+      const bool add = change.endsWith(QLatin1String("add"));
+      waiting = onRecordWindow(
+          [&](QWidget *w) {
+            auto *frame = w->findChild<TfraMedicalScreeningShared *>();
+            opened = true;
+            QVERIFY(frame);
+            if (!add) QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
+            if (dm.qryMedical.state() == hv::db::DataSetState::Browse) return;
+            frame->dbedtInmateDocName->setFocus();
+            QTest::keyClicks(frame->dbedtInmateDocName, QStringLiteral("DR. GONE"));
+            QTest::mouseClick(frame->btnSaveAndExit, Qt::LeftButton);
+          },
+          view.get());
+      recordview_test::ClickEnabled(add ? grid.buttons->bbAddRecord : grid.buttons->bbViewRecord);
+      if (!add || mayChange) QVERIFY(opened);
+    } else if (change == QLatin1String("property add")) {
+      const QString officerName =
+          s->scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+      QVERIFY(!officerName.isEmpty());
+      waiting = onRecordWindow(
+          [&](QWidget *w) {
+            auto *officer = w->findChild<hv::ui::DBLookupCombo *>(QStringLiteral("cboRecOffName"));
+            opened = true;
+            QVERIFY(officer);
+            QTest::mouseClick(officer->lineEdit(), Qt::LeftButton);
+            QTest::keyClick(officer->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(officer->lineEdit(), officerName);
+            QTest::keyClick(officer->lineEdit(), Qt::Key_Tab);
+            hv::ui::Action::updateAll();
+            if (QAbstractButton *save = hv::test::findButton(w, QStringLiteral("&Save So Far")))
+              QTest::mouseClick(save, Qt::LeftButton);
+          },
+          view.get());
+      recordview_test::ClickEnabled(grid.buttons->bbAddRecord);
+    } else if (change == QLatin1String("case excluded from live scan")) {
+      QVERIFY(dm.qryCases.active() && !dm.qryCases.isEmpty());
+      QVERIFY(!dm.qryCases.fieldByName(QStringLiteral("ExcludeFromLiveScan")).asBoolean());
+      hv::ui::DataGrid *cases = grid.grid->wwDBGrid1;
+      const QModelIndex box =
+          cases->dataModel()->index(dm.qryCases.recNo(), cases->columnOfField(QStringLiteral("ExcludeFromLiveScan")));
+      QTest::mouseClick(cases->viewport(), Qt::LeftButton, {}, cases->visualRect(box).center());
+      QApplication::processEvents();
+    } else {
+      recordview_test::ClickEnabled(grid.buttons->bbDeleteRecord);
+    }
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+
+    QStringList told;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) told << r.text;
+    if (mayChange) {
+      QVERIFY2(told.filter(QStringLiteral("another user")).isEmpty(), qPrintable(told.join(u'/')));
+      QVERIFY2(s->tableDigests() != before, "the change was stored");
+      return;
+    }
+    QVERIFY2(told.size() == 1, qPrintable(told.join(u'/')));
+    // An added record is refused before its window opens.
+    if (change.endsWith(QLatin1String(" add"))) QVERIFY(!opened);
+    QVERIFY2(told.first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
+             qPrintable(told.first()));
+    const auto after = s->tableDigests();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+      QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(after, before);
+    // The booking is then held view-only: its records offer no change.
+    QVERIFY(!grid.buttons->bbAddRecord->isEnabled());
+    QVERIFY(!grid.buttons->bbDeleteRecord->isEnabled());
+    QCOMPARE(view->fraKRInmRecView1->fraJailButton->bbButton->text(), QStringLiteral("&Close"));
   }
 
   void editOfABookingGoneElsewhere_data() {
@@ -199,6 +376,10 @@ class TestBookingGone : public QObject {
     QCOMPARE(view->fraKRInmRecView1->dbedtOtherJurisdiction->text(), name);
     QVERIFY2(!doc->text().contains(QStringLiteral("AFTERGONE")), qPrintable(doc->text()));
     QCOMPARE(stored(), before);
+    // The Info controls then only show the booking, as in view mode (the
+    // mug-shot list would fetch and store another picture).
+    QVERIFY(!view->fraKRInmRecView1->dlstMugType->isEnabled());
+    QVERIFY(!box->isEnabled());
 
     // Nothing more is told and nothing written: a Status box takes no
     // click, and the jurisdiction window only shows the booking (nothing

@@ -24,8 +24,10 @@
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
+#include "record_view/medicalscreeningdetail.h"
 #include "record_view/recorddetailframes.h"
 #include "recordview_fixture.h"
+#include "support/testsql.h"
 #include "support/uitest.h"
 #include "tds/tdstestserver.h"
 
@@ -101,6 +103,7 @@ class TestRecordViewSqlServer : public QObject {
     RegisterDetailFrame(dfkCase, nullptr);
     RegisterDetailFrame(dfkAllVictims, nullptr);
     RegisterDetailFrame(dfkProperty, nullptr);
+    RegisterDetailFrame(dfkMedicalScreening, nullptr);
     s.reset();
     server.reset();
   }
@@ -214,6 +217,57 @@ class TestRecordViewSqlServer : public QObject {
   // "Exclude From Livescan" ticked on a case and Save So Far: the case and
   // every charge of it not yet excluded are stored excluded in one
   // transaction, each charge with its audit row; no charge lock is left.
+  // A medical screening deleted from the record view after another
+  // workstation released the inmate (the officer may not change released
+  // bookings): the delete reads the booking in its transaction, finds it
+  // released, and is refused with the release's message; the screening
+  // stays, no audit row, nothing committed or left open.
+  void medicalScreeningOfABookingReleasedElsewhere_data() { suites(); }
+  void medicalScreeningOfABookingReleasedElsewhere() {
+    recordview_test::RevokeEditReleased(*s);
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    QVERIFY(view);
+    RegisterMedicalScreeningDetail();
+    view->NavigateTabs(dfkMedicalScreening);
+    TdtmKarrow &dm = s->dm();
+    QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
+    const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString booking =
+        scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", s->demoBooking()}}).toString();
+    {
+      const hv::test::TestOwnSql own;
+      auto &jail = s->karrow().jail();
+      jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
+      jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
+    }
+    if (server) server->clearLog();
+    QStringList told;
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
+      click(view->fraKRInmRecView1->fraKRGenericGrid2.buttons->bbDeleteRecord);
+      for (const auto &r : boxes.requests())
+        if (r.orderedButtons().size() <= 1) told << r.text;
+    }
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(
+                 QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")),
+             qPrintable(told.first()));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toInt(), 1);
+    QCOMPARE(audits(dm.xsKRNO, QStringLiteral("Delete Medical Screening Record")), QStringList());
+    if (server)
+      QVERIFY2(!server->requests().filter(QRegularExpression(QStringLiteral("SELECT COUNT\\(\\*\\) FROM KARROW WHERE "
+                                                                             "UNIQUEKEY"))).isEmpty(),
+               qPrintable(server->requests().join(u'\n')));
+    // Nothing refused by the server, nothing left open.
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    }
+    QVERIFY(!dm.dbJAIL.inTransaction());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+    view->close();
+  }
+
   void caseExcludedFromLivescanWithItsCharges_data() { suites(); }
   void caseExcludedFromLivescanWithItsCharges() {
     BookingIniProvider::SetCaseLevelMandatory(false);

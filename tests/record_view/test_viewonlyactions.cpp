@@ -49,13 +49,7 @@ class TestViewOnlyActions : public QObject {
   Q_OBJECT
   std::unique_ptr<RecordViewSuite> s;
 
-  void revokeEditReleased() {
-    const hv::test::TestOwnSql own;
-    hv::db::Connection access;
-    access.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("UserAccess")));
-    access.execute(QStringLiteral("UPDATE AccessV4 SET Level = 'XX' WHERE Suite = 'JAIL' AND Module = 'KARROW' AND "
-                                  "Section = 'EDIT_RELEASED'"));
-  }
+  void revokeEditReleased() { recordview_test::RevokeEditReleased(*s); }
 
   // The booking opened by DEMO_FA, lacking `l`.
   std::unique_ptr<TfrmKRInmRecView> openLacking(Lack l) {

@@ -106,10 +106,14 @@ void checkSession(Connection *sender, Backend &backend, const QString &sql, bool
 }
 
 // Refuses a statement of `c` that writes what a WriteHold covers
-// (writehold.h), before it is sent.
+// (writehold.h), before it is sent,
+// and shows what it writes to the WriteChecks.
 void refuseHeld(Connection *c, const QString &sql) {
-  if (!writesHeld()) return;
-  refuseHeldWrites(writeTargets(sql), c->databaseName(), connectionDisplayName(c));
+  const bool held = writesHeld();
+  if (!held && !writeChecked()) return;
+  const QVector<WriteTarget> targets = writeTargets(sql);
+  if (held) refuseHeldWrites(targets, c->databaseName(), connectionDisplayName(c));
+  checkWrites(*c, targets);
 }
 
 void endOwnTransaction(const Connection *c) {
@@ -413,9 +417,10 @@ bool Connection::hasBlobStreams() {
 
 std::unique_ptr<BlobStream> Connection::openBlob(const BlobLocation &where, bool writable, qint64 resizeTo) {
   if (!backend_) open();
-  if (writable && writesHeld()) {
+  if (writable && (writesHeld() || writeChecked())) {
     QVector<WriteTarget> targets = writeTargets(QStringLiteral("UPDATE ") + where.table + QStringLiteral(" SET"));
     refuseHeldWrites(targets, databaseName(), connectionDisplayName(this));
+    checkWrites(*this, targets);
   }
   countSent();
   checkSession(this, *backend_,
@@ -440,7 +445,11 @@ void Connection::useDatabase(const QString &name) {
 }
 
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
-  if (writesHeld()) refuseHeldWrites(writeTargets(QStringLiteral("EXEC ") + name), databaseName(), connectionDisplayName(this));
+  if (writesHeld() || writeChecked()) {
+    const QVector<WriteTarget> targets = writeTargets(QStringLiteral("EXEC ") + name);
+    refuseHeldWrites(targets, databaseName(), connectionDisplayName(this));
+    checkWrites(*this, targets);
+  }
   checkIdleSession();
   return onSession(false, [&](Backend &backend) {
     countSent();

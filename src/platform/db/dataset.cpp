@@ -1052,12 +1052,15 @@ DataSet::ViewOnlyHold::~ViewOnlyHold() {
 
 namespace {
 // Refuses a change of `ds` that a WriteHold covers (writehold.h), before
-// anything is sent or typed. `verb`: the statement the change will send.
+// anything is sent or typed, and shows it to the WriteChecks then too.
+// `verb`: the statement the change will send.
 void refuseHeldChange(const DataSet &ds, const char *verb) {
-  if (!writesHeld() || !ds.connection() || ds.updatingTable().isEmpty()) return;
+  const bool held = writesHeld();
+  if ((!held && !writeChecked()) || !ds.connection() || ds.updatingTable().isEmpty()) return;
   QVector<WriteTarget> targets = writeTargets(QStringLiteral("UPDATE %1 SET").arg(ds.updatingTable()));
   for (WriteTarget &t : targets) t.verb = QLatin1String(verb);
-  refuseHeldWrites(targets, ds.connection()->databaseName(), ds.name());
+  if (held) refuseHeldWrites(targets, ds.connection()->databaseName(), ds.name());
+  checkWrites(*ds.connection(), targets);
 }
 }  // namespace
 

@@ -173,6 +173,26 @@ QString heldWriteReason(const WriteTarget &target) {
 
 bool writesHeld() { return !holds().empty() && pauses == 0; }
 
+namespace {
+std::vector<WriteCheck *> &checks() {
+  static std::vector<WriteCheck *> c;  // main thread only, as every database call
+  return c;
+}
+}  // namespace
+
+WriteCheck::WriteCheck(Check check) : check_(std::move(check)) { checks().push_back(this); }
+
+WriteCheck::~WriteCheck() { std::erase(checks(), this); }
+
+void checkWrites(Connection &sender, const QVector<WriteTarget> &targets) {
+  if (pauses > 0 || targets.isEmpty() || checks().empty()) return;
+  const std::vector<WriteCheck *> now = checks();
+  for (WriteCheck *c : now)
+    if (c->check_) c->check_(sender, targets);
+}
+
+bool writeChecked() { return pauses == 0 && !checks().empty(); }
+
 WriteHoldPause::WriteHoldPause() { ++pauses; }
 WriteHoldPause::~WriteHoldPause() { --pauses; }
 

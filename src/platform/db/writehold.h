@@ -14,6 +14,8 @@
 
 namespace hv::db {
 
+class Connection;
+
 // One thing a statement changes: what it does (upper case: "INSERT",
 // "UPDATE", "DELETE", "MERGE", "INTO" for SELECT ... INTO, "TRUNCATE",
 // "CREATE", "DROP", "ALTER", "EXEC"), the database it names (upper case;
@@ -53,9 +55,35 @@ QString heldWriteReason(const WriteTarget &target);
 // Whether any hold lives (and is not paused).
 bool writesHeld();
 
-// A test aid: while one lives on this thread, no hold refuses anything, so
-// that a test's own statements (its set-up rows, a second workstation's
-// writes) pass beside the program's.
+// A look at every write before it is sent, for a rule that must read the
+// database to decide (a write that the holds let pass): while a WriteCheck
+// lives, each statement or procedure call that writes, each stored value
+// opened for writing, and a dataset's edit, insert, post or delete as it
+// starts (before the officer types), is shown to it first, with the
+// connection that sends it; it refuses the write by throwing. A check that reads through a
+// connection is not shown its own reads (they write nothing).
+class WriteCheck {
+ public:
+  using Check = std::function<void(Connection &sender, const QVector<WriteTarget> &targets)>;
+  explicit WriteCheck(Check check);
+  ~WriteCheck();
+  WriteCheck(const WriteCheck &) = delete;
+  WriteCheck &operator=(const WriteCheck &) = delete;
+
+ private:
+  Check check_;
+  friend void checkWrites(Connection &sender, const QVector<WriteTarget> &targets);
+};
+
+// Shows `targets` (what `sender` is about to write) to every live
+// WriteCheck; nothing while a WriteHoldPause lives or when empty.
+void checkWrites(Connection &sender, const QVector<WriteTarget> &targets);
+// Whether a WriteCheck lives (and holds are not paused).
+bool writeChecked();
+
+// A test aid: while one lives on this thread, no hold refuses anything
+// (and no WriteCheck is asked), so that a test's own statements (its
+// set-up rows, a second workstation's writes) pass beside the program's.
 class WriteHoldPause {
  public:
   WriteHoldPause();
