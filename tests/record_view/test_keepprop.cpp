@@ -850,7 +850,7 @@ class TestKeepProp : public QObject {
   }
 
   // Release To Relative: while the dialog lists the items, a program that
-  // takes no record lock releases (or deletes) one of them. The release is
+  // takes no record lock releases, deletes or changes one of them. The release is
   // refused with that item and what became of it, in the officer's words;
   // nothing of it is written, no audit row, the items free afterwards.
   void relativeReleaseOfAnItemChangedMeanwhile_data() {
@@ -861,6 +861,12 @@ class TestKeepProp : public QObject {
                               << "The property item has been released. Nothing was saved.";
     QTest::newRow("deleted") << "DELETE FROM KRPITEMS WHERE UNIQUEKEY = 'TESTPITEM0000000000002'"
                              << "This property item no longer exists: another user has deleted it. Nothing was saved.";
+    const QString changed = QStringLiteral("The property item has been moved or changed by another user. Nothing was saved.");
+    QTest::newRow("quantity changed") << "UPDATE KRPITEMS SET QTY = QTY + 1 WHERE UNIQUEKEY = 'TESTPITEM0000000000002'"
+                                      << changed;
+    QTest::newRow("description changed")
+        << "UPDATE KRPITEMS SET DESCRIPTION = 'RING (2 GOLD, 2 SILVER)' WHERE UNIQUEKEY = 'TESTPITEM0000000000002'"
+        << changed;
   }
   void relativeReleaseOfAnItemChangedMeanwhile() {
     QFETCH(QString, meanwhile);

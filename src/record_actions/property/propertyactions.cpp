@@ -71,10 +71,14 @@ TReleaseToProvider ReleaseToRelativeProvider(const TBookingActionContext &c) {
       TItemForRelease item = TdmPropertyCommon::GetItemForRelease(q);
       item.BookMark = q.fieldByName(QStringLiteral("UNIQUEKEY")).value();
       items << item;
+      // The item as the dialog lists it, with its own values: the release
+      // rests on all of them.
       const auto was = [&](const char *name) { return q.fieldByName(QLatin1String(name)).value(); };
-      read.insert(item.BookMark.toString(),
-                  TShownPropertyItem{was("RELEASE").toBool(), was("LOCKEY").toInt(), was("CONTAINERID").toInt(),
-                                     was("KEPTBYINMATE").toBool(), was("InInmateAccount").toBool(), {}});
+      TShownPropertyItem shown{was("RELEASE").toBool(), was("LOCKEY").toInt(), was("CONTAINERID").toInt(),
+                               was("KEPTBYINMATE").toBool(), was("InInmateAccount").toBool(), {}};
+      for (const QString &column : PropertyItemShownColumns())
+        if (const hv::db::Field *f = q.findField(column)) shown.values.insert(column, f->value());
+      read.insert(item.BookMark.toString(), shown);
     }
     q.enableControls();
     q.close();
@@ -142,8 +146,8 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
       c.audit(text(c.bookingRow(), "BOOKNO"), propertyNo, to.MniNumber, QStringLiteral("Release Property"),
               QStringLiteral("KRIPROP"), etUpdate);
       // Each item chosen, as stored under its update lock: one released,
-      // moved or deleted since the dialog listed it (by a program that
-      // takes no record lock) refuses the release with its reason.
+      // moved, changed or deleted since the dialog listed it (by a program
+      // that takes no record lock) refuses the release with its reason.
       if (release.items)
         for (const QString &key : *release.items) {
           const auto shown = release.shown.constFind(key);
