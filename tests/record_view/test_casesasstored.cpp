@@ -325,6 +325,10 @@ class TestCasesAsStored : public QObject {
     QTest::addRow("Open after a cancel made elsewhere") << "Open" << false << 0 << 1 << 0 << 1;
     QTest::addRow("Close, SQL Server") << "Close" << true << -1 << -1 << 0 << 0;
     QTest::addRow("Close after a cancel made elsewhere, SQL Server") << "Close" << true << 0 << 1 << 0 << 1;
+    QTest::addRow("Cancel, SQL Server") << "Cancel" << true << -1 << -1 << 0 << 1;
+    QTest::addRow("Cancel after a close made elsewhere, SQL Server") << "Cancel" << true << 0 << 0 << 0 << 0;
+    QTest::addRow("Open, SQL Server") << "Open" << false << -1 << -1 << 1 << 0;
+    QTest::addRow("Open after a cancel made elsewhere, SQL Server") << "Open" << false << 0 << 1 << 0 << 1;
   }
   void caseStateRestsOnTheCaseAsShown() {
     QFETCH(QString, item);

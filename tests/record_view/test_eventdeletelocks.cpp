@@ -445,10 +445,13 @@ class TestEventDeleteLocks : public QObject {
     QTest::addColumn<bool>("deleted");
     QTest::addRow("changed") << false;
     QTest::addRow("deleted") << true;
+    // The persons as shown read and compared through the FreeTDS driver.
+    QTest::addRow("changed, SQL Server") << false;
+    QTest::addRow("deleted, SQL Server") << true;
   }
   void deleteOfAShownPersonChangedElsewhere() {
     QFETCH(bool, deleted);
-    if (!prepare(false)) return;
+    if (!prepare(hv::test::sqlServerRow())) return;
     eventWithAllItHolds();
     const QString other =
         s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KREVNPER WHERE EVNT_UNIQUEKEY = :e AND PERECSOID <> :p"),
@@ -486,6 +489,7 @@ class TestEventDeleteLocks : public QObject {
       QCOMPARE(s->scalar(QStringLiteral("SELECT ADDRESS FROM KREVNPER WHERE UNIQUEKEY = :k"), {{"k", other}}).toString(),
                QStringLiteral("CHANGED ELSEWHERE"));
     QCOMPARE(lockTables(), 0);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
   }
 };
 

@@ -28,6 +28,7 @@
 #include "support/longvalues.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using events_test::EventSuite;
 using hv::ui::ScopedMessageResponder;
@@ -42,6 +43,7 @@ const QString kAlreadyListed = QStringLiteral("This person is already listed, pl
 
 class TestIncidentPersons : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;
   std::unique_ptr<EventSuite> s;
   int next_ = 0;
 
@@ -138,6 +140,7 @@ class TestIncidentPersons : public QObject {
       dtmKRIncident->qryIncPer.close();
     }
     s.reset();
+    server.reset();
   }
 
   // Made the primary inmate: any level but "XX" may; "XX" and no entry are
@@ -294,7 +297,20 @@ class TestIncidentPersons : public QObject {
   // whether he is the primary inmate (after the person was chosen, before
   // the addition is stored): refused with the dialog's words, listed once,
   // no key, no audit row of an addition.
+  void duplicateAddedElsewhereMeanwhile_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::addRow("embedded") << false;
+    // The duplicate read under its key range lock through the FreeTDS driver.
+    QTest::addRow("SQL Server") << true;
+  }
   void duplicateAddedElsewhereMeanwhile() {
+    QFETCH(bool, sqlServer);
+    if (sqlServer) {
+      [&] { EVENTS_ON_SQL_SERVER(s, server); }();
+      if (QTest::currentTestFailed() || !s || !server || !server->ready()) return;
+    }
+    const QString jail = server ? server->connectionString(QStringLiteral("JAIL"))
+                                : s->rv().karrow().suite().connectionString(QStringLiteral("JAIL"));
     const QString no = addIncident();
     QStringList told;
     const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
@@ -302,7 +318,7 @@ class TestIncidentPersons : public QObject {
       if (r.text != kPrimaryQuestion) return int(hv::ui::mrOk);
       hv::test::ownSql([&] {
         hv::db::Connection other;
-        other.setConnectionString(s->rv().karrow().suite().connectionString(QStringLiteral("JAIL")));
+        other.setConnectionString(jail);
         other.execute(QStringLiteral("INSERT INTO KRINCPER (INCIDENTNO, PERECSOID, PERSONTYPE, LNAME, UNIQUEKEY) VALUES "
                                      "(:n, :p, 'I', 'ELSEWHERE', 'TESTELSEWHEREPERSON001')"),
                       {{QStringLiteral("n"), no}, {QStringLiteral("p"), s->person()}});
@@ -322,6 +338,9 @@ class TestIncidentPersons : public QObject {
              0);
     // The open list shows the person as stored.
     QVERIFY(KRIncident().qryIncPer.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TESTELSEWHEREPERSON001")));
+    // On SQL Server the duplicate was read under a key range lock.
+    if (server) QVERIFY(server->requests().join(u'\n').contains(QLatin1String("UPDLOCK, HOLDLOCK")));
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
   // An incident made from an event: an added inmate is never asked about

@@ -61,6 +61,7 @@ Shown readWindow(QWidget *w) {
 
 class TestRelease : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // the SQL Server row
   std::unique_ptr<recordview_test::RecordViewSuite> s;
   QString book, person;
 
@@ -179,7 +180,7 @@ class TestRelease : public QObject {
 
  private slots:
   void init() {
-    s = std::make_unique<recordview_test::RecordViewSuite>();
+    RECORDVIEW_SUITE_FOR_ROW(s, server);
     book = s->demoBooking();
     person = scalar(QStringLiteral("SELECT ECSOID FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
     releasable();
@@ -189,6 +190,7 @@ class TestRelease : public QObject {
   void cleanup() {
     hv::report::PreviewWindow::setInterceptor(nullptr);
     s.reset();
+    server.reset();
   }
 
   // The Release tab tells whether the inmate has open cases; the answer is
@@ -368,7 +370,15 @@ class TestRelease : public QObject {
     w->hide();
   }
 
+  void fullRelease_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("embedded") << false;
+    // The window's release through the FreeTDS driver.
+    QTest::newRow("SQL Server") << true;
+  }
   void fullRelease() {
+    QFETCH(bool, sqlServer);
+    QCOMPARE(bool(server), sqlServer);
     const int history = count("KRHISTO");
     QCOMPARE(history, 0);
     QVERIFY(count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0") > 0);
@@ -386,6 +396,9 @@ class TestRelease : public QObject {
     // The person index: no longer in custody, booked before.
     QCOMPARE(mniFlags(), QStringLiteral("0/1"));
     QCOMPARE(lockTables(), 0);
+    // 3701: a record lock let go of once more after it was dropped (the
+    // program takes "it does not exist" as gone).
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 3701);
   }
 
   // A property group added through the Property tab is stored unreleased
