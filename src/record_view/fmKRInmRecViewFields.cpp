@@ -119,6 +119,8 @@ void TfrmKRInmRecView::wireFields() {
   for (DBCheckBox *b : {f.DBChkbxExtraditionTo, f.DBChkbxCourtOrder, f.DBchbxRORJOR, f.DBChkbxFurlought,
                         f.DBChkbxTrasferred, f.dbchkCareCenter, f.dbchkDemandAgncy, f.dbxBondOutPayment})
     connect(b, &QCheckBox::clicked, this, [this, b](bool on) { ReleaseReasonChanged(b, on); });
+  // A release time given takes the highlight of a failed release away.
+  connect(f.edTimeOfRelease, &QLineEdit::textChanged, this, [this] { paint(fraKRInmRecView1->edTimeOfRelease, QColor()); });
   connect(f.dedDateOfRelease, &QLineEdit::textEdited, this, [this](const QString &t) {
     paint(fraKRInmRecView1->dedDateOfRelease, QColor());
     // "/" alone gives today, stored in the booking row as the field shows it.

@@ -7,12 +7,14 @@
 #include <optional>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/mastcfg/dmmastcfg.h"
 #include "booking_data/dmJailMNI.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/settings/dmsharedini.h"
@@ -280,6 +282,67 @@ class TestRelease : public QObject {
     QVERIFY(!released());
     QVERIFY(w->isVisible());
     QCOMPARE(lockTables(), 0);
+    w->hide();
+  }
+
+  // An officer who types the releasing officer's or supervisor's name into
+  // the open list and tabs on has chosen that officer: the name and his
+  // number are the booking's, as with Enter, and the release finds them.
+  void officerTypedIntoTheListAndTabbedOnIsChosen_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addRow("Releasing Officer") << "dlstOfficerName";
+    QTest::addRow("Supervisor") << "dlstSupervisorName";
+  }
+  void officerTypedIntoTheListAndTabbedOnIsChosen() {
+    QFETCH(QString, combo);
+    {
+      hv::db::Connection c;
+      c.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("EMPMAST")));
+      hv::test::ownSql([&] {
+        c.execute(QStringLiteral("INSERT INTO EMPMAST (PERNO, LNAME, FNAME, MNAME, NAME, HIDE, ISAPPARATUS, UniqueKey) "
+                                 "VALUES ('T7701', 'ZZTABBED', 'TYPED', '', 'ZZTABBED, TYPED', 0, 0, 'TESTEMPLOYEETAB7701000')"));
+      });
+    }
+    execute(QStringLiteral("UPDATE KARROW SET RELOFFNAME = NULL, RELOFFNO = NULL, RELSUPNAME = NULL, RELSUPNO = NULL "
+                           "WHERE BOOKNO = :b"),
+            {{"b", book}});
+    auto w = open();
+    if (dtmMastCfg->tblEmpMast.active()) dtmMastCfg->tblEmpMast.refresh();
+    hv::ui::ScopedMessageResponder boxes;
+    auto *c = w->fraKRInmRecView1->findChild<hv::ui::DBLookupCombo *>(combo);
+    QVERIFY(c);
+    w->activateWindow();
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(c->listView()->isVisible());
+    QTest::keyClicks(c->listView(), QStringLiteral("ZZTAB"));
+    QTest::keyClick(c->listView(), Qt::Key_Tab);
+    hv::test::runEventLoop(100);
+    QVERIFY(!c->listView()->isVisible());
+    QVERIFY(w->focusWidget() != c);
+    QCOMPARE(c->currentText(), QStringLiteral("ZZTABBED, TYPED"));
+    const char *name = combo == QLatin1String("dlstOfficerName") ? "RELOFFNAME" : "RELSUPNAME";
+    const char *number = combo == QLatin1String("dlstOfficerName") ? "RELOFFNO" : "RELSUPNO";
+    QCOMPARE(w->Booking().fieldByName(QLatin1String(name)).asString(), QStringLiteral("ZZTABBED, TYPED"));
+    QCOMPARE(w->Booking().fieldByName(QLatin1String(number)).asString(), QStringLiteral("T7701"));
+    QCOMPARE(boxes.texts(), QStringList{});
+    w->hide();
+  }
+
+  // A field a failed release highlighted loses the highlight once the
+  // officer fills it.
+  void highlightGoesWhenTheFieldIsFilled() {
+    execute(QStringLiteral("UPDATE KARROW SET RELTIME = NULL WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::ScopedMessageResponder boxes;
+    const QList<Shown> windows = press(*w, boxes);
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows[0].captions, QStringList{QStringLiteral("Release Time Not Set")});
+    QLineEdit *time = w->fraKRInmRecView1->edTimeOfRelease;
+    QVERIFY(time->styleSheet().contains(QColor(Qt::yellow).name()));
+    time->setFocus();
+    QTest::keyClicks(time, QStringLiteral("9:30 AM"));
+    QCOMPARE(time->styleSheet(), QString());
     w->hide();
   }
 

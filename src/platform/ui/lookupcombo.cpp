@@ -289,15 +289,54 @@ void DBLookupCombo::showPopup() {
   view_->setMinimumWidth(qMax(width + 4, this->width()));
   const int row = rowOf(value_);
   if (row >= 0) view_->selectRow(row);
+  rowKeyed_ = false;
   QComboBox::showPopup();
+  // Ahead of the list's own handling of the keys.
+  view_->installEventFilter(this);
+}
+
+bool DBLookupCombo::eventFilter(QObject *watched, QEvent *e) {
+  if (watched != view_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) ||
+      !view_->isVisible())
+    return DataAware::eventFilter(watched, e);
+  const auto *k = static_cast<QKeyEvent *>(e);
+  // Escape closes the list through its shortcut.
+  if (e->type() == QEvent::ShortcutOverride) {
+    if (k->matches(QKeySequence::Cancel)) rowKeyed_ = false;
+    return DataAware::eventFilter(watched, e);
+  }
+  switch (k->key()) {
+    case Qt::Key_Escape:
+      rowKeyed_ = false;
+      break;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+      // The list picks the row itself.
+      rowKeyed_ = false;
+      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+      // Taken as with Enter, and the officer moves on.
+      hidePopup();
+      focusNextPrevChild(k->key() == Qt::Key_Tab);
+      return true;
+    }
+    default:
+      if (!(k->modifiers() & Qt::AltModifier) && k->key() != Qt::Key_F4) rowKeyed_ = true;
+      break;
+  }
+  return DataAware::eventFilter(watched, e);
 }
 
 void DBLookupCombo::hidePopup() {
   const bool wasOpen = view_->isVisible();
+  const int keyed = std::exchange(rowKeyed_, false) ? view_->currentIndex().row() : -1;
   QComboBox::hidePopup();
   if (!wasOpen) return;
   // A click on a row closes the list before the row is taken.
   closing_ = true;
+  // The row reached with the keys is taken however the list closes.
+  if (keyed >= 0 && keyed != lookupRow()) pick(keyed);
   QMetaObject::invokeMethod(
       this,
       [this] {

@@ -10,6 +10,10 @@
 // also takes typed text, which becomes the value when no row shows it.
 // Backspace or Delete on a drop-down-list combo clears its value, as they
 // do in the date pickers (a drop-down combo edits its text with them).
+// The row of the open list the officer reached with the keys (typing its
+// first letters, the arrows) is his choice however he leaves the list:
+// Enter, Tab or Shift+Tab (which then move on), a click elsewhere; only
+// Escape leaves the value as it was.
 // A drop-down combo tells when the officer is done with it (exited()), as
 // DBEdit does: a screen's rule on the value typed belongs there.
 #include <QComboBox>
@@ -85,6 +89,7 @@ class DBLookupCombo : public DataAware<QComboBox> {
   void keyPressEvent(QKeyEvent *e) override;
   void paintEvent(QPaintEvent *e) override;
   void focusOutEvent(QFocusEvent *e) override;
+  bool eventFilter(QObject *watched, QEvent *e) override;
 
  private:
   void syncFromValue();
@@ -109,6 +114,9 @@ class DBLookupCombo : public DataAware<QComboBox> {
   bool picked_ = false;
   bool closing_ = false;
   bool showsUnlisted_ = false;
+  // The open list's row was moved with the keys (and not given up with
+  // Escape): closing the list takes it.
+  bool rowKeyed_ = false;
   // Typed in since the exit last ran; the focus is going to another
   // window.
   bool exitOwed_ = false;

@@ -306,6 +306,64 @@ class TestTypedInput : public QObject {
     QCOMPARE(stored(QStringLiteral("MOVEINT")).toInt(), 1);
   }
 
+  // A drop-down list's row the officer reached by typing is his choice
+  // whichever way he leaves the list: Tab and Shift+Tab take it as Enter
+  // does and move on; a click elsewhere takes it too. Escape alone leaves
+  // the value as it was.
+  void aListRowReachedByTypingIsTakenOnLeaving_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("Enter") << "Enter" << "DISTRICT";
+    QTest::addRow("Tab") << "Tab" << "DISTRICT";
+    QTest::addRow("Shift+Tab") << "Shift+Tab" << "DISTRICT";
+    QTest::addRow("click elsewhere") << "click" << "DISTRICT";
+    QTest::addRow("Escape") << "Escape" << "";
+  }
+  void aListRowReachedByTypingIsTakenOnLeaving() {
+    QFETCH(QString, way);
+    QFETCH(QString, expected);
+    ScopedMessageResponder boxes;
+    Window w(moves.get(), courts.get());
+    w.combo->setComboStyle(DBLookupCombo::Style::DropDownList);
+    int closeUps = 0;
+    QObject::connect(w.combo, &DBLookupCombo::closeUp, &w.dialog, [&closeUps](bool modified) { closeUps += modified; });
+    w.dialog.show();
+    QApplication::setActiveWindow(&w.dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
+    moves->edit();
+    moves->fieldByName(QStringLiteral("DEST")).clear();
+    w.combo->setFocus();
+    QVERIFY(w.combo->hasFocus());
+    QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(w.combo->listView()->isVisible());
+    QTest::keyClicks(w.combo->listView(), QStringLiteral("DIS"));
+    QCOMPARE(w.combo->listView()->currentIndex().row(), 1);
+    if (way == QLatin1String("Enter"))
+      QTest::keyClick(w.combo->listView(), Qt::Key_Return);
+    else if (way == QLatin1String("Tab"))
+      QTest::keyClick(w.combo->listView(), Qt::Key_Tab);
+    else if (way == QLatin1String("Shift+Tab"))
+      QTest::keyClick(w.combo->listView(), Qt::Key_Backtab, Qt::ShiftModifier);
+    else if (way == QLatin1String("Escape"))
+      QTest::keyClick(w.combo->listView(), Qt::Key_Escape);
+    else {
+      QWidget *popup = QApplication::activePopupWidget();
+      QVERIFY(popup);
+      // A press outside the open list closes it, as the officer's click
+      // on another control does.
+      QTest::mousePress(popup, Qt::LeftButton, {}, QPoint(-20, -20));
+    }
+    hv::test::runEventLoop(100);
+    QVERIFY(!w.combo->listView()->isVisible());
+    QCOMPARE(w.combo->lookupValue().toString(), expected);
+    QCOMPARE(moves->fieldByName(QStringLiteral("DEST")).asString(), expected);
+    QCOMPARE(closeUps, expected.isEmpty() ? 0 : 1);
+    // Tab moves on as it does from the closed combo.
+    if (way == QLatin1String("Tab")) QCOMPARE(w.dialog.focusWidget(), w.unbound->lineEdit());
+    if (way == QLatin1String("Shift+Tab")) QCOMPARE(w.dialog.focusWidget(), w.number);
+    QCOMPARE(boxes.texts(), QStringList{});
+  }
+
   // Painting a grid over the record reads its fields and asks no control.
   void paintingAsksNothing() {
     ScopedMessageResponder boxes;
