@@ -142,6 +142,8 @@ void TfrmKRInmRecView::BookingGone() {
                             : QStringLiteral("another workstation has deleted it");
     bookingHold_.hold({&b}, bookingGone_);
     bookingRecords_.hold(bookingGone_);
+    // The jurisdiction window it opens only shows it from now on.
+    fraKRInmRecView1->btnChangeJurisdiction->setText(QStringLiteral("View"));
     hv::ui::Action::updateAll();
     throw hv::db::RowNotChangedError(
         released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
