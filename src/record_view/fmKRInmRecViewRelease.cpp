@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <utility>
 
 #include "booking_data/dmCell.h"
 #include "booking_data/dmJailMNI.h"
@@ -76,8 +77,13 @@ void TfrmKRInmRecView::wireReleaseAction() {
   actReleaseInmate = new hv::ui::Action(QStringLiteral("Release Inmate"), this);
   actReleaseInmate->setObjectName(QStringLiteral("acReleaseInmate"));
   actReleaseInmate->setOnExecute([this] { acReleaseInmateExecute(); });
-  // The release button is enabled by the Release tab from the rights.
-  connect(fraKRInmRecView1->bbReleaseInmate, &QPushButton::clicked, this, [this] { actReleaseInmate->execute(); });
+  // The release button is enabled by the Release tab from the rights, and
+  // shows the action off with it (a booking held view-only).
+  QPushButton *button = fraKRInmRecView1->bbReleaseInmate;
+  connect(button, &QPushButton::clicked, this, [this] { actReleaseInmate->execute(); });
+  connect(actReleaseInmate, &QAction::changed, button, [this, button] {
+    if (!actReleaseInmate->isEnabled()) button->setEnabled(false);
+  });
 }
 
 void TfrmKRInmRecView::ShowNotReleasedMessage() {
@@ -407,8 +413,9 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
   // booking row is no longer in KARROW once it is released).
   struct HeldLocks {
     QList<std::pair<hv::db::Connection *, std::pair<QString, QStringList>>> sets;
-    ~HeldLocks() {
-      for (const auto &s : sets) {
+    ~HeldLocks() { release(); }
+    void release() {
+      for (const auto &s : std::exchange(sets, {})) {
         UnlockRowsByKeys(s.first, s.second.first, s.second.second);
         // A rolled-back release brings back a lock table its delete had
         // dropped: it goes too.
@@ -548,9 +555,12 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     }
     close();
   } catch (const hv::db::RowNotChangedError &e) {
-    // What another workstation did meanwhile, in the officer's words.
+    // What another workstation did meanwhile, in the officer's words; the
+    // rows are let go before the officer is told.
+    locks.release();
     hv::ui::warningBox(e.message());
   } catch (const std::exception &e) {
+    locks.release();
     hv::ui::warningBox(errorText(e) + QStringLiteral(" On: TfrmKRInmRecView.acReleaseInmateExecute"));
   }
 }

@@ -146,6 +146,15 @@ class TestBookingGone : public QObject {
 
     // Every question answered yes, so that any the release asks shows.
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    // The record locks held while a box waits for the officer.
+    QList<int> locksWhileTold;
+    hv::ui::MessageGuard previous;
+    previous = hv::ui::setMessageGuard([&](const hv::ui::MessageRequest &r) {
+      if (previous) previous(r);
+      locksWhileTold << s->scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'"))
+                            .toInt();
+    });
+    const auto unguard = qScopeGuard([&] { hv::ui::setMessageGuard(previous); });
     hv::test::whenModal([](QWidget *w) { w->close(); }, view.get(), 2000);
     QTest::mouseClick(release, Qt::LeftButton);
     QApplication::processEvents();
@@ -153,8 +162,12 @@ class TestBookingGone : public QObject {
     QVERIFY2(boxes.texts().size() == 1, qPrintable(boxes.texts().join(u'/')));
     QVERIFY2(boxes.texts().first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
              qPrintable(boxes.texts().first()));
+    QCOMPARE(locksWhileTold, QList<int>{0});
     QCOMPARE(view->fraKRInmRecView1->dbedtOtherJurisdiction->text(), name);
     QVERIFY(!view->actReleaseInmate->isEnabled());
+    // The button shows the release off; the jurisdiction window only shows.
+    QVERIFY(!release->isEnabled());
+    QCOMPARE(view->fraKRInmRecView1->btnChangeJurisdiction->text(), QStringLiteral("View"));
     QCOMPARE(stored(), before);
     closesQuietly(*view, before);
   }
@@ -373,6 +386,8 @@ class TestBookingGone : public QObject {
     QVERIFY2(boxes.texts().first().contains(QStringLiteral("Nothing was saved.")), qPrintable(boxes.texts().first()));
     // The window does not turn into a new, empty booking.
     QVERIFY(view->fraKRInmRecView1->fraJailButton->bbButton->text() == QStringLiteral("&Close"));
+    // The jurisdiction window it opens only shows the booking.
+    QCOMPARE(view->fraKRInmRecView1->btnChangeJurisdiction->text(), QStringLiteral("View"));
     QCOMPARE(view->fraKRInmRecView1->dbedtOtherJurisdiction->text(), name);
     QVERIFY2(!doc->text().contains(QStringLiteral("AFTERGONE")), qPrintable(doc->text()));
     QCOMPARE(stored(), before);
