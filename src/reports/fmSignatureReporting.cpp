@@ -519,6 +519,16 @@ void PrintWithSignatureStep(const QString &reportKey, const QString &bookNo, hv:
   if (printDirectly) printDirectly();
 }
 
+bool PrintThenAudit(const std::function<bool()> &print, const std::function<void()> &writeAudit) {
+  if (!print()) return false;
+  if (writeAudit) writeAudit();
+  return true;
+}
+
+bool PrintThenAudit(hv::report::Report &report, QWidget *parent, const std::function<void()> &writeAudit) {
+  return PrintThenAudit([&report, parent] { return report.print(parent); }, writeAudit);
+}
+
 void CreateCRSignatureReport(const QString &caption, const QString &reportKey, const QString &reportLocation,
                              const QVector<int> &excludedPositions, const QVariant &paramValues,
                              const QString &paramNames) {

@@ -128,3 +128,10 @@ void CreateCRSignatureReport(const QString &caption, const QString &reportKey, c
 // becomes the owner key of the signed file), else `printDirectly`.
 void PrintWithSignatureStep(const QString &reportKey, const QString &bookNo, hv::report::Report *report,
                             const std::function<void()> &printDirectly);
+
+// An audit row of a print records only what happened: `writeAudit` runs once
+// `print` reports the report printed or previewed, never when the printer's
+// dialog was cancelled (`print` returns false); a print that fails raises
+// before any row is written. Returns whether it printed.
+bool PrintThenAudit(const std::function<bool()> &print, const std::function<void()> &writeAudit);
+bool PrintThenAudit(hv::report::Report &report, QWidget *parent, const std::function<void()> &writeAudit);

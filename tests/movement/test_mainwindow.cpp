@@ -22,6 +22,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqldialect.h"
 #include "platform/report/preview.h"
+#include "platform/report/reporterror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lookupdialog.h"
@@ -442,6 +443,50 @@ class TestMainWindow : public QObject {
     QCOMPARE(previews, 1);
     QCOMPARE(logRows(QStringLiteral("EVENT = 17")), before + 1);
     QVERIFY(w->MoveRefresh.isActive());
+  }
+
+  // A movement report's audit row says it printed: written once the report
+  // was previewed, none for a preview that fails (the failure told once).
+  void reportsAuditedOnlyWhenPrinted_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("fails");
+    const std::pair<const char *, const char *> actions[] = {
+        {"actPrintSelected", "Print Inmate Selected Movement Report"},
+        {"actPrintAll", "Print Inmate All Movements Report"},
+        {"miActiveUnscheduledMoves", "Print Active Unscheduled Moves Report"}};
+    for (const auto &[action, note] : actions) {
+      QTest::newRow((QByteArray(action) + ": previewed").constData()) << action << note << false;
+      QTest::newRow((QByteArray(action) + ": preview fails").constData()) << action << note << true;
+    }
+  }
+  void reportsAuditedOnlyWhenPrinted() {
+    QFETCH(QString, action);
+    QFETCH(QString, note);
+    QFETCH(bool, fails);
+    auto w = open({QStringLiteral("DEMO_FA"), QStringLiteral("FA")});
+    w->rgLastXTimeItems->button(4)->click();
+    int previews = 0;
+    hv::report::PreviewWindow::setInterceptor([&](hv::report::PreviewWindow &) {
+      if (fails) throw hv::report::ReportError(QStringLiteral("preview refused by the test"));
+      ++previews;
+    });
+    auto reset = qScopeGuard([] { hv::report::PreviewWindow::setInterceptor({}); });
+    const QString where = QStringLiteral("EVENT = 17 AND NOTE2 = '") + note + QStringLiteral("'");
+    const int before = logRows(where);
+    ScopedMessageResponder boxes;
+    QAction *a = w->findChild<QAction *>(action);
+    QVERIFY(a);
+    if (auto *act = qobject_cast<hv::ui::Action *>(a)) act->execute();
+    else a->trigger();
+    QCOMPARE(previews, fails ? 0 : 1);
+    QCOMPARE(logRows(where), before + (fails ? 0 : 1));
+    if (fails) {
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().front().contains(QStringLiteral("preview refused by the test")), qPrintable(boxes.texts().front()));
+    } else {
+      QCOMPARE(boxes.texts(), QStringList{});
+    }
   }
 
   void exitAsksAndLogsOut() {

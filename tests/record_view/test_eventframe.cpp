@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTest>
+#include <QPrintDialog>
 
 #include "booking_data/dmKarrow.h"
 #include "devices/sentencing/sentencinglibrary.h"
@@ -18,6 +19,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
+#include "platform/report/reporterror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
@@ -29,6 +31,7 @@
 #include "record_details/events/fmEVNPerStatement.h"
 #include "record_details/events/fmEvnPersonsSelec.h"
 #include "record_view/fmDetails.h"
+#include "reports/bookingreports/bookingreportholders.h"
 #include "support/otherworkstation.h"
 #include "support/sessioncheckpause.h"
 #include "support/testdouble.h"
@@ -227,6 +230,67 @@ class TestEventFrame : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Save So Far")), saves + 1);
     QCOMPARE(s->audits(QStringLiteral("Inmate Reports, Incidents")), prints + 1);
     QCOMPARE(boxes.texts(), QStringList{});
+  }
+
+  // The incident print's audit row says it printed: one row once the
+  // report was previewed, none when the printer's dialog is cancelled or
+  // the preview fails (the failure told once).
+  void printEventAuditedOnlyWhenPrinted_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("previewed") << "preview" << 1;
+    QTest::newRow("printer's dialog cancelled") << "cancel" << 0;
+    QTest::newRow("preview fails") << "fail" << 0;
+  }
+  void printEventAuditedOnlyWhenPrinted() {
+    QFETCH(QString, how);
+    QFETCH(int, rows);
+    s = std::make_unique<EventSuite>();
+    const QString key = s->addEvent({{"COMMENTS", "Shouting at the gate."}});
+    s->selectEvent(key);
+    const int prints = s->audits(QStringLiteral("Inmate Reports, Incidents"));
+    ScopedMessageResponder boxes;
+    int previews = 0;
+    hv::report::PreviewWindow::setInterceptor([&previews, how](hv::report::PreviewWindow &) {
+      if (how == QStringLiteral("fail")) throw hv::report::ReportError(QStringLiteral("preview refused by the test"));
+      ++previews;
+    });
+    auto restore = qScopeGuard([] {
+      hv::report::PreviewWindow::setInterceptor({});
+      if (dtmKRInmateDetailsEventReport)
+        dtmKRInmateDetailsEventReport->rptEvent.printOptions().deviceType = QStringLiteral("Screen");
+    });
+    bool dialogShown = false;
+    if (how == QStringLiteral("cancel")) {
+      // The report held as the print finds it, set to the printer.
+      if (!dtmKRInmateDetailsEventReport)
+        dtmKRInmateDetailsEventReport = new TdtmKRInmateDetailsEventReport(QCoreApplication::instance());
+      dtmKRInmateDetailsEventReport->rptEvent.printOptions().deviceType = QStringLiteral("Printer");
+    }
+    s->openEvent([&](TfraEvents &f, TfrmDetails &w) {
+      QApplication::setActiveWindow(&w);
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      if (how == QStringLiteral("cancel"))
+        hv::test::whenModal([&dialogShown](QWidget *d) {
+          auto *dialog = qobject_cast<QPrintDialog *>(d);
+          if (!dialog) return;
+          dialogShown = true;
+          dialog->reject();
+        }, &w);
+      QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+      QTRY_VERIFY(previews > 0 || dialogShown || !boxes.texts().isEmpty());
+      QTest::mouseClick(f.bbEXIT, Qt::LeftButton);
+    });
+    QCOMPARE(previews, how == QStringLiteral("preview") ? 1 : 0);
+    QCOMPARE(dialogShown, how == QStringLiteral("cancel"));
+    QCOMPARE(s->audits(QStringLiteral("Inmate Reports, Incidents")), prints + rows);
+    if (how == QStringLiteral("fail")) {
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().front().contains(QStringLiteral("preview refused by the test")),
+               qPrintable(boxes.texts().front()));
+    } else {
+      QCOMPARE(boxes.texts(), QStringList{});
+    }
   }
 
   // Cancel drops the change; Escape in a memo does not close the window.

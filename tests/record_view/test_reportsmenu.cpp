@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPageLayout>
 #include <QPrintDialog>
+#include <QScopeGuard>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@
 #include "reports/issuedprop/dmKRInmateDetailsIssuedPropertyReport.h"
 #include "reports/property/dmKRInmateDetailsPropertyReport.h"
 #include "reports/jailforms/fmKarrowForms.h"
+#include "reports/labels/fmKarrowReports.h"
 #include "reports/logs/fmRelatedOfficerLogRpt.h"
 #include "support/longvalues.h"
 #include "support/testsql.h"
@@ -390,7 +392,7 @@ class TestReportsMenu : public QObject {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("rows");
-    for (const char *item : {"miIssuedProperty", "Property1"}) {
+    for (const char *item : {"miIssuedProperty", "Property1", "PropertyTag1", "CardCount1"}) {
       const QByteArray name(item);
       QTest::newRow(name + ": previewed") << QString::fromLatin1(item) << "preview" << 1;
       QTest::newRow(name + ": printer's dialog cancelled") << QString::fromLatin1(item) << "cancel" << 0;
@@ -403,8 +405,14 @@ class TestReportsMenu : public QObject {
     QFETCH(int, rows);
     const QString bookNo = s->demoBooking();
     const bool issued = item == QStringLiteral("miIssuedProperty");
-    const QString table = issued ? QStringLiteral("KRISSUEDPROP") : QStringLiteral("KRIPROP");
-    const QString note = issued ? QStringLiteral("Inmate Reports, Issued Property") : QStringLiteral("Inmate Reports, Property");
+    const bool label = item == QStringLiteral("PropertyTag1") || item == QStringLiteral("CardCount1");
+    const QString table = label    ? QStringLiteral("KARROW")
+                          : issued ? QStringLiteral("KRISSUEDPROP")
+                                   : QStringLiteral("KRIPROP");
+    const QString note = item == QStringLiteral("PropertyTag1") ? QStringLiteral("Inmate Reports, Identifications, Property Tag")
+                         : item == QStringLiteral("CardCount1") ? QStringLiteral("Inmate Reports, Identifications, Card Count")
+                         : issued ? QStringLiteral("Inmate Reports, Issued Property")
+                                  : QStringLiteral("Inmate Reports, Property");
     QVERIFY(s->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE BookNo = :b"), {{"b", bookNo}})
                 .toInt() > 0);
     hv::ui::ScopedMessageResponder boxes;
@@ -416,7 +424,12 @@ class TestReportsMenu : public QObject {
     bool dialogShown = false;
     if (how == QStringLiteral("cancel")) {
       // The report held as the menu item finds it, set to the printer.
-      if (issued) {
+      if (label) {
+        if (!frmKarrowReports) frmKarrowReports = new TfrmKarrowReports(qApp);
+        (item == QStringLiteral("CardCount1") ? frmKarrowReports->rptCardCount : frmKarrowReports->rptPropertyTag)
+            .printOptions()
+            .deviceType = QStringLiteral("Printer");
+      } else if (issued) {
         dtmKRInmateDetailsIssuedPropertyReport = new TdtmKRInmateDetailsIssuedPropertyReport();
         dtmKRInmateDetailsIssuedPropertyReport->rptProperty.printOptions().deviceType = QStringLiteral("Printer");
       } else {
@@ -430,17 +443,32 @@ class TestReportsMenu : public QObject {
         dialog->reject();
       });
     }
+    // The label holder is kept for the program: set back to the screen.
+    auto screen = qScopeGuard([] {
+      if (frmKarrowReports) {
+        frmKarrowReports->rptCardCount.printOptions().deviceType = QStringLiteral("Screen");
+        frmKarrowReports->rptPropertyTag.printOptions().deviceType = QStringLiteral("Screen");
+      }
+    });
     const int before = audits(bookNo, table, note);
-    trigger(*w, item);
+    ErrorCatcher errors;
+    if (label) {
+      // The identification labels sit in their own menu of the window.
+      auto *a = w->findChild<QAction *>(item);
+      QVERIFY2(a, qPrintable(item));
+      a->trigger();
+    } else {
+      trigger(*w, item);
+    }
     QCOMPARE(audits(bookNo, table, note), before + rows);
     QCOMPARE(catcher.printed.size(), how == QStringLiteral("preview") ? 1 : 0);
     QCOMPARE(dialogShown, how == QStringLiteral("cancel"));
+    const QStringList told = boxes.texts() + errors.errors;
     if (how == QStringLiteral("fail")) {
-      QCOMPARE(boxes.texts().size(), 1);
-      QVERIFY2(boxes.texts().front().contains(QStringLiteral("preview refused by the test")),
-               qPrintable(boxes.texts().front()));
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.front().contains(QStringLiteral("preview refused by the test")), qPrintable(told.front()));
     } else {
-      QCOMPARE(boxes.texts(), QStringList{});
+      QCOMPARE(told, QStringList{});
     }
   }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
+#include "reports/fmSignatureReporting.h"
 
 using hv::movement::TScheduleRange;
 using Cmd = TMoveReportCommand;
@@ -293,10 +294,11 @@ void TMoveReportCommands::Execute(TMoveReportCommand command) {
       TfrmHalvernReports::SetTitle(*layout.report, layout.titleLabel, layout.headerLabel, QString::fromUtf8(kind.title));
     if (kind.hideRange) TfrmHalvernReports::HideRangeLabels(*layout.report);
 
-    if (Environment.WriteTransLog)
-      Environment.WriteTransLog({}, {}, {}, QString::fromUtf8(kind.note2), QStringLiteral("KRMOVE"), etPrint);
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    layout.report->print(Environment.Parent);
+    PrintThenAudit(*layout.report, Environment.Parent, [this, &kind] {
+      if (Environment.WriteTransLog)
+        Environment.WriteTransLog({}, {}, {}, QString::fromUtf8(kind.note2), QStringLiteral("KRMOVE"), etPrint);
+    });
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     showError(e);
@@ -359,13 +361,14 @@ void TMoveReportCommands::PrintInmateMoves(const TSelectedMove &move, bool selec
                                  selectedOnly ? QStringLiteral("Selected Movement Report")
                                               : QStringLiteral("All Movements Report"));
 
-    if (Environment.WriteTransLog)
-      Environment.WriteTransLog(move.BOOKNO, move.ECSOID, selectedOnly ? move.MOVENO : QString(),
-                                selectedOnly ? QStringLiteral("Print Inmate Selected Movement Report")
-                                             : QStringLiteral("Print Inmate All Movements Report"),
-                                QStringLiteral("KRMOVE"), etPrint);
     hv::ui::setScreenCursor(Qt::ArrowCursor);
-    reports->rptMoveInm.print(Environment.Parent);
+    PrintThenAudit(reports->rptMoveInm, Environment.Parent, [this, &move, selectedOnly] {
+      if (Environment.WriteTransLog)
+        Environment.WriteTransLog(move.BOOKNO, move.ECSOID, selectedOnly ? move.MOVENO : QString(),
+                                  selectedOnly ? QStringLiteral("Print Inmate Selected Movement Report")
+                                               : QStringLiteral("Print Inmate All Movements Report"),
+                                  QStringLiteral("KRMOVE"), etPrint);
+    });
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     showError(e);

@@ -54,16 +54,22 @@ void TfraEvents::actPrintEventExecute() {
         hv::ui::informationBox(QStringLiteral("No events were found for this inmate."));
       } else {
         hv::bookingreports::PointEventReportAt(h, dm.qryGeneric, dm.qryGeneric2);
-        dm.WriteKarrowTransLog(bookNo, BookingText("ECSOID"), QString(), QStringLiteral("Inmate Reports, Incidents"),
-                               QStringLiteral("KRINCIDE"), etPrint);
+        const QString ecsoId = BookingText("ECSOID");
         hv::ui::setScreenCursor(Qt::ArrowCursor);
-        // A released booking always prints directly.
-        if (!released && dm.xsJailDataSourceInUse == &dm.dtsKarrow && SignatureStepApplies(QStringLiteral("5"))) {
-          Signatures().setAttachedToFKey(bookNo);
-          SignatureStep()(QStringLiteral("Jail Signature Reports"), QStringLiteral("5"), &h.rptEvent);
-        } else {
-          h.rptEvent.print(this);
-        }
+        PrintThenAudit(
+            [&] {
+              // A released booking always prints directly.
+              if (!released && dm.xsJailDataSourceInUse == &dm.dtsKarrow && SignatureStepApplies(QStringLiteral("5"))) {
+                Signatures().setAttachedToFKey(bookNo);
+                SignatureStep()(QStringLiteral("Jail Signature Reports"), QStringLiteral("5"), &h.rptEvent);
+                return true;
+              }
+              return h.rptEvent.print(this);
+            },
+            [&] {
+              dm.WriteKarrowTransLog(bookNo, ecsoId, QString(), QStringLiteral("Inmate Reports, Incidents"),
+                                     QStringLiteral("KRINCIDE"), etPrint);
+            });
       }
     }
   } catch (const std::exception &e) {

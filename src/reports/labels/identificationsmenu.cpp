@@ -15,6 +15,7 @@
 #include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "reports/inmatedetails/inmatedetails.h"
+#include "reports/fmSignatureReporting.h"
 #include "reports/labels/bookingheaderquery.h"
 #include "reports/labels/dmInmateIDLabelsForDeskjet.h"
 #include "reports/labels/dmInmateTag.h"
@@ -290,12 +291,13 @@ void TInmateIdentificationsMenu::PrintFromKarrowReports(bool cardCount, const QS
     frmKarrowReports->ppKarrow.setDataSet(k.dtsGeneric.dataSet());
     frmKarrowReports->ppKarrow.setRange(hv::report::Range::CurrentRecord);
     hv::db::DataSet &booking = hv::inmatedetails::BookingRow();
-    k.WriteKarrowTransLog(booking.fieldByName(QStringLiteral("BOOKNO")).asString(),
-                          booking.fieldByName(QStringLiteral("ECSOID")).asString(), QString(), note,
-                          QStringLiteral("KARROW"), etPrint);
     {
       hv::ui::ScreenCursorOverride normal(Qt::ArrowCursor);  // the preview is the officer's
-      (cardCount ? frmKarrowReports->rptCardCount : frmKarrowReports->rptPropertyTag).print(FWindow);
+      PrintThenAudit(cardCount ? frmKarrowReports->rptCardCount : frmKarrowReports->rptPropertyTag, FWindow, [&] {
+        k.WriteKarrowTransLog(booking.fieldByName(QStringLiteral("BOOKNO")).asString(),
+                              booking.fieldByName(QStringLiteral("ECSOID")).asString(), QString(), note,
+                              QStringLiteral("KARROW"), etPrint);
+      });
     }
     k.qryGeneric.close();
   } catch (...) {
