@@ -122,9 +122,12 @@ void TfrmKRInmRecView::BuildReleaseErrorRules(TValidationList &list) {
   // CheckDoNotRelease
   add("Do Not Release Set", QStringLiteral("This inmate record is marked \"Do Not Release\"."), nullptr,
       [&f] { return f.dbxDoNotRel->isChecked(); });
-  // CheckReleaseDate, CheckReleaseTime
-  add("Release Date Not Set", QStringLiteral("A release date is needed."), f.dedDateOfRelease,
-      [&f] { return empty(f.dedDateOfRelease); });
+  // CheckReleaseDate, CheckReleaseTime. The date is told from the booking's
+  // value the box edits: the box shows "0" for a date never entered.
+  add("Release Date Not Set", QStringLiteral("A release date is needed."), f.dedDateOfRelease, [&f] {
+    const hv::db::Field *date = f.dedDateOfRelease->link().field();
+    return !date || date->isNull();
+  });
   add("Release Time Not Set", QStringLiteral("A release time is needed."), f.edTimeOfRelease,
       [&f] { return empty(f.edTimeOfRelease); });
   // CheckReleaseAfterBooking

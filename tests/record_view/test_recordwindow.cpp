@@ -538,6 +538,25 @@ class TestRecordWindow : public QObject {
     w->close();
   }
 
+  void headerKeepsItsDaysTextOnEveryTab() {
+    // The booking's time worked, never entered: the header shows no days
+    // worked as "0d", before and after another tab is shown.
+    hv::test::ownSql([&] {
+      s->execute(QStringLiteral("UPDATE KARROW SET InmateTimeWorked = NULL WHERE BOOKNO = :b"), {{"b", s->demoBooking()}});
+    });
+    hv::ui::ScopedMessageResponder boxes;
+    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    auto *worked = w->findChild<hv::ui::DBEdit *>(QStringLiteral("rvInmateTimeWorked"));
+    QVERIFY(worked);
+    QCOMPARE(worked->text(), QStringLiteral("0d"));
+    QTest::keyClick(w.get(), Qt::Key_F2, Qt::ShiftModifier);
+    QCOMPARE(w->fraKRInmRecView1->pgctrlInmateRecView->currentIndex(), int(TfrmKRInmRecView::tiIncidents));
+    QCOMPARE(worked->text(), QStringLiteral("0d"));
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QCOMPARE(worked->text(), QStringLiteral("0d"));
+    w->close();
+  }
+
   void hostRunsTheWindowModally() {
     TRecordViewRequest r;
     r.BookNo = s->demoBooking();

@@ -346,6 +346,27 @@ class TestRelease : public QObject {
     w->hide();
   }
 
+  // A release date never entered shows as "0" in its box: the release
+  // still asks for one, and takes the date the officer types there.
+  void releaseDateShownAsZeroIsNeeded() {
+    execute(QStringLiteral("UPDATE KARROW SET RELDATE = NULL WHERE BOOKNO = :b"), {{"b", book}});
+    auto w = open();
+    hv::ui::DBEdit *date = w->fraKRInmRecView1->dedDateOfRelease;
+    QCOMPARE(date->text(), QStringLiteral("0"));
+    hv::ui::ScopedMessageResponder boxes;
+    const QList<Shown> refused = press(*w, boxes);
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused[0].captions, QStringList{QStringLiteral("Release Date Not Set")});
+    QVERIFY(!released());
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("/"));
+    const QList<Shown> windows = press(*w, boxes);
+    for (const Shown &sh : windows)
+      QVERIFY2(sh.title != QLatin1String("Inmate Release Validation Errors"), qPrintable(sh.captions.join(',')));
+    QVERIFY(released());
+  }
+
   // Without the release right nothing is checked and nothing stays locked.
   void releaseRightMissing() {
     auto w = open();

@@ -2,6 +2,7 @@
 
 #include "platform/db/copiedvalue.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "platform/db/datasetfilter.h"
@@ -854,8 +855,21 @@ void DataSet::refresh() {
   const Field *key = keyField();
   const QVariant current = key && row >= 0 && row < int(rows_.size()) ? storedValue(rows_[size_t(row)], key->index())
                                                                        : QVariant();
-  rows_.clear();
-  internalOpen();
+  // The rows are read again into new fields: the display handlers given
+  // to the fields when the dataset opened stay with them, also when the
+  // read fails after the fields were made.
+  QHash<QString, std::function<QString(const Field &)>> getText;
+  for (const auto &f : fields_)
+    if (f->onGetText) getText.insert(f->fieldName().toUpper(), f->onGetText);
+  {
+    const auto keepTexts = qScopeGuard([&] {
+      if (!getText.isEmpty())
+        for (auto &f : fields_)
+          if (const auto it = getText.constFind(f->fieldName().toUpper()); it != getText.constEnd()) f->onGetText = *it;
+    });
+    rows_.clear();
+    internalOpen();
+  }
   if (const Field *k = current.isValid() && !current.isNull() ? keyField() : nullptr)
     for (int r = 0; r < int(rows_.size()); ++r)
       if (storedValue(rows_[size_t(r)], k->index()) == current) {

@@ -1,11 +1,11 @@
 #pragma once
 // A list read again after one of its rows was found deleted by another
 // workstation, so the officer sees what is stored. Reading the rows again
-// makes the fields anew: the texts the window gave them (display formats,
-// labels, visibility, onGetText) are kept across the read.
+// makes the fields anew: what the window gave them (display formats,
+// labels, visibility) is kept across the read; their display handlers stay
+// with the dataset's own read.
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 #include "platform/db/dataset.h"
@@ -19,12 +19,11 @@ inline void ReadListAgain(DataSet &q) {
   struct Shown {
     QString name, format, label;
     bool visible;
-    std::function<QString(const Field &)> onGetText;
   };
   std::vector<Shown> shown;
   for (int i = 0; q.active() && i < q.fieldCount(); ++i) {
     const Field &f = q.fieldAt(i);
-    shown.push_back({f.fieldName(), f.displayFormat(), f.displayLabel(), f.visible(), f.onGetText});
+    shown.push_back({f.fieldName(), f.displayFormat(), f.displayLabel(), f.visible()});
   }
   try {
     if (q.state() == DataSetState::Edit || q.state() == DataSetState::Insert) q.cancel();
@@ -37,7 +36,6 @@ inline void ReadListAgain(DataSet &q) {
     f->setDisplayFormat(was.format);
     f->setDisplayLabel(was.label);
     f->setVisible(was.visible);
-    f->onGetText = was.onGetText;
   }
 }
 
