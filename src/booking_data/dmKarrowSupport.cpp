@@ -667,8 +667,15 @@ void TdtmKarrow::RecalculateBondTotals() {
 void TdtmKarrow::BindCaseHandlers() {
   // The bond totals are sums over the booking's cases: taken again when the
   // cases are read, refreshed, saved or deleted, never on a scroll.
+  // A row saved, given up or taken away counts as much as a new read; a row
+  // still being typed into is not counted until it is saved.
   connect(&qryCases, &DataSet::rowsReset, this, [this] { RecalculateBondTotals(); });
   connect(&qryCases, &DataSet::closed, this, [this] { RecalculateBondTotals(); });
+  const auto counted = [this] {
+    if (qryCases.state() == DataSetState::Browse) RecalculateBondTotals();
+  };
+  connect(&qryCases, &DataSet::stateChanged, this, counted);
+  connect(&qryCases, &DataSet::rowRemoved, this, counted);
   qryCases.afterPost = [this](DataSet &) { RecalculateBondTotals(); };
   qryCases.afterDelete = [this](DataSet &) { RecalculateBondTotals(); };
   qryCases.beforePost = [](DataSet &c) {

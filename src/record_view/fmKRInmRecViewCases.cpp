@@ -766,10 +766,18 @@ void TfrmKRInmRecView::wireCaseActions() {
     if (dtmKarrow) dtmKarrow->qryCases.beforeEdit = saved;
   });
 
-  // The bond totals under the cases follow the cases whenever they are read
-  // again on the Cases tab (a case window saved, a case was added, deleted or
-  // changed state), not only when the tab is entered.
+  // The bond totals under the cases follow the cases after every change the
+  // list takes on the Cases tab: read again, a row saved, added or deleted
+  // (a case window saved, a case added, deleted or changed state), not only
+  // when the tab is entered. The data module counts first (its handlers are
+  // bound before this window's); a row still being typed into is not shown.
+  const auto follow = [this] {
+    if (ActiveTab() == tiCases && dtmKarrow && dtmKarrow->qryCases.state() == hv::db::DataSetState::Browse)
+      UpdateBondLabels();
+  };
   connect(&dm.qryCases, &DataSet::rowsReset, this, [this] {
     if (ActiveTab() == tiCases) UpdateBondLabels();
   });
+  connect(&dm.qryCases, &DataSet::stateChanged, this, follow);
+  connect(&dm.qryCases, &DataSet::rowRemoved, this, follow);
 }

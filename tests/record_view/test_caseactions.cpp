@@ -439,6 +439,59 @@ class TestCaseActions : public QObject {
     if (auditRefused) QVERIFY(s->dm().qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
   }
 
+  // The amounts under the cases follow the list after each change the
+  // officer makes there: a case deleted, a case added, an amount saved.
+  void bondTotalsFollowEachChange() {
+    const QString book = s->demoBooking();
+    own(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDJUD = 1, BONDLEOAMOUNT = 100 + CASEINT, "
+                       "BONDJUDGEAMOUNT = 1000 + CASEINT, BONDAMOUNT = 1100 + 2 * CASEINT WHERE BOOKNO = :b"),
+        {{QStringLiteral("b"), book}});
+    const QString key = firstCaseKey();
+    auto w = openOnTab(TfrmKRInmRecView::tiCases);
+    TdtmKarrow &dm = s->dm();
+    TfraRecViewButtons *labels = w->fraKRInmRecView1->fraCasesGenericGrid.buttons;
+    hv::ui::DataGrid *grid = w->fraKRInmRecView1->fraCasesGenericGrid.grid->wwDBGrid1;
+    const auto money = [&](const char *column, bool counting) {
+      const QVariant sum = scalar(QStringLiteral("SELECT IFNULL(SUM(%1), 0) FROM KRCASE WHERE BOOKNO = :b AND "
+                                                 "IFNULL(Seal, 0) = 0 AND (:all = 1 OR IFNULL(CANCEL, 0) = 0)")
+                                      .arg(QLatin1String(column)),
+                                  {{QStringLiteral("b"), book}, {QStringLiteral("all"), counting ? 0 : 1}});
+      return QLocale(QLocale::English, QLocale::UnitedStates).toCurrencyString(sum.toDouble(), QStringLiteral("$"), 2);
+    };
+    const auto check = [&](const char *after) {
+      QCOMPARE(labels->lblLEOBondAmount->text(), money("BONDLEOAMOUNT", false));
+      QCOMPARE(labels->lblJudgeBondAmount->text(), money("BONDJUDGEAMOUNT", false));
+      QCOMPARE(labels->lblBondsTotalAmount->text(), money("BONDAMOUNT", false));
+      QVERIFY2(grid->footerText(QStringLiteral("BONDLEOAMOUNT")) == money("BONDLEOAMOUNT", true), after);
+      QVERIFY2(grid->footerText(QStringLiteral("BONDJUDGEAMOUNT")) == money("BONDJUDGEAMOUNT", true), after);
+    };
+    check("opened");
+    if (QTest::currentTestFailed()) return;
+
+    QVERIFY(dm.qryCases.locate(QStringLiteral("UNIQUEKEY"), key));
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes, hv::ui::mrYes});
+      w->actDeleteCases->execute();
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRCASE WHERE UNIQUEKEY = :k"), {{QStringLiteral("k"), key}}).toInt(), 0);
+    check("deleted");
+    if (QTest::currentTestFailed()) return;
+
+    {
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
+      w->actAddCases->execute();
+    }
+    check("added");
+    if (QTest::currentTestFailed()) return;
+
+    // An amount saved on the case in view.
+    dm.qryCases.first();
+    dm.qryCases.edit();
+    dm.qryCases.fieldByName(QStringLiteral("BONDLEOAMOUNT")).setValue(4321.0);
+    dm.qryCases.post();
+    check("saved");
+  }
+
   void addAndViewEvent_data() {
     QTest::addColumn<int>("answer");
     QTest::addRow("added") << int(hv::ui::mrYes);
