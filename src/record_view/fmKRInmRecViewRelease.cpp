@@ -416,15 +416,12 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
   // booking row is no longer in KARROW once it is released).
   struct HeldLocks {
     QList<std::pair<hv::db::Connection *, std::pair<QString, QStringList>>> sets;
+    // Each lock table is dropped once, by the lock layer: one let go of
+    // inside the release's transaction waits for it to end, so a rollback
+    // cannot bring it back.
     ~HeldLocks() { release(); }
     void release() {
-      for (const auto &s : std::exchange(sets, {})) {
-        UnlockRowsByKeys(s.first, s.second.first, s.second.second);
-        // A rolled-back release brings back a lock table its delete had
-        // dropped: it goes too.
-        for (const QString &key : s.second.second)
-          DropRecordLock(s.first, TNvRecordLock::LockTableName(s.first->databaseName(), s.second.first, key));
-      }
+      for (const auto &s : std::exchange(sets, {})) UnlockRowsByKeys(s.first, s.second.first, s.second.second);
     }
   } locks;
   try {

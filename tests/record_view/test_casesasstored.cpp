@@ -143,8 +143,11 @@ class TestCasesAsStored : public QObject {
       QTest::addRow("%s, set by another workstation meanwhile", column) << QString::fromLatin1(column) << true;
     }
     // The same through the FreeTDS driver.
-    QTest::addRow("BONDSATISFIED, SQL Server") << "BONDSATISFIED" << false;
-    QTest::addRow("BONDSATISFIED, set by another workstation meanwhile, SQL Server") << "BONDSATISFIED" << true;
+    for (const char *column : {"BONDSATISFIED", "FINESATISFIED", "ExcludeFromLiveScan"}) {
+      QTest::addRow("%s, SQL Server", column) << QString::fromLatin1(column) << false;
+      QTest::addRow("%s, set by another workstation meanwhile, SQL Server", column) << QString::fromLatin1(column)
+                                                                                    << true;
+    }
   }
   void togglesSetTheOppositeOfWhatIsShown() {
     QFETCH(QString, column);

@@ -480,9 +480,8 @@ class TestRelease : public QObject {
     // The person index: no longer in custody, booked before.
     QCOMPARE(mniFlags(), QStringLiteral("0/1"));
     QCOMPARE(lockTables(), 0);
-    // 3701: a record lock let go of once more after it was dropped (the
-    // program takes "it does not exist" as gone).
-    HV_SERVER_LEFT_NOTHING_OPEN(server, 3701);
+    // Every lock table dropped once: no drop of one that is gone.
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
   }
 
   // A property group added through the Property tab is stored unreleased

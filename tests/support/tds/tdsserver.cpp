@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <arpa/inet.h>
@@ -467,6 +468,7 @@ class Session {
   void startTransaction() {
     if (trancount_ == 0) {
       connection().startTransaction();
+      lockTablesAtBegin_ = lockTables_;
       descriptor_ = nextDescriptor_++;
     }
     ++trancount_;
@@ -477,6 +479,9 @@ class Session {
     if (trancount_ == 0) descriptor_ = 0;
   }
   void rollbackTransaction() {
+    // The lock tables made or dropped inside the transaction are dropped
+    // or made again with it.
+    if (trancount_ > 0) lockTables_ = lockTablesAtBegin_;
     trancount_ = 0;
     descriptor_ = 0;
     try {
@@ -658,6 +663,8 @@ class Session {
     static const QRegularExpression selects(QStringLiteral(R"((^|;|\n)\s*(SELECT|WITH)\b)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression lockTable(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(\S*##LOCK-[^\s(]*))"),
                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lockTableDrop(QStringLiteral(R"(^\s*DROP\s+TABLE\s+(\S*##LOCK-[^\s;]*))"),
+                                                  QRegularExpression::CaseInsensitiveOption);
     auto scalar = [&](const QString &name, const QVariant &v, const QString &decl) {
       ResultSetOut rs;
       rs.columns << Column{name, typeForDeclared(decl, v), QString()};
@@ -769,13 +776,18 @@ class Session {
         }
       } else {
         const int n = c.execute(computed, params);
-        if (const auto m = lockTable.match(t); m.hasMatch()) lockTables_ << m.captured(1);
+        if (const auto m = lockTable.match(t); m.hasMatch()) lockTables_.insert(lockTableKey(m.captured(1)), m.captured(1));
+        if (const auto m = lockTableDrop.match(t); m.hasMatch()) lockTables_.remove(lockTableKey(m.captured(1)));
         done(w, doneToken, 0, writes.match(t).hasMatch() ? n : -1);
         return true;
       }
       done(w, doneToken, 0);
       return true;
     } catch (const hv::db::DbError &e) {
+      // A lock table dropped meanwhile by another session is no longer
+      // this session's to drop when it ends.
+      if (const auto m = lockTableDrop.match(t); m.hasMatch() && e.message().contains(QLatin1String("no such table")))
+        lockTables_.remove(lockTableKey(m.captured(1)));
       error(w, serverError(e, t));
       abortOnError(w);
       done(w, doneToken, kDoneError);
@@ -990,9 +1002,19 @@ class Session {
     log(QStringLiteral("-> transaction rolled back (XACT_ABORT)"));
   }
 
+  // A lock table as the session's own are known: the name from "##" on,
+  // case-blind ("[tempdb].[dbo].[##LOCK-X]" and "tempdb..##LOCK-X" alike).
+  static QString lockTableKey(const QString &name) {
+    QString key = name.mid(name.indexOf(QLatin1String("##")));
+    while (key.endsWith(u']') || key.endsWith(u';')) key.chop(1);
+    return key.toLower();
+  }
+
   void endSession() {
-    // SQL Server rolls back an open transaction and drops the session's
-    // global temporary tables when the session ends.
+    // SQL Server rolls back an open transaction and drops the global
+    // temporary tables the session made and still holds when the session
+    // ends: not one it dropped itself, which another session may have
+    // made again since.
     if (conn_) {
       if (trancount_ > 0) log(QStringLiteral("END with an open transaction: rolled back"));
       rollbackTransaction();
@@ -1025,7 +1047,10 @@ class Session {
   QHash<QString, QString> paramTypes_;
   std::map<int, Prepared> prepared_;
   int nextHandle_ = 1;
-  QStringList lockTables_;
+  // The lock tables the session made and has not dropped (by key), and
+  // as they were when its transaction began.
+  QMap<QString, QString> lockTables_;
+  QMap<QString, QString> lockTablesAtBegin_;
   // Text pointers handed out by TEXTPTR: the value each one points at.
   struct TextPointer {
     QString table, column, keyColumn;
