@@ -25,6 +25,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
+#include "reports/fmSignatureReporting.h"
 #include "reports/logs/logreportparts.h"
 
 using namespace hv::report;
@@ -299,8 +300,7 @@ bool TfrmRelatedOfficerLogRpt::QueryAndPrintLog() {
     return false;
   }
   hide();
-  WriteReportTransLog();
-  rptJailLogEntries.print(this);
+  PrintThenAudit(rptJailLogEntries, this, [this] { WriteReportTransLog(); });
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/modalform.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/formposition.h"
+#include "reports/fmSignatureReporting.h"
 #include "reports/logs/logreportparts.h"
 
 using namespace hv::report;
@@ -306,8 +307,7 @@ void TfrmWatchLogRpt::btnOKClick() {
     return;
   }
   hide();
-  WriteReportTransLog();
-  rptWatchLog.print(this);
+  PrintThenAudit(rptWatchLog, this, [this] { WriteReportTransLog(); });
   setModalResult(mrOk);
 }
 

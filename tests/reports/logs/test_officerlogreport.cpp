@@ -20,6 +20,7 @@
 #include "platform/ui/datetimepicker.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/shortcutcheck.h"
+#include "printoutcome.h"
 #include "reports/logs/fmOfficerLogView.h"
 #include "reports/logs/fmRelatedOfficerLogRpt.h"
 #include "support/uitest.h"
@@ -155,6 +156,22 @@ class TestOfficerLogReport : public QObject {
     QVERIFY(text.contains(QStringLiteral("User Name: DEMO_FA")));
     QCOMPARE(s->printRows(QStringLiteral("JL_KR_XREF")),
              QStringList{QStringLiteral("%1|%2||DEMO_FA|Inmate Reports, Related Officer Log||JL_KR_XREF|17").arg(book(1), person(1))});
+  }
+
+  // The audit row records only a report that printed: previewed, one row;
+  // the printer's dialog cancelled, none; a preview that fails, none, and
+  // the officer is told once.
+  void auditedOnlyWhenPrinted_data() {
+    addPrintOutcomeRows();
+  }
+  void auditedOnlyWhenPrinted() {
+    QFETCH(QString, how);
+    QFETCH(int, rows);
+    const PrintOutcome out = printThroughWindow<TfrmRelatedOfficerLogRpt>(how, &TfrmRelatedOfficerLogRpt::rptJailLogEntries, [&] {
+      TfrmRelatedOfficerLogRpt::CreateRelatedOfficerLogRpt(book(1), QStringLiteral("DEMO_FA"), false);
+    });
+    QCOMPARE(s->printRows(QStringLiteral("JL_KR_XREF")).size(), rows);
+    compareOutcome(out, how);
   }
 
   void orderByLogDescription() {

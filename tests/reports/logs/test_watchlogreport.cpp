@@ -15,6 +15,7 @@
 #include "platform/ui/datetimepicker.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/shortcutcheck.h"
+#include "printoutcome.h"
 #include "reports/logs/fmWatchLogRpt.h"
 #include "support/uitest.h"
 
@@ -211,6 +212,22 @@ class TestWatchLogReport : public QObject {
     const Run done = run(QString(), watch(3), false, all);
     QCOMPARE(done.printed.size(), size_t(1));
     QVERIFY(allText(done.printed.front()).contains(QStringLiteral("Detox watch")));
+  }
+
+  // The audit row records only a report that printed: previewed, one row;
+  // the printer's dialog cancelled, none; a preview that fails, none, and
+  // the officer is told once.
+  void auditedOnlyWhenPrinted_data() {
+    addPrintOutcomeRows();
+  }
+  void auditedOnlyWhenPrinted() {
+    QFETCH(QString, how);
+    QFETCH(int, rows);
+    const PrintOutcome out = printThroughWindow<TfrmWatchLogRpt>(how, &TfrmWatchLogRpt::rptWatchLog, [&] {
+      ShowWatchLogReport(QStringLiteral("TSTF"), QString(), watch(2), QStringLiteral("DEMO_FA"), false);
+    });
+    QCOMPARE(s->printRows(QStringLiteral("KRWatchLog")).size(), rows);
+    compareOutcome(out, how);
   }
 
   void eachCellOfAWatchStartsItsOwnPages() {
