@@ -155,7 +155,15 @@ class TestBookingGone : public QObject {
                             .toInt();
     });
     const auto unguard = qScopeGuard([&] { hv::ui::setMessageGuard(previous); });
-    hv::test::whenModal([](QWidget *w) { w->close(); }, view.get(), 2000);
+    // A window the release might open is closed; the watch ends with this
+    // row, so it never meets the next row's windows.
+    QTimer closeModal;
+    closeModal.setInterval(10);
+    connect(&closeModal, &QTimer::timeout, &closeModal, [v = view.get()] {
+      QWidget *w = QApplication::activeModalWidget();
+      if (w && w != v && w->isVisible()) w->close();
+    });
+    closeModal.start();
     QTest::mouseClick(release, Qt::LeftButton);
     QApplication::processEvents();
     hv::ui::Action::updateAll();
