@@ -517,7 +517,7 @@ void TfraMedicalScreeningShared::setEditable(bool on) {
 void TfraMedicalScreeningShared::UpdateActions() {
   const bool pending = editingOrInserting();
   const bool browsing = FMedicalData->state() == DataSetState::Browse;
-  btnEdit->setEnabled(FHasMedicalAccess && !FIsReleased && !FViewMode && browsing);
+  btnEdit->setEnabled(FHasMedicalAccess && !FIsReleased && !FViewMode && browsing && !FMedicalData->viewOnly());
   btnSaveSoFar->setEnabled(!FIsReleased && pending);
   btnSaveAndExit->setEnabled(!FIsReleased && pending);
   btnPrint->setEnabled(FHasMedicalAccess);
@@ -564,6 +564,10 @@ void TfraMedicalScreeningShared::SetMEdicalRecordEdit() {
     const QString key = keyField ? keyField->asString() : QString();
     try {
       FMedicalData->edit();
+    } catch (const ENvDBLockError &e) {
+      // Told once; from then on the window only shows the screening.
+      viewOnly_.holdLocked({FMedicalData}, e.message());
+      throw;
     } catch (const std::exception &) {
       if (!RowGone(*FMedicalData, key)) throw;
       hv::ui::warningBox(QStringLiteral("This medical screening no longer exists: another user has deleted it."));

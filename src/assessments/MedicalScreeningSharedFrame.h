@@ -15,6 +15,7 @@
 #include <QMap>
 
 #include "booking_data/transactionloginterface.h"
+#include "booking_data/viewonlyholds.h"
 #include "booking_data/userinformationinterface.h"
 #include "foundation/db/translog.h"
 
@@ -91,4 +92,6 @@ class TfraMedicalScreeningShared : public QFrame {
   bool FIsReleased, FViewMode;
   QString FFacilityId, FIniPath;
   QMap<QString, QWidget *> editors_;
+  // The screening only shown because another workstation holds it.
+  TViewOnlyHolds viewOnly_{this};
 };

@@ -443,7 +443,8 @@ bool TfraTrasportation::KeepFromEntryMasked() const {
 
 void TfraTrasportation::UpdateActions() {
   const QString run = FCallerIsKarrow ? FKarrowRunAccessLevel : FHalvernRunAccessLevel;
-  actEditMove->setEnabled(FEditMoveAccessLevel == kFA && !FInmateIsRelease && run == kFA);
+  actEditMove->setEnabled(FEditMoveAccessLevel == kFA && !FInmateIsRelease && run == kFA &&
+                          !qrySelectedInmateMoveRecord.viewOnly());
   const bool emptyList = !qryInmateKeepFromList.active() || qryInmateKeepFromList.isEmpty();
   actViewKeepFromDetail->setEnabled(!emptyList && !KeepFromEntryMasked());
   const bool editing = Editing();
@@ -597,7 +598,15 @@ void TfraTrasportation::EnableEditing() {
 void TfraTrasportation::actEditMoveExecute() {
   try {
     hv::db::DataSet &m = qrySelectedInmateMoveRecord;
-    if (m.state() == DataSetState::Browse) m.edit();  // takes the record lock
+    if (m.state() == DataSetState::Browse) {
+      try {
+        m.edit();  // takes the record lock
+      } catch (const ENvDBLockError &e) {
+        // Told once; from then on the window only shows the movement.
+        viewOnly_.holdLocked({&m}, e.message());
+        throw;
+      }
+    }
     EnableEditing();
     if (pgcMovement->currentWidget() == tsComments)
       mmoComments->setFocus();

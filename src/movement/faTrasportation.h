@@ -6,6 +6,7 @@
 // booking. Hosted by the move record window and by the booking screens.
 #include <QFrame>
 
+#include "booking_data/viewonlyholds.h"
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/nvsqldatabase.h"
@@ -109,4 +110,6 @@ class TfraTrasportation : public QFrame {
   void SetWarningFlagsFromBooking();
   void EnableEditing();
   bool FEditingEnabled = false;
+  // The movement only shown because another workstation holds it.
+  TViewOnlyHolds viewOnly_{this};
 };

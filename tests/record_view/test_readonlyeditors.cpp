@@ -52,11 +52,13 @@
 #include "platform/ui/lookupdialog.h"
 #include "reports/worklog/fmWorkLog.h"
 #include "assessments/suicide/fmSuiQuestions.h"
+#include "assessments/MedicalScreeningSharedFrame.h"
 #include "assessments/fmKRInmateAssessment.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/viewonlyholds.h"
 #include "record_actions/classification/assessmenthub.h"
 #include "foundation/db/dbhelpers.h"
+#include "movement/faTrasportation.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -1566,7 +1568,8 @@ class TestReadOnlyEditors : public QObject {
   // A record another workstation holds is told once: the window then only
   // shows it, whatever the officer tries (its Edit again, the case's side
   // paths, the charge editor's "Exclude from Livescan", the property
-  // window's release box). The case window then writes nothing at all:
+  // window's release box, the medical screening's and the transportation
+  // window's Edit). The case window then writes nothing at all:
   // not a charge by its grid's check box cells (clicked or by Space), nor a
   // disposition, victim or audit row, and offers no row to add or delete.
   void aLockRefusedIsToldOnce_data() {
@@ -1578,11 +1581,21 @@ class TestReadOnlyEditors : public QObject {
     QTest::newRow("case window, Delete Charge first") << "case, delete first";
     QTest::newRow("charge editor") << "charge";
     QTest::newRow("property window") << "property";
+    QTest::newRow("medical screening window") << "medical screening";
+    QTest::newRow("transportation window") << "transportation";
   }
   void aLockRefusedIsToldOnce() {
     QFETCH(QString, window);
     const bool property = window == QLatin1String("property");
-    const Editor e = editors().at(property ? 1 : 0);
+    const bool medical = window == QLatin1String("medical screening");
+    const bool transport = window == QLatin1String("transportation");
+    Editor e = editors().at(property ? 1 : 0);
+    if (medical) e = editors().at(3);
+    if (transport)
+      e = {QStringLiteral("transportation"), TfrmKRInmRecView::tiTransportation,
+           [](TfrmKRInmRecView &v) { return v.fraKRInmRecView1->fraKRGenericGrid1.view; },
+           [this]() -> DataSet & { return dm().qryKRMove; }, QStringLiteral("KRMove"), [](TdtmKarrow &) {}};
+    QVERIFY(!medical || e.name == QLatin1String("medical screening"));
     openView(Lack::Locked, e);
     if (QTest::currentTestFailed()) return;
     DataSet &rows = e.rows();
@@ -1631,7 +1644,22 @@ class TestReadOnlyEditors : public QObject {
     hv::test::whenModal([&](QWidget *w) {
       opened = true;
       titleAtOpen = w->windowTitle();
-      if (property) {
+      if (medical) {
+        auto *f = w->findChild<TfraMedicalScreeningShared *>();
+        QVERIFY(f);
+        for (int i = 0; i < 3; ++i)
+          if (f->btnEdit->isEnabled()) {
+            QTest::mouseClick(f->btnEdit, Qt::LeftButton);
+            QApplication::processEvents();
+          }
+        editOffered = f->btnEdit->isEnabled();
+      } else if (transport) {
+        auto *f = w->findChild<TfraTrasportation *>();
+        QVERIFY(f);
+        for (int i = 0; i < 3; ++i) press(w, f->actEditMove);
+        hv::ui::Action::updateAll();
+        editOffered = f->actEditMove->isEnabled();
+      } else if (property) {
         auto *f = w->findChild<TfraPropertyRec *>();
         QVERIFY(f);
         for (int i = 0; i < 3; ++i) {
