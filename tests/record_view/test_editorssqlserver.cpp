@@ -28,6 +28,7 @@
 #include "events_fixture.h"
 #include "support/otherworkstation.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
@@ -304,6 +305,66 @@ class TestEditorsSqlServer : public QObject {
     QCOMPARE(audits(QStringLiteral("Save and Exit")), QStringList{QStringLiteral("KREVENT") + row});
     nothingRefusedNothingLeftOpen();
     // The other workstation can have it now.
+    QVERIFY(other.edit());
+    other.cancel();
+  }
+
+  // The event window's Edit Record on an event another workstation holds
+  // as the program asks for its lock, and lets go of before the program
+  // reads who holds it: the row is free by then, so the edit takes it
+  // after all (no message, the event in edit under the program's own
+  // lock, the other workstation refused now); Save And Exit stores the
+  // comment and lets the lock go.
+  void eventLockLetGoBeforeItsHolderWasRead_data() { suites(); }
+  void eventLockLetGoBeforeItsHolderWasRead() {
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    OtherWorkstation &other = otherWorkstation(QStringLiteral("KREVENT"), key);
+    QVERIFY(other.edit());
+    if (server) server->clearLog();
+    bool letGo = false;
+    // The other workstation lets go as the program reads the holder of
+    // the lock it was refused.
+    const hv::db::SqlCaptureTap tap([&](const QString &tsql) {
+      if (letGo || !tsql.startsWith(QLatin1String("SELECT * FROM [tempdb].[dbo].[##LOCK-"), Qt::CaseInsensitive)) return;
+      letGo = true;
+      hv::test::ownSql([&] { other.cancel(); });
+    });
+    ScopedMessageResponder boxes;
+    QStringList toldOnEdit;
+    bool editing = false, otherRefused = false;
+    int locks = -1;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      toldOnEdit = boxes.texts();
+      editing = s->dm().qryEvent.state() == hv::db::DataSetState::Edit;
+      locks = lockTables();
+      otherRefused = !other.edit();
+      if (!otherRefused) other.cancel();
+      if (!editing) return static_cast<QDialog *>(f.window())->done(hv::ui::mrCancel);
+      f.pgctrlEvents->setCurrentIndex(2);
+      f.dmmComments->setFocus();
+      QTest::keyClick(f.dmmComments, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(f.dmmComments, QStringLiteral(" Taken once let go"));
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+    });
+    QVERIFY(letGo);
+    QCOMPARE(toldOnEdit, QStringList());
+    QVERIFY(editing);
+    QCOMPARE(locks, 1);
+    QVERIFY(otherRefused);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(scalar(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}})
+                .toString()
+                .endsWith(QLatin1String(" Taken once let go")));
+    if (server) {
+      // The holder read found the table gone (208); nothing else refused.
+      const QStringList errors = server->errorsBut({2714, 208});
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QVERIFY(server->sessionsInTransaction().isEmpty());
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(lockTables(), 0);
     QVERIFY(other.edit());
     other.cancel();
   }
