@@ -7,7 +7,9 @@
 // refused by the server, no transaction is left open and no record lock
 // left behind.
 #include <QCheckBox>
+#include <QListWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTest>
 
@@ -16,16 +18,23 @@
 #include "foundation/forms/jailwindows.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqltokens.h"
+#include "platform/report/document.h"
+#include "platform/report/preview.h"
+#include "platform/report/reporterror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/cases/faCases.h"
 #include "record_details/cases/fmKRCharges.h"
+#include "record_details/property/PropertyDialogParts.h"
+#include "record_details/property/PropertyReleaseDialog.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
 #include "record_view/medicalscreeningdetail.h"
 #include "record_view/recorddetailframes.h"
+#include "reports/dmSignatures.h"
 #include "recordview_fixture.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -91,7 +100,7 @@ class TestRecordViewSqlServer : public QObject {
  private slots:
   void init() {
     // The rows that hold the same expectations on the embedded suite.
-    if (QLatin1String(QTest::currentDataTag()) == QLatin1String(kEmbedded)) {
+    if (QLatin1String(QTest::currentDataTag()).endsWith(QLatin1String(kEmbedded))) {
       s = std::make_unique<recordview_test::RecordViewSuite>();
       return;
     }
@@ -214,60 +223,84 @@ class TestRecordViewSqlServer : public QObject {
     nothingRefusedNothingLeftOpen();
   }
 
-  // "Exclude From Livescan" ticked on a case and Save So Far: the case and
-  // every charge of it not yet excluded are stored excluded in one
-  // transaction, each charge with its audit row; no charge lock is left.
-  // A medical screening deleted from the record view after another
-  // workstation released the inmate (the officer may not change released
-  // bookings): the delete reads the booking in its transaction, finds it
-  // released, and is refused with the release's message; the screening
-  // stays, no audit row, nothing committed or left open.
-  void medicalScreeningOfABookingReleasedElsewhere_data() { suites(); }
-  void medicalScreeningOfABookingReleasedElsewhere() {
+  // A medical screening or a movement deleted from the record view after
+  // another workstation released the inmate or deleted the booking (the
+  // officer may not change released bookings): the delete reads the
+  // booking in its transaction, finds it gone, and is refused with the
+  // booking's message; the record stays, no audit row, nothing committed
+  // or left open.
+  void deleteOfARecordOfABookingGoneElsewhere_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("released");  // else deleted
+    const struct {
+      const char *record;
+      bool released;
+      bool embeddedToo;  // the SQLite side has its own rows in the booking-gone test
+    } rows[] = {{"medical screening", true, true}, {"movement", true, true}, {"movement", false, false}};
+    for (const auto &r : rows)
+      for (const char *db : {kEmbedded, "SQL Server"})
+        if (r.embeddedToo || QLatin1String(db) != QLatin1String(kEmbedded))
+          QTest::addRow("%s, %s, %s", r.record, r.released ? "released" : "deleted", db)
+              << QString::fromLatin1(r.record) << r.released;
+  }
+  void deleteOfARecordOfABookingGoneElsewhere() {
+    QFETCH(QString, record);
+    QFETCH(bool, released);
+    const bool medical = record == QLatin1String("medical screening");
     recordview_test::RevokeEditReleased(*s);
     auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
     QVERIFY(view);
     RegisterMedicalScreeningDetail();
-    view->NavigateTabs(dfkMedicalScreening);
+    view->NavigateTabs(medical ? int(TfrmKRInmRecView::tiMedical) : TfrmKRInmRecView::tiTransportation);
     TdtmKarrow &dm = s->dm();
-    QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
-    const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    hv::db::DataSet &rows = medical ? static_cast<hv::db::DataSet &>(dm.qryMedical) : dm.qryKRMove;
+    QVERIFY(rows.active() && !rows.isEmpty());
+    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString table = medical ? QStringLiteral("KRMEDI") : QStringLiteral("KRMOVE");
+    const QString note = medical ? QStringLiteral("Delete Medical Screening Record") : QStringLiteral("Delete Move Record");
     const QString booking =
         scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", s->demoBooking()}}).toString();
     {
       const hv::test::TestOwnSql own;
       auto &jail = s->karrow().jail();
-      jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
+      if (released)
+        jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
       jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
     }
     if (server) server->clearLog();
     QStringList told;
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
-      click(view->fraKRInmRecView1->fraKRGenericGrid2.buttons->bbDeleteRecord);
+      TRecordTabGrid &grid = medical ? view->fraKRInmRecView1->fraKRGenericGrid2 : view->fraKRInmRecView1->fraKRGenericGrid1;
+      click(grid.buttons->bbDeleteRecord);
       for (const auto &r : boxes.requests())
         if (r.orderedButtons().size() <= 1) told << r.text;
     }
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().startsWith(
-                 QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")),
-             qPrintable(told.first()));
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toInt(), 1);
-    QCOMPARE(audits(dm.xsKRNO, QStringLiteral("Delete Medical Screening Record")), QStringList());
+    const QString gone = released ? QStringLiteral("This inmate has been released by another user meanwhile.")
+                                  : QStringLiteral("This booking no longer exists: another user has deleted it.");
+    QVERIFY2(told.first().startsWith(gone + QStringLiteral(" Nothing was saved.")), qPrintable(told.first()));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt(), 1);
+    QCOMPARE(audits(dm.xsKRNO, note), QStringList());
     if (server)
       QVERIFY2(!server->requests().filter(QRegularExpression(QStringLiteral("SELECT COUNT\\(\\*\\) FROM KARROW WHERE "
                                                                              "UNIQUEKEY"))).isEmpty(),
                qPrintable(server->requests().join(u'\n')));
-    // Nothing refused by the server, nothing left open.
+    // Nothing refused by the server, nothing committed, nothing left open.
     if (server) {
       const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
       QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QCOMPARE(server->requests().filter(QStringLiteral("TM COMMIT")), QStringList());
+      QCOMPARE(server->sessionsInTransaction(), QStringList());
     }
     QVERIFY(!dm.dbJAIL.inTransaction());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
     view->close();
   }
 
+  // "Exclude From Livescan" ticked on a case and Save So Far: the case and
+  // every charge of it not yet excluded are stored excluded in one
+  // transaction, each charge with its audit row; no charge lock is left.
   void caseExcludedFromLivescanWithItsCharges_data() { suites(); }
   void caseExcludedFromLivescanWithItsCharges() {
     BookingIniProvider::SetCaseLevelMandatory(false);
@@ -582,6 +615,180 @@ class TestRecordViewSqlServer : public QObject {
     QCOMPARE(audits(book, QStringLiteral("Release To Inmate")),
              QStringList{QStringLiteral("KRIPROP|%1|PROP0001|%2").arg(int(etUpdate)).arg(mni)});
     nothingRefusedNothingLeftOpen();
+  }
+
+  // Release To Relative on the Property tab: while the release window
+  // lists the group's items, a program that takes no record lock (through
+  // the server on the SQL Server rows) releases, deletes or changes one of
+  // them, and the officer then types a name and presses Release Property.
+  // The release is refused naming the item as listed and what became of
+  // it; nothing of it is written, no audit row, nothing left open, and
+  // another workstation can lock the items at once.
+  void relativeReleaseOfAnItemChangedMeanwhile_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("reason");
+    const QString changed = QStringLiteral("The property item has been moved or changed by another user. Nothing was saved.");
+    const struct {
+      const char *name, *meanwhile;
+      QString reason;
+    } rows[] = {
+        {"released", "UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD' WHERE UNIQUEKEY = :k",
+         QStringLiteral("The property item has been released. Nothing was saved.")},
+        {"deleted", "DELETE FROM KRPITEMS WHERE UNIQUEKEY = :k",
+         QStringLiteral("This property item no longer exists: another user has deleted it. Nothing was saved.")},
+        {"quantity changed", "UPDATE KRPITEMS SET QTY = QTY + 1 WHERE UNIQUEKEY = :k", changed},
+        {"description changed", "UPDATE KRPITEMS SET DESCRIPTION = 'RING (2 GOLD, 2 SILVER)' WHERE UNIQUEKEY = :k",
+         changed},
+    };
+    for (const auto &r : rows)
+      for (const char *db : {kEmbedded, "SQL Server"})
+        QTest::addRow("%s, %s", r.name, db) << QString::fromLatin1(r.meanwhile) << r.reason;
+  }
+  void relativeReleaseOfAnItemChangedMeanwhile() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, reason);
+    RegisterPropertyDetailFrame();
+    const QString book = s->demoBooking();
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(view);
+    TdtmKarrow &d = s->dm();
+    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    QVERIFY(d.qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+    // An item the window lists for release: not released, no money.
+    const QString item = scalar(QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = "
+                                               "'PROP0001' AND IFNULL(RELEASE, 0) = 0 AND IFNULL(CASH, 0) = 0"),
+                                {{"b", book}})
+                             .toString();
+    QVERIFY(!item.isEmpty());
+    const QString description =
+        scalar(QStringLiteral("SELECT DESCRIPTION FROM KRPITEMS WHERE UNIQUEKEY = :k"), {{"k", item}}).toString().trimmed();
+    const QString stored = QStringLiteral(
+        "SELECT GROUP_CONCAT(UNIQUEKEY || '|' || IFNULL(RELEASE, 0) || '|' || IFNULL(RELEASENAME, '') || '|' || "
+        "IFNULL(RELEASETOMNI, ''), ',') FROM (SELECT * FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' "
+        "ORDER BY UNIQUEKEY)");
+    const QString group = QStringLiteral(
+        "SELECT IFNULL(PROPRELEASE, 0) || '|' || IFNULL(RETDATE, '') || '|' || IFNULL(RELEASETONAME, '') FROM KRIPROP "
+        "WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'");
+    const QString groupBefore = scalar(group, {{"b", book}}).toString();
+    const QString jail = hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL"));
+    QString itemsAfterChange;
+    QStringList listed;
+    bool typed = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dialog = qobject_cast<TfrmPropertyRelease *>(w);
+      if (!dialog) return;
+      for (int i = 0; i < dialog->lists->lstItems->count(); ++i) listed << dialog->lists->lstItems->item(i)->text();
+      {
+        hv::db::Connection other;
+        other.setConnectionString(jail);
+        hv::test::ownSql([&] { return other.execute(meanwhile, {{QStringLiteral("k"), item}}); });
+      }
+      itemsAfterChange = scalar(stored, {{"b", book}}).toString();
+      QTest::keyClicks(dialog->txtReleaseTo, QStringLiteral("DOE, JANE"));
+      typed = dialog->btnRelease->isEnabled();
+      QTest::mouseClick(dialog->btnRelease, Qt::LeftButton);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    const int auditsBefore = int(audits(book, QStringLiteral("Release Property")).size());
+    if (server) server->clearLog();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    QAbstractButton *release = hv::test::findButton(view->fraKRInmRecView1->fraKRGenericGrid5.buttons,
+                                                    QStringLiteral("Release To Relative"));
+    QVERIFY(release);
+    click(release);
+    QVERIFY(typed);
+    QVERIFY2(!listed.isEmpty(), "the release window listed no item");
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts()[0], QStringLiteral("Are you sure you want to release this Property Record?"));
+    // The item as the window listed it, then why.
+    const QString refusal = boxes.texts()[1];
+    const QString named = refusal.section(QStringLiteral("\r\n\r\n"), 0, 0);
+    QVERIFY2(listed.contains(named) && named.contains(description), qPrintable(refusal));
+    QVERIFY2(refusal.endsWith(reason), qPrintable(refusal));
+    // Nothing of the release written.
+    QCOMPARE(scalar(stored, {{"b", book}}).toString(), itemsAfterChange);
+    QCOMPARE(scalar(group, {{"b", book}}).toString(), groupBefore);
+    QCOMPARE(int(audits(book, QStringLiteral("Release Property")).size()), auditsBefore);
+    // The items are free for another workstation.
+    hv::db::Connection second;
+    second.setConnectionString(jail);
+    const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(book);
+    QStringList taken;
+    try {
+      LockRowsWhere(&second, QStringLiteral("KRPITEMS"), where, &taken);
+    } catch (const std::exception &e) {
+      QFAIL(qPrintable(QStringLiteral("the items stay locked: ") + QString::fromUtf8(e.what())));
+    }
+    UnlockRowsByKeys(&second, QStringLiteral("KRPITEMS"), taken);
+    QVERIFY(!taken.isEmpty());
+    if (server) {
+      const QStringList errors = server->errorsBut({});
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QCOMPARE(server->sessionsInTransaction(), QStringList());
+      // The items were read again under their update locks.
+      QVERIFY(server->requests().join(u'\n').contains(QLatin1String("KRPITEMS i WITH (UPDLOCK, HOLDLOCK)")));
+    }
+    QVERIFY(!d.dbJAIL.inTransaction());
+    view->close();
+  }
+
+  // Reports > Issued Property on the open record view, the report read
+  // through the server: previewed, its "Inmate Reports, Issued Property"
+  // audit row is stored and committed (read through another connection
+  // once the print returned, no session left in a transaction); a preview
+  // that fails is told once and writes no row.
+  void issuedPropertyPrintAudited_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("previewed, SQL Server") << false;
+    QTest::newRow("preview fails, SQL Server") << true;
+  }
+  void issuedPropertyPrintAudited() {
+    QFETCH(bool, fails);
+    const QString book = s->demoBooking();
+    QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP WHERE BookNo = :b"), {{"b", book}}).toInt() > 0);
+    s->dm().xsFacilityID = scalar(QStringLiteral("SELECT FACICODE FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(view);
+    const auto forgetSignatures = qScopeGuard([] {
+      delete dtmSignatures;  // made on first use, on this suite's connections
+    });
+    const QString note = QStringLiteral("Inmate Reports, Issued Property");
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND EVENT_TABLE = "
+                                          "'KRISSUEDPROP' AND NOTE2 = :n AND EVENT = :e");
+    const hv::db::ParamValues row{{"b", book}, {"n", note}, {"e", int(etPrint)}};
+    const int before = scalar(stored, row).toInt();
+    QStringList printed;
+    hv::report::PreviewWindow::setInterceptor([&](hv::report::PreviewWindow &w) {
+      if (fails) throw hv::report::ReportError(QStringLiteral("preview refused by the test"));
+      const auto doc = w.viewer().document();
+      printed << (doc ? doc->title : QString());
+    });
+    const auto noInterceptor = qScopeGuard([] { hv::report::PreviewWindow::setInterceptor({}); });
+    if (server) server->clearLog();
+    hv::ui::ScopedMessageResponder boxes;
+    auto *item = view->findChild<hv::ui::Action *>(QStringLiteral("miIssuedProperty"));
+    QVERIFY(item);
+    item->execute();
+    const int after = scalar(stored, row).toInt();
+    QCOMPARE(after, before + (fails ? 0 : 1));
+    QCOMPARE(printed, fails ? QStringList() : QStringList{QStringLiteral("Issued Property Report")});
+    if (fails) {
+      QCOMPARE(boxes.texts().size(), 1);
+      QVERIFY2(boxes.texts().first().contains(QLatin1String("preview refused by the test")),
+               qPrintable(boxes.texts().first()));
+    } else {
+      QCOMPARE(boxes.texts(), QStringList());
+    }
+    if (server) {
+      // The report and the row went through the server.
+      QVERIFY(!server->requests().filter(QStringLiteral("KRIssuedProp"), Qt::CaseInsensitive).isEmpty());
+      QCOMPARE(!server->requests().filter(QStringLiteral("JailTransLog"), Qt::CaseInsensitive).filter(
+                   QStringLiteral("INSERT"), Qt::CaseInsensitive).isEmpty(),
+               !fails);
+      HV_SERVER_LEFT_NOTHING_OPEN(server);
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    view->close();
   }
 };
 
