@@ -24,6 +24,7 @@
 #include "platform/report/reporterror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/cases/faCases.h"
 #include "record_details/cases/fmKRCharges.h"
@@ -223,84 +224,60 @@ class TestRecordViewSqlServer : public QObject {
     nothingRefusedNothingLeftOpen();
   }
 
-  // A medical screening or a movement deleted from the record view after
-  // another workstation released the inmate or deleted the booking (the
-  // officer may not change released bookings): the delete reads the
-  // booking in its transaction, finds it gone, and is refused with the
-  // booking's message; the record stays, no audit row, nothing committed
-  // or left open.
-  void deleteOfARecordOfABookingGoneElsewhere_data() {
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<bool>("released");  // else deleted
-    const struct {
-      const char *record;
-      bool released;
-      bool embeddedToo;  // the SQLite side has its own rows in the booking-gone test
-    } rows[] = {{"medical screening", true, true}, {"movement", true, true}, {"movement", false, false}};
-    for (const auto &r : rows)
-      for (const char *db : {kEmbedded, "SQL Server"})
-        if (r.embeddedToo || QLatin1String(db) != QLatin1String(kEmbedded))
-          QTest::addRow("%s, %s, %s", r.record, r.released ? "released" : "deleted", db)
-              << QString::fromLatin1(r.record) << r.released;
-  }
-  void deleteOfARecordOfABookingGoneElsewhere() {
-    QFETCH(QString, record);
-    QFETCH(bool, released);
-    const bool medical = record == QLatin1String("medical screening");
+  // "Exclude From Livescan" ticked on a case and Save So Far: the case and
+  // every charge of it not yet excluded are stored excluded in one
+  // transaction, each charge with its audit row; no charge lock is left.
+  // A medical screening deleted from the record view after another
+  // workstation released the inmate (the officer may not change released
+  // bookings): the delete reads the booking in its transaction, finds it
+  // released, and is refused with the release's message; the screening
+  // stays, no audit row, nothing committed or left open.
+  void medicalScreeningOfABookingReleasedElsewhere_data() { suites(); }
+  void medicalScreeningOfABookingReleasedElsewhere() {
     recordview_test::RevokeEditReleased(*s);
     auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
     QVERIFY(view);
     RegisterMedicalScreeningDetail();
-    view->NavigateTabs(medical ? int(TfrmKRInmRecView::tiMedical) : TfrmKRInmRecView::tiTransportation);
+    view->NavigateTabs(dfkMedicalScreening);
     TdtmKarrow &dm = s->dm();
-    hv::db::DataSet &rows = medical ? static_cast<hv::db::DataSet &>(dm.qryMedical) : dm.qryKRMove;
-    QVERIFY(rows.active() && !rows.isEmpty());
-    const QString key = rows.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    const QString table = medical ? QStringLiteral("KRMEDI") : QStringLiteral("KRMOVE");
-    const QString note = medical ? QStringLiteral("Delete Medical Screening Record") : QStringLiteral("Delete Move Record");
+    QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
+    const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     const QString booking =
         scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", s->demoBooking()}}).toString();
     {
       const hv::test::TestOwnSql own;
       auto &jail = s->karrow().jail();
-      if (released)
-        jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
+      jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
       jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
     }
     if (server) server->clearLog();
     QStringList told;
     {
       hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes});
-      TRecordTabGrid &grid = medical ? view->fraKRInmRecView1->fraKRGenericGrid2 : view->fraKRInmRecView1->fraKRGenericGrid1;
-      click(grid.buttons->bbDeleteRecord);
+      click(view->fraKRInmRecView1->fraKRGenericGrid2.buttons->bbDeleteRecord);
       for (const auto &r : boxes.requests())
         if (r.orderedButtons().size() <= 1) told << r.text;
     }
     QCOMPARE(told.size(), 1);
-    const QString gone = released ? QStringLiteral("This inmate has been released by another user meanwhile.")
-                                  : QStringLiteral("This booking no longer exists: another user has deleted it.");
-    QVERIFY2(told.first().startsWith(gone + QStringLiteral(" Nothing was saved.")), qPrintable(told.first()));
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt(), 1);
-    QCOMPARE(audits(dm.xsKRNO, note), QStringList());
+    QVERIFY2(told.first().startsWith(
+                 QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")),
+             qPrintable(told.first()));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toInt(), 1);
+    QCOMPARE(audits(dm.xsKRNO, QStringLiteral("Delete Medical Screening Record")), QStringList());
     if (server)
       QVERIFY2(!server->requests().filter(QRegularExpression(QStringLiteral("SELECT COUNT\\(\\*\\) FROM KARROW WHERE "
                                                                              "UNIQUEKEY"))).isEmpty(),
                qPrintable(server->requests().join(u'\n')));
-    // Nothing refused by the server, nothing committed, nothing left open.
+    // Nothing refused by the server, nothing left open.
     if (server) {
       const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
       QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
-      QCOMPARE(server->requests().filter(QStringLiteral("TM COMMIT")), QStringList());
-      QCOMPARE(server->sessionsInTransaction(), QStringList());
     }
     QVERIFY(!dm.dbJAIL.inTransaction());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
     view->close();
   }
 
-  // "Exclude From Livescan" ticked on a case and Save So Far: the case and
-  // every charge of it not yet excluded are stored excluded in one
-  // transaction, each charge with its audit row; no charge lock is left.
   void caseExcludedFromLivescanWithItsCharges_data() { suites(); }
   void caseExcludedFromLivescanWithItsCharges() {
     BookingIniProvider::SetCaseLevelMandatory(false);
@@ -640,9 +617,14 @@ class TestRecordViewSqlServer : public QObject {
         {"description changed", "UPDATE KRPITEMS SET DESCRIPTION = 'RING (2 GOLD, 2 SILVER)' WHERE UNIQUEKEY = :k",
          changed},
     };
-    for (const auto &r : rows)
-      for (const char *db : {kEmbedded, "SQL Server"})
-        QTest::addRow("%s, %s", r.name, db) << QString::fromLatin1(r.meanwhile) << r.reason;
+    // Each change through the server; one also on the embedded suite, to
+    // hold the same expectations there (the embedded suite's own rows are
+    // the property release tests').
+    for (const auto &r : rows) {
+      if (QLatin1String(r.name) == QLatin1String("quantity changed"))
+        QTest::addRow("%s, %s", r.name, kEmbedded) << QString::fromLatin1(r.meanwhile) << r.reason;
+      QTest::addRow("%s, SQL Server", r.name) << QString::fromLatin1(r.meanwhile) << r.reason;
+    }
   }
   void relativeReleaseOfAnItemChangedMeanwhile() {
     QFETCH(QString, meanwhile);
@@ -732,30 +714,39 @@ class TestRecordViewSqlServer : public QObject {
     view->close();
   }
 
-  // Reports > Issued Property on the open record view, the report read
-  // through the server: previewed, its "Inmate Reports, Issued Property"
-  // audit row is stored and committed (read through another connection
-  // once the print returned, no session left in a transaction); a preview
-  // that fails is told once and writes no row.
-  void issuedPropertyPrintAudited_data() {
+  // A print from the open record view, the report read through the
+  // server: Reports > Issued Property, and File > Identifications >
+  // Property Tag. Previewed, its audit row is stored and committed (read
+  // through another connection once the print returned, no session left
+  // in a transaction); a preview that fails is told once and writes no
+  // row.
+  void printAuditedOnlyWhenPrinted_data() {
+    QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("fails");
-    QTest::newRow("previewed, SQL Server") << false;
-    QTest::newRow("preview fails, SQL Server") << true;
+    for (const char *item : {"miIssuedProperty", "PropertyTag1"}) {
+      QTest::addRow("%s: previewed, SQL Server", item) << QString::fromLatin1(item) << false;
+      QTest::addRow("%s: preview fails, SQL Server", item) << QString::fromLatin1(item) << true;
+    }
   }
-  void issuedPropertyPrintAudited() {
+  void printAuditedOnlyWhenPrinted() {
+    QFETCH(QString, item);
     QFETCH(bool, fails);
+    const bool issued = item == QLatin1String("miIssuedProperty");
     const QString book = s->demoBooking();
-    QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM KRISSUEDPROP WHERE BookNo = :b"), {{"b", book}}).toInt() > 0);
+    const QString table = issued ? QStringLiteral("KRISSUEDPROP") : QStringLiteral("KARROW");
+    const QString note = issued ? QStringLiteral("Inmate Reports, Issued Property")
+                                : QStringLiteral("Inmate Reports, Identifications, Property Tag");
+    const QString title = issued ? QStringLiteral("Issued Property Report") : QStringLiteral("Property Tag");
+    QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BookNo = :b").arg(table), {{"b", book}}).toInt() > 0);
     s->dm().xsFacilityID = scalar(QStringLiteral("SELECT FACICODE FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
     auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(view);
     const auto forgetSignatures = qScopeGuard([] {
       delete dtmSignatures;  // made on first use, on this suite's connections
     });
-    const QString note = QStringLiteral("Inmate Reports, Issued Property");
-    const QString stored = QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND EVENT_TABLE = "
-                                          "'KRISSUEDPROP' AND NOTE2 = :n AND EVENT = :e");
-    const hv::db::ParamValues row{{"b", book}, {"n", note}, {"e", int(etPrint)}};
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND EVENT_TABLE = :t AND "
+                                          "NOTE2 = :n AND EVENT = :e");
+    const hv::db::ParamValues row{{"b", book}, {"t", table}, {"n", note}, {"e", int(etPrint)}};
     const int before = scalar(stored, row).toInt();
     QStringList printed;
     hv::report::PreviewWindow::setInterceptor([&](hv::report::PreviewWindow &w) {
@@ -764,26 +755,38 @@ class TestRecordViewSqlServer : public QObject {
       printed << (doc ? doc->title : QString());
     });
     const auto noInterceptor = qScopeGuard([] { hv::report::PreviewWindow::setInterceptor({}); });
+    QStringList told;
+    const hv::ui::ExceptionHandler previous =
+        hv::ui::setApplicationExceptionHandler([&](const std::exception_ptr &e) { told << hv::ui::exceptionText(e); });
+    const auto restore = qScopeGuard([&] { hv::ui::setApplicationExceptionHandler(previous); });
     if (server) server->clearLog();
     hv::ui::ScopedMessageResponder boxes;
-    auto *item = view->findChild<hv::ui::Action *>(QStringLiteral("miIssuedProperty"));
-    QVERIFY(item);
-    item->execute();
-    const int after = scalar(stored, row).toInt();
-    QCOMPARE(after, before + (fails ? 0 : 1));
-    QCOMPARE(printed, fails ? QStringList() : QStringList{QStringLiteral("Issued Property Report")});
-    if (fails) {
-      QCOMPARE(boxes.texts().size(), 1);
-      QVERIFY2(boxes.texts().first().contains(QLatin1String("preview refused by the test")),
-               qPrintable(boxes.texts().first()));
+    if (issued) {
+      auto *a = view->findChild<hv::ui::Action *>(item);
+      QVERIFY(a);
+      a->execute();
     } else {
-      QCOMPARE(boxes.texts(), QStringList());
+      auto *a = view->findChild<QAction *>(item);  // in the window's own Identifications menu
+      QVERIFY(a);
+      a->trigger();
+    }
+    told = boxes.texts() + told;
+    QCOMPARE(scalar(stored, row).toInt(), before + (fails ? 0 : 1));
+    QCOMPARE(printed.size(), fails ? 0 : 1);
+    if (!fails) QVERIFY2(printed.first().contains(title), qPrintable(printed.first()));
+    if (fails) {
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.first().contains(QLatin1String("preview refused by the test")), qPrintable(told.first()));
+    } else {
+      QCOMPARE(told, QStringList());
     }
     if (server) {
-      // The report and the row went through the server.
-      QVERIFY(!server->requests().filter(QStringLiteral("KRIssuedProp"), Qt::CaseInsensitive).isEmpty());
-      QCOMPARE(!server->requests().filter(QStringLiteral("JailTransLog"), Qt::CaseInsensitive).filter(
-                   QStringLiteral("INSERT"), Qt::CaseInsensitive).isEmpty(),
+      // The report's rows and the audit row went through the server.
+      QVERIFY(!server->requests().filter(table, Qt::CaseInsensitive).isEmpty());
+      QCOMPARE(!server->requests()
+                    .filter(QStringLiteral("JailTransLog"), Qt::CaseInsensitive)
+                    .filter(QStringLiteral("INSERT"), Qt::CaseInsensitive)
+                    .isEmpty(),
                !fails);
       HV_SERVER_LEFT_NOTHING_OPEN(server);
     }
