@@ -224,6 +224,81 @@ class TestRecordViewSqlServer : public QObject {
     nothingRefusedNothingLeftOpen();
   }
 
+  // A charge added with a bond to a case whose LEO bond follows its
+  // charges (the Cases tab's View Record, Add Charge, a statute, one count
+  // and a bond of 500, Save And Exit): the server refuses the commit (its
+  // transaction log full). The officer is told once and keeps the charge
+  // window; neither the charge nor the case's bond is stored, no audit
+  // row; the server was sent nothing else it refused (the case's lock,
+  // let go by its post inside the transaction, is dropped once), and once
+  // the window is left no lock stays.
+  void chargeWithTheCaseBondRefusedAsItCommits_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("SQL Server") << true;
+  }
+  void chargeWithTheCaseBondRefusedAsItCommits() {
+    BookingIniProvider::SetCaseLevelMandatory(false);
+    const QString book = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDJUD = 0, BONDLEOAMOUNT = 0 WHERE BOOKNO = :b"),
+               {{"b", book}});
+    auto view = openOnTheCasesTab();
+    QVERIFY(view && !s->dm().qryCases.isEmpty());
+    TdtmKarrow &d = s->dm();
+    const QString caseKey = d.qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString caseNo = d.qryCases.fieldByName(QStringLiteral("CASENO")).asString();
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c) || '|' || "
+                                   "(SELECT BONDLEOAMOUNT FROM KRCASE WHERE UNIQUEKEY = :k) || '|' || (SELECT COUNT(*) "
+                                   "FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 LIKE 'Add Charge Record%')"),
+                    {{"b", book}, {"c", caseNo}, {"k", caseKey}})
+          .toString();
+    };
+    const QString before = stored();
+    QStringList asked;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r.text;
+      if (r.text.startsWith(QLatin1String("This case has not been transmitted"))) return int(hv::ui::mrNo);
+      return r.buttons.testFlag(hv::ui::mbYes) ? int(hv::ui::mrYes) : int(hv::ui::mrOk);
+    });
+    const auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    bool edited = false, keptUp = false;
+    QStringList toldOnSave;
+    QString storedAfterFailure;
+    if (server) server->clearLog();
+    QVERIFY(recordview_test::OnCaseWindow(
+        view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+          hv::test::whenModal(
+              [&](QWidget *editor) {
+                if (!qobject_cast<TfrmKRCharges *>(editor)) return;  // not ours
+                edited = true;
+                server->failNext(QStringLiteral("COMMIT"), 9002,
+                                 QStringLiteral("The transaction log for database 'JAIL' is full due to 'LOG_BACKUP'."));
+                const qsizetype was = asked.size();
+                recordview_test::FillCharge(editor, QStringLiteral("500"), "btnSaveAndExit");
+                toldOnSave = asked.mid(was).filter(QStringLiteral("full"));
+                keptUp = editor->isVisible();
+                storedAfterFailure = stored();
+                if (editor->isVisible()) click(editor->findChild<QWidget *>(QStringLiteral("btnCancel")));
+                if (editor->isVisible()) static_cast<QDialog *>(editor)->reject();
+              },
+              w);
+          click(f->findChild<QWidget *>(QStringLiteral("btnAddCharge")));
+          click(f->fraJailCloseCancelBtn->bbButton);
+        }));
+    QVERIFY2(edited, qPrintable(asked.join(u'|')));
+    QCOMPARE(toldOnSave.size(), 1);
+    QVERIFY(keptUp);
+    QCOMPARE(storedAfterFailure, before);
+    if (server) {
+      const QStringList errors = server->errorsBut({9002});
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QCOMPARE(server->sessionsInTransaction(), QStringList());
+    }
+    QVERIFY(!d.dbJAIL.inTransaction());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+    view->close();
+  }
+
   // "Exclude From Livescan" ticked on a case and Save So Far: the case and
   // every charge of it not yet excluded are stored excluded in one
   // transaction, each charge with its audit row; no charge lock is left.
