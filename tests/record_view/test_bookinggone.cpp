@@ -26,12 +26,14 @@
 #include "recordview_fixture.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
 using recordview_test::RecordViewSuite;
 
 class TestBookingGone : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // rows named "..., SQL Server"
   std::unique_ptr<RecordViewSuite> s;
 
   QString rows(const QString &sql) {
@@ -107,10 +109,17 @@ class TestBookingGone : public QObject {
   }
 
  private slots:
-  void init() { s = std::make_unique<RecordViewSuite>(); }
+  void init() {
+    QString notServed;
+    s = std::make_unique<RecordViewSuite>(hv::test::TdsTestServer::servingSqlServerRows(server, &notServed));
+    if (!hv::test::sqlServerRow()) return;
+    HV_NEED_TDS_SERVER(*server);
+    QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+  }
   void cleanup() {
     QApplication::processEvents();
     s.reset();
+    server.reset();
   }
 
   // Release Inmate on a booking gone meanwhile: told once, before any
@@ -194,6 +203,12 @@ class TestBookingGone : public QObject {
                                "property add", "case excluded from live scan", "movement delete"})
       for (const char *elsewhere : {"released", "deleted"})
         QTest::addRow("%s, %s", elsewhere, change) << QString::fromLatin1(change) << QString::fromLatin1(elsewhere);
+    // Each write's refusal through the FreeTDS driver: the booking read
+    // in the write's transaction on the server.
+    for (const char *change : {"medical screening add", "medical screening edit", "property add",
+                               "case excluded from live scan", "movement delete"})
+      QTest::addRow("released, %s, SQL Server", change) << QString::fromLatin1(change) << QStringLiteral("released");
+    QTest::addRow("deleted, movement delete, SQL Server") << QStringLiteral("movement delete") << QStringLiteral("deleted");
     for (const char *change : {"medical screening add", "medical screening delete"})
       QTest::addRow("released, may change released bookings, %s", change)
           << QString::fromLatin1(change) << QStringLiteral("released, may change");
@@ -238,6 +253,7 @@ class TestBookingGone : public QObject {
     hv::ui::Action::updateAll();
     goElsewhere(released, key);
     const auto before = s->tableDigests();
+    if (server) server->clearLog();
 
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
     // A record window: an added record is refused before the window
@@ -316,6 +332,13 @@ class TestBookingGone : public QObject {
     QVERIFY(!grid.buttons->bbAddRecord->isEnabled());
     QVERIFY(!grid.buttons->bbDeleteRecord->isEnabled());
     QCOMPARE(view->fraKRInmRecView1->fraJailButton->bbButton->text(), QStringLiteral("&Close"));
+    // The booking was read through the server, which refused nothing and
+    // was left with no transaction open.
+    if (server)
+      QVERIFY2(!server->requests().filter(QStringLiteral("FROM KARROW"), Qt::CaseInsensitive).isEmpty(),
+               qPrintable(server->requests().join(u'\n')));
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+    QVERIFY(!dm.dbJAIL.inTransaction());
   }
 
   void editOfABookingGoneElsewhere_data() {
