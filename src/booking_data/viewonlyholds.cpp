@@ -68,7 +68,7 @@ QString LockedViewOnlyReason(const QString &lockMessage) {
   return QStringLiteral("another workstation holds it: ") + lockMessage.trimmed();
 }
 
-const char *const kHeldElsewhereTitleMark = " - open for viewing only: another workstation holds this record";
+const char *const kHeldElsewhereTitleMark = " - view only: held elsewhere";
 
 // Keeps the mark at the end of the window's title, whatever title the
 // window gives itself meanwhile; takes it off when it goes.
