@@ -191,7 +191,7 @@ void TfrmKRInmRecView::BookingGone() {
     // The Info controls as a booking opened only to be viewed shows them.
     ShowInfoOnly();
     hv::ui::Action::updateAll();
-    throw hv::db::RowNotChangedError(
+    throw BookingGoneError(
         released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
                  : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved."));
   }

@@ -6,8 +6,11 @@
 // Each time the rows stored are what the officer was told, nothing was
 // refused by the server, no transaction is left open and no record lock
 // left behind.
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QLineEdit>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -33,6 +36,7 @@
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
+#include "record_view/fmReleaseValidation.h"
 #include "record_view/medicalscreeningdetail.h"
 #include "record_view/recorddetailframes.h"
 #include "reports/dmSignatures.h"
@@ -82,6 +86,12 @@ class TestRecordViewSqlServer : public QObject {
                   {"b", d.xsKRNO},
                   {"e", d.xsKRMNINO},
                   {"u", QStringLiteral("TDSCHARGE000000000") + QLatin1String(n)}});
+  }
+  // Whether the record locks held are exactly `names` (empty: none).
+  bool lockNamesAre(const QString &names) {
+    return scalar(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(name), '') FROM tempdb.sqlite_master WHERE name LIKE "
+                                 "'##LOCK%'"))
+               .toString() == names;
   }
   static constexpr const char *kEmbedded = "embedded suite";
   static void suites() {
@@ -297,6 +307,136 @@ class TestRecordViewSqlServer : public QObject {
     QVERIFY(!d.dbJAIL.inTransaction());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
     view->close();
+  }
+
+  // Release Inmate pressed while the booking is still stored; another
+  // workstation releases the inmate or deletes the booking while the
+  // officer is asked about the release sheet: after the release has locked
+  // the booking, before its first write (the property's release, or with
+  // no property held the issued property's return). The officer is told
+  // once, in the booking's own words; nothing is written, no audit row,
+  // nothing left open or locked; the window keeps showing the booking, only
+  // to be viewed, and closes without a question.
+  void releaseOfABookingGoneMeanwhile_data() {
+    QTest::addColumn<bool>("released");      // else deleted
+    QTest::addColumn<bool>("propertyHeld");  // else only the issued property is given back
+    QTest::newRow("released, property held") << true << true;
+    QTest::newRow("deleted, issued property only") << false << false;
+  }
+  void releaseOfABookingGoneMeanwhile() {
+    QFETCH(bool, released);
+    QFETCH(bool, propertyHeld);
+    recordview_test::RevokeEditReleased(*s);
+    const QString book = s->demoBooking();
+    s->execute(QStringLiteral(
+                   "UPDATE KARROW SET RELDATE = '2026-12-12 00:00:00', RELTIME = '1899-12-30 09:30:00', RELOFFNAME = "
+                   "'SGT. OFFICER', RELOFFNO = 'E1001', RELSUPNAME = 'SGT. OFFICER', RELSUPNO = 'E1001', RELTIMESERVED = "
+                   "1, RELESCAPE = 0, RELOTH = 0, RELROR = 0, RELCOURTORDER = 0, RELTXR = 0, RELDEMANDAGENCY = 0, RELEXT "
+                   "= 0, RELCARECENTER = 0, BONDOUT = 0, RELFUR = 0, BONDOUTAMOUNT = NULL, DONOTREL = 0, HOLD = 0, "
+                   "HOLDEXT = 0, RELEXTTO = NULL, RELDEMANDAGNCYDESC = NULL, JURISDICTION = 'Ashby Police Department', "
+                   "INMATESTATUS = 'PT', SexualPredator = 0, SexOffender = 0, BOOKDATE = '2026-12-01 00:00:00', "
+                   "BOOKTIME = '1899-12-30 08:00:00' WHERE BOOKNO = :b"),
+               {{"b", book}});
+    s->execute(QStringLiteral("UPDATE KRCASE SET CANCEL = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    s->execute(QStringLiteral("UPDATE KRCASE SET CANCEL = 0, BONDNONE = 0, Seal = 0, BONDJUD = 1, BONDJUDGEAMOUNT = "
+                              "100, BONDLEO = 0 WHERE UNIQUEKEY = (SELECT MIN(UNIQUEKEY) FROM KRCASE WHERE BOOKNO = :b)"),
+               {{"b", book}});
+    if (!propertyHeld) s->execute(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    const auto count = [&](const char *where) {
+      return scalar(QString::fromLatin1(where), {{"b", book}}).toInt();
+    };
+    const char *heldSql = "SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0";
+    const char *issuedSql = "SELECT COUNT(*) FROM KRISSUEDPROP WHERE BookNo = :b AND IFNULL(Returned, 0) = 0";
+    const char *auditSql = "SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b";
+    const int held = count(heldSql), issued = count(issuedSql);
+    QCOMPARE(held > 0, propertyHeld);
+    QVERIFY(issued > 0);
+    BookingIniProvider::SetReleasePrintOption(rpAsk);
+    const auto printOption = qScopeGuard([] { BookingIniProvider::SetReleasePrintOption(rpNever); });
+    std::unique_ptr<TfrmKRInmRecView> view;
+    {
+      hv::ui::ScopedMessageResponder opening;
+      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+      QVERIFY(view);
+      view->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiRelease);
+      QApplication::processEvents();
+    }
+    TdtmKarrow &dm = s->dm();
+    auto *lastName = view->findChild<QLineEdit *>(QStringLiteral("rvLNAME"));
+    QVERIFY(lastName);
+    const QString shownName = lastName->text();
+    QVERIFY(!shownName.isEmpty());
+    const QString booking =
+        scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const int audited = count(auditSql);
+    if (server) server->clearLog();
+    QStringList told;
+    bool gone = false, lockedWhenAsked = false;
+    hv::ui::ScopedMessageResponder boxes;
+    const auto previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      if (r.text.startsWith(QStringLiteral("Do you want to print a Release Sheet?"))) {
+        lockedWhenAsked = !lockNamesAre(QString());
+        const hv::test::TestOwnSql own;
+        auto &jail = s->karrow().jail();
+        if (released)
+          jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
+        jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
+        gone = true;
+        return int(hv::ui::mrNo);
+      }
+      if (r.orderedButtons().size() > 1) return int(hv::ui::mrYes);  // every other question: go on
+      told << r.text;
+      return int(hv::ui::mrOk);
+    });
+    const auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    QTimer poll;  // the validation windows: released on their warnings
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &poll, [&] {
+      QWidget *m = QApplication::activeModalWidget();
+      if (auto *warn = qobject_cast<TfrmReleaseValidationWarnings *>(m))
+        warn->btnOk->click();
+      else if (auto *err = qobject_cast<TfrmBaseValidation *>(m)) {
+        told << QStringLiteral("validation errors");
+        err->btnOk->click();
+      }
+    });
+    poll.start();
+    QTest::mouseClick(view->fraKRInmRecView1->bbReleaseInmate, Qt::LeftButton);
+    poll.stop();
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QVERIFY2(gone, qPrintable(told.join(u'|')));
+    QVERIFY(lockedWhenAsked);  // gone after the release locked the booking
+    const QString goneText =
+        released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
+                 : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
+    QVERIFY2(told == QStringList{goneText}, qPrintable(told.join(u'|')));
+    // Nothing of the release was written.
+    QCOMPARE(count(heldSql), held);
+    QCOMPARE(count(issuedSql), issued);
+    QCOMPARE(count(auditSql), audited);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRHISTO WHERE UNIQUEKEY = :k"), {{"k", booking}}).toInt(),
+             released ? 1 : 0);
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    }
+    QVERIFY(!dm.dbJAIL.inTransaction());
+    QVERIFY(lockNamesAre(QString()));
+    // The booking still shown as it was read, only to be viewed.
+    QVERIFY(dm.tblKarrow.active() && !dm.tblKarrow.isEmpty());
+    QCOMPARE(dm.tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString(), book);
+    QCOMPARE(lastName->text(), shownName);
+    QVERIFY(!view->actReleaseInmate->isEnabled());
+    QVERIFY(!view->fraKRInmRecView1->bbReleaseInmate->isEnabled());
+    QVERIFY(!HeldBookingViewOnlyReason().isEmpty());
+    // The window's Close leaves without a question, writing nothing.
+    told.clear();
+    QTest::mouseClick(view->fraKRInmRecView1->fraJailButton->bbButton, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(!view->isVisible());
+    QCOMPARE(told, QStringList());
+    QCOMPARE(count(auditSql), audited);
   }
 
   // "Exclude From Livescan" ticked on a case and Save So Far: the case and
