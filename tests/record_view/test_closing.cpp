@@ -2,6 +2,7 @@
 // inmate status, a save the database refuses (nothing else happens), the
 // close button while the booking is being edited.
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -287,6 +288,58 @@ class TestClosing : public QObject {
     QCOMPARE(audits(QStringLiteral("Save and Exit")), 1);
     QCOMPARE(s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString(),
              QStringLiteral("KEPT"));
+  }
+
+  // Close or Cancel stores nothing of the booking: after nothing at all
+  // (no row either), after a box ticked and cleared again, after a typed
+  // value. The booking's unset flags stay unset; an edit given up writes
+  // its one "Close Booking Record" row.
+  void leavingStoresNothingOfTheBooking_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("touch");  // a box ticked and cleared, or a field typed
+    QTest::addColumn<int>("closeRows");
+    QTest::newRow("nothing touched") << int(TfrmKRInmRecView::tiInfo) << "" << 0;
+    QTest::newRow("custody box ticked and cleared") << int(TfrmKRInmRecView::tiClassification) << "DBCHKbxGeneralPopu"
+                                                    << 1;
+    QTest::newRow("release reason ticked and cleared") << int(TfrmKRInmRecView::tiRelease) << "dbchkbxTimeServed" << 1;
+    QTest::newRow("religion typed") << int(TfrmKRInmRecView::tiInfo) << "dbereligion" << 1;
+  }
+  void leavingStoresNothingOfTheBooking() {
+    QFETCH(int, tab);
+    QFETCH(QString, touch);
+    QFETCH(int, closeRows);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET GENERALPOPULATION = NULL, SPECIALSEGREGATION = NULL, RELTIMESERVED = "
+                              "NULL, HOLD = NULL, DONOTREL = NULL WHERE BOOKNO = :b"),
+               {{"b", b}});
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    recordview_test::TurnToTab(*w, tab);
+    const QString bookingRow = QStringLiteral("SELECT * FROM KARROW WHERE BOOKNO = :b");
+    const QString stored = recordview_test::RowsText(*s, bookingRow, {{"b", b}});
+    const int before = audits(QStringLiteral("Close Booking Record"));
+    if (auto *box = w->findChild<hv::ui::DBCheckBox *>(touch)) {
+      QVERIFY2(box->isVisible() && box->isEnabled(), qPrintable(touch));
+      for (int i = 0; i < 2; ++i) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+      QVERIFY(!box->isChecked());
+    } else if (auto *field = w->findChild<QLineEdit *>(touch)) {
+      recordview_test::TypeInto(field, field->text() + QStringLiteral("X"));
+    }
+    hv::ui::Action::updateAll();
+    QAbstractButton *button = w->fraKRInmRecView1->fraJailButton->bbButton;
+    QCOMPARE(button->text(), closeRows ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+    hv::ui::ScopedMessageResponder boxes;
+    w->hide();
+    bool closed = false;
+    hv::test::whenModal([&](QWidget *) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      closed = !w->isVisible();
+    });
+    w->exec();
+    QVERIFY(closed);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(recordview_test::RowsText(*s, bookingRow, {{"b", b}}), stored);
+    QCOMPARE(audits(QStringLiteral("Close Booking Record")), before + closeRows);
   }
 };
 
