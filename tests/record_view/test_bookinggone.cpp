@@ -36,17 +36,7 @@ class TestBookingGone : public QObject {
   std::unique_ptr<hv::test::TdsTestServer> server;  // rows named "..., SQL Server"
   std::unique_ptr<RecordViewSuite> s;
 
-  QString rows(const QString &sql) {
-    const hv::test::TestOwnSql own;
-    const auto rs = s->karrow().jail().select(sql);
-    QStringList out;
-    for (const auto &r : rs.rows) {
-      QStringList values;
-      for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-      out << values.join(u'|');
-    }
-    return out.join(u'\n');
-  }
+  QString rows(const QString &sql) { return recordview_test::RowsText(*s, sql); }
   QString stored() {
     return rows(QStringLiteral("SELECT * FROM KARROW ORDER BY UNIQUEKEY")) + u'#' +
            rows(QStringLiteral("SELECT * FROM KRHISTO ORDER BY UNIQUEKEY")) + u'#' +
@@ -133,19 +123,10 @@ class TestBookingGone : public QObject {
   void releaseOfABookingGoneElsewhere() {
     QFETCH(bool, released);
     const QString book = s->demoBooking();
-    std::unique_ptr<TfrmKRInmRecView> view;
-    {
-      hv::ui::ScopedMessageResponder opening;
-      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
-    }
+    auto view = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(view);
-    const QString key =
-        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    {
-      hv::ui::ScopedMessageResponder turning;
-      view->NavigateTabs(TfrmKRInmRecView::tiRelease);
-      QApplication::processEvents();
-    }
+    const QString key = s->bookingKey(book);
+    recordview_test::TurnToTab(*view, TfrmKRInmRecView::tiRelease);
     hv::ui::Action::updateAll();
     const QString name = view->fraKRInmRecView1->dbedtOtherJurisdiction->text();
     QAbstractButton *release = view->fraKRInmRecView1->bbReleaseInmate;
@@ -226,26 +207,17 @@ class TestBookingGone : public QObject {
     });
     if (!mayChange) revokeEditReleased();
     const QString book = s->demoBooking();
-    std::unique_ptr<TfrmKRInmRecView> view;
-    {
-      hv::ui::ScopedMessageResponder opening;
-      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
-    }
+    auto view = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(view);
     TdtmKarrow &dm = s->dm();
     TfraKRInmRecView &f = *view->fraKRInmRecView1;
-    const QString key =
-        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString key = s->bookingKey(book);
     const bool medical = change.startsWith(QLatin1String("medical"));
     const int tab = medical                                  ? TfrmKRInmRecView::tiMedical
                     : change.startsWith(QLatin1String("property")) ? TfrmKRInmRecView::tiProperty
                     : change.startsWith(QLatin1String("case"))     ? TfrmKRInmRecView::tiCases
                                                                    : TfrmKRInmRecView::tiTransportation;
-    {
-      hv::ui::ScopedMessageResponder turning;
-      view->NavigateTabs(tab);
-      QApplication::processEvents();
-    }
+    recordview_test::TurnToTab(*view, tab);
     TRecordTabGrid &grid = medical                                          ? f.fraKRGenericGrid2
                            : tab == TfrmKRInmRecView::tiProperty            ? f.fraKRGenericGrid5
                            : tab == TfrmKRInmRecView::tiCases               ? f.fraCasesGenericGrid
@@ -356,20 +328,13 @@ class TestBookingGone : public QObject {
     QFETCH(QString, start);
     QFETCH(bool, turned);
     const QString book = s->demoBooking();
-    std::unique_ptr<TfrmKRInmRecView> view;
-    {
-      hv::ui::ScopedMessageResponder opening;
-      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
-    }
+    auto view = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(view);
-    const QString key =
-        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString key = s->bookingKey(book);
     QVERIFY(!key.isEmpty());
     auto turnToInfo = [&] {
-      hv::ui::ScopedMessageResponder turning;
-      view->NavigateTabs(TfrmKRInmRecView::tiInfo);
-      QApplication::processEvents();
-      QVERIFY2(turning.texts().isEmpty(), qPrintable(turning.texts().join(u'/')));
+      const QStringList told = recordview_test::TurnToTab(*view, TfrmKRInmRecView::tiInfo);
+      QVERIFY2(told.isEmpty(), qPrintable(told.join(u'/')));
     };
     if (turned) view->NavigateTabs(TfrmKRInmRecView::tiMedical);
     else turnToInfo();
