@@ -70,6 +70,32 @@ class TestEnterKeys : public QObject {
     done << QStringLiteral("audit rows: %1").arg(auditRows() - before);
     return done;
   }
+  // Enter where the focus is in the shown record window `w`: the class of
+  // each modal window it opened (closed again at once; the watch ends with
+  // the Enter, so that it takes no window of a later step), the texts of
+  // the boxes it told, "closed" when `w` went, and the audit rows written.
+  QStringList enterInWindow(QWidget *w) {
+    ScopedMessageResponder boxes;
+    const int before = auditRows();
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&seen, &poll, w] {
+      QWidget *d = QApplication::activeModalWidget();
+      if (!d || d == w || !d->isVisible()) return;
+      poll.stop();
+      seen << QString::fromLatin1(d->metaObject()->className());
+      if (auto *dd = qobject_cast<QDialog *>(d)) dd->QDialog::done(hv::ui::mrCancel);
+    });
+    poll.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    poll.stop();
+    seen << boxes.texts();
+    if (!w->isVisible()) seen << QStringLiteral("closed");
+    seen << QStringLiteral("audit rows: %1").arg(auditRows() - before);
+    return seen;
+  }
   // Runs `act`; the class of each modal window it opened (each closed
   // again at once).
   QStringList windowsOpenedBy(const std::function<void()> &act) {
@@ -270,27 +296,7 @@ class TestEnterKeys : public QObject {
       field->setFocus();
       QApplication::processEvents();
       QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
-      ScopedMessageResponder boxes;
-      const int before = auditRows();
-      // What the Enter opens, closed again; the watch ends with this step
-      // (it must not take a window of a later step).
-      QStringList opened;
-      QTimer poll;
-      poll.setInterval(10);
-      QObject::connect(&poll, &QTimer::timeout, &poll, [&opened, &poll, w] {
-        QWidget *d = QApplication::activeModalWidget();
-        if (!d || d == w || !d->isVisible()) return;
-        poll.stop();
-        opened << QString::fromLatin1(d->metaObject()->className());
-        if (auto *dd = qobject_cast<QDialog *>(d)) dd->QDialog::done(hv::ui::mrCancel);
-      });
-      poll.start();
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      QApplication::processEvents();
-      poll.stop();
-      seen << opened << boxes.texts();
-      if (!w->isVisible()) seen << QStringLiteral("closed");
-      seen << QStringLiteral("audit rows: %1").arg(auditRows() - before);
+      seen << enterInWindow(w);
     };
     auto leave = [](QWidget *w) {
       if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
@@ -351,6 +357,60 @@ class TestEnterKeys : public QObject {
     QApplication::processEvents();
     QVERIFY(shown);
     QCOMPARE(seen, effect);
+  }
+
+  // In a record's window too, a click on a tab leaves the focus on no
+  // button: Enter right after it presses none, though the officer was on a
+  // button of the window's side column before (the case window's View
+  // Charge, the event window's Print Event). Nothing opens, nothing is
+  // told or stored, the window stays.
+  void enterAfterATabClickInARecordWindowPressesNoButton_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("case") << "case" << "&View Charge" << "Comments";
+    QTest::newRow("event") << "event" << "&Print Event" << "Comments";
+  }
+  void enterAfterATabClickInARecordWindowPressesNoButton() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, tab);
+    const bool isCase = window == QLatin1String("case");
+    showTab(isCase ? TfrmKRInmRecView::tiCases : TfrmKRInmRecView::tiEvents);
+    TRecordTabGrid *g = tabGrid(isCase ? QStringLiteral("cases") : QStringLiteral("events"));
+    clickFirstRow(g->grid->wwDBGrid1);
+    if (QTest::currentTestFailed()) return;
+    QStringList seen;
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *w) {
+      shown = true;
+      const auto left = qScopeGuard([w] {
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
+      });
+      hv::ui::Action::updateAll();
+      QTabWidget *tabs = isCase ? w->findChild<TfraCases *>()->pgctrlCaseRecordEdit : w->findChild<TfraEvents *>()->pgctrlEvents;
+      QVERIFY(tabs);
+      QAbstractButton *b = hv::test::findButton(w, button);
+      QVERIFY2(b && b->isEnabled(), qPrintable(button));
+      b->setFocus();
+      QApplication::processEvents();
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b));
+      int index = -1;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove(u'&') == tab) index = i;
+      QVERIFY2(index >= 0, qPrintable(tab));
+      clickTab(tabs, index);
+      if (QTest::currentTestFailed()) return;
+      QWidget *at = QApplication::focusWidget();
+      QVERIFY(at);
+      if (qobject_cast<QAbstractButton *>(at)) seen << QStringLiteral("focus on %1").arg(at->objectName());
+      seen << enterInWindow(w);
+    });
+    ScopedMessageResponder opening;
+    QTest::mouseClick(g->buttons->bbViewRecord, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(shown);
+    QCOMPARE(seen, QStringList{QStringLiteral("audit rows: 0")});
   }
 
   // A click on a tab leaves the focus on no button: Enter right after it
