@@ -433,7 +433,8 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // (once per transaction of its database), and one released or deleted
   // on another workstation meanwhile refuses the write through
   // BookingGone, unless it was released and the officer may change
-  // released bookings. Audit rows, record locks and temporary tables are
+  // released bookings (not while Release Inmate writes: an inmate released
+  // meanwhile is not released again). Audit rows, record locks and temporary tables are
   // not looked at (as the view-only hold lets them through).
   void CheckBookingStoredBeforeWrite(hv::db::Connection &sender, const QVector<hv::db::WriteTarget> &targets);
   // Release Inmate and the tabs' Add, Edit and Delete Record are not
@@ -543,6 +544,9 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   bool checkingBooking_ = false;
   // The connection whose open transaction found the booking stored.
   QPointer<hv::db::Connection> bookingCheckedIn_;
+  // Release Inmate is writing: the booking it releases must still be in
+  // custody, whatever right the officer has over released bookings.
+  bool releasing_ = false;
   bool shown_ = false;
   bool closing_ = false;
   int previousTab_ = 0;
