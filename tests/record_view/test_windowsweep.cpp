@@ -778,7 +778,10 @@ class TestWindowSweep : public QObject {
                 box->fieldsEmptied(box->isChecked()).contains(ty.field, Qt::CaseInsensitive))
               kept = emptied(ty.ds->fieldByName(ty.field).value());
           const bool told = !o.boxes.isEmpty();
-          const QString cap = t.name.toLower();
+          // The target as found, or its caption as it was set off, says
+          // Cancel (the typing itself may begin the edit that turns the
+          // case window's Close into Cancel), as the shared check has it.
+          const QString cap = (t.name + u' ' + o.caption).toLower();
           const bool droppedByChoice = cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
           if (!stored && !kept && !told && !droppedByChoice)
             find(c, o.path, o.target,
