@@ -1319,6 +1319,12 @@ class TestEditorsSqlServer : public QObject {
       if (!adding) {
         const QStringList audited = auditsSent(t).filter(QStringLiteral("Delete Property Record"));
         QVERIFY2(audited.size() == (refused ? 0 : 1), qPrintable(t.requests.join(u'\n')));
+      } else if (!refused) {
+        // The add's audit row is written by the save that stores the
+        // group, in its transaction, and nowhere else.
+        const QStringList audited = auditsSent(t).filter(QStringLiteral("Add Property Record"));
+        QVERIFY2(audited.size() == 1, qPrintable(t.requests.join(u'\n')));
+        QCOMPARE(server->log().filter(QStringLiteral("Add Property Record")).size(), 1);
       }
       // Nothing of the counts outside that transaction.
       QCOMPARE(server->log().filter(statementOn("UPDATE", "CFGPROPL")).filter(QStringLiteral("SET ONLOC")).size(), 1);
@@ -1509,17 +1515,23 @@ class TestEditorsSqlServer : public QObject {
   //   its lock), nothing stored and no audit row; Save And Exit again
   //   stores it once;
   // - "..., by Close": the same, left by Close and Yes to "Would you like
-  //   to save your changes?": the same save with its row.
+  //   to save your changes?": the same save with its row;
+  // - "new, Save So Far": Add (Yes), the doctor typed, Save So Far, then
+  //   Close: the "Add Medical Screening Record" row is there as the save
+  //   stored the screening (in its transaction on the server), and stays
+  //   the only one once the window is closed.
   void medicalScreeningSaved_data() {
     suites({QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("new, commit refused"),
             QStringLiteral("stored, commit refused"), QStringLiteral("stored, by Close"),
-            QStringLiteral("stored, commit refused, by Close")});
+            QStringLiteral("stored, commit refused, by Close"), QStringLiteral("new, Save So Far")});
   }
   void medicalScreeningSaved() {
     QFETCH(QString, path);
     const bool isNew = path.startsWith(QLatin1String("new"));
     const bool refused = path.contains(QLatin1String("commit refused"));
     const bool byClose = path.endsWith(QLatin1String("by Close"));
+    const bool soFar = path.endsWith(QLatin1String("Save So Far"));
+    int addedWhileOpen = -1;
     auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
     QVERIFY(view);
     RegisterMedicalScreeningDetail();
@@ -1552,6 +1564,11 @@ class TestEditorsSqlServer : public QObject {
       QTest::keyClick(f->dbedtInmateDocName, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(f->dbedtInmateDocName, QStringLiteral("DR. BELL"));
       QWidget *saveBy = byClose ? static_cast<QWidget *>(f->btnClose) : f->btnSaveAndExit;
+      if (soFar) {
+        click(f->btnSaveSoFar);
+        addedWhileOpen = audits(QStringLiteral("Add Medical Screening Record")).size();
+        saveBy = f->btnClose;
+      }
       if (refused) {
         afterFailure = saveFailing([&] { click(saveBy); }, w, dm.qryMedical,
                                    QStringLiteral("Save And Exit Medical Screening"), boxes);
@@ -1589,6 +1606,15 @@ class TestEditorsSqlServer : public QObject {
                    .toString(),
                QStringLiteral("MED%1|22").arg(lastNo + 1, 4, 10, QLatin1Char('0')));
       QCOMPARE(audits(QStringLiteral("Add Medical Screening Record")).size(), 1);
+      if (soFar) {
+        QCOMPARE(addedWhileOpen, 1);
+        if (server) {
+          const ServerTransaction t = transactionOf(statementOn("INSERT", "KRMEDI"));
+          QVERIFY2(t.end.startsWith(QLatin1String("TM COMMIT")), qPrintable(server->log().join(u'\n')));
+          QVERIFY2(auditsSent(t).filter(QStringLiteral("Add Medical Screening Record")).size() == 1,
+                   qPrintable(t.requests.join(u'\n')));
+        }
+      }
     } else {
       QCOMPARE(boxes.texts(), byClose ? QStringList{QStringLiteral("Would you like to save your changes?")} : QStringList());
       QCOMPARE(locks, 1);
@@ -1597,7 +1623,9 @@ class TestEditorsSqlServer : public QObject {
     }
     QCOMPARE(scalar(QStringLiteral("SELECT INMATEDOCNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
              QStringLiteral("DR. BELL"));
-    QCOMPARE(audits(QStringLiteral("Save And Exit Medical Screening")).size(), 1);
+    QCOMPARE(audits(soFar ? QStringLiteral("Save So Far Medical Screening") : QStringLiteral("Save And Exit Medical Screening"))
+                 .size(),
+             1);
     nothingRefusedNothingLeftOpen();
     if (other) {
       QVERIFY(other->edit());
