@@ -146,6 +146,12 @@ LockStatements LockStatementsFor(hv::db::Connection *data, const QString &table,
 // The lock error naming the holder of `name` as far as it can be read;
 // `*letGo` (when given) tells whether the lock table was gone by then.
 ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name, bool *letGo = nullptr);
+// A lock refused (its table exists) whose holder let go before the holder
+// was read is free: it is asked for once more rather than refused naming
+// nobody, once per lock (`askedAgain` keeps the locks asked for again).
+// Returns when the lock is to be asked for again; throws the lock error
+// naming the holder otherwise.
+void AskAgainIfLetGo(hv::db::Connection *data, const QString &name, QSet<QString> &askedAgain);
 bool LockHolderIsGone(hv::db::Connection *conn, const QString &name, const QString &computerName);
 bool DropLockOfGoneHolder(hv::db::Connection *conn, const QString &name);
 
@@ -302,9 +308,7 @@ void TNvRecordLock::LockRecord() {
     Hold(data, name);
     return;
   }
-  // A lock let go of between its refusal and the read of its holder is
-  // free: it is asked for once more rather than refused naming nobody.
-  bool askedAgain = false;
+  QSet<QString> askedAgain;
   for (int attempt = 0;; ++attempt) {
     try {
       if (embedded) {
@@ -335,14 +339,12 @@ void TNvRecordLock::LockRecord() {
         return;
       }
       if (embedded && attempt == 0 && DropLockOfGoneHolder(conn, name)) continue;
-      bool letGo = false;
-      ENvDBLockError refused = LockErrorOf(data, name, &letGo);
-      if (letGo && !askedAgain) {
-        askedAgain = true;
-        continue;
+      try {
+        AskAgainIfLetGo(data, name, askedAgain);
+      } catch (...) {
+        held_.clear();
+        throw;
       }
-      held_.clear();
-      throw refused;
     }
   }
   if (!embedded) {
@@ -395,18 +397,15 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
     // SQL Server: each lock table joins the session's transaction as it is
     // made; one refused lock lets go of those taken before it.
     try {
+      QSet<QString> askedAgain;
       for (const LockStatements &lock : locks) {
-        for (bool askedAgain = false;;) {
+        for (;;) {
           try {
             data->execute(lock.create);
             break;
           } catch (const DbError &e) {
             if (!hv::db::isObjectAlreadyExistsError(e)) throw;
-            // Let go of since it was refused: asked for once more.
-            bool letGo = false;
-            ENvDBLockError refused = LockErrorOf(data, lock.name, &letGo);
-            if (!letGo || askedAgain) throw refused;
-            askedAgain = true;
+            AskAgainIfLetGo(data, lock.name, askedAgain);
           }
         }
         NoteMadeInTransaction(data, lock.name);
@@ -444,11 +443,8 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
         takenOver.insert(name);
         continue;
       }
-      // Let go of since it was refused: the whole set asked for once more.
-      bool letGo = false;
-      ENvDBLockError refused = LockErrorOf(data, name, &letGo);
-      if (!letGo || askedAgain.contains(name)) throw refused;
-      askedAgain.insert(name);
+      // Let go of since it was refused: the whole set is asked for again.
+      AskAgainIfLetGo(data, name, askedAgain);
     } catch (...) {
       conn->rollback();
       throw;
@@ -676,6 +672,13 @@ ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name, bool *
   } catch (...) {
   }
   return err;
+}
+
+void AskAgainIfLetGo(hv::db::Connection *data, const QString &name, QSet<QString> &askedAgain) {
+  bool letGo = false;
+  ENvDBLockError refused = LockErrorOf(data, name, &letGo);
+  if (!letGo || askedAgain.contains(name)) throw refused;
+  askedAgain.insert(name);
 }
 }  // namespace
 
