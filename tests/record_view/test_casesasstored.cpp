@@ -637,6 +637,74 @@ class TestCasesAsStored : public QObject {
              cancelRows);
   }
 
+  // One charge, two workstations: the charge editor's Edit Charge Record
+  // opens its fields, and the charge's first change takes the charge's
+  // record lock, as every edit of a row does. While the window holds it the
+  // other workstation cannot edit the charge; Save And Exit stores the
+  // officer's counts and lets it go. A charge the other workstation edits
+  // first: the officer's first change is told the lock once, nothing is
+  // stored, no audit row, and the other workstation keeps its edit.
+  void oneChargeEditedByOneWorkstationAtATime_data() {
+    QTest::addColumn<bool>("otherFirst");
+    for (const char *suite : {"", ", SQL Server"}) {
+      QTest::addRow("this window first%s", suite) << false;
+      QTest::addRow("the other workstation first%s", suite) << true;
+    }
+  }
+  void oneChargeEditedByOneWorkstationAtATime() {
+    QFETCH(bool, otherFirst);
+    const QString chargeKey = QStringLiteral("TCHARGEKEY000000000092");
+    own(QStringLiteral("INSERT INTO KRCHARGE (CHARGENO, CHARGEINT, BOOKNO, CASENO, ECSOID, FSN, FSDESC, COUNTS, "
+                       "BONDCHARGEAMOUNT, UNIQUEKEY) VALUES ('CHRG0001', 1, :b, :c, :e, '810.02', 'BURGLARY', 1, 0, :k)"),
+        {{"b", book}, {"c", kCase}, {"e", person}, {"k", chargeKey}});
+    auto counts = [&] {
+      return scalar(QStringLiteral("SELECT COUNTS FROM KRCHARGE WHERE UNIQUEKEY = :k"), {{"k", chargeKey}}).toInt();
+    };
+    openFrame();
+    TdtmKarrow &d = s->dm();
+    QVERIFY(d.qryCharges.locate(QStringLiteral("UNIQUEKEY"), chargeKey));
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    hv::test::OtherWorkstation other(jail(), QStringLiteral("KRCHARGE"), chargeKey);
+    if (otherFirst) QVERIFY(other.edit());
+    const int logBefore = logRows();
+    bool opened = false, otherRefused = false;
+    QStringList told;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *editor = qobject_cast<TfrmKRCharges *>(w);
+      if (!editor) return;
+      opened = true;
+      ScopedMessageResponder answers;
+      QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Edit Charge Record")), Qt::LeftButton);
+      recordview_test::TypeInto(editor->dbedtCounts, QStringLiteral("7"));
+      if (!otherFirst) otherRefused = !other.couldEdit();
+      QAbstractButton *saveAndExit = hv::test::findButton(w, QStringLiteral("Save And Exit"));
+      if (saveAndExit && saveAndExit->isEnabled()) QTest::mouseClick(saveAndExit, Qt::LeftButton);
+      QApplication::processEvents();
+      told = answers.texts();
+      if (w->isVisible()) QTest::mouseClick(hv::test::findButton(w, QStringLiteral("Cancel")), Qt::LeftButton);
+    });
+    click(button("btnViewCharge"));
+    QApplication::processEvents();
+    QVERIFY(opened);
+    if (otherFirst) {
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.constFirst().contains(QStringLiteral("The requested lock could not be granted")),
+               qPrintable(told.constFirst()));
+      QCOMPARE(counts(), 1);
+      QCOMPARE(logRows(), logBefore);
+      other.change(QStringLiteral("COUNTS"), 3);
+      QCOMPARE(counts(), 3);
+    } else {
+      QCOMPARE(told, QStringList());
+      QVERIFY(otherRefused);
+      QCOMPARE(counts(), 7);
+      // Let go with the window's save.
+      QVERIFY(other.couldEdit());
+    }
+    QVERIFY(d.qryCharges.state() == hv::db::DataSetState::Browse);
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);
+  }
+
   // Save So Far after Edit Case Record with nothing changed writes no
   // "Save Case Record" row and lets the case go.
   void saveSoFarOnAnUntouchedEditWritesNothing() {
