@@ -30,6 +30,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/wayout.h"
+#include "reports/fmSignatureReporting.h"
 #include "reports/inmatedetails/inmatedetails.h"
 
 using hv::db::DataSet;
@@ -689,9 +690,12 @@ void TfraMedicalScreeningShared::actPrintMedicalRecordExecute() {
     }
     auto field = [this](const char *n) { return FMedicalData->fieldByName(QLatin1String(n)).asString(); };
     // The audit row says what printed: nothing is written when nothing did.
-    if (dtmKRInmateDetailsMedScreening->MedScreenPrint(FIsReleased, false, field("MEDICALNO"), field("BOOKNO"),
-                                                       FFacilityId))
-      WriteMedicalTransLog(QStringLiteral("Inmate Reports, Medical Screening"), etPrint);
+    PrintThenAudit(
+        [&] {
+          return dtmKRInmateDetailsMedScreening->MedScreenPrint(FIsReleased, false, field("MEDICALNO"), field("BOOKNO"),
+                                                                FFacilityId);
+        },
+        [this] { WriteMedicalTransLog(QStringLiteral("Inmate Reports, Medical Screening"), etPrint); });
   } catch (const std::exception &e) {
     warn(e, "actPrintMedicalRecordExecute");
   }

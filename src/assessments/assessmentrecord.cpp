@@ -189,22 +189,16 @@ TCloseOutcome FinishAssessmentOnClose(DataSet &row, bool canEdit) {
   return TCloseOutcome::Cancelled;
 }
 
-void StoreInterviewForPrint(TdtmKarrow *dm, DataSet &row, bool canEdit, const QString &printNote) {
+void StoreInterviewForPrint(DataSet &row, bool canEdit) {
   auto *q = dynamic_cast<TNvMSQuery *>(&row);
   auto *db = q ? dynamic_cast<TNvSQLDatabase *>(q->connection()) : nullptr;
   const DataSetState state = row.state();
   const bool changed = state == DataSetState::Insert || (state == DataSetState::Edit && row.modified());
   if (canEdit && changed && q && db) {
-    PostInTransactionAndEdit(*db, *q, [&] {
-      if (!dm || printNote.isEmpty()) return;
-      dm->WriteKarrowTransLogIn(*db, row.fieldByName(QStringLiteral("BOOKNO")).asString(),
-                                row.fieldByName(QStringLiteral("ECSOID")).asString(), QString(), printNote,
-                                QLatin1String(kAssessmentTable), etPrint);
-    });
+    PostInTransactionAndEdit(*db, *q);
     return;
   }
   if (!canEdit || (changed && !(q && db))) FinishAssessmentOnClose(row, canEdit);
-  if (dm && !printNote.isEmpty()) WriteAssessmentPrintAudit(*dm, row, printNote);
 }
 
 QString AssessmentCaption(const QString &fullName, const QString &bookNo) {

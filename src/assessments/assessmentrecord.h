@@ -100,12 +100,12 @@ enum class TCloseOutcome { Nothing, Posted, Cancelled };
 TCloseOutcome FinishAssessmentOnClose(hv::db::DataSet &row, bool canEdit);
 
 // Stores what the officer typed before the interview prints, without
-// letting go of the row: a new or changed row is posted, with the print's
-// audit row (`printNote`, when given) in the same transaction, and goes on
-// in edit under the lock it held throughout; an untouched row stays in edit
-// as it is. An officer who may not edit has any pending edit cancelled. A
-// failed save raises with the officer's values and lock still there.
-void StoreInterviewForPrint(TdtmKarrow *dm, hv::db::DataSet &row, bool canEdit, const QString &printNote = {});
+// letting go of the row: a new or changed row is posted and goes on in edit
+// under the lock it held throughout; an untouched row stays in edit as it
+// is. An officer who may not edit has any pending edit cancelled. A failed
+// save raises with the officer's values and lock still there. The print's
+// own audit row is the caller's, once the print went out.
+void StoreInterviewForPrint(hv::db::DataSet &row, bool canEdit);
 
 // "Inmate Assessment For Housing/Needs/Worker Of Inmate: [<name>] Book No # [<no> ]".
 QString AssessmentCaption(const QString &fullName, const QString &bookNo);

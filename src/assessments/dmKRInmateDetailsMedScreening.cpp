@@ -158,11 +158,12 @@ bool TdtmKRInmateDetailsMedScreening::MedScreenPrint(bool bReleasedInmate, bool 
     const bool witness = dtmKarrow && dtmKarrow->ShowWitnessSignatures();
     for (const char *name : {"ppWitnessSignature", "ppWitnessLine", "ppWitnessLabel"})
       if (Item *i = rptMedical.findItem(QLatin1String(name))) i->setVisible(witness);
-    if (bReleasedInmate)
-      rptMedical.print();
-    else
-      PrintWithSignatureStep(QStringLiteral("1"), sBookNo, &rptMedical, [this] { rptMedical.print(); });
-    return true;
+    // True once the report went out (printed, previewed or shown for
+    // signing): a printer's dialog cancelled prints nothing.
+    if (bReleasedInmate) return rptMedical.print();
+    bool printed = true;
+    PrintWithSignatureStep(QStringLiteral("1"), sBookNo, &rptMedical, [this, &printed] { printed = rptMedical.print(); });
+    return printed;
   } catch (const std::exception &e) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TdtmKRInmateDetailsMedScreening.MedScreenPrint"));

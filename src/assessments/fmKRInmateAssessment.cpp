@@ -446,12 +446,18 @@ void TfrmKRInmateAssessment::dbedtInterviewedByCloseUp() {
 void TfrmKRInmateAssessment::mnuPrintAsseesRptClick() {
   hv::ui::BusyCursor busy;
   try {
-    // What the officer typed is stored with the print's audit row; the
-    // interview stays locked through the print.
-    StoreInterviewForPrint(dtmKarrow, row(), CanEdit(), QStringLiteral("Print Inmate Assessment Report"));
+    // What the officer typed is stored first; the interview stays locked
+    // through the print, and the print's row says only that it printed.
+    StoreInterviewForPrint(row(), CanEdit());
     hv::report::Report *report = &reports_->rptInmateEval;
-    PrintWithSignatureStep(QStringLiteral("13"), row().fieldByName(QStringLiteral("BOOKNO")).asString(), report,
-                           [this, report] { report->print(this); });
+    PrintThenAudit(
+        [this, report] {
+          bool printed = true;
+          PrintWithSignatureStep(QStringLiteral("13"), row().fieldByName(QStringLiteral("BOOKNO")).asString(), report,
+                                 [this, report, &printed] { printed = report->print(this); });
+          return printed;
+        },
+        [this] { WriteAssessmentPrintAudit(*dtmKarrow, row(), QStringLiteral("Print Inmate Assessment Report")); });
     // The officer goes on with the interview (an interview another
     // workstation deleted meanwhile is told here).
     EditUnderItsLock("mnuPrintAsseesRptClick");
@@ -463,8 +469,9 @@ void TfrmKRInmateAssessment::mnuPrintAsseesRptClick() {
 void TfrmKRInmateAssessment::BlankInmateAssessmentReport1Click() {
   hv::ui::BusyCursor busy;
   try {
-    WriteAssessmentPrintAudit(*dtmKarrow, row(), QStringLiteral("Print Blank Inmate Assessment Report"));
-    reports_->rptAssessBlank.print(this);
+    PrintThenAudit(reports_->rptAssessBlank, this, [this] {
+      WriteAssessmentPrintAudit(*dtmKarrow, row(), QStringLiteral("Print Blank Inmate Assessment Report"));
+    });
   } catch (const std::exception &e) {
     warn(e, "BlankInmateAssessmentReport1Click");
   }

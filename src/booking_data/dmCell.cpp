@@ -11,6 +11,7 @@
 #include "booking_data/dmJailGetNextNumber.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/karrowroutines.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
 #include "foundation/forms/jailwindows.h"
@@ -617,6 +618,9 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
   // Without a caller's transaction the groups, items and containers change
   // in one of the module's own.
   Connection *connection = aConnection ? aConnection : &dbJail;
+  // A failure inside the caller's transaction is the caller's to tell (on
+  // SQL Server the failing part's rollback ends that transaction too).
+  const bool callersTransaction = connection->inTransaction();
   ConnectionSwitch use(qryProperty, connection);
   QString lockedWhere;
   FailureText.clear();
@@ -660,8 +664,11 @@ bool TdtmCell::ReleasePropertyOnInmateRelease(const QString &BookNo, const QStri
     qryProperty.cancel();
     qryProperty.close();
     if (!lockedWhere.isEmpty()) UnlockRowsWhere(connection, QStringLiteral("KRPITEMS"), lockedWhere);
+    // The booking gone meanwhile ends the caller's whole change: the caller
+    // tells it.
+    if (callersTransaction && dynamic_cast<const BookingGoneError *>(&e)) throw;
     const QString failure = text(e) + QStringLiteral(" Error On:ReleasePropertyOnInmateRelease");
-    if (connection->inTransaction())
+    if (callersTransaction)
       FailureText = failure;
     else
       hv::ui::warningBox(failure);

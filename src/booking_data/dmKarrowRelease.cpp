@@ -14,6 +14,7 @@
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrowInternal.h"
 #include "booking_data/dmSentencingNew.h"
+#include "booking_data/viewonlyholds.h"
 #include "foundation/access/dmaccess.h"
 #include "foundation/db/dbhelpers.h"
 #include "foundation/db/translog.h"
@@ -319,6 +320,8 @@ void TdtmKarrow::GoReleaseInmate() {
     qryGeneric.setConnection(jail);
     progress.free();
     xbIsRelease = false;
+    // The booking gone meanwhile: the release tells it in its own words.
+    if (dynamic_cast<const BookingGoneError *>(&e)) throw;
     throw hv::db::DbError(errorText(e) + QStringLiteral(" On: TdtmKarrow.GoReleaseInmate"));
   }
 }
@@ -503,6 +506,9 @@ void TdtmKarrow::ReadReleaseDataSetsAgain() {
   for (const ReleaseDataSetState &state : noted) {
     try {
       cancelPending(*state.dataSet);
+      // A booking another workstation released or deleted meanwhile stays
+      // shown as it was read (read again, it would show nothing).
+      if (state.dataSet == &tblKarrow && state.active && RowGone(tblKarrow, state.key.toString())) continue;
       state.dataSet->close();
       state.dataSet->params() = state.params;
       if (!state.active) continue;

@@ -17,6 +17,7 @@
 #include "booking_data/dmJailMNI.h"
 #include "booking_data/dmKarrow.h"
 #include "booking_data/propertyrows.h"
+#include "booking_data/viewonlyholds.h"
 #include "booking_data/dmKarrowInternal.h"
 #include "devices/links/linklibraries.h"
 #include "foundation/db/dbhelpers.h"
@@ -46,6 +47,7 @@ void setFalse(DataSet &ds, std::initializer_list<const char *> names) {
 }  // namespace
 
 bool TdtmKarrow::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno) {
+  const bool releasesTransaction = dbJAIL.inTransaction();
   try {
     qryKRIssuedProp.close();
     qryKRIssuedProp.paramByName(QStringLiteral("BOOKNO")).value = Bookno;
@@ -61,6 +63,8 @@ bool TdtmKarrow::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno) {
   } catch (const std::exception &e) {
     cancelPending(qryKRIssuedProp);
     qryKRIssuedProp.close();
+    // The booking gone meanwhile ends the release: the release tells it.
+    if (releasesTransaction && dynamic_cast<const BookingGoneError *>(&e)) throw;
     hv::ui::warningBox(errorText(e) + QStringLiteral(" Error On:TdtmKarrow.ReturnIssuedPropertyOnInmateRelease"));
     return false;
   }

@@ -37,10 +37,14 @@ QList<TViewOnlyHolds *> &bookingFollowers() {
 }
 
 // What stays allowed while a booking is held: its audit rows, the record
-// locks and temporary tables, and the procedures that only read.
+// locks and temporary tables, the procedures that only read, and a
+// release's note of its own transaction taken away once that ended (a
+// release that found the booking gone holds it view-only first).
 bool allowedWhileHeld(const hv::db::WriteTarget &t) {
   if (t.database == QLatin1String("TEMPDB") || t.object.startsWith(u'#')) return true;
   if (t.verb == QLatin1String("INSERT") && t.object.compare(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) == 0)
+    return true;
+  if (t.verb == QLatin1String("DELETE") && t.object.compare(QLatin1String("ReleaseRecovery"), Qt::CaseInsensitive) == 0)
     return true;
   return t.verb == QLatin1String("EXEC") &&
          t.object.compare(QLatin1String("nvsp_GetPropertyItemUCRConfiguration"), Qt::CaseInsensitive) == 0;
@@ -86,7 +90,7 @@ QString LockedViewOnlyReason(const QString &lockMessage) {
   return QStringLiteral("another workstation holds it: ") + lockMessage.trimmed();
 }
 
-const char *const kHeldElsewhereTitleMark = " - open for viewing only: another workstation holds this record";
+const char *const kHeldElsewhereTitleMark = " - view only: held elsewhere";
 
 // Keeps the mark in the window's title (at its end), whatever title the
 // window gives itself meanwhile; takes it off when it goes. Another mark

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/writehold.h"
 
 class TNvMSQuery;
@@ -71,6 +72,16 @@ class TBookingRecordsHold {
 // audit-log row, the record-lock tables, temporary tables and the
 // procedures that only read. `t` names its database.
 bool WriteAllowedWhileBookingHeld(const hv::db::WriteTarget &t);
+
+// A write of the booking in view, or of one of its records, refused
+// because another workstation released the inmate or deleted the booking
+// meanwhile (the record view's check of every write). It ends the whole
+// change it stops: a routine that writes inside its caller's transaction
+// lets it pass untold, and the caller tells it once, in its own words.
+class BookingGoneError : public hv::db::RowNotChangedError {
+ public:
+  using RowNotChangedError::RowNotChangedError;
+};
 
 // Why the booking in view may only be read, as the record view holds it
 // (empty when it is not held). Reads nothing: update handlers ask it.

@@ -45,11 +45,6 @@ void TBookingActionContext::auditBooking(const QString &key3, const QString &not
 
 
 void InBookingTransaction(TdtmKarrow &karrow, const QList<hv::db::DataSet *> &rows, const std::function<void()> &work) {
-  QStringList locks;
-  for (hv::db::DataSet *r : rows) {
-    auto *locking = dynamic_cast<TNvCustomMSQuery *>(r);
-    locks << (locking ? locking->HeldLockName() : QString());
-  }
   TNvSQLDatabase &db = karrow.dbJAIL;
   db.startTransaction();
   try {
@@ -60,14 +55,15 @@ void InBookingTransaction(TdtmKarrow &karrow, const QList<hv::db::DataSet *> &ro
       db.rollback();
     } catch (...) {
     }
-    for (int i = 0; i < rows.size(); ++i) {
-      hv::db::DataSet *r = rows[i];
+    // Each row's lock goes with its edit, once: a lock let go inside the
+    // transaction was dropped as it ended (the lock layer waits for the
+    // end), and dropping it again here would drop a table that is gone or
+    // that another holder of the program has taken since.
+    for (hv::db::DataSet *r : rows) {
       try {
         if (r->state() == hv::db::DataSetState::Edit || r->state() == hv::db::DataSetState::Insert) r->cancel();
       } catch (...) {
       }
-      auto *locking = dynamic_cast<TNvCustomMSQuery *>(r);
-      if (!locks[i].isEmpty() && (!locking || locking->HeldLockName() != locks[i])) DropRecordLock(&db, locks[i]);
       try {
         if (r->active()) RefreshAndRelocate(r);
       } catch (...) {

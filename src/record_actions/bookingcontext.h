@@ -43,7 +43,6 @@ struct TBookingActionContext {
 // Runs `work` in one transaction of the booking module's jail connection.
 // `rows` are the datasets whose edits or inserts the work posts (their
 // record locks taken before, outside the transaction). When anything
-// fails, all of it is rolled back, each of `rows` is cancelled and read
-// again as stored, a record lock its post had dropped (which the rollback
-// brought back) is dropped again, and the error passes on.
+// fails, all of it is rolled back, each of `rows` is cancelled (its lock
+// let go once) and read again as stored, and the error passes on.
 void InBookingTransaction(TdtmKarrow &karrow, const QList<hv::db::DataSet *> &rows, const std::function<void()> &work);

@@ -411,6 +411,9 @@ class TfrmKRInmRecView : public TOrnThemeForm {
 
   // The booking row in use.
   hv::db::DataSet &Booking() const;
+  // Whether a row of the booking is being edited or added: the current
+  // booking's row or a released booking's history row.
+  bool BookingEdited() const;
   bool Editable() const;
   // Reads the booking row again as stored (`b`: the booking in use). One
   // another workstation has released or deleted meanwhile stays shown as it

@@ -40,6 +40,13 @@ QString text(const DataSet &ds, const char *field) {
       (hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") + QLatin1String(where)).toStdString());
 }
 
+// Cancels the edit of the current booking's row and of a released
+// booking's history row.
+void DropBookingEdits(TdtmKarrow &dm) {
+  for (DataSet *row : {static_cast<DataSet *>(&dm.tblKarrow), static_cast<DataSet *>(&dm.qryKRHisto)})
+    if (editing(*row)) row->cancel();
+}
+
 // The audit row of a save of the booking, in the save's transaction.
 void AuditBookingSave(const DataSet &booking, const QString &note) {
   TdtmKarrow &dm = *dtmKarrow;
@@ -72,10 +79,9 @@ void TfrmKRInmRecView::actSaveInmateSoFarExecute() {
 }
 
 bool TfrmKRInmRecView::SettleBookingEditBeforePrint() {
-  TdtmKarrow &dm = *dtmKarrow;
   // A print reads the booking as stored: the officer's open edit is stored
   // first, as Save So Far stores it; a refused save prints nothing.
-  if (!editing(dm.tblKarrow) && !editing(dm.qryKRHisto)) return true;
+  if (!BookingEdited()) return true;
   try {
     return SaveInmateSoFar();
   } catch (const std::exception &e) {
@@ -117,10 +123,12 @@ void TfrmKRInmRecView::actInmateRecordCancelExecute() {
   try {
     {
       hv::ui::BusyCursor busy;
-      if (editing(dm.tblKarrow)) {
+      // The booking's row in edit, the current one or a released booking's
+      // history row, is dropped with its one audit row.
+      if (BookingEdited()) {
         dm.WriteKarrowTransLog(text(Booking(), "BOOKNO"), text(Booking(), "ECSOID"), QString(),
                                QStringLiteral("Close Booking Record"), QStringLiteral("KARROW"), etCancel);
-        dm.tblKarrow.cancel();
+        DropBookingEdits(dm);
       }
     }
     close();
@@ -168,7 +176,7 @@ void TfrmKRInmRecView::closeEvent(QCloseEvent *e) {
   e->ignore();
   // The close box and Alt+F4 leave as the window's Cancel does: an unsaved
   // change of the booking is dropped with its audit row, never silently.
-  if (!cancelling_ && editing(dtmKarrow->tblKarrow)) {
+  if (!cancelling_ && BookingEdited()) {
     {
       cancelling_ = true;
       const auto reset = qScopeGuard([this] { cancelling_ = false; });
@@ -176,7 +184,7 @@ void TfrmKRInmRecView::closeEvent(QCloseEvent *e) {
     }
     // Its own close is not heard while this one runs: the window leaves
     // here once the edit is gone.
-    if (closing_ || editing(dtmKarrow->tblKarrow)) return;
+    if (closing_ || BookingEdited()) return;
   }
   done(hv::ui::mrCancel);
 }
@@ -203,7 +211,7 @@ void TfrmKRInmRecView::FormClose() {
     progress->prgJAIL->setStep(1);
     progress->show();
     progress->prgJAIL->stepIt();
-    if (editing(dm.tblKarrow)) dm.tblKarrow.cancel();
+    DropBookingEdits(dm);
     progress->prgJAIL->stepIt();
     // A booking only shown keeps its weekender flag as stored.
     if (!dm.xbViewMode && !bookingRecords_.holding() && !dm.tblKarrow.isEmpty())

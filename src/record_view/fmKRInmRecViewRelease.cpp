@@ -490,6 +490,9 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
     // back; the tab in view reads its rows again here).
     auto showAsStored = [&] {
       enableControls();
+      // A booking found gone meanwhile stays shown as it was read, held
+      // view-only: nothing of it was written.
+      if (!bookingGone_.isEmpty()) return;
       try {
         loadTab(ActiveTab());
       } catch (const std::exception &e) {

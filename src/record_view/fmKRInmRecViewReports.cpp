@@ -490,8 +490,8 @@ void TfrmKRInmRecView::mmMedicalScreenPrintClick() {
     h->xsKRUserName = dm().xsKRUserName;
     h->xsFacilityID = dm().xsFacilityID;
     // The audit row says what printed: nothing is written when nothing did.
-    if (h->MedScreenPrint(dm().xbIsRelease, true, QString(), dm().xsKRNO, dm().xsFacilityID))
-      WritePrintAudit(QStringLiteral("KRMEDI"), QStringLiteral("Inmate Reports, Medical Screening"));
+    PrintThenAudit([h] { return h->MedScreenPrint(dm().xbIsRelease, true, QString(), dm().xsKRNO, dm().xsFacilityID); },
+                   [this] { WritePrintAudit(QStringLiteral("KRMEDI"), QStringLiteral("Inmate Reports, Medical Screening")); });
     fraKRInmRecView1->fraAttachments1->actRefreshExecute();
   } catch (const std::exception &e) {
     Freeing(dtmKRInmateDetailsMedScreening)();

@@ -193,7 +193,7 @@ void TfrmKRInmRecView::BookingGone() {
     // The Info controls as a booking opened only to be viewed shows them.
     ShowInfoOnly();
     hv::ui::Action::updateAll();
-    throw hv::db::RowNotChangedError(
+    throw BookingGoneError(
         released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
                  : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved."));
   }
@@ -245,6 +245,13 @@ TfrmKRInmRecView::~TfrmKRInmRecView() {
 hv::db::DataSet &TfrmKRInmRecView::Booking() const {
   TdtmKarrow &dm = *dtmKarrow;
   return dm.xsJailTableInUse ? *dm.xsJailTableInUse : dm.tblKarrow;
+}
+
+bool TfrmKRInmRecView::BookingEdited() const {
+  const auto editing = [](const DataSet &ds) {
+    return ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert;
+  };
+  return editing(dtmKarrow->tblKarrow) || editing(dtmKarrow->qryKRHisto);
 }
 
 // A current booking shown for changes; not one held view-only since it was
@@ -340,11 +347,7 @@ void TfrmKRInmRecView::buildActions() {
       try {
         TdtmKarrow &dm = *dtmKarrow;
         acAddInmateUpdate();  // its state decides, whatever the order of the update pass
-        auto editing = [](const DataSet &ds) {
-          return ds.state() == hv::db::DataSetState::Edit || ds.state() == hv::db::DataSetState::Insert;
-        };
-        a->setEnabled((editing(dm.tblKarrow) || editing(dm.qryKRHisto)) && fa(dm.xsKRAccessLevel) &&
-                      !acAddInmate->isEnabled());
+        a->setEnabled(BookingEdited() && fa(dm.xsKRAccessLevel) && !acAddInmate->isEnabled());
       } catch (const std::exception &e) {
         throw std::runtime_error((hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") +
                                   QLatin1String(name))
@@ -367,9 +370,7 @@ void TfrmKRInmRecView::buildActions() {
   actInmateRecordCancel = new Action(QStringLiteral("&Close"), this);
   actInmateRecordCancel->setOnExecute([this] { actInmateRecordCancelExecute(); });
   actInmateRecordCancel->setOnUpdate([this] {
-    const auto st = dtmKarrow->tblKarrow.state();
-    const bool editing = st == hv::db::DataSetState::Edit || st == hv::db::DataSetState::Insert;
-    const TButtonType want = editing ? TButtonType::btCancel : TButtonType::btClose;
+    const TButtonType want = BookingEdited() ? TButtonType::btCancel : TButtonType::btClose;
     if (fraKRInmRecView1->fraJailButton->ButtonType() != want) fraKRInmRecView1->fraJailButton->setButtonType(want);
   });
 

@@ -138,7 +138,7 @@ void TfrmClassificationInterview::ClassificationInterviewForm1Click() {
   try {
     // What the officer changed is stored first, the interview staying
     // locked through the print; an untouched interview is not written.
-    if (dsDataSource) hv::assessments::StoreInterviewForPrint(dtmKarrow, *dsDataSource, canEdit_);
+    if (dsDataSource) hv::assessments::StoreInterviewForPrint(*dsDataSource, canEdit_);
     hv::ui::ScreenCursorOverride hourglass;
     if (dsDataSource && dsDataSource->findField(QStringLiteral("BookNo")))
       Signatures().setAttachedToFKey(dsDataSource->fieldByName(QStringLiteral("BookNo")).asString());

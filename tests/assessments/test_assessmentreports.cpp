@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
@@ -19,10 +20,13 @@
 #include "foundation/db/dbhelpers.h"
 #include "inmatedetails_fixture.h"
 #include "platform/report/devices.h"
+#include "platform/report/preview.h"
+#include "platform/report/reporterror.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/ui/messagebox.h"
 #include "reports/fmSignatureReporting.h"
 #include "support/otherworkstation.h"
+#include "support/printerdialog.h"
 #include "support/testprogram.h"
 #include "support/uitest.h"
 
@@ -107,7 +111,7 @@ class TestAssessmentReports : public QObject {
   }
 
   // Printing stores what the officer typed (the interview is posted
-  // first, with the print's audit row), and the interview never leaves its
+  // first; the print's audit row follows the print), and the interview never leaves its
   // lock: while the preview is open another workstation cannot take it,
   // and afterwards the row is in edit again, locked by this workstation,
   // until the window closes.
@@ -148,6 +152,62 @@ class TestAssessmentReports : public QObject {
     f.close();
     QCOMPARE(dm().qryAsses.state(), hv::db::DataSetState::Browse);
     QCOMPARE(locks(), 0);
+  }
+
+  // An interview's print row says it printed, filled in and blank: one row
+  // once the sheet was previewed, none when the printer's dialog is
+  // cancelled or the preview fails (the failure told once). What the
+  // officer typed is stored before the print, whatever the print does.
+  void printAuditedOnlyWhenPrinted_data() {
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<QString>("how");
+    for (bool blank : {false, true})
+      for (const char *how : {"preview", "cancel", "fail"})
+        QTest::addRow("%s, %s", blank ? "blank" : "filled in", how) << blank << how;
+  }
+  void printAuditedOnlyWhenPrinted() {
+    QFETCH(bool, blank);
+    QFETCH(QString, how);
+    const QString note = blank ? QStringLiteral("Print Blank Inmate Assessment Report")
+                               : QStringLiteral("Print Inmate Assessment Report");
+    const QString key = dm().qryAsses.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const auto rows = [&] {
+      return s->count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE EVENT_TABLE = 'KRASSES' AND NOTE2 = :N "
+                                     "AND KEY1 = :B"),
+                      {{"N", note}, {"B", bookNo}});
+    };
+    const int before = rows();
+    TfrmKRInmateAssessment f;
+    f.show();
+    QApplication::processEvents();
+    auto *agency = qobject_cast<QLineEdit *>(f.Editor(QStringLiteral("AGENCY")));
+    QVERIFY(agency);
+    agency->selectAll();
+    QTest::keyClicks(agency, QStringLiteral("TYPED AGENCY"));
+    hv::report::Report &sheet = blank ? f.Reports().rptAssessBlank : f.Reports().rptInmateEval;
+    PreviewCatcher catcher;
+    if (how == QLatin1String("fail"))
+      hv::report::PreviewWindow::setInterceptor(
+          [](hv::report::PreviewWindow &) { throw hv::report::ReportError(QStringLiteral("preview refused by the test")); });
+    auto restore = qScopeGuard([&sheet] { sheet.printOptions().deviceType = QStringLiteral("Screen"); });
+    bool dialogShown = false;
+    if (how == QLatin1String("cancel")) {
+      sheet.printOptions().deviceType = QStringLiteral("Printer");
+      hv::test::cancelNextPrinterDialog(dialogShown, &f);
+    }
+    hv::ui::ScopedMessageResponder boxes;
+    (blank ? f.BlankInmateAssessmentReport1 : f.mnuPrintAsseesRpt)->trigger();
+    QApplication::processEvents();
+    QCOMPARE(int(catcher.docs.size()), how == QLatin1String("preview") ? 1 : 0);
+    QCOMPARE(dialogShown, how == QLatin1String("cancel"));
+    QCOMPARE(rows(), before + (how == QLatin1String("preview") ? 1 : 0));
+    const QString told = hv::test::toldOnlyThePrintFailure(boxes.texts(), how == QLatin1String("fail"),
+                                                           QStringLiteral("preview refused by the test"));
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    if (!blank)
+      QCOMPARE(s->scalar(QStringLiteral("SELECT AGENCY FROM KRASSES WHERE UNIQUEKEY = :K"), {{"K", key}}).toString(),
+               QStringLiteral("TYPED AGENCY"));
+    f.close();
   }
 
   // A stored "Yes" to the diploma question prints the ESE answers empty, as

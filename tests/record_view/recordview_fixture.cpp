@@ -172,6 +172,34 @@ void RevokeEditReleased(RecordViewSuite &s) {
                                 "Section = 'EDIT_RELEASED'"));
 }
 
+std::unique_ptr<TfrmKRInmRecView> RecordViewSuite::openQuietly(const QString &login, Mode mode, const QString &bookNo) {
+  hv::ui::ScopedMessageResponder opening;
+  return open(login, mode, bookNo);
+}
+
+QString RecordViewSuite::bookingKey(const QString &bookNo) {
+  return scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{QStringLiteral("b"), bookNo}}).toString();
+}
+
+QStringList TurnToTab(TfrmKRInmRecView &view, int tab) {
+  hv::ui::ScopedMessageResponder turning;
+  view.NavigateTabs(tab);
+  QApplication::processEvents();
+  return turning.texts();
+}
+
+QString RowsText(RecordViewSuite &s, const QString &sql, const hv::db::ParamValues &params) {
+  const hv::test::TestOwnSql own;
+  const auto rs = s.karrow().jail().select(sql, params);
+  QStringList out;
+  for (const auto &r : rs.rows) {
+    QStringList values;
+    for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    out << values.join(u'|');
+  }
+  return out.join(u'\n');
+}
+
 QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key) {
   const hv::test::TestOwnSql own;
   hv::db::Connection &jail = s.karrow().jail();

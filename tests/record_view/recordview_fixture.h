@@ -49,6 +49,10 @@ class RecordViewSuite {
   // Prepares the booking for `login` in `mode` (Insert: a new booking
   // appended as AddInmateRecord appends it) and makes the window, shown.
   std::unique_ptr<TfrmKRInmRecView> open(const QString &login, Mode mode, const QString &bookNo = QString());
+  // The same, every box the opening shows answered and left unchecked.
+  std::unique_ptr<TfrmKRInmRecView> openQuietly(const QString &login, Mode mode, const QString &bookNo = QString());
+  // The UNIQUEKEY of the current booking `bookNo` (KARROW).
+  QString bookingKey(const QString &bookNo);
 
  private:
   std::unique_ptr<karrow_test::KarrowSuite> karrow_;
@@ -67,6 +71,12 @@ bool OnCaseWindow(QAbstractButton *opener, const std::function<void(QWidget *, T
 // `frame` stays null when the case is not there.
 void OpenCaseWindow(TdtmKarrow &dm, const QString &book, const QString &caseKey, std::unique_ptr<TfrmDetails> &window,
                     TfraCases *&frame);
+// Turns `view` to the tab `tab` (the tab's loading run), every box it shows
+// answered; the texts of those boxes.
+QStringList TurnToTab(TfrmKRInmRecView &view, int tab);
+// The rows `sql` selects from the jail database of `s`, as text: a row's
+// values joined by '|' (a null as "<null>"), the rows by new lines.
+QString RowsText(RecordViewSuite &s, const QString &sql, const hv::db::ParamValues &params = {});
 // Clicks `w`, which must be there and enabled (the actions' state brought
 // up to date before and after).
 void ClickEnabled(QWidget *w);

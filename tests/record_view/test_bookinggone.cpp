@@ -26,25 +26,17 @@
 #include "recordview_fixture.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
+#include "tds/tdstestserver.h"
 
 using recordview_test::Mode;
 using recordview_test::RecordViewSuite;
 
 class TestBookingGone : public QObject {
   Q_OBJECT
+  std::unique_ptr<hv::test::TdsTestServer> server;  // rows named "..., SQL Server"
   std::unique_ptr<RecordViewSuite> s;
 
-  QString rows(const QString &sql) {
-    const hv::test::TestOwnSql own;
-    const auto rs = s->karrow().jail().select(sql);
-    QStringList out;
-    for (const auto &r : rs.rows) {
-      QStringList values;
-      for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-      out << values.join(u'|');
-    }
-    return out.join(u'\n');
-  }
+  QString rows(const QString &sql) { return recordview_test::RowsText(*s, sql); }
   QString stored() {
     return rows(QStringLiteral("SELECT * FROM KARROW ORDER BY UNIQUEKEY")) + u'#' +
            rows(QStringLiteral("SELECT * FROM KRHISTO ORDER BY UNIQUEKEY")) + u'#' +
@@ -122,10 +114,17 @@ class TestBookingGone : public QObject {
   }
 
  private slots:
-  void init() { s = std::make_unique<RecordViewSuite>(); }
+  void init() {
+    QString notServed;
+    s = std::make_unique<RecordViewSuite>(hv::test::TdsTestServer::servingSqlServerRows(server, &notServed));
+    if (!hv::test::sqlServerRow()) return;
+    HV_NEED_TDS_SERVER(*server);
+    QVERIFY2(notServed.isEmpty(), qPrintable(notServed));
+  }
   void cleanup() {
     QApplication::processEvents();
     s.reset();
+    server.reset();
   }
 
   // Release Inmate on a booking gone meanwhile: told once, before any
@@ -139,19 +138,10 @@ class TestBookingGone : public QObject {
   void releaseOfABookingGoneElsewhere() {
     QFETCH(bool, released);
     const QString book = s->demoBooking();
-    std::unique_ptr<TfrmKRInmRecView> view;
-    {
-      hv::ui::ScopedMessageResponder opening;
-      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
-    }
+    auto view = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(view);
-    const QString key =
-        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
-    {
-      hv::ui::ScopedMessageResponder turning;
-      view->NavigateTabs(TfrmKRInmRecView::tiRelease);
-      QApplication::processEvents();
-    }
+    const QString key = s->bookingKey(book);
+    recordview_test::TurnToTab(*view, TfrmKRInmRecView::tiRelease);
     hv::ui::Action::updateAll();
     const QString name = view->fraKRInmRecView1->dbedtOtherJurisdiction->text();
     QAbstractButton *release = view->fraKRInmRecView1->bbReleaseInmate;
@@ -209,6 +199,12 @@ class TestBookingGone : public QObject {
                                "property add", "case excluded from live scan", "movement delete"})
       for (const char *elsewhere : {"released", "deleted"})
         QTest::addRow("%s, %s", elsewhere, change) << QString::fromLatin1(change) << QString::fromLatin1(elsewhere);
+    // Each write's refusal through the FreeTDS driver: the booking read
+    // in the write's transaction on the server.
+    for (const char *change : {"medical screening add", "medical screening edit", "property add",
+                               "case excluded from live scan", "movement delete"})
+      QTest::addRow("released, %s, SQL Server", change) << QString::fromLatin1(change) << QStringLiteral("released");
+    QTest::addRow("deleted, movement delete, SQL Server") << QStringLiteral("movement delete") << QStringLiteral("deleted");
     for (const char *change : {"medical screening add", "medical screening delete"})
       QTest::addRow("released, may change released bookings, %s", change)
           << QString::fromLatin1(change) << QStringLiteral("released, may change");
@@ -226,26 +222,17 @@ class TestBookingGone : public QObject {
     });
     if (!mayChange) revokeEditReleased();
     const QString book = s->demoBooking();
-    std::unique_ptr<TfrmKRInmRecView> view;
-    {
-      hv::ui::ScopedMessageResponder opening;
-      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
-    }
+    auto view = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(view);
     TdtmKarrow &dm = s->dm();
     TfraKRInmRecView &f = *view->fraKRInmRecView1;
-    const QString key =
-        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString key = s->bookingKey(book);
     const bool medical = change.startsWith(QLatin1String("medical"));
     const int tab = medical                                  ? TfrmKRInmRecView::tiMedical
                     : change.startsWith(QLatin1String("property")) ? TfrmKRInmRecView::tiProperty
                     : change.startsWith(QLatin1String("case"))     ? TfrmKRInmRecView::tiCases
                                                                    : TfrmKRInmRecView::tiTransportation;
-    {
-      hv::ui::ScopedMessageResponder turning;
-      view->NavigateTabs(tab);
-      QApplication::processEvents();
-    }
+    recordview_test::TurnToTab(*view, tab);
     TRecordTabGrid &grid = medical                                          ? f.fraKRGenericGrid2
                            : tab == TfrmKRInmRecView::tiProperty            ? f.fraKRGenericGrid5
                            : tab == TfrmKRInmRecView::tiCases               ? f.fraCasesGenericGrid
@@ -253,6 +240,7 @@ class TestBookingGone : public QObject {
     hv::ui::Action::updateAll();
     goElsewhere(released, key);
     const auto before = s->tableDigests();
+    if (server) server->clearLog();
 
     hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
     // A record window: an added record is refused before the window
@@ -331,6 +319,13 @@ class TestBookingGone : public QObject {
     QVERIFY(!grid.buttons->bbAddRecord->isEnabled());
     QVERIFY(!grid.buttons->bbDeleteRecord->isEnabled());
     QCOMPARE(view->fraKRInmRecView1->fraJailButton->bbButton->text(), QStringLiteral("&Close"));
+    // The booking was read through the server, which refused nothing and
+    // was left with no transaction open.
+    if (server)
+      QVERIFY2(!server->requests().filter(QStringLiteral("FROM KARROW"), Qt::CaseInsensitive).isEmpty(),
+               qPrintable(server->requests().join(u'\n')));
+    HV_SERVER_LEFT_NOTHING_OPEN(server);
+    QVERIFY(!dm.dbJAIL.inTransaction());
   }
 
   // A record window opened from the record view before another
@@ -487,20 +482,13 @@ class TestBookingGone : public QObject {
     QFETCH(QString, start);
     QFETCH(bool, turned);
     const QString book = s->demoBooking();
-    std::unique_ptr<TfrmKRInmRecView> view;
-    {
-      hv::ui::ScopedMessageResponder opening;
-      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
-    }
+    auto view = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(view);
-    const QString key =
-        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString key = s->bookingKey(book);
     QVERIFY(!key.isEmpty());
     auto turnToInfo = [&] {
-      hv::ui::ScopedMessageResponder turning;
-      view->NavigateTabs(TfrmKRInmRecView::tiInfo);
-      QApplication::processEvents();
-      QVERIFY2(turning.texts().isEmpty(), qPrintable(turning.texts().join(u'/')));
+      const QStringList told = recordview_test::TurnToTab(*view, TfrmKRInmRecView::tiInfo);
+      QVERIFY2(told.isEmpty(), qPrintable(told.join(u'/')));
     };
     if (turned) view->NavigateTabs(TfrmKRInmRecView::tiMedical);
     else turnToInfo();

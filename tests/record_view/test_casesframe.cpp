@@ -138,12 +138,21 @@ class TestCasesFrame : public QObject {
     QApplication::processEvents();
   }
 
-  // The case frame on its Disposition page, in edit, with a new
-  // disposition described as `desc`.
-  void newDisposition(const QString &desc) {
+  // The case window on its Disposition page, Edit Case Record pressed.
+  void editCaseOnDispositions() {
     openFrame();
     showPage(3);
     click(button("btnEditCaseRecord"));
+  }
+  // The same, the stored disposition `key` current.
+  void editCaseOnDisposition(const QString &key) {
+    editCaseOnDispositions();
+    QVERIFY(s->dm().qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), key));
+  }
+  // The case frame on its Disposition page, in edit, with a new
+  // disposition described as `desc`.
+  void newDisposition(const QString &desc) {
+    editCaseOnDispositions();
     {
       ScopedMessageResponder answers({hv::ui::mrYes});
       click(button("btnAddNewDisposition"));
@@ -904,10 +913,8 @@ class TestCasesFrame : public QObject {
                          "MOVELINK, FK_DISPO, UNIQUEKEY) VALUES ('MOV0091', 91, :b, :e, 'Disposition Move', "
                          "'as stored', 'NONE', 'D', :k, :k, 'TMOVEKEY00000000000091')"),
           {{"b", book}, {"e", person}, {"k", dispoKey}});
-      openFrame();
-      showPage(3);
-      click(button("btnEditCaseRecord"));
-      QVERIFY(d.qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), dispoKey));
+      editCaseOnDisposition(dispoKey);
+      if (QTest::currentTestFailed()) return;
       d.qryKRDispo.edit();
       d.qryKRDispo.fieldByName(QStringLiteral("DISPOCOMMENTS")).setValue(QStringLiteral("typed"));
       hv::ui::Action::updateAll();
@@ -986,10 +993,8 @@ class TestCasesFrame : public QObject {
   void movementLookUpLeavesTheSharedQueryClosed() {
     TdtmKarrow &d = s->dm();
     addHearing();
-    openFrame();
-    showPage(3);
-    click(button("btnEditCaseRecord"));
-    QVERIFY(d.qryKRDispo.locate(QStringLiteral("UNIQUEKEY"), QStringLiteral("TDISPOKEY0000000000001")));
+    editCaseOnDisposition(QStringLiteral("TDISPOKEY0000000000001"));
+    if (QTest::currentTestFailed()) return;
     typeInto(frame->dbedtDispoDesc, QStringLiteral("ARRAIGNMENT"));
     QVERIFY(editing(d.qryKRDispo));
     QStringList told;

@@ -2,6 +2,7 @@
 // inmate status, a save the database refuses (nothing else happens), the
 // close button while the booking is being edited.
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -287,6 +288,126 @@ class TestClosing : public QObject {
     QCOMPARE(audits(QStringLiteral("Save and Exit")), 1);
     QCOMPARE(s->scalar(QStringLiteral("SELECT RELIGION FROM KARROW WHERE BOOKNO = :b"), {{"b", b}}).toString(),
              QStringLiteral("KEPT"));
+  }
+
+  // Close or Cancel stores nothing of the booking: after nothing at all
+  // (no row either), after a box ticked and cleared again, after a typed
+  // value. The booking's unset flags stay unset; an edit given up writes
+  // its one "Close Booking Record" row.
+  void leavingStoresNothingOfTheBooking_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("touch");  // a box ticked and cleared, or a field typed
+    QTest::addColumn<int>("closeRows");
+    QTest::newRow("nothing touched") << int(TfrmKRInmRecView::tiInfo) << "" << 0;
+    QTest::newRow("custody box ticked and cleared") << int(TfrmKRInmRecView::tiClassification) << "DBCHKbxGeneralPopu"
+                                                    << 1;
+    QTest::newRow("release reason ticked and cleared") << int(TfrmKRInmRecView::tiRelease) << "dbchkbxTimeServed" << 1;
+    QTest::newRow("religion typed") << int(TfrmKRInmRecView::tiInfo) << "dbereligion" << 1;
+  }
+  void leavingStoresNothingOfTheBooking() {
+    QFETCH(int, tab);
+    QFETCH(QString, touch);
+    QFETCH(int, closeRows);
+    const QString b = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KARROW SET GENERALPOPULATION = NULL, SPECIALSEGREGATION = NULL, RELTIMESERVED = "
+                              "NULL, HOLD = NULL, DONOTREL = NULL WHERE BOOKNO = :b"),
+               {{"b", b}});
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, b);
+    QVERIFY(w);
+    recordview_test::TurnToTab(*w, tab);
+    const QString bookingRow = QStringLiteral("SELECT * FROM KARROW WHERE BOOKNO = :b");
+    const QString stored = recordview_test::RowsText(*s, bookingRow, {{"b", b}});
+    const int before = audits(QStringLiteral("Close Booking Record"));
+    if (auto *box = w->findChild<hv::ui::DBCheckBox *>(touch)) {
+      QVERIFY2(box->isVisible() && box->isEnabled(), qPrintable(touch));
+      for (int i = 0; i < 2; ++i) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+      QVERIFY(!box->isChecked());
+    } else if (auto *field = w->findChild<QLineEdit *>(touch)) {
+      recordview_test::TypeInto(field, field->text() + QStringLiteral("X"));
+    }
+    hv::ui::Action::updateAll();
+    QAbstractButton *button = w->fraKRInmRecView1->fraJailButton->bbButton;
+    QCOMPARE(button->text(), closeRows ? QStringLiteral("&Cancel") : QStringLiteral("&Close"));
+    hv::ui::ScopedMessageResponder boxes;
+    w->hide();
+    bool closed = false;
+    hv::test::whenModal([&](QWidget *) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      closed = !w->isVisible();
+    });
+    w->exec();
+    QVERIFY(closed);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(recordview_test::RowsText(*s, bookingRow, {{"b", b}}), stored);
+    QCOMPARE(audits(QStringLiteral("Close Booking Record")), before + closeRows);
+  }
+
+  // A released booking, for an officer who may change released bookings:
+  // a custody box clicked puts the booking's history row into edit. The
+  // close button then reads Cancel, and Cancel or the close box drops the
+  // change with its one "Close Booking Record" row, as on a current
+  // booking; Esc is no way out of the record window: it leaves the change
+  // pending, nothing stored, until the button decides.
+  void leavingAReleasedBookingDropsItsChange_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("button") << "button";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("esc, then button") << "esc";
+  }
+  void leavingAReleasedBookingDropsItsChange() {
+    QFETCH(QString, way);
+    const QString b = s->releasedBooking();
+    s->execute(QStringLiteral("UPDATE KRHISTO SET GENERALPOPULATION = 0, SPECIALSEGREGATION = 0 WHERE BOOKNO = :b"),
+               {{"b", b}});
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Released, b);
+    QVERIFY(w);
+    TdtmKarrow &dm = s->dm();
+    QVERIFY(dm.xbIsRelease);
+    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
+    const QString historyRow = QStringLiteral("SELECT * FROM KRHISTO WHERE BOOKNO = :b");
+    const QString stored = recordview_test::RowsText(*s, historyRow, {{"b", b}});
+    const int before = audits(QStringLiteral("Close Booking Record"));
+    auto *box = w->findChild<hv::ui::DBCheckBox *>(QStringLiteral("DBCHKbxGeneralPopu"));
+    QVERIFY(box && box->isVisible() && box->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QVERIFY(dm.qryKRHisto.state() == hv::db::DataSetState::Edit);
+    hv::ui::Action::updateAll();
+    QAbstractButton *button = w->fraKRInmRecView1->fraJailButton->bbButton;
+    QCOMPARE(button->text(), QStringLiteral("&Cancel"));
+    hv::ui::ScopedMessageResponder boxes;
+    w->hide();
+    bool closed = false, keptByEsc = false, pendingAfterEsc = false;
+    QString storedAfterEsc;
+    int rowsAfterEsc = -1;
+    hv::test::whenModal([&](QWidget *) {
+      if (way == QLatin1String("esc")) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        keptByEsc = w->isVisible();
+        pendingAfterEsc = dm.qryKRHisto.state() == hv::db::DataSetState::Edit &&
+                          dm.qryKRHisto.fieldByName(QStringLiteral("GENERALPOPULATION")).asBoolean();
+        storedAfterEsc = recordview_test::RowsText(*s, historyRow, {{"b", b}});
+        rowsAfterEsc = audits(QStringLiteral("Close Booking Record")) - before;
+      }
+      if (way == QLatin1String("close box"))
+        w->close();
+      else if (w->isVisible())
+        QTest::mouseClick(button, Qt::LeftButton);
+      closed = !w->isVisible();
+    });
+    w->exec();
+    if (way == QLatin1String("esc")) {
+      QVERIFY(keptByEsc);
+      QVERIFY(pendingAfterEsc);
+      QCOMPARE(storedAfterEsc, stored);
+      QCOMPARE(rowsAfterEsc, 0);
+    }
+    QVERIFY(closed);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(dm.qryKRHisto.state() == hv::db::DataSetState::Browse);
+    QCOMPARE(recordview_test::RowsText(*s, historyRow, {{"b", b}}), stored);
+    QCOMPARE(audits(QStringLiteral("Close Booking Record")), before + 1);
   }
 };
 

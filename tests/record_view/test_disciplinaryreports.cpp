@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -16,6 +17,8 @@
 #include "events_fixture.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "foundation/settings/dmsharedini.h"
+#include "platform/report/preview.h"
+#include "platform/report/reporterror.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messagebox.h"
@@ -24,6 +27,8 @@
 #include "record_details/events/fmKRDISPLN.h"
 #include "record_details/events/fmKRDISPLNedit.h"
 #include "record_view/fmDetails.h"
+#include "reports/jailforms/fmKarrowForms.h"
+#include "support/printerdialog.h"
 #include "support/uitest.h"
 
 using events_test::EventSuite;
@@ -387,6 +392,7 @@ class TestDisciplinaryReports : public QObject {
     QStringList printed;
     TfrmKRDISPLN::PrintWithData() = [&printed](const QString &, const QString &) {
       printed << dtmKarrow->qryKRDispln.fieldByName(QStringLiteral("INCIDENT_DATE")).asDateTime().toString(Qt::ISODate);
+      return true;
     };
     ScopedMessageResponder boxes;
     bool openAfter = false;
@@ -441,7 +447,8 @@ class TestDisciplinaryReports : public QObject {
         calls << QStringLiteral("%1|%2|%3|%4|%5")
                      .arg(QLatin1String(kind), q3, q6, dm.qryKRDispln.fieldByName(QStringLiteral("DISPLNNO")).asString(),
                           dm.qryKRDispln.fieldByName(QStringLiteral("AGENCY")).asString());
-        QCOMPARE(int(dm.qryKRDispln.state()), int(hv::db::DataSetState::Browse));
+        [&] { QCOMPARE(int(dm.qryKRDispln.state()), int(hv::db::DataSetState::Browse)); }();
+        return true;
       };
     };
     TfrmKRDISPLN::PrintWithData() = watch("data");
@@ -466,6 +473,93 @@ class TestDisciplinaryReports : public QObject {
     QCOMPARE(s->audits(QStringLiteral("Print Disciplinary Report")), 1);
     QCOMPARE(s->audits(QStringLiteral("Print Blank Disciplinary Report")), 1);
     QCOMPARE(s->audits(QStringLiteral("Print Completed Form (Disciplinary Report)")), 1);
+    QCOMPARE(s->audits(QStringLiteral("Cancel (Disciplinary Report)")), 0);
+  }
+
+  // A print's audit row says it printed, from the list and from the
+  // editor, filled in and blank: one row once the form was previewed, none
+  // when the printer's dialog is cancelled or the preview fails (the
+  // failure told once). The completed form stores the officer's change
+  // first, with the save's own row, whatever the print then does.
+  void printsAuditedOnlyWhenPrinted_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("note");
+    const QList<std::pair<const char *, const char *>> buttons{
+        {"list, Print Report", "Print Disciplinary Report"},
+        {"list, Print Blank Form", "Print Blank Disciplinary Report"},
+        {"editor, Print Completed Form", "Print Completed Form (Disciplinary Report)"},
+        {"editor, Print Blank Form", "Print Blank Form (Disciplinary Report)"}};
+    for (const auto &[button, note] : buttons)
+      for (const char *how : {"preview", "cancel", "fail"})
+        QTest::addRow("%s, %s", button, how) << button << how << note;
+  }
+  void printsAuditedOnlyWhenPrinted() {
+    QFETCH(QString, button);
+    QFETCH(QString, how);
+    QFETCH(QString, note);
+    prepare();
+    addReport(QStringLiteral("DSP0001"), 1, {{"AGENCY", "OLD"}});
+    const bool blank = button.endsWith(QLatin1String("Blank Form"));
+    const bool completed = button.endsWith(QLatin1String("Completed Form"));
+    // The real forms holder prints; the report double previews, or stands
+    // at the printer.
+    hv::report::Report &form =
+        blank ? TfrmJailForms::instance().rptDispRptBlank : TfrmJailForms::instance().rptDispReptWithData;
+    int previews = 0;
+    hv::report::PreviewWindow::setInterceptor([&previews, how](hv::report::PreviewWindow &) {
+      if (how == QLatin1String("fail")) throw hv::report::ReportError(QStringLiteral("preview refused by the test"));
+      ++previews;
+    });
+    auto restore = qScopeGuard([&form] {
+      hv::report::PreviewWindow::setInterceptor({});
+      form.printOptions().deviceType = QStringLiteral("Screen");
+    });
+    if (how == QLatin1String("cancel")) form.printOptions().deviceType = QStringLiteral("Printer");
+    bool dialogShown = false;
+    const auto cancelThePrinter = [&dialogShown, how](QWidget *over) {
+      if (how == QLatin1String("cancel")) hv::test::cancelNextPrinterDialog(dialogShown, over);
+    };
+    ScopedMessageResponder boxes;
+    withList([&](TfrmKRDISPLN &list) {
+      if (button.startsWith(QLatin1String("list"))) {
+        cancelThePrinter(&list);
+        QTest::mouseClick(blank ? list.bbPrintBlankForm : list.bbPrintReport, Qt::LeftButton);
+        return;
+      }
+      withEditor(list, [&](TfrmKRDISPLNedit &ed) {
+        QApplication::setActiveWindow(&ed);
+        if (completed) {
+          auto *agency = field<hv::ui::DBEdit>(ed, "AGENCY");
+          agency->setFocus();
+          agency->selectAll();
+          QTest::keyClicks(agency, QStringLiteral("NEW"));
+        }
+        cancelThePrinter(&ed);
+        if (completed) {
+          QTest::keyClick(field<hv::ui::DBEdit>(ed, "AGENCY"), Qt::Key_F1, Qt::ShiftModifier);
+        } else {
+          auto *menu = ed.findChild<QMenu *>(QStringLiteral("PRINT1"));
+          QVERIFY(menu);
+          clickMenu(ed.mmMain, menu->menuAction());
+          QTRY_VERIFY(menu->isVisible());
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(ed.PRINTBLANKFORM1).center());
+        }
+        QApplication::processEvents();
+        clickMenu(ed.mmMain, ed.EXIT1);
+      });
+    });
+    QCOMPARE(previews, how == QLatin1String("preview") ? 1 : 0);
+    QCOMPARE(dialogShown, how == QLatin1String("cancel"));
+    QCOMPARE(s->audits(note), how == QLatin1String("preview") ? 1 : 0);
+    const QString told = hv::test::toldOnlyThePrintFailure(boxes.texts(), how == QLatin1String("fail"),
+                                                           QStringLiteral("preview refused by the test"));
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    // The completed form was stored before it printed, and says so in a
+    // row of its own.
+    QCOMPARE(reportValue(QStringLiteral("DSP0001"), QStringLiteral("AGENCY")).toString(),
+             completed ? QStringLiteral("NEW") : QStringLiteral("OLD"));
+    QCOMPARE(s->audits(QStringLiteral("Save So Far (Disciplinary Report)")), completed ? 1 : 0);
     QCOMPARE(s->audits(QStringLiteral("Cancel (Disciplinary Report)")), 0);
   }
 };

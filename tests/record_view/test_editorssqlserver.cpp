@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -28,10 +29,12 @@
 #include "events_fixture.h"
 #include "support/otherworkstation.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lookupcombo.h"
+#include "platform/ui/lookupdialog.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/dmKRIncident.h"
 #include "record_details/events/faEvents.h"
@@ -304,6 +307,66 @@ class TestEditorsSqlServer : public QObject {
     QCOMPARE(audits(QStringLiteral("Save and Exit")), QStringList{QStringLiteral("KREVENT") + row});
     nothingRefusedNothingLeftOpen();
     // The other workstation can have it now.
+    QVERIFY(other.edit());
+    other.cancel();
+  }
+
+  // The event window's Edit Record on an event another workstation holds
+  // as the program asks for its lock, and lets go of before the program
+  // reads who holds it: the row is free by then, so the edit takes it
+  // after all (no message, the event in edit under the program's own
+  // lock, the other workstation refused now); Save And Exit stores the
+  // comment and lets the lock go.
+  void eventLockLetGoBeforeItsHolderWasRead_data() { suites(); }
+  void eventLockLetGoBeforeItsHolderWasRead() {
+    const QString key = s->addEvent();
+    s->selectEvent(key);
+    OtherWorkstation &other = otherWorkstation(QStringLiteral("KREVENT"), key);
+    QVERIFY(other.edit());
+    if (server) server->clearLog();
+    bool letGo = false;
+    // The other workstation lets go as the program reads the holder of
+    // the lock it was refused.
+    const hv::db::SqlCaptureTap tap([&](const QString &tsql) {
+      if (letGo || !tsql.startsWith(QLatin1String("SELECT * FROM [tempdb].[dbo].[##LOCK-"), Qt::CaseInsensitive)) return;
+      letGo = true;
+      hv::test::ownSql([&] { other.cancel(); });
+    });
+    ScopedMessageResponder boxes;
+    QStringList toldOnEdit;
+    bool editing = false, otherRefused = false;
+    int locks = -1;
+    s->openEvent([&](TfraEvents &f, TfrmDetails &) {
+      QTest::mouseClick(f.bbEdtEvent, Qt::LeftButton);
+      toldOnEdit = boxes.texts();
+      editing = s->dm().qryEvent.state() == hv::db::DataSetState::Edit;
+      locks = lockTables();
+      otherRefused = !other.edit();
+      if (!otherRefused) other.cancel();
+      if (!editing) return static_cast<QDialog *>(f.window())->done(hv::ui::mrCancel);
+      f.pgctrlEvents->setCurrentIndex(2);
+      f.dmmComments->setFocus();
+      QTest::keyClick(f.dmmComments, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(f.dmmComments, QStringLiteral(" Taken once let go"));
+      QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+    });
+    QVERIFY(letGo);
+    QCOMPARE(toldOnEdit, QStringList());
+    QVERIFY(editing);
+    QCOMPARE(locks, 1);
+    QVERIFY(otherRefused);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(scalar(QStringLiteral("SELECT COMMENTS FROM KREVENT WHERE UNIQUEKEY = :k"), {{"k", key}})
+                .toString()
+                .endsWith(QLatin1String(" Taken once let go")));
+    if (server) {
+      // The holder read found the table gone (208); nothing else refused.
+      const QStringList errors = server->errorsBut({2714, 208});
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QVERIFY(server->sessionsInTransaction().isEmpty());
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(lockTables(), 0);
     QVERIFY(other.edit());
     other.cancel();
   }
@@ -950,6 +1013,140 @@ class TestEditorsSqlServer : public QObject {
                  .toString(),
              otherBook);
     nothingRefusedNothingLeftOpen(false);
+  }
+
+  // The property window from the Property tab's View on a group: Edit
+  // Record, in the location box's dialog "Property safe", Yes to the
+  // question. The group is stored at its new location with both
+  // locations' counts (the one it left gives one back) and the move's
+  // audit row, all in one transaction of the group's session, committed
+  // once. With "count refused" the location table refuses the count: the
+  // officer is told once, the transaction rolls back whole (the group at
+  // its old location, the counts as they were, no audit row) and the
+  // group stays in edit at the location stored.
+  void propertyGroupMovedWithItsCounts_data() { suites({QStringLiteral("moved"), QStringLiteral("count refused")}); }
+  void propertyGroupMovedWithItsCounts() {
+    QFETCH(QString, path);
+    const bool refused = path == QLatin1String("count refused");
+    RegisterPropertyDetailFrame();
+    const QString book = s->book();
+    // Locations 1, 2, 3 with room for 5, 2, 1 groups, holding 1, 1, 0.
+    s->execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 1, ONLOC = CASE WHEN LOCKEY = 3 THEN 0 ELSE 1 END, "
+                              "ALLOW = CASE LOCKEY WHEN 1 THEN 5 WHEN 2 THEN 2 ELSE 1 END"));
+    const auto counts = [&] {
+      return scalar(QStringLiteral("SELECT GROUP_CONCAT(LOCKEY || ':' || ONLOC) FROM (SELECT * FROM CFGPROPL WHERE "
+                                   "LOCKEY IN (1, 2, 3) ORDER BY LOCKEY)"))
+          .toString();
+    };
+    const auto where = [&] {
+      return scalar(QStringLiteral("SELECT LOCKEY FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
+                    {{"b", book}})
+          .toInt();
+    };
+    QCOMPARE(where(), 1);
+    QCOMPARE(counts(), QStringLiteral("1:1,2:1,3:0"));
+    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
+    QVERIFY(view);
+    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    QVERIFY(s->dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+    if (refused)
+      s->execute(QStringLiteral("CREATE TRIGGER RefuseLocationCount BEFORE UPDATE ON CFGPROPL "
+                                "BEGIN SELECT RAISE(ABORT, 'The location count was refused'); END"));
+    if (server) server->clearLog();
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    bool chosen = false;
+    hv::db::DataSetState after = hv::db::DataSetState::Inactive;
+    int lockeyShown = -1;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *f = w->findChild<TfraPropertyRec *>();
+      if (!f) return static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+      activate(w);
+      hv::ui::Action::updateAll();
+      click(hv::test::findButton(w, QStringLiteral("&Edit Record")));
+      hv::test::whenModal(
+          [&](QWidget *d) {
+            auto *locations = qobject_cast<hv::ui::LookupDialog *>(d);
+            if (!locations) return static_cast<QDialog *>(d)->done(hv::ui::mrCancel);
+            QTest::keyClicks(locations->searchEdit(), QStringLiteral("Property safe"));
+            QTest::mouseClick(locations->okButton(), Qt::LeftButton);
+            chosen = true;
+          },
+          w);
+      QTest::mouseClick(f->btnLocation, Qt::LeftButton);
+      QApplication::processEvents();
+      after = s->dm().qryProperty.state();
+      lockeyShown = s->dm().qryProperty.fieldByName(QStringLiteral("LOCKEY")).asInteger();
+      if (refused) {
+        ScopedMessageResponder giveUp({hv::ui::mrYes});
+        click(hv::test::findButton(w, QStringLiteral("&Cancel")));
+      }
+      hv::ui::Action::updateAll();
+      click(hv::test::findButton(w, QStringLiteral("&Close")));
+      if (w->isVisible()) w->close();
+    });
+    click(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbViewRecord);
+    if (refused) s->execute(QStringLiteral("DROP TRIGGER RefuseLocationCount"));
+    view->close();
+    view.reset();
+    QVERIFY(chosen);
+    const QStringList told = boxes.texts();
+    // The question, then (refused) the one message.
+    QCOMPARE(told.size(), refused ? 2 : 1);
+    QVERIFY2(told.first().contains(QLatin1String("Are you sure you want to change the Location?")),
+             qPrintable(told.join(u'|')));
+    if (refused) QVERIFY2(told.last().contains(QLatin1String("The location count was refused")), qPrintable(told.last()));
+    QCOMPARE(after, refused ? hv::db::DataSetState::Edit : hv::db::DataSetState::Browse);
+    QCOMPARE(lockeyShown, refused ? 1 : 3);
+    QCOMPARE(where(), refused ? 1 : 3);
+    QCOMPARE(counts(), refused ? QStringLiteral("1:1,2:1,3:0") : QStringLiteral("1:0,2:1,3:1"));
+    QCOMPARE(audits(QStringLiteral("Property Location Changed")),
+             refused ? QStringList() : QStringList{QStringLiteral("KRPITEMS|%1|%2|PROP0001").arg(int(etAdd)).arg(book)});
+    if (server) {
+      // The group's update and the counts in one transaction of one
+      // session, ended once: committed, or rolled back at the refusal.
+      const QStringList log = server->log();
+      static const QRegularExpression groupUpdate(QStringLiteral(R"(UPDATE\s+\[?(dbo\]?\.\[?)?KRIPROP\b)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+      static const QRegularExpression countUpdate(QStringLiteral(R"(UPDATE\s+\[?(dbo\]?\.\[?)?CFGPROPL\b)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+      qsizetype first = -1;
+      for (qsizetype i = 0; i < log.size() && first < 0; ++i)
+        if (groupUpdate.match(log[i]).hasMatch()) first = i;
+      QVERIFY2(first >= 0, qPrintable(log.join(u'\n')));
+      const QString session = log[first].section(u' ', 0, 0);
+      const auto onSession = [&](qsizetype i) { return log[i].section(u' ', 0, 0) == session; };
+      const auto isTransactionRequest = [&](qsizetype i) { return log[i].section(u' ', 1).startsWith(QLatin1String("TM ")); };
+      qsizetype begin = first;
+      while (begin >= 0 && !(onSession(begin) && isTransactionRequest(begin))) --begin;
+      QVERIFY2(begin >= 0 && log[begin].contains(QLatin1String("BEGIN")), qPrintable(log.join(u'\n')));
+      qsizetype end = first;
+      while (end < log.size() && !(onSession(end) && isTransactionRequest(end))) ++end;
+      QVERIFY2(end < log.size(), qPrintable(log.join(u'\n')));
+      // (The driver asks for the next transaction with the end: "... and BEGIN".)
+      QVERIFY2(log[end].section(u' ', 1).startsWith(refused ? QLatin1String("TM ROLLBACK") : QLatin1String("TM COMMIT")),
+               qPrintable(log[end]));
+      QStringList counted, audited;
+      for (qsizetype i = begin; i < end; ++i) {
+        if (!onSession(i)) continue;
+        if (countUpdate.match(log[i]).hasMatch()) counted << log[i];
+        if (log[i].contains(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) &&
+            log[i].contains(QLatin1String("INSERT"), Qt::CaseInsensitive))
+          audited << log[i];
+      }
+      // Refused: the first count (the location left) fails, and nothing
+      // after it is sent.
+      QVERIFY2(counted.filter(QStringLiteral("SET ONLOC =")).size() == (refused ? 1 : 2), qPrintable(counted.join(u'\n')));
+      QCOMPARE(audited.size(), refused ? 0 : 1);
+      const QStringList errors = server->errorsBut({2714});
+      QCOMPARE(errors.size(), refused ? 1 : 0);
+      if (refused) QVERIFY2(errors.first().contains(QLatin1String("The location count was refused")), qPrintable(errors.first()));
+      // Nothing of the counts outside that transaction.
+      QCOMPARE(log.filter(countUpdate).size(), counted.size());
+      const QStringList open = server->sessionsInTransaction();
+      QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("sessions left in a transaction: ") + open.join(u' ')));
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(lockTables(), 0);
   }
 
   // The custody classification of an initial assessment, from the record

@@ -245,7 +245,7 @@ class TestEventListLocks : public QObject {
   void initTestCase() {
     hv::test::installFailingWrites();
     printWithData_ = TfrmKRDISPLN::PrintWithData();
-    TfrmKRDISPLN::PrintWithData() = [](const QString &, const QString &) {};
+    TfrmKRDISPLN::PrintWithData() = [](const QString &, const QString &) { return true; };
   }
   void cleanupTestCase() { TfrmKRDISPLN::PrintWithData() = printWithData_; }
   void cleanup() {

@@ -25,13 +25,7 @@ class TestLockedBooking : public QObject {
   std::unique_ptr<RecordViewSuite> s;
 
   QString bookingRow(const QString &key) {
-    const hv::test::TestOwnSql own;
-    const auto rs = s->karrow().jail().select(QStringLiteral("SELECT * FROM KARROW WHERE UNIQUEKEY = :k"),
-                                              {{QStringLiteral("k"), key}});
-    QStringList values;
-    for (const auto &r : rs.rows)
-      for (const QVariant &v : r) values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-    return values.join(u'|');
+    return recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
   }
 
  private slots:
@@ -56,22 +50,13 @@ class TestLockedBooking : public QObject {
     QFETCH(int, tab);
     QFETCH(QString, box);
     const QString book = s->demoBooking();
-    std::unique_ptr<TfrmKRInmRecView> view;
-    {
-      hv::ui::ScopedMessageResponder opening;
-      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
-    }
+    auto view = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(view);
-    const QString key =
-        s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const QString key = s->bookingKey(book);
     QVERIFY(!key.isEmpty());
     hv::test::plantForeignRecordLock(s->karrow().jail(), QStringLiteral("KARROW"), key);
     auto release = qScopeGuard([&] { hv::test::dropForeignRecordLock(s->karrow().jail(), QStringLiteral("KARROW"), key); });
-    {
-      hv::ui::ScopedMessageResponder turning;
-      view->NavigateTabs(tab);
-      QApplication::processEvents();
-    }
+    recordview_test::TurnToTab(*view, tab);
     auto *b = view->findChild<hv::ui::DBCheckBox *>(box);
     QVERIFY2(b, qPrintable(box));
     hv::ui::Action::updateAll();

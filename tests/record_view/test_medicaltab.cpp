@@ -32,6 +32,12 @@ class TestMedicalTab : public QObject {
   std::unique_ptr<TfrmKRInmRecView> w;
 
   int count(const QString &sql) { return s->scalar(sql, {{"b", s->dm().xsKRNO}}).toInt(); }
+  // The booking's audit rows with the second note `note`.
+  int auditRows(const QString &note) {
+    return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = :n"),
+                     {{"b", s->dm().xsKRNO}, {"n", note}})
+        .toInt();
+  }
 
   // The Medical Screening or Transportation tab turned to: its list and
   // its buttons.
@@ -63,11 +69,10 @@ class TestMedicalTab : public QObject {
  private slots:
   void init() {
     RECORDVIEW_SUITE_FOR_ROW(s, server);
-    hv::ui::ScopedMessageResponder boxes;
-    w = s->open(QStringLiteral("DEMO_FA"), Mode::Current);
+    w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current);
     QVERIFY(w);
     RegisterMedicalScreeningDetail();
-    w->NavigateTabs(dfkMedicalScreening);
+    recordview_test::TurnToTab(*w, dfkMedicalScreening);
   }
   void cleanup() {
     RegisterDetailFrame(dfkMedicalScreening, nullptr);
@@ -106,9 +111,7 @@ class TestMedicalTab : public QObject {
                                   {{"b", s->dm().xsKRNO}})
                             .toString();
     QCOMPARE(recordview_test::unsetFlags(*s, QStringLiteral("KRMEDI"), key), QStringList());
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Add Medical "
-                                  "Screening Record'")),
-             1);
+    QCOMPARE(auditRows(QStringLiteral("Add Medical Screening Record")), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Save And Exit "
                                   "Medical Screening' AND EVENT = 1")),
              1);
@@ -127,8 +130,7 @@ class TestMedicalTab : public QObject {
     QCOMPARE(s->scalar(QStringLiteral("SELECT INMATEDOCNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
              QStringLiteral("DR. BELL"));
     s->execute(QStringLiteral("UPDATE KRMEDI SET HEALTHINSNAME = 'OTHER WORKSTATION' WHERE UNIQUEKEY = :k"), {{"k", key}});
-    const int deletes = count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Delete "
-                                             "Medical Screening Record'"));
+    const int deletes = auditRows(QStringLiteral("Delete Medical Screening Record"));
     QStringList told;
     {
       hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrOk});
@@ -140,9 +142,7 @@ class TestMedicalTab : public QObject {
     QVERIFY2(told.front().startsWith(QStringLiteral("The record was changed by another user meanwhile.")), qPrintable(told.front()));
     QCOMPARE(s->scalar(QStringLiteral("SELECT HEALTHINSNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
              QStringLiteral("OTHER WORKSTATION"));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = 'Delete Medical "
-                                  "Screening Record'")),
-             deletes);
+    QCOMPARE(auditRows(QStringLiteral("Delete Medical Screening Record")), deletes);
   }
 
   // Every audit row of a screening added, edited and deleted names the
@@ -238,7 +238,6 @@ class TestMedicalTab : public QObject {
     QFETCH(QString, table);
     QFETCH(QString, column);
     QFETCH(QString, auditNote);
-    TdtmKarrow &dm = s->dm();
     auto [list, grid] = showTab(tab);
     QVERIFY(list.active() && !list.isEmpty());
     const QString key = list.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
@@ -262,10 +261,7 @@ class TestMedicalTab : public QObject {
                  QStringLiteral("The record was changed by another user meanwhile. This change was not saved.")),
              qPrintable(told.first()));
     QCOMPARE(count(rowsSql), rows);
-    QCOMPARE(s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = :n"),
-                       {{"b", dm.xsKRNO}, {"n", auditNote}})
-                 .toInt(),
-             0);
+    QCOMPARE(auditRows(auditNote), 0);
     // The list shows the row as the other workstation left it.
     QCOMPARE(list.state(), hv::db::DataSetState::Browse);
     QCOMPARE(list.fieldByName(QStringLiteral("UNIQUEKEY")).asString(), key);
@@ -320,18 +316,13 @@ class TestMedicalTab : public QObject {
     QFETCH(int, tab);
     QFETCH(QString, table);
     QFETCH(QString, auditNote);
-    TdtmKarrow &dm = s->dm();
     auto [list, grid] = showTab(tab);
     QVERIFY(list.active() && !list.isEmpty());
     const QString key = list.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
     auto stored = [&] {
       return s->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUEKEY = :k").arg(table), {{"k", key}}).toInt();
     };
-    auto audits = [&] {
-      return s->scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 = :n"),
-                       {{"b", dm.xsKRNO}, {"n", auditNote}})
-          .toInt();
-    };
+    auto audits = [&] { return auditRows(auditNote); };
     hv::test::ownSql([&] {
       s->execute(QStringLiteral("CREATE TRIGGER test_refuse_delete_audit BEFORE INSERT ON JAILTRANSLOG WHEN NEW.NOTE2 "
                                 "LIKE 'Delete %' BEGIN SELECT RAISE(ABORT, 'audit refused by the test'); END"));

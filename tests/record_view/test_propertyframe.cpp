@@ -141,10 +141,9 @@ class TestPropertyFrame : public QObject {
   // The record window on the demo booking's Property tab, its first group
   // current.
   void openBooking(const QString &login = QStringLiteral("DEMO_FA")) {
-    hv::ui::ScopedMessageResponder opening;
-    w = s->open(login, Mode::Current, book);
+    w = s->openQuietly(login, Mode::Current, book);
     QVERIFY(w);
-    w->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiProperty);
     QVERIFY(dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
   }
   // The frame on the group, in a window of its own (as the details window
@@ -161,6 +160,11 @@ class TestPropertyFrame : public QObject {
     if (!QTest::qWaitForWindowActive(host.get())) qWarning("the property window did not become active");
     QApplication::processEvents();
     hv::ui::Action::updateAll();
+  }
+  // The same, Edit Record pressed.
+  void editGroupInFrame() {
+    hostFrame();
+    click(button(QStringLiteral("&Edit Record")));
   }
   int rowOf(const char *itemNo) {
     DataSet &items = dm().qryPropItems;
@@ -506,8 +510,7 @@ class TestPropertyFrame : public QObject {
       }
     } else {
       if (step.first() == QLatin1String("return")) fillReturnData();
-      hostFrame();
-      click(button(QStringLiteral("&Edit Record")));
+      editGroupInFrame();
       hv::ui::ScopedMessageResponder yes({hv::ui::mrYes});
       if (step.contains(QLatin1String("empty"))) {
         // Emptied without the question, stored with the group's next post
@@ -579,8 +582,7 @@ class TestPropertyFrame : public QObject {
       hv::ui::ScopedMessageResponder adding({hv::ui::mrYes});
       QVERIFY(w->actAddProperty->execute());
     } else if (change == QLatin1String("move")) {
-      hostFrame();
-      click(button(QStringLiteral("&Edit Record")));
+      editGroupInFrame();
       frame->pgcProperty->setCurrentWidget(frame->tsComments);
       QTest::mouseClick(frame->memComments, Qt::LeftButton);
       QTest::keyClick(frame->memComments, Qt::Key_End, Qt::ControlModifier);
@@ -668,8 +670,7 @@ class TestPropertyFrame : public QObject {
     own(QStringLiteral("UPDATE KRIPROP SET %1 = NULL WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'").arg(column),
         {{"b", book}});
     RefreshAndRelocate(&dm().qryProperty);
-    hostFrame();
-    click(button(QStringLiteral("&Edit Record")));
+    editGroupInFrame();
     QVERIFY(dm().qryProperty.state() == hv::db::DataSetState::Edit);
     hv::ui::Action::updateAll();
     QVERIFY(frame->actSaveSoFar->isEnabled());
@@ -719,8 +720,7 @@ class TestPropertyFrame : public QObject {
   }
   void locationChange() {
     QFETCH(int, answer);
-    hostFrame();
-    click(button(QStringLiteral("&Edit Record")));
+    editGroupInFrame();
     const int before = audits(QStringLiteral("Property Location Changed"));
     hv::ui::ScopedMessageResponder boxes({answer});
     frame->LocationChosen(3, QStringLiteral("Property safe"), QStringLiteral("SAFE"));
@@ -978,8 +978,7 @@ class TestPropertyFrame : public QObject {
                        "DEMO', RETOFFNO = '9001' WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
         {{"b", book}});
     RefreshAndRelocate(&dm().qryProperty);
-    hostFrame();
-    click(button(QStringLiteral("&Edit Record")));
+    editGroupInFrame();
     click(frame->chkReleaseAll);
     click(button(QStringLiteral("&Save So Far")));
     hv::ui::Action::updateAll();
@@ -1400,8 +1399,7 @@ class TestPropertyFrame : public QObject {
   void typedCommentsOutliveARefusedRelease() {
     QFETCH(QString, caption);
     fillReturnData();
-    hostFrame();
-    click(button(QStringLiteral("&Edit Record")));
+    editGroupInFrame();
     frame->pgcProperty->setCurrentWidget(frame->tsComments);
     QTest::mouseClick(frame->memComments->viewport(), Qt::LeftButton);
     QTest::keyClick(frame->memComments, Qt::Key_End, Qt::ControlModifier);
@@ -1872,8 +1870,7 @@ class TestPropertyFrame : public QObject {
     const QString typed = QStringLiteral("DEPUTY NOT ON THE LIST");
     QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM [EMPMAST].dbo.[EMPMAST] WHERE NAME = :n"), {{"n", typed}}).toInt() ==
             0);
-    hostFrame();
-    click(button(QStringLiteral("&Edit Record")));
+    editGroupInFrame();
     if (returning) click(frame->chkReleaseAll);
     hv::ui::DBLookupCombo *combo = returning ? frame->cboRetOffName : frame->cboRecOffName;
     const char *number = returning ? "RETOFFNO" : "RECOFFNO";
@@ -1939,8 +1936,7 @@ class TestPropertyFrame : public QObject {
     own(QStringLiteral("UPDATE KRIPROP SET RECOFFNAME = NULL, RECOFFNO = NULL WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
         {{"b", book}});
     RefreshAndRelocate(&dm().qryProperty);
-    hostFrame();
-    click(button(QStringLiteral("&Edit Record")));
+    editGroupInFrame();
     frame->edtRecOffNo->setFocus();
     QTest::keyClicks(frame->edtRecOffNo, number);
     hv::ui::ScopedMessageResponder boxes;
@@ -1996,8 +1992,7 @@ class TestPropertyFrame : public QObject {
   // After the group moved to another location, Change Item Container
   // offers that location's containers and stores the item there.
   void changeContainerAfterLocationChange() {
-    hostFrame();
-    click(button(QStringLiteral("&Edit Record")));
+    editGroupInFrame();
     hv::test::whenModal([&](QWidget *d) {
       auto *locations = qobject_cast<hv::ui::LookupDialog *>(d);
       QVERIFY(locations);
@@ -2043,8 +2038,7 @@ class TestPropertyFrame : public QObject {
 
   // Save So Far keeps the editors open: the next change is saved too.
   void saveSoFarKeepsEditing() {
-    hostFrame();
-    click(button(QStringLiteral("&Edit Record")));
+    editGroupInFrame();
     QTest::mouseClick(frame->edtRecOffNo, Qt::LeftButton);
     QTest::keyClick(frame->edtRecOffNo, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(frame->edtRecOffNo, QStringLiteral("9003"));
@@ -2060,8 +2054,7 @@ class TestPropertyFrame : public QObject {
 
   // Spell Check runs the spelling dialog over the comments.
   void spellCheckComments() {
-    hostFrame();
-    click(button(QStringLiteral("&Edit Record")));
+    editGroupInFrame();
     frame->pgcProperty->setCurrentWidget(frame->tsComments);
     QTest::mouseClick(frame->memComments->viewport(), Qt::LeftButton);
     QTest::keyClick(frame->memComments, Qt::Key_End, Qt::ControlModifier);

@@ -29,6 +29,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -1741,6 +1742,15 @@ class TestReadOnlyEditors : public QObject {
     const QString mark = QString::fromLatin1(kHeldElsewhereTitleMark);
     QVERIFY2(!titleAtOpen.isEmpty() && !titleAtOpen.endsWith(mark), qPrintable(titleAtOpen));
     QCOMPARE(titleAtLeave, titleAtOpen + mark);
+    // The mark leaves the title its room on a 1024-pixel screen: the
+    // window manager shortens a title that does not fit, and the booking
+    // number, which ends the window's own title, went first. The marked
+    // title, in the bold face title bars use, fits beside the frame's
+    // icon and buttons (about 110 pixels).
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int wide = QFontMetrics(titleFont).horizontalAdvance(titleAtLeave);
+    QVERIFY2(wide <= 1024 - 110, qPrintable(QStringLiteral("%1 px: %2").arg(wide).arg(titleAtLeave)));
   }
 
   // The interview in the housing questionnaire (0), the PREA one (1) or

@@ -6,8 +6,13 @@
 // Each time the rows stored are what the officer was told, nothing was
 // refused by the server, no transaction is left open and no record lock
 // left behind.
+#include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTest>
 
@@ -16,16 +21,25 @@
 #include "foundation/forms/jailwindows.h"
 #include "foundation/settings/dmsharedini.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqltokens.h"
+#include "platform/report/document.h"
+#include "platform/report/preview.h"
+#include "platform/report/reporterror.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
 #include "record_details/cases/faCases.h"
 #include "record_details/cases/fmKRCharges.h"
+#include "record_details/property/PropertyDialogParts.h"
+#include "record_details/property/PropertyReleaseDialog.h"
 #include "record_details/property/faPropertyRec.h"
 #include "record_view/casedetailframes.h"
 #include "record_view/fmDetails.h"
+#include "record_view/fmReleaseValidation.h"
 #include "record_view/medicalscreeningdetail.h"
 #include "record_view/recorddetailframes.h"
+#include "reports/dmSignatures.h"
 #include "recordview_fixture.h"
 #include "support/testsql.h"
 #include "support/uitest.h"
@@ -73,6 +87,12 @@ class TestRecordViewSqlServer : public QObject {
                   {"e", d.xsKRMNINO},
                   {"u", QStringLiteral("TDSCHARGE000000000") + QLatin1String(n)}});
   }
+  // Whether the record locks held are exactly `names` (empty: none).
+  bool lockNamesAre(const QString &names) {
+    return scalar(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(name), '') FROM tempdb.sqlite_master WHERE name LIKE "
+                                 "'##LOCK%'"))
+               .toString() == names;
+  }
   static constexpr const char *kEmbedded = "embedded suite";
   static void suites() {
     QTest::addColumn<bool>("sqlServer");  // the row's name says it; init makes the suite
@@ -91,7 +111,7 @@ class TestRecordViewSqlServer : public QObject {
  private slots:
   void init() {
     // The rows that hold the same expectations on the embedded suite.
-    if (QLatin1String(QTest::currentDataTag()) == QLatin1String(kEmbedded)) {
+    if (QLatin1String(QTest::currentDataTag()).endsWith(QLatin1String(kEmbedded))) {
       s = std::make_unique<recordview_test::RecordViewSuite>();
       return;
     }
@@ -212,6 +232,211 @@ class TestRecordViewSqlServer : public QObject {
     // The case tab lists it.
     QVERIFY(d.qryCases.locate(QStringLiteral("CASENO"), caseNo));
     nothingRefusedNothingLeftOpen();
+  }
+
+  // A charge added with a bond to a case whose LEO bond follows its
+  // charges (the Cases tab's View Record, Add Charge, a statute, one count
+  // and a bond of 500, Save And Exit): the server refuses the commit (its
+  // transaction log full). The officer is told once and keeps the charge
+  // window; neither the charge nor the case's bond is stored, no audit
+  // row; the server was sent nothing else it refused (the case's lock,
+  // let go by its post inside the transaction, is dropped once), and once
+  // the window is left no lock stays.
+  void chargeWithTheCaseBondRefusedAsItCommits_data() {
+    QTest::addColumn<bool>("sqlServer");
+    QTest::newRow("SQL Server") << true;
+  }
+  void chargeWithTheCaseBondRefusedAsItCommits() {
+    BookingIniProvider::SetCaseLevelMandatory(false);
+    const QString book = s->demoBooking();
+    s->execute(QStringLiteral("UPDATE KRCASE SET BONDLEO = 1, BONDJUD = 0, BONDLEOAMOUNT = 0 WHERE BOOKNO = :b"),
+               {{"b", book}});
+    auto view = openOnTheCasesTab();
+    QVERIFY(view && !s->dm().qryCases.isEmpty());
+    TdtmKarrow &d = s->dm();
+    const QString caseKey = d.qryCases.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString caseNo = d.qryCases.fieldByName(QStringLiteral("CASENO")).asString();
+    const auto stored = [&] {
+      return scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM KRCHARGE WHERE BOOKNO = :b AND CASENO = :c) || '|' || "
+                                   "(SELECT BONDLEOAMOUNT FROM KRCASE WHERE UNIQUEKEY = :k) || '|' || (SELECT COUNT(*) "
+                                   "FROM JAILTRANSLOG WHERE KEY1 = :b AND NOTE2 LIKE 'Add Charge Record%')"),
+                    {{"b", book}, {"c", caseNo}, {"k", caseKey}})
+          .toString();
+    };
+    const QString before = stored();
+    QStringList asked;
+    const hv::ui::MessageResponder previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      asked << r.text;
+      if (r.text.startsWith(QLatin1String("This case has not been transmitted"))) return int(hv::ui::mrNo);
+      return r.buttons.testFlag(hv::ui::mbYes) ? int(hv::ui::mrYes) : int(hv::ui::mrOk);
+    });
+    const auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    bool edited = false, keptUp = false;
+    QStringList toldOnSave;
+    QString storedAfterFailure;
+    if (server) server->clearLog();
+    QVERIFY(recordview_test::OnCaseWindow(
+        view->fraKRInmRecView1->fraCasesGenericGrid.buttons->bbViewRecord, [&](QWidget *w, TfraCases *f) {
+          hv::test::whenModal(
+              [&](QWidget *editor) {
+                if (!qobject_cast<TfrmKRCharges *>(editor)) return;  // not ours
+                edited = true;
+                server->failNext(QStringLiteral("COMMIT"), 9002,
+                                 QStringLiteral("The transaction log for database 'JAIL' is full due to 'LOG_BACKUP'."));
+                const qsizetype was = asked.size();
+                recordview_test::FillCharge(editor, QStringLiteral("500"), "btnSaveAndExit");
+                toldOnSave = asked.mid(was).filter(QStringLiteral("full"));
+                keptUp = editor->isVisible();
+                storedAfterFailure = stored();
+                if (editor->isVisible()) click(editor->findChild<QWidget *>(QStringLiteral("btnCancel")));
+                if (editor->isVisible()) static_cast<QDialog *>(editor)->reject();
+              },
+              w);
+          click(f->findChild<QWidget *>(QStringLiteral("btnAddCharge")));
+          click(f->fraJailCloseCancelBtn->bbButton);
+        }));
+    QVERIFY2(edited, qPrintable(asked.join(u'|')));
+    QCOMPARE(toldOnSave.size(), 1);
+    QVERIFY(keptUp);
+    QCOMPARE(storedAfterFailure, before);
+    if (server) {
+      const QStringList errors = server->errorsBut({9002});
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QCOMPARE(server->sessionsInTransaction(), QStringList());
+    }
+    QVERIFY(!d.dbJAIL.inTransaction());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tempdb.sqlite_master WHERE name LIKE '##LOCK%'")).toInt(), 0);
+    view->close();
+  }
+
+  // Release Inmate pressed while the booking is still stored; another
+  // workstation releases the inmate or deletes the booking while the
+  // officer is asked about the release sheet: after the release has locked
+  // the booking, before its first write (the property's release, or with
+  // no property held the issued property's return). The officer is told
+  // once, in the booking's own words; nothing is written, no audit row,
+  // nothing left open or locked; the window keeps showing the booking, only
+  // to be viewed, and closes without a question.
+  void releaseOfABookingGoneMeanwhile_data() {
+    QTest::addColumn<bool>("released");      // else deleted
+    QTest::addColumn<bool>("propertyHeld");  // else only the issued property is given back
+    QTest::newRow("released, property held") << true << true;
+    QTest::newRow("deleted, issued property only") << false << false;
+  }
+  void releaseOfABookingGoneMeanwhile() {
+    QFETCH(bool, released);
+    QFETCH(bool, propertyHeld);
+    recordview_test::RevokeEditReleased(*s);
+    const QString book = s->demoBooking();
+    s->execute(QStringLiteral(
+                   "UPDATE KARROW SET RELDATE = '2026-12-12 00:00:00', RELTIME = '1899-12-30 09:30:00', RELOFFNAME = "
+                   "'SGT. OFFICER', RELOFFNO = 'E1001', RELSUPNAME = 'SGT. OFFICER', RELSUPNO = 'E1001', RELTIMESERVED = "
+                   "1, RELESCAPE = 0, RELOTH = 0, RELROR = 0, RELCOURTORDER = 0, RELTXR = 0, RELDEMANDAGENCY = 0, RELEXT "
+                   "= 0, RELCARECENTER = 0, BONDOUT = 0, RELFUR = 0, BONDOUTAMOUNT = NULL, DONOTREL = 0, HOLD = 0, "
+                   "HOLDEXT = 0, RELEXTTO = NULL, RELDEMANDAGNCYDESC = NULL, JURISDICTION = 'Ashby Police Department', "
+                   "INMATESTATUS = 'PT', SexualPredator = 0, SexOffender = 0, BOOKDATE = '2026-12-01 00:00:00', "
+                   "BOOKTIME = '1899-12-30 08:00:00' WHERE BOOKNO = :b"),
+               {{"b", book}});
+    s->execute(QStringLiteral("UPDATE KRCASE SET CANCEL = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    s->execute(QStringLiteral("UPDATE KRCASE SET CANCEL = 0, BONDNONE = 0, Seal = 0, BONDJUD = 1, BONDJUDGEAMOUNT = "
+                              "100, BONDLEO = 0 WHERE UNIQUEKEY = (SELECT MIN(UNIQUEKEY) FROM KRCASE WHERE BOOKNO = :b)"),
+               {{"b", book}});
+    if (!propertyHeld) s->execute(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    const auto count = [&](const char *where) {
+      return scalar(QString::fromLatin1(where), {{"b", book}}).toInt();
+    };
+    const char *heldSql = "SELECT COUNT(*) FROM KRIPROP WHERE BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0";
+    const char *issuedSql = "SELECT COUNT(*) FROM KRISSUEDPROP WHERE BookNo = :b AND IFNULL(Returned, 0) = 0";
+    const char *auditSql = "SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b";
+    const int held = count(heldSql), issued = count(issuedSql);
+    QCOMPARE(held > 0, propertyHeld);
+    QVERIFY(issued > 0);
+    BookingIniProvider::SetReleasePrintOption(rpAsk);
+    const auto printOption = qScopeGuard([] { BookingIniProvider::SetReleasePrintOption(rpNever); });
+    std::unique_ptr<TfrmKRInmRecView> view;
+    {
+      hv::ui::ScopedMessageResponder opening;
+      view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+      QVERIFY(view);
+      view->fraKRInmRecView1->pgctrlInmateRecView->setCurrentIndex(TfrmKRInmRecView::tiRelease);
+      QApplication::processEvents();
+    }
+    TdtmKarrow &dm = s->dm();
+    auto *lastName = view->findChild<QLineEdit *>(QStringLiteral("rvLNAME"));
+    QVERIFY(lastName);
+    const QString shownName = lastName->text();
+    QVERIFY(!shownName.isEmpty());
+    const QString booking =
+        scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    const int audited = count(auditSql);
+    if (server) server->clearLog();
+    QStringList told;
+    bool gone = false, lockedWhenAsked = false;
+    hv::ui::ScopedMessageResponder boxes;
+    const auto previous = hv::ui::setMessageResponder([&](const hv::ui::MessageRequest &r) {
+      if (r.text.startsWith(QStringLiteral("Do you want to print a Release Sheet?"))) {
+        lockedWhenAsked = !lockNamesAre(QString());
+        const hv::test::TestOwnSql own;
+        auto &jail = s->karrow().jail();
+        if (released)
+          jail.execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
+        jail.execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", booking}});
+        gone = true;
+        return int(hv::ui::mrNo);
+      }
+      if (r.orderedButtons().size() > 1) return int(hv::ui::mrYes);  // every other question: go on
+      told << r.text;
+      return int(hv::ui::mrOk);
+    });
+    const auto restore = qScopeGuard([&] { hv::ui::setMessageResponder(previous); });
+    QTimer poll;  // the validation windows: released on their warnings
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &poll, [&] {
+      QWidget *m = QApplication::activeModalWidget();
+      if (auto *warn = qobject_cast<TfrmReleaseValidationWarnings *>(m))
+        warn->btnOk->click();
+      else if (auto *err = qobject_cast<TfrmBaseValidation *>(m)) {
+        told << QStringLiteral("validation errors");
+        err->btnOk->click();
+      }
+    });
+    poll.start();
+    QTest::mouseClick(view->fraKRInmRecView1->bbReleaseInmate, Qt::LeftButton);
+    poll.stop();
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    QVERIFY2(gone, qPrintable(told.join(u'|')));
+    QVERIFY(lockedWhenAsked);  // gone after the release locked the booking
+    const QString goneText =
+        released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
+                 : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
+    QVERIFY2(told == QStringList{goneText}, qPrintable(told.join(u'|')));
+    // Nothing of the release was written.
+    QCOMPARE(count(heldSql), held);
+    QCOMPARE(count(issuedSql), issued);
+    QCOMPARE(count(auditSql), audited);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRHISTO WHERE UNIQUEKEY = :k"), {{"k", booking}}).toInt(),
+             released ? 1 : 0);
+    if (server) {
+      const QStringList errors = server->log().filter(QStringLiteral("-> ERROR"));
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    }
+    QVERIFY(!dm.dbJAIL.inTransaction());
+    QVERIFY(lockNamesAre(QString()));
+    // The booking still shown as it was read, only to be viewed.
+    QVERIFY(dm.tblKarrow.active() && !dm.tblKarrow.isEmpty());
+    QCOMPARE(dm.tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString(), book);
+    QCOMPARE(lastName->text(), shownName);
+    QVERIFY(!view->actReleaseInmate->isEnabled());
+    QVERIFY(!view->fraKRInmRecView1->bbReleaseInmate->isEnabled());
+    QVERIFY(!HeldBookingViewOnlyReason().isEmpty());
+    // The window's Close leaves without a question, writing nothing.
+    told.clear();
+    QTest::mouseClick(view->fraKRInmRecView1->fraJailButton->bbButton, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(!view->isVisible());
+    QCOMPARE(told, QStringList());
+    QCOMPARE(count(auditSql), audited);
   }
 
   // "Exclude From Livescan" ticked on a case and Save So Far: the case and
@@ -582,6 +807,206 @@ class TestRecordViewSqlServer : public QObject {
     QCOMPARE(audits(book, QStringLiteral("Release To Inmate")),
              QStringList{QStringLiteral("KRIPROP|%1|PROP0001|%2").arg(int(etUpdate)).arg(mni)});
     nothingRefusedNothingLeftOpen();
+  }
+
+  // Release To Relative on the Property tab: while the release window
+  // lists the group's items, a program that takes no record lock (through
+  // the server on the SQL Server rows) releases, deletes or changes one of
+  // them, and the officer then types a name and presses Release Property.
+  // The release is refused naming the item as listed and what became of
+  // it; nothing of it is written, no audit row, nothing left open, and
+  // another workstation can lock the items at once.
+  void relativeReleaseOfAnItemChangedMeanwhile_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("reason");
+    const QString changed = QStringLiteral("The property item has been moved or changed by another user. Nothing was saved.");
+    const struct {
+      const char *name, *meanwhile;
+      QString reason;
+    } rows[] = {
+        {"released", "UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD' WHERE UNIQUEKEY = :k",
+         QStringLiteral("The property item has been released. Nothing was saved.")},
+        {"deleted", "DELETE FROM KRPITEMS WHERE UNIQUEKEY = :k",
+         QStringLiteral("This property item no longer exists: another user has deleted it. Nothing was saved.")},
+        {"quantity changed", "UPDATE KRPITEMS SET QTY = QTY + 1 WHERE UNIQUEKEY = :k", changed},
+        {"description changed", "UPDATE KRPITEMS SET DESCRIPTION = 'RING (2 GOLD, 2 SILVER)' WHERE UNIQUEKEY = :k",
+         changed},
+    };
+    // Each change through the server; one also on the embedded suite, to
+    // hold the same expectations there (the embedded suite's own rows are
+    // the property release tests').
+    for (const auto &r : rows) {
+      if (QLatin1String(r.name) == QLatin1String("quantity changed"))
+        QTest::addRow("%s, %s", r.name, kEmbedded) << QString::fromLatin1(r.meanwhile) << r.reason;
+      QTest::addRow("%s, SQL Server", r.name) << QString::fromLatin1(r.meanwhile) << r.reason;
+    }
+  }
+  void relativeReleaseOfAnItemChangedMeanwhile() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, reason);
+    RegisterPropertyDetailFrame();
+    const QString book = s->demoBooking();
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(view);
+    TdtmKarrow &d = s->dm();
+    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    QVERIFY(d.qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
+    // An item the window lists for release: not released, no money.
+    const QString item = scalar(QStringLiteral("SELECT MIN(UNIQUEKEY) FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = "
+                                               "'PROP0001' AND IFNULL(RELEASE, 0) = 0 AND IFNULL(CASH, 0) = 0"),
+                                {{"b", book}})
+                             .toString();
+    QVERIFY(!item.isEmpty());
+    const QString description =
+        scalar(QStringLiteral("SELECT DESCRIPTION FROM KRPITEMS WHERE UNIQUEKEY = :k"), {{"k", item}}).toString().trimmed();
+    const QString stored = QStringLiteral(
+        "SELECT GROUP_CONCAT(UNIQUEKEY || '|' || IFNULL(RELEASE, 0) || '|' || IFNULL(RELEASENAME, '') || '|' || "
+        "IFNULL(RELEASETOMNI, ''), ',') FROM (SELECT * FROM KRPITEMS WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001' "
+        "ORDER BY UNIQUEKEY)");
+    const QString group = QStringLiteral(
+        "SELECT IFNULL(PROPRELEASE, 0) || '|' || IFNULL(RETDATE, '') || '|' || IFNULL(RELEASETONAME, '') FROM KRIPROP "
+        "WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'");
+    const QString groupBefore = scalar(group, {{"b", book}}).toString();
+    const QString jail = hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL"));
+    QString itemsAfterChange;
+    QStringList listed;
+    bool typed = false;
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dialog = qobject_cast<TfrmPropertyRelease *>(w);
+      if (!dialog) return;
+      for (int i = 0; i < dialog->lists->lstItems->count(); ++i) listed << dialog->lists->lstItems->item(i)->text();
+      {
+        hv::db::Connection other;
+        other.setConnectionString(jail);
+        hv::test::ownSql([&] { return other.execute(meanwhile, {{QStringLiteral("k"), item}}); });
+      }
+      itemsAfterChange = scalar(stored, {{"b", book}}).toString();
+      QTest::keyClicks(dialog->txtReleaseTo, QStringLiteral("DOE, JANE"));
+      typed = dialog->btnRelease->isEnabled();
+      QTest::mouseClick(dialog->btnRelease, Qt::LeftButton);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    const int auditsBefore = int(audits(book, QStringLiteral("Release Property")).size());
+    if (server) server->clearLog();
+    hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    QAbstractButton *release = hv::test::findButton(view->fraKRInmRecView1->fraKRGenericGrid5.buttons,
+                                                    QStringLiteral("Release To Relative"));
+    QVERIFY(release);
+    click(release);
+    QVERIFY(typed);
+    QVERIFY2(!listed.isEmpty(), "the release window listed no item");
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(boxes.texts()[0], QStringLiteral("Are you sure you want to release this Property Record?"));
+    // The item as the window listed it, then why.
+    const QString refusal = boxes.texts()[1];
+    const QString named = refusal.section(QStringLiteral("\r\n\r\n"), 0, 0);
+    QVERIFY2(listed.contains(named) && named.contains(description), qPrintable(refusal));
+    QVERIFY2(refusal.endsWith(reason), qPrintable(refusal));
+    // Nothing of the release written.
+    QCOMPARE(scalar(stored, {{"b", book}}).toString(), itemsAfterChange);
+    QCOMPARE(scalar(group, {{"b", book}}).toString(), groupBefore);
+    QCOMPARE(int(audits(book, QStringLiteral("Release Property")).size()), auditsBefore);
+    // The items are free for another workstation.
+    hv::db::Connection second;
+    second.setConnectionString(jail);
+    const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(book);
+    QStringList taken;
+    try {
+      LockRowsWhere(&second, QStringLiteral("KRPITEMS"), where, &taken);
+    } catch (const std::exception &e) {
+      QFAIL(qPrintable(QStringLiteral("the items stay locked: ") + QString::fromUtf8(e.what())));
+    }
+    UnlockRowsByKeys(&second, QStringLiteral("KRPITEMS"), taken);
+    QVERIFY(!taken.isEmpty());
+    if (server) {
+      const QStringList errors = server->errorsBut({});
+      QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+      QCOMPARE(server->sessionsInTransaction(), QStringList());
+      // The items were read again under their update locks.
+      QVERIFY(server->requests().join(u'\n').contains(QLatin1String("KRPITEMS i WITH (UPDLOCK, HOLDLOCK)")));
+    }
+    QVERIFY(!d.dbJAIL.inTransaction());
+    view->close();
+  }
+
+  // A print from the open record view, the report read through the
+  // server: Reports > Issued Property, and File > Identifications >
+  // Property Tag. Previewed, its audit row is stored and committed (read
+  // through another connection once the print returned, no session left
+  // in a transaction); a preview that fails is told once and writes no
+  // row.
+  void printAuditedOnlyWhenPrinted_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("fails");
+    for (const char *item : {"miIssuedProperty", "PropertyTag1"}) {
+      QTest::addRow("%s: previewed, SQL Server", item) << QString::fromLatin1(item) << false;
+      QTest::addRow("%s: preview fails, SQL Server", item) << QString::fromLatin1(item) << true;
+    }
+  }
+  void printAuditedOnlyWhenPrinted() {
+    QFETCH(QString, item);
+    QFETCH(bool, fails);
+    const bool issued = item == QLatin1String("miIssuedProperty");
+    const QString book = s->demoBooking();
+    const QString table = issued ? QStringLiteral("KRISSUEDPROP") : QStringLiteral("KARROW");
+    const QString note = issued ? QStringLiteral("Inmate Reports, Issued Property")
+                                : QStringLiteral("Inmate Reports, Identifications, Property Tag");
+    const QString title = issued ? QStringLiteral("Issued Property Report") : QStringLiteral("Property Tag");
+    QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BookNo = :b").arg(table), {{"b", book}}).toInt() > 0);
+    s->dm().xsFacilityID = scalar(QStringLiteral("SELECT FACICODE FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    auto view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    QVERIFY(view);
+    const auto forgetSignatures = qScopeGuard([] {
+      delete dtmSignatures;  // made on first use, on this suite's connections
+    });
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE KEY1 = :b AND EVENT_TABLE = :t AND "
+                                          "NOTE2 = :n AND EVENT = :e");
+    const hv::db::ParamValues row{{"b", book}, {"t", table}, {"n", note}, {"e", int(etPrint)}};
+    const int before = scalar(stored, row).toInt();
+    QStringList printed;
+    hv::report::PreviewWindow::setInterceptor([&](hv::report::PreviewWindow &w) {
+      if (fails) throw hv::report::ReportError(QStringLiteral("preview refused by the test"));
+      const auto doc = w.viewer().document();
+      printed << (doc ? doc->title : QString());
+    });
+    const auto noInterceptor = qScopeGuard([] { hv::report::PreviewWindow::setInterceptor({}); });
+    QStringList told;
+    const hv::ui::ExceptionHandler previous =
+        hv::ui::setApplicationExceptionHandler([&](const std::exception_ptr &e) { told << hv::ui::exceptionText(e); });
+    const auto restore = qScopeGuard([&] { hv::ui::setApplicationExceptionHandler(previous); });
+    if (server) server->clearLog();
+    hv::ui::ScopedMessageResponder boxes;
+    if (issued) {
+      auto *a = view->findChild<hv::ui::Action *>(item);
+      QVERIFY(a);
+      a->execute();
+    } else {
+      auto *a = view->findChild<QAction *>(item);  // in the window's own Identifications menu
+      QVERIFY(a);
+      a->trigger();
+    }
+    told = boxes.texts() + told;
+    QCOMPARE(scalar(stored, row).toInt(), before + (fails ? 0 : 1));
+    QCOMPARE(printed.size(), fails ? 0 : 1);
+    if (!fails) QVERIFY2(printed.first().contains(title), qPrintable(printed.first()));
+    if (fails) {
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.first().contains(QLatin1String("preview refused by the test")), qPrintable(told.first()));
+    } else {
+      QCOMPARE(told, QStringList());
+    }
+    if (server) {
+      // The report's rows and the audit row went through the server.
+      QVERIFY(!server->requests().filter(table, Qt::CaseInsensitive).isEmpty());
+      QCOMPARE(!server->requests()
+                    .filter(QStringLiteral("JailTransLog"), Qt::CaseInsensitive)
+                    .filter(QStringLiteral("INSERT"), Qt::CaseInsensitive)
+                    .isEmpty(),
+               !fails);
+      HV_SERVER_LEFT_NOTHING_OPEN(server);
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    view->close();
   }
 };
 

@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
 #include "booking_data/dmKarrow.h"
+#include "foundation/forms/jailwindows.h"
 #include "foundation/mastcfg/dmmastcfg.h"
 #include "booking_data/dmJailMNI.h"
 #include "foundation/db/nvdatasets.h"
@@ -669,6 +671,89 @@ class TestRelease : public QObject {
                qPrintable(texts.join('\n')));
     if (library) QCOMPARE(lib->intOf("TestDouble_Calls"), answers.count(hv::ui::mrYes));
     if (!releases) w->hide();
+  }
+
+  // Another workstation releases the inmate or deletes the booking after
+  // the release has locked the booking and asked its questions, just
+  // before its first write: the property's release, the issued property's
+  // return (no property held), or the booking's own release (neither). A
+  // trigger on the release's recovery row, noted before its transaction
+  // begins, stands in for the other workstation's timing. The officer is
+  // told once, in the booking's own words; nothing is written, no audit
+  // row, no lock or transaction left; the window keeps showing the booking,
+  // only to be viewed, and closes without a question.
+  void bookingGoneBeforeTheFirstWrite_data() {
+    QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<QString>("first");  // what the release writes first
+    for (bool released : {true, false})
+      for (const char *first : {"property", "issued property", "booking"})
+        QTest::addRow("%s, %s first", released ? "released" : "deleted", first) << released << QString::fromLatin1(first);
+  }
+  void bookingGoneBeforeTheFirstWrite() {
+    QFETCH(bool, released);
+    QFETCH(QString, first);
+    recordview_test::RevokeEditReleased(*s);
+    if (first != QLatin1String("property")) {
+      execute(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1 WHERE BOOKNO = :b"), {{"b", book}});
+      execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1 WHERE BOOKNO = :b"), {{"b", book}});
+    }
+    if (first == QLatin1String("booking"))
+      execute(QStringLiteral("UPDATE KRISSUEDPROP SET Returned = 1 WHERE BookNo = :b"), {{"b", book}});
+    const QString key = scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    execute(QStringLiteral("CREATE TRIGGER TestGoneMeanwhile AFTER INSERT ON ReleaseRecovery BEGIN %1 DELETE FROM KARROW "
+                           "WHERE UNIQUEKEY = NEW.BookingKey; END")
+                .arg(released ? QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = NEW.BookingKey;")
+                              : QString()));
+    const int held = count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0");
+    const int heldItems = count("KRPITEMS", "BOOKNO = :b AND IFNULL(RELEASE, 0) = 0");
+    const int issued = count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0");
+    QCOMPARE(held > 0, first == QLatin1String("property"));
+    QCOMPARE(issued > 0, first != QLatin1String("booking"));
+    const QString flags = mniFlags();
+    auto w = open();
+    auto *lastName = w->findChild<QLineEdit *>(QStringLiteral("rvLNAME"));
+    QVERIFY(lastName);
+    const QString shownName = lastName->text();
+    QVERIFY(!shownName.isEmpty());
+    const int audited = count("JAILTRANSLOG", "KEY1 = :b");
+    hv::ui::ScopedMessageResponder boxes;
+    const QList<Shown> windows = press(*w, boxes);
+    hv::ui::Action::updateAll();
+    for (const Shown &sh : windows)
+      QVERIFY2(sh.title != QLatin1String("Inmate Release Validation Errors"), qPrintable(sh.captions.join(u',')));
+    QStringList told;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) told << r.text;
+    const QString goneText =
+        released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
+                 : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
+    QVERIFY2(told == QStringList{goneText}, qPrintable(told.join(u'|')));
+    // Gone elsewhere; nothing of the release written.
+    QCOMPARE(count("KARROW"), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRHISTO WHERE UNIQUEKEY = :k"), {{"k", key}}).toInt(),
+             released ? 1 : 0);
+    QCOMPARE(count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"), held);
+    QCOMPARE(count("KRPITEMS", "BOOKNO = :b AND IFNULL(RELEASE, 0) = 0"), heldItems);
+    QCOMPARE(count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0"), issued);
+    QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
+    QCOMPARE(count("ReleaseRecovery", "BookNo = :b"), 0);
+    QCOMPARE(mniFlags(), flags);
+    QVERIFY(!dtmKarrow->dbJAIL.inTransaction());
+    QCOMPARE(lockNames(), QString());
+    // The booking still shown as it was read, only to be viewed.
+    QVERIFY(w->isVisible());
+    QCOMPARE(dtmKarrow->tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString(), book);
+    QCOMPARE(lastName->text(), shownName);
+    QVERIFY(!w->actReleaseInmate->isEnabled());
+    QVERIFY(!w->fraKRInmRecView1->bbReleaseInmate->isEnabled());
+    QVERIFY(!HeldBookingViewOnlyReason().isEmpty());
+    // The window's Close leaves without a question, writing nothing.
+    hv::ui::ScopedMessageResponder leaving;
+    QTest::mouseClick(w->fraKRInmRecView1->fraJailButton->bbButton, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(leaving.texts(), QStringList());
+    QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
   }
 
   // The sheet is printed before the transaction: while its preview is

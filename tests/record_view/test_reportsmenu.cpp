@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "assessments/dmKRInmateDetailsMedScreening.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/config/nolvaneini.h"
 #include "foundation/forms/entrydialogs.h"
@@ -392,7 +393,7 @@ class TestReportsMenu : public QObject {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("rows");
-    for (const char *item : {"miIssuedProperty", "Property1", "PropertyTag1", "CardCount1"}) {
+    for (const char *item : {"miIssuedProperty", "Property1", "PropertyTag1", "CardCount1", "mmMedicalScreenPrint"}) {
       const QByteArray name(item);
       QTest::newRow(name + ": previewed") << QString::fromLatin1(item) << "preview" << 1;
       QTest::newRow(name + ": printer's dialog cancelled") << QString::fromLatin1(item) << "cancel" << 0;
@@ -406,13 +407,16 @@ class TestReportsMenu : public QObject {
     const QString bookNo = s->demoBooking();
     const bool issued = item == QStringLiteral("miIssuedProperty");
     const bool label = item == QStringLiteral("PropertyTag1") || item == QStringLiteral("CardCount1");
-    const QString table = label    ? QStringLiteral("KARROW")
+    const bool medical = item == QStringLiteral("mmMedicalScreenPrint");
+    const QString table = medical  ? QStringLiteral("KRMEDI")
+                          : label  ? QStringLiteral("KARROW")
                           : issued ? QStringLiteral("KRISSUEDPROP")
                                    : QStringLiteral("KRIPROP");
     const QString note = item == QStringLiteral("PropertyTag1") ? QStringLiteral("Inmate Reports, Identifications, Property Tag")
                          : item == QStringLiteral("CardCount1") ? QStringLiteral("Inmate Reports, Identifications, Card Count")
                          : issued ? QStringLiteral("Inmate Reports, Issued Property")
-                                  : QStringLiteral("Inmate Reports, Property");
+                         : medical ? QStringLiteral("Inmate Reports, Medical Screening")
+                                   : QStringLiteral("Inmate Reports, Property");
     QVERIFY(s->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE BookNo = :b"), {{"b", bookNo}})
                 .toInt() > 0);
     hv::ui::ScopedMessageResponder boxes;
@@ -429,6 +433,9 @@ class TestReportsMenu : public QObject {
         (item == QStringLiteral("CardCount1") ? frmKarrowReports->rptCardCount : frmKarrowReports->rptPropertyTag)
             .printOptions()
             .deviceType = QStringLiteral("Printer");
+      } else if (medical) {
+        dtmKRInmateDetailsMedScreening = new TdtmKRInmateDetailsMedScreening();
+        dtmKRInmateDetailsMedScreening->rptMedical.printOptions().deviceType = QStringLiteral("Printer");
       } else if (issued) {
         dtmKRInmateDetailsIssuedPropertyReport = new TdtmKRInmateDetailsIssuedPropertyReport();
         dtmKRInmateDetailsIssuedPropertyReport->rptProperty.printOptions().deviceType = QStringLiteral("Printer");

@@ -85,10 +85,9 @@ class TestWatchesAsStored : public QObject {
     own(QStringLiteral("INSERT INTO KRWatchLog (BookNo, EcsoId, WatchTypeFKey, WatchStart, Suspend, Complete, UniqueKey) "
                        "VALUES (:b, :e, '3IkVo1IKpHJqqnLDKn|db1', '2026-12-14 13:00:15', 0, 0, :k)"),
         {{"b", book}, {"e", person}, {"k", kWatch}});
-    hv::ui::ScopedMessageResponder opening;
-    auto w = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    auto w = s->openQuietly(QStringLiteral("DEMO_FA"), Mode::Current, book);
     QVERIFY(w);
-    w->NavigateTabs(TfrmKRInmRecView::tiClassification);
+    recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
     TdtmKarrow &dm = s->dm();
     QVERIFY(dm.qryKRWatchLog.locate(QStringLiteral("UniqueKey"), kWatch));
     hv::ui::Action::updateAll();

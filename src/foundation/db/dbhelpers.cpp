@@ -311,6 +311,16 @@ void LockRowsWhere(Connection *connection, const QString &tableName, const QStri
   keys.reserve(scan->recordCount());
   for (int r = 0; r < scan->recordCount(); ++r) keys << scan->valueAt(r, 0).toString();
   scan.reset();
+  // On SQL Server a lock table made inside a transaction goes with its
+  // rollback: the rows are then no longer held, and nothing is dropped
+  // (a table of that name since is another holder's). A lock the program
+  // held already stays as it was.
+  QStringList madeInTransaction;
+  if (connection->dialect() == hv::db::Dialect::SqlServer && connection->inTransaction())
+    for (const QString &key : std::as_const(keys)) {
+      const QString name = TNvRecordLock::LockTableName(connection->databaseName(), tableName, key);
+      if (!HeldByThisProgram(name)) madeInTransaction << name;
+    }
   // All the rows' lock tables at once: a row another holder has refuses
   // the lot, and nothing of this call stays taken.
   const QStringList names = LockRecords(connection, tableName, keys);
@@ -318,6 +328,23 @@ void LockRowsWhere(Connection *connection, const QString &tableName, const QStri
   auto &r = registry();
   for (int i = 0; i < keys.size(); ++i) r.push_back(HeldRow{keys[i], nullptr, names.value(i), connection});
   if (lockedKeys) *lockedKeys = keys;
+  if (madeInTransaction.isEmpty()) return;
+  const QPointer<Connection> target(connection);
+  auto ended = std::make_shared<QList<QMetaObject::Connection>>();
+  auto stop = [ended] {
+    for (const QMetaObject::Connection &c : std::as_const(*ended)) QObject::disconnect(c);
+  };
+  *ended << QObject::connect(connection, &Connection::afterCommit, connection, stop)
+         << QObject::connect(connection, &Connection::afterRollback, connection, [target, madeInTransaction, stop] {
+              stop();
+              QStringList gone;
+              for (HeldRow &held : registry())
+                if (!held.dataSet && held.connection == target && madeInTransaction.contains(held.lockName)) {
+                  gone << held.lockName;
+                  held.lockName.clear();
+                }
+              ForgetRecordLocks(gone);
+            });
 }
 
 void UnlockRowsByKeys(Connection *, const QString &, const QStringList &uniqueKeys) { letGo(takeHeld(uniqueKeys)); }

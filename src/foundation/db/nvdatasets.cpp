@@ -143,7 +143,9 @@ LockStatements LockStatementsFor(hv::db::Connection *data, const QString &table,
   return s;
 }
 
-ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name);
+// The lock error naming the holder of `name` as far as it can be read;
+// `*letGo` (when given) tells whether the lock table was gone by then.
+ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name, bool *letGo = nullptr);
 bool LockHolderIsGone(hv::db::Connection *conn, const QString &name, const QString &computerName);
 bool DropLockOfGoneHolder(hv::db::Connection *conn, const QString &name);
 
@@ -162,12 +164,15 @@ void SetUndropped(hv::db::Connection *locks, const QStringList &names) {
   locks->setProperty(kUndropped, names.isEmpty() ? QVariant() : QVariant(names));
 }
 
-// Whether a drop failed because the table is not there (dropped already).
+// Whether a drop or a read failed because the table is not there (dropped
+// already).
 bool IsMissingTableError(const DbError &e) {
-  if (e.nativeCode() == 3701) return true;  // SQL Server: cannot drop, it does not exist
+  // SQL Server: cannot drop, it does not exist; no such object to read.
+  if (e.nativeCode() == 3701 || e.nativeCode() == 208) return true;
   const QString &m = e.message();
   return m.contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
-         m.contains(QLatin1String("because it does not exist"), Qt::CaseInsensitive);
+         m.contains(QLatin1String("because it does not exist"), Qt::CaseInsensitive) ||
+         m.contains(QLatin1String("Invalid object name"), Qt::CaseInsensitive);
 }
 
 // Drops one lock table; answers whether it is gone.
@@ -297,6 +302,9 @@ void TNvRecordLock::LockRecord() {
     Hold(data, name);
     return;
   }
+  // A lock let go of between its refusal and the read of its holder is
+  // free: it is asked for once more rather than refused naming nobody.
+  bool askedAgain = false;
   for (int attempt = 0;; ++attempt) {
     try {
       if (embedded) {
@@ -327,8 +335,14 @@ void TNvRecordLock::LockRecord() {
         return;
       }
       if (embedded && attempt == 0 && DropLockOfGoneHolder(conn, name)) continue;
+      bool letGo = false;
+      ENvDBLockError refused = LockErrorOf(data, name, &letGo);
+      if (letGo && !askedAgain) {
+        askedAgain = true;
+        continue;
+      }
       held_.clear();
-      throw BuildLockError(name);
+      throw refused;
     }
   }
   if (!embedded) {
@@ -382,11 +396,18 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
     // made; one refused lock lets go of those taken before it.
     try {
       for (const LockStatements &lock : locks) {
-        try {
-          data->execute(lock.create);
-        } catch (const DbError &e) {
-          if (hv::db::isObjectAlreadyExistsError(e)) throw LockErrorOf(data, lock.name);
-          throw;
+        for (bool askedAgain = false;;) {
+          try {
+            data->execute(lock.create);
+            break;
+          } catch (const DbError &e) {
+            if (!hv::db::isObjectAlreadyExistsError(e)) throw;
+            // Let go of since it was refused: asked for once more.
+            bool letGo = false;
+            ENvDBLockError refused = LockErrorOf(data, lock.name, &letGo);
+            if (!letGo || askedAgain) throw refused;
+            askedAgain = true;
+          }
         }
         NoteMadeInTransaction(data, lock.name);
         held << lock.name;
@@ -404,7 +425,7 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
   // them back, so nothing of this call stays taken; a lock left by a
   // program that no longer runs is taken over (once per lock) and the
   // whole set tried again.
-  QSet<QString> takenOver;
+  QSet<QString> takenOver, askedAgain;
   for (;;) {
     int at = -1;
     conn->startTransaction();
@@ -423,7 +444,11 @@ QStringList LockRecords(hv::db::Connection *data, const QString &table, const QS
         takenOver.insert(name);
         continue;
       }
-      throw LockErrorOf(data, name);
+      // Let go of since it was refused: the whole set asked for once more.
+      bool letGo = false;
+      ENvDBLockError refused = LockErrorOf(data, name, &letGo);
+      if (!letGo || askedAgain.contains(name)) throw refused;
+      askedAgain.insert(name);
     } catch (...) {
       conn->rollback();
       throw;
@@ -624,8 +649,9 @@ void SweepAbandonedRecordLocksOnce(hv::db::Connection *data) {
 }
 
 namespace {
-ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name) {
+ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name, bool *letGo) {
   ENvDBLockError err(kLockRefused, {}, {}, {}, {}, {}, {}, {});
+  if (letGo) *letGo = false;
   try {
     hv::db::DataSet *q = RecordLockConnection(data)->createDataSet(nullptr);
     std::unique_ptr<hv::db::DataSet> owner(q);
@@ -645,6 +671,8 @@ ENvDBLockError LockErrorOf(hv::db::Connection *data, const QString &name) {
                            text("DatabaseName"), text("TableName"), text("UniqueKey"), text("ComputerName"),
                            text("UserName"), text("ProgramName"), locked);
     }
+  } catch (const DbError &e) {
+    if (letGo) *letGo = IsMissingTableError(e);
   } catch (...) {
   }
   return err;

@@ -109,11 +109,7 @@ void checkSession(Connection *sender, Backend &backend, const QString &sql, bool
 // (writehold.h), before it is sent,
 // and shows what it writes to the WriteChecks.
 void refuseHeld(Connection *c, const QString &sql) {
-  const bool held = writesHeld();
-  if (!held && !writeChecked()) return;
-  const QVector<WriteTarget> targets = writeTargets(sql);
-  if (held) refuseHeldWrites(targets, c->databaseName(), connectionDisplayName(c));
-  checkWrites(*c, targets);
+  refuseOrCheckWrites(*c, [&] { return writeTargets(sql); });
 }
 
 void endOwnTransaction(const Connection *c) {
@@ -417,11 +413,8 @@ bool Connection::hasBlobStreams() {
 
 std::unique_ptr<BlobStream> Connection::openBlob(const BlobLocation &where, bool writable, qint64 resizeTo) {
   if (!backend_) open();
-  if (writable && (writesHeld() || writeChecked())) {
-    QVector<WriteTarget> targets = writeTargets(QStringLiteral("UPDATE ") + where.table + QStringLiteral(" SET"));
-    refuseHeldWrites(targets, databaseName(), connectionDisplayName(this));
-    checkWrites(*this, targets);
-  }
+  if (writable)
+    refuseOrCheckWrites(*this, [&] { return writeTargets(QStringLiteral("UPDATE ") + where.table + QStringLiteral(" SET")); });
   countSent();
   checkSession(this, *backend_,
                QStringLiteral("%1 %2 (stored value %3)")
@@ -445,11 +438,7 @@ void Connection::useDatabase(const QString &name) {
 }
 
 ResultSet Connection::callProcedure(const QString &name, QVector<Param> &params, QVariant *returnValue) {
-  if (writesHeld() || writeChecked()) {
-    const QVector<WriteTarget> targets = writeTargets(QStringLiteral("EXEC ") + name);
-    refuseHeldWrites(targets, databaseName(), connectionDisplayName(this));
-    checkWrites(*this, targets);
-  }
+  refuseOrCheckWrites(*this, [&] { return writeTargets(QStringLiteral("EXEC ") + name); });
   checkIdleSession();
   return onSession(false, [&](Backend &backend) {
     countSent();

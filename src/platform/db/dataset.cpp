@@ -1069,12 +1069,17 @@ namespace {
 // anything is sent or typed, and shows it to the WriteChecks then too.
 // `verb`: the statement the change will send.
 void refuseHeldChange(const DataSet &ds, const char *verb) {
-  const bool held = writesHeld();
-  if ((!held && !writeChecked()) || !ds.connection() || ds.updatingTable().isEmpty()) return;
-  QVector<WriteTarget> targets = writeTargets(QStringLiteral("UPDATE %1 SET").arg(ds.updatingTable()));
-  for (WriteTarget &t : targets) t.verb = QLatin1String(verb);
-  if (held) refuseHeldWrites(targets, ds.connection()->databaseName(), ds.name());
-  checkWrites(*ds.connection(), targets);
+  if (!ds.connection()) return;
+  refuseOrCheckWrites(
+      *ds.connection(),
+      [&] {
+        const QString table = ds.updatingTable();
+        if (table.isEmpty()) return QVector<WriteTarget>();
+        QVector<WriteTarget> targets = writeTargets(QStringLiteral("UPDATE %1 SET").arg(table));
+        for (WriteTarget &t : targets) t.verb = QLatin1String(verb);
+        return targets;
+      },
+      ds.name());
 }
 }  // namespace
 

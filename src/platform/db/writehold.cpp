@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sessioncheck.h"
 #include "platform/db/sqltokens.h"
 
 namespace hv::db {
@@ -206,6 +208,15 @@ void refuseHeldWrites(const QVector<WriteTarget> &targets, const QString &databa
       // connection or dataset) stays out of them.
       throw DbError(QStringLiteral("This record is open for viewing only: %1. Nothing was changed.").arg(reason));
   }
+}
+
+void refuseOrCheckWrites(Connection &sender, const std::function<QVector<WriteTarget>()> &targets,
+                         const QString &what) {
+  const bool held = writesHeld();
+  if (!held && !writeChecked()) return;
+  const QVector<WriteTarget> written = targets();
+  if (held) refuseHeldWrites(written, sender.databaseName(), what.isEmpty() ? connectionDisplayName(&sender) : what);
+  checkWrites(sender, written);
 }
 
 }  // namespace hv::db

@@ -97,4 +97,14 @@ class WriteHoldPause {
 // `database` is put in where a target names none.
 void refuseHeldWrites(const QVector<WriteTarget> &targets, const QString &database, const QString &what);
 
+// The one door every write of the program passes before anything of it is
+// sent: a statement or procedure call, a stored value opened for writing,
+// a dataset's edit, insert, post or delete as it starts. Nothing while no
+// hold or check lives; otherwise `targets` is asked what `sender` is about
+// to write, a hold that covers one of them refuses it (refuseHeldWrites,
+// in the sender's database) and the WriteChecks are shown it. `what`: the
+// program's name of the writer (empty: the sender's).
+void refuseOrCheckWrites(Connection &sender, const std::function<QVector<WriteTarget>()> &targets,
+                         const QString &what = QString());
+
 }  // namespace hv::db

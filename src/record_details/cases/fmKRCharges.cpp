@@ -461,7 +461,6 @@ void TfrmKRCharges::SaveRecord() {
     setResult(0);
     if (focus) focus->setFocus();
   };
-  QString caseLock;
   bool casePosted = false;
   try {
     if (BookingIniProvider::GetChargeCountsAreMandatory() && text(ch, "COUNTS").trimmed().isEmpty()) {
@@ -563,7 +562,6 @@ void TfrmKRCharges::SaveRecord() {
         follow("BONDJUDGEAMOUNT");
     }
     // The charge, its audit row and the case's bond: one transaction.
-    caseLock = d.qryCases.HeldLockName();
     PostChargeWithAudit(QString(), [&] {
       if (!editing(c)) return;
       PostCaseWithAudit(QStringLiteral("Save Case Bond - Charge Record Window"));
@@ -580,8 +578,9 @@ void TfrmKRCharges::SaveRecord() {
     if (d.qryGeneric.active()) d.qryGeneric.close();
     if (casePosted) {
       // The case's post went with the rolled-back transaction: the case
-      // shows what is stored, and the lock its post let go is gone too.
-      DropRecordLock(&d.dbJAIL, caseLock);
+      // shows what is stored. The lock its post let go was dropped as the
+      // transaction ended (once: a second drop would reach a table that is
+      // gone, or another holder's since).
       try {
         RefreshAndRelocate(&c);
       } catch (...) {

@@ -18,6 +18,7 @@
 #include "platform/ui/modalresult.h"
 #include "record_details/events/eventsinternal.h"
 #include "record_details/events/fmKRDISPLNedit.h"
+#include "reports/fmSignatureReporting.h"
 #include "reports/jailforms/fmKarrowForms.h"
 
 using hv::db::DataSet;
@@ -53,14 +54,14 @@ QString sharedText(const char *key) {
 
 TfrmKRDISPLN::TPrintRoutine &TfrmKRDISPLN::PrintWithData() {
   static TPrintRoutine r = [](const QString &q3, const QString &q6) {
-    TfrmJailForms::instance().GoPrintDispReptWithData(q3, q6);
+    return TfrmJailForms::instance().GoPrintDispReptWithData(q3, q6);
   };
   return r;
 }
 
 TfrmKRDISPLN::TPrintRoutine &TfrmKRDISPLN::PrintBlank() {
   static TPrintRoutine r = [](const QString &q3, const QString &q6) {
-    TfrmJailForms::instance().GoPrintDispRptBlank(q3, q6);
+    return TfrmJailForms::instance().GoPrintDispRptBlank(q3, q6);
   };
   return r;
 }
@@ -232,9 +233,11 @@ void TfrmKRDISPLN::bbPrintBlankFormClick() {
   if (!EventListRights()) return;
   try {
     hv::ui::setScreenCursor(Qt::WaitCursor);
-    PrintBlank()(xsDisciplinaryCheckListQuestion3, xsDisciplinaryCheckListQuestion6);
-    dm.WriteKarrowTransLog(QString(), QString(), QString(), QStringLiteral("Print Blank Disciplinary Report"), kTable,
-                           etPrint);
+    PrintThenAudit([this] { return PrintBlank()(xsDisciplinaryCheckListQuestion3, xsDisciplinaryCheckListQuestion6); },
+                   [&dm] {
+                     dm.WriteKarrowTransLog(QString(), QString(), QString(),
+                                            QStringLiteral("Print Blank Disciplinary Report"), kTable, etPrint);
+                   });
     hv::ui::setScreenCursor(Qt::ArrowCursor);
   } catch (const std::exception &e) {
     warn(e, "bbPrintBlankFormClick");
@@ -250,9 +253,15 @@ void TfrmKRDISPLN::bbPrintReportClick() {
       return;
     }
     hv::ui::setScreenCursor(Qt::WaitCursor);
-    PrintWithData()(xsDisciplinaryCheckListQuestion3, xsDisciplinaryCheckListQuestion6);
-    dm.WriteKarrowTransLog(BookingText("BOOKNO"), BookingText("ECSOID"), FieldText(dm.qryKRDispln, "DISPLNNO"),
-                           QStringLiteral("Print Disciplinary Report"), kTable, etPrint);
+    // The row is read before the print: the row printed is the one logged.
+    const QString bookNo = BookingText("BOOKNO"), ecsoId = BookingText("ECSOID"),
+                  reportNo = FieldText(dm.qryKRDispln, "DISPLNNO");
+    PrintThenAudit(
+        [this] { return PrintWithData()(xsDisciplinaryCheckListQuestion3, xsDisciplinaryCheckListQuestion6); },
+        [&] {
+          dm.WriteKarrowTransLog(bookNo, ecsoId, reportNo, QStringLiteral("Print Disciplinary Report"), kTable,
+                                 etPrint);
+        });
     hv::ui::setScreenCursor(Qt::ArrowCursor);
   } catch (const std::exception &e) {
     warn(e, "bbPrintReportClick");

@@ -36,9 +36,10 @@ class TfrmKRDISPLN : public TOrnThemeForm {
   void bbPrintReportClick();
 
   // How the disciplinary report prints: the paper forms holder's filled-in
-  // and blank report of qryKRDispln's row with the two question texts.
+  // and blank report of qryKRDispln's row with the two question texts;
+  // false when the printer's dialog was cancelled (nothing went out).
   // Tests put their own in place.
-  using TPrintRoutine = std::function<void(const QString &question3, const QString &question6)>;
+  using TPrintRoutine = std::function<bool(const QString &question3, const QString &question6)>;
   static TPrintRoutine &PrintWithData();
   static TPrintRoutine &PrintBlank();
 

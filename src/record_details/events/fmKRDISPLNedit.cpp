@@ -35,6 +35,7 @@
 #include "platform/ui/spell/spellcheckdialog.h"
 #include "record_details/events/eventsinternal.h"
 #include "record_details/events/fmKRDISPLN.h"
+#include "reports/fmSignatureReporting.h"
 
 using hv::db::DataSet;
 using hv::db::DataSetState;
@@ -520,29 +521,32 @@ void TfrmKRDISPLNedit::dbedtReportedByCloseUp() {
 }
 
 void TfrmKRDISPLNedit::PRINTCOMPLETEDFORM1Click() {
-  TdtmKarrow &dm = *dtmKarrow;
   try {
-    if (readOnly_) {
-      Audit(QStringLiteral("Print Completed Form (Disciplinary Report)"), etPrint);
-    } else {
-      // The printout shows the report as stored: the officer's changes are
-      // posted first, with the print's audit row.
-      DataSet &q = dm.qryKRDispln;
-      if (!Editing()) q.edit();
-      PostInTransaction(dm.dbJAIL, dm.qryKRDispln,
-                        [&] { Audit(QStringLiteral("Print Completed Form (Disciplinary Report)"), etPrint, &dm.dbJAIL); });
-    }
-    TfrmKRDISPLN::PrintWithData()(question3_, question6_);
-    EditReport("PRINTCOMPLETEDFORM1Click");
+    // The printout shows the report as stored: the officer's changes are
+    // stored first, as Save So Far stores them (with that row, written
+    // only when something changed); an untouched edit is let go.
+    SaveReport(QStringLiteral("Save So Far (Disciplinary Report)"));
+    if (!readOnly_) ReleaseUntouchedEdit(dtmKarrow->qryKRDispln);
+  } catch (const std::exception &e) {
+    // A refused save ends here, with the officer's values: nothing prints.
+    warn(e, "PRINTCOMPLETEDFORM1Click");
+    return;
+  }
+  try {
+    // The print's row says only that it printed.
+    PrintThenAudit([this] { return TfrmKRDISPLN::PrintWithData()(question3_, question6_); },
+                   [this] { Audit(QStringLiteral("Print Completed Form (Disciplinary Report)"), etPrint); });
   } catch (const std::exception &e) {
     warn(e, "PRINTCOMPLETEDFORM1Click");
   }
+  // The officer goes on with the report as stored, still holding it.
+  EditReport("PRINTCOMPLETEDFORM1Click");
 }
 
 void TfrmKRDISPLNedit::PRINTBLANKFORM1Click() {
   try {
-    Audit(QStringLiteral("Print Blank Form (Disciplinary Report)"), etPrint);
-    TfrmKRDISPLN::PrintBlank()(question3_, question6_);
+    PrintThenAudit([this] { return TfrmKRDISPLN::PrintBlank()(question3_, question6_); },
+                   [this] { Audit(QStringLiteral("Print Blank Form (Disciplinary Report)"), etPrint); });
   } catch (const std::exception &e) {
     warn(e, "PRINTBLANKFORM1Click");
   }

@@ -81,16 +81,18 @@ void TfrmJailForms::prepareDiscipline(Report &report, const QString &sQuestion3,
   if (auto *q6 = report.find<Label>(QStringLiteral("lblQuestion6"))) q6->setCaption(ChecklistCaption(6, sQuestion6));
 }
 
-void TfrmJailForms::GoPrintDispReptWithData(const QString &sQuestion3, const QString &sQuestion6) {
+bool TfrmJailForms::GoPrintDispReptWithData(const QString &sQuestion3, const QString &sQuestion6) {
   prepareDiscipline(rptDispReptWithData, sQuestion3, sQuestion6);
   registerSignatureSets();
   // The signature step: a current booking, the site capturing signatures
   // and the disciplinary report marked as signed; otherwise it prints.
+  bool printed = true;
   PrintWithSignatureStep(QStringLiteral("42"), dtmKarrow->xsKRNO, &rptDispReptWithData,
-                         [this] { rptDispReptWithData.print(QApplication::activeWindow()); });
+                         [this, &printed] { printed = rptDispReptWithData.print(QApplication::activeWindow()); });
+  return printed;
 }
 
-void TfrmJailForms::GoPrintDispRptBlank(const QString &sQuestion3, const QString &sQuestion6) {
+bool TfrmJailForms::GoPrintDispRptBlank(const QString &sQuestion3, const QString &sQuestion6) {
   prepareDiscipline(rptDispRptBlank, sQuestion3, sQuestion6);
-  rptDispRptBlank.print(QApplication::activeWindow());
+  return rptDispRptBlank.print(QApplication::activeWindow());
 }

@@ -28,9 +28,11 @@ class TfrmJailForms : public QObject {
   // The disciplinary report of the row open in the booking data module's
   // qryKRDispln, filled in (through the signature step when the site
   // captures signatures for it) and blank. Question 3 and 6 of the
-  // checklist carry the caller's texts. Errors reach the caller.
-  void GoPrintDispReptWithData(const QString &sQuestion3, const QString &sQuestion6);
-  void GoPrintDispRptBlank(const QString &sQuestion3, const QString &sQuestion6);
+  // checklist carry the caller's texts. Errors reach the caller. Each says
+  // whether the form went out (printed, previewed or shown for signing):
+  // false when the printer's dialog was cancelled.
+  bool GoPrintDispReptWithData(const QString &sQuestion3, const QString &sQuestion6);
+  bool GoPrintDispRptBlank(const QString &sQuestion3, const QString &sQuestion6);
 
   // The booking row of the forms over a booking (callers point it at their
   // row, current record only).

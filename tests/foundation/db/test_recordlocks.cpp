@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 
 #include "support/killchild.h"
 
@@ -13,6 +14,7 @@
 #include "foundation/db/nvdatasets.h"
 #include "foundation/db/recordlocks.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/db/sqlitebackend.h"
 #include "platform/sys/sysinfo.h"
 #include "support/failingwrites.h"
@@ -714,6 +716,7 @@ class TestRecordLocks : public QObject {
     QTest::newRow("no holder") << "";
     QTest::newRow("a running program") << "live";
     QTest::newRow("a program that is gone") << "gone";
+    QTest::newRow("a running program that lets go as it is read") << "let go";
   }
   void rowsLockedTogether() {
     QFETCH(QString, holder);
@@ -728,8 +731,19 @@ class TestRecordLocks : public QObject {
     ended.start(QStringLiteral("true"), {});
     QVERIFY(ended.waitForFinished());
     const QString here = hv::sys::computerName().left(30);
-    if (holder == QLatin1String("live"))
+    if (holder == QLatin1String("live") || holder == QLatin1String("let go"))
       plantLock(*conn, here, live.processId(), hv::sys::processStartIdentity(live.processId()), true, QStringLiteral("1XYZ"));
+    // The holder lets go as the program reads who holds the row it was
+    // refused: the rows are free by then, and locked.
+    bool letGo = false;
+    std::optional<SqlCaptureTap> tap;
+    if (holder == QLatin1String("let go"))
+      tap.emplace([&](const QString &tsql) {
+        const QString lock = QStringLiteral("[tempdb].[dbo].[##LOCK-JAIL.KRMOVE.1XYZ]");
+        if (letGo || !tsql.startsWith(QStringLiteral("SELECT * FROM ") + lock)) return;
+        letGo = true;
+        hv::test::ownSql([&] { conn->execute(QStringLiteral("DROP TABLE ") + lock); });
+      });
     if (holder == QLatin1String("gone"))
       plantLock(*conn, here, ended.processId() > 0 ? ended.processId() : 999999999, QStringLiteral("earlier/1"), true,
                 QStringLiteral("1XYZ"));
@@ -750,6 +764,8 @@ class TestRecordLocks : public QObject {
       return;
     }
     LockRowsWhere(conn.get(), QStringLiteral("KRMOVE"), QStringLiteral("1 = 1 ORDER BY MOVENO"), &keys);
+    QCOMPARE(letGo, holder == QLatin1String("let go"));
+    tap.reset();
     QCOMPARE(keys, (QStringList{QStringLiteral("0AB{|c"), QStringLiteral("1XYZ")}));
     QVERIFY(lockExists(*conn, QStringLiteral("0AB{|c")));
     const auto rs = conn->select(QStringLiteral("SELECT ProcessID, UserName FROM [tempdb].[dbo].[##LOCK-JAIL.KRMOVE.1XYZ]"));
