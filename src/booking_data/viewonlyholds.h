@@ -52,7 +52,8 @@ class TBookingRecordsHold {
   // Holds the booking's records for `reason`; nothing when it is empty.
   void hold(const QString &reason);
   // The booking turned view-only while it was shown (another workstation
-  // released or deleted it; `what` says which, for the windows' titles):
+  // released or deleted it; `what` says which, in the windows' titles,
+  // "released" or "deleted"):
   // held for `reason` from now on, and every window open from the record
   // view follows at once (TViewOnlyHolds::followBooking).
   void holdFromNow(const QString &reason, const QString &what);
@@ -115,7 +116,9 @@ class TViewOnlyHolds {
   // view-only while the window is open (TBookingRecordsHold::holdFromNow:
   // the write that found it released or deleted elsewhere told the officer
   // once), `datasets` are held for its reason, the window's title says so,
-  // and `then` runs (the window takes back what it offered). A window
+  // and `then` runs (the window takes back what it offered); an edit of
+  // one of them pending then is cancelled once the write that found the
+  // booking gone has failed (its save is not offered again). A window
   // opened after the booking turned so has its title marked at once (its
   // datasets are held through BookingRecordsViewOnlyReason as it opens).
   void followBooking(const QList<hv::db::DataSet *> &datasets, std::function<void()> then = {});

@@ -188,8 +188,8 @@ void TfrmKRInmRecView::BookingGone() {
                             : QStringLiteral("another workstation has deleted it");
     bookingHold_.hold({&b}, bookingGone_);
     // Every window open from this one follows at once, and says why.
-    bookingRecords_.holdFromNow(bookingGone_, released ? QStringLiteral("another workstation has released the inmate")
-                                                       : QStringLiteral("another workstation has deleted the booking"));
+    bookingRecords_.holdFromNow(bookingGone_, released ? QStringLiteral("released")
+                                                       : QStringLiteral("deleted"));
     // The Info controls as a booking opened only to be viewed shows them.
     ShowInfoOnly();
     hv::ui::Action::updateAll();

@@ -330,19 +330,28 @@ class TestBookingGone : public QObject {
 
   // A record window opened from the record view before another
   // workstation released the inmate or deleted the booking: the window's
-  // Edit finds the booking gone. The officer is told once; the window then
-  // follows the booking's view-only state: its Edit is no longer offered,
+  // Edit finds the booking gone, or (`saving`) the window was taken into
+  // edit before and its save finds it gone. The officer is told once; the
+  // window then follows the booking's view-only state: its Edit is no
+  // longer offered, nor a save of the edit the booking's going refused,
   // its title says why, and nothing is written.
   void windowOpenWhenTheBookingGoes_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<QString>("saving");  // the save pressed in edit; none: Edit pressed
     for (const char *window : {"medical screening", "transportation", "property", "case", "event"})
       for (bool released : {true, false})
-        QTest::addRow("%s, %s", window, released ? "released" : "deleted") << QString::fromLatin1(window) << released;
+        QTest::addRow("%s, %s", window, released ? "released" : "deleted")
+            << QString::fromLatin1(window) << released << QString();
+    for (const char *saving : {"Save So Far", "Save And Exit"})
+      for (bool released : {true, false})
+        QTest::addRow("medical screening in edit, %s, %s", saving, released ? "released" : "deleted")
+            << QStringLiteral("medical screening") << released << QString::fromLatin1(saving);
   }
   void windowOpenWhenTheBookingGoes() {
     QFETCH(QString, window);
     QFETCH(bool, released);
+    QFETCH(QString, saving);
     RegisterRecordDetailFrames();
     RegisterMedicalScreeningDetail();
     const auto unregister = qScopeGuard([] {
@@ -386,15 +395,31 @@ class TestBookingGone : public QObject {
           QVERIFY(edit);
           offeredAtOpen = edit->isVisible() && edit->isEnabled();
           titleAtOpen = w->windowTitle();
+          QAbstractButton *press = edit;
+          if (!saving.isEmpty()) {
+            // In edit (a field typed) before the booking goes.
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QApplication::processEvents();
+            hv::ui::Action::updateAll();
+            press = hv::test::findButton(w, saving);
+            QVERIFY(press && press->isEnabled());
+            auto *frame = w->findChild<TfraMedicalScreeningShared *>();
+            QVERIFY(frame);
+            recordview_test::TypeInto(frame->dbedtInmateDocName, QStringLiteral("DR OTHER"));
+          }
           goElsewhere(released, key);
           before = s->tableDigests();
-          // The officer presses Edit, and again while it is offered.
-          for (int press = 0; press < 2 && edit->isEnabled(); ++press) {
-            QTest::mouseClick(edit, Qt::LeftButton);
+          // The officer presses Edit (or the save), and again while it is
+          // offered.
+          for (int pressed = 0; pressed < 2 && press->isEnabled(); ++pressed) {
+            QTest::mouseClick(press, Qt::LeftButton);
             QApplication::processEvents();
             hv::ui::Action::updateAll();
           }
           offeredAfter = edit->isEnabled();
+          for (const char *save : {"Save So Far", "Save And Exit"})
+            if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(save)))
+              offeredAfter = offeredAfter || b->isEnabled();
           titleAfter = w->windowTitle();
           hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrNo));
           for (const char *leave : {"Close", "Cancel"})
@@ -416,10 +441,10 @@ class TestBookingGone : public QObject {
     QVERIFY2(told.first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
              qPrintable(told.first()));
     QVERIFY(!offeredAfter);
-    QCOMPARE(titleAfter, titleAtOpen + (released ? QStringLiteral(" - open for viewing only: another workstation has "
-                                                                  "released the inmate")
-                                                 : QStringLiteral(" - open for viewing only: another workstation has "
-                                                                  "deleted the booking")));
+    QCOMPARE(titleAfter, titleAtOpen + (released ? QStringLiteral(" - view only: released")
+                                                 : QStringLiteral(" - view only: deleted")));
+    const int wide = recordview_test::TitleBarWidth(titleAfter);
+    QVERIFY2(wide <= recordview_test::kTitleBarRoom, qPrintable(QStringLiteral("%1 px: %2").arg(wide).arg(titleAfter)));
     QCOMPARE(s->tableDigests(), before);
     // The record view itself offers no change of the booking's records.
     QVERIFY(!kind.grid->buttons->bbAddRecord->isEnabled());
