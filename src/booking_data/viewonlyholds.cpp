@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QEvent>
-#include <QTimer>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/dbhelpers.h"
@@ -165,25 +164,11 @@ void TViewOnlyHolds::followBooking(const QList<hv::db::DataSet *> &datasets, std
 
 void TViewOnlyHolds::bookingTurned(const QString &reason, const QString &mark) {
   QList<hv::db::DataSet *> now;
-  QList<QPointer<hv::db::DataSet>> editing;
   for (const QPointer<hv::db::DataSet> &ds : std::as_const(followed_))
-    if (ds) {
-      now << ds.data();
-      if (ds->state() == hv::db::DataSetState::Edit || ds->state() == hv::db::DataSetState::Insert) editing << ds;
-    }
+    if (ds) now << ds.data();
   hold(now, reason);
   markTitle(mark);
   if (followThen_) followThen_();
-  // An edit pending in the window can no longer be stored: the write that
-  // found the booking gone (its save, as a rule) told the officer and fails
-  // with it. Once it has, the window leaves the edit: no save of it is
-  // offered again, and leaving the window asks nothing.
-  if (editing.isEmpty()) return;
-  QTimer::singleShot(0, editing.first().data(), [editing, then = followThen_] {
-    for (const QPointer<hv::db::DataSet> &ds : editing)
-      if (ds) ds->cancel();
-    if (then) then();
-  });
 }
 
 void TViewOnlyHolds::stopFollowing() {

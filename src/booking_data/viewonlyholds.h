@@ -116,9 +116,7 @@ class TViewOnlyHolds {
   // view-only while the window is open (TBookingRecordsHold::holdFromNow:
   // the write that found it released or deleted elsewhere told the officer
   // once), `datasets` are held for its reason, the window's title says so,
-  // and `then` runs (the window takes back what it offered); an edit of
-  // one of them pending then is cancelled once the write that found the
-  // booking gone has failed (its save is not offered again). A window
+  // and `then` runs (the window takes back what it offered). A window
   // opened after the booking turned so has its title marked at once (its
   // datasets are held through BookingRecordsViewOnlyReason as it opens).
   void followBooking(const QList<hv::db::DataSet *> &datasets, std::function<void()> then = {});

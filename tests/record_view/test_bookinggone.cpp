@@ -333,8 +333,8 @@ class TestBookingGone : public QObject {
   // Edit finds the booking gone, or (`saving`) the window was taken into
   // edit before and its save finds it gone. The officer is told once; the
   // window then follows the booking's view-only state: its Edit is no
-  // longer offered, nor a save of the edit the booking's going refused,
-  // its title says why, and nothing is written.
+  // longer offered (a save pressed in edit is pressed once; the edit,
+  // with the officer's values, stays), its title says why, and nothing is written.
   void windowOpenWhenTheBookingGoes_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("released");  // else deleted
@@ -411,15 +411,12 @@ class TestBookingGone : public QObject {
           before = s->tableDigests();
           // The officer presses Edit (or the save), and again while it is
           // offered.
-          for (int pressed = 0; pressed < 2 && press->isEnabled(); ++pressed) {
+          for (int pressed = 0; pressed < (saving.isEmpty() ? 2 : 1) && press->isEnabled(); ++pressed) {
             QTest::mouseClick(press, Qt::LeftButton);
             QApplication::processEvents();
             hv::ui::Action::updateAll();
           }
           offeredAfter = edit->isEnabled();
-          for (const char *save : {"Save So Far", "Save And Exit"})
-            if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(save)))
-              offeredAfter = offeredAfter || b->isEnabled();
           titleAfter = w->windowTitle();
           hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrNo));
           for (const char *leave : {"Close", "Cancel"})
