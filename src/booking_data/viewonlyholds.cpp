@@ -16,7 +16,8 @@ QString BookingRecordsViewOnlyReason(const TdtmKarrow &d) {
   if (d.xbViewMode) return QStringLiteral("the booking was opened read-only");
   if (d.xbIsRelease && d.xsEditReleasedInmate != QLatin1String("FA"))
     return QStringLiteral("a released booking, without the right to edit released bookings");
-  return {};
+  // Found released or deleted elsewhere while the record view showed it.
+  return HeldBookingViewOnlyReason();
 }
 
 QString BookingViewOnlyReason(const TdtmKarrow &d, std::initializer_list<QString> rights) {
@@ -29,6 +30,11 @@ QString BookingViewOnlyReason(const TdtmKarrow &d, std::initializer_list<QString
 namespace {
 // The one hold of the booking in view (the record view's).
 const TBookingRecordsHold *heldBooking = nullptr;
+// The holds of the windows that follow the booking's view-only state.
+QList<TViewOnlyHolds *> &bookingFollowers() {
+  static QList<TViewOnlyHolds *> list;
+  return list;
+}
 
 // What stays allowed while a booking is held: its audit rows, the record
 // locks and temporary tables, the procedures that only read, and a
@@ -59,8 +65,20 @@ void TBookingRecordsHold::hold(const QString &reason) {
   heldBooking = this;
 }
 
+void TBookingRecordsHold::holdFromNow(const QString &reason, const QString &what) {
+  hold(reason);
+  if (!holding()) return;
+  titleMark_ = QStringLiteral(" - view only: ") + what;
+  // Every window open from the record view follows at once; a window that
+  // a follower's own update closes leaves the list as it goes.
+  const QList<TViewOnlyHolds *> followers = bookingFollowers();
+  for (TViewOnlyHolds *f : followers)
+    if (bookingFollowers().contains(f)) f->bookingTurned(reason, titleMark_);
+}
+
 void TBookingRecordsHold::release() {
   hold_.reset();
+  titleMark_.clear();
   if (heldBooking == this) heldBooking = nullptr;
 }
 
@@ -74,11 +92,12 @@ QString LockedViewOnlyReason(const QString &lockMessage) {
 
 const char *const kHeldElsewhereTitleMark = " - view only: held elsewhere";
 
-// Keeps the mark at the end of the window's title, whatever title the
-// window gives itself meanwhile; takes it off when it goes.
+// Keeps the mark in the window's title (at its end), whatever title the
+// window gives itself meanwhile; takes it off when it goes. Another mark
+// of the same window (another holds' reason) stays beside it.
 class TViewOnlyHolds::TitleMark : public QObject {
  public:
-  explicit TitleMark(QWidget *window) : QObject(window), window_(window) {
+  TitleMark(QWidget *window, const QString &mark) : QObject(window), window_(window), mark_(mark) {
     window->installEventFilter(this);
     apply();
   }
@@ -89,7 +108,7 @@ class TViewOnlyHolds::TitleMark : public QObject {
     window_->removeEventFilter(this);
     if (!restore_) return;
     const QString title = window_->windowTitle();
-    if (title.endsWith(mark())) window_->setWindowTitle(title.chopped(mark().size()));
+    if (title.contains(mark_)) window_->setWindowTitle(QString(title).remove(mark_));
   }
   bool eventFilter(QObject *watched, QEvent *e) override {
     if (watched == window_ && e->type() == QEvent::WindowTitleChange) apply();
@@ -97,12 +116,12 @@ class TViewOnlyHolds::TitleMark : public QObject {
   }
 
  private:
-  static QString mark() { return QString::fromLatin1(kHeldElsewhereTitleMark); }
   void apply() {
     const QString title = window_->windowTitle();
-    if (!title.endsWith(mark())) window_->setWindowTitle(title + mark());
+    if (!title.contains(mark_)) window_->setWindowTitle(title + mark_);
   }
   QPointer<QWidget> window_;
+  QString mark_;
   bool restore_ = true;
 };
 
@@ -111,6 +130,7 @@ TViewOnlyHolds::TViewOnlyHolds() = default;
 TViewOnlyHolds::TViewOnlyHolds(QWidget *window) : window_(window) {}
 
 TViewOnlyHolds::~TViewOnlyHolds() {
+  stopFollowing();
   holds_.clear();
   if (mark_) mark_->leaveTitle();
   delete std::exchange(mark_, nullptr);
@@ -124,12 +144,42 @@ void TViewOnlyHolds::hold(const QList<hv::db::DataSet *> &datasets, const QStrin
 
 void TViewOnlyHolds::holdLocked(const QList<hv::db::DataSet *> &datasets, const QString &lockMessage) {
   hold(datasets, LockedViewOnlyReason(lockMessage));
+  markTitle(QString::fromLatin1(kHeldElsewhereTitleMark));
+}
+
+void TViewOnlyHolds::markTitle(const QString &mark) {
   if (!window_ || mark_) return;
-  mark_ = new TitleMark(window_->window());
+  mark_ = new TitleMark(window_->window(), mark);
   QObject::connect(mark_, &QObject::destroyed, mark_, [this] { mark_ = nullptr; });
 }
 
+void TViewOnlyHolds::followBooking(const QList<hv::db::DataSet *> &datasets, std::function<void()> then) {
+  followed_.clear();
+  for (hv::db::DataSet *ds : datasets) followed_ << ds;
+  followThen_ = std::move(then);
+  if (!following_) bookingFollowers().append(this);
+  following_ = true;
+  if (heldBooking && !heldBooking->titleMark().isEmpty()) markTitle(heldBooking->titleMark());
+}
+
+void TViewOnlyHolds::bookingTurned(const QString &reason, const QString &mark) {
+  QList<hv::db::DataSet *> now;
+  for (const QPointer<hv::db::DataSet> &ds : std::as_const(followed_))
+    if (ds) now << ds.data();
+  hold(now, reason);
+  markTitle(mark);
+  if (followThen_) followThen_();
+}
+
+void TViewOnlyHolds::stopFollowing() {
+  if (following_) bookingFollowers().removeAll(this);
+  following_ = false;
+  followed_.clear();
+  followThen_ = nullptr;
+}
+
 void TViewOnlyHolds::release() {
+  stopFollowing();
   holds_.clear();
   delete std::exchange(mark_, nullptr);
 }

@@ -24,7 +24,9 @@ class TdtmKarrow;
 
 // Why no record of the booking in use may be changed, whatever the
 // officer's rights (empty when it may): the record view opened for viewing
-// only, or a released booking without the right to edit released bookings.
+// only, a released booking without the right to edit released bookings,
+// or a booking the record view found released or deleted by another
+// workstation while it showed it (held from then on).
 QString BookingRecordsViewOnlyReason(const TdtmKarrow &d);
 
 // Why the signed-in officer may not change a record of the booking in use
@@ -49,12 +51,22 @@ class TBookingRecordsHold {
   ~TBookingRecordsHold();
   // Holds the booking's records for `reason`; nothing when it is empty.
   void hold(const QString &reason);
+  // The booking turned view-only while it was shown (another workstation
+  // released or deleted it; `what` says which, in the windows' titles,
+  // "released" or "deleted"):
+  // held for `reason` from now on, and every window open from the record
+  // view follows at once (TViewOnlyHolds::followBooking).
+  void holdFromNow(const QString &reason, const QString &what);
   void release();
   bool holding() const { return hold_ != nullptr; }
   QString reason() const { return hold_ ? hold_->reason() : QString(); }
+  // The mark the titles of the windows opened from the record view carry
+  // once the booking turned view-only while it was shown; empty before.
+  QString titleMark() const { return holding() ? titleMark_ : QString(); }
 
  private:
   std::unique_ptr<hv::db::WriteHold> hold_;
+  QString titleMark_;
 };
 
 // What a held booking still lets through (see TBookingRecordsHold): an
@@ -99,14 +111,30 @@ class TViewOnlyHolds {
   // by the path that met it): from then on, and until the holds end, the
   // window's title says that it only shows the record, and why.
   void holdLocked(const QList<hv::db::DataSet *> &datasets, const QString &lockMessage);
+  // A window opened from the record view follows the booking's view-only
+  // state for as long as these holds last: when the booking turns
+  // view-only while the window is open (TBookingRecordsHold::holdFromNow:
+  // the write that found it released or deleted elsewhere told the officer
+  // once), `datasets` are held for its reason, the window's title says so,
+  // and `then` runs (the window takes back what it offered). A window
+  // opened after the booking turned so has its title marked at once (its
+  // datasets are held through BookingRecordsViewOnlyReason as it opens).
+  void followBooking(const QList<hv::db::DataSet *> &datasets, std::function<void()> then = {});
   void release();
   bool holding() const { return !holds_.empty(); }
 
  private:
   class TitleMark;
+  friend class TBookingRecordsHold;
+  void markTitle(const QString &mark);
+  void bookingTurned(const QString &reason, const QString &mark);
+  void stopFollowing();
   QPointer<QWidget> window_;
   std::vector<std::unique_ptr<hv::db::DataSet::ViewOnlyHold>> holds_;
   TitleMark *mark_ = nullptr;  // a child of the window while it is marked
+  bool following_ = false;
+  QList<QPointer<hv::db::DataSet>> followed_;
+  std::function<void()> followThen_;
 };
 
 // While it lives, a record lock refused to `row` (another workstation holds

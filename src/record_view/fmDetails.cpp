@@ -17,6 +17,7 @@
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "movement/faTrasportation.h"
 #include "platform/report/richtext.h"
+#include "platform/ui/action.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messagebox.h"
@@ -149,12 +150,16 @@ int viewMovement(TfrmDetails &window, bool addMode, const std::function<void()> 
   }
   // The booking's view-only state (view mode, or released without the
   // right to edit released bookings) binds this window as it binds every
-  // other record of the booking: the frame then only shows the move.
+  // other record of the booking: the frame then only shows the move. So
+  // does a booking found released or deleted elsewhere while it is open.
   frame->InitializeMoveRecordSecurity(dm.xsKRUserName, dm.xbIsRelease, !BookingRecordsViewOnlyReason(dm).isEmpty(),
                                       true);
+  TViewOnlyHolds following(&window);
+  following.followBooking({&frame->qrySelectedInmateMoveRecord}, [] { hv::ui::Action::updateAll(); });
   window.setWindowTitle(QStringLiteral("Transportation Record # [") + moveNo + u']' + captionTail());
   if (opening) opening();
   const int result = window.exec();
+  following.release();
   RefreshAndRelocate(&dm.qryKRMove);
   return result;
 }
@@ -271,8 +276,11 @@ int ViewDetails(int iFrameToLoad, bool bAddMode, const std::function<void()> &op
     } else {
       // View mode and a released booking without the right bind every
       // record of the booking, in whichever editor it opens.
-      TViewOnlyHolds viewOnly;
+      TViewOnlyHolds viewOnly(frmDetails);
       viewOnly.hold(editedDataSetsOf(iFrameToLoad), BookingRecordsViewOnlyReason(*dtmKarrow));
+      // And so does a booking found released or deleted elsewhere while
+      // the window is open.
+      viewOnly.followBooking(editedDataSetsOf(iFrameToLoad), [] { hv::ui::Action::updateAll(); });
       TNvMSQuery *rows = rowQueryOf(iFrameToLoad);
       const QString shown = bAddMode ? QString() : keyOf(*rows);
       if (opening) opening();

@@ -189,7 +189,9 @@ void TfrmKRInmRecView::BookingGone() {
     bookingGone_ = released ? QStringLiteral("another workstation has released the inmate")
                             : QStringLiteral("another workstation has deleted it");
     bookingHold_.hold({&b}, bookingGone_);
-    bookingRecords_.hold(bookingGone_);
+    // Every window open from this one follows at once, and says why.
+    bookingRecords_.holdFromNow(bookingGone_, released ? QStringLiteral("released")
+                                                       : QStringLiteral("deleted"));
     // The Info controls as a booking opened only to be viewed shows them.
     ShowInfoOnly();
     hv::ui::Action::updateAll();
@@ -254,7 +256,11 @@ bool TfrmKRInmRecView::BookingEdited() const {
   return editing(dtmKarrow->tblKarrow) || editing(dtmKarrow->qryKRHisto);
 }
 
-bool TfrmKRInmRecView::Editable() const { return !dtmKarrow->xbIsRelease && !dtmKarrow->xbViewMode; }
+// A current booking shown for changes; not one held view-only since it was
+// found released or deleted elsewhere.
+bool TfrmKRInmRecView::Editable() const {
+  return !dtmKarrow->xbIsRelease && !dtmKarrow->xbViewMode && !bookingRecords_.holding();
+}
 
 int TfrmKRInmRecView::ActiveTab() const { return fraKRInmRecView1->pgctrlInmateRecView->currentIndex(); }
 
@@ -792,6 +798,7 @@ void TfrmKRInmRecView::SetInitialRecordSecurity() {
   // edit released bookings) is held view-only, so that no field or side
   // path of the window can change it.
   bookingHold_.release();
+  bookingRecords_.release();
   bookingHold_.hold({&Booking()}, BookingRecordsViewOnlyReason(dm));
   // And so is every record of the booking, whatever window of this one
   // writes it (the attachments, the work log, the logs, the side dialogs).

@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -213,6 +215,12 @@ QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &
     if (rs.rows.front().value(0).isNull()) unset << column;
   }
   return unset;
+}
+
+int TitleBarWidth(const QString &title) {
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  return QFontMetrics(titleFont).horizontalAdvance(title);
 }
 
 }  // namespace recordview_test

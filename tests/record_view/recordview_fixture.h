@@ -92,6 +92,11 @@ void RevokeEditReleased(RecordViewSuite &s);
 // The flag (bit) columns of the jail table `table`, as its schema declares
 // them, that are NULL in the row whose UNIQUEKEY is `key`.
 QStringList unsetFlags(RecordViewSuite &s, const QString &table, const QString &key);
+// How wide `title` is in a title bar (the bold face title bars use), and
+// the room a 1024-pixel screen leaves it beside the frame's icon and
+// buttons (about 110 pixels).
+int TitleBarWidth(const QString &title);
+inline constexpr int kTitleBarRoom = 1024 - 110;
 
 }  // namespace recordview_test
 

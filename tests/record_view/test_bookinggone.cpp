@@ -68,6 +68,21 @@ class TestBookingGone : public QObject {
   }
 
   void revokeEditReleased() { recordview_test::RevokeEditReleased(*s); }
+  // The record view of the demo booking (its key in `key`) opened by
+  // DEMO_FA, who may not change released bookings, turned to `tab`.
+  std::unique_ptr<TfrmKRInmRecView> openOnTab(int tab, QString &key) {
+    revokeEditReleased();
+    const QString book = s->demoBooking();
+    std::unique_ptr<TfrmKRInmRecView> view;
+    hv::ui::ScopedMessageResponder opening;
+    view = s->open(QStringLiteral("DEMO_FA"), Mode::Current, book);
+    if (!view) return view;
+    key = s->scalar(QStringLiteral("SELECT UNIQUEKEY FROM KARROW WHERE BOOKNO = :b"), {{"b", book}}).toString();
+    view->NavigateTabs(tab);
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    return view;
+  }
   // Runs `act` on the record window the next click opens; whatever `act`
   // leaves up is closed by the window's Close or Cancel button (the
   // officer gives up what it holds), else hidden. Returns the wait for the
@@ -311,6 +326,167 @@ class TestBookingGone : public QObject {
                qPrintable(server->requests().join(u'\n')));
     HV_SERVER_LEFT_NOTHING_OPEN(server);
     QVERIFY(!dm.dbJAIL.inTransaction());
+  }
+
+  // A record window opened from the record view before another
+  // workstation released the inmate or deleted the booking: the window's
+  // Edit finds the booking gone, or (`saving`) the window was taken into
+  // edit before and its save finds it gone. The officer is told once; the
+  // window then follows the booking's view-only state: its Edit is no
+  // longer offered (a save pressed in edit is pressed once; the edit,
+  // with the officer's values, stays), its title says why, and nothing is written.
+  void windowOpenWhenTheBookingGoes_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("released");  // else deleted
+    QTest::addColumn<QString>("saving");  // the save pressed in edit; none: Edit pressed
+    for (const char *window : {"medical screening", "transportation", "property", "case", "event"})
+      for (bool released : {true, false})
+        QTest::addRow("%s, %s", window, released ? "released" : "deleted")
+            << QString::fromLatin1(window) << released << QString();
+    for (const char *saving : {"Save So Far", "Save And Exit"})
+      for (bool released : {true, false})
+        QTest::addRow("medical screening in edit, %s, %s", saving, released ? "released" : "deleted")
+            << QStringLiteral("medical screening") << released << QString::fromLatin1(saving);
+  }
+  void windowOpenWhenTheBookingGoes() {
+    QFETCH(QString, window);
+    QFETCH(bool, released);
+    QFETCH(QString, saving);
+    RegisterRecordDetailFrames();
+    RegisterMedicalScreeningDetail();
+    const auto unregister = qScopeGuard([] {
+      for (int kind : {dfkMedicalScreening, dfkProperty, dfkCase, dfkEvent, dfkAllVictims})
+        RegisterDetailFrame(kind, nullptr);
+    });
+    struct Kind {
+      int tab;
+      TRecordTabGrid *grid;
+      const char *edit;  // the window's Edit button
+    };
+    const QMap<QString, int> tabs{{QStringLiteral("medical screening"), TfrmKRInmRecView::tiMedical},
+                                  {QStringLiteral("transportation"), TfrmKRInmRecView::tiTransportation},
+                                  {QStringLiteral("property"), TfrmKRInmRecView::tiProperty},
+                                  {QStringLiteral("case"), TfrmKRInmRecView::tiCases},
+                                  {QStringLiteral("event"), TfrmKRInmRecView::tiEvents}};
+    QString key;
+    const auto view = openOnTab(tabs.value(window), key);
+    QVERIFY(view);
+    TfraKRInmRecView &f = *view->fraKRInmRecView1;
+    const QMap<QString, Kind> kinds{
+        {QStringLiteral("medical screening"), {TfrmKRInmRecView::tiMedical, &f.fraKRGenericGrid2, "Edit Medical Record"}},
+        {QStringLiteral("transportation"),
+         {TfrmKRInmRecView::tiTransportation, &f.fraKRGenericGrid1, "Edit Transportation"}},
+        {QStringLiteral("property"), {TfrmKRInmRecView::tiProperty, &f.fraKRGenericGrid5, "Edit Record"}},
+        {QStringLiteral("case"), {TfrmKRInmRecView::tiCases, &f.fraCasesGenericGrid, "Edit Case Record"}},
+        {QStringLiteral("event"), {TfrmKRInmRecView::tiEvents, &f.fraKRGenericGrid4, "Edit Record"}},
+    };
+    const Kind kind = kinds.value(window);
+    QCOMPARE(view->ActiveTab(), kind.tab);
+    QMap<QString, QByteArray> before;
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrOk));
+    bool opened = false, offeredAtOpen = false, offeredAfter = true;
+    QString titleAtOpen, titleAfter;
+    hv::test::whenModal(
+        [&](QWidget *w) {
+          opened = true;
+          QApplication::processEvents();
+          hv::ui::Action::updateAll();
+          QAbstractButton *edit = hv::test::findButton(w, QString::fromLatin1(kind.edit));
+          QVERIFY(edit);
+          offeredAtOpen = edit->isVisible() && edit->isEnabled();
+          titleAtOpen = w->windowTitle();
+          QAbstractButton *press = edit;
+          if (!saving.isEmpty()) {
+            // In edit (a field typed) before the booking goes.
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QApplication::processEvents();
+            hv::ui::Action::updateAll();
+            press = hv::test::findButton(w, saving);
+            QVERIFY(press && press->isEnabled());
+            auto *frame = w->findChild<TfraMedicalScreeningShared *>();
+            QVERIFY(frame);
+            recordview_test::TypeInto(frame->dbedtInmateDocName, QStringLiteral("DR OTHER"));
+          }
+          goElsewhere(released, key);
+          before = s->tableDigests();
+          // The officer presses Edit (or the save), and again while it is
+          // offered.
+          for (int pressed = 0; pressed < (saving.isEmpty() ? 2 : 1) && press->isEnabled(); ++pressed) {
+            QTest::mouseClick(press, Qt::LeftButton);
+            QApplication::processEvents();
+            hv::ui::Action::updateAll();
+          }
+          offeredAfter = edit->isEnabled();
+          titleAfter = w->windowTitle();
+          hv::ui::ScopedMessageResponder leaving(QList<int>(4, hv::ui::mrNo));
+          for (const char *leave : {"Close", "Cancel"})
+            if (w->isVisible())
+              if (QAbstractButton *b = hv::test::findButton(w, QString::fromLatin1(leave)); b && b->isEnabled())
+                QTest::mouseClick(b, Qt::LeftButton);
+          QApplication::processEvents();
+          if (w->isVisible()) w->close();
+        },
+        view.get());
+    recordview_test::ClickEnabled(kind.grid->buttons->bbViewRecord);
+    QApplication::processEvents();
+    QVERIFY(opened);
+    QVERIFY2(offeredAtOpen, "the window offered Edit as it opened");
+    QStringList told;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) told << r.text;
+    QVERIFY2(told.size() == 1, qPrintable(told.join(u'/')));
+    QVERIFY2(told.first().startsWith(goneText(released) + QStringLiteral(" Nothing was saved.")),
+             qPrintable(told.first()));
+    QVERIFY(!offeredAfter);
+    QCOMPARE(titleAfter, titleAtOpen + (released ? QStringLiteral(" - view only: released")
+                                                 : QStringLiteral(" - view only: deleted")));
+    const int wide = recordview_test::TitleBarWidth(titleAfter);
+    QVERIFY2(wide <= recordview_test::kTitleBarRoom, qPrintable(QStringLiteral("%1 px: %2").arg(wide).arg(titleAfter)));
+    QCOMPARE(s->tableDigests(), before);
+    // The record view itself offers no change of the booking's records.
+    QVERIFY(!kind.grid->buttons->bbAddRecord->isEnabled());
+    QVERIFY(!kind.grid->buttons->bbDeleteRecord->isEnabled());
+  }
+
+  // The Property tab's release buttons of a booking held view-only since
+  // another workstation released the inmate: no longer offered, like the
+  // tab's Add and Delete Record (no question asked for a release that
+  // cannot happen).
+  void propertyReleaseOfABookingGoneElsewhere_data() {
+    QTest::addColumn<bool>("released");
+    QTest::newRow("released") << true;
+    QTest::newRow("deleted") << false;
+  }
+  void propertyReleaseOfABookingGoneElsewhere() {
+    QFETCH(bool, released);
+    RegisterPropertyDetailFrame();
+    const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkProperty, nullptr); });
+    QString key;
+    const auto view = openOnTab(TfrmKRInmRecView::tiProperty, key);
+    QVERIFY(view);
+    TfraKRInmRecView &f = *view->fraKRInmRecView1;
+    QAbstractButton *toRelative = hv::test::findButton(&f, QStringLiteral("Release To Relative"));
+    QAbstractButton *toInmate = hv::test::findButton(&f, QStringLiteral("Release To Inmate"));
+    QVERIFY(toRelative && toInmate);
+    QVERIFY(toRelative->isVisible() && toInmate->isVisible());
+    QVERIFY(toInmate->isEnabled());
+    goElsewhere(released, key);
+    const auto before = s->tableDigests();
+    // The first change the officer asks for finds the booking gone.
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    recordview_test::ClickEnabled(f.fraKRGenericGrid5.buttons->bbAddRecord);
+    const int asked = int(boxes.texts().size());
+    QVERIFY2(boxes.texts().last().startsWith(goneText(released)), qPrintable(boxes.texts().join(u'/')));
+    QVERIFY(!f.fraKRGenericGrid5.buttons->bbAddRecord->isEnabled());
+    QVERIFY(!toRelative->isEnabled());
+    QVERIFY(!toInmate->isEnabled());
+    // Pressed anyway, nothing is asked or told.
+    for (QAbstractButton *b : {toRelative, toInmate}) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      QApplication::processEvents();
+    }
+    QVERIFY2(boxes.texts().size() == asked, qPrintable(boxes.texts().join(u'/')));
+    QCOMPARE(s->tableDigests(), before);
   }
 
   void editOfABookingGoneElsewhere_data() {

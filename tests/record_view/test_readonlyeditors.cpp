@@ -29,7 +29,6 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -1744,13 +1743,9 @@ class TestReadOnlyEditors : public QObject {
     QCOMPARE(titleAtLeave, titleAtOpen + mark);
     // The mark leaves the title its room on a 1024-pixel screen: the
     // window manager shortens a title that does not fit, and the booking
-    // number, which ends the window's own title, went first. The marked
-    // title, in the bold face title bars use, fits beside the frame's
-    // icon and buttons (about 110 pixels).
-    QFont titleFont = QApplication::font();
-    titleFont.setBold(true);
-    const int wide = QFontMetrics(titleFont).horizontalAdvance(titleAtLeave);
-    QVERIFY2(wide <= 1024 - 110, qPrintable(QStringLiteral("%1 px: %2").arg(wide).arg(titleAtLeave)));
+    // number, which ends the window's own title, went first.
+    const int wide = recordview_test::TitleBarWidth(titleAtLeave);
+    QVERIFY2(wide <= recordview_test::kTitleBarRoom, qPrintable(QStringLiteral("%1 px: %2").arg(wide).arg(titleAtLeave)));
   }
 
   // The interview in the housing questionnaire (0), the PREA one (1) or

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "booking_data/dmKarrow.h"
+#include "booking_data/viewonlyholds.h"
 #include "platform/db/copiedvalue.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasetmodel.h"
@@ -45,22 +46,22 @@ inline bool editing(const hv::db::DataSet &ds) {
 inline bool fa(const QString &level) { return level == kFA; }
 inline TdtmKarrow &dm() { return *dtmKarrow; }
 
-// The officer may change the case's charges: not in view mode, with the
-// module's and the charges' rights, and on a released booking the right
-// to edit it.
+// The officer may change the case's charges: not in view mode nor on a
+// booking held view-only since it was found released or deleted elsewhere,
+// with the module's and the charges' rights, and on a released booking the
+// right to edit it.
 inline bool MayChangeCharges() {
   const TdtmKarrow &d = dm();
-  return !d.xbViewMode && fa(d.xsKRAccessLevel) && fa(d.xsAdd_EditChargesAccess) &&
-         (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
+  return !d.xbViewMode && HeldBookingViewOnlyReason().isEmpty() && fa(d.xsKRAccessLevel) &&
+         fa(d.xsAdd_EditChargesAccess) && (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
 }
 
 // The officer may change the case (its dispositions and victims with it):
-// not in view mode, with the module's and the cases' rights, and on a
-// released booking the right to edit it.
+// as the charges (MayChangeCharges), with the cases' right.
 inline bool MayChangeCase() {
   const TdtmKarrow &d = dm();
-  return !d.xbViewMode && fa(d.xsKRAccessLevel) && fa(d.xsAdd_EditCasesAccess) &&
-         (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
+  return !d.xbViewMode && HeldBookingViewOnlyReason().isEmpty() && fa(d.xsKRAccessLevel) &&
+         fa(d.xsAdd_EditCasesAccess) && (!d.xbIsRelease || fa(d.xsEditReleasedInmate));
 }
 
 // The officer may seal or unseal the case: the seal right, unless the

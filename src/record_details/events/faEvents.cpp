@@ -115,7 +115,12 @@ TfraEvents::TfraEvents(QWidget *parent) : QFrame(parent) {
   for (QPushButton *b : {bbEdtEvent, bbSaveEvent, bbViewIncident, bbAddIncident, bbViewOrPrintTickets,
                          bbDisciplinaryForms, bbSaveAndExit})
     b->setEnabled(false);
-  (void)dm;
+  // An event held view-only while the window is open (the booking found
+  // released or deleted elsewhere) offers no edit from then on.
+  connect(&dm.qryEvent, &DataSet::stateChanged, this, [this] {
+    if (!dtmKarrow || !dtmKarrow->qryEvent.viewOnly()) return;
+    for (QPushButton *b : {bbEdtEvent, bbSaveEvent, bbSaveAndExit, bbAddIncident}) b->setEnabled(false);
+  });
 }
 
 TfraEvents::~TfraEvents() {
