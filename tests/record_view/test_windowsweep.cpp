@@ -20,7 +20,12 @@
 //  - typedNotLeft: before each action a value is typed into one of the
 //    window's fields (in turn) and the action is set off from the
 //    keyboard; the value is stored, or still there with the window, or a
-//    box told the officer; never dropped in silence.
+//    box told the officer; never dropped in silence;
+//  - releasedWithRight: the released booking opened by an officer who may
+//    edit released bookings; no window leaves a record in edit as it
+//    closes, no edit under way is given up without a question or its
+//    audit row, and every write to a table but the audit log goes with an
+//    audit row in its transaction.
 // Always: an audit row only for a change stored; no raw dataset error
 // reaches the officer. Each finding names the window, the action, the
 // condition and what was sent or changed.
@@ -39,11 +44,13 @@
 #include <QTabWidget>
 
 #include <map>
+#include <optional>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/translog.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/sqlcapturetap.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -70,7 +77,7 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed };
+enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased };
 
 const char *condName(Cond c) {
   switch (c) {
@@ -81,6 +88,7 @@ const char *condName(Cond c) {
     case Cond::Changed: return "changed elsewhere";
     case Cond::Deleted: return "deleted elsewhere";
     case Cond::Typed: return "typed, not left";
+    case Cond::EditReleased: return "released, edit right";
   }
   return "";
 }
@@ -94,6 +102,7 @@ const char *condKey(Cond c) {
     case Cond::Changed: return "changed";
     case Cond::Deleted: return "deleted";
     case Cond::Typed: return "typed";
+    case Cond::EditReleased: return "editreleased";
   }
   return "";
 }
@@ -358,10 +367,30 @@ class TestWindowSweep : public QObject {
       if (rawError(b.text)) find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
   }
 
+  // Every data set alive: the booking's data module's, the windows'
+  // (and their data modules') and any the application holds.
+  QList<hv::db::DataSet *> liveDataSets() {
+    QSet<hv::db::DataSet *> out;
+    for (auto *d : dm().findChildren<hv::db::DataSet *>()) out.insert(d);
+    for (auto *d : qApp->findChildren<hv::db::DataSet *>()) out.insert(d);
+    for (QWidget *w : QApplication::topLevelWidgets())
+      for (auto *d : w->findChildren<hv::db::DataSet *>()) out.insert(d);
+    return QList<hv::db::DataSet *>(out.begin(), out.end());
+  }
+  // `ds` belongs to window `w`: the window (or an object it owns) holds
+  // it; the record view's are also the booking's data module's.
+  bool belongsTo(const hv::db::DataSet *ds, const QWidget *w) {
+    for (const QObject *o = ds->parent(); o; o = o->parent())
+      if (o == w || (w == view.get() && (o == &dm() || o == qApp))) return true;
+    return false;
+  }
+
   // The record view as the condition has it.
   bool openView(Cond c) {
     const QString login = c == Cond::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
-    const Mode mode = c == Cond::ViewMode ? Mode::ViewOnly : c == Cond::Released ? Mode::Released : Mode::Current;
+    const Mode mode = c == Cond::ViewMode                                   ? Mode::ViewOnly
+                      : c == Cond::Released || c == Cond::EditReleased ? Mode::Released
+                                                                        : Mode::Current;
     book = mode == Mode::Released ? releasedBook : demoBook;
     // The officer holds no right to edit released bookings when he opens
     // the record view: it reads his rights as it opens.
@@ -376,6 +405,8 @@ class TestWindowSweep : public QObject {
     view = s->open(login, mode, book);
     if (!view) return false;
     if (c == Cond::Released && dm().xsEditReleasedInmate == QLatin1String("FA")) return false;
+    // The demo officer holds the right to edit released bookings as stored.
+    if (c == Cond::EditReleased && dm().xsEditReleasedInmate != QLatin1String("FA")) return false;
     return true;
   }
 
@@ -655,6 +686,58 @@ class TestWindowSweep : public QObject {
     QList<Deleted> deleted;
     QSet<QString> deletedKeys;
     QHash<const QWidget *, Typing> typing;
+    // Released, with the right to edit: the edits under way as each target
+    // began (a record in edit or insert, changed), the tables and the
+    // audit log as it began; the targets running, the innermost last.
+    struct PendingEdit {
+      QPointer<hv::db::DataSet> ds;
+      QString label, table;
+    };
+    struct EditsAtStart {
+      QList<PendingEdit> pending;
+      QMap<QString, QByteArray> tables;
+      qint64 auditFrom = 0;
+    };
+    QList<EditsAtStart> editsAtStart;
+    QStringList runningTargets;
+    // A write and its audit row commit together: the writes to the audit
+    // log and to other tables sent in the jail's transaction now open.
+    struct TxWrite {
+      QString table;
+      bool audit = false;
+    };
+    QList<TxWrite> txWrites;
+    QString txBy;
+    const auto closeTx = [&] {
+      bool audit = false;
+      QStringList others;
+      for (const TxWrite &w : txWrites) {
+        audit |= w.audit;
+        if (!w.audit) others << w.table;
+      }
+      others.removeDuplicates();
+      if (!others.isEmpty() && !audit)
+        find(c, txBy, QString(), QStringLiteral("wrote %1 in a transaction with no audit row").arg(others.join(QStringLiteral(", "))));
+      txWrites.clear();
+    };
+    std::optional<hv::db::SqlCaptureTap> txTap;
+    if (c == Cond::EditReleased)
+      txTap.emplace([&](const QString &sql) {
+        const bool inTx = s->karrow().jail().inTransaction();
+        if (!inTx && !txWrites.isEmpty()) closeTx();
+        const QString table = QString(sweep_test::writtenTable(sql)).remove(u'[').remove(u']').toUpper();
+        if (table.isEmpty() || table.contains(QLatin1String("##LOCK")) || table.startsWith(u'#') ||
+            table.contains(QLatin1String(".#")))
+          return;
+        const bool audit = table.endsWith(QLatin1String("JAILTRANSLOG"));
+        const QString by = runningTargets.value(runningTargets.size() - 1);
+        if (!inTx) {
+          if (!audit) find(c, by, QString(), QStringLiteral("wrote %1 outside a transaction: %2").arg(table, sql.simplified().left(200)));
+          return;
+        }
+        if (txWrites.isEmpty()) txBy = by;
+        txWrites << TxWrite{table, audit};
+      });
     sweep.beforeTarget = [&](QWidget *w, const Target &t, int depth) {
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
@@ -683,9 +766,50 @@ class TestWindowSweep : public QObject {
       }
       if (c == Cond::Typed) typing[w] = typeIntoOne(w);
       if (c != Cond::Deleted) owns.last().locks = heldLocks();
+      if (c == Cond::EditReleased) {
+        runningTargets << QStringLiteral("%1 : %2").arg(w->windowTitle(), t.name);
+        EditsAtStart e;
+        for (hv::db::DataSet *ds : liveDataSets())
+          if (ds->pendingEdit() && ds->modified())
+            e.pending << PendingEdit{ds, QStringLiteral("%1 (%2)").arg(ds->name(), ds->updatingTable()),
+                                     QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1).toUpper()};
+        e.tables = snapshot();
+        e.auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
+        editsAtStart << e;
+      }
     };
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       alwaysChecks(c, o);
+      if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
+        if (!txWrites.isEmpty() && !s->karrow().jail().inTransaction()) closeTx();
+        runningTargets.removeLast();
+        const EditsAtStart e = editsAtStart.takeLast();
+        if (!o.windowStayed) {
+          // The window closed: none of its records is left in edit...
+          for (hv::db::DataSet *ds : liveDataSets())
+            if (ds->pendingEdit() && belongsTo(ds, w))
+              find(c, o.path, o.target,
+                   QStringLiteral("the window closed with %1 (%2) left in %3%4")
+                       .arg(ds->name(), ds->updatingTable(),
+                            ds->state() == hv::db::DataSetState::Insert ? QStringLiteral("insert") : QStringLiteral("edit"),
+                            ds->modified() ? QStringLiteral(", changed") : QString()));
+          // ... and an edit it gave up was stored, or asked about, or
+          // recorded by its audit row.
+          const QStringList changed = changedTables(e.tables, snapshot());
+          const bool audited =
+              scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r AND EVENT NOT IN (17, 18, 19)"),
+                     {{QStringLiteral("r"), e.auditFrom}})
+                  .toInt() > 0;
+          for (const PendingEdit &p : e.pending) {
+            if (p.ds && p.ds->pendingEdit()) continue;
+            if (p.ds && !belongsTo(p.ds, w)) continue;
+            if (changed.contains(QStringLiteral("JAIL.") + p.table, Qt::CaseInsensitive)) continue;
+            if (!o.boxes.isEmpty() || audited) continue;
+            find(c, o.path, o.target,
+                 QStringLiteral("the window closed and dropped the change of %1 with no question and no audit row").arg(p.label));
+          }
+        }
+      }
       // An audit row only for a change stored (the deleted condition's
       // own deletions aside).
       if (c != Cond::Deleted && !owns.isEmpty()) {
@@ -909,6 +1033,8 @@ class TestWindowSweep : public QObject {
   void deletedElsewhere() { runCondition(Cond::Deleted); }
   void typedNotLeft_data() { addRows(Cond::Typed); }
   void typedNotLeft() { runCondition(Cond::Typed); }
+  void releasedWithRight_data() { addRows(Cond::EditReleased); }
+  void releasedWithRight() { runCondition(Cond::EditReleased); }
 };
 
 QTEST_MAIN(TestWindowSweep)
