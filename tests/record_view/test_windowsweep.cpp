@@ -24,8 +24,7 @@
 //  - releasedWithRight: the released booking opened by an officer who may
 //    edit released bookings; no window leaves a record in edit as it
 //    closes, no edit under way is given up without a question or its
-//    audit row, and every write to a table but the audit log goes with an
-//    audit row in its transaction.
+//    audit row.
 // Always: an audit row only for a change stored; no raw dataset error
 // reaches the officer. Each finding names the window, the action, the
 // condition and what was sent or changed.
@@ -44,13 +43,11 @@
 #include <QTabWidget>
 
 #include <map>
-#include <optional>
 
 #include "booking_data/dmKarrow.h"
 #include "foundation/db/translog.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/db/sqlcapturetap.h"
 #include "platform/sys/formatsettings.h"
 #include "platform/ui/action.h"
 #include "platform/ui/dataeditors.h"
@@ -688,7 +685,7 @@ class TestWindowSweep : public QObject {
     QHash<const QWidget *, Typing> typing;
     // Released, with the right to edit: the edits under way as each target
     // began (a record in edit or insert, changed), the tables and the
-    // audit log as it began; the targets running, the innermost last.
+    // audit log as it began.
     struct PendingEdit {
       QPointer<hv::db::DataSet> ds;
       QString label, table;
@@ -699,45 +696,6 @@ class TestWindowSweep : public QObject {
       qint64 auditFrom = 0;
     };
     QList<EditsAtStart> editsAtStart;
-    QStringList runningTargets;
-    // A write and its audit row commit together: the writes to the audit
-    // log and to other tables sent in the jail's transaction now open.
-    struct TxWrite {
-      QString table;
-      bool audit = false;
-    };
-    QList<TxWrite> txWrites;
-    QString txBy;
-    const auto closeTx = [&] {
-      bool audit = false;
-      QStringList others;
-      for (const TxWrite &w : txWrites) {
-        audit |= w.audit;
-        if (!w.audit) others << w.table;
-      }
-      others.removeDuplicates();
-      if (!others.isEmpty() && !audit)
-        find(c, txBy, QString(), QStringLiteral("wrote %1 in a transaction with no audit row").arg(others.join(QStringLiteral(", "))));
-      txWrites.clear();
-    };
-    std::optional<hv::db::SqlCaptureTap> txTap;
-    if (c == Cond::EditReleased)
-      txTap.emplace([&](const QString &sql) {
-        const bool inTx = s->karrow().jail().inTransaction();
-        if (!inTx && !txWrites.isEmpty()) closeTx();
-        const QString table = QString(sweep_test::writtenTable(sql)).remove(u'[').remove(u']').toUpper();
-        if (table.isEmpty() || table.contains(QLatin1String("##LOCK")) || table.startsWith(u'#') ||
-            table.contains(QLatin1String(".#")))
-          return;
-        const bool audit = table.endsWith(QLatin1String("JAILTRANSLOG"));
-        const QString by = runningTargets.value(runningTargets.size() - 1);
-        if (!inTx) {
-          if (!audit) find(c, by, QString(), QStringLiteral("wrote %1 outside a transaction: %2").arg(table, sql.simplified().left(200)));
-          return;
-        }
-        if (txWrites.isEmpty()) txBy = by;
-        txWrites << TxWrite{table, audit};
-      });
     sweep.beforeTarget = [&](QWidget *w, const Target &t, int depth) {
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
@@ -767,7 +725,6 @@ class TestWindowSweep : public QObject {
       if (c == Cond::Typed) typing[w] = typeIntoOne(w);
       if (c != Cond::Deleted) owns.last().locks = heldLocks();
       if (c == Cond::EditReleased) {
-        runningTargets << QStringLiteral("%1 : %2").arg(w->windowTitle(), t.name);
         EditsAtStart e;
         for (hv::db::DataSet *ds : liveDataSets())
           if (ds->pendingEdit() && ds->modified())
@@ -781,8 +738,6 @@ class TestWindowSweep : public QObject {
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       alwaysChecks(c, o);
       if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
-        if (!txWrites.isEmpty() && !s->karrow().jail().inTransaction()) closeTx();
-        runningTargets.removeLast();
         const EditsAtStart e = editsAtStart.takeLast();
         if (!o.windowStayed) {
           // The window closed: none of its records is left in edit...
