@@ -222,6 +222,23 @@ int LockedMaxRecordInt(hv::db::Connection &connection, TRecordNumberKind kind, c
   return v.isNull() ? 0 : v.toInt();
 }
 
+namespace {
+
+// The steps alive, newest last.
+QList<TFirstStoreStep *> &firstStoreSteps() {
+  static QList<TFirstStoreStep *> steps;
+  return steps;
+}
+
+}  // namespace
+
+TFirstStoreStep::TFirstStoreStep(TRecordNumberKind kind, QString key, std::function<void(DataSet &stored)> step)
+    : kind_(kind), key_(std::move(key)), step_(std::move(step)) {
+  firstStoreSteps().append(this);
+}
+
+TFirstStoreStep::~TFirstStoreStep() { firstStoreSteps().removeOne(this); }
+
 int PostWithRecordNumber(DataSet &dataSet, TRecordNumberKind kind) {
   const TRecordNumberKindInfo &k = RecordNumberKind(kind);
   if (dataSet.state() != DataSetState::Insert)
@@ -248,6 +265,9 @@ int PostWithRecordNumber(DataSet &dataSet, TRecordNumberKind kind) {
       number.setAsString(FormatRecordNumber(kind, taken));
     }
     dataSet.post();
+    if (const hv::db::Field *key = dataSet.findField(QStringLiteral("UNIQUEKEY")))
+      for (TFirstStoreStep *step : QList<TFirstStoreStep *>(firstStoreSteps()))
+        if (step->kind_ == kind && !step->key_.isEmpty() && step->key_ == key->asString()) step->step_(dataSet);
     connection->commit();
     return taken;
   } catch (...) {

@@ -51,6 +51,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "foundation/config/nvconfiginfo.h"
 #include "foundation/db/nvdatasets.h"
@@ -157,3 +158,24 @@ int LockedMaxRecordInt(hv::db::Connection &connection, TRecordNumberKind kind, c
 int PostWithRecordNumber(hv::db::DataSet &dataSet, TRecordNumberKind kind);
 // The same for a movement row (KRMOVE: MOVENO, MOVEINT, BOOKNO).
 int PostMovementWithNumber(hv::db::DataSet &dataSet);
+
+// While it lives, the store of the new row of `kind` whose UNIQUEKEY is
+// `key` runs `step` (given the stored row, its number taken) inside the
+// transaction PostWithRecordNumber stores it in, whichever window's save
+// stores it: a row written by the step commits with the record and is
+// rolled back with it, and a store refused writes none of it (the next
+// store of the still new row runs the step again). A stored row is never
+// stored so again, so the step runs for one store that commits.
+class TFirstStoreStep {
+ public:
+  TFirstStoreStep(TRecordNumberKind kind, QString key, std::function<void(hv::db::DataSet &stored)> step);
+  ~TFirstStoreStep();
+  TFirstStoreStep(const TFirstStoreStep &) = delete;
+  TFirstStoreStep &operator=(const TFirstStoreStep &) = delete;
+
+ private:
+  friend int PostWithRecordNumber(hv::db::DataSet &dataSet, TRecordNumberKind kind);
+  TRecordNumberKind kind_;
+  QString key_;
+  std::function<void(hv::db::DataSet &)> step_;
+};

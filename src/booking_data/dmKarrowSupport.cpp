@@ -63,9 +63,13 @@ bool TdtmKarrow::ReturnIssuedPropertyOnInmateRelease(const QString &Bookno) {
   } catch (const std::exception &e) {
     cancelPending(qryKRIssuedProp);
     qryKRIssuedProp.close();
-    // The booking gone meanwhile ends the release: the release tells it.
+    // Inside the release's transaction the release tells the failure, once
+    // it rolled back (no box while the transaction holds its locks); the
+    // booking gone meanwhile ends the release as it is.
     if (releasesTransaction && dynamic_cast<const BookingGoneError *>(&e)) throw;
-    hv::ui::warningBox(errorText(e) + QStringLiteral(" Error On:TdtmKarrow.ReturnIssuedPropertyOnInmateRelease"));
+    const QString failure = errorText(e) + QStringLiteral(" Error On:TdtmKarrow.ReturnIssuedPropertyOnInmateRelease");
+    if (releasesTransaction) throw hv::db::DbError(failure);
+    hv::ui::warningBox(failure);
     return false;
   }
 }

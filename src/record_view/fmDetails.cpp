@@ -166,6 +166,8 @@ int viewMovement(TfrmDetails &window, bool addMode, const std::function<void()> 
 TfrmDetails::TfrmDetails(QWidget *parent) : TOrnThemeForm(parent) {
   setObjectName(QStringLiteral("frmDetails"));
   setFormPosition(hv::ui::FormPosition::MainFormCenter);
+  // A record's window: Enter in a field runs none of the frame's commands.
+  setWithoutDefaultButton();
   resize(1008, 704);
   auto *v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);

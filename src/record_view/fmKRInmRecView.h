@@ -320,14 +320,17 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   void actAddEventExecute();
   void actDeleteEventExecute();
   void actViewIncidentExecute();
-  // After the details window of a record just added in `dataSet` (its
-  // UNIQUEKEY `key` in `table`): a cancelled window (2) drops the row that
-  // is still pending and writes nothing; otherwise a pending row is stored
-  // with its number and its audit row ("Add ... Record", `note2`) in one
-  // transaction, and a row the window stored itself gets its audit row.
-  // True when the record is stored.
-  bool FinishAddedRecord(hv::db::DataSet &dataSet, int detailsResult, const QString &table, const QString &key,
-                         TRecordNumberKind kind, const QString &numberField, const QString &note2);
+  // Shows the details window (`frame`) of the record just added in
+  // `dataSet` (pending, UNIQUEKEY as it stands, in `table`). The save
+  // that first stores it, whichever way the window saves, writes its
+  // audit row ("Add ... Record", `note2`, naming the record's number) in
+  // its own transaction: a refused save writes none, a save followed by
+  // more saves one. After the window, a cancelled one (2) drops the row
+  // still pending and writes nothing; otherwise a row still pending is
+  // stored with its number and its audit row in one transaction. True
+  // when the record is stored; `windowResult` gets the window's answer.
+  bool ShowAddedRecord(hv::db::DataSet &dataSet, int frame, const QString &table, TRecordNumberKind kind,
+                       const QString &numberField, const QString &note2, int *windowResult = nullptr);
   // A click on a case's Exclude From Live Scan box (toggle: the click
   // changes the box; the charges follow a case excluded).
   bool CanEditCaseInGrid() const;
@@ -433,7 +436,8 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   // (once per transaction of its database), and one released or deleted
   // on another workstation meanwhile refuses the write through
   // BookingGone, unless it was released and the officer may change
-  // released bookings. Audit rows, record locks and temporary tables are
+  // released bookings (not while Release Inmate writes: an inmate released
+  // meanwhile is not released again). Audit rows, record locks and temporary tables are
   // not looked at (as the view-only hold lets them through).
   void CheckBookingStoredBeforeWrite(hv::db::Connection &sender, const QVector<hv::db::WriteTarget> &targets);
   // Release Inmate and the tabs' Add, Edit and Delete Record are not
@@ -543,6 +547,9 @@ class TfrmKRInmRecView : public TOrnThemeForm {
   bool checkingBooking_ = false;
   // The connection whose open transaction found the booking stored.
   QPointer<hv::db::Connection> bookingCheckedIn_;
+  // Release Inmate is writing: the booking it releases must still be in
+  // custody, whatever right the officer has over released bookings.
+  bool releasing_ = false;
   bool shown_ = false;
   bool closing_ = false;
   int previousTab_ = 0;

@@ -197,13 +197,22 @@ void TfrmKRInmRecView::actViewCasesExecute() {
   });
 }
 
-bool TfrmKRInmRecView::FinishAddedRecord(DataSet &dataSet, int detailsResult, const QString &table, const QString &key,
-                                         TRecordNumberKind kind, const QString &numberField, const QString &note2) {
+bool TfrmKRInmRecView::ShowAddedRecord(DataSet &dataSet, int frame, const QString &table, TRecordNumberKind kind,
+                                       const QString &numberField, const QString &note2, int *windowResult) {
   TdtmKarrow &dm = *dtmKarrow;
   const TBookingActionContext ctx = TBookingActionContext::forSignedInOfficer(dm);
+  const QString key = dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
   auto audit = [&](const QString &number) {
     ctx.audit(dm.xsKRNO, dm.xsKRMNINO, number, note2, table, etAdd);
   };
+  int detailsResult = hv::ui::mrCancel;
+  {
+    // The window's save that first stores the record writes its audit
+    // row, in the save's transaction.
+    const TFirstStoreStep added(kind, key, [&](DataSet &stored) { audit(stored.fieldByName(numberField).asString()); });
+    detailsResult = ViewDetails(frame, true);
+  }
+  if (windowResult) *windowResult = detailsResult;
   const bool pending = dataSet.state() == DataSetState::Insert &&
                        dataSet.fieldByName(QStringLiteral("UNIQUEKEY")).asString() == key;
   if (pending) {
@@ -219,13 +228,12 @@ bool TfrmKRInmRecView::FinishAddedRecord(DataSet &dataSet, int detailsResult, co
     });
     return true;
   }
-  // The details window stored the record itself, or dropped it.
+  // The details window stored the record (with its audit row), or dropped
+  // it.
   const auto stored = dm.dbJAIL.select(
       QStringLiteral("SELECT %1 FROM %2 WHERE UNIQUEKEY = :UniqueKey").arg(numberField, table),
       {{QStringLiteral("UniqueKey"), key}});
-  if (stored.rows.empty()) return false;
-  audit(stored.rows.front().value(0).toString());
-  return true;
+  return !stored.rows.empty();
 }
 
 void TfrmKRInmRecView::actAddCasesExecute() {
@@ -243,9 +251,9 @@ void TfrmKRInmRecView::actAddCasesExecute() {
     dm.xdBONJUDAMOUNTTOTAL = dm.xdBONLEOAMOUNTTOTAL = dm.xdBONDAMOUNTSTOTAL = 0;
     // A cancelled add leaves no case, no "Add Case Record" row and no
     // movement (the case window writes its own cancel row).
-    const int result = ViewDetails(ActiveTab(), true);
-    if (!FinishAddedRecord(cases, result, QStringLiteral("KRCASE"), caseKey, TRecordNumberKind::Case,
-                           QStringLiteral("CASENO"), QStringLiteral("Add Case Record")) ||
+    int result = hv::ui::mrCancel;
+    if (!ShowAddedRecord(cases, ActiveTab(), QStringLiteral("KRCASE"), TRecordNumberKind::Case,
+                         QStringLiteral("CASENO"), QStringLiteral("Add Case Record"), &result) ||
         result == hv::ui::mrCancel)
       return;
 

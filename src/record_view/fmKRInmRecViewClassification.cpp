@@ -245,10 +245,8 @@ void TfrmKRInmRecView::wireClassificationActions() {
   med.add->setOnExecute([this, &dm] {
     try {
       if (!DetailFrameAvailable(dfkMedicalScreening) || !dm.AddMedScreeningRec()) return;
-      const QString key = text(dm.qryMedical, "UNIQUEKEY");
-      const int result = ViewDetails(ActiveTab(), true);
-      FinishAddedRecord(dm.qryMedical, result, QStringLiteral("KRMEDI"), key, TRecordNumberKind::Medical,
-                        QStringLiteral("MEDICALNO"), QStringLiteral("Add Medical Screening Record"));
+      ShowAddedRecord(dm.qryMedical, ActiveTab(), QStringLiteral("KRMEDI"), TRecordNumberKind::Medical,
+                      QStringLiteral("MEDICALNO"), QStringLiteral("Add Medical Screening Record"));
     } catch (...) {
     }
   });

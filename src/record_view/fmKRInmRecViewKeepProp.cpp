@@ -405,11 +405,9 @@ void TfrmKRInmRecView::wireKeepPropActions() {
     ignoring([this] {
       TdtmKarrow &dm = *dtmKarrow;
       if (!DetailFrameAvailable(dfkProperty) || !dm.AddPropertyRec()) return;
-      // The audit row names the new record, once it is stored.
-      const QString key = text(dm.qryProperty, "UNIQUEKEY");
-      const int result = ViewDetails(dfkProperty, true);
-      FinishAddedRecord(dm.qryProperty, result, QStringLiteral("KRIPROP"), key, TRecordNumberKind::Property,
-                        QStringLiteral("PROPERTYNO"), QStringLiteral("Add Property Record"));
+      // The audit row names the new record, stored with it.
+      ShowAddedRecord(dm.qryProperty, dfkProperty, QStringLiteral("KRIPROP"), TRecordNumberKind::Property,
+                      QStringLiteral("PROPERTYNO"), QStringLiteral("Add Property Record"));
     });
   });
   actAddProperty->setOnUpdate([this, editable] {

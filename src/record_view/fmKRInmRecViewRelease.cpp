@@ -499,6 +499,8 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
         WriteErrorLog(QStringLiteral("TfrmKRInmRecView.acReleaseInmateExecute"), errorText(e), 0);
       }
     };
+    releasing_ = true;
+    const auto releaseEnds = qScopeGuard([this] { releasing_ = false; });
     dm.BeginReleaseTransaction();
     try {
       if (!Cell().ReleasePropertyOnInmateRelease(dm.xsKRNO, dm.xsKRMNINO, officerName, officerNo, dm.xsInmateName,
@@ -510,9 +512,21 @@ void TfrmKRInmRecView::acReleaseInmateExecute() {
                                           "by another user, please try again later."));
         return;
       }
-      if (!dm.ReturnIssuedPropertyOnInmateRelease(dm.xsKRNO)) {
+      // The issued property's failure is told once the transaction rolled
+      // back (the booking gone meanwhile ends the release as it is).
+      bool returned = false;
+      QString returnFailure;
+      try {
+        returned = dm.ReturnIssuedPropertyOnInmateRelease(dm.xsKRNO);
+      } catch (const BookingGoneError &) {
+        throw;
+      } catch (const std::exception &e) {
+        returnFailure = errorText(e);
+      }
+      if (!returned) {
         dm.EndReleaseTransaction(false);
         showAsStored();
+        if (!returnFailure.isEmpty()) hv::ui::warningBox(returnFailure);
         hv::ui::warningBox(QStringLiteral("Unable to set property as returned.  They are being modified by another "
                                           "user, please try again later."));
         return;

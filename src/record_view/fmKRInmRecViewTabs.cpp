@@ -149,10 +149,12 @@ void TfrmKRInmRecView::CheckBookingStoredBeforeWrite(hv::db::Connection &sender,
                          {key})
         .toInt();
   };
-  // Released in this window: the booking is then in the history.
+  // Released in this window: the booking is then in the history. One
+  // released elsewhere may still be changed by an officer with the right,
+  // but not released again.
   const bool inCustody = !dm.xbIsRelease;
   if (count(inCustody ? "KARROW" : "KRHISTO") == 0 &&
-      !(inCustody && fa(dm.xsEditReleasedInmate) && count("KRHISTO") > 0))
+      !(inCustody && !releasing_ && fa(dm.xsEditReleasedInmate) && count("KRHISTO") > 0))
     BookingGone();
   if (reader->inTransaction()) {
     bookingCheckedIn_ = reader;

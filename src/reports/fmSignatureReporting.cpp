@@ -529,6 +529,17 @@ bool PrintThenAudit(hv::report::Report &report, QWidget *parent, const std::func
   return PrintThenAudit([&report, parent] { return report.print(parent); }, writeAudit);
 }
 
+bool PrintThenAudit(const QString &reportKey, const QString &bookNo, hv::report::Report &report, QWidget *parent,
+                    const std::function<void()> &writeAudit) {
+  return PrintThenAudit(
+      [&] {
+        bool printed = true;
+        PrintWithSignatureStep(reportKey, bookNo, &report, [&] { printed = report.print(parent); });
+        return printed;
+      },
+      writeAudit);
+}
+
 void CreateCRSignatureReport(const QString &caption, const QString &reportKey, const QString &reportLocation,
                              const QVector<int> &excludedPositions, const QVariant &paramValues,
                              const QString &paramNames) {

@@ -135,3 +135,7 @@ void PrintWithSignatureStep(const QString &reportKey, const QString &bookNo, hv:
 // before any row is written. Returns whether it printed.
 bool PrintThenAudit(const std::function<bool()> &print, const std::function<void()> &writeAudit);
 bool PrintThenAudit(hv::report::Report &report, QWidget *parent, const std::function<void()> &writeAudit);
+// The same through the signature step (`PrintWithSignatureStep`): the row is
+// written once the report printed or went to the signature window.
+bool PrintThenAudit(const QString &reportKey, const QString &bookNo, hv::report::Report &report, QWidget *parent,
+                    const std::function<void()> &writeAudit);

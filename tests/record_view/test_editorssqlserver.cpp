@@ -186,6 +186,95 @@ class TestEditorsSqlServer : public QObject {
     QCOMPARE(lockTables(), 0);
   }
 
+  // On the TDS server: the transaction of the first request matching
+  // `change`, on that request's session, from its BEGIN to its end: the
+  // session's requests in it and the request that ended it ("TM COMMIT"
+  // or "TM ROLLBACK", with the next BEGIN). Empty when none is found.
+  struct ServerTransaction {
+    QStringList requests;
+    QString end;
+  };
+  ServerTransaction transactionOf(const QRegularExpression &change) {
+    ServerTransaction t;
+    const QStringList log = server->log();
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < log.size() && first < 0; ++i)
+      if (change.match(log[i]).hasMatch()) first = i;
+    if (first < 0) return t;
+    const QString session = log[first].section(u' ', 0, 0);
+    const auto onSession = [&](qsizetype i) { return log[i].section(u' ', 0, 0) == session; };
+    const auto isTransactionRequest = [&](qsizetype i) {
+      return onSession(i) && log[i].section(u' ', 1).startsWith(QLatin1String("TM "));
+    };
+    qsizetype begin = first;
+    while (begin >= 0 && !isTransactionRequest(begin)) --begin;
+    if (begin < 0 || !log[begin].contains(QLatin1String("BEGIN"))) return t;
+    qsizetype end = first;
+    while (end < log.size() && !isTransactionRequest(end)) ++end;
+    if (end == log.size()) return t;
+    for (qsizetype i = begin + 1; i < end; ++i)
+      if (onSession(i)) t.requests << log[i];
+    t.end = log[end].section(u' ', 1);
+    return t;
+  }
+  // The audit rows sent in `t`.
+  static QStringList auditsSent(const ServerTransaction &t) {
+    return t.requests.filter(QStringLiteral("JAILTRANSLOG"), Qt::CaseInsensitive)
+        .filter(QStringLiteral("INSERT"), Qt::CaseInsensitive);
+  }
+  static QRegularExpression statementOn(const char *verb, const char *table) {
+    return QRegularExpression(QStringLiteral(R"(%1\s+(FROM\s+|INTO\s+)?\[?(dbo\]?\.\[?)?%2\b)")
+                                  .arg(QLatin1String(verb), QLatin1String(table)),
+                              QRegularExpression::CaseInsensitiveOption);
+  }
+
+  // Property locations 1, 2, 3 with room for 5, 2, 1 groups, holding 1,
+  // 1, 0; new groups go to location 2.
+  void placePropertyLocations() {
+    s->execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 1, ONLOC = CASE WHEN LOCKEY = 3 THEN 0 ELSE 1 END, "
+                              "ALLOW = CASE LOCKEY WHEN 1 THEN 5 WHEN 2 THEN 2 ELSE 1 END, "
+                              "DEFAULTLOCATION = CASE WHEN LOCKEY = 2 THEN 1 ELSE 0 END"));
+  }
+  // What locations 1, 2, 3 hold: "1:n,2:n,3:n".
+  QString propertyLocationCounts() {
+    return scalar(QStringLiteral("SELECT GROUP_CONCAT(LOCKEY || ':' || ONLOC) FROM (SELECT * FROM CFGPROPL WHERE "
+                                 "LOCKEY IN (1, 2, 3) ORDER BY LOCKEY)"))
+        .toString();
+  }
+  // The record window of `book` on its Property tab, on the group
+  // `propertyNo` when given. With `refused` the location table refuses
+  // every count from then on (until refuseLocationCounts(false)). The
+  // server's log starts here.
+  std::unique_ptr<TfrmKRInmRecView> openPropertyTab(const QString &book, const QString &propertyNo, bool refused) {
+    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
+    if (!view) return view;
+    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
+    if (!propertyNo.isEmpty() && !s->dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), propertyNo)) return {};
+    if (refused) refuseLocationCounts(true);
+    if (server) server->clearLog();
+    return view;
+  }
+  void refuseLocationCounts(bool on) {
+    s->execute(on ? QStringLiteral("CREATE TRIGGER RefuseLocationCount BEFORE UPDATE ON CFGPROPL "
+                                   "BEGIN SELECT RAISE(ABORT, 'The location count was refused'); END")
+                  : QStringLiteral("DROP TRIGGER RefuseLocationCount"));
+  }
+
+  // The server's only error (but the other workstation's refused lock
+  // tables) is the location count refused, once, when `refused`; every
+  // transaction ended, nothing open, no lock table.
+  void countRefusedNothingLeftOpen(bool refused) {
+    if (server) {
+      const QStringList errors = server->errorsBut({2714});
+      QCOMPARE(errors.size(), refused ? 1 : 0);
+      if (refused) QVERIFY2(errors.first().contains(QLatin1String("The location count was refused")), qPrintable(errors.first()));
+      const QStringList open = server->sessionsInTransaction();
+      QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("sessions left in a transaction: ") + open.join(u' ')));
+    }
+    QVERIFY(!s->dm().dbJAIL.inTransaction());
+    QCOMPARE(lockTables(), 0);
+  }
+
   // The record window `view`: Suicide Test, New Suicide Test, the first
   // template and OK; `inWindow` on the test window (made the active
   // window), which is then closed if still up.
@@ -1030,14 +1119,8 @@ class TestEditorsSqlServer : public QObject {
     const bool refused = path == QLatin1String("count refused");
     RegisterPropertyDetailFrame();
     const QString book = s->book();
-    // Locations 1, 2, 3 with room for 5, 2, 1 groups, holding 1, 1, 0.
-    s->execute(QStringLiteral("UPDATE CFGPROPL SET AVAILABLE = 1, ONLOC = CASE WHEN LOCKEY = 3 THEN 0 ELSE 1 END, "
-                              "ALLOW = CASE LOCKEY WHEN 1 THEN 5 WHEN 2 THEN 2 ELSE 1 END"));
-    const auto counts = [&] {
-      return scalar(QStringLiteral("SELECT GROUP_CONCAT(LOCKEY || ':' || ONLOC) FROM (SELECT * FROM CFGPROPL WHERE "
-                                   "LOCKEY IN (1, 2, 3) ORDER BY LOCKEY)"))
-          .toString();
-    };
+    placePropertyLocations();
+    const auto counts = [&] { return propertyLocationCounts(); };
     const auto where = [&] {
       return scalar(QStringLiteral("SELECT LOCKEY FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"),
                     {{"b", book}})
@@ -1045,14 +1128,8 @@ class TestEditorsSqlServer : public QObject {
     };
     QCOMPARE(where(), 1);
     QCOMPARE(counts(), QStringLiteral("1:1,2:1,3:0"));
-    auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current, book);
+    auto view = openPropertyTab(book, QStringLiteral("PROP0001"), refused);
     QVERIFY(view);
-    view->NavigateTabs(TfrmKRInmRecView::tiProperty);
-    QVERIFY(s->dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), QStringLiteral("PROP0001")));
-    if (refused)
-      s->execute(QStringLiteral("CREATE TRIGGER RefuseLocationCount BEFORE UPDATE ON CFGPROPL "
-                                "BEGIN SELECT RAISE(ABORT, 'The location count was refused'); END"));
-    if (server) server->clearLog();
     ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
     bool chosen = false;
     hv::db::DataSetState after = hv::db::DataSetState::Inactive;
@@ -1085,7 +1162,7 @@ class TestEditorsSqlServer : public QObject {
       if (w->isVisible()) w->close();
     });
     click(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbViewRecord);
-    if (refused) s->execute(QStringLiteral("DROP TRIGGER RefuseLocationCount"));
+    if (refused) refuseLocationCounts(false);
     view->close();
     view.reset();
     QVERIFY(chosen);
@@ -1104,49 +1181,155 @@ class TestEditorsSqlServer : public QObject {
     if (server) {
       // The group's update and the counts in one transaction of one
       // session, ended once: committed, or rolled back at the refusal.
-      const QStringList log = server->log();
-      static const QRegularExpression groupUpdate(QStringLiteral(R"(UPDATE\s+\[?(dbo\]?\.\[?)?KRIPROP\b)"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-      static const QRegularExpression countUpdate(QStringLiteral(R"(UPDATE\s+\[?(dbo\]?\.\[?)?CFGPROPL\b)"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-      qsizetype first = -1;
-      for (qsizetype i = 0; i < log.size() && first < 0; ++i)
-        if (groupUpdate.match(log[i]).hasMatch()) first = i;
-      QVERIFY2(first >= 0, qPrintable(log.join(u'\n')));
-      const QString session = log[first].section(u' ', 0, 0);
-      const auto onSession = [&](qsizetype i) { return log[i].section(u' ', 0, 0) == session; };
-      const auto isTransactionRequest = [&](qsizetype i) { return log[i].section(u' ', 1).startsWith(QLatin1String("TM ")); };
-      qsizetype begin = first;
-      while (begin >= 0 && !(onSession(begin) && isTransactionRequest(begin))) --begin;
-      QVERIFY2(begin >= 0 && log[begin].contains(QLatin1String("BEGIN")), qPrintable(log.join(u'\n')));
-      qsizetype end = first;
-      while (end < log.size() && !(onSession(end) && isTransactionRequest(end))) ++end;
-      QVERIFY2(end < log.size(), qPrintable(log.join(u'\n')));
+      const ServerTransaction t = transactionOf(statementOn("UPDATE", "KRIPROP"));
+      QVERIFY2(!t.end.isEmpty(), qPrintable(server->log().join(u'\n')));
       // (The driver asks for the next transaction with the end: "... and BEGIN".)
-      QVERIFY2(log[end].section(u' ', 1).startsWith(refused ? QLatin1String("TM ROLLBACK") : QLatin1String("TM COMMIT")),
-               qPrintable(log[end]));
-      QStringList counted, audited;
-      for (qsizetype i = begin; i < end; ++i) {
-        if (!onSession(i)) continue;
-        if (countUpdate.match(log[i]).hasMatch()) counted << log[i];
-        if (log[i].contains(QLatin1String("JAILTRANSLOG"), Qt::CaseInsensitive) &&
-            log[i].contains(QLatin1String("INSERT"), Qt::CaseInsensitive))
-          audited << log[i];
-      }
+      QVERIFY2(t.end.startsWith(refused ? QLatin1String("TM ROLLBACK") : QLatin1String("TM COMMIT")), qPrintable(t.end));
+      const QStringList counted = t.requests.filter(statementOn("UPDATE", "CFGPROPL"));
       // Refused: the first count (the location left) fails, and nothing
       // after it is sent.
       QVERIFY2(counted.filter(QStringLiteral("SET ONLOC =")).size() == (refused ? 1 : 2), qPrintable(counted.join(u'\n')));
-      QCOMPARE(audited.size(), refused ? 0 : 1);
-      const QStringList errors = server->errorsBut({2714});
-      QCOMPARE(errors.size(), refused ? 1 : 0);
-      if (refused) QVERIFY2(errors.first().contains(QLatin1String("The location count was refused")), qPrintable(errors.first()));
+      QCOMPARE(auditsSent(t).size(), refused ? 0 : 1);
       // Nothing of the counts outside that transaction.
-      QCOMPARE(log.filter(countUpdate).size(), counted.size());
-      const QStringList open = server->sessionsInTransaction();
-      QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("sessions left in a transaction: ") + open.join(u' ')));
+      QCOMPARE(server->log().filter(statementOn("UPDATE", "CFGPROPL")).size(), counted.size());
     }
-    QVERIFY(!s->dm().dbJAIL.inTransaction());
-    QCOMPARE(lockTables(), 0);
+    countRefusedNothingLeftOpen(refused);
+  }
+
+  // A property group's location count goes with the group's own row:
+  // - "added": the Property tab's Add Record, Yes, in the new group's
+  //   window the receiving officer typed, Save So Far, then Close. The
+  //   group is stored at the default location (2) and counted there, in
+  //   the one transaction that stores it, committed.
+  // - "add refused": the location table refuses the count: the officer is
+  //   told once, the transaction rolls back whole (no group stored, the
+  //   counts as they were) and the window keeps the new group with what
+  //   the officer gave; Cancel (Yes) gives it up.
+  // - "deleted": a group without items at location 2, the tab's Delete
+  //   Record, Yes: the group is gone, taken off its location, with the
+  //   delete's audit row, all in one transaction.
+  // - "delete refused": the count is refused: told once, rolled back
+  //   whole, the group stored and shown as it was, no audit row.
+  void propertyGroupCountedWithItsGroup_data() {
+    suites({QStringLiteral("added"), QStringLiteral("add refused"), QStringLiteral("deleted"),
+            QStringLiteral("delete refused")});
+  }
+  void propertyGroupCountedWithItsGroup() {
+    QFETCH(QString, path);
+    const bool refused = path.endsWith(QLatin1String("refused"));
+    const bool adding = path.startsWith(QLatin1String("add"));
+    RegisterPropertyDetailFrame();
+    const QString book = s->book();
+    placePropertyLocations();
+    const QString gone = QStringLiteral("PROP0009");
+    if (!adding)
+      s->execute(QStringLiteral("INSERT INTO KRIPROP (PROPERTYNO, PROPERTYINT, BOOKNO, ECSOID, RECDATE, RECTIME, "
+                                "RECOFFNO, RECOFFNAME, PROPRELEASE, LOCATION, LOCATIONCODE, LOCKEY, VIC_UPDATE, "
+                                "UNIQUEKEY) SELECT :n, 9, BOOKNO, ECSOID, RECDATE, RECTIME, RECOFFNO, RECOFFNAME, 0, "
+                                ":l, 'SH2', 2, 0, 'PROPGROUPWITHNOITEMS09' FROM KRIPROP WHERE BOOKNO = :b AND "
+                                "PROPERTYNO = 'PROP0001'"),
+                 {{"n", gone}, {"l", scalar(QStringLiteral("SELECT LOCATION FROM CFGPROPL WHERE LOCKEY = 2"))}, {"b", book}});
+    const auto counts = [&] { return propertyLocationCounts(); };
+    const auto groups = [&] {
+      return scalar(QStringLiteral("SELECT GROUP_CONCAT(PROPERTYNO || ':' || LOCKEY) FROM (SELECT * FROM KRIPROP "
+                                   "WHERE BOOKNO = :b ORDER BY PROPERTYNO)"),
+                    {{"b", book}})
+          .toString();
+    };
+    const QString groupsBefore = groups();
+    const QString person =
+        scalar(QStringLiteral("SELECT ECSOID FROM KRIPROP WHERE BOOKNO = :b AND PROPERTYNO = 'PROP0001'"), {{"b", book}})
+            .toString();
+    QCOMPARE(counts(), QStringLiteral("1:1,2:1,3:0"));
+    const QString officer = scalar(QStringLiteral("SELECT NAME FROM [EMPMAST].dbo.[EMPMAST] WHERE PERNO = '9002'")).toString();
+    QVERIFY(!officer.isEmpty());
+    auto view = openPropertyTab(book, adding ? QString() : gone, refused);
+    QVERIFY(view);
+    ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+    // In the new group's window, after Save So Far: its state, the
+    // officer's number and name and the location shown.
+    bool opened = false;
+    hv::db::DataSetState after = hv::db::DataSetState::Inactive;
+    QString numberKept, nameShown;
+    int lockeyShown = -1;
+    if (adding) {
+      hv::test::whenModal([&](QWidget *w) {
+        auto *f = w->findChild<TfraPropertyRec *>();
+        if (!f) return static_cast<QDialog *>(w)->done(hv::ui::mrCancel);
+        opened = true;
+        activate(w);
+        recordview_test::TypeInto(f->cboRecOffName->lineEdit(), officer);
+        click(hv::test::findButton(w, QStringLiteral("&Save So Far")));
+        after = s->dm().qryProperty.state();
+        numberKept = s->dm().qryProperty.fieldByName(QStringLiteral("RECOFFNO")).asString().trimmed();
+        nameShown = f->cboRecOffName->lineEdit()->text();
+        lockeyShown = s->dm().qryProperty.fieldByName(QStringLiteral("LOCKEY")).asInteger();
+        ScopedMessageResponder leaving({hv::ui::mrYes});
+        click(hv::test::findButton(w, refused ? QStringLiteral("&Cancel") : QStringLiteral("&Close")));
+        if (w->isVisible()) w->close();
+      });
+      click(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbAddRecord);
+    } else {
+      click(view->fraKRInmRecView1->fraKRGenericGrid5.buttons->bbDeleteRecord);
+    }
+    if (refused) refuseLocationCounts(false);
+    const bool stillShown = s->dm().qryProperty.locate(QStringLiteral("PROPERTYNO"), gone);
+    view->close();
+    view.reset();
+    const QString added = scalar(QStringLiteral("SELECT MAX(PROPERTYNO) FROM KRIPROP WHERE BOOKNO = :b AND "
+                                                "PROPERTYNO <> 'PROP0009'"),
+                                 {{"b", book}})
+                              .toString();
+    const QStringList told = boxes.texts();
+    // The question, then (refused) the one message.
+    QCOMPARE(told.size(), refused ? 2 : 1);
+    QVERIFY2(told.first().contains(adding ? QLatin1String("Add new PROPERTY record?")
+                                          : QLatin1String("Are you sure you want to delete the selected Property")),
+             qPrintable(told.join(u'|')));
+    if (refused) QVERIFY2(told.last().contains(QLatin1String("The location count was refused")), qPrintable(told.last()));
+    if (adding) {
+      QVERIFY(opened);
+      QCOMPARE(after, refused ? hv::db::DataSetState::Insert : hv::db::DataSetState::Browse);
+      QCOMPARE(numberKept, QStringLiteral("9002"));
+      QCOMPARE(nameShown, officer);
+      QCOMPARE(lockeyShown, 2);
+      QCOMPARE(groups(), refused ? groupsBefore : groupsBefore + QStringLiteral(",%1:2").arg(added));
+      QCOMPARE(counts(), refused ? QStringLiteral("1:1,2:1,3:0") : QStringLiteral("1:1,2:2,3:0"));
+      QCOMPARE(audits(QStringLiteral("Add Property Record")).size(), refused ? 0 : 1);
+    } else {
+      QCOMPARE(stillShown, refused);
+      QCOMPARE(groups(), refused ? groupsBefore : QString(groupsBefore).remove(QStringLiteral(",PROP0009:2")));
+      QCOMPARE(counts(), refused ? QStringLiteral("1:1,2:1,3:0") : QStringLiteral("1:1,2:0,3:0"));
+      QCOMPARE(audits(QStringLiteral("Delete Property Record")),
+               refused ? QStringList()
+                       : QStringList{QStringLiteral("KRIPROP|%1|%2|%3").arg(int(etDelete)).arg(book, person)});
+    }
+    if (server) {
+      // The group's row and the count in one transaction of one session,
+      // ended once: committed, or rolled back at the refusal.
+      const ServerTransaction t = transactionOf(statementOn("UPDATE", "CFGPROPL"));
+      QVERIFY2(!t.end.isEmpty(), qPrintable(server->log().join(u'\n')));
+      QVERIFY2(t.end.startsWith(refused ? QLatin1String("TM ROLLBACK") : QLatin1String("TM COMMIT")), qPrintable(t.end));
+      const QStringList counted = t.requests.filter(statementOn("UPDATE", "CFGPROPL")).filter(QStringLiteral("SET ONLOC"));
+      QVERIFY2(counted.size() == 1, qPrintable(t.requests.join(u'\n')));
+      // The group's row: a new one is stored before it is counted; a
+      // group is deleted after its count (refused: never).
+      const QStringList row = t.requests.filter(statementOn(adding ? "INSERT" : "DELETE", "KRIPROP"));
+      QVERIFY2(row.size() == (adding || !refused ? 1 : 0), qPrintable(t.requests.join(u'\n')));
+      if (!adding) {
+        const QStringList audited = auditsSent(t).filter(QStringLiteral("Delete Property Record"));
+        QVERIFY2(audited.size() == (refused ? 0 : 1), qPrintable(t.requests.join(u'\n')));
+      } else if (!refused) {
+        // The add's audit row is written by the save that stores the
+        // group, in its transaction, and nowhere else.
+        const QStringList audited = auditsSent(t).filter(QStringLiteral("Add Property Record"));
+        QVERIFY2(audited.size() == 1, qPrintable(t.requests.join(u'\n')));
+        QCOMPARE(server->log().filter(QStringLiteral("Add Property Record")).size(), 1);
+      }
+      // Nothing of the counts outside that transaction.
+      QCOMPARE(server->log().filter(statementOn("UPDATE", "CFGPROPL")).filter(QStringLiteral("SET ONLOC")).size(), 1);
+    }
+    countRefusedNothingLeftOpen(refused);
   }
 
   // The custody classification of an initial assessment, from the record
@@ -1332,17 +1515,23 @@ class TestEditorsSqlServer : public QObject {
   //   its lock), nothing stored and no audit row; Save And Exit again
   //   stores it once;
   // - "..., by Close": the same, left by Close and Yes to "Would you like
-  //   to save your changes?": the same save with its row.
+  //   to save your changes?": the same save with its row;
+  // - "new, Save So Far": Add (Yes), the doctor typed, Save So Far, then
+  //   Close: the "Add Medical Screening Record" row is there as the save
+  //   stored the screening (in its transaction on the server), and stays
+  //   the only one once the window is closed.
   void medicalScreeningSaved_data() {
     suites({QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("new, commit refused"),
             QStringLiteral("stored, commit refused"), QStringLiteral("stored, by Close"),
-            QStringLiteral("stored, commit refused, by Close")});
+            QStringLiteral("stored, commit refused, by Close"), QStringLiteral("new, Save So Far")});
   }
   void medicalScreeningSaved() {
     QFETCH(QString, path);
     const bool isNew = path.startsWith(QLatin1String("new"));
     const bool refused = path.contains(QLatin1String("commit refused"));
     const bool byClose = path.endsWith(QLatin1String("by Close"));
+    const bool soFar = path.endsWith(QLatin1String("Save So Far"));
+    int addedWhileOpen = -1;
     auto view = s->rv().open(QStringLiteral("DEMO_FA"), recordview_test::Mode::Current);
     QVERIFY(view);
     RegisterMedicalScreeningDetail();
@@ -1375,6 +1564,11 @@ class TestEditorsSqlServer : public QObject {
       QTest::keyClick(f->dbedtInmateDocName, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(f->dbedtInmateDocName, QStringLiteral("DR. BELL"));
       QWidget *saveBy = byClose ? static_cast<QWidget *>(f->btnClose) : f->btnSaveAndExit;
+      if (soFar) {
+        click(f->btnSaveSoFar);
+        addedWhileOpen = audits(QStringLiteral("Add Medical Screening Record")).size();
+        saveBy = f->btnClose;
+      }
       if (refused) {
         afterFailure = saveFailing([&] { click(saveBy); }, w, dm.qryMedical,
                                    QStringLiteral("Save And Exit Medical Screening"), boxes);
@@ -1412,6 +1606,15 @@ class TestEditorsSqlServer : public QObject {
                    .toString(),
                QStringLiteral("MED%1|22").arg(lastNo + 1, 4, 10, QLatin1Char('0')));
       QCOMPARE(audits(QStringLiteral("Add Medical Screening Record")).size(), 1);
+      if (soFar) {
+        QCOMPARE(addedWhileOpen, 1);
+        if (server) {
+          const ServerTransaction t = transactionOf(statementOn("INSERT", "KRMEDI"));
+          QVERIFY2(t.end.startsWith(QLatin1String("TM COMMIT")), qPrintable(server->log().join(u'\n')));
+          QVERIFY2(auditsSent(t).filter(QStringLiteral("Add Medical Screening Record")).size() == 1,
+                   qPrintable(t.requests.join(u'\n')));
+        }
+      }
     } else {
       QCOMPARE(boxes.texts(), byClose ? QStringList{QStringLiteral("Would you like to save your changes?")} : QStringList());
       QCOMPARE(locks, 1);
@@ -1420,7 +1623,9 @@ class TestEditorsSqlServer : public QObject {
     }
     QCOMPARE(scalar(QStringLiteral("SELECT INMATEDOCNAME FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}).toString(),
              QStringLiteral("DR. BELL"));
-    QCOMPARE(audits(QStringLiteral("Save And Exit Medical Screening")).size(), 1);
+    QCOMPARE(audits(soFar ? QStringLiteral("Save So Far Medical Screening") : QStringLiteral("Save And Exit Medical Screening"))
+                 .size(),
+             1);
     nothingRefusedNothingLeftOpen();
     if (other) {
       QVERIFY(other->edit());

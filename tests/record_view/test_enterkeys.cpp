@@ -11,10 +11,19 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
+#include "assessments/MedicalScreeningSharedFrame.h"
 #include "booking_data/dmKarrow.h"
+#include "foundation/forms/entrydialogs.h"
+#include "record_details/cases/faCases.h"
+#include "record_details/cases/fmKRCharges.h"
+#include "record_details/events/faEvents.h"
+#include "record_details/property/faPropertyRec.h"
 #include "platform/ui/action.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datetimepicker.h"
 #include "platform/ui/messagebox.h"
 #include "record_view/fmDetails.h"
 #include "record_view/fmKRInmRecView.h"
@@ -60,6 +69,32 @@ class TestEnterKeys : public QObject {
     QStringList done = windowsOpenedBy(act);
     done << QStringLiteral("audit rows: %1").arg(auditRows() - before);
     return done;
+  }
+  // Enter where the focus is in the shown record window `w`: the class of
+  // each modal window it opened (closed again at once; the watch ends with
+  // the Enter, so that it takes no window of a later step), the texts of
+  // the boxes it told, "closed" when `w` went, and the audit rows written.
+  QStringList enterInWindow(QWidget *w) {
+    ScopedMessageResponder boxes;
+    const int before = auditRows();
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&seen, &poll, w] {
+      QWidget *d = QApplication::activeModalWidget();
+      if (!d || d == w || !d->isVisible()) return;
+      poll.stop();
+      seen << QString::fromLatin1(d->metaObject()->className());
+      if (auto *dd = qobject_cast<QDialog *>(d)) dd->QDialog::done(hv::ui::mrCancel);
+    });
+    poll.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    poll.stop();
+    seen << boxes.texts();
+    if (!w->isVisible()) seen << QStringLiteral("closed");
+    seen << QStringLiteral("audit rows: %1").arg(auditRows() - before);
+    return seen;
   }
   // Runs `act`; the class of each modal window it opened (each closed
   // again at once).
@@ -212,6 +247,170 @@ class TestEnterKeys : public QObject {
       });
       QCOMPARE(byDoubleClick, byButton);
     }
+  }
+
+  // Enter in a field of a record's window, being edited, presses none of
+  // the window's buttons (the case window's View Charge, the charge
+  // window's Select Charge, the event window's Adjust Gain Or Loss Days):
+  // nothing opens, nothing is told or stored, the window stays. A dialog
+  // whose code names its default button keeps Enter for it.
+  void enterInARecordFieldPressesNoButton_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("effect");
+    const QStringList none{QStringLiteral("audit rows: 0")};
+    QTest::newRow("case") << "case" << none;
+    QTest::newRow("charge") << "charge" << none;
+    QTest::newRow("event") << "event" << none;
+    QTest::newRow("medical screening") << "medical screening" << none;
+    QTest::newRow("property") << "property" << none;
+    QTest::newRow("date entry (OK named default)") << "date entry" << QStringList{QStringLiteral("closed: OK")};
+  }
+  void enterInARecordFieldPressesNoButton() {
+    QFETCH(QString, window);
+    QFETCH(QStringList, effect);
+    if (window == QLatin1String("date entry")) {
+      QStringList seen;
+      hv::test::whenModal([&](QWidget *w) {
+        auto *form = qobject_cast<TfrmDateEntry *>(w);
+        QVERIFY(form);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        form->DateControl->setFocus();
+        enter();
+        if (!form->isVisible()) seen << QStringLiteral("closed: %1").arg(form->result() == hv::ui::mrOk ? "OK" : "other");
+        else form->bbCancel->click();
+      });
+      GetDateEntry(QStringLiteral("Release Date"), QStringLiteral("Enter the release date."), QDate(2023, 2, 1));
+      QCOMPARE(seen, effect);
+      return;
+    }
+    // Enter in `field` of the shown `w`, once `edit` is clicked: what it
+    // opened, told, stored, and whether the window went.
+    QStringList seen;
+    auto enterIn = [&](QWidget *w, QAbstractButton *edit, QWidget *field) {
+      QVERIFY(edit && field);
+      hv::ui::Action::updateAll();
+      QVERIFY2(edit->isEnabled(), qPrintable(edit->text()));
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QApplication::processEvents();
+      field->setFocus();
+      QApplication::processEvents();
+      QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
+      seen << enterInWindow(w);
+    };
+    auto leave = [](QWidget *w) {
+      if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
+    };
+    const QMap<QString, QPair<int, QString>> lists{
+        {"case", {TfrmKRInmRecView::tiCases, "cases"}},
+        {"charge", {TfrmKRInmRecView::tiCases, "cases"}},
+        {"event", {TfrmKRInmRecView::tiEvents, "events"}},
+        {"medical screening", {TfrmKRInmRecView::tiMedical, "medical screening"}},
+        {"property", {TfrmKRInmRecView::tiProperty, "property"}}};
+    showTab(lists[window].first);
+    TRecordTabGrid *g = tabGrid(lists[window].second);
+    clickFirstRow(g->grid->wwDBGrid1);
+    if (QTest::currentTestFailed()) return;
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *w) {
+      shown = true;
+      const auto left = qScopeGuard([&] { leave(w); });
+      hv::ui::Action::updateAll();
+      if (window == QLatin1String("case") || window == QLatin1String("charge")) {
+        auto *c = w->findChild<TfraCases *>();
+        QVERIFY(c);
+        if (window == QLatin1String("case")) {
+          enterIn(w, w->findChild<QAbstractButton *>(QStringLiteral("btnEditCaseRecord")), c->dbedtOffenseNo);
+          return;
+        }
+        QAbstractButton *viewCharge = hv::test::findButton(c, QStringLiteral("&View Charge"));
+        QVERIFY(viewCharge && viewCharge->isEnabled());
+        bool chargeShown = false;
+        hv::test::whenModal(
+            [&](QWidget *cw) {
+              auto *charges = qobject_cast<TfrmKRCharges *>(cw);
+              if (!charges) return;
+              chargeShown = true;
+              const auto leftCharge = qScopeGuard([&] { leave(cw); });
+              enterIn(cw, hv::test::findButton(cw, QStringLiteral("&Edit Charge Record")), charges->dbedtCounts);
+            },
+            w);
+        QTest::mouseClick(viewCharge, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY2(chargeShown, "the case lists no charge");
+      } else if (window == QLatin1String("event")) {
+        auto *e = w->findChild<TfraEvents *>();
+        QVERIFY(e);
+        enterIn(w, e->bbEdtEvent, e->dtpOccurToTime->lineEdit());
+      } else if (window == QLatin1String("medical screening")) {
+        auto *m = w->findChild<TfraMedicalScreeningShared *>();
+        QVERIFY(m);
+        enterIn(w, m->btnEdit, m->dbedtInmateDocName);
+      } else {
+        auto *p = w->findChild<TfraPropertyRec *>();
+        QVERIFY(p);
+        enterIn(w, hv::test::findButton(p, QStringLiteral("&Edit Record")), p->edtRecOffNo);
+      }
+    });
+    ScopedMessageResponder opening;
+    QTest::mouseClick(g->buttons->bbViewRecord, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(shown);
+    QCOMPARE(seen, effect);
+  }
+
+  // In a record's window too, a click on a tab leaves the focus on no
+  // button: Enter right after it presses none, though the officer was on a
+  // button of the window's side column before (the case window's View
+  // Charge, the event window's Print Event). Nothing opens, nothing is
+  // told or stored, the window stays.
+  void enterAfterATabClickInARecordWindowPressesNoButton_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("case") << "case" << "&View Charge" << "Comments";
+    QTest::newRow("event") << "event" << "&Print Event" << "Comments";
+  }
+  void enterAfterATabClickInARecordWindowPressesNoButton() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, tab);
+    const bool isCase = window == QLatin1String("case");
+    showTab(isCase ? TfrmKRInmRecView::tiCases : TfrmKRInmRecView::tiEvents);
+    TRecordTabGrid *g = tabGrid(isCase ? QStringLiteral("cases") : QStringLiteral("events"));
+    clickFirstRow(g->grid->wwDBGrid1);
+    if (QTest::currentTestFailed()) return;
+    QStringList seen;
+    bool shown = false;
+    hv::test::whenModal([&](QWidget *w) {
+      shown = true;
+      const auto left = qScopeGuard([w] {
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(hv::ui::mrAbort);
+      });
+      hv::ui::Action::updateAll();
+      QTabWidget *tabs = isCase ? w->findChild<TfraCases *>()->pgctrlCaseRecordEdit : w->findChild<TfraEvents *>()->pgctrlEvents;
+      QVERIFY(tabs);
+      QAbstractButton *b = hv::test::findButton(w, button);
+      QVERIFY2(b && b->isEnabled(), qPrintable(button));
+      b->setFocus();
+      QApplication::processEvents();
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b));
+      int index = -1;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove(u'&') == tab) index = i;
+      QVERIFY2(index >= 0, qPrintable(tab));
+      clickTab(tabs, index);
+      if (QTest::currentTestFailed()) return;
+      QWidget *at = QApplication::focusWidget();
+      QVERIFY(at);
+      if (qobject_cast<QAbstractButton *>(at)) seen << QStringLiteral("focus on %1").arg(at->objectName());
+      seen << enterInWindow(w);
+    });
+    ScopedMessageResponder opening;
+    QTest::mouseClick(g->buttons->bbViewRecord, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(shown);
+    QCOMPARE(seen, QStringList{QStringLiteral("audit rows: 0")});
   }
 
   // A click on a tab leaves the focus on no button: Enter right after it

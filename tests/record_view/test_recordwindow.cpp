@@ -549,6 +549,14 @@ class TestRecordWindow : public QObject {
     auto *worked = w->findChild<hv::ui::DBEdit *>(QStringLiteral("rvInmateTimeWorked"));
     QVERIFY(worked);
     QCOMPARE(worked->text(), QStringLiteral("0d"));
+    // The cases page reads the booking's cases; turning to it and back
+    // leaves the header as it was.
+    QTabBar *tabs = w->fraKRInmRecView1->pgctrlInmateRecView->tabBar();
+    for (int page : {int(TfrmKRInmRecView::tiCases), int(TfrmKRInmRecView::tiInfo)}) {
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+      QCOMPARE(w->fraKRInmRecView1->pgctrlInmateRecView->currentIndex(), page);
+      QCOMPARE(worked->text(), QStringLiteral("0d"));
+    }
     QTest::keyClick(w.get(), Qt::Key_F2, Qt::ShiftModifier);
     QCOMPARE(w->fraKRInmRecView1->pgctrlInmateRecView->currentIndex(), int(TfrmKRInmRecView::tiIncidents));
     QCOMPARE(worked->text(), QStringLiteral("0d"));

@@ -681,18 +681,26 @@ class TestRelease : public QObject {
   // begins, stands in for the other workstation's timing. The officer is
   // told once, in the booking's own words; nothing is written, no audit
   // row, no lock or transaction left; the window keeps showing the booking,
-  // only to be viewed, and closes without a question.
+  // only to be viewed, and closes without a question. An officer who may
+  // change released bookings does not release an inmate released meanwhile
+  // either.
   void bookingGoneBeforeTheFirstWrite_data() {
     QTest::addColumn<bool>("released");  // else deleted
     QTest::addColumn<QString>("first");  // what the release writes first
+    QTest::addColumn<bool>("mayChangeReleased");
     for (bool released : {true, false})
       for (const char *first : {"property", "issued property", "booking"})
-        QTest::addRow("%s, %s first", released ? "released" : "deleted", first) << released << QString::fromLatin1(first);
+        QTest::addRow("%s, %s first", released ? "released" : "deleted", first)
+            << released << QString::fromLatin1(first) << false;
+    for (const char *first : {"property", "issued property", "booking"})
+      QTest::addRow("released, %s first, officer who may change released bookings", first)
+          << true << QString::fromLatin1(first) << true;
   }
   void bookingGoneBeforeTheFirstWrite() {
     QFETCH(bool, released);
     QFETCH(QString, first);
-    recordview_test::RevokeEditReleased(*s);
+    QFETCH(bool, mayChangeReleased);
+    if (!mayChangeReleased) recordview_test::RevokeEditReleased(*s);
     if (first != QLatin1String("property")) {
       execute(QStringLiteral("UPDATE KRIPROP SET PROPRELEASE = 1 WHERE BOOKNO = :b"), {{"b", book}});
       execute(QStringLiteral("UPDATE KRPITEMS SET RELEASE = 1 WHERE BOOKNO = :b"), {{"b", book}});
@@ -711,6 +719,7 @@ class TestRelease : public QObject {
     QCOMPARE(issued > 0, first != QLatin1String("booking"));
     const QString flags = mniFlags();
     auto w = open();
+    QCOMPARE(dtmKarrow->xsEditReleasedInmate == QLatin1String("FA"), mayChangeReleased);
     auto *lastName = w->findChild<QLineEdit *>(QStringLiteral("rvLNAME"));
     QVERIFY(lastName);
     const QString shownName = lastName->text();
@@ -754,6 +763,60 @@ class TestRelease : public QObject {
     QVERIFY(!w->isVisible());
     QCOMPARE(leaving.texts(), QStringList());
     QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
+  }
+
+  // The issued property's return refused inside the release's transaction
+  // (not the booking gone): the release rolls back, and only then tells
+  // the cause and that the property could not be set as returned; nothing
+  // is written and the release can be tried again.
+  void issuedPropertyRefusedIsToldAfterTheRollback() {
+    const int held = count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0");
+    const int issued = count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0");
+    QVERIFY(held > 0);
+    QVERIFY(issued > 0);
+    execute(QStringLiteral("CREATE TRIGGER TestIssuedRefused BEFORE UPDATE ON KRISSUEDPROP BEGIN SELECT "
+                           "RAISE(ABORT, 'issued property refused'); END"));
+    const QString flags = mniFlags();
+    auto w = open();
+    const int audited = count("JAILTRANSLOG", "KEY1 = :b");
+    // A box shown while the transaction is open fails the test (the
+    // program's guard); each box is also noted with the transaction's state.
+    QList<bool> inTransactionWhileTold;
+    hv::ui::MessageGuard previous;
+    previous = hv::ui::setMessageGuard([&](const hv::ui::MessageRequest &r) {
+      if (previous) previous(r);
+      inTransactionWhileTold << dtmKarrow->dbJAIL.inTransaction();
+    });
+    const auto unguard = qScopeGuard([&] { hv::ui::setMessageGuard(previous); });
+    hv::ui::ScopedMessageResponder boxes;
+    press(*w, boxes);
+    QStringList told;
+    for (const auto &r : boxes.requests())
+      if (r.orderedButtons().size() <= 1) told << r.text;
+    // The last two boxes (the demo suite's link to the CIC service may
+    // have failed before, outside the transaction).
+    QVERIFY2(told.size() >= 2, qPrintable(told.join(u'|')));
+    told = told.mid(told.size() - 2);
+    QVERIFY2(told[0].contains(QStringLiteral("issued property refused")) &&
+                 told[0].endsWith(QStringLiteral(" Error On:TdtmKarrow.ReturnIssuedPropertyOnInmateRelease")),
+             qPrintable(told[0]));
+    QCOMPARE(told[1], QStringLiteral("Unable to set property as returned.  They are being modified by another user, "
+                                     "please try again later."));
+    QVERIFY(!inTransactionWhileTold.contains(true));
+    // Nothing of the release written.
+    QVERIFY(!released());
+    QCOMPARE(count("KARROW"), 1);
+    QCOMPARE(count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"), held);
+    QCOMPARE(count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0"), issued);
+    QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
+    QCOMPARE(count("ReleaseRecovery", "BookNo = :b"), 0);
+    QCOMPARE(mniFlags(), flags);
+    QVERIFY(!dtmKarrow->dbJAIL.inTransaction());
+    QVERIFY(!dtmKarrow->xbIsRelease);
+    QCOMPARE(lockNames(), QString());
+    QVERIFY(w->isVisible());
+    QVERIFY(w->fraKRInmRecView1->bbReleaseInmate->isEnabled());
+    w->hide();
   }
 
   // The sheet is printed before the transaction: while its preview is

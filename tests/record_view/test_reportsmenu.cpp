@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "assessments/MedicalScreeningSharedFrame.h"
 #include "assessments/dmKRInmateDetailsMedScreening.h"
 #include "booking_data/dmKarrow.h"
 #include "foundation/config/nolvaneini.h"
@@ -35,7 +36,9 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalresult.h"
 #include "platform/ui/shortcutcheck.h"
+#include "record_view/fmDetails.h"
 #include "record_view/fmKRInmRecViewReports.h"
+#include "record_view/medicalscreeningdetail.h"
 #include "recordview_fixture.h"
 #include "reports/dmSignatures.h"
 #include "reports/issuedprop/dmKRInmateDetailsIssuedPropertyReport.h"
@@ -44,6 +47,7 @@
 #include "reports/labels/fmKarrowReports.h"
 #include "reports/logs/fmRelatedOfficerLogRpt.h"
 #include "support/longvalues.h"
+#include "support/printerdialog.h"
 #include "support/testsql.h"
 #include "support/reportdevices.h"
 #include "support/testdouble.h"
@@ -388,12 +392,15 @@ class TestReportsMenu : public QObject {
 
   // The Issued Property and Property reports write their audit row once
   // the report was printed: a print cancelled in the printer's dialog, or a preview that
-  // fails, writes none (the failure told once).
+  // fails, writes none (the failure told once). "btnPrint" is the Print
+  // Record button of the medical screening window the Medical Screening
+  // tab's View Record opens.
   void issuedPropertyAuditedOnlyWhenPrinted_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("rows");
-    for (const char *item : {"miIssuedProperty", "Property1", "PropertyTag1", "CardCount1", "mmMedicalScreenPrint"}) {
+    for (const char *item : {"miIssuedProperty", "Property1", "PropertyTag1", "CardCount1", "mmMedicalScreenPrint",
+                             "btnPrint"}) {
       const QByteArray name(item);
       QTest::newRow(name + ": previewed") << QString::fromLatin1(item) << "preview" << 1;
       QTest::newRow(name + ": printer's dialog cancelled") << QString::fromLatin1(item) << "cancel" << 0;
@@ -407,8 +414,10 @@ class TestReportsMenu : public QObject {
     const QString bookNo = s->demoBooking();
     const bool issued = item == QStringLiteral("miIssuedProperty");
     const bool label = item == QStringLiteral("PropertyTag1") || item == QStringLiteral("CardCount1");
-    const bool medical = item == QStringLiteral("mmMedicalScreenPrint");
-    const QString table = medical  ? QStringLiteral("KRMEDI")
+    const bool screeningWindow = item == QStringLiteral("btnPrint");
+    const bool medical = item == QStringLiteral("mmMedicalScreenPrint") || screeningWindow;
+    const QString table = screeningWindow ? QStringLiteral("KRMedi")
+                          : medical  ? QStringLiteral("KRMEDI")
                           : label  ? QStringLiteral("KARROW")
                           : issued ? QStringLiteral("KRISSUEDPROP")
                                    : QStringLiteral("KRIPROP");
@@ -443,12 +452,8 @@ class TestReportsMenu : public QObject {
         dtmKRInmateDetailsPropertyReport = new TdtmKRInmateDetailsPropertyReport();
         dtmKRInmateDetailsPropertyReport->rptProperty.printOptions().deviceType = QStringLiteral("Printer");
       }
-      hv::test::whenModal([&dialogShown](QWidget *d) {
-        auto *dialog = qobject_cast<QPrintDialog *>(d);
-        if (!dialog) return;
-        dialogShown = true;
-        dialog->reject();
-      });
+      // Over the screening window, the dialog is watched for once it is up.
+      if (!screeningWindow) hv::test::cancelNextPrinterDialog(dialogShown);
     }
     // The label holder is kept for the program: set back to the screen.
     auto screen = qScopeGuard([] {
@@ -464,6 +469,24 @@ class TestReportsMenu : public QObject {
       auto *a = w->findChild<QAction *>(item);
       QVERIFY2(a, qPrintable(item));
       a->trigger();
+    } else if (screeningWindow) {
+      RegisterMedicalScreeningDetail();
+      const auto unregister = qScopeGuard([] { RegisterDetailFrame(dfkMedicalScreening, nullptr); });
+      w->NavigateTabs(TfrmKRInmRecView::tiMedical);
+      QApplication::processEvents();
+      bool printPressed = false;
+      hv::test::whenModal([&](QWidget *window) {
+        auto *frame = window->findChild<TfraMedicalScreeningShared *>();
+        if (frame && frame->btnPrint->isVisible() && frame->btnPrint->isEnabled()) {
+          if (how == QStringLiteral("cancel")) hv::test::cancelNextPrinterDialog(dialogShown, window);
+          QTest::mouseClick(frame->btnPrint, Qt::LeftButton);
+          printPressed = true;
+        }
+        window->close();
+      });
+      recordview_test::ClickEnabled(w->fraKRInmRecView1->fraKRGenericGrid2.buttons->bbViewRecord);
+      QApplication::processEvents();
+      QVERIFY(printPressed);
     } else {
       trigger(*w, item);
     }

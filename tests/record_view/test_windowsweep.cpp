@@ -467,112 +467,7 @@ class TestWindowSweep : public QObject {
     other->commit();
   }
 
-  // A field of `w` that takes typed input: its control, the line it is
-  // typed into, the value typed (as text) and as the field should hold it.
-  struct Typing {
-    QPointer<QWidget> control;
-    QString typed;
-    QVariant expected;
-    QPointer<hv::db::DataSet> ds;
-    QString field, table, key, label;
-    bool active = false;
-  };
   int typingTurn = 0;
-  QList<QWidget *> typableFields(QWidget *w) {
-    QList<QWidget *> out;
-    for (QWidget *c : w->findChildren<QWidget *>()) {
-      if (c->window() != w || !c->isVisible() || !c->isEnabled()) continue;
-      if (auto *e = qobject_cast<hv::ui::DBEdit *>(c); e && !e->isReadOnly() && e->link().field()) out << c;
-      else if (auto *p = qobject_cast<hv::ui::DBDateTimePicker *>(c); p && !p->isReadOnly() && p->link().field()) out << c;
-      else if (auto *m = qobject_cast<hv::ui::DBMemo *>(c); m && !m->isReadOnly() && m->link().field()) out << c;
-    }
-    return out;
-  }
-  Typing typeIntoOne(QWidget *w) {
-    Typing t;
-    const QList<QWidget *> fields = typableFields(w);
-    if (fields.isEmpty()) return t;
-    QWidget *c = fields.at(typingTurn++ % fields.size());
-    hv::ui::FieldLink *link = nullptr;
-    QWidget *line = c;
-    if (auto *e = qobject_cast<hv::ui::DBEdit *>(c)) link = &e->link();
-    if (auto *m = qobject_cast<hv::ui::DBMemo *>(c)) link = &m->link();
-    auto *picker = qobject_cast<hv::ui::DBDateTimePicker *>(c);
-    if (picker) {
-      link = &picker->link();
-      line = picker->lineEdit();
-    }
-    hv::db::Field *f = link->field();
-    t.control = c;
-    t.ds = link->dataSet();
-    t.field = f->fieldName();
-    t.table = t.ds->updatingTable();
-    if (t.ds->findField(QStringLiteral("UNIQUEKEY"))) t.key = t.ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
-    t.label = QStringLiteral("%1.%2").arg(t.ds->name(), t.field);
-    // Each turn types a value of its own: one the field already holds
-    // (typed in an earlier turn and stored) would make a save change nothing.
-    const int turn = typingTurn;
-    if (picker) {
-      const QDate d(2026, 11, 1 + turn % 28);
-      const QTime tm(7, turn % 60);
-      const QDateTime v = picker->kind() == hv::ui::PickerKind::Time   ? QDateTime(QDate(1899, 12, 30), tm)
-                          : picker->kind() == hv::ui::PickerKind::Date ? QDateTime(d, QTime(0, 0))
-                                                                       : QDateTime(d, tm);
-      t.typed = hv::sys::formatDateTime(picker->displayFormat(), v);
-      t.expected = v;
-    } else {
-      switch (f->dataType()) {
-        case hv::db::FieldType::Integer:
-        case hv::db::FieldType::LargeInt:
-          t.typed = QString::number(2 + turn % 50);
-          t.expected = 2 + turn % 50;
-          break;
-        case hv::db::FieldType::Float:
-          t.typed = QStringLiteral("%1.25").arg(2 + turn % 50);
-          t.expected = 2 + turn % 50 + 0.25;
-          break;
-        case hv::db::FieldType::DateTime: {
-          const QDateTime v(QDate(2026, 11, 1 + turn % 28), QTime(0, 0));
-          t.typed = hv::sys::formatDateTime(QStringLiteral("ddddd"), v);
-          t.expected = v;
-          break;
-        }
-        default: {
-          const int size = f->size() > 0 ? f->size() : 8;
-          t.typed = QStringLiteral("SWP%1").arg(typingTurn).left(qMax(1, size));
-          t.expected = t.typed;
-        }
-      }
-    }
-    line->setFocus();
-    QApplication::processEvents();
-    if (auto *le = qobject_cast<QLineEdit *>(line)) le->selectAll();
-    if (auto *pe = qobject_cast<QPlainTextEdit *>(line)) pe->selectAll();
-    QTest::keyClicks(line, t.typed);
-    t.active = true;
-    return t;
-  }
-  // A field's value as an emptying leaves it: none, an empty text, 0, false.
-  static bool emptied(const QVariant &v) {
-    if (!v.isValid() || v.isNull()) return true;
-    if (v.typeId() == QMetaType::QString) return v.toString().trimmed().isEmpty();
-    return v.typeId() == QMetaType::Bool ? !v.toBool() : v.toDouble() == 0;
-  }
-  static bool same(const QVariant &stored, const QVariant &expected) {
-    if (!stored.isValid() || stored.isNull()) return false;
-    if (expected.typeId() == QMetaType::QDateTime) {
-      const QDateTime e = expected.toDateTime();
-      QDateTime v = stored.toDateTime();
-      if (!v.isValid()) v = QDateTime::fromString(stored.toString(), Qt::ISODate);
-      if (!v.isValid()) return false;
-      return e.date().year() == 1899 ? v.time().hour() == e.time().hour() && v.time().minute() == e.time().minute()
-                                     : v.date() == e.date();
-    }
-    if (expected.typeId() == QMetaType::Double) return qAbs(stored.toDouble() - expected.toDouble()) < 0.001;
-    if (expected.typeId() == QMetaType::Int) return stored.toInt() == expected.toInt();
-    return stored.toString().trimmed() == expected.toString().trimmed();
-  }
-
   void runCondition(Cond c) {
     QFETCH(int, answer);
     QFETCH(int, part);
@@ -682,7 +577,7 @@ class TestWindowSweep : public QObject {
     };
     QList<Deleted> deleted;
     QSet<QString> deletedKeys;
-    QHash<const QWidget *, Typing> typing;
+    QHash<const QWidget *, sweep_test::TypedValue> typing;
     // Released, with the right to edit: the edits under way as each target
     // began (a record in edit or insert, changed), the tables and the
     // audit log as it began.
@@ -722,7 +617,10 @@ class TestWindowSweep : public QObject {
           for (const Deleted &d : deleted) deletedKeys.insert(d.table + u'.' + d.key);
         }
       }
-      if (c == Cond::Typed) typing[w] = typeIntoOne(w);
+      if (c == Cond::Typed) {
+        typing[w] = sweep_test::typeIntoField(w, typingTurn, true);
+        typingTurn += typing[w].active;
+      }
       if (c != Cond::Deleted) owns.last().locks = heldLocks();
       if (c == Cond::EditReleased) {
         EditsAtStart e;
@@ -819,50 +717,14 @@ class TestWindowSweep : public QObject {
         if (told > 1) find(c, o.path, o.target, QStringLiteral("%1 messages for one action").arg(told));
       }
       if (c == Cond::Typed) {
-        const Typing ty = typing.take(w);
+        const sweep_test::TypedValue ty = typing.take(w);
         if (ty.active) {
-          bool stored = false, kept = false;
-          if (!ty.table.isEmpty() && !ty.key.isEmpty()) {
-            const QVariant v = scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UNIQUEKEY = :k")
-                                          .arg(ty.field, QString(ty.table).remove(u'[').remove(u']').section(u'.', -1)),
-                                      {{"k", ty.key}});
-            stored = same(v, ty.expected);
-          }
-          // A value handed to a record another window still edits (a memo
-          // dialog over the opener's row, closed by OK) waits there for that
-          // window's save or cancel.
-          if (!o.windowStayed && ty.ds && ty.ds->active() && ty.ds->findField(ty.field) &&
-              (ty.ds->state() == hv::db::DataSetState::Edit || ty.ds->state() == hv::db::DataSetState::Insert))
-            kept = same(ty.ds->fieldByName(ty.field).value(), ty.expected);
-          if (o.windowStayed && ty.control) {
-            QString shown;
-            if (auto *e = qobject_cast<QLineEdit *>(ty.control.data())) shown = e->text();
-            if (auto *m = qobject_cast<QPlainTextEdit *>(ty.control.data())) shown = m->toPlainText();
-            if (auto *p = qobject_cast<hv::ui::DateTimePicker *>(ty.control.data())) shown = p->lineEdit()->text();
-            kept = shown.contains(ty.typed) || shown.trimmed() == ty.typed.trimmed();
-            if (!kept && ty.ds && ty.ds->active() && ty.ds->findField(ty.field))
-              kept = same(ty.ds->fieldByName(ty.field).value(), ty.expected);
-            // An action may move the value to another field of its record
-            // (choosing the judge's bond takes the officer's amount over):
-            // each turn's value is its own, so finding it there is no chance.
-            if (!kept && ty.ds && ty.ds->active() && ty.expected.typeId() != QMetaType::QDateTime)
-              for (int i = 0; !kept && i < ty.ds->fieldCount(); ++i) kept = same(ty.ds->fields()[size_t(i)]->value(), ty.expected);
-          }
-          // A box the screen's rule has empty the field as it is ticked or
-          // cleared (stated on the box, asked here): the value is cleared by
-          // the officer's choice, as the rule says, not lost.
-          if (!stored && !kept && t.kind == Target::CheckBox && ty.ds && ty.ds->active() && ty.ds->findField(ty.field))
-            if (auto *box = qobject_cast<hv::ui::DBCheckBox *>(t.widget.data());
-                box && box->link().dataSet() == ty.ds &&
-                box->fieldsEmptied(box->isChecked()).contains(ty.field, Qt::CaseInsensitive))
-              kept = emptied(ty.ds->fieldByName(ty.field).value());
-          const bool told = !o.boxes.isEmpty();
-          const QString cap = t.name.toLower();
-          const bool droppedByChoice = cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
-          if (!stored && !kept && !told && !droppedByChoice)
-            find(c, o.path, o.target,
-                 QStringLiteral("typed \"%1\" into %2 (not left): dropped in silence%3")
-                     .arg(ty.typed, ty.label, o.windowStayed ? QString() : QStringLiteral(", the window closed")));
+          QVariant stored;
+          if (!ty.table.isEmpty() && !ty.key.isEmpty())
+            stored = scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE UNIQUEKEY = :k")
+                                .arg(ty.field, QString(ty.table).remove(u'[').remove(u']').section(u'.', -1)),
+                            {{"k", ty.key}});
+          if (const QString what = sweep_test::typedValueDropped(ty, stored, t, o); !what.isEmpty()) find(c, o.path, o.target, what);
         }
       }
       // Each target tells what it met at most once: its own boxes (a

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include "platform/ui/action.h"
 #include "platform/ui/typedinput.h"
@@ -81,9 +82,33 @@ void TOrnThemeForm::setModalResult(int mr) {
   if (mr != hv::ui::mrNone && isModal()) done(mr);
 }
 
+namespace {
+
+// The mark of a button the window's code made its default (by
+// setDefaultButton, or setDefault before the window first showed), as
+// against one Qt made default on its own.
+const char *const kNamedDefault = "hvNamedDefault";
+
+// A window without a default button of Qt's choosing: no button of it
+// may become default on its own (as the window shows, or by taking the
+// focus); the buttons its code named default stay so.
+void keepOnlyNamedDefaults(QWidget *form) {
+  const auto buttons = form->findChildren<QPushButton *>();
+  for (QPushButton *b : buttons)
+    if (b->window() == form && !b->property(kNamedDefault).toBool()) {
+      b->setAutoDefault(false);
+      b->setDefault(false);
+    }
+}
+
+}  // namespace
+
 void TOrnThemeForm::setDefaultButton(QPushButton *b) {
   const auto buttons = findChildren<QPushButton *>();
-  for (QPushButton *p : buttons) p->setDefault(p == b);
+  for (QPushButton *p : buttons) {
+    p->setDefault(p == b);
+    p->setProperty(kNamedDefault, p == b);
+  }
 }
 
 void TOrnThemeForm::setWithoutDefaultButton() { withoutDefault_ = true; }
@@ -92,13 +117,13 @@ void TOrnThemeForm::showEvent(QShowEvent *e) {
   if (withoutDefault_) {
     // Qt makes a dialog's first button that may be default its default as
     // it shows, and a button that takes the focus the default from then
-    // on: none of this window's may be.
+    // on: none of this window's may be but the one its code named.
     const auto buttons = findChildren<QPushButton *>();
     for (QPushButton *b : buttons)
-      if (b->window() == this) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-      }
+      if (b->window() == this && b->isDefault()) b->setProperty(kNamedDefault, true);
+    keepOnlyNamedDefaults(this);
+    // And those a hosted frame makes as the window shows.
+    QTimer::singleShot(0, this, [this] { keepOnlyNamedDefaults(this); });
     const auto tabs = findChildren<QTabBar *>();
     for (QTabBar *t : tabs)
       if (t->window() == this && t->focusPolicy() == Qt::TabFocus) t->setFocusPolicy(Qt::StrongFocus);
@@ -186,9 +211,16 @@ void TOrnThemeForm::keyPressEvent(QKeyEvent *e) {
                      (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier);
   if (enter && withoutDefault_) {
     // Enter no control took: the button that has the focus (no button of
-    // this window takes Enter itself), else nothing.
+    // this window takes Enter itself), else the default button its code
+    // named, else nothing.
     auto *b = qobject_cast<QPushButton *>(focusWidget());
-    if (b && b->window() == this && b->isVisible() && b->isEnabled()) b->click();
+    if (!b || b->window() != this) {
+      b = nullptr;
+      const auto buttons = findChildren<QPushButton *>();
+      for (QPushButton *p : buttons)
+        if (p->window() == this && p->isDefault() && p->property(kNamedDefault).toBool()) b = p;
+    }
+    if (b && b->isVisible() && b->isEnabled()) b->click();
     e->accept();
     return;
   }

@@ -88,12 +88,14 @@ class TOrnThemeForm : public TOrnThemeBase<QDialog> {
   QAbstractButton *cancelButton() const { return cancelButton_; }
   // The button Enter presses when the focus is on no other button.
   void setDefaultButton(QPushButton *b);
-  // The window stands as the program's main window (the record view), not
-  // as a dialog: it has no default button, whatever Qt would make one of.
+  // A window whose buttons Qt may not make default on their own (the
+  // record view and the record windows): only a button its code named
+  // default (setDefaultButton, or setDefault before it first shows) is.
   // Enter presses the button that has the focus, a list takes it for its
-  // row (as its double click), and anywhere else it presses nothing. A
-  // tab clicked takes the focus, so that Enter after it presses no button
-  // that had the focus before. Dialogs keep their default button.
+  // row (as its double click), else the named default, else nothing. A
+  // tab clicked takes the focus itself (no field of its page is entered),
+  // so that Enter after it presses no button that had the focus before.
+  // Other dialogs keep Qt's default button.
   void setWithoutDefaultButton();
 
   void reject() override;  // leaving without a decision of its own: mrCancel

@@ -52,6 +52,8 @@ void warn(const std::exception &e, const QString &procedure) {
 
 TfrmKRCharges::TfrmKRCharges(QWidget *parent) : TOrnThemeForm(parent) {
   setObjectName(QStringLiteral("frmKRCharges"));
+  // A record's window: Enter in a field runs none of its commands.
+  setWithoutDefaultButton();
   resize(hv::ui::sizeWithinScreen(this, QSize(1024, 740)));
   TdtmKarrow &d = dm();
   DataSet *q = &d.qryCharges;

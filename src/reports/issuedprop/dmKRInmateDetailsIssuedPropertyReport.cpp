@@ -86,16 +86,11 @@ void TdtmKRInmateDetailsIssuedPropertyReport::GenerateKRInmateDetailsIssuedPrope
         ppKarrow.setRange(Range::CurrentRecord);
         ppProperty.setDataSet(&dm.qryGeneric2);
         ppProperty.setRange(Range::AllRecords);
-        // The audit row says what printed: written once the report was
-        // printed or went to the signature window, never for a print
-        // cancelled or failed.
-        bool printed = true;
-        PrintWithSignatureStep(QStringLiteral("41"), bookNo, &rptProperty,
-                               [this, &printed] { printed = rptProperty.print(); });
-        if (printed)
+        PrintThenAudit(QStringLiteral("41"), bookNo, rptProperty, nullptr, [&] {
           dm.WriteKarrowTransLog(bookNo, BookingRow().fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
                                  QStringLiteral("Inmate Reports, Issued Property"), QStringLiteral("KRISSUEDPROP"),
                                  etPrint);
+        });
       }
     }
   } catch (...) {

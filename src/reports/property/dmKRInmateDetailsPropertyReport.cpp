@@ -112,15 +112,10 @@ bool TdtmKRInmateDetailsPropertyReport::GenerateKRInmateDetailsPropertyReport(bo
     ppProperty.setDataSet(&k.qryGeneric2);
     ppItems.setDataSet(&k.qryGeneric3);
     FHasReleasedProperty = false;
-    // The audit row says what printed: written once the report was printed
-    // or went to the signature window, never for a print cancelled or failed.
-    bool printed = true;
-    PrintWithSignatureStep(QStringLiteral("6"), sBookNo, &rptProperty,
-                           [this, &printed] { printed = rptProperty.print(); });
-    if (!printed) return false;
-    k.WriteKarrowTransLog(sBookNo, k.qryGeneric.fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
-                          QStringLiteral("Inmate Reports, Property"), QStringLiteral("KRIPROP"), etPrint);
-    return true;
+    return PrintThenAudit(QStringLiteral("6"), sBookNo, rptProperty, nullptr, [&] {
+      k.WriteKarrowTransLog(sBookNo, k.qryGeneric.fieldByName(QStringLiteral("ECSOID")).asString(), QString(),
+                            QStringLiteral("Inmate Reports, Property"), QStringLiteral("KRIPROP"), etPrint);
+    });
   } catch (...) {
     hv::ui::setScreenCursor(Qt::ArrowCursor);
     hv::ui::warningBox(hv::ui::exceptionText(std::current_exception()) +

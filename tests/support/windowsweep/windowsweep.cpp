@@ -215,7 +215,7 @@ QStringList changedTables(const QMap<QString, QByteArray> &a, const QMap<QString
   return out;
 }
 
-TypedValue typeIntoField(QWidget *w, int turn) {
+TypedValue typeIntoField(QWidget *w, int turn, bool ownValue) {
   TypedValue t;
   QList<QWidget *> fields;
   for (QWidget *c : w->findChildren<QWidget *>()) {
@@ -242,9 +242,12 @@ TypedValue typeIntoField(QWidget *w, int turn) {
   t.table = t.ds->updatingTable();
   if (t.ds->findField(QStringLiteral("UNIQUEKEY"))) t.key = t.ds->fieldByName(QStringLiteral("UNIQUEKEY")).asString();
   t.label = QStringLiteral("%1.%2").arg(t.ds->name(), t.field);
+  // Each turn's own value: one the field already holds (typed in an
+  // earlier turn and stored) would make a save change nothing.
+  const int n = turn + 1;
   if (picker) {
-    const QDate d(2026, 11, 7);
-    const QTime tm(7, 7);
+    const QDate d(2026, 11, ownValue ? 1 + n % 28 : 7);
+    const QTime tm(7, ownValue ? n % 60 : 7);
     const QDateTime v = picker->kind() == hv::ui::PickerKind::Time   ? QDateTime(QDate(1899, 12, 30), tm)
                         : picker->kind() == hv::ui::PickerKind::Date ? QDateTime(d, QTime(0, 0))
                                                                      : QDateTime(d, tm);
@@ -254,22 +257,22 @@ TypedValue typeIntoField(QWidget *w, int turn) {
     switch (f->dataType()) {
       case hv::db::FieldType::Integer:
       case hv::db::FieldType::LargeInt:
-        t.typed = QStringLiteral("7");
-        t.expected = 7;
+        t.expected = ownValue ? 2 + n % 50 : 7;
+        t.typed = QString::number(t.expected.toInt());
         break;
       case hv::db::FieldType::Float:
-        t.typed = QStringLiteral("7.25");
-        t.expected = 7.25;
+        t.typed = QStringLiteral("%1.25").arg(ownValue ? 2 + n % 50 : 7);
+        t.expected = (ownValue ? 2 + n % 50 : 7) + 0.25;
         break;
       case hv::db::FieldType::DateTime: {
-        const QDateTime v(QDate(2026, 11, 7), QTime(0, 0));
+        const QDateTime v(QDate(2026, 11, ownValue ? 1 + n % 28 : 7), QTime(0, 0));
         t.typed = hv::sys::formatDateTime(QStringLiteral("ddddd"), v);
         t.expected = v;
         break;
       }
       default: {
         const int size = f->size() > 0 ? f->size() : 8;
-        t.typed = QStringLiteral("SWP%1").arg(turn + 1).left(qMax(1, size));
+        t.typed = QStringLiteral("SWP%1").arg(n).left(qMax(1, size));
         t.expected = t.typed;
       }
     }
@@ -280,6 +283,7 @@ TypedValue typeIntoField(QWidget *w, int turn) {
   if (auto *pe = qobject_cast<QPlainTextEdit *>(line)) pe->selectAll();
   QTest::keyClicks(line, t.typed);
   t.active = true;
+  t.ownValue = ownValue;
   return t;
 }
 
@@ -298,18 +302,46 @@ bool sameValue(const QVariant &stored, const QVariant &expected) {
   return stored.toString().trimmed() == expected.toString().trimmed();
 }
 
+namespace {
+// A field's value as an emptying leaves it: none, an empty text, 0, false.
+bool emptied(const QVariant &v) {
+  if (!v.isValid() || v.isNull()) return true;
+  if (v.typeId() == QMetaType::QString) return v.toString().trimmed().isEmpty();
+  return v.typeId() == QMetaType::Bool ? !v.toBool() : v.toDouble() == 0;
+}
+}  // namespace
+
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o) {
   if (!v.active) return {};
+  const bool stillRead = v.ds && v.ds->active() && v.ds->findField(v.field);
   bool kept = false;
+  // A value handed to a record another window still edits (a memo dialog
+  // over the opener's row, closed by OK) waits there for that window's
+  // save or cancel.
+  if (!o.windowStayed && stillRead &&
+      (v.ds->state() == hv::db::DataSetState::Edit || v.ds->state() == hv::db::DataSetState::Insert))
+    kept = sameValue(v.ds->fieldByName(v.field).value(), v.expected);
   if (o.windowStayed && v.control) {
     QString shown;
     if (auto *e = qobject_cast<QLineEdit *>(v.control.data())) shown = e->text();
     if (auto *m = qobject_cast<QPlainTextEdit *>(v.control.data())) shown = m->toPlainText();
     if (auto *p = qobject_cast<hv::ui::DateTimePicker *>(v.control.data())) shown = p->lineEdit()->text();
     kept = shown.contains(v.typed) || shown.trimmed() == v.typed.trimmed();
-    if (!kept && v.ds && v.ds->active() && v.ds->findField(v.field)) kept = sameValue(v.ds->fieldByName(v.field).value(), v.expected);
+    if (!kept && stillRead) kept = sameValue(v.ds->fieldByName(v.field).value(), v.expected);
+    // An action may move the value to another field of its record
+    // (choosing the judge's bond takes the officer's amount over).
+    if (!kept && v.ownValue && v.ds && v.ds->active() && v.expected.typeId() != QMetaType::QDateTime)
+      for (int i = 0; !kept && i < v.ds->fieldCount(); ++i) kept = sameValue(v.ds->fields()[size_t(i)]->value(), v.expected);
   }
-  // The target as found, or its caption as it was set off, says Cancel.
+  // A box whose rule empties the field as it is ticked or cleared (stated
+  // on the box, asked here): the value is cleared by the officer's choice,
+  // not lost.
+  if (!kept && t.kind == Target::CheckBox && stillRead)
+    if (auto *box = qobject_cast<hv::ui::DBCheckBox *>(t.widget.data());
+        box && box->link().dataSet() == v.ds && box->fieldsEmptied(box->isChecked()).contains(v.field, Qt::CaseInsensitive))
+      kept = emptied(v.ds->fieldByName(v.field).value());
+  // The target as found, or its caption as it was set off, says Cancel
+  // (the typing itself may begin the edit that turns a Close into Cancel).
   const QString cap = (t.name + u' ' + o.caption).toLower();
   const bool droppedByChoice = cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
   if (sameValue(stored, v.expected) || kept || !o.boxes.isEmpty() || droppedByChoice) return {};

@@ -29,9 +29,7 @@
 
 #include "platform/ui/messagebox.h"
 
-namespace hv::db {
-class DataSet;
-}
+#include "platform/db/dataset.h"
 
 class QAction;
 class QMenu;
@@ -158,19 +156,25 @@ struct TypedValue {
   QString typed;
   QVariant expected;
   QString field, table, key, label;
-  hv::db::DataSet *ds = nullptr;  // read only while `control` lives
+  QPointer<hv::db::DataSet> ds;
   bool active = false;
+  // No other turn typed this value, so finding it in another field of its
+  // record means an action moved it there, not chance.
+  bool ownValue = false;
 };
 // Types a value into the `turn`-th (modulo their number) editable data
 // field of `w` (date, time, text, number), leaving the focus in it; an
-// inactive value when `w` has none.
-TypedValue typeIntoField(QWidget *w, int turn);
+// inactive value when `w` has none. With `ownValue` each turn's value
+// differs from the turns' before it (but for a long run's wrap-around).
+TypedValue typeIntoField(QWidget *w, int turn, bool ownValue = false);
 // The stored value matches the typed one.
 bool sameValue(const QVariant &stored, const QVariant &expected);
 // What went wrong with a typed value after target `t` ("" when nothing):
 // it is neither stored (`stored`, read from the database) nor still in its
-// field with the window, and no box told the officer, and the target was
-// no Cancel.
+// field with the window (or, `ownValue`, in another field of its record),
+// nor waiting in a record another window still edits, nor emptied by the
+// rule of the check box `t` ticked or cleared; and no box told the
+// officer, and the target was no Cancel.
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o);
 
 }  // namespace sweep_test
