@@ -647,7 +647,8 @@ class TestWindowSweep : public QObject {
                             ds->state() == hv::db::DataSetState::Insert ? QStringLiteral("insert") : QStringLiteral("edit"),
                             ds->modified() ? QStringLiteral(", changed") : QString()));
           // ... and an edit it gave up was stored, or asked about, or
-          // recorded by its audit row.
+          // recorded by its audit row, or given up by the officer's own
+          // Cancel.
           const QStringList changed = changedTables(e.tables, snapshot());
           const bool audited =
               scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r AND EVENT NOT IN (17, 18, 19)"),
@@ -657,7 +658,7 @@ class TestWindowSweep : public QObject {
             if (p.ds && p.ds->pendingEdit()) continue;
             if (p.ds && !belongsTo(p.ds, w)) continue;
             if (changed.contains(QStringLiteral("JAIL.") + p.table, Qt::CaseInsensitive)) continue;
-            if (!o.boxes.isEmpty() || audited) continue;
+            if (!o.boxes.isEmpty() || audited || sweep_test::changeGivenUpByChoice(t, o)) continue;
             find(c, o.path, o.target,
                  QStringLiteral("the window closed and dropped the change of %1 with no question and no audit row").arg(p.label));
           }
