@@ -20,7 +20,11 @@
 //  - typedNotLeft: before each action a value is typed into one of the
 //    window's fields (in turn) and the action is set off from the
 //    keyboard; the value is stored, or still there with the window, or a
-//    box told the officer; never dropped in silence.
+//    box told the officer; never dropped in silence;
+//  - releasedWithRight: the released booking opened by an officer who may
+//    edit released bookings; no window leaves a record in edit as it
+//    closes, no edit under way is given up without a question or its
+//    audit row.
 // Always: an audit row only for a change stored; no raw dataset error
 // reaches the officer. Each finding names the window, the action, the
 // condition and what was sent or changed.
@@ -70,7 +74,7 @@ using sweep_test::WindowSweep;
 
 namespace {
 
-enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed };
+enum class Cond { ViewMode, Released, Limited, Locked, Changed, Deleted, Typed, EditReleased };
 
 const char *condName(Cond c) {
   switch (c) {
@@ -81,6 +85,7 @@ const char *condName(Cond c) {
     case Cond::Changed: return "changed elsewhere";
     case Cond::Deleted: return "deleted elsewhere";
     case Cond::Typed: return "typed, not left";
+    case Cond::EditReleased: return "released, edit right";
   }
   return "";
 }
@@ -94,6 +99,7 @@ const char *condKey(Cond c) {
     case Cond::Changed: return "changed";
     case Cond::Deleted: return "deleted";
     case Cond::Typed: return "typed";
+    case Cond::EditReleased: return "editreleased";
   }
   return "";
 }
@@ -358,10 +364,30 @@ class TestWindowSweep : public QObject {
       if (rawError(b.text)) find(c, o.path, o.target, QStringLiteral("raw dataset error shown: ") + b.text.left(200));
   }
 
+  // Every data set alive: the booking's data module's, the windows'
+  // (and their data modules') and any the application holds.
+  QList<hv::db::DataSet *> liveDataSets() {
+    QSet<hv::db::DataSet *> out;
+    for (auto *d : dm().findChildren<hv::db::DataSet *>()) out.insert(d);
+    for (auto *d : qApp->findChildren<hv::db::DataSet *>()) out.insert(d);
+    for (QWidget *w : QApplication::topLevelWidgets())
+      for (auto *d : w->findChildren<hv::db::DataSet *>()) out.insert(d);
+    return QList<hv::db::DataSet *>(out.begin(), out.end());
+  }
+  // `ds` belongs to window `w`: the window (or an object it owns) holds
+  // it; the record view's are also the booking's data module's.
+  bool belongsTo(const hv::db::DataSet *ds, const QWidget *w) {
+    for (const QObject *o = ds->parent(); o; o = o->parent())
+      if (o == w || (w == view.get() && (o == &dm() || o == qApp))) return true;
+    return false;
+  }
+
   // The record view as the condition has it.
   bool openView(Cond c) {
     const QString login = c == Cond::Limited ? QStringLiteral("DEMO_LA") : QStringLiteral("DEMO_FA");
-    const Mode mode = c == Cond::ViewMode ? Mode::ViewOnly : c == Cond::Released ? Mode::Released : Mode::Current;
+    const Mode mode = c == Cond::ViewMode                                   ? Mode::ViewOnly
+                      : c == Cond::Released || c == Cond::EditReleased ? Mode::Released
+                                                                        : Mode::Current;
     book = mode == Mode::Released ? releasedBook : demoBook;
     // The officer holds no right to edit released bookings when he opens
     // the record view: it reads his rights as it opens.
@@ -376,6 +402,8 @@ class TestWindowSweep : public QObject {
     view = s->open(login, mode, book);
     if (!view) return false;
     if (c == Cond::Released && dm().xsEditReleasedInmate == QLatin1String("FA")) return false;
+    // The demo officer holds the right to edit released bookings as stored.
+    if (c == Cond::EditReleased && dm().xsEditReleasedInmate != QLatin1String("FA")) return false;
     return true;
   }
 
@@ -550,6 +578,19 @@ class TestWindowSweep : public QObject {
     QList<Deleted> deleted;
     QSet<QString> deletedKeys;
     QHash<const QWidget *, sweep_test::TypedValue> typing;
+    // Released, with the right to edit: the edits under way as each target
+    // began (a record in edit or insert, changed), the tables and the
+    // audit log as it began.
+    struct PendingEdit {
+      QPointer<hv::db::DataSet> ds;
+      QString label, table;
+    };
+    struct EditsAtStart {
+      QList<PendingEdit> pending;
+      QMap<QString, QByteArray> tables;
+      qint64 auditFrom = 0;
+    };
+    QList<EditsAtStart> editsAtStart;
     sweep.beforeTarget = [&](QWidget *w, const Target &t, int depth) {
       // The stretch of the target running ends here; the other
       // workstation's change is in neither.
@@ -581,9 +622,48 @@ class TestWindowSweep : public QObject {
         typingTurn += typing[w].active;
       }
       if (c != Cond::Deleted) owns.last().locks = heldLocks();
+      if (c == Cond::EditReleased) {
+        EditsAtStart e;
+        for (hv::db::DataSet *ds : liveDataSets())
+          if (ds->pendingEdit() && ds->modified())
+            e.pending << PendingEdit{ds, QStringLiteral("%1 (%2)").arg(ds->name(), ds->updatingTable()),
+                                     QString(ds->updatingTable()).remove(u'[').remove(u']').section(u'.', -1).toUpper()};
+        e.tables = snapshot();
+        e.auditFrom = scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM JAILTRANSLOG")).toLongLong();
+        editsAtStart << e;
+      }
     };
     sweep.afterTarget = [&](QWidget *w, const Target &t, const Outcome &o, int depth) {
       alwaysChecks(c, o);
+      if (c == Cond::EditReleased && !editsAtStart.isEmpty()) {
+        const EditsAtStart e = editsAtStart.takeLast();
+        if (!o.windowStayed) {
+          // The window closed: none of its records is left in edit...
+          for (hv::db::DataSet *ds : liveDataSets())
+            if (ds->pendingEdit() && belongsTo(ds, w))
+              find(c, o.path, o.target,
+                   QStringLiteral("the window closed with %1 (%2) left in %3%4")
+                       .arg(ds->name(), ds->updatingTable(),
+                            ds->state() == hv::db::DataSetState::Insert ? QStringLiteral("insert") : QStringLiteral("edit"),
+                            ds->modified() ? QStringLiteral(", changed") : QString()));
+          // ... and an edit it gave up was stored, or asked about, or
+          // recorded by its audit row, or given up by the officer's own
+          // Cancel.
+          const QStringList changed = changedTables(e.tables, snapshot());
+          const bool audited =
+              scalar(QStringLiteral("SELECT COUNT(*) FROM JAILTRANSLOG WHERE rowid > :r AND EVENT NOT IN (17, 18, 19)"),
+                     {{QStringLiteral("r"), e.auditFrom}})
+                  .toInt() > 0;
+          for (const PendingEdit &p : e.pending) {
+            if (p.ds && p.ds->pendingEdit()) continue;
+            if (p.ds && !belongsTo(p.ds, w)) continue;
+            if (changed.contains(QStringLiteral("JAIL.") + p.table, Qt::CaseInsensitive)) continue;
+            if (!o.boxes.isEmpty() || audited || sweep_test::changeGivenUpByChoice(t, o)) continue;
+            find(c, o.path, o.target,
+                 QStringLiteral("the window closed and dropped the change of %1 with no question and no audit row").arg(p.label));
+          }
+        }
+      }
       // An audit row only for a change stored (the deleted condition's
       // own deletions aside).
       if (c != Cond::Deleted && !owns.isEmpty()) {
@@ -771,6 +851,8 @@ class TestWindowSweep : public QObject {
   void deletedElsewhere() { runCondition(Cond::Deleted); }
   void typedNotLeft_data() { addRows(Cond::Typed); }
   void typedNotLeft() { runCondition(Cond::Typed); }
+  void releasedWithRight_data() { addRows(Cond::EditReleased); }
+  void releasedWithRight() { runCondition(Cond::EditReleased); }
 };
 
 QTEST_MAIN(TestWindowSweep)

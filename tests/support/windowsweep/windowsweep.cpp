@@ -311,6 +311,11 @@ bool emptied(const QVariant &v) {
 }
 }  // namespace
 
+bool changeGivenUpByChoice(const Target &t, const Outcome &o) {
+  const QString cap = (t.name + u' ' + o.caption).toLower();
+  return cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
+}
+
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o) {
   if (!v.active) return {};
   const bool stillRead = v.ds && v.ds->active() && v.ds->findField(v.field);
@@ -340,11 +345,8 @@ QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Tar
     if (auto *box = qobject_cast<hv::ui::DBCheckBox *>(t.widget.data());
         box && box->link().dataSet() == v.ds && box->fieldsEmptied(box->isChecked()).contains(v.field, Qt::CaseInsensitive))
       kept = emptied(v.ds->fieldByName(v.field).value());
-  // The target as found, or its caption as it was set off, says Cancel
-  // (the typing itself may begin the edit that turns a Close into Cancel).
-  const QString cap = (t.name + u' ' + o.caption).toLower();
-  const bool droppedByChoice = cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
-  if (sameValue(stored, v.expected) || kept || !o.boxes.isEmpty() || droppedByChoice) return {};
+  // The typing itself may begin the edit that turns a Close into Cancel.
+  if (sameValue(stored, v.expected) || kept || !o.boxes.isEmpty() || changeGivenUpByChoice(t, o)) return {};
   return QStringLiteral("typed \"%1\" into %2 (not left): dropped in silence%3")
       .arg(v.typed, v.label, o.windowStayed ? QString() : QStringLiteral(", the window closed"));
 }

@@ -150,6 +150,12 @@ QMap<QString, QByteArray> tableDigests(const QString &configDir,
                                        const QList<int> &auditEventsAside);
 QStringList changedTables(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after);
 
+// The target is a Cancel (or "... without saving"), by its caption as
+// found or as it was set off (an edit begun may turn a Close into Cancel):
+// its press is the officer's own decision to give up the change, which
+// asks no question and writes no audit row.
+bool changeGivenUpByChoice(const Target &t, const Outcome &o);
+
 // A value typed into one of a window's data fields and not left.
 struct TypedValue {
   QPointer<QWidget> control;
@@ -174,7 +180,7 @@ bool sameValue(const QVariant &stored, const QVariant &expected);
 // field with the window (or, `ownValue`, in another field of its record),
 // nor waiting in a record another window still edits, nor emptied by the
 // rule of the check box `t` ticked or cleared; and no box told the
-// officer, and the target was no Cancel.
+// officer, and the target was no Cancel (changeGivenUpByChoice).
 QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Target &t, const Outcome &o);
 
 }  // namespace sweep_test
