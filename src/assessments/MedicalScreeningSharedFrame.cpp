@@ -606,6 +606,16 @@ void TfraMedicalScreeningShared::actMedicalRecordExecute() {
 // officer keeps the screening as he left it, in edit (a stored one under
 // its lock) or new, and may save it again.
 void TfraMedicalScreeningShared::save(const QString &note) {
+  // An edit in which nothing was changed (what the controls hold typed
+  // counts as changed) stores nothing, so no audit row says it was: the
+  // screening is let go as stored, with its lock.
+  FMedicalData->takePendingInput();
+  if (FMedicalData->state() == DataSetState::Edit && !FMedicalData->modified()) {
+    FMedicalData->cancel();
+    setEditable(false);
+    UpdateActions();
+    return;
+  }
   const auto post = [this] {
     if (FMedicalData->state() == DataSetState::Insert)
       PostWithRecordNumber(*FMedicalData, TRecordNumberKind::Medical);

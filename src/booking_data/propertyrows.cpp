@@ -3,6 +3,7 @@
 #include "foundation/db/dbhelpers.h"
 #include "foundation/jailcfg/dmjailcfg.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 
 QString PropertyContainerTakenReason(const QString &container) {
@@ -102,6 +103,39 @@ QString StoredPropertyItemRefusal(hv::db::Connection &db, const QString &itemKey
   for (auto it = shown.values.cbegin(); it != shown.values.cend(); ++it, ++column)
     if (!StillAsShown(row.value(column), it.value())) return kPropertyItemChanged;
   return QString();
+}
+
+TShownPropertyItem ShownPropertyItemAt(const hv::db::DataSet &items, int row) {
+  const auto was = [&](const QString &name) { return items.valueAt(row, items.fieldByName(name).index()); };
+  TShownPropertyItem shown{was(QStringLiteral("RELEASE")).toBool(),      was(QStringLiteral("LOCKEY")).toInt(),
+                           was(QStringLiteral("CONTAINERID")).toInt(),   was(QStringLiteral("KEPTBYINMATE")).toBool(),
+                           was(QStringLiteral("InInmateAccount")).toBool(), {}};
+  for (const QString &column : PropertyItemShownColumns())
+    if (items.findField(column)) shown.values.insert(column, was(column));
+  return shown;
+}
+
+QMap<QString, TShownPropertyItem> ShownPropertyItems(const hv::db::DataSet &items) {
+  QMap<QString, TShownPropertyItem> shown;
+  if (!items.active()) return shown;
+  const int key = items.fieldByName(QStringLiteral("UNIQUEKEY")).index();
+  for (int r = 0; r < items.recordCount(); ++r) shown.insert(items.valueAt(r, key).toString(), ShownPropertyItemAt(items, r));
+  return shown;
+}
+
+TPropertyItemsRefusal StoredPropertyItemsRefusal(hv::db::Connection &db, const QString &bookNo,
+                                                 const QString &propertyNo,
+                                                 const QMap<QString, TShownPropertyItem> &shown) {
+  const auto stored = db.select(QStringLiteral("SELECT UNIQUEKEY FROM KRPITEMS WITH (UPDLOCK, HOLDLOCK) WHERE BOOKNO = "
+                                               ":BOOKNO AND PROPERTYNO = :PROPERTYNO"),
+                                {{QStringLiteral("BOOKNO"), bookNo}, {QStringLiteral("PROPERTYNO"), propertyNo}});
+  for (const auto &row : stored.rows)
+    if (!shown.contains(row.value(0).toString())) return {QString(), kPropertyItemAdded};
+  for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+    const QString reason = StoredPropertyItemRefusal(db, it.key(), it.value());
+    if (!reason.isEmpty()) return {it.key(), reason};
+  }
+  return {};
 }
 
 namespace {

@@ -8,6 +8,7 @@
 // read and the commit; a change refused raises TPropertyRefusal and writes
 // nothing.
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -16,6 +17,7 @@
 
 namespace hv::db {
 class Connection;
+class DataSet;
 }
 
 // A change of property refused because the rows as stored are no longer
@@ -80,6 +82,27 @@ const QStringList &PropertyItemShownColumns();
 // changed), read on `db` in the caller's transaction under the update
 // locks of the item and its group; empty when it is as shown.
 QString StoredPropertyItemRefusal(hv::db::Connection &db, const QString &itemKey, const TShownPropertyItem &shown);
+// Row `row` of an items dataset (KRPITEMS columns) as the window read it,
+// with the item's own values.
+TShownPropertyItem ShownPropertyItemAt(const hv::db::DataSet &items, int row);
+// Every item `items` holds, by its key: the group's items as the window
+// read them, for a change of the whole group.
+QMap<QString, TShownPropertyItem> ShownPropertyItems(const hv::db::DataSet &items);
+// An item stored in the group that the window did not show.
+inline const QString kPropertyItemAdded = QStringLiteral(
+    "Record can't be altered.\r\nAn item has been added to this property record by another user. Nothing was saved.");
+// A change of the group's items as a whole (the group released to the
+// inmate) rests on the items as shown: each one shown must still be stored
+// as shown (StoredPropertyItemRefusal) and the group may hold no item the
+// window did not show. Read on `db` in the caller's transaction under the
+// items' update locks. Empty when all is as shown; else the key of the
+// item refused (empty for one added meanwhile) and the reason.
+struct TPropertyItemsRefusal {
+  QString key, reason;
+};
+TPropertyItemsRefusal StoredPropertyItemsRefusal(hv::db::Connection &db, const QString &bookNo,
+                                                 const QString &propertyNo,
+                                                 const QMap<QString, TShownPropertyItem> &shown);
 // Whether the item's stored `values` (column name, value as read) are still
 // as the window showed them, read on `db` in the caller's transaction under
 // the item's update lock; false for an item gone.

@@ -895,13 +895,79 @@ class TestKeepProp : public QObject {
     QVERIFY2(boxes.texts()[1].startsWith(listedSecond + QStringLiteral("\r\n\r\n")), qPrintable(boxes.texts()[1]));
     QVERIFY2(boxes.texts()[1].contains(reason), qPrintable(boxes.texts()[1]));
     QCOMPARE(scalar(releasedToDoe).toInt(), 0);
-    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(PROPRELEASE, 0) FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'"))
+    releaseRefusedLeftTheRecord(book, audit);
+    if (QTest::currentTestFailed()) return;
+  }
+
+  // Release To Inmate rests on the record's items as the tab read them
+  // with the record: after it showed the record, another workstation
+  // released, deleted, changed or added an item. The release is refused
+  // with that item and what became of it; nothing of it is written (the
+  // other items stay held, the record unreleased), no audit row, the items
+  // free afterwards. The tab then holds the items as stored, and a second
+  // Release To Inmate releases them.
+  void inmateReleaseOfItemsChangedMeanwhile_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("namesItem");  // the message starts with the item as it was read
+    const QString item2 = QStringLiteral(" WHERE UNIQUEKEY = 'TESTPITEM0000000000002'");
+    QTest::newRow("released") << "UPDATE KRPITEMS SET RELEASE = 1, RELEASENAME = 'ROE, RICHARD'" + item2
+                              << "The property item has been released. Nothing was saved." << true;
+    QTest::newRow("deleted") << "DELETE FROM KRPITEMS" + item2
+                             << "This property item no longer exists: another user has deleted it. Nothing was saved."
+                             << true;
+    const QString changed = QStringLiteral("The property item has been moved or changed by another user. Nothing was saved.");
+    QTest::newRow("quantity changed") << "UPDATE KRPITEMS SET QTY = QTY + 1" + item2 << changed << true;
+    QTest::newRow("description changed") << "UPDATE KRPITEMS SET DESCRIPTION = 'RING (2 GOLD, 2 SILVER)'" + item2
+                                         << changed << true;
+    QTest::newRow("added") << "INSERT INTO KRPITEMS (PROPITEMNO, PROPERTYNO, BOOKNO, QTY, DESCRIPTION, RELEASE, "
+                              "UNIQUEKEY) SELECT 'TPI-9', 'TP-0001', BOOKNO, 1, 'BELT', 0, 'TESTPITEM0000000000009' "
+                              "FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'"
+                           << "An item has been added to this property record by another user. Nothing was saved."
+                           << false;
+  }
+  void inmateReleaseOfItemsChangedMeanwhile() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, reason);
+    QFETCH(bool, namesItem);
+    const QString book = propertyBooking();
+    auto w = openOn(book, TfrmKRInmRecView::tiProperty);
+    QVERIFY(locateProperty());
+    TdtmKarrow &dm = s->dm();
+    {
+      hv::db::Connection other;
+      other.setConnectionString(s->karrow().suite().connectionString(QStringLiteral("JAIL")));
+      hv::test::ownSql([&] { return other.execute(meanwhile); });
+    }
+    const int audit = audits(QStringLiteral("Release Property"));
+    const QString toInmate = QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001' AND RELEASE = 1 "
+                                            "AND RELEASETOMNI = :m");
+    const QString items = QStringLiteral("SELECT UNIQUEKEY, QTY, DESCRIPTION, RELEASE, RELEASENAME FROM KRPITEMS WHERE "
+                                         "PROPERTYNO = 'TP-0001' ORDER BY UNIQUEKEY");
+    const QString itemsBefore = recordview_test::RowsText(*s, items);
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      QVERIFY(w->actReleaseToInmate->execute());
+      QCOMPARE(boxes.texts().size(), 2);
+      QCOMPARE(boxes.texts()[0], QStringLiteral("Are you sure you want to release this Property Record?"));
+      const QString told = boxes.texts()[1];
+      QVERIFY2(told.endsWith(reason), qPrintable(told));
+      QVERIFY2(namesItem == told.startsWith(QStringLiteral("1 TEST ITEM 2")), qPrintable(told));
+    }
+    QCOMPARE(scalar(toInmate, {{"m", dm.xsKRMNINO}}).toInt(), 0);
+    QCOMPARE(recordview_test::RowsText(*s, items), itemsBefore);
+    releaseRefusedLeftTheRecord(book, audit);
+    if (QTest::currentTestFailed()) return;
+    // Read again as stored, the record is released with what it holds now.
+    {
+      hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
+      QVERIFY(w->actReleaseToInmate->execute());
+      QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Are you sure you want to release this Property Record?")});
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE PROPERTYNO = 'TP-0001' AND IFNULL(RELEASE, 0) = 0"))
                  .toInt(),
              0);
-    QCOMPARE(audits(QStringLiteral("Release Property")), audit);
-    hv::db::Connection second;
-    second.setConnectionString(s->karrow().suite().jailConnectionString());
-    QVERIFY(itemsLockable(second, book));
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit + 1);
   }
 
   // Delete Record on a record without items: another workstation stores
@@ -1087,6 +1153,18 @@ class TestKeepProp : public QObject {
       return false;
     }
     return true;
+  }
+  // A refused release of the test record: the record unreleased, no
+  // "Release Property" row beyond `audit`, its items free for another
+  // workstation.
+  void releaseRefusedLeftTheRecord(const QString &book, int audit) {
+    QCOMPARE(scalar(QStringLiteral("SELECT IFNULL(PROPRELEASE, 0) FROM KRIPROP WHERE UNIQUEKEY = 'TESTPROP00000000000001'"))
+                 .toInt(),
+             0);
+    QCOMPARE(audits(QStringLiteral("Release Property")), audit);
+    hv::db::Connection second;
+    second.setConnectionString(s->karrow().suite().jailConnectionString());
+    QVERIFY(itemsLockable(second, book));
   }
   // The demo booking with a complete, unreleased property record of two
   // items (the record current in the window once it is located).

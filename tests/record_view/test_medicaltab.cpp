@@ -217,6 +217,83 @@ class TestMedicalTab : public QObject {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KRMEDI WHERE BOOKNO = :b")), rows);
   }
 
+  // Edit Medical Record, then saved or left with nothing changed: the
+  // ways out that ask still ask "Would you like to save your changes?",
+  // but Yes stores nothing and writes no save row; nor do Save And Exit
+  // and Save So Far. The screening's lock is let go (another workstation
+  // may edit it at once) and the edit's own row stays, for the edit that
+  // happened. On both databases.
+  void untouchedEditSavesNothing_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QStringList>("asked");
+    const QStringList question{QStringLiteral("Would you like to save your changes?")};
+    for (const char *db : {"", ", SQL Server"}) {
+      for (const char *way : {"Close", "Esc", "close box"})
+        QTest::addRow("%s, yes%s", way, db) << QString::fromLatin1(way) << question;
+      for (const char *way : {"Save And Exit", "Save So Far"})
+        QTest::addRow("%s%s", way, db) << QString::fromLatin1(way) << QStringList();
+    }
+  }
+  void untouchedEditSavesNothing() {
+    QFETCH(QString, way);
+    QFETCH(QStringList, asked);
+    TdtmKarrow &dm = s->dm();
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    QVERIFY(dm.qryMedical.active() && !dm.qryMedical.isEmpty());
+    const QString key = dm.qryMedical.fieldByName(QStringLiteral("UNIQUEKEY")).asString();
+    const QString row = recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRMEDI WHERE UNIQUEKEY = :k"),
+                                                  {{"k", key}});
+    const QStringList saves{QStringLiteral("Save And Exit Medical Screening"),
+                            QStringLiteral("Save So Far Medical Screening")};
+    QMap<QString, int> before;
+    for (const QString &n : saves) before[n] = auditRows(n);
+    const int edits = auditRows(QStringLiteral("Edit Medical Screening"));
+    auto otherCouldEdit = [&] {
+      hv::test::SessionCheckPause pause;  // a second workstation on purpose
+      hv::test::OtherWorkstation other(
+          hv::test::connectionStringFor(server.get(), s->karrow().suite(), QStringLiteral("JAIL")), QStringLiteral("KRMEDI"),
+          key);
+      return other.couldEdit();
+    };
+    bool heldWhileEditing = false, freeAfterSoFar = false;
+    QStringList told;
+    hv::test::whenModal([&](QWidget *window) {
+      auto *frame = window->findChild<TfraMedicalScreeningShared *>();
+      QVERIFY(frame);
+      QTest::mouseClick(frame->btnEdit, Qt::LeftButton);
+      QCOMPARE(dm.qryMedical.state(), hv::db::DataSetState::Edit);
+      heldWhileEditing = !otherCouldEdit();
+      hv::ui::ScopedMessageResponder yes({hv::ui::mrYes, hv::ui::mrYes});
+      if (way == QLatin1String("Close")) {
+        QTest::mouseClick(frame->btnClose, Qt::LeftButton);
+      } else if (way == QLatin1String("Esc")) {
+        QTest::keyClick(frame->dbedtInmateDocName, Qt::Key_Escape);
+      } else if (way == QLatin1String("close box")) {
+        window->close();
+      } else if (way == QLatin1String("Save And Exit")) {
+        QTest::mouseClick(frame->btnSaveAndExit, Qt::LeftButton);
+      } else {
+        QTest::mouseClick(frame->btnSaveSoFar, Qt::LeftButton);
+        freeAfterSoFar = dm.qryMedical.state() == hv::db::DataSetState::Browse && otherCouldEdit();
+        QTest::mouseClick(frame->btnClose, Qt::LeftButton);
+      }
+      QApplication::processEvents();
+      told = yes.texts();
+    });
+    recordview_test::ClickEnabled(f.fraKRGenericGrid2.buttons->bbViewRecord);
+    QApplication::processEvents();
+    QVERIFY(heldWhileEditing);
+    QCOMPARE(told, asked);
+    if (way == QLatin1String("Save So Far")) QVERIFY(freeAfterSoFar);
+    for (const QString &n : saves) QVERIFY2(auditRows(n) == before[n], qPrintable(n));
+    QCOMPARE(auditRows(QStringLiteral("Edit Medical Screening")), edits + 1);
+    QCOMPARE(recordview_test::RowsText(*s, QStringLiteral("SELECT * FROM KRMEDI WHERE UNIQUEKEY = :k"), {{"k", key}}),
+             row);
+    QCOMPARE(dm.qryMedical.state(), hv::db::DataSetState::Browse);
+    QVERIFY(otherCouldEdit());
+    HV_SERVER_LEFT_NOTHING_OPEN(server, 2714);  // the other's lock refused while the window held it
+  }
+
   // A delete refused because another workstation changed the row
   // meanwhile (a screening, a movement) deletes nothing, and the list then
   // shows the row as stored, so that the officer does not act again on the

@@ -1241,6 +1241,21 @@ class TestPropertyFrame : public QObject {
         << "delete" << QStringLiteral("UPDATE KRPITEMS SET DESCRIPTION = 'CHANGED ELSEWHERE'") + seven << changed;
     QTest::newRow("release to inmate, group released") << "inmate" << group << groupReleased;
     QTest::newRow("release to relative, group released") << "relative" << group << groupReleased;
+    // Released to the inmate, the group's items go as the window shows
+    // them, all of them and no other.
+    QTest::newRow("release to inmate, item deleted") << "inmate items" << deleted << gone;
+    QTest::newRow("release to inmate, item moved") << "inmate items" << moved << changed;
+    QTest::newRow("release to inmate, item released")
+        << "inmate items" << released
+        << "Record can't be altered.\r\nThe property item has been released. Nothing was saved.";
+    QTest::newRow("release to inmate, item described anew")
+        << "inmate items" << QStringLiteral("UPDATE KRPITEMS SET DESCRIPTION = 'CHANGED ELSEWHERE'") + seven << changed;
+    QTest::newRow("release to inmate, item added")
+        << "inmate items"
+        << "INSERT INTO KRPITEMS (PROPITEMNO, PROPERTYNO, BOOKNO, QTY, DESCRIPTION, RELEASE, UNIQUEKEY) VALUES "
+           "('PROPITEM0099', 'PROP0001', :b, 1, 'BELT', 0, 'TESTPITEM0000000000099')"
+        << "Record can't be altered.\r\nAn item has been added to this property record by another user. Nothing was "
+           "saved.";
     QTest::newRow("release selected, item released")
         << "release" << released
         << "Record can't be altered.\r\nThe property item has been released. Nothing was saved.";
@@ -1287,7 +1302,7 @@ class TestPropertyFrame : public QObject {
     });
     hv::ui::Action *a = action == QLatin1String("move")        ? frame->actSwapContainer
                         : action == QLatin1String("delete")    ? frame->actDeleteItem
-                        : action == QLatin1String("inmate")    ? frame->actReleaseToInmate
+                        : action.startsWith(QLatin1String("inmate")) ? frame->actReleaseToInmate
                         : action == QLatin1String("release")   ? frame->actReleaseSelectedItem
                         : action == QLatin1String("unrelease") ? frame->actUnrelease
                                                                : frame->actReleaseToRelative;
@@ -1314,6 +1329,14 @@ class TestPropertyFrame : public QObject {
       QCOMPARE(dm().qryProperty.fieldByName(QStringLiteral("RELEASETONAME")).asString(),
                QStringLiteral("ROE, RICHARD"));
     } else {
+      if (action == QLatin1String("inmate items")) {
+        // Nothing went to the inmate; the group stays held.
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRPITEMS WHERE BOOKNO = :b AND RELEASETOMNI = :m"),
+                        {{"b", book}, {"m", dm().xsKRMNINO}})
+                     .toInt(),
+                 0);
+        QCOMPARE(group("PROPRELEASE").toInt(), 0);
+      }
       // The list shows the item as stored.
       const int row = rowOf(chosen);
       QCOMPARE(row < 0, before("UNIQUEKEY").isNull());

@@ -813,10 +813,13 @@ class TestRecordViewSqlServer : public QObject {
   // lists the group's items, a program that takes no record lock (through
   // the server on the SQL Server rows) releases, deletes or changes one of
   // them, and the officer then types a name and presses Release Property.
+  // Release To Inmate: the same change after the tab read the group's
+  // items with the group, before the officer presses it.
   // The release is refused naming the item as listed and what became of
   // it; nothing of it is written, no audit row, nothing left open, and
   // another workstation can lock the items at once.
   void relativeReleaseOfAnItemChangedMeanwhile_data() {
+    QTest::addColumn<bool>("toInmate");
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<QString>("reason");
     const QString changed = QStringLiteral("The property item has been moved or changed by another user. Nothing was saved.");
@@ -835,13 +838,16 @@ class TestRecordViewSqlServer : public QObject {
     // Each change through the server; one also on the embedded suite, to
     // hold the same expectations there (the embedded suite's own rows are
     // the property release tests').
-    for (const auto &r : rows) {
-      if (QLatin1String(r.name) == QLatin1String("quantity changed"))
-        QTest::addRow("%s, %s", r.name, kEmbedded) << QString::fromLatin1(r.meanwhile) << r.reason;
-      QTest::addRow("%s, SQL Server", r.name) << QString::fromLatin1(r.meanwhile) << r.reason;
-    }
+    for (const bool toInmate : {false, true})
+      for (const auto &r : rows) {
+        const char *to = toInmate ? "to inmate, " : "";
+        if (QLatin1String(r.name) == QLatin1String("quantity changed"))
+          QTest::addRow("%s%s, %s", to, r.name, kEmbedded) << toInmate << QString::fromLatin1(r.meanwhile) << r.reason;
+        QTest::addRow("%s%s, SQL Server", to, r.name) << toInmate << QString::fromLatin1(r.meanwhile) << r.reason;
+      }
   }
   void relativeReleaseOfAnItemChangedMeanwhile() {
+    QFETCH(bool, toInmate);
     QFETCH(QString, meanwhile);
     QFETCH(QString, reason);
     RegisterPropertyDetailFrame();
@@ -871,16 +877,23 @@ class TestRecordViewSqlServer : public QObject {
     QString itemsAfterChange;
     QStringList listed;
     bool typed = false;
-    hv::test::whenModal([&](QWidget *w) {
-      auto *dialog = qobject_cast<TfrmPropertyRelease *>(w);
-      if (!dialog) return;
-      for (int i = 0; i < dialog->lists->lstItems->count(); ++i) listed << dialog->lists->lstItems->item(i)->text();
+    const auto changeMeanwhile = [&] {
       {
         hv::db::Connection other;
         other.setConnectionString(jail);
         hv::test::ownSql([&] { return other.execute(meanwhile, {{QStringLiteral("k"), item}}); });
       }
       itemsAfterChange = scalar(stored, {{"b", book}}).toString();
+    };
+    if (toInmate) {
+      changeMeanwhile();
+      typed = true;
+    }
+    hv::test::whenModal([&](QWidget *w) {
+      auto *dialog = qobject_cast<TfrmPropertyRelease *>(w);
+      if (!dialog) return;
+      for (int i = 0; i < dialog->lists->lstItems->count(); ++i) listed << dialog->lists->lstItems->item(i)->text();
+      changeMeanwhile();
       QTest::keyClicks(dialog->txtReleaseTo, QStringLiteral("DOE, JANE"));
       typed = dialog->btnRelease->isEnabled();
       QTest::mouseClick(dialog->btnRelease, Qt::LeftButton);
@@ -889,18 +902,19 @@ class TestRecordViewSqlServer : public QObject {
     const int auditsBefore = int(audits(book, QStringLiteral("Release Property")).size());
     if (server) server->clearLog();
     hv::ui::ScopedMessageResponder boxes({hv::ui::mrYes, hv::ui::mrOk});
-    QAbstractButton *release = hv::test::findButton(view->fraKRInmRecView1->fraKRGenericGrid5.buttons,
-                                                    QStringLiteral("Release To Relative"));
+    QAbstractButton *release = hv::test::findButton(
+        view->fraKRInmRecView1->fraKRGenericGrid5.buttons,
+        toInmate ? QStringLiteral("Release To Inmate") : QStringLiteral("Release To Relative"));
     QVERIFY(release);
     click(release);
     QVERIFY(typed);
-    QVERIFY2(!listed.isEmpty(), "the release window listed no item");
+    QVERIFY2(toInmate || !listed.isEmpty(), "the release window listed no item");
     QCOMPARE(boxes.texts().size(), 2);
     QCOMPARE(boxes.texts()[0], QStringLiteral("Are you sure you want to release this Property Record?"));
     // The item as the window listed it, then why.
     const QString refusal = boxes.texts()[1];
     const QString named = refusal.section(QStringLiteral("\r\n\r\n"), 0, 0);
-    QVERIFY2(listed.contains(named) && named.contains(description), qPrintable(refusal));
+    QVERIFY2((toInmate || listed.contains(named)) && named.contains(description), qPrintable(refusal));
     QVERIFY2(refusal.endsWith(reason), qPrintable(refusal));
     // Nothing of the release written.
     QCOMPARE(scalar(stored, {{"b", book}}).toString(), itemsAfterChange);

@@ -66,20 +66,14 @@ TReleaseToProvider ReleaseToRelativeProvider(const TBookingActionContext &c) {
     q.paramByName(QStringLiteral("PropertyNo")).value = text(k.qryProperty, "PROPERTYNO");
     q.open();
     q.disableControls();
-    QMap<QString, TShownPropertyItem> read;
     for (q.first(); !q.eof(); q.next()) {
       TItemForRelease item = TdmPropertyCommon::GetItemForRelease(q);
       item.BookMark = q.fieldByName(QStringLiteral("UNIQUEKEY")).value();
       items << item;
-      // The item as the dialog lists it, with its own values: the release
-      // rests on all of them.
-      const auto was = [&](const char *name) { return q.fieldByName(QLatin1String(name)).value(); };
-      TShownPropertyItem shown{was("RELEASE").toBool(), was("LOCKEY").toInt(), was("CONTAINERID").toInt(),
-                               was("KEPTBYINMATE").toBool(), was("InInmateAccount").toBool(), {}};
-      for (const QString &column : PropertyItemShownColumns())
-        if (const hv::db::Field *f = q.findField(column)) shown.values.insert(column, f->value());
-      read.insert(item.BookMark.toString(), shown);
     }
+    // Each item as the dialog lists it, with its own values: the release
+    // rests on all of them.
+    const QMap<QString, TShownPropertyItem> read = ShownPropertyItems(q);
     q.enableControls();
     q.close();
     TReleaseTo result{TMniResult(), QStringList()};
@@ -114,6 +108,18 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
     return false;
   }
   const QString propertyNo = text(prop, "PROPERTYNO");
+  // The record's items as read with it (read now when the tab holds those
+  // of another record): a release without a list of items rests on them.
+  TNvMSQuery &items = k.qryPropItems;
+  if (!items.active() || items.paramByName(QStringLiteral("BookNo")).value.toString() != k.xsKRNO ||
+      items.paramByName(QStringLiteral("PropertyNo")).value.toString() != propertyNo)
+    SetParamsAndOpen(&items, QStringLiteral("BookNo;PropertyNo"), QVariantList{k.xsKRNO, propertyNo});
+  const QMap<QString, TShownPropertyItem> itemsRead = ShownPropertyItems(items);
+  QMap<QString, QString> itemsDescribed;
+  for (int r = 0; r < items.recordCount(); ++r) {
+    const DataSet::DisplayRow row(items, r);
+    itemsDescribed.insert(text(items, "UNIQUEKEY"), TdmPropertyCommon::GetItemDescription(items));
+  }
   hv::db::Connection *itemsConnection = k.qryPropItems.connection();
   const QString where = QStringLiteral("BOOKNO = ") + hv::db::quotedSqlString(k.xsKRNO) +
                         QStringLiteral(" AND PROPERTYNO =") + hv::db::quotedSqlString(propertyNo);
@@ -155,6 +161,15 @@ bool ReleaseProperty(const TBookingActionContext &c, const TReleaseToProvider &p
           const QString reason = StoredPropertyItemRefusal(k.dbJAIL, key, shown->second);
           if (!reason.isEmpty()) throw TPropertyRefusal{shown->first + QStringLiteral("\r\n\r\n") + reason};
         }
+      if (!release.items) {
+        // Every item of the record as read with it, and no other: one
+        // changed, released, deleted or added since refuses the release.
+        const TPropertyItemsRefusal refusal = StoredPropertyItemsRefusal(k.dbJAIL, k.xsKRNO, propertyNo, itemsRead);
+        if (!refusal.reason.isEmpty())
+          throw TPropertyRefusal{refusal.key.isEmpty() ? refusal.reason
+                                                       : itemsDescribed.value(refusal.key) +
+                                                             QStringLiteral("\r\n\r\n") + refusal.reason};
+      }
       if (release.items)
         Cell().ReleaseItemsByKey(*release.items, to.PersonName, to.MniNumber, k.dbJAIL);
       else

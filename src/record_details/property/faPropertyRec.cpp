@@ -627,11 +627,8 @@ void TfraPropertyRec::CheckStoredItems(const QStringList &keys, bool wholeItem) 
       if (items.valueAt(r, keyColumn).toString() == key) shown = r;
     QString reason = kPropertyItemGone;
     if (shown >= 0) {
-      const auto was = [&](const char *name) { return items.valueAt(shown, column(name)); };
-      TShownPropertyItem item{was("RELEASE").toBool(), was("LOCKEY").toInt(), was("CONTAINERID").toInt(),
-                              was("KEPTBYINMATE").toBool(), was("InInmateAccount").toBool(), {}};
-      for (const QString &c : PropertyItemShownColumns())
-        if (wholeItem && items.findField(c)) item.values.insert(c, items.valueAt(shown, items.fieldByName(c).index()));
+      TShownPropertyItem item = ShownPropertyItemAt(items, shown);
+      if (!wholeItem) item.values.clear();
       reason = StoredPropertyItemRefusal(dm_.dbJAIL, key, item);
     }
     if (reason.isEmpty()) continue;

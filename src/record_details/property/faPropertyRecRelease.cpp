@@ -409,6 +409,15 @@ void TfraPropertyRec::ReleaseGroupTo(const QString &name, const QString &mni, co
           const QString refusal = StoredGroupRefusal();
           if (!refusal.isEmpty()) throw TPropertyRefusal{refusal};
           if (listed) CheckStoredItems(*listed);
+          // Released to the inmate, the group's items go as the window shows
+          // them, all of them and no other: one changed, released, deleted or
+          // added since refuses the release.
+          if (!listed) {
+            const TPropertyItemsRefusal refusal =
+                StoredPropertyItemsRefusal(dm_.dbJAIL, dm_.xsKRNO, propertyNo, ShownPropertyItems(dm_.qryPropItems));
+            if (!refusal.key.isEmpty()) CheckStoredItems({refusal.key}, true);
+            if (!refusal.reason.isEmpty()) throw TPropertyRefusal{refusal.reason};
+          }
           if (listed) {
             // What the officer was told is released, and nothing else: the
             // money the dialog listed as not releasable stays.
