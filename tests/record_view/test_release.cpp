@@ -182,6 +182,37 @@ class TestRelease : public QObject {
 
   bool released() { return count("KRHISTO") == 1 && count("KARROW") == 0; }
 
+  // What a release writes beside the booking row: the property it releases,
+  // the issued property it returns, the person's custody flags.
+  struct ReleaseWrites {
+    int property = 0, items = 0, issued = 0;
+    QString personFlags;
+  };
+  ReleaseWrites releaseWrites() {
+    return {count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"),
+            count("KRPITEMS", "BOOKNO = :b AND IFNULL(RELEASE, 0) = 0"),
+            count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0"), mniFlags()};
+  }
+  // What a refused release left behind, empty when nothing: each of
+  // `before` as it was, `auditRows` rows in the booking's log, no recovery
+  // row, no transaction open, no lock held.
+  QString leftByRefusedRelease(const ReleaseWrites &before, int auditRows) {
+    QStringList left;
+    const ReleaseWrites now = releaseWrites();
+    const auto same = [&left](const char *what, const QString &expected, const QString &actual) {
+      if (actual != expected) left << QStringLiteral("%1 %2, not %3").arg(QLatin1String(what), actual, expected);
+    };
+    same("property held", QString::number(before.property), QString::number(now.property));
+    same("items held", QString::number(before.items), QString::number(now.items));
+    same("issued property out", QString::number(before.issued), QString::number(now.issued));
+    same("person's flags", before.personFlags, now.personFlags);
+    same("audit rows", QString::number(auditRows), QString::number(count("JAILTRANSLOG", "KEY1 = :b")));
+    same("recovery rows", QStringLiteral("0"), QString::number(count("ReleaseRecovery", "BookNo = :b")));
+    same("transaction open", QStringLiteral("false"), QVariant(dtmKarrow->dbJAIL.inTransaction()).toString());
+    same("locks", QString(), lockNames());
+    return left.join(QStringLiteral("; "));
+  }
+
  private slots:
   void init() {
     RECORDVIEW_SUITE_FOR_ROW(s, server);
@@ -712,12 +743,9 @@ class TestRelease : public QObject {
                            "WHERE UNIQUEKEY = NEW.BookingKey; END")
                 .arg(released ? QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = NEW.BookingKey;")
                               : QString()));
-    const int held = count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0");
-    const int heldItems = count("KRPITEMS", "BOOKNO = :b AND IFNULL(RELEASE, 0) = 0");
-    const int issued = count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0");
-    QCOMPARE(held > 0, first == QLatin1String("property"));
-    QCOMPARE(issued > 0, first != QLatin1String("booking"));
-    const QString flags = mniFlags();
+    const ReleaseWrites before = releaseWrites();
+    QCOMPARE(before.property > 0, first == QLatin1String("property"));
+    QCOMPARE(before.issued > 0, first != QLatin1String("booking"));
     auto w = open();
     QCOMPARE(dtmKarrow->xsEditReleasedInmate == QLatin1String("FA"), mayChangeReleased);
     auto *lastName = w->findChild<QLineEdit *>(QStringLiteral("rvLNAME"));
@@ -741,14 +769,7 @@ class TestRelease : public QObject {
     QCOMPARE(count("KARROW"), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRHISTO WHERE UNIQUEKEY = :k"), {{"k", key}}).toInt(),
              released ? 1 : 0);
-    QCOMPARE(count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"), held);
-    QCOMPARE(count("KRPITEMS", "BOOKNO = :b AND IFNULL(RELEASE, 0) = 0"), heldItems);
-    QCOMPARE(count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0"), issued);
-    QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
-    QCOMPARE(count("ReleaseRecovery", "BookNo = :b"), 0);
-    QCOMPARE(mniFlags(), flags);
-    QVERIFY(!dtmKarrow->dbJAIL.inTransaction());
-    QCOMPARE(lockNames(), QString());
+    QCOMPARE(leftByRefusedRelease(before, audited), QString());
     // The booking still shown as it was read, only to be viewed.
     QVERIFY(w->isVisible());
     QCOMPARE(dtmKarrow->tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString(), book);
@@ -770,13 +791,11 @@ class TestRelease : public QObject {
   // the cause and that the property could not be set as returned; nothing
   // is written and the release can be tried again.
   void issuedPropertyRefusedIsToldAfterTheRollback() {
-    const int held = count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0");
-    const int issued = count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0");
-    QVERIFY(held > 0);
-    QVERIFY(issued > 0);
+    const ReleaseWrites before = releaseWrites();
+    QVERIFY(before.property > 0);
+    QVERIFY(before.issued > 0);
     execute(QStringLiteral("CREATE TRIGGER TestIssuedRefused BEFORE UPDATE ON KRISSUEDPROP BEGIN SELECT "
                            "RAISE(ABORT, 'issued property refused'); END"));
-    const QString flags = mniFlags();
     auto w = open();
     const int audited = count("JAILTRANSLOG", "KEY1 = :b");
     // A box shown while the transaction is open fails the test (the
@@ -806,14 +825,8 @@ class TestRelease : public QObject {
     // Nothing of the release written.
     QVERIFY(!released());
     QCOMPARE(count("KARROW"), 1);
-    QCOMPARE(count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"), held);
-    QCOMPARE(count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0"), issued);
-    QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
-    QCOMPARE(count("ReleaseRecovery", "BookNo = :b"), 0);
-    QCOMPARE(mniFlags(), flags);
-    QVERIFY(!dtmKarrow->dbJAIL.inTransaction());
+    QCOMPARE(leftByRefusedRelease(before, audited), QString());
     QVERIFY(!dtmKarrow->xbIsRelease);
-    QCOMPARE(lockNames(), QString());
     QVERIFY(w->isVisible());
     QVERIFY(w->fraKRInmRecView1->bbReleaseInmate->isEnabled());
     w->hide();
