@@ -349,7 +349,9 @@ void TfrmKRInmRecView::buildActions() {
       try {
         TdtmKarrow &dm = *dtmKarrow;
         acAddInmateUpdate();  // its state decides, whatever the order of the update pass
-        a->setEnabled(BookingEdited() && fa(dm.xsKRAccessLevel) && !acAddInmate->isEnabled());
+        // a held booking is open for viewing only: nothing of it may be saved
+        a->setEnabled(BookingEdited() && !bookingRecords_.holding() && fa(dm.xsKRAccessLevel) &&
+                      !acAddInmate->isEnabled());
       } catch (const std::exception &e) {
         throw std::runtime_error((hv::ui::exceptionText(e) + QStringLiteral(" / procedure: TfrmKRInmRecView.") +
                                   QLatin1String(name))

@@ -2,8 +2,9 @@
 // a demo booking: each error rule alone, the bond amount against the case
 // bond total, several failures listed in one window, the fingerprint
 // match, the sex-offender acknowledgement, a full release with what it
-// closes, refusals and failures that leave the booking current, and the
-// release sheet's preview open while another connection writes.
+// closes, refusals and failures that leave the booking current, a booking
+// gone elsewhere while a change of it is pending, and the release sheet's
+// preview open while another connection writes.
 #include <optional>
 
 #include <QLabel>
@@ -181,6 +182,37 @@ class TestRelease : public QObject {
   }
 
   bool released() { return count("KRHISTO") == 1 && count("KARROW") == 0; }
+
+  // What a release writes beside the booking row: the property it releases,
+  // the issued property it returns, the person's custody flags.
+  struct ReleaseWrites {
+    int property = 0, items = 0, issued = 0;
+    QString personFlags;
+  };
+  ReleaseWrites releaseWrites() {
+    return {count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"),
+            count("KRPITEMS", "BOOKNO = :b AND IFNULL(RELEASE, 0) = 0"),
+            count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0"), mniFlags()};
+  }
+  // What a refused release left behind, empty when nothing: each of
+  // `before` as it was, `auditRows` rows in the booking's log, no recovery
+  // row, no transaction open, no lock held.
+  QString leftByRefusedRelease(const ReleaseWrites &before, int auditRows) {
+    QStringList left;
+    const ReleaseWrites now = releaseWrites();
+    const auto same = [&left](const char *what, const QString &expected, const QString &actual) {
+      if (actual != expected) left << QStringLiteral("%1 %2, not %3").arg(QLatin1String(what), actual, expected);
+    };
+    same("property held", QString::number(before.property), QString::number(now.property));
+    same("items held", QString::number(before.items), QString::number(now.items));
+    same("issued property out", QString::number(before.issued), QString::number(now.issued));
+    same("person's flags", before.personFlags, now.personFlags);
+    same("audit rows", QString::number(auditRows), QString::number(count("JAILTRANSLOG", "KEY1 = :b")));
+    same("recovery rows", QStringLiteral("0"), QString::number(count("ReleaseRecovery", "BookNo = :b")));
+    same("transaction open", QStringLiteral("false"), QVariant(dtmKarrow->dbJAIL.inTransaction()).toString());
+    same("locks", QString(), lockNames());
+    return left.join(QStringLiteral("; "));
+  }
 
  private slots:
   void init() {
@@ -712,12 +744,9 @@ class TestRelease : public QObject {
                            "WHERE UNIQUEKEY = NEW.BookingKey; END")
                 .arg(released ? QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = NEW.BookingKey;")
                               : QString()));
-    const int held = count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0");
-    const int heldItems = count("KRPITEMS", "BOOKNO = :b AND IFNULL(RELEASE, 0) = 0");
-    const int issued = count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0");
-    QCOMPARE(held > 0, first == QLatin1String("property"));
-    QCOMPARE(issued > 0, first != QLatin1String("booking"));
-    const QString flags = mniFlags();
+    const ReleaseWrites before = releaseWrites();
+    QCOMPARE(before.property > 0, first == QLatin1String("property"));
+    QCOMPARE(before.issued > 0, first != QLatin1String("booking"));
     auto w = open();
     QCOMPARE(dtmKarrow->xsEditReleasedInmate == QLatin1String("FA"), mayChangeReleased);
     auto *lastName = w->findChild<QLineEdit *>(QStringLiteral("rvLNAME"));
@@ -741,14 +770,7 @@ class TestRelease : public QObject {
     QCOMPARE(count("KARROW"), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KRHISTO WHERE UNIQUEKEY = :k"), {{"k", key}}).toInt(),
              released ? 1 : 0);
-    QCOMPARE(count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"), held);
-    QCOMPARE(count("KRPITEMS", "BOOKNO = :b AND IFNULL(RELEASE, 0) = 0"), heldItems);
-    QCOMPARE(count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0"), issued);
-    QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
-    QCOMPARE(count("ReleaseRecovery", "BookNo = :b"), 0);
-    QCOMPARE(mniFlags(), flags);
-    QVERIFY(!dtmKarrow->dbJAIL.inTransaction());
-    QCOMPARE(lockNames(), QString());
+    QCOMPARE(leftByRefusedRelease(before, audited), QString());
     // The booking still shown as it was read, only to be viewed.
     QVERIFY(w->isVisible());
     QCOMPARE(dtmKarrow->tblKarrow.fieldByName(QStringLiteral("BOOKNO")).asString(), book);
@@ -765,18 +787,122 @@ class TestRelease : public QObject {
     QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
   }
 
+  // A change of the booking pending, holding the booking's lock (a release
+  // reason ticked, or a custody box), when another workstation releases
+  // the inmate or deletes the booking; the officer's next change is
+  // refused: Release Inmate, or the Cases list's Exclude box. The officer
+  // is told once. The booking is then only to be viewed: Save So Far and
+  // Save And Exit are off and, pressed or by their keys, tell nothing
+  // more; the box still shows the officer's tick, nothing of it written;
+  // Cancel drops the change with its one "Close Booking Record" row and
+  // lets go of the booking's lock.
+  void changePendingWhenTheBookingGoes_data() {
+    QTest::addColumn<bool>("released");    // else deleted
+    QTest::addColumn<QString>("refused");  // the change refused
+    for (bool released : {true, false})
+      for (const char *refused : {"Release Inmate", "Cases box"})
+        QTest::addRow("%s, %s", released ? "released" : "deleted", refused) << released << QString::fromLatin1(refused);
+  }
+  void changePendingWhenTheBookingGoes() {
+    QFETCH(bool, released);
+    QFETCH(QString, refused);
+    recordview_test::RevokeEditReleased(*s);
+    const bool releasing = refused == QLatin1String("Release Inmate");
+    execute(QStringLiteral("UPDATE KARROW SET RELTIMESERVED = 0, GENERALPOPULATION = 0 WHERE BOOKNO = :b"), {{"b", book}});
+    const QString key = s->bookingKey(book);
+    const ReleaseWrites before = releaseWrites();
+    auto w = open();
+    TdtmKarrow &dm = *dtmKarrow;
+    TfraKRInmRecView &f = *w->fraKRInmRecView1;
+    if (!releasing) recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiClassification);
+    auto *box = w->findChild<hv::ui::DBCheckBox *>(releasing ? QStringLiteral("dbchkbxTimeServed")
+                                                             : QStringLiteral("DBCHKbxGeneralPopu"));
+    QVERIFY(box && box->isVisible() && box->isEnabled() && !box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QVERIFY(dm.tblKarrow.state() == hv::db::DataSetState::Edit);
+    hv::ui::Action::updateAll();
+    QAbstractButton *leave = f.fraJailButton->bbButton;
+    QCOMPARE(leave->text(), QStringLiteral("&Cancel"));
+    QVERIFY(f.bbSaveSoFarInmateRecord->isEnabled() && f.bbSaveAndExit->isEnabled());
+    const QString held = lockNames();
+    QVERIFY2(held.contains(QStringLiteral("KARROW")), qPrintable(held));
+    {
+      const hv::test::TestOwnSql own;
+      if (released)
+        s->karrow().jail().execute(QStringLiteral("INSERT INTO KRHISTO SELECT * FROM KARROW WHERE UNIQUEKEY = :k"),
+                                   {{"k", key}});
+      s->karrow().jail().execute(QStringLiteral("DELETE FROM KARROW WHERE UNIQUEKEY = :k"), {{"k", key}});
+    }
+    const QString historyRow = QStringLiteral("SELECT * FROM KRHISTO WHERE UNIQUEKEY = :k");
+    const QString history = recordview_test::RowsText(*s, historyRow, {{"k", key}});
+    QCOMPARE(history.isEmpty(), !released);
+    const int audited = count("JAILTRANSLOG", "KEY1 = :b");
+    const int closeRows = audits(QStringLiteral("Close Booking Record"));
+    const QString casesRow = QStringLiteral("SELECT * FROM KRCASE WHERE BOOKNO = :b ORDER BY UNIQUEKEY");
+    const QString caseRows = recordview_test::RowsText(*s, casesRow, {{"b", book}});
+
+    hv::ui::ScopedMessageResponder boxes(QList<int>(8, hv::ui::mrYes));
+    if (releasing) {
+      press(*w, boxes);
+    } else {
+      recordview_test::TurnToTab(*w, TfrmKRInmRecView::tiCases);
+      QVERIFY(dm.qryCases.active() && !dm.qryCases.isEmpty());
+      hv::ui::DataGrid *cases = f.fraCasesGenericGrid.grid->wwDBGrid1;
+      const QModelIndex cell =
+          cases->dataModel()->index(dm.qryCases.recNo(), cases->columnOfField(QStringLiteral("ExcludeFromLiveScan")));
+      QTest::mouseClick(cases->viewport(), Qt::LeftButton, {}, cases->visualRect(cell).center());
+    }
+    QApplication::processEvents();
+    hv::ui::Action::updateAll();
+    const QString goneText =
+        released ? QStringLiteral("This inmate has been released by another user meanwhile. Nothing was saved.")
+                 : QStringLiteral("This booking no longer exists: another user has deleted it. Nothing was saved.");
+    QCOMPARE(boxes.texts().join(u'|'), goneText);
+    // Held for viewing only, the officer's change still pending, shown
+    // and locked; nothing of it to be saved.
+    QVERIFY(!HeldBookingViewOnlyReason().isEmpty());
+    QVERIFY(dm.tblKarrow.state() == hv::db::DataSetState::Edit);
+    QVERIFY(box->isChecked());
+    QCOMPARE(lockNames(), held);
+    QCOMPARE(leave->text(), QStringLiteral("&Cancel"));
+    QVERIFY(!w->actSaveInmateSoFar->isEnabled());
+    QVERIFY(!w->actSaveAndExit->isEnabled());
+    QVERIFY(!f.bbSaveSoFarInmateRecord->isEnabled());
+    QVERIFY(!f.bbSaveAndExit->isEnabled());
+    QTest::mouseClick(f.bbSaveSoFarInmateRecord, Qt::LeftButton);
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
+    QTest::mouseClick(f.bbSaveAndExit, Qt::LeftButton);
+    QTest::keyClick(w.get(), Qt::Key_E, Qt::AltModifier);
+    QApplication::processEvents();
+    QCOMPARE(boxes.texts().join(u'|'), goneText);
+    QVERIFY(w->isVisible());
+    QCOMPARE(count("KARROW"), 0);
+    QCOMPARE(recordview_test::RowsText(*s, historyRow, {{"k", key}}), history);
+    QCOMPARE(recordview_test::RowsText(*s, casesRow, {{"b", book}}), caseRows);
+    QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
+
+    // Cancel drops the change with its one row, asking nothing.
+    QTest::mouseClick(leave, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(boxes.texts().join(u'|'), goneText);
+    QVERIFY(dm.tblKarrow.state() == hv::db::DataSetState::Browse);
+    QCOMPARE(audits(QStringLiteral("Close Booking Record")), closeRows + 1);
+    QCOMPARE(recordview_test::RowsText(*s, historyRow, {{"k", key}}), history);
+    QCOMPARE(leftByRefusedRelease(before, audited + 1), QString());
+  }
+
   // The issued property's return refused inside the release's transaction
   // (not the booking gone): the release rolls back, and only then tells
   // the cause and that the property could not be set as returned; nothing
   // is written and the release can be tried again.
   void issuedPropertyRefusedIsToldAfterTheRollback() {
-    const int held = count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0");
-    const int issued = count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0");
-    QVERIFY(held > 0);
-    QVERIFY(issued > 0);
+    const ReleaseWrites before = releaseWrites();
+    QVERIFY(before.property > 0);
+    QVERIFY(before.issued > 0);
     execute(QStringLiteral("CREATE TRIGGER TestIssuedRefused BEFORE UPDATE ON KRISSUEDPROP BEGIN SELECT "
                            "RAISE(ABORT, 'issued property refused'); END"));
-    const QString flags = mniFlags();
     auto w = open();
     const int audited = count("JAILTRANSLOG", "KEY1 = :b");
     // A box shown while the transaction is open fails the test (the
@@ -806,14 +932,8 @@ class TestRelease : public QObject {
     // Nothing of the release written.
     QVERIFY(!released());
     QCOMPARE(count("KARROW"), 1);
-    QCOMPARE(count("KRIPROP", "BOOKNO = :b AND IFNULL(PROPRELEASE, 0) = 0"), held);
-    QCOMPARE(count("KRISSUEDPROP", "BookNo = :b AND IFNULL(Returned, 0) = 0"), issued);
-    QCOMPARE(count("JAILTRANSLOG", "KEY1 = :b"), audited);
-    QCOMPARE(count("ReleaseRecovery", "BookNo = :b"), 0);
-    QCOMPARE(mniFlags(), flags);
-    QVERIFY(!dtmKarrow->dbJAIL.inTransaction());
+    QCOMPARE(leftByRefusedRelease(before, audited), QString());
     QVERIFY(!dtmKarrow->xbIsRelease);
-    QCOMPARE(lockNames(), QString());
     QVERIFY(w->isVisible());
     QVERIFY(w->fraKRInmRecView1->bbReleaseInmate->isEnabled());
     w->hide();
