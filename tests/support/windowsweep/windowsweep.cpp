@@ -340,9 +340,11 @@ QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Tar
     if (auto *box = qobject_cast<hv::ui::DBCheckBox *>(t.widget.data());
         box && box->link().dataSet() == v.ds && box->fieldsEmptied(box->isChecked()).contains(v.field, Qt::CaseInsensitive))
       kept = emptied(v.ds->fieldByName(v.field).value());
-  // The target as found, or its caption as it was set off, says Cancel
-  // (the typing itself may begin the edit that turns a Close into Cancel).
-  const QString cap = (t.name + u' ' + o.caption).toLower();
+  // The target says Cancel as the officer set it off: its caption then
+  // (the typing itself may begin the edit that turns a Close into Cancel;
+  // a Close that turns into Cancel only as it is pressed drops nothing),
+  // or its name as found when it shows no caption.
+  const QString cap = (o.caption.isEmpty() ? t.name : o.caption).toLower();
   const bool droppedByChoice = cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
   if (sameValue(stored, v.expected) || kept || !o.boxes.isEmpty() || droppedByChoice) return {};
   return QStringLiteral("typed \"%1\" into %2 (not left): dropped in silence%3")
