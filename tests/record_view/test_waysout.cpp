@@ -23,6 +23,8 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include <optional>
+
 #include "assessmenthub/fmAssesSelection.h"
 #include "assessments/MedicalScreeningSharedFrame.h"
 #include "assessments/fmKRInmateAssessment.h"
@@ -1846,6 +1848,127 @@ class TestWaysOut : public QObject {
     });
     QCOMPARE(caseLocks(s, caseKey), 0);
     QVERIFY(other.couldEdit());
+  }
+
+  // After Save So Far (with nothing changed the edit and its lock are let
+  // go), the first key typed into the arrest date or time, or into an
+  // officer's name, puts the case into edit again, as a memo or a check
+  // box does: the lock is taken, the
+  // saves come on and the Close button turns into Cancel before any way
+  // out is pressed. Each way out then does what the window showed: Cancel
+  // and the close box throw the typed value away with the cancel row, Esc
+  // saves it. Held by another workstation, the key is refused with the
+  // holder's message and the value shows again; Close then leaves with
+  // nothing stored.
+  void typingAfterSaveSoFarShowsTheEdit_data() {
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way");         // "cancel", "esc" or "close box"
+    QTest::addColumn<bool>("heldElsewhere");  // another workstation edits the case
+    QTest::addColumn<QString>("stored");      // in the column afterwards (part of its text)
+    QTest::addColumn<QString>("audit");       // the one row the leaving writes (none when empty)
+    const QString save = QStringLiteral("Save Case Record - Case Record Window");
+    const QString cancel = QStringLiteral("Cancel Case Record - Case Record Window");
+    QTest::newRow("time, Cancel") << "dbdtArrTime" << "7:15 PM" << "cancel" << false << "" << cancel;
+    QTest::newRow("time, Esc") << "dbdtArrTime" << "7:17 PM" << "esc" << false << "19:17" << save;
+    QTest::newRow("time, close box") << "dbdtArrTime" << "7:16 PM" << "close box" << false << "" << cancel;
+    QTest::newRow("date, Cancel") << "dbdtArrDate" << "11/17/2026" << "cancel" << false << "" << cancel;
+    QTest::newRow("date, Esc") << "dbdtArrDate" << "11/18/2026" << "esc" << false << "2026-11-18" << save;
+    QTest::newRow("date, close box") << "dbdtArrDate" << "11/19/2026" << "close box" << false << "" << cancel;
+    QTest::newRow("officer, Cancel") << "dblcArrOffName" << "OFFICER NOT LISTED" << "cancel" << false << "" << cancel;
+    QTest::newRow("officer, Esc") << "dblcArrOffName" << "OFFICER NOT LISTED" << "esc" << false << "OFFICER NOT LISTED"
+                                  << save;
+    QTest::newRow("time held elsewhere, Close") << "dbdtArrTime" << "7:18 PM" << "cancel" << true << "" << "";
+  }
+  void typingAfterSaveSoFarShowsTheEdit() {
+    QFETCH(QString, picker);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(bool, heldElsewhere);
+    QFETCH(QString, stored);
+    QFETCH(QString, audit);
+    recordview_test::RecordViewSuite s;
+    const QString caseKey = addOpenCase(s);
+    TdtmKarrow &dm = s.dm();
+    const QString column = picker == QLatin1String("dbdtArrTime")   ? QStringLiteral("ARR_TIME")
+                           : picker == QLatin1String("dbdtArrDate") ? QStringLiteral("ARR_DATE")
+                                                                    : QStringLiteral("ARROFFNAME");
+    const auto columnText = [&] {
+      return s.scalar(QStringLiteral("SELECT %1 FROM KRCASE WHERE UNIQUEKEY = :k").arg(column), {{"k", caseKey}})
+          .toString();
+    };
+    QCOMPARE(columnText(), QString());
+    const QString saveNote = QStringLiteral("Save Case Record - Case Record Window");
+    const QString cancelNote = QStringLiteral("Cancel Case Record - Case Record Window");
+    int savesBefore = 0;
+    int cancelsBefore = caseRows(s, cancelNote);
+    hv::test::SessionCheckPause pause;  // a second workstation on purpose
+    std::optional<hv::test::OtherWorkstation> other;
+    bool closed = false;
+    inCaseWindow(s, caseKey, [&](QWidget *w, TfraCases &f) {
+      auto *pickerControl = w->findChild<hv::ui::DBDateTimePicker *>(picker);
+      auto *comboControl = w->findChild<hv::ui::DBLookupCombo *>(picker);
+      QVERIFY(pickerControl || comboControl);
+      ScopedMessageResponder answers;
+      QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnEditCaseRecord")), Qt::LeftButton);
+      QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+      hv::ui::Action::updateAll();
+      // Save So Far, nothing changed.
+      QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnSaveSoFar")), Qt::LeftButton);
+      hv::ui::Action::updateAll();
+      QCOMPARE(answers.texts(), QStringList());
+      QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Browse);
+      QCOMPARE(caseLocks(s, caseKey), 0);
+      QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Close"));
+      savesBefore = caseRows(s, saveNote);
+      cancelsBefore = caseRows(s, cancelNote);
+      if (heldElsewhere) {
+        other.emplace(jailOf(s), QStringLiteral("KRCASE"), caseKey);
+        QVERIFY(other->edit());
+      }
+      QLineEdit *box = pickerControl ? pickerControl->lineEdit() : comboControl->lineEdit();
+      QTest::mouseClick(box, Qt::LeftButton);
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box, typed);
+      hv::ui::Action::updateAll();
+      if (heldElsewhere) {
+        // Refused at the first key, with the holder's message; the value
+        // shows again and the case stays as it was.
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY2(answers.texts().first().contains(QStringLiteral("locked"), Qt::CaseInsensitive),
+                 qPrintable(answers.texts().first()));
+        QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Browse);
+        QVERIFY(box->text() != typed);
+        QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Close"));
+        answers.clear();
+      } else {
+        // The window shows the edit before the officer picks a way out.
+        QCOMPARE(answers.texts(), QStringList());
+        QCOMPARE(dm.qryCases.state(), hv::db::DataSetState::Edit);
+        QCOMPARE(caseLocks(s, caseKey), 1);
+        QVERIFY(f.actSaveSoFar->isEnabled());
+        QVERIFY(f.btnSaveAndExit->isEnabled());
+        QCOMPARE(f.fraJailCloseCancelBtn->bbButton->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(box->text(), typed);  // still waiting to be taken
+      }
+      if (way == QLatin1String("cancel"))
+        QTest::mouseClick(f.fraJailCloseCancelBtn->bbButton, Qt::LeftButton);
+      else if (way == QLatin1String("esc"))
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        w->close();
+      QApplication::processEvents();
+      QCOMPARE(answers.texts(), QStringList());
+      closed = !w->isVisible();
+    });
+    QVERIFY(closed);
+    if (stored.isEmpty())
+      QCOMPARE(columnText(), QString());
+    else
+      QVERIFY2(columnText().contains(stored), qPrintable(columnText()));
+    QCOMPARE(caseRows(s, saveNote) + caseRows(s, cancelNote), savesBefore + cancelsBefore + (audit.isEmpty() ? 0 : 1));
+    if (!audit.isEmpty()) QCOMPARE(caseRows(s, audit), (audit == saveNote ? savesBefore : cancelsBefore) + 1);
+    QCOMPARE(caseLocks(s, caseKey), heldElsewhere ? 1 : 0);
   }
 
   // Close on a case that was only viewed saves nothing and takes no lock:

@@ -526,6 +526,13 @@ void DBCheckBox::nextCheckState() {
 DBDateTimePicker::DBDateTimePicker(PickerKind kind, QWidget *parent) : DataAware(kind, parent) {
   connect(&link_, &FieldLink::changed, this, &DBDateTimePicker::showValue);
   connect(this, &DateTimePicker::valueChanged, this, &DBDateTimePicker::picked);
+  // The first key typed puts the record into edit (its lock taken), as
+  // typing into any other editor does: the window shows the edit while
+  // the text waits to be taken. A refused edit (a lock held elsewhere)
+  // is told by the link, and the value shows again.
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    if (!loading_ && bound() && editable()) link_.edit();
+  });
   link_.handOver = [this] { return !holdsTypedText() || handOverTypedText(); };
   // An action's trigger takes the typed text and runs the exit the
   // officer owes by giving a value (a date picked from the calendar too).

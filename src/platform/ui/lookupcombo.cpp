@@ -257,7 +257,14 @@ bool DBLookupCombo::typed() {
 }
 
 void DBLookupCombo::textTyped() {
-  if (style_ == Style::DropDown) exitOwed_ = true;
+  if (style_ != Style::DropDown) return;
+  exitOwed_ = true;
+  // The first key typed puts the record into edit, as in any other
+  // editor; a refused edit is told by the link and the value shows again.
+  if (!bound() || !editable() || link_.edit()) return;
+  const int row = lookupRow();
+  setEditText(row >= 0 ? itemText(row) : value_.isValid() ? value_.toString() : QString());
+  if (QLineEdit *e = lineEdit()) e->setModified(false);
 }
 
 void DBLookupCombo::left() {

@@ -596,7 +596,11 @@ class TestDataEditors : public QObject {
     }
     QCOMPARE(date->date(), QDate(2026, 3, 2));
     QCOMPARE(ds->fieldByName(QStringLiteral("SCHMOVDATE")).asDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
-    QCOMPARE(ds->state(), DataSetState::Browse);
+    // The first key typed put the record into edit, as typing into any
+    // editor does; nothing of the refused texts reached the field or the
+    // table.
+    QCOMPARE(ds->state(), DataSetState::Edit);
+    QCOMPARE(stored(QStringLiteral("SCHMOVDATE"), QStringLiteral("K2")).toString(), QStringLiteral("2026-03-02 00:00:00"));
     // A good date is written; the time picker keeps the stored time on the
     // zero date.
     date->lineEdit()->selectAll();

@@ -312,7 +312,11 @@ bool emptied(const QVariant &v) {
 }  // namespace
 
 bool changeGivenUpByChoice(const Target &t, const Outcome &o) {
-  const QString cap = (t.name + u' ' + o.caption).toLower();
+  // Its caption as the officer set it off (the typing itself may begin the
+  // edit that turns a Close into Cancel; a Close that turns into Cancel
+  // only as it is pressed gives up nothing), or its name as found when it
+  // shows no caption.
+  const QString cap = (o.caption.isEmpty() ? t.name : o.caption).toLower();
   return cap.contains(QLatin1String("cancel")) || cap.contains(QLatin1String("without saving"));
 }
 
@@ -345,7 +349,6 @@ QString typedValueDropped(const TypedValue &v, const QVariant &stored, const Tar
     if (auto *box = qobject_cast<hv::ui::DBCheckBox *>(t.widget.data());
         box && box->link().dataSet() == v.ds && box->fieldsEmptied(box->isChecked()).contains(v.field, Qt::CaseInsensitive))
       kept = emptied(v.ds->fieldByName(v.field).value());
-  // The typing itself may begin the edit that turns a Close into Cancel.
   if (sameValue(stored, v.expected) || kept || !o.boxes.isEmpty() || changeGivenUpByChoice(t, o)) return {};
   return QStringLiteral("typed \"%1\" into %2 (not left): dropped in silence%3")
       .arg(v.typed, v.label, o.windowStayed ? QString() : QStringLiteral(", the window closed"));

@@ -150,10 +150,10 @@ QMap<QString, QByteArray> tableDigests(const QString &configDir,
                                        const QList<int> &auditEventsAside);
 QStringList changedTables(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after);
 
-// The target is a Cancel (or "... without saving"), by its caption as
-// found or as it was set off (an edit begun may turn a Close into Cancel):
-// its press is the officer's own decision to give up the change, which
-// asks no question and writes no audit row.
+// The target is a Cancel (or "... without saving"), by its caption as it
+// was set off (its name as found when it shows no caption): its press is
+// the officer's own decision to give up the change, which asks no question
+// and writes no audit row.
 bool changeGivenUpByChoice(const Target &t, const Outcome &o);
 
 // A value typed into one of a window's data fields and not left.
